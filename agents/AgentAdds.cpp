@@ -1,10 +1,16 @@
 #include "agents/AgentAdds.h"
 
+#include "foundation/Codec.h"
 #include "foundation/TextCharacters.h"
-#include "model/AppModel.h"
 #include "model/AppWiring.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
 #include "model/ModelLoopChanges.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/records/Person.h"
+#include <vector>
 
 namespace brx {
 
@@ -27,17 +33,17 @@ ToolReply agents::addToListFromAgent(AppModel& model, const QString& line, LoopS
     const auto& add = appWiring().addAgentLine;
     if (!add) return {QStringLiteral("Brenvix can't add to the list from here."), true};
     TextSet before;
-    for (const Loop& l : model.core().loops())
+    for (const Loop& l : coreState(model).loops())
         before.insert(l.id);
     std::vector<Person> people;
     if (const auto& known = appWiring().knownPeople) people = known(model);
     const QString message = add(model, working, people);
     TextList added;
-    for (const Loop& l : model.core().loops())
+    for (const Loop& l : coreState(model).loops())
         if (!before.contains(l.id)) added.push_back(l.id);
     for (const QString& id : added)
         list::markAddedBy(model, id, agent);
-    model.scheduleSave();
+    scheduleSave(model);
     return {QStringLiteral("On the user's Brenvix list, ") + message + QStringLiteral(". Tell them it's there."), false};
 }
 

@@ -3,12 +3,26 @@
 #include "agents/AgentQuestions.h"
 
 #include "data/ActivityLog.h"
-#include "model/records/Moment.h"
+#include "foundation/APIError.h"
+#include "foundation/Clock.h"
+#include "foundation/Codec.h"
+#include "foundation/JSONValue.h"
+#include "model/Activity.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/FieldIds.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
 #include "model/SourcesState.h"
+#include "model/Toast.h"
+#include "model/records/Moment.h"
 
 #include "agents/AgentRules.h"
 #include "agents/AgentWaits.h"
@@ -22,8 +36,12 @@
 
 #include <algorithm>
 #include <coroutine>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
 #include <utility>
+#include <vector>
 
 namespace brx {
 
@@ -99,16 +117,15 @@ struct EndingWait {
 std::shared_ptr<WaitState> registerWait(AppModel& model, const QString& id) {
     agents::resumeAgentWait(model, id, std::nullopt);
     auto state = std::make_shared<WaitState>();
-    model.agents().pending[id] = EndingWait{state};
+    agentsState(model).pending[id] = EndingWait{state};
     return state;
 }
 
 // True while `pending` still holds the wait `wait` under `id` (and not a
 // newer one, nor nothing because it has ended).
 bool stillWaits(const AppModel& model, const QString& id, const std::weak_ptr<WaitState>& wait) {
-    const auto it = model.agents().pending.find(id);
-    if (it == model.agents().pending.end())
-        return false;
+    const auto it = agentsState(model).pending.find(id);
+    if (it == agentsState(model).pending.end()) return false;
     const EndingWait* stored = it->second.target<EndingWait>();
     const std::shared_ptr<WaitState> state = wait.lock();
     return stored && state && stored->state == state;
@@ -119,11 +136,11 @@ bool stillWaits(const AppModel& model, const QString& id, const std::weak_ptr<Wa
 // ask answered or withdrawn holds no timer for the rest of its hold).
 class WaitTimers {
 public:
-    explicit WaitTimers(AppModel& model) : context_(new QObject(&model)) {}
-    ~WaitTimers() { delete context_.data(); }
-    WaitTimers(const WaitTimers&) = delete;
-    WaitTimers& operator=(const WaitTimers&) = delete;
-    QObject* context() const { return context_.data(); }
+  explicit WaitTimers(AppModel& model) : context_(new QObject(modelObject(model))) {}
+  ~WaitTimers() { delete context_.data(); }
+  WaitTimers(const WaitTimers&) = delete;
+  WaitTimers& operator=(const WaitTimers&) = delete;
+  QObject* context() const { return context_.data(); }
 
 private:
     QPointer<QObject> context_;
@@ -200,19 +217,20 @@ QString answersText(const TextMap<QString>& answers, const Loop& card) {
 } // namespace
 
 bool agents::resumeAgentWait(AppModel& model, const QString& key, std::optional<AgentDecision> decision) {
-    const auto it = model.agents().pending.find(key);
-    if (it == model.agents().pending.end())
-        return false;
+    const auto it = agentsState(model).pending.find(key);
+    if (it == agentsState(model).pending.end()) return false;
     Resume resume = std::move(it->second);
-    model.agents().pending.erase(it);
+    agentsState(model).pending.erase(it);
     resumeFromEventLoop(std::move(resume), std::move(decision));
     return true;
 }
 
-bool agents::isAsking(const AppModel& model, const QString& id) { return model.agents().pending.contains(id); }
+bool agents::isAsking(const AppModel& model, const QString& id) {
+    return agentsState(model).pending.contains(id);
+}
 
 bool agents::roomForWaitingAsk(const AppModel& model, const QString& sessionId) {
-    const TextMap<Resume>& pending = model.agents().pending;
+    const TextMap<Resume>& pending = agentsState(model).pending;
     bool room = pending.size() < std::size_t(kMostWaitingAsks);
     if (room) {
         // The session's asks are kept under "agent:" and its id, its held
@@ -244,7 +262,7 @@ bool agents::roomForWaitingAsk(const AppModel& model, const QString& sessionId) 
 
 void agents::giveUpAgentWaits(AppModel& model) {
     TextMap<Resume> waits;
-    waits.swap(model.agents().pending);
+    waits.swap(agentsState(model).pending);
     for (auto& [key, resume] : waits)
         resumeFromEventLoop(std::move(resume), std::nullopt);
 }
@@ -256,16 +274,15 @@ QCoro::Task<std::optional<AgentDecision>> agents::waitForReview(AppModel& model,
     // An older wait for the same request is given up.
     const std::shared_ptr<WaitState> state = registerWait(model, id);
     const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    model.agents().reviewTurns[id] = token;
+    agentsState(model).reviewTurns[id] = token;
     // The time-out gives up this wait only while no newer wait took the
     // request over and this one has not ended otherwise. It ends with the
     // wait, or with the model.
     std::weak_ptr<WaitState> weak = state;
     const WaitTimers timers(model);
-    model.env().clock->callAfter(waitSeconds, timers.context(), [&model, id, token, weak] {
-        const auto turn = model.agents().reviewTurns.find(id);
-        if (turn == model.agents().reviewTurns.end() || turn->second != token)
-            return;
+    envOf(model).clock->callAfter(waitSeconds, timers.context(), [&model, id, token, weak] {
+        const auto turn = agentsState(model).reviewTurns.find(id);
+        if (turn == agentsState(model).reviewTurns.end() || turn->second != token) return;
         const std::shared_ptr<WaitState> wait = weak.lock();
         if (!wait || wait->resumed)
             return;
@@ -283,20 +300,20 @@ QCoro::Task<std::optional<AgentDecision>> agents::waitForDecision(AppModel& mode
                                                                   bool closesOnExpiry, CancelToken hungUp) {
     const QString id = requestId;
     // The hold is read once; a negative one counts as none.
-    const double hold = double(std::max<qint64>(0, model.core().prefs().agentHoldSeconds));
+    const double hold = double(std::max<qint64>(0, coreState(model).prefs().agentHoldSeconds));
     const std::shared_ptr<WaitState> state = registerWait(model, id);
     const std::weak_ptr<WaitState> weak = state;
 
     // The hold's end acts only on this wait. An ask relayed to Slack stays
     // at least kRelayedHoldSeconds in all. The timers end with the wait, or
     // with the model.
-    Clock& clock = *model.env().clock;
+    Clock& clock = *envOf(model).clock;
     const WaitTimers timers(model);
     QObject* context = timers.context();
     clock.callAfter(hold, context, [&model, &clock, context, id, weak, hold, closesOnExpiry] {
         if (!stillWaits(model, id, weak))
             return;
-        if (hold < kRelayedHoldSeconds && model.core().agentRelays.contains(id)) {
+        if (hold < kRelayedHoldSeconds && coreState(model).agentRelays.contains(id)) {
             clock.callAfter(kRelayedHoldSeconds - hold, context, [&model, id, weak, closesOnExpiry] {
                 expireWait(model, id, weak, closesOnExpiry);
             });
@@ -305,7 +322,7 @@ QCoro::Task<std::optional<AgentDecision>> agents::waitForDecision(AppModel& mode
         expireWait(model, id, weak, closesOnExpiry);
     });
     // The agent that hangs up withdraws this ask (not a newer one).
-    const QPointer<AppModel> guard(&model);
+    const ModelPointer guard(&model);
     const quint64 watch = hungUp.onCancel([guard, id, weak] {
         if (guard && stillWaits(*guard, id, weak))
             agents::agentStoppedAsking(*guard, id);
@@ -320,17 +337,17 @@ QCoro::Task<std::optional<AgentDecision>> agents::waitForDecision(AppModel& mode
 }
 
 void agents::rememberTerminalAsk(AppModel& model, const QString& id) {
-    const Loop* card = firstLoop(model.core().loops(), id, [](const Loop&) { return true; });
+    const Loop* card = firstLoop(coreState(model).loops(), id, [](const Loop&) { return true; });
     if (!card || card->kind != LoopKind::question || !card->agent || !card->agent->questions)
         return;
     // The same set asked again by the same session goes to the terminal.
-    model.agents().askingInTerminal.insert(terminalAskKey(card->agent->sessionId, *card->agent->questions));
+    agentsState(model).askingInTerminal.insert(
+        terminalAskKey(card->agent->sessionId, *card->agent->questions));
 }
 
 void agents::handBackToTerminal(AppModel& model, const QString& requestId, bool closesOnExpiry) {
     const QString id = requestId;
-    if (!model.agents().pending.contains(id))
-        return;
+    if (!agentsState(model).pending.contains(id)) return;
     agents::rememberTerminalAsk(model, id);
     agents::resumeAgentWait(model, id, std::nullopt);
     if (!closesOnExpiry) {
@@ -338,9 +355,9 @@ void agents::handBackToTerminal(AppModel& model, const QString& requestId, bool 
         return;
     }
     std::optional<Loop> copy;
-    if (const Loop* card = firstLoop(model.core().loops(), id, [](const Loop&) { return true; }))
+    if (const Loop* card = firstLoop(coreState(model).loops(), id, [](const Loop&) { return true; }))
         copy = *card;
-    model.closeLoop(id, QStringLiteral("Left for the terminal"), /*undoable=*/false, /*toast=*/false);
+    closeLoop(model, id, QStringLiteral("Left for the terminal"), /*undoable=*/false, /*toast=*/false);
     if (!copy || !copy->agent || (copy->kind != LoopKind::approval && copy->kind != LoopKind::question))
         return;
     // The agent asks in its terminal now: a card says so until it goes on.
@@ -358,8 +375,8 @@ void agents::handBackToTerminal(AppModel& model, const QString& requestId, bool 
     agent.tool = QStringLiteral("terminal");
     agent.detail = copy->kind == LoopKind::approval && copy->agent->detail ? *copy->agent->detail : copy->title;
     terminal.agent = agent;
-    terminal.receivedAt = model.core().exactNow;
-    model.takeIncomingLoop(std::move(terminal));
+    terminal.receivedAt = coreState(model).exactNow;
+    takeIncomingLoop(model, std::move(terminal));
 }
 
 void agents::agentStoppedAsking(AppModel& model, const QString& requestId) {
@@ -367,24 +384,24 @@ void agents::agentStoppedAsking(AppModel& model, const QString& requestId) {
     if (!agents::resumeAgentWait(model, id, std::nullopt))
         return;
     const Loop* card =
-        firstLoop(model.core().loops(), id, [](const Loop& l) { return l.status == LoopStatus::open; });
+        firstLoop(coreState(model).loops(), id, [](const Loop& l) { return l.status == LoopStatus::open; });
     if (card && card->kind != LoopKind::waiting)
-        model.closeLoop(id, card->counterpart + QStringLiteral(" stopped asking"), /*undoable=*/false,
-                        /*toast=*/false);
+        closeLoop(model, id, card->counterpart + QStringLiteral(" stopped asking"), /*undoable=*/false,
+                  /*toast=*/false);
 }
 
 void agents::settleAgentAsks(AppModel& model, const QString& sessionId, std::optional<LoopKind> kind,
                              const QString& text) {
     const QString prefix = QStringLiteral("agent:") + sessionId + QLatin1Char(':');
     QStringList ids;
-    for (const auto& [id, resume] : model.agents().pending)
+    for (const auto& [id, resume] : agentsState(model).pending)
         if (id.startsWith(prefix))
             ids.append(id);
     for (const QString& id : ids) {
-        if (kind && !firstLoop(model.core().loops(), id, [&](const Loop& l) { return l.kind == *kind; }))
+        if (kind && !firstLoop(coreState(model).loops(), id, [&](const Loop& l) { return l.kind == *kind; }))
             continue;
         agents::resumeAgentWait(model, id, std::nullopt);
-        model.closeLoop(id, text, /*undoable=*/false, /*toast=*/false);
+        closeLoop(model, id, text, /*undoable=*/false, /*toast=*/false);
     }
 }
 
@@ -394,30 +411,30 @@ void agents::answerAgentAsk(AppModel& model, const QString& requestId, const Age
     const auto notDone = [](const Loop& l) { return l.status != Loop::Status::done; };
     // A review whose agent is between two calls still takes the answer: the
     // next call hands it over.
-    const bool waiting = model.agents().pending.contains(id) ||
-                         (model.agents().reviewLastCall.contains(id) &&
-                          firstLoop(model.core().loops(), id, agents::isReviewRequest));
+    const bool waiting = agentsState(model).pending.contains(id) ||
+                         (agentsState(model).reviewLastCall.contains(id) &&
+                          firstLoop(coreState(model).loops(), id, agents::isReviewRequest));
 
     // 1. An answer nobody waits for any more cannot be delivered: it is
     // neither shown nor logged as given. An instruction leaves the card as it
     // is; any other answer closes a card that is still open with the same
     // sentence.
     if (!waiting) {
-        const Loop* card = firstLoop(model.core().loops(), id, anyStatus);
+        const Loop* card = firstLoop(coreState(model).loops(), id, anyStatus);
         const QString text = (card ? card->counterpart : QStringLiteral("The agent")) +
                              QStringLiteral(" stopped waiting here; answer it in the terminal");
         if (decision.kind() == AgentDecision::Case::next)
-            model.showToast(Toast::plain(text, model.core().exactNow));
-        else if (firstLoop(model.core().loops(), id, notDone))
-            model.closeLoop(id, text, /*undoable=*/false, /*toast=*/true);
+            showToast(model, Toast::plain(text, coreState(model).exactNow));
+        else if (firstLoop(coreState(model).loops(), id, notDone))
+            closeLoop(model, id, text, /*undoable=*/false, /*toast=*/true);
         return;
     }
 
     // 3. The answer to a review request is kept for the review flow.
     if (const AgentDecision::Answers* answers = decision.as<AgentDecision::Answers>()) {
-        const Loop* review = firstLoop(model.core().loops(), id, agents::isReviewRequest);
+        const Loop* review = firstLoop(coreState(model).loops(), id, agents::isReviewRequest);
         if (review)
-            model.agents().reviewAnswers[id] =
+            agentsState(model).reviewAnswers[id] =
                 answers->byQuestion.empty() ? QString() : answers->byQuestion.begin()->second;
     }
 
@@ -425,13 +442,12 @@ void agents::answerAgentAsk(AppModel& model, const QString& requestId, const Age
     agents::resumeAgentWait(model, id, decision);
 
     // 5-6. The closing sentence, and the card as it was before closing.
-    const QString text = closingText(decision, firstLoop(model.core().loops(), id, anyStatus));
+    const QString text = closingText(decision, firstLoop(coreState(model).loops(), id, anyStatus));
     std::optional<Loop> noted;
-    if (const Loop* card = firstLoop(model.core().loops(), id, notDone))
-        noted = *card;
+    if (const Loop* card = firstLoop(coreState(model).loops(), id, notDone)) noted = *card;
 
     // 7. Closed, with the sentence as a toast without undo.
-    model.closeLoop(id, text, /*undoable=*/false, /*toast=*/true);
+    closeLoop(model, id, text, /*undoable=*/false, /*toast=*/true);
 
     // 8. The log.
     if (!noted)
@@ -491,39 +507,37 @@ bool agents::isReviewRequest(const Loop& loop) {
 void agents::leaveToTerminal(AppModel& model, const QString& requestId) {
     const QString id = requestId;
     const Loop* card =
-        firstLoop(model.core().loops(), id, [](const Loop& l) { return l.status != Loop::Status::done; });
+        firstLoop(coreState(model).loops(), id, [](const Loop& l) { return l.status != Loop::Status::done; });
     if (!card)
         return;
     agents::rememberTerminalAsk(model, id);
     agents::resumeAgentWait(model, id, std::nullopt);
-    model.closeLoop(id, QStringLiteral("Left for the terminal"), /*undoable=*/false, /*toast=*/true);
+    closeLoop(model, id, QStringLiteral("Left for the terminal"), /*undoable=*/false, /*toast=*/true);
 }
 
 void agents::setAsideReview(AppModel& model, const QString& requestId) {
     const QString id = requestId;
-    const Loop* found = firstLoop(model.core().loops(), id, [](const Loop& l) {
+    const Loop* found = firstLoop(coreState(model).loops(), id, [](const Loop& l) {
         return l.status != Loop::Status::done && agents::isReviewRequest(l);
     });
     if (!found)
         return;
     const Loop card = *found;
-    model.agents().reviewAnswers[id] = QStringLiteral("\u0001set-aside");
+    agentsState(model).reviewAnswers[id] = QStringLiteral("\u0001set-aside");
     agents::resumeAgentWait(model, id, AgentDecision::deny());
-    model.closeLoop(id, QStringLiteral("Set aside without an answer"), /*undoable=*/false, /*toast=*/true);
+    closeLoop(model, id, QStringLiteral("Set aside without an answer"), /*undoable=*/false, /*toast=*/true);
     data::recordActivity(model, Activity::Kind::denied, card, loggedDetail(card));
 }
 
 bool agents::quietAtTerminalNow(const AppModel& model) {
-    if (!model.core().prefs().quietAtTerminal)
-        return false;
-    if (!model.agents().isAtAgent || !model.agents().isAtAgent())
-        return false;
+    if (!coreState(model).prefs().quietAtTerminal) return false;
+    if (!agentsState(model).isAtAgent || !agentsState(model).isAtAgent()) return false;
     const std::optional<QString> token = list::slackUserToken(model);
-    const bool relaySetUp = model.core().prefs().slackWhenAway && token && !token->isEmpty() &&
-                            model.sources().slackIdentity.has_value();
+    const bool relaySetUp = coreState(model).prefs().slackWhenAway && token && !token->isEmpty() &&
+                            sourcesState(model).slackIdentity.has_value();
     if (!relaySetUp)
         return true;
-    return model.agents().secondsIdle && model.agents().secondsIdle() < kAwayIdleSeconds;
+    return agentsState(model).secondsIdle && agentsState(model).secondsIdle() < kAwayIdleSeconds;
 }
 
 } // namespace brx

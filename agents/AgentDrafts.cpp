@@ -5,24 +5,35 @@
 #include "agents/AgentDraftTexts.h"
 #include "agents/DraftConversation.h"
 #include "agents/PrepTools.h"
+#include "foundation/Codec.h"
 #include "foundation/Text.h"
 #include "foundation/TextCharacters.h"
 #include "model/Activity.h"
-#include "model/AppModel.h"
+#include "model/AgentRefs.h"
 #include "model/AppWiring.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/DayTextFormat.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
 #include "model/LoopProperties.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/OwnAddresses.h"
 #include "model/SourcesState.h"
+#include "model/records/AgentDraft.h"
 #include "model/records/GoogleAccount.h"
 #include "model/records/Moment.h"
 #include "ui/Notifier.h"
 
 #include <QStringList>
 #include <QUuid>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -36,13 +47,13 @@ bool isOpen(const Loop& card) { return card.status == LoopStatus::open; }
 
 // The user's own Slack channels, loaded the first time an entry needs them
 // and kept; none while they cannot be read.
-agents::SlackChannelList channelChoices(QPointer<AppModel> model) {
+agents::SlackChannelList channelChoices(ModelPointer model) {
     return [model]() -> QCoro::Task<agents::SlackPlaces> {
         if (model)
             if (const auto& load = appWiring().loadSlackChannelChoices) co_await load(model);
         agents::SlackPlaces places;
         if (!model) co_return places;
-        if (const auto& choices = model->day().slackChannelChoices())
+        if (const auto& choices = dayState(*model).slackChannelChoices())
             for (const SlackChannel& c : *choices)
                 places.emplace_back(c.id, c.name);
         co_return places;
@@ -115,9 +126,9 @@ QString statusPhrase(const AgentDraft& d) {
 QString upperFirst(const QString& text) { return text.isEmpty() ? text : text.left(1).toUpper() + text.mid(1); }
 
 void notify(AppModel& model, const Loop& card, const AgentDraft& draft, bool onOwnCard) {
-    const std::shared_ptr<Notifier>& notifier = model.list().notifier;
+    const std::shared_ptr<Notifier>& notifier = listState(model).notifier;
     if (!notifier) return;
-    const Preferences& prefs = model.core().prefs();
+    const Preferences& prefs = coreState(model).prefs();
     const QString agentName = sourceDisplayName(draft.agent);
     QString title, body;
     if (prefs.simpleWindow && !prefs.classicLook) {
@@ -143,7 +154,7 @@ QString draftCardTitle(const AgentDraft& d) {
 }
 
 const Loop* firstWithID(const AppModel& model, const QString& id) {
-    for (const Loop& l : model.core().loops())
+    for (const Loop& l : coreState(model).loops())
         if (l.id == id) return &l;
     return nullptr;
 }
@@ -154,7 +165,7 @@ ToolReply placeOnOwnCard(AppModel& model, const AgentDraft& draft, LoopSource ag
     std::optional<PrepRef> storedPrep;
     if (const Loop* stored = firstWithID(model, id)) {
         const bool touched = !isOpen(*stored) || (stored->agentDraft && stored->agentDraft->editedAt) ||
-                             model.core().editingLoopID() == id;
+                             coreState(model).editingLoopID() == id;
         if (touched)
             return {QStringLiteral("The user has already changed, sent or put away the draft with that id. Use "
                                    "another id for a new message."),
@@ -170,14 +181,14 @@ ToolReply placeOnOwnCard(AppModel& model, const AgentDraft& draft, LoopSource ag
     card.counterpart = sourceDisplayName(agent);
     card.why = draft.project;
     card.rank = 2.0;
-    card.receivedAt = model.core().exactNow;
+    card.receivedAt = coreState(model).exactNow;
     AgentRef ref;
     ref.cwd = draft.project;
     card.agent = ref;
     card.agentDraft = draft;
     // The meeting prep the card value names, else the one the card had.
     card.prepFor = prep ? prep : storedPrep;
-    model.takeIncomingLoop(card);
+    takeIncomingLoop(model, card);
     notify(model, card, draft, true);
     return {QStringLiteral("On the user's Brenvix list as a draft: ") + words, false};
 }
@@ -190,7 +201,7 @@ agents::CardFit agents::cardFit(const AppModel& model, const AgentDraft& draft, 
     if (card.agentDraft->requestID != draft.requestID) return CardFit::ownCard;
     if (!isOpen(card)) return CardFit::userHasIt;
     if (card.agentDraft->editedAt) return CardFit::userHasIt;
-    if (model.core().editingLoopID() == card.id) return CardFit::userHasIt;
+    if (coreState(model).editingLoopID() == card.id) return CardFit::userHasIt;
     return CardFit::onCard;
 }
 
@@ -201,15 +212,15 @@ QString agents::draftCardID(LoopSource agent, const std::optional<QString>& requ
 }
 
 std::optional<GmailRef> agents::gmailRefForThread(const AppModel& model, const QString& threadID) {
-    for (const Loop& l : model.core().loops())
+    for (const Loop& l : coreState(model).loops())
         if (l.gmail && l.gmail->threadId == threadID) return *l.gmail;
-    for (const Activity& a : model.list().activity())
+    for (const Activity& a : listState(model).activity())
         if (a.gmail && a.gmail->threadId == threadID) return a.gmail;
     return std::nullopt;
 }
 
-QCoro::Task<std::expected<AgentDraft, QString>> agents::makeAgentDraft(QPointer<AppModel> model,
-                                                                       AgentDraftRequest request, LoopSource agent) {
+QCoro::Task<std::expected<AgentDraft, QString>>
+agents::makeAgentDraft(ModelPointer model, AgentDraftRequest request, LoopSource agent) {
     if (const std::optional<QString> problem = request.problem()) co_return std::unexpected(*problem);
     if (!model) co_return std::unexpected(QStringLiteral("Brenvix is quitting."));
     AgentDraft d;
@@ -217,11 +228,11 @@ QCoro::Task<std::expected<AgentDraft, QString>> agents::makeAgentDraft(QPointer<
     d.agent = agent;
     d.project = projectName(request.project);
     d.text = strippingInvisibles(request.text).trimmed();
-    d.writtenAt = model->core().exactNow;
+    d.writtenAt = coreState(*model).exactNow;
     d.requestID = request.requestID();
     const TextList entries = request.recipients();
     if (d.via == AgentDraft::Via::email) {
-        const std::vector<GoogleAccount>& accounts = model->sources().googleAccounts();
+        const std::vector<GoogleAccount>& accounts = sourcesState(*model).googleAccounts();
         if (accounts.empty())
             co_return std::unexpected(QStringLiteral("Gmail isn't connected to Brenvix, so it can't send email. "
                                                      "Give the user the message in your reply instead."));
@@ -245,24 +256,25 @@ QCoro::Task<std::expected<AgentDraft, QString>> agents::makeAgentDraft(QPointer<
             if (!taken) d.to.push_back(std::move(*r));
         }
         if (!d.thread && request.subject) d.subject = collapsedSubject(*request.subject);
-        if (!d.account) d.account = draftAccount(d.to, model->core().loops(), accounts);
+        if (!d.account) d.account = draftAccount(d.to, coreState(*model).loops(), accounts);
         co_return d;
     }
     if (!list::slackUserToken(*model))
         co_return std::unexpected(QStringLiteral("Slack isn't connected to Brenvix. Give the user the message in "
                                                  "your reply instead."));
     std::expected<SlackDestination, QString> where = co_await slackDestination(
-        entries.front(), slackLookup(model->core().loops(), model->list().activity()), channelChoices(model));
+        entries.front(), slackLookup(coreState(*model).loops(), listState(*model).activity()),
+        channelChoices(model));
     if (!where) co_return std::unexpected(where.error());
     d.slack = where->ref;
     d.slackPerson = where->person;
     co_return d;
 }
 
-QCoro::Task<ToolReply> agents::proposeDraft(QPointer<AppModel> model, AgentDraftRequest request, LoopSource agent) {
+QCoro::Task<ToolReply> agents::proposeDraft(ModelPointer model, AgentDraftRequest request, LoopSource agent) {
     if (const std::optional<QString> problem = request.problem()) co_return ToolReply{*problem, true};
     if (!model) co_return ToolReply{QStringLiteral("Brenvix is quitting."), true};
-    if (model->core().prefs().demoMode)
+    if (coreState(*model).prefs().demoMode)
         if (const auto& setDemoMode = appWiring().setDemoMode) setDemoMode(*model, false);
     std::expected<AgentDraft, QString> built = co_await makeAgentDraft(model, request, agent);
     if (!model) co_return ToolReply{QStringLiteral("Brenvix is quitting."), true};
@@ -290,7 +302,7 @@ QCoro::Task<ToolReply> agents::proposeDraft(QPointer<AppModel> model, AgentDraft
                             true};
     case CardFit::onCard: break;
     }
-    model->changeLoop(card->id, [&](Loop& l) { l.agentDraft = draft; });
+    changeLoop(*model, card->id, [&](Loop& l) { l.agentDraft = draft; });
     notify(*model, *card, draft, false);
     co_return ToolReply{QStringLiteral("On the user's ") + cardWord + u' ' + kLeftQuote + card->title + kRightQuote +
                             QStringLiteral(" in Brenvix, as a draft: ") + words,

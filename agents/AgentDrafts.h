@@ -7,6 +7,7 @@
 
 #include "agents/AgentDraftRequest.h"
 #include "agents/ToolServer.h"
+#include "model/ModelParts.h"
 #include "model/records/AgentDraft.h"
 
 #include <QPointer>
@@ -43,12 +44,12 @@ std::optional<GmailRef> gmailRefForThread(const AppModel& model, const QString& 
 // A valid request built into a draft (texts cleaned, recipients found, the
 // thread and the sending account chosen), or the sentence for the agent.
 // Changes nothing of the model.
-QCoro::Task<std::expected<AgentDraft, QString>> makeAgentDraft(QPointer<AppModel> model, AgentDraftRequest request,
+QCoro::Task<std::expected<AgentDraft, QString>> makeAgentDraft(ModelPointer model, AgentDraftRequest request,
                                                                LoopSource agent);
 
 // The "propose_message" tool: the request checked and built, then placed on
 // the tagged card or on a draft card of its own, the user notified, and the
 // agent told where it is. Ends demo mode.
-QCoro::Task<ToolReply> proposeDraft(QPointer<AppModel> model, AgentDraftRequest request, LoopSource agent);
+QCoro::Task<ToolReply> proposeDraft(ModelPointer model, AgentDraftRequest request, LoopSource agent);
 
 } // namespace brx::agents

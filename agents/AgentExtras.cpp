@@ -2,15 +2,23 @@
 
 #include "agents/AgentLaunch.h"
 #include "agents/CloudRunStop.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/Toast.h"
+#include "model/records/CardWork.h"
 #include "model/records/CodingAgent.h"
 #include "model/records/SimpleAction.h"
 #include "trackers/FixCards.h"
 
 #include <QDir>
 #include <QPointer>
+#include <functional>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -29,7 +37,7 @@ const char* agentSymbol(CodingAgent agent) {
 
 std::function<void()> starting(AppModel& model, const QString& id, CodingAgent agent,
                                std::optional<QString> folder = std::nullopt) {
-    return [model = QPointer<AppModel>(&model), id, agent, folder] {
+    return [model = ModelPointer(&model), id, agent, folder] {
         if (model)
             agents::startCodingAgent(*model, id, agent, folder);
     };
@@ -55,7 +63,7 @@ std::vector<CardExtra> agents::agentExtras(AppModel& model, const Loop& loop) {
         cloud.title = *label;
         cloud.symbol = QStringLiteral("arrow.up.forward.square");
         cloud.help = QStringLiteral("See ") + runAgentName(*run) + QStringLiteral("'s work, started in the cloud by Brenvix");
-        cloud.action = [model = QPointer<AppModel>(&model), id = loop.id] {
+        cloud.action = [model = ModelPointer(&model), id = loop.id] {
             if (model)
                 openRunPage(*model, id);
         };
@@ -65,7 +73,7 @@ std::vector<CardExtra> agents::agentExtras(AppModel& model, const Loop& loop) {
     if (canStart(model, loop, CodingAgent::copy))
         agents.push_back(CodingAgent::copy);
     const bool fix = trackers::isCustomerReport(loop);
-    const TextList& folders = model.core().prefs().agentFolders;
+    const TextList& folders = coreState(model).prefs().agentFolders;
     const QString home = QDir::homePath();
     for (std::size_t i = 0; i < agents.size(); ++i) {
         const CodingAgent agent = agents[i];

@@ -1,10 +1,14 @@
 #include "agents/AgentGlance.h"
 
-#include "model/AppModel.h"
+#include "foundation/Codec.h"
+#include "model/AppWiring.h"
 #include "model/CoreState.h"
+#include "model/FixRecords.h"
 #include "model/Loop.h"
 #include "model/LoopAsk.h"
-#include "model/AppWiring.h"
+#include "model/LoopEnums.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/PromiseRef.h"
 #include "model/TurnSummary.h"
 #include "model/records/FirstName.h"
@@ -12,6 +16,8 @@
 
 #include <QVariantMap>
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -33,7 +39,7 @@ std::optional<QString> taskLine(const AppModel& model, const Loop& card) {
     const QString& session = card.agent->sessionId;
     if (session.isEmpty())
         return std::nullopt;
-    const std::vector<Loop>& loops = model.core().loops();
+    const std::vector<Loop>& loops = coreState(model).loops();
     const auto promise = std::find_if(loops.begin(), loops.end(), [&](const Loop& l) {
         return l.kind == LoopKind::promise && l.promise && l.promise->agentSession &&
                l.promise->agentSession->sessionId == session;
@@ -63,7 +69,7 @@ TextList allowedFiles(const AppModel& model, const Loop& card) {
     if (session.isEmpty())
         return {};
     std::vector<const Loop*> others;
-    for (const Loop& l : model.core().loops())
+    for (const Loop& l : coreState(model).loops())
         if (l.id != card.id && l.source == card.source && l.agent && l.agent->sessionId == session)
             others.push_back(&l);
     TextList files;
@@ -132,12 +138,12 @@ std::vector<AgentGlanceLine> agentGlanceLines(const AgentGlance& glance) {
 
 AgentGlanceModel::AgentGlanceModel(AppModel& model, QString cardId, QObject* parent)
     : QObject(parent), model_(model), cardId_(std::move(cardId)) {
-    connect(&model_.core(), &CoreState::loopsChanged, this, &AgentGlanceModel::refresh);
+    connect(&coreState(model_), &CoreState::loopsChanged, this, &AgentGlanceModel::refresh);
     refresh();
 }
 
 void AgentGlanceModel::refresh() {
-    const Loop* card = model_.findLoop(cardId_);
+    const Loop* card = findLoop(model_, cardId_);
     const std::optional<AgentGlance> glance = card ? agentGlance(model_, *card) : std::nullopt;
     std::vector<AgentGlanceLine> lines = glance ? agentGlanceLines(*glance) : std::vector<AgentGlanceLine>{};
     if (lines == lines_)

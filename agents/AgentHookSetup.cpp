@@ -3,12 +3,16 @@
 #include "agents/CodexTrust.h"
 #include "agents/HookServerStart.h"
 #include "data/TrackUsage.h"
+#include "foundation/Codec.h"
 #include "foundation/Enum.h"
-#include "model/AgentsState.h"
+#include "foundation/Timestamp.h"
 #include "model/AgentSetupNote.h"
-#include "model/AppModel.h"
+#include "model/AgentsState.h"
 #include "model/CoreState.h"
 #include "model/HookSetupText.h"
+#include "model/LoopEnums.h"
+#include "model/ModelParts.h"
+#include "model/Problems.h"
 #include "platform/AtomicFile.h"
 #include "platform/UserDefaults.h"
 #include "state/Preferences.h"
@@ -19,7 +23,9 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <optional>
 #include <set>
+#include <vector>
 
 namespace brx::agents {
 
@@ -74,8 +80,8 @@ LoopSource hookAgent(LoopSource agent) {
 bool readsHeaderFile(LoopSource agent) { return agent == LoopSource::codex || agent == LoopSource::cursor; }
 
 QString homeFolder(const AppModel& model) {
-    const QUrl home(model.agents().agentHome.text);
-    return QDir::cleanPath(home.isLocalFile() ? home.toLocalFile() : model.agents().agentHome.text);
+    const QUrl home(agentsState(model).agentHome.text);
+    return QDir::cleanPath(home.isLocalFile() ? home.toLocalFile() : agentsState(model).agentHome.text);
 }
 
 void note(AppModel& model, LoopSource agent, const QString& text, bool succeeded) {
@@ -83,7 +89,7 @@ void note(AppModel& model, LoopSource agent, const QString& text, bool succeeded
     n.source = agent;
     n.text = text;
     n.succeeded = succeeded;
-    model.agents().setAgentSetupNote(n);
+    agentsState(model).setAgentSetupNote(n);
 }
 
 } // namespace
@@ -146,8 +152,8 @@ QString cursorHookSnippet(quint16 port, const QString& headerFile) {
 }
 
 HookInstaller::Target hookTarget(const AppModel& model, LoopSource agent) {
-    const quint16 port = model.core().prefs().hookPort;
-    const QString& token = model.agents().hookToken;
+    const quint16 port = coreState(model).prefs().hookPort;
+    const QString& token = agentsState(model).hookToken;
     const QString home = homeFolder(model);
     HookInstaller::Target target;
     target.token = token;
@@ -198,7 +204,7 @@ void refreshAgentHookState(AppModel& model) {
     }
     if (setUp.contains(LoopSource::codex) && CodexTrust::isTrusted(hookTarget(model, LoopSource::codex)) == false)
         awaitingTrust.insert(LoopSource::codex);
-    AgentsState& a = model.agents();
+    AgentsState& a = agentsState(model);
     a.setAgentsSetUp(std::move(setUp));
     a.setAgentsOutdated(std::move(outdated));
     a.setAgentsAwaitingTrust(std::move(awaitingTrust));
@@ -226,7 +232,7 @@ void setUpAgentHooks(AppModel& model, LoopSource agent) {
         if (!writeHookHeaderFile(target.token, &error))
             return failed(HookInstaller::Problem::couldNotWrite(error));
     }
-    const auto outcome = HookInstaller::install(target, model.core().exactNow);
+    const auto outcome = HookInstaller::install(target, coreState(model).exactNow);
     if (!outcome)
         return failed(outcome.error());
     bool hooksOff = false;
@@ -260,12 +266,12 @@ void removeAgentHooks(AppModel& model) {
     n.succeeded = problems.empty();
     n.text = problems.empty() ? QStringLiteral("Removed Brenvix's hooks from Claude Code, Codex and Cursor.")
                               : problems.front();
-    model.agents().setAgentSetupNote(n);
+    agentsState(model).setAgentSetupNote(n);
     refreshAgentHookState(model);
 }
 
 void bringAgentHooksUpToDate(AppModel& model) {
-    const QString& token = model.agents().hookToken;
+    const QString& token = agentsState(model).hookToken;
     for (const LoopSource agent : kHookAgents) {
         const HookInstaller::Target target = hookTarget(model, agent);
         HookInstaller::secureBackups(target.file, token);
@@ -282,7 +288,7 @@ void bringAgentHooksUpToDate(AppModel& model) {
         const OrderedJSON snippet = OrderedJSON::parse(QStringView(target.snippet)).value_or(OrderedJSON());
         if (own == HookInstaller::ownEntries(snippet, target))
             continue;
-        const auto outcome = HookInstaller::install(target, model.core().exactNow);
+        const auto outcome = HookInstaller::install(target, coreState(model).exactNow);
         if (!outcome)
             qCWarning(lcAgentHooks).noquote()
                 << QStringLiteral("Brenvix: couldn't bring the hooks up to date. %1")

@@ -8,16 +8,30 @@
 #include "data/ActivityLog.h"
 #include "data/MailAndClosing.h"
 #include "data/TrackUsage.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "model/Activity.h"
+#include "model/AgentRefs.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/Loop.h"
+#include "model/LoopEnums.h"
 #include "model/LoopProperties.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
+#include "model/ModelToasts.h"
 #include "model/OwnAddresses.h"
+#include "model/PromiseRef.h"
 #include "model/SourcesState.h"
+#include "model/Toast.h"
+#include "model/records/CardWork.h"
+#include "model/records/CodingAgent.h"
 #include "model/records/Person.h"
 #include "model/records/SimpleAction.h"
 #include "platform/AgentPresence.h"
@@ -31,6 +45,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <ranges>
 #include <vector>
 
@@ -98,22 +113,24 @@ bool hasLiveAgentRun(const Loop& card) {
 }
 
 bool heardFrom(const AppModel& model, const char* source) {
-    const TextList& heard = model.core().prefs().agentsHeardFrom;
+    const TextList& heard = coreState(model).prefs().agentsHeardFrom;
     return std::ranges::find(heard, QLatin1String(source)) != heard.end();
 }
 
-bool hasFolder(const AppModel& model) { return !model.core().prefs().agentFolders.empty(); }
+bool hasFolder(const AppModel& model) {
+    return !coreState(model).prefs().agentFolders.empty();
+}
 
 const Loop* findCard(const AppModel& model, const QString& id) {
-    const std::vector<Loop>& loops = model.core().loops();
+    const std::vector<Loop>& loops = coreState(model).loops();
     const auto card = std::ranges::find_if(loops, [&](const Loop& l) { return l.id == id; });
     return card == loops.end() ? nullptr : &*card;
 }
 
 void showToast(AppModel& model, const QString& text, bool needsAttention = false) {
-    Toast toast = Toast::plain(text, model.core().exactNow);
+    Toast toast = Toast::plain(text, coreState(model).exactNow);
     toast.needsAttention = needsAttention;
-    model.showToast(std::move(toast));
+    showToast(model, std::move(toast));
 }
 
 // Whether the lower-case word is one of the 88 that name work an agent can
@@ -143,7 +160,7 @@ bool isAgentTaskWord(QStringView word) {
 // The task prompt of the card, with the facts of its thread brief.
 std::optional<QString> promptFor(const AppModel& model, const Loop& card, const QString& tag) {
     QStringList facts;
-    const auto& briefs = model.sources().threadBriefs().briefs;
+    const auto& briefs = sourcesState(model).threadBriefs().briefs;
     if (const auto brief = briefs.find(card.id); brief != briefs.end() && brief->second.facts)
         for (const QString& fact : *brief->second.facts)
             facts.append(fact);
@@ -161,7 +178,7 @@ std::optional<QString> folderFor(const AppModel& model, const Loop& card, Coding
         return asked;
     if (std::optional<QString> remembered = agents::agentWorkContext(model, card))
         return remembered;
-    const TextList& folders = model.core().prefs().agentFolders;
+    const TextList& folders = coreState(model).prefs().agentFolders;
     if (!folders.empty())
         return folders.front();
     return std::nullopt;
@@ -198,15 +215,14 @@ std::function<bool(const Url&)>& openerOf(AgentsState& a, CodingAgent agent) {
 }
 
 void copyPrompt(AppModel& model, const QString& prompt) {
-    if (model.agents().copyPrompt)
-        model.agents().copyPrompt(prompt);
+    if (agentsState(model).copyPrompt) agentsState(model).copyPrompt(prompt);
 }
 
 // Opens the agent with the prompt, starts it in a terminal or copies the
 // prompt; the toast's text, none when nothing was handed over.
 std::optional<QString> openOrCopyPrompt(AppModel& model, const QString& prompt, CodingAgent agent,
                                         const std::optional<Url>& link, const std::optional<QString>& folder) {
-    AgentsState& a = model.agents();
+    AgentsState& a = agentsState(model);
     if (agent == CodingAgent::copy) {
         copyPrompt(model, prompt);
         return QStringLiteral("Prompt copied. Paste it into your coding agent, read it, then send it there to start.");
@@ -258,29 +274,29 @@ std::optional<QString> agents::deliverPrompt(AppModel& model, const QString& pro
 bool agents::hasLinkHandler(const AppModel& model, CodingAgent agent) {
     if (agent == CodingAgent::copy)
         return true;
-    return handlerField(model.agents(), agent).value_or(false);
+    return handlerField(agentsState(model), agent).value_or(false);
 }
 
 bool agents::canReachAgent(const AppModel& model, CodingAgent agent) {
     if (hasLinkHandler(model, agent))
         return true;
     const QString command = commandOf(agent);
-    const std::optional<TextList>& found = model.agents().agentCommands;
+    const std::optional<TextList>& found = agentsState(model).agentCommands;
     return !command.isEmpty() && found && std::ranges::find(*found, command) != found->end();
 }
 
 void agents::askLinkHandlers(AppModel& model) {
-    const AgentsState& a = model.agents();
+    const AgentsState& a = agentsState(model);
     const bool complete = a.agentCommands && std::ranges::all_of(std::array{CodingAgent::claudeCode, CodingAgent::codex,
                                                                             CodingAgent::cursor, CodingAgent::grokBot},
                                                                  [&](CodingAgent g) { return handlerField(a, g).has_value(); });
     if (complete)
         return;
-    const QPointer<AppModel> self(&model);
-    askAgentPresence(&model, [self](const AgentPresence& presence) {
+    const ModelPointer self(&model);
+    askAgentPresence(modelObject(model), [self](const AgentPresence& presence) {
         if (!self)
             return;
-        AgentsState& agents = self->agents();
+        AgentsState& agents = agentsState(*self);
         for (const CodingAgent agent :
              {CodingAgent::claudeCode, CodingAgent::codex, CodingAgent::cursor, CodingAgent::grokBot})
             if (std::optional<bool>& kept = handlerField(agents, agent); !kept)
@@ -297,8 +313,8 @@ void agents::askLinkHandlers(AppModel& model) {
 void agents::linkDidNotOpen(AppModel& model, CodingAgent agent) {
     if (agent == CodingAgent::copy)
         return;
-    handlerField(model.agents(), agent).reset();
-    model.agents().agentCommands.reset();
+    handlerField(agentsState(model), agent).reset();
+    agentsState(model).agentCommands.reset();
     forgetAgentPresence();
     askLinkHandlers(model);
     QString text;
@@ -331,7 +347,7 @@ std::optional<CodingAgent> agents::fallbackCodingAgent(const AppModel& model) {
     const auto eligible = [&](CodingAgent agent) {
         return agent != CodingAgent::grokBot && agent != CodingAgent::copy && canReachAgent(model, agent);
     };
-    for (const QString& heard : std::views::reverse(model.core().prefs().agentsHeardFrom))
+    for (const QString& heard : std::views::reverse(coreState(model).prefs().agentsHeardFrom))
         if (const std::optional<CodingAgent> agent = enumFromText<CodingAgent>(heard); agent && eligible(*agent))
             return agent;
     for (const CodingAgent agent : {CodingAgent::claudeCode, CodingAgent::codex, CodingAgent::cursor})
@@ -428,8 +444,7 @@ bool takes(const AppModel& model, const CardFacts& f, CodingAgent agent, bool of
             return false;
         return (f.review && f.fromLinear) || (f.promise && f.code) || f.report || (f.reply && f.code);
     case CodingAgent::copy:
-        if (model.core().prefs().codingAgent != QStringLiteral("copy") && !offered)
-            return false;
+        if (coreState(model).prefs().codingAgent != QStringLiteral("copy") && !offered) return false;
         // A report's words would be copied unredacted: only its fix card,
         // once made, may be.
         return (f.promise && f.code) || (f.review && f.fromLinear) || f.pullRequest || (f.reply && f.code);
@@ -460,7 +475,7 @@ std::vector<CodingAgent> agents::codingAgents(const AppModel& model, const Loop&
         return kept;
     std::optional<CodingAgent> preferred;
     const std::optional<CodingAgent> chosen =
-        enumFromText<CodingAgent>(model.core().prefs().codingAgent.value_or(QString()));
+        enumFromText<CodingAgent>(coreState(model).prefs().codingAgent.value_or(QString()));
     if (chosen == CodingAgent::copy)
         preferred = CodingAgent::copy;
     else if (chosen && canReachAgent(model, *chosen))
@@ -488,8 +503,7 @@ bool agents::startCodingAgent(AppModel& model, const QString& cardIdGiven, Codin
     if (!work)
         return false;
     const Loop card = *work;
-    if (model.isPlanDue())
-        model.markPlanStarted();
+    if (isPlanDue(model)) markPlanStarted(model);
     const QString tag = agentWorkID(card.id);
     const std::optional<QString> prompt = promptFor(model, card, tag);
     if (!prompt)
@@ -500,24 +514,22 @@ bool agents::startCodingAgent(AppModel& model, const QString& cardIdGiven, Codin
     if (!told)
         return false;
     if (isReport) {
-        if (!findCard(model, card.id))
-            model.addLoop(card);
-        model.closeLoop(cardId,
-                        QStringLiteral("Fixing ") + (agent == CodingAgent::copy
-                                                         ? QStringLiteral("with your coding agent")
-                                                         : QStringLiteral("in ") + codingAgentButtonName(agent)),
-                        /*undoable=*/false, /*toast=*/false);
+        if (!findCard(model, card.id)) addLoop(model, card);
+        closeLoop(model, cardId,
+                  QStringLiteral("Fixing ") + (agent == CodingAgent::copy
+                                                   ? QStringLiteral("with your coding agent")
+                                                   : QStringLiteral("in ") + codingAgentButtonName(agent)),
+                  /*undoable=*/false, /*toast=*/false);
     }
-    const Timestamp now = model.core().exactNow;
-    TextMap<AgentStartAsk>& starts = model.agents().agentStarts;
+    const Timestamp now = coreState(model).exactNow;
+    TextMap<AgentStartAsk>& starts = agentsState(model).agentStarts;
     std::erase_if(starts, [&](const auto& entry) { return now - entry.second.at >= kStartForgottenSeconds; });
     starts[tag] = AgentStartAsk{card.id, now};
     showToast(model, *told);
     if (card.promise && card.promise->fixes && !card.isDemo)
         data::trackUsage(model, QStringLiteral("fix_started"),
                          {{QStringLiteral("agent"), enumText(agent)}, {QStringLiteral("lane"), QStringLiteral("local")}});
-    if (isReport)
-        model.scheduleSave();
+    if (isReport) scheduleSave(model);
     return true;
 }
 
@@ -561,7 +573,7 @@ QStringList agents::folderKeys(const AppModel& model, const Loop& card) {
 }
 
 std::optional<QString> agents::agentWorkContext(const AppModel& model, const Loop& card) {
-    const auto& remembered = model.core().prefs().agentFolderFor;
+    const auto& remembered = coreState(model).prefs().agentFolderFor;
     for (const QString& key : folderKeys(model, card))
         if (const auto it = remembered.find(key); it != remembered.end())
             return it->second;
@@ -572,26 +584,26 @@ void agents::rememberFolder(AppModel& model, const QString& folder, const Loop& 
     if (!folder.startsWith(u'/'))
         return;
     const QStringList keys = folderKeys(model, card);
-    model.core().mutatePrefs([&](Preferences& p) {
+    coreState(model).mutatePrefs([&](Preferences& p) {
         for (const QString& key : keys)
             p.agentFolderFor[key] = folder;
     });
-    model.savePrefs();
+    savePrefs(model);
 }
 
 void agents::rememberAgentFolder(AppModel& model, const QString& folder) {
     if (!folder.startsWith(u'/'))
         return;
-    const TextList& folders = model.core().prefs().agentFolders;
+    const TextList& folders = coreState(model).prefs().agentFolders;
     if (!folders.empty() && folders.front() == folder)
         return;
-    model.core().mutatePrefs([&](Preferences& p) {
+    coreState(model).mutatePrefs([&](Preferences& p) {
         std::erase(p.agentFolders, folder);
         p.agentFolders.insert(p.agentFolders.begin(), folder);
         if (p.agentFolders.size() > 6)
             p.agentFolders.resize(6);
     });
-    model.savePrefs();
+    savePrefs(model);
 }
 
 void agents::noticeAgentStart(AppModel& model, const QString& prompt, const QString& sessionId,
@@ -602,17 +614,17 @@ void agents::noticeAgentStart(AppModel& model, const QString& prompt, const QStr
         return;
     const TextRange range = *matches.back().groups[0];
     const QString tag = prompt.sliced(range.start, range.end - range.start);
-    TextMap<AgentStartAsk>& starts = model.agents().agentStarts;
+    TextMap<AgentStartAsk>& starts = agentsState(model).agentStarts;
     const auto entry = starts.find(tag);
     if (entry == starts.end())
         return;
     const AgentStartAsk start = entry->second;
     starts.erase(entry);
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     if (now - start.at >= kStartForgottenSeconds)
         return;
     if (start.loopID.startsWith(QLatin1String(LoopIdPrefix::prep))) {
-        model.day().mutatePreppingIn([&](auto& prepping) { prepping[start.loopID] = source; });
+        dayState(model).mutatePreppingIn([&](auto& prepping) { prepping[start.loopID] = source; });
         return;
     }
     const Loop* found = findCard(model, start.loopID);
@@ -623,11 +635,13 @@ void agents::noticeAgentStart(AppModel& model, const QString& prompt, const QStr
     const QString folder = cwd.value_or(QString());
     if (card.status == LoopStatus::open && (card.kind == LoopKind::reply || card.kind == LoopKind::review) &&
         canHandToAgent(card)) {
-        model.changeLoop(card.id, [&](Loop& l) { l.agentRun = AgentRun{enumText(source), sessionId, folder, now}; });
+        changeLoop(model, card.id, [&](Loop& l) {
+            l.agentRun = AgentRun{enumText(source), sessionId, folder, now};
+        });
         return;
     }
     if (card.kind == LoopKind::promise) {
-        model.changeLoop(card.id, [&](Loop& l) {
+        changeLoop(model, card.id, [&](Loop& l) {
             l.workStartedAt = now;
             if (!l.promise)
                 return;
@@ -640,17 +654,17 @@ void agents::noticeAgentStart(AppModel& model, const QString& prompt, const QStr
     const QString text = QStringLiteral("Started in ") + sourceDisplayName(source);
     if (!google::mayCloseOnItsOwn(model, card.id, std::nullopt))
         return;
-    model.closeLoop(card.id, text, /*undoable=*/true, /*toast=*/true);
+    closeLoop(model, card.id, text, /*undoable=*/true, /*toast=*/true);
     if (card.isFromCodingAgent())
         return;
     const std::optional<QString> entryId = data::recordActivity(model, Activity::Kind::closedOnItsOwn, card, text);
     if (!entryId)
         return;
-    const std::optional<Toast>& toast = model.core().toast();
+    const std::optional<Toast>& toast = coreState(model).toast();
     if (toast && toast->undo && toast->undo->id == card.id) {
         Toast changed = *toast;
         changed.logged = {*entryId};
-        model.core().setToast(changed);
+        coreState(model).setToast(changed);
     }
 }
 

@@ -1,13 +1,18 @@
 #include "agents/AgentPlanAskModel.h"
 
 #include "agents/AgentLaunch.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
 #include "model/ModelLoopChanges.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/Toast.h"
+#include "model/records/CodingAgent.h"
 #include "model/records/SimpleAction.h"
 
 #include <QVariantMap>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -15,11 +20,11 @@ AgentPlanAskModel::AgentPlanAskModel(AppModel& model, QString loopId, QObject* p
     : QObject(parent), model_(model), loopId_(std::move(loopId)) {
     // The agents that can take the card follow the list and the link
     // handlers the desktop reports.
-    connect(&model_.core(), &CoreState::loopsChanged, this, &AgentPlanAskModel::changed);
+    connect(&coreState(model_), &CoreState::loopsChanged, this, &AgentPlanAskModel::changed);
 }
 
 std::vector<CodingAgent> AgentPlanAskModel::offered() const {
-    const Loop* loop = model_.findLoop(loopId_);
+    const Loop* loop = findLoop(model_, loopId_);
     return loop ? agents::codingAgents(model_, *loop) : std::vector<CodingAgent>{};
 }
 
@@ -31,7 +36,7 @@ std::optional<CodingAgent> AgentPlanAskModel::singleAgent() const {
 }
 
 bool AgentPlanAskModel::planHidden() const {
-    const Preferences& prefs = model_.core().prefs();
+    const Preferences& prefs = coreState(model_).prefs();
     return prefs.gamePlan && !prefs.classicLook && !planShown_;
 }
 

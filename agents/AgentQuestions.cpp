@@ -2,16 +2,29 @@
 
 #include "agents/AgentAsks.h"
 #include "agents/PhoneAsks.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/JSONValue.h"
+#include "foundation/Timestamp.h"
+#include "foundation/UuidText.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/AppWiring.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
-#include "foundation/UuidText.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
 #include "model/LoopProperties.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "ui/Notifier.h"
 
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
 #include <utility>
+#include <vector>
 
 namespace brx::agents {
 
@@ -70,18 +83,18 @@ QCoro::Task<std::optional<QByteArray>> askAgentQuestions(AppModel& model, HookIn
     for (const AgentQuestion& question : questions)
         if (question.options.empty())
             co_return std::nullopt;
-    TextSet& leftForTerminal = model.agents().askingInTerminal;
+    TextSet& leftForTerminal = agentsState(model).askingInTerminal;
     if (leftForTerminal.erase(terminalAskKey(input.sessionId, questions)))
         co_return std::nullopt;
 
     // 4. The card.
-    const Loop card = questionCard(input, questions, agent, why, newUuidText(), model.core().exactNow);
+    const Loop card = questionCard(input, questions, agent, why, newUuidText(), coreState(model).exactNow);
     const QString id = card.id;
-    model.addLoop(card);
+    addLoop(model, card);
 
     // 5-6. The notification, with one button per option when the question
     // is simple enough.
-    if (const std::shared_ptr<Notifier>& notifier = model.list().notifier) {
+    if (const std::shared_ptr<Notifier>& notifier = listState(model).notifier) {
         std::optional<QString> category;
         if (const std::optional<std::vector<QString>> choices = oneTapChoices(questions))
             category = notifier->registerQuestion(*choices);

@@ -1,19 +1,28 @@
 #include "agents/AgentReviews.h"
 
 #include "agents/AgentAsks.h"
+#include "agents/PrepTools.h"
 #include "foundation/Clock.h"
+#include "foundation/Codec.h"
 #include "foundation/Text.h"
 #include "foundation/TextCharacters.h"
+#include "model/AgentRefs.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/AppWiring.h"
-#include "agents/PrepTools.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
 #include "model/LoopProperties.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "ui/Notifier.h"
 
 #include <QUuid>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -54,7 +63,7 @@ QString stillWaiting(const QString& reviewID) {
 
 // The answer stored for the review, taken out.
 std::optional<QString> takeAnswer(AppModel& model, const QString& cardID) {
-    TextMap<QString>& answers = model.agents().reviewAnswers;
+    TextMap<QString>& answers = agentsState(model).reviewAnswers;
     const auto found = answers.find(cardID);
     if (found == answers.end()) return std::nullopt;
     QString answer = found->second;
@@ -65,31 +74,32 @@ std::optional<QString> takeAnswer(AppModel& model, const QString& cardID) {
 // After a call timed out: the agent has until the review wait and its grace
 // to call again; otherwise the review is given up and its card closes.
 void startGiveUp(AppModel& model, const QString& cardID, const QString& token, LoopSource agent) {
-    QPointer<AppModel> weak(&model);
-    model.env().clock->callAfter(model.agents().reviewWait + model.agents().reviewGrace, &model,
-                                 [weak, cardID, token, agent] {
-                                     if (!weak) return;
-                                     AppModel& m = *weak;
-                                     const auto last = m.agents().reviewLastCall.find(cardID);
-                                     if (last == m.agents().reviewLastCall.end() || last->second != token) return;
-                                     m.agents().reviewLastCall.erase(cardID);
-                                     m.agents().reviewAnswers.erase(cardID);
-                                     m.agents().reviewBannerPosted.erase(cardID);
-                                     const Loop* card = m.findLoop(cardID);
-                                     if (card && card->status == LoopStatus::open)
-                                         m.closeLoop(cardID, sourceDisplayName(agent) + QStringLiteral(" stopped asking"),
-                                                     /*undoable=*/false, /*toast=*/false);
-                                 });
+    ModelPointer weak(&model);
+    envOf(model).clock->callAfter(
+        agentsState(model).reviewWait + agentsState(model).reviewGrace, modelObject(model),
+        [weak, cardID, token, agent] {
+            if (!weak) return;
+            AppModel& m = *weak;
+            const auto last = agentsState(m).reviewLastCall.find(cardID);
+            if (last == agentsState(m).reviewLastCall.end() || last->second != token) return;
+            agentsState(m).reviewLastCall.erase(cardID);
+            agentsState(m).reviewAnswers.erase(cardID);
+            agentsState(m).reviewBannerPosted.erase(cardID);
+            const Loop* card = findLoop(m, cardID);
+            if (card && card->status == LoopStatus::open)
+                closeLoop(m, cardID, sourceDisplayName(agent) + QStringLiteral(" stopped asking"),
+                          /*undoable=*/false, /*toast=*/false);
+        });
 }
 
 void postBanner(AppModel& model, const QString& cardID, const QString& title, const QString& project,
                 const TextList& choices, LoopSource agent) {
-    const std::shared_ptr<Notifier>& notifier = model.list().notifier;
+    const std::shared_ptr<Notifier>& notifier = listState(model).notifier;
     if (!notifier) return;
-    const Preferences& prefs = model.core().prefs();
+    const Preferences& prefs = coreState(model).prefs();
     QString heading, body;
     if (prefs.simpleWindow && !prefs.classicLook) {
-        const Loop* card = model.findLoop(cardID);
+        const Loop* card = findLoop(model, cardID);
         heading = card ? Notifier::loopText(*card) : sourceDisplayName(agent);
         body = QStringLiteral("Asks you to review") + (project.isEmpty() ? QString() : QStringLiteral(" in ") + project);
     } else {
@@ -113,7 +123,8 @@ QString agents::reviewAnswerText(const QString& answer, const QString& reviewID)
     return QStringLiteral("The user answered: \u201c") + answer + QStringLiteral("\u201d.");
 }
 
-QCoro::Task<ToolReply> agents::requestReview(QPointer<AppModel> model, AgentReviewRequest request, LoopSource agent) {
+QCoro::Task<ToolReply> agents::requestReview(ModelPointer model, AgentReviewRequest request,
+                                             LoopSource agent) {
     if (!model) co_return ToolReply{QStringLiteral("Brenvix is quitting."), true};
     const QString title = oneLine(request.title);
     if (title.isEmpty())
@@ -142,7 +153,7 @@ QCoro::Task<ToolReply> agents::requestReview(QPointer<AppModel> model, AgentRevi
                             true};
     const QString cardID = reviewCardID(agent, reviewID);
     if (const std::optional<QString> answer = takeAnswer(*model, cardID)) {
-        model->agents().reviewLastCall.erase(cardID);
+        agentsState(*model).reviewLastCall.erase(cardID);
         co_return ToolReply{reviewAnswerText(*answer, reviewID), false};
     }
     // A review waits under its card's id, which holds the agent as its
@@ -163,9 +174,9 @@ QCoro::Task<ToolReply> agents::requestReview(QPointer<AppModel> model, AgentRevi
         question.options.push_back(AgentQuestion::Option{c, std::nullopt});
     question.multiSelect = false;
 
-    const Loop* open = model->findLoop(cardID);
+    const Loop* open = findLoop(*model, cardID);
     if (open && open->status == LoopStatus::open) {
-        model->changeLoop(cardID, [&](Loop& l) {
+        changeLoop(*model, cardID, [&](Loop& l) {
             l.title = title;
             if (l.agent) {
                 l.agent->detail = detail;
@@ -173,13 +184,13 @@ QCoro::Task<ToolReply> agents::requestReview(QPointer<AppModel> model, AgentRevi
             }
         });
     } else {
-        if (model->findLoop(cardID)) {
-            std::vector<Loop> loops = model->core().loops();
+        if (findLoop(*model, cardID)) {
+            std::vector<Loop> loops = coreState(*model).loops();
             std::erase_if(loops, [&](const Loop& l) { return l.id == cardID; });
-            model->core().setLoops(std::move(loops));
-            model->refreshPill();
+            coreState(*model).setLoops(std::move(loops));
+            refreshPill(*model);
         }
-        model->agents().reviewBannerPosted.erase(cardID);
+        agentsState(*model).reviewBannerPosted.erase(cardID);
         Loop card;
         card.id = cardID;
         card.source = agent;
@@ -189,7 +200,7 @@ QCoro::Task<ToolReply> agents::requestReview(QPointer<AppModel> model, AgentRevi
         card.counterpart = sourceDisplayName(agent);
         card.why = project;
         card.rank = 0;
-        card.receivedAt = model->core().exactNow;
+        card.receivedAt = coreState(*model).exactNow;
         AgentRef ref;
         ref.sessionId = QStringLiteral("review-") + reviewID;
         ref.cwd = project;
@@ -198,22 +209,22 @@ QCoro::Task<ToolReply> agents::requestReview(QPointer<AppModel> model, AgentRevi
         ref.questions = AgentQuestionList{question};
         card.agent = ref;
         card.prepFor = agents::prepRefForCard(*model, request.card, agent);
-        model->addLoop(card);
+        addLoop(*model, card);
         // A new review goes to the user's own Slack conversation once the
         // user is away; a later call of the same review changes the card in
         // place and asks nothing more there.
         relayWhenAwayStep(*model, cardID);
     }
-    if (!model->agents().reviewBannerPosted.contains(cardID) && !quietAtTerminalNow(*model)) {
-        model->agents().reviewBannerPosted.insert(cardID);
+    if (!agentsState(*model).reviewBannerPosted.contains(cardID) && !quietAtTerminalNow(*model)) {
+        agentsState(*model).reviewBannerPosted.insert(cardID);
         postBanner(*model, cardID, title, project, choices, agent);
     }
     const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    model->agents().reviewLastCall[cardID] = token;
-    co_await waitForReview(*model, cardID, model->agents().reviewWait);
+    agentsState(*model).reviewLastCall[cardID] = token;
+    co_await waitForReview(*model, cardID, agentsState(*model).reviewWait);
     if (!model) co_return ToolReply{QStringLiteral("Brenvix is quitting."), true};
     if (const std::optional<QString> answer = takeAnswer(*model, cardID)) {
-        model->agents().reviewLastCall.erase(cardID);
+        agentsState(*model).reviewLastCall.erase(cardID);
         co_return ToolReply{reviewAnswerText(*answer, reviewID), false};
     }
     startGiveUp(*model, cardID, token, agent);

@@ -9,6 +9,7 @@
 #include "agents/AgentReviewRequest.h"
 #include "agents/ToolServer.h"
 #include "model/LoopEnums.h"
+#include "model/ModelParts.h"
 
 #include <QPointer>
 #include <QString>
@@ -31,6 +32,6 @@ QString reviewAnswerText(const QString& answer, const QString& reviewID);
 
 // One call of the tool: checked, the card made or brought up to date, the
 // banner posted once, then up to the model's review wait for the answer.
-QCoro::Task<ToolReply> requestReview(QPointer<AppModel> model, AgentReviewRequest request, LoopSource agent);
+QCoro::Task<ToolReply> requestReview(ModelPointer model, AgentReviewRequest request, LoopSource agent);
 
 } // namespace brx::agents

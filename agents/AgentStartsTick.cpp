@@ -3,15 +3,23 @@
 #include "agents/AgentStartsTick.h"
 
 #include "agents/AgentLaunch.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/CodecImpl.h"
+#include "foundation/HttpClient.h"
+#include "foundation/JSONValue.h"
 #include "foundation/Keychain.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/FieldIds.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
 #include "model/SourcesState.h"
 #include "model/TickGate.h"
 #include "model/records/AgentStartOutcome.h"
+#include "model/records/CodingAgent.h"
+#include "model/records/Meeting.h"
 #include "model/records/SimpleAction.h"
 #include "service/BundleValues.h"
 #include "service/ServiceSession.h"
@@ -20,6 +28,10 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <algorithm>
+#include <functional>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -56,7 +68,7 @@ QString agentName(std::optional<CodingAgent> agent) {
 }
 
 const Loop* findCard(const AppModel& model, const QString& cardId) {
-    const std::vector<Loop>& loops = model.core().loops();
+    const std::vector<Loop>& loops = coreState(model).loops();
     const auto card = std::ranges::find_if(loops, [&](const Loop& l) { return l.id == cardId; });
     return card == loops.end() ? nullptr : &*card;
 }
@@ -119,18 +131,19 @@ QCoro::Task<BrenvixServer::Result<void>> BrenvixServer::reportAgentStart(HttpCli
 // ---- the app model's pass ------------------------------------------------------
 
 bool service::mayTakeAgentStarts(const AppModel& model) {
-    return !model.secret(Keychain::brenvixSession).value_or(QString()).isEmpty() &&
-           BrenvixSession::Renewal::loadStored(model).has_value() && !model.core().prefs().demoMode;
+    return !secret(model, Keychain::brenvixSession).value_or(QString()).isEmpty() &&
+           BrenvixSession::Renewal::loadStored(model).has_value() && !coreState(model).prefs().demoMode;
 }
 
 void service::agentStartsTick(AppModel& model, const std::function<QCoro::Task<>(AppModel&)>& take) {
-    if (model.agents().takingAgentStarts ||
-        !intervalHasPassed(model.agents().agentStartsAskedAt, model.core().exactNow, kAgentStartsEvery))
+    if (agentsState(model).takingAgentStarts ||
+        !intervalHasPassed(agentsState(model).agentStartsAskedAt, coreState(model).exactNow,
+                           kAgentStartsEvery))
         return;
     // Not recorded as asked: the next tick looks again.
     if (!mayTakeAgentStarts(model))
         return;
-    model.agents().agentStartsAskedAt = model.core().exactNow;
+    agentsState(model).agentStartsAskedAt = coreState(model).exactNow;
     handOff(take ? take(model) : service::takeAgentStarts(model), "agent starts");
 }
 
@@ -148,7 +161,7 @@ std::optional<CodingAgent> service::agentForStart(const AppModel& model, const Q
     const auto reachable = [&](std::optional<CodingAgent> a) {
         return a && *a != CodingAgent::copy && agents::canReachAgent(model, *a) ? a : std::nullopt;
     };
-    const std::optional<QString>& chosen = model.core().prefs().codingAgent;
+    const std::optional<QString>& chosen = coreState(model).prefs().codingAgent;
     if (const std::optional<CodingAgent> own = reachable(chosen ? enumFromText<CodingAgent>(*chosen) : std::nullopt))
         return own;
     return reachable(agents::fallbackCodingAgent(model));
@@ -170,22 +183,20 @@ std::optional<QString> service::agentStartProblem(const AppModel& model,
 }
 
 QCoro::Task<> service::takeAgentStarts(AppModel& model) {
-    if (!mayTakeAgentStarts(model) || model.agents().takingAgentStarts)
-        co_return;
-    model.agents().takingAgentStarts = true;
-    QPointer<AppModel> self(&model);
+    if (!mayTakeAgentStarts(model) || agentsState(model).takingAgentStarts) co_return;
+    agentsState(model).takingAgentStarts = true;
+    ModelPointer self(&model);
     const auto done = qScopeGuard([self] {
-        if (self)
-            self->agents().takingAgentStarts = false;
+        if (self) agentsState(*self).takingAgentStarts = false;
     });
 
     co_await renewBrenvixSession(model);
     if (!self)
         co_return;
-    const QString token = self->secret(Keychain::brenvixSession).value_or(QString());
+    const QString token = secret(*self, Keychain::brenvixSession).value_or(QString());
     if (token.isEmpty())
         co_return;
-    const BrenvixServer server = self->sources().brenvixServer;
+    const BrenvixServer server = sourcesState(*self).brenvixServer;
     HttpClient& http = serviceHttp(*self);
     BrenvixServer::Result<std::vector<BrenvixServer::AgentStartRequest>> waiting =
         co_await server.waitingAgentStarts(http, token);
@@ -193,7 +204,7 @@ QCoro::Task<> service::takeAgentStarts(AppModel& model) {
         co_return;
 
     for (const BrenvixServer::AgentStartRequest& start : *waiting) {
-        AgentsState& a = self->agents();
+        AgentsState& a = agentsState(*self);
         if (a.agentStartsToReport.contains(start.id) || a.agentStartsReported.contains(start.id) ||
             a.agentStartsLeft.contains(start.id))
             continue;
@@ -209,7 +220,7 @@ QCoro::Task<> service::takeAgentStarts(AppModel& model) {
         if (!claimed)
             continue; // comes up again in a later pass
         if (!*claimed) {
-            self->agents().agentStartsReported.insert(start.id);
+            agentsState(*self).agentStartsReported.insert(start.id);
             continue;
         }
         AgentStartOutcome outcome;
@@ -222,19 +233,19 @@ QCoro::Task<> service::takeAgentStarts(AppModel& model) {
             else
                 outcome = {false, agentName(agent) + QStringLiteral(" didn't open")};
         }
-        self->agents().agentStartsToReport[start.id] = std::move(outcome);
+        agentsState(*self).agentStartsToReport[start.id] = std::move(outcome);
     }
 
     // The map is ordered by start id: reports go in that order.
-    const TextMap<AgentStartOutcome> toReport = self->agents().agentStartsToReport;
+    const TextMap<AgentStartOutcome> toReport = agentsState(*self).agentStartsToReport;
     for (const auto& [id, outcome] : toReport) {
         BrenvixServer::Result<void> reported = co_await server.reportAgentStart(http, id, outcome, token);
         if (!self)
             co_return;
         if (!reported)
             continue; // sent again in the next pass
-        self->agents().agentStartsToReport.erase(id);
-        self->agents().agentStartsReported.insert(id);
+        agentsState(*self).agentStartsToReport.erase(id);
+        agentsState(*self).agentStartsReported.insert(id);
     }
 }
 

@@ -1,15 +1,20 @@
 #include "agents/AgentsAtWork.h"
 
 #include "ai/DraftingBlocks.h"
-#include "model/AppModel.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/LoopEnums.h"
 #include "model/LoopProperties.h"
+#include "model/ModelParts.h"
 
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
+#include <vector>
 
 namespace brx {
 
@@ -23,8 +28,8 @@ QString elapsedText(Timestamp from, Timestamp to) {
 }
 
 void agents::noteAgentWork(AppModel& model, const QString& sessionId, LoopSource agent, const QString& project) {
-    const Timestamp now = model.core().exactNow;
-    model.core().mutateAgentsWorking([&](TextMap<AgentWork>& working) {
+    const Timestamp now = coreState(model).exactNow;
+    coreState(model).mutateAgentsWorking([&](TextMap<AgentWork>& working) {
         const auto it = working.find(sessionId);
         if (it != working.end())
             it->second.heardAt = now;
@@ -34,18 +39,18 @@ void agents::noteAgentWork(AppModel& model, const QString& sessionId, LoopSource
 }
 
 void agents::forgetAgentWork(AppModel& model, const QString& sessionId) {
-    if (model.core().agentsWorking().contains(sessionId))
-        model.core().mutateAgentsWorking([&](TextMap<AgentWork>& working) { working.erase(sessionId); });
+    if (coreState(model).agentsWorking().contains(sessionId))
+        coreState(model).mutateAgentsWorking([&](TextMap<AgentWork>& working) { working.erase(sessionId); });
 }
 
 std::vector<AgentWork> agents::agentsAtWork(const AppModel& model) {
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     std::set<QString> asking;
-    for (const Loop& loop : model.core().loops())
+    for (const Loop& loop : coreState(model).loops())
         if (loop.status == LoopStatus::open && loop.isCodingAgentTurn() && loop.agent)
             asking.insert(loop.agent->sessionId);
     std::vector<AgentWork> working;
-    for (const auto& [session, work] : model.core().agentsWorking())
+    for (const auto& [session, work] : coreState(model).agentsWorking())
         if (!asking.contains(session) && now - work.heardAt < kAtWorkHeardWithinSeconds)
             working.push_back(work);
     std::stable_sort(working.begin(), working.end(),

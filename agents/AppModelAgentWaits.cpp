@@ -2,9 +2,10 @@
 #include "agents/AgentWaits.h"
 #include "agents/PhoneAsks.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/AppWiring.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
+#include <optional>
 
 namespace brx {
 
@@ -16,9 +17,8 @@ void agents::resolveAgentWait(AppModel& model, const QString& sessionId) {
 // The first settling wins; the record counts as settled before the thread
 // hears of it, so a second settling posts nothing.
 void agents::settleAgentRelay(AppModel& model, const QString& id, const QString& text) {
-    auto it = model.core().agentRelays.find(id);
-    if (it == model.core().agentRelays.end() || it->second.settled)
-        return;
+    auto it = coreState(model).agentRelays.find(id);
+    if (it == coreState(model).agentRelays.end() || it->second.settled) return;
     it->second.settled = text;
     if (const auto& reply = appWiring().replyInRelayThread)
         reply(model, it->second, text + u'.');
@@ -27,7 +27,7 @@ void agents::settleAgentRelay(AppModel& model, const QString& id, const QString&
 // An ask still on its way to the service is settled by its relay once the
 // service has it.
 void agents::settlePhoneAsk(AppModel& model, const QString& id, const QString& text) {
-    AgentsState& a = model.agents();
+    AgentsState& a = agentsState(model);
     const auto entry = a.phoneAsks.find(id);
     if (entry == a.phoneAsks.end() || !entry->second.relayed)
         return;

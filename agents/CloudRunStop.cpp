@@ -7,23 +7,35 @@
 #include "model/records/CodingAgent.h"
 #include "model/records/SimpleAction.h"
 
+#include "data/ActivityLog.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/HttpClient.h"
 #include "foundation/Keychain.h"
-#include "model/AppModel.h"
+#include "foundation/Url.h"
+#include "model/Activity.h"
+#include "model/CodeRefs.h"
 #include "model/CoreState.h"
 #include "model/DayTextFormat.h"
+#include "model/FixRecords.h"
 #include "model/ModelLoopChanges.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
+#include "model/ModelServices.h"
+#include "model/ModelToasts.h"
 #include "model/Toast.h"
-#include "data/ActivityLog.h"
-#include "foundation/HttpClient.h"
-#include "model/Activity.h"
+#include "model/records/CardWork.h"
 #include "trackers/CursorClient.h"
 #include "trackers/GitHubIssues.h"
-#include "trackers/LinearClient.h"
-#include "trackers/LinearSync.h"
 #include "trackers/GitHubSteps.h"
 #include "trackers/GitHubWorkflows.h"
+#include "trackers/LinearClient.h"
+#include "trackers/LinearSync.h"
 
 #include <QUrl>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx {
 
@@ -71,23 +83,22 @@ std::optional<ToastOffer> stopOffer(const Loop& card, const StopOutcome& outcome
 // request; the card is looked up again by id only to mark the run stopped
 // and to write the history entry. A second stop of the same card while one
 // is under way finds its id in stoppingFixes and does nothing.
-QCoro::Task<> agents::stopFix(QPointer<AppModel> model, QString id) {
+QCoro::Task<> agents::stopFix(ModelPointer model, QString id) {
     if (!model)
         co_return;
-    const Loop* found = model->findLoop(id);
+    const Loop* found = findLoop(*model, id);
     if (!found || !found->promise || !found->promise->cloudRun || found->promise->cloudRun->stoppedAt ||
-        model->agents().stoppingFixes().contains(id) || found->isDemo)
+        agentsState(*model).stoppingFixes().contains(id) || found->isDemo)
         co_return;
     const Loop card = *found;
     const CloudRun& run = *card.promise->cloudRun;
-    if (model->isPlanDue())
-        model->markPlanStarted();
-    model->agents().mutateStoppingFixes([&](TextSet& ids) { ids.insert(id); });
+    if (isPlanDue(*model)) markPlanStarted(*model);
+    agentsState(*model).mutateStoppingFixes([&](TextSet& ids) { ids.insert(id); });
 
-    const std::optional<QString> token = model->secret(QString(Keychain::githubToken));
+    const std::optional<QString> token = secret(*model, QString(Keychain::githubToken));
     const std::optional<GitHubClient> client =
         token && !token->isEmpty() ? std::optional(trackers::gitHubClient(*model, *token)) : std::nullopt;
-    HttpClient& http = model->env().http ? *model->env().http : HttpClient::shared();
+    HttpClient& http = envOf(*model).http ? *envOf(*model).http : HttpClient::shared();
     StopOutcome outcome;
     const QString leftRun = QStringLiteral("Claude's run, in GitHub Actions");
     const std::optional<FiledIssue>& issue = card.promise->issue;
@@ -122,7 +133,7 @@ QCoro::Task<> agents::stopFix(QPointer<AppModel> model, QString id) {
         if (!issue || !issue->id)
             break;
         const QString work = run.agentName + QStringLiteral("'s work on ") + issue->identifier;
-        const std::optional<QString> key = model->secret(QString(Keychain::linearApiKey));
+        const std::optional<QString> key = secret(*model, QString(Keychain::linearApiKey));
         if (!key || key->isEmpty()) {
             outcome.left << work + QStringLiteral(", in Linear");
             break;
@@ -167,17 +178,17 @@ QCoro::Task<> agents::stopFix(QPointer<AppModel> model, QString id) {
     }
 
     list::stopCloudRun(*model, id);
-    model->scheduleSave();
+    scheduleSave(*model);
     const QString summary = stopSummary(outcome, run.agentName);
-    if (const Loop* now = model->findLoop(id)) {
+    if (const Loop* now = findLoop(*model, id)) {
         const Loop stopped = *now;
         data::recordActivity(*model, Activity::Kind::fixStopped, stopped, summary);
     }
-    Toast toast = Toast::plain(summary, model->core().exactNow);
+    Toast toast = Toast::plain(summary, coreState(*model).exactNow);
     toast.needsAttention = !outcome.left.isEmpty();
     toast.offer = stopOffer(card, outcome, leftRun);
-    model->showToast(std::move(toast));
-    model->agents().mutateStoppingFixes([&](TextSet& ids) { ids.erase(id); });
+    showToast(*model, std::move(toast));
+    agentsState(*model).mutateStoppingFixes([&](TextSet& ids) { ids.erase(id); });
 }
 
 QString agents::runAgentName(const CardWork::Run& run) {
@@ -218,14 +229,13 @@ std::optional<QString> agents::pageLabel(const CardWork::Run& run) {
 }
 
 void agents::openRunPage(AppModel& model, const QString& id) {
-    const Loop* card = model.findLoop(id);
+    const Loop* card = findLoop(model, id);
     if (!card)
         return;
     const std::optional<CardWork::Run> run = shownRun(*card);
     if (!run)
         return;
-    if (const std::optional<Url> page = runLinkURL(*run))
-        model.agents().openServerRunPage(*page);
+    if (const std::optional<Url> page = runLinkURL(*run)) agentsState(model).openServerRunPage(*page);
 }
 
 } // namespace brx

@@ -3,6 +3,7 @@
 // A card's agent run in the cloud: the line that tells its state, opening
 // its page, and stopping a fix's run.
 
+#include "model/ModelParts.h"
 #include "model/records/CardWork.h"
 
 #include <QCoro/QCoroTask>
@@ -22,7 +23,7 @@ namespace brx::agents {
 // and what is left to close by hand, and in the card's history. The id is in
 // the model's stoppingFixes set while it runs. The run is marked stopped
 // whatever could be closed.
-QCoro::Task<> stopFix(QPointer<AppModel> model, QString id);
+QCoro::Task<> stopFix(ModelPointer model, QString id);
 
 // The name of the run's agent: the coding agent's display name when `agent`
 // is one's key ("Grok Bot" for "grokBot"), else the text itself.

@@ -1,8 +1,10 @@
 #include "agents/FixesFact.h"
 
 #include "foundation/Enum.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
+#include "model/FixRecords.h"
+#include "model/ModelParts.h"
 #include "model/SyncState.h"
 
 #include <QDateTime>
@@ -11,6 +13,8 @@
 #include <QJsonObject>
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -102,7 +106,7 @@ std::optional<FixesFact> FixesFact::fromJson(QByteArrayView json) {
 
 FixesFact agents::fixesFact(const AppModel& model, Timestamp now) {
     FixesFact fact;
-    const Preferences& prefs = model.core().prefs();
+    const Preferences& prefs = coreState(model).prefs();
     if (!prefs.fixTracker)
         return fact;
     const FixTracker& tracker = *prefs.fixTracker;
@@ -130,7 +134,8 @@ FixesFact agents::fixesFact(const AppModel& model, Timestamp now) {
 }
 
 bool agents::sendsFixesFact(const AppModel& model) {
-    return model.core().prefs().fixTracker.has_value() || model.sync().graph.sentFixes.value_or(false);
+    return coreState(model).prefs().fixTracker.has_value() ||
+           syncState(model).graph.sentFixes.value_or(false);
 }
 
 } // namespace brx

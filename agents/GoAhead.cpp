@@ -1,20 +1,28 @@
 #include "agents/GoAhead.h"
 
 #include "agents/AgentAsks.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/TextCharacters.h"
 #include "foundation/Url.h"
 #include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/AppWiring.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/LoopEnums.h"
 #include "model/LoopProperties.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
+#include "model/ModelToasts.h"
 #include "model/PanelTouch.h"
 #include "model/Toast.h"
 
 #include <QLoggingCategory>
 #include <QUrl>
+#include <optional>
 
 namespace brx {
 
@@ -25,8 +33,7 @@ Q_LOGGING_CATEGORY(lcGoAhead, "brenvix.agents")
 constexpr double kAtWorkSeconds = 7200;
 
 void startPlanBeforeStepAction(AppModel& model) {
-    if (model.isPlanDue())
-        model.markPlanStarted();
+    if (isPlanDue(model)) markPlanStarted(model);
 }
 
 std::optional<AgentSessionRef> goAheadSession(const Loop& card) {
@@ -46,9 +53,9 @@ bool isResumeIdCharacter(QChar c) {
 }
 
 void goAheadNotice(AppModel& model, const QString& text, bool needsAttention = false) {
-    Toast toast = Toast::plain(text, model.core().exactNow);
+    Toast toast = Toast::plain(text, coreState(model).exactNow);
     toast.needsAttention = needsAttention;
-    model.showToast(std::move(toast));
+    showToast(model, std::move(toast));
 }
 
 const HandoffStep* handedStepAt(const Loop* card, qsizetype index) {
@@ -65,15 +72,16 @@ std::optional<agents::GoAheadRoute> agents::goAheadRoute(const AppModel& model, 
     const std::optional<AgentSessionRef> session = goAheadSession(card);
     if (!session)
         return std::nullopt;
-    if (model.agents().heldForPrompt().contains(QStringLiteral("agent-wait:") + session->sessionId))
+    if (agentsState(model).heldForPrompt().contains(QStringLiteral("agent-wait:") + session->sessionId))
         return GoAheadRoute::held;
     if (session->agent == LoopSource::cursor)
         return GoAheadRoute::copy;
-    const TextMap<AgentWork>& working = model.core().agentsWorking();
+    const TextMap<AgentWork>& working = coreState(model).agentsWorking();
     if (const auto work = working.find(session->sessionId);
-        work != working.end() && model.core().exactNow - work->second.heardAt < kAtWorkSeconds)
+        work != working.end() && coreState(model).exactNow - work->second.heardAt < kAtWorkSeconds)
         return GoAheadRoute::atWork;
-    if (session->agent == LoopSource::claudeCode && model.agents().sessionsClosed.contains(session->sessionId))
+    if (session->agent == LoopSource::claudeCode &&
+        agentsState(model).sessionsClosed.contains(session->sessionId))
         return claudeResumeCommand(session->sessionId, session->cwd) ? GoAheadRoute::reopen : GoAheadRoute::copy;
     return GoAheadRoute::copy;
 }
@@ -105,7 +113,7 @@ std::optional<QString> agents::claudeResumeCommand(const QString& session, const
 }
 
 void agents::sendGoAhead(AppModel& model, const QString& id) {
-    const Loop* found = model.findLoop(id);
+    const Loop* found = findLoop(model, id);
     if (!found)
         return;
     const Loop card = *found;
@@ -122,16 +130,17 @@ void agents::sendGoAhead(AppModel& model, const QString& id) {
         said = QStringLiteral("Told ") + name + QStringLiteral(" the steps are done");
         break;
     case GoAheadRoute::atWork:
-        model.agents().mutateGoAheadsQueued([&](TextMap<QString>& queued) { queued[session->sessionId] = text; });
+        agentsState(model).mutateGoAheadsQueued(
+            [&](TextMap<QString>& queued) { queued[session->sessionId] = text; });
         said = name + QStringLiteral(" hears the steps are done when its turn ends");
         break;
     case GoAheadRoute::reopen: {
-        model.agents().copyPrompt(text);
+        agentsState(model).copyPrompt(text);
         const QString command = claudeResumeCommand(session->sessionId, session->cwd).value_or(QString());
-        const bool opened = model.agents().runInTerminal(
-            command, QStringLiteral("Brenvix ") + session->sessionId.left(8));
+        const bool opened = agentsState(model).runInTerminal(command, QStringLiteral("Brenvix ") +
+                                                                          session->sessionId.left(8));
         if (opened) {
-            model.agents().sessionsClosed.erase(session->sessionId);
+            agentsState(model).sessionsClosed.erase(session->sessionId);
             said = name + QStringLiteral("'s session opens again in Terminal. The go-ahead is copied: paste it there "
                                          "and press Return.");
         } else {
@@ -141,41 +150,40 @@ void agents::sendGoAhead(AppModel& model, const QString& id) {
         break;
     }
     case GoAheadRoute::copy:
-        model.agents().copyPrompt(text);
+        agentsState(model).copyPrompt(text);
         said = name + QStringLiteral("'s session isn't waiting on Brenvix, so the go-ahead is copied. Paste it there.");
         break;
     }
     goAheadNotice(model, said);
-    model.agents().mutateGoAheadSent([&](TextSet& sent) { sent.insert(id); });
+    agentsState(model).mutateGoAheadSent([&](TextSet& sent) { sent.insert(id); });
 }
 
 void agents::tellAgent(AppModel& model, const QString& id) {
-    const Loop* card = model.findLoop(id);
+    const Loop* card = findLoop(model, id);
     if (!card || card->status != Loop::Status::open || !cardHasSteps(*card))
         return;
     startPlanBeforeStepAction(model);
-    card = model.findLoop(id);
+    card = findLoop(model, id);
     if (!card)
         return;
     if (everyStepDone(*card)) {
         sendGoAhead(model, id);
         return;
     }
-    model.agents().mutateGoAheadWanted([&](TextSet& wanted) {
+    agentsState(model).mutateGoAheadWanted([&](TextSet& wanted) {
         if (!wanted.erase(id))
             wanted.insert(id);
     });
 }
 
 void agents::goAheadIfWanted(AppModel& model, const QString& id) {
-    if (!model.agents().goAheadWanted().contains(id))
-        return;
-    model.agents().mutateGoAheadWanted([&](TextSet& wanted) { wanted.erase(id); });
+    if (!agentsState(model).goAheadWanted().contains(id)) return;
+    agentsState(model).mutateGoAheadWanted([&](TextSet& wanted) { wanted.erase(id); });
     sendGoAhead(model, id);
 }
 
 void agents::openStepLink(AppModel& model, const QString& id, qsizetype index) {
-    const HandoffStep* step = handedStepAt(model.findLoop(id), index);
+    const HandoffStep* step = handedStepAt(findLoop(model, id), index);
     if (!step || !step->link)
         return;
     const Url link = *step->link;
@@ -186,21 +194,21 @@ void agents::openStepLink(AppModel& model, const QString& id, qsizetype index) {
         return;
     }
     startPlanBeforeStepAction(model);
-    model.agents().openStepPage(link);
+    agentsState(model).openStepPage(link);
 }
 
 void agents::copyStep(AppModel& model, const QString& id, qsizetype index) {
-    const HandoffStep* step = handedStepAt(model.findLoop(id), index);
+    const HandoffStep* step = handedStepAt(findLoop(model, id), index);
     if (!step || !step->copy)
         return;
     const QString text = shownCommand(*step->copy);
     startPlanBeforeStepAction(model);
-    model.agents().copyPrompt(text);
+    agentsState(model).copyPrompt(text);
     goAheadNotice(model, QStringLiteral("Copied"));
 }
 
 bool agents::openInTerminal(AppModel& model, const QString& id) {
-    const Loop* card = model.findLoop(id);
+    const Loop* card = findLoop(model, id);
     if (!card)
         return false;
     const bool agentsOwnCard = (card->source == LoopSource::claudeCode || card->source == LoopSource::codex ||
@@ -216,8 +224,7 @@ bool agents::openInTerminal(AppModel& model, const QString& id) {
     if (!folder || !folder->startsWith(QLatin1Char('/')))
         return false;
     startPlanBeforeStepAction(model);
-    if (model.agents().openFolderInTerminal(Url(QUrl::fromLocalFile(*folder).toString())))
-        return true;
+    if (agentsState(model).openFolderInTerminal(Url(QUrl::fromLocalFile(*folder).toString()))) return true;
     goAheadNotice(model, QStringLiteral("Couldn't open ") + hookProject(*folder) + QStringLiteral(" in your terminal"), true);
     return false;
 }

@@ -5,22 +5,36 @@
 #include "agents/DraftConversation.h"
 #include "agents/HandoffSteps.h"
 #include "agents/HookToken.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/CodecImpl.h"
 #include "foundation/Text.h"
 #include "foundation/TextCharacters.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "model/AgentRefs.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/AppWiring.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
 #include "model/LoopProperties.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/PanelTouch.h"
+#include "model/records/AgentDraft.h"
+#include "model/records/SendReport.h"
 #include "ui/Notifier.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUuid>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx {
 
@@ -66,12 +80,12 @@ template <class Test> bool anyHandoffStep(const HandoffRequest& r, Test test) {
 }
 
 void announceHandoff(AppModel& model, const Loop& card, LoopSource agent) {
-    const std::shared_ptr<Notifier>& notifier = model.list().notifier;
+    const std::shared_ptr<Notifier>& notifier = listState(model).notifier;
     if (!notifier)
         return;
     const qsizetype count = card.steps ? qsizetype(card.steps->size()) : 0;
     const QString steps = count == 1 ? QStringLiteral("a step") : QString::number(count) + QStringLiteral(" steps");
-    const Preferences& prefs = model.core().prefs();
+    const Preferences& prefs = coreState(model).prefs();
     const bool simple = prefs.simpleWindow && !prefs.classicLook;
     const QString title =
         simple ? Notifier::loopText(card) : sourceDisplayName(agent) + QStringLiteral(" handed you ") + steps;
@@ -174,7 +188,7 @@ QString handoffLoopID(const std::optional<QString>& id, LoopSource agent) {
     return prefix + slug;
 }
 
-QCoro::Task<HTTPResponse> agents::handleHandoff(QPointer<AppModel> model, HTTPRequest request) {
+QCoro::Task<HTTPResponse> agents::handleHandoff(ModelPointer model, HTTPRequest request) {
     if (request.method != QLatin1StringView("POST"))
         co_return handoffAnswer(405);
     if (request.headers.isEmpty())
@@ -183,7 +197,8 @@ QCoro::Task<HTTPResponse> agents::handleHandoff(QPointer<AppModel> model, HTTPRe
         co_return handoffAnswer(403);
     if (!model)
         co_return handoffAnswer(503);
-    if (!hookTokenMatches(model->agents().hookToken, request.header("x-brenvix-token").value_or(QString())))
+    if (!hookTokenMatches(agentsState(*model).hookToken,
+                          request.header("x-brenvix-token").value_or(QString())))
         co_return handoffAnswer(401);
     std::optional<HandoffRequest> decoded = decodeHandoffRequest(request.body);
     if (!decoded)
@@ -198,7 +213,7 @@ QCoro::Task<HTTPResponse> agents::handleHandoff(QPointer<AppModel> model, HTTPRe
                               .toJson(QJsonDocument::Compact));
 }
 
-QCoro::Task<HandoffOutcome> agents::receiveHandoff(QPointer<AppModel> model, HandoffRequest request,
+QCoro::Task<HandoffOutcome> agents::receiveHandoff(ModelPointer model, HandoffRequest request,
                                                    LoopSource agent) {
     if (!model)
         co_return std::unexpected(HandoffProblem{QStringLiteral("Brenvix is quitting.")});
@@ -240,7 +255,7 @@ HandoffOutcome agents::takeHandoff(AppModel& model, const HandoffRequest& reques
             return wiring.attachHandoff(model, request, agent, *worked, drafts);
 
     const QString id = handoffLoopID(request.id, agent);
-    const Loop* found = model.findLoop(id);
+    const Loop* found = findLoop(model, id);
     const std::optional<Loop> existing = found ? std::optional<Loop>(*found) : std::nullopt;
     const bool existingOpen = existing && existing->status == Loop::Status::open;
 
@@ -268,8 +283,7 @@ HandoffOutcome agents::takeHandoff(AppModel& model, const HandoffRequest& reques
     }
     const std::optional<QString> project = stepTextTrimmed(request.project);
 
-    if (model.core().prefs().demoMode && wiring.setDemoMode)
-        wiring.setDemoMode(model, false);
+    if (coreState(model).prefs().demoMode && wiring.setDemoMode) wiring.setDemoMode(model, false);
 
     Loop card;
     card.id = id;
@@ -281,7 +295,7 @@ HandoffOutcome agents::takeHandoff(AppModel& model, const HandoffRequest& reques
     card.counterpart = sourceDisplayName(agent);
     card.why = project.value_or(QString());
     card.rank = 2;
-    card.receivedAt = existingOpen ? existing->receivedAt : model.core().exactNow;
+    card.receivedAt = existingOpen ? existing->receivedAt : coreState(model).exactNow;
     AgentRef ref;
     ref.cwd = project.value_or(QString());
     card.agent = std::move(ref);
@@ -291,10 +305,10 @@ HandoffOutcome agents::takeHandoff(AppModel& model, const HandoffRequest& reques
         card.prepFor = std::move(prep);
     else if (existing)
         card.prepFor = existing->prepFor;
-    model.takeIncomingLoop(card);
+    takeIncomingLoop(model, card);
     if (!existingOpen)
         announceHandoff(model, card, agent);
-    const Loop* stored = model.findLoop(id);
+    const Loop* stored = findLoop(model, id);
     return stored ? *stored : card;
 }
 

@@ -12,6 +12,7 @@
 #include "foundation/Url.h"
 #include "model/Loop.h"
 #include "model/LoopEnums.h"
+#include "model/ModelParts.h"
 #include "platform/LocalListener.h"
 
 #include <QCoro/QCoroTask>
@@ -82,14 +83,14 @@ namespace agents {
 // {"error": …} for a body that is no request or a refused one; else 200 with
 // {"id": the card's id, "steps": its number of steps}. An agent name that
 // holds "codex" (any case) is Codex; any other is Claude Code.
-QCoro::Task<HTTPResponse> handleHandoff(QPointer<AppModel> model, HTTPRequest request);
+QCoro::Task<HTTPResponse> handleHandoff(ModelPointer model, HTTPRequest request);
 
 // Checks the request, makes each step's message into a draft (with the
 // request's project when it names none, in the conversation of the card an
 // agent was started from, and to the addresses the user knows), and takes
 // it for `agent`. Gives the card, or why it was refused (nothing changes
 // then).
-QCoro::Task<HandoffOutcome> receiveHandoff(QPointer<AppModel> model, HandoffRequest request, LoopSource agent);
+QCoro::Task<HandoffOutcome> receiveHandoff(ModelPointer model, HandoffRequest request, LoopSource agent);
 
 // Takes a checked request: onto the open card an agent works on that
 // `request.card` names, else onto the hand-off card of its id, made or

@@ -1,11 +1,18 @@
 #include "agents/HandoffSteps.h"
 
-#include "model/ModelLoopChanges.h"
-#include "model/AppModel.h"
-#include "model/Loop.h"
 #include "agents/GoAhead.h"
 #include "data/ActivityLog.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "model/Activity.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelLoopChanges.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
+#include "model/Toast.h"
 
 #include <optional>
 #include <vector>
@@ -16,13 +23,12 @@ namespace brx {
 namespace {
 
 void startPlanWhenDue(AppModel& model) {
-    if (model.isPlanDue())
-        model.markPlanStarted();
+    if (isPlanDue(model)) markPlanStarted(model);
 }
 
 // The open card `id` whose steps the user works through.
 const Loop* openStepCard(const AppModel& model, const QString& id) {
-    const Loop* loop = model.findLoop(id);
+    const Loop* loop = findLoop(model, id);
     if (!loop || loop->status != Loop::Status::open)
         return nullptr;
     const bool steps = loop->kind == Loop::Kind::handoff || loop->kind == Loop::Kind::promise || loop->agentRun;
@@ -51,7 +57,7 @@ void agents::setHandoffStep(AppModel& model, const QString& id, qsizetype index,
 }
 
 void agents::doNextHandoffStep(AppModel& model, const QString& id) {
-    const Loop* card = model.findLoop(id);
+    const Loop* card = findLoop(model, id);
     if (!card || card->kind != Loop::Kind::handoff || card->status != Loop::Status::open)
         return;
     if (const std::optional<qsizetype> next = card->nextStepIndex())
@@ -60,7 +66,7 @@ void agents::doNextHandoffStep(AppModel& model, const QString& id) {
 
 void agents::finishAllSteps(AppModel& model, const QString& id) {
     startPlanWhenDue(model);
-    const Loop* card = model.findLoop(id);
+    const Loop* card = findLoop(model, id);
     if (!card || card->status != Loop::Status::open || !card->steps || card->steps->empty())
         return;
     if (card->kind == Loop::Kind::handoff)
@@ -73,22 +79,22 @@ void agents::finishAllSteps(AppModel& model, const QString& id) {
 }
 
 void agents::finishHandoff(AppModel& model, const QString& id) {
-    const Loop* card = model.findLoop(id);
+    const Loop* card = findLoop(model, id);
     if (!card)
         return;
     const qsizetype count = card->steps ? qsizetype(card->steps->size()) : 0;
     const QString text = count == 1 ? QStringLiteral("Done")
                                     : QStringLiteral("All ") + QString::number(count) + QStringLiteral(" steps done");
-    model.closeLoop(id, text, /*undoable=*/true, /*toast=*/true);
+    closeLoop(model, id, text, /*undoable=*/true, /*toast=*/true);
     // After the close, so that Undo brings the card back as it was.
     list::finishHandoffSteps(model, id);
-    const Loop* closed = model.findLoop(id);
+    const Loop* closed = findLoop(model, id);
     if (!closed)
         return;
     const std::optional<QString> logged =
         data::recordActivity(model, Activity::Kind::markedDone, *closed, checkedStepLines(*closed));
-    if (logged && model.core().toast())
-        model.core().mutateToast([&](std::optional<Toast>& toast) {
+    if (logged && coreState(model).toast())
+        coreState(model).mutateToast([&](std::optional<Toast>& toast) {
             if (toast)
                 toast->logged = TextList{*logged};
         });
@@ -96,10 +102,10 @@ void agents::finishHandoff(AppModel& model, const QString& id) {
 
 void agents::removeHandoff(AppModel& model, const QString& id) {
     startPlanWhenDue(model);
-    const Loop* card = model.findLoop(id);
+    const Loop* card = findLoop(model, id);
     if (!card || card->kind != Loop::Kind::handoff || card->status != Loop::Status::open)
         return;
-    model.closeLoop(id, QStringLiteral("Removed"), /*undoable=*/true, /*toast=*/true);
+    closeLoop(model, id, QStringLiteral("Removed"), /*undoable=*/true, /*toast=*/true);
 }
 
 } // namespace brx

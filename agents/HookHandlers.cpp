@@ -4,8 +4,8 @@
 
 #include "agents/AgentQuestions.h"
 
-#include "agents/AgentLaunch.h"
 #include "agents/AgentAsks.h"
+#include "agents/AgentLaunch.h"
 #include "agents/AgentsAtWork.h"
 #include "agents/ChatAgentEvents.h"
 #include "agents/HookEvents.h"
@@ -13,17 +13,27 @@
 #include "agents/NextPromptCard.h"
 #include "agents/PermissionRequests.h"
 #include "data/TrackUsage.h"
+#include "foundation/Clock.h"
+#include "foundation/Codec.h"
 #include "foundation/Enum.h"
 #include "foundation/JSONValue.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/AppWiring.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
 #include "model/LoopProperties.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "platform/AgentPresence.h"
 
 #include <algorithm>
+#include <optional>
+#include <qcoro/qcorotask.h>
 #include <set>
+#include <vector>
 
 namespace brx {
 
@@ -33,35 +43,35 @@ namespace {
 // of an agent is reported, and the very first one ends demo mode.
 void noteHeardFrom(AppModel& model, LoopSource agent) {
     const QString raw = enumText(agent);
-    const Preferences& prefs = model.core().prefs();
+    const Preferences& prefs = coreState(model).prefs();
     const TextList& heard = prefs.agentsHeardFrom;
     const bool known = std::find(heard.begin(), heard.end(), raw) != heard.end();
     if (prefs.agentHooksSeen && known) {
         if (heard.back() == raw)
             return;
-        model.core().mutatePrefs([&](Preferences& p) {
+        coreState(model).mutatePrefs([&](Preferences& p) {
             std::erase(p.agentsHeardFrom, raw);
             p.agentsHeardFrom.push_back(raw);
         });
-        model.savePrefs();
+        savePrefs(model);
         return;
     }
     if (!prefs.agentHooksSeen && prefs.demoMode)
         if (const auto& setDemoMode = appWiring().setDemoMode)
             setDemoMode(model, false);
-    model.core().mutatePrefs([&](Preferences& p) {
+    coreState(model).mutatePrefs([&](Preferences& p) {
         p.agentHooksSeen = true;
         p.agentsHeardFrom.push_back(raw);
     });
     data::trackUsage(model, QStringLiteral("agent_first_heard"), {{QStringLiteral("agent"), raw}});
-    model.savePrefs();
+    savePrefs(model);
 }
 
 // What every handled event notes: when the agent was heard, and that it is
 // set up and trusted.
 void noteHeard(AppModel& model, LoopSource agent) {
-    AgentsState& agents = model.agents();
-    agents.mutateAgentLastHeard([&](auto& heard) { heard[agent] = model.core().exactNow; });
+    AgentsState& agents = agentsState(model);
+    agents.mutateAgentLastHeard([&](auto& heard) { heard[agent] = coreState(model).exactNow; });
     if (agents.agentSetupNote() && agents.agentSetupNote()->source == agent)
         agents.setAgentSetupNote(std::nullopt);
     if (agents.agentsAwaitingTrust().contains(agent))
@@ -79,11 +89,12 @@ void noteHeard(AppModel& model, LoopSource agent) {
 // something new, so the user answered there.
 void closeTerminalWait(AppModel& model, const QString& sessionId) {
     const QString id = QLatin1String(LoopIdPrefix::agentWait) + sessionId;
-    for (const Loop& loop : model.core().loops()) {
+    for (const Loop& loop : coreState(model).loops()) {
         if (loop.id != id || loop.status != LoopStatus::open || !loop.agent)
             continue;
         if (loop.agent->tool == QStringLiteral("terminal"))
-            model.closeLoop(id, QStringLiteral("Answered in the terminal"), /*undoable=*/false, /*toast=*/false);
+            closeLoop(model, id, QStringLiteral("Answered in the terminal"), /*undoable=*/false,
+                      /*toast=*/false);
         return;
     }
 }
@@ -105,9 +116,9 @@ QString keptMessage(const QString& message) {
 
 void keepLastMessage(AppModel& model, const QString& sessionId, const std::optional<QString>& message) {
     if (message)
-        model.agents().lastAgentMessage[sessionId] = keptMessage(*message);
+        agentsState(model).lastAgentMessage[sessionId] = keptMessage(*message);
     else
-        model.agents().lastAgentMessage.erase(sessionId);
+        agentsState(model).lastAgentMessage.erase(sessionId);
 }
 
 // When each agent session was last heard, kept by the model it belongs to.
@@ -116,9 +127,10 @@ class SessionsHeard : public QObject {
     explicit SessionsHeard(QObject* model) : QObject(model) { setObjectName(kName); }
     static constexpr const char* kName = "brenvix-agent-sessions-heard";
     static SessionsHeard& of(AppModel& model) {
-        if (auto* found = model.findChild<SessionsHeard*>(QLatin1String(kName), Qt::FindDirectChildrenOnly))
+        if (auto* found = modelObject(model)->findChild<SessionsHeard*>(QLatin1String(kName),
+                                                                        Qt::FindDirectChildrenOnly))
             return *found;
-        return *new SessionsHeard(&model);
+        return *new SessionsHeard(modelObject(model));
     }
     TextMap<Timestamp> at;
 };
@@ -126,8 +138,8 @@ class SessionsHeard : public QObject {
 // Notes that the session was heard now, and forgets what is kept of the
 // sessions not heard for a day: one that crashed never says it ended.
 void noteSession(AppModel& model, const QString& sessionId) {
-    const Timestamp now = model.core().exactNow;
-    AgentsState& agents = model.agents();
+    const Timestamp now = coreState(model).exactNow;
+    AgentsState& agents = agentsState(model);
     TextMap<Timestamp>& heardAt = SessionsHeard::of(model).at;
     heardAt[sessionId] = now;
     TextList gone;
@@ -154,8 +166,8 @@ void noteSession(AppModel& model, const QString& sessionId) {
     };
     if (std::ranges::any_of(agents.heldForPrompt(), heldGone))
         agents.mutateHeldForPrompt([&](TextSet& held) { std::erase_if(held, heldGone); });
-    if (std::ranges::any_of(model.core().agentsWorking(), [&](const auto& e) { return isGone(e.first); }))
-        model.core().mutateAgentsWorking(dropGone);
+    if (std::ranges::any_of(coreState(model).agentsWorking(), [&](const auto& e) { return isGone(e.first); }))
+        coreState(model).mutateAgentsWorking(dropGone);
     if (std::ranges::any_of(agents.promptsInARow(), [&](const auto& e) { return isGone(e.first); }))
         agents.mutatePromptsInARow(dropGone);
     // The ready-made prompts are kept by the held card's id.
@@ -180,7 +192,7 @@ void endTurnWait(AppModel& model, const QString& sessionId) {
 
 // One more next prompt sent from here into the session.
 void countPromptSent(AppModel& model, const QString& sessionId) {
-    model.agents().mutatePromptsInARow([&](auto& sent) { sent[sessionId] += 1; });
+    agentsState(model).mutatePromptsInARow([&](auto& sent) { sent[sessionId] += 1; });
 }
 
 // The notifications that say the agent waits for the user's input.
@@ -194,14 +206,14 @@ bool waitsForInput(const std::optional<QString>& type) {
 // else the session's card follows when the agent stays idle. The session
 // stays at work while its background tasks run and from the moment a next
 // prompt goes back to it.
-QCoro::Task<std::optional<QByteArray>> finishTurn(QPointer<AppModel> model, HookInput input, LoopSource agent) {
+QCoro::Task<std::optional<QByteArray>> finishTurn(ModelPointer model, HookInput input, LoopSource agent) {
     const QString session = input.sessionId;
     const QString project = agents::hookProject(input.cwd.value_or(QString()));
     keepLastMessage(*model, session, input.lastAssistantMessage);
     settleSession(*model, session);
     // A stop that our own block caused keeps the count.
-    if (input.stopHookActive != true && model->agents().promptsInARow().contains(session))
-        model->agents().mutatePromptsInARow([&](auto& sent) { sent.erase(session); });
+    if (input.stopHookActive != true && agentsState(*model).promptsInARow().contains(session))
+        agentsState(*model).mutatePromptsInARow([&](auto& sent) { sent.erase(session); });
     // Background work still runs: the agent is not idle.
     if (input.backgroundTasks && !input.backgroundTasks->empty()) {
         agents::noteAgentWork(*model, session, agent, project);
@@ -209,10 +221,10 @@ QCoro::Task<std::optional<QByteArray>> finishTurn(QPointer<AppModel> model, Hook
     }
     agents::forgetAgentWork(*model, session);
     if (agent != LoopSource::cursor) {
-        if (const auto queued = model->agents().goAheadsQueued().find(session);
-            queued != model->agents().goAheadsQueued().end()) {
+        if (const auto queued = agentsState(*model).goAheadsQueued().find(session);
+            queued != agentsState(*model).goAheadsQueued().end()) {
             const QString prompt = queued->second;
-            model->agents().mutateGoAheadsQueued([&](auto& q) { q.erase(session); });
+            agentsState(*model).mutateGoAheadsQueued([&](auto& q) { q.erase(session); });
             countPromptSent(*model, session);
             agents::noteAgentWork(*model, session, agent, project);
             co_return ClaudeHooks::nextPromptReply(prompt);
@@ -227,7 +239,7 @@ QCoro::Task<std::optional<QByteArray>> finishTurn(QPointer<AppModel> model, Hook
     }
     const QString id = QLatin1String(LoopIdPrefix::agentWait) + session;
     agents::cancelWaitingSoon(*model, session);
-    model->agents().mutateHeldForPrompt([&](TextSet& held) { held.insert(id); });
+    agentsState(*model).mutateHeldForPrompt([&](TextSet& held) { held.insert(id); });
     agents::showNextPromptCard(*model, input, agent, project, input.lastAssistantMessage, /*holding=*/true);
     agents::suggestNextPrompt(*model, id);
     const std::optional<AgentDecision> decision = co_await agents::waitForDecision(*model, id, /*closesOnExpiry=*/false);
@@ -245,7 +257,7 @@ QCoro::Task<std::optional<QByteArray>> finishTurn(QPointer<AppModel> model, Hook
 
 // An "AskUserQuestion" call's questions on a card, answered with the hook's
 // own event name; the card's why is the project.
-QCoro::Task<std::optional<QByteArray>> askQuestions(QPointer<AppModel> model, HookInput input, LoopSource agent) {
+QCoro::Task<std::optional<QByteArray>> askQuestions(ModelPointer model, HookInput input, LoopSource agent) {
     const std::optional<JSONValue> toolInput = input.toolInput;
     const QString event = input.hookEventName;
     const QString project = agents::hookProject(input.cwd.value_or(QString()));
@@ -254,9 +266,9 @@ QCoro::Task<std::optional<QByteArray>> askQuestions(QPointer<AppModel> model, Ho
     co_return co_await std::move(asking);
 }
 
-QCoro::Task<std::optional<QByteArray>> permissionRequest(QPointer<AppModel> model, HookInput input,
+QCoro::Task<std::optional<QByteArray>> permissionRequest(ModelPointer model, HookInput input,
                                                          LoopSource agent, CancelToken hungUp) {
-    if (model->core().agentsWorking().contains(input.sessionId))
+    if (coreState(*model).agentsWorking().contains(input.sessionId))
         agents::noteAgentWork(*model, input.sessionId, agent, agents::hookProject(input.cwd.value_or(QString())));
     closeTerminalWait(*model, input.sessionId);
     // At the agent's own terminal the user answers there; so does an ask
@@ -276,7 +288,7 @@ QCoro::Task<std::optional<QByteArray>> permissionRequest(QPointer<AppModel> mode
 bool fromOwnChatRun(AppModel& model, const HookInput& input) {
     std::set<QString> named;
     if (const auto& sessions = appWiring().chatAgentSessions) named = sessions(model);
-    const std::optional<QString>& folder = model.env().folder;
+    const std::optional<QString>& folder = envOf(model).folder;
     const QString chat = folder ? *folder + QStringLiteral("/Chat") : QString();
     return agents::isChatAgentEvent(input.sessionId, input.cwd, named, chat);
 }
@@ -286,7 +298,7 @@ bool fromOwnChatRun(AppModel& model, const HookInput& input) {
 // The session's events: the program's own chat runs are left alone; events
 // that get no reply let the agent go on as it would without us. What the
 // session's events show of the terminal settles its asks.
-QCoro::Task<std::optional<QByteArray>> agents::answerHookEvent(QPointer<AppModel> model, QByteArray body,
+QCoro::Task<std::optional<QByteArray>> agents::answerHookEvent(ModelPointer model, QByteArray body,
                                                                LoopSource agent, CancelToken hungUp) {
     std::optional<HookInput> input = HookInput::decode(body);
     if (!model || !input || fromOwnChatRun(*model, *input))
@@ -315,7 +327,7 @@ QCoro::Task<std::optional<QByteArray>> agents::answerHookEvent(QPointer<AppModel
     } else if (event == QStringLiteral("Notification") && waitsForInput(input->notificationType)) {
         agents::forgetAgentWork(*model, session);
         agents::cancelWaitingSoon(*model, session);
-        const auto& kept = model->agents().lastAgentMessage;
+        const auto& kept = agentsState(*model).lastAgentMessage;
         const auto last = kept.find(session);
         agents::showNextPromptCard(*model, *input, agent, agents::hookProject(input->cwd.value_or(QString())),
                                    last != kept.end() ? std::optional<QString>(last->second) : input->message,
@@ -326,7 +338,7 @@ QCoro::Task<std::optional<QByteArray>> agents::answerHookEvent(QPointer<AppModel
     } else if (event == QStringLiteral("Interrupt")) {
         endTurnWait(*model, session);
     } else if (event == QStringLiteral("UserPromptSubmit")) {
-        model->agents().sessionsClosed.erase(session);
+        agentsState(*model).sessionsClosed.erase(session);
         endTurnWait(*model, session);
         // A fresh start of work.
         agents::noteAgentWork(*model, session, agent, agents::hookProject(input->cwd.value_or(QString())));
@@ -334,10 +346,9 @@ QCoro::Task<std::optional<QByteArray>> agents::answerHookEvent(QPointer<AppModel
         if (input->prompt)
             agents::noticeAgentStart(*model, *input->prompt, session, input->cwd, agent);
     } else if (event == QStringLiteral("SessionEnd")) {
-        if (agent == LoopSource::claudeCode)
-            model->agents().sessionsClosed.insert(session);
+        if (agent == LoopSource::claudeCode) agentsState(*model).sessionsClosed.insert(session);
         endTurnWait(*model, session);
-        model->agents().lastAgentMessage.erase(session);
+        agentsState(*model).lastAgentMessage.erase(session);
         agents::closeNextPromptCard(*model, session, QStringLiteral("Session ended"));
     }
     co_return std::nullopt;
@@ -349,7 +360,7 @@ QCoro::Task<std::optional<QByteArray>> agents::answerHookEvent(QPointer<AppModel
 // message as the turn's, and is an interruption when it was aborted. Any
 // other event, and an event of no conversation or session (or an empty
 // conversation), is dropped.
-QCoro::Task<> agents::takeCursorEvent(QPointer<AppModel> model, QByteArray body) {
+QCoro::Task<> agents::takeCursorEvent(ModelPointer model, QByteArray body) {
     const std::expected<JSONValue, DecodeError> parsed = JSONValue::parse(body);
     if (!model || !parsed || !parsed->asObject())
         co_return;
@@ -375,7 +386,7 @@ QCoro::Task<> agents::takeCursorEvent(QPointer<AppModel> model, QByteArray body)
         const bool aborted = text("status") == QStringLiteral("aborted");
         event.emplace_back(QStringLiteral("hook_event_name"),
                            JSONValue::string(aborted ? QStringLiteral("Interrupt") : QStringLiteral("Stop")));
-        const TextMap<QString>& last = model->agents().lastAgentMessage;
+        const TextMap<QString>& last = agentsState(*model).lastAgentMessage;
         if (const auto said = last.find(*session); said != last.end())
             event.emplace_back(QStringLiteral("last_assistant_message"), JSONValue::string(said->second));
     } else if (*name == u"sessionEnd") {

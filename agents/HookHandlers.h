@@ -5,6 +5,7 @@
 
 #include "foundation/Clock.h"
 #include "model/LoopEnums.h"
+#include "model/ModelParts.h"
 
 #include <QByteArray>
 #include <QPointer>
@@ -23,11 +24,11 @@ namespace brx::agents {
 // hook event: a broken hook never blocks the agent). `hungUp` is cancelled
 // when the agent stops waiting (a Codex client that hangs up); a wait on the
 // user then ends as the agent's withdrawal.
-QCoro::Task<std::optional<QByteArray>> answerHookEvent(QPointer<AppModel> model, QByteArray body, LoopSource agent,
+QCoro::Task<std::optional<QByteArray>> answerHookEvent(ModelPointer model, QByteArray body, LoopSource agent,
                                                        CancelToken hungUp);
 
 // The body of a Cursor hook request, handled as the hook event it maps to;
 // Cursor never gets that event's reply (the route answers for it).
-QCoro::Task<> takeCursorEvent(QPointer<AppModel> model, QByteArray body);
+QCoro::Task<> takeCursorEvent(ModelPointer model, QByteArray body);
 
 } // namespace brx::agents

@@ -9,15 +9,22 @@
 #include "agents/PrepTools.h"
 #include "agents/ToolServer.h"
 #include "data/ContextSearch.h"
+#include "foundation/Clock.h"
+#include "foundation/Codec.h"
 #include "foundation/Enum.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/AppWiring.h"
 #include "model/CoreState.h"
+#include "model/LoopEnums.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
+#include <functional>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx {
 
@@ -35,18 +42,19 @@ bool carriesToken(const HTTPRequest& request, const QString& token) {
 // settings.
 void noteAgentToolsHeard(AppModel& model, LoopSource agent) {
     const QString name = enumText(agent);
-    const TextList& heard = model.core().prefs().agentToolsHeardFrom;
+    const TextList& heard = coreState(model).prefs().agentToolsHeardFrom;
     if (std::find(heard.begin(), heard.end(), name) != heard.end()) return;
-    model.core().mutatePrefs([&](Preferences& p) { p.agentToolsHeardFrom.push_back(name); });
-    model.savePrefs();
+    coreState(model).mutatePrefs([&](Preferences& p) { p.agentToolsHeardFrom.push_back(name); });
+    savePrefs(model);
 }
 
 // Reading the list and the day, offered only while the settings let agents
 // read the list; it holds the model weakly: once it is gone it answers
 // "Brenvix is quitting.".
-std::function<QCoro::Task<ToolReply>(MCPListRequest)> listReader(QPointer<AppModel> model) {
+std::function<QCoro::Task<ToolReply>(MCPListRequest)> listReader(ModelPointer model) {
     const AppWiring& w = appWiring();
-    if (!model || !model->core().prefs().agentsReadList || !w.agentListText || !w.agentDayText) return nullptr;
+    if (!model || !coreState(*model).prefs().agentsReadList || !w.agentListText || !w.agentDayText)
+        return nullptr;
     return [model](MCPListRequest request) -> QCoro::Task<ToolReply> {
         if (!model) co_return ToolReply{QStringLiteral("Brenvix is quitting."), true};
         if (request.today) co_return ToolReply{appWiring().agentDayText(*model), false};
@@ -58,8 +66,8 @@ std::function<QCoro::Task<ToolReply>(MCPListRequest)> listReader(QPointer<AppMod
 
 // The brief of a prep the user started, beside the list and under the same
 // setting.
-std::function<QCoro::Task<ToolReply>(MCPBriefRequest)> briefReader(QPointer<AppModel> model) {
-    if (!model || !model->core().prefs().agentsReadList || !agents::prepTools().brief) return nullptr;
+std::function<QCoro::Task<ToolReply>(MCPBriefRequest)> briefReader(ModelPointer model) {
+    if (!model || !coreState(*model).prefs().agentsReadList || !agents::prepTools().brief) return nullptr;
     return [model](MCPBriefRequest request) -> QCoro::Task<ToolReply> {
         if (!model) co_return ToolReply{QStringLiteral("Brenvix is quitting."), true};
         co_return ToolReply{agents::prepTools().brief(*model, request.tag, request.meeting, request.person), false};
@@ -68,7 +76,7 @@ std::function<QCoro::Task<ToolReply>(MCPBriefRequest)> briefReader(QPointer<AppM
 
 // The operations behind an agent's tools, each holding the model weakly:
 // once it is gone they answer "Brenvix is quitting.".
-MCPToolHandlers agentToolHandlers(QPointer<AppModel> model, LoopSource agent) {
+MCPToolHandlers agentToolHandlers(ModelPointer model, LoopSource agent) {
     MCPToolHandlers h;
     h.list = listReader(model);
     h.brief = briefReader(model);
@@ -89,7 +97,7 @@ MCPToolHandlers agentToolHandlers(QPointer<AppModel> model, LoopSource agent) {
 }
 
 QCoro::Task<HTTPResponse> serveAgentTools(AppModel& model, HTTPRequest request, LoopSource agent) {
-    const QString token = model.agents().hookToken;
+    const QString token = agentsState(model).hookToken;
     const bool authorised = request.method == QLatin1StringView("POST") && !request.header("origin") &&
                             (carriesToken(request, token) ||
                              agents::hookTokenMatches(token, request.queryItem("token").value_or(QString())));
@@ -106,11 +114,11 @@ QCoro::Task<HTTPResponse> serveChatTools(AppModel& model, HTTPRequest request) {
         if (appWiring().addContextTools) appWiring().addContextTools(model, h);
         if (appWiring().addLabelColorTools) appWiring().addLabelColorTools(model, h);
     }
-    co_return co_await answerMCPRequest(std::move(request), model.agents().hookToken, std::move(h));
+    co_return co_await answerMCPRequest(std::move(request), agentsState(model).hookToken, std::move(h));
 }
 
 // Cursor's hooks wait for an answer only before a prompt goes: "continue".
-QCoro::Task<HTTPResponse> serveCursorHook(QPointer<AppModel> model, QByteArray body) {
+QCoro::Task<HTTPResponse> serveCursorHook(ModelPointer model, QByteArray body) {
     const QJsonDocument event = QJsonDocument::fromJson(body);
     if (!event.isObject()) co_return answer(200, "{}");
     const bool beforePrompt =
@@ -130,7 +138,7 @@ std::optional<LoopSource> hookAgent(const QString& path) {
 
 bool agents::cancelsOnHangUp(const HTTPRequest& request) { return request.path == QLatin1StringView("/hooks/codex"); }
 
-QCoro::Task<HTTPResponse> agents::handleLocalRequest(QPointer<AppModel> model, HTTPRequest request,
+QCoro::Task<HTTPResponse> agents::handleLocalRequest(ModelPointer model, HTTPRequest request,
                                                      CancelToken hungUp) {
     if (!model) co_return answer(503);
     if (request.path == QLatin1StringView("/mcp/claude"))
@@ -143,7 +151,8 @@ QCoro::Task<HTTPResponse> agents::handleLocalRequest(QPointer<AppModel> model, H
     if (!agent) co_return answer(404);
     // A wrong method on a hook path reads as a path that does not exist.
     if (request.method != QLatin1StringView("POST")) co_return answer(404);
-    if (request.headers.isEmpty() || !carriesToken(request, model->agents().hookToken)) co_return answer(401);
+    if (request.headers.isEmpty() || !carriesToken(request, agentsState(*model).hookToken))
+        co_return answer(401);
     if (*agent == LoopSource::cursor) co_return co_await serveCursorHook(model, std::move(request.body));
     const std::optional<QByteArray> reply =
         co_await answerHookEvent(model, std::move(request.body), *agent, std::move(hungUp));

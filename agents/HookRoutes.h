@@ -6,6 +6,7 @@
 // "application/json".
 
 #include "foundation/Clock.h"
+#include "model/ModelParts.h"
 #include "platform/LocalListener.h"
 
 #include <QPointer>
@@ -24,7 +25,7 @@ namespace brx::agents {
 // server's, "/handoff" takes an agent's steps for the user
 // (agents/HandoffRequest.h); any other path is 404, and every request 503
 // once the model is gone.
-QCoro::Task<HTTPResponse> handleLocalRequest(QPointer<AppModel> model, HTTPRequest request, CancelToken hungUp);
+QCoro::Task<HTTPResponse> handleLocalRequest(ModelPointer model, HTTPRequest request, CancelToken hungUp);
 
 // The server's hang-up rule: only a Codex hook ends its handler when the
 // client goes away.

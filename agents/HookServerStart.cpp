@@ -3,9 +3,11 @@
 #include "agents/HookRoutes.h"
 #include "agents/HookToken.h"
 #include "agents/LocalHTTPServer.h"
+#include "foundation/Clock.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
 #include "platform/LocalListener.h"
 #include "state/Preferences.h"
 
@@ -13,6 +15,9 @@
 #include <QTcpServer>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <unistd.h>
 
 namespace brx {
@@ -28,10 +33,10 @@ constexpr double kRetrySeconds = 60;
 class HookServerKeeper : public QObject {
   public:
     HookServerKeeper(AppModel& model, std::function<void(AppModel&)> whenListening)
-        : QObject(&model), model_(model), whenListening_(std::move(whenListening)) {
+        : QObject(modelObject(model)), model_(model), whenListening_(std::move(whenListening)) {
         setObjectName(QString::fromLatin1(kName));
-        QObject::connect(&model.core(), &CoreState::prefsChanged, this, [this] {
-            if (model_.core().prefs().hookPort != port_) start();
+        QObject::connect(&coreState(model), &CoreState::prefsChanged, this, [this] {
+            if (coreState(model_).prefs().hookPort != port_) start();
         });
     }
 
@@ -40,20 +45,21 @@ class HookServerKeeper : public QObject {
     // Listens at the settings' port, in place of any server before.
     void start() {
         ++attempt_;
-        port_ = model_.core().prefs().hookPort;
-        model_.agents().hookServer.reset();
-        QPointer<AppModel> model(&model_);
+        port_ = coreState(model_).prefs().hookPort;
+        agentsState(model_).hookServer.reset();
+        ModelPointer model(&model_);
         auto server = std::make_shared<LocalHTTPServer>(
-            *model_.env().clock, LocalHTTPServer::Limits{},
+            *envOf(model_).clock, LocalHTTPServer::Limits{},
             [model](HTTPRequest request, CancelToken hungUp) {
                 return agents::handleLocalRequest(model, std::move(request), std::move(hungUp));
             },
             agents::cancelsOnHangUp);
         const std::expected<void, QString> started = server->start(port_);
         if (started) {
-            model_.agents().hookServer = server;
-            model_.agents().setHookStatus(
-                agents::hookTokenIsForThisRunOnly(model_) ? agents::hookStatusForThisRunOnly() : QStringLiteral("Ready"));
+            agentsState(model_).hookServer = server;
+            agentsState(model_).setHookStatus(agents::hookTokenIsForThisRunOnly(model_)
+                                                  ? agents::hookStatusForThisRunOnly()
+                                                  : QStringLiteral("Ready"));
             if (whenListening_) whenListening_(model_);
             return;
         }
@@ -65,16 +71,16 @@ class HookServerKeeper : public QObject {
                 status = agents::portHeldByAnotherUserText(port_);
             } else if (owner) {
                 status += QStringLiteral(". Brenvix tries again every minute.");
-                model_.env().clock->callAfter(kRetrySeconds, this, [this, attempt = attempt_] {
+                envOf(model_).clock->callAfter(kRetrySeconds, this, [this, attempt = attempt_] {
                     if (attempt == attempt_) start();
                 });
             }
         }
-        model_.agents().setHookStatus(status);
+        agentsState(model_).setHookStatus(status);
         qCWarning(lcHookStart).noquote() << status;
     }
 
-    bool listening() const { return model_.agents().hookServer != nullptr; }
+    bool listening() const { return agentsState(model_).hookServer != nullptr; }
 
   private:
     AppModel& model_;
@@ -91,13 +97,13 @@ QString agents::portHeldByAnotherUserText(quint16 port) {
 }
 
 std::optional<uint> agents::hookPortOwner(const AppModel& model, quint16 port) {
-    const auto& reader = model.agents().listenerOwner;
+    const auto& reader = agentsState(model).listenerOwner;
     return reader ? reader(port) : loopbackListenerOwner(port);
 }
 
 std::optional<QString> agents::hookPortHeldByAnotherUser(const AppModel& model) {
-    const quint16 port = model.core().prefs().hookPort;
-    const std::shared_ptr<LocalHTTPServer>& server = model.agents().hookServer;
+    const quint16 port = coreState(model).prefs().hookPort;
+    const std::shared_ptr<LocalHTTPServer>& server = agentsState(model).hookServer;
     if (server && server->port() == port) return std::nullopt;
     const std::optional<uint> owner = hookPortOwner(model, port);
     if (owner && *owner != ::getuid()) return portHeldByAnotherUserText(port);
@@ -105,7 +111,7 @@ std::optional<QString> agents::hookPortHeldByAnotherUser(const AppModel& model) 
 }
 
 std::optional<quint16> agents::freeHookPort(const AppModel& model) {
-    const int from = model.core().prefs().hookPort;
+    const int from = coreState(model).prefs().hookPort;
     for (int port = from + 1; port <= std::min(from + 100, 65535); ++port) {
         if (hookPortOwner(model, quint16(port)))
             continue;
@@ -118,8 +124,8 @@ std::optional<quint16> agents::freeHookPort(const AppModel& model) {
 
 void agents::keepHookServer(AppModel& model, std::function<void(AppModel&)> whenListening) {
     // Only the keeper takes its name among the model's children.
-    auto* keeper = static_cast<HookServerKeeper*>(
-        model.findChild<QObject*>(QString::fromLatin1(HookServerKeeper::kName), Qt::FindDirectChildrenOnly));
+    auto* keeper = static_cast<HookServerKeeper*>(modelObject(model)->findChild<QObject*>(
+        QString::fromLatin1(HookServerKeeper::kName), Qt::FindDirectChildrenOnly));
     if (!keeper) keeper = new HookServerKeeper(model, std::move(whenListening));
     else if (keeper->listening()) return;
     keeper->start();

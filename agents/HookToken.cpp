@@ -2,7 +2,8 @@
 
 #include "foundation/UuidText.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
+#include "model/ModelParts.h"
+#include "model/records/Interaction.h"
 #include "platform/AfterStart.h"
 #include "platform/SecretStore.h"
 
@@ -13,6 +14,7 @@
 #include <array>
 #include <cstring>
 #include <openssl/crypto.h>
+#include <qcoro/qcorotask.h>
 
 namespace brx {
 
@@ -25,17 +27,15 @@ const QString kHookTokenItem = QStringLiteral("hook_token");
 // hook server serves with the token meanwhile. A write that fails (the
 // prompt dismissed, the keyring locked) leaves the token this run's only, and
 // the hook status says so.
-QCoro::Task<> storeHookToken(QPointer<AppModel> model, SecretStore* store, QString token) {
+QCoro::Task<> storeHookToken(ModelPointer model, SecretStore* store, QString token) {
     QCoro::Task<SecretChange> writing = store->writeLater(kHookTokenItem, token.toUtf8());
     const SecretChange stored = co_await std::move(writing);
     if (stored)
         co_return;
     qCWarning(lcHooks).noquote() << "Brenvix: couldn't store the hook token:" << stored.error();
-    if (!model || model->agents().hookToken != token)
-        co_return;
-    model->agents().hookTokenForThisRunOnly = true;
-    if (model->agents().hookServer)
-        model->agents().setHookStatus(agents::hookStatusForThisRunOnly());
+    if (!model || agentsState(*model).hookToken != token) co_return;
+    agentsState(*model).hookTokenForThisRunOnly = true;
+    if (agentsState(*model).hookServer) agentsState(*model).setHookStatus(agents::hookStatusForThisRunOnly());
 }
 } // namespace
 
@@ -62,18 +62,18 @@ bool agents::hookTokenMatches(QStringView expected, QStringView given) {
 }
 
 bool agents::hookTokenIsForThisRunOnly(const AppModel& model) {
-    return model.agents().hookTokenForThisRunOnly;
+    return agentsState(model).hookTokenForThisRunOnly;
 }
 
 void agents::loadHookToken(AppModel& model) {
-    SecretStore* store = model.env().secrets;
+    SecretStore* store = envOf(model).secrets;
     const SecretRead read = store ? store->read(kHookTokenItem) : SecretRead::missing();
-    model.agents().hookTokenForThisRunOnly = false;
+    agentsState(model).hookTokenForThisRunOnly = false;
     if (read.outcome == SecretRead::Outcome::found && !read.value.isEmpty()) {
-        model.agents().hookToken = QString::fromUtf8(read.value);
+        agentsState(model).hookToken = QString::fromUtf8(read.value);
         return;
     }
-    model.agents().hookToken = newHookToken();
+    agentsState(model).hookToken = newHookToken();
     if (!store)
         return;
     if (read.outcome == SecretRead::Outcome::unavailable) {
@@ -81,15 +81,14 @@ void agents::loadHookToken(AppModel& model) {
         // one would lock out every hook already installed. This run uses a
         // token of its own and the stored one stays.
         qCWarning(lcHooks) << "Brenvix: the keyring is unavailable; hooks use a token for this run only";
-        model.agents().hookTokenForThisRunOnly = true;
+        agentsState(model).hookTokenForThisRunOnly = true;
         return;
     }
     // The keyring's write is slow (its session's key exchange): it waits
     // for the first window, which does not need it, and is awaited off the
     // main thread. The token is this run's meanwhile.
-    afterStart(&model, [&model, store] {
-        storeHookToken(&model, store, model.agents().hookToken);
-    });
+    afterStart(modelObject(model),
+               [&model, store] { storeHookToken(&model, store, agentsState(model).hookToken); });
 }
 
 } // namespace brx

@@ -6,21 +6,33 @@
 #include "ai/Drafter.h"
 #include "data/DataSharing.h"
 #include "data/Focus.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/HttpClient.h"
 #include "foundation/Text.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelLists.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
 #include "model/TickGate.h"
+#include "model/Toast.h"
 
 #include <QPointer>
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
 std::vector<Loop> agents::agentsWaiting(AppModel& model) {
     std::vector<Loop> waiting;
-    for (const Loop& loop : model.needsYou())
+    for (const Loop& loop : needsYou(model))
         if ((loop.status == Loop::Status::open && loop.isFromCodingAgent()) || loop.agentDraft)
             waiting.push_back(loop);
     return waiting;
@@ -31,13 +43,13 @@ bool agents::focusNextAgent(AppModel& model) {
     if (waiting.empty())
         return false;
     TextList ids;
-    for (const Loop& loop : model.needsYou())
+    for (const Loop& loop : needsYou(model))
         ids.push_back(loop.id);
     const auto position = [&](const QString& id) -> qsizetype {
         const auto it = std::find(ids.begin(), ids.end(), id);
         return it == ids.end() ? -1 : qsizetype(it - ids.begin());
     };
-    const std::optional<QString>& focused = model.core().focusedLoopID();
+    const std::optional<QString>& focused = coreState(model).focusedLoopID();
     const qsizetype current = focused ? position(*focused) : -1;
     // The first waiting card after the focused one, going round at the end.
     QString next = waiting.front().id;
@@ -54,13 +66,14 @@ bool agents::focusNextAgent(AppModel& model) {
 
 void agents::goToNextAgent(AppModel& model) {
     if (!focusNextAgent(model))
-        model.showToast(Toast::plain(QStringLiteral("No coding agent is waiting on you"), model.core().exactNow));
+        showToast(model, Toast::plain(QStringLiteral("No coding agent is waiting on you"),
+                                      coreState(model).exactNow));
 }
 
 namespace {
 
 qint64 promptsTaken(const AppModel& model, const QString& sessionId) {
-    const auto& taken = model.agents().promptsInARow();
+    const auto& taken = agentsState(model).promptsInARow();
     const auto it = taken.find(sessionId);
     return it == taken.end() ? 0 : it->second;
 }
@@ -99,35 +112,33 @@ constexpr std::array<QLatin1StringView, 8> kOfferPhrases = {
 };
 
 // The AI's proposals after the quick answers, for a card still held.
-QCoro::Task<> askForNextPrompts(QPointer<AppModel> model, Drafter drafter, QString cardId, QString message,
+QCoro::Task<> askForNextPrompts(ModelPointer model, Drafter drafter, QString cardId, QString message,
                                 QString agent, QString project, TextList quick) {
-    HttpClient* http = model->env().http;
+    HttpClient* http = envOf(*model).http;
     if (!http)
         co_return;
     const std::expected<TextList, RequestError> proposed =
         co_await drafter.suggestNextPrompts(*http, std::move(message), std::move(agent), std::move(project));
-    if (!proposed || !model || !model->agents().heldForPrompt().contains(cardId))
-        co_return;
+    if (!proposed || !model || !agentsState(*model).heldForPrompt().contains(cardId)) co_return;
     const TextList merged = agents::NextPrompt::merged(quick, *proposed);
-    model->agents().mutateNextPromptSuggestions([&](TextMap<TextList>& all) { all[cardId] = merged; });
+    agentsState(*model).mutateNextPromptSuggestions([&](TextMap<TextList>& all) { all[cardId] = merged; });
 }
 
 } // namespace
 
 bool agents::mayHoldForNextPrompt(const AppModel& model, const QString& sessionId, LoopSource agent) {
-    if (agent == LoopSource::cursor || !model.agents().agentsSetUp().contains(agent))
-        return false;
+    if (agent == LoopSource::cursor || !agentsState(model).agentsSetUp().contains(agent)) return false;
     if (quietAtTerminalNow(model))
         return false;
     return promptsTaken(model, sessionId) < kMostPromptsInARow;
 }
 
 void agents::suggestNextPrompt(AppModel& model, const QString& cardId) {
-    const Loop* card = model.findLoop(cardId);
+    const Loop* card = findLoop(model, cardId);
     if (!card)
         return;
     const QString session = card->agent ? card->agent->sessionId : QString();
-    const auto& messages = model.agents().lastAgentMessage;
+    const auto& messages = agentsState(model).lastAgentMessage;
     const auto kept = messages.find(session);
     QString message;
     if (kept != messages.end())
@@ -137,14 +148,14 @@ void agents::suggestNextPrompt(AppModel& model, const QString& cardId) {
     else
         return;
     const TextList quick = NextPrompt::quickSuggestions(message);
-    model.agents().mutateNextPromptSuggestions([&](TextMap<TextList>& all) { all[cardId] = quick; });
+    agentsState(model).mutateNextPromptSuggestions([&](TextMap<TextList>& all) { all[cardId] = quick; });
 
     if (!data::dataSharingAgreed(model) || ai::isAIPaused(model))
         return;
     std::optional<Drafter> drafter = ai::drafter(model);
     if (!drafter)
         return;
-    handOff(askForNextPrompts(QPointer<AppModel>(&model), std::move(*drafter), cardId, std::move(message),
+    handOff(askForNextPrompts(ModelPointer(&model), std::move(*drafter), cardId, std::move(message),
                               card->counterpart, card->why, quick),
             "next prompt suggestions");
 }

@@ -4,21 +4,31 @@
 #include "agents/AgentWaits.h"
 #include "agents/ToolUseText.h"
 #include "agents/TurnWork.h"
+#include "foundation/Codec.h"
 #include "foundation/CredentialMask.h"
 #include "foundation/Enum.h"
 #include "foundation/TaskHandle.h"
 #include "foundation/Text.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentRefs.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/AppWiring.h"
 #include "model/CoreState.h"
+#include "model/FixRecords.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
 #include "model/LoopProperties.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/TickGate.h"
 #include "ui/Notifier.h"
 
 #include <QPointer>
 #include <algorithm>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx {
 
@@ -26,21 +36,21 @@ namespace {
 
 QString waitId(const QString& sessionId) { return QLatin1String(LoopIdPrefix::agentWait) + sessionId; }
 
-QCoro::Task<> showWhenStillIdle(QPointer<AppModel> model, TaskHandle handle, HookInput input, LoopSource agent,
+QCoro::Task<> showWhenStillIdle(ModelPointer model, TaskHandle handle, HookInput input, LoopSource agent,
                                 QString why) {
     if (!model)
         co_return;
-    const double delay = model->agents().agentWaitDelay;
-    const bool slept = co_await sleepFor(*model->env().clock, delay, handle.token());
+    const double delay = agentsState(*model).agentWaitDelay;
+    const bool slept = co_await sleepFor(*envOf(*model).clock, delay, handle.token());
     if (!slept || handle.isCancelled() || !model) {
         handle.markFinished();
         co_return;
     }
-    TextMap<TaskHandle>& soon = model->agents().waitingSoon;
+    TextMap<TaskHandle>& soon = agentsState(*model).waitingSoon;
     if (const auto it = soon.find(input.sessionId); it != soon.end() && it->second == handle)
         soon.erase(it);
     handle.markFinished();
-    const auto& kept = model->agents().lastAgentMessage;
+    const auto& kept = agentsState(*model).lastAgentMessage;
     const auto message = kept.find(input.sessionId);
     const std::optional<QString> last =
         message != kept.end() ? std::optional<QString>(message->second) : input.lastAssistantMessage;
@@ -92,20 +102,22 @@ void agents::showNextPromptCard(AppModel& model, const HookInput& input, LoopSou
                                 const std::optional<QString>& lastMessage, bool holding) {
     const QString id = waitId(input.sessionId);
     // An open card of the session (not the terminal's) was told already.
-    const auto shownBefore = std::any_of(model.core().loops().begin(), model.core().loops().end(), [&](const Loop& l) {
-        return l.id == id && l.status != Loop::Status::done && !(l.agent && l.agent->tool == QStringLiteral("terminal"));
-    });
+    const auto shownBefore =
+        std::any_of(coreState(model).loops().begin(), coreState(model).loops().end(), [&](const Loop& l) {
+            return l.id == id && l.status != Loop::Status::done &&
+                   !(l.agent && l.agent->tool == QStringLiteral("terminal"));
+        });
     const bool notify = !shownBefore || holding;
-    const Loop card = nextPromptCard(input, agent, why, lastMessage, model.core().exactNow);
+    const Loop card = nextPromptCard(input, agent, why, lastMessage, coreState(model).exactNow);
     const bool asking = ClaudeHooks::lastQuestion(card.agent->detail).has_value();
-    model.takeIncomingLoop(card);
+    takeIncomingLoop(model, card);
 
     if (agent == LoopSource::claudeCode && input.transcriptPath)
         agents::attachTurnWork(model, *input.transcriptPath, id, input);
 
     if (!notify)
         return;
-    const TextList& quiet = model.core().prefs().quietAgents;
+    const TextList& quiet = coreState(model).prefs().quietAgents;
     if (std::find(quiet.begin(), quiet.end(), enumText(agent)) != quiet.end())
         return;
     if (agents::quietAtTerminalNow(model))
@@ -113,7 +125,7 @@ void agents::showNextPromptCard(AppModel& model, const HookInput& input, LoopSou
     const Loop told = toldCard(card);
     if (holding) {
         const Notifier::Text text = Notifier::agentWaitingText(told, asking, model);
-        if (const std::shared_ptr<Notifier>& notifier = model.list().notifier)
+        if (const std::shared_ptr<Notifier>& notifier = listState(model).notifier)
             notifier->post(id, {}, text.title, text.body, Notifier::Weight::needsYou, std::nullopt, std::nullopt,
                            asking ? QStringLiteral("agent-next-prompt-ask") : QStringLiteral("agent-next-prompt"));
         relayWhenAwayStep(model, id);
@@ -128,12 +140,12 @@ void agents::showNextPromptCard(AppModel& model, const HookInput& input, LoopSou
 void agents::scheduleNextPromptCard(AppModel& model, const HookInput& input, LoopSource agent, const QString& why) {
     agents::cancelWaitingSoon(model, input.sessionId);
     TaskHandle handle;
-    model.agents().waitingSoon[input.sessionId] = handle;
-    handOff(showWhenStillIdle(QPointer<AppModel>(&model), handle, input, agent, why), "next-prompt card");
+    agentsState(model).waitingSoon[input.sessionId] = handle;
+    handOff(showWhenStillIdle(ModelPointer(&model), handle, input, agent, why), "next-prompt card");
 }
 
 void agents::cancelWaitingSoon(AppModel& model, const QString& sessionId) {
-    TextMap<TaskHandle>& soon = model.agents().waitingSoon;
+    TextMap<TaskHandle>& soon = agentsState(model).waitingSoon;
     const auto it = soon.find(sessionId);
     if (it == soon.end())
         return;
@@ -147,14 +159,14 @@ void agents::releaseNextPromptWait(AppModel& model, const QString& sessionId) {
 
 void agents::closeNextPromptCard(AppModel& model, const QString& sessionId, const QString& text) {
     const QString id = waitId(sessionId);
-    const auto& loops = model.core().loops();
+    const auto& loops = coreState(model).loops();
     if (std::any_of(loops.begin(), loops.end(),
                     [&](const Loop& l) { return l.id == id && l.status != Loop::Status::done; }))
-        model.closeLoop(id, text, /*undoable=*/false, /*toast=*/false);
+        closeLoop(model, id, text, /*undoable=*/false, /*toast=*/false);
 }
 
 void agents::forgetHeldPrompt(AppModel& model, const QString& cardId) {
-    AgentsState& agents = model.agents();
+    AgentsState& agents = agentsState(model);
     if (agents.heldForPrompt().contains(cardId))
         agents.mutateHeldForPrompt([&](TextSet& held) { held.erase(cardId); });
     if (agents.nextPromptSuggestions().contains(cardId))

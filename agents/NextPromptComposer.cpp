@@ -1,12 +1,16 @@
 #include "agents/NextPromptComposer.h"
 
 #include "agents/AgentAsks.h"
+#include "foundation/Codec.h"
 #include "foundation/Text.h"
 #include "model/AgentDecision.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
+#include <functional>
 
 namespace brx {
 
@@ -14,9 +18,10 @@ NextPromptTexts::NextPromptTexts(QObject* model) : QObject(model) { setObjectNam
 
 NextPromptTexts& NextPromptTexts::of(const AppModel& model) {
     auto& owner = const_cast<AppModel&>(model);
-    if (auto* found = owner.findChild<NextPromptTexts*>(QLatin1String(kName), Qt::FindDirectChildrenOnly))
+    if (auto* found =
+            modelObject(owner)->findChild<NextPromptTexts*>(QLatin1String(kName), Qt::FindDirectChildrenOnly))
         return *found;
-    return *new NextPromptTexts(&owner);
+    return *new NextPromptTexts(modelObject(owner));
 }
 
 QString NextPromptTexts::text(const QString& cardId) const {
@@ -45,7 +50,7 @@ void NextPromptTexts::forgetUnless(const std::function<bool(const QString&)>& ke
 void agents::setNextPromptText(AppModel& model, const QString& cardId, const QString& text) {
     // Only the held cards keep what was typed on them.
     NextPromptTexts& texts = NextPromptTexts::of(model);
-    const TextSet& held = model.agents().heldForPrompt();
+    const TextSet& held = agentsState(model).heldForPrompt();
     texts.forgetUnless([&](const QString& id) { return id == cardId || held.contains(id); });
     texts.setText(cardId, text);
 }
@@ -58,7 +63,7 @@ bool agents::sendNextPrompt(AppModel& model, const QString& cardId) {
         // A second Return after the prompt went finds the card closed and
         // does nothing; an agent that stopped waiting on a card still open
         // is told in the answer's toast, and nothing is sent.
-        const Loop* card = model.findLoop(cardId);
+        const Loop* card = findLoop(model, cardId);
         if (card && card->status == Loop::Status::open)
             answerAgentAsk(model, cardId, AgentDecision::next(prompt));
         return false;
@@ -70,22 +75,23 @@ bool agents::sendNextPrompt(AppModel& model, const QString& cardId) {
 
 NextPromptComposerModel::NextPromptComposerModel(AppModel& model, QString cardId, QObject* parent)
     : QObject(parent), model_(model), cardId_(std::move(cardId)) {
-    connect(&model_.agents(), &AgentsState::nextPromptSuggestionsChanged, this, &NextPromptComposerModel::refresh);
+    connect(&agentsState(model_), &AgentsState::nextPromptSuggestionsChanged, this,
+            &NextPromptComposerModel::refresh);
     connect(&NextPromptTexts::of(model_), &NextPromptTexts::changed, this, [this](const QString& id) {
         if (id == cardId_)
             emit textChanged();
     });
-    connect(&model_.core(), &CoreState::loopsChanged, this, &NextPromptComposerModel::refresh);
+    connect(&coreState(model_), &CoreState::loopsChanged, this, &NextPromptComposerModel::refresh);
     refresh();
 }
 
 NextPromptComposerModel::~NextPromptComposerModel() = default;
 
 void NextPromptComposerModel::refresh() {
-    const Loop* card = model_.findLoop(cardId_);
+    const Loop* card = findLoop(model_, cardId_);
     QString agent = card ? card->counterpart : QString();
     QStringList suggestions;
-    const TextMap<TextList>& all = model_.agents().nextPromptSuggestions();
+    const TextMap<TextList>& all = agentsState(model_).nextPromptSuggestions();
     if (const auto it = all.find(cardId_); it != all.end())
         suggestions = QStringList(it->second.begin(), it->second.end());
     if (agent == agent_ && suggestions == suggestions_)

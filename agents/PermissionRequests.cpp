@@ -6,14 +6,26 @@
 #include "agents/PhoneAsks.h"
 #include "agents/RiskyCommands.h"
 #include "agents/ToolUseText.h"
+#include "foundation/Clock.h"
+#include "foundation/JSONValue.h"
 #include "foundation/Text.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
 #include "model/AppWiring.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
 #include "model/LoopProperties.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 
 #include <QUuid>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -84,18 +96,19 @@ std::optional<QByteArray> agents::approvalReply(const Loop& card, const std::opt
     return std::nullopt;
 }
 
-QCoro::Task<std::optional<QByteArray>> agents::askPermission(QPointer<AppModel> model, HookInput input,
+QCoro::Task<std::optional<QByteArray>> agents::askPermission(ModelPointer model, HookInput input,
                                                              LoopSource agent, CancelToken hungUp) {
     if (!model)
         co_return std::nullopt;
-    const Loop card = agents::approvalCard(input, agent, QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(),
-                                           model->core().exactNow);
-    model->addLoop(card);
+    const Loop card =
+        agents::approvalCard(input, agent, QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(),
+                             coreState(*model).exactNow);
+    addLoop(*model, card);
 
     // Posted with sound also in a meeting, and whatever kinds the user muted.
-    const Preferences& prefs = model->core().prefs();
+    const Preferences& prefs = coreState(*model).prefs();
     const Notifier::Text text = agents::approvalNotice(card, prefs.simpleWindow && !prefs.classicLook);
-    if (const std::shared_ptr<Notifier>& notifier = model->list().notifier)
+    if (const std::shared_ptr<Notifier>& notifier = listState(*model).notifier)
         notifier->post(card.id, {}, text.title, text.body, Notifier::Weight::needsYou, std::nullopt, std::nullopt,
                        agents::approvalCategory(card));
     relayWhenAwayStep(*model, card.id);

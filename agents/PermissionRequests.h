@@ -8,6 +8,7 @@
 #include "foundation/Clock.h"
 #include "model/AgentDecision.h"
 #include "model/Loop.h"
+#include "model/ModelParts.h"
 #include "ui/Notifier.h"
 
 #include <QByteArray>
@@ -51,7 +52,7 @@ std::optional<QByteArray> approvalReply(const Loop& card, const std::optional<Ag
 
 // Raises the card of the request, posts its notification and waits for the
 // user's decision; gives the reply for the hook, or nothing.
-QCoro::Task<std::optional<QByteArray>> askPermission(QPointer<AppModel> model, HookInput input, LoopSource agent,
+QCoro::Task<std::optional<QByteArray>> askPermission(ModelPointer model, HookInput input, LoopSource agent,
                                                      CancelToken hungUp);
 
 } // namespace brx::agents

@@ -7,14 +7,22 @@
 #include "agents/PermissionRequests.h"
 #include "agents/TurnWork.h"
 #include "data/DataSharing.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/CredentialMask.h"
+#include "foundation/HttpClient.h"
 #include "foundation/Keychain.h"
 #include "foundation/TextCharacters.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/FixRecords.h"
 #include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
 #include "model/SourcesState.h"
 #include "model/TickGate.h"
 #include "service/BrenvixServer.h"
@@ -22,10 +30,13 @@
 
 #include <QLoggingCategory>
 #include <QPointer>
-#include <QUrl>
 #include <QScopeGuard>
+#include <QUrl>
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -70,13 +81,13 @@ PhoneDetail phoneDetail(const Loop& card) {
 }
 
 const Loop* openCard(const AppModel& model, const QString& id) {
-    const std::vector<Loop>& loops = model.core().loops();
+    const std::vector<Loop>& loops = coreState(model).loops();
     const auto it = std::ranges::find_if(loops, [&](const Loop& l) { return l.id == id && l.status == Loop::Status::open; });
     return it == loops.end() ? nullptr : &*it;
 }
 
 const Loop* anyCard(const AppModel& model, const QString& id) {
-    const std::vector<Loop>& loops = model.core().loops();
+    const std::vector<Loop>& loops = coreState(model).loops();
     const auto it = std::ranges::find_if(loops, [&](const Loop& l) { return l.id == id; });
     return it == loops.end() ? nullptr : &*it;
 }
@@ -86,17 +97,19 @@ const Loop* anyCard(const AppModel& model, const QString& id) {
 std::optional<TurnWork> sessionWork(const AppModel& model, const Loop& card) {
     if (!card.agent)
         return std::nullopt;
-    for (const Loop& l : model.core().loops())
+    for (const Loop& l : coreState(model).loops())
         if (l.agent && l.agent->sessionId == card.agent->sessionId && l.agent->work)
             return l.agent->work;
     return std::nullopt;
 }
 
-QString sessionToken(const AppModel& model) { return model.secret(Keychain::brenvixSession).value_or(QString()); }
+QString sessionToken(const AppModel& model) {
+    return secret(model, Keychain::brenvixSession).value_or(QString());
+}
 
 // The relay of one card: the ask put to the service, and its entry in
 // `phoneAsks` brought up to date with the answer.
-QCoro::Task<> relayAsk(QPointer<AppModel> self, Loop card, std::optional<TurnWork> work, QString id,
+QCoro::Task<> relayAsk(ModelPointer self, Loop card, std::optional<TurnWork> work, QString id,
                        Timestamp expiry, QString token) {
     if (!self)
         co_return;
@@ -105,16 +118,16 @@ QCoro::Task<> relayAsk(QPointer<AppModel> self, Loop card, std::optional<TurnWor
     if (!ask)
         co_return;
     if (!openCard(*self, id)) {
-        self->agents().phoneAsks.erase(id);
+        agentsState(*self).phoneAsks.erase(id);
         co_return;
     }
     const std::optional<bool> atComputer = agents::atComputerNow(*self);
-    const BrenvixServer server = self->sources().brenvixServer;
+    const BrenvixServer server = sourcesState(*self).brenvixServer;
     BrenvixServer::Result<bool> relayed =
         co_await server.putAsk(service::serviceHttp(*self), std::move(*ask), expiry, atComputer, std::move(token));
     if (!self)
         co_return;
-    AgentsState& now = self->agents();
+    AgentsState& now = agentsState(*self);
     if (!relayed) {
         qCInfo(lcPhoneAsks) << "Brenvix: the ask did not reach the phone";
         now.mutatePhoneUnreachable([&](TextSet& ids) { ids.insert(id); });
@@ -148,7 +161,7 @@ QCoro::Task<> settleTask(BrenvixServer server, HttpClient& http, QString id, QSt
 } // namespace
 
 bool agents::canRelayToPhone(const AppModel& model) {
-    const Preferences& prefs = model.core().prefs();
+    const Preferences& prefs = coreState(model).prefs();
     return !sessionToken(model).isEmpty() && !prefs.demoMode && data::dataSharingAgreed(model) &&
            prefs.dataSharingVersion && *prefs.dataSharingVersion >= kPhoneConsentVersion;
 }
@@ -206,7 +219,7 @@ std::optional<PhoneAsk> agents::phoneAskOf(const Loop& card, const std::optional
 }
 
 std::optional<bool> agents::atComputerNow(const AppModel& model) {
-    const AgentsState& a = model.agents();
+    const AgentsState& a = agentsState(model);
     if (a.screenAway && a.screenAway() == true)
         return false;
     if (!a.secondsIdle || (a.inputIdleKnown && !a.inputIdleKnown()))
@@ -223,40 +236,40 @@ void agents::offerAskToPhone(AppModel& model, const QString& cardId, const std::
     const Loop* card = openCard(model, cardId);
     if (!card)
         return;
-    const qint64 hold = std::max(model.core().prefs().agentHoldSeconds, kShortestHold);
-    const Timestamp expiry = model.core().exactNow + double(hold) + kExpiryAfterHold;
-    model.agents().phoneAsks[cardId] = PhoneAskState{expiry, false};
+    const qint64 hold = std::max(coreState(model).prefs().agentHoldSeconds, kShortestHold);
+    const Timestamp expiry = coreState(model).exactNow + double(hold) + kExpiryAfterHold;
+    agentsState(model).phoneAsks[cardId] = PhoneAskState{expiry, false};
     // The work of the session's last turn, read from Claude Code's
     // transcript off the main thread; else what the session's cards recorded.
     const std::optional<TurnWork> recorded = sessionWork(model, *card);
     if (!transcriptPath || card->source != LoopSource::claudeCode) {
-        handOff(relayAsk(QPointer<AppModel>(&model), *card, recorded, cardId, expiry, sessionToken(model)), "phone ask");
+        handOff(relayAsk(ModelPointer(&model), *card, recorded, cardId, expiry, sessionToken(model)),
+                "phone ask");
         return;
     }
-    const QString home = QUrl(model.agents().agentHome.text).toLocalFile();
-    agents::readTurnWorkInBackground(
-        *transcriptPath, home, &model, [&model, cardId, expiry, recorded](std::optional<TurnWork> work) {
-            const Loop* open = openCard(model, cardId);
-            if (!open)
-                return;
-            handOff(relayAsk(QPointer<AppModel>(&model), *open, work ? work : recorded, cardId, expiry,
-                             sessionToken(model)),
-                    "phone ask");
-        });
+    const QString home = QUrl(agentsState(model).agentHome.text).toLocalFile();
+    agents::readTurnWorkInBackground(*transcriptPath, home, modelObject(model),
+                                     [&model, cardId, expiry, recorded](std::optional<TurnWork> work) {
+                                         const Loop* open = openCard(model, cardId);
+                                         if (!open) return;
+                                         handOff(relayAsk(ModelPointer(&model), *open, work ? work : recorded,
+                                                          cardId, expiry, sessionToken(model)),
+                                                 "phone ask");
+                                     });
 }
 
 void agents::sendPhoneSettle(AppModel& model, const QString& id, const QString& resolution, bool byPhone) {
     QString token = sessionToken(model);
     if (token.isEmpty())
         return;
-    handOff(settleTask(model.sources().brenvixServer, service::serviceHttp(model), id, resolution, byPhone,
-                       std::move(token)),
+    handOff(settleTask(sourcesState(model).brenvixServer, service::serviceHttp(model), id, resolution,
+                       byPhone, std::move(token)),
             "phone settle");
 }
 
 void agents::tendPhoneAsks(AppModel& model) {
-    AgentsState& a = model.agents();
-    const Timestamp now = model.core().exactNow;
+    AgentsState& a = agentsState(model);
+    const Timestamp now = coreState(model).exactNow;
     std::erase_if(a.phoneAsks, [&](const auto& entry) { return entry.second.expiresAt <= now; });
     if (!a.phoneUnreachable().empty()) {
         const TextSet& unreachable = a.phoneUnreachable();
@@ -276,15 +289,13 @@ void agents::tendPhoneAsks(AppModel& model) {
 
 QCoro::Task<> agents::takePhoneAnswers(AppModel& model) {
     QString token = sessionToken(model);
-    if (token.isEmpty() || model.agents().takingPhoneAnswers)
-        co_return;
-    model.agents().takingPhoneAnswers = true;
-    const QPointer<AppModel> self(&model);
+    if (token.isEmpty() || agentsState(model).takingPhoneAnswers) co_return;
+    agentsState(model).takingPhoneAnswers = true;
+    const ModelPointer self(&model);
     const auto done = qScopeGuard([self] {
-        if (self)
-            self->agents().takingPhoneAnswers = false;
+        if (self) agentsState(*self).takingPhoneAnswers = false;
     });
-    const BrenvixServer server = model.sources().brenvixServer;
+    const BrenvixServer server = sourcesState(model).brenvixServer;
     BrenvixServer::Result<TakenPhoneAnswers> taken =
         co_await server.takeAnswers(service::serviceHttp(model), std::move(token));
     if (!self || !taken)
@@ -295,7 +306,7 @@ QCoro::Task<> agents::takePhoneAnswers(AppModel& model) {
         const PhoneAnswerOutcome outcome = applyPhoneAnswer(*self, one.id, one.answer);
         if (outcome.kind == PhoneAnswerOutcome::Case::applied)
             continue;
-        self->agents().phoneAsks.erase(one.id);
+        agentsState(*self).phoneAsks.erase(one.id);
         sendPhoneSettle(*self, one.id, outcome.text, false);
     }
 }
@@ -308,14 +319,13 @@ agents::PhoneAnswerOutcome agents::applyPhoneAnswer(AppModel& model, const QStri
         return {Case::notWaiting, any && any->resolution ? *any->resolution : kNotWaitingAnyMore.toString()};
     }
     // Only a card this computer put to the phone takes the phone's answer.
-    if (!model.agents().phoneRelayedIds.contains(id))
-        return {Case::refused, kAnswerOnMac.toString()};
+    if (!agentsState(model).phoneRelayedIds.contains(id)) return {Case::refused, kAnswerOnMac.toString()};
     if (std::optional<AgentDecision> decision = phoneAnswerDecision(answer, *card)) {
-        model.agents().answeredFromPhone.insert(id);
+        agentsState(model).answeredFromPhone.insert(id);
         answerAgentAsk(model, id, *decision);
         // Closing the card settled its ask; an ask that had expired is not
         // settled, and leaves nothing behind.
-        model.agents().answeredFromPhone.erase(id);
+        agentsState(model).answeredFromPhone.erase(id);
         const Loop* after = anyCard(model, id);
         return {Case::applied, after && after->resolution ? *after->resolution : QString()};
     }

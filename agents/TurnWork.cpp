@@ -2,14 +2,20 @@
 
 #include "agents/SessionTranscript.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
+#include "model/FixRecords.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "trackers/GitHubPromisedWork.h"
 
 #include <QFutureWatcher>
 #include <QPromise>
 #include <QThreadPool>
 #include <QUrl>
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace brx {
 
@@ -34,10 +40,10 @@ void agents::readTurnWorkInBackground(const QString& path, const QString& home, 
 }
 
 void agents::putTurnWork(AppModel& model, const QString& cardId, const TurnWork& work) {
-    const Loop* card = model.findLoop(cardId);
+    const Loop* card = findLoop(model, cardId);
     if (!card || card->status == Loop::Status::done || !card->agent)
         return;
-    model.changeLoop(cardId, [&](Loop& loop) {
+    changeLoop(model, cardId, [&](Loop& loop) {
         if (loop.agent)
             loop.agent->work = work;
     });
@@ -47,8 +53,8 @@ void agents::putTurnWork(AppModel& model, const QString& cardId, const TurnWork&
 // promise card of the session, which follows it on GitHub until it is merged.
 void agents::attachTurnWork(AppModel& model, const QString& transcriptPath, const QString& cardId,
                             const HookInput& input) {
-    const QString home = QUrl(model.agents().agentHome.text).toLocalFile();
-    readTurnWorkInBackground(transcriptPath, home, &model,
+    const QString home = QUrl(agentsState(model).agentHome.text).toLocalFile();
+    readTurnWorkInBackground(transcriptPath, home, modelObject(model),
                              [&model, cardId, session = input.sessionId](std::optional<TurnWork> work) {
                                  if (!work)
                                      return;

@@ -2,10 +2,11 @@
 
 #include "ai/AIClients.h"
 
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/FieldIds.h"
 #include "model/ListState.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
 #include "model/SourcesState.h"
 #include "model/TickGate.h"
 
@@ -22,6 +23,10 @@
 #include "state/WorkRole.h"
 
 #include <QPointer>
+#include <QUrl>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx {
 
@@ -29,7 +34,7 @@ namespace {
 
 const QString kDraftEffort = QStringLiteral("low");
 
-QCoro::Task<std::optional<QString>> currentAboutYou(QPointer<const AppModel> model) {
+QCoro::Task<std::optional<QString>> currentAboutYou(ConstModelPointer model) {
     if (!model)
         co_return std::nullopt;
     co_return people::sharedAboutYou(*model);
@@ -56,23 +61,23 @@ std::optional<QString> ai::workRoleSentence(const std::optional<QString>& role) 
 std::optional<Drafter> ai::drafter(const AppModel& appModel) {
     if (!data::dataSharingAgreed(appModel))
         return std::nullopt;
-    const Preferences& settings = appModel.core().prefs();
+    const Preferences& settings = coreState(appModel).prefs();
 
     std::shared_ptr<const TextModel> model;
-    if (const std::optional<QString> key = appModel.secret(Keychain::anthropicApiKey)) {
+    if (const std::optional<QString> key = secret(appModel, Keychain::anthropicApiKey)) {
         const std::optional<QUrl> endpoint =
-            appendingPathSegments(appModel.env().endpoints.anthropic, {"v1", "messages"});
+            appendingPathSegments(envOf(appModel).endpoints.anthropic, {"v1", "messages"});
         if (endpoint)
             model = std::make_shared<ClaudeClient>(*key, settings.draftModel, *endpoint);
-    } else if (const std::optional<QString> key = appModel.secret(Keychain::openaiApiKey)) {
+    } else if (const std::optional<QString> key = secret(appModel, Keychain::openaiApiKey)) {
         const std::optional<QUrl> endpoint =
-            appendingPathSegments(appModel.env().endpoints.openAI, {"v1", "responses"});
+            appendingPathSegments(envOf(appModel).endpoints.openAI, {"v1", "responses"});
         if (endpoint)
             model = std::make_shared<OpenAIClient>(*key, settings.openAIDraftModel, kDraftEffort, *endpoint,
                                                    QStringLiteral("OpenAI"));
     } else if (const std::optional<QString> token = service::hostedAISessionToken(appModel)) {
         const std::optional<QUrl> endpoint = appendingPathSegments(
-            QUrl(appModel.sources().brenvixServer.base.text), {"api", "ai", "responses"});
+            QUrl(sourcesState(appModel).brenvixServer.base.text), {"api", "ai", "responses"});
         if (endpoint)
             model = std::make_shared<OpenAIClient>(*token, settings.openAIDraftModel, kDraftEffort, *endpoint,
                                                    QStringLiteral("Brenvix"));
@@ -80,13 +85,13 @@ std::optional<Drafter> ai::drafter(const AppModel& appModel) {
     if (!model)
         return std::nullopt;
 
-    const WritingMemory& memory = appModel.list().writing();
+    const WritingMemory& memory = listState(appModel).writing();
     Drafter d;
     d.model = std::move(model);
     d.emailRules = memory.rulesForDrafter(WritingChannel::email);
     d.slackRules = memory.rulesForDrafter(WritingChannel::slack);
     d.about = ai::workRoleSentence(settings.role);
-    d.currentNote = [self = QPointer<const AppModel>(&appModel)] { return currentAboutYou(self); };
+    d.currentNote = [self = ConstModelPointer(&appModel)] { return currentAboutYou(self); };
     return d;
 }
 

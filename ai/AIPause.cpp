@@ -6,9 +6,17 @@
 #include "data/TrackUsage.h"
 
 #include "ai/Decisions.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/HttpClient.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/ModelCollections.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/Problems.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 
@@ -17,6 +25,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -34,25 +44,25 @@ ErrorSource aiSource() { return ErrorSource{ErrorSource::Kind::ai, {}}; }
 void startSortingPause(AppModel& model, const QString& description, bool dailyLimit) {
     if (ai::modelPaused(model))
         return;
-    const Timestamp now = model.core().exactNow;
-    model.sync().modelPausedUntil = dailyLimit ? ai::nextDailyReset(now) : now + kOutagePause;
-    model.sync().modelPausedAt = now;
-    model.recordProblem(description, aiSource());
+    const Timestamp now = coreState(model).exactNow;
+    syncState(model).modelPausedUntil = dailyLimit ? ai::nextDailyReset(now) : now + kOutagePause;
+    syncState(model).modelPausedAt = now;
+    recordProblem(model, description, aiSource());
 }
 
 } // namespace
 
 bool ai::isStillPaused(const AppModel& model, const std::optional<Timestamp>& until) {
-    return until && until->seconds > model.core().exactNow.seconds;
+    return until && until->seconds > coreState(model).exactNow.seconds;
 }
 
 bool ai::modelPaused(const AppModel& model) {
-    return ai::isStillPaused(model, model.sync().modelPausedUntil);
+    return ai::isStillPaused(model, syncState(model).modelPausedUntil);
 }
 
 bool ai::isAIPaused(const AppModel& model) {
-    return ai::isStillPaused(model, model.sync().draftsPausedUntil) ||
-           ai::isStillPaused(model, model.sync().extrasPausedUntil);
+    return ai::isStillPaused(model, syncState(model).draftsPausedUntil) ||
+           ai::isStillPaused(model, syncState(model).extrasPausedUntil);
 }
 
 Timestamp ai::nextDailyReset(Timestamp t) {
@@ -75,19 +85,18 @@ void ai::serviceUnavailable(AppModel& model, const RequestError& error) {
 }
 
 void ai::modelAnswered(AppModel& model) {
-    model.sync().triageMisses.clear();
-    model.sync().modelAnsweredAt = model.core().exactNow;
-    const auto& table = model.list().health();
+    syncState(model).triageMisses.clear();
+    syncState(model).modelAnsweredAt = coreState(model).exactNow;
+    const auto& table = listState(model).health();
     const auto entry = table.find(aiSource());
     if (entry != table.end() && entry->second.reason == ai::sortingDownText())
-        model.recordHealth(aiSource(), kDistantFuture);
+        recordHealth(model, aiSource(), kDistantFuture);
 }
 
 bool ai::sortingFailed(AppModel& model, const QString& id) {
-    model.sync().triageMisses.insert(id);
-    if (model.sync().triageMisses.size() <= 2)
-        return false;
-    model.sync().triageMisses.clear();
+    syncState(model).triageMisses.insert(id);
+    if (syncState(model).triageMisses.size() <= 2) return false;
+    syncState(model).triageMisses.clear();
     // Sorting being down is no daily limit.
     startSortingPause(model, ai::sortingDownText(), false);
     return true;
@@ -100,35 +109,36 @@ void ai::aiErrorNote(AppModel& model, const RequestError& error) {
         {{QStringLiteral("reason"), dailyLimit ? QStringLiteral("daily_limit") : QStringLiteral("error")},
          {QStringLiteral("error"), UsageEvent::errorReason(error)}});
     if (!dailyLimit) {
-        model.recordProblem(QStringLiteral("Couldn't draft: ") + describe(error), aiSource());
+        recordProblem(model, QStringLiteral("Couldn't draft: ") + describe(error), aiSource());
         return;
     }
-    const Timestamp reset = ai::nextDailyReset(model.core().exactNow);
+    const Timestamp reset = ai::nextDailyReset(coreState(model).exactNow);
     if (std::get<APIError>(error).dailyLimitPurpose() == u"extra") {
-        model.sync().extrasPausedUntil = reset;
+        syncState(model).extrasPausedUntil = reset;
         return;
     }
-    if (!ai::isStillPaused(model, model.sync().draftsPausedUntil))
-        model.recordProblem(describe(error), aiSource());
-    model.sync().draftsPausedUntil = reset;
+    if (!ai::isStillPaused(model, syncState(model).draftsPausedUntil))
+        recordProblem(model, describe(error), aiSource());
+    syncState(model).draftsPausedUntil = reset;
 }
 
 void ai::rejudgeAfterModelPause(AppModel& model) {
-    if (model.sources().ruleJudged.empty() || ai::modelPaused(model) || !ai::decisionsClient(model) ||
-        !model.sync().modelAnsweredAt)
+    if (sourcesState(model).ruleJudged.empty() || ai::modelPaused(model) || !ai::decisionsClient(model) ||
+        !syncState(model).modelAnsweredAt)
         return;
     // The model must have answered since the last pause began.
-    if (model.sync().modelPausedAt && !(*model.sync().modelAnsweredAt > *model.sync().modelPausedAt))
+    if (syncState(model).modelPausedAt &&
+        !(*syncState(model).modelAnsweredAt > *syncState(model).modelPausedAt))
         return;
 
-    const TextList listed = model.listedMessageIDs();
+    const TextList listed = listedMessageIDs(model);
     const TextSet carded(listed.begin(), listed.end());
     // How far back each account's read must go: its earliest message.
     TextMap<Timestamp> readBackTo;
-    for (const auto& [key, judged] : model.sources().ruleJudged) {
+    for (const auto& [key, judged] : sourcesState(model).ruleJudged) {
         if (carded.contains(judged.id))
             continue; // the mail has its card already
-        model.sources().processedIDs.remove(judged.id);
+        sourcesState(model).processedIDs.remove(judged.id);
         auto [it, added] = readBackTo.try_emplace(judged.account, judged.receivedAt);
         if (!added && judged.receivedAt < it->second)
             it->second = judged.receivedAt;
@@ -140,17 +150,17 @@ void ai::rejudgeAfterModelPause(AppModel& model) {
         const auto it = readBackTo.find(*account.email);
         return it != readBackTo.end() && *account.readThrough > it->second;
     };
-    const std::vector<GoogleAccount>& accounts = model.sources().googleAccounts();
+    const std::vector<GoogleAccount>& accounts = sourcesState(model).googleAccounts();
     if (std::any_of(accounts.begin(), accounts.end(), needsGoingBack)) {
-        model.sources().mutateGoogleAccounts([&](std::vector<GoogleAccount>& list) {
+        sourcesState(model).mutateGoogleAccounts([&](std::vector<GoogleAccount>& list) {
             for (GoogleAccount& account : list)
                 if (needsGoingBack(account))
                     account.readThrough = readBackTo.find(*account.email)->second;
         });
     }
 
-    model.sources().ruleJudged.clear();
-    model.scheduleSave();
+    sourcesState(model).ruleJudged.clear();
+    scheduleSave(model);
 }
 
 QString ai::sortingDownText() { return QStringLiteral("AI sorting isn't working. Brenvix will try again shortly."); }

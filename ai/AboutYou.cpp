@@ -4,16 +4,20 @@
 #include "ai/AboutYou.h"
 
 #include "data/DataSharing.h"
+#include "foundation/APIError.h"
 #include "model/AboutYouFile.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
 
 #include "foundation/Text.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
+#include <functional>
+#include <optional>
 
 namespace brx {
 
@@ -25,33 +29,33 @@ constexpr qint64 aboutYouSharingVersion = 8;
 } // namespace
 
 std::optional<QString> people::aboutYouPath(const AppModel& model) {
-    if (model.list().aboutYouURL) {
-        const QString& text = model.list().aboutYouURL->text;
+    if (listState(model).aboutYouURL) {
+        const QString& text = listState(model).aboutYouURL->text;
         const QUrl url(text);
         return url.isLocalFile() ? url.toLocalFile() : text;
     }
-    if (!model.env().folder) return std::nullopt;
-    return QDir(*model.env().folder).filePath(QString::fromLatin1(AboutYouFile::fileName));
+    if (!envOf(model).folder) return std::nullopt;
+    return QDir(*envOf(model).folder).filePath(QString::fromLatin1(AboutYouFile::fileName));
 }
 
 void people::saveAboutYou(AppModel& model) {
     const auto path = people::aboutYouPath(model);
     if (!path) return; // kept in memory only
-    const QString text = model.list().aboutYou();
+    const QString text = listState(model).aboutYou();
     const bool ok = AboutYouFile::write(text, *path);
-    model.list().setAboutYouSaveFailed(!ok);
-    model.list().aboutYouUnsaved = !ok;
-    if (ok) model.list().aboutYouOnDisk = text;
+    listState(model).setAboutYouSaveFailed(!ok);
+    listState(model).aboutYouUnsaved = !ok;
+    if (ok) listState(model).aboutYouOnDisk = text;
 }
 
 void people::takeAboutYouFromDisk(AppModel& model, const QString& disk, std::optional<QString> typed) {
-    if (!typed && model.list().aboutYouUnsaved) typed = model.list().aboutYou();
-    if (typed && !textEquals(*typed, disk) && !model.list().aboutYouSetAside())
-        model.list().setAboutYouSetAside(*typed);
-    model.list().aboutYouOnDisk = disk;
-    model.list().setAboutYou(disk);
-    model.list().aboutYouUnsaved = false;
-    model.list().setAboutYouSaveFailed(false);
+    if (!typed && listState(model).aboutYouUnsaved) typed = listState(model).aboutYou();
+    if (typed && !textEquals(*typed, disk) && !listState(model).aboutYouSetAside())
+        listState(model).setAboutYouSetAside(*typed);
+    listState(model).aboutYouOnDisk = disk;
+    listState(model).setAboutYou(disk);
+    listState(model).aboutYouUnsaved = false;
+    listState(model).setAboutYouSaveFailed(false);
 }
 
 void people::loadAboutYou(AppModel& model) {
@@ -59,73 +63,73 @@ void people::loadAboutYou(AppModel& model) {
     const AboutYouRead read = path ? AboutYouFile::read(*path) : AboutYouRead::missing();
     switch (read.kind) {
     case AboutYouRead::Kind::missing:
-        model.list().setAboutYouUnreadable(false);
-        if (model.list().aboutYouUnsaved) {
+        listState(model).setAboutYouUnreadable(false);
+        if (listState(model).aboutYouUnsaved) {
             // What the user typed makes the new file.
-            model.list().aboutYouOnDisk.reset();
+            listState(model).aboutYouOnDisk.reset();
             people::saveAboutYou(model);
-        } else if (!(model.list().aboutYouLoaded && !model.list().aboutYouOnDisk)) {
-            model.list().aboutYouOnDisk.reset();
-            model.list().setAboutYou(aboutYouTemplate());
-            model.list().setAboutYouSaveFailed(false);
+        } else if (!(listState(model).aboutYouLoaded && !listState(model).aboutYouOnDisk)) {
+            listState(model).aboutYouOnDisk.reset();
+            listState(model).setAboutYou(aboutYouTemplate());
+            listState(model).setAboutYouSaveFailed(false);
         }
-        model.list().aboutYouLoaded = true;
+        listState(model).aboutYouLoaded = true;
         return;
     case AboutYouRead::Kind::unreadable:
-        model.list().setAboutYouUnreadable(true);
+        listState(model).setAboutYouUnreadable(true);
         return;
     case AboutYouRead::Kind::text:
-        model.list().setAboutYouUnreadable(false);
-        if (!model.list().aboutYouLoaded || !model.list().aboutYouOnDisk ||
-            !textEquals(read.text, *model.list().aboutYouOnDisk))
+        listState(model).setAboutYouUnreadable(false);
+        if (!listState(model).aboutYouLoaded || !listState(model).aboutYouOnDisk ||
+            !textEquals(read.text, *listState(model).aboutYouOnDisk))
             people::takeAboutYouFromDisk(model, read.text);
-        else if (!textEquals(model.list().aboutYou(), read.text) && !model.list().aboutYouSetAside())
+        else if (!textEquals(listState(model).aboutYou(), read.text) && !listState(model).aboutYouSetAside())
             people::saveAboutYou(model);
-        model.list().aboutYouLoaded = true;
+        listState(model).aboutYouLoaded = true;
         return;
     }
 }
 
 void people::editAboutYou(AppModel& model, const QString& text) {
-    if (textEquals(text, model.list().aboutYou()) || model.list().aboutYouSetAside()) return;
+    if (textEquals(text, listState(model).aboutYou()) || listState(model).aboutYouSetAside()) return;
     const auto path = people::aboutYouPath(model);
     const AboutYouRead read = path ? AboutYouFile::read(*path) : AboutYouRead::missing();
     if (read.kind == AboutYouRead::Kind::unreadable) {
-        model.list().setAboutYou(text);
-        model.list().aboutYouUnsaved = true;
-        model.list().setAboutYouUnreadable(true);
+        listState(model).setAboutYou(text);
+        listState(model).aboutYouUnsaved = true;
+        listState(model).setAboutYouUnreadable(true);
         return;
     }
     if (read.kind == AboutYouRead::Kind::text &&
-        (!model.list().aboutYouOnDisk || !textEquals(read.text, *model.list().aboutYouOnDisk))) {
+        (!listState(model).aboutYouOnDisk || !textEquals(read.text, *listState(model).aboutYouOnDisk))) {
         // Changed on disk under the editor: the file wins, the typed text
         // is set aside for the user to choose.
-        model.list().setAboutYouUnreadable(false);
+        listState(model).setAboutYouUnreadable(false);
         people::takeAboutYouFromDisk(model, read.text, text);
         return;
     }
-    model.list().setAboutYou(text);
-    model.list().setAboutYouUnreadable(false);
+    listState(model).setAboutYou(text);
+    listState(model).setAboutYouUnreadable(false);
     people::saveAboutYou(model);
 }
 
 void people::keepAboutYouSetAside(AppModel& model) {
-    const auto typed = model.list().aboutYouSetAside();
+    const auto typed = listState(model).aboutYouSetAside();
     if (!typed) return;
-    model.list().setAboutYou(*typed);
-    model.list().setAboutYouSetAside(std::nullopt);
+    listState(model).setAboutYou(*typed);
+    listState(model).setAboutYouSetAside(std::nullopt);
     const auto path = people::aboutYouPath(model);
     const AboutYouRead read = path ? AboutYouFile::read(*path) : AboutYouRead::missing();
     if (read.kind == AboutYouRead::Kind::unreadable) {
-        model.list().aboutYouUnsaved = true;
-        model.list().setAboutYouUnreadable(true);
+        listState(model).aboutYouUnsaved = true;
+        listState(model).setAboutYouUnreadable(true);
         return;
     }
     if (read.kind == AboutYouRead::Kind::text)
-        model.list().aboutYouOnDisk = read.text;
+        listState(model).aboutYouOnDisk = read.text;
     else
-        model.list().aboutYouOnDisk.reset();
-    model.list().setAboutYouUnreadable(false);
+        listState(model).aboutYouOnDisk.reset();
+    listState(model).setAboutYouUnreadable(false);
     people::saveAboutYou(model);
 }
 
@@ -134,8 +138,9 @@ void people::openAboutYouFile(AppModel& model, const std::function<bool(const QS
     if (!path) return;
     const QFileInfo file(*path);
     if (!file.exists() && !file.isSymbolicLink()) {
-        const QString text = model.list().aboutYou().isEmpty() ? aboutYouTemplate() : model.list().aboutYou();
-        if (AboutYouFile::write(text, *path)) model.list().aboutYouOnDisk = text;
+        const QString text =
+            listState(model).aboutYou().isEmpty() ? aboutYouTemplate() : listState(model).aboutYou();
+        if (AboutYouFile::write(text, *path)) listState(model).aboutYouOnDisk = text;
     }
     // Linux has no fallback editor to look up by name: when no application
     // takes the file, nothing opens.
@@ -143,11 +148,11 @@ void people::openAboutYouFile(AppModel& model, const std::function<bool(const QS
 }
 
 std::optional<QString> people::sharedAboutYou(const AppModel& model) {
-    const Preferences& p = model.core().prefs();
+    const Preferences& p = coreState(model).prefs();
     if (!data::dataSharingAgreed(model) || !p.dataSharingVersion ||
         *p.dataSharingVersion < aboutYouSharingVersion)
         return std::nullopt;
-    return AboutYouFile::cleaned(model.list().aboutYou());
+    return AboutYouFile::cleaned(listState(model).aboutYou());
 }
 
 } // namespace brx

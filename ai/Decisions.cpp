@@ -4,11 +4,13 @@
 
 #include "ai/AIPause.h"
 #include "data/DataSharing.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/FieldIds.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
+#include "model/records/Interaction.h"
 #include "service/HostedAI.h"
 
 #include "foundation/HttpClient.h"
@@ -16,6 +18,10 @@
 
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QUrl>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -30,9 +36,9 @@ const QString kDecisionsModel = QStringLiteral("gpt-6-luna");
 std::optional<DecisionsClient> ai::decisionsClient(const AppModel& model) {
     if (!data::dataSharingAgreed(model))
         return std::nullopt;
-    if (const std::optional<QString> own = model.secret(Keychain::openaiApiKey)) {
+    if (const std::optional<QString> own = secret(model, Keychain::openaiApiKey)) {
         const std::optional<QUrl> endpoint =
-            appendingPathSegments(model.env().endpoints.openAI, {"v1", "decisions"});
+            appendingPathSegments(envOf(model).endpoints.openAI, {"v1", "decisions"});
         if (!endpoint)
             return std::nullopt;
         return DecisionsClient{*own, kDecisionsModel, *endpoint, QStringLiteral("Decisions API")};
@@ -41,7 +47,7 @@ std::optional<DecisionsClient> ai::decisionsClient(const AppModel& model) {
     if (!token)
         return std::nullopt;
     const std::optional<QUrl> endpoint =
-        appendingPathSegments(QUrl(model.sources().brenvixServer.base.text), {"api", "ai", "decisions"});
+        appendingPathSegments(QUrl(sourcesState(model).brenvixServer.base.text), {"api", "ai", "decisions"});
     if (!endpoint)
         return std::nullopt;
     return DecisionsClient{*token, kDecisionsModel, *endpoint, QStringLiteral("Brenvix")};
@@ -54,13 +60,13 @@ ai::askDecisions(AppModel& model, QString input, std::vector<DecisionsClient::Qu
     const std::optional<DecisionsClient> client = ai::decisionsClient(model);
     if (!client)
         co_return std::nullopt;
-    QPointer<AppModel> self(&model);
-    HttpClient* http = model.env().http;
+    ModelPointer self(&model);
+    HttpClient* http = envOf(model).http;
     auto result = co_await client->ask(*http, std::move(input), std::move(questions));
     if (!self)
         co_return std::nullopt;
     if (result) {
-        self->sync().modelAnsweredAt = self->core().exactNow;
+        syncState(*self).modelAnsweredAt = coreState(*self).exactNow;
         co_return std::optional<DecisionsClient::Outcome>(std::move(*result));
     }
     qCInfo(lcDecisions).noquote() << "decision request failed:" << describeForLog(result.error());

@@ -2,18 +2,24 @@
 
 #include "ai/WritingMemoryActions.h"
 
-#include "model/records/WritingMemoryFile.h"
 #include "ai/WritingRules.h"
 #include "ai/WritingRulesLearning.h"
+#include "foundation/Codec.h"
 #include "foundation/Text.h"
-#include "model/records/GoogleAccount.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "model/Toast.h"
+#include "model/records/GoogleAccount.h"
 #include "model/records/Person.h"
+#include "model/records/WritingMemoryFile.h"
+#include <functional>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -25,28 +31,29 @@ std::optional<QString> accountOf(const AppModel& model, const Loop& card) {
     if (card.source == Loop::Source::slack)
         return QStringLiteral("slack");
     if (card.source == Loop::Source::gmail)
-        if (const GoogleAccount* account = googleAccountOf(model.sources().googleAccounts(), card))
+        if (const GoogleAccount* account = googleAccountOf(sourcesState(model).googleAccounts(), card))
             return account->email;
     return std::nullopt;
 }
 
 void changeWriting(AppModel& model, const std::function<void(WritingMemory&)>& change) {
-    model.list().mutateWriting(change);
-    ai::saveWriting(model, model.list().writing());
+    listState(model).mutateWriting(change);
+    ai::saveWriting(model, listState(model).writing());
 }
 
 // Adds the rule; unless `quietly`, shows the notice whose undo takes the
 // rule out when it was not taught before.
 void teach(AppModel& model, const QString& rule, bool quietly) {
-    const std::optional<TextList>& taught = model.list().writing().taught;
+    const std::optional<TextList>& taught = listState(model).writing().taught;
     const bool wasTaught = taught && std::find(taught->begin(), taught->end(), rule) != taught->end();
     changeWriting(model, [&](WritingMemory& m) { m.teach(rule); });
     if (quietly)
         return;
-    Toast notice = Toast::plain(ruleNotice(QStringLiteral("Your drafts will follow it"), rule), model.core().exactNow);
+    Toast notice = Toast::plain(ruleNotice(QStringLiteral("Your drafts will follow it"), rule),
+                                coreState(model).exactNow);
     if (!wasTaught)
         notice.undoTaught = rule;
-    model.core().setToast(std::move(notice));
+    coreState(model).setToast(std::move(notice));
 }
 
 } // namespace
@@ -63,12 +70,11 @@ std::optional<WritingChannel> ai::writingChannel(LoopSource source) {
 }
 
 WritingMemory ai::loadWriting(const AppModel& model) {
-    return model.env().folder ? WritingMemoryFile::load(*model.env().folder) : WritingMemory{};
+    return envOf(model).folder ? WritingMemoryFile::load(*envOf(model).folder) : WritingMemory{};
 }
 
 void ai::saveWriting(const AppModel& model, const WritingMemory& memory) {
-    if (model.env().folder)
-        WritingMemoryFile::save(memory, *model.env().folder);
+    if (envOf(model).folder) WritingMemoryFile::save(memory, *envOf(model).folder);
 }
 
 std::optional<TaskHandle> ai::rememberDraftEdit(AppModel& model, const Loop& card) {
@@ -79,16 +85,18 @@ std::optional<TaskHandle> ai::rememberDraftEdit(AppModel& model, const Loop& car
     const std::optional<Person> person = card.person();
     if (!person)
         return std::nullopt;
-    DraftEdit edit{person->key(), *channel, *card.originalDraft, *card.draft, model.core().exactNow,
-                   accountOf(model, card)};
+    DraftEdit edit{
+        person->key(),         *channel, *card.originalDraft, *card.draft, coreState(model).exactNow,
+        accountOf(model, card)};
     changeWriting(model, [&](WritingMemory& m) { m.insertEdit(std::move(edit)); });
     return learnWritingIfDue(model, *channel);
 }
 
 bool ai::teachWritingRule(AppModel& model, const QString& rule) {
     if (!isAllowedRule(rule)) {
-        model.core().setToast(Toast::plain(
-            QStringLiteral("Drafts can't follow a rule with a link or an address in it."), model.core().exactNow));
+        coreState(model).setToast(
+            Toast::plain(QStringLiteral("Drafts can't follow a rule with a link or an address in it."),
+                         coreState(model).exactNow));
         return false;
     }
     teach(model, rule, false);
@@ -115,10 +123,10 @@ void ai::removeLearnedRule(AppModel& model, const QString& rule, WritingChannel 
 void ai::forgetWritingEdits(AppModel& model, const QString& account) {
     const QString wanted = lowercased(account);
     const auto through = [&](const DraftEdit& e) { return e.account && lowercased(*e.account) == wanted; };
-    const std::vector<DraftEdit>& edits = model.list().writing().edits;
+    const std::vector<DraftEdit>& edits = listState(model).writing().edits;
     if (std::none_of(edits.begin(), edits.end(), through))
         return;
-    ++model.list().writingGeneration;
+    ++listState(model).writingGeneration;
     changeWriting(model, [&](WritingMemory& m) {
         std::set<WritingChannel> touched;
         for (const DraftEdit& e : m.edits)
@@ -131,9 +139,9 @@ void ai::forgetWritingEdits(AppModel& model, const QString& account) {
 }
 
 void ai::forgetAllWriting(AppModel& model) {
-    ++model.list().writingGeneration;
-    model.list().setWriting(WritingMemory{});
-    saveWriting(model, model.list().writing());
+    ++listState(model).writingGeneration;
+    listState(model).setWriting(WritingMemory{});
+    saveWriting(model, listState(model).writing());
 }
 
 } // namespace brx

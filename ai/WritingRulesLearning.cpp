@@ -5,14 +5,20 @@
 #include "ai/WritingMemoryActions.h"
 #include "ai/WritingRules.h"
 #include "data/DataSharing.h"
+#include "foundation/Codec.h"
 #include "foundation/HttpClient.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
 #include "model/TickGate.h"
 #include "model/Toast.h"
 
 #include <QPointer>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -32,21 +38,21 @@ struct LearningSnapshot {
 // Stores the answer unless the edits were forgotten meanwhile, and names a
 // new rule in a notice when no other notice is up.
 void store(AppModel& model, const LearningSnapshot& snap, const TextList& rules) {
-    if (model.list().writingGeneration != snap.generation)
-        return;
-    model.list().mutateWriting([&](WritingMemory& m) { m.setRules(rules, snap.channel, snap.edits.front().at); });
-    ai::saveWriting(model, model.list().writing());
-    for (const QString& rule : model.list().writing().learned(snap.channel)) {
+    if (listState(model).writingGeneration != snap.generation) return;
+    listState(model).mutateWriting(
+        [&](WritingMemory& m) { m.setRules(rules, snap.channel, snap.edits.front().at); });
+    ai::saveWriting(model, listState(model).writing());
+    for (const QString& rule : listState(model).writing().learned(snap.channel)) {
         if (std::find(snap.rules.begin(), snap.rules.end(), rule) != snap.rules.end())
             continue;
-        if (!model.toastVisible(model.core().exactNow))
-            model.core().setToast(
-                Toast::plain(ruleNotice(QStringLiteral("Learned how you write"), rule), model.core().exactNow));
+        if (!toastVisible(model, coreState(model).exactNow))
+            coreState(model).setToast(Toast::plain(ruleNotice(QStringLiteral("Learned how you write"), rule),
+                                                   coreState(model).exactNow));
         return;
     }
 }
 
-QCoro::Task<> learn(QPointer<AppModel> model, LearningSnapshot snap, std::shared_ptr<const TextModel> writer,
+QCoro::Task<> learn(ModelPointer model, LearningSnapshot snap, std::shared_ptr<const TextModel> writer,
                     HttpClient* http, TaskHandle handle) {
     const auto answer = co_await writer->generate(
         *http, writingLearningInstructions(), writingLearningMessage(snap.edits, snap.rules, snap.removed),
@@ -57,7 +63,7 @@ QCoro::Task<> learn(QPointer<AppModel> model, LearningSnapshot snap, std::shared
         if (answer)
             if (const std::optional<TextList> rules = parseLearnedRules(*answer))
                 store(*model, snap, *rules);
-        model->list().learningWriting.erase(snap.channel);
+        listState(*model).learningWriting.erase(snap.channel);
     }
     handle.markFinished();
 }
@@ -65,20 +71,21 @@ QCoro::Task<> learn(QPointer<AppModel> model, LearningSnapshot snap, std::shared
 } // namespace
 
 std::optional<TaskHandle> ai::learnWritingIfDue(AppModel& model, WritingChannel channel) {
-    const WritingMemory& memory = model.list().writing();
-    if (memory.newEditCount(channel) < kEditsToLearn || model.list().learningWriting.contains(channel) ||
+    const WritingMemory& memory = listState(model).writing();
+    if (memory.newEditCount(channel) < kEditsToLearn || listState(model).learningWriting.contains(channel) ||
         !data::dataSharingAgreed(model))
         return std::nullopt;
     const std::optional<Drafter> drafter = ai::drafter(model);
     if (!drafter)
         return std::nullopt;
-    model.list().learningWriting.insert(channel);
-    LearningSnapshot snap{channel, {}, memory.learned(channel), memory.removedRules, model.list().writingGeneration};
+    listState(model).learningWriting.insert(channel);
+    LearningSnapshot snap{
+        channel, {}, memory.learned(channel), memory.removedRules, listState(model).writingGeneration};
     for (const DraftEdit& e : memory.edits)
         if (e.channel == channel)
             snap.edits.push_back(e);
     TaskHandle handle;
-    handOff(learn(QPointer<AppModel>(&model), std::move(snap), drafter->model, model.env().http, handle),
+    handOff(learn(ModelPointer(&model), std::move(snap), drafter->model, envOf(model).http, handle),
             "learning writing rules");
     return handle;
 }

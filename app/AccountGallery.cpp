@@ -3,12 +3,16 @@
 // a connection another Mac keeps, with the terms agreed and not.
 
 #include "app/KitGallery.h"
+#include "model/OwnedModel.h"
 
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "service/BrenvixAccountDetails.h"
 #include "ui/Built.h"
+#include <functional>
+#include <vector>
 
 namespace accountgallery {
 
@@ -28,10 +32,10 @@ brx::BrenvixAccount::Device device(const char* id, const char* name, double seen
 // agreed at `version`.
 std::function<QVariantMap(QObject&)> signedIn(qint64 version) {
     return [version](QObject& owner) {
-        auto* model = new brx::AppModel(&owner);
+        auto* model = brx::newModel(&owner);
         const brx::Timestamp now{800000000};
-        model->core().exactNow = now;
-        model->core().mutatePrefs([&](brx::Preferences& p) {
+        coreState(*model).exactNow = now;
+        coreState(*model).mutatePrefs([&](brx::Preferences& p) {
             p.dataSharingAgreedAt = brx::Timestamp{1};
             p.dataSharingVersion = version;
             p.keepsConnections = true;
@@ -47,8 +51,8 @@ std::function<QVariantMap(QObject&)> signedIn(qint64 version) {
             device("A", "Ana's desktop", now.seconds - 30, true)};
         account.connections = std::vector<brx::BrenvixAccount::Connection>{
             {QStringLiteral("slack"), QStringLiteral("T1:U1"), QStringLiteral("acme"), QStringLiteral("B")}};
-        model->sources().setBrenvixAccount(account);
-        model->sources().setBrenvixSignInNote(
+        sourcesState(*model).setBrenvixAccount(account);
+        sourcesState(*model).setBrenvixSignInNote(
             QStringLiteral("ana.lima@gmail.com signs in to your Brenvix account now."));
         auto* details = new brx::BrenvixAccountDetails(*model, {}, {}, &owner);
         // As the settings window shows it: what is not built yet is off.
@@ -61,13 +65,18 @@ std::vector<ComponentCase> accountGalleryCases() {
     const QString section = QStringLiteral("AccountSection");
     const QSize size(560, 440);
     return {
-        {QStringLiteral("AccountSection"), QStringLiteral("signedOut"), section,
+        {QStringLiteral("AccountSection"),
+         QStringLiteral("signedOut"),
+         section,
          [](QObject& owner) {
-             auto* model = new brx::AppModel(&owner);
+             auto* model = brx::newModel(&owner);
              auto* details = new brx::BrenvixAccountDetails(*model, {}, {}, &owner);
              return QVariantMap{{QStringLiteral("details"), QVariant::fromValue(details)}};
          },
-         size, {}, {}, QStringLiteral("signed out, the section is not shown")},
+         size,
+         {},
+         {},
+         QStringLiteral("signed out, the section is not shown")},
         {QStringLiteral("AccountSection"), QStringLiteral("signedIn"), section, signedIn(3), size},
         {QStringLiteral("AccountSection"), QStringLiteral("termsToReview"), section, signedIn(2), size},
     };

@@ -6,23 +6,32 @@
 
 #include "app/GalleryAccountSheet.h"
 #include "app/KitGallery.h"
+#include "model/OwnedModel.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/Keychain.h"
-#include "panel/SourceHealthLine.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/Problems.h"
 #include "model/SourcesState.h"
+#include "model/SourcesTypes.h"
 #include "model/SyncState.h"
 #include "model/records/BrenvixAccount.h"
 #include "model/records/CustomConnector.h"
 #include "model/records/GoogleAccount.h"
 #include "model/records/SyncProblem.h"
+#include "panel/SourceHealthLine.h"
 #include "state/Preferences.h"
 #include "windows/AccountSettingsPage.h"
 #include "windows/SettingsView.h"
 
 #include <QDateTime>
 #include <QTimeZone>
+#include <vector>
 
 namespace accountsgallery {
 
@@ -32,11 +41,11 @@ brx::Timestamp accountsGalleryAt(int h, int mi) {
 }
 
 brx::AppModel* accountsGalleryModel(QObject& owner) {
-    auto* model = new brx::AppModel(&owner);
+    auto* model = brx::newModel(&owner);
     const brx::Timestamp now = accountsGalleryAt(10, 0);
-    model->core().exactNow = now;
-    model->core().setShownNow(now);
-    model->core().mutatePrefs([](brx::Preferences& p) { p.demoMode = false; });
+    coreState(*model).exactNow = now;
+    coreState(*model).setShownNow(now);
+    coreState(*model).mutatePrefs([](brx::Preferences& p) { p.demoMode = false; });
     return model;
 }
 
@@ -46,23 +55,24 @@ brx::list::SourceHealthLineModel* failingLine(QObject& owner) {
     accounts[0].email = QStringLiteral("dana@firm.example");
     accounts[0].syncedAt = accountsGalleryAt(9, 41);
     accounts[1].email = QStringLiteral("dana.w@home.example");
-    model->sources().setGoogleAccounts(accounts);
-    model->sources().setSecrets({{QString(brx::Keychain::linearApiKey), QStringLiteral("lin_key")}});
-    const auto failSince = [model](const brx::ErrorSource& source, brx::Timestamp since, const QString& reason) {
-        model->core().exactNow = since;
-        model->recordFailure(source, reason);
+    sourcesState(*model).setGoogleAccounts(accounts);
+    sourcesState(*model).setSecrets({{QString(brx::Keychain::linearApiKey), QStringLiteral("lin_key")}});
+    const auto failSince = [model](const brx::ErrorSource& source, brx::Timestamp since,
+                                   const QString& reason) {
+        coreState(*model).exactNow = since;
+        recordFailure(*model, source, reason);
     };
     failSince({brx::ErrorSource::Kind::linear, {}}, accountsGalleryAt(8, 45),
               QStringLiteral("Linear rejected the API key. Reconnect in Settings → Accounts."));
     failSince(brx::ErrorSource::google(QStringLiteral("dana.w@home.example")), accountsGalleryAt(9, 12),
               QStringLiteral("Google sign-in needs renewing."));
-    model->core().exactNow = accountsGalleryAt(10, 0);
+    coreState(*model).exactNow = accountsGalleryAt(10, 0);
     return new brx::list::SourceHealthLineModel(*model, &owner);
 }
 
 brx::list::SyncProblemLineModel* syncLine(QObject& owner) {
     brx::AppModel* model = accountsGalleryModel(owner);
-    model->sync().setSyncProblem(brx::SyncProblem{
+    syncState(*model).setSyncProblem(brx::SyncProblem{
         accountsGalleryAt(7, 30),
         QStringLiteral("The service answered 503 <b>Service Unavailable</b> while the list was sent")});
     return new brx::list::SyncProblemLineModel(*model, &owner);
@@ -75,8 +85,9 @@ enum class AccountsPageLook { signedOut, healthy, problems };
 
 QVariantMap accountsPageFixture(QObject& owner, AccountsPageLook look) {
     brx::AppModel* model = accountsGalleryModel(owner);
-    model->sources().brenvixClient = brx::GoogleOAuthClient{QStringLiteral("id"), QStringLiteral("secret")};
-    model->sources().brenvixServer.base = brx::Url(QStringLiteral("https://brenvix.example/"));
+    sourcesState(*model).brenvixClient =
+        brx::GoogleOAuthClient{QStringLiteral("id"), QStringLiteral("secret")};
+    sourcesState(*model).brenvixServer.base = brx::Url(QStringLiteral("https://brenvix.example/"));
     std::vector<brx::GoogleAccount> accounts(2);
     accounts[0].email = QStringLiteral("dana@firm.example");
     accounts[1].email = QStringLiteral("dana.w@home.example");
@@ -84,32 +95,32 @@ QVariantMap accountsPageFixture(QObject& owner, AccountsPageLook look) {
         accounts[0].syncedAt = accountsGalleryAt(9, 41);
         accounts[1].syncedAt = accountsGalleryAt(9, 38);
     }
-    model->sources().setGoogleAccounts(accounts);
+    sourcesState(*model).setGoogleAccounts(accounts);
     if (look != AccountsPageLook::signedOut) {
         brx::BrenvixAccount account;
         account.email = QStringLiteral("dana@firm.example");
         account.usage = {12, 3};
         account.limits = {200, 50};
-        model->sources().setBrenvixAccount(account);
-        model->sources().setSecrets({{QString(brx::Keychain::brenvixSession), QStringLiteral("session")},
-                                     {QString(brx::Keychain::slackUserToken), QStringLiteral("xoxp")},
-                                     {QString(brx::Keychain::linearApiKey), QStringLiteral("lin")},
-                                     {QString(brx::Keychain::githubToken), QStringLiteral("ghp")}});
-        model->sources().setDriveAccounts({QStringLiteral("dana@firm.example")});
-        model->sources().setSlackStatus(QStringLiteral("Connected"));
-        model->sources().setRemindersConnected(true);
+        sourcesState(*model).setBrenvixAccount(account);
+        sourcesState(*model).setSecrets({{QString(brx::Keychain::brenvixSession), QStringLiteral("session")},
+                                         {QString(brx::Keychain::slackUserToken), QStringLiteral("xoxp")},
+                                         {QString(brx::Keychain::linearApiKey), QStringLiteral("lin")},
+                                         {QString(brx::Keychain::githubToken), QStringLiteral("ghp")}});
+        sourcesState(*model).setDriveAccounts({QStringLiteral("dana@firm.example")});
+        sourcesState(*model).setSlackStatus(QStringLiteral("Connected"));
+        sourcesState(*model).setRemindersConnected(true);
         brx::CustomConnector wiki;
         wiki.id = QStringLiteral("wiki");
         wiki.name = QStringLiteral("Team wiki <img src=http://127.0.0.1:9/x>");
         wiki.server = brx::Url(QStringLiteral("https://wiki.example.com/mcp"));
         wiki.tool = QStringLiteral("search");
-        model->core().mutatePrefs([&](brx::Preferences& p) { p.customConnectors = {wiki}; });
+        coreState(*model).mutatePrefs([&](brx::Preferences& p) { p.customConnectors = {wiki}; });
     }
     if (look == AccountsPageLook::problems) {
-        model->sync().setSyncProblem(brx::SyncProblem{
+        syncState(*model).setSyncProblem(brx::SyncProblem{
             accountsGalleryAt(7, 30), QStringLiteral("The service answered 503 <b>Service Unavailable</b>")});
         const auto fail = [model](const brx::ErrorSource& source, const QString& reason) {
-            model->recordFailure(source, reason);
+            recordFailure(*model, source, reason);
         };
         fail(brx::ErrorSource::google(QStringLiteral("dana.w@home.example")),
              QStringLiteral("Google sign-in needs renewing for dana.w@home.example. Reconnect in Settings → Accounts."));

@@ -5,6 +5,7 @@
 // not, and a key the keyring refused.
 
 #include "app/KitGallery.h"
+#include "model/OwnedModel.h"
 
 #include "agents/AgentHookSetup.h"
 #include "agents/CodexTrust.h"
@@ -12,10 +13,17 @@
 #include "model/HookSetupText.h"
 #include "platform/AtomicFile.h"
 
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
+#include "model/AppModelEnv.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/LoopEnums.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
+#include "model/records/Interaction.h"
 #include "platform/AgentPresence.h"
 #include "platform/SecretStore.h"
 #include "state/Preferences.h"
@@ -24,8 +32,11 @@
 
 #include <QTemporaryDir>
 #include <QUrl>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <unistd.h>
+#include <vector>
 
 namespace advancedsettingsgallery {
 
@@ -56,11 +67,11 @@ void hooksOf(brx::AppModel& model, brx::LoopSource agent, bool trusted = true) {
 // Code's link handler and the codex command.
 std::function<QVariantMap(QObject&)> agentsTab(std::function<void(brx::AppModel&)> change) {
     return [change](QObject& owner) {
-        auto* model = new brx::AppModel(&owner);
-        model->agents().setHookStatus(QStringLiteral("Ready"));
-        model->agents().hookToken = QStringLiteral("TOKEN");
-        model->agents().agentHome = brx::Url(QUrl::fromLocalFile(agentHomeForPicture()).toString());
-        model->list().setSettingsTab(QStringLiteral("agents"));
+        auto* model = brx::newModel(&owner);
+        agentsState(*model).setHookStatus(QStringLiteral("Ready"));
+        agentsState(*model).hookToken = QStringLiteral("TOKEN");
+        agentsState(*model).agentHome = brx::Url(QUrl::fromLocalFile(agentHomeForPicture()).toString());
+        listState(*model).setSettingsTab(QStringLiteral("agents"));
         change(*model);
         auto* view = new brx::windows::SettingsView(*model, &owner);
         return QVariantMap{{QStringLiteral("view"), QVariant::fromValue(view)}};
@@ -70,7 +81,7 @@ std::function<QVariantMap(QObject&)> agentsTab(std::function<void(brx::AppModel&
 void agentsAtWork(brx::AppModel& model) {
     for (const brx::LoopSource agent : brx::agents::kHookAgents)
         hooksOf(model, agent);
-    model.core().mutatePrefs([](brx::Preferences& p) {
+    coreState(model).mutatePrefs([](brx::Preferences& p) {
         p.agentsHeardFrom = {QStringLiteral("claudeCode"), QStringLiteral("cursor")};
         p.codingAgent = QStringLiteral("grokBot");
         p.quietAgents = {QStringLiteral("cursor")};
@@ -78,31 +89,32 @@ void agentsAtWork(brx::AppModel& model) {
 }
 
 void agentsInTrouble(brx::AppModel& model) {
-    model.agents().setHookStatus(
-        QStringLiteral("Couldn't listen on port 47321: <img src=\"http://127.0.0.1:9/x.png\"> address already in use"));
-    model.agents().setAgentSetupNote(brx::AgentSetupNote{
-        brx::LoopSource::codex, QStringLiteral("~/.codex/hooks.json isn't plain JSON, so Brenvix left it alone."),
-        false});
+    agentsState(model).setHookStatus(QStringLiteral(
+        "Couldn't listen on port 47321: <img src=\"http://127.0.0.1:9/x.png\"> address already in use"));
+    agentsState(model).setAgentSetupNote(brx::AgentSetupNote{
+        brx::LoopSource::codex,
+        QStringLiteral("~/.codex/hooks.json isn't plain JSON, so Brenvix left it alone."), false});
 }
 
 // Another user's program holds the port: the offer to remove the hooks or
 // to move.
 void agentsPortHeld(brx::AppModel& model) {
     hooksOf(model, brx::LoopSource::claudeCode);
-    model.agents().listenerOwner = [](quint16 port) {
+    agentsState(model).listenerOwner = [](quint16 port) {
         return port == 47321 ? std::optional<uint>(::getuid() + 1) : std::nullopt;
     };
-    model.agents().setHookStatus(brx::agents::portHeldByAnotherUserText(47321));
+    agentsState(model).setHookStatus(brx::agents::portHeldByAnotherUserText(47321));
 }
 
 void agentsSetUp(brx::AppModel& model) {
     hooksOf(model, brx::LoopSource::claudeCode);
     hooksOf(model, brx::LoopSource::codex);
-    model.agents().setAgentSetupNote(brx::AgentSetupNote{
+    agentsState(model).setAgentSetupNote(brx::AgentSetupNote{
         brx::LoopSource::codex,
-        brx::hookSetupSuccessText(brx::LoopSource::codex,
-                                  brx::HookInstaller::Outcome::added(QStringLiteral("hooks.json.before-brenvix-2026-05-28-221320")),
-                                  false, false),
+        brx::hookSetupSuccessText(
+            brx::LoopSource::codex,
+            brx::HookInstaller::Outcome::added(QStringLiteral("hooks.json.before-brenvix-2026-05-28-221320")),
+            false, false),
         true});
 }
 
@@ -111,18 +123,19 @@ void agentsNotSetUp(brx::AppModel&) {}
 void agentsWaitingForTrust(brx::AppModel& model) {
     hooksOf(model, brx::LoopSource::claudeCode);
     hooksOf(model, brx::LoopSource::codex, false);
-    model.agents().setAgentSetupNote(brx::AgentSetupNote{
+    agentsState(model).setAgentSetupNote(brx::AgentSetupNote{
         brx::LoopSource::codex,
-        brx::hookSetupSuccessText(brx::LoopSource::codex, brx::HookInstaller::Outcome::added(std::nullopt), false, true),
+        brx::hookSetupSuccessText(brx::LoopSource::codex, brx::HookInstaller::Outcome::added(std::nullopt),
+                                  false, true),
         true});
 }
 
 void agentsForced(brx::AppModel& model) {
-    model.core().mutatePrefs([](brx::Preferences& p) {
+    coreState(model).mutatePrefs([](brx::Preferences& p) {
         p.contextSearch = false;
         p.agentsReadList = true;
     });
-    model.list().managed = [](const QString& key) -> std::optional<bool> {
+    listState(model).managed = [](const QString& key) -> std::optional<bool> {
         if (key == u"ContextSearch") return false;
         if (key == u"AgentsReadList") return true;
         return std::nullopt;
@@ -143,16 +156,18 @@ class LockedKeyring final : public brx::SecretStore {
 // take.
 std::function<QVariantMap(QObject&)> advancedTab(bool refused) {
     return [refused](QObject& owner) {
-        brx::AppModel::Env env;
+        brx::AppModelEnv env;
         if (refused) {
             static LockedKeyring locked;
             env.secrets = &locked;
         }
-        auto* model = new brx::AppModel(env, &owner);
-        model->list().setSettingsTab(QStringLiteral("advanced"));
-        model->saveSecret(QStringLiteral("sk-proj-123"), QStringLiteral("openai_api_key"));
-        model->saveSecret(QStringLiteral("ghp_abc"), QStringLiteral("github_token"));
-        model->core().mutatePrefs([](brx::Preferences& p) { p.googleClientID = QStringLiteral("1234-abc.apps.googleusercontent.com"); });
+        auto* model = brx::newModel(env, &owner);
+        listState(*model).setSettingsTab(QStringLiteral("advanced"));
+        saveSecret(*model, QStringLiteral("sk-proj-123"), QStringLiteral("openai_api_key"));
+        saveSecret(*model, QStringLiteral("ghp_abc"), QStringLiteral("github_token"));
+        coreState(*model).mutatePrefs([](brx::Preferences& p) {
+            p.googleClientID = QStringLiteral("1234-abc.apps.googleusercontent.com");
+        });
         auto* view = new brx::windows::SettingsView(*model, &owner);
         auto* keys = new brx::windows::OwnKeys(&owner);
         keys->setModel(*model);

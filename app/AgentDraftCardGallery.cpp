@@ -6,16 +6,25 @@
 
 #include "app/GalleryWhy.h"
 #include "app/KitGallery.h"
+#include "model/OwnedModel.h"
 
 #include "card/CardView.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
 #include "model/LoopProperties.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
+#include "model/records/AgentDraft.h"
 #include "model/records/GoogleAccount.h"
 
 #include <QDir>
+#include <optional>
+#include <vector>
 
 namespace agentdraftcardgallery {
 
@@ -120,10 +129,10 @@ Loop reviewRequest() {
 enum class Case { email, slack, newAddress, channelWide, editing, promise, review };
 
 brx::LoopCardView* cardFor(QObject& owner, Case which) {
-    auto* model = new brx::AppModel(&owner);
-    model->core().exactNow = kNow;
-    model->core().setShownNow(kNow);
-    model->core().mutatePrefs([&](brx::Preferences& p) {
+    auto* model = brx::newModel(&owner);
+    coreState(*model).exactNow = kNow;
+    coreState(*model).setShownNow(kNow);
+    coreState(*model).mutatePrefs([&](brx::Preferences& p) {
         p.classicLook = which != Case::promise;
         p.addsSignature = true;
     });
@@ -132,7 +141,7 @@ brx::LoopCardView* cardFor(QObject& owner, Case which) {
     account.signatures[QStringLiteral("sam@acme.com")] = QStringLiteral("Sam Reyes\nAcme, Support");
     brx::GoogleAccount other;
     other.email = QStringLiteral("sam@reyes.dev");
-    model->sources().setGoogleAccounts({account, other});
+    sourcesState(*model).setGoogleAccounts({account, other});
     Loop l;
     switch (which) {
     case Case::email:
@@ -157,11 +166,11 @@ brx::LoopCardView* cardFor(QObject& owner, Case which) {
     case Case::promise: l = promiseWithDraft(); break;
     case Case::review: l = reviewRequest(); break;
     }
-    model->core().setLoops({l});
-    model->core().setFocusedLoopID(l.id);
+    coreState(*model).setLoops({l});
+    coreState(*model).setFocusedLoopID(l.id);
     auto* card = new brx::LoopCardView(*model, l.id, &owner);
     if (which == Case::editing) {
-        model->core().setEditingLoopID(l.id);
+        coreState(*model).setEditingLoopID(l.id);
         card->setEditText(l.agentDraft->text + QStringLiteral("\n\nP.S. The old export link still works."));
     }
     return card;

@@ -3,13 +3,20 @@
 // each), and the plan hidden behind its link under the game plan.
 
 #include "app/KitGallery.h"
+#include "model/OwnedModel.h"
 
 #include "card/CardView.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentRefs.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/PromiseRef.h"
 #include "state/Preferences.h"
 #include "ui/InlineMarkdown.h"
+#include <vector>
 
 namespace agentplangallery {
 
@@ -36,14 +43,16 @@ Loop planCard() {
 }
 
 ComponentCase planCase(const char* state, bool several, bool gamePlan) {
-    return {QStringLiteral("AgentPlan"), QString::fromLatin1(state), {},
+    return {QStringLiteral("AgentPlan"),
+            QString::fromLatin1(state),
+            {},
             [=](QObject& owner) {
-                auto* model = new brx::AppModel(&owner);
-                model->core().exactNow = kPlanNow;
+                auto* model = brx::newModel(&owner);
+                coreState(*model).exactNow = kPlanNow;
                 // The agents a real model offers: heard from through their
                 // hooks, reachable through their links, with a project
                 // folder to work in.
-                model->core().mutatePrefs([&](brx::Preferences& p) {
+                coreState(*model).mutatePrefs([&](brx::Preferences& p) {
                     p.gamePlan = gamePlan;
                     p.agentsHeardFrom = {QStringLiteral("claudeCode")};
                     p.agentFolders = {QStringLiteral("/home/dana/api")};
@@ -52,15 +61,15 @@ ComponentCase planCase(const char* state, bool several, bool gamePlan) {
                         p.agentFolders.push_back(QStringLiteral("/home/dana/web"));
                     }
                 });
-                model->core().setLoops({planCard()});
-                model->agents().claudeLinkHandler = true;
-                if (several)
-                    model->agents().codexLinkHandler = true;
+                coreState(*model).setLoops({planCard()});
+                agentsState(*model).claudeLinkHandler = true;
+                if (several) agentsState(*model).codexLinkHandler = true;
                 auto* view = new brx::LoopCardView(*model, planCard().id, &owner);
                 return QVariantMap{{QStringLiteral("card"), QVariant::fromValue(view)},
                                    {QStringLiteral("plan"), brx::styledPlainText(QString::fromUtf8(kPlan))}};
             },
-            {}, galleryQml(R"(Rectangle {
+            {},
+            galleryQml(R"(Rectangle {
     id: root
     property LoopCardView card
     property string plan

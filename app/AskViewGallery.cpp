@@ -5,22 +5,29 @@
 
 #include "app/GalleryMailReply.h"
 #include "app/KitGallery.h"
+#include "model/AppModel.h"
 
 #include "capture/AskView.h"
 #include "context/ContextIndexState.h"
 #include "context/ContextStore.h"
 #include "foundation/Clock.h"
-#include "model/AgentsState.h"
+#include "foundation/Codec.h"
 #include "foundation/Keychain.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentsState.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "model/records/CalendarDayNumber.h"
 
 #include <QDateTime>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace askviewgallery {
 
@@ -72,12 +79,12 @@ QVariantMap palette(QObject& owner, const char* query, const std::function<void(
     holder->model = std::make_unique<brx::AppModel>();
     brx::AppModel& model = *holder->model;
     const brx::Timestamp now = askNow();
-    model.core().exactNow = now;
-    model.core().setShownNow(now);
-    model.core().setLoops(inbox());
-    model.day().setPlanStartedDay(brx::Calendar::current().dayNumber(now));
-    model.sources().setSecrets({{QStringLiteral("github_token"), QStringLiteral("gallery")}});
-    model.core().mutatePrefs([](brx::Preferences& p) { p.demoMode = false; });
+    coreState(model).exactNow = now;
+    coreState(model).setShownNow(now);
+    coreState(model).setLoops(inbox());
+    dayState(model).setPlanStartedDay(brx::Calendar::current().dayNumber(now));
+    sourcesState(model).setSecrets({{QStringLiteral("github_token"), QStringLiteral("gallery")}});
+    coreState(model).mutatePrefs([](brx::Preferences& p) { p.demoMode = false; });
     if (change) change(model);
     holder->ask = std::make_unique<brx::capture::AskViewModel>(model);
     holder->ask->setQuery(QString::fromUtf8(query));
@@ -130,7 +137,7 @@ void budgetAnswered(brx::AppModel& model) {
                  {QStringLiteral("Ann Lee")}),
     });
     index->setAskQuery(QStringLiteral("budget"));
-    model.agents().contextIndex = index;
+    agentsState(model).contextIndex = index;
 }
 
 const GalleryCases askViewCases{[] {
@@ -138,7 +145,7 @@ const GalleryCases askViewCases{[] {
     cases.push_back(askCase("empty", [](QObject& owner) {
         return palette(owner, "", [](brx::AppModel& model) {
             // Two closed earlier today, for the day's line.
-            std::vector<Loop> loops = model.core().loops();
+            std::vector<Loop> loops = coreState(model).loops();
             for (const char* id : {"ask:done1", "ask:done2"}) {
                 Loop done = reply(id, "Priya Shah", "priya@field.example", "Thanks for the notes", 4);
                 done.status = Loop::Status::done;
@@ -146,19 +153,20 @@ const GalleryCases askViewCases{[] {
                 done.resolution = QStringLiteral("Sent");
                 loops.push_back(done);
             }
-            model.core().setLoops(loops);
+            coreState(model).setLoops(loops);
         });
     }));
     cases.push_back(askCase("focused-draft", [](QObject& owner) {
         return palette(owner, "", [](brx::AppModel& model) {
-            std::vector<Loop> loops = model.core().loops();
+            std::vector<Loop> loops = coreState(model).loops();
             loops.front().draft = QStringLiteral("Hi Dana, the budget works for us. Can we confirm by Friday?");
-            model.core().setLoops(loops);
-            model.core().setFocusedLoopID(loops.front().id);
+            coreState(model).setLoops(loops);
+            coreState(model).setFocusedLoopID(loops.front().id);
             // A drafter, for the ready rewrites.
-            model.sources().setSecrets({{QStringLiteral("github_token"), QStringLiteral("gallery")},
-                                        {QString(brx::Keychain::openaiApiKey), QStringLiteral("gallery")}});
-            model.core().mutatePrefs([](brx::Preferences& p) { p.dataSharingAgreedAt = askNow(); });
+            sourcesState(model).setSecrets(
+                {{QStringLiteral("github_token"), QStringLiteral("gallery")},
+                 {QString(brx::Keychain::openaiApiKey), QStringLiteral("gallery")}});
+            coreState(model).mutatePrefs([](brx::Preferences& p) { p.dataSharingAgreedAt = askNow(); });
         });
     }));
     cases.push_back(askCase("ann-leading-person", [](QObject& owner) { return palette(owner, "ann"); }));

@@ -10,13 +10,19 @@
 #include "day/BookBeside.h"
 #include "day/BookIndex.h"
 #include "day/BookPageBeside.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/Activity.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/GoogleAccount.h"
+#include <vector>
 
 namespace bookbesidegallery {
 
@@ -43,16 +49,17 @@ brx::AppModel* bookDay(QObject& owner) {
     using brx::LoopSource;
     const Timestamp now = galleryDayAt(17, 40);
     brx::AppModel* model = galleryDayModel(owner, now);
-    model->list().setActivity({
+    listState(*model).setActivity({
         entry("g:a1", Activity::Kind::replied, galleryDayAt(16, 5), "Priya Raman", "Budget review for Q3"),
-        entry("g:a2", Activity::Kind::markedDone, galleryDayAt(14, 20), "Lea Vogel", "Logo files for the launch page"),
+        entry("g:a2", Activity::Kind::markedDone, galleryDayAt(14, 20), "Lea Vogel",
+              "Logo files for the launch page"),
         entry("g:a3", Activity::Kind::replied, galleryDayAt(10, 2), "Tomas Ruiz", "Hiring plan"),
         entry("g:b1", Activity::Kind::replied, daysBack(1, 15, 30), "Ann Smith", "Budget review draft"),
         entry("g:b2", Activity::Kind::markedDone, daysBack(1, 11, 0), "Priya Raman", "Board deck"),
         entry("g:c1", Activity::Kind::replied, daysBack(3, 9, 45), "Tomas Ruiz", "Budget review notes"),
         entry("g:d1", Activity::Kind::replied, daysBack(12, 9, 45), "Ann Smith", "Offsite dates"),
     });
-    model->core().setLoops({
+    coreState(*model).setLoops({
         galleryDayCard(QStringLiteral("gallery:beside:0"), LoopKind::reply, LoopSource::gmail,
                        "Can you send the revised board deck by Thursday?", "Priya Raman", now - 7200),
         galleryDayCard(QStringLiteral("gallery:beside:1"), LoopKind::promise, LoopSource::slack,
@@ -60,11 +67,12 @@ brx::AppModel* bookDay(QObject& owner) {
         galleryDayCard(QStringLiteral("gallery:beside:2"), LoopKind::reply, LoopSource::gmail,
                        "Lunch & planning next week", "Ann Smith", now - 3600),
     });
-    model->core().setMeetings({galleryDayMeeting("gm1", "Design review", now + 86400 - 7 * 3600, 45,
-                                                 {"priya@firm.example", "tomas@firm.example"})});
+    coreState(*model).setMeetings({galleryDayMeeting("gm1", "Design review", now + 86400 - 7 * 3600, 45,
+                                                     {"priya@firm.example", "tomas@firm.example"})});
     const brx::Calendar calendar = brx::Calendar::current();
-    model->day().setBrenvixDays({calendar.dayNumber(daysBack(1, 12)), calendar.dayNumber(daysBack(3, 12))});
-    model->list().setHistoryOpen(true);
+    dayState(*model).setBrenvixDays(
+        {calendar.dayNumber(daysBack(1, 12)), calendar.dayNumber(daysBack(3, 12))});
+    listState(*model).setHistoryOpen(true);
     return model;
 }
 
@@ -88,9 +96,9 @@ const char* kIndexQml = R"(Item {
 QVariantMap pageFixture(QObject& owner, int back) {
     brx::AppModel* model = bookDay(owner);
     if (back > 0)
-        model->list().setBookTurnedTo(brx::Book::Page::onDay(daysBack(back, 0)));
+        listState(*model).setBookTurnedTo(brx::Book::Page::onDay(daysBack(back, 0)));
     else
-        model->day().setClearedAt(galleryDayAt(16, 50));
+        dayState(*model).setClearedAt(galleryDayAt(16, 50));
     auto* page = new brx::day::BookPageBesideModel(*model, &owner);
     return QVariantMap{{QStringLiteral("page"), QVariant::fromValue(page)}};
 }
@@ -99,9 +107,9 @@ QVariantMap pageFixture(QObject& owner, int back) {
 // back, so the morning tells what came since.
 QVariantMap morningFixture(QObject& owner) {
     brx::AppModel* model = bookDay(owner);
-    model->day().setPlanStartedDay(brx::Calendar::current().dayNumber(daysBack(2, 9)));
-    model->day().setPlanStartedAt(daysBack(2, 9));
-    model->list().setBookTurnedTo(brx::Book::Page::of(brx::Book::Page::Kind::morning));
+    dayState(*model).setPlanStartedDay(brx::Calendar::current().dayNumber(daysBack(2, 9)));
+    dayState(*model).setPlanStartedAt(daysBack(2, 9));
+    listState(*model).setBookTurnedTo(brx::Book::Page::of(brx::Book::Page::Kind::morning));
     auto* page = new brx::day::BookPageBesideModel(*model, &owner);
     return QVariantMap{{QStringLiteral("page"), QVariant::fromValue(page)}};
 }
@@ -125,7 +133,7 @@ QVariantMap todayFixture(QObject& owner) {
 // behind.
 QVariantMap todayClearFixture(QObject& owner) {
     brx::AppModel* model = bookDay(owner);
-    std::vector<brx::Loop> loops = model->core().loops();
+    std::vector<brx::Loop> loops = coreState(*model).loops();
     for (brx::Loop& l : loops) {
         l.status = brx::Loop::Status::done;
         l.resolution = QStringLiteral("Sent");
@@ -136,12 +144,12 @@ QVariantMap todayClearFixture(QObject& owner) {
                                      galleryDayAt(9, 0));
     later.snoozedUntil = galleryDayAt(9, 0) + 86400;
     loops.push_back(later);
-    model->core().setLoops(loops);
+    coreState(*model).setLoops(loops);
     brx::GoogleAccount account;
     account.email = QStringLiteral("dana@firm.example");
     account.syncedAt = galleryDayAt(17, 35);
-    model->sources().setGoogleAccounts({account});
-    model->day().setClearedAt(galleryDayAt(16, 50));
+    sourcesState(*model).setGoogleAccounts({account});
+    dayState(*model).setClearedAt(galleryDayAt(16, 50));
     auto* pane = new brx::day::BookTodayBesideModel(*model, nullptr, &owner);
     return QVariantMap{{QStringLiteral("pane"), QVariant::fromValue(pane)}};
 }

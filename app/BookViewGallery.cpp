@@ -11,13 +11,21 @@
 #include "day/BookOffer.h"
 #include "day/BookPages.h"
 #include "day/BookView.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "model/Activity.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/Interaction.h"
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace bookviewgallery {
 
@@ -59,7 +67,7 @@ class BookViewHolder final : public QObject {
 };
 
 QVariantMap bookFixture(QObject& owner, brx::AppModel* model, const std::function<void(brx::day::BookViewState&)>& set) {
-    model->list().setHistoryOpen(true);
+    listState(*model).setHistoryOpen(true);
     auto* holder = new BookViewHolder(&owner);
     holder->book = std::make_unique<brx::day::BookViewState>(*model);
     if (set)
@@ -72,7 +80,7 @@ brx::AppModel* todayModel(QObject& owner) {
     brx::AppModel* model = galleryDayModel(owner, now);
     using brx::LoopKind;
     using brx::LoopSource;
-    model->core().setLoops({
+    coreState(*model).setLoops({
         galleryDayCard(QStringLiteral("gallery:bookview:0"), LoopKind::reply, LoopSource::gmail,
                        "Can you send the revised board deck by Thursday?", "Priya Raman", now - 7200),
         galleryDayCard(QStringLiteral("gallery:bookview:1"), LoopKind::promise, LoopSource::slack,
@@ -80,12 +88,12 @@ brx::AppModel* todayModel(QObject& owner) {
         galleryDayCard(QStringLiteral("gallery:bookview:2"), LoopKind::reply, LoopSource::gmail,
                        "Can we move our 1:1 to Friday?", "Ann Smith", now - 3600),
     });
-    model->core().setMeetings({
+    coreState(*model).setMeetings({
         galleryDayMeeting("g1", "Design review", galleryDayAt(14, 0), 45,
                           {"priya@firm.example", "tomas@firm.example"}),
         galleryDayMeeting("g2", "Standup", galleryDayAt(9, 30) + kDay, 15, {"dev-team@firm.example"}),
     });
-    model->list().setActivity(threeDays(now, true));
+    listState(*model).setActivity(threeDays(now, true));
     return model;
 }
 
@@ -94,7 +102,7 @@ QVariantMap todayFixture(QObject& owner) { return bookFixture(owner, todayModel(
 QVariantMap clearFixture(QObject& owner) {
     const Timestamp now = galleryDayAt(18, 10);
     brx::AppModel* model = galleryDayModel(owner, now);
-    model->list().setActivity(threeDays(now, true));
+    listState(*model).setActivity(threeDays(now, true));
     // The two items today's entries sent and marked done, closed.
     const auto closed = [&](const char* id, brx::LoopKind kind, const char* title, const char* who,
                             Timestamp at, const char* resolution) {
@@ -104,16 +112,17 @@ QVariantMap clearFixture(QObject& owner) {
         loop.resolution = QString::fromLatin1(resolution);
         return loop;
     };
-    model->core().setLoops({
-        closed("gallery:bookview:c1", brx::LoopKind::reply, "Budget review for Q3", "Priya Raman", now - 1800, "Sent"),
+    coreState(*model).setLoops({
+        closed("gallery:bookview:c1", brx::LoopKind::reply, "Budget review for Q3", "Priya Raman", now - 1800,
+               "Sent"),
         closed("gallery:bookview:c2", brx::LoopKind::promise, "Logo files for the launch page", "Lea Vogel",
                now - 5400, "Marked done"),
     });
     const brx::Calendar calendar = brx::Calendar::current();
-    model->day().setBrenvixDays({calendar.dayNumber(now - kDay), calendar.dayNumber(now - 2 * kDay),
-                                 calendar.dayNumber(now - 5 * kDay)});
+    dayState(*model).setBrenvixDays({calendar.dayNumber(now - kDay), calendar.dayNumber(now - 2 * kDay),
+                                     calendar.dayNumber(now - 5 * kDay)});
     // The list went clear at 16:50, so the day can be shared.
-    model->day().setClearedAt(galleryDayAt(16, 50));
+    dayState(*model).setClearedAt(galleryDayAt(16, 50));
     return bookFixture(owner, model, {});
 }
 
@@ -121,14 +130,14 @@ QVariantMap morningFixture(QObject& owner) {
     const Timestamp now = galleryDayAt(9, 5);
     brx::AppModel* model = galleryDayModel(owner, now);
     // The last plan was started on Monday: the morning tells what came since.
-    model->day().setPlanStartedDay(brx::Calendar::current().dayNumber(now - 2 * kDay));
-    model->day().setPlanStartedAt(now - 2 * kDay);
-    model->core().setLoops({galleryDayCard(QStringLiteral("gallery:bookview:m"), brx::LoopKind::reply,
-                                           brx::LoopSource::gmail, "Contract renewal terms", "Ann Smith",
-                                           now - 3600)});
-    model->core().setMeetings({galleryDayMeeting("g1", "Design review", galleryDayAt(14, 0), 45,
-                                                 {"priya@firm.example", "tomas@firm.example"})});
-    model->list().setActivity(threeDays(now, false));
+    dayState(*model).setPlanStartedDay(brx::Calendar::current().dayNumber(now - 2 * kDay));
+    dayState(*model).setPlanStartedAt(now - 2 * kDay);
+    coreState(*model).setLoops(
+        {galleryDayCard(QStringLiteral("gallery:bookview:m"), brx::LoopKind::reply, brx::LoopSource::gmail,
+                        "Contract renewal terms", "Ann Smith", now - 3600)});
+    coreState(*model).setMeetings({galleryDayMeeting("g1", "Design review", galleryDayAt(14, 0), 45,
+                                                     {"priya@firm.example", "tomas@firm.example"})});
+    listState(*model).setActivity(threeDays(now, false));
     return bookFixture(owner, model, [](brx::day::BookViewState& book) {
         book.turnTo(brx::Book::Page::of(brx::Book::Page::Kind::morning));
     });
@@ -149,11 +158,11 @@ QVariantMap weekFixture(QObject& owner) {
         one.receivedAt = one.closedAt - 600;
         answered.push_back(one);
     }
-    model->list().setInteractions(answered);
+    listState(*model).setInteractions(answered);
     const brx::Calendar calendar = brx::Calendar::current();
-    model->day().setBrenvixDays(
-        {calendar.dayNumber(now - kDay), calendar.dayNumber(now - 2 * kDay), calendar.dayNumber(now - 3 * kDay)});
-    model->list().setActivity(threeDays(now, true));
+    dayState(*model).setBrenvixDays({calendar.dayNumber(now - kDay), calendar.dayNumber(now - 2 * kDay),
+                                     calendar.dayNumber(now - 3 * kDay)});
+    listState(*model).setActivity(threeDays(now, true));
     return bookFixture(owner, model, [](brx::day::BookViewState& book) {
         book.turnTo(brx::Book::Page::of(brx::Book::Page::Kind::week));
     });
@@ -162,7 +171,7 @@ QVariantMap weekFixture(QObject& owner) {
 QVariantMap dayFixture(QObject& owner) {
     brx::AppModel* model = todayModel(owner);
     const brx::Calendar calendar = brx::Calendar::current();
-    model->day().setBrenvixDays({calendar.dayNumber(model->core().exactNow - kDay)});
+    dayState(*model).setBrenvixDays({calendar.dayNumber(coreState(*model).exactNow - kDay)});
     return bookFixture(owner, model, [](brx::day::BookViewState& book) { book.turnEarlier(); });
 }
 

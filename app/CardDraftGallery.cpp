@@ -6,14 +6,18 @@
 #include "app/GalleryMailReply.h"
 #include "app/GalleryWhy.h"
 #include "app/KitGallery.h"
+#include "model/OwnedModel.h"
 
-#include "foundation/Keychain.h"
 #include "card/CardView.h"
-#include "model/AppModel.h"
+#include "foundation/Keychain.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
+#include <vector>
 
 namespace carddraftgallery {
 
@@ -38,31 +42,29 @@ Loop draftedReply() {
 enum class DraftCase { classic, writing, rewriting, editing, bubble };
 
 brx::LoopCardView* draftCard(QObject& owner, DraftCase which) {
-    auto* model = new brx::AppModel(&owner);
-    model->core().exactNow = kDraftNow;
-    model->core().setShownNow(kDraftNow);
+    auto* model = brx::newModel(&owner);
+    coreState(*model).exactNow = kDraftNow;
+    coreState(*model).setShownNow(kDraftNow);
     Loop l = draftedReply();
     if (which == DraftCase::writing)
         l.draft.reset();
-    model->core().mutatePrefs([&](brx::Preferences& p) {
+    coreState(*model).mutatePrefs([&](brx::Preferences& p) {
         p.classicLook = which == DraftCase::classic || which == DraftCase::rewriting;
         p.dataSharingAgreedAt = brx::Timestamp{1};
     });
     // A key of the user's own, so that the AI can rewrite and the options show.
-    model->sources().setSecrets({{QString(brx::Keychain::anthropicApiKey), QStringLiteral("gallery")}});
+    sourcesState(*model).setSecrets({{QString(brx::Keychain::anthropicApiKey), QStringLiteral("gallery")}});
     brx::GoogleAccount account;
     account.email = QStringLiteral("sam@acme.com");
     account.signatures[QStringLiteral("sam@acme.com")] = QStringLiteral("Sam Reyes\nAcme, Finance");
-    model->sources().setGoogleAccounts({account});
-    model->core().setLoops({l});
-    model->core().setFocusedLoopID(l.id);
-    if (which == DraftCase::writing)
-        model->list().setDraftingLoopIDs({l.id});
-    if (which == DraftCase::rewriting)
-        model->list().setRewritingLoopID(l.id);
+    sourcesState(*model).setGoogleAccounts({account});
+    coreState(*model).setLoops({l});
+    coreState(*model).setFocusedLoopID(l.id);
+    if (which == DraftCase::writing) listState(*model).setDraftingLoopIDs({l.id});
+    if (which == DraftCase::rewriting) listState(*model).setRewritingLoopID(l.id);
     auto* card = new brx::LoopCardView(*model, l.id, &owner);
     if (which == DraftCase::editing) {
-        model->core().setEditingLoopID(l.id);
+        coreState(*model).setEditingLoopID(l.id);
         card->setEditText(*l.draft + QStringLiteral("\n\nP.S. Typed by hand."));
     }
     return card;

@@ -4,13 +4,21 @@
 
 #include "app/GalleryMailReply.h"
 #include "app/KitGallery.h"
+#include "model/OwnedModel.h"
 
 #include "card/CardExtraChoicesView.h"
-#include "model/records/Meeting.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "model/CodeRefs.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/PromiseRef.h"
+#include "model/records/Meeting.h"
+#include <functional>
+#include <vector>
 
 namespace cardextrasgallery {
 
@@ -55,13 +63,12 @@ Loop extrasCard(const QString& kind) {
 }
 
 brx::LoopCardChoices* extrasChoices(QObject& owner, const QString& kind) {
-    auto* model = new brx::AppModel(&owner);
-    model->core().exactNow = kExtrasNow;
-    model->core().setShownNow(kExtrasNow);
+    auto* model = brx::newModel(&owner);
+    coreState(*model).exactNow = kExtrasNow;
+    coreState(*model).setShownNow(kExtrasNow);
     const Loop card = extrasCard(kind);
-    model->core().setLoops({card});
-    if (kind == u"calendar-writing")
-        model->list().setDraftingLoopIDs({card.id});
+    coreState(*model).setLoops({card});
+    if (kind == u"calendar-writing") listState(*model).setDraftingLoopIDs({card.id});
     brx::Meeting sync;
     sync.id = QStringLiteral("m-sync");
     sync.title = QStringLiteral("Weekly sync");
@@ -72,7 +79,7 @@ brx::LoopCardChoices* extrasChoices(QObject& owner, const QString& kind) {
         a.email = QString::fromLatin1(address);
         sync.attendees.push_back(a);
     }
-    model->core().setMeetings({sync});
+    coreState(*model).setMeetings({sync});
     return new brx::LoopCardChoices(*model, card.id, {}, &owner);
 }
 

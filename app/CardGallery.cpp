@@ -5,15 +5,23 @@
 
 #include "app/GalleryWhy.h"
 #include "app/KitGallery.h"
+#include "model/OwnedModel.h"
 
 #include "card/CardView.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/PromiseRef.h"
 
 #include <QDir>
 
 #include <algorithm>
+#include <vector>
 
 namespace cardgallery {
 
@@ -146,13 +154,13 @@ const char* const kKinds[] = {"reply",    "follow-up", "promise",  "recap",     
 const char* const kAgentAsks[] = {"approval", "approvalRisky", "question"};
 
 brx::LoopCardView* cardView(QObject& owner, const char* kind) {
-    auto* model = new brx::AppModel(&owner);
-    model->core().exactNow = kNow;
-    model->core().setShownNow(kNow);
+    auto* model = brx::newModel(&owner);
+    coreState(*model).exactNow = kNow;
+    coreState(*model).setShownNow(kNow);
     std::vector<Loop> loops;
     for (const char* k : kKinds)
         loops.push_back(galleryCard(k));
-    model->core().setLoops(loops);
+    coreState(*model).setLoops(loops);
     return new brx::LoopCardView(*model, galleryCard(kind).id, &owner);
 }
 

@@ -4,11 +4,17 @@
 // reminder, and a hand-off's steps (more to go, and the last one).
 
 #include "app/KitGallery.h"
+#include "model/OwnedModel.h"
 
 #include "card/CardView.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include <vector>
 
 namespace cardkindrowsgallery {
 
@@ -63,18 +69,21 @@ Loop kindRowsCard(const char* state) {
 }
 
 ComponentCase kindRowCase(const char* view, const char* state, int width) {
-    return {QString::fromLatin1(view), QString::fromLatin1(state), {},
+    return {QString::fromLatin1(view),
+            QString::fromLatin1(state),
+            {},
             [=](QObject& owner) {
-                auto* model = new brx::AppModel(&owner);
-                model->core().exactNow = kKindRowsNow;
-                model->core().setShownNow(kKindRowsNow);
+                auto* model = brx::newModel(&owner);
+                coreState(*model).exactNow = kKindRowsNow;
+                coreState(*model).setShownNow(kKindRowsNow);
                 const Loop loop = kindRowsCard(state);
-                model->core().setLoops({loop});
+                coreState(*model).setLoops({loop});
                 auto* card = new brx::LoopCardView(*model, loop.id, &owner);
                 return QVariantMap{{QStringLiteral("card"), QVariant::fromValue(card)},
                                    {QStringLiteral("rowWidth"), width}};
             },
-            QSize(width + 24, 56), galleryQml(R"(Rectangle {
+            QSize(width + 24, 56),
+            galleryQml(R"(Rectangle {
     id: root
     color: Theme.windowPaper
     width: 1; height: 1

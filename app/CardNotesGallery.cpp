@@ -7,15 +7,22 @@
 // on a resting card that is being sent, above its sending row).
 
 #include "app/KitGallery.h"
+#include "model/OwnedModel.h"
 
 #include "card/CardView.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "meetings/RecapRecipients.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/PromiseRef.h"
 #include "model/SourcesState.h"
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace cardnotesgallery {
 
@@ -52,20 +59,19 @@ struct NotesFixture {
 };
 
 brx::LoopCardView* notesView(QObject& owner, const NotesFixture& f) {
-    auto* model = new brx::AppModel(&owner);
-    model->core().exactNow = kNotesNow;
-    model->core().setShownNow(kNotesNow);
-    model->core().mutatePrefs([&](brx::Preferences& p) { p.classicLook = f.classic; });
+    auto* model = brx::newModel(&owner);
+    coreState(*model).exactNow = kNotesNow;
+    coreState(*model).setShownNow(kNotesNow);
+    coreState(*model).mutatePrefs([&](brx::Preferences& p) { p.classicLook = f.classic; });
     std::vector<brx::GoogleAccount> accounts;
     for (const QString& email : f.accounts) {
         brx::GoogleAccount account;
         account.email = email;
         accounts.push_back(account);
     }
-    model->sources().setGoogleAccounts(accounts);
-    model->core().setLoops({f.loop});
-    if (f.newer)
-        model->core().setDeferredIncoming({{f.loop.id, *f.newer}});
+    sourcesState(*model).setGoogleAccounts(accounts);
+    coreState(*model).setLoops({f.loop});
+    if (f.newer) coreState(*model).setDeferredIncoming({{f.loop.id, *f.newer}});
     auto* view = new brx::LoopCardView(*model, f.loop.id, &owner);
     view->setFocused(true);
     return view;

@@ -6,18 +6,29 @@
 // ask, waiting for the answer and answered).
 
 #include "app/KitGallery.h"
+#include "model/OwnedModel.h"
 
-#include "foundation/Keychain.h"
-#include "model/records/GoogleAccount.h"
 #include "card/CardView.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Keychain.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "model/AgentRefs.h"
+#include "model/CodeRefs.h"
 #include "model/CoreState.h"
+#include "model/FixRecords.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/PromiseRef.h"
 #include "model/SourcesState.h"
 #include "model/records/CardWork.h"
+#include "model/records/CodingAgent.h"
+#include "model/records/GoogleAccount.h"
 
 #include <functional>
+#include <vector>
 
 namespace cardpromisegallery {
 
@@ -97,17 +108,16 @@ Loop galleryPromise(const QString& state) {
 }
 
 brx::LoopCardView* promiseCardView(QObject& owner, const Loop& loop, bool drafting) {
-    auto* model = new brx::AppModel(&owner);
-    model->core().exactNow = kPromiseGalleryNow;
-    model->core().setShownNow(kPromiseGalleryNow);
+    auto* model = brx::newModel(&owner);
+    coreState(*model).exactNow = kPromiseGalleryNow;
+    coreState(*model).setShownNow(kPromiseGalleryNow);
     brx::GoogleAccount account;
     account.email = QStringLiteral("me@acme.com");
-    model->sources().setGoogleAccounts({account});
-    model->core().mutatePrefs([](brx::Preferences& p) { p.dataSharingAgreedAt = brx::Timestamp{1}; });
-    model->sources().setSecrets({{QString(brx::Keychain::brenvixSession), QStringLiteral("gallery")}});
-    model->core().setLoops({loop});
-    if (drafting)
-        model->list().setDraftingLoopIDs({loop.id});
+    sourcesState(*model).setGoogleAccounts({account});
+    coreState(*model).mutatePrefs([](brx::Preferences& p) { p.dataSharingAgreedAt = brx::Timestamp{1}; });
+    sourcesState(*model).setSecrets({{QString(brx::Keychain::brenvixSession), QStringLiteral("gallery")}});
+    coreState(*model).setLoops({loop});
+    if (drafting) listState(*model).setDraftingLoopIDs({loop.id});
     auto* view = new brx::LoopCardView(*model, loop.id, &owner);
     view->setFocused(true);
     return view;

@@ -3,14 +3,18 @@
 // reason chips and as the new look's line of reasons.
 
 #include "app/KitGallery.h"
+#include "model/OwnedModel.h"
 
 #include "card/CardView.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
+#include "model/ModelParts.h"
 #include "model/records/Relationship.h"
 #include "state/Preferences.h"
+#include <vector>
 
 namespace cardreasonsgallery {
 
@@ -34,17 +38,17 @@ Loop reasonsCard() {
 }
 
 brx::LoopCardView* reasonsView(QObject& owner, bool classic) {
-    auto* model = new brx::AppModel(&owner);
-    model->core().exactNow = kNow;
-    model->core().setShownNow(kNow);
-    model->core().mutatePrefs([&](brx::Preferences& p) {
+    auto* model = brx::newModel(&owner);
+    coreState(*model).exactNow = kNow;
+    coreState(*model).setShownNow(kNow);
+    coreState(*model).mutatePrefs([&](brx::Preferences& p) {
         p.classicLook = classic;
         p.priorityPeople = {QStringLiteral("dana@acme.com")};
     });
     brx::Relationship usual;
     usual.answered = 6;
-    model->list().setRelationships({{QStringLiteral("dana@acme.com"), usual}});
-    model->core().setLoops({reasonsCard()});
+    listState(*model).setRelationships({{QStringLiteral("dana@acme.com"), usual}});
+    coreState(*model).setLoops({reasonsCard()});
     return new brx::LoopCardView(*model, reasonsCard().id, &owner);
 }
 

@@ -6,14 +6,20 @@
 
 #include "app/GalleryMailReply.h"
 #include "app/KitGallery.h"
+#include "model/OwnedModel.h"
 
 #include "card/CardView.h"
+#include "foundation/APIError.h"
+#include "foundation/JSONValue.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentRefs.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/ModelParts.h"
 
 #include <QDir>
+#include <vector>
 
 namespace cardrowsgallery {
 
@@ -76,13 +82,12 @@ Loop rowsMailCard() {
 }
 
 brx::LoopCardView* rowsCardView(QObject& owner, const Loop& loop, bool held, qint64 prompts, bool whole) {
-    auto* model = new brx::AppModel(&owner);
-    model->core().exactNow = kRowsNow;
-    model->core().setShownNow(kRowsNow);
-    model->core().setLoops({loop});
-    if (held)
-        model->agents().setHeldForPrompt({loop.id});
-    model->agents().setPromptsInARow({{QStringLiteral("s1"), prompts}});
+    auto* model = brx::newModel(&owner);
+    coreState(*model).exactNow = kRowsNow;
+    coreState(*model).setShownNow(kRowsNow);
+    coreState(*model).setLoops({loop});
+    if (held) agentsState(*model).setHeldForPrompt({loop.id});
+    agentsState(*model).setPromptsInARow({{QStringLiteral("s1"), prompts}});
     auto* view = new brx::LoopCardView(*model, loop.id, &owner);
     if (whole)
         view->showWhole();

@@ -6,13 +6,19 @@
 #include "app/GalleryMailReply.h"
 #include "app/GalleryWhy.h"
 #include "app/KitGallery.h"
+#include "model/OwnedModel.h"
 
-#include "foundation/Keychain.h"
 #include "card/CardView.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Keychain.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/PromiseRef.h"
 #include "model/SourcesState.h"
+#include <vector>
 
 namespace cardsendgallery {
 
@@ -64,19 +70,18 @@ Loop sendRowCard(const QString& state) {
 }
 
 brx::LoopCardView* sendRowView(QObject& owner, const QString& state, bool classic) {
-    auto* model = new brx::AppModel(&owner);
-    model->core().exactNow = brx::Timestamp::now();
-    model->core().setShownNow(model->core().exactNow);
-    model->core().mutatePrefs([&](brx::Preferences& p) {
+    auto* model = brx::newModel(&owner);
+    coreState(*model).exactNow = brx::Timestamp::now();
+    coreState(*model).setShownNow(coreState(*model).exactNow);
+    coreState(*model).mutatePrefs([&](brx::Preferences& p) {
         p.classicLook = classic;
         // Drafting through the service, so "Draft a reply" is offered.
         p.dataSharingAgreedAt = brx::Timestamp{1};
     });
-    model->sources().setSecrets({{QString(brx::Keychain::brenvixSession), QStringLiteral("gallery")}});
+    sourcesState(*model).setSecrets({{QString(brx::Keychain::brenvixSession), QStringLiteral("gallery")}});
     const Loop card = sendRowCard(state);
-    model->core().setLoops({card});
-    if (state == u"editing")
-        model->core().setEditingLoopID(card.id);
+    coreState(*model).setLoops({card});
+    if (state == u"editing") coreState(*model).setEditingLoopID(card.id);
     return new brx::LoopCardView(*model, card.id, &owner);
 }
 

@@ -6,19 +6,31 @@
 // an agent's detail holding markup and pictures, shown as text.
 
 #include "app/KitGallery.h"
+#include "model/OwnedModel.h"
 
 #include "card/CardView.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentRefs.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
-#include "model/SourcesState.h"
-#include "model/records/GoogleAccount.h"
-#include "state/Preferences.h"
 #include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/PromiseRef.h"
+#include "model/SourcesState.h"
+#include "model/records/CardWork.h"
+#include "model/records/GoogleAccount.h"
+#include "model/records/PeopleBook.h"
+#include "model/records/PullDetails.h"
+#include "state/Preferences.h"
 
 #include <QDir>
 #include <functional>
+#include <vector>
 
 namespace cardworkgallery {
 
@@ -110,22 +122,22 @@ brx::HandoffStepList workSteps(int done) {
 // The coding agents of a real model: heard from through their hooks,
 // reachable through their links, with a project folder to work in.
 void offersAgents(brx::AppModel& m) {
-    m.core().mutatePrefs([](brx::Preferences& p) {
+    coreState(m).mutatePrefs([](brx::Preferences& p) {
         p.agentsHeardFrom = {QStringLiteral("claudeCode"), QStringLiteral("codex")};
         p.agentFolders = {QStringLiteral("/home/ana/app")};
     });
-    m.agents().agentCommands = brx::TextList{};
-    m.agents().claudeLinkHandler = true;
-    m.agents().codexLinkHandler = true;
+    agentsState(m).agentCommands = brx::TextList{};
+    agentsState(m).claudeLinkHandler = true;
+    agentsState(m).codexLinkHandler = true;
 }
 
 brx::LoopCardView* workCardView(QObject& owner, const Loop& loop, bool focused,
                                 const std::function<void(brx::AppModel&)>& prepare = {}) {
-    auto* model = new brx::AppModel(&owner);
-    model->core().exactNow = kWorkNow;
-    model->core().setShownNow(kWorkNow);
-    model->core().setLoops({loop});
-    model->agents().claudeLinkHandler = true;
+    auto* model = brx::newModel(&owner);
+    coreState(*model).exactNow = kWorkNow;
+    coreState(*model).setShownNow(kWorkNow);
+    coreState(*model).setLoops({loop});
+    agentsState(*model).claudeLinkHandler = true;
     if (prepare)
         prepare(*model);
     auto* view = new brx::LoopCardView(*model, loop.id, &owner);
@@ -292,7 +304,7 @@ const GalleryCases workCases{[] {
                  [](brx::AppModel& m) {
                      brx::GoogleAccount me;
                      me.email = QStringLiteral("me@acme.com");
-                     m.sources().setGoogleAccounts({me});
+                     sourcesState(m).setGoogleAccounts({me});
                      Loop colleague;
                      colleague.id = QStringLiteral("gmail:colleague");
                      colleague.status = Loop::Status::open;
@@ -302,9 +314,9 @@ const GalleryCases workCases{[] {
                      colleague.counterpart = QStringLiteral("Priya Raman");
                      colleague.counterpartEmail = QStringLiteral("priya@acme.com");
                      colleague.title = QStringLiteral("Hello");
-                     m.core().mutateLoops([&](std::vector<Loop>& loops) { loops.push_back(colleague); });
+                     coreState(m).mutateLoops([&](std::vector<Loop>& loops) { loops.push_back(colleague); });
                      offersAgents(m);
-                     m.day().setHandingOff(QStringLiteral("gmail:handoff"));
+                     dayState(m).setHandingOff(QStringLiteral("gmail:handoff"));
                  }),
         workCase("hostile-plan", "agentDetail",
                  [=] {

@@ -5,18 +5,23 @@
 // quieted by closes offering "Bring back".
 
 #include "app/KitGallery.h"
+#include "model/OwnedModel.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/records/AgentWork.h"
 #include "state/Preferences.h"
 #include "windows/pages/CardsPage.h"
 #include "windows/pages/HeadsUpPage.h"
 
 #include <QDateTime>
+#include <vector>
 
 namespace cardspagesgallery {
 
@@ -26,10 +31,10 @@ brx::Timestamp cardsNow() {
 }
 
 brx::AppModel* cardsModel(QObject& owner) {
-    auto* model = new brx::AppModel(&owner);
-    model->core().exactNow = cardsNow();
-    model->core().setShownNow(cardsNow());
-    model->core().mutatePrefs([](brx::Preferences& p) { p.demoMode = false; });
+    auto* model = brx::newModel(&owner);
+    coreState(*model).exactNow = cardsNow();
+    coreState(*model).setShownNow(cardsNow());
+    coreState(*model).mutatePrefs([](brx::Preferences& p) { p.demoMode = false; });
     return model;
 }
 
@@ -75,13 +80,14 @@ QVariantMap split(QObject& owner) {
     };
     int n = 0;
     for (const auto& row : rows)
-        model->addLoop(mail(++n, row.from, row.title, row.ago, row.twice));
+        addLoop(*model, mail(++n, row.from, row.title, row.ago, row.twice));
     return pageOf(owner, model, brx::ProductHome::inbox);
 }
 
 QVariantMap working(QObject& owner) {
     brx::AppModel* model = cardsModel(owner);
-    model->core().mutatePrefs([](brx::Preferences& p) { p.agentsHeardFrom = {QStringLiteral("claudeCode")}; });
+    coreState(*model).mutatePrefs(
+        [](brx::Preferences& p) { p.agentsHeardFrom = {QStringLiteral("claudeCode")}; });
     brx::AgentWork claude;
     claude.source = brx::Loop::Source::claudeCode;
     claude.project = QStringLiteral("api");
@@ -92,22 +98,22 @@ QVariantMap working(QObject& owner) {
     cursor.project = QStringLiteral("web");
     cursor.since = cardsNow() - 72 * 60;
     cursor.heardAt = cardsNow() - 20;
-    model->core().setAgentsWorking({{QStringLiteral("s1"), claude}, {QStringLiteral("s2"), cursor}});
+    coreState(*model).setAgentsWorking({{QStringLiteral("s1"), claude}, {QStringLiteral("s2"), cursor}});
     return pageOf(owner, model, brx::ProductHome::agents);
 }
 
 QVariantMap headsUp(QObject& owner, bool on) {
     brx::AppModel* model = cardsModel(owner);
-    model->core().mutatePrefs([on](brx::Preferences& p) {
+    coreState(*model).mutatePrefs([on](brx::Preferences& p) {
         p.showWhereYouAre = on;
         p.headsUpWhen = brx::HeadsUpWhen::newOrDue;
     });
-    model->addLoop(mail(1, "Ines Calloway", "Can you confirm the pilot start date?", 40, false));
-    model->addLoop(mail(2, "Arlo Finch", "Are we still shipping Thursday?", 65, false));
+    addLoop(*model, mail(1, "Ines Calloway", "Can you confirm the pilot start date?", 40, false));
+    addLoop(*model, mail(2, "Arlo Finch", "Are we still shipping Thursday?", 65, false));
     brx::Loop slack = mail(3, "Hana Sato", "Lunch next week?", 90, false);
     slack.id = QStringLiteral("slack:1");
     slack.source = brx::Loop::Source::slack;
-    model->addLoop(slack);
+    addLoop(*model, slack);
     auto* view = new brx::windows::HeadsUpPageView(*model, &owner);
     // Gmail was closed five times in a row.
     view->loadIgnored = [] { return brx::windows::IgnoredInARow{{brx::Loop::Source::gmail, 5}}; };

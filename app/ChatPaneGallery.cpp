@@ -6,6 +6,7 @@
 // link, which show as text and open nothing.
 
 #include "app/KitGallery.h"
+#include "model/AppModel.h"
 
 #include "chat/ChatHub.h"
 #include "chat/ChatHubSessions.h"
@@ -13,16 +14,22 @@
 #include "chat/ChatSamples.h"
 #include "chat/ChatSession.h"
 #include "chat/ReplayChatProcess.h"
+#include "foundation/Timestamp.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
+#include "model/records/Person.h"
 #include "state/Preferences.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QTemporaryDir>
 #include <QUuid>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace chatpanegallery {
 
@@ -61,16 +68,16 @@ class PaneHolder final : public QObject {
 brx::AppModel& chatModel(PaneHolder& holder) {
     holder.model = std::make_unique<brx::AppModel>();
     brx::AppModel& model = *holder.model;
-    model.core().exactNow = chatNow();
-    model.core().setShownNow(chatNow());
-    model.core().mutatePrefs([](brx::Preferences& p) {
+    coreState(model).exactNow = chatNow();
+    coreState(model).setShownNow(chatNow());
+    coreState(model).mutatePrefs([](brx::Preferences& p) {
         p.demoMode = false;
         p.contextSearch = true;
         p.dataSharingAgreedAt = chatNow() - 86400;
         p.dataSharingVersion = 9;
         p.contextNoticeShownAt = chatNow() - 86400;
     });
-    brx::ChatHub& hub = model.agents().chats();
+    brx::ChatHub& hub = agentsState(model).chats();
     hub.agentReadiness = {{ChatAgent::claudeCode, brx::chat::ChatAgentReadiness::ready},
                           {ChatAgent::codex, brx::chat::ChatAgentReadiness::ready},
                           {ChatAgent::grok, brx::chat::ChatAgentReadiness::signedOut}};
@@ -95,7 +102,7 @@ QVariantMap paneOn(PaneHolder& holder, const ChatScope& scope, Presentation pres
     if (thread) {
         thread->scope = scope;
         auto session = brx::chat::makeChatSession(model, *thread);
-        model.agents().chats().sessions[scope] = session;
+        agentsState(model).chats().sessions[scope] = session;
         holder.sessions.push_back(session);
     }
     holder.pane = new ChatPaneModel(model, scope, presentation);
@@ -187,7 +194,7 @@ QVariantMap streaming(PaneHolder& holder) {
     };
     ChatThread thread = brx::chat::newChatThread(scope, ChatAgent::claudeCode, chatNow());
     auto session = std::make_shared<brx::chat::ChatSession>(thread, QString(), environment, [](const ChatThread&) {});
-    model.agents().chats().sessions[scope] = session;
+    agentsState(model).chats().sessions[scope] = session;
     holder.sessions.push_back(session);
     session->send(QStringLiteral("What do I owe today?"));
     for (int i = 0; i < 50; ++i) QCoreApplication::processEvents();
@@ -243,7 +250,7 @@ const GalleryCases chatPaneCases{[] {
     }, true));
     cases.push_back(paneCase("ChatPane", "consent-antigravity", false, [](PaneHolder& h) {
         // The list kept from agents: the card says only the questions go.
-        h.model->core().mutatePrefs([](brx::Preferences& p) {
+        coreState(*h.model).mutatePrefs([](brx::Preferences& p) {
             p.chatOffersAntigravity = true;
             p.agentsReadList = false;
         });

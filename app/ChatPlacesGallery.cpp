@@ -7,15 +7,20 @@
 
 #include "app/GalleryStillClock.h"
 #include "app/KitGallery.h"
+#include "model/AppModel.h"
 
 #include "chat/ChatHub.h"
 #include "chat/ChatHubPlaces.h"
 #include "chat/ChatLibrary.h"
 #include "context/ContextIndexState.h"
 #include "day/BookChatIndex.h"
+#include "foundation/Timestamp.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
+#include "model/records/Person.h"
+#include <memory>
+#include <vector>
 
 namespace chatplacesgallery {
 
@@ -29,8 +34,8 @@ brx::AppModel* chatDay(QObject& owner) {
     // Held by the picture's view model (see `heldBy`) once that is made.
     brx::AppModel* model = newStillModel();
     model->setParent(&owner);
-    model->core().savingStopped = true;
-    model->core().mutatePrefs([](brx::Preferences& p) {
+    coreState(*model).savingStopped = true;
+    coreState(*model).mutatePrefs([](brx::Preferences& p) {
         p.contextSearch = true;
         p.dataSharingAgreedAt = Timestamp{1};
         p.dataSharingVersion = 1000;
@@ -38,7 +43,7 @@ brx::AppModel* chatDay(QObject& owner) {
     // Chat stays on, so that the saved chats are not cleared.
     auto index = std::make_shared<brx::ContextIndexState>();
     index->gateOverride = true;
-    model->agents().contextIndex = index;
+    agentsState(*model).contextIndex = index;
     return model;
 }
 
@@ -50,18 +55,18 @@ QObject* heldBy(QObject* view, brx::AppModel* model) {
 
 void save(brx::AppModel& model, const ChatScope& scope, const char* title, double hoursAgo) {
     ChatThread thread = brx::chat::newChatThread(scope, brx::ChatAgent::claudeCode,
-                                                 model.core().exactNow - hoursAgo * 3600);
+                                                 coreState(model).exactNow - hoursAgo * 3600);
     thread.title = QString::fromUtf8(title);
     brx::ChatMessage asked;
     asked.text = thread.title;
     thread.messages = {asked};
-    model.agents().chats().library().save(thread);
+    agentsState(model).chats().library().save(thread);
 }
 
 QVariantMap placesFixture(QObject& owner, bool saved) {
     brx::AppModel* model = chatDay(owner);
     if (saved)
-        save(*model, brx::chat::todayScope(model->core().exactNow, QTimeZone::systemTimeZone()),
+        save(*model, brx::chat::todayScope(coreState(*model).exactNow, QTimeZone::systemTimeZone()),
              "What do I owe Priya before the board meeting?", 1);
     auto* places = new brx::chat::ChatPlacesModel(*model, &owner);
     return QVariantMap{{QStringLiteral("places"), QVariant::fromValue(heldBy(places, model))}};
@@ -103,7 +108,7 @@ QVariantMap bookFixture(QObject& owner, bool three) {
     brx::AppModel* model = chatDay(owner);
     if (three) {
         save(*model, ChatScope::ofPerson(QStringLiteral("priya@firm.example")), "Priya's board deck", 1);
-        save(*model, brx::chat::todayScope(model->core().exactNow, QTimeZone::systemTimeZone()),
+        save(*model, brx::chat::todayScope(coreState(*model).exactNow, QTimeZone::systemTimeZone()),
              "What's due before Friday?", 3);
         save(*model, ChatScope::everything(), "Offsite dates and who's coming", 30);
     }
@@ -164,7 +169,7 @@ QVariantMap cornerFixture(QObject& owner, double bar, bool open) {
     auto* corner = new brx::chat::MeetingChatCornerModel(*model, &owner);
     corner->setMeeting(QStringLiteral("gm1"));
     corner->setBarWidth(bar);
-    if (open) model->agents().chats().setPlaceOpen(model->agents().chats().meetingExpanded, true);
+    if (open) agentsState(*model).chats().setPlaceOpen(agentsState(*model).chats().meetingExpanded, true);
     return QVariantMap{{QStringLiteral("corner"), QVariant::fromValue(heldBy(corner, model))}};
 }
 

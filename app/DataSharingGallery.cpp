@@ -3,15 +3,19 @@
 // list's notice of the updated policy for an agreement at version 5.
 
 #include "app/KitGallery.h"
+#include "model/OwnedModel.h"
 
+#include "foundation/Timestamp.h"
 #include "foundation/Url.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "model/records/BrenvixServiceAddress.h"
 #include "panel/PolicyNotice.h"
 #include "state/Preferences.h"
 #include "windows/DataSharingSheet.h"
+#include <functional>
+#include <vector>
 
 namespace datasharinggallery {
 
@@ -20,9 +24,10 @@ using namespace brx;
 enum class Agreement { none, older, current };
 
 AppModel* consentModel(QObject& owner, Agreement agreement) {
-    auto* model = new AppModel(&owner);
-    model->sources().brenvixServer = BrenvixServiceAddress{Url(QStringLiteral("https://brenvix.example"))};
-    model->core().mutatePrefs([agreement](Preferences& p) {
+    auto* model = newModel(&owner);
+    sourcesState(*model).brenvixServer =
+        BrenvixServiceAddress{Url(QStringLiteral("https://brenvix.example"))};
+    coreState(*model).mutatePrefs([agreement](Preferences& p) {
         p.demoMode = false;
         if (agreement == Agreement::none)
             return;

@@ -9,11 +9,17 @@
 #include "day/BookOffer.h"
 #include "day/BookOpenRow.h"
 #include "day/BookPlan.h"
-#include "model/records/CalendarDayNumber.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelParts.h"
+#include "model/records/CalendarDayNumber.h"
+#include "model/records/Meeting.h"
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace daybookgallery {
 
@@ -54,7 +60,7 @@ QVariantMap openRowsFixture(QObject& owner) {
     later.snoozedUntil = now + 3 * 3600;
     brx::Loop review = galleryDayCard(QStringLiteral("gallery:book:3"), LoopKind::review, LoopSource::github,
                                       "Review: streaming CSV export", "octo-dev", now - 5400);
-    holder.model->core().setLoops({ask, promise, later, review});
+    coreState(*holder.model).setLoops({ask, promise, later, review});
     holder.rows.push_back(std::make_unique<brx::day::BookOpenRowModel>(*holder.model, ask,
                                                                          QStringLiteral("First thing tomorrow"), false));
     holder.rows.push_back(std::make_unique<brx::day::BookOpenRowModel>(

@@ -13,13 +13,19 @@
 
 #include "day/DayColumn.h"
 #include "day/DaySection.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelParts.h"
+#include "model/records/BusyBlock.h"
+#include "model/records/HeldTime.h"
 #include "state/Preferences.h"
 #include "ui/SkyPhase.h"
 
 #include <optional>
+#include <vector>
 
 namespace daycolumngallery {
 
@@ -42,34 +48,35 @@ ComponentCase columnCase(const char* state, bool classic, bool gamePlan,
             [classic, gamePlan, phase](QObject& owner) {
                 brx::AppModel* model =
                     galleryDayModel(owner, phase ? galleryMomentIn(*phase) : galleryDayAt(11, 10));
-                model->core().mutatePrefs([&](brx::Preferences& p) {
+                coreState(*model).mutatePrefs([&](brx::Preferences& p) {
                     p.classicLook = classic;
                     p.gamePlan = gamePlan;
                 });
                 const brx::Timestamp morning = galleryDayAt(8);
-                model->core().setLoops(
+                coreState(*model).setLoops(
                     {columnCard("col:r1", LoopKind::reply, LoopSource::gmail, "Numbers for the board deck",
                                 "Priya Raman", "priya@acme.example", morning),
-                     columnCard("col:r2", LoopKind::reply, LoopSource::slack, "Venue for the offsite", "Mei Chen",
-                                "mei@acme.example", morning),
-                     columnCard("col:f1", LoopKind::followUp, LoopSource::gmail, "Signed lease", "Tomás Ortega",
-                                "tomas@ortega.example", morning - 3 * 86400),
+                     columnCard("col:r2", LoopKind::reply, LoopSource::slack, "Venue for the offsite",
+                                "Mei Chen", "mei@acme.example", morning),
+                     columnCard("col:f1", LoopKind::followUp, LoopSource::gmail, "Signed lease",
+                                "Tomás Ortega", "tomas@ortega.example", morning - 3 * 86400),
                      columnCard("col:f2", LoopKind::followUp, LoopSource::gmail, "Invoice 2291", "Jonas Berg",
                                 "jonas@berg.example", morning - 86400)});
-                model->core().setMeetings(
-                    {galleryDayMeeting("col:m0", "Design standup", galleryDayAt(9, 30), 30, {"mei@acme.example"}),
+                coreState(*model).setMeetings(
+                    {galleryDayMeeting("col:m0", "Design standup", galleryDayAt(9, 30), 30,
+                                       {"mei@acme.example"}),
                      galleryDayMeeting("col:m1", "Pricing review", galleryDayAt(11, 30), 45,
-                                   {"priya@acme.example", "tomas@ortega.example"}),
-                     galleryDayMeeting("col:m2", "1:1 with Jonas", galleryDayAt(15, 0), 30, {"jonas@berg.example"}),
+                                       {"priya@acme.example", "tomas@ortega.example"}),
+                     galleryDayMeeting("col:m2", "1:1 with Jonas", galleryDayAt(15, 0), 30,
+                                       {"jonas@berg.example"}),
                      galleryDayMeeting("col:t1", "Offsite planning", galleryDayAt(9, 0) + 86400, 60, {})});
-                model->day().setHeldTimes({brx::HeldTime{QStringLiteral("col:h1"),
-                                                         QStringLiteral("Numbers for the board deck"),
-                                                         galleryDayAt(12, 30), galleryDayAt(13, 15),
-                                                         QStringLiteral("col:r1"), false}});
-                model->day().setBusyBlocks({brx::BusyBlock{QStringLiteral("col:b1"), QStringLiteral("Lunch"),
-                                                           galleryDayAt(13, 15), galleryDayAt(14, 0)}});
-                if (gamePlan)
-                    model->day().setOpenMeetingID(QStringLiteral("col:m2"));
+                dayState(*model).setHeldTimes({brx::HeldTime{
+                    QStringLiteral("col:h1"), QStringLiteral("Numbers for the board deck"),
+                    galleryDayAt(12, 30), galleryDayAt(13, 15), QStringLiteral("col:r1"), false}});
+                dayState(*model).setBusyBlocks(
+                    {brx::BusyBlock{QStringLiteral("col:b1"), QStringLiteral("Lunch"), galleryDayAt(13, 15),
+                                    galleryDayAt(14, 0)}});
+                if (gamePlan) dayState(*model).setOpenMeetingID(QStringLiteral("col:m2"));
                 auto* view = new brx::DayColumnView(*model, [] {}, &owner);
                 return QVariantMap{{QStringLiteral("view"), QVariant::fromValue(view)}};
             },
@@ -105,15 +112,14 @@ ComponentCase sectionCase(const char* state, bool closed, bool glass = false) {
                         cards.push_back(sent);
                     }
                 }
-                model->core().setLoops(cards);
-                model->core().setMeetings(
+                coreState(*model).setLoops(cards);
+                coreState(*model).setMeetings(
                     {galleryDayMeeting("sec:m1", "Pricing review", galleryDayAt(15, 0), 45,
-                                   {"priya@acme.example", "tomas@ortega.example"}),
+                                       {"priya@acme.example", "tomas@ortega.example"}),
                      galleryDayMeeting("sec:m2", "Offsite planning", galleryDayAt(9, 30) + 86400, 60, {})});
-                model->day().setHeldTimes({brx::HeldTime{QStringLiteral("sec:h1"),
-                                                         QStringLiteral("Numbers for the board deck"),
-                                                         galleryDayAt(14, 15), galleryDayAt(14, 45),
-                                                         QStringLiteral("sec:r1"), false}});
+                dayState(*model).setHeldTimes({brx::HeldTime{
+                    QStringLiteral("sec:h1"), QStringLiteral("Numbers for the board deck"),
+                    galleryDayAt(14, 15), galleryDayAt(14, 45), QStringLiteral("sec:r1"), false}});
                 auto* view = new brx::DaySectionView(*model, &owner);
                 view->setColumnHeight(900);
                 // The glass look ends the actions with the day book's offer.

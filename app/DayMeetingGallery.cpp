@@ -10,10 +10,17 @@
 #include "day/DayBar.h"
 #include "day/NextMeetingRow.h"
 #include "day/WindowBackdrop.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelParts.h"
+#include "model/records/Meeting.h"
+#include "model/records/PeopleBook.h"
 #include "ui/Sky.h"
 #include "ui/SkyPhase.h"
+#include <vector>
 
 namespace daymeetinggallery {
 
@@ -48,12 +55,14 @@ ComponentCase rowCase(const char* state, Timestamp now, brx::Meeting meeting) {
     return {QStringLiteral("NextMeetingRow"), QString::fromLatin1(state), {},
             [now, meeting = std::move(meeting)](QObject& owner) {
                 brx::AppModel* model = galleryDayModel(owner, now);
-                model->core().setLoops(
+                coreState(*model).setLoops(
                     {rowItem("row:r", LoopKind::reply, "Numbers for the <b>board</b> deck", "Priya Raman",
                              "priya@acme.example"),
-                     rowItem("row:f", LoopKind::followUp, "Signed lease", "Tomás Ortega", "tomas@ortega.example"),
-                     rowItem("row:m", LoopKind::reminder, "Offsite dates", "Priya Raman", "priya@acme.example")});
-                model->core().setMeetings({meeting});
+                     rowItem("row:f", LoopKind::followUp, "Signed lease", "Tomás Ortega",
+                             "tomas@ortega.example"),
+                     rowItem("row:m", LoopKind::reminder, "Offsite dates", "Priya Raman",
+                             "priya@acme.example")});
+                coreState(*model).setMeetings({meeting});
                 auto* view = new brx::NextMeetingRowView(*model, meeting, &owner);
                 return QVariantMap{{QStringLiteral("view"), QVariant::fromValue(view)}};
             },

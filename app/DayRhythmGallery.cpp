@@ -3,24 +3,32 @@
 // every line (the left-out line last), and on their glass card.
 
 #include "app/KitGallery.h"
+#include "model/AppModel.h"
 
 #include "day/CheckedRows.h"
 #include "day/FinalListNotes.h"
 #include "day/TomorrowFirstThing.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
+#include "model/records/CalendarDayNumber.h"
+#include "model/records/FirstThing.h"
 #include "model/records/GoogleAccount.h"
 #include "model/records/LeftOut.h"
 #include "model/records/Person.h"
-#include "model/AppModel.h"
-#include "model/CoreState.h"
-#include "model/DayState.h"
-#include "model/records/CalendarDayNumber.h"
-#include "model/records/FirstThing.h"
 #include "state/Preferences.h"
 #include "triage/Learn.h"
 
 #include <QDateTime>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace dayrhythmgallery {
 
@@ -65,9 +73,9 @@ brx::AppModel& rhythmModel(RhythmHolder& holder) {
     holder.model = std::make_unique<brx::AppModel>();
     brx::AppModel& model = *holder.model;
     const brx::Timestamp now = rhythmNow();
-    model.core().exactNow = now;
-    model.core().setShownNow(now);
-    model.core().mutatePrefs([](brx::Preferences& p) { p.demoMode = false; });
+    coreState(model).exactNow = now;
+    coreState(model).setShownNow(now);
+    coreState(model).mutatePrefs([](brx::Preferences& p) { p.demoMode = false; });
     std::vector<Loop> loops;
     int i = 0;
     for (const RhythmCard& c : kRhythmCards) {
@@ -83,7 +91,7 @@ brx::AppModel& rhythmModel(RhythmHolder& holder) {
         loops.push_back(l);
         ++i;
     }
-    model.core().setLoops(loops);
+    coreState(model).setLoops(loops);
     return model;
 }
 
@@ -91,7 +99,7 @@ QVariantMap firstThingFixture(QObject& owner, bool chosen) {
     auto* holder = new RhythmHolder(&owner);
     brx::AppModel& model = rhythmModel(*holder);
     if (chosen)
-        model.day().setFirstThing(brx::FirstThing{
+        dayState(model).setFirstThing(brx::FirstThing{
             brx::Calendar::current().dayNumber(rhythmNow()) + 1, QStringLiteral("gallery:first:0"),
             QStringLiteral("Slides 4–7 still need the churn chart; Priya has the numbers"), std::nullopt});
     holder->first = std::make_unique<brx::day::TomorrowFirstThingModel>(model);
@@ -126,13 +134,14 @@ QVariantMap notesFixture(QObject& owner, bool glassSea) {
     brx::AppModel& model = rhythmModel(*holder);
     brx::GoogleAccount account;
     account.email = QStringLiteral("me@firm.example");
-    model.sources().setGoogleAccounts({account});
-    model.sources().setLeftOut({
+    sourcesState(model).setGoogleAccounts({account});
+    sourcesState(model).setLeftOut({
         leftOutMail(0, brx::LeftOut::Reason::noReply, "Dana Whitfield", "Re: Offsite dates"),
         leftOutMail(1, brx::LeftOut::Reason::bulk, "The Weekly Roundup", "Ten things to read this week"),
         leftOutMail(2, brx::LeftOut::Reason::automated, "Billing", "Receipt for June"),
     });
-    model.core().mutatePrefs([](brx::Preferences& p) { p.fewerFromPeople = {QStringLiteral("news@roundup.example")}; });
+    coreState(model).mutatePrefs(
+        [](brx::Preferences& p) { p.fewerFromPeople = {QStringLiteral("news@roundup.example")}; });
     brx::triage::learn(model, QStringLiteral("news@roundup.example"), QStringLiteral("The Weekly Roundup"),
                        brx::Learned::Kind::fewer);
     holder->notes = std::make_unique<brx::day::FinalListNotesModel>(model);
@@ -149,7 +158,7 @@ QVariantMap notesFixture(QObject& owner, bool glassSea) {
         s.closedWhileAway = QStringLiteral("Since Friday, 2 closed on their own and 1 new needs you.");
         s.weekAhead = QStringLiteral("This week: 9 meetings, most on Wednesday · 2 promises due.");
         s.allClear = false;
-        s.anyLeftOut = !m.recentLeftOut().empty();
+        s.anyLeftOut = !recentLeftOut(m).empty();
         return s;
     });
     return QVariantMap{{QStringLiteral("notes"), QVariant::fromValue(holder->notes.get())}};

@@ -6,15 +6,17 @@
 #include "app/KitGallery.h"
 
 #include "day/RestOfTodayStrip.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/ModelParts.h"
 #include "model/records/BusyBlock.h"
 #include "model/records/HeldTime.h"
 #include "model/records/Meeting.h"
 #include "state/Preferences.h"
 
 #include <QDateTime>
+#include <vector>
 
 namespace daystripgallery {
 
@@ -40,8 +42,9 @@ ComponentCase restOfTodayOpenCase() {
     return {QStringLiteral("RestOfTodayStrip"), QStringLiteral("open"), {},
             [](QObject& owner) {
                 brx::AppModel* model = galleryDayModel(owner, stripAt(11));
-                model->core().setMeetings({
-                    stripMeeting("strip:standup", "Team standup", stripAt(10, 52), 30, {"Ines Roca", "Marta Gil"}),
+                coreState(*model).setMeetings({
+                    stripMeeting("strip:standup", "Team standup", stripAt(10, 52), 30,
+                                 {"Ines Roca", "Marta Gil"}),
                     stripMeeting("strip:priya", "Budget <b>review</b>", stripAt(12), 30, {"Priya Raman"}),
                     stripMeeting("strip:launch", "Launch plan", stripAt(14), 60,
                                  {"Mei Chen", "Ben Ortiz", "Lea Vogel"}),
@@ -51,17 +54,17 @@ ComponentCase restOfTodayOpenCase() {
                 held.title = QStringLiteral("Write the export notes");
                 held.start = stripAt(13);
                 held.end = stripAt(13, 30);
-                model->day().setHeldTimes({held});
+                dayState(*model).setHeldTimes({held});
                 brx::BusyBlock lunch;
                 lunch.id = QStringLiteral("strip:lunch");
                 lunch.title = QStringLiteral("Lunch");
                 lunch.start = stripAt(12, 30);
                 lunch.end = stripAt(13);
-                model->day().setBusyBlocks({lunch});
+                dayState(*model).setBusyBlocks({lunch});
 
                 auto* strip = new brx::day::RestOfTodayStripModel(*model, &owner);
                 brx::day::RestOfToday rest;
-                rest.meetings = {model->core().meetings()[1], model->core().meetings()[2]};
+                rest.meetings = {coreState(*model).meetings()[1], coreState(*model).meetings()[2]};
                 rest.dueCount = 2;
                 rest.due = QStringLiteral("The vendor contract is due today; the Q3 numbers are overdue.");
                 strip->setRest(rest);

@@ -11,19 +11,27 @@
 #include "day/DayPlanCard.h"
 #include "day/DayProgress.h"
 #include "day/FreeRows.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
 #include "model/Problems.h"
 #include "model/SourcesState.h"
+#include "model/records/BusyBlock.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/GoogleAccount.h"
+#include "model/records/HeldTime.h"
+#include "model/records/Person.h"
 #include "state/Preferences.h"
 
 #include <QDateTime>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace dayviewsgallery {
 
@@ -103,7 +111,7 @@ ComponentCase wontFitCase() {
                     cards.push_back(l);
                 }
                 cards[0].askedBy = dayAt(9) - 86400;
-                model->core().setLoops(cards);
+                coreState(*model).setLoops(cards);
                 return new brx::WontFitRowView(*model, &owner);
             });
 }
@@ -121,8 +129,9 @@ brx::Person chipPerson(const char* name, const char* email, const char* domain =
 ComponentCase firstPickerCase() {
     return oneViewCase("FirstPicker", "default", "FirstPickerView", 340, [](QObject& owner) -> QObject* {
                 brx::AppModel* model = dayModel(owner, dayAt(9, 30));
-                model->core().mutatePrefs(
-                    [](brx::Preferences& p) { p.priorityPeople = {QStringLiteral("ines.roca@acme.example")}; });
+                coreState(*model).mutatePrefs([](brx::Preferences& p) {
+                    p.priorityPeople = {QStringLiteral("ines.roca@acme.example")};
+                });
                 std::vector<brx::Person> people{chipPerson("Ines Roca", "ines.roca@acme.example"),
                                                 chipPerson("Ines Vidal", "ines@vidal.example"),
                                                 chipPerson("Marta Gil", "marta@acme.example"),
@@ -178,13 +187,13 @@ ComponentCase columnSkyCase() {
 ComponentCase noMeetingsCase() {
     return oneViewCase("NoMeetingsLine", "fix", "NoMeetingsLineView", 320, [](QObject& owner) -> QObject* {
                 brx::AppModel* model = dayModel(owner, dayAt(9, 30));
-                model->day().setCalendarRead(false);
+                dayState(*model).setCalendarRead(false);
                 brx::GoogleAccount account;
                 account.email = QStringLiteral("me@acme.example");
-                model->sources().setGoogleAccounts({account});
-                model->sources().setGoogleSyncedAt(dayAt(9, 0));
-                model->recordFailure(brx::ErrorSource::google(QStringLiteral("me@acme.example")),
-                                     QStringLiteral("expired"));
+                sourcesState(*model).setGoogleAccounts({account});
+                sourcesState(*model).setGoogleSyncedAt(dayAt(9, 0));
+                recordFailure(*model, brx::ErrorSource::google(QStringLiteral("me@acme.example")),
+                              QStringLiteral("expired"));
                 return new brx::NoMeetingsLineView(*model, QStringLiteral("No meetings today"), [] {}, &owner);
             });
 }
@@ -205,24 +214,24 @@ ComponentCase planCardCase(const char* state, bool meetings) {
                              "priya@acme.example"),
                     planCard("plan:f1", LoopKind::followUp, "Signed lease", "Tomás Ortega", "tomas@ortega.example"),
                     planCard("plan:f2", LoopKind::followUp, "Invoice 2291", "Jonas Berg", "jonas@berg.example")};
-                model->core().setLoops(cards);
+                coreState(*model).setLoops(cards);
                 if (!meetings) {
                     // The user's second day: the tip of the people who come first.
-                    model->core().mutatePrefs([model](brx::Preferences& p) {
+                    coreState(*model).mutatePrefs([model](brx::Preferences& p) {
                         p.demoMode = false;
-                        p.firstDay = brx::Calendar::current().dayNumber(model->core().exactNow) - 1;
+                        p.firstDay = brx::Calendar::current().dayNumber(coreState(*model).exactNow) - 1;
                     });
                 }
                 if (meetings) {
-                    model->core().setMeetings(
-                        {galleryDayMeeting("plan:m1", "Design standup", dayAt(10), 30, {"priya@acme.example"}),
-                         galleryDayMeeting("plan:m2", "Pricing review", dayAt(14), 60, {"tomas@ortega.example"})});
-                    model->day().setHeldTimes({brx::HeldTime{QStringLiteral("plan:h1"),
-                                                             QStringLiteral("Numbers for the board deck"),
-                                                             dayAt(11), dayAt(11, 45), QStringLiteral("plan:r1"),
-                                                             false}});
-                    model->day().setBusyBlocks({brx::BusyBlock{QStringLiteral("plan:b1"), QStringLiteral("Lunch"),
-                                                               dayAt(12, 30), dayAt(13, 15)}});
+                    coreState(*model).setMeetings({galleryDayMeeting("plan:m1", "Design standup", dayAt(10),
+                                                                     30, {"priya@acme.example"}),
+                                                   galleryDayMeeting("plan:m2", "Pricing review", dayAt(14),
+                                                                     60, {"tomas@ortega.example"})});
+                    dayState(*model).setHeldTimes({brx::HeldTime{
+                        QStringLiteral("plan:h1"), QStringLiteral("Numbers for the board deck"), dayAt(11),
+                        dayAt(11, 45), QStringLiteral("plan:r1"), false}});
+                    dayState(*model).setBusyBlocks({brx::BusyBlock{
+                        QStringLiteral("plan:b1"), QStringLiteral("Lunch"), dayAt(12, 30), dayAt(13, 15)}});
                 }
                 return new brx::DayPlanCardView(*model, [] {}, &owner);
             }, meetings ? QSize(452, 572) : QSize(452, 330));

@@ -5,15 +5,21 @@
 
 #include "app/GalleryDefaults.h"
 #include "app/KitGallery.h"
+#include "model/OwnedModel.h"
 
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "model/AppModelEnv.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
+#include "model/records/CardWork.h"
 #include "speech/SpeechWording.h"
 #include "state/Preferences.h"
 #include "windows/DictationSettings.h"
 #include "windows/pages/ProductHomes.h"
 #include "windows/pages/VoiceDictation.h"
-
+#include <functional>
+#include <optional>
+#include <vector>
 
 namespace dictationsettingsgallery {
 
@@ -25,11 +31,11 @@ std::function<QVariantMap(QObject&)> rowsFixture(State state) {
         auto* defaults = new GalleryDefaults(&owner);
         if (state == State::callNotes)
             defaults->defaults.set(QString::fromLatin1(brx::windows::kMeetingNotesPreviewKey), true);
-        brx::AppModel::Env env;
+        brx::AppModelEnv env;
         env.defaults = &defaults->defaults;
-        auto* model = new brx::AppModel(env, &owner);
-        model->core().savingStopped = true;
-        model->core().mutatePrefs([state](brx::Preferences& p) {
+        auto* model = brx::newModel(env, &owner);
+        coreState(*model).savingStopped = true;
+        coreState(*model).mutatePrefs([state](brx::Preferences& p) {
             p.demoMode = false;
             p.dictation = state != State::callNotes;
             p.meetingNotes = state == State::callNotes;

@@ -4,18 +4,25 @@
 // first meeting of tomorrow, and the closed-day line with its Undo.
 
 #include "app/KitGallery.h"
+#include "model/AppModel.h"
 
 #include "day/DayClosed.h"
 #include "day/DoneForTodayView.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelParts.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/FirstThing.h"
+#include "model/records/Meeting.h"
 #include "state/Preferences.h"
 
 #include <QDateTime>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace donefortodaygallery {
 
@@ -90,9 +97,9 @@ QVariantMap closeFixture(QObject& owner, int waits, int moves, bool overnight, b
     holder->model = std::make_unique<brx::AppModel>();
     brx::AppModel& model = *holder->model;
     const brx::Timestamp now = closeNow();
-    model.core().exactNow = now;
-    model.core().setShownNow(now);
-    model.core().mutatePrefs([](brx::Preferences& p) { p.demoMode = false; });
+    coreState(model).exactNow = now;
+    coreState(model).setShownNow(now);
+    coreState(model).mutatePrefs([](brx::Preferences& p) { p.demoMode = false; });
     std::vector<Loop> loops;
     for (int i = 0; i < waits; ++i)
         loops.push_back(card(QStringLiteral("gallery:wait:%1").arg(i), LoopKind::followUp, LoopSource::gmail,
@@ -100,28 +107,28 @@ QVariantMap closeFixture(QObject& owner, int waits, int moves, bool overnight, b
     for (int i = 0; i < moves; ++i)
         loops.push_back(card(QStringLiteral("gallery:move:%1").arg(i), LoopKind::reply, kMoves[i].source,
                              kMoves[i].title, kMoves[i].who, nullptr, 3 + i));
-    model.core().setLoops(loops);
+    coreState(model).setLoops(loops);
     if (firstThing)
-        model.day().setFirstThing(brx::FirstThing{brx::Calendar::current().dayNumber(now) + 1,
-                                                  QStringLiteral("gallery:move:0"), std::nullopt, true});
+        dayState(model).setFirstThing(brx::FirstThing{brx::Calendar::current().dayNumber(now) + 1,
+                                                      QStringLiteral("gallery:move:0"), std::nullopt, true});
     else {
         brx::Meeting standup;
         standup.id = QStringLiteral("gallery:standup");
         standup.title = QStringLiteral("Design standup");
         standup.start = now + 16 * 3600 + 20 * 60; // tomorrow at 9:30
         standup.end = standup.start + 1800;
-        model.core().setMeetings({standup});
+        coreState(model).setMeetings({standup});
     }
     if (overnight) {
         brx::AgentWork work{LoopSource::claudeCode, QStringLiteral("billing-service"), now - 1800, now - 60};
-        model.core().setAgentsWorking({{QStringLiteral("session-1"), work}});
+        coreState(model).setAgentsWorking({{QStringLiteral("session-1"), work}});
     }
     if (closed) {
         brx::day::closeDay(model);
-        model.core().exactNow = now + 10;
-        model.core().setShownNow(now + 10);
+        coreState(model).exactNow = now + 10;
+        coreState(model).setShownNow(now + 10);
     } else {
-        model.day().setDoneForTodayShown(true);
+        dayState(model).setDoneForTodayShown(true);
     }
     holder->view = std::make_unique<brx::day::DoneForTodayView>(model);
     return QVariantMap{{QStringLiteral("view"), QVariant::fromValue(holder->view.get())}};

@@ -4,13 +4,25 @@
 // in the editor, and everyone told.
 
 #include "app/KitGallery.h"
+#include "model/OwnedModel.h"
 
 #include "card/CardView.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
+#include "model/FixRecords.h"
+#include "model/Loop.h"
 #include "model/LoopChanges.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/PromiseRef.h"
 #include "model/SyncState.h"
 #include "trackers/FixParts.h"
+#include <functional>
+#include <optional>
+#include <vector>
 
 namespace fixpartsgallery {
 
@@ -56,11 +68,11 @@ Loop fixCard(brx::FixReporterList reporters, bool merged) {
 }
 
 brx::LoopCardView* partsCardView(QObject& owner, const Loop& loop, const std::optional<QString>& editing) {
-    auto* model = new brx::AppModel(&owner);
-    model->core().exactNow = kPartsNow;
-    model->core().setShownNow(kPartsNow);
-    model->core().setLoops({loop});
-    model->sync().graph.accountID = QStringLiteral("acct-gallery");
+    auto* model = brx::newModel(&owner);
+    coreState(*model).exactNow = kPartsNow;
+    coreState(*model).setShownNow(kPartsNow);
+    coreState(*model).setLoops({loop});
+    syncState(*model).graph.accountID = QStringLiteral("acct-gallery");
     auto* view = new brx::LoopCardView(*model, loop.id, &owner);
     view->setFocused(true);
     if (editing)

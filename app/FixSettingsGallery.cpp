@@ -5,15 +5,22 @@
 // look's Agents tab, on with Cursor.
 
 #include "app/KitGallery.h"
+#include "model/OwnedModel.h"
 
+#include "foundation/Codec.h"
 #include "foundation/Keychain.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/FixRecords.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
+#include "model/records/CodingAgent.h"
 #include "state/Preferences.h"
 #include "trackers/AutoStartSettings.h"
 #include "windows/FixSettings.h"
+#include <functional>
+#include <vector>
 
 namespace fixsettingsgallery {
 
@@ -23,8 +30,9 @@ const brx::FixTracker kRepo{brx::FiledIssue::Tracker::github, QStringLiteral("ac
 // choose from. No account is connected: the pictures send no request.
 std::function<QVariantMap(QObject&)> group(std::function<void(brx::AppModel&)> change) {
     return [change](QObject& owner) {
-        auto* model = new brx::AppModel(&owner);
-        model->agents().setFixRepositories(brx::TextList{QStringLiteral("acme/app"), QStringLiteral("acme/web")});
+        auto* model = brx::newModel(&owner);
+        agentsState(*model).setFixRepositories(
+            brx::TextList{QStringLiteral("acme/app"), QStringLiteral("acme/web")});
         change(*model);
         auto* fixes = new brx::windows::FixSettingsModel(&owner);
         fixes->setModel(model);
@@ -34,7 +42,7 @@ std::function<QVariantMap(QObject&)> group(std::function<void(brx::AppModel&)> c
 }
 
 void settings(brx::AppModel& model, brx::FixAutoStart s, const brx::FixTracker& tracker = kRepo) {
-    model.core().mutatePrefs([&](brx::Preferences& p) {
+    coreState(model).mutatePrefs([&](brx::Preferences& p) {
         p.fixTracker = tracker;
         p.fixAutoStart[brx::trackers::autoStartKey(tracker.tracker, tracker.id)] = s;
     });
@@ -55,7 +63,7 @@ std::vector<ComponentCase> fixSettingsGalleryCases() {
         {QStringLiteral("AutoStartSettings"), QStringLiteral("off"), type,
          group([](brx::AppModel& m) { settings(m, brx::FixAutoStart{}); }), size},
         {QStringLiteral("AutoStartSettings"), QStringLiteral("cursor"), type, group([](brx::AppModel& m) {
-             m.sources().mutateSecrets([](brx::TextMap<QString>& all) {
+             sourcesState(m).mutateSecrets([](brx::TextMap<QString>& all) {
                  all[QString(brx::Keychain::cursorApiKey)] = QStringLiteral("ck");
              });
              brx::FixAutoStart s;
@@ -67,7 +75,7 @@ std::vector<ComponentCase> fixSettingsGalleryCases() {
          size},
         {QStringLiteral("SimpleFixSettings"), QStringLiteral("cursor"), QStringLiteral("SimpleFixSettings"),
          group([](brx::AppModel& m) {
-             m.sources().mutateSecrets([](brx::TextMap<QString>& all) {
+             sourcesState(m).mutateSecrets([](brx::TextMap<QString>& all) {
                  all[QString(brx::Keychain::cursorApiKey)] = QStringLiteral("ck");
              });
              brx::FixAutoStart s;
@@ -77,7 +85,7 @@ std::vector<ComponentCase> fixSettingsGalleryCases() {
          }),
          QSize(560, 500)},
         {QStringLiteral("AutoStartSettings"), QStringLiteral("blocked"), type, group([](brx::AppModel& m) {
-             m.agents().setClaudeWorkflows({{kRepo.id, brx::GitHubWorkflowCheck::cantRead}});
+             agentsState(m).setClaudeWorkflows({{kRepo.id, brx::GitHubWorkflowCheck::cantRead}});
              brx::FixAutoStart s;
              s.agent = brx::CodingAgent::claudeCode;
              settings(m, s);

@@ -16,29 +16,38 @@
 #include "app/GallerySkyMoment.h"
 #include "app/GalleryWhy.h"
 #include "app/KitGallery.h"
+#include "foundation/APIError.h"
 #include "foundation/Keychain.h"
 #include "foundation/LinuxWording.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
 #include "model/Activity.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelLife.h"
+#include "model/ModelLists.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
 #include "model/Problems.h"
 #include "model/SourcesState.h"
 #include "model/records/GoogleAccount.h"
 #include "model/records/ProductHome.h"
-#include "state/Preferences.h"
-#include "ui/LocalOnlyNetwork.h"
 #include "shell/WindowRegistry.h"
-#include "ui/DayPhase.h"
+#include "state/Preferences.h"
 #include "ui/Appearance.h"
+#include "ui/DayPhase.h"
+#include "ui/LocalOnlyNetwork.h"
 #include "ui/Paper.h"
 #include "ui/PaperColors.h"
 #include "ui/ReadingContrast.h"
-#include "ui/WindowWatch.h"
 #include "ui/SkyColors.h"
 #include "ui/TextOverlap.h"
+#include "ui/WindowWatch.h"
 #include "windows/OnboardingHome.h"
 
 #include <QDir>
@@ -90,8 +99,8 @@ brx::Timestamp galleryAt(int hour) {
 brx::Timestamp galleryMorning() { return galleryAt(10); }
 
 void atGalleryHour(brx::AppModel& model, int hour = 10) {
-    model.core().exactNow = galleryAt(hour);
-    model.core().setShownNow(galleryAt(hour));
+    coreState(model).exactNow = galleryAt(hour);
+    coreState(model).setShownNow(galleryAt(hour));
 }
 
 brx::Loop item(const QString& id, const QString& title, const QString& counterpart, double rank) {
@@ -110,24 +119,25 @@ brx::Loop item(const QString& id, const QString& title, const QString& counterpa
 
 void withItems(brx::AppModel& model) {
     atGalleryHour(model);
-    model.core().mutatePrefs([](brx::Preferences& p) { p.demoMode = false; });
-    model.addLoop(item(QStringLiteral("gmail:1"), QStringLiteral("Lunch on Friday?"), QStringLiteral("Ana"), 0.9));
-    model.addLoop(item(QStringLiteral("gmail:2"), QStringLiteral("Contract draft for the Zürich office"),
-                       QStringLiteral("Jonas"), 0.8));
-    model.addLoop(item(QStringLiteral("gmail:3"), QStringLiteral("<b>Budget</b> numbers for Q3 <img src=x>"),
-                       QStringLiteral("Mei"), 0.7));
+    coreState(model).mutatePrefs([](brx::Preferences& p) { p.demoMode = false; });
+    addLoop(model,
+            item(QStringLiteral("gmail:1"), QStringLiteral("Lunch on Friday?"), QStringLiteral("Ana"), 0.9));
+    addLoop(model, item(QStringLiteral("gmail:2"), QStringLiteral("Contract draft for the Zürich office"),
+                        QStringLiteral("Jonas"), 0.8));
+    addLoop(model, item(QStringLiteral("gmail:3"), QStringLiteral("<b>Budget</b> numbers for Q3 <img src=x>"),
+                        QStringLiteral("Mei"), 0.7));
 }
 
 void empty(brx::AppModel& model) {
     atGalleryHour(model);
-    model.core().mutatePrefs([](brx::Preferences& p) { p.demoMode = false; });
+    coreState(model).mutatePrefs([](brx::Preferences& p) { p.demoMode = false; });
 }
 
 // The sample day built at the gallery's `hour`: the day follows the model's
 // clock, so the clock is set first.
 void sampleDayAt(brx::AppModel& model, int hour = 10) {
     atGalleryHour(model, hour);
-    model.loadDemoData();
+    loadDemoData(model);
 }
 
 // The sample day of a fresh start, in the glass look.
@@ -136,30 +146,29 @@ void demo(brx::AppModel& model) { sampleDayAt(model); }
 // The sample day with its first item open.
 void demoFocused(brx::AppModel& model) {
     sampleDayAt(model);
-    const std::vector<brx::Loop> shown = model.listLoops();
-    if (!shown.empty())
-        model.core().setFocusedLoopID(shown.front().id);
+    const std::vector<brx::Loop> shown = listLoops(model);
+    if (!shown.empty()) coreState(model).setFocusedLoopID(shown.front().id);
 }
 
 // The sample day in the one-list look.
 void oneListDemo(brx::AppModel& model) {
     sampleDayAt(model);
-    model.core().mutatePrefs([](brx::Preferences& p) { p.oneList = true; });
+    coreState(model).mutatePrefs([](brx::Preferences& p) { p.oneList = true; });
 }
 
 // Items in the paper look, the first one open.
 void paperFocused(brx::AppModel& model) {
     withItems(model);
-    model.core().mutatePrefs([](brx::Preferences& p) { p.glassSea = false; });
-    model.core().setFocusedLoopID(QStringLiteral("gmail:1"));
+    coreState(model).mutatePrefs([](brx::Preferences& p) { p.glassSea = false; });
+    coreState(model).setFocusedLoopID(QStringLiteral("gmail:1"));
 }
 
 // The gallery's day at a moment in `phase`: the window's sky, and the ink of
 // the words on it, follow the hour.
 void atGalleryPhase(brx::AppModel& model, brx::SkyPhase phase) {
     const brx::Timestamp at = galleryMomentIn(phase, QDate(2024, 6, 20));
-    model.core().exactNow = at;
-    model.core().setShownNow(at);
+    coreState(model).exactNow = at;
+    coreState(model).setShownNow(at);
 }
 
 // The sample day with its first item open, or items in the paper look with
@@ -167,10 +176,9 @@ void atGalleryPhase(brx::AppModel& model, brx::SkyPhase phase) {
 std::function<void(brx::AppModel&)> demoFocusedIn(brx::SkyPhase phase) {
     return [phase](brx::AppModel& model) {
         atGalleryPhase(model, phase);
-        model.loadDemoData();
-        const std::vector<brx::Loop> shown = model.listLoops();
-        if (!shown.empty())
-            model.core().setFocusedLoopID(shown.front().id);
+        loadDemoData(model);
+        const std::vector<brx::Loop> shown = listLoops(model);
+        if (!shown.empty()) coreState(model).setFocusedLoopID(shown.front().id);
     };
 }
 // The Meeting notes home over the sample day at a moment in `phase`: its
@@ -178,8 +186,8 @@ std::function<void(brx::AppModel&)> demoFocusedIn(brx::SkyPhase phase) {
 std::function<void(brx::AppModel&)> meetingsIn(brx::SkyPhase phase) {
     return [phase](brx::AppModel& model) {
         atGalleryPhase(model, phase);
-        model.loadDemoData();
-        model.list().setProductHome(brx::ProductHome::meetings);
+        loadDemoData(model);
+        listState(model).setProductHome(brx::ProductHome::meetings);
     };
 }
 // The sample day's book open beside the list at a moment in `phase`, with a
@@ -188,18 +196,18 @@ std::function<void(brx::AppModel&)> meetingsIn(brx::SkyPhase phase) {
 std::function<void(brx::AppModel&)> bookIn(brx::SkyPhase phase) {
     return [phase](brx::AppModel& model) {
         atGalleryPhase(model, phase);
-        model.loadDemoData();
+        loadDemoData(model);
         brx::Activity yesterday;
         yesterday.id = QStringLiteral("gallery:yesterday");
-        yesterday.at = model.core().exactNow - 86400;
+        yesterday.at = coreState(model).exactNow - 86400;
         yesterday.kind = brx::Activity::Kind::replied;
         yesterday.source = brx::LoopSource::gmail;
         yesterday.counterpart = QStringLiteral("Rhona Vale");
         yesterday.title = QStringLiteral("Pilot start date");
-        std::vector<brx::Activity> activity = model.list().activity();
+        std::vector<brx::Activity> activity = listState(model).activity();
         activity.push_back(yesterday);
-        model.list().setActivity(activity);
-        model.list().setHistoryOpen(true);
+        listState(model).setActivity(activity);
+        listState(model).setHistoryOpen(true);
     };
 }
 std::function<void(brx::AppModel&)> paperFocusedIn(brx::SkyPhase phase) {
@@ -214,7 +222,7 @@ std::function<void(brx::AppModel&)> paperFocusedIn(brx::SkyPhase phase) {
 std::function<void(brx::AppModel&)> welcomeAt(qint64 page, std::function<void(brx::Preferences&)> change = {},
                                               int hour = 10) {
     return [page, change, hour](brx::AppModel& model) {
-        model.core().mutatePrefs([&](brx::Preferences& p) {
+        coreState(model).mutatePrefs([&](brx::Preferences& p) {
             p.onboardingStep = page;
             // Not the name of whoever runs the gallery.
             p.firstName = QStringLiteral("Dana");
@@ -245,19 +253,19 @@ std::function<void(brx::AppModel&)> homeWithTray(bool tray) {
 // outside.
 void connectProblem(brx::AppModel& model) {
     welcomeAt(7)(model);
-    model.recordProblem(QStringLiteral("Google said <img src=\"http://127.0.0.1:9/x.png\"> access_denied"),
-                        brx::ErrorSource{brx::ErrorSource::Kind::googleSignIn, {}});
+    recordProblem(model, QStringLiteral("Google said <img src=\"http://127.0.0.1:9/x.png\"> access_denied"),
+                  brx::ErrorSource{brx::ErrorSource::Kind::googleSignIn, {}});
 }
 
 // The settings window on the tab `tag`.
 std::function<void(brx::AppModel&)> settingsOn(const char* tag) {
     return [tag](brx::AppModel& model) {
         empty(model);
-        model.list().setSettingsTab(QString::fromLatin1(tag));
+        listState(model).setSettingsTab(QString::fromLatin1(tag));
         // The Agents tab reads the agents' hooks files: an empty home of
         // their own, never the user's.
         static QTemporaryDir agentHome;
-        model.agents().agentHome = brx::Url(QUrl::fromLocalFile(agentHome.path()).toString());
+        agentsState(model).agentHome = brx::Url(QUrl::fromLocalFile(agentHome.path()).toString());
     };
 }
 
@@ -265,7 +273,7 @@ std::function<void(brx::AppModel&)> settingsOn(const char* tag) {
 std::function<void(brx::AppModel&)> simpleSettingsOn(const char* tag) {
     return [tag](brx::AppModel& model) {
         settingsOn(tag)(model);
-        model.core().mutatePrefs([](brx::Preferences& p) {
+        coreState(model).mutatePrefs([](brx::Preferences& p) {
             p.simpleWindow = true;
             p.classicLook = false;
         });
@@ -277,13 +285,17 @@ void simpleAccountsFailing(brx::AppModel& model) {
     simpleSettingsOn("accounts")(model);
     brx::GoogleAccount account;
     account.email = QStringLiteral("robin.vale@example.com");
-    model.sources().setGoogleAccounts({account});
-    model.sources().mutateSecrets([](brx::TextMap<QString>& s) {
+    sourcesState(model).setGoogleAccounts({account});
+    sourcesState(model).mutateSecrets([](brx::TextMap<QString>& s) {
         s[QString(brx::Keychain::slackUserToken)] = QStringLiteral("xoxp-gallery");
     });
-    model.recordProblem(QStringLiteral("Gmail stopped answering <img src=\"http://127.0.0.1:9/x.png\"> in Settings → Accounts."),
-                        brx::ErrorSource::google(QStringLiteral("robin.vale@example.com")));
-    model.recordProblem(QStringLiteral("Slack said invalid_auth."), brx::ErrorSource{brx::ErrorSource::Kind::slack, {}});
+    recordProblem(
+        model,
+        QStringLiteral(
+            "Gmail stopped answering <img src=\"http://127.0.0.1:9/x.png\"> in Settings → Accounts."),
+        brx::ErrorSource::google(QStringLiteral("robin.vale@example.com")));
+    recordProblem(model, QStringLiteral("Slack said invalid_auth."),
+                  brx::ErrorSource{brx::ErrorSource::Kind::slack, {}});
 }
 
 // The three looks of every state.

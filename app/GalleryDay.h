@@ -4,10 +4,13 @@
 // given time wherever the gallery runs, cards of that day, and a model of
 // the day (morning 9:00, wind-down 17:30, the calendar read, no samples).
 
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "model/records/Meeting.h"
 #include "state/Preferences.h"
 
@@ -53,17 +56,17 @@ inline brx::Meeting galleryDayMeeting(const char* id, const char* title, brx::Ti
 
 // A model of the day at `now`, owned by the picture's window.
 inline brx::AppModel* galleryDayModel(QObject& owner, brx::Timestamp now) {
-    auto* model = new brx::AppModel(&owner);
-    model->core().savingStopped = true;
-    model->core().exactNow = now;
-    model->core().setShownNow(now);
-    model->core().mutatePrefs([](brx::Preferences& p) {
+    auto* model = brx::newModel(&owner);
+    coreState(*model).savingStopped = true;
+    coreState(*model).exactNow = now;
+    coreState(*model).setShownNow(now);
+    coreState(*model).mutatePrefs([](brx::Preferences& p) {
         p.demoMode = false;
         p.morningHour = 9;
         p.morningMinute = 0;
         p.shutdownHour = 17;
         p.shutdownMinute = 30;
     });
-    model->day().setCalendarRead(true);
+    dayState(*model).setCalendarRead(true);
     return model;
 }

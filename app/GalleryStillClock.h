@@ -4,6 +4,7 @@
 // picture shows the same moment and no countdown moves while it is taken.
 
 #include "foundation/Clock.h"
+#include "model/OwnedModel.h"
 
 #include <functional>
 
@@ -19,17 +20,20 @@ public:
     }
 };
 
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "model/AppModelEnv.h"
 #include "model/CoreState.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
 
 // A model on the still clock, its present moment set: made for one picture
 // and owned by whoever takes it.
 inline brx::AppModel* newStillModel() {
-    brx::AppModel::Env env;
+    brx::AppModelEnv env;
     env.clock = &GalleryStillClock::shared();
-    auto* model = new brx::AppModel(env);
+    auto* model = brx::newModel(env);
     const brx::Timestamp now = GalleryStillClock::shared().now();
-    model->core().exactNow = now;
-    model->core().setShownNow(now);
+    coreState(*model).exactNow = now;
+    coreState(*model).setShownNow(now);
     return model;
 }

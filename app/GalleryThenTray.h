@@ -7,6 +7,7 @@
 #include "itempanel/ItemBody.h"
 #include "itempanel/ThenTray.h"
 #include "model/AppModel.h"
+#include "model/ModelParts.h"
 
 #include <QObject>
 #include <memory>

@@ -11,15 +11,24 @@
 #include "day/GamePlanFeed.h"
 #include "day/PlanAskBar.h"
 #include "day/PlanRow.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
 #include "model/Activity.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/FixRecords.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelParts.h"
 #include "model/PromiseRef.h"
+#include "model/records/Meeting.h"
 
+#include <optional>
 #include <string_view>
+#include <vector>
 
 namespace gameplangallery {
 
@@ -62,7 +71,7 @@ void listPlanCards(brx::AppModel& model, const GamePlan& plan, std::vector<Loop>
     std::vector<Loop> loops = std::move(extra);
     for (const GamePlan::Section& s : plan.sections)
         loops.insert(loops.end(), s.loops.begin(), s.loops.end());
-    model.core().setLoops(loops);
+    coreState(model).setLoops(loops);
 }
 
 const char* kRowsQml = R"(Rectangle {
@@ -116,8 +125,8 @@ ComponentCase planRowCase() {
                 forMe.promise = mine;
                 Loop agent = galleryDayCard(QStringLiteral("row:agent"), LoopKind::question, LoopSource::claudeCode,
                                       "Which branch should the fix go on?", "Claude Code", now - 4 * 3600);
-                model->core().setLoops({lead, promise, focused, reminder, forMe, agent});
-                model->core().setFocusedLoopID(focused.id);
+                coreState(*model).setLoops({lead, promise, focused, reminder, forMe, agent});
+                coreState(*model).setFocusedLoopID(focused.id);
                 QVariantList rows{brx::day::planRowModel(*model, lead, false, true).toMap(),
                                   brx::day::planRowModel(*model, promise, false, false).toMap(),
                                   brx::day::planRowModel(*model, focused, false, false).toMap(),
@@ -149,7 +158,7 @@ ComponentCase feedMorningCase() {
                 meeting.start = galleryDayAt(10);
                 meeting.end = galleryDayAt(10, 30);
                 meeting.joinURL = brx::Url(QStringLiteral("https://meet.example.com/abc-defg-hij"));
-                model->core().setMeetings({meeting});
+                coreState(*model).setMeetings({meeting});
                 GamePlan plan;
                 plan.headline = QStringLiteral("Two things before Design review");
                 GamePlan::Section before = planSection(
@@ -224,7 +233,7 @@ ComponentCase headCase(const char* state) {
                 const brx::Timestamp now = galleryDayAt(8, 30);
                 brx::AppModel* model = galleryDayModel(owner, now);
                 GamePlan plan = shortPlan(*model, now);
-                std::vector<Loop> loops = model->core().loops();
+                std::vector<Loop> loops = coreState(*model).loops();
                 if (state == u"notes") {
                     // A promise that slipped past its day: the due note.
                     Loop promise = galleryDayCard(QStringLiteral("p:deck"), LoopKind::promise, LoopSource::gmail,
@@ -233,9 +242,9 @@ ComponentCase headCase(const char* state) {
                     ref.dueDate = now - 14 * 3600;
                     promise.promise = ref;
                     loops.push_back(promise);
-                    model->core().setLoops(loops);
+                    coreState(*model).setLoops(loops);
                 } else if (state == u"startedFixes") {
-                    model->day().setPlanStartedAt(now - 12 * 3600);
+                    dayState(*model).setPlanStartedAt(now - 12 * 3600);
                     std::vector<brx::Activity> log;
                     const char* agents[] = {"Cursor", "Codex", "Cursor"};
                     for (int i = 0; i < 3; ++i) {
@@ -259,11 +268,12 @@ ComponentCase headCase(const char* state) {
                         a.card = fixCard;
                         log.push_back(a);
                     }
-                    model->core().setLoops(loops);
-                    model->list().setActivity(log);
+                    coreState(*model).setLoops(loops);
+                    listState(*model).setActivity(log);
                 } else {
-                    model->day().setPlanHeadlines(
-                        {{plan.headline, QStringLiteral("Start with Priya's mock-ups, then clear what can wait.")}});
+                    dayState(*model).setPlanHeadlines(
+                        {{plan.headline,
+                          QStringLiteral("Start with Priya's mock-ups, then clear what can wait.")}});
                 }
                 auto* feed = new brx::day::GamePlanFeedModel(*model, plan, &owner);
                 return QVariantMap{{QStringLiteral("feed"), QVariant::fromValue(feed)}};

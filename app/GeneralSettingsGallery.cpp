@@ -4,15 +4,20 @@
 // app, with its products. And the products section alone.
 
 #include "app/KitGallery.h"
+#include "model/OwnedModel.h"
 
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
-#include "ui/Notifier.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
 #include "state/Preferences.h"
+#include "ui/Notifier.h"
 #include "windows/GeneralSettings.h"
 #include "windows/SettingsView.h"
 #include "windows/YourProducts.h"
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace generalsettingsgallery {
 
@@ -23,10 +28,10 @@ using brx::windows::GeneralSettingsView;
 std::function<QVariantMap(QObject&)> generalTab(brx::Notifier::Authorization notifications, bool loginRefused,
                                                 bool offersKeys, std::function<void(brx::AppModel&)> change) {
     return [=](QObject& owner) {
-        auto* model = new brx::AppModel(&owner);
-        model->core().savingStopped = true;
-        model->list().notifier->authorization = [notifications] { return notifications; };
-        model->list().setSettingsTab(QStringLiteral("general"));
+        auto* model = brx::newModel(&owner);
+        coreState(*model).savingStopped = true;
+        listState(*model).notifier->authorization = [notifications] { return notifications; };
+        listState(*model).setSettingsTab(QStringLiteral("general"));
         change(*model);
         auto* view = new brx::windows::SettingsView(*model, &owner);
         auto* page = new GeneralSettingsView(&owner);
@@ -49,7 +54,7 @@ std::function<QVariantMap(QObject&)> generalTab(brx::Notifier::Authorization not
 }
 
 void subjectsAndMutes(brx::AppModel& model) {
-    model.core().mutatePrefs([](brx::Preferences& p) {
+    coreState(model).mutatePrefs([](brx::Preferences& p) {
         p.firstName = QStringLiteral("Robin");
         p.mutedNotifications = {QStringLiteral("heldTime")};
         p.triageThreshold = 0.5;
@@ -59,7 +64,7 @@ void subjectsAndMutes(brx::AppModel& model) {
 }
 
 void glassWithoutKeys(brx::AppModel& model) {
-    model.core().mutatePrefs([](brx::Preferences& p) {
+    coreState(model).mutatePrefs([](brx::Preferences& p) {
         p.glassSea = true;
         p.globalShortcut = true;
         p.dictation = true;
@@ -69,9 +74,9 @@ void glassWithoutKeys(brx::AppModel& model) {
 
 std::function<QVariantMap(QObject&)> products() {
     return [](QObject& owner) {
-        auto* model = new brx::AppModel(&owner);
-        model->core().savingStopped = true;
-        model->core().mutatePrefs([](brx::Preferences& p) {
+        auto* model = brx::newModel(&owner);
+        coreState(*model).savingStopped = true;
+        coreState(*model).mutatePrefs([](brx::Preferences& p) {
             p.glassSea = true;
             p.dictation = true;
             p.showWhereYouAre = true;

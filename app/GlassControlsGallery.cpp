@@ -4,13 +4,18 @@
 // enabled and disabled over the sky.
 
 #include "app/KitGallery.h"
+#include "model/OwnedModel.h"
 
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
+#include "model/records/PeopleBook.h"
 #include "state/Preferences.h"
 #include "windows/pages/PageBlocks.h"
 
 #include <QDateTime>
+#include <functional>
+#include <vector>
 
 namespace glasscontrolsgallery {
 
@@ -21,10 +26,10 @@ brx::Timestamp at(int hour) {
 
 std::function<QVariantMap(QObject&)> glassLook(int hour) {
     return [hour](QObject& owner) {
-        auto* model = new brx::AppModel(&owner);
-        model->core().exactNow = at(hour);
-        model->core().setShownNow(at(hour));
-        model->core().mutatePrefs([](brx::Preferences& p) {
+        auto* model = brx::newModel(&owner);
+        coreState(*model).exactNow = at(hour);
+        coreState(*model).setShownNow(at(hour));
+        coreState(*model).mutatePrefs([](brx::Preferences& p) {
             p.demoMode = false;
             p.glassSea = true;
         });

@@ -1,15 +1,25 @@
 #include "app/GalleryDay.h"
 #include "app/KitGallery.h"
+#include "model/AppModel.h"
 
 #include "day/GlassDayCard.h"
-#include "panel/GlassTabs.h"
-#include "model/AppModel.h"
-#include "model/ListState.h"
-#include "state/Preferences.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
 #include "model/CoreState.h"
+#include "model/ListState.h"
 #include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/records/Meeting.h"
+#include "model/records/PeopleBook.h"
+#include "panel/GlassTabs.h"
+#include "state/Preferences.h"
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 // The gallery's pictures of the glass surfaces, the glass tab bar and the
 // glass day card.
@@ -33,7 +43,7 @@ std::function<QVariantMap(QObject&)> tabsFixture(bool peopleOpen) {
     return [peopleOpen](QObject& owner) {
         auto* holder = new TabsHolder(&owner);
         brx::AppModel& model = *holder->model;
-        model.core().mutatePrefs([](brx::Preferences& p) { p.glassSea = true; });
+        coreState(model).mutatePrefs([](brx::Preferences& p) { p.glassSea = true; });
         const char* people[] = {"Ana", "Ana", "Jonas"};
         for (int i = 0; i < 3; ++i) {
             brx::Loop loop;
@@ -45,9 +55,9 @@ std::function<QVariantMap(QObject&)> tabsFixture(bool peopleOpen) {
             loop.counterpart = QString::fromLatin1(people[i]);
             loop.rank = 0.5;
             loop.receivedAt = brx::Timestamp{760000000};
-            model.addLoop(loop);
+            addLoop(model, loop);
         }
-        model.list().setPeopleOpen(peopleOpen);
+        listState(model).setPeopleOpen(peopleOpen);
         auto* tabs = new brx::GlassTabsModel(model, holder);
         return QVariantMap{{QStringLiteral("tabs"), QVariant::fromValue(tabs)}};
     };
@@ -84,15 +94,17 @@ ComponentCase dayCardCase(DayCardPicture picture) {
                                       picture.hour >= 17 ? galleryDayAt(18, 30) : galleryDayAt(11), 30,
                                       {"priya@acme.example", "tomas@ortega.example"});
                 pinned.joinURL = brx::Url(QStringLiteral("https://meet.example.com/pricing-review"));
-                model->core().setMeetings(
+                coreState(*model).setMeetings(
                     {pinned,
-                     galleryDayMeeting("card:design", "Design crit", galleryDayAt(14), 45, {"lena@acme.example"}),
-                     galleryDayMeeting("card:one", "1:1 with Sam", galleryDayAt(16, 45), 30, {"sam@acme.example"})});
+                     galleryDayMeeting("card:design", "Design crit", galleryDayAt(14), 45,
+                                       {"lena@acme.example"}),
+                     galleryDayMeeting("card:one", "1:1 with Sam", galleryDayAt(16, 45), 30,
+                                       {"sam@acme.example"})});
                 brx::Loop owed = galleryDayCard(QStringLiteral("card:owed"), brx::LoopKind::reminder,
                                                 brx::LoopSource::gmail, "Offsite dates", "Priya Raman",
                                                 galleryDayAt(8));
                 owed.counterpartEmail = QStringLiteral("priya@acme.example");
-                model->core().setLoops({owed});
+                coreState(*model).setLoops({owed});
                 auto* card = new brx::GlassDayCardView(*model, &owner);
                 if (picture.pinned)
                     card->setPinned(pinned);

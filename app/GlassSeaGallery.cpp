@@ -5,17 +5,20 @@
 
 #include "app/GalleryWhy.h"
 #include "app/KitGallery.h"
+#include "model/OwnedModel.h"
 
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/Loop.h"
+#include "model/ModelParts.h"
 #include "model/records/CalendarDayNumber.h"
 #include "panel/PanelView.h"
 #include "state/Preferences.h"
 
 #include <QDateTime>
 #include <QTimeZone>
+#include <vector>
 
 namespace glassseagallery {
 
@@ -33,28 +36,31 @@ Loop reply(const char* id, const char* name, const char* address, const char* ti
 
 // The tray's panel in the glass look over `cards` of the three below.
 ComponentCase glanceCase(const char* state, int cards) {
-    return {QStringLiteral("GlassGlance"), QString::fromLatin1(state), {},
+    return {QStringLiteral("GlassGlance"),
+            QString::fromLatin1(state),
+            {},
             [cards](QObject& owner) {
-                auto* model = new brx::AppModel(&owner);
+                auto* model = brx::newModel(&owner);
                 const brx::Timestamp now = on(10);
-                model->core().exactNow = now;
-                model->core().setShownNow(now);
-                model->core().mutatePrefs([](brx::Preferences& p) {
+                coreState(*model).exactNow = now;
+                coreState(*model).setShownNow(now);
+                coreState(*model).mutatePrefs([](brx::Preferences& p) {
                     p.glassSea = true;
                     p.demoMode = true;
                 });
-                model->day().setPlanStartedDay(brx::Calendar::current().dayNumber(now));
+                dayState(*model).setPlanStartedDay(brx::Calendar::current().dayNumber(now));
                 std::vector<Loop> loops{
                     reply("gallery:1", "Dana Whitfield", "dana@acme.com", "Re: Budget for the spring launch", 2),
                     reply("gallery:2", "Bo Lind", "bo@lind.se", "Invoice 2291", 5),
                     reply("gallery:3", "Ana Souza", "ana@acme.com", "Offsite dates", 20)};
                 loops.resize(std::size_t(cards));
-                model->core().setLoops(loops);
+                coreState(*model).setLoops(loops);
                 auto* panel = new brx::PanelViewModel(*model, false, &owner);
                 panel->setGlassSea(true);
                 return QVariantMap{{QStringLiteral("panel"), QVariant::fromValue(panel)}};
             },
-            QSize(424, 392), galleryQml(R"(Item {
+            QSize(424, 392),
+            galleryQml(R"(Item {
     id: root
     property var panel
     width: 392; height: 360

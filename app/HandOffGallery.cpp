@@ -4,14 +4,22 @@
 // Outside texts carry markup, which must show as it stands.
 
 #include "app/KitGallery.h"
+#include "model/OwnedModel.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "model/records/GoogleAccount.h"
+#include "model/records/Person.h"
 #include "sending/HandOffNoteView.h"
 #include "sending/HandOffPicker.h"
+#include <optional>
+#include <vector>
 
 namespace handoffgallery {
 
@@ -43,19 +51,19 @@ Loop mailFrom(const QString& id, const QString& name, const QString& email, cons
 // The model of the pictures: the user at acme.com, the item from Ann, and
 // one more card from each of `people` (name, address).
 brx::AppModel* handOffModel(QObject& owner, const std::vector<std::pair<QString, QString>>& people) {
-    auto* model = new brx::AppModel(&owner);
-    model->core().exactNow = kHandOffNow;
-    model->core().setShownNow(kHandOffNow);
+    auto* model = brx::newModel(&owner);
+    coreState(*model).exactNow = kHandOffNow;
+    coreState(*model).setShownNow(kHandOffNow);
     brx::GoogleAccount me;
     me.email = QStringLiteral("me@acme.com");
-    model->sources().setGoogleAccounts({me});
+    sourcesState(*model).setGoogleAccounts({me});
     std::vector<Loop> loops{mailFrom(kItem, QStringLiteral("Ann Lee"), QStringLiteral("ann@acme.com"),
                                      QStringLiteral("Budget review") + kMarkup)};
     int n = 0;
     for (const auto& [name, email] : people)
         loops.push_back(mailFrom(QStringLiteral("gmail:p") + QString::number(++n), name, email,
                                  QStringLiteral("Hello")));
-    model->core().setLoops(loops);
+    coreState(*model).setLoops(loops);
     return model;
 }
 
@@ -63,7 +71,7 @@ ComponentCase pickerCase(const char* state, std::vector<std::pair<QString, QStri
     return {QStringLiteral("HandOffPicker"), QString::fromLatin1(state), {},
             [people](QObject& owner) {
                 brx::AppModel* model = handOffModel(owner, people);
-                model->day().setHandingOff(kItem);
+                dayState(*model).setHandingOff(kItem);
                 auto* view = new brx::HandOffPickerView(*model, kItem, true, &owner);
                 return QVariantMap{{QStringLiteral("view"), QVariant::fromValue(view)}};
             },
@@ -86,14 +94,15 @@ ComponentCase noteCase(const char* state, Loop::Status status) {
     return {QStringLiteral("HandOffNote"), QString::fromLatin1(state), {},
             [status](QObject& owner) {
                 brx::AppModel* model = handOffModel(owner, {});
-                model->core().mutateLoops([&](std::vector<Loop>& loops) { loops.front().status = status; });
+                coreState(*model).mutateLoops(
+                    [&](std::vector<Loop>& loops) { loops.front().status = status; });
                 brx::HandOffNote note;
                 note.person = brx::Person{QStringLiteral("Bob Stone") + kMarkup, QStringLiteral("bob@acme.com"),
                                           std::nullopt};
                 note.text = QStringLiteral("Hi Bob,\n\nCould you take this one? Ann wrote about \u201CBudget "
                                            "review") +
                             kMarkup + QStringLiteral("\u201D.\n\nThanks,\nKim");
-                model->day().setHandOffNotes({{kItem, note}});
+                dayState(*model).setHandOffNotes({{kItem, note}});
                 auto* view = new brx::HandOffNoteView(*model, kItem, &owner);
                 return QVariantMap{{QStringLiteral("view"), QVariant::fromValue(view)}};
             },

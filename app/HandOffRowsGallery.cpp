@@ -9,18 +9,28 @@
 #include "app/GalleryMailReply.h"
 #include "app/GalleryStillClock.h"
 #include "app/KitGallery.h"
-
-#include "itempanel/HandOffRows.h"
 #include "model/AppModel.h"
+
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "itempanel/HandOffRows.h"
+#include "itempanel/ItemBody.h"
+#include "model/AgentRefs.h"
+#include "model/AgentsState.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
 #include "model/records/AgentDraft.h"
 #include "model/records/HandOffNote.h"
-#include "model/AgentsState.h"
+#include "model/records/PeopleBook.h"
 #include "state/Preferences.h"
-#include "itempanel/ItemBody.h"
+#include <vector>
 
 namespace handoffrowsgallery {
 
@@ -71,29 +81,30 @@ brx::HandOffRowsView* rows(QObject& owner, Row row) {
         card.draft = QStringLiteral("Thanks Dana, Friday works for the review.");
     if (row == Row::agents) {
         card.title = QStringLiteral("Fix the export of the budget report");
-        model->core().mutatePrefs([](brx::Preferences& p) {
+        coreState(*model).mutatePrefs([](brx::Preferences& p) {
             p.agentsHeardFrom = {QStringLiteral("codex"), QStringLiteral("claudeCode")};
             p.agentFolders = {QStringLiteral("/home/dana/budget")};
         });
-        model->agents().claudeLinkHandler = true;
-        model->agents().codexLinkHandler = true;
-        model->agents().cursorLinkHandler = true;
-        model->agents().grokBotLinkHandler = false;
-        model->agents().agentCommands = brx::TextList{};
+        agentsState(*model).claudeLinkHandler = true;
+        agentsState(*model).codexLinkHandler = true;
+        agentsState(*model).cursorLinkHandler = true;
+        agentsState(*model).grokBotLinkHandler = false;
+        agentsState(*model).agentCommands = brx::TextList{};
     }
     if (row == Row::sending) {
         card.status = Loop::Status::sending;
         card.sendAt = now + 7.2;
     }
-    model->core().setLoops({card});
-    model->list().setShownLoopID(card.id);
+    coreState(*model).setLoops({card});
+    listState(*model).setShownLoopID(card.id);
     if (row != Row::sending && row != Row::steps) {
         brx::HandOffNote note;
         note.person.name = QStringLiteral("Priya Raman");
         note.person.email = QStringLiteral("priya@acme.com");
         note.text = row == Row::note ? QStringLiteral("Priya, could you take the budget numbers from here?")
                                      : QStringLiteral("  \n");
-        model->day().mutateHandOffNotes([&](brx::TextMap<brx::HandOffNote>& notes) { notes[card.id] = note; });
+        dayState(*model).mutateHandOffNotes(
+            [&](brx::TextMap<brx::HandOffNote>& notes) { notes[card.id] = note; });
     }
     auto* body = new brx::windows::ItemBody(*model, &owner);
     model->setParent(body);

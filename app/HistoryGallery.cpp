@@ -7,10 +7,18 @@
 #include "app/KitGallery.h"
 
 #include "day/HistoryModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "model/Activity.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include <functional>
+#include <optional>
+#include <vector>
 
 namespace historygallery {
 
@@ -81,8 +89,8 @@ QVariantMap fixture(QObject& owner, const std::function<Setup(Timestamp now)>& m
     const Timestamp now = galleryDayAt(11, 20);
     brx::AppModel* model = galleryDayModel(owner, now);
     const Setup setup = make(now);
-    model->list().setActivity(setup.log);
-    model->list().setHistoryOpen(true);
+    listState(*model).setActivity(setup.log);
+    listState(*model).setHistoryOpen(true);
     auto* history = new brx::day::HistoryModel(*model, &owner);
     history->setQuery(setup.query);
     if (!setup.open.isEmpty())

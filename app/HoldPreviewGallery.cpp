@@ -4,15 +4,21 @@
 
 #include "app/GalleryMailReply.h"
 #include "app/KitGallery.h"
+#include "model/OwnedModel.h"
 
 #include "day/CalendarPreview.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/records/CardWork.h"
 
 #include <QDateTime>
 #include <functional>
+#include <vector>
 
 namespace holdpreviewgallery {
 
@@ -37,10 +43,10 @@ Loop previewCard() {
 }
 
 brx::AppModel* previewModel(QObject& owner) {
-    auto* model = new brx::AppModel(&owner);
-    model->core().exactNow = previewsNow();
-    model->core().setShownNow(previewsNow());
-    model->core().setLoops({previewCard()});
+    auto* model = brx::newModel(&owner);
+    coreState(*model).exactNow = previewsNow();
+    coreState(*model).setShownNow(previewsNow());
+    coreState(*model).setLoops({previewCard()});
     return model;
 }
 
@@ -66,9 +72,12 @@ ComponentCase previewCase(const char* viewName, const char* state,
 }
 
 ComponentCase holdCase(const char* state, HS hold) {
-    return previewCase("HoldPreviewView", state, [hold](brx::AppModel& model) {
-        model.day().setHoldPreview(brx::HoldPreview{kPreviewCard, hold});
-    }, brx::CalendarPreviewView::Hold);
+    return previewCase(
+        "HoldPreviewView", state,
+        [hold](brx::AppModel& model) {
+            dayState(model).setHoldPreview(brx::HoldPreview{kPreviewCard, hold});
+        },
+        brx::CalendarPreviewView::Hold);
 }
 
 ComponentCase moveCase(const char* state, MS move) {
@@ -80,7 +89,7 @@ ComponentCase moveCase(const char* state, MS move) {
         offer.title = QStringLiteral("Design review");
         offer.from = {previewsAt(11, 9), 45 * 60};
         offer.state = move;
-        model.day().setMoveOffer(offer);
+        dayState(model).setMoveOffer(offer);
     }, brx::CalendarPreviewView::Move);
 }
 

@@ -3,11 +3,19 @@
 // texts carry markup, which must show as it stands.
 
 #include "app/KitGallery.h"
+#include "model/OwnedModel.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
+#include "model/FixRecords.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
 #include "model/PromiseRef.h"
 #include "sending/InHandNotes.h"
+#include <vector>
 
 namespace inhandnotesgallery {
 
@@ -34,8 +42,8 @@ FixReporter byMail(const char* name, const char* thread, const QString& draft, b
 }
 
 QVariantMap fixture(QObject& owner) {
-    auto* model = new brx::AppModel(&owner);
-    model->core().exactNow = kNow;
+    auto* model = brx::newModel(&owner);
+    coreState(*model).exactNow = kNow;
     Loop card;
     card.id = QStringLiteral("fix:checkout");
     card.kind = Loop::Kind::promise;
@@ -56,7 +64,7 @@ QVariantMap fixture(QObject& owner) {
         byMail("Bea Lund", "t1", QStringLiteral("Hi Bea, thanks for telling us: a fix for checkout is in hand.") + kMarkup,
                false),
         slack};
-    model->core().setLoops({card});
+    coreState(*model).setLoops({card});
     auto* view = new brx::InHandNotesView(*model, card.id, &owner);
     return {{QStringLiteral("view"), QVariant::fromValue(view)}};
 }

@@ -7,12 +7,16 @@
 #include "app/GalleryMailReply.h"
 #include "app/GalleryStillClock.h"
 #include "app/KitGallery.h"
-
-#include "itempanel/ItemContextSections.h"
 #include "model/AppModel.h"
+
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "itempanel/ItemBody.h"
+#include "itempanel/ItemContextSections.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
-#include "itempanel/ItemBody.h"
+#include "model/ModelParts.h"
+#include "model/PromiseRef.h"
 
 #include <functional>
 #include <vector>
@@ -88,12 +92,13 @@ ComponentCase contextCase(const char* state, Setup setup, QSize size) {
     return {QStringLiteral("ItemContextSections"), QString::fromLatin1(state), {},
             [setup](QObject& owner) {
                 auto* model = newStillModel();
-                model->core().mutatePrefs([](brx::Preferences& p) { p.firstName = QStringLiteral("Sam"); });
+                coreState(*model).mutatePrefs(
+                    [](brx::Preferences& p) { p.firstName = QStringLiteral("Sam"); });
                 const Loop card = setup.card();
                 std::vector<Loop> loops{card};
                 for (const Loop& other : setup.others())
                     loops.push_back(other);
-                model->core().setLoops(loops);
+                coreState(*model).setLoops(loops);
                 auto* body = new brx::windows::ItemBody(*model, &owner);
                 // The body keeps the typed reply in the model when it goes:
                 // the model goes after it.

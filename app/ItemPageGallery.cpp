@@ -5,15 +5,21 @@
 
 #include "app/GalleryWhy.h"
 #include "app/KitGallery.h"
+#include "model/OwnedModel.h"
 
 #include "card/CardView.h"
-#include "model/records/Relationship.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/records/Relationship.h"
 
 #include <QDir>
+#include <vector>
 
 namespace itempagegallery {
 
@@ -76,20 +82,20 @@ Loop pageCard(const QString& kind) {
 }
 
 brx::LoopCardView* pageView(QObject& owner, const QString& kind, bool classic, bool gamePlan) {
-    auto* model = new brx::AppModel(&owner);
-    model->core().exactNow = kPageNow;
-    model->core().setShownNow(kPageNow);
-    brx::Preferences prefs = model->core().prefs();
+    auto* model = brx::newModel(&owner);
+    coreState(*model).exactNow = kPageNow;
+    coreState(*model).setShownNow(kPageNow);
+    brx::Preferences prefs = coreState(*model).prefs();
     prefs.classicLook = classic;
     prefs.gamePlan = gamePlan;
-    model->core().setPrefs(prefs);
-    model->core().setLoops({pageCard(kind)});
+    coreState(*model).setPrefs(prefs);
+    coreState(*model).setLoops({pageCard(kind)});
     brx::Relationship dana;
     dana.answered = 5;
     dana.theyAnswered = 4;
     dana.theirReplyTime = 30000;
     dana.yourReplyTime = 7200;
-    model->list().setRelationships({{QStringLiteral("dana@acme.com"), dana}});
+    listState(*model).setRelationships({{QStringLiteral("dana@acme.com"), dana}});
     auto* view = new brx::LoopCardView(*model, pageCard(kind).id, &owner);
     view->setFocused(true);
     view->setLayout(brx::LoopCardView::Detail);

@@ -11,23 +11,32 @@
 #include "app/GalleryMailReply.h"
 #include "app/GalleryStillClock.h"
 #include "app/KitGallery.h"
+#include "model/AppModel.h"
 
 #include "agents/AgentQuestionsModel.h"
 #include "agents/NextPromptComposer.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "itempanel/ItemBody.h"
 #include "itempanel/ItemPanel.h"
+#include "model/AgentRefs.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
-#include "model/SourcesState.h"
 #include "model/Loop.h"
-#include "model/AgentRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/SourcesState.h"
+#include "model/Toast.h"
+#include "model/records/BusyBlock.h"
+#include "model/records/CardWork.h"
 #include "model/records/HandOffNote.h"
 #include "model/records/InviteClash.h"
-#include "itempanel/ItemBody.h"
+#include "model/records/PullDetails.h"
 
 #include <functional>
+#include <vector>
 
 namespace itempanelgallery {
 
@@ -59,8 +68,8 @@ brx::ItemPanelModel* panel(QObject& owner, const Setup& setup) {
                                 "by Thursday.\n\nSam");
     if (setup.change)
         setup.change(*model, card);
-    model->core().setLoops({card});
-    model->list().setShownLoopID(card.id);
+    coreState(*model).setLoops({card});
+    listState(*model).setShownLoopID(card.id);
     auto* made = new brx::ItemPanelModel(*model, &owner);
     // The panel keeps what was typed into the model when it goes: the model
     // goes after it.
@@ -132,7 +141,7 @@ void heldTurn(brx::AppModel& m, Loop& l) {
     claudeCard(l, kHeld, Loop::Kind::waiting, QStringLiteral("Want me to run the full test suite before I push?"));
     l.agent->detail = QStringLiteral("I moved the session check into its own module and the unit tests pass. "
                                      "Want me to run the full test suite before I push?");
-    m.agents().setHeldForPrompt({kHeld});
+    agentsState(m).setHeldForPrompt({kHeld});
 }
 
 ComponentCase panelCase(const char* state, Setup setup, QSize size = QSize(720, 760)) {
@@ -171,8 +180,10 @@ const GalleryCases itemPanelCases{[] {
                                               note.person.email = QStringLiteral("priya@acme.com");
                                               note.text = QStringLiteral(
                                                   "Priya, could you take the budget numbers from here?");
-                                              m.day().mutateHandOffNotes(
-                                                  [&](brx::TextMap<brx::HandOffNote>& notes) { notes[l.id] = note; });
+                                              dayState(m).mutateHandOffNotes(
+                                                  [&](brx::TextMap<brx::HandOffNote>& notes) {
+                                                      notes[l.id] = note;
+                                                  });
                                           }}));
     cases.push_back(panelCase("promise", {[](brx::AppModel&, Loop& l) {
                                               l.id = QStringLiteral("promise:planning@1781000000:0");
@@ -194,7 +205,7 @@ const GalleryCases itemPanelCases{[] {
                                                        brx::InviteClash clash;
                                                        clash.title = QStringLiteral("Design sync");
                                                        clash.time = brx::DateInterval{at.start - 1800, 3600};
-                                                       m.day().setInviteClashes({{l.id, clash}});
+                                                       dayState(m).setInviteClashes({{l.id, clash}});
                                                    }}));
     // The user's own entry in the invitation's way, with a new time offered.
     cases.push_back(panelCase("invitation-move", {[](brx::AppModel& m, Loop& l) {
@@ -203,14 +214,16 @@ const GalleryCases itemPanelCases{[] {
                                                       const QString me = QStringLiteral("sam@acme.com");
                                                       brx::GoogleAccount account;
                                                       account.email = me;
-                                                      m.sources().setGoogleAccounts({account});
+                                                      sourcesState(m).setGoogleAccounts({account});
                                                       const brx::DateInterval mine{invited.start - 1800, 3600};
-                                                      m.day().setInviteClashes({{l.id, brx::InviteClash{
-                                                          QStringLiteral("Design sync"), mine,
-                                                          QStringLiteral("ev-sync")}}});
-                                                      m.day().blocksByAccount[me] = {brx::BusyBlock{
-                                                          QStringLiteral("ev-sync"), QStringLiteral("Design sync"),
-                                                          mine.start, mine.end()}};
+                                                      dayState(m).setInviteClashes(
+                                                          {{l.id, brx::InviteClash{
+                                                                      QStringLiteral("Design sync"), mine,
+                                                                      QStringLiteral("ev-sync")}}});
+                                                      dayState(m).blocksByAccount[me] = {
+                                                          brx::BusyBlock{QStringLiteral("ev-sync"),
+                                                                         QStringLiteral("Design sync"),
+                                                                         mine.start, mine.end()}};
                                                       brx::MoveOffer offer;
                                                       offer.loopID = l.id;
                                                       offer.eventID = QStringLiteral("ev-sync");
@@ -219,7 +232,7 @@ const GalleryCases itemPanelCases{[] {
                                                       offer.from = mine;
                                                       offer.state = brx::MoveOffer::State::slot(
                                                           {invited.start + 7200, 3600});
-                                                      m.day().setMoveOffer(offer);
+                                                      dayState(m).setMoveOffer(offer);
                                                   }}));
     cases.push_back(panelCase("agent-ask", {[](brx::AppModel&, Loop& l) {
                                                 l.id = QStringLiteral("claude:ask");
@@ -271,9 +284,10 @@ const GalleryCases itemPanelCases{[] {
                                }}));
     cases.push_back(panelCase("next-prompt", {[](brx::AppModel& m, Loop& l) {
                                                   heldTurn(m, l);
-                                                  m.agents().setNextPromptSuggestions(
+                                                  agentsState(m).setNextPromptSuggestions(
                                                       {{kHeld,
-                                                        {QStringLiteral("Yes, run it all"), QStringLiteral("Not yet"),
+                                                        {QStringLiteral("Yes, run it all"),
+                                                         QStringLiteral("Not yet"),
                                                          QStringLiteral("Open a pull request")}}});
                                               }}));
     cases.push_back(panelCase("next-prompt-typed", {heldTurn, true, false, [](brx::ItemPanelModel& p) {

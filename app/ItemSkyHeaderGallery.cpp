@@ -8,17 +8,22 @@
 #include "app/GalleryMailReply.h"
 #include "app/GallerySkyMoment.h"
 #include "app/KitGallery.h"
-
-#include "itempanel/ItemSkyHeader.h"
 #include "model/AppModel.h"
+
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "itempanel/ItemBody.h"
+#include "itempanel/ItemSkyHeader.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
 #include "ui/Sky.h"
 #include "ui/SkyPhase.h"
-#include "itempanel/ItemBody.h"
 
 #include <QDateTime>
 #include <functional>
+#include <vector>
 
 namespace itemskyheadergallery {
 
@@ -36,13 +41,13 @@ brx::ItemSkyHeaderView* header(QObject& owner, const Setup& setup) {
     // goes after it, as the body's child.
     auto* model = new brx::AppModel;
     const brx::Timestamp now = galleryMomentIn(setup.phase);
-    model->core().exactNow = now;
-    model->core().setShownNow(now);
+    coreState(*model).exactNow = now;
+    coreState(*model).setShownNow(now);
     Loop card = galleryMailReply(QStringLiteral("header:dana"), now - 2 * 3600);
     card.link = brx::Url(QStringLiteral("https://mail.google.com/mail/u/0/#inbox/t1"));
     if (setup.change)
         setup.change(card);
-    model->core().setLoops({card});
+    coreState(*model).setLoops({card});
     auto* body = new brx::windows::ItemBody(*model, &owner);
     model->setParent(body);
     body->setGlassSea(setup.glassSeaHeader);

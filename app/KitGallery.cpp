@@ -1,15 +1,22 @@
 #include "app/KitGallery.h"
+#include "model/OwnedModel.h"
 
-#include "model/records/MeetingNotes.h"
+#include "foundation/Timestamp.h"
 #include "model/AgentSetupNote.h"
-#include "model/AppModel.h"
+#include "model/LoopEnums.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
+#include "model/Toast.h"
+#include "model/records/MeetingNotes.h"
 #include "model/records/PendingHandoff.h"
+#include "model/records/PeopleBook.h"
 #include "service/AgentPrompts.h"
 #include "ui/MessageQuote.h"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -210,7 +217,12 @@ std::vector<ComponentCase> kitGalleryCases() {
         TertiaryHint { shown: false; text: "hidden" }
     }
 })")},
-        {QStringLiteral("CardExtras"), QStringLiteral("primary-and-more"), {}, nullptr, {}, qml(extras(320, false))},
+        {QStringLiteral("CardExtras"),
+         QStringLiteral("primary-and-more"),
+         {},
+         nullptr,
+         {},
+         qml(extras(320, false))},
         {QStringLiteral("CardExtras"), QStringLiteral("more-only"), {}, nullptr, {}, qml(extras(40, false))},
         {QStringLiteral("CardExtras"), QStringLiteral("one-inline"), {}, nullptr, {}, qml(extras(320, true))},
         {QStringLiteral("CardExtras"), QStringLiteral("one-narrow"), {}, nullptr, {}, qml(extras(60, true))},
@@ -250,22 +262,43 @@ std::vector<ComponentCase> kitGalleryCases() {
     Avatar { name: "Claude Code"; symbol: "terminal"; size: 36 }
     Avatar { name: "Refused Photo"; photo: "http://127.0.0.1:9/p.png" }
 })")},
-        {QStringLiteral("MessageQuote"), QStringLiteral("folded"), QStringLiteral("MessageQuote"), quote(false), {}, {}},
-        {QStringLiteral("MessageQuote"), QStringLiteral("unfolded"), QStringLiteral("MessageQuote"), quote(true), {}, {}},
-        {QStringLiteral("MessageQuote"), QStringLiteral("short"), QStringLiteral("MessageQuote"),
+        {QStringLiteral("MessageQuote"),
+         QStringLiteral("folded"),
+         QStringLiteral("MessageQuote"),
+         quote(false),
+         {},
+         {}},
+        {QStringLiteral("MessageQuote"),
+         QStringLiteral("unfolded"),
+         QStringLiteral("MessageQuote"),
+         quote(true),
+         {},
+         {}},
+        {QStringLiteral("MessageQuote"),
+         QStringLiteral("short"),
+         QStringLiteral("MessageQuote"),
          [](QObject&) {
              return QVariantMap{{QStringLiteral("text"), brx::QuoteFold::messageText(QStringLiteral("Hi,\nThanks!"))},
                                 {QStringLiteral("lines"), 3},
                                 {QStringLiteral("width"), 380}};
          },
-         {}, {}},
-        {QStringLiteral("MeetingNotes"), QStringLiteral("reading"), QStringLiteral("MeetingNotesView"),
-         notes(brx::MeetingNotes::reading()), {}, {}},
-        {QStringLiteral("MeetingNotes"), QStringLiteral("found"), QStringLiteral("MeetingNotesView"),
-         notes(brx::MeetingNotes::found(QStringLiteral("- **Decided**: ship on Friday\n- Ana sends the _deck_\n- Mei "
-                                                       "checks the numbers\n- Jonas books the room\n- one more line"),
-                                        brx::Timestamp::now())),
-         {}, {}},
+         {},
+         {}},
+        {QStringLiteral("MeetingNotes"),
+         QStringLiteral("reading"),
+         QStringLiteral("MeetingNotesView"),
+         notes(brx::MeetingNotes::reading()),
+         {},
+         {}},
+        {QStringLiteral("MeetingNotes"),
+         QStringLiteral("found"),
+         QStringLiteral("MeetingNotesView"),
+         notes(brx::MeetingNotes::found(
+             QStringLiteral("- **Decided**: ship on Friday\n- Ana sends the _deck_\n- Mei "
+                            "checks the numbers\n- Jonas books the room\n- one more line"),
+             brx::Timestamp::now())),
+         {},
+         {}},
         {QStringLiteral("Countdown"), QStringLiteral("rings"), {}, nullptr, {}, qml(R"(Row {
     spacing: 10
     CountdownRing { fraction: -1 }
@@ -285,29 +318,43 @@ std::vector<ComponentCase> kitGalleryCases() {
     WorkingPulse { symbol: "sparkles"; color: Paper.paperAliasColorA; font.pointSize: 12 }
     WorkingPulse { symbol: "terminal"; color: Theme.secondary; font.pointSize: 12 }
 })")},
-        {QStringLiteral("AgentSetupNote"), QStringLiteral("succeeded"), QStringLiteral("AgentSetupNoteLabel"), note(true), {},
+        {QStringLiteral("AgentSetupNote"),
+         QStringLiteral("succeeded"),
+         QStringLiteral("AgentSetupNoteLabel"),
+         note(true),
+         {},
          {}},
-        {QStringLiteral("AgentSetupNote"), QStringLiteral("failed"), QStringLiteral("AgentSetupNoteLabel"), note(false), {},
+        {QStringLiteral("AgentSetupNote"),
+         QStringLiteral("failed"),
+         QStringLiteral("AgentSetupNoteLabel"),
+         note(false),
+         {},
          {}},
-        {QStringLiteral("AgentHookConfirmation"), QStringLiteral("claude-code"), {},
+        {QStringLiteral("AgentHookConfirmation"),
+         QStringLiteral("claude-code"),
+         {},
          [](QObject& owner) {
              auto* prompt = new brx::AgentHooksPrompt(&owner);
              prompt->setSource(QStringLiteral("claudeCode"));
              prompt->setFilePath(QStringLiteral("~/.claude/settings.json"));
              return QVariantMap{{QStringLiteral("prompt"), QVariant::fromValue(prompt)}};
          },
-         {}, dialogItem.arg(QStringLiteral("AgentHooksDialog"))},
-        {QStringLiteral("SignInHandoffPrompt"), QStringLiteral("shown"), {},
+         {},
+         dialogItem.arg(QStringLiteral("AgentHooksDialog"))},
+        {QStringLiteral("SignInHandoffPrompt"),
+         QStringLiteral("shown"),
+         {},
          [](QObject& owner) {
-             auto* model = new brx::AppModel(&owner);
+             auto* model = brx::newModel(&owner);
              brx::PendingHandoff handoff;
              handoff.session.email = QStringLiteral("ana@example.com");
              handoff.connections = {QStringLiteral("Google"), QStringLiteral("Slack")};
-             model->sources().setPendingHandoff(handoff);
+             sourcesState(*model).setPendingHandoff(handoff);
              auto* prompt = new brx::SignInHandoffPrompt(*model, &owner);
              return QVariantMap{{QStringLiteral("prompt"), QVariant::fromValue(prompt)}};
          },
-         {}, dialogItem.arg(QStringLiteral("SignInHandoffDialog"))},
+         {},
+         dialogItem.arg(QStringLiteral("SignInHandoffDialog"))},
     };
 }
 

@@ -1,10 +1,18 @@
 #include "app/KitGallery.h"
+#include "model/OwnedModel.h"
 
-#include "model/AppModel.h"
-#include "model/CoreState.h"
 #include "day/StanceLines.h"
+#include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/Toast.h"
+#include "model/records/PeopleBook.h"
+#include "model/records/Stance.h"
 
 #include <QByteArray>
+#include <functional>
+#include <optional>
+#include <vector>
 
 // The gallery's pictures of the card looks, section labels, scroll fades,
 // source logos, message cards, stance lines and pop-up menus.
@@ -56,13 +64,13 @@ QString cards(const char* flags, bool onSea) {
 // A card with `draft` and its stance, and the stance row that follows it.
 std::function<QVariantMap(QObject&)> draftStance(QString draft, std::optional<brx::Stance> stance) {
     return [draft, stance](QObject& owner) {
-        auto* model = new brx::AppModel(&owner);
+        auto* model = brx::newModel(&owner);
         brx::Loop card;
         card.id = QStringLiteral("c");
         card.title = QStringLiteral("Ana: can we move Thursday?");
         card.draft = draft;
         card.stance = stance;
-        model->core().setLoops({card});
+        coreState(*model).setLoops({card});
         auto* view = new brx::DraftStanceView(*model, QStringLiteral("c"), &owner);
         return QVariantMap{{QStringLiteral("stance"), QVariant::fromValue(view)}};
     };

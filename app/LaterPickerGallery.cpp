@@ -4,14 +4,18 @@
 
 #include "app/GalleryMailReply.h"
 #include "app/KitGallery.h"
+#include "model/OwnedModel.h"
 
+#include "foundation/Timestamp.h"
 #include "itempanel/LaterPicker.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/ModelParts.h"
 #include "model/records/Meeting.h"
 
 #include <QDateTime>
+#include <optional>
+#include <vector>
 
 namespace laterpickergallery {
 
@@ -24,14 +28,13 @@ brx::Timestamp pickerNow() {
 }
 
 brx::LaterPickerModel* picker(QObject& owner, bool withCard) {
-    auto* model = new brx::AppModel(&owner);
+    auto* model = brx::newModel(&owner);
     const brx::Timestamp now = pickerNow();
-    model->core().exactNow = now;
-    model->core().setShownNow(now);
+    coreState(*model).exactNow = now;
+    coreState(*model).setShownNow(now);
     Loop card = galleryMailReply(QStringLiteral("later:reply"), now - 3 * 3600);
     card.draft = QStringLiteral("Yes, Friday works.");
-    if (withCard)
-        model->core().setLoops({card});
+    if (withCard) coreState(*model).setLoops({card});
     brx::Meeting sync;
     sync.id = QStringLiteral("m-sync");
     sync.title = QStringLiteral("Weekly sync");
@@ -40,7 +43,7 @@ brx::LaterPickerModel* picker(QObject& owner, bool withCard) {
     sync.end = sync.start + 1800;
     if (card.counterpartEmail)
         sync.attendees.push_back({QString(), *card.counterpartEmail, std::nullopt, false});
-    model->core().setMeetings({sync});
+    coreState(*model).setMeetings({sync});
     return new brx::LaterPickerModel(*model, card.id, {}, &owner);
 }
 

@@ -5,17 +5,23 @@
 // a remote picture, which must show as plain text.
 
 #include "app/KitGallery.h"
+#include "model/OwnedModel.h"
 
-#include "model/records/GoogleAccount.h"
-#include "model/AppModel.h"
-#include "model/CoreState.h"
-#include "model/SourcesState.h"
-#include "state/Preferences.h"
-#include "model/records/LeftOut.h"
 #include "day/LeftOutLine.h"
+#include "foundation/Timestamp.h"
+#include "model/CoreState.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/SourcesState.h"
+#include "model/records/GoogleAccount.h"
+#include "model/records/LeftOut.h"
+#include "state/Preferences.h"
 
 #include <QDateTime>
 #include <QTimeZone>
+#include <functional>
+#include <optional>
+#include <vector>
 
 namespace leftoutgallery {
 
@@ -101,11 +107,11 @@ std::vector<LeftOut> hostileEntries() {
 
 brx::triage::LeftOutLineModel* lineModel(QObject& owner, const std::vector<LeftOut>& items, const QString& lead,
                                          bool open, bool showingAll) {
-    auto* model = new brx::AppModel(&owner);
+    auto* model = brx::newModel(&owner);
     const brx::Timestamp now = galleryNow();
-    model->core().exactNow = now;
-    model->core().setShownNow(now);
-    model->core().mutatePrefs([](brx::Preferences& p) {
+    coreState(*model).exactNow = now;
+    coreState(*model).setShownNow(now);
+    coreState(*model).mutatePrefs([](brx::Preferences& p) {
         p.demoMode = false;
         p.shutdownHour = 18;
         p.shutdownMinute = 0;
@@ -113,8 +119,8 @@ brx::triage::LeftOutLineModel* lineModel(QObject& owner, const std::vector<LeftO
     });
     brx::GoogleAccount account;
     account.email = kGalleryAccount;
-    model->sources().setGoogleAccounts({account});
-    model->sources().setLeftOut(items);
+    sourcesState(*model).setGoogleAccounts({account});
+    sourcesState(*model).setLeftOut(items);
     auto* line = new brx::triage::LeftOutLineModel(*model, &owner);
     line->setLead(lead);
     if (open)

@@ -4,22 +4,30 @@
 // a lapsed Google sign-in (with its fix) and of being offline (without).
 
 #include "app/KitGallery.h"
+#include "model/OwnedModel.h"
 
-#include "panel/ListNoticesView.h"
-#include "panel/PanelViewState.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/OfflineText.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/Problems.h"
 #include "model/SourcesState.h"
 #include "model/records/ArchivedAsk.h"
 #include "model/records/HeldTime.h"
 #include "model/records/MovedHold.h"
-#include "foundation/OfflineText.h"
+#include "panel/ListNoticesView.h"
+#include "panel/PanelViewState.h"
 #include "state/Preferences.h"
 
 #include <QDateTime>
 #include <QTimeZone>
+#include <functional>
+#include <vector>
 
 namespace listnoticesgallery {
 
@@ -30,10 +38,10 @@ brx::Timestamp noticesNow() {
 }
 
 brx::AppModel* noticesModel(QObject& owner) {
-    auto* model = new brx::AppModel(&owner);
-    model->core().exactNow = noticesNow();
-    model->core().setShownNow(noticesNow());
-    model->core().mutatePrefs([](brx::Preferences& p) { p.demoMode = false; });
+    auto* model = brx::newModel(&owner);
+    coreState(*model).exactNow = noticesNow();
+    coreState(*model).setShownNow(noticesNow());
+    coreState(*model).mutatePrefs([](brx::Preferences& p) { p.demoMode = false; });
     return model;
 }
 
@@ -68,10 +76,13 @@ void addNotices(QVariantMap& properties, QObject& owner, brx::AppModel& model, c
 QVariantMap holdClash(QObject& owner) {
     brx::AppModel* model = noticesModel(owner);
     const brx::Timestamp now = noticesNow();
-    model->day().setHeldTimes({brx::HeldTime{QStringLiteral("ev1"), QStringLiteral("Write the Q3 plan"), now + 3600,
-                                             now + 3 * 3600, QStringLiteral("card:plan"), false}});
-    model->day().setHoldClash(brx::MovedHold{QStringLiteral("ev1"), QStringLiteral("sam@northwind.example"),
-                                             {now + 3600, 7200}, {now + 29 * 3600, 7200}});
+    dayState(*model).setHeldTimes(
+        {brx::HeldTime{QStringLiteral("ev1"), QStringLiteral("Write the Q3 plan"), now + 3600, now + 3 * 3600,
+                       QStringLiteral("card:plan"), false}});
+    dayState(*model).setHoldClash(brx::MovedHold{QStringLiteral("ev1"),
+                                                 QStringLiteral("sam@northwind.example"),
+                                                 {now + 3600, 7200},
+                                                 {now + 29 * 3600, 7200}});
     QVariantMap properties;
     addNotices(properties, owner, *model);
     return properties;
@@ -79,11 +90,13 @@ QVariantMap holdClash(QObject& owner) {
 
 QVariantMap archived(QObject& owner) {
     brx::AppModel* model = noticesModel(owner);
-    model->core().setLoops({archivedReply("gallery:a1", "Dana Whitfield"), archivedReply("gallery:a2", "Bo Lind"),
-                            archivedReply("gallery:a3", "Ana Souza")});
-    model->sources().setArchivedAsking({brx::ArchivedAsk{QStringLiteral("gallery:a1"), QStringLiteral("m-gallery:a1")},
-                                        brx::ArchivedAsk{QStringLiteral("gallery:a2"), QStringLiteral("m-gallery:a2")},
-                                        brx::ArchivedAsk{QStringLiteral("gallery:a3"), QStringLiteral("m-gallery:a3")}});
+    coreState(*model).setLoops({archivedReply("gallery:a1", "Dana Whitfield"),
+                                archivedReply("gallery:a2", "Bo Lind"),
+                                archivedReply("gallery:a3", "Ana Souza")});
+    sourcesState(*model).setArchivedAsking(
+        {brx::ArchivedAsk{QStringLiteral("gallery:a1"), QStringLiteral("m-gallery:a1")},
+         brx::ArchivedAsk{QStringLiteral("gallery:a2"), QStringLiteral("m-gallery:a2")},
+         brx::ArchivedAsk{QStringLiteral("gallery:a3"), QStringLiteral("m-gallery:a3")}});
     QVariantMap properties;
     addNotices(properties, owner, *model);
     return properties;
@@ -92,12 +105,14 @@ QVariantMap archived(QObject& owner) {
 QVariantMap problems(QObject& owner) {
     QVariantMap properties;
     brx::AppModel* renew = noticesModel(owner);
-    renew->recordProblem(QStringLiteral("Google sign-in needs renewing. Reconnect in Settings \u2192 Accounts."),
-                         brx::ErrorSource::google(QStringLiteral("sam@northwind.example")));
+    recordProblem(*renew,
+                  QStringLiteral("Google sign-in needs renewing. Reconnect in Settings \u2192 Accounts."),
+                  brx::ErrorSource::google(QStringLiteral("sam@northwind.example")));
     addNotices(properties, owner, *renew);
     brx::AppModel* offline = noticesModel(owner);
-    offline->recordProblem(brx::offlineSentence(), brx::ErrorSource::google(QStringLiteral("sam@northwind.example")));
-    offline->sources().setLastSync(noticesNow() - 20 * 60);
+    recordProblem(*offline, brx::offlineSentence(),
+                  brx::ErrorSource::google(QStringLiteral("sam@northwind.example")));
+    sourcesState(*offline).setLastSync(noticesNow() - 20 * 60);
     addNotices(properties, owner, *offline, QStringLiteral("offline"));
     return properties;
 }

@@ -4,16 +4,23 @@
 
 #include "app/GallerySkyMoment.h"
 #include "app/KitGallery.h"
+#include "model/OwnedModel.h"
 
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/records/Person.h"
 #include "shell/MainWindowState.h"
 #include "state/Preferences.h"
 #include "ui/SkyPhase.h"
 
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace mainwindowgallery {
 
@@ -40,11 +47,11 @@ brx::Loop reply(const QString& id, const QString& title, const QString& counterp
 std::function<QVariantMap(QObject&)> pane(bool glass, std::function<void(brx::AppModel&)> setUp,
                                           std::optional<brx::SkyPhase> phase = std::nullopt) {
     return [glass, setUp = std::move(setUp), phase](QObject& owner) {
-        auto* model = new brx::AppModel(&owner);
+        auto* model = brx::newModel(&owner);
         const brx::Timestamp now = phase ? galleryMomentIn(*phase, QDate(2024, 6, 20)) : kPaneNow;
-        model->core().exactNow = now;
-        model->core().setShownNow(now);
-        model->core().mutatePrefs([glass](brx::Preferences& p) {
+        coreState(*model).exactNow = now;
+        coreState(*model).setShownNow(now);
+        coreState(*model).mutatePrefs([glass](brx::Preferences& p) {
             p.demoMode = false;
             p.glassSea = glass;
         });
@@ -57,35 +64,35 @@ std::function<QVariantMap(QObject&)> pane(bool glass, std::function<void(brx::Ap
 
 // Two replies that came a minute before the picture's moment.
 void items(brx::AppModel& model) {
-    const brx::Timestamp received = model.core().exactNow - 60;
-    model.addLoop(reply(QStringLiteral("gmail:1"), QStringLiteral("Lunch on Friday?"), QStringLiteral("Ana Lima"),
-                        QStringLiteral("ana@example.com"), received));
-    model.addLoop(reply(QStringLiteral("gmail:2"), QStringLiteral("Contract draft for the Zürich office"),
-                        QStringLiteral("Jonas"), QStringLiteral("jonas@example.com"), received));
+    const brx::Timestamp received = coreState(model).exactNow - 60;
+    addLoop(model, reply(QStringLiteral("gmail:1"), QStringLiteral("Lunch on Friday?"),
+                         QStringLiteral("Ana Lima"), QStringLiteral("ana@example.com"), received));
+    addLoop(model, reply(QStringLiteral("gmail:2"), QStringLiteral("Contract draft for the Zürich office"),
+                         QStringLiteral("Jonas"), QStringLiteral("jonas@example.com"), received));
 }
 
 // The items of a user with a connection (a coding agent's hooks): the beach
 // says how to open one.
 void itemsConnected(brx::AppModel& model) {
     items(model);
-    model.core().mutatePrefs([](brx::Preferences& p) { p.agentHooksSeen = true; });
+    coreState(model).mutatePrefs([](brx::Preferences& p) { p.agentHooksSeen = true; });
 }
 
 void focused(brx::AppModel& model) {
     items(model);
-    model.core().setFocusedLoopID(QStringLiteral("gmail:1"));
+    coreState(model).setFocusedLoopID(QStringLiteral("gmail:1"));
 }
 
 void fromPersonPage(brx::AppModel& model) {
     focused(model);
-    model.list().setPersonOpen(
+    listState(model).setPersonOpen(
         brx::Person{QStringLiteral("Ana Lima"), QStringLiteral("ana@example.com"), std::nullopt});
-    model.list().setPageItemID(QStringLiteral("gmail:1"));
+    listState(model).setPageItemID(QStringLiteral("gmail:1"));
 }
 
 void previousView(brx::AppModel& model) {
     focused(model);
-    model.core().mutatePrefs([](brx::Preferences& p) { p.previousItemViewChoice = true; });
+    coreState(model).mutatePrefs([](brx::Preferences& p) { p.previousItemViewChoice = true; });
 }
 
 std::vector<ComponentCase> mainWindowCases() {
@@ -132,7 +139,7 @@ std::vector<ComponentCase> mainWindowCases() {
         c("glass-item-dusk", true, focused, brx::SkyPhase::dusk),
         c("glass-item-night", true, focused, brx::SkyPhase::night),
         c("glass-from-person", true, fromPersonPage),
-        c("glass-history", true, [](brx::AppModel& m) { m.list().setHistoryOpen(true); }),
+        c("glass-history", true, [](brx::AppModel& m) { listState(m).setHistoryOpen(true); }),
     };
 }
 

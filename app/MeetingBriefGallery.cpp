@@ -4,16 +4,28 @@
 // named, with open items and notes or with nothing open.
 
 #include "app/KitGallery.h"
+#include "model/OwnedModel.h"
 
 #include "capture/AskAnywhere.h"
 #include "capture/AskAnywhereView.h"
 #include "capture/MeetingBriefView.h"
 #include "capture/NotchShapeItem.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelParts.h"
+#include "model/records/Meeting.h"
+#include "model/records/PeopleBook.h"
+#include "model/records/Person.h"
 
 #include <QDateTime>
+#include <functional>
+#include <optional>
+#include <vector>
 
 namespace meetingbriefgallery {
 
@@ -69,9 +81,9 @@ MeetingBrief brief(bool withLink) {
 }
 
 brx::AppModel* galleryModel(QObject& owner) {
-    auto* model = new brx::AppModel(&owner);
-    model->core().exactNow = galleryNow();
-    model->core().setShownNow(galleryNow());
+    auto* model = brx::newModel(&owner);
+    coreState(*model).exactNow = galleryNow();
+    coreState(*model).setShownNow(galleryNow());
     return model;
 }
 

@@ -5,16 +5,22 @@
 // as text.
 
 #include "app/KitGallery.h"
+#include "model/OwnedModel.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/Loop.h"
+#include "model/ModelParts.h"
 #include "model/records/DriveFile.h"
 #include "model/records/LastEmailLook.h"
 #include "model/records/Meeting.h"
 #include "model/records/MeetingMove.h"
 #include "panel/MeetingCard.h"
+#include <optional>
+#include <vector>
 
 namespace meetingcardgallery {
 
@@ -38,9 +44,9 @@ Loop cardItem(const char* id, Loop::Kind kind, const char* title, const char* wh
 enum class CardState { soon, now, related };
 
 brx::MeetingCardView* cardView(QObject& owner, CardState state) {
-    auto* model = new brx::AppModel(&owner);
-    model->core().exactNow = kCardNow;
-    model->core().setShownNow(kCardNow);
+    auto* model = brx::newModel(&owner);
+    coreState(*model).exactNow = kCardNow;
+    coreState(*model).setShownNow(kCardNow);
     brx::Meeting meeting;
     meeting.id = QStringLiteral("m1");
     meeting.title = QStringLiteral("Quarterly planning <b>with Acme</b>");
@@ -55,24 +61,30 @@ brx::MeetingCardView* cardView(QObject& owner, CardState state) {
                          {QStringLiteral("Bo Berg"), QStringLiteral("bo@acme.com"), std::nullopt, false},
                          {QString(), QStringLiteral("cy@acme.com"), std::nullopt, false},
                          {QStringLiteral("Di Ko"), QStringLiteral("di@acme.com"), std::nullopt, false}};
-    model->core().setMeetings({meeting});
-    model->day().setLastEmails(
+    coreState(*model).setMeetings({meeting});
+    dayState(*model).setLastEmails(
         {{QStringLiteral("dana@acme.com"),
-          brx::LastEmailLook{brx::LastEmail{QStringLiteral("Budget <img src=x> for Q3"), kCardNow - 86400}, kCardNow}},
+          brx::LastEmailLook{brx::LastEmail{QStringLiteral("Budget <img src=x> for Q3"), kCardNow - 86400},
+                             kCardNow}},
          {QStringLiteral("bo@acme.com"), brx::LastEmailLook{std::nullopt, kCardNow}}});
     if (state == CardState::soon)
-        model->day().setSharedForMeeting(
+        dayState(*model).setSharedForMeeting(
             {{QStringLiteral("dana@acme.com"),
-              {brx::DriveFile{QStringLiteral("f1"), QStringLiteral("Q3 plan"), QStringLiteral("application/vnd.google-apps.document"),
-                              brx::Url{QStringLiteral("https://docs.google.com/document/d/1")}, kCardNow - 7200}}}});
+              {brx::DriveFile{QStringLiteral("f1"), QStringLiteral("Q3 plan"),
+                              QStringLiteral("application/vnd.google-apps.document"),
+                              brx::Url{QStringLiteral("https://docs.google.com/document/d/1")},
+                              kCardNow - 7200}}}});
     if (state == CardState::now)
-        model->day().setMeetingNotes({{QStringLiteral("meeting:m1"), brx::MeetingNotes::reading()}});
+        dayState(*model).setMeetingNotes({{QStringLiteral("meeting:m1"), brx::MeetingNotes::reading()}});
     if (state == CardState::related) {
-        model->core().setLoops(
-            {cardItem("gmail:1", Loop::Kind::reply, "Budget for the <b>spring</b> launch", "Dana Whitfield", "dana@acme.com"),
+        coreState(*model).setLoops(
+            {cardItem("gmail:1", Loop::Kind::reply, "Budget for the <b>spring</b> launch", "Dana Whitfield",
+                      "dana@acme.com"),
              cardItem("gmail:2", Loop::Kind::followUp, "Signed contract", "Bo Berg", "bo@acme.com"),
-             cardItem("reminder:1", Loop::Kind::reminder, "Ask about the hiring plan", "Dana Whitfield", "dana@acme.com")});
-        model->day().setMeetingMoves({{QStringLiteral("m1"), brx::MeetingMove{meeting.start - 3600, kCardNow - 600}}});
+             cardItem("reminder:1", Loop::Kind::reminder, "Ask about the hiring plan", "Dana Whitfield",
+                      "dana@acme.com")});
+        dayState(*model).setMeetingMoves(
+            {{QStringLiteral("m1"), brx::MeetingMove{meeting.start - 3600, kCardNow - 600}}});
     }
     return new brx::MeetingCardView(*model, meeting, &owner);
 }

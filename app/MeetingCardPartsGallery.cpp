@@ -7,16 +7,26 @@
 // markup that must show as text.
 
 #include "app/KitGallery.h"
+#include "model/OwnedModel.h"
 
 #include "card/CardView.h"
 #include "card/MeetingCardParts.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/PromiseRef.h"
 #include "model/records/MeetingMove.h"
+#include "model/records/SendReport.h"
 #include "state/Preferences.h"
+#include <optional>
+#include <vector>
 
 namespace meetingcardpartsgallery {
 
@@ -100,11 +110,11 @@ QString longPlan() {
 }
 
 brx::AppModel* partsModel(QObject& owner, PartsState state) {
-    auto* model = new brx::AppModel(&owner);
-    model->core().exactNow = kPartsNow;
-    model->core().setShownNow(kPartsNow);
-    model->agents().grokBotLinkHandler = true;
-    model->core().mutatePrefs([](brx::Preferences& p) { p.codingAgent = QStringLiteral("grokBot"); });
+    auto* model = brx::newModel(&owner);
+    coreState(*model).exactNow = kPartsNow;
+    coreState(*model).setShownNow(kPartsNow);
+    agentsState(*model).grokBotLinkHandler = true;
+    coreState(*model).mutatePrefs([](brx::Preferences& p) { p.codingAgent = QStringLiteral("grokBot"); });
     std::vector<Loop> loops;
     if (state == PartsState::slackOffer)
         loops.push_back(recapLoop(std::nullopt, std::nullopt));
@@ -123,7 +133,7 @@ brx::AppModel* partsModel(QObject& owner, PartsState state) {
         loops.push_back(waitLoop("owed:ev-1:2", "Bo Berg", "Sign the contract", "Friday"));
         loops.push_back(waitLoop("owed:ev-1:3", "", "Share the <i>numbers</i>", nullptr));
     }
-    model->core().setLoops(std::move(loops));
+    coreState(*model).setLoops(std::move(loops));
     return model;
 }
 
@@ -150,7 +160,7 @@ ComponentCase recapCardCase(const char* name, bool moved) {
             [moved](QObject& owner) {
                 brx::AppModel* model = partsModel(owner, PartsState::waits);
                 if (moved)
-                    model->day().setMeetingMoves(
+                    dayState(*model).setMeetingMoves(
                         {{QStringLiteral("ev-1"), brx::MeetingMove{kPartsNow - 9000, kPartsNow - 7200}}});
                 auto* view = new brx::LoopCardView(*model, QStringLiteral("recap:ev-1"), &owner);
                 view->setFocused(true);

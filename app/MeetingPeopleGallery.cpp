@@ -4,23 +4,28 @@
 // must show as text.
 
 #include "app/KitGallery.h"
+#include "model/OwnedModel.h"
 
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/ModelParts.h"
 #include "model/records/DriveFile.h"
 #include "model/records/LastEmailLook.h"
 #include "model/records/Meeting.h"
 #include "panel/MeetingPeoplePanel.h"
+#include <optional>
+#include <vector>
 
 namespace meetingpeoplegallery {
 
 constexpr brx::Timestamp kPeopleNow{800000000};
 
 brx::MeetingPeoplePanelView* peopleView(QObject& owner) {
-    auto* model = new brx::AppModel(&owner);
-    model->core().exactNow = kPeopleNow;
-    model->core().setShownNow(kPeopleNow);
+    auto* model = brx::newModel(&owner);
+    coreState(*model).exactNow = kPeopleNow;
+    coreState(*model).setShownNow(kPeopleNow);
     brx::Meeting meeting;
     meeting.id = QStringLiteral("m1");
     meeting.title = QStringLiteral("Quarterly planning");
@@ -30,17 +35,19 @@ brx::MeetingPeoplePanelView* peopleView(QObject& owner) {
                          {QStringLiteral("Bo Berg"), QStringLiteral("bo@acme.com"), std::nullopt, false},
                          {QString(), QStringLiteral("cy@acme.com"), std::nullopt, false},
                          {QStringLiteral("Di <b>Ko</b>"), QStringLiteral("di@acme.com"), std::nullopt, false}};
-    model->core().setMeetings({meeting});
-    model->day().setLastEmails(
+    coreState(*model).setMeetings({meeting});
+    dayState(*model).setLastEmails(
         {{QStringLiteral("dana@acme.com"),
-          brx::LastEmailLook{brx::LastEmail{QStringLiteral("Budget <img src=x> for Q3"), kPeopleNow - 86400}, kPeopleNow}},
+          brx::LastEmailLook{brx::LastEmail{QStringLiteral("Budget <img src=x> for Q3"), kPeopleNow - 86400},
+                             kPeopleNow}},
          {QStringLiteral("bo@acme.com"), brx::LastEmailLook{std::nullopt, kPeopleNow}},
          {QStringLiteral("cy@acme.com"), brx::LastEmailLook{std::nullopt, kPeopleNow}}});
-    model->day().setSharedForMeeting(
+    dayState(*model).setSharedForMeeting(
         {{QStringLiteral("dana@acme.com"),
-          {brx::DriveFile{QStringLiteral("f1"), QStringLiteral("Q3 plan for the spring launch and the one after it"),
-                          QStringLiteral("application/vnd.google-apps.spreadsheet"),
-                          brx::Url{QStringLiteral("https://docs.google.com/spreadsheets/d/1")}, kPeopleNow - 7200}}}});
+          {brx::DriveFile{
+              QStringLiteral("f1"), QStringLiteral("Q3 plan for the spring launch and the one after it"),
+              QStringLiteral("application/vnd.google-apps.spreadsheet"),
+              brx::Url{QStringLiteral("https://docs.google.com/spreadsheets/d/1")}, kPeopleNow - 7200}}}});
     auto* view = new brx::MeetingPeoplePanelView(*model, &owner);
     view->setMeeting(meeting);
     return view;

@@ -5,14 +5,20 @@
 // that must show as text.
 
 #include "app/KitGallery.h"
+#include "model/OwnedModel.h"
 
-#include "panel/MeetingStrip.h"
-#include "model/records/Meeting.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
-#include "model/records/DriveFile.h"
 #include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/records/DriveFile.h"
+#include "model/records/Meeting.h"
+#include "panel/MeetingStrip.h"
+#include <optional>
+#include <vector>
 
 namespace meetingstripgallery {
 
@@ -34,12 +40,13 @@ Loop stripItem(const char* id, Loop::Kind kind, const char* title) {
 }
 
 brx::MeetingStripView* stripView(QObject& owner, bool joinable, bool shared) {
-    auto* model = new brx::AppModel(&owner);
-    model->core().exactNow = kStripNow;
-    model->core().setShownNow(kStripNow);
-    model->core().setLoops({stripItem("gmail:1", Loop::Kind::reply, "Budget for the <b>spring</b> launch"),
-                            stripItem("gmail:2", Loop::Kind::followUp, "Signed contract"),
-                            stripItem("reminder:1", Loop::Kind::reminder, "Ask about the hiring plan")});
+    auto* model = brx::newModel(&owner);
+    coreState(*model).exactNow = kStripNow;
+    coreState(*model).setShownNow(kStripNow);
+    coreState(*model).setLoops(
+        {stripItem("gmail:1", Loop::Kind::reply, "Budget for the <b>spring</b> launch"),
+         stripItem("gmail:2", Loop::Kind::followUp, "Signed contract"),
+         stripItem("reminder:1", Loop::Kind::reminder, "Ask about the hiring plan")});
     brx::Meeting meeting;
     meeting.id = QStringLiteral("m1");
     meeting.title = QStringLiteral("Quarterly planning");
@@ -48,16 +55,19 @@ brx::MeetingStripView* stripView(QObject& owner, bool joinable, bool shared) {
     if (joinable)
         meeting.joinURL = brx::Url{QStringLiteral("https://meet.example.com/abc")};
     meeting.attendees = {{QStringLiteral("Dana Whitfield"), QStringLiteral("dana@acme.com"), std::nullopt, false}};
-    model->core().setMeetings({meeting});
+    coreState(*model).setMeetings({meeting});
     if (shared)
-        model->day().setSharedForMeeting(
+        dayState(*model).setSharedForMeeting(
             {{QStringLiteral("dana@acme.com"),
-              {brx::DriveFile{QStringLiteral("f1"), QStringLiteral("Spring <i>launch</i> plan, second draft with the budget"),
+              {brx::DriveFile{QStringLiteral("f1"),
+                              QStringLiteral("Spring <i>launch</i> plan, second draft with the budget"),
                               QStringLiteral("application/vnd.google-apps.document"),
-                              brx::Url{QStringLiteral("https://docs.google.com/document/d/1")}, kStripNow - 7200},
+                              brx::Url{QStringLiteral("https://docs.google.com/document/d/1")},
+                              kStripNow - 7200},
                brx::DriveFile{QStringLiteral("f2"), QStringLiteral("Older sheet"),
                               QStringLiteral("application/vnd.google-apps.spreadsheet"),
-                              brx::Url{QStringLiteral("https://docs.google.com/spreadsheets/d/2")}, kStripNow - 86400}}}});
+                              brx::Url{QStringLiteral("https://docs.google.com/spreadsheets/d/2")},
+                              kStripNow - 86400}}}});
     return new brx::MeetingStripView(*model, meeting, false, &owner);
 }
 

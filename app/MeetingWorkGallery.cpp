@@ -4,13 +4,22 @@
 // markup that must show as text.
 
 #include "app/KitGallery.h"
+#include "model/OwnedModel.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/PromiseRef.h"
 #include "model/records/Meeting.h"
 #include "panel/MeetingWork.h"
+#include <optional>
+#include <vector>
 
 namespace meetingworkgallery {
 
@@ -34,7 +43,7 @@ Loop workItem(const char* id, Loop::Kind kind, const char* title) {
 enum class WorkState { before, during, after };
 
 brx::MeetingWorkView* workView(QObject& owner, WorkState state) {
-    auto* model = new brx::AppModel(&owner);
+    auto* model = brx::newModel(&owner);
     brx::Meeting meeting;
     meeting.id = QStringLiteral("m1");
     meeting.title = QStringLiteral("Quarterly planning <b>with Acme</b>");
@@ -46,9 +55,9 @@ brx::MeetingWorkView* workView(QObject& owner, WorkState state) {
                          {QStringLiteral("Bo Berg"), QStringLiteral("bo@acme.com"), std::nullopt, false},
                          {QString(), QStringLiteral("cy@acme.com"), std::nullopt, false},
                          {QStringLiteral("Di Ko"), QStringLiteral("di@acme.com"), std::nullopt, false}};
-    model->core().exactNow = kWorkNow;
-    model->core().setShownNow(kWorkNow);
-    model->core().setMeetings({meeting});
+    coreState(*model).exactNow = kWorkNow;
+    coreState(*model).setShownNow(kWorkNow);
+    coreState(*model).setMeetings({meeting});
     std::vector<Loop> loops{workItem("gmail:1", Loop::Kind::reply, "RE: Budget for the <b>spring</b> launch"),
                             workItem("gmail:2", Loop::Kind::followUp, "[acme] Fwd: Signed contract"),
                             workItem("reminder:1", Loop::Kind::reminder, "Ask about the hiring plan")};
@@ -71,10 +80,11 @@ brx::MeetingWorkView* workView(QObject& owner, WorkState state) {
         owed.promise = promise;
         loops.push_back(owed);
     }
-    model->core().setLoops(std::move(loops));
+    coreState(*model).setLoops(std::move(loops));
     if (state == WorkState::before)
-        model->day().setMeetingNotes({{QStringLiteral("meeting:m1"),
-                                       brx::MeetingNotes::found(QStringLiteral("Dana asked for the <i>Q3</i> numbers."), kWorkNow)}});
+        dayState(*model).setMeetingNotes(
+            {{QStringLiteral("meeting:m1"),
+              brx::MeetingNotes::found(QStringLiteral("Dana asked for the <i>Q3</i> numbers."), kWorkNow)}});
     auto* view = new brx::MeetingWorkView(*model, meeting, &owner);
     if (state == WorkState::during)
         view->togglePoint(QStringLiteral("gmail:1"));

@@ -3,23 +3,29 @@
 // item in focus and with none.
 
 #include "app/KitGallery.h"
+#include "model/OwnedModel.h"
 
-#include "model/AppModel.h"
-#include "model/records/CalendarDayNumber.h"
+#include "foundation/Url.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
-#include "shell/MenuBar.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/records/CalendarDayNumber.h"
+#include "model/records/Meeting.h"
 #include "model/records/MenuState.h"
+#include "shell/MenuBar.h"
 #include "state/Preferences.h"
+#include <functional>
+#include <vector>
 
 namespace menugallery {
 
 // A model in the glass look with an item in focus in the item panel, or
 // with nothing picked; the menus read it.
 QVariantMap boundModel(QObject& owner, bool picked) {
-    auto* model = new brx::AppModel(&owner);
-    model->core().mutatePrefs([](brx::Preferences& p) { p.glassSea = true; });
+    auto* model = brx::newModel(&owner);
+    coreState(*model).mutatePrefs([](brx::Preferences& p) { p.glassSea = true; });
     brx::Loop loop;
     loop.id = QStringLiteral("gallery-item");
     loop.title = QStringLiteral("Budget review for Q3");
@@ -27,12 +33,12 @@ QVariantMap boundModel(QObject& owner, bool picked) {
     loop.counterpartEmail = QStringLiteral("ana@example.com");
     loop.link = brx::Url(QStringLiteral("https://mail.google.com/mail/u/0/#inbox/1"));
     loop.draft = QStringLiteral("Looks good to me.");
-    model->core().setLoops({loop});
-    if (picked)
-        model->core().setFocusedLoopID(loop.id);
-    model->list().mutateMenu([](brx::MenuState& m) { m.itemPanel = m.listHasKeys = m.sidebarShown = true; });
+    coreState(*model).setLoops({loop});
+    if (picked) coreState(*model).setFocusedLoopID(loop.id);
+    listState(*model).mutateMenu(
+        [](brx::MenuState& m) { m.itemPanel = m.listHasKeys = m.sidebarShown = true; });
     // The plan of the day has begun, whatever the time the gallery runs at.
-    model->day().setPlanStartedDay(brx::Calendar::current().dayNumber(model->core().exactNow));
+    dayState(*model).setPlanStartedDay(brx::Calendar::current().dayNumber(coreState(*model).exactNow));
     brx::MenuBar::shared().bind(*model);
     return {};
 }

@@ -4,17 +4,25 @@
 // question.
 
 #include "app/KitGallery.h"
+#include "model/OwnedModel.h"
 
 #include "agents/AgentGlance.h"
 #include "agents/NextPromptComposer.h"
 #include "card/CardView.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentRefs.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/FixRecords.h"
 #include "model/Loop.h"
+#include "model/ModelParts.h"
 #include "model/PromiseRef.h"
+#include "model/Toast.h"
+#include "model/records/CardWork.h"
 
 #include <QDir>
+#include <vector>
 
 namespace nextpromptgallery {
 
@@ -45,14 +53,16 @@ Loop heldCard() {
 }
 
 brx::AppModel* heldModel(QObject& owner, bool suggestions) {
-    auto* model = new brx::AppModel(&owner);
-    model->core().exactNow = kNow;
-    model->core().setShownNow(kNow);
-    model->core().setLoops({heldCard()});
-    model->agents().setHeldForPrompt({kHeld});
+    auto* model = brx::newModel(&owner);
+    coreState(*model).exactNow = kNow;
+    coreState(*model).setShownNow(kNow);
+    coreState(*model).setLoops({heldCard()});
+    agentsState(*model).setHeldForPrompt({kHeld});
     if (suggestions)
-        model->agents().setNextPromptSuggestions(
-            {{kHeld, {QStringLiteral("Yes, go ahead"), QStringLiteral("Not yet"), QStringLiteral("Open a PR for it")}}});
+        agentsState(*model).setNextPromptSuggestions(
+            {{kHeld,
+              {QStringLiteral("Yes, go ahead"), QStringLiteral("Not yet"),
+               QStringLiteral("Open a PR for it")}}});
     return model;
 }
 
@@ -97,9 +107,9 @@ ComponentCase heldCardCase() {
 // An approval to run the tests, beside the promise it works on and an edit
 // it was allowed; a question from the same session.
 brx::AgentGlanceModel* glanceOf(QObject& owner, bool question) {
-    auto* model = new brx::AppModel(&owner);
-    model->core().exactNow = kNow;
-    model->core().setShownNow(kNow);
+    auto* model = brx::newModel(&owner);
+    coreState(*model).exactNow = kNow;
+    coreState(*model).setShownNow(kNow);
     brx::AgentRef agent;
     agent.sessionId = QStringLiteral("s1");
     agent.cwd = QDir::tempPath() + QStringLiteral("/code/rocket");
@@ -144,7 +154,7 @@ brx::AgentGlanceModel* glanceOf(QObject& owner, bool question) {
         agent.detail = QStringLiteral("git push --force origin main");
     }
     ask.agent = agent;
-    model->core().setLoops({promise, edit, ask});
+    coreState(*model).setLoops({promise, edit, ask});
     return new brx::AgentGlanceModel(*model, ask.id, &owner);
 }
 

@@ -9,22 +9,32 @@
 #include "app/GalleryStillClock.h"
 #include "app/GalleryThenTray.h"
 #include "app/KitGallery.h"
+#include "model/AppModel.h"
 
 #include "day/StanceLines.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "itempanel/ItemBody.h"
 #include "itempanel/ThenTray.h"
 #include "model/Activity.h"
-#include "model/AppModel.h"
+#include "model/AgentRefs.h"
 #include "model/AppWiring.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/PromiseRef.h"
 #include "model/records/AgentWork.h"
+#include "model/records/Stance.h"
 #include "triage/WorkingAgent.h"
 
 #include <QUuid>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace nextstepsgallery {
 
@@ -62,7 +72,7 @@ brx::ThenTrayView* tray(QObject& owner, const std::function<void(brx::AppModel&)
     auto* holder = new GalleryTrayHolder(&owner);
     holder->model.reset(newStillModel());
     fill(*holder->model);
-    const QString id = holder->model->core().loops().front().id;
+    const QString id = coreState(*holder->model).loops().front().id;
     holder->body = std::make_unique<brx::windows::ItemBody>(*holder->model);
     holder->body->setLoopId(id);
     brx::windows::ThenFit fit;
@@ -88,7 +98,7 @@ void promiseAndNudge(brx::AppModel& model) {
                                 "the cover too?\n\nSam");
     Loop earlier = danasPromise("steps:venues", "The venue shortlist for the launch", 3 * 86400);
     earlier.agentRun.reset();
-    model.core().setLoops({card, earlier});
+    coreState(model).setLoops({card, earlier});
 }
 
 void agentRunning(brx::AppModel& model) {
@@ -99,8 +109,8 @@ void agentRunning(brx::AppModel& model) {
     work.project = QStringLiteral("launch");
     work.since = now() - 12 * 60;
     work.heardAt = now() - 30;
-    model.core().setLoops({card, venues});
-    model.core().setAgentsWorking({{venues.agentRun->sessionId, work}});
+    coreState(model).setLoops({card, venues});
+    coreState(model).setAgentsWorking({{venues.agentRun->sessionId, work}});
 }
 
 void goAhead(brx::AppModel& model) {
@@ -122,7 +132,7 @@ void goAhead(brx::AppModel& model) {
         steps.push_back(step);
     }
     card.steps = steps;
-    model.core().setLoops({card});
+    coreState(model).setLoops({card});
 }
 
 void pastOnly(brx::AppModel& model) {
@@ -143,8 +153,8 @@ void pastOnly(brx::AppModel& model) {
     sent.gmail = thread;
     sent.title = QStringLiteral("Re: Catering for the launch");
     sent.text = QStringLiteral("Booked the caterer for 80.");
-    model.core().setLoops({card, waiting, other});
-    model.list().setActivity({sent});
+    coreState(model).setLoops({card, waiting, other});
+    listState(model).setActivity({sent});
 }
 
 // The stance line under a committing draft, with "Hold instead".
@@ -157,7 +167,7 @@ ComponentCase stanceSwap() {
                 card.draft = QStringLiteral("Yes, Thursday at 10 works.");
                 card.stance = brx::Stance{QStringLiteral("Says yes to Thursday"), true, card.draft.value(),
                                           std::nullopt};
-                model->core().setLoops({card});
+                coreState(*model).setLoops({card});
                 auto* view = new brx::DraftStanceView(*model, card.id, &owner);
                 return QVariantMap{{QStringLiteral("stance"), QVariant::fromValue(view)}};
             },

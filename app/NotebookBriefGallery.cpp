@@ -5,12 +5,22 @@
 
 #include "app/GalleryDefaults.h"
 #include "app/KitGallery.h"
+#include "model/OwnedModel.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "model/AgentDecision.h"
+#include "model/AppModelEnv.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/PromiseRef.h"
 #include "model/records/LastEmailLook.h"
+#include "model/records/Meeting.h"
 #include "model/records/MeetingNotes.h"
 #include "windows/pages/NotebookBrief.h"
 #include "windows/pages/NotebookEnded.h"
@@ -19,6 +29,9 @@
 #include "windows/pages/VoiceDictation.h"
 
 #include <QDateTime>
+#include <functional>
+#include <optional>
+#include <vector>
 
 namespace notebookbriefgallery {
 
@@ -31,12 +44,12 @@ brx::Timestamp galleryNow() {
 brx::AppModel* galleryModel(QObject& owner, bool notesOn) {
     auto* defaults = new GalleryDefaults(&owner);
     defaults->defaults.set(QString::fromLatin1(brx::windows::kMeetingNotesPreviewKey), true);
-    brx::AppModel::Env env;
+    brx::AppModelEnv env;
     env.defaults = &defaults->defaults;
-    auto* model = new brx::AppModel(env, &owner);
-    model->core().exactNow = galleryNow();
-    model->core().setShownNow(galleryNow());
-    model->core().mutatePrefs([notesOn](brx::Preferences& p) {
+    auto* model = brx::newModel(env, &owner);
+    coreState(*model).exactNow = galleryNow();
+    coreState(*model).setShownNow(galleryNow());
+    coreState(*model).mutatePrefs([notesOn](brx::Preferences& p) {
         p.meetingNotes = notesOn;
         p.demoMode = false;
     });
@@ -81,28 +94,30 @@ std::function<QVariantMap(QObject&)> briefPane(BriefState state) {
         brx::Loop promise = card("p1", brx::Loop::Kind::promise, "Send the <pricing> sheet", "Ana Lima", "ana@lima.example");
         brx::Loop reply = card("r1", brx::Loop::Kind::reply, "Re: Contract for the pilot", "Ana Lima", "ana@lima.example");
         brx::Loop waiting = card("w1", brx::Loop::Kind::followUp, "The signed order form", "Bo Berg", "bo@berg.example");
-        model->core().setLoops({promise, reply, waiting});
-        model->day().setLastEmails(
+        coreState(*model).setLoops({promise, reply, waiting});
+        dayState(*model).setLastEmails(
             {{QStringLiteral("ana@lima.example"),
-              brx::LastEmailLook{brx::LastEmail{QStringLiteral("Pilot scope"), galleryNow() - 3 * 86400}, galleryNow()}},
+              brx::LastEmailLook{brx::LastEmail{QStringLiteral("Pilot scope"), galleryNow() - 3 * 86400},
+                                 galleryNow()}},
              {QStringLiteral("bo@berg.example"), brx::LastEmailLook{std::nullopt, galleryNow()}}});
         brx::Meeting meeting = comingMeeting();
         if (state == BriefState::lastTime) {
             meeting.start = galleryNow() + 2 * 3600;
             meeting.end = meeting.start + 1800;
-            model->day().setMeetingNotes(
+            dayState(*model).setMeetingNotes(
                 {{QStringLiteral("meeting:") + meeting.id,
-                  brx::MeetingNotes::found(QStringLiteral("Ana wants the pilot priced per seat [[1]](note-1)\n"
-                                                          "Bo asked for the security review first\n"
-                                                          "Next check-in after the order form is signed"),
-                                           galleryNow() - 600)}});
+                  brx::MeetingNotes::found(
+                      QStringLiteral("Ana wants the pilot priced per seat [[1]](note-1)\n"
+                                     "Bo asked for the security review first\n"
+                                     "Next check-in after the order form is signed"),
+                      galleryNow() - 600)}});
             brx::DriveFile file;
             file.id = QStringLiteral("f1");
             file.name = QStringLiteral("Lima pilot proposal");
             file.link = brx::Url(QStringLiteral("https://docs.google.com/document/d/1"));
-            model->day().setSharedForMeeting({{QStringLiteral("ana@lima.example"), {file}}});
+            dayState(*model).setSharedForMeeting({{QStringLiteral("ana@lima.example"), {file}}});
         }
-        model->core().setMeetings({meeting});
+        coreState(*model).setMeetings({meeting});
         auto* dictation = new brx::windows::Dictation(&owner);
         auto* pane = new brx::windows::MeetingBriefPane(*model, *galleryRecorder(owner), meeting, &owner, dictation);
         return QVariantMap{{QStringLiteral("pane"), QVariant::fromValue(pane)}};
@@ -151,8 +166,7 @@ std::function<QVariantMap(QObject&)> endedPane(EndedState state) {
             {brx::MeetingPerson{QStringLiteral("Ana Lima"), QStringLiteral("ana@lima.example"), std::nullopt, false},
              brx::MeetingPerson{QStringLiteral("Bo Berg"), QStringLiteral("bo@berg.example"), std::nullopt, false}},
             std::nullopt};
-        if (state == EndedState::offer)
-            model->core().setLoops(meetingCards(meeting));
+        if (state == EndedState::offer) coreState(*model).setLoops(meetingCards(meeting));
         auto* dictation = new brx::windows::Dictation(&owner);
         auto* pane = new brx::windows::MeetingEndedPane(*model, *galleryRecorder(owner), meeting, &owner, dictation);
         return QVariantMap{{QStringLiteral("pane"), QVariant::fromValue(pane)}};

@@ -4,14 +4,23 @@
 // the delete confirmation.
 
 #include "app/KitGallery.h"
+#include "model/OwnedModel.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "meetings/MeetingStore.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/Toast.h"
 #include "windows/pages/MeetingNotesPane.h"
 
 #include <QDateTime>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace notebookgallery {
 
@@ -74,16 +83,16 @@ brx::Loop recapCard() {
 
 std::function<QVariantMap(QObject&)> notesPane(NotesState state) {
     return [state](QObject& owner) {
-        auto* model = new brx::AppModel(&owner);
-        model->core().exactNow = galleryNow();
-        model->core().setShownNow(galleryNow());
+        auto* model = brx::newModel(&owner);
+        coreState(*model).exactNow = galleryNow();
+        coreState(*model).setShownNow(galleryNow());
         if (state == NotesState::full || state == NotesState::recap)
-            model->core().setLoops({toDo("promise:", "Send the beta build to the partners", "Ana Lima"),
-                                    toDo("owed:", "Share the pricing sheet", "Ana Lima")});
+            coreState(*model).setLoops({toDo("promise:", "Send the beta build to the partners", "Ana Lima"),
+                                        toDo("owed:", "Share the pricing sheet", "Ana Lima")});
         if (state == NotesState::recap) {
-            std::vector<brx::Loop> loops = model->core().loops();
+            std::vector<brx::Loop> loops = coreState(*model).loops();
             loops.push_back(recapCard());
-            model->core().setLoops(std::move(loops));
+            coreState(*model).setLoops(std::move(loops));
         }
         auto* holder = new StoreHolder(&owner);
         holder->store = brx::meetings::MeetingStore::withoutFiles();

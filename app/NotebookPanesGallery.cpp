@@ -3,15 +3,22 @@
 // only the user's side heard; the write-up at its start and nearly done.
 
 #include "app/KitGallery.h"
+#include "model/OwnedModel.h"
 
+#include "foundation/Timestamp.h"
 #include "meetings/MeetingRecorder.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
+#include "model/records/CardWork.h"
+#include "model/records/Meeting.h"
 #include "windows/pages/NotebookBubbles.h"
 #include "windows/pages/NotebookLive.h"
 #include "windows/pages/NotebookWriting.h"
 
 #include <QDateTime>
+#include <functional>
+#include <vector>
 
 namespace notebookpanesgallery {
 
@@ -34,9 +41,9 @@ brx::MeetingTurns someTurns() {
 }
 
 brx::AppModel* modelAt(QObject& owner) {
-    auto* model = new brx::AppModel(&owner);
-    model->core().exactNow = galleryNow();
-    model->core().setShownNow(galleryNow());
+    auto* model = brx::newModel(&owner);
+    coreState(*model).exactNow = galleryNow();
+    coreState(*model).setShownNow(galleryNow());
     brx::Meeting m;
     m.id = QStringLiteral("design-review");
     m.title = kTitle;
@@ -48,7 +55,7 @@ brx::AppModel* modelAt(QObject& owner) {
         a.email = a.name.section(u' ', 0, 0).toLower() + QStringLiteral("@example.com");
         m.attendees.push_back(a);
     }
-    model->core().setMeetings({m});
+    coreState(*model).setMeetings({m});
     return model;
 }
 

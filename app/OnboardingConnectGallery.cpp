@@ -4,16 +4,27 @@
 // a failed sign-in, and the people page with chips and people of the week.
 
 #include "app/KitGallery.h"
+#include "model/OwnedModel.h"
 
+#include "foundation/APIError.h"
 #include "foundation/Keychain.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/ModelToasts.h"
+#include "model/Problems.h"
 #include "model/SourcesState.h"
+#include "model/SourcesTypes.h"
 #include "model/Toast.h"
 #include "windows/OnboardingFlow.h"
 #include "windows/OnboardingPage.h"
+#include <functional>
+#include <vector>
 
 namespace onboardingconnectgallery {
 
@@ -27,10 +38,10 @@ struct ConnectGalleryModel {
 };
 
 ConnectGalleryModel connectGalleryModel(QObject& owner, bool glass) {
-    auto* model = new brx::AppModel(&owner);
-    model->core().exactNow = kConnectGalleryNow;
-    model->core().setShownNow(kConnectGalleryNow);
-    model->core().mutatePrefs([glass](brx::Preferences& p) {
+    auto* model = brx::newModel(&owner);
+    coreState(*model).exactNow = kConnectGalleryNow;
+    coreState(*model).setShownNow(kConnectGalleryNow);
+    coreState(*model).mutatePrefs([glass](brx::Preferences& p) {
         p.glassSea = glass;
         p.demoMode = false;
     });
@@ -40,7 +51,7 @@ ConnectGalleryModel connectGalleryModel(QObject& owner, bool glass) {
 }
 
 void connectGallerySecret(brx::AppModel& model, QLatin1StringView name, const char* value) {
-    model.sources().mutateSecrets(
+    sourcesState(model).mutateSecrets(
         [&](brx::TextMap<QString>& s) { s[QString(name)] = QString::fromLatin1(value); });
 }
 
@@ -77,8 +88,9 @@ const GalleryCases connectGalleryCases{[] {
         // the Gmail row offers the sign-in with the user's own client.
         connectGalleryCase("ConnectPage", "places",
                            [](ConnectGalleryModel& m) {
-                               m.model->core().mutatePrefs(
-                                   [](brx::Preferences& p) { p.googleClientID = QStringLiteral("own.apps"); });
+                               coreState(*m.model).mutatePrefs([](brx::Preferences& p) {
+                                   p.googleClientID = QStringLiteral("own.apps");
+                               });
                                connectGallerySecret(*m.model, brx::Keychain::githubToken, "ghp_1");
                                m.flow->setPicked({QStringLiteral("email"), QStringLiteral("slack"),
                                                   QStringLiteral("github")});
@@ -86,71 +98,78 @@ const GalleryCases connectGalleryCases{[] {
                            }),
         // The first sign-in to the service through Google, while the inbox
         // is read.
-        connectGalleryCase("ConnectPage", "quick",
-                           [](ConnectGalleryModel& m) {
-                               m.model->core().mutatePrefs([](brx::Preferences& p) { p.quickFirstRun = true; });
-                               m.model->sources().brenvixClient =
-                                   brx::GoogleOAuthClient{QStringLiteral("service.apps"), QStringLiteral("s")};
-                               m.model->list().setReadingProgress(
-                                   brx::ReadingProgress{brx::ReadingProgress::Kind::catchUp, 3, 20, false});
-                           },
-                           true),
-        connectGalleryCase("ConnectPage", "server-gmail",
-                           [](ConnectGalleryModel& m) {
-                               m.model->core().mutatePrefs([](brx::Preferences& p) {
-                                   p.serverGmail = {QStringLiteral("dana@acme.com"),
-                                                    QStringLiteral("dana.whitfield@gmail.com")};
-                                   p.showWhereYouAre = true;
-                               });
-                           },
-                           true),
+        connectGalleryCase(
+            "ConnectPage", "quick",
+            [](ConnectGalleryModel& m) {
+                coreState(*m.model).mutatePrefs([](brx::Preferences& p) { p.quickFirstRun = true; });
+                sourcesState(*m.model).brenvixClient =
+                    brx::GoogleOAuthClient{QStringLiteral("service.apps"), QStringLiteral("s")};
+                listState(*m.model).setReadingProgress(
+                    brx::ReadingProgress{brx::ReadingProgress::Kind::catchUp, 3, 20, false});
+            },
+            true),
+        connectGalleryCase(
+            "ConnectPage", "server-gmail",
+            [](ConnectGalleryModel& m) {
+                coreState(*m.model).mutatePrefs([](brx::Preferences& p) {
+                    p.serverGmail = {QStringLiteral("dana@acme.com"),
+                                     QStringLiteral("dana.whitfield@gmail.com")};
+                    p.showWhereYouAre = true;
+                });
+            },
+            true),
         // A sign-in that did not finish, with the user's own client: the
         // problem and "Try again".
-        connectGalleryCase("ConnectPage", "problem",
-                           [](ConnectGalleryModel& m) {
-                               m.model->core().mutatePrefs(
-                                   [](brx::Preferences& p) { p.googleClientID = QStringLiteral("own.apps"); });
-                               m.model->recordProblem(QStringLiteral("Google didn't finish signing in. Try again."),
-                                                      brx::ErrorSource{brx::ErrorSource::Kind::googleSignIn, {}});
-                           },
-                           true),
+        connectGalleryCase(
+            "ConnectPage", "problem",
+            [](ConnectGalleryModel& m) {
+                coreState(*m.model).mutatePrefs(
+                    [](brx::Preferences& p) { p.googleClientID = QStringLiteral("own.apps"); });
+                recordProblem(*m.model, QStringLiteral("Google didn't finish signing in. Try again."),
+                              brx::ErrorSource{brx::ErrorSource::Kind::googleSignIn, {}});
+            },
+            true),
         // A build without a Google sign-in client of its own, and none of the
         // user's: the Gmail row says so and leads to Settings, in both looks.
         connectGalleryCase("ConnectPage", "no-client", [](ConnectGalleryModel&) {}),
-        connectGalleryCase("ConnectPage", "no-client-glass", [](ConnectGalleryModel&) {}, true),
+        connectGalleryCase(
+            "ConnectPage", "no-client-glass", [](ConnectGalleryModel&) {}, true),
         // The whole window on the connect page, telling of a link the
         // desktop could not open.
-        {QStringLiteral("WelcomeWindow"), QStringLiteral("link-not-opened"), {},
+        {QStringLiteral("WelcomeWindow"),
+         QStringLiteral("link-not-opened"),
+         {},
          [](QObject& owner) {
              ConnectGalleryModel made = connectGalleryModel(owner, true);
              made.flow->go(brx::windows::OnboardingPage::connect);
              brx::Toast toast = brx::Toast::plain(QStringLiteral("Your desktop couldn't open the link to example.com."),
                                                   kConnectGalleryNow);
              toast.needsAttention = true;
-             made.model->showToast(toast);
+             showToast(*made.model, toast);
              return QVariantMap{{QStringLiteral("flow"), QVariant::fromValue(made.flow)}};
          },
          {},
          QStringLiteral("import Brenvix\nOnboardingView { width: 600; height: 708 }\n")},
         connectGalleryCase("PeoplePage", "chips",
                            [](ConnectGalleryModel& m) {
-                               m.model->core().setLoops(
+                               coreState(*m.model).setLoops(
                                    {connectGalleryCard("1", "Rhona Vale", "rhona@vale.com"),
                                     connectGalleryCard("2", "Iben Sorel", "iben@sorel.com"),
                                     connectGalleryCard("3", "Rhona Vale", "rhona@vale.com"),
                                     connectGalleryCard("4", "Tove Arden", "tove@arden.com")});
-                               m.model->core().mutatePrefs([](brx::Preferences& p) {
+                               coreState(*m.model).mutatePrefs([](brx::Preferences& p) {
                                    p.priorityPeople = {QStringLiteral("org:acme.com"), QStringLiteral("tove@arden.com")};
                                });
                                m.flow->setTypedPerson(QStringLiteral("maren@"));
                            }),
-        connectGalleryCase("PeoplePage", "quick",
-                           [](ConnectGalleryModel& m) {
-                               m.model->core().mutatePrefs([](brx::Preferences& p) { p.quickFirstRun = true; });
-                               m.model->list().setReadingProgress(
-                                   brx::ReadingProgress{brx::ReadingProgress::Kind::catchUp, 0, 0, false});
-                           },
-                           true),
+        connectGalleryCase(
+            "PeoplePage", "quick",
+            [](ConnectGalleryModel& m) {
+                coreState(*m.model).mutatePrefs([](brx::Preferences& p) { p.quickFirstRun = true; });
+                listState(*m.model).setReadingProgress(
+                    brx::ReadingProgress{brx::ReadingProgress::Kind::catchUp, 0, 0, false});
+            },
+            true),
     };
 }};
 

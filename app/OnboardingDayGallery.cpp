@@ -4,16 +4,22 @@
 // of the welcome window's page area.
 
 #include "app/KitGallery.h"
-
 #include "model/AppModel.h"
+#include "model/OwnedModel.h"
+
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
 #include "state/Preferences.h"
 #include "ui/ShowMainWindow.h"
 #include "windows/OnboardingFlow.h"
 #include "windows/OnboardingHome.h"
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace onboardingdaygallery {
 
@@ -43,7 +49,7 @@ ComponentCase onboardingDayCase(const char* view, const char* state, const char*
             [setup, before](QObject& owner) {
                 if (before)
                     before();
-                auto* model = new brx::AppModel(&owner);
+                auto* model = brx::newModel(&owner);
                 // What `before` told the page holds while the picture's model
                 // lives.
                 if (before)
@@ -51,13 +57,13 @@ ComponentCase onboardingDayCase(const char* view, const char* state, const char*
                         brx::windows::setTrayIconHiddenCheck({});
                         brx::setTrayIconPlaceSource({});
                     });
-                model->core().exactNow = kOnboardingDayNow;
-                model->list().setShortcutRegistered(true);
+                coreState(*model).exactNow = kOnboardingDayNow;
+                listState(*model).setShortcutRegistered(true);
                 auto* flow = new OnboardingFlow(*model, &owner);
-                Preferences prefs = model->core().prefs();
+                Preferences prefs = coreState(*model).prefs();
                 prefs.firstName = QStringLiteral("Dana");
                 setup(prefs, *flow);
-                model->core().setPrefs(prefs);
+                coreState(*model).setPrefs(prefs);
                 return QVariantMap{{QStringLiteral("flow"), QVariant::fromValue(flow)}};
             },
             QSize(520, 470), galleryQml(source.toUtf8().constData())};

@@ -4,9 +4,11 @@
 // stands over a morning sky in the inks the window takes from it.
 
 #include "app/KitGallery.h"
+#include "model/OwnedModel.h"
 
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "model/records/BrenvixAccount.h"
 #include "state/Preferences.h"
@@ -16,6 +18,8 @@
 #include <QDateTime>
 #include <QTimeZone>
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace onboardingintrogallery {
 
@@ -36,8 +40,8 @@ struct IntroState {
 };
 
 OnboardingFlow* introFlow(QObject& owner, const IntroState& s) {
-    auto* model = new brx::AppModel(&owner);
-    model->core().mutatePrefs([&](Preferences& p) {
+    auto* model = brx::newModel(&owner);
+    coreState(*model).mutatePrefs([&](Preferences& p) {
         p.glassSea = s.glass;
         p.firstName = s.firstName;
         p.role = s.role;
@@ -50,7 +54,7 @@ OnboardingFlow* introFlow(QObject& owner, const IntroState& s) {
         account.email = QStringLiteral("dana@acme.com");
         // An outside name stays plain text.
         account.name = QStringLiteral("Dana<img src=\"http://127.0.0.1:9/x\"> Whitfield");
-        model->sources().setBrenvixAccount(account);
+        sourcesState(*model).setBrenvixAccount(account);
     }
     auto* flow = new OnboardingFlow(*model, &owner);
     flow->setPicked(s.picked);

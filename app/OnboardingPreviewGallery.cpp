@@ -5,10 +5,13 @@
 // markup that must show as plain text.
 
 #include "app/KitGallery.h"
+#include "model/OwnedModel.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/records/PeopleBook.h"
 #include "state/Preferences.h"
 #include "windows/FirstMorning.h"
 #include "windows/OnboardingFlow.h"
@@ -21,8 +24,8 @@ using brx::Loop;
 using brx::windows::OnboardingFlow;
 
 OnboardingFlow* galleryFlow(QObject& owner, bool glass, std::vector<qint64> workDays) {
-    auto* model = new brx::AppModel(&owner);
-    model->core().mutatePrefs([&](brx::Preferences& p) {
+    auto* model = brx::newModel(&owner);
+    coreState(*model).mutatePrefs([&](brx::Preferences& p) {
         p.glassSea = glass;
         p.workDays = std::move(workDays);
     });

@@ -4,13 +4,18 @@
 // sample, while the inbox is read and found, and the ready page.
 
 #include "app/KitGallery.h"
+#include "model/OwnedModel.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
 #include "windows/OnboardingFlow.h"
 #include "windows/OnboardingSample.h"
+#include <vector>
 
 namespace onboardingsamplegallery {
 
@@ -27,11 +32,11 @@ struct OnboardingGalleryState {
 };
 
 OnboardingFlow* onboardingFlow(QObject& owner, const OnboardingGalleryState& s) {
-    auto* model = new brx::AppModel(&owner);
-    model->core().exactNow = kOnboardingNow;
-    model->core().setShownNow(kOnboardingNow);
-    model->core().savingStopped = true;
-    model->core().mutatePrefs([&](brx::Preferences& p) {
+    auto* model = brx::newModel(&owner);
+    coreState(*model).exactNow = kOnboardingNow;
+    coreState(*model).setShownNow(kOnboardingNow);
+    coreState(*model).savingStopped = true;
+    coreState(*model).mutatePrefs([&](brx::Preferences& p) {
         p.demoMode = !s.gmail;
         p.firstName = QStringLiteral("Dana <img src=\"http://127.0.0.1:9/x\">");
         p.role = QStringLiteral("founder");
@@ -39,7 +44,7 @@ OnboardingFlow* onboardingFlow(QObject& owner, const OnboardingGalleryState& s) 
         if (s.gmail)
             p.serverGmail = {QStringLiteral("dana@acme.com")};
     });
-    model->loadDemoData();
+    loadDemoData(*model);
     if (s.found) {
         brx::Loop real;
         real.id = QStringLiteral("gmail:first");
@@ -51,13 +56,13 @@ OnboardingFlow* onboardingFlow(QObject& owner, const OnboardingGalleryState& s) 
         real.counterpart = QStringLiteral("Bo Lind <img src=\"http://127.0.0.1:9/y\">");
         real.title = QStringLiteral("Can we move Thursday's call?");
         real.draft = QStringLiteral("Hi Bo,\n\nFriday at 10 works. I'll move the invite.\n\nDana");
-        model->core().mutateLoops([&](std::vector<brx::Loop>& loops) { loops.push_back(real); });
+        coreState(*model).mutateLoops([&](std::vector<brx::Loop>& loops) { loops.push_back(real); });
     }
     if (s.reading) {
         brx::ReadingProgress progress;
         progress.done = 120;
         progress.total = 480;
-        model->list().setReadingProgress(progress);
+        listState(*model).setReadingProgress(progress);
     }
     if (s.voice)
         brx::windows::applyVoice(*model, {brx::windows::VoiceChoice::Length::brief,

@@ -4,17 +4,23 @@
 // circle and as a labelled pill.
 
 #include "app/KitGallery.h"
-
 #include "model/AppModel.h"
+
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "state/Preferences.h"
 #include "windows/OneListViews.h"
 #include "windows/pages/PageBlocks.h"
 
 #include <QDateTime>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace onelistgallery {
 
@@ -24,10 +30,10 @@ class Holder final : public QObject {
     Holder(QObject* parent) : QObject(parent) {
         const QDateTime morning(QDate(2026, 6, 10), QTime(10, 0));
         const brx::Timestamp now = brx::Timestamp::fromUnixSeconds(double(morning.toSecsSinceEpoch()));
-        model->core().exactNow = now;
-        model->core().setShownNow(now);
-        model->core().setNowMinute(now);
-        model->core().mutatePrefs([](brx::Preferences& p) {
+        coreState(*model).exactNow = now;
+        coreState(*model).setShownNow(now);
+        coreState(*model).setNowMinute(now);
+        coreState(*model).mutatePrefs([](brx::Preferences& p) {
             p.demoMode = false;
             p.glassSea = true;
             p.oneList = true;
@@ -47,8 +53,8 @@ class Holder final : public QObject {
         loop.title = QString::fromUtf8(title);
         loop.counterpart = QStringLiteral("Ines Calloway");
         loop.rank = 0.5;
-        loop.receivedAt = model->core().exactNow - 600;
-        model->addLoop(loop);
+        loop.receivedAt = coreState(*model).exactNow - 600;
+        addLoop(*model, loop);
     }
     // A morning's list: mail, a meeting's notes, an agent and Slack.
     void fill() {
@@ -67,7 +73,7 @@ std::function<QVariantMap(QObject&)> sidebar(bool compact) {
     return [compact](QObject& owner) {
         auto* holder = new Holder(&owner);
         holder->fill();
-        holder->model->core().mutatePrefs([](brx::Preferences& p) { p.dictation = true; });
+        coreState(*holder->model).mutatePrefs([](brx::Preferences& p) { p.dictation = true; });
         auto* view = new brx::windows::OneListSidebarModel(*holder->model, holder);
         return QVariantMap{{QStringLiteral("sidebar"), QVariant::fromValue(view)},
                            {QStringLiteral("compact"), compact}};
@@ -81,8 +87,7 @@ std::function<QVariantMap(QObject&)> chips(Chips state) {
         auto* holder = new Holder(&owner);
         if (state != Chips::setUp)
             holder->fill();
-        if (state == Chips::chosen)
-            holder->model->list().setListSource(brx::ListSource::slack);
+        if (state == Chips::chosen) listState(*holder->model).setListSource(brx::ListSource::slack);
         auto* view = new brx::windows::SourceChipsModel(*holder->model, holder);
         return QVariantMap{{QStringLiteral("chips"), QVariant::fromValue(view)}};
     };

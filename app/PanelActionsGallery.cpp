@@ -7,18 +7,20 @@
 #include "app/GalleryMailReply.h"
 #include "app/KitGallery.h"
 
+#include "foundation/Timestamp.h"
+#include "itempanel/ItemBody.h"
 #include "itempanel/PanelActionRow.h"
 #include "itempanel/SendNotice.h"
 #include "model/AgentRefs.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/LookFirstConfirm.h"
 #include "model/Loop.h"
+#include "model/ModelParts.h"
 #include "model/records/InviteClash.h"
-#include "itempanel/ItemBody.h"
 
 #include <QDateTime>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -63,10 +65,10 @@ Setup setup(QObject& owner, Loop card, brx::GlassActions place) {
     holder->model = std::make_unique<brx::AppModel>();
     brx::AppModel* model = holder->model.get();
     const brx::Timestamp now = actionsNow();
-    model->core().exactNow = now;
-    model->core().setShownNow(now);
-    model->agents().claudeLinkHandler = true;
-    model->core().setLoops({card});
+    coreState(*model).exactNow = now;
+    coreState(*model).setShownNow(now);
+    agentsState(*model).claudeLinkHandler = true;
+    coreState(*model).setLoops({card});
     holder->body = std::make_unique<brx::windows::ItemBody>(*model);
     brx::windows::ItemBody* body = holder->body.get();
     body->setGlassActions(place);
@@ -131,8 +133,8 @@ const GalleryCases panelActionsCases{[] {
     cases.push_back(rowCase("PanelActionRow", "look-first", QSize(560, 110), [](QObject& owner) {
         const Setup s = setup(owner, reply("The quote comes to $4,500 for the launch."), brx::GlassActions::bar);
         // The first Ctrl+Return a moment ago: the second-press window is open.
-        s.model->core().setLookFirstPressed(brx::LookFirstPress{QStringLiteral("actions:reply"),
-                                                                brx::Timestamp::now()});
+        coreState(*s.model).setLookFirstPressed(
+            brx::LookFirstPress{QStringLiteral("actions:reply"), brx::Timestamp::now()});
         auto* view = keep(owner, new brx::PanelActionRowView(*s.body));
         view->setReason(QStringLiteral("Names an amount"));
         return view;

@@ -5,20 +5,24 @@
 
 #include "app/KitGallery.h"
 
+#include "foundation/Timestamp.h"
+#include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelParts.h"
+#include "model/Toast.h"
+#include "model/records/AgentWork.h"
+#include "model/records/CalendarDayNumber.h"
 #include "panel/PanelFooter.h"
 #include "panel/PanelViewState.h"
 #include "panel/SettingsMenu.h"
 #include "panel/UpdateNotice.h"
-#include "model/AppModel.h"
-#include "model/CoreState.h"
-#include "model/Toast.h"
-#include "model/records/AgentWork.h"
-#include "model/records/CalendarDayNumber.h"
 #include "state/Preferences.h"
 #include "ui/AppUpdater.h"
 
 #include <QDateTime>
 #include <memory>
+#include <vector>
 
 namespace panelfootergallery {
 
@@ -71,9 +75,9 @@ QVariantMap footerFixture(QObject& owner, FooterState what) {
     auto* holder = new FooterHolder(&owner);
     brx::AppModel& model = *holder->model;
     const brx::Timestamp now = footerMorning();
-    model.core().exactNow = now;
-    model.core().setShownNow(now);
-    model.core().mutatePrefs([&](brx::Preferences& p) {
+    coreState(model).exactNow = now;
+    coreState(model).setShownNow(now);
+    coreState(model).mutatePrefs([&](brx::Preferences& p) {
         p.glassSea = what == FooterState::toast;
         p.demoMode = false;
         p.agentHooksSeen = true; // the coding agents are connected
@@ -87,13 +91,14 @@ QVariantMap footerFixture(QObject& owner, FooterState what) {
         sent.id = QStringLiteral("gallery:sent");
         sent.counterpart = QStringLiteral("Ana Lopez");
         toast.undo = sent;
-        model.core().setToast(toast);
+        coreState(model).setToast(toast);
     }
     if (what == FooterState::agents)
         // One Claude Code session at work for twelve minutes, heard a minute ago.
-        model.core().setAgentsWorking(
+        coreState(model).setAgentsWorking(
             {{QStringLiteral("gallery-session"),
-              brx::AgentWork{brx::LoopSource::claudeCode, QStringLiteral("brenvix"), now - 12 * 60, now - 60}}});
+              brx::AgentWork{brx::LoopSource::claudeCode, QStringLiteral("brenvix"), now - 12 * 60,
+                             now - 60}}});
     auto* footer = new brx::PanelFooterModel(model, holder->state, holder);
     return {{QStringLiteral("footer"), QVariant::fromValue(footer)}};
 }

@@ -5,20 +5,31 @@
 
 #include "app/GalleryMailReply.h"
 #include "app/KitGallery.h"
+#include "model/AppModel.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "itempanel/ItemBody.h"
 #include "itempanel/KeyFacts.h"
 #include "itempanel/PanelHeadline.h"
 #include "itempanel/PanelMessage.h"
-#include "model/AppModel.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "model/records/MeetingNotes.h"
+#include "model/records/PullDetails.h"
 #include "model/records/ThreadBrief.h"
-#include "itempanel/ItemBody.h"
 
 #include <QDateTime>
+#include <functional>
+#include <optional>
+#include <vector>
 
 namespace panelheadlinegallery {
 
@@ -112,19 +123,19 @@ Fixture fixture(QObject& owner, const Loop& loop, bool glass) {
     // goes after it, as the body's child.
     auto* model = new brx::AppModel;
     const brx::Timestamp now = headlineNow();
-    model->core().exactNow = now;
-    model->core().setShownNow(now);
-    model->core().setLoops({loop});
+    coreState(*model).exactNow = now;
+    coreState(*model).setShownNow(now);
+    coreState(*model).setLoops({loop});
     brx::ThreadBriefs briefs;
     briefs.briefs.insert({loop.id, budgetBrief()});
-    model->sources().setThreadBriefs(briefs);
+    sourcesState(*model).setThreadBriefs(briefs);
     brx::TextMap<brx::MeetingNotes> notes;
     notes.insert({QStringLiteral("person:dana@acme.com"),
                   brx::MeetingNotes::found(
                       QStringLiteral("Dana wants the budget signed before the **Friday review**; the quote is in "
                                      "[the venue's page](https://example.com/quote)."),
                       now - 3600)});
-    model->day().setMeetingNotes(notes);
+    dayState(*model).setMeetingNotes(notes);
     auto* body = new brx::windows::ItemBody(*model, &owner);
     model->setParent(body);
     body->setGlassSea(glass);

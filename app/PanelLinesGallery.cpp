@@ -5,16 +5,23 @@
 // alone, a page card) in the glass look and the plain one.
 
 #include "app/KitGallery.h"
+#include "model/AppModel.h"
+#include "model/OwnedModel.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/records/PeopleBook.h"
 #include "panel/LetGoLine.h"
 #include "panel/SnoozedLine.h"
 #include "panel/WindowButton.h"
-#include "model/AppModel.h"
-#include "model/CoreState.h"
-#include "model/Loop.h"
 
 #include <QDateTime>
 #include <tuple>
+#include <vector>
 
 namespace panellinesgallery {
 
@@ -27,10 +34,10 @@ brx::Timestamp linesNow() {
 }
 
 brx::AppModel* linesModel(QObject& owner) {
-    auto* model = new brx::AppModel(&owner);
+    auto* model = brx::newModel(&owner);
     const brx::Timestamp now = linesNow();
-    model->core().exactNow = now;
-    model->core().setShownNow(now);
+    coreState(*model).exactNow = now;
+    coreState(*model).setShownNow(now);
     return model;
 }
 
@@ -146,10 +153,12 @@ const GalleryCases panelLinesCases{[] {
     cases.push_back({QStringLiteral("LetGoLine"), QStringLiteral("open"), {},
                      [](QObject& owner) {
                          brx::AppModel* model = linesModel(owner);
-                         model->core().setLoops(
-                             {letGone("lg:1", "Billing at Acme", "Your invoice #4471", "Sent by an automation"),
-                              letGone("lg:2", "Priya Shah", "Contract draft for Q3", "Let go after three quiet weeks"),
-                              letGone("lg:3", "R&D Team", "Lab access for June", "Let go after three quiet weeks")});
+                         coreState(*model).setLoops({letGone("lg:1", "Billing at Acme", "Your invoice #4471",
+                                                             "Sent by an automation"),
+                                                     letGone("lg:2", "Priya Shah", "Contract draft for Q3",
+                                                             "Let go after three quiet weeks"),
+                                                     letGone("lg:3", "R&D Team", "Lab access for June",
+                                                             "Let go after three quiet weeks")});
                          return QVariantMap{
                              {QStringLiteral("line"), QVariant::fromValue(new brx::LetGoLineModel(*model, model))}};
                      },
@@ -160,10 +169,11 @@ const GalleryCases panelLinesCases{[] {
                          Loop reminder = linesCard("sa:4", "Marco Rossi", "Ask about the offsite budget");
                          reminder.kind = Loop::Kind::reminder;
                          reminder.reminder = brx::ReminderRef{brx::ReminderRef::Moment::meeting, {}, {}, {}, {}};
-                         model->core().setLoops(
+                         coreState(*model).setLoops(
                              {setAsideCard("sa:1", "Priya Shah", "Contract draft for Q3", 6.5),
                               setAsideCard("sa:2", "Tom & Jerry Ltd", "Quote for the new site", 26),
-                              setAsideCard("sa:3", "Ana Lima", "Photos from the launch", 7 * 24, true), reminder});
+                              setAsideCard("sa:3", "Ana Lima", "Photos from the launch", 7 * 24, true),
+                              reminder});
                          return QVariantMap{
                              {QStringLiteral("line"), QVariant::fromValue(new brx::SnoozedLineModel(*model, model))}};
                      },
@@ -177,7 +187,7 @@ const GalleryCases panelLinesCases{[] {
                               {std::tuple{"rest", 23, false, false}, std::tuple{"hover", 23, true, false},
                                std::tuple{"skyRest", 23, false, true}, std::tuple{"skyHover", 23, true, true}}) {
                              brx::AppModel* model = linesModel(owner);
-                             model->core().exactNow = linesNow() + (hour - 10) * 3600;
+                             coreState(*model).exactNow = linesNow() + (hour - 10) * 3600;
                              auto* button = new brx::WindowButtonModel(*model, model);
                              button->setHovering(hovering);
                              button->setOverSky(overSky);

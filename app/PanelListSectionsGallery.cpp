@@ -10,20 +10,28 @@
 #include "app/GalleryMailReply.h"
 #include "app/KitGallery.h"
 
-#include "panel/PanelListSections.h"
-#include "panel/PanelViewState.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
-#include "model/records/CalendarDayNumber.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
+#include "model/records/CalendarDayNumber.h"
 #include "model/records/GoogleAccount.h"
+#include "model/records/Meeting.h"
 #include "model/records/Moment.h"
+#include "model/records/PromiseLens.h"
+#include "panel/PanelListSections.h"
+#include "panel/PanelViewState.h"
 
 #include <QDateTime>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace panellistsectionsgallery {
 
@@ -110,33 +118,33 @@ QVariantMap make(QObject& owner, const Setup& s) {
     auto* holder = new Holder(&owner);
     holder->model = std::make_unique<brx::AppModel>();
     brx::AppModel& model = *holder->model;
-    model.core().exactNow = at(s.hour);
-    model.core().setShownNow(at(s.hour));
-    brx::Preferences prefs = model.core().prefs();
+    coreState(model).exactNow = at(s.hour);
+    coreState(model).setShownNow(at(s.hour));
+    brx::Preferences prefs = coreState(model).prefs();
     prefs.demoMode = s.demo;
     prefs.glassSea = s.glass;
     if (s.agreedAt) {
         prefs.dataSharingAgreedAt = at(s.hour) - 30 * 86400.0;
         prefs.dataSharingVersion = s.agreedAt;
     }
-    model.core().setPrefs(prefs);
-    model.list().setJustUpdatedTo(s.justUpdatedTo);
+    coreState(model).setPrefs(prefs);
+    listState(model).setJustUpdatedTo(s.justUpdatedTo);
     std::vector<qint64> clearDays;
     for (const int back : s.clearDaysBack)
         clearDays.push_back(brx::Calendar::current().dayNumber(at(s.hour)) - back);
-    model.day().setBrenvixDays(clearDays);
+    dayState(model).setBrenvixDays(clearDays);
     if (s.reading) {
         brx::GoogleAccount account;
         account.email = QStringLiteral("sam@northwind.example");
-        model.sources().setGoogleAccounts({account});
-        model.sources().setReadingFirstInbox(true);
+        sourcesState(model).setGoogleAccounts({account});
+        sourcesState(model).setReadingFirstInbox(true);
     }
     std::vector<Loop> loops = s.needsYou;
     loops.insert(loops.end(), s.waiting.begin(), s.waiting.end());
     loops.insert(loops.end(), s.teamInbox.begin(), s.teamInbox.end());
-    model.core().setLoops(loops);
-    model.core().setFocusedLoopID(s.focused);
-    model.list().setTeamInboxOpen(s.teamOpen);
+    coreState(model).setLoops(loops);
+    coreState(model).setFocusedLoopID(s.focused);
+    listState(model).setTeamInboxOpen(s.teamOpen);
 
     holder->state = std::make_unique<brx::PanelViewState>();
     holder->state->twoPanes = s.twoPanes;

@@ -8,19 +8,26 @@
 
 #include "app/GalleryDay.h"
 #include "app/KitGallery.h"
+#include "model/AppModel.h"
 
 #include "day/Deck.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelLists.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/SourcesState.h"
+#include "model/Toast.h"
+#include "model/records/Meeting.h"
 #include "panel/PanelListArea.h"
 #include "panel/PanelPages.h"
 #include "panel/PanelViewState.h"
 #include "panel/UpdatedNote.h"
-#include "model/AppModel.h"
-#include "model/CoreState.h"
-#include "model/ListState.h"
-#include "model/Loop.h"
-#include "model/SourcesState.h"
-#include "model/Toast.h"
-#include "model/records/Meeting.h"
 
 #include <QDateTime>
 #include <functional>
@@ -55,9 +62,9 @@ Holder* world(QObject& owner, const std::function<void(brx::AppModel&, brx::Pane
     holder->model = std::make_unique<brx::AppModel>();
     holder->state = std::make_unique<brx::PanelViewState>();
     brx::AppModel& model = *holder->model;
-    model.core().exactNow = pagesNow();
-    model.core().setShownNow(pagesNow());
-    model.core().mutatePrefs([](brx::Preferences& p) {
+    coreState(model).exactNow = pagesNow();
+    coreState(model).setShownNow(pagesNow());
+    coreState(model).mutatePrefs([](brx::Preferences& p) {
         p.demoMode = false;
         p.glassSea = false;
     });
@@ -119,7 +126,7 @@ void deckOverSix(brx::AppModel& m) {
         l.receivedAt = pagesNow() - 3600 - 600 * double(i);
         loops.push_back(l);
     }
-    m.core().setLoops(loops);
+    coreState(m).setLoops(loops);
     brx::day::startDeck(m, /*oldOnly=*/false);
 }
 
@@ -193,46 +200,49 @@ ComponentCase listCase(const char* state, QSize size, QStringList titles,
 
 const GalleryCases panelPagesCases{[] {
     std::vector<ComponentCase> cases;
-    cases.push_back(pagesCase("shortcuts", QSize(560, 900),
-                              [](brx::AppModel& m, brx::PanelViewState&) { m.list().setShortcutsOpen(true); }));
+    cases.push_back(pagesCase("shortcuts", QSize(560, 900), [](brx::AppModel& m, brx::PanelViewState&) {
+        listState(m).setShortcutsOpen(true);
+    }));
     cases.push_back(pagesCase(
         "shortcuts-menu", QSize(420, 500),
         [](brx::AppModel& m, brx::PanelViewState&) {
-            m.core().mutatePrefs([](brx::Preferences& p) { p.glassSea = true; });
-            m.list().setShortcutsOpen(true);
+            coreState(m).mutatePrefs([](brx::Preferences& p) { p.glassSea = true; });
+            listState(m).setShortcutsOpen(true);
         },
         true));
-    cases.push_back(pagesCase("history", QSize(420, 200),
-                              [](brx::AppModel& m, brx::PanelViewState&) { m.list().setHistoryOpen(true); }));
+    cases.push_back(pagesCase("history", QSize(420, 200), [](brx::AppModel& m, brx::PanelViewState&) {
+        listState(m).setHistoryOpen(true);
+    }));
     // The deck walk: the first card sent (being sent now), the second in
     // front, four up next.
     const auto deckRunning = [](brx::AppModel& m, brx::PanelViewState&) {
         deckOverSix(m);
-        m.changeLoop(QStringLiteral("deck:0"), [](brx::Loop& l) { l.status = brx::Loop::Status::sending; });
+        changeLoop(m, QStringLiteral("deck:0"), [](brx::Loop& l) { l.status = brx::Loop::Status::sending; });
     };
     cases.push_back(pagesCase("deck", QSize(420, 760), deckRunning));
-    cases.push_back(pagesCase("deck-glass", QSize(420, 760), [deckRunning](brx::AppModel& m, brx::PanelViewState& s) {
-        m.core().mutatePrefs([](brx::Preferences& p) { p.glassSea = true; });
-        s.glassSea = true;
-        deckRunning(m, s);
-    }));
+    cases.push_back(
+        pagesCase("deck-glass", QSize(420, 760), [deckRunning](brx::AppModel& m, brx::PanelViewState& s) {
+            coreState(m).mutatePrefs([](brx::Preferences& p) { p.glassSea = true; });
+            s.glassSea = true;
+            deckRunning(m, s);
+        }));
     // The run over: four done, two skipped, nine minutes in.
     cases.push_back(pagesCase("deck-finished", QSize(420, 220), [](brx::AppModel& m, brx::PanelViewState&) {
         deckOverSix(m);
         brx::day::skipDeckCard(m);
         brx::day::skipDeckCard(m);
         for (int i = 2; i < 6; ++i)
-            m.changeLoop(QStringLiteral("deck:") + QString::number(i),
-                         [](brx::Loop& l) { l.status = brx::Loop::Status::done; });
-        m.core().exactNow = pagesNow() + 9 * 60 + 20;
+            changeLoop(m, QStringLiteral("deck:") + QString::number(i),
+                       [](brx::Loop& l) { l.status = brx::Loop::Status::done; });
+        coreState(m).exactNow = pagesNow() + 9 * 60 + 20;
     }));
     // The open meeting's work, with the day's plan shown.
     cases.push_back(pagesCase(
         "meeting-work", QSize(420, 640),
         [](brx::AppModel& m, brx::PanelViewState&) {
-            m.core().setMeetings({galleryDayMeeting("pg:m1", "Pricing review", pagesNow() + 1800, 45,
-                                                    {"priya@acme.example", "tomas@ortega.example"})});
-            m.day().setOpenMeetingID(QStringLiteral("pg:m1"));
+            coreState(m).setMeetings({galleryDayMeeting("pg:m1", "Pricing review", pagesNow() + 1800, 45,
+                                                        {"priya@acme.example", "tomas@ortega.example"})});
+            dayState(m).setOpenMeetingID(QStringLiteral("pg:m1"));
         },
         false, true));
 
@@ -247,7 +257,7 @@ const GalleryCases panelPagesCases{[] {
                              [](brx::AppModel& m, brx::PanelViewState&) {
                                  brx::Toast toast = brx::Toast::plain(QStringLiteral("Done · <i>Budget</i>"), pagesNow());
                                  toast.undo = brx::Box<brx::Loop>(card("gmail:1", "Budget for the spring launch"));
-                                 m.core().setToast(toast);
+                                 coreState(m).setToast(toast);
                              }));
     cases.push_back(listCase(
         "two-panes-meeting", QSize(420, 320),
@@ -260,7 +270,7 @@ const GalleryCases panelPagesCases{[] {
             meeting.title = QStringLiteral("Quarterly planning <b>with</b> finance");
             meeting.start = pagesNow() + 600;
             meeting.end = meeting.start + 3600;
-            m.core().setMeetings({meeting});
+            coreState(m).setMeetings({meeting});
         }));
 
     // The tray's list scrolled to a card past the fold (unfolded, the card
@@ -284,36 +294,41 @@ const GalleryCases panelPagesCases{[] {
                 l.receivedAt = pagesNow() - 3600 - 60 * double(i);
                 loops.push_back(l);
             }
-            m.core().setLoops(loops);
-            m.core().setFocusedLoopID(QStringLiteral("card9"));
+            coreState(m).setLoops(loops);
+            coreState(m).setFocusedLoopID(QStringLiteral("card9"));
             brx::Toast toast = brx::Toast::plain(QStringLiteral("Stopped waiting on “Invoice 2291”"), pagesNow());
             toast.undo = brx::Box<brx::Loop>(loops[5]);
             toast.offer = brx::ToastOffer::stopWaitingLike(QStringLiteral("Invoice"),
                                                           {QStringLiteral("a"), QStringLiteral("b")});
-            m.core().setToast(toast);
+            coreState(m).setToast(toast);
         },
         [](brx::AppModel& m) {
             brx::list::PanelListInputs inputs;
-            inputs.needsYou = m.listLoops();
+            inputs.needsYou = listLoops(m);
             return inputs;
         },
         "PanelListFrame"));
 
-    cases.push_back({QStringLiteral("UpdatedNote"), QStringLiteral("shown"), {},
+    cases.push_back({QStringLiteral("UpdatedNote"),
+                     QStringLiteral("shown"),
+                     {},
                      [](QObject& owner) {
                          Holder* h = world(owner, [](brx::AppModel& m, brx::PanelViewState&) {
-                             m.sources().brenvixServer.base = brx::Url(QStringLiteral("https://api.brenvix.app"));
-                             m.list().setJustUpdatedTo(QStringLiteral("2.14.0"));
+                             sourcesState(m).brenvixServer.base =
+                                 brx::Url(QStringLiteral("https://api.brenvix.app"));
+                             listState(m).setJustUpdatedTo(QStringLiteral("2.14.0"));
                          });
                          auto* note = keep(h, new brx::UpdatedNoteModel(*h->model));
                          return QVariantMap{{QStringLiteral("note"), QVariant::fromValue(note)}};
                      },
-                     QSize(420, 70), sized(R"(Item {
+                     QSize(420, 70),
+                     sized(R"(Item {
     id: root
     width: %1; height: %2
     required property UpdatedNoteModel note
     UpdatedNote { x: 8; y: 5; width: root.width - 16; note: root.note }
-})", QSize(420, 70))});
+})",
+                           QSize(420, 70))});
     return cases;
 }};
 

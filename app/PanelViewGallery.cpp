@@ -6,19 +6,22 @@
 
 #include "app/GalleryWhy.h"
 #include "app/KitGallery.h"
+#include "model/OwnedModel.h"
 
-#include "panel/PanelView.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
-#include "model/SourcesState.h"
-#include "model/records/GoogleAccount.h"
 #include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/SourcesState.h"
 #include "model/records/CalendarDayNumber.h"
+#include "model/records/GoogleAccount.h"
+#include "panel/PanelView.h"
 #include "state/Preferences.h"
 
 #include <QDateTime>
 #include <QTimeZone>
+#include <vector>
 
 namespace panelviewgallery {
 
@@ -45,30 +48,31 @@ struct Setting {
 };
 
 QVariantMap panelFixture(QObject& owner, const Setting& s) {
-    auto* model = new brx::AppModel(&owner);
+    auto* model = brx::newModel(&owner);
     const brx::Timestamp now = morning(s.hour);
-    model->core().exactNow = now;
-    model->core().setShownNow(now);
-    model->core().mutatePrefs([&](brx::Preferences& p) {
+    coreState(*model).exactNow = now;
+    coreState(*model).setShownNow(now);
+    coreState(*model).mutatePrefs([&](brx::Preferences& p) {
         p.glassSea = s.glass;
         p.demoMode = s.demo;
     });
     if (s.reading) {
         brx::GoogleAccount account;
         account.email = QStringLiteral("sam@northwind.example");
-        model->sources().setGoogleAccounts({account});
-        model->sources().setReadingFirstInbox(true);
+        sourcesState(*model).setGoogleAccounts({account});
+        sourcesState(*model).setReadingFirstInbox(true);
     }
-    model->day().setPlanStartedDay(brx::Calendar::current().dayNumber(now));
+    dayState(*model).setPlanStartedDay(brx::Calendar::current().dayNumber(now));
     if (s.windDown) {
-        model->day().setShutdownOverrideDay(brx::Calendar::current().dayNumber(now));
-        model->day().setShutdownOverride(true);
+        dayState(*model).setShutdownOverrideDay(brx::Calendar::current().dayNumber(now));
+        dayState(*model).setShutdownOverride(true);
     }
     if (s.items) {
-        model->core().setLoops({reply("gallery:1", "Dana Whitfield", "dana@acme.com", "Re: Budget for the spring launch", 2),
-                                reply("gallery:2", "Bo Lind", "bo@lind.se", "Invoice 2291", 5),
-                                reply("gallery:3", "Ana Souza", "ana@acme.com", "Offsite dates", 20)});
-        model->core().setFocusedLoopID(QString::fromLatin1(s.inWindow ? "gallery:2" : "gallery:1"));
+        coreState(*model).setLoops(
+            {reply("gallery:1", "Dana Whitfield", "dana@acme.com", "Re: Budget for the spring launch", 2),
+             reply("gallery:2", "Bo Lind", "bo@lind.se", "Invoice 2291", 5),
+             reply("gallery:3", "Ana Souza", "ana@acme.com", "Offsite dates", 20)});
+        coreState(*model).setFocusedLoopID(QString::fromLatin1(s.inWindow ? "gallery:2" : "gallery:1"));
     }
     auto* panel = new brx::PanelViewModel(*model, s.inWindow, &owner);
     if (s.inWindow)

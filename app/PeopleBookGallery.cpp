@@ -4,10 +4,13 @@
 
 #include "app/KitGallery.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/records/Person.h"
 #include "people/OpenPerson.h"
 #include "people/PeopleColumn.h"
 #include "people/PeoplePage.h"
@@ -16,6 +19,7 @@
 #include <QDateTime>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace peoplebookgallery {
@@ -57,14 +61,14 @@ BookHolder* bookWorld(QObject& owner, std::vector<brx::Loop> loops) {
     auto* holder = new BookHolder(&owner);
     holder->model = std::make_unique<brx::AppModel>();
     brx::AppModel& model = *holder->model;
-    model.core().exactNow = bookNow();
-    model.core().setShownNow(bookNow());
-    model.core().mutatePrefs([](brx::Preferences& p) {
+    coreState(model).exactNow = bookNow();
+    coreState(model).setShownNow(bookNow());
+    coreState(model).mutatePrefs([](brx::Preferences& p) {
         p.demoMode = false;
         p.glassSea = true;
     });
-    model.core().setLoops(std::move(loops));
-    model.list().setPeopleOpen(true);
+    coreState(model).setLoops(std::move(loops));
+    listState(model).setPeopleOpen(true);
     return holder;
 }
 

@@ -5,22 +5,34 @@
 // meeting recorded together.
 
 #include "app/KitGallery.h"
+#include "model/OwnedModel.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "meetings/MeetingStore.h"
+#include "model/Activity.h"
 #include "model/CoreState.h"
+#include "model/DayState.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
 #include "model/records/Meeting.h"
-#include "meetings/MeetingStore.h"
-#include "model/DayState.h"
+#include "model/records/MeetingNotes.h"
+#include "model/records/Person.h"
+#include "model/records/Relationship.h"
 #include "people/PersonContext.h"
 #include "people/PersonPage.h"
-#include "model/records/MeetingNotes.h"
 #include "state/Preferences.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QUuid>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace personpagegallery {
 
@@ -44,10 +56,10 @@ Loop danaItem(const char* id, Loop::Kind kind, const char* title, double hoursAg
 // Dana's card, six more items with her, a meeting tomorrow and how fast
 // each side answers.
 brx::AppModel* danaModel(QObject& owner) {
-    auto* model = new brx::AppModel(&owner);
-    model->core().exactNow = kGalleryNow;
-    model->core().setShownNow(kGalleryNow);
-    model->core().setLoops({
+    auto* model = brx::newModel(&owner);
+    coreState(*model).exactNow = kGalleryNow;
+    coreState(*model).setShownNow(kGalleryNow);
+    coreState(*model).setLoops({
         danaItem("gmail:card", Loop::Kind::reply, "Budget for the spring launch", 2),
         danaItem("gmail:owed", Loop::Kind::reply, "Can you look at the <b>offer</b> letter?", 5),
         danaItem("promise:1", Loop::Kind::promise, "Send Dana the hiring plan", 30),
@@ -62,13 +74,13 @@ brx::AppModel* danaModel(QObject& owner) {
     meeting.start = kGalleryNow + 86400;
     meeting.end = meeting.start + 3600;
     meeting.attendees = {{QStringLiteral("Dana Whitfield"), QStringLiteral("dana@acme.com"), std::nullopt, false}};
-    model->core().setMeetings({meeting});
+    coreState(*model).setMeetings({meeting});
     brx::Relationship relationship;
     relationship.answered = 6;
     relationship.yourReplyTime = 3 * 3600;
     relationship.theyAnswered = 4;
     relationship.theirReplyTime = 20 * 3600;
-    model->list().setRelationships({{QStringLiteral("dana@acme.com"), relationship}});
+    listState(*model).setRelationships({{QStringLiteral("dana@acme.com"), relationship}});
     return model;
 }
 
@@ -119,16 +131,17 @@ brx::people::PersonPageModel* danaPage(QObject& owner) {
     soon.joinURL = brx::Url(QStringLiteral("https://meet.example/offer-review"));
     soon.attendees = {{QStringLiteral("Dana Whitfield"), QStringLiteral("dana@acme.com"), std::nullopt, false},
                       {QStringLiteral("Ravi Patel"), QStringLiteral("ravi@acme.com"), std::nullopt, false}};
-    std::vector<brx::Meeting> meetings = model->core().meetings();
+    std::vector<brx::Meeting> meetings = coreState(*model).meetings();
     meetings.insert(meetings.begin(), soon);
-    model->core().setMeetings(meetings);
-    model->list().setActivity({repliedToDana(1, "Re: Offer letter", "Looks good, sending the signed copy today."),
-                               repliedToDana(3, "Re: <b>Budget</b>", "Here are the numbers for Q3.")});
+    coreState(*model).setMeetings(meetings);
+    listState(*model).setActivity(
+        {repliedToDana(1, "Re: Offer letter", "Looks good, sending the signed copy today."),
+         repliedToDana(3, "Re: <b>Budget</b>", "Here are the numbers for Q3.")});
     std::vector<brx::DriveFile> files;
     for (const char* name : {"Hiring plan", "Offer letter draft", "Q3 budget", "Old notes"})
         files.push_back({QString::fromUtf8(name), QString::fromUtf8(name), QStringLiteral("application/vnd.google-apps.document"),
                          brx::Url(QStringLiteral("https://docs.google.com/document/d/1")), std::nullopt});
-    model->day().setSharedForMeeting({{QStringLiteral("dana@acme.com"), files}});
+    dayState(*model).setSharedForMeeting({{QStringLiteral("dana@acme.com"), files}});
     auto* holder = new StoreHolder(&owner);
     auto* page = new brx::people::PersonPageModel(*model, *holder->store, holder);
     page->setPerson(brx::Person{QStringLiteral("Dana Whitfield"), QStringLiteral("dana@acme.com"), std::nullopt});
@@ -136,9 +149,9 @@ brx::people::PersonPageModel* danaPage(QObject& owner) {
 }
 
 brx::people::PersonPageModel* lenaPage(QObject& owner) {
-    auto* model = new brx::AppModel(&owner);
-    model->core().exactNow = kGalleryNow;
-    model->core().setShownNow(kGalleryNow);
+    auto* model = brx::newModel(&owner);
+    coreState(*model).exactNow = kGalleryNow;
+    coreState(*model).setShownNow(kGalleryNow);
     auto* holder = new StoreHolder(&owner);
     auto* page = new brx::people::PersonPageModel(*model, *holder->store, holder);
     page->setPerson(brx::Person{QStringLiteral("Lena Ortiz"), QStringLiteral("lena@northwind.example"), std::nullopt});
@@ -153,7 +166,7 @@ brx::people::PersonPageModel* lenaPage(QObject& owner) {
 // Outside demo mode: the prep controls show for someone outside the user's
 // company.
 void outsideDemo(brx::AppModel& model, bool chat) {
-    model.core().mutatePrefs([chat](brx::Preferences& p) {
+    coreState(model).mutatePrefs([chat](brx::Preferences& p) {
         p.demoMode = false;
         if (chat) {
             p.dataSharingAgreedAt = kGalleryNow - 86400;
@@ -175,7 +188,7 @@ brx::people::PersonPageModel* danaPrepPage(QObject& owner) {
 brx::people::PersonPageModel* lenaNotesPage(QObject& owner) {
     brx::people::PersonPageModel* page = lenaPage(owner);
     outsideDemo(page->appModel(), true);
-    page->appModel().day().mutateMeetingNotes([](brx::TextMap<brx::MeetingNotes>& notes) {
+    dayState(page->appModel()).mutateMeetingNotes([](brx::TextMap<brx::MeetingNotes>& notes) {
         notes[QStringLiteral("person:lena@northwind.example")] = brx::MeetingNotes::found(
             QStringLiteral("- Lena wants the **pilot** priced by June\n- Her team reviews the security answers"),
             kGalleryNow - 3600);

@@ -5,17 +5,28 @@
 // open.
 
 #include "app/KitGallery.h"
+#include "model/OwnedModel.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
 #include "model/Activity.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/PromiseRef.h"
 #include "model/records/DriveFile.h"
+#include "model/records/Meeting.h"
+#include "model/records/Person.h"
 #include "model/records/Relationship.h"
 #include "people/PersonView.h"
 #include "state/Preferences.h"
+#include <functional>
+#include <optional>
+#include <vector>
 
 namespace personviewgallery {
 
@@ -52,9 +63,9 @@ brx::Activity entry(const char* id, brx::Activity::Kind kind, const char* title,
 }
 
 brx::AppModel* viewModel(QObject& owner) {
-    auto* model = new brx::AppModel(&owner);
-    model->core().exactNow = kViewNow;
-    model->core().setShownNow(kViewNow);
+    auto* model = brx::newModel(&owner);
+    coreState(*model).exactNow = kViewNow;
+    coreState(*model).setShownNow(kViewNow);
     return model;
 }
 
@@ -73,7 +84,7 @@ QVariantMap fullPerson(QObject& owner) {
     reminder.reminder = when;
     Loop later = viewItem("gallery:later", Loop::Kind::reply, "Photos from the offsite", 50);
     later.snoozedUntil = kViewNow + 20 * kHour;
-    model->core().setLoops({reply, promise, wait, reminder, later});
+    coreState(*model).setLoops({reply, promise, wait, reminder, later});
 
     brx::Meeting sync;
     sync.id = QStringLiteral("gallery:sync");
@@ -82,12 +93,12 @@ QVariantMap fullPerson(QObject& owner) {
     sync.end = sync.start + 1800;
     sync.joinURL = brx::Url(QStringLiteral("https://meet.example.com/abc-defg"));
     sync.attendees = {{QStringLiteral("Dana Whitfield"), QStringLiteral("dana@acme.com"), std::nullopt, false}};
-    model->core().setMeetings({sync});
+    coreState(*model).setMeetings({sync});
 
-    model->list().setActivity({entry("1B4E28BA-2FA1-11D2-883F-0016D3CCA427", brx::Activity::Kind::replied,
-                                     "Re: Venue shortlist", 26),
-                               entry("2C5F39CB-3FB2-22E3-994F-1127E4DDB538", brx::Activity::Kind::markedDone,
-                                     "Draft agenda", 75)});
+    listState(*model).setActivity(
+        {entry("1B4E28BA-2FA1-11D2-883F-0016D3CCA427", brx::Activity::Kind::replied, "Re: Venue shortlist",
+               26),
+         entry("2C5F39CB-3FB2-22E3-994F-1127E4DDB538", brx::Activity::Kind::markedDone, "Draft agenda", 75)});
     brx::Relationship relationship;
     relationship.answered = 6;
     relationship.yourReplyTime = 5 * kHour;
@@ -95,7 +106,7 @@ QVariantMap fullPerson(QObject& owner) {
     relationship.theirReplyTime = 1800;
     relationship.promisesKept = 3;
     relationship.promisesDropped = 1;
-    model->list().setRelationships({{QStringLiteral("dana@acme.com"), relationship}});
+    listState(*model).setRelationships({{QStringLiteral("dana@acme.com"), relationship}});
 
     brx::DriveFile budget;
     budget.id = QStringLiteral("f1");
@@ -107,7 +118,7 @@ QVariantMap fullPerson(QObject& owner) {
     brief.name = QStringLiteral("Launch brief");
     brief.mimeType = QStringLiteral("application/pdf");
     brief.link = brx::Url(QStringLiteral("https://drive.google.com/file/d/f2"));
-    model->day().setSharedForMeeting({{QStringLiteral("dana@acme.com"), {budget, brief}}});
+    dayState(*model).setSharedForMeeting({{QStringLiteral("dana@acme.com"), {budget, brief}}});
 
     const brx::Person dana{QStringLiteral("Dana Whitfield"), QStringLiteral("dana@acme.com"), std::nullopt};
     // In a window, where the view grows to the window's height.
@@ -125,14 +136,14 @@ QVariantMap company(QObject& owner) {
     omar.source = Loop::Source::slack;
     Loop wait = viewItem("gallery:acme-wait", Loop::Kind::followUp, "Signed order form", 100, "Omar Haddad",
                          "omar@acme.com");
-    model->core().setLoops({dana, omar, wait});
+    coreState(*model).setLoops({dana, omar, wait});
     brx::Activity pricing =
         entry("3D6A4ADC-4AC3-33F4-AA5A-2238F5EEC649", brx::Activity::Kind::replied, "Re: Pricing", 30, "Omar Haddad");
     brx::GmailRef thread;
     thread.threadId = QStringLiteral("t-pricing");
     thread.replyTo = QStringLiteral("omar@acme.com");
     pricing.gmail = thread;
-    model->list().setActivity({pricing});
+    listState(*model).setActivity({pricing});
     const brx::Person acme{QStringLiteral("Acme"), std::nullopt, QStringLiteral("acme.com")};
     auto* view = new brx::PersonViewModel(*model, acme, true, false, &owner);
     return {{QStringLiteral("view"), QVariant::fromValue(view)}};
@@ -149,7 +160,7 @@ QVariantMap nothingOpen(QObject& owner) {
 QVariantMap chatOn(QObject& owner) {
     QVariantMap made = nothingOpen(owner);
     auto* view = made.value(QStringLiteral("view")).value<brx::PersonViewModel*>();
-    view->appModel().core().mutatePrefs([](brx::Preferences& p) {
+    coreState(view->appModel()).mutatePrefs([](brx::Preferences& p) {
         p.dataSharingAgreedAt = kViewNow - 86400;
         p.dataSharingVersion = 9;
         p.contextSearch = true;

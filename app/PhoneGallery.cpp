@@ -5,16 +5,20 @@
 // tab's server reading rows, one with a problem holding markup.
 
 #include "app/KitGallery.h"
+#include "model/OwnedModel.h"
 
 #include "capture/PhoneCaptures.h"
 #include "foundation/Keychain.h"
+#include "foundation/Timestamp.h"
 #include "foundation/Url.h"
-#include "model/AppModel.h"
+#include "model/AppModelEnv.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "model/records/BrenvixServiceAddress.h"
 #include "model/records/GoogleAccount.h"
+#include "model/records/Interaction.h"
 #include "model/records/SlackIdentity.h"
 #include "platform/UserDefaults.h"
 #include "service/ServerReadingRows.h"
@@ -25,12 +29,16 @@
 
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <functional>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace phonegallery {
 
 brx::AppModel* phoneGalleryModel(QObject& owner, bool on) {
-    auto* model = new brx::AppModel(&owner);
-    model->core().mutatePrefs([on](brx::Preferences& p) {
+    auto* model = brx::newModel(&owner);
+    coreState(*model).mutatePrefs([on](brx::Preferences& p) {
         p.demoMode = false;
         p.phoneCaptureOn = on;
         if (on) {
@@ -40,18 +48,19 @@ brx::AppModel* phoneGalleryModel(QObject& owner, bool on) {
     });
     std::vector<brx::GoogleAccount> accounts(1);
     accounts[0].email = QStringLiteral("dana@firm.example");
-    model->sources().setGoogleAccounts(accounts);
+    sourcesState(*model).setGoogleAccounts(accounts);
     brx::TextMap<QString> secrets{{QString(brx::Keychain::brenvixSession), QStringLiteral("session")}};
     if (on) {
         secrets[QString(brx::Keychain::slackUserToken)] = QStringLiteral("xoxp-gallery");
-        model->sources().slackIdentity = brx::SlackIdentity{QStringLiteral("U1"), QStringLiteral("T1"), {}};
-        model->list().managed = [](const QString& key) -> std::optional<bool> {
+        sourcesState(*model).slackIdentity =
+            brx::SlackIdentity{QStringLiteral("U1"), QStringLiteral("T1"), {}};
+        listState(*model).managed = [](const QString& key) -> std::optional<bool> {
             if (key == u"SlackWhenAway")
                 return true;
             return std::nullopt;
         };
     }
-    model->sources().setSecrets(secrets);
+    sourcesState(*model).setSecrets(secrets);
     return model;
 }
 
@@ -72,10 +81,10 @@ std::function<QVariantMap(QObject&)> phoneSheet(SheetState state) {
             // A service that takes the request and never answers.
             auto* silent = new QTcpServer(&owner);
             silent->listen(QHostAddress::LocalHost);
-            model->sources().brenvixServer = brx::BrenvixServiceAddress{
+            sourcesState(*model).brenvixServer = brx::BrenvixServiceAddress{
                 brx::Url(QStringLiteral("http://127.0.0.1:%1/brenvix").arg(silent->serverPort()))};
         } else {
-            model->sources().brenvixServer =
+            sourcesState(*model).brenvixServer =
                 brx::BrenvixServiceAddress{brx::Url(QStringLiteral("https://brenvix.example"))};
         }
         auto* sheet = new brx::windows::PhoneCaptureSheet(*model, &owner);
@@ -110,12 +119,12 @@ QVariantMap serverReadingFixture(QObject& owner) {
     static QTemporaryDir home;
     static brx::UserDefaults defaults(home.filePath(QStringLiteral("defaults.json")));
     defaults.set(QStringLiteral("BrenvixServerReading"), true);
-    brx::AppModel::Env env;
+    brx::AppModelEnv env;
     env.defaults = &defaults;
-    auto* model = new brx::AppModel(env, &owner);
+    auto* model = brx::newModel(env, &owner);
     auto* section = new brx::windows::ServerReadingSection(&owner);
     section->setModel(*model);
-    const brx::Timestamp now = model->env().clock->now();
+    const brx::Timestamp now = envOf(*model).clock->now();
     using A = brx::BrenvixServer::ServerInbox::Agreement;
     std::vector<brx::BrenvixServer::ServerInbox> inboxes{
         galleryInbox("dana@firm.example", "reading", 300, A{40, 1, 1}, nullptr, now),

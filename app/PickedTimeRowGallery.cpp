@@ -5,16 +5,22 @@
 #include "app/GalleryMailReply.h"
 #include "app/GalleryStillClock.h"
 #include "app/KitGallery.h"
+#include "model/AppModel.h"
 
 #include "card/CardView.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "model/records/GoogleAccount.h"
+#include "model/records/Meeting.h"
 
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace pickedtimerowgallery {
 
@@ -32,7 +38,7 @@ brx::LoopCardView* pickedTimeCardView(QObject& owner, const QString& state) {
     const brx::Timestamp now = GalleryStillClock::shared().now();
     brx::GoogleAccount account;
     account.email = QStringLiteral("me@acme.com");
-    model->sources().setGoogleAccounts({account});
+    sourcesState(*model).setGoogleAccounts({account});
 
     Loop l = galleryMailReply(QStringLiteral("gmail:picked-") + state, now - 1800);
     l.title = QStringLiteral("Roadmap chat next week");
@@ -55,11 +61,11 @@ brx::LoopCardView* pickedTimeCardView(QObject& owner, const QString& state) {
         sync.organizedByMe = true;
         sync.attendees = {brx::Meeting::Attendee{QStringLiteral("Ann Lima"), QStringLiteral("ann@lima.example"),
                                                  std::nullopt, false}};
-        model->core().setMeetings({sync});
+        coreState(*model).setMeetings({sync});
     }
-    model->core().setLoops({l});
+    coreState(*model).setLoops({l});
     if (state == u"pending")
-        model->day().setBookingAt({{l.id, brx::PendingBooking{now + 5, slot, std::nullopt, false}}});
+        dayState(*model).setBookingAt({{l.id, brx::PendingBooking{now + 5, slot, std::nullopt, false}}});
     auto* view = new brx::LoopCardView(*model, l.id, &owner);
     view->setFocused(true);
     return view;

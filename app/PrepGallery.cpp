@@ -9,25 +9,37 @@
 
 #include "app/GalleryDay.h"
 #include "app/KitGallery.h"
+#include "model/OwnedModel.h"
 
+#include "day/NextMeetingRow.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "model/Activity.h"
+#include "model/AgentRefs.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
-#include "model/ListState.h"
-#include "model/Activity.h"
 #include "model/FixRecords.h"
-#include "model/PromiseRef.h"
-#include "model/records/PrepKey.h"
+#include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelParts.h"
 #include "model/PrepStepsChanges.h"
+#include "model/PromiseRef.h"
+#include "model/Toast.h"
+#include "model/records/Meeting.h"
+#include "model/records/Person.h"
+#include "model/records/PrepKey.h"
+#include "panel/MeetingCard.h"
+#include "panel/MeetingStrip.h"
+#include "panel/MeetingWork.h"
 #include "people/PrepControlsView.h"
 #include "people/PrepStepsEditor.h"
 #include "people/PrepStepsEditorView.h"
 #include "people/PrepTodayRowsView.h"
-#include "day/NextMeetingRow.h"
-#include "panel/MeetingCard.h"
-#include "panel/MeetingStrip.h"
-#include "panel/MeetingWork.h"
+#include <optional>
+#include <vector>
 
 namespace prepgallery {
 
@@ -39,24 +51,27 @@ brx::Person dana() {
 }
 
 ComponentCase controlsCase(const char* state, bool agents, bool running) {
-    return {QStringLiteral("PrepControls"), QString::fromLatin1(state), {},
+    return {QStringLiteral("PrepControls"),
+            QString::fromLatin1(state),
+            {},
             [=](QObject& owner) {
-                auto* model = new brx::AppModel(&owner);
-                model->core().exactNow = brx::Timestamp{800000000};
-                model->agents().claudeLinkHandler = agents;
-                model->agents().codexLinkHandler = agents;
-                model->agents().cursorLinkHandler = false;
-                model->agents().grokBotLinkHandler = false;
+                auto* model = brx::newModel(&owner);
+                coreState(*model).exactNow = brx::Timestamp{800000000};
+                agentsState(*model).claudeLinkHandler = agents;
+                agentsState(*model).codexLinkHandler = agents;
+                agentsState(*model).cursorLinkHandler = false;
+                agentsState(*model).grokBotLinkHandler = false;
                 const brx::PrepTarget target = brx::PrepTarget::forPerson(dana());
                 if (running) {
                     brx::TextMap<brx::LoopSource> on;
                     on.emplace(brx::prepKey(target), brx::LoopSource::claudeCode);
-                    model->day().setPreppingIn(std::move(on));
+                    dayState(*model).setPreppingIn(std::move(on));
                 }
                 auto* controls = new brx::PrepControlsModel(*model, target, std::nullopt, &owner);
                 return QVariantMap{{QStringLiteral("controls"), QVariant::fromValue(controls)}};
             },
-            {}, galleryQml(R"(Rectangle {
+            {},
+            galleryQml(R"(Rectangle {
     id: root
     property PrepControlsModel controls
     color: Theme.cardSurface
@@ -74,8 +89,8 @@ brx::Person northwind() {
 }
 
 brx::AppModel* stepsModel(QObject& owner) {
-    auto* model = new brx::AppModel(&owner);
-    model->core().exactNow = brx::Timestamp{800000000};
+    auto* model = brx::newModel(&owner);
+    coreState(*model).exactNow = brx::Timestamp{800000000};
     brx::prep::setPrepSteps(*model,
                             QStringLiteral("Check their pilot settings in the admin console, and read the last "
                                            "support ticket before the call."),
@@ -143,18 +158,18 @@ ComponentCase todayCase(const char* state, bool fixes) {
     return {QStringLiteral("PrepTodayRows"), QString::fromLatin1(state), {},
             [=](QObject& owner) {
                 brx::AppModel* model = galleryDayModel(owner, galleryDayAt(10));
-                model->agents().claudeLinkHandler = true;
-                model->agents().codexLinkHandler = true;
+                agentsState(*model).claudeLinkHandler = true;
+                agentsState(*model).codexLinkHandler = true;
                 brx::Meeting renewal = galleryDayMeeting("ev-renewal", "Northwind renewal", galleryDayAt(11), 30,
                                                          {"dana@northwind.example", "lee@northwind.example"});
                 brx::Meeting intro = galleryDayMeeting("ev-intro", "Intro call", galleryDayAt(14), 30,
                                                        {"sam.wu@gmail.com"});
                 brx::Meeting pilot = galleryDayMeeting("ev-pilot", "Pilot check-in with the Fabrikam team",
                                                        galleryDayAt(16, 30), 45, {"ana@fabrikam.example"});
-                model->core().setMeetings({renewal, intro, pilot});
+                coreState(*model).setMeetings({renewal, intro, pilot});
                 brx::TextMap<brx::LoopSource> on;
                 on.emplace(brx::prepKey(brx::PrepTarget::forMeeting(intro)), brx::LoopSource::codex);
-                model->day().setPreppingIn(std::move(on));
+                dayState(*model).setPreppingIn(std::move(on));
                 if (fixes) {
                     // Three fixes started this morning: one ready to review,
                     // two still working, all cards open.
@@ -181,8 +196,8 @@ ComponentCase todayCase(const char* state, bool fixes) {
                         cards.push_back(fix);
                         log.push_back(started);
                     }
-                    model->core().setLoops(std::move(cards));
-                    model->list().setActivity(std::move(log));
+                    coreState(*model).setLoops(std::move(cards));
+                    listState(*model).setActivity(std::move(log));
                 }
                 auto* rows = new brx::PrepTodayRowsModel(*model, &owner);
                 auto* line = new brx::StartedFixesLineModel(*model, &owner);
@@ -216,13 +231,13 @@ struct NearMeeting {
 };
 NearMeeting nearMeeting(QObject& owner) {
     brx::AppModel* model = galleryDayModel(owner, galleryDayAt(10, 40));
-    model->agents().claudeLinkHandler = true;
-    model->agents().codexLinkHandler = true;
+    agentsState(*model).claudeLinkHandler = true;
+    agentsState(*model).codexLinkHandler = true;
     brx::Meeting m = galleryDayMeeting("ev-renewal", "Northwind renewal", galleryDayAt(11), 30,
                                        {"dana@northwind.example", "lee@northwind.example"});
     m.joinURL = brx::Url{QStringLiteral("https://meet.google.com/abc-defg-hij")};
     m.htmlLink = brx::Url{QStringLiteral("https://calendar.google.com/event?eid=1")};
-    model->core().setMeetings({m});
+    coreState(*model).setMeetings({m});
     return {model, m};
 }
 

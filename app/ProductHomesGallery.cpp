@@ -8,12 +8,20 @@
 #include "app/GalleryDefaults.h"
 #include "app/GallerySkyMoment.h"
 #include "app/KitGallery.h"
+#include "model/OwnedModel.h"
 
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "meetings/MeetingStore.h"
+#include "model/AgentDecision.h"
+#include "model/AppModelEnv.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
-#include "meetings/MeetingStore.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/records/CardWork.h"
+#include "model/records/Meeting.h"
 #include "windows/pages/MeetingRows.h"
 #include "windows/pages/MeetingsPage.h"
 #include "windows/pages/PageBlocks.h"
@@ -23,7 +31,10 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QThread>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace producthomesgallery {
 
@@ -57,15 +68,15 @@ brx::Meeting meeting(const char* id, double fromNow, brx::Timestamp now = homesN
 
 std::function<QVariantMap(QObject&)> sidebar(bool compact) {
     return [compact](QObject& owner) {
-        auto* model = new brx::AppModel(&owner);
-        model->core().exactNow = homesNow();
-        model->core().setShownNow(homesNow());
-        model->core().mutatePrefs([](brx::Preferences& p) { p.demoMode = false; });
-        model->addLoop(card("gmail:1", brx::Loop::Source::gmail));
-        model->addLoop(card("gmail:2", brx::Loop::Source::gmail));
-        model->addLoop(card("slack:1", brx::Loop::Source::slack));
-        model->core().setMeetings({meeting("m1", 3600), meeting("m2", 7200)});
-        model->list().setProductHome(brx::ProductHome::inbox);
+        auto* model = brx::newModel(&owner);
+        coreState(*model).exactNow = homesNow();
+        coreState(*model).setShownNow(homesNow());
+        coreState(*model).mutatePrefs([](brx::Preferences& p) { p.demoMode = false; });
+        addLoop(*model, card("gmail:1", brx::Loop::Source::gmail));
+        addLoop(*model, card("gmail:2", brx::Loop::Source::gmail));
+        addLoop(*model, card("slack:1", brx::Loop::Source::slack));
+        coreState(*model).setMeetings({meeting("m1", 3600), meeting("m2", 7200)});
+        listState(*model).setProductHome(brx::ProductHome::inbox);
         auto* view = new brx::windows::ProductHomesView(*model, nullptr, &owner);
         return QVariantMap{{QStringLiteral("homes"), QVariant::fromValue(view)},
                            {QStringLiteral("compact"), compact}};
@@ -84,10 +95,10 @@ const char* kSidebarQml = R"(Item {
 // A page look over a model of its own, in the one-list look or the plain one.
 std::function<QVariantMap(QObject&)> pageLook(bool oneList) {
     return [oneList](QObject& owner) {
-        auto* model = new brx::AppModel(&owner);
-        model->core().exactNow = homesNow();
-        model->core().setShownNow(homesNow());
-        model->core().mutatePrefs([oneList](brx::Preferences& p) {
+        auto* model = brx::newModel(&owner);
+        coreState(*model).exactNow = homesNow();
+        coreState(*model).setShownNow(homesNow());
+        coreState(*model).mutatePrefs([oneList](brx::Preferences& p) {
             p.demoMode = false;
             p.glassSea = true;
             p.oneList = oneList;
@@ -206,9 +217,9 @@ const char* kGroupsQml = R"(Item {
 // with three people and a call link; `recorded` records it already.
 std::function<QVariantMap(QObject&)> comingUpRow(double startsIn, bool full, bool next, bool recorded) {
     return [=](QObject& owner) {
-        auto* model = new brx::AppModel(&owner);
-        model->core().exactNow = homesNow();
-        model->core().setShownNow(homesNow());
+        auto* model = brx::newModel(&owner);
+        coreState(*model).exactNow = homesNow();
+        coreState(*model).setShownNow(homesNow());
         auto* recorder = new brx::windows::MeetingRecorder(&owner);
         brx::Meeting m = meeting("m1", startsIn);
         m.joinURL = brx::Url(QStringLiteral("https://meet.example.com/abc"));
@@ -291,15 +302,15 @@ std::function<QVariantMap(QObject&)> meetingsPage(PageState state,
         // The notes preview is on, and so are notes.
         auto* defaults = new GalleryDefaults(&owner);
         defaults->defaults.set(QString::fromLatin1(brx::windows::kMeetingNotesPreviewKey), true);
-        brx::AppModel::Env env;
+        brx::AppModelEnv env;
         env.defaults = &defaults->defaults;
-        auto* model = new brx::AppModel(env, &owner);
-        model->core().mutatePrefs([](brx::Preferences& p) { p.meetingNotes = true; });
-        model->core().exactNow = now;
-        model->core().setShownNow(now);
-        model->core().mutatePrefs([](brx::Preferences& p) { p.demoMode = false; });
+        auto* model = brx::newModel(env, &owner);
+        coreState(*model).mutatePrefs([](brx::Preferences& p) { p.meetingNotes = true; });
+        coreState(*model).exactNow = now;
+        coreState(*model).setShownNow(now);
+        coreState(*model).mutatePrefs([](brx::Preferences& p) { p.demoMode = false; });
         if (state != PageState::empty)
-            model->core().setMeetings({meeting("m1", 1200, now), meeting("m2", 5400, now)});
+            coreState(*model).setMeetings({meeting("m1", 1200, now), meeting("m2", 5400, now)});
         auto* holder = new StoreHolder(&owner);
         holder->store = std::make_unique<brx::meetings::MeetingStore>(
             std::make_unique<GalleryRecords>(state == PageState::recordOpen || state == PageState::recording ||

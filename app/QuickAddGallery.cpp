@@ -5,12 +5,17 @@
 
 #include "app/GallerySkyMoment.h"
 #include "app/KitGallery.h"
+#include "model/OwnedModel.h"
 
 #include "capture/QuickAddView.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/ModelParts.h"
 #include "model/Toast.h"
+#include <optional>
+#include <vector>
 
 namespace quickaddgallery {
 
@@ -31,12 +36,12 @@ brx::Loop quickAddGalleryCard(const char* id, const char* name, const char* emai
 
 // A model at the gallery's now with three open mail cards to suggest.
 brx::AppModel* quickAddGalleryModel(QObject& owner) {
-    auto* model = new brx::AppModel(&owner);
-    model->core().mutatePrefs([](brx::Preferences& p) { p.demoMode = false; });
-    model->core().exactNow = kQuickAddGalleryNow;
-    model->core().setLoops({quickAddGalleryCard("qa:1", "Dana Whitfield", "dana@acme.example"),
-                            quickAddGalleryCard("qa:2", "Ines Moreau", "ines@moreau.example"),
-                            quickAddGalleryCard("qa:3", "Bo Lind", "bo@lind.example")});
+    auto* model = brx::newModel(&owner);
+    coreState(*model).mutatePrefs([](brx::Preferences& p) { p.demoMode = false; });
+    coreState(*model).exactNow = kQuickAddGalleryNow;
+    coreState(*model).setLoops({quickAddGalleryCard("qa:1", "Dana Whitfield", "dana@acme.example"),
+                                quickAddGalleryCard("qa:2", "Ines Moreau", "ines@moreau.example"),
+                                quickAddGalleryCard("qa:3", "Bo Lind", "bo@lind.example")});
     return model;
 }
 
@@ -78,7 +83,7 @@ ComponentCase simpleQuickAddCase(const char* state, const char* line, bool added
                     brx::Toast toast = brx::Toast::plain(QStringLiteral("Added"), kQuickAddGalleryNow);
                     toast.undoAdded = QStringLiteral("qa:1");
                     const QString id = toast.id;
-                    model->core().setToast(std::move(toast));
+                    coreState(*model).setToast(std::move(toast));
                     view->showSimpleResult(QStringLiteral("Added: you owe Dana"), true, id, false);
                 }
                 return QVariantMap{{QStringLiteral("view"), QVariant::fromValue(view)}};
@@ -91,7 +96,7 @@ ComponentCase glassQuickAddCase(const char* state, brx::SkyPhase phase) {
     return {QStringLiteral("QuickAddView"), QString::fromLatin1(state), {},
             [=](QObject& owner) {
                 brx::AppModel* model = quickAddGalleryModel(owner);
-                model->core().exactNow = galleryMomentIn(phase);
+                coreState(*model).exactNow = galleryMomentIn(phase);
                 auto* view = new brx::capture::QuickAddViewModel(*model, true, {}, {}, &owner);
                 view->setQuery(QStringLiteral("send Dana, Ines and Bo the deck by Friday"));
                 return QVariantMap{{QStringLiteral("view"), QVariant::fromValue(view)}};

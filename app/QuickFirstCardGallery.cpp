@@ -3,14 +3,19 @@
 
 #include "app/GalleryMailReply.h"
 #include "app/KitGallery.h"
+#include "model/AppModel.h"
 
 #include "capture/QuickFirstCard.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
 #include "model/records/Stance.h"
 
 #include <QDateTime>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace quickfirstcardgallery {
 
@@ -33,7 +38,7 @@ class FirstCardHolder final : public QObject {
 QVariantMap firstCard(QObject& owner, const std::optional<QString>& draft) {
     auto* holder = new FirstCardHolder(&owner);
     holder->model = std::make_unique<brx::AppModel>();
-    holder->model->core().exactNow = firstCardNow();
+    coreState(*holder->model).exactNow = firstCardNow();
     brx::Loop loop = galleryMailReply(QStringLiteral("first:reply"), firstCardNow() - 2 * 3600);
     loop.title = QStringLiteral("Can we move the spring launch review to Thursday afternoon?");
     loop.draft = draft;
@@ -46,7 +51,7 @@ QVariantMap firstCard(QObject& owner, const std::optional<QString>& draft) {
         stance.draft = *draft;
         loop.stance = stance;
     }
-    holder->model->core().setLoops({loop});
+    coreState(*holder->model).setLoops({loop});
     holder->card = std::make_unique<brx::capture::QuickFirstCardModel>(*holder->model, loop);
     return {{QStringLiteral("card"), QVariant::fromValue(holder->card.get())}};
 }

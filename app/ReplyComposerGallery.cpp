@@ -4,17 +4,21 @@
 
 #include "app/GalleryMailReply.h"
 #include "app/KitGallery.h"
+#include "model/AppModel.h"
+#include "model/OwnedModel.h"
 
 #include "foundation/Keychain.h"
+#include "foundation/Timestamp.h"
+#include "itempanel/ItemBody.h"
 #include "itempanel/ReplyComposer.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "state/Preferences.h"
-#include "itempanel/ItemBody.h"
 
 #include <QDateTime>
+#include <vector>
 
 namespace replycomposergallery {
 
@@ -28,20 +32,21 @@ brx::Timestamp composerNow() {
 enum class Shown { plain, editing, sending };
 
 brx::ReplyComposerView* composer(QObject& owner, Shown shown) {
-    auto* model = new brx::AppModel();
+    auto* model = brx::newModel(nullptr);
     const brx::Timestamp now = composerNow();
-    model->core().exactNow = now;
-    model->core().setShownNow(now);
+    coreState(*model).exactNow = now;
+    coreState(*model).setShownNow(now);
     // A drafter to rewrite the reply with: the rewrite chips show.
-    model->core().mutatePrefs([](brx::Preferences& p) { p.dataSharingAgreedAt = brx::Timestamp{1}; });
-    model->sources().setSecrets({{QString(brx::Keychain::anthropicApiKey), QStringLiteral("sk-ant-gallery")}});
+    coreState(*model).mutatePrefs([](brx::Preferences& p) { p.dataSharingAgreedAt = brx::Timestamp{1}; });
+    sourcesState(*model).setSecrets(
+        {{QString(brx::Keychain::anthropicApiKey), QStringLiteral("sk-ant-gallery")}});
     Loop card = galleryMailReply(QStringLiteral("composer:reply"), now - 3 * 3600);
     card.draft = shown == Shown::editing
                      ? QStringLiteral("Thanks Dana, that works for us.\nWe can go up to $4,500 for the launch.")
                      : QStringLiteral("Yes, Friday works. I'll bring the numbers.");
     if (shown == Shown::sending)
         card.status = Loop::Status::sending;
-    model->core().setLoops({card});
+    coreState(*model).setLoops({card});
     auto* body = new brx::windows::ItemBody(*model, &owner);
     // The body keeps what was typed as it goes, so the model outlives it.
     model->setParent(body);

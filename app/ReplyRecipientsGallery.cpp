@@ -5,17 +5,23 @@
 
 #include "app/GalleryMailReply.h"
 #include "app/KitGallery.h"
-
-#include "itempanel/PanelRecipients.h"
 #include "model/AppModel.h"
+#include "model/OwnedModel.h"
+
+#include "foundation/Timestamp.h"
+#include "itempanel/ItemBody.h"
+#include "itempanel/PanelRecipients.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
 #include "model/records/AgentDraft.h"
 #include "model/records/TimeProposal.h"
-#include "itempanel/ItemBody.h"
 
 #include <QDateTime>
 #include <functional>
+#include <vector>
 
 namespace replyrecipientsgallery {
 
@@ -72,12 +78,12 @@ Loop knownAddress() {
 }
 
 brx::PanelRecipientsView* recipients(QObject& owner, const Loop& card) {
-    auto* model = new brx::AppModel();
+    auto* model = brx::newModel(nullptr);
     const brx::Timestamp now = recipientsNow();
-    model->core().exactNow = now;
-    model->core().setShownNow(now);
-    model->connectedAddresses = {QStringLiteral("me@acme.com")};
-    model->core().setLoops({card});
+    coreState(*model).exactNow = now;
+    coreState(*model).setShownNow(now);
+    connectedAddresses(*model) = {QStringLiteral("me@acme.com")};
+    coreState(*model).setLoops({card});
     auto* body = new brx::windows::ItemBody(*model, &owner);
     // The body keeps what was typed as it goes, so the model outlives it.
     model->setParent(body);

@@ -10,14 +10,18 @@
 #include "day/WeekReview.h"
 #include "day/WeekReviewCard.h"
 #include "day/WeekStrip.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelParts.h"
 #include "model/records/ClosedItem.h"
 #include "model/records/Meeting.h"
 #include "state/Preferences.h"
 
 #include <QDateTime>
 #include <memory>
+#include <vector>
 
 namespace reviewsgallery {
 
@@ -41,9 +45,9 @@ class ReviewsHolder final : public QObject {
 ReviewsHolder& reviewsHolder(QObject& owner) {
     auto* holder = new ReviewsHolder(&owner);
     holder->model = std::make_unique<brx::AppModel>();
-    holder->model->core().exactNow = reviewsNow();
-    holder->model->core().setShownNow(reviewsNow());
-    holder->model->core().mutatePrefs([](brx::Preferences& p) { p.demoMode = false; });
+    coreState(*holder->model).exactNow = reviewsNow();
+    coreState(*holder->model).setShownNow(reviewsNow());
+    coreState(*holder->model).mutatePrefs([](brx::Preferences& p) { p.demoMode = false; });
     return *holder;
 }
 
@@ -137,8 +141,7 @@ std::vector<brx::day::WeekReview::VeskDay> galleryWeek() {
 QVariantMap weekReviewFixture(QObject& owner, bool classic) {
     ReviewsHolder& holder = reviewsHolder(owner);
     brx::AppModel& model = *holder.model;
-    if (classic)
-        model.core().mutatePrefs([](brx::Preferences& p) { p.classicLook = true; });
+    if (classic) coreState(model).mutatePrefs([](brx::Preferences& p) { p.classicLook = true; });
     std::vector<brx::Loop> loops;
     const char* titles[] = {"Signed lease for the Elm Street office", "Quote for the spring offsite",
                             "Review of the onboarding deck"};
@@ -154,7 +157,7 @@ QVariantMap weekReviewFixture(QObject& owner, bool classic) {
         l.rank = 0.5;
         loops.push_back(l);
     }
-    model.core().setLoops(loops);
+    coreState(model).setLoops(loops);
     brx::day::WeekReview review;
     review.replies = 14;
     review.promisesKept = 3;

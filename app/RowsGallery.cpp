@@ -2,12 +2,18 @@
 // keyboard shortcuts sheet.
 
 #include "app/KitGallery.h"
-#include "model/AppModel.h"
+#include "foundation/Url.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "model/records/Person.h"
 #include "ui/RowMenus.h"
 #include "ui/ShortcutsSheet.h"
 #include "ui/VoiceWave.h"
+#include <optional>
+#include <vector>
 
 namespace rowsgallery {
 
@@ -79,8 +85,8 @@ std::vector<ComponentCase> rowsGalleryCases() {
     };
     auto item = [menu](bool withPlace) {
         return [menu, withPlace](QObject& owner) {
-            auto* model = new brx::AppModel(&owner);
-            model->core().mutatePrefs([](brx::Preferences& p) { p.demoMode = false; });
+            auto* model = brx::newModel(&owner);
+            coreState(*model).mutatePrefs([](brx::Preferences& p) { p.demoMode = false; });
             brx::Loop l;
             l.id = QStringLiteral("gmail:7");
             l.source = brx::LoopSource::gmail;

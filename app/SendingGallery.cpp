@@ -4,11 +4,18 @@
 // only.
 
 #include "app/KitGallery.h"
+#include "model/OwnedModel.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "model/CoreState.h"
+#include "model/EmailAddress.h"
 #include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
 #include "sending/RecipientChoices.h"
+#include <vector>
 
 namespace sendinggallery {
 
@@ -52,9 +59,9 @@ Loop galleryReply(Card card) {
 }
 
 brx::AppModel& modelWith(QObject& owner, Card card) {
-    auto* model = new brx::AppModel(&owner);
-    model->connectedAddresses = {QStringLiteral("me@acme.com")};
-    model->core().setLoops({galleryReply(card)});
+    auto* model = brx::newModel(&owner);
+    connectedAddresses(*model) = {QStringLiteral("me@acme.com")};
+    coreState(*model).setLoops({galleryReply(card)});
     return *model;
 }
 

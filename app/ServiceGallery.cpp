@@ -2,12 +2,17 @@
 // reading of Gmail, and the sign-in hand-over's question.
 
 #include "app/KitGallery.h"
+#include "model/OwnedModel.h"
 
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
+#include "model/records/Interaction.h"
 #include "model/records/PendingHandoff.h"
-#include "service/ServerReadingRows.h"
 #include "service/AgentPrompts.h"
+#include "service/ServerReadingRows.h"
+#include <optional>
+#include <vector>
 
 namespace servicegallery {
 
@@ -55,10 +60,10 @@ std::vector<ComponentCase> serviceGalleryCases() {
         return rowsFixture(rows);
     };
     const auto handoff = [](QObject& owner) {
-        auto* model = new brx::AppModel(&owner);
+        auto* model = brx::newModel(&owner);
         brx::PendingHandoff pending;
         pending.session.email = QStringLiteral("ana@example.com");
-        model->sources().setPendingHandoff(pending);
+        sourcesState(*model).setPendingHandoff(pending);
         auto* prompt = new brx::SignInHandoffPrompt(*model, &owner);
         return QVariantMap{{QStringLiteral("prompt"), QVariant::fromValue(prompt)}};
     };

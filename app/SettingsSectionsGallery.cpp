@@ -5,12 +5,16 @@
 // the classic look, with an Anthropic key stored.
 
 #include "app/KitGallery.h"
+#include "model/OwnedModel.h"
 
-#include "model/AppModel.h"
+#include "ai/AboutYou.h"
+#include "foundation/Codec.h"
+#include "model/AppModelEnv.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
 #include "model/records/WritingMemory.h"
-#include "ai/AboutYou.h"
 #include "state/Preferences.h"
 #include "windows/AboutYouSection.h"
 #include "windows/OwnKeys.h"
@@ -20,6 +24,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <vector>
 
 namespace settingssectionsgallery {
 
@@ -49,10 +54,10 @@ QVariantMap sectionOf(QObject& owner, brx::AppModel& model) {
 }
 
 brx::AppModel& modelIn(QObject& owner, const GalleryFolder* folder = nullptr) {
-    brx::AppModel::Env env;
+    brx::AppModelEnv env;
     if (folder)
         env.folder = folder->path();
-    return *new brx::AppModel(env, &owner);
+    return *brx::newModel(env, &owner);
 }
 
 const QByteArray kAboutMe = "# About me\n\n## My role\nHead of partnerships at Acme.\n\n## What can wait\n"
@@ -81,7 +86,7 @@ QVariantMap aboutYouUnreadable(QObject& owner) {
 
 QVariantMap writingRules(QObject& owner) {
     brx::AppModel& model = modelIn(owner);
-    model.core().mutatePrefs([](brx::Preferences& p) {
+    coreState(model).mutatePrefs([](brx::Preferences& p) {
         p.meetingFrom = 9 * 60 + 30;
         p.meetingUntil = 16 * 60;
         p.meetingDays = brx::DayNumbers{2, 4, 6};
@@ -92,13 +97,13 @@ QVariantMap writingRules(QObject& owner) {
                          QStringLiteral("Keep replies to three sentences or fewer, and put the answer to the question "
                                         "first, before any pleasantries")};
     memory.slackRules = {QStringLiteral("<b>Lowercase</b> greetings")};
-    model.list().setWriting(memory);
+    listState(model).setWriting(memory);
     return sectionOf<brx::windows::WritingRulesSectionModel>(owner, model);
 }
 
 QVariantMap writingRulesNone(QObject& owner) {
     brx::AppModel& model = modelIn(owner);
-    model.core().mutatePrefs([](brx::Preferences& p) {
+    coreState(model).mutatePrefs([](brx::Preferences& p) {
         p.offersOpenTimes = false;
         p.addsSignature = false;
     });
@@ -107,7 +112,7 @@ QVariantMap writingRulesNone(QObject& owner) {
 
 QVariantMap priorityLists(QObject& owner) {
     brx::AppModel& model = modelIn(owner);
-    model.core().mutatePrefs([](brx::Preferences& p) {
+    coreState(model).mutatePrefs([](brx::Preferences& p) {
         p.priorityPeople = {QStringLiteral("org:acme.com"), QStringLiteral("dana@northwind.io"),
                             QStringLiteral("name:ana ruiz")};
         p.fewerFromPeople = {QStringLiteral("news@vendor.example")};
@@ -124,9 +129,9 @@ QVariantMap priorityNone(QObject& owner) {
 // The Developer group open under the classic look, with an Anthropic key.
 QVariantMap advancedLooks(QObject& owner) {
     brx::AppModel& model = modelIn(owner);
-    model.list().setSettingsTab(QStringLiteral("advanced"));
-    model.saveSecret(QStringLiteral("sk-ant-123"), QStringLiteral("anthropic_api_key"));
-    model.core().mutatePrefs([](brx::Preferences& p) {
+    listState(model).setSettingsTab(QStringLiteral("advanced"));
+    saveSecret(model, QStringLiteral("sk-ant-123"), QStringLiteral("anthropic_api_key"));
+    coreState(model).mutatePrefs([](brx::Preferences& p) {
         p.classicLook = true;
         p.gamePlan = true;
         p.showReasoning = true;

@@ -6,11 +6,17 @@
 
 #include "app/GalleryAccountSheet.h"
 #include "app/KitGallery.h"
+#include "model/OwnedModel.h"
 
+#include "foundation/APIError.h"
 #include "foundation/Keychain.h"
+#include "foundation/Url.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
+#include "model/AppModelEnv.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/Problems.h"
 #include "model/SourcesState.h"
 #include "model/records/GitHubConnecting.h"
 #include "state/Preferences.h"
@@ -20,20 +26,25 @@
 #include "windows/SetupSheets.h"
 
 #include <coroutine>
+#include <functional>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace setupsheetsgallery {
 
 namespace windows = brx::windows;
 
 brx::AppModel* galleryModel(QObject& owner) {
-    auto* model = new brx::AppModel(&owner);
-    model->core().mutatePrefs([](brx::Preferences& p) {
+    auto* model = brx::newModel(&owner);
+    coreState(*model).mutatePrefs([](brx::Preferences& p) {
         p.demoMode = false;
         p.googleClientID = QStringLiteral("1234-abcdefg.apps.googleusercontent.com");
     });
-    model->sources().setSecrets({{QString(brx::Keychain::googleClientSecret), QStringLiteral("GOCSPX-gallery")},
-                                 {QString(brx::Keychain::slackUserToken), QStringLiteral("xoxp-gallery")},
-                                 {QString(brx::Keychain::slackAppToken), QStringLiteral("xapp-gallery")}});
+    sourcesState(*model).setSecrets(
+        {{QString(brx::Keychain::googleClientSecret), QStringLiteral("GOCSPX-gallery")},
+         {QString(brx::Keychain::slackUserToken), QStringLiteral("xoxp-gallery")},
+         {QString(brx::Keychain::slackAppToken), QStringLiteral("xapp-gallery")}});
     return model;
 }
 
@@ -83,20 +94,23 @@ std::function<QVariantMap(QObject&)> sheetGuide(windows::SetupGuideContent (*mak
 enum class GitHubState { asking, code, repositories, failed };
 
 QVariantMap gitHubSheet(QObject& owner, GitHubState state) {
-    brx::AppModel::Env env;
+    brx::AppModelEnv env;
     env.endpoints.githubClientID = QStringLiteral("Iv1.0123456789abcdef");
-    auto* model = new brx::AppModel(std::move(env), &owner);
-    model->core().mutatePrefs([](brx::Preferences& p) { p.demoMode = false; });
+    auto* model = brx::newModel(std::move(env), &owner);
+    coreState(*model).mutatePrefs([](brx::Preferences& p) { p.demoMode = false; });
     // The step is set before the sheet opens, so that nothing is copied or
     // opened for the picture; the sign-in then waits for ever, or fails.
     const brx::Url page(QStringLiteral("https://github.com/login/device"));
     switch (state) {
-    case GitHubState::asking: model->agents().setGithubConnecting(brx::GitHubConnecting::starting()); break;
+    case GitHubState::asking:
+        agentsState(*model).setGithubConnecting(brx::GitHubConnecting::starting());
+        break;
     case GitHubState::code:
-        model->agents().setGithubConnecting(brx::GitHubConnecting::enterCode(QStringLiteral("WDJB-MJHT"), page));
+        agentsState(*model).setGithubConnecting(
+            brx::GitHubConnecting::enterCode(QStringLiteral("WDJB-MJHT"), page));
         break;
     case GitHubState::repositories:
-        model->agents().setGithubConnecting(brx::GitHubConnecting::chooseRepositories(
+        agentsState(*model).setGithubConnecting(brx::GitHubConnecting::chooseRepositories(
             brx::Url(QStringLiteral("https://github.com/apps/brenvixai/installations/new"))));
         break;
     case GitHubState::failed: break;
@@ -105,8 +119,8 @@ QVariantMap gitHubSheet(QObject& owner, GitHubState state) {
     auto* accounts = new windows::AccountSettingsPage(*model, &owner);
     if (state == GitHubState::failed)
         accounts->gitHubSignIn = [](brx::AppModel& m) -> QCoro::Task<void> {
-            m.recordProblem(QStringLiteral("GitHub's code ran out before it was entered. Try again."),
-                            brx::ErrorSource{brx::ErrorSource::Kind::github, {}});
+            recordProblem(m, QStringLiteral("GitHub's code ran out before it was entered. Try again."),
+                          brx::ErrorSource{brx::ErrorSource::Kind::github, {}});
             co_return;
         };
     else

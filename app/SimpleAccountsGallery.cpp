@@ -8,13 +8,18 @@
 
 #include "app/GalleryAccountSheet.h"
 #include "app/KitGallery.h"
+#include "model/OwnedModel.h"
 
+#include "foundation/Codec.h"
 #include "foundation/Keychain.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
+#include "model/SourcesTypes.h"
 #include "model/records/BrenvixAccount.h"
 #include "model/records/CustomConnector.h"
 #include "model/records/GoogleAccount.h"
@@ -26,6 +31,7 @@
 #include <QDateTime>
 #include <QPointer>
 #include <QTimeZone>
+#include <vector>
 
 namespace simpleaccountsgallery {
 
@@ -39,16 +45,17 @@ brx::Timestamp at(int h, int mi) {
 enum class Tab { signedIn, signedOut, nothing };
 
 brx::AppModel* tabModel(QObject& owner, Tab tab) {
-    auto* model = new brx::AppModel(&owner);
-    model->core().exactNow = at(10, 0);
-    model->core().setShownNow(at(10, 0));
-    model->core().mutatePrefs([](brx::Preferences& p) {
+    auto* model = brx::newModel(&owner);
+    coreState(*model).exactNow = at(10, 0);
+    coreState(*model).setShownNow(at(10, 0));
+    coreState(*model).mutatePrefs([](brx::Preferences& p) {
         p.demoMode = false;
         p.simpleWindow = true;
         p.classicLook = false;
     });
-    model->sources().brenvixClient = brx::GoogleOAuthClient{QStringLiteral("id"), QStringLiteral("secret")};
-    model->sources().brenvixServer.base = brx::Url(QStringLiteral("https://brenvix.example/"));
+    sourcesState(*model).brenvixClient =
+        brx::GoogleOAuthClient{QStringLiteral("id"), QStringLiteral("secret")};
+    sourcesState(*model).brenvixServer.base = brx::Url(QStringLiteral("https://brenvix.example/"));
     if (tab == Tab::nothing)
         return model;
 
@@ -56,13 +63,13 @@ brx::AppModel* tabModel(QObject& owner, Tab tab) {
     accounts[0].email = QStringLiteral("robin.vale@example.com");
     if (tab == Tab::signedOut) {
         // Just added: Google has not said which account it is yet.
-        model->sources().setGoogleAccounts(accounts);
+        sourcesState(*model).setGoogleAccounts(accounts);
         return model;
     }
     accounts[0].syncedAt = at(9, 41);
     accounts[1].email = QStringLiteral("robin@studio.example");
-    model->sources().setGoogleAccounts(accounts);
-    model->sources().setDriveAccounts({QStringLiteral("robin.vale@example.com")});
+    sourcesState(*model).setGoogleAccounts(accounts);
+    sourcesState(*model).setDriveAccounts({QStringLiteral("robin.vale@example.com")});
 
     brx::BrenvixAccount account;
     account.email = QStringLiteral("robin.vale@example.com");
@@ -72,22 +79,22 @@ brx::AppModel* tabModel(QObject& owner, Tab tab) {
     // Linear, connected on another computer of the account and not here.
     account.connections = std::vector<brx::BrenvixAccount::Connection>{
         {QStringLiteral("linear"), QStringLiteral("lin-7"), QStringLiteral("Studio workspace"), QStringLiteral("dev-2")}};
-    model->sources().setBrenvixAccount(account);
-    model->sources().setSecrets({{QString(brx::Keychain::brenvixSession), QStringLiteral("session")},
-                                 {QString(brx::Keychain::slackUserToken), QStringLiteral("xoxp")},
-                                 {QString(brx::Keychain::linearApiKey), QStringLiteral("lin")},
-                                 {QString(brx::Keychain::githubToken), QStringLiteral("ghp")}});
-    model->sources().setSlackStatus(QStringLiteral("Connected"));
-    model->day().setGranolaConnected(true);
-    model->day().setGranolaEmail(QStringLiteral("robin@studio.example"));
-    model->sources().setRemindersConnected(true);
-    model->agents().setGithubNeedsRepositories(true);
+    sourcesState(*model).setBrenvixAccount(account);
+    sourcesState(*model).setSecrets({{QString(brx::Keychain::brenvixSession), QStringLiteral("session")},
+                                     {QString(brx::Keychain::slackUserToken), QStringLiteral("xoxp")},
+                                     {QString(brx::Keychain::linearApiKey), QStringLiteral("lin")},
+                                     {QString(brx::Keychain::githubToken), QStringLiteral("ghp")}});
+    sourcesState(*model).setSlackStatus(QStringLiteral("Connected"));
+    dayState(*model).setGranolaConnected(true);
+    dayState(*model).setGranolaEmail(QStringLiteral("robin@studio.example"));
+    sourcesState(*model).setRemindersConnected(true);
+    agentsState(*model).setGithubNeedsRepositories(true);
     brx::CustomConnector notes;
     notes.id = QStringLiteral("notes");
     notes.name = QStringLiteral("Studio notes <b>beta</b>");
     notes.server = brx::Url(QStringLiteral("https://notes.example.com/mcp"));
     notes.tool = QStringLiteral("search");
-    model->core().mutatePrefs([&](brx::Preferences& p) {
+    coreState(*model).mutatePrefs([&](brx::Preferences& p) {
         p.customConnectors = {notes};
         p.slackWhenAway = true;
     });

@@ -7,20 +7,26 @@
 #include "app/GalleryMailReply.h"
 #include "app/GalleryStillClock.h"
 #include "app/KitGallery.h"
-
-#include "model/Activity.h"
 #include "model/AppModel.h"
+
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/Activity.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelParts.h"
 #include "model/SyncState.h"
 #include "model/records/Person.h"
 #include "model/records/SyncProblem.h"
 #include "windows/HistoryEntry.h"
 #include "windows/SimpleHistory.h"
-#include "windows/SimplePerson.h"
 #include "windows/SimpleList.h"
+#include "windows/SimplePerson.h"
 #include "windows/SimpleWindow.h"
+#include <optional>
+#include <vector>
 
 namespace simplehistorygallery {
 
@@ -77,9 +83,8 @@ ComponentCase historyCase(const char* state, bool withLog, const QString& query)
     return {QStringLiteral("SimpleHistory"), QString::fromLatin1(state), {},
             [withLog, query](QObject& owner) {
                 brx::AppModel* model = newStillModel();
-                if (withLog)
-                    model->list().setActivity(aWeek());
-                model->list().setHistoryOpen(true);
+                if (withLog) listState(*model).setActivity(aWeek());
+                listState(*model).setHistoryOpen(true);
                 auto* history = new brx::windows::HistoryListModel(*model, &owner);
                 model->setParent(history);
                 if (!query.isEmpty()) {
@@ -100,7 +105,7 @@ ComponentCase entryCase(const char* state, int which) {
             [which](QObject& owner) {
                 brx::AppModel* model = newStillModel();
                 const std::vector<Activity> week = aWeek();
-                model->list().setActivity(week);
+                listState(*model).setActivity(week);
                 auto* entry = new brx::windows::HistoryEntryModel(*model, &owner);
                 model->setParent(entry);
                 entry->setEntry(week[std::size_t(which)]);
@@ -128,13 +133,13 @@ ComponentCase personCase(const char* state, bool company) {
                 colleague.counterpart = QStringLiteral("Lee Park");
                 colleague.counterpartEmail = QStringLiteral("lee@acme.com");
                 colleague.title = QStringLiteral("Review the launch deck");
-                model->core().setLoops({owed, waiting, colleague});
+                coreState(*model).setLoops({owed, waiting, colleague});
                 std::vector<Activity> week = aWeek();
-                model->list().setActivity(week);
+                listState(*model).setActivity(week);
                 const brx::Person person =
                     company ? brx::Person{QStringLiteral("Acme"), std::nullopt, QStringLiteral("acme.com")}
                             : brx::Person{QStringLiteral("Dana Whitfield"), QStringLiteral("dana@acme.com"), std::nullopt};
-                model->list().setPersonOpen(person);
+                listState(*model).setPersonOpen(person);
                 auto* page = new brx::windows::SimplePersonModel(*model, person, &owner);
                 model->setParent(page);
                 return QVariantMap{{QStringLiteral("page"), QVariant::fromValue(page)}};
@@ -165,21 +170,26 @@ ComponentCase windowCase(const char* view, const char* state, InWindow what) {
                     l.counterpartEmail = QStringLiteral("person%1@example.com").arg(i);
                     loops.push_back(l);
                 }
-                model->core().setLoops(loops);
+                coreState(*model).setLoops(loops);
                 std::vector<Activity> week = aWeek();
                 for (Activity& a : week)
                     a.at = now - (GalleryStillClock::shared().now() - a.at);
-                model->list().setActivity(week);
+                listState(*model).setActivity(week);
                 switch (what) {
-                case InWindow::history: model->list().setHistoryOpen(true); break;
+                case InWindow::history:
+                    listState(*model).setHistoryOpen(true);
+                    break;
                 case InWindow::person:
-                    model->list().setPersonOpen(
-                        brx::Person{QStringLiteral("Dana Whitfield"), QStringLiteral("person0@example.com"), std::nullopt});
+                    listState(*model).setPersonOpen(brx::Person{QStringLiteral("Dana Whitfield"),
+                                                                QStringLiteral("person0@example.com"),
+                                                                std::nullopt});
                     break;
                 case InWindow::syncBroken:
-                    model->sync().setSyncProblem(brx::SyncProblem{now - 5400, hostile()});
+                    syncState(*model).setSyncProblem(brx::SyncProblem{now - 5400, hostile()});
                     break;
-                case InWindow::clockAhead: model->sync().setMacClockAhead(true); break;
+                case InWindow::clockAhead:
+                    syncState(*model).setMacClockAhead(true);
+                    break;
                 }
                 auto* window = new brx::windows::SimpleWindowModel(*model, &owner);
                 window->list()->refresh();

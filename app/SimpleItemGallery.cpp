@@ -9,22 +9,31 @@
 #include "app/GalleryMailReply.h"
 #include "app/KitGallery.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "itempanel/ItemBody.h"
 #include "model/ActionsInFlight.h"
-#include "model/AppModel.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
+#include "model/DayState.h"
 #include "model/LookFirstConfirm.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/Problems.h"
 #include "model/SourcesState.h"
+#include "model/records/HeldTime.h"
+#include "model/records/MovedHold.h"
+#include "model/records/PeopleBook.h"
 #include "windows/NoticeStrip.h"
 #include "windows/SimpleItemCard.h"
 #include "windows/SimpleList.h"
 #include "windows/SimpleWindow.h"
-#include "model/DayState.h"
-#include "model/Problems.h"
-#include "model/records/HeldTime.h"
-#include "model/records/MovedHold.h"
 
 #include <memory>
+#include <vector>
 
 namespace simpleitemgallery {
 
@@ -106,13 +115,13 @@ brx::Loop cardItem(CardState state, brx::Timestamp now) {
 QVariantMap cardFixture(QObject& owner, CardState state) {
     const brx::Timestamp now = galleryDayAt(10, 0);
     brx::AppModel* model = galleryDayModel(owner, now);
-    model->core().mutatePrefs([](brx::Preferences& p) { p.previousItemViewChoice = true; });
+    coreState(*model).mutatePrefs([](brx::Preferences& p) { p.previousItemViewChoice = true; });
     brx::GoogleAccount account;
     account.email = QStringLiteral("robin@acme.com");
-    model->sources().setGoogleAccounts({account});
+    sourcesState(*model).setGoogleAccounts({account});
     const brx::Loop item = cardItem(state, now);
-    model->core().setLoops({item});
-    model->core().setFocusedLoopID(item.id);
+    coreState(*model).setLoops({item});
+    coreState(*model).setFocusedLoopID(item.id);
     auto* body = new brx::windows::ItemBody(*model, &owner);
     body->setPanel(false);
     body->setLoopId(item.id);
@@ -165,23 +174,23 @@ const GalleryCases simpleItemCases{[] {
 QVariantMap afterSendFixture(QObject& owner) {
     const brx::Timestamp now = galleryDayAt(10, 0);
     brx::AppModel* model = galleryDayModel(owner, now);
-    model->core().mutatePrefs([](brx::Preferences& p) { p.previousItemViewChoice = true; });
+    coreState(*model).mutatePrefs([](brx::Preferences& p) { p.previousItemViewChoice = true; });
     brx::Loop sent = cardItem(CardState::reply, now);
     brx::Loop next = galleryMailReply(QStringLiteral("gmail:t2"), now - 3600);
     next.counterpart = QStringLiteral("Priya Shah");
     next.title = QStringLiteral("Travel rates for the offsite");
     next.rank = 0.4;
     sent.rank = 0.9;
-    model->core().setLoops({sent, next});
-    model->core().setFocusedLoopID(sent.id);
+    coreState(*model).setLoops({sent, next});
+    coreState(*model).setFocusedLoopID(sent.id);
     auto* window = new brx::windows::SimpleWindowModel(*model, &owner);
     window->refresh();
-    model->core().mutateLoops([now](std::vector<brx::Loop>& all) {
+    coreState(*model).mutateLoops([now](std::vector<brx::Loop>& all) {
         all.front().status = brx::Loop::Status::sending;
         all.front().sendStartedAt = now;
         all.front().sendAt = now + 5;
     });
-    model->core().setFocusedLoopID(next.id);
+    coreState(*model).setFocusedLoopID(next.id);
     window->list()->refresh();
     window->refresh();
     return {{QStringLiteral("window"), QVariant::fromValue(window)}};
@@ -211,8 +220,9 @@ QVariantMap noticeFixture(QObject& owner, NoticeState state) {
     const brx::Timestamp now = galleryDayAt(10, 0);
     brx::AppModel* model = galleryDayModel(owner, now);
     if (state == NoticeState::problem || state == NoticeState::signingIn) {
-        model->recordProblem(QStringLiteral("Google sign-in needs renewing. Reconnect in Settings \u2192 Accounts."),
-                             brx::ErrorSource{brx::ErrorSource::Kind::google, QStringLiteral("robin@acme.com")});
+        recordProblem(*model,
+                      QStringLiteral("Google sign-in needs renewing. Reconnect in Settings \u2192 Accounts."),
+                      brx::ErrorSource{brx::ErrorSource::Kind::google, QStringLiteral("robin@acme.com")});
         if (state == NoticeState::signingIn) {
             // Held for as long as the picture's owner lives, as a sign-in left
             // waiting in the browser.
@@ -225,10 +235,10 @@ QVariantMap noticeFixture(QObject& owner, NoticeState state) {
     } else {
         brx::HeldTime hold{QStringLiteral("ev1"), QStringLiteral("Focus <b>time</b>"), now + 3600, now + 7200,
                            QStringLiteral("c1"), false};
-        model->day().setHeldTimes({hold});
-        model->day().setHoldClash(brx::MovedHold{QStringLiteral("ev1"), QStringLiteral("robin@acme.com"),
-                                                 brx::DateInterval{now + 3600, 3600},
-                                                 brx::DateInterval{now + 5 * 3600, 3600}});
+        dayState(*model).setHeldTimes({hold});
+        dayState(*model).setHoldClash(brx::MovedHold{QStringLiteral("ev1"), QStringLiteral("robin@acme.com"),
+                                                     brx::DateInterval{now + 3600, 3600},
+                                                     brx::DateInterval{now + 5 * 3600, 3600}});
     }
     auto* strip = new brx::windows::NoticeStripModel(*model, &owner);
     return {{QStringLiteral("strip"), QVariant::fromValue(strip)}};

@@ -4,12 +4,20 @@
 // with chips, and the day page with its mock morning notification.
 
 #include "app/KitGallery.h"
+#include "model/OwnedModel.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
+#include "model/SourcesTypes.h"
 #include "windows/SimpleOnboarding.h"
+#include <functional>
+#include <vector>
 
 namespace simpleonboardinggallery {
 
@@ -34,12 +42,14 @@ Loop simpleOnboardingCard(const char* id, const char* name, const char* address)
 
 ComponentCase simpleOnboardingCase(const char* state, SimpleOnboardingPage page,
                                    std::function<void(brx::AppModel&)> set) {
-    return {QStringLiteral("SimpleOnboarding"), QString::fromLatin1(state), {},
+    return {QStringLiteral("SimpleOnboarding"),
+            QString::fromLatin1(state),
+            {},
             [=](QObject& owner) {
-                auto* model = new brx::AppModel(&owner);
-                model->core().exactNow = kSimpleOnboardingNow;
-                model->core().setShownNow(kSimpleOnboardingNow);
-                model->core().mutatePrefs([](brx::Preferences& p) {
+                auto* model = brx::newModel(&owner);
+                coreState(*model).exactNow = kSimpleOnboardingNow;
+                coreState(*model).setShownNow(kSimpleOnboardingNow);
+                coreState(*model).mutatePrefs([](brx::Preferences& p) {
                     p.simpleWindow = true;
                     p.glassSea = false;
                     p.demoMode = false;
@@ -63,37 +73,40 @@ const GalleryCases simpleOnboardingGalleryCases{[] {
         // in with Google.
         simpleOnboardingCase("connect", SimpleOnboardingPage::connect,
                              [](brx::AppModel& m) {
-                                 m.sources().brenvixClient =
-                                     brx::GoogleOAuthClient{QStringLiteral("service.apps"), QStringLiteral("s")};
+                                 sourcesState(m).brenvixClient = brx::GoogleOAuthClient{
+                                     QStringLiteral("service.apps"), QStringLiteral("s")};
                              }),
         // A build without a Google sign-in of its own and none of the user's:
         // the Gmail row says so and leads to Settings.
         simpleOnboardingCase("connect-no-client", SimpleOnboardingPage::connect, [](brx::AppModel&) {}),
         simpleOnboardingCase("connect-welcome-back", SimpleOnboardingPage::connect,
                              [](brx::AppModel& m) {
-                                 m.core().mutatePrefs([](brx::Preferences& p) {
+                                 coreState(m).mutatePrefs([](brx::Preferences& p) {
                                      p.serverGmail = {QStringLiteral("dana@acme.com"),
                                                       QStringLiteral("dana.whitfield@gmail.com")};
                                  });
-                                 m.list().setReadingProgress(
+                                 listState(m).setReadingProgress(
                                      brx::ReadingProgress{brx::ReadingProgress::Kind::catchUp, 3, 40, false});
                              }),
         // Two people put first, one of the week to tap.
         simpleOnboardingCase("people", SimpleOnboardingPage::people,
                              [](brx::AppModel& m) {
-                                 m.core().setLoops({simpleOnboardingCard("1", "Rhona Vale", "rhona@vale.com"),
-                                                    simpleOnboardingCard("2", "Iben Sorel", "iben@sorel.com"),
-                                                    simpleOnboardingCard("3", "Rhona Vale", "rhona@vale.com"),
-                                                    simpleOnboardingCard("4", "Tove Arden", "tove@arden.com")});
-                                 m.core().mutatePrefs([](brx::Preferences& p) {
+                                 coreState(m).setLoops(
+                                     {simpleOnboardingCard("1", "Rhona Vale", "rhona@vale.com"),
+                                      simpleOnboardingCard("2", "Iben Sorel", "iben@sorel.com"),
+                                      simpleOnboardingCard("3", "Rhona Vale", "rhona@vale.com"),
+                                      simpleOnboardingCard("4", "Tove Arden", "tove@arden.com")});
+                                 coreState(m).mutatePrefs([](brx::Preferences& p) {
                                      p.priorityPeople = {QStringLiteral("org:acme.com"),
                                                          QStringLiteral("tove@arden.com")};
                                  });
                              }),
-        simpleOnboardingCase("day", SimpleOnboardingPage::day, [](brx::AppModel& m) {
-            m.core().setLoops({simpleOnboardingCard("1", "Rhona Vale", "rhona@vale.com"),
-                               simpleOnboardingCard("2", "Iben Sorel", "iben@sorel.com")});
-        }),
+        simpleOnboardingCase("day", SimpleOnboardingPage::day,
+                             [](brx::AppModel& m) {
+                                 coreState(m).setLoops(
+                                     {simpleOnboardingCard("1", "Rhona Vale", "rhona@vale.com"),
+                                      simpleOnboardingCard("2", "Iben Sorel", "iben@sorel.com")});
+                             }),
     };
 }};
 

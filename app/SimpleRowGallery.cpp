@@ -4,6 +4,15 @@
 // markup that must show as text.
 
 #include "app/KitGallery.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelParts.h"
+#include "model/records/CardWork.h"
+#include "model/records/CodingAgent.h"
+#include "model/records/Meeting.h"
+#include <vector>
 
 #include "card/RowWorkLabel.h"
 #include "panel/SimpleRow.h"
@@ -144,14 +153,13 @@ QVariantMap listFixture(QObject& owner, int items, bool meeting) {
             l.timesAsked = 2;
         loops.push_back(l);
     }
-    model->core().setLoops(loops);
+    coreState(*model).setLoops(loops);
     if (meeting) {
         brx::Meeting m = galleryDayMeeting("m", "Budget review", now + 300, 30, {"dana@example.com"});
         m.joinURL = brx::Url(QStringLiteral("https://meet.example.com/abc"));
-        model->core().setMeetings({m});
+        coreState(*model).setMeetings({m});
     }
-    if (!loops.empty())
-        model->core().setFocusedLoopID(loops.front().id);
+    if (!loops.empty()) coreState(*model).setFocusedLoopID(loops.front().id);
     auto* list = new brx::windows::SimpleListModel(*model, {}, &owner);
     return {{QStringLiteral("list"), QVariant::fromValue(list)}};
 }

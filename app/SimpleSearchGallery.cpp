@@ -6,9 +6,13 @@
 #include "app/KitGallery.h"
 
 #include "capture/SimpleSearch.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelParts.h"
+#include <functional>
+#include <vector>
 
 namespace simplesearchgallery {
 
@@ -21,8 +25,8 @@ std::function<QVariantMap(QObject&)> search(const char* typed) {
                                          "Deck feedback from the board", "Ann Lee <img src=\"http://127.0.0.1:9/x.png\">",
                                          galleryDayAt(9));
         later.snoozedUntil = galleryDayAt(17);
-        model->core().setLoops({deck, later});
-        model->list().setPaletteOpen(true);
+        coreState(*model).setLoops({deck, later});
+        listState(*model).setPaletteOpen(true);
         auto* view = new brx::capture::SimpleSearchModel(*model, &owner);
         view->setQuery(QString::fromUtf8(typed));
         view->settle();

@@ -3,36 +3,43 @@
 // agents switch, and a login item the desktop refused.
 
 #include "app/KitGallery.h"
+#include "model/OwnedModel.h"
 
+#include "foundation/APIError.h"
 #include "foundation/Keychain.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/Problems.h"
 #include "model/SourcesState.h"
 #include "model/records/GoogleAccount.h"
 #include "state/Preferences.h"
 #include "windows/SimpleSettings.h"
+#include <functional>
+#include <optional>
+#include <vector>
 
 namespace simplesettingsgallery {
 
 std::function<QVariantMap(QObject&)> panel() {
     return [](QObject& owner) {
-        auto* model = new brx::AppModel(&owner);
-        model->core().savingStopped = true;
+        auto* model = brx::newModel(&owner);
+        coreState(*model).savingStopped = true;
         brx::GoogleAccount account;
         account.email = QStringLiteral("robin.vale@example.com");
-        model->sources().setGoogleAccounts({account});
-        model->sources().mutateSecrets([](brx::TextMap<QString>& s) {
+        sourcesState(*model).setGoogleAccounts({account});
+        sourcesState(*model).mutateSecrets([](brx::TextMap<QString>& s) {
             s[QString(brx::Keychain::slackUserToken)] = QStringLiteral("xoxp-gallery");
         });
-        model->day().setGranolaConnected(true);
-        model->recordProblem(QStringLiteral("Slack stopped answering."),
-                             brx::ErrorSource{brx::ErrorSource::Kind::slack, {}});
-        model->list().managed = [](const QString& key) -> std::optional<bool> {
+        dayState(*model).setGranolaConnected(true);
+        recordProblem(*model, QStringLiteral("Slack stopped answering."),
+                      brx::ErrorSource{brx::ErrorSource::Kind::slack, {}});
+        listState(*model).managed = [](const QString& key) -> std::optional<bool> {
             return key == u"AgentsReadList" ? std::optional<bool>(true) : std::nullopt;
         };
-        model->core().mutatePrefs([](brx::Preferences& p) {
+        coreState(*model).mutatePrefs([](brx::Preferences& p) {
             p.morningSummaryChoice = brx::MorningSummaryChannel::email;
             p.workDays = {2, 3, 4, 5};
         });

@@ -5,18 +5,23 @@
 // capture key is being turned off; and the simple quick add's marks.
 
 #include "app/KitGallery.h"
+#include "model/OwnedModel.h"
 
 #include "capture/PhoneCaptures.h"
 #include "capture/QuickAddView.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/Keychain.h"
+#include "foundation/Timestamp.h"
 #include "foundation/Url.h"
-#include "model/AppModel.h"
+#include "model/AppModelEnv.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "model/records/BrenvixServiceAddress.h"
 #include "model/records/Interaction.h"
-#include "model/Loop.h"
 #include "model/records/WritingMemory.h"
 #include "platform/UserDefaults.h"
 #include "service/GmailMirror.h"
@@ -27,13 +32,16 @@
 #include "windows/SimpleSettingsWindow.h"
 
 #include <QTemporaryDir>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace simplesettingstabsgallery {
 
 using brx::windows::SettingsLook;
 
 brx::windows::SimpleSettingsView* simpleView(QObject& owner, brx::AppModel& model) {
-    model.core().mutatePrefs([](brx::Preferences& p) {
+    coreState(model).mutatePrefs([](brx::Preferences& p) {
         p.demoMode = false;
         p.simpleWindow = true;
         p.classicLook = false;
@@ -43,13 +51,13 @@ brx::windows::SimpleSettingsView* simpleView(QObject& owner, brx::AppModel& mode
 }
 
 QVariantMap generalWithRules(QObject& owner) {
-    auto* model = new brx::AppModel(&owner);
+    auto* model = brx::newModel(&owner);
     brx::Interaction ana;
     ana.loopID = QStringLiteral("gmail:ana");
     ana.person = QStringLiteral("ana@northwind.example");
     ana.name = QStringLiteral("Ana Ruiz");
-    model->list().setInteractions({ana});
-    model->core().mutatePrefs([](brx::Preferences& p) {
+    listState(*model).setInteractions({ana});
+    coreState(*model).mutatePrefs([](brx::Preferences& p) {
         p.priorityPeople = {QStringLiteral("ana@northwind.example")};
         p.fewerFromPeople = {QStringLiteral("name:bo lind")};
         p.neverFrom = {QStringLiteral("org:spamco.example"),
@@ -62,7 +70,7 @@ QVariantMap generalWithRules(QObject& owner) {
     memory.taught = brx::TextList{QStringLiteral("Never use exclamation marks")};
     memory.emailRules = {QStringLiteral("Sign off with just the first name")};
     memory.slackRules = {QStringLiteral("Keep it to one line")};
-    model->list().setWriting(memory);
+    listState(*model).setWriting(memory);
     return {{QStringLiteral("view"), QVariant::fromValue(simpleView(owner, *model))}};
 }
 
@@ -80,14 +88,14 @@ QVariantMap advancedWithServerReading(QObject& owner) {
     static QTemporaryDir home;
     static brx::UserDefaults defaults(home.filePath(QStringLiteral("defaults.json")));
     defaults.set(QStringLiteral("BrenvixServerReading"), true);
-    brx::AppModel::Env env;
+    brx::AppModelEnv env;
     env.defaults = &defaults;
-    auto* model = new brx::AppModel(env, &owner);
+    auto* model = brx::newModel(env, &owner);
     auto* view = simpleView(owner, *model);
 
     auto* reading = new brx::windows::ServerReadingSection(&owner);
     reading->setView(view);
-    const brx::Timestamp now = model->env().clock->now();
+    const brx::Timestamp now = envOf(*model).clock->now();
     using A = brx::BrenvixServer::ServerInbox::Agreement;
     const std::vector<brx::BrenvixServer::ServerInbox> inboxes{
         inbox("dana@firm.example", "reading", 300, now, A{40, 2, 1}),
@@ -116,13 +124,14 @@ QVariantMap advancedWithServerReading(QObject& owner) {
 }
 
 QVariantMap phoneTurningOff(QObject& owner) {
-    auto* model = new brx::AppModel(&owner);
-    model->core().mutatePrefs([](brx::Preferences& p) {
+    auto* model = brx::newModel(&owner);
+    coreState(*model).mutatePrefs([](brx::Preferences& p) {
         p.demoMode = false;
         p.phoneCaptureOn = false;
     });
-    model->sources().brenvixServer = brx::BrenvixServiceAddress{brx::Url(QStringLiteral("https://brenvix.example"))};
-    model->sources().setSecrets({{QString(brx::Keychain::brenvixSession), QStringLiteral("session")}});
+    sourcesState(*model).brenvixServer =
+        brx::BrenvixServiceAddress{brx::Url(QStringLiteral("https://brenvix.example"))};
+    sourcesState(*model).setSecrets({{QString(brx::Keychain::brenvixSession), QStringLiteral("session")}});
     brx::capture::PhoneKeyState::of(*model).setDropPending(true);
     auto* section = new brx::windows::PhoneCaptureSection(&owner);
     section->setLook(SettingsLook::simple);
@@ -133,8 +142,8 @@ QVariantMap phoneTurningOff(QObject& owner) {
 // The simple quick add with a line whose person and day it recognised,
 // marked behind the words.
 QVariantMap quickAddMarked(QObject& owner) {
-    auto* model = new brx::AppModel(&owner);
-    model->core().mutatePrefs([](brx::Preferences& p) { p.demoMode = false; });
+    auto* model = brx::newModel(&owner);
+    coreState(*model).mutatePrefs([](brx::Preferences& p) { p.demoMode = false; });
     brx::Loop card;
     card.id = QStringLiteral("qa:dana");
     card.status = brx::Loop::Status::open;
@@ -143,8 +152,8 @@ QVariantMap quickAddMarked(QObject& owner) {
     card.title = QStringLiteral("About the launch");
     card.counterpart = QStringLiteral("Dana Whitfield");
     card.counterpartEmail = QStringLiteral("dana@acme.example");
-    card.receivedAt = model->core().exactNow;
-    model->core().setLoops({card});
+    card.receivedAt = coreState(*model).exactNow;
+    coreState(*model).setLoops({card});
     auto* view = brx::capture::QuickAddViewModel::simpleLook(*model, {}, {}, &owner);
     view->setQuery(QStringLiteral("send Dana the deck by Friday"));
     return {{QStringLiteral("view"), QVariant::fromValue(view)}};

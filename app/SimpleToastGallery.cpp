@@ -6,16 +6,19 @@
 #include "app/GalleryMailReply.h"
 #include "app/GalleryStillClock.h"
 #include "app/KitGallery.h"
-
 #include "model/AppModel.h"
+
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "model/Toast.h"
 #include "sending/SendLoop.h"
 #include "state/Preferences.h"
 #include "windows/AllClear.h"
 #include "windows/SimpleToast.h"
+#include <vector>
 
 namespace simpletoastgallery {
 
@@ -27,17 +30,17 @@ ComponentCase toastCase(const char* state, bool sending) {
     return {QStringLiteral("SimpleToast"), QString::fromLatin1(state), {},
             [sending](QObject& owner) {
                 brx::AppModel* model = newStillModel();
-                const brx::Timestamp now = model->core().exactNow;
+                const brx::Timestamp now = coreState(*model).exactNow;
                 Loop card = galleryMailReply(QStringLiteral("toast:reply"), now - 3600);
                 card.counterpart = QString::fromLatin1(kHostile);
                 card.draft = QStringLiteral("Yes, Friday works.");
-                model->core().setLoops({card});
+                coreState(*model).setLoops({card});
                 if (sending) {
                     brx::sending::queueSend(*model, card.id);
                 } else {
                     brx::Toast toast = brx::Toast::plain(QStringLiteral("Marked done: ") + QString::fromLatin1(kHostile), now);
                     toast.offer = brx::ToastOffer::fewerFrom(QStringLiteral("news@shop.example"), QStringLiteral("Shop"));
-                    model->core().setToast(toast);
+                    coreState(*model).setToast(toast);
                 }
                 auto* line = new brx::windows::SimpleToastModel(*model, &owner);
                 model->setParent(line);
@@ -55,15 +58,15 @@ ComponentCase allClearCase(const char* state, Pane pane) {
     ComponentCase c{QStringLiteral("AllClear"), QString::fromLatin1(state), {},
                     [pane](QObject& owner) {
                         brx::AppModel* model = newStillModel();
-                        model->core().mutatePrefs([](brx::Preferences& p) { p.demoMode = false; });
+                        coreState(*model).mutatePrefs([](brx::Preferences& p) { p.demoMode = false; });
                         if (pane != Pane::nothingConnected) {
                             brx::GoogleAccount account;
                             account.email = QStringLiteral("sam@acme.com");
-                            model->sources().setGoogleAccounts({account});
+                            sourcesState(*model).setGoogleAccounts({account});
                         }
-                        model->sources().setReadingFirstInbox(pane == Pane::reading);
+                        sourcesState(*model).setReadingFirstInbox(pane == Pane::reading);
                         if (pane == Pane::clear) {
-                            const brx::Timestamp now = model->core().exactNow;
+                            const brx::Timestamp now = coreState(*model).exactNow;
                             std::vector<Loop> closed;
                             for (const char* id : {"closed:1", "closed:2"}) {
                                 Loop l = galleryMailReply(QString::fromLatin1(id), now - 7200);
@@ -72,7 +75,7 @@ ComponentCase allClearCase(const char* state, Pane pane) {
                                 l.resolution = QStringLiteral("Marked done");
                                 closed.push_back(l);
                             }
-                            model->core().setLoops(closed);
+                            coreState(*model).setLoops(closed);
                         }
                         auto* clear = new brx::windows::AllClearModel(*model, [] {}, &owner);
                         model->setParent(clear);

@@ -7,10 +7,16 @@
 #include "app/GalleryDay.h"
 #include "app/KitGallery.h"
 
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelParts.h"
+#include "model/records/Meeting.h"
 #include "windows/SimpleList.h"
 #include "windows/SimpleWindow.h"
+#include <vector>
 
 namespace simplewindowgallery {
 
@@ -45,24 +51,25 @@ QVariantMap simpleWindowFixture(QObject& owner, SimpleWindowSetting s) {
             l.timesAsked = 2;
         loops.push_back(l);
     }
-    model->core().setLoops(loops);
+    coreState(*model).setLoops(loops);
     if (s.meetingSoon) {
         brx::Meeting m = galleryDayMeeting("m", "Budget review", now + 300, 30, {"person0@example.com"});
         m.joinURL = brx::Url(QStringLiteral("https://meet.example.com/abc"));
-        model->core().setMeetings({m});
+        coreState(*model).setMeetings({m});
     }
     if (s.meetingLater)
-        model->core().setMeetings({galleryDayMeeting("m", "Design review", now + 3 * 3600, 60, {"person1@example.com"})});
+        coreState(*model).setMeetings(
+            {galleryDayMeeting("m", "Design review", now + 3 * 3600, 60, {"person1@example.com"})});
     auto* window = new brx::windows::SimpleWindowModel(*model, &owner);
     if (s.heldSend && loops.size() >= 2) {
         // The first item is sent; the focus moves on to the next while the
         // send still counts down.
-        model->core().mutateLoops([now](std::vector<brx::Loop>& all) {
+        coreState(*model).mutateLoops([now](std::vector<brx::Loop>& all) {
             all.front().status = brx::Loop::Status::sending;
             all.front().sendStartedAt = now;
             all.front().sendAt = now + 5;
         });
-        model->core().setFocusedLoopID(loops[1].id);
+        coreState(*model).setFocusedLoopID(loops[1].id);
     }
     // Both settle now, as the window would within the turn, so the picture
     // holds no row halfway out.

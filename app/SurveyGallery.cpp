@@ -3,9 +3,12 @@
 // role).
 
 #include "app/KitGallery.h"
+#include "model/OwnedModel.h"
 
-#include "model/AppModel.h"
+#include "model/ModelParts.h"
 #include "windows/SurveySheet.h"
+#include <functional>
+#include <vector>
 
 namespace surveygallery {
 
@@ -13,7 +16,7 @@ using namespace brx;
 
 std::function<QVariantMap(QObject&)> sheet(bool answered) {
     return [answered](QObject& owner) {
-        auto* model = new AppModel(&owner);
+        auto* model = newModel(&owner);
         auto* sheet = new windows::SurveySheet(*model, &owner);
         if (answered) {
             sheet->chooseFeeling(QStringLiteral("Somewhat disappointed"));

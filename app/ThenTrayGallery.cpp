@@ -9,17 +9,25 @@
 #include "app/GalleryStillClock.h"
 #include "app/GalleryThenTray.h"
 #include "app/KitGallery.h"
+#include "model/AppModel.h"
 
-#include "list/NextSteps.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "itempanel/ItemBody.h"
 #include "itempanel/ItemPanel.h"
 #include "itempanel/ThenTray.h"
-#include "model/ListState.h"
-#include "model/AppModel.h"
+#include "list/NextSteps.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
+#include "model/ListState.h"
 #include "model/Loop.h"
-#include "itempanel/ItemBody.h"
+#include "model/ModelParts.h"
+#include "model/records/CardWork.h"
+#include "model/records/CodingAgent.h"
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace thentraygallery {
 
@@ -100,7 +108,7 @@ brx::ThenTrayView* tray(QObject& owner, const Setup& setup) {
     auto* holder = new GalleryTrayHolder(&owner);
     holder->model.reset(newStillModel());
     Loop card = galleryMailReply(QStringLiteral("then:reply"), now() - 2 * 3600);
-    holder->model->core().setLoops({card});
+    coreState(*holder->model).setLoops({card});
     holder->body = std::make_unique<brx::windows::ItemBody>(*holder->model);
     brx::windows::ItemBody& body = *holder->body;
     body.setGlassSea(setup.glass);
@@ -134,8 +142,8 @@ brx::ItemPanelModel* panelWithPast(QObject& owner) {
     Loop promise = galleryMailReply(QStringLiteral("then:promise"), now() - 3 * 86400);
     promise.kind = Loop::Kind::promise;
     promise.title = QStringLiteral("Send Dana the venue shortlist");
-    model->core().setLoops({card, promise});
-    model->list().setShownLoopID(card.id);
+    coreState(*model).setLoops({card, promise});
+    listState(*model).setShownLoopID(card.id);
     auto* made = new brx::ItemPanelModel(*model, &owner);
     model->setParent(made);
     made->setLoopId(card.id);

@@ -4,12 +4,21 @@
 // markup, which must show as text and load nothing.
 
 #include "app/KitGallery.h"
+#include "model/OwnedModel.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
+#include "model/records/ThreadBrief.h"
 #include "triage/ThreadBriefView.h"
+#include <optional>
+#include <vector>
 
 namespace threadbriefgallery {
 
@@ -65,9 +74,9 @@ ThreadBrief galleryBrief(const char* state) {
 }
 
 brx::ThreadBriefViewModel* briefView(QObject& owner, const char* state, bool plain) {
-    auto* model = new brx::AppModel(&owner);
-    model->core().exactNow = kBriefNow;
-    model->core().setShownNow(kBriefNow);
+    auto* model = brx::newModel(&owner);
+    coreState(*model).exactNow = kBriefNow;
+    coreState(*model).setShownNow(kBriefNow);
     Loop l;
     l.id = QStringLiteral("gmail:t1");
     l.status = Loop::Status::open;
@@ -80,9 +89,9 @@ brx::ThreadBriefViewModel* briefView(QObject& owner, const char* state, bool pla
     gmail.threadId = QStringLiteral("t1");
     gmail.messageId = QStringLiteral("m2");
     l.gmail = gmail;
-    model->core().setLoops({l});
+    coreState(*model).setLoops({l});
     const ThreadBrief brief = galleryBrief(state);
-    model->sources().mutateThreadBriefs([&](brx::ThreadBriefs& b) { b.briefs[l.id] = brief; });
+    sourcesState(*model).mutateThreadBriefs([&](brx::ThreadBriefs& b) { b.briefs[l.id] = brief; });
     return new brx::ThreadBriefViewModel(*model, l.id, plain, plain ? 14.5 : 15, &owner);
 }
 

@@ -5,15 +5,21 @@
 // bold phrases. Outside text carries markup that must show as text.
 
 #include "app/KitGallery.h"
+#include "model/OwnedModel.h"
 
-#include "todo/OriginLine.h"
 #include "card/PersonTimelineView.h"
-#include "model/records/Meeting.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/records/Meeting.h"
+#include "todo/OriginLine.h"
 
 #include <QVariantList>
+#include <optional>
+#include <vector>
 
 namespace todotextgallery {
 
@@ -73,9 +79,9 @@ ComponentCase originCase(const char* state, int width) {
 }
 
 brx::PersonTimelineView* timelineView(QObject& owner) {
-    auto* model = new brx::AppModel(&owner);
-    model->core().exactNow = kGalleryNow;
-    model->core().setShownNow(kGalleryNow);
+    auto* model = brx::newModel(&owner);
+    coreState(*model).exactNow = kGalleryNow;
+    coreState(*model).setShownNow(kGalleryNow);
     Loop card = originCard("gmail:card", Loop::Source::gmail, "Dana Whitfield");
     card.counterpartEmail = QStringLiteral("dana@acme.com");
     card.receivedAt = kGalleryNow - 2 * 86400;
@@ -89,14 +95,14 @@ brx::PersonTimelineView* timelineView(QObject& owner) {
     waiting.kind = Loop::Kind::followUp;
     waiting.title = QStringLiteral("Signed contract");
     waiting.receivedAt = kGalleryNow - 3600;
-    model->core().setLoops({card, promise, waiting});
+    coreState(*model).setLoops({card, promise, waiting});
     brx::Meeting meeting;
     meeting.id = QStringLiteral("m1");
     meeting.title = QStringLiteral("Quarterly planning");
     meeting.start = kGalleryNow + 86400;
     meeting.end = meeting.start + 3600;
     meeting.attendees = {{QStringLiteral("Dana Whitfield"), QStringLiteral("dana@acme.com"), std::nullopt, false}};
-    model->core().setMeetings({meeting});
+    coreState(*model).setMeetings({meeting});
     return new brx::PersonTimelineView(*model, card.id, &owner);
 }
 

@@ -4,11 +4,17 @@
 
 #include "app/GalleryWhy.h"
 #include "app/KitGallery.h"
+#include "model/OwnedModel.h"
 
-#include "todo/TodoWindow.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/records/Meeting.h"
+#include "todo/TodoWindow.h"
+#include <vector>
 
 namespace todowindowgallery {
 
@@ -64,14 +70,16 @@ std::vector<Loop> todoGalleryLoops(int todos, int maybes, int done) {
 }
 
 ComponentCase todoWindowCase(const char* state, int todos, int maybes, int done, bool open, int detail = -1) {
-    return {QStringLiteral("TodoWindow"), QString::fromLatin1(state), {},
+    return {QStringLiteral("TodoWindow"),
+            QString::fromLatin1(state),
+            {},
             [=](QObject& owner) {
-                auto* model = new brx::AppModel(&owner);
-                model->core().mutatePrefs([](brx::Preferences& p) { p.demoMode = false; });
-                model->core().exactNow = kTodoGalleryNow;
-                model->core().setShownNow(kTodoGalleryNow);
-                model->core().setNowMinute(kTodoGalleryNow.flooredToMinute());
-                model->core().setLoops(todoGalleryLoops(todos, maybes, done));
+                auto* model = brx::newModel(&owner);
+                coreState(*model).mutatePrefs([](brx::Preferences& p) { p.demoMode = false; });
+                coreState(*model).exactNow = kTodoGalleryNow;
+                coreState(*model).setShownNow(kTodoGalleryNow);
+                coreState(*model).setNowMinute(kTodoGalleryNow.flooredToMinute());
+                coreState(*model).setLoops(todoGalleryLoops(todos, maybes, done));
                 auto* todo = new brx::list::TodoWindowModel(*model, &owner);
                 if (open) {
                     todo->toggleMaybes();
@@ -81,8 +89,9 @@ ComponentCase todoWindowCase(const char* state, int todos, int maybes, int done,
                     todo->open(QStringLiteral("todo-gallery:%1").arg(detail));
                 return QVariantMap{{QStringLiteral("todo"), QVariant::fromValue(todo)}};
             },
-            QSize(), open ? galleryQml("TodoWindow { width: 1200; height: 1500 }")
-                          : galleryQml("TodoWindow { width: 1200; height: 720 }")};
+            QSize(),
+            open ? galleryQml("TodoWindow { width: 1200; height: 1500 }")
+                 : galleryQml("TodoWindow { width: 1200; height: 720 }")};
 }
 
 const GalleryCases todoWindowCases{[] {

@@ -3,14 +3,23 @@
 // the next prompt.
 
 #include "app/KitGallery.h"
+#include "model/OwnedModel.h"
 
 #include "card/CardView.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentRefs.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
+#include "model/CodeRefs.h"
 #include "model/CoreState.h"
+#include "model/FixRecords.h"
 #include "model/Loop.h"
+#include "model/ModelParts.h"
 
 #include <QDir>
+#include <optional>
+#include <vector>
 
 namespace turnworkgallery {
 
@@ -50,18 +59,21 @@ Loop turnCard() {
 
 const GalleryCases turnWorkCases{[] {
     return std::vector<ComponentCase>{
-        {QStringLiteral("LoopCard"), QStringLiteral("turnWork"), {},
+        {QStringLiteral("LoopCard"),
+         QStringLiteral("turnWork"),
+         {},
          [](QObject& owner) {
-             auto* model = new brx::AppModel(&owner);
-             model->core().exactNow = kTurnNow;
-             model->core().setShownNow(kTurnNow);
+             auto* model = brx::newModel(&owner);
+             coreState(*model).exactNow = kTurnNow;
+             coreState(*model).setShownNow(kTurnNow);
              const Loop card = turnCard();
-             model->core().setLoops({card});
-             model->agents().setHeldForPrompt({card.id});
+             coreState(*model).setLoops({card});
+             agentsState(*model).setHeldForPrompt({card.id});
              auto* view = new brx::LoopCardView(*model, card.id, &owner);
              return QVariantMap{{QStringLiteral("card"), QVariant::fromValue(view)}};
          },
-         QSize(460, 230), galleryQml(R"(Rectangle {
+         QSize(460, 230),
+         galleryQml(R"(Rectangle {
     id: root
     color: Theme.windowPaper
     width: 1; height: 1

@@ -4,9 +4,11 @@
 // demo of the introduction.
 
 #include "app/KitGallery.h"
+#include "model/OwnedModel.h"
 
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
 #include "windows/pages/PageBlocks.h"
 #include "windows/pages/VoiceDemo.h"
 #include "windows/pages/VoiceDictation.h"
@@ -15,12 +17,15 @@
 #include "windows/pages/VoiceWords.h"
 
 #include <QDateTime>
+#include <functional>
+#include <optional>
+#include <vector>
 
 namespace voicepagesgallery {
 
 brx::AppModel* voiceModel(QObject& owner) {
-    auto* model = new brx::AppModel(&owner);
-    model->core().mutatePrefs([](brx::Preferences& p) {
+    auto* model = brx::newModel(&owner);
+    coreState(*model).mutatePrefs([](brx::Preferences& p) {
         p.demoMode = false;
         p.glassSea = true;
         p.oneList = true;
@@ -39,7 +44,7 @@ brx::DictationWord word(const char* heard, const char* write, bool learned = fal
 
 QVariantMap wordsFixture(QObject& owner) {
     brx::AppModel* model = voiceModel(owner);
-    model->core().mutatePrefs([](brx::Preferences& p) {
+    coreState(*model).mutatePrefs([](brx::Preferences& p) {
         p.dictationWords = {word("cube control", "kubectl"), word("cube cuddle", "kubectl", true),
                             word("jason", "JSON"), word("post gress", "Postgres"), word("postgress", "Postgres")};
     });
@@ -70,9 +75,9 @@ brx::windows::DictationEntry dictated(double ago, const char* text) {
 
 // Every clock of the model at noon.
 void atNoon(brx::AppModel& model) {
-    model.core().exactNow = voiceNow();
-    model.core().setShownNow(voiceNow());
-    model.core().setNowMinute(voiceNow());
+    coreState(model).exactNow = voiceNow();
+    coreState(model).setShownNow(voiceNow());
+    coreState(model).setNowMinute(voiceNow());
 }
 
 QVariantMap recentFixture(QObject& owner) {
@@ -105,7 +110,7 @@ std::function<QVariantMap(QObject&)> pageFixture(PageState state) {
     return [state](QObject& owner) {
         brx::AppModel* model = voiceModel(owner);
         atNoon(*model);
-        model->core().mutatePrefs([state](brx::Preferences& p) {
+        coreState(*model).mutatePrefs([state](brx::Preferences& p) {
             p.dictation = state != PageState::off;
             p.dictationsTyped = 1;
             p.dictationWords = {word("cube control", "kubectl"), word("jason", "JSON", true)};

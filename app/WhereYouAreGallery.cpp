@@ -4,12 +4,17 @@
 
 #include "app/GalleryMailReply.h"
 #include "app/KitGallery.h"
+#include "model/OwnedModel.h"
 
 #include "capture/WhereYouAreCardModel.h"
 #include "foundation/Clock.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/ModelParts.h"
+#include <functional>
+#include <optional>
+#include <vector>
 
 namespace whereyouaregallery {
 
@@ -46,9 +51,9 @@ struct Setup {
 
 std::function<QVariantMap(QObject&)> card(Setup setup) {
     return [setup](QObject& owner) {
-        auto* model = new brx::AppModel(&owner);
-        model->core().exactNow = kNow;
-        model->core().setShownNow(kNow);
+        auto* model = brx::newModel(&owner);
+        coreState(*model).exactNow = kNow;
+        coreState(*model).setShownNow(kNow);
         brx::windows::WhereYouAreCard c;
         c.title = QStringLiteral("What needs you in Gmail");
         c.source = Loop::Source::gmail;

@@ -5,12 +5,19 @@
 
 #include "app/GalleryDay.h"
 #include "app/KitGallery.h"
+#include "foundation/Timestamp.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/PromiseRef.h"
 
 #include "model/ListState.h"
 #include "model/records/WorkstreamMap.h"
 #include "windows/WorkstreamsPage.h"
 
 #include <functional>
+#include <vector>
 
 namespace workstreamsgallery {
 
@@ -76,8 +83,8 @@ ComponentCase pageCase(const char* state, std::function<void(brx::AppModel&)> pr
             [prepare, act](QObject& owner) {
                 const brx::Timestamp now = galleryDayAt(11);
                 brx::AppModel* model = galleryDayModel(owner, now);
-                model->core().mutatePrefs([](brx::Preferences& p) { p.workstreams = true; });
-                model->core().setLoops(items(now));
+                coreState(*model).mutatePrefs([](brx::Preferences& p) { p.workstreams = true; });
+                coreState(*model).setLoops(items(now));
                 prepare(*model);
                 auto* page = new WorkstreamsPageState(*model, &owner);
                 act(*page);
@@ -87,12 +94,15 @@ ComponentCase pageCase(const char* state, std::function<void(brx::AppModel&)> pr
 }
 
 const GalleryCases workstreamsCases{[] {
-    const auto grouped = [](brx::AppModel& m) { m.list().setWorkstreamMap(map()); };
+    const auto grouped = [](brx::AppModel& m) { listState(m).setWorkstreamMap(map()); };
     return std::vector<ComponentCase>{
         // The first map is being made: the busy row alone.
-        pageCase("busy", [](brx::AppModel& m) { m.list().setWorkstreamsBusy(true); }, [](WorkstreamsPageState&) {}),
+        pageCase(
+            "busy", [](brx::AppModel& m) { listState(m).setWorkstreamsBusy(true); },
+            [](WorkstreamsPageState&) {}),
         // Nothing open and nothing asked: no endless spinner.
-        pageCase("empty", [](brx::AppModel& m) { m.core().setLoops({}); }, [](WorkstreamsPageState&) {}),
+        pageCase(
+            "empty", [](brx::AppModel& m) { coreState(m).setLoops({}); }, [](WorkstreamsPageState&) {}),
         pageCase("intro", grouped, [](WorkstreamsPageState& p) { p.toggleFold(t("ws:csv")); }),
         pageCase("zoomed", grouped,
                  [](WorkstreamsPageState& p) {
@@ -104,13 +114,14 @@ const GalleryCases workstreamsCases{[] {
                      p.dismissIntro();
                      p.toggleMineOnly();
                  }),
-        pageCase("rename", grouped,
-                 [](WorkstreamsPageState& p) {
-                     p.dismissIntro();
-                     p.openStreamMenu(t("ws:csv"));
-                     p.choose(p.menuEntries().front().choice);
-                 },
-                 QSize(440, 420), QStringLiteral("the open dialog dims the page behind it")),
+        pageCase(
+            "rename", grouped,
+            [](WorkstreamsPageState& p) {
+                p.dismissIntro();
+                p.openStreamMenu(t("ws:csv"));
+                p.choose(p.menuEntries().front().choice);
+            },
+            QSize(440, 420), QStringLiteral("the open dialog dims the page behind it")),
     };
 }};
 

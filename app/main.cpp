@@ -7,6 +7,8 @@
 #include "foundation/LocalCipher.h"
 #include "foundation/Observation.h"
 #include "model/AppModel.h"
+#include "model/AppModelEnv.h"
+#include "model/ModelParts.h"
 #include "platform/AfterStart.h"
 #include "platform/FreedMemory.h"
 #include "platform/GraphicsAhead.h"
@@ -15,14 +17,14 @@
 #include "platform/SingleInstance.h"
 #include "platform/UserDefaults.h"
 #include "shell/LaterStarts.h"
-#include "ui/Appearance.h"
-#include "ui/FontsAhead.h"
-#include "ui/LocalOnlyNetwork.h"
 #include "shell/Quit.h"
 #include "shell/ShellServices.h"
 #include "shell/StartSteps.h"
 #include "shell/Tray.h"
 #include "shell/WindowRegistry.h"
+#include "ui/Appearance.h"
+#include "ui/FontsAhead.h"
+#include "ui/LocalOnlyNetwork.h"
 #include "ui/ToolTipDismissal.h"
 
 #include <QApplication>
@@ -30,7 +32,9 @@
 #include <QQuickWindow>
 #include <QSystemTrayIcon>
 #include <QTimeZone>
+#include <memory>
 #include <optional>
+#include <vector>
 
 int main(int argc, char** argv) {
     brx::shell::startStep("main");
@@ -102,7 +106,7 @@ int main(int argc, char** argv) {
 
     // The one model of the run, on the running system's folders, keychain,
     // user defaults and clock.
-    brx::AppModel::Env env;
+    brx::AppModelEnv env;
     env.folder = brx::appSupportFolder();
     env.secrets = &brx::secretStore();
     env.defaults = &defaults;

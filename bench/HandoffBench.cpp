@@ -67,7 +67,7 @@ void BM_HandoffOfTwelveSteps(benchmark::State& state) {
         const HTTPRequest request = run.request(fresh ? QStringLiteral("list %1").arg(n++) : QStringLiteral("list"));
         state.ResumeTiming();
         const HTTPResponse answer =
-            test::finish(agents::handleLocalRequest(QPointer<AppModel>(&run.model), request, CancelToken()));
+            test::finish(agents::handleLocalRequest(ModelPointer(&run.model), request, CancelToken()));
         if (answer.status != 200)
             state.SkipWithError("the hand-off was refused");
         if (fresh) {

@@ -177,7 +177,7 @@ struct AskServer {
         model.core().savingStopped = true;
         model.list().notifier->deliver = [](const Notifier::Notification&) {};
         model.agents().hookToken = QString::fromLatin1(kToken);
-        QPointer<AppModel> weak(&model);
+        ModelPointer weak(&model);
         server = std::make_unique<LocalHTTPServer>(
             world.clock, LocalHTTPServer::Limits{},
             [weak](HTTPRequest request, CancelToken hungUp) {

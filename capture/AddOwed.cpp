@@ -1,20 +1,28 @@
 #include "capture/AddOwed.h"
 
-#include "foundation/Text.h"
 #include "data/Focus.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Text.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
+#include "model/ModelToasts.h"
+#include "model/PromiseRef.h"
 #include "model/Toast.h"
 #include "model/records/DueDates.h"
 #include "model/records/RecipientName.h"
 #include "model/records/TitleVoice.h"
 
 #include <QUuid>
+#include <optional>
 
 namespace brx::capture {
 
 QString addOwed(AppModel& model, const Owed& owed, bool quietly) {
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     Loop loop;
     loop.id = QStringLiteral("added:") + uppercased(QUuid::createUuid().toString(QUuid::WithoutBraces));
     loop.source = Loop::Source::added;
@@ -31,7 +39,7 @@ QString addOwed(AppModel& model, const Owed& owed, bool quietly) {
     loop.counterpartEmail = owed.person ? owed.person->email : std::nullopt;
     loop.rank = !owed.due ? 2.0 : mentionsSoonDeadline(*owed.due) ? 3.2 : 2.4;
     loop.receivedAt = now;
-    loop.isDemo = model.core().prefs().demoMode;
+    loop.isDemo = coreState(model).prefs().demoMode;
     PromiseRef promise;
     promise.meetingEnd = now;
     promise.due = owed.due;
@@ -44,19 +52,18 @@ QString addOwed(AppModel& model, const Owed& owed, bool quietly) {
     // Set, so that adding does not stamp it with the time.
     loop.addedAt = kDistantPast;
     const QString id = loop.id;
-    model.addLoop(std::move(loop));
+    addLoop(model, std::move(loop));
     // Adding schedules no save of its own; a noticed add is saved as well.
-    model.scheduleSave();
+    scheduleSave(model);
     if (quietly)
         return id;
-    if (model.isPlanDue())
-        model.markPlanStarted();
+    if (isPlanDue(model)) markPlanStarted(model);
     list::focusLoop(model, id);
     Toast toast = Toast::plain(owed.person ? QStringLiteral("Added for ") + calledName(*owed.person)
                                            : QStringLiteral("Added to your list"),
                                now);
     toast.undoAdded = id;
-    model.showToast(std::move(toast));
+    showToast(model, std::move(toast));
     return id;
 }
 

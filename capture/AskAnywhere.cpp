@@ -1,21 +1,32 @@
 #include "capture/AskAnywhere.h"
 #include "data/TrackUsage.h"
 
+#include "capture/MeetingBrief.h"
 #include "capture/PaletteQuery.h"
 #include "capture/QuickAdd.h"
-#include "foundation/Clock.h"
-#include "model/TickGate.h"
-#include "foundation/Text.h"
-#include "model/PersonStanding.h"
-#include "model/AppModel.h"
-#include "model/CoreState.h"
-#include "capture/MeetingBrief.h"
 #include "capture/WhereYouAre.h"
 #include "capture/WhereYouAreLines.h"
+#include "foundation/APIError.h"
+#include "foundation/Clock.h"
+#include "foundation/Text.h"
+#include "model/AgentDecision.h"
+#include "model/CoreState.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/PersonStanding.h"
+#include "model/Problems.h"
+#include "model/TickGate.h"
+#include "model/records/CardWork.h"
+#include "model/records/Person.h"
 #include "speech/Dictation.h"
 #include "speech/Parakeet.h"
 
 #include <QRegularExpression>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -128,7 +139,7 @@ bool isQuickAddCommand(const capture::PaletteItem::Command& command) {
 
 QCoro::Task<> runQuietly(QPointer<AskAnywhere> self, QPointer<QObject> model, capture::PaletteItem::Command command,
                          qint64 session, std::function<void(AskAnywhere&, QString)> show) {
-    AppModel* appModel = qobject_cast<AppModel*>(model.data());
+    AppModel* appModel = modelFromObject(model.data());
     if (!appModel)
         co_return;
     QCoro::Task<capture::QuietAdd> running = capture::quickAddQuietly(*appModel, std::move(command));
@@ -177,11 +188,13 @@ AskAnywhere::AskAnywhere(QObject* parent) : QObject(parent) {}
 
 AskAnywhere::~AskAnywhere() { stopListening(); }
 
-AppModel* AskAnywhere::model() const { return qobject_cast<AppModel*>(model_.data()); }
+AppModel* AskAnywhere::model() const {
+    return modelFromObject(model_.data());
+}
 
 Clock& AskAnywhere::clock() const {
     const AppModel* m = model();
-    return m && m->env().clock ? *m->env().clock : Clock::system();
+    return m && envOf(*m).clock ? *envOf(*m).clock : Clock::system();
 }
 
 QString AskAnywhere::showingWord() const {
@@ -222,7 +235,7 @@ void AskAnywhere::hidePanel() {
 
 void AskAnywhere::keyDown(AppModel& model) {
     stopListening();
-    model_ = &model;
+    model_ = modelObject(model);
     keysDown_ = true;
     setHeard(QString());
     const qint64 session = ++session_;
@@ -264,7 +277,8 @@ void AskAnywhere::startListening(qint64 session) {
     }
     const AppModel* m = model();
     std::unique_ptr<AskAudio> audio =
-        makeAudio ? makeAudio() : std::make_unique<MicrophoneAudio>(m && m->core().prefs().dictationAvoidsBluetooth);
+        makeAudio ? makeAudio()
+                  : std::make_unique<MicrophoneAudio>(m && coreState(*m).prefs().dictationAvoidsBluetooth);
     AskRecogniser* fed = recogniser.get();
     const std::optional<Microphone::Problem> problem =
         audio->start([fed](Microphone::Chunk chunk) { fed->feed(chunk.samples); });

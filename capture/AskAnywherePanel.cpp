@@ -3,8 +3,12 @@
 #include "capture/AskAnywhereView.h"
 #include "capture/NotchShapeItem.h"
 #include "capture/WhereYouAreCardModel.h"
-#include "model/AppModel.h"
+#include "foundation/Clock.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/records/Person.h"
 #include "platform/X11FloatingPanel.h"
 #include "speech/Dictation.h"
 #include "speech/DictationFixes.h"
@@ -20,6 +24,10 @@
 #include <QQmlEngine>
 #include <QQuickView>
 #include <QScreen>
+#include <QUrl>
+#include <functional>
+#include <memory>
+#include <optional>
 
 namespace brx::capture {
 
@@ -194,7 +202,7 @@ void AskAnywherePanel::readLooks() {
     chromeDark_ = false;
     if (model_) {
         const Sky::Place place = Sky::place();
-        const SkyPhase phase = skyPhaseAt(model_->core().exactNow, place.latitude, place.longitude);
+        const SkyPhase phase = skyPhaseAt(coreState(*model_).exactNow, place.latitude, place.longitude);
         chromeDark_ = phase == SkyPhase::dusk || phase == SkyPhase::night;
     }
 }
@@ -214,7 +222,7 @@ void AskAnywherePanel::showFresh(Card card, const QString& title) {
     incoming_ = card;
     windows::WhereYouArePanel& panel = windows::WhereYouArePanel::shared();
     // Only the pill hangs from a notch it draws, when the user has it so.
-    const bool fromNotch = !model_ || model_->core().prefs().whereYouAreFromNotch;
+    const bool fromNotch = !model_ || coreState(*model_).prefs().whereYouAreFromNotch;
     const quint64 id = panel.beginShow(card == Card::pill, fromNotch);
     if (!isInstalled()) takeDown();
     incoming_ = Card::none;
@@ -275,7 +283,7 @@ void AskAnywherePanel::showMeetingBrief(const windows::MeetingBriefCard& card, q
     if (!model_) return;
     windows::MeetingBriefActions actions = briefActions;
     if (!actions.openItem) {
-        const QPointer<AppModel> model = model_;
+        const ModelPointer model = model_;
         actions.openItem = [this, model, id](const Loop& loop) {
             if (model) windows::openFromPanel(*model, loop, openAppLink, id);
         };

@@ -21,6 +21,7 @@
 #include "capture/DictationCards.h"
 #include "capture/MeetingBriefView.h"
 #include "capture/WhereYouAre.h"
+#include "model/ModelParts.h"
 #include "model/records/Person.h"
 #include "speech/DictationPanel.h"
 
@@ -189,7 +190,7 @@ class AskAnywherePanel final : public QObject,
     Card card_ = Card::none;
     Card incoming_ = Card::none;
     quint64 cardID_ = 0;
-    QPointer<AppModel> model_;
+    ModelPointer model_;
     std::unique_ptr<QObject> content_;
     QString contentView_;
     std::optional<windows::PanelNotch> notch_;

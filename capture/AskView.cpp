@@ -3,19 +3,25 @@
 #include "ai/AIClients.h"
 #include "ai/Drafter.h"
 #include "capture/PaletteRun.h"
-#include "meetings/RecordedNotes.h"
-#include "triage/Reminder.h"
 #include "data/DataSharing.h"
 #include "google/GoogleConnect.h"
-#include "model/AppModel.h"
+#include "meetings/RecordedNotes.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/MailRefs.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
+#include "model/Toast.h"
 #include "model/records/FirstName.h"
 #include "model/records/Moment.h"
 #include "model/records/NeedsYou.h"
+#include "model/records/Person.h"
+#include "model/records/PromiseLens.h"
+#include "triage/Reminder.h"
 #include "ui/ShowMainWindow.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace brx::capture {
 
@@ -110,8 +116,8 @@ struct HelpOf {
 
 std::optional<QString> askStatusLine(AppModel& model) {
     const qsizetype closed = qsizetype(list::closedToday(model).size());
-    const qsizetype left = qsizetype(model.needsYou().size());
-    if (!model.core().prefs().demoMode && list::connectedSourceNames(model).empty()) return std::nullopt;
+    const qsizetype left = qsizetype(needsYou(model).size());
+    if (!coreState(model).prefs().demoMode && list::connectedSourceNames(model).empty()) return std::nullopt;
     if (closed == 0) return std::nullopt;
     if (left > 0)
         return QString::number(closed) + QStringLiteral(" done today, ") + QString::number(left) +
@@ -259,7 +265,9 @@ bool AskViewModel::pressKey(int key) {
         return true;
     case Qt::Key_Down: rows_.moveSelection(1); return true;
     case Qt::Key_Up: rows_.moveSelection(-1); return true;
-    case Qt::Key_Escape: model_.list().setPaletteOpen(false); return true;
+    case Qt::Key_Escape:
+        listState(model_).setPaletteOpen(false);
+        return true;
     default: return false;
     }
 }
@@ -295,7 +303,7 @@ void AskViewModel::run(const PaletteItem& item) {
         else
             openKeptWindow(*window);
     }
-    model_.list().setPaletteOpen(false);
+    listState(model_).setPaletteOpen(false);
 }
 
 } // namespace brx::capture

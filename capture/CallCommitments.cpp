@@ -6,21 +6,30 @@
 #include "connectors/GranolaNotes.h"
 #include "foundation/Enum.h"
 #include "foundation/HttpClient.h"
+#include "foundation/Timestamp.h"
 #include "google/PromiseAccount.h"
 #include "meetings/MeetingFiles.h"
 #include "meetings/MeetingInstructions.h"
 #include "meetings/MeetingNotesFeature.h"
 #include "meetings/MeetingRecap.h"
 #include "meetings/MeetingRecorder.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
+#include "model/records/CardWork.h"
+#include "model/records/Meeting.h"
 #include "triage/RecapPromiseCards.h"
 #include "triage/TheyPromised.h"
 
 #include <QPointer>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -32,7 +41,7 @@ constexpr double kPendingEvery = 900;
 constexpr double kPendingWithin = 266400;
 
 std::optional<QString> userAddress(const AppModel& model) {
-    for (const GoogleAccount& account : model.sources().googleAccounts())
+    for (const GoogleAccount& account : sourcesState(model).googleAccounts())
         if (account.email && !account.email->isEmpty())
             return account.email;
     return std::nullopt;
@@ -41,7 +50,7 @@ std::optional<QString> userAddress(const AppModel& model) {
 } // namespace
 
 capture::CallReading capture::appCallReading(const AppModel& model) {
-    const QPointer<const AppModel> self(&model);
+    const ConstModelPointer self(&model);
     return CallReading{meetings::appMeetingFiles(), [self]() -> std::optional<Drafter> {
                            return self ? ai::drafter(*self) : std::nullopt;
                        }};
@@ -67,7 +76,7 @@ Meeting capture::meetingOfRecord(const MeetingRecord& record) {
 }
 
 QCoro::Task<> capture::readCallPromises(AppModel& model, MeetingRecord record, CallReading reading) {
-    const QPointer<AppModel> self(&model);
+    const ModelPointer self(&model);
     if (ai::isAIPaused(model))
         co_return;
     const std::optional<Drafter> drafter = reading.drafter ? reading.drafter() : std::nullopt;
@@ -77,13 +86,13 @@ QCoro::Task<> capture::readCallPromises(AppModel& model, MeetingRecord record, C
     if (!address || record.turns.empty() || !reading.files)
         co_return;
     meetings::MeetingFiles& files = *reading.files;
-    HttpClient& http = model.env().http ? *model.env().http : HttpClient::shared();
+    HttpClient& http = envOf(model).http ? *envOf(model).http : HttpClient::shared();
 
     if (!record.summary) {
-        const Drafter::TextResult written =
-            co_await drafter->generate(http, meetings::callSummaryInstructions(),
-                                       Drafter::callPrompt(record, *address, model.core().prefs().firstName),
-                                       AIFeature::meetingSummary);
+        const Drafter::TextResult written = co_await drafter->generate(
+            http, meetings::callSummaryInstructions(),
+            Drafter::callPrompt(record, *address, coreState(model).prefs().firstName),
+            AIFeature::meetingSummary);
         if (!self)
             co_return;
         if (!written) {
@@ -102,10 +111,10 @@ QCoro::Task<> capture::readCallPromises(AppModel& model, MeetingRecord record, C
     if (record.promisesAnswer) {
         answer = *record.promisesAnswer;
     } else {
-        const Drafter::TextResult asked =
-            co_await drafter->generate(http, meetings::callCommitmentsInstructions(),
-                                       Drafter::callPrompt(record, *address, model.core().prefs().firstName),
-                                       AIFeature::meetingPromises);
+        const Drafter::TextResult asked = co_await drafter->generate(
+            http, meetings::callCommitmentsInstructions(),
+            Drafter::callPrompt(record, *address, coreState(model).prefs().firstName),
+            AIFeature::meetingPromises);
         if (!self)
             co_return;
         if (!asked) {
@@ -140,7 +149,7 @@ QCoro::Task<> capture::readCallPromises(AppModel& model, MeetingRecord record, C
     co_await meetings::raiseMeetingRecap(model, meeting, notesID, mine, theirs, *address, {}, LoopSource::gmail);
     if (!self)
         co_return;
-    model.scheduleSave();
+    scheduleSave(model);
 
     if (std::optional<MeetingRecord> stored = files.load(record.id)) {
         stored->promisesRead = true;
@@ -149,11 +158,11 @@ QCoro::Task<> capture::readCallPromises(AppModel& model, MeetingRecord record, C
 }
 
 QCoro::Task<> capture::readPendingNotes(AppModel& model, CallReading reading, bool recorderIdle) {
-    const QPointer<AppModel> self(&model);
+    const ModelPointer self(&model);
     if (!meetings::meetingNotesOn(model) || !recorderIdle || ai::isAIPaused(model) || !reading.files)
         co_return;
-    const Timestamp now = model.core().exactNow;
-    std::optional<Timestamp>& last = model.day().lastPendingNotesRead;
+    const Timestamp now = coreState(model).exactNow;
+    std::optional<Timestamp>& last = dayState(model).lastPendingNotesRead;
     if (last && now - *last < kPendingEvery)
         co_return;
     last = now;

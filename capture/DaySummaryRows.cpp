@@ -2,19 +2,29 @@
 
 #include "day/DaySummary.h"
 #include "day/DaySummaryText.h"
-#include "model/DayTimeline.h"
+#include "foundation/APIError.h"
 #include "foundation/Text.h"
+#include "foundation/Timestamp.h"
 #include "foundation/ZonedDateText.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/DayTimeline.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
+#include "model/PromiseRef.h"
 #include "model/records/DueDates.h"
 #include "model/records/FirstName.h"
+#include "model/records/Meeting.h"
 #include "model/records/Moment.h"
+#include "model/records/PromiseLens.h"
 #include "sending/LaterChoices.h"
 
 #include <QLocale>
 #include <algorithm>
 #include <limits>
+#include <optional>
+#include <vector>
 
 namespace brx::capture {
 
@@ -84,7 +94,7 @@ std::optional<QString> dueRowWords(const AppModel& model, const Loop& loop) {
         return loop.promise && loop.promise->dueDate ? dueWords(model, loop.promise->dueDate) : std::nullopt;
     if (loop.kind != Loop::Kind::reply || !loop.askedBy) return std::nullopt;
     const Calendar calendar = Calendar::current();
-    const qint64 today = calendar.dayNumber(model.core().exactNow);
+    const qint64 today = calendar.dayNumber(coreState(model).exactNow);
     const qint64 asked = calendar.dayNumber(*loop.askedBy);
     if (today == 0 || asked == 0) return std::nullopt;
     const qint64 days = asked - today;
@@ -96,7 +106,7 @@ std::optional<QString> dueRowWords(const AppModel& model, const Loop& loop) {
 
 void addDueRows(AppModel& model, std::vector<PaletteItem>& rows) {
     bool any = false;
-    for (const Loop& loop : model.needsYou()) {
+    for (const Loop& loop : needsYou(model)) {
         const std::optional<QString> words = dueRowWords(model, loop);
         if (!words) continue;
         any = true;
@@ -120,7 +130,7 @@ void addWaitingRows(const AppModel& model, std::vector<PaletteItem>& rows) {
 }
 
 void addPromiseRows(const AppModel& model, std::vector<PaletteItem>& rows) {
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     std::vector<Loop> promises = openPromises(model);
     std::erase_if(promises, [&](const Loop& l) { return l.snoozedUntil && *l.snoozedUntil > now; });
     std::ranges::stable_sort(promises, promiseDueOrder);
@@ -147,7 +157,7 @@ void addFreeRow(const AppModel& model, std::vector<PaletteItem>& rows) {
                                      QStringLiteral("free")));
         return;
     }
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     const QString title = stretch->start <= now ? QStringLiteral("Free now")
                                                 : QStringLiteral("Free from ") + summaryTime(stretch->start);
     const QString until = stretch->end == list::shutdownToday(model) ? QStringLiteral("Until wind-down at ")
@@ -164,7 +174,7 @@ std::optional<QString> summaryLeadPerson(const Loop& lead) {
 }
 
 void addWhatNowRow(AppModel& model, std::vector<PaletteItem>& rows) {
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     if (const std::optional<day::PlannedStretch> stretch = day::nextPlannedStretch(model);
         stretch && !stretch->cards.empty()) {
         const Loop& lead = stretch->cards.front();
@@ -179,7 +189,7 @@ void addWhatNowRow(AppModel& model, std::vector<PaletteItem>& rows) {
                                   QStringLiteral("now")));
         return;
     }
-    const std::vector<Loop>& needs = model.needsYou();
+    const std::vector<Loop>& needs = needsYou(model);
     if (!needs.empty()) {
         const Loop& lead = needs.front();
         rows.push_back(summaryRow(lead.title,
@@ -231,7 +241,7 @@ bool promiseDueOrder(const Loop& a, const Loop& b) {
 std::vector<Loop> openPromises(const AppModel& model) {
     std::vector<Loop> promises;
     const list::RecapCards recaps(model);
-    for (Loop& loop : model.activeLoops())
+    for (Loop& loop : activeLoops(model))
         if (loop.kind == Loop::Kind::promise && !recaps.of(loop))
             promises.push_back(std::move(loop));
     return promises;

@@ -5,22 +5,32 @@
 #include "capture/WhereYouAre.h"
 #include "capture/WhereYouAreLines.h"
 #include "data/TrackUsage.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/Enum.h"
 #include "foundation/SystemZone.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
 #include "model/LoopProperties.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
 #include "model/records/Meeting.h"
+#include "model/records/TrackedUsage.h"
 #include "state/Preferences.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace brx::windows {
 
 bool meetingUnderWay(const AppModel& model) {
-    const Timestamp now = model.core().exactNow;
-    const std::vector<Meeting>& meetings = model.core().meetings();
+    const Timestamp now = coreState(model).exactNow;
+    const std::vector<Meeting>& meetings = coreState(model).meetings();
     return std::any_of(meetings.begin(), meetings.end(), [&](const Meeting& m) {
         return !m.attendees.empty() && !m.isTentative && m.start <= now && m.end > now;
     });
@@ -61,12 +71,12 @@ void headsUp(AppModel& model, LoopSource source, const std::optional<Loop>& item
     if (panel.marks().any()) {
         return;
     }
-    const Preferences& prefs = model.core().prefs();
+    const Preferences& prefs = coreState(model).prefs();
     if (prefs.headsUpOff) {
         panel.hide();
         return;
     }
-    std::vector<Loop> cards = openLoops(source, model.activeLoops());
+    std::vector<Loop> cards = openLoops(source, activeLoops(model));
     if (item) {
         std::erase_if(cards, [&](const Loop& l) { return l.id == item->id; });
         cards.insert(cards.begin(), *item);
@@ -75,7 +85,7 @@ void headsUp(AppModel& model, LoopSource source, const std::optional<Loop>& item
         panel.hide();
         return;
     }
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     HeadsUpMemory& memory = HeadsUpMemory::of(model);
     std::optional<Timestamp> since;
     if (drawnIn) {

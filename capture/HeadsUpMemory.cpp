@@ -3,10 +3,13 @@
 #include "capture/HeadsUpMemory.h"
 
 #include "foundation/Clock.h"
+#include "foundation/Codec.h"
 #include "foundation/Enum.h"
 #include "foundation/SystemZone.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelParts.h"
 #include "model/records/LocalTime.h"
 #include "platform/UserDefaults.h"
 
@@ -14,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <cmath>
+#include <optional>
 
 namespace brx::windows {
 
@@ -69,10 +73,10 @@ HeadsUpMemory::HeadsUpMemory(UserDefaults* defaults, const Clock& clock, QTimeZo
 HeadsUpMemory::~HeadsUpMemory() = default;
 
 HeadsUpMemory& HeadsUpMemory::of(AppModel& model) {
-    if (auto* memory = model.findChild<HeadsUpMemory*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (auto* memory = modelObject(model)->findChild<HeadsUpMemory*>(QString(), Qt::FindDirectChildrenOnly)) {
         return *memory;
     }
-    return *new HeadsUpMemory(model.env().defaults, *model.env().clock, systemZone(), &model);
+    return *new HeadsUpMemory(envOf(model).defaults, *envOf(model).clock, systemZone(), modelObject(model));
 }
 
 Timestamp HeadsUpMemory::dayStart(Timestamp t, const QTimeZone& zone) {

@@ -1,15 +1,23 @@
 #include "capture/MeetingBrief.h"
 
 #include "capture/WhereYouAreLines.h"
+#include "foundation/APIError.h"
 #include "foundation/Text.h"
-#include "model/AppModel.h"
-#include "model/DayState.h"
-#include "model/records/MeetingNotes.h"
 #include "meetings/MeetingStore.h"
+#include "model/DayState.h"
+#include "model/ModelParts.h"
 #include "model/TickGate.h"
+#include "model/records/Meeting.h"
+#include "model/records/MeetingNotes.h"
+#include "model/records/PeopleBook.h"
+#include "model/records/Person.h"
 #include "people/PersonLedger.h"
 
 #include <algorithm>
+#include <functional>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::windows {
 
@@ -62,7 +70,7 @@ std::optional<MeetingBrief> meetingBrief(const AppModel& model, const Meeting& m
 
     MeetingBrief brief;
     brief.meeting = meeting;
-    const TextMap<MeetingNotes>& notes = model.day().meetingNotes();
+    const TextMap<MeetingNotes>& notes = dayState(model).meetingNotes();
     if (const auto it = notes.find(QStringLiteral("meeting:") + meeting.id);
         it != notes.end() && it->second.kind == MeetingNotes::Kind::found && it->second.text && reading.noteLines) {
         brief.notes = reading.noteLines(*it->second.text);
@@ -138,7 +146,7 @@ std::vector<QString> personNoteLines(const AppModel& model, const Person& person
         return {};
     }
     const QString key = QStringLiteral("person:") + lowercased(person.email ? *person.email : person.name);
-    const TextMap<MeetingNotes>& notes = model.day().meetingNotes();
+    const TextMap<MeetingNotes>& notes = dayState(model).meetingNotes();
     const auto it = notes.find(key);
     if (it == notes.end() || it->second.kind != MeetingNotes::Kind::found || !it->second.text) {
         return {};

@@ -3,15 +3,21 @@
 #include "capture/NotchShapeItem.h"
 #include "capture/WhereYouAreActions.h"
 #include "foundation/Clock.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
 #include "model/LoopProperties.h"
+#include "model/ModelParts.h"
+#include "model/records/PeopleBook.h"
 #include "platform/LinkOpener.h"
 #include "ui/SourceLogos.h"
 
 #include <QThread>
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace brx::windows {
 
@@ -77,10 +83,12 @@ MeetingBriefView::MeetingBriefView(AppModel& model, MeetingBrief brief, bool off
         notch_->setProperty("settled", false);
         notch_->setProperty("arrived", false);
     }
-    connect(&model_.core(), &CoreState::shownNowChanged, this, &MeetingBriefView::ticked);
+    connect(&coreState(model_), &CoreState::shownNowChanged, this, &MeetingBriefView::ticked);
 }
 
-QString MeetingBriefView::startsIn() const { return startsInWords(brief_.meeting.start, model_.core().exactNow); }
+QString MeetingBriefView::startsIn() const {
+    return startsInWords(brief_.meeting.start, coreState(model_).exactNow);
+}
 
 QVariantList MeetingBriefView::people() const {
     QVariantList list;
@@ -165,10 +173,11 @@ void MeetingBriefView::closeWhenOver() {
         return;
     }
     waiting_ = true;
-    const double wait = std::max(0.0, brief_.meeting.start.seconds - model_.core().exactNow.seconds) + kCloseAfterStart;
+    const double wait =
+        std::max(0.0, brief_.meeting.start.seconds - coreState(model_).exactNow.seconds) + kCloseAfterStart;
     // The wait ends with the card (its context); a card the panel replaced
     // takes nothing down.
-    model_.env().clock->callAfter(wait, this, [this] {
+    envOf(model_).clock->callAfter(wait, this, [this] {
         if (isPanelsCard()) {
             WhereYouArePanel::shared().hide();
         }

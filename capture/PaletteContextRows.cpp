@@ -7,19 +7,29 @@
 #include "context/ContextStore.h"
 #include "foundation/SystemZone.h"
 #include "foundation/Text.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
 #include "foundation/ZonedDateText.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/EmailAddress.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
 #include "model/SourcesState.h"
 #include "model/TickGate.h"
 #include "model/records/GoogleAccount.h"
+#include "model/records/PromiseLens.h"
 
 #include <QLocale>
 #include <QPointer>
 #include <QStringList>
 #include <QUrl>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::capture {
 
@@ -30,7 +40,7 @@ using Source = ContextItem::Source;
 // Searches the index for `query`; while a newer query was asked meanwhile,
 // searches for that one instead, so that at most the running search and the
 // latest query's reach the store however fast the user types.
-QCoro::Task<> runContextAsk(QPointer<AppModel> model, std::shared_ptr<ContextIndexState> index, QString query) {
+QCoro::Task<> runContextAsk(ModelPointer model, std::shared_ptr<ContextIndexState> index, QString query) {
     while (model && index->store) {
         auto cancel = std::make_shared<std::atomic<bool>>(false);
         index->askCancel = cancel;
@@ -113,7 +123,7 @@ std::optional<PaletteItem> foundPaletteItem(const AppModel& model, const Context
     case Source::card: {
         const std::optional<QString> id = field("loop");
         if (!id || offeredCards.contains(*id)) return std::nullopt;
-        const std::vector<Loop>& loops = model.core().loops();
+        const std::vector<Loop>& loops = coreState(model).loops();
         const auto card = std::find_if(loops.begin(), loops.end(), [&](const Loop& l) { return l.id == *id; });
         if (card == loops.end()) {
             row.command = palette::ShowHistory{};
@@ -123,7 +133,8 @@ std::optional<PaletteItem> foundPaletteItem(const AppModel& model, const Context
         row.symbol = card->kindSymbol();
         if (card->status == LoopStatus::done)
             row.command = palette::ShowHistory{};
-        else if ((card->snoozedUntil && model.core().exactNow < *card->snoozedUntil) || card->reminderPending())
+        else if ((card->snoozedUntil && coreState(model).exactNow < *card->snoozedUntil) ||
+                 card->reminderPending())
             row.command = palette::BringBack{*id};
         else
             row.command = palette::Focus{*id};
@@ -139,7 +150,7 @@ std::optional<PaletteItem> foundPaletteItem(const AppModel& model, const Context
 std::vector<PaletteItem> contextPaletteRows(AppModel& model, QStringView typed,
                                             const std::vector<PaletteItem>& rows) {
     const QString query = typed.trimmed().toString();
-    const std::shared_ptr<ContextIndexState> index = model.agents().contextIndex;
+    const std::shared_ptr<ContextIndexState> index = agentsState(model).contextIndex;
     if (!index || !index->running || !index->store || !context::shouldIndexContext(model)) return {};
     if (context::searchTerms(query).empty()) return {};
     if (index->askAsked != query) {
@@ -148,7 +159,7 @@ std::vector<PaletteItem> contextPaletteRows(AppModel& model, QStringView typed,
         if (searching)
             *index->askCancel = true;
         else
-            handOff(runContextAsk(QPointer<AppModel>(&model), index, query), "palette context search");
+            handOff(runContextAsk(ModelPointer(&model), index, query), "palette context search");
     }
     if (index->askQuery() != query) return {};
 
@@ -158,10 +169,10 @@ std::vector<PaletteItem> contextPaletteRows(AppModel& model, QStringView typed,
         if (const auto* back = std::get_if<palette::BringBack>(&row.command)) offeredCards.insert(back->id);
         if (const auto* meeting = std::get_if<palette::OpenMeeting>(&row.command)) offeredRecords.insert(meeting->id);
     }
-    const std::vector<GoogleAccount>& accounts = model.sources().googleAccounts();
+    const std::vector<GoogleAccount>& accounts = sourcesState(model).googleAccounts();
     const QString fallback = !accounts.empty() && accounts.front().email ? *accounts.front().email
                                                                           : QString::fromLatin1(context::kSampleAccount);
-    for (const Loop& loop : model.core().loops())
+    for (const Loop& loop : coreState(model).loops())
         if (offeredCards.contains(loop.id) && loop.gmail)
             offeredThreads.insert(lowercased(QStringLiteral("gmail:") + loop.gmail->account.value_or(fallback)) + u':' +
                                   loop.gmail->threadId);

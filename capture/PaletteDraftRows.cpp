@@ -3,20 +3,29 @@
 #include "ai/AIClients.h"
 #include "ai/Drafter.h"
 #include "ai/WritingRules.h"
-#include "triage/OwedLines.h"
 #include "capture/PaletteRows.h"
-#include "triage/Reminder.h"
 #include "day/CalendarPlan.h"
+#include "foundation/APIError.h"
 #include "foundation/Text.h"
+#include "foundation/Timestamp.h"
 #include "foundation/ZonedDateText.h"
-#include "model/PersonStanding.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
+#include "model/PersonStanding.h"
 #include "model/records/DeadlinePhrases.h"
 #include "model/records/FirstName.h"
+#include "model/records/Person.h"
+#include "model/records/PromiseLens.h"
+#include "triage/OwedLines.h"
+#include "triage/Reminder.h"
 #include "triage/WaitPhrases.h"
 
 #include <QLocale>
+#include <optional>
+#include <vector>
 
 namespace brx::capture {
 
@@ -69,16 +78,16 @@ const std::vector<ReadyRewrite>& readyRewrites() {
 
 DraftRows draftRows(AppModel& model, const QStringList& words, QStringView query) {
     DraftRows rows;
-    const std::optional<QString> focused = model.core().focusedLoopID();
+    const std::optional<QString> focused = coreState(model).focusedLoopID();
     if (!focused) return rows;
-    const std::vector<Loop> listed = model.listLoops();
+    const std::vector<Loop> listed = listLoops(model);
     const auto it =
         std::find_if(listed.begin(), listed.end(), [&](const Loop& l) { return l.id == *focused; });
     if (it == listed.end()) return rows;
     const Loop& item = *it;
     const bool draftKind =
         item.kind == Loop::Kind::reply || item.kind == Loop::Kind::followUp || item.kind == Loop::Kind::recap;
-    if (!draftKind || !item.draft || model.isPlanDue()) return rows;
+    if (!draftKind || !item.draft || isPlanDue(model)) return rows;
     const QString line =
         (item.kind == Loop::Kind::recap ? QStringLiteral("Recap of ") : QStringLiteral("Draft to ")) +
         firstName(item.counterpart, QString());
@@ -136,7 +145,7 @@ TypedLineRows typedLineRows(AppModel& model, QStringView query, const QStringLis
     if (n < 2) return out;
 
     const std::vector<Person> people = list::knownPeople(model);
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     const Calendar calendar = Calendar::current();
     if (n >= 4) {
         if (const std::optional<triage::WaitFor> wait =

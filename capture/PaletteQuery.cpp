@@ -11,30 +11,46 @@
 #include "capture/WhereYouAreLines.h"
 #include "day/DaySummary.h"
 #include "day/DayTally.h"
+#include "foundation/APIError.h"
+#include "foundation/Kept.h"
 #include "foundation/Keychain.h"
 #include "foundation/Text.h"
+#include "foundation/Timestamp.h"
 #include "foundation/ZonedDateText.h"
 #include "google/GoogleConnect.h"
-#include "model/PersonStanding.h"
 #include "meetings/ComingUp.h"
 #include "meetings/MeetingStore.h"
-#include "model/AppModel.h"
+#include "model/Activity.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
 #include "model/LoopProperties.h"
+#include "model/MailRefs.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
+#include "model/PersonStanding.h"
 #include "model/SourcesState.h"
 #include "model/TickGate.h"
+#include "model/Toast.h"
 #include "model/records/FirstName.h"
 #include "model/records/ListPointers.h"
+#include "model/records/Meeting.h"
 #include "model/records/Moment.h"
 #include "model/records/NeedsYou.h"
+#include "model/records/Person.h"
+#include "model/records/PromiseLens.h"
 #include "model/records/TeamInbox.h"
 #include "people/FindPeople.h"
 #include "people/PersonLedger.h"
 
 #include <QLocale>
 #include <algorithm>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::capture {
 
@@ -71,14 +87,15 @@ PaletteItem actionRow(const char* title, std::optional<QString> subtitle, const 
 
 bool woundDown(const AppModel& model) {
     if (const std::optional<bool> override = list::shutdownOverrideForToday(model)) return *override;
-    return model.core().exactNow >= list::shutdownToday(model);
+    return coreState(model).exactNow >= list::shutdownToday(model);
 }
 
 std::vector<PaletteItem> actionRows(AppModel& model) {
     std::vector<PaletteItem> rows;
-    const bool demo = model.core().prefs().demoMode;
-    if (model.isPlanDue()) rows.push_back(actionRow("Start my day", std::nullopt, "sunrise", palette::StartDay{}));
-    for (const Meeting& meeting : model.core().meetings()) {
+    const bool demo = coreState(model).prefs().demoMode;
+    if (isPlanDue(model))
+        rows.push_back(actionRow("Start my day", std::nullopt, "sunrise", palette::StartDay{}));
+    for (const Meeting& meeting : coreState(model).meetings()) {
         if (!joinableNow(meeting, model)) continue;
         rows.push_back(actionRow("Join ", timeOfDayText(meeting.start, QLocale(), Calendar::current().timeZone),
                                  "video", palette::Join{meeting.id}));
@@ -93,7 +110,7 @@ std::vector<PaletteItem> actionRows(AppModel& model) {
     if (down && hasItemsLeft(model))
         rows.push_back(actionRow("Leave the rest for tomorrow", QStringLiteral("Back with tomorrow's plan"),
                                  "moon.zzz", palette::LeaveForTomorrow{}));
-    if (!model.sources().googleAccounts().empty() && !demo && !model.list().readingProgress())
+    if (!sourcesState(model).googleAccounts().empty() && !demo && !listState(model).readingProgress())
         rows.push_back(actionRow("Look back over the last week", QStringLiteral("Find emails you may have missed"),
                                  "clock.arrow.circlepath", palette::LookBack{}));
     const bool glass = list::usesGlassSea(model);
@@ -106,7 +123,7 @@ std::vector<PaletteItem> actionRows(AppModel& model) {
         rows.push_back(actionRow("Show history", QStringLiteral("What you've sent and done through Brenvix"), "clock",
                                  palette::ShowHistory{}));
     }
-    if (!model.list().mainWindowIsOpen())
+    if (!listState(model).mainWindowIsOpen())
         rows.push_back(actionRow("Open in a window", QStringLiteral("Keep Brenvix beside your work"), "macwindow",
                                  palette::OpenWindow{}));
     rows.push_back(actionRow("Open Settings", std::nullopt, "gearshape", palette::OpenSettings{}));
@@ -121,7 +138,7 @@ struct SetupRow {
 std::vector<SetupRow> setupRows(const AppModel& model) {
     std::vector<SetupRow> rows;
     const auto words = [](const char* text) { return QString::fromLatin1(text).split(u' '); };
-    if (model.sources().googleAccounts().empty()) {
+    if (sourcesState(model).googleAccounts().empty()) {
         const bool client = google::googleOAuthClient(model).has_value();
         rows.push_back({actionRow(client ? "Connect Gmail" : "Set up Gmail",
                                   QString::fromLatin1(client ? "Opens your browser to sign in"
@@ -133,7 +150,7 @@ std::vector<SetupRow> setupRows(const AppModel& model) {
         rows.push_back({actionRow("Set up Slack", QStringLiteral("Guided setup, about 5 minutes"), "number",
                                   palette::SetUp{SetupSheet::slack}),
                         words("connect set up slack")});
-    const TextMap<QString>& secrets = model.sources().secrets();
+    const TextMap<QString>& secrets = sourcesState(model).secrets();
     if (!secrets.contains(QString(Keychain::linearApiKey)))
         rows.push_back({actionRow("Set up Linear", QStringLiteral("Paste an API key, about a minute"), "checklist",
                                   palette::SetUp{SetupSheet::linear}),
@@ -168,7 +185,7 @@ PaletteItem someoneRow(const PaletteSources::Someone& someone) {
 
 PaletteItem meetingRow(const Meeting& meeting, const AppModel& model) {
     QStringList parts;
-    const QString when = dayTimeLabel(meeting.start, model.core().exactNow, Calendar::current());
+    const QString when = dayTimeLabel(meeting.start, coreState(model).exactNow, Calendar::current());
     if (!when.isEmpty()) parts << when;
     const QString who = windows::attendeeNames(model, meeting.attendees);
     if (!who.isEmpty()) parts << who;
@@ -204,7 +221,7 @@ QStringList queryWords(QStringView query) {
 // ---- Services of other areas
 
 std::vector<const Loop*> searchablePointers(AppModel& model) {
-    std::vector<const Loop*> items = model.needsYouPointers();
+    std::vector<const Loop*> items = needsYouPointers(model);
     appendAll(items, triage::teamInboxPointers(model));
     appendAll(items, list::followUpPointers(model));
     return items;
@@ -213,8 +230,8 @@ std::vector<const Loop*> searchablePointers(AppModel& model) {
 std::vector<Loop> searchableItems(AppModel& model) { return list::copiesOf(searchablePointers(model)); }
 
 bool hasItemsLeft(AppModel& model) {
-    const std::optional<QString> editing = model.core().editingLoopID();
-    return std::ranges::any_of(model.needsYouPointers(), [&](const Loop* loop) {
+    const std::optional<QString> editing = coreState(model).editingLoopID();
+    return std::ranges::any_of(needsYouPointers(model), [&](const Loop* loop) {
         if (loop->status == Loop::Status::done || loop->id == editing) return false;
         return !isCodingAgent(loop->source) || loop->kind == Loop::Kind::promise;
     });
@@ -254,7 +271,7 @@ const PaletteSources::People& PaletteSources::people() {
 
 const std::vector<std::optional<SearchText>>& PaletteSources::cardTexts() {
     return cardTexts_.valueOrCompute([this] {
-        const std::vector<Loop>& loops = model_.core().loops();
+        const std::vector<Loop>& loops = coreState(model_).loops();
         std::vector<std::optional<SearchText>> made(loops.size());
         for (std::size_t i = 0; i < loops.size(); ++i)
             if (loops[i].status != Loop::Status::done) made[i] = searchText(loops[i]);
@@ -270,7 +287,7 @@ void PaletteSources::prepare() {
 
 const std::vector<PaletteSources::ActivityText>& PaletteSources::activityTexts() {
     return activity_.valueOrCompute([this] {
-        const std::vector<Activity>& log = model_.list().activity();
+        const std::vector<Activity>& log = listState(model_).activity();
         std::vector<ActivityText> made;
         made.reserve(log.size());
         for (std::size_t i = 0; i < log.size(); ++i) {
@@ -289,7 +306,7 @@ const std::vector<PaletteSources::ActivityText>& PaletteSources::activityTexts()
 
 std::vector<Activity> PaletteSources::searchActivity(const QStringList& words, qsizetype limit) {
     const std::vector<ActivityText>& texts = activityTexts();
-    const std::vector<Activity>& log = model_.list().activity();
+    const std::vector<Activity>& log = listState(model_).activity();
     std::vector<Activity> found;
     for (const ActivityText& entry : texts) {
         if (qsizetype(found.size()) >= limit) break;
@@ -329,7 +346,7 @@ std::vector<PaletteItem> paletteItems(AppModel& model, QStringView query) {
 std::vector<PaletteItem> paletteItems(AppModel& model, QStringView query, PaletteSources& sources) {
     const QStringList words = queryWords(query);
     const bool typed = !words.isEmpty();
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     std::vector<PaletteItem> rows;
 
     // The focused item's draft rows.
@@ -341,7 +358,7 @@ std::vector<PaletteItem> paletteItems(AppModel& model, QStringView query, Palett
     if (typed) {
         appendAll(rows, daySummaryRows(model, query.toString().toLower()));
     } else if (!hadDraftRows && day::nextPlannedStretch(model) &&
-               std::ranges::none_of(model.core().meetings(),
+               std::ranges::none_of(coreState(model).meetings(),
                                     [&](const Meeting& meeting) { return joinsSoon(meeting, model); })) {
         appendAll(rows, daySummaryRows(model, u"what should i do now"));
     }
@@ -352,7 +369,7 @@ std::vector<PaletteItem> paletteItems(AppModel& model, QStringView query, Palett
     const bool nothingConnected = list::connectedSourceNames(model).empty();
     for (SetupRow& setup : setupRows(model))
         if (typed ? setupMatches(setup, words) : nothingConnected) setups.push_back(std::move(setup.row));
-    if (!model.core().prefs().demoMode && nothingConnected && !typed) {
+    if (!coreState(model).prefs().demoMode && nothingConnected && !typed) {
         appendAll(rows, std::move(setups));
         appendAll(rows, std::move(actions));
     } else {
@@ -411,7 +428,7 @@ std::vector<PaletteItem> paletteItems(AppModel& model, QStringView query, Palett
                 hits.emplace_back(Hit{items[i], Found{}}, i);
         } else {
             const std::vector<std::optional<SearchText>>& texts = sources.cardTexts();
-            const std::vector<Loop>& loops = model.core().loops();
+            const std::vector<Loop>& loops = coreState(model).loops();
             for (std::size_t i = 0; i < items.size(); ++i) {
                 const Loop* item = items[i];
                 const bool inList = !loops.empty() && item >= loops.data() && item < loops.data() + loops.size();
@@ -458,7 +475,7 @@ std::vector<PaletteItem> paletteItems(AppModel& model, QStringView query, Palett
 }
 
 QStringList askExamples(AppModel& model) {
-    const std::vector<Loop>& loops = model.core().loops();
+    const std::vector<Loop>& loops = coreState(model).loops();
     if (std::ranges::any_of(loops, [](const Loop& loop) { return loop.source == LoopSource::added; })) return {};
     QStringList examples;
     const std::vector<Person> known = list::knownPeople(model);
@@ -522,12 +539,12 @@ void PaletteQuery::rebuild() {
                           [self] {
                               if (self) self->soon_.ask();
                           });
-    if (QObject* index = model_.agents().contextIndex.get(); index != askWatched_) {
+    if (QObject* index = agentsState(model_).contextIndex.get(); index != askWatched_) {
         QObject::disconnect(askWatch_);
         askWatched_ = index;
         if (index)
-            askWatch_ = connect(model_.agents().contextIndex.get(), &ContextIndexState::askQueryChanged, this,
-                                [this] { soon_.ask(); });
+            askWatch_ = connect(agentsState(model_).contextIndex.get(), &ContextIndexState::askQueryChanged,
+                                this, [this] { soon_.ask(); });
     }
     std::vector<PaletteRow> rows;
     rows.reserve(fresh.size());

@@ -1,17 +1,24 @@
 #include "capture/PaletteRows.h"
 
-#include "triage/Reminder.h"
-#include "foundation/Text.h"
-#include "model/AppModel.h"
-#include "model/CoreState.h"
-#include "model/records/FirstName.h"
-#include "model/records/TitleVoice.h"
-#include "triage/SnoozeOption.h"
 #include "day/BookPages.h"
 #include "day/DayLabels.h"
+#include "foundation/Text.h"
+#include "foundation/Timestamp.h"
+#include "model/Activity.h"
+#include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/records/FirstName.h"
+#include "model/records/Meeting.h"
+#include "model/records/PromiseLens.h"
+#include "model/records/TitleVoice.h"
+#include "triage/Reminder.h"
+#include "triage/SnoozeOption.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
+#include <vector>
 
 namespace brx::capture {
 
@@ -58,7 +65,7 @@ PaletteItem activityRow(const Activity& activity, const AppModel& model) {
         .group = PaletteItem::Group::closed,
         .title = activity.title,
         .subtitle = activity.sentence() + kPaletteJoin +
-                    day::dayBook::dayName(activity.at, model.core().exactNow, Calendar::current()),
+                    day::dayBook::dayName(activity.at, coreState(model).exactNow, Calendar::current()),
         .symbol = QStringLiteral("book"),
         .person = std::nullopt,
         .command = palette::ShowInRewind{activity.id},
@@ -100,7 +107,7 @@ std::vector<PaletteItem> recordingRows(const std::vector<MeetingRecord>& records
         rows.push_back(PaletteItem{
             .group = PaletteItem::Group::meetings,
             .title = record.title,
-            .subtitle = recordingLine(record, model.core().exactNow, Calendar::current()),
+            .subtitle = recordingLine(record, coreState(model).exactNow, Calendar::current()),
             .symbol = QStringLiteral("calendar"),
             .person = std::nullopt,
             .command = palette::OpenMeeting{record.id},
@@ -110,7 +117,7 @@ std::vector<PaletteItem> recordingRows(const std::vector<MeetingRecord>& records
 }
 
 std::vector<PaletteItem> laterRows(const std::vector<Loop>& loops, const AppModel& model) {
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     std::vector<PaletteItem> rows;
     rows.reserve(loops.size());
     for (const Loop& loop : loops) {
@@ -135,12 +142,12 @@ std::vector<PaletteItem> laterRows(const std::vector<Loop>& loops, const AppMode
 }
 
 bool joinsSoon(const Meeting& meeting, const AppModel& model) {
-    const double now = model.core().exactNow.seconds;
+    const double now = coreState(model).exactNow.seconds;
     return meeting.joinURL && meeting.start.seconds > now && meeting.start.seconds - now < 900;
 }
 
 bool joinableNow(const Meeting& meeting, const AppModel& model) {
-    const double now = model.core().exactNow.seconds;
+    const double now = coreState(model).exactNow.seconds;
     return meeting.joinURL && meeting.end.seconds > now && meeting.start.seconds - now < 3600;
 }
 

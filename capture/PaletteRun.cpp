@@ -5,39 +5,50 @@
 #include "capture/AddOwed.h"
 #include "capture/PersonReminders.h"
 #include "data/DataSharing.h"
-#include "google/EventTimes.h"
+#include "data/Focus.h"
 #include "day/PlacePlan.h"
+#include "day/WindDown.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "google/EventTimes.h"
 #include "google/GoogleConnect.h"
 #include "meetings/MeetingRecorder.h"
-#include "triage/LookBack.h"
-#include "data/Focus.h"
-#include "model/LoopChanges.h"
-#include "model/ModelLoopChanges.h"
-#include "model/MeetingCall.h"
+#include "model/Activity.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/LoopChanges.h"
+#include "model/MeetingCall.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoopChanges.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
 #include "model/TickGate.h"
 #include "model/Toast.h"
 #include "model/records/Book.h"
+#include "model/records/Meeting.h"
+#include "model/records/Person.h"
 #include "model/records/ProductHome.h"
 #include "people/FindPeople.h"
 #include "people/OpenPerson.h"
 #include "platform/Clipboard.h"
 #include "platform/LinkOpener.h"
-#include "day/WindDown.h"
 #include "sending/RestForTomorrow.h"
 #include "sending/RewriteDraft.h"
-#include "ui/ShowMainWindow.h"
+#include "triage/LookBack.h"
 #include "triage/StartWait.h"
+#include "ui/ShowMainWindow.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QUrl>
 #include <algorithm>
 #include <functional>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcPaletteRun, "brenvix.palette")
 
@@ -53,8 +64,9 @@ class PaletteWorkUnderWay : public QObject {
     std::vector<PaletteItem::Command> running;
 
     static PaletteWorkUnderWay& of(AppModel& model) {
-        auto* found = model.findChild<PaletteWorkUnderWay*>(QString(), Qt::FindDirectChildrenOnly);
-        return found ? *found : *new PaletteWorkUnderWay(&model);
+        auto* found =
+            modelObject(model)->findChild<PaletteWorkUnderWay*>(QString(), Qt::FindDirectChildrenOnly);
+        return found ? *found : *new PaletteWorkUnderWay(modelObject(model));
     }
     // Takes the command on; false when an equal one is still running.
     bool start(const PaletteItem::Command& command) {
@@ -68,14 +80,14 @@ class PaletteWorkUnderWay : public QObject {
 };
 
 // Runs `work` and then lets go of its command, when the model is still there.
-QCoro::Task<> whileUnderWay(QPointer<AppModel> model, PaletteItem::Command command, QCoro::Task<> work) {
+QCoro::Task<> whileUnderWay(ModelPointer model, PaletteItem::Command command, QCoro::Task<> work) {
     co_await std::move(work);
     if (model) PaletteWorkUnderWay::of(*model).end(command);
 }
 
-QCoro::Task<> waitThenSay(QPointer<AppModel> model, triage::WaitFor wait) {
+QCoro::Task<> waitThenSay(ModelPointer model, triage::WaitFor wait) {
     const QString sentence = co_await triage::startWait(*model, std::move(wait));
-    if (model) model->core().setToast(Toast::plain(sentence, model->core().exactNow));
+    if (model) coreState(*model).setToast(Toast::plain(sentence, coreState(*model).exactNow));
 }
 
 void openPaletteLink(AppModel& model, const Url& url, bool stepPage) {
@@ -84,7 +96,7 @@ void openPaletteLink(AppModel& model, const Url& url, bool stepPage) {
         return;
     }
     if (stepPage)
-        (void)model.agents().openStepPage(url);
+        (void)agentsState(model).openStepPage(url);
     else
         (void)openLink(url);
 }
@@ -97,24 +109,24 @@ struct Runner {
         return true;
     }
     bool operator()(const palette::BringBack& c) const {
-        if (model.isPlanDue()) model.markPlanStarted();
+        if (isPlanDue(model)) markPlanStarted(model);
         list::unsnoozeLoop(model, c.id);
-        model.core().setFocusedLoopID(c.id);
+        coreState(model).setFocusedLoopID(c.id);
         return true;
     }
     bool operator()(const palette::EditDraft& c) const {
         list::focusLoop(model, c.id);
-        model.core().setEditingLoopID(c.id);
+        coreState(model).setEditingLoopID(c.id);
         return true;
     }
     bool operator()(const palette::Rewrite& c) const {
         // One rewrite of an item's draft at a time.
-        if (model.list().rewritingLoopID() == c.id) return true;
+        if (listState(model).rewritingLoopID() == c.id) return true;
         under(c, [&] { return sending::rewriteDraft(model, c.id, c.instruction); }, "palette rewrite");
         return true;
     }
     bool operator()(const palette::Join& c) const {
-        const std::vector<Meeting>& meetings = model.core().meetings();
+        const std::vector<Meeting>& meetings = coreState(model).meetings();
         const auto meeting = std::ranges::find_if(meetings, [&](const Meeting& m) { return m.id == c.id; });
         if (meeting != meetings.end() && meeting->joinURL && mayJoinCall(model, *meeting))
             openPaletteLink(model, *meeting->joinURL, false);
@@ -125,13 +137,13 @@ struct Runner {
         return true;
     }
     bool operator()(const palette::SetUp& c) const {
-        model.list().setSettingsTab(QStringLiteral("accounts"));
+        listState(model).setSettingsTab(QStringLiteral("accounts"));
         if (c.sheet != SetupSheet::google) {
-            model.list().setPendingSetup(c.sheet);
+            listState(model).setPendingSetup(c.sheet);
             return false;
         }
         if (!google::googleOAuthClient(model)) {
-            model.list().setPendingSetup(SetupSheet::google);
+            listState(model).setPendingSetup(SetupSheet::google);
             return false;
         }
         if (!data::dataSharingAgreed(model)) return false;
@@ -147,11 +159,13 @@ struct Runner {
         return true;
     }
     bool operator()(const palette::WaitFor& c) const {
-        under(c, [&] { return waitThenSay(QPointer<AppModel>(&model), c.wait); }, "palette wait");
+        under(
+            c, [&] { return waitThenSay(ModelPointer(&model), c.wait); }, "palette wait");
         return true;
     }
     bool operator()(const palette::Plan& c) const {
-        under(c, [&] { return day::addToCalendar(QPointer<AppModel>(&model), c.plan); }, "palette plan");
+        under(
+            c, [&] { return day::addToCalendar(ModelPointer(&model), c.plan); }, "palette plan");
         return true;
     }
     bool operator()(const palette::Teach& c) const {
@@ -161,39 +175,39 @@ struct Runner {
     bool operator()(const palette::OpenMeeting& c) const {
         // A shown "ready" of the recorder goes as the notes open.
         meetings::MeetingRecorder::shared().dismissReady();
-        model.list().setPeopleOpen(false);
-        model.day().setOpenMeetingID(c.id);
-        model.list().setProductHome(ProductHome::meetings);
+        listState(model).setPeopleOpen(false);
+        dayState(model).setOpenMeetingID(c.id);
+        listState(model).setProductHome(ProductHome::meetings);
         showMainWindow();
         return true;
     }
     bool operator()(const palette::OpenUpcoming& c) const {
-        model.list().setPeopleOpen(false);
-        model.list().setUpcomingToOpen(c.id);
-        model.list().setProductHome(ProductHome::meetings);
+        listState(model).setPeopleOpen(false);
+        listState(model).setUpcomingToOpen(c.id);
+        listState(model).setProductHome(ProductHome::meetings);
         showMainWindow();
         return true;
     }
     bool operator()(const palette::ShowInRewind& c) const {
-        const std::vector<Activity>& log = model.list().activity();
+        const std::vector<Activity>& log = listState(model).activity();
         const auto entry = std::ranges::find_if(log, [&](const Activity& a) { return a.id == c.id; });
         if (entry == log.end()) return true;
         const Calendar calendar = Calendar::current();
         const Timestamp at = entry->at;
         std::optional<Book::Page> page;
-        if (calendar.dayNumber(at) == calendar.dayNumber(model.core().exactNow))
+        if (calendar.dayNumber(at) == calendar.dayNumber(coreState(model).exactNow))
             page = Book::Page::of(Book::Page::Kind::today);
         else if (const std::optional<Timestamp> start = startOfDayAfter(at, 0, calendar))
             page = Book::Page::onDay(*start);
-        model.list().setPaletteOpen(false);
-        model.list().setPersonOpen(std::nullopt);
-        model.list().setHistoryOpen(true);
-        model.list().setBookTurnedTo(page);
+        listState(model).setPaletteOpen(false);
+        listState(model).setPersonOpen(std::nullopt);
+        listState(model).setHistoryOpen(true);
+        listState(model).setBookTurnedTo(page);
         return true;
     }
     bool operator()(const palette::CopySaid& c) const {
         copyTextToClipboard(c.text);
-        model.core().setToast(Toast::plain(QStringLiteral("Copied"), model.core().exactNow));
+        coreState(model).setToast(Toast::plain(QStringLiteral("Copied"), coreState(model).exactNow));
         return true;
     }
     bool operator()(const palette::OpenLink& c) const {
@@ -201,7 +215,7 @@ struct Runner {
         return true;
     }
     bool operator()(const palette::StartDay&) const {
-        model.markPlanStarted();
+        markPlanStarted(model);
         data::trackUsage(model, QStringLiteral("day_started"), {{QStringLiteral("via"), QStringLiteral("palette")}});
         return true;
     }
@@ -220,13 +234,13 @@ struct Runner {
     bool operator()(const palette::OpenSettings&) const { return false; }
     bool operator()(const palette::OpenWindow&) const { return false; }
     bool operator()(const palette::ShowHistory&) const {
-        model.list().setHistoryOpen(true);
+        listState(model).setHistoryOpen(true);
         return true;
     }
     bool operator()(const palette::ShowPeople&) const {
-        model.list().setHistoryOpen(false);
-        if (model.list().personOpen()) brx::closePerson(model);
-        model.list().setPeopleOpen(true);
+        listState(model).setHistoryOpen(false);
+        if (listState(model).personOpen()) brx::closePerson(model);
+        listState(model).setPeopleOpen(true);
         return true;
     }
     bool operator()(const palette::LookBack&) const {
@@ -241,7 +255,7 @@ struct Runner {
             qCInfo(lcPaletteRun) << "Brenvix: the same" << name << "is still running";
             return;
         }
-        handOff(whileUnderWay(QPointer<AppModel>(&model), std::move(command), work()), name);
+        handOff(whileUnderWay(ModelPointer(&model), std::move(command), work()), name);
     }
 };
 

@@ -1,11 +1,15 @@
 #include "capture/PaletteSaid.h"
 
 #include "capture/PaletteRows.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
+#include "model/records/PromiseLens.h"
 #include "platform/AppNames.h"
 
+#include <functional>
+#include <optional>
 #include <ranges>
+#include <vector>
 
 namespace brx::capture {
 
@@ -18,7 +22,7 @@ std::vector<speech::DictationHistoryEntry> saidEntries(const std::vector<speech:
 }
 
 PaletteItem dictationRow(const speech::DictationHistoryEntry& entry, const AppModel& model) {
-    const QString when = dayTimeLabel(entry.at, model.core().exactNow, Calendar::current());
+    const QString when = dayTimeLabel(entry.at, coreState(model).exactNow, Calendar::current());
     const std::optional<QString> name = entry.app ? appName(entry.app) : std::nullopt;
     return PaletteItem{
         .group = PaletteItem::Group::said,

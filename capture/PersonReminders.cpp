@@ -1,18 +1,28 @@
 #include "capture/PersonReminders.h"
 
+#include "foundation/APIError.h"
 #include "foundation/Text.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
 #include "model/Toast.h"
 #include "model/records/FirstName.h"
+#include "model/records/Meeting.h"
+#include "model/records/Person.h"
 #include "model/records/RecipientName.h"
 #include "people/MeetingWhenWords.h"
-#include "ui/Notifier.h"
-#include "triage/TheyWrote.h"
 #include "sending/WhenTheyWrite.h"
+#include "triage/TheyWrote.h"
+#include "ui/Notifier.h"
 
 #include <QLoggingCategory>
 #include <QUuid>
+#include <optional>
+#include <vector>
 
 namespace brx::capture {
 
@@ -39,7 +49,7 @@ const char* matchKind(const Person& writer, const Loop& loop) {
 } // namespace
 
 QString addReminder(AppModel& model, const Reminder& reminder, bool quietly) {
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     Loop loop;
     loop.id = QStringLiteral("added:") + uppercased(QUuid::createUuid().toString(QUuid::WithoutBraces));
     loop.source = Loop::Source::added;
@@ -50,14 +60,14 @@ QString addReminder(AppModel& model, const Reminder& reminder, bool quietly) {
     loop.counterpartEmail = reminder.person.email;
     loop.rank = 3.0;
     loop.receivedAt = now;
-    loop.isDemo = model.core().prefs().demoMode;
+    loop.isDemo = coreState(model).prefs().demoMode;
     ReminderRef ref;
     ref.moment = reminder.moment;
     loop.reminder = ref;
     // Set, so that adding does not stamp it with the time.
     loop.addedAt = kDistantPast;
     const QString id = loop.id;
-    model.addLoop(std::move(loop));
+    addLoop(model, std::move(loop));
 
     const QString name = calledName(reminder.person);
     QString confirmation;
@@ -71,10 +81,10 @@ QString addReminder(AppModel& model, const Reminder& reminder, bool quietly) {
     if (!quietly) {
         Toast toast = Toast::plain(confirmation, now);
         toast.undoAdded = id;
-        model.showToast(std::move(toast));
+        showToast(model, std::move(toast));
     }
     bringUpMeetingReminders(model);
-    model.scheduleSave();
+    scheduleSave(model);
     return id;
 }
 
@@ -83,7 +93,7 @@ std::optional<Meeting> nextMeeting(const AppModel& model, const Person& person, 
     const bool byName = person.name.contains(u' ');
     const QString name = lowercased(person.name);
     const Meeting* best = nullptr;
-    for (const Meeting& meeting : model.core().meetings()) {
+    for (const Meeting& meeting : coreState(model).meetings()) {
         if (!(meeting.end > date))
             continue;
         const bool theirs = std::ranges::any_of(meeting.attendees, [&](const Meeting::Attendee& a) {
@@ -100,13 +110,13 @@ QString comesUpBeforeText(const AppModel& model, const Meeting& meeting) {
                             ? firstName(meeting.attendees.front().name, meeting.attendees.front().email)
                             : meeting.title;
     return QStringLiteral("Comes up before ") + who + QStringLiteral(", ") +
-           meetingWhenWords(meeting.start, model.core().exactNow, Calendar::current());
+           meetingWhenWords(meeting.start, coreState(model).exactNow, Calendar::current());
 }
 
 void bringUpMeetingReminders(AppModel& model) {
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     std::vector<std::pair<QString, Meeting>> due;
-    for (const Loop& loop : model.core().loops()) {
+    for (const Loop& loop : coreState(model).loops()) {
         if (!waitingFor(loop, ReminderRef::Moment::meeting))
             continue;
         const std::optional<Person> person = loop.person();
@@ -117,37 +127,36 @@ void bringUpMeetingReminders(AppModel& model) {
             due.emplace_back(loop.id, std::move(*meeting));
     }
     for (const auto& [id, meeting] : due)
-        model.changeLoop(id, [&](Loop& loop) {
+        changeLoop(model, id, [&](Loop& loop) {
             loop.reminder->cameAt = now;
             loop.addedAt = now;
             loop.reminder->meeting = meeting.title;
             loop.reminder->meetingStart = meeting.start;
             loop.rank = 4.5;
         });
-    if (!due.empty())
-        model.scheduleSave();
+    if (!due.empty()) scheduleSave(model);
 }
 
 void personWrote(AppModel& model, const Person& writer, const QString& via, Timestamp date) {
     std::vector<triage::TheyWroteNote> notes = triage::wakeWhenTheyWrite(model, writer, date);
-    const Timestamp now = model.core().exactNow;
-    const Preferences& prefs = model.core().prefs();
+    const Timestamp now = coreState(model).exactNow;
+    const Preferences& prefs = coreState(model).prefs();
     const QString name = calledName(writer);
     std::vector<QString> cameUp;
-    for (const Loop& loop : model.core().loops()) {
+    for (const Loop& loop : coreState(model).loops()) {
         if (!waitingFor(loop, ReminderRef::Moment::theyWrite) || !(loop.receivedAt < date) || !writer.matches(loop))
             continue;
         qCInfo(lcReminders) << "a reminder came up: its person wrote, matched by" << matchKind(writer, loop);
         cameUp.push_back(loop.id);
     }
     for (const QString& id : cameUp) {
-        model.changeLoop(id, [&](Loop& loop) {
+        changeLoop(model, id, [&](Loop& loop) {
             loop.reminder->cameAt = now;
             loop.addedAt = now;
             loop.reminder->via = via;
             loop.rank = 3.5;
         });
-        const Loop* loop = model.findLoop(id);
+        const Loop* loop = findLoop(model, id);
         if (!loop || loop->isDemo)
             continue;
         if (prefs.simpleWindow && !prefs.classicLook)
@@ -156,8 +165,7 @@ void personWrote(AppModel& model, const Person& writer, const QString& via, Time
             notes.push_back({id, name, name + QStringLiteral(" wrote"), QStringLiteral("Remember: ") + lowerFirst(loop->title)});
     }
     triage::notifyTheyWrote(model, notes);
-    if (!cameUp.empty())
-        model.scheduleSave();
+    if (!cameUp.empty()) scheduleSave(model);
 }
 
 } // namespace brx::capture

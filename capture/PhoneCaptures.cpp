@@ -2,11 +2,17 @@
 
 #include "capture/PhoneCaptures.h"
 
+#include "foundation/Codec.h"
 #include "foundation/CodecImpl.h"
+#include "foundation/HttpClient.h"
+#include "foundation/JSONValue.h"
 #include "foundation/Keychain.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
+#include "model/ModelToasts.h"
 #include "model/SaveJSONFile.h"
 #include "model/SourcesState.h"
 #include "model/TickGate.h"
@@ -18,6 +24,9 @@
 
 #include <QPointer>
 #include <QScopeGuard>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -64,14 +73,14 @@ const QString kTakePath = QStringLiteral("api/capture");
 const QString kQueueLabel = QStringLiteral("phone captures");
 
 std::optional<QString> sessionToken(const AppModel& model) {
-    std::optional<QString> token = model.secret(Keychain::brenvixSession);
+    std::optional<QString> token = secret(model, Keychain::brenvixSession);
     if (!token || token->isEmpty())
         return std::nullopt;
     return token;
 }
 
 std::optional<QString> queuePath(const AppModel& model) {
-    const std::optional<QString>& folder = model.env().folder;
+    const std::optional<QString>& folder = envOf(model).folder;
     if (!folder)
         return std::nullopt;
     return *folder + QStringLiteral("/phone-captures.json");
@@ -79,7 +88,7 @@ std::optional<QString> queuePath(const AppModel& model) {
 
 // The lines still to add: the memory's, else the file's.
 std::vector<QString>& queuedLines(AppModel& model) {
-    std::optional<std::vector<QString>>& queue = model.day().capturesToAdd;
+    std::optional<std::vector<QString>>& queue = dayState(model).capturesToAdd;
     if (!queue) {
         std::optional<capturewire::Queued> stored;
         if (const std::optional<QString> path = queuePath(model))
@@ -98,13 +107,13 @@ void saveQueue(AppModel& model) {
 }
 
 bool mayTakeCaptures(const AppModel& model) {
-    const Preferences& prefs = model.core().prefs();
+    const Preferences& prefs = coreState(model).prefs();
     return prefs.phoneCaptureOn && !prefs.demoMode && sessionToken(model);
 }
 
 // Adds the queued lines one after another, each taken off the queue once it
 // was added. False when the model went away.
-QCoro::Task<bool> addQueued(QPointer<AppModel> self) {
+QCoro::Task<bool> addQueued(ModelPointer self) {
     while (self && !queuedLines(*self).empty()) {
         const QString line = queuedLines(*self).front();
         QCoro::Task<void> adding = triage::takeCapture(*self, line);
@@ -121,7 +130,7 @@ QCoro::Task<bool> addQueued(QPointer<AppModel> self) {
 
 } // namespace
 
-capture::PhoneKeyState::PhoneKeyState(AppModel& model) : QObject(&model), model_(model) {
+capture::PhoneKeyState::PhoneKeyState(AppModel& model) : QObject(modelObject(model)), model_(model) {
     setObjectName(QStringLiteral("phoneKeyState"));
     if (const std::optional<QString> path = queuePath(model))
         if (const std::optional<capturewire::Queued> stored = JSONFileStore::load<capturewire::Queued>(*path, kQueueLabel))
@@ -129,7 +138,8 @@ capture::PhoneKeyState::PhoneKeyState(AppModel& model) : QObject(&model), model_
 }
 
 capture::PhoneKeyState& capture::PhoneKeyState::of(AppModel& model) {
-    if (auto* state = model.findChild<PhoneKeyState*>(QStringLiteral("phoneKeyState"), Qt::FindDirectChildrenOnly))
+    if (auto* state = modelObject(model)->findChild<PhoneKeyState*>(QStringLiteral("phoneKeyState"),
+                                                                    Qt::FindDirectChildrenOnly))
         return *state;
     return *new PhoneKeyState(model);
 }
@@ -165,8 +175,8 @@ QCoro::Task<capture::CaptureKeyOutcome> capture::makeCaptureKey(AppModel& model)
     const std::optional<QString> token = sessionToken(model);
     if (!token)
         co_return CaptureKeyOutcome{CaptureKeyOutcome::SignedOut{}};
-    QPointer<AppModel> self(&model);
-    const BrenvixServer server = model.sources().brenvixServer;
+    ModelPointer self(&model);
+    const BrenvixServer server = sourcesState(model).brenvixServer;
     QCoro::Task<BrenvixServer::Result<JSONValue>> asking =
         server.call(service::serviceHttp(model), kKeyPath, QByteArray(BrenvixServer::kPost), std::nullopt, *token);
     BrenvixServer::Result<JSONValue> answer = co_await std::move(asking);
@@ -180,8 +190,8 @@ QCoro::Task<capture::CaptureKeyOutcome> capture::makeCaptureKey(AppModel& model)
         co_return CaptureKeyOutcome{CaptureKeyOutcome::Failed{describe(made.error())}};
     }
     if (self) {
-        self->core().mutatePrefs([](Preferences& p) { p.phoneCaptureOn = true; });
-        self->savePrefs();
+        coreState(*self).mutatePrefs([](Preferences& p) { p.phoneCaptureOn = true; });
+        savePrefs(*self);
         // The new key replaced the old one at the service: nothing to drop,
         // and a late delete would end the new key.
         PhoneKeyState::of(*self).setDropPending(false);
@@ -190,8 +200,8 @@ QCoro::Task<capture::CaptureKeyOutcome> capture::makeCaptureKey(AppModel& model)
 }
 
 QCoro::Task<> capture::stopPhoneCapture(AppModel& model) {
-    model.core().mutatePrefs([](Preferences& p) { p.phoneCaptureOn = false; });
-    model.savePrefs();
+    coreState(model).mutatePrefs([](Preferences& p) { p.phoneCaptureOn = false; });
+    savePrefs(model);
     if (!sessionToken(model))
         co_return;
     // Until the service has dropped it, the key still adds lines there.
@@ -203,12 +213,11 @@ QCoro::Task<> capture::stopPhoneCapture(AppModel& model) {
 QCoro::Task<bool> capture::dropOldCaptureKey(AppModel& model) {
     PhoneKeyState& state = PhoneKeyState::of(model);
     const std::optional<QString> token = sessionToken(model);
-    if (!state.dropPending() || model.core().prefs().phoneCaptureOn)
-        co_return true;
+    if (!state.dropPending() || coreState(model).prefs().phoneCaptureOn) co_return true;
     if (!token)
         co_return false;
     QPointer<PhoneKeyState> self(&state);
-    const BrenvixServer server = model.sources().brenvixServer;
+    const BrenvixServer server = sourcesState(model).brenvixServer;
     QCoro::Task<BrenvixServer::Result<HttpResponse>> deleting = server.request(
         service::serviceHttp(model), server.endpoint(kKeyPath), QByteArray(BrenvixServer::kDelete), std::nullopt,
         *token);
@@ -222,33 +231,30 @@ QCoro::Task<bool> capture::dropOldCaptureKey(AppModel& model) {
 QCoro::Task<> capture::takePhoneCaptures(AppModel& model) {
     // One run at a time: a poll that comes while one runs is skipped, so one
     // answer held open never turns into two calls that take the same lines.
-    if (model.day().takingCaptures)
-        co_return;
-    if (!model.core().prefs().phoneCaptureOn) {
+    if (dayState(model).takingCaptures) co_return;
+    if (!coreState(model).prefs().phoneCaptureOn) {
         if (PhoneKeyState::of(model).dropPending() && sessionToken(model)) {
-            model.day().takingCaptures = true;
-            QPointer<AppModel> self(&model);
+            dayState(model).takingCaptures = true;
+            ModelPointer self(&model);
             QCoro::Task<bool> dropping = dropOldCaptureKey(model);
             (void)co_await std::move(dropping);
-            if (self)
-                self->day().takingCaptures = false;
+            if (self) dayState(*self).takingCaptures = false;
         }
         co_return;
     }
     if (!mayTakeCaptures(model))
         co_return;
-    model.day().takingCaptures = true;
-    QPointer<AppModel> self(&model);
+    dayState(model).takingCaptures = true;
+    ModelPointer self(&model);
     const auto done = qScopeGuard([self] {
-        if (self)
-            self->day().takingCaptures = false;
+        if (self) dayState(*self).takingCaptures = false;
     });
 
     QCoro::Task<bool> leftOver = addQueued(self);
     if (!co_await std::move(leftOver) || !mayTakeCaptures(*self))
         co_return;
     const std::optional<QString> token = sessionToken(*self);
-    const BrenvixServer server = self->sources().brenvixServer;
+    const BrenvixServer server = sourcesState(*self).brenvixServer;
     QCoro::Task<BrenvixServer::Result<JSONValue>> asking =
         server.call(service::serviceHttp(*self), kTakePath, QByteArray(BrenvixServer::kGet), std::nullopt, *token);
     BrenvixServer::Result<JSONValue> answer = co_await std::move(asking);

@@ -3,16 +3,18 @@
 #include "ai/WritingMemoryActions.h"
 #include "capture/AddOwed.h"
 #include "capture/PersonReminders.h"
-#include "triage/Reminder.h"
 #include "day/PlacePlan.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/ModelParts.h"
 #include "model/Toast.h"
 #include "model/records/RecipientName.h"
+#include "triage/Reminder.h"
 #include "triage/StartWait.h"
 
 #include <QPointer>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx::capture {
 
@@ -23,24 +25,24 @@ QString reminderSentence(const Reminder& reminder) {
 }
 
 std::optional<QString> currentToastID(const AppModel& model) {
-    const std::optional<Toast>& toast = model.core().toast();
+    const std::optional<Toast>& toast = coreState(model).toast();
     return toast ? std::optional<QString>(toast->id) : std::nullopt;
 }
 
 // A wait: its own sentence, set when it begins "Waiting on".
-QCoro::Task<NoticedAdd> runWait(QPointer<AppModel> model, triage::WaitFor wait) {
+QCoro::Task<NoticedAdd> runWait(ModelPointer model, triage::WaitFor wait) {
     const QString said = co_await triage::startWait(*model, std::move(wait));
     co_return NoticedAdd{said, said.startsWith(u"Waiting on")};
 }
 
 // A calendar plan: it reports only through the notice, which is cleared
 // first so that the notice read afterwards is the plan's.
-QCoro::Task<NoticedAdd> runPlan(QPointer<AppModel> model, day::CalendarPlan plan) {
-    model->core().setToast(std::nullopt);
+QCoro::Task<NoticedAdd> runPlan(ModelPointer model, day::CalendarPlan plan) {
+    coreState(*model).setToast(std::nullopt);
     co_await day::addToCalendar(model, std::move(plan));
     if (!model)
         co_return NoticedAdd{};
-    const std::optional<Toast>& toast = model->core().toast();
+    const std::optional<Toast>& toast = coreState(*model).toast();
     if (!toast)
         co_return NoticedAdd{QStringLiteral("Couldn't add it to your calendar"), false};
     co_return NoticedAdd{toast->text, !toast->undoCalendar.empty()};
@@ -52,21 +54,21 @@ QCoro::Task<NoticedAdd> runPlan(QPointer<AppModel> model, day::CalendarPlan plan
 NoticedAdd runTeach(AppModel& model, const QString& rule) {
     if (ai::teachWritingRule(model, rule))
         return NoticedAdd{QStringLiteral("Your drafts will follow it"), true};
-    const std::optional<Toast>& toast = model.core().toast();
+    const std::optional<Toast>& toast = coreState(model).toast();
     return NoticedAdd{toast ? toast->text : QString(), false};
 }
 
 void putUp(AppModel& model, QString text, std::optional<QString> undoAdded, bool needsAttention = false) {
-    Toast toast = Toast::plain(std::move(text), model.core().exactNow);
+    Toast toast = Toast::plain(std::move(text), coreState(model).exactNow);
     toast.undoAdded = std::move(undoAdded);
     toast.needsAttention = needsAttention;
-    model.core().setToast(std::move(toast));
+    coreState(model).setToast(std::move(toast));
 }
 
 } // namespace
 
 QCoro::Task<QuietAdd> quickAddQuietly(AppModel& modelRef, PaletteItem::Command command) {
-    QPointer<AppModel> model(&modelRef);
+    ModelPointer model(&modelRef);
     if (const auto* remember = std::get_if<palette::Remember>(&command)) {
         const Owed& owed = remember->owed;
         addOwed(*model, owed, true);
@@ -97,14 +99,14 @@ QCoro::Task<QuietAdd> quickAddQuietly(AppModel& modelRef, PaletteItem::Command c
 }
 
 QCoro::Task<std::optional<NoticedAdd>> performQuickAdd(AppModel& modelRef, PaletteItem::Command command) {
-    QPointer<AppModel> model(&modelRef);
+    ModelPointer model(&modelRef);
     const std::optional<QString> before = currentToastID(*model);
     if (const auto* remember = std::get_if<palette::Remember>(&command)) {
         const QString id = addOwed(*model, remember->owed, true);
         putUp(*model, QStringLiteral("Added"), id);
-        if (model->list().mainWindowIsOpen() && !model->core().editingLoopID()) {
-            model->core().setFocusedLoopID(id);
-            model->list().setShownLoopID(std::nullopt);
+        if (listState(*model).mainWindowIsOpen() && !coreState(*model).editingLoopID()) {
+            coreState(*model).setFocusedLoopID(id);
+            listState(*model).setShownLoopID(std::nullopt);
         }
         co_return NoticedAdd{QStringLiteral("Added"), true};
     }
@@ -132,7 +134,7 @@ QCoro::Task<std::optional<NoticedAdd>> performQuickAdd(AppModel& modelRef, Palet
 }
 
 QCoro::Task<std::optional<QuickAddResult>> quickAdd(AppModel& modelRef, PaletteItem::Command command) {
-    QPointer<AppModel> model(&modelRef);
+    ModelPointer model(&modelRef);
     const std::optional<QString> before = currentToastID(*model);
     const std::optional<NoticedAdd> run = co_await performQuickAdd(*model, std::move(command));
     if (!run || !model)
@@ -144,7 +146,7 @@ QCoro::Task<std::optional<QuickAddResult>> quickAdd(AppModel& modelRef, PaletteI
 bool quickAddCanUndo(const AppModel& model, const std::optional<QString>& toastID) {
     if (!toastID)
         return false;
-    const std::optional<Toast>& toast = model.core().toast();
+    const std::optional<Toast>& toast = coreState(model).toast();
     return toast && toast->id == *toastID && toast->canUndo();
 }
 

@@ -1,18 +1,22 @@
 #include "capture/QuickAddLine.h"
 
-#include "triage/OwedLines.h"
 #include "capture/PaletteDraftRows.h"
 #include "capture/PaletteQuery.h"
-#include "triage/Reminder.h"
 #include "foundation/Text.h"
-#include "model/PersonStanding.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
+#include "model/PersonStanding.h"
 #include "model/records/CalendarDayNumber.h"
+#include "model/records/Person.h"
+#include "model/records/PromiseLens.h"
 #include "platform/DateDetector.h"
+#include "triage/OwedLines.h"
+#include "triage/Reminder.h"
 
 #include <QLocale>
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace brx::capture {
 
@@ -41,7 +45,7 @@ bool overlaps(TextRange a, TextRange b) {
 
 std::optional<TextRange> firstDateRange(AppModel& model, QStringView line) {
     const std::vector<DetectedDate> dates =
-        detectDateTimes(line, model.core().exactNow, Calendar::current().timeZone, QLocale());
+        detectDateTimes(line, coreState(model).exactNow, Calendar::current().timeZone, QLocale());
     if (dates.empty())
         return periodPhraseRange(line);
     return TextRange{dates.front().start, dates.front().start + dates.front().length};

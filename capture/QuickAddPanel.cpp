@@ -1,11 +1,12 @@
 #include "capture/QuickAddPanel.h"
 
 #include "capture/QuickAddView.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
-#include "state/Preferences.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
 #include "model/records/Moment.h"
 #include "platform/X11Activation.h"
+#include "state/Preferences.h"
 #include "ui/LocalOnlyNetwork.h"
 
 #include <QCursor>
@@ -14,6 +15,7 @@
 #include <QQmlEngine>
 #include <QScreen>
 #include <QTimer>
+#include <QUrl>
 #include <cmath>
 
 namespace brx::capture {
@@ -21,7 +23,7 @@ namespace brx::capture {
 namespace {
 
 struct PanelState {
-    QPointer<AppModel> model;
+    ModelPointer model;
     QPointer<QQmlEngine> engine;
     QPointer<QuickAddPanel> current;
 };
@@ -67,7 +69,7 @@ QuickAddPanel::QuickAddPanel(AppModel& model, QQmlEngine* engine) : QQuickView(e
             QuickAddPanel::fit(height);
     };
     // The simple look has its own view of the same line.
-    const Preferences& prefs = model.core().prefs();
+    const Preferences& prefs = coreState(model).prefs();
     if (prefs.simpleWindow && !prefs.classicLook)
         view_ = QuickAddViewModel::simpleLook(model, std::move(close), std::move(fit), this);
     else

@@ -2,13 +2,14 @@
 
 #include "capture/QuickAdd.h"
 #include "capture/QuickAddLine.h"
+#include "day/UndoLast.h"
 #include "foundation/Clock.h"
 #include "foundation/Text.h"
-#include "day/UndoLast.h"
-#include "model/AppModel.h"
-#include "model/ListState.h"
-#include "model/TickGate.h"
 #include "model/CoreState.h"
+#include "model/ListState.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/TickGate.h"
 #include "ui/GlassSurface.h"
 #include "ui/PaperColors.h"
 #include "ui/Sky.h"
@@ -20,13 +21,16 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPointer>
+#include <functional>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::capture {
 
 namespace {
 
-QCoro::Task<> runForView(QPointer<AppModel> model, QPointer<QuickAddViewModel> view,
-                         PaletteItem::Command command) {
+QCoro::Task<> runForView(ModelPointer model, QPointer<QuickAddViewModel> view, PaletteItem::Command command) {
     if (!model)
         co_return;
     const QuietAdd run = co_await quickAddQuietly(*model, std::move(command));
@@ -35,7 +39,7 @@ QCoro::Task<> runForView(QPointer<AppModel> model, QPointer<QuickAddViewModel> v
 }
 
 // The simple look's add: with the app's notices, its id kept for Undo.
-QCoro::Task<> runSimpleForView(QPointer<AppModel> model, QPointer<QuickAddViewModel> view,
+QCoro::Task<> runSimpleForView(ModelPointer model, QPointer<QuickAddViewModel> view,
                                PaletteItem::Command command, bool closeAtOnce) {
     if (!model)
         co_return;
@@ -76,7 +80,7 @@ QuickAddViewModel::QuickAddViewModel(AppModel& model, bool glass, std::function<
       rows_(this) {
     if (glass_) {
         const Sky::Place place = Sky::place();
-        const SkyPhase phase = skyPhaseAt(model.core().exactNow, place.latitude, place.longitude);
+        const SkyPhase phase = skyPhaseAt(coreState(model).exactNow, place.latitude, place.longitude);
         skyDark_ = phase == SkyPhase::dusk || phase == SkyPhase::night;
     }
     // The desktop's appearance changing changes the colours.
@@ -256,13 +260,13 @@ void QuickAddViewModel::submit() {
     emit addingChanged();
     if (simple_) {
         // Read as the add begins; the active flag only with the window open.
-        const bool closeAtOnce = model_.list().mainWindowIsOpen() && appActive && appActive();
-        handOff(runSimpleForView(QPointer<AppModel>(&model_), QPointer<QuickAddViewModel>(this), std::move(*command),
-                                 closeAtOnce),
+        const bool closeAtOnce = listState(model_).mainWindowIsOpen() && appActive && appActive();
+        handOff(runSimpleForView(ModelPointer(&model_), QPointer<QuickAddViewModel>(this),
+                                 std::move(*command), closeAtOnce),
                 "quick add");
         return;
     }
-    handOff(runForView(QPointer<AppModel>(&model_), QPointer<QuickAddViewModel>(this), std::move(*command)),
+    handOff(runForView(ModelPointer(&model_), QPointer<QuickAddViewModel>(this), std::move(*command)),
             "quick add");
 }
 
@@ -279,7 +283,7 @@ void QuickAddViewModel::showSimpleResult(const std::optional<QString>& said, boo
     toast_ = toast;
     emit resultChanged();
     QPointer<QuickAddViewModel> self(this);
-    model_.env().clock->callAfter(failed_ ? kFailureSeconds : kSimpleSuccessSeconds, this, [self] {
+    envOf(model_).clock->callAfter(failed_ ? kFailureSeconds : kSimpleSuccessSeconds, this, [self] {
         if (self)
             self->callClose();
     });
@@ -292,7 +296,7 @@ void QuickAddViewModel::showResult(const std::optional<QString>& said, bool work
     failed_ = said.has_value() && !worked;
     emit resultChanged();
     QPointer<QuickAddViewModel> self(this);
-    model_.env().clock->callAfter(failed_ ? kFailureSeconds : kSuccessSeconds, this, [self] {
+    envOf(model_).clock->callAfter(failed_ ? kFailureSeconds : kSuccessSeconds, this, [self] {
         if (self)
             self->callClose();
     });

@@ -3,10 +3,15 @@
 // due day.
 
 #include "capture/Repeats.h"
+#include "foundation/APIError.h"
 #include "foundation/Text.h"
+#include "foundation/Timestamp.h"
 #include "foundation/ZonedDateText.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
+#include "model/PromiseRef.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/DueDates.h"
 #include "model/records/LocalTime.h"
@@ -16,6 +21,8 @@
 #include <QUuid>
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -68,11 +75,10 @@ QTime wallTime(Timestamp t, const QTimeZone& zone) {
 std::optional<Loop> capture::nextRepeat(AppModel& model, const Loop& closed) {
     if (closed.kind != Loop::Kind::promise || !closed.promise || !closed.promise->repeats)
         return std::nullopt;
-    if (seriesGoesOn(model.core().loops(), closed))
-        return std::nullopt;
+    if (seriesGoesOn(coreState(model).loops(), closed)) return std::nullopt;
     const Calendar calendar = Calendar::current();
     const QTimeZone& zone = calendar.timeZone;
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     const QDate today = localDate(now, zone);
     const Timestamp base = closed.promise->dueDate.value_or(now);
     const QDate baseDay = localDate(base, zone);
@@ -108,7 +114,7 @@ std::optional<Loop> capture::nextRepeat(AppModel& model, const Loop& closed) {
     }
     promise.dueDate = *next;
     promise.writingSince = std::nullopt;
-    const Preferences& prefs = model.core().prefs();
+    const Preferences& prefs = coreState(model).prefs();
     const Timestamp reminder =
         localMoment(localDate(*next, zone), QTime(int(prefs.morningHour), int(prefs.morningMinute), 0), zone)
             .value_or(*next);

@@ -2,13 +2,18 @@
 
 #include "capture/PaletteQuery.h"
 #include "capture/PaletteRun.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
 #include "model/LoopAsk.h"
+#include "model/LoopEnums.h"
+#include "model/ModelParts.h"
+#include "model/records/PromiseLens.h"
 #include "panel/SimpleRow.h"
 
 #include <QSet>
+#include <optional>
+#include <vector>
 
 namespace brx::capture {
 
@@ -52,7 +57,7 @@ QVariantMap rowMap(const AppModel& model, const SimpleSearchResult& r) {
 
 std::vector<SimpleSearchResult> simpleSearchResults(const AppModel& model, const std::vector<PaletteItem>& rows,
                                                     bool blank) {
-    const std::vector<Loop>& loops = model.core().loops();
+    const std::vector<Loop>& loops = coreState(model).loops();
     QSet<QString> used;
     std::vector<std::pair<const PaletteItem*, const Loop*>> kept;
     for (const PaletteItem& item : rows) {
@@ -201,8 +206,7 @@ void SimpleSearchModel::perform(int index) {
 }
 
 void SimpleSearchModel::close() {
-    if (model_.list().paletteOpen())
-        model_.list().setPaletteOpen(false);
+    if (listState(model_).paletteOpen()) listState(model_).setPaletteOpen(false);
 }
 
 QVariant SimpleSearchModel::data(const QModelIndex& index, int role) const {

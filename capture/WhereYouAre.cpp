@@ -4,22 +4,33 @@
 
 #include "capture/HeadsUp.h"
 #include "capture/MeetingBrief.h"
-#include "capture/WhereYouArePlace.h"
 #include "capture/WhereYouAreLines.h"
-#include "model/AppModel.h"
-#include "model/CoreState.h"
-#include "model/records/Meeting.h"
+#include "capture/WhereYouArePlace.h"
 #include "data/TrackUsage.h"
+#include "foundation/APIError.h"
 #include "foundation/Clock.h"
+#include "foundation/Codec.h"
 #include "foundation/Text.h"
+#include "foundation/Timestamp.h"
 #include "meetings/MeetingReads.h"
+#include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelLife.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
 #include "model/records/FirstName.h"
+#include "model/records/Meeting.h"
+#include "model/records/Person.h"
 #include "people/PersonLedger.h"
 #include "state/Preferences.h"
 
 #include <QCoreApplication>
 #include <QPointer>
 #include <QStringList>
+#include <functional>
+#include <optional>
+#include <vector>
 
 namespace brx::windows {
 
@@ -329,7 +340,7 @@ void frontAppChanged(AppModel& model, const std::optional<QString>& appId) {
     tab.watching = false;
     tab.readInFlight = false;
     ++tab.generation;
-    const bool follows = model.core().prefs().showWhereYouAre && appId;
+    const bool follows = coreState(model).prefs().showWhereYouAre && appId;
     panel.setFrontApp(follows ? appId : std::nullopt);
     if (!follows) {
         arrive(model, PlaceInFront::nowhere(), std::nullopt, false);
@@ -361,7 +372,7 @@ void readFrontTab(AppModel& model) {
     }
     tab.readInFlight = true;
     const quint64 generation = tab.generation;
-    const QPointer<AppModel> weak(&model);
+    const ModelPointer weak(&model);
     frontTabReader()([weak, generation](FrontTabRead read) {
         if (weak) {
             frontTabRead(*weak, generation, read);
@@ -387,7 +398,7 @@ void frontTabRead(AppModel& model, quint64 generation, const FrontTabRead& read)
     if (read.kind == FrontTabRead::Kind::title) {
         place = placeForPage(read.title);
         if (const std::optional<LoopSource> source = place.sourceOf()) {
-            item = itemOnPage(read.title, openLoops(*source, model.activeLoops()));
+            item = itemOnPage(read.title, openLoops(*source, activeLoops(model)));
         }
     }
     const std::optional<bool> drawnIn = noteTab(tab, place, item ? std::optional(item->id) : std::nullopt);
@@ -487,11 +498,11 @@ void briefShown(AppModel& model, const MeetingBrief& brief) {
 
 void meetingArrival(AppModel& model) {
     WhereYouArePanel& panel = WhereYouArePanel::shared();
-    if (model.core().prefs().headsUpOff) {
+    if (coreState(model).prefs().headsUpOff) {
         panel.hide();
         return;
     }
-    const std::optional<Meeting> next = nextMeeting(model.core().meetings(), model.core().exactNow);
+    const std::optional<Meeting> next = nextMeeting(coreState(model).meetings(), coreState(model).exactNow);
     std::optional<MeetingBrief> brief;
     if (next && !panel.handledBriefs.contains(next->id)) {
         brief = meetingBrief(model, *next, panelBriefReading(model));
@@ -505,12 +516,12 @@ void meetingArrival(AppModel& model) {
 }
 
 void meetingClockTick(AppModel& model) {
-    const Preferences& prefs = model.core().prefs();
+    const Preferences& prefs = coreState(model).prefs();
     if (!prefs.showWhereYouAre || prefs.headsUpOff) {
         return;
     }
-    const Timestamp now = model.core().exactNow;
-    if (const std::optional<Meeting> coming = nextMeeting(model.core().meetings(), now)) {
+    const Timestamp now = coreState(model).exactNow;
+    if (const std::optional<Meeting> coming = nextMeeting(coreState(model).meetings(), now)) {
         meetings::readMeetingNotes(model, QStringLiteral("meeting:") + coming->id, *coming);
         readEarlierRecord(*coming);
     }
@@ -518,7 +529,8 @@ void meetingClockTick(AppModel& model) {
     if (panel.marks().any()) {
         return;
     }
-    const std::optional<Meeting> starting = meetingStarting(model.core().meetings(), now, panel.briefedMeetings());
+    const std::optional<Meeting> starting =
+        meetingStarting(coreState(model).meetings(), now, panel.briefedMeetings());
     if (!starting) {
         return;
     }

@@ -9,9 +9,16 @@
 #include "foundation/Clock.h"
 #include "foundation/Enum.h"
 #include "foundation/SystemZone.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
 #include "model/LoopProperties.h"
+#include "model/ModelLife.h"
+#include "model/ModelLists.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/Toast.h"
 #include "sending/PutOff.h"
 #include "sending/SendLoop.h"
@@ -36,6 +43,9 @@
 #include <QQmlEngine>
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <optional>
+#include <vector>
 
 namespace brx::windows {
 
@@ -88,8 +98,8 @@ void openFromPanel(AppModel& model, const Loop& loop, const std::function<void(c
 }
 
 void showGmailWhereYouAre(AppModel& model) {
-    const std::vector<Loop> samples =
-        openLoops(LoopSource::gmail, demoDayLoops(model.core().exactNow, model.core().prefs().firstName));
+    const std::vector<Loop> samples = openLoops(
+        LoopSource::gmail, demoDayLoops(coreState(model).exactNow, coreState(model).prefs().firstName));
     WhereYouArePanel& panel = WhereYouArePanel::shared();
     WhereYouArePanel::Marks marks = panel.marks();
     marks.meetingBrief = false;
@@ -125,7 +135,7 @@ std::vector<Loop> WhereYouAreCardModel::items() const {
     if (staged_) {
         return *staged_;
     }
-    const std::vector<Loop> active = model_.activeLoops();
+    const std::vector<Loop> active = activeLoops(model_);
     std::vector<Loop> list = openLoops(card_.source, active);
     if (card_.here) {
         const auto it = std::find_if(active.begin(), active.end(), [&](const Loop& l) { return l.id == *card_.here; });
@@ -155,7 +165,7 @@ std::optional<Loop> WhereYouAreCardModel::hereItem() const {
 
 std::vector<Loop> WhereYouAreCardModel::sendingItems() const {
     std::vector<Loop> sending;
-    const std::vector<Loop>& loops = model_.core().loops();
+    const std::vector<Loop>& loops = coreState(model_).loops();
     for (const QString& id : sentHere_) {
         const auto it = std::find_if(loops.begin(), loops.end(),
                                      [&](const Loop& l) { return l.id == id && l.status == LoopStatus::sending; });
@@ -167,7 +177,7 @@ std::vector<Loop> WhereYouAreCardModel::sendingItems() const {
 }
 
 std::optional<QString> WhereYouAreCardModel::undoToast() const {
-    const std::optional<Toast>& toast = model_.core().toast();
+    const std::optional<Toast>& toast = coreState(model_).toast();
     if (toast && toast->undo && doneHere_.contains(toast->undo->id)) {
         return toast->text;
     }
@@ -218,7 +228,7 @@ std::optional<QString> WhereYouAreCardModel::summary() const {
     if (hereItem()) {
         return std::nullopt;
     }
-    return subline(items(), model_.core().exactNow, model_);
+    return subline(items(), coreState(model_).exactNow, model_);
 }
 
 QString WhereYouAreCardModel::sendingLine(const Loop& loop) {
@@ -249,10 +259,10 @@ void WhereYouAreCardModel::send(const QString& id) {
     opened_.reset();
     // The send path takes only an open item, so a second press sends nothing;
     // only a send that was taken up is reported.
-    const Loop* before = model_.findLoop(id);
+    const Loop* before = findLoop(model_, id);
     const bool wasOpen = before && before->status == Loop::Status::open;
     sending::sendLoop(model_, id);
-    const Loop* after = model_.findLoop(id);
+    const Loop* after = findLoop(model_, id);
     if (wasOpen && (!after || after->status != Loop::Status::open)) {
         track("where_you_are_sent");
     }
@@ -276,7 +286,8 @@ void WhereYouAreCardModel::later(const QString& id) {
     }
     engaged();
     doneHere_.insert(id);
-    sending::snoozeLoop(model_, id, nextWorkMorning(model_.core().exactNow, model_.core().prefs(), systemZone()));
+    sending::snoozeLoop(model_, id,
+                        nextWorkMorning(coreState(model_).exactNow, coreState(model_).prefs(), systemZone()));
     refresh();
 }
 
@@ -387,7 +398,7 @@ QVariantList WhereYouAreCardModel::rows() const {
     QVariantList out;
     const std::vector<Loop> shown = shownItems();
     const std::optional<Loop> here = hereItem();
-    const Timestamp now = model_.core().exactNow;
+    const Timestamp now = coreState(model_).exactNow;
     for (std::size_t i = 0; i < shown.size(); ++i) {
         const Loop& l = shown[i];
         const auto [who, what] = rowLine(l);
@@ -410,7 +421,8 @@ QVariantList WhereYouAreCardModel::rows() const {
             {QStringLiteral("hasDraft"), l.hasDraft()},
             {QStringLiteral("canSend"), canSendFromPanel(model_, l)},
             {QStringLiteral("why"), l.why},
-            {QStringLiteral("avatarName"), l.counterpart.isEmpty() ? model_.core().prefs().firstName : l.counterpart},
+            {QStringLiteral("avatarName"),
+             l.counterpart.isEmpty() ? coreState(model_).prefs().firstName : l.counterpart},
             {QStringLiteral("photo"), l.photo ? l.photo->text : QString()},
         });
     }
@@ -432,7 +444,7 @@ QVariantList WhereYouAreCardModel::statusLines() const {
 
 bool WhereYouAreCardModel::skyDark() const {
     const Sky::Place place = Sky::place();
-    const SkyPhase phase = skyPhaseAt(model_.core().exactNow, place.latitude, place.longitude);
+    const SkyPhase phase = skyPhaseAt(coreState(model_).exactNow, place.latitude, place.longitude);
     return phase == SkyPhase::dusk || phase == SkyPhase::night;
 }
 
@@ -533,7 +545,7 @@ void WhereYouAreCardModel::openList() {
         openAppLink(WidgetSnapshot::link(std::nullopt));
     }
     const std::optional<ListSource> list = listSourceFor(card_.source);
-    if (list && model_.list().listSource() != list) {
+    if (list && listState(model_).listSource() != list) {
         data::chooseListSource(model_, list);
     }
     WhereYouArePanel& panel = WhereYouArePanel::shared();

@@ -3,14 +3,21 @@
 #include "capture/WhereYouAreLines.h"
 
 #include "capture/WhereYouAre.h"
+#include "foundation/APIError.h"
 #include "foundation/SystemZone.h"
 #include "foundation/Text.h"
+#include "foundation/Timestamp.h"
 #include "model/Activity.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
 #include "model/LoopProperties.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
+#include "model/PromiseRef.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/DueDates.h"
+#include "model/records/Person.h"
 #include "model/records/ShortLabels.h"
 #include "people/PersonLedger.h"
 #include "state/Preferences.h"
@@ -18,7 +25,9 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <unicode/uchar.h>
+#include <vector>
 
 namespace brx::windows {
 
@@ -64,9 +73,9 @@ std::vector<Loop> openLoops(LoopSource source, const std::vector<Loop>& loops) {
 }
 
 QString whereYouAreCount(AppModel& model, LoopSource source) {
-    const qsizetype needs = qsizetype(openLoops(source, model.needsYou()).size());
+    const qsizetype needs = qsizetype(openLoops(source, needsYou(model)).size());
     qsizetype waits = 0;
-    for (const Loop& l : openLoops(source, model.activeLoops())) {
+    for (const Loop& l : openLoops(source, activeLoops(model))) {
         waits += l.kind == LoopKind::followUp ? 1 : 0;
     }
     if (waits > 0) {
@@ -102,11 +111,11 @@ QString whereYouAreLine(AppModel& model, LoopSource source) {
 }
 
 QString whereYouAreLine(AppModel& model, LoopSource source, const HeadsUpStores& stores) {
-    const Preferences& prefs = model.core().prefs();
+    const Preferences& prefs = coreState(model).prefs();
     if (prefs.headsUpOff) {
         return QStringLiteral("Off");
     }
-    const std::vector<Loop> items = openLoops(source, model.activeLoops());
+    const std::vector<Loop> items = openLoops(source, activeLoops(model));
     if (items.empty()) {
         return QStringLiteral("Nothing waiting");
     }
@@ -114,7 +123,7 @@ QString whereYouAreLine(AppModel& model, LoopSource source, const HeadsUpStores&
     if (prefs.headsUpWhen == HeadsUpWhen::meetingsOnly) {
         return count + QStringLiteral(", stays quiet");
     }
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     for (const Loop& item : items) {
         if (!isUrgent(model, item) || stores.toldUrgent.contains(HeadsUpMemory::urgentKey(item, now, systemZone()))) {
             continue;
@@ -158,7 +167,7 @@ std::optional<QString> lastReplyLine(const AppModel& model, const Person& person
     for (const Activity& entry : ledger.recent) {
         if (entry.kind == Activity::Kind::replied || entry.kind == Activity::Kind::nudged ||
             entry.kind == Activity::Kind::sent) {
-            return QStringLiteral("You replied ") + shortAgo(entry.at, model.core().exactNow) +
+            return QStringLiteral("You replied ") + shortAgo(entry.at, coreState(model).exactNow) +
                    QStringLiteral(" ago: ") + entry.title;
         }
     }
@@ -167,7 +176,7 @@ std::optional<QString> lastReplyLine(const AppModel& model, const Person& person
 
 std::optional<QString> subline(const std::vector<Loop>& items, Timestamp now, const AppModel& model) {
     QStringList lines;
-    const Timestamp clock = model.core().exactNow;
+    const Timestamp clock = coreState(model).exactNow;
     std::vector<const Loop*> due;
     for (const Loop& l : items) {
         const std::optional<Timestamp> date = dueDateOf(l);

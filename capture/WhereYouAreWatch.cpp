@@ -1,11 +1,15 @@
 // The where-you-are panel's watch of the desktop, for the whole run.
 
-#include "foundation/Clock.h"
-#include "model/AppModel.h"
-#include "platform/WorkspaceEvents.h"
 #include "capture/WhereYouAre.h"
+#include "foundation/APIError.h"
+#include "foundation/Clock.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "platform/WorkspaceEvents.h"
 
 #include <QPointer>
+#include <functional>
+#include <optional>
 
 namespace brx {
 
@@ -17,8 +21,8 @@ constexpr double kBriefClockSeconds = 30;
 
 // Beats every 30 seconds while the model lives: a model that is gone is the
 // end of its clock, where a beat would do nothing anyway.
-void beatBriefClock(Clock& clock, QPointer<AppModel> model) {
-    clock.callAfter(kBriefClockSeconds, model.data(), [&clock, model] {
+void beatBriefClock(Clock& clock, ModelPointer model) {
+    clock.callAfter(kBriefClockSeconds, modelObject(model.data()), [&clock, model] {
         if (!model) return;
         beatBriefClock(clock, model);
         meetingClockTick(*model);
@@ -28,7 +32,7 @@ void beatBriefClock(Clock& clock, QPointer<AppModel> model) {
 } // namespace
 
 void watchWhereYouAre(AppModel& model, WorkspaceEvents& events) {
-    const QPointer<AppModel> weak(&model);
+    const ModelPointer weak(&model);
     QObject::connect(&events, &WorkspaceEvents::frontAppChanged, &events,
                      [weak](const std::optional<QString>& appId) {
                          if (weak) frontAppChanged(*weak, appId);
@@ -49,7 +53,7 @@ void watchWhereYouAre(AppModel& model, WorkspaceEvents& events) {
         const std::optional<QString> title = source->frontTitle();
         done(title ? FrontTabRead{FrontTabRead::Kind::title, *title} : FrontTabRead{FrontTabRead::Kind::nothing, {}});
     });
-    beatBriefClock(*model.env().clock, weak);
+    beatBriefClock(*envOf(model).clock, weak);
 }
 
 } // namespace windows

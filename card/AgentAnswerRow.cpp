@@ -4,21 +4,26 @@
 #include "agents/AgentRules.h"
 #include "agents/NextAgent.h"
 #include "agents/NextPromptComposer.h"
-#include "foundation/Text.h"
 #include "agents/PermissionRequests.h"
-#include "list/ActionRow.h"
-#include "triage/Answers.h"
 #include "card/CardDetail.h"
-#include "ui/CardLabels.h"
+#include "foundation/APIError.h"
+#include "foundation/Text.h"
+#include "list/ActionRow.h"
 #include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
-#include "model/Loop.h"
 #include "model/LookFirst.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/records/Meeting.h"
+#include "triage/Answers.h"
+#include "ui/CardLabels.h"
 #include "ui/CardSources.h"
 
 #include <QVariantMap>
+#include <optional>
 
 namespace brx {
 
@@ -38,7 +43,7 @@ const QString kClearsCard = QStringLiteral("Clear this card; the session waits f
 
 void approvalRow(AgentAnswerRow& row, const Loop& loop, const AppModel& model) {
     row.risk = approvalRisk(loop);
-    const bool classic = model.core().prefs().classicLook;
+    const bool classic = coreState(model).prefs().classicLook;
     row.buttons.push_back({AgentAnswer::allow, AgentButtonLook::primary,
                            classic ? QStringLiteral("Allow") : QStringLiteral("Allow once"), sendKeyHint(loop, model),
                            {}, QStringLiteral("Let ") + agentName(loop) + QStringLiteral(" go ahead (Return)")});
@@ -67,7 +72,7 @@ void questionRow(AgentAnswerRow& row, const Loop& loop) {
 }
 
 void waitingRow(AgentAnswerRow& row, const Loop& loop, const AppModel& model) {
-    const bool held = model.agents().heldForPrompt().contains(loop.id);
+    const bool held = agentsState(model).heldForPrompt().contains(loop.id);
     if (held)
         row.composes = true;
     else if (tooManyPromptsInARow(loop, model))
@@ -132,9 +137,9 @@ void performAgentAnswer(AppModel& model, const QString& id, AgentAnswer action) 
     case AgentAnswer::setAside: agents::setAsideReview(model, card); return;
     case AgentAnswer::gotIt: markDone(model, card); return;
     case AgentAnswer::copyFolder: {
-        const Loop* loop = model.findLoop(card);
-        if (loop && loop->agent && model.agents().copyPrompt)
-            model.agents().copyPrompt(loop->agent->cwd);
+        const Loop* loop = findLoop(model, card);
+        if (loop && loop->agent && agentsState(model).copyPrompt)
+            agentsState(model).copyPrompt(loop->agent->cwd);
         return;
     }
     }
@@ -178,10 +183,10 @@ QString lookName(list::AgentButtonLook look) {
 AgentAnswerRowView::AgentAnswerRowView(AppModel& model, QString loopId, QObject* parent)
     : QObject(parent), model_(model), loopId_(std::move(loopId)) {
     auto again = [this] { refresh(); };
-    connect(&model_.core(), &CoreState::loopsChanged, this, again);
-    connect(&model_.core(), &CoreState::prefsChanged, this, again);
-    connect(&model_.agents(), &AgentsState::heldForPromptChanged, this, again);
-    connect(&model_.agents(), &AgentsState::promptsInARowChanged, this, again);
+    connect(&coreState(model_), &CoreState::loopsChanged, this, again);
+    connect(&coreState(model_), &CoreState::prefsChanged, this, again);
+    connect(&agentsState(model_), &AgentsState::heldForPromptChanged, this, again);
+    connect(&agentsState(model_), &AgentsState::promptsInARowChanged, this, again);
     connect(&NextPromptTexts::of(model_), &NextPromptTexts::changed, this, [this](const QString& id) {
         if (id == loopId_)
             emit promptChanged();
@@ -204,7 +209,7 @@ ItemAgentParts makeItemAgentParts(AppModel& model, const Loop& item, QObject* pa
 }
 
 void AgentAnswerRowView::refresh() {
-    const Loop* loop = model_.findLoop(loopId_);
+    const Loop* loop = findLoop(model_, loopId_);
     list::AgentAnswerRow row = loop ? list::agentAnswerRow(*loop, model_) : list::AgentAnswerRow{};
     // What the user picked or typed so far stays while the questions stay
     // the same.

@@ -5,15 +5,22 @@
 #include "card/CardDraft.h"
 #include "card/CardView.h"
 #include "card/EditBar.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/Text.h"
 #include "list/CardExtraChoices.h"
 #include "list/ReplyRow.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/DayTextFormat.h"
 #include "model/Loop.h"
 #include "model/LoopProperties.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
+#include "model/records/AgentDraft.h"
 #include "model/records/GoogleAccount.h"
 #include "platform/Clipboard.h"
 #include "sending/AgentDraftActions.h"
@@ -21,6 +28,9 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <functional>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -31,7 +41,7 @@ namespace {
 bool isPromise(const Loop& loop) { return loop.kind == Loop::Kind::promise; }
 
 const AgentDraft* draftOf(const AppModel& model, const QString& id) {
-    const Loop* loop = model.findLoop(id);
+    const Loop* loop = findLoop(model, id);
     return loop && loop->agentDraft ? &*loop->agentDraft : nullptr;
 }
 
@@ -48,7 +58,8 @@ const GoogleAccount* signingAccount(const std::vector<GoogleAccount>& accounts, 
 } // namespace
 
 QString agentDraftSenderLine(const AppModel& model, const AgentDraft& draft) {
-    if (draft.via != AgentDraft::Via::email || model.sources().googleAccounts().size() < 2 || !draft.account)
+    if (draft.via != AgentDraft::Via::email || sourcesState(model).googleAccounts().size() < 2 ||
+        !draft.account)
         return agents::destinationLine(draft);
     QStringList to;
     for (const AgentDraft::Recipient& r : draft.to)
@@ -90,9 +101,8 @@ std::optional<QString> shownAgentDraftSubject(const Loop& loop, const AgentDraft
 }
 
 std::optional<QString> agentDraftSignature(const AppModel& model, const AgentDraft& draft) {
-    if (!model.core().prefs().addsSignature || draft.via != AgentDraft::Via::email)
-        return std::nullopt;
-    const GoogleAccount* account = signingAccount(model.sources().googleAccounts(), draft);
+    if (!coreState(model).prefs().addsSignature || draft.via != AgentDraft::Via::email) return std::nullopt;
+    const GoogleAccount* account = signingAccount(sourcesState(model).googleAccounts(), draft);
     if (!account)
         return std::nullopt;
     const std::optional<QString>& writeAs = draft.thread ? draft.thread->writeAs : std::nullopt;
@@ -168,8 +178,7 @@ void pressAgentDraftButton(AppModel& model, const QString& id, QStringView butto
     if (button == QLatin1StringView(SendButton::send)) {
         sending::sendAgentDraft(model, id);
     } else if (button == QLatin1StringView(SendButton::edit)) {
-        if (model.findLoop(id))
-            model.core().setEditingLoopID(id);
+        if (findLoop(model, id)) coreState(model).setEditingLoopID(id);
     } else if (button == QLatin1StringView(SendButton::save)) {
         if (const CardViewState* state = CardViewStates::of(model).find(id); state && state->editText)
             sending::saveAgentDraftEdit(model, id, *state->editText);
@@ -227,7 +236,7 @@ void AgentDraftCardView::wire(LoopCardView& card) {
 
 void AgentDraftCardView::refresh() {
     AppModel* m = model();
-    const Loop* found = m ? m->findLoop(card_->loopId()) : nullptr;
+    const Loop* found = m ? findLoop(*m, card_->loopId()) : nullptr;
     draft_.reset();
     authorLine_.clear();
     senderLine_.clear();
@@ -244,7 +253,7 @@ void AgentDraftCardView::refresh() {
         const Loop loop = *found;
         const AgentDraft& draft = *loop.agentDraft;
         draft_ = draft;
-        editing_ = m->core().editingLoopID() == loop.id;
+        editing_ = coreState(*m).editingLoopID() == loop.id;
         editable_ = loop.status == Loop::Status::open;
         tall_ = card_->layout() == LoopCardView::Detail;
         authorLine_ = list::agentDraftAuthorLine(loop, draft).value_or(QString());
@@ -264,9 +273,9 @@ void AgentDraftCardView::refresh() {
 
 void AgentDraftCardView::startEditing() {
     AppModel* m = model();
-    const Loop* found = m ? m->findLoop(card_->loopId()) : nullptr;
+    const Loop* found = m ? findLoop(*m, card_->loopId()) : nullptr;
     if (found && found->agentDraft && found->status == Loop::Status::open)
-        m->core().setEditingLoopID(found->id);
+        coreState(*m).setEditingLoopID(found->id);
 }
 
 void AgentDraftCardView::press(const QString& id) {
@@ -280,7 +289,7 @@ void AgentDraftCardView::press(const QString& id) {
 
 void AgentDraftCardView::runExtra(const QString& title, const QString& choice) {
     AppModel* m = model();
-    const Loop* found = m ? m->findLoop(card_->loopId()) : nullptr;
+    const Loop* found = m ? findLoop(*m, card_->loopId()) : nullptr;
     if (!found || !found->agentDraft)
         return;
     const Loop loop = *found;

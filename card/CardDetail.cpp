@@ -1,24 +1,32 @@
 #include "card/CardDetail.h"
 
-#include "model/records/CalendarDayNumber.h"
-#include "foundation/Text.h"
-#include "foundation/TextCharacters.h"
-#include "model/records/FirstName.h"
 #include "card/CardDraft.h"
 #include "card/StillWaiting.h"
-#include "model/CardNames.h"
-#include "ui/ShortDateStamp.h"
 #include "card/WorkSlots.h"
-#include "model/records/MeetingNotes.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Text.h"
+#include "foundation/TextCharacters.h"
+#include "foundation/Timestamp.h"
+#include "model/CardNames.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/Loop.h"
 #include "model/LoopProperties.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
+#include "model/ModelToasts.h"
+#include "model/records/CalendarDayNumber.h"
+#include "model/records/FirstName.h"
+#include "model/records/MeetingNotes.h"
+#include "model/records/ThreadBrief.h"
 #include "sending/SendInterrupted.h"
 #include "triage/LongThreads.h"
 #include "ui/InlineMarkdown.h"
 #include "ui/MessageQuote.h"
+#include "ui/ShortDateStamp.h"
+#include <optional>
+#include <vector>
 
 namespace brx::list {
 
@@ -136,11 +144,11 @@ DetailEntry slotEntry(DetailSlot slot) {
 
 std::optional<DetailEntry> messageSlot(const Loop& loop, const AppModel& model, CardLayout layout) {
     const std::optional<QString> snippet = loop.snippet();
-    const bool classic = model.core().prefs().classicLook;
+    const bool classic = coreState(model).prefs().classicLook;
     if (!classic && showsSourceBox(loop)) {
         SourceBox box;
         box.symbol = answeredIntro(loop) ? QStringLiteral("envelope") : loop.sourceSymbol();
-        box.line = cardText(sourceLineText(loop, model.core().exactNow), 500);
+        box.line = cardText(sourceLineText(loop, coreState(model).exactNow), 500);
         if (layout == CardLayout::detail && loop.source == Loop::Source::gmail && loop.gmail &&
             !loop.gmail->subject.isEmpty())
             box.subject = cardText(loop.gmail->subject, 1000);
@@ -190,7 +198,7 @@ std::optional<DetailEntry> notesSlot(const Loop& loop, const AppModel& model) {
     const std::optional<QString> key = meetingNotesKey(loop);
     if (!key)
         return std::nullopt;
-    const auto& allNotes = model.day().meetingNotes();
+    const auto& allNotes = dayState(model).meetingNotes();
     const auto it = allNotes.find(*key);
     if (it == allNotes.end())
         return std::nullopt;
@@ -255,7 +263,7 @@ std::optional<DetailEntry> recapSlot(const Loop& loop, const AppModel& model) {
 } // namespace
 
 std::optional<DetailEntry> newerMessageNote(const Loop& loop, const AppModel& model) {
-    const auto& held = model.core().deferredIncoming();
+    const auto& held = coreState(model).deferredIncoming();
     const auto it = held.find(loop.id);
     if (it == held.end())
         return std::nullopt;
@@ -267,8 +275,8 @@ std::optional<DetailEntry> newerMessageNote(const Loop& loop, const AppModel& mo
 
 std::vector<DetailEntry> detailContent(const Loop& loop, const AppModel& model, CardLayout layout, bool isFocused) {
     std::vector<DetailEntry> out;
-    const Preferences& prefs = model.core().prefs();
-    const Timestamp now = model.core().exactNow;
+    const Preferences& prefs = coreState(model).prefs();
+    const Timestamp now = coreState(model).exactNow;
     const bool open = loop.status == Loop::Status::open;
     auto add = [&](std::optional<DetailEntry> entry) {
         if (entry)
@@ -292,7 +300,7 @@ std::vector<DetailEntry> detailContent(const Loop& loop, const AppModel& model, 
     add(classicReplyNote(loop, model, prefs.classicLook));
     add(recapSlot(loop, model));
     if (open)
-        if (const std::optional<QString> note = model.sendAccountNote(loop))
+        if (const std::optional<QString> note = sendAccountNote(model, loop))
             add(textEntry(DetailSlot::sendAccountNote, *note));
     // A send whose outcome is open (cut off by the app's end, or not
     // confirmed): look before sending again.

@@ -1,27 +1,35 @@
 #include "card/CardDraft.h"
 
 #include "agents/HandoffSteps.h"
-#include "foundation/Text.h"
-#include "google/GoogleAccounts.h"
 #include "card/CardView.h"
 #include "card/DraftBubble.h"
+#include "foundation/APIError.h"
+#include "foundation/Text.h"
+#include "google/GoogleAccounts.h"
 #include "list/DraftOptions.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "triage/ReplyRecipients.h"
 #include "ui/Appearance.h"
+#include <optional>
+#include <vector>
 
 namespace brx::list {
 
-bool isEditingDraft(const Loop& loop, const AppModel& model) { return model.core().editingLoopID() == loop.id; }
-
-bool isWritingDraft(const Loop& loop, const AppModel& model) {
-    return model.list().draftingLoopIDs().contains(loop.id);
+bool isEditingDraft(const Loop& loop, const AppModel& model) {
+    return coreState(model).editingLoopID() == loop.id;
 }
 
-bool isRewritingDraft(const Loop& loop, const AppModel& model) { return model.list().rewritingLoopID() == loop.id; }
+bool isWritingDraft(const Loop& loop, const AppModel& model) {
+    return listState(model).draftingLoopIDs().contains(loop.id);
+}
+
+bool isRewritingDraft(const Loop& loop, const AppModel& model) {
+    return listState(model).rewritingLoopID() == loop.id;
+}
 
 DraftState draftState(const Loop& loop, const AppModel& model) {
     if (isEditingDraft(loop, model) && !loop.agentDraft)
@@ -34,7 +42,7 @@ DraftState draftState(const Loop& loop, const AppModel& model) {
 }
 
 std::optional<QString> draftSectionTitle(const Loop& loop, const AppModel& model, CardLayout layout) {
-    if (layout != CardLayout::detail || !model.core().prefs().classicLook || loop.agentDraft)
+    if (layout != CardLayout::detail || !coreState(model).prefs().classicLook || loop.agentDraft)
         return std::nullopt;
     if (!isEditingDraft(loop, model) && !loop.draft && !isWritingDraft(loop, model))
         return std::nullopt;
@@ -60,9 +68,8 @@ QString signatureHelp() {
 bool startsEditing(const Loop& loop, bool locked) { return loop.status == Loop::Status::open && !locked; }
 
 void startEditing(AppModel& model, const QString& id) {
-    const Loop* loop = model.findLoop(id);
-    if (loop && startsEditing(*loop, isRewritingDraft(*loop, model)))
-        model.core().setEditingLoopID(id);
+    const Loop* loop = findLoop(model, id);
+    if (loop && startsEditing(*loop, isRewritingDraft(*loop, model))) coreState(model).setEditingLoopID(id);
 }
 
 namespace {
@@ -71,8 +78,7 @@ namespace {
 // or a reply to a no-reply address. The classic look shows them with the
 // message instead.
 std::optional<DetailEntry> draftNote(const Loop& loop, const AppModel& model) {
-    if (model.core().prefs().classicLook || !loop.gmail)
-        return std::nullopt;
+    if (coreState(model).prefs().classicLook || !loop.gmail) return std::nullopt;
     DetailEntry entry;
     entry.slot = DetailSlot::draft;
     entry.label = QStringLiteral("note");
@@ -149,7 +155,9 @@ CardDraftView::CardDraftView(AppModel& model, QString loopId, const CardContext&
     refresh();
 }
 
-const Loop* CardDraftView::loop() const { return model_.findLoop(loopId_); }
+const Loop* CardDraftView::loop() const {
+    return findLoop(model_, loopId_);
+}
 
 void CardDraftView::refresh() {
     const Loop* l = loop();
@@ -165,7 +173,9 @@ void CardDraftView::refresh() {
     emit changed();
 }
 
-bool CardDraftView::newLook() const { return !model_.core().prefs().classicLook; }
+bool CardDraftView::newLook() const {
+    return !coreState(model_).prefs().classicLook;
+}
 
 QString CardDraftView::state() const {
     const Loop* l = loop();
@@ -189,7 +199,9 @@ bool CardDraftView::editable() const {
     return l && l->status == Loop::Status::open;
 }
 
-bool CardDraftView::rewriting() const { return model_.list().rewritingLoopID() == loopId_; }
+bool CardDraftView::rewriting() const {
+    return listState(model_).rewritingLoopID() == loopId_;
+}
 
 bool CardDraftView::showsOptions() const {
     const Loop* l = loop();
@@ -201,7 +213,7 @@ QVariantList CardDraftView::options() const {
     const Loop* l = loop();
     if (!l)
         return out;
-    for (const list::DraftOption& option : list::draftOptions(*l, model_.core().exactNow))
+    for (const list::DraftOption& option : list::draftOptions(*l, coreState(model_).exactNow))
         out.append(QVariantMap{{QStringLiteral("title"), option.title}, {QStringLiteral("help"), option.help}});
     return out;
 }

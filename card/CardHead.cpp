@@ -1,20 +1,26 @@
 #include "card/CardHead.h"
 #include "model/records/DueDates.h"
 
+#include "foundation/APIError.h"
 #include "foundation/Text.h"
 #include "model/AccountTag.h"
-#include "model/records/FirstName.h"
-#include "model/records/ShortLabels.h"
 #include "model/CardNames.h"
-#include "model/records/Moment.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
+#include "model/records/FirstName.h"
+#include "model/records/Moment.h"
+#include "model/records/Person.h"
+#include "model/records/ShortLabels.h"
 #include "ui/CardSources.h"
 #include "ui/SourceLogos.h"
 
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace brx::list {
 
@@ -28,15 +34,14 @@ CardAvatar cardAvatar(const Loop& loop, const AppModel& model) {
     if (loop.connector)
         return {loop.connector->name, loop.connector->symbol, std::nullopt};
     if (loop.promiseForMe()) {
-        const QString name = trimmedText(model.core().prefs().firstName);
+        const QString name = trimmedText(coreState(model).prefs().firstName);
         return {name, name.isEmpty() ? std::optional<QString>(QStringLiteral("person.fill")) : std::nullopt,
                 std::nullopt};
     }
-    CardAvatar avatar{shownCounterpart(loop, *model.namesByAddressTable()), std::nullopt, std::nullopt};
+    CardAvatar avatar{shownCounterpart(loop, *namesByAddressTable(model)), std::nullopt, std::nullopt};
     if (loop.isFromCodingAgent())
         avatar.symbol = QStringLiteral("terminal");
-    if (loop.photo && !model.core().prefs().classicLook)
-        avatar.photo = loop.photo->text;
+    if (loop.photo && !coreState(model).prefs().classicLook) avatar.photo = loop.photo->text;
     return avatar;
 }
 
@@ -62,8 +67,8 @@ QString headName(const Loop& loop, const TextMap<QString>& namesByAddress) {
 
 std::optional<QString> whereFrom(const Loop& loop, const AppModel& model) {
     const bool isPromise = loop.kind == Loop::Kind::promise;
-    if (usesGlassSea(model) && model.core().prefs().oneList && isPromise && loop.promise && loop.promise->meeting &&
-        !loop.promise->meeting->isEmpty())
+    if (usesGlassSea(model) && coreState(model).prefs().oneList && isPromise && loop.promise &&
+        loop.promise->meeting && !loop.promise->meeting->isEmpty())
         return QStringLiteral("from ") + *loop.promise->meeting;
     if (isPromise || loop.kind == Loop::Kind::recap || loop.kind == Loop::Kind::reminder)
         return std::nullopt;
@@ -82,7 +87,7 @@ std::optional<QString> whereFrom(const Loop& loop, const AppModel& model) {
             return QStringLiteral("on Slack");
         return QStringLiteral("in ") + loop.slack->place;
     }
-    if (const auto label = accountTag(model.sources().googleAccounts(), loop))
+    if (const auto label = accountTag(sourcesState(model).googleAccounts(), loop))
         return (loop.kind == Loop::Kind::followUp ? QStringLiteral("from ") : QStringLiteral("to ")) + *label;
     if (loop.source == Loop::Source::github && loop.link)
         if (const auto repo = ui::repository(loop.link->text))

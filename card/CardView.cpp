@@ -2,49 +2,56 @@
 
 #include "sending/HandOffPicker.h"
 
-#include "day/CalendarPreview.h"
-#include "foundation/Clock.h"
-#include "foundation/Text.h"
 #include "card/AgentAnswerRow.h"
-#include "triage/Answers.h"
-#include "ui/CardLabels.h"
-#include "model/CardNames.h"
-#include "ui/CardReasons.h"
 #include "card/ItemReasons.h"
-#include "data/Focus.h"
 #include "card/StillWaiting.h"
 #include "card/WorkSlots.h"
+#include "data/Focus.h"
+#include "day/CalendarPreview.h"
+#include "foundation/Clock.h"
+#include "foundation/Codec.h"
+#include "foundation/Text.h"
 #include "meetings/RecapRecipients.h"
+#include "model/AgentDecision.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
+#include "model/CardNames.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
-#include "model/LookFirst.h"
-#include "ui/RowMenus.h"
 #include "model/ListState.h"
+#include "model/LookFirst.h"
+#include "model/Loop.h"
 #include "model/LoopAsk.h"
+#include "model/ModelLists.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
+#include "model/Toast.h"
+#include "model/records/LastLooked.h"
 #include "model/records/Person.h"
 #include "people/OpenPerson.h"
 #include "sending/OpenInSource.h"
 #include "sending/PutOff.h"
-#include "model/records/LastLooked.h"
-#include "triage/TheyPromised.h"
+#include "triage/Answers.h"
 #include "triage/LongThreads.h"
 #include "triage/SnoozeOption.h"
+#include "triage/TheyPromised.h"
+#include "ui/CardLabels.h"
+#include "ui/CardReasons.h"
+#include "ui/RowMenus.h"
 
-#include <QMetaMethod>
-#include <QMetaProperty>
-#include <vector>
-#include "triage/ThreadBriefView.h"
+#include "meetings/MeetingNotesFetch.h"
 #include "trackers/FixParts.h"
+#include "triage/ThreadBriefView.h"
 #include "triage/WroteAgainLine.h"
 #include "ui/Appearance.h"
 #include "ui/CardSources.h"
 #include "ui/SourceLogos.h"
 #include "ui/Theme.h"
-#include "meetings/MeetingNotesFetch.h"
+#include <QMetaMethod>
+#include <QMetaProperty>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -55,9 +62,9 @@ const CardViewState* CardViewStates::find(const QString& id) const {
 
 CardViewStates& CardViewStates::of(AppModel& model) {
     static const QString name = QStringLiteral("brenvix.cardViewStates");
-    if (auto* states = model.findChild<CardViewStates*>(name, Qt::FindDirectChildrenOnly))
+    if (auto* states = modelObject(model)->findChild<CardViewStates*>(name, Qt::FindDirectChildrenOnly))
         return *states;
-    auto* states = new CardViewStates(&model);
+    auto* states = new CardViewStates(modelObject(model));
     states->setObjectName(name);
     return *states;
 }
@@ -153,7 +160,7 @@ QVariantMap noNewerNote() {
 LoopCardView::LoopCardView(AppModel& model, QString loopId, QObject* parent)
     : QObject(parent), model_(model), loopId_(std::move(loopId)) {
     auto again = [this] { refresh(); };
-    CoreState& core = model_.core();
+    CoreState& core = coreState(model_);
     connect(&core, &CoreState::loopsChanged, this, [this] { loopsChanged(); });
     connect(&core, &CoreState::prefsChanged, this, again);
     connect(&core, &CoreState::shownNowChanged, this, again);
@@ -162,17 +169,17 @@ LoopCardView::LoopCardView(AppModel& model, QString loopId, QObject* parent)
         editingMayHaveChanged();
         refresh();
     });
-    connect(&model_.list(), &ListState::draftingLoopIDsChanged, this, again);
-    connect(&model_.list(), &ListState::rewritingLoopIDChanged, this, again);
-    connect(&model_.list(), &ListState::relationshipsChanged, this, again);
-    connect(&model_.day(), &DayState::meetingNotesChanged, this, again);
-    connect(&model_.day(), &DayState::lastLookedAtChanged, this, again);
-    connect(&model_.day(), &DayState::holdPreviewChanged, this, again);
-    connect(&model_.day(), &DayState::handingOffChanged, this, again);
-    connect(&model_.sources(), &SourcesState::threadBriefsChanged, this, again);
-    connect(&model_.sources(), &SourcesState::googleAccountsChanged, this, again);
-    connect(&model_.agents(), &AgentsState::phoneUnreachableChanged, this, again);
-    connect(&model_.agents(), &AgentsState::linearDueChanged, this, again);
+    connect(&listState(model_), &ListState::draftingLoopIDsChanged, this, again);
+    connect(&listState(model_), &ListState::rewritingLoopIDChanged, this, again);
+    connect(&listState(model_), &ListState::relationshipsChanged, this, again);
+    connect(&dayState(model_), &DayState::meetingNotesChanged, this, again);
+    connect(&dayState(model_), &DayState::lastLookedAtChanged, this, again);
+    connect(&dayState(model_), &DayState::holdPreviewChanged, this, again);
+    connect(&dayState(model_), &DayState::handingOffChanged, this, again);
+    connect(&sourcesState(model_), &SourcesState::threadBriefsChanged, this, again);
+    connect(&sourcesState(model_), &SourcesState::googleAccountsChanged, this, again);
+    connect(&agentsState(model_), &AgentsState::phoneUnreachableChanged, this, again);
+    connect(&agentsState(model_), &AgentsState::linearDueChanged, this, again);
     draft_ = new CardDraftView(model_, loopId_, context_, this);
     holdPreview_ = new CalendarPreviewView(model_, CalendarPreviewView::Hold, loopId_, this);
     handOffPicker_ = new HandOffPickerView(model_, loopId_, false, this);
@@ -180,8 +187,7 @@ LoopCardView::LoopCardView(AppModel& model, QString loopId, QObject* parent)
     connect(this, &LoopCardView::threadBriefDue, this,
             [this](const QString& id) { triage::startThreadBrief(model_, id); });
     connect(this, &LoopCardView::meetingNotesDue, this, [this](const QString& id) {
-        if (const Loop* card = model_.findLoop(id))
-            meetings::fetchMeetingNotes(model_, *card);
+        if (const Loop* card = findLoop(model_, id)) meetings::fetchMeetingNotes(model_, *card);
     });
     refresh();
     // A card shown while its draft is being edited starts from that draft.
@@ -194,9 +200,9 @@ void LoopCardView::loopsChanged() {
     // when they differ). The Graph account, read by a promise's parts, tells
     // of no change itself, so it is compared here too. The objects behind
     // its rows still read again.
-    const Loop* stored = model_.findLoop(loopId_);
-    if (!stored || !loop_ || !(*stored == *loop_) || model_.namesByAddressTable() != names_ ||
-        model_.sync().graph.accountID != graphAccount_) {
+    const Loop* stored = findLoop(model_, loopId_);
+    if (!stored || !loop_ || !(*stored == *loop_) || namesByAddressTable(model_) != names_ ||
+        syncState(model_).graph.accountID != graphAccount_) {
         refresh();
         return;
     }
@@ -213,7 +219,7 @@ void LoopCardView::refresh() {
         wroteAgain_->refresh();
     if (fixParts_)
         fixParts_->refresh();
-    const Loop* stored = model_.findLoop(loopId_);
+    const Loop* stored = findLoop(model_, loopId_);
     if (!stored) {
         loop_.reset();
         slots_.clear();
@@ -223,8 +229,8 @@ void LoopCardView::refresh() {
     } else {
         loop_ = *stored;
         const Loop& loop = *loop_;
-        names_ = model_.namesByAddressTable();
-        graphAccount_ = model_.sync().graph.accountID;
+        names_ = namesByAddressTable(model_);
+        graphAccount_ = syncState(model_).graph.accountID;
         const TextMap<QString>& names = *names_;
         avatar_ = list::cardAvatar(loop, model_);
         name_ = list::cardText(list::headName(loop, names), 500);
@@ -233,7 +239,7 @@ void LoopCardView::refresh() {
         sourceDetail_ = ui::sourceDetail(model_, loop);
         dueWord_ = list::dueWord(loop, model_);
         isNew_ = shell::isNewSinceLooked(model_, loop);
-        const bool classic = model_.core().prefs().classicLook;
+        const bool classic = coreState(model_).prefs().classicLook;
         const std::vector<list::ReasonChip> chips = list::reasonChips(loop, model_, list::reasonChipCount(classic));
         reasonsLine_ = list::reasonLine(model_, loop);
         chips_.clear();
@@ -302,7 +308,9 @@ void LoopCardView::tellIfChanged() {
     emit changed();
 }
 
-bool LoopCardView::classicLook() const { return model_.core().prefs().classicLook; }
+bool LoopCardView::classicLook() const {
+    return coreState(model_).prefs().classicLook;
+}
 
 void LoopCardView::contextChanged(bool focusChanged) {
     // Of what the card shows, only its detail content reads how it is shown.
@@ -367,14 +375,14 @@ void LoopCardView::restartBriefWait() {
     const quint64 wait = ++briefWait_;
     if (briefKey_.isEmpty())
         return;
-    model_.env().clock->callAfter(1.0, this, [this, wait] {
+    envOf(model_).clock->callAfter(1.0, this, [this, wait] {
         if (wait == briefWait_ && !briefKey_.isEmpty())
             emit threadBriefDue(loopId_);
     });
 }
 
 void LoopCardView::editingMayHaveChanged() {
-    const bool editing = model_.core().editingLoopID() == loopId_;
+    const bool editing = coreState(model_).editingLoopID() == loopId_;
     if (editing == editing_)
         return;
     editing_ = editing;
@@ -457,7 +465,7 @@ QVariantList LoopCardView::restingButtons() const {
     if (!loop_)
         return out;
     for (const list::RestingButton& button :
-         list::restingButtons(*loop_, context_.glassSea, model_.core().prefs().previousItemViewChoice))
+         list::restingButtons(*loop_, context_.glassSea, coreState(model_).prefs().previousItemViewChoice))
         out.append(QVariantMap{
             {QStringLiteral("symbol"), button.symbol},
             {QStringLiteral("help"), button.help},
@@ -470,7 +478,7 @@ int LoopCardView::stepsDone() const { return loop_ ? int(list::stepsCount(*loop_
 int LoopCardView::stepsTotal() const { return loop_ ? int(list::stepsCount(*loop_).total) : 0; }
 
 QString LoopCardView::ageWords() const {
-    return loop_ ? list::ageWords(*loop_, model_.core().exactNow) : QString();
+    return loop_ ? list::ageWords(*loop_, coreState(model_).exactNow) : QString();
 }
 
 QString LoopCardView::dueHelp() const { return dueWord_ ? list::dueHelp(*dueWord_, ageWords()) : QString(); }
@@ -529,7 +537,7 @@ void LoopCardView::rest(const QString& action) {
         return;
     chooseMotion();
     if (action == QLatin1String("later"))
-        sending::snoozeLoop(model_, loopId_, model_.core().exactNow + 3600);
+        sending::snoozeLoop(model_, loopId_, coreState(model_).exactNow + 3600);
     else if (action == QLatin1String("done"))
         list::markDone(model_, loopId_);
 }
@@ -582,7 +590,7 @@ triage::WroteAgainLineModel* LoopCardView::wroteAgain() {
         AppModel* model = &model_;
         const QString id = loopId_;
         const auto line = [model, id]() -> std::optional<QString> {
-            const Loop* card = model->findLoop(id);
+            const Loop* card = findLoop(*model, id);
             return card ? triage::wroteAgainAsideLine(*model, *card) : std::nullopt;
         };
         wroteAgain_ = new triage::WroteAgainLineModel({line, [model, id] { sending::keepAside(*model, id); }}, kSize, this);

@@ -1,14 +1,21 @@
 #include "card/ClosingRows.h"
 
+#include "foundation/APIError.h"
 #include "list/ActionRow.h"
 #include "model/CardNames.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
+#include "model/ModelToasts.h"
+#include "model/Toast.h"
 #include "triage/PromiseChecks.h"
 
 #include <QPointer>
+#include <QUrl>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx::list {
 
@@ -27,8 +34,8 @@ PrimaryLabelText writeToLabel(const Loop& loop, const AppModel& model, bool draf
 
 ButtonRow promiseFollowUpRow(const Loop& loop, const AppModel& model) {
     ButtonRow row;
-    if (loop.counterpartEmail && !model.sendAccountNote(loop)) {
-        const bool drafting = model.list().draftingLoopIDs().contains(loop.id);
+    if (loop.counterpartEmail && !sendAccountNote(model, loop)) {
+        const bool drafting = listState(model).draftingLoopIDs().contains(loop.id);
         RowButton write = closingButton(SendButton::writeTo, writeToLabel(loop, model, drafting), true,
                                         QStringLiteral("Open a drafted email to ") + cardFirstName(loop, model) +
                                             QStringLiteral(" about this (Return)"));
@@ -55,7 +62,7 @@ ButtonRow noReplyRow(const Loop& loop, const AppModel& model) {
                                               : QStringLiteral("You did what it asked (paid it, approved it, handled "
                                                                "it elsewhere): close it as done, with Undo (Return)")));
     row.laterMenu = true;
-    if (loop.kind == Loop::Kind::reply && model.core().prefs().classicLook)
+    if (loop.kind == Loop::Kind::reply && coreState(model).prefs().classicLook)
         row.closing.push_back(closingButton(SendButton::dismiss, {QStringLiteral("Dismiss"), {}, {}}, false,
                                             QStringLiteral("Nothing for you to do here: close it, with Undo. Did what "
                                                            "it asked? Done, beside it")));
@@ -65,10 +72,9 @@ ButtonRow noReplyRow(const Loop& loop, const AppModel& model) {
 }
 
 QCoro::Task<> writeDraftedEmail(AppModel& model, QString id) {
-    QPointer<AppModel> alive(&model);
+    ModelPointer alive(&model);
     const std::optional<QUrl> address = co_await triage::checkPromise(model, id, true);
-    if (alive && address)
-        (void)alive->openWebLink(*address);
+    if (alive && address) (void)openWebLink (*alive)(*address);
 }
 
 } // namespace brx::list

@@ -1,15 +1,19 @@
 #include "card/DraftBubble.h"
 
+#include "card/CardDetail.h"
+#include "foundation/APIError.h"
 #include "foundation/Text.h"
+#include "model/CardNames.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
+#include "model/SourcesState.h"
 #include "model/records/FirstName.h"
 #include "model/records/GoogleAccount.h"
-#include "card/CardDetail.h"
-#include "model/CardNames.h"
-#include "model/AppModel.h"
-#include "model/Loop.h"
-#include "model/SourcesState.h"
 #include "sending/RecipientLines.h"
 #include "triage/ReplyRecipients.h"
+#include <optional>
 
 namespace brx::list {
 
@@ -31,7 +35,7 @@ std::optional<QString> introTarget(const Loop& loop) {
 std::optional<QString> senderAddress(const Loop& loop, const AppModel& model) {
     if (loop.gmail->writeAs && !loop.gmail->writeAs->isEmpty())
         return loop.gmail->writeAs;
-    const GoogleAccount* account = googleAccountOf(model.sources().googleAccounts(), loop);
+    const GoogleAccount* account = googleAccountOf(sourcesState(model).googleAccounts(), loop);
     if (!account || !account->email || account->email->isEmpty())
         return std::nullopt;
     return account->email;
@@ -53,7 +57,7 @@ std::optional<QString> target(const Loop& loop, const AppModel& model) {
         return line;
     }
     if (loop.slack && !loop.slack->mention) {
-        const QString name = firstName(shownCounterpart(loop, *model.displayNamesByAddressTable()),
+        const QString name = firstName(shownCounterpart(loop, *displayNamesByAddressTable(model)),
                                        loop.counterpartEmail.value_or(QString()));
         if (loop.slack->place.startsWith(u'#'))
             return QStringLiteral("Replies in ") + name + QStringLiteral("'s thread in ") + loop.slack->place;

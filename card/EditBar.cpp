@@ -1,10 +1,14 @@
 #include "card/EditBar.h"
 
-#include "foundation/Text.h"
 #include "card/CardView.h"
-#include "model/AppModel.h"
+#include "foundation/Text.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include <optional>
+#include <vector>
 
 namespace brx::list {
 
@@ -20,14 +24,13 @@ std::optional<QString> takeEditText(AppModel& model, const QString& id) {
 }
 
 void endEditing(AppModel& model, const QString& id) {
-    if (model.core().editingLoopID() == id)
-        model.core().setEditingLoopID(std::nullopt);
+    if (coreState(model).editingLoopID() == id) coreState(model).setEditingLoopID(std::nullopt);
 }
 
 } // namespace
 
 void saveDraftEdit(AppModel& model, const QString& id, const QString& text) {
-    const Loop* found = model.findLoop(id);
+    const Loop* found = findLoop(model, id);
     if (!found)
         return;
     std::optional<QString> draft;
@@ -35,8 +38,8 @@ void saveDraftEdit(AppModel& model, const QString& id, const QString& text) {
         draft = text;
     if (draft == found->draft)
         return;
-    const Timestamp now = model.core().exactNow;
-    model.changeLoop(id, [&](Loop& l) {
+    const Timestamp now = coreState(model).exactNow;
+    changeLoop(model, id, [&](Loop& l) {
         if (!l.draftEditedAt)
             l.originalDraft = l.draft;
         l.draftEditedAt = now;
@@ -57,8 +60,7 @@ void cancelEdit(AppModel& model, const QString& id) {
 }
 
 void saveEditBeforeSend(AppModel& model, const QString& id) {
-    if (model.core().editingLoopID() == id)
-        saveEdit(model, id);
+    if (coreState(model).editingLoopID() == id) saveEdit(model, id);
 }
 
 std::vector<RowButton> editBarButtons() {

@@ -2,22 +2,26 @@
 
 #include "card/CardDetail.h"
 #include "card/CardHead.h"
-#include "ui/CardLabels.h"
-#include "ui/CardReasons.h"
-#include "ui/GistLine.h"
 #include "card/CardView.h"
-#include "model/PersonStanding.h"
 #include "card/PersonTimelineView.h"
-#include "people/PersonContext.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/PersonStanding.h"
 #include "model/records/Person.h"
+#include "model/records/Relationship.h"
 #include "people/OpenPerson.h"
+#include "people/PersonContext.h"
 #include "platform/LinkOpener.h"
+#include "ui/CardLabels.h"
+#include "ui/CardReasons.h"
+#include "ui/GistLine.h"
 
 #include <QUrl>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -82,16 +86,17 @@ ItemPageView::ItemPageView(AppModel& model, LoopCardView& card, QObject* parent)
     timeline_ = new PersonTimelineView(model_, card_.loopId(), this);
     personContext_ = new people::PersonContextModel(model_, card_.loopId(), this);
     connect(&card_, &LoopCardView::readAgain, this, &ItemPageView::refresh);
-    connect(&model_.list(), &ListState::relationshipsChanged, this, &ItemPageView::refresh);
+    connect(&listState(model_), &ListState::relationshipsChanged, this, &ItemPageView::refresh);
     refresh();
 }
 
 void ItemPageView::refresh() {
-    const Preferences& prefs = model_.core().prefs();
+    const Preferences& prefs = coreState(model_).prefs();
     classicLook_ = prefs.classicLook;
-    moment_ = QDateTime::fromMSecsSinceEpoch(qint64(model_.core().exactNow.unixSeconds() * 1000), Qt::UTC);
+    moment_ =
+        QDateTime::fromMSecsSinceEpoch(qint64(coreState(model_).exactNow.unixSeconds() * 1000), Qt::UTC);
     showsTimeline_ = list::pageShowsTimeline(prefs.gamePlan, prefs.classicLook);
-    const Loop* loop = model_.findLoop(card_.loopId());
+    const Loop* loop = findLoop(model_, card_.loopId());
     if (!loop) {
         showsSourceTag_ = false;
         originText_.clear();

@@ -2,19 +2,23 @@
 
 #include "ai/StanceReadYes.h"
 #include "card/CardDetail.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/Text.h"
 #include "list/CardOffers.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/Loop.h"
+#include "model/ModelParts.h"
 #include "model/records/MeetingNotes.h"
+#include "model/records/ThreadBrief.h"
 #include "sending/OpenInSource.h"
 #include "triage/LongThreads.h"
 
 #include <QFileInfo>
 #include <QHash>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -191,7 +195,7 @@ BriefAndNotes briefAndNotes(const AppModel& model, const Loop& loop) {
         if ((brief->facts && !brief->facts->empty()) || !brief->files.empty())
             known.brief = std::move(brief);
     if (const std::optional<QString> key = meetingNotesKey(loop)) {
-        const auto& all = model.day().meetingNotes();
+        const auto& all = dayState(model).meetingNotes();
         if (const auto it = all.find(*key);
             it != all.end() && it->second.kind == MeetingNotes::Kind::found && it->second.text)
             known.notes = keptShownNotes(loop.id, *it->second.text);

@@ -1,10 +1,14 @@
 #include "card/KindRowView.h"
 
-#include "list/ActionRow.h"
 #include "card/CardExtraChoicesView.h"
-#include "model/AppModel.h"
+#include "list/ActionRow.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace brx {
 
@@ -22,7 +26,7 @@ std::optional<list::KindRow> KindRowView::currentRow() const {
     if (!card_)
         return std::nullopt;
     AppModel& model = card_->model();
-    const Loop* loop = model.findLoop(card_->loopId());
+    const Loop* loop = findLoop(model, card_->loopId());
     if (!loop)
         return std::nullopt;
     const QString row = card_->actionRow();

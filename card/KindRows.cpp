@@ -2,17 +2,27 @@
 
 #include "agents/AgentExtras.h"
 #include "agents/HandoffSteps.h"
-#include "triage/Answers.h"
-#include "model/CardNames.h"
+#include "foundation/JsonReader.h"
 #include "list/StepsText.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
+#include "model/CardNames.h"
 #include "model/Loop.h"
 #include "model/LoopProperties.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/Toast.h"
 #include "platform/Clipboard.h"
 #include "sending/OpenInSource.h"
+#include "triage/Answers.h"
 #include "triage/InvitationAnswer.h"
 
 #include <algorithm>
+#include <functional>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -121,13 +131,13 @@ list::KindRow list::stepsActions(AppModel& model, const Loop& loop) {
     row.lead.push_back(primaryButton(KindButtonId::done, returnKeyLabel(QStringLiteral("Done")), help,
                                      [&model, id] { agents::doNextHandoffStep(model, id); }, true));
     addHold(row.extras, model, loop);
-    row.extras.push_back(extra(QStringLiteral("Copy steps"), QStringLiteral("doc.on.doc"),
-                               QStringLiteral("Copy every step as text, to paste elsewhere"),
-                               [&model, id] {
-                                   if (const Loop* now = model.findLoop(id))
-                                       copyTextToClipboard(stepsText(*now));
-                               },
-                               false));
+    row.extras.push_back(extra(
+        QStringLiteral("Copy steps"), QStringLiteral("doc.on.doc"),
+        QStringLiteral("Copy every step as text, to paste elsewhere"),
+        [&model, id] {
+            if (const Loop* now = findLoop(model, id)) copyTextToClipboard(stepsText(*now));
+        },
+        false));
     row.extras.push_back(extra(QStringLiteral("Mark all done"), QStringLiteral("checkmark.circle"),
                                QStringLiteral("Tick off every step and close the card, with Undo"),
                                [&model, id] { agents::finishAllSteps(model, id); }, true));

@@ -1,15 +1,21 @@
 #include "card/LaterMenu.h"
 
-#include "model/records/FirstName.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
 #include "model/PanelTouch.h"
+#include "model/records/FirstName.h"
+#include "model/records/Meeting.h"
 #include "people/MeetingWhenWords.h"
 #include "sending/LaterChoices.h"
 #include "sending/PutOff.h"
 #include "sending/WhenTheyWrite.h"
 
 #include <QVariantMap>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -37,7 +43,7 @@ QString list::laterLabel() { return QStringLiteral("Later"); }
 QString list::laterHelp() { return QStringLiteral("Set it aside until a time you pick; it comes back then"); }
 
 std::vector<list::LaterEntry> list::laterEntries(AppModel& model, const Loop& loop) {
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     const Calendar calendar = Calendar::current();
     std::vector<LaterEntry> entries;
     for (const sending::LaterChoiceEntry& choice : sending::laterChoices(model, loop)) {

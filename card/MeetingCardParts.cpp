@@ -5,20 +5,27 @@
 #include "foundation/Text.h"
 #include "meetings/RecapCards.h"
 #include "meetings/RenderPost.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/Loop.h"
 #include "model/LoopProperties.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/PromiseRef.h"
+#include "model/TickGate.h"
+#include "model/Toast.h"
+#include "model/records/CodingAgent.h"
 #include "model/records/DueDates.h"
 #include "model/records/FirstName.h"
 #include "model/records/SimpleAction.h"
-#include "model/TickGate.h"
 #include "sending/RecapClose.h"
 #include "slack/SlackChannelChoices.h"
 #include "triage/WorkingAgent.h"
 #include "ui/InlineMarkdown.h"
 
 #include <QVariantMap>
+#include <optional>
 
 namespace brx {
 
@@ -94,12 +101,14 @@ void MeetingCardPartsView::follow() {
     if (!model_)
         return;
     const auto again = [this] { emit changed(); };
-    follows_.append(connect(&model_->core(), &CoreState::loopsChanged, this, again));
-    follows_.append(connect(&model_->day(), &DayState::meetingCardSkipsChanged, this, again));
-    follows_.append(connect(&model_->day(), &DayState::slackChannelChoicesChanged, this, again));
+    follows_.append(connect(&coreState(*model_), &CoreState::loopsChanged, this, again));
+    follows_.append(connect(&dayState(*model_), &DayState::meetingCardSkipsChanged, this, again));
+    follows_.append(connect(&dayState(*model_), &DayState::slackChannelChoicesChanged, this, again));
 }
 
-const Loop* MeetingCardPartsView::loop() const { return model_ ? model_->findLoop(loopId_) : nullptr; }
+const Loop* MeetingCardPartsView::loop() const {
+    return model_ ? findLoop(*model_, loopId_) : nullptr;
+}
 
 bool MeetingCardPartsView::open() const {
     const Loop* l = loop();
@@ -132,9 +141,8 @@ QString MeetingCardPartsView::placeLine() const {
 
 QVariantList MeetingCardPartsView::channels() const {
     QVariantList out;
-    if (!model_ || !model_->day().slackChannelChoices())
-        return out;
-    for (const SlackChannel& c : *model_->day().slackChannelChoices())
+    if (!model_ || !dayState(*model_).slackChannelChoices()) return out;
+    for (const SlackChannel& c : *dayState(*model_).slackChannelChoices())
         out.append(QVariantMap{{QStringLiteral("id"), c.id},
                                {QStringLiteral("name"), c.name},
                                // A menu title shows "&&" as one "&".
@@ -142,7 +150,9 @@ QVariantList MeetingCardPartsView::channels() const {
     return out;
 }
 
-bool MeetingCardPartsView::readingChannels() const { return !model_ || !model_->day().slackChannelChoices(); }
+bool MeetingCardPartsView::readingChannels() const {
+    return !model_ || !dayState(*model_).slackChannelChoices();
+}
 
 bool MeetingCardPartsView::menuOffersOff() const {
     const RecapPost* post = postOf(loop());
@@ -166,12 +176,13 @@ QVariantList MeetingCardPartsView::promises() const {
         return out;
     const std::optional<CodingAgent> agent = meetings::closeLoopAgent(*model_);
     const QString agentName = list::planAgentName(agent);
-    const auto skips = model_->day().meetingCardSkips().find(recap->id);
+    const auto skips = dayState(*model_).meetingCardSkips().find(recap->id);
     for (const Loop& item : meetings::recapPromises(*model_, *recap)) {
         const bool started = item.workStartedAt.has_value();
         const bool planned = item.agentPlan && item.agentPlan->steps;
         const bool startable = planned && !started && agent && agents::canStart(*model_, item, *agent);
-        const bool ticked = skips == model_->day().meetingCardSkips().end() || !skips->second.contains(item.id);
+        const bool ticked =
+            skips == dayState(*model_).meetingCardSkips().end() || !skips->second.contains(item.id);
         const bool shown = plansShown_.contains(item.id);
         const std::optional<PromiseRef> promise =
             item.promise ? std::optional<PromiseRef>(*item.promise) : std::nullopt;
@@ -267,7 +278,7 @@ void MeetingCardPartsView::togglePlan(const QString& promiseId) {
 }
 
 void MeetingCardPartsView::readChannels() {
-    if (model_ && open() && !model_->day().slackChannelChoices())
+    if (model_ && open() && !dayState(*model_).slackChannelChoices())
         handOff(slack::loadSlackChannelChoices(model_.data()), "the recap's Slack channels");
 }
 

@@ -8,6 +8,7 @@
 // data goes through the recap card's own operations.
 
 #include "model/Loop.h"
+#include "model/ModelParts.h"
 #include "model/PillHold.h"
 #include "model/records/CodingAgent.h"
 
@@ -144,7 +145,7 @@ class MeetingCardPartsView : public QObject {
     void follow();
     void stopEditing();
 
-    QPointer<AppModel> model_;
+    ModelPointer model_;
     QString loopId_;
     QPointer<LoopCardView> card_;
     bool editing_ = false;

@@ -2,19 +2,23 @@
 
 #include "card/PersonTimelineView.h"
 
-#include "ui/ShortDateStamp.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "people/PersonTimeline.h"
+#include "ui/ShortDateStamp.h"
 
 #include <QVariantMap>
+#include <optional>
 
 namespace brx {
 
 PersonTimelineView::PersonTimelineView(AppModel& model, QString loopId, QObject* parent)
     : QObject(parent), model_(model), loopId_(std::move(loopId)) {
     auto again = [this] { refresh(); };
-    CoreState& core = model_.core();
+    CoreState& core = coreState(model_);
     connect(&core, &CoreState::loopsChanged, this, again);
     connect(&core, &CoreState::meetingsChanged, this, again);
     connect(&core, &CoreState::shownNowChanged, this, again);
@@ -24,9 +28,9 @@ PersonTimelineView::PersonTimelineView(AppModel& model, QString loopId, QObject*
 void PersonTimelineView::refresh() {
     QVariantList rows;
     QString accessibleName;
-    if (const Loop* loop = model_.findLoop(loopId_)) {
+    if (const Loop* loop = findLoop(model_, loopId_)) {
         const Calendar calendar = Calendar::current();
-        const Timestamp now = model_.core().exactNow;
+        const Timestamp now = coreState(model_).exactNow;
         for (const people::TimelineEntry& entry : people::timelineEntries(model_, *loop))
             rows << QVariantMap{{QStringLiteral("id"), entry.id},
                                 {QStringLiteral("stamp"), list::shortStamp(entry.at, now, calendar)},

@@ -1,9 +1,10 @@
 #include "card/PickedTimeRowView.h"
 
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 
 #include <QVariantMap>
 
@@ -46,18 +47,18 @@ QVariantList PickedTimeRowView::buttons() const {
 
 void PickedTimeRowView::wire(LoopCardView& card) {
     AppModel* m = &card.model();
-    clock_.setClock(*m->env().clock);
+    clock_.setClock(*envOf(*m).clock);
     const auto again = [this] { refresh(); };
     wiring_ << connect(&card, &LoopCardView::readAgain, this, again)
-            << connect(&m->core(), &CoreState::meetingsChanged, this, again)
-            << connect(&m->day(), &DayState::bookingAtChanged, this, again)
-            << connect(&m->day(), &DayState::bookingsUnderwayChanged, this, again);
+            << connect(&coreState(*m), &CoreState::meetingsChanged, this, again)
+            << connect(&dayState(*m), &DayState::bookingAtChanged, this, again)
+            << connect(&dayState(*m), &DayState::bookingsUnderwayChanged, this, again);
 }
 
 void PickedTimeRowView::refresh() {
     AppModel* m = model();
-    const Loop* loop = m ? m->findLoop(card_->loopId()) : nullptr;
-    row_ = loop ? day::pickedTimeRowState(*m, *loop, m->env().clock->now()) : day::PickedTimeRowState{};
+    const Loop* loop = m ? findLoop(*m, card_->loopId()) : nullptr;
+    row_ = loop ? day::pickedTimeRowState(*m, *loop, envOf(*m).clock->now()) : day::PickedTimeRowState{};
     if (row_.pendingAt) {
         clock_.setToward(row_.pendingAt->seconds);
         clock_.setRunning(true);

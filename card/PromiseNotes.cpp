@@ -5,14 +5,17 @@
 #include "ai/Decisions.h"
 #include "data/DataSharing.h"
 #include "model/CardNames.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/PromiseRef.h"
 #include "model/SourcesState.h"
+#include "model/records/CardWork.h"
 #include "trackers/FixCards.h"
 #include "trackers/FixNotes.h"
 #include "trackers/FixTexts.h"
 #include "triage/IntrosOwed.h"
+#include <optional>
 
 namespace brx::list {
 
@@ -26,8 +29,8 @@ PromiseCaptionFacts promiseCaptionFacts(const Loop& loop, const AppModel& model)
     PromiseCaptionFacts facts;
     facts.introNote = triage::introStatusLine(loop, model);
     facts.firstName = cardFirstName(loop, model);
-    facts.now = model.core().exactNow;
-    facts.receiptsClose = !model.sources().googleAccounts().empty() && data::dataSharingAgreed(model) &&
+    facts.now = coreState(model).exactNow;
+    facts.receiptsClose = !sourcesState(model).googleAccounts().empty() && data::dataSharingAgreed(model) &&
                           ai::decisionsClient(model).has_value();
     return facts;
 }

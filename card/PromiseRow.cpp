@@ -4,27 +4,35 @@
 #include "ai/AIClients.h"
 #include "ai/Drafter.h"
 #include "day/Booking.h"
-#include "model/records/SlotStartText.h"
-#include "triage/Answers.h"
-#include "ui/CardLabels.h"
-#include "model/CardNames.h"
+#include "model/AgentDecision.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
+#include "model/CardNames.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
 #include "model/TickGate.h"
+#include "model/Toast.h"
+#include "model/records/SlotStartText.h"
 #include "sending/OpenInSource.h"
 #include "sending/PutAway.h"
 #include "trackers/FixCards.h"
 #include "trackers/FixFiling.h"
 #include "trackers/FixNotes.h"
+#include "triage/Answers.h"
 #include "triage/IntrosOwed.h"
 #include "triage/InvestorUpdates.h"
 #include "triage/PromiseActs.h"
+#include "ui/CardLabels.h"
 
 #include <QPointer>
+#include <QUrl>
 #include <algorithm>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::list {
 
@@ -82,7 +90,7 @@ std::optional<RowButton> writeButton(const Loop& loop, const AppModel& model, bo
 }
 
 QString trackerName(const AppModel& model) {
-    const std::optional<FixTracker>& tracker = model.core().prefs().fixTracker;
+    const std::optional<FixTracker>& tracker = coreState(model).prefs().fixTracker;
     return tracker ? tracker->name : QStringLiteral("your tracker");
 }
 
@@ -92,19 +100,18 @@ void addExtra(std::vector<CardExtra>& extras, std::optional<CardExtra> extra) {
 }
 
 // Opens the address the note gave, once written.
-QCoro::Task<> writeAndOpen(QPointer<AppModel> model, QString id) {
+QCoro::Task<> writeAndOpen(ModelPointer model, QString id) {
     if (!model)
         co_return;
     std::optional<QUrl> address = co_await triage::followUpLink(*model, id);
-    if (model && address)
-        (void)model->openWebLink(*address);
+    if (model && address) (void)openWebLink (*model)(*address);
 }
 
 } // namespace
 
 ButtonRow promiseActions(const Loop& loop, const AppModel& model, const std::optional<triage::PromisedInvite>& invite) {
     ButtonRow row;
-    const bool drafting = model.list().draftingLoopIDs().contains(loop.id);
+    const bool drafting = listState(model).draftingLoopIDs().contains(loop.id);
     row.lead.push_back(primaryButton(loop));
     if (std::optional<RowButton> write = writeButton(loop, model, drafting))
         row.lead.push_back(std::move(*write));
@@ -122,7 +129,7 @@ ButtonRow promiseActions(const Loop& loop, const AppModel& model, const std::opt
                                                 "every number left for you"),
                                  !drafting && ai::drafter(model).has_value()));
     if (trackers::offersFiling(model, loop)) {
-        const bool filing = model.agents().filingIssues().contains(loop.id);
+        const bool filing = agentsState(model).filingIssues().contains(loop.id);
         row.lead.push_back(quietRowButton(PromiseButton::fileIssue, filing ? QStringLiteral("Filing…") : QStringLiteral("File issue"),
                                  QStringLiteral("File it as an issue in ") + trackerName(model) +
                                      QStringLiteral(", with the customers' words quoted and their names and addresses "
@@ -165,7 +172,7 @@ std::vector<CardExtra> promiseRowExtras(AppModel& model, const Loop& loop) {
 bool promisePressIsAnimated(QStringView button) { return button == QLatin1String(PromiseButton::done); }
 
 void pressPromiseButton(AppModel& model, const QString& id, QStringView button) {
-    const Loop* found = model.findLoop(id);
+    const Loop* found = findLoop(model, id);
     if (!found)
         return;
     const Loop loop = *found;
@@ -173,7 +180,7 @@ void pressPromiseButton(AppModel& model, const QString& id, QStringView button) 
     const ButtonRow row = promiseActions(loop, model, invite);
     if (!std::ranges::any_of(row.lead, [&](const RowButton& b) { return b.id == button && b.enabled; }))
         return;
-    const QPointer<AppModel> self(&model);
+    const ModelPointer self(&model);
     const auto is = [&](const char* name) { return button == QLatin1String(name); };
     if (is(PromiseButton::review))
         openCardWebAddress(model, loop.promise->pullRequest->url.text);

@@ -1,15 +1,18 @@
 #include "card/PromiseRowView.h"
 
-#include "list/CardExtraChoices.h"
 #include "card/PromiseNotes.h"
 #include "card/PromiseRow.h"
 #include "card/RecapRow.h"
+#include "list/CardExtraChoices.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
+#include "model/records/PeopleBook.h"
+#include <vector>
 
 namespace brx {
 
@@ -26,21 +29,21 @@ void PromiseRowView::setRow(Row row) {
 void PromiseRowView::wire(LoopCardView& card) {
     AppModel* m = &card.model();
     const auto again = [this] { refresh(); };
-    AgentsState& agents = m->agents();
+    AgentsState& agents = agentsState(*m);
     wiring_ << connect(&card, &LoopCardView::readAgain, this, again)
-            << connect(&m->list(), &ListState::draftingLoopIDsChanged, this, again)
-            << connect(&m->list(), &ListState::rewritingLoopIDChanged, this, again)
+            << connect(&listState(*m), &ListState::draftingLoopIDsChanged, this, again)
+            << connect(&listState(*m), &ListState::rewritingLoopIDChanged, this, again)
             << connect(&agents, &AgentsState::filingIssuesChanged, this, again)
             << connect(&agents, &AgentsState::stoppingFixesChanged, this, again)
             << connect(&agents, &AgentsState::addingToLinearChanged, this, again)
             << connect(&agents, &AgentsState::linearWorkspaceChanged, this, again)
-            << connect(&m->sources(), &SourcesState::secretsChanged, this, again)
-            << connect(&m->sources(), &SourcesState::googleAccountsChanged, this, again);
+            << connect(&sourcesState(*m), &SourcesState::secretsChanged, this, again)
+            << connect(&sourcesState(*m), &SourcesState::googleAccountsChanged, this, again);
 }
 
 void PromiseRowView::refresh() {
     AppModel* m = model();
-    const Loop* found = m ? m->findLoop(card_->loopId()) : nullptr;
+    const Loop* found = m ? findLoop(*m, card_->loopId()) : nullptr;
     rowData_ = {};
     promiseExtras_.clear();
     readyLine_.clear();
@@ -78,7 +81,7 @@ void PromiseRowView::press(const QString& id) {
 
 void PromiseRowView::runExtra(const QString& title, const QString& choice) {
     AppModel* m = model();
-    const Loop* found = m ? m->findLoop(card_->loopId()) : nullptr;
+    const Loop* found = m ? findLoop(*m, card_->loopId()) : nullptr;
     if (!found || row_ != Promise)
         return;
     const Loop loop = *found;

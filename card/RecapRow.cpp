@@ -1,17 +1,24 @@
 #include "card/RecapRow.h"
 
 #include "ai/DraftingBlocks.h"
+#include "foundation/Codec.h"
 #include "foundation/Text.h"
 #include "meetings/RecapRecipients.h"
-#include "sending/RecapClose.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
 #include "model/LoopProperties.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
+#include "model/records/CodingAgent.h"
 #include "model/records/SimpleAction.h"
+#include "sending/RecapClose.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace brx::list {
 
@@ -27,11 +34,11 @@ bool postHasText(const RecapRef& recap) { return recap.slack && hasNonBlankText(
 RecapRowFacts recapRowFacts(const Loop& loop, const AppModel& model) {
     RecapRowFacts facts;
     facts.hasSomethingToSend = meetings::recapHasSomethingToSend(loop);
-    facts.accountMissing = model.sendAccountNote(loop).has_value();
+    facts.accountMissing = sendAccountNote(model, loop).has_value();
     facts.promiseCount = qint64(meetings::closeLoopStarts(model, loop).size());
     facts.agent = meetings::closeLoopAgent(model);
     facts.closesLoop = meetings::hasRecapPostOrStarts(model, loop);
-    facts.rewriting = model.list().rewritingLoopID() == loop.id;
+    facts.rewriting = listState(model).rewritingLoopID() == loop.id;
     return facts;
 }
 
@@ -89,7 +96,7 @@ ButtonRow recapActions(const Loop& loop, const RecapRowFacts& facts, const QLoca
 }
 
 void pressRecapButton(AppModel& model, const QString& id, QStringView button) {
-    const Loop* loop = model.findLoop(id);
+    const Loop* loop = findLoop(model, id);
     if (!loop)
         return;
     const ButtonRow row = recapActions(*loop, recapRowFacts(*loop, model));

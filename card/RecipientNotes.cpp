@@ -1,21 +1,24 @@
 #include "card/RecipientNotes.h"
 
+#include "card/CardDetail.h"
 #include "model/AccountTag.h"
+#include "model/CardNames.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/SourcesState.h"
 #include "model/records/FirstName.h"
 #include "model/records/GoogleAccount.h"
-#include "card/CardDetail.h"
-#include "model/CardNames.h"
-#include "model/AppModel.h"
-#include "model/Loop.h"
-#include "model/SourcesState.h"
 #include "sending/RecipientLines.h"
 #include "triage/ReplyRecipients.h"
+#include <optional>
+#include <vector>
 
 namespace brx::list {
 
 ReplyRecipientsNote replyRecipientsNote(const Loop& loop, const AppModel& model, const QString& replyTo) {
     const QString recipients = sending::replyRecipientsLine(loop, model).value_or(replyTo);
-    const std::vector<GoogleAccount>& accounts = model.sources().googleAccounts();
+    const std::vector<GoogleAccount>& accounts = sourcesState(model).googleAccounts();
     ReplyRecipientsNote note;
     if (accountTag(accounts, loop)) {
         const GoogleAccount* account = googleAccountOf(accounts, loop);
@@ -40,7 +43,7 @@ std::optional<RecapRecipientsNote> recapRecipientsNote(const Loop& loop, const A
     const RecapRef& recap = *loop.recap;
     RecapRecipientsNote note;
     if (!recap.to.empty() && recap.emailSent != true) {
-        const QString lead = model.sources().googleAccounts().size() < 2
+        const QString lead = sourcesState(model).googleAccounts().size() < 2
                                  ? QStringLiteral("To")
                                  : QStringLiteral("From ") + recap.account + QStringLiteral(" to");
         QStringList emails;

@@ -1,20 +1,24 @@
 #include "card/ReplyRowView.h"
 
-#include "list/ActionRow.h"
 #include "card/ClosingRows.h"
 #include "card/EditBar.h"
 #include "card/SendCountdown.h"
+#include "foundation/Timestamp.h"
+#include "list/ActionRow.h"
 #include "list/SimpleActions.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/TickGate.h"
+#include "model/records/PeopleBook.h"
 
 #include <QVariantMap>
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace brx {
 
@@ -35,18 +39,18 @@ QString ReplyRowView::hint() { return list::editBarHint(); }
 
 void ReplyRowView::wire(LoopCardView& card) {
     AppModel* m = &card.model();
-    clock_.setClock(*m->env().clock);
+    clock_.setClock(*envOf(*m).clock);
     const auto again = [this] { refresh(); };
     wiring_ << connect(&card, &LoopCardView::readAgain, this, again)
-            << connect(&m->list(), &ListState::draftingLoopIDsChanged, this, again)
-            << connect(&m->list(), &ListState::rewritingLoopIDChanged, this, again)
-            << connect(&m->day(), &DayState::handOffNotesChanged, this, again)
-            << connect(&m->day(), &DayState::handOffSendsChanged, this, again);
+            << connect(&listState(*m), &ListState::draftingLoopIDsChanged, this, again)
+            << connect(&listState(*m), &ListState::rewritingLoopIDChanged, this, again)
+            << connect(&dayState(*m), &DayState::handOffNotesChanged, this, again)
+            << connect(&dayState(*m), &DayState::handOffSendsChanged, this, again);
 }
 
 void ReplyRowView::refresh() {
     AppModel* m = model();
-    const Loop* loop = m ? m->findLoop(card_->loopId()) : nullptr;
+    const Loop* loop = m ? findLoop(*m, card_->loopId()) : nullptr;
     rowData_ = {};
     counting_ = false;
     if (loop) {
@@ -57,7 +61,7 @@ void ReplyRowView::refresh() {
             break;
         case Sending:
             if (loop->sendAt) {
-                const Timestamp now = m->env().clock->now();
+                const Timestamp now = envOf(*m).clock->now();
                 counting_ = true;
                 fraction_ = list::countdownFraction(*loop->sendAt, now);
                 countdownText_ = list::countdownText(list::progressLine(*loop, *m), loop->isDemo,

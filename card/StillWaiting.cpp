@@ -1,12 +1,16 @@
 #include "card/StillWaiting.h"
 
+#include "card/CardDetail.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
+#include "model/Loop.h"
+#include "model/ModelLoopChanges.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/records/FirstName.h"
 #include "triage/Answers.h"
-#include "card/CardDetail.h"
-#include "model/ModelLoopChanges.h"
-#include "model/AppModel.h"
-#include "model/Loop.h"
 #include "triage/QuietDay.h"
+#include <optional>
 
 namespace brx::list {
 
@@ -30,7 +34,7 @@ std::optional<StillWaitingPrompt> stillWaitingPrompt(const Loop& loop, Timestamp
 
 void keepWaiting(AppModel& model, const QString& id) {
     keepWaitingAnyway(model, id);
-    model.scheduleSave();
+    scheduleSave(model);
 }
 
 void letGo(AppModel& model, const QString& id) { markDone(model, id); }

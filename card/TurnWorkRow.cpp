@@ -2,12 +2,17 @@
 
 #include "card/CardView.h"
 #include "foundation/Text.h"
-#include "model/AppModel.h"
 #include "model/CodeRefs.h"
 #include "model/CoreState.h"
+#include "model/FixRecords.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/TurnSummary.h"
 
 #include <QVariantMap>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -76,7 +81,8 @@ void TurnWorkRowView::setCard(LoopCardView* card) {
     QObject::disconnect(watch_);
     card_ = card;
     if (card_)
-        watch_ = connect(&card_->model().core(), &CoreState::loopsChanged, this, &TurnWorkRowView::refresh);
+        watch_ =
+            connect(&coreState(card_->model()), &CoreState::loopsChanged, this, &TurnWorkRowView::refresh);
     refresh();
     emit cardChanged();
 }
@@ -84,7 +90,8 @@ void TurnWorkRowView::setCard(LoopCardView* card) {
 void TurnWorkRowView::refresh() {
     std::vector<list::TurnWorkLine> lines;
     if (card_)
-        if (const Loop* loop = card_->model().findLoop(card_->loopId()); loop && loop->agent && loop->agent->work)
+        if (const Loop* loop = findLoop(card_->model(), card_->loopId());
+            loop && loop->agent && loop->agent->work)
             lines = list::turnWorkLines(*loop->agent->work);
     if (lines == lines_)
         return;

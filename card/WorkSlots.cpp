@@ -3,18 +3,23 @@
 #include "agents/AgentAsks.h"
 #include "agents/AgentLaunch.h"
 #include "agents/HandoffStepsModel.h"
+#include "foundation/APIError.h"
 #include "list/ReplyRow.h"
-#include "model/AppModel.h"
+#include "model/AgentRefs.h"
 #include "model/DayState.h"
 #include "model/Loop.h"
 #include "model/LoopProperties.h"
+#include "model/ModelParts.h"
 #include "model/SyncState.h"
+#include "model/records/CodingAgent.h"
+#include "model/records/SimpleAction.h"
 #include "trackers/OthersToTell.h"
 #include "triage/WorkingAgent.h"
 #include "ui/InlineMarkdown.h"
-#include "model/records/SimpleAction.h"
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx::list {
 
@@ -121,7 +126,7 @@ std::vector<DetailEntry> workSlotsAfterDraft(const Loop& loop, const AppModel& m
     }
     if (loop.kind == Loop::Kind::promise && loop.promise) {
         const bool reporters = loop.promise->reporters && !loop.promise->reporters->empty();
-        const QString account = model.sync().graph.accountID.value_or(QString());
+        const QString account = syncState(model).graph.accountID.value_or(QString());
         if (reporters || trackers::reportersOnOtherMac(loop, account) > 0) {
             WorkContent work;
             work.view = WorkContent::View::fixParts;
@@ -152,13 +157,14 @@ std::vector<DetailEntry> workSlotsAfterDraft(const Loop& loop, const AppModel& m
         }
         out.push_back(workEntry(DetailSlot::steps, std::move(work)));
     }
-    if (const std::optional<HoldPreview>& preview = model.day().holdPreview(); preview && preview->loopID == loop.id) {
+    if (const std::optional<HoldPreview>& preview = dayState(model).holdPreview();
+        preview && preview->loopID == loop.id) {
         WorkContent work;
         work.view = WorkContent::View::holdPreview;
         work.hold = preview->state;
         out.push_back(workEntry(DetailSlot::holdPreview, std::move(work)));
     }
-    if (model.day().handingOff() == loop.id) {
+    if (dayState(model).handingOff() == loop.id) {
         WorkContent work;
         work.view = WorkContent::View::handOff;
         out.push_back(workEntry(DetailSlot::handOff, std::move(work)));

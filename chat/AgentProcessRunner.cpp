@@ -1,7 +1,10 @@
 #include "chat/AgentProcessRunner.h"
 
 #include "chat/AgentStream.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/records/LeftOut.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,10 +21,14 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/syscall.h>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+#include <vector>
 
 namespace brx::chat {
 
@@ -488,9 +495,9 @@ void AgentProcessRunner::unregister() {
 std::function<std::shared_ptr<ChatProcess>()> firstMakeChatProcess(AppModel& model) {
     // Made while the model is being built, before its environment is: the
     // clock is read when a run is made.
-    return [weak = QPointer<AppModel>(&model)] {
+    return [weak = ModelPointer(&model)] {
         AgentProcessRunner::Options options;
-        if (weak) options.clock = weak->env().clock;
+        if (weak) options.clock = envOf(*weak).clock;
         return AgentProcessRunner::make(std::move(options));
     };
 }

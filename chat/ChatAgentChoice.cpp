@@ -5,14 +5,17 @@
 #include "foundation/TaskGroup.h"
 #include "foundation/Url.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/ModelParts.h"
 #include "state/Preferences.h"
 
 #include <QPointer>
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::chat {
 
@@ -66,14 +69,15 @@ bool hasSnapshotConsent(const Preferences& prefs, ChatAgent agent) {
 }
 
 void agreeToSnapshot(AppModel& model, ChatAgent agent) {
-    if (hasSnapshotConsent(model.core().prefs(), agent)) return;
-    Preferences prefs = model.core().prefs();
+    if (hasSnapshotConsent(coreState(model).prefs(), agent)) return;
+    Preferences prefs = coreState(model).prefs();
     prefs.chatSnapshotConsent.push_back(enumText(agent));
-    model.core().setPrefs(std::move(prefs));
+    coreState(model).setPrefs(std::move(prefs));
 }
 
 bool agentsReadList(const AppModel& model) {
-    return model.core().prefs().agentsReadList && model.list().managed(QStringLiteral("AgentsReadList")) != false;
+    return coreState(model).prefs().agentsReadList &&
+           listState(model).managed(QStringLiteral("AgentsReadList")) != false;
 }
 
 QString chatAgentMaker(ChatAgent agent) {
@@ -178,16 +182,16 @@ static QCoro::Task<std::optional<Url>> demoAgentBinary(ChatAgent agent) {
 }
 
 QCoro::Task<> checkChatAgents(AppModel& model, ChatAgentCheck mode) {
-    QPointer<AppModel> alive(&model);
-    ChatHub& hub = model.agents().chats();
-    const Preferences& prefs = model.core().prefs();
+    ModelPointer alive(&model);
+    ChatHub& hub = agentsState(model).chats();
+    const Preferences& prefs = coreState(model).prefs();
     const ChatAgent preferred = preferredChatAgent(prefs);
     switch (mode) {
     case ChatAgentCheck::ifUnsettled:
         if (hub.agentChoice && hub.agentChoice->preferred == preferred && hub.agentsCheckedAt) co_return;
         break;
     case ChatAgentCheck::ifStale:
-        if (hub.agentsCheckedAt && model.core().exactNow - *hub.agentsCheckedAt < 60) co_return;
+        if (hub.agentsCheckedAt && coreState(model).exactNow - *hub.agentsCheckedAt < 60) co_return;
         break;
     case ChatAgentCheck::again: break;
     }
@@ -199,34 +203,34 @@ QCoro::Task<> checkChatAgents(AppModel& model, ChatAgentCheck mode) {
     const bool demo = prefs.demoMode;
     std::vector<ChatAgent> agents{ChatAgent::claudeCode, ChatAgent::codex, ChatAgent::grok};
     if (prefs.chatOffersAntigravity) agents.push_back(ChatAgent::antigravity);
-    AgentFinder find = demo ? AgentFinder(demoAgentBinary) : model.agents().findChatBinary;
-    SignInTest signedIn = model.agents().isChatAgentSignedIn;
+    AgentFinder find = demo ? AgentFinder(demoAgentBinary) : agentsState(model).findChatBinary;
+    SignInTest signedIn = agentsState(model).isChatAgentSignedIn;
     QCoro::Task<std::map<ChatAgent, ChatAgentReadiness>> probing =
         probeChatAgents(std::move(agents), std::move(find), demo, std::move(signedIn));
     std::map<ChatAgent, ChatAgentReadiness> readiness = co_await std::move(probing);
     if (!alive) co_return;
 
-    ChatHub& after = alive->agents().chats();
+    ChatHub& after = agentsState(*alive).chats();
     after.agentReadiness = std::move(readiness);
-    after.agentsCheckedAt = alive->core().exactNow;
-    if (preferredChatAgent(alive->core().prefs()) == preferred) applyAutomaticChatAgent(*alive);
+    after.agentsCheckedAt = coreState(*alive).exactNow;
+    if (preferredChatAgent(coreState(*alive).prefs()) == preferred) applyAutomaticChatAgent(*alive);
     after.checkingAgent = false;
     emit after.agentsChanged();
 }
 
 void chooseChatAgent(AppModel& model, ChatAgent agent, const ChatScope& scope) {
-    ChatHub& hub = model.agents().chats();
+    ChatHub& hub = agentsState(model).chats();
     const auto session = hub.sessions.find(scope);
-    const ChatAgent threadAgent =
-        session != hub.sessions.end() ? session->second->chatThread().agent : chatAgent(hub, model.core().prefs());
-    hub.agentChoice = ChatAgentChoice{agent, preferredChatAgent(model.core().prefs()), true};
+    const ChatAgent threadAgent = session != hub.sessions.end() ? session->second->chatThread().agent
+                                                                : chatAgent(hub, coreState(model).prefs());
+    hub.agentChoice = ChatAgentChoice{agent, preferredChatAgent(coreState(model).prefs()), true};
     emit hub.agentsChanged();
     if (agent != threadAgent && hub.startNewChat) hub.startNewChat(scope);
 }
 
 void applyAutomaticChatAgent(AppModel& model) {
-    ChatHub& hub = model.agents().chats();
-    const ChatAgent preferred = preferredChatAgent(model.core().prefs());
+    ChatHub& hub = agentsState(model).chats();
+    const ChatAgent preferred = preferredChatAgent(coreState(model).prefs());
     const ChatAgent other = preferred == ChatAgent::codex ? ChatAgent::claudeCode : ChatAgent::codex;
     if (hub.agentChoice && hub.agentChoice->picked && hub.agentChoice->preferred == preferred) return;
     ChatAgent chosen = preferred;
@@ -246,7 +250,7 @@ void applyAutomaticChatAgent(AppModel& model) {
                 thread.agent == chosen)
                 continue;
             std::shared_ptr<ChatSessionHandle> fresh =
-                hub.makeSession(newChatThread(scope, chosen, model.core().exactNow));
+                hub.makeSession(newChatThread(scope, chosen, coreState(model).exactNow));
             if (!fresh) continue;
             session = std::move(fresh);
             replaced = true;

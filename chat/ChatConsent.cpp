@@ -2,8 +2,8 @@
 
 #include "chat/ChatAgentChoice.h"
 #include "chat/ChatNotices.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
 
 namespace brx::chat {
 
@@ -31,24 +31,26 @@ LogoAsset chatAgentLogo(ChatAgent agent) {
 
 ChatAgentsSection::ChatAgentsSection(QObject* parent) : QObject(parent) {}
 
-QObject* ChatAgentsSection::appModel() const { return model_.data(); }
+QObject* ChatAgentsSection::appModel() const {
+    return modelObject(model_.data());
+}
 
 void ChatAgentsSection::setAppModel(QObject* model) {
-    AppModel* app = qobject_cast<AppModel*>(model);
+    AppModel* app = modelFromObject(model);
     if (app == model_) return;
     QObject::disconnect(watch_);
     model_ = app;
-    if (app) watch_ = connect(&app->core(), &CoreState::prefsChanged, this, &ChatAgentsSection::changed);
+    if (app) watch_ = connect(&coreState(*app), &CoreState::prefsChanged, this, &ChatAgentsSection::changed);
     emit changed();
 }
 
 bool ChatAgentsSection::offersAntigravity() const {
-    return model_ && model_->core().prefs().chatOffersAntigravity;
+    return model_ && coreState(*model_).prefs().chatOffersAntigravity;
 }
 
 void ChatAgentsSection::setOffersAntigravity(bool on) {
     if (!model_) return;
-    model_->core().mutatePrefs([on](Preferences& p) { p.chatOffersAntigravity = on; });
+    coreState(*model_).mutatePrefs([on](Preferences& p) { p.chatOffersAntigravity = on; });
 }
 
 QString ChatAgentsSection::explanation() {

@@ -5,6 +5,7 @@
 // the Advanced settings' "Chat" section with the one switch that lets
 // Antigravity be used in chat at all.
 
+#include "model/ModelParts.h"
 #include "model/records/ChatAgent.h"
 #include "ui/SourceLogos.h"
 
@@ -68,7 +69,7 @@ class ChatAgentsSection : public QObject {
     void changed();
 
   private:
-    QPointer<AppModel> model_;
+    ModelPointer model_;
     QMetaObject::Connection watch_;
 };
 

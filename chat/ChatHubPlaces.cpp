@@ -6,15 +6,18 @@
 #include "chat/ChatLibrary.h"
 #include "chat/ChatPaneModel.h"
 #include "data/ContextSearch.h"
+#include "foundation/Timestamp.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
+#include "model/records/Person.h"
 #include "ui/ShowMainWindow.h"
 
 #include <QDateTime>
 #include <QVariantMap>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace brx::chat {
 
@@ -81,7 +84,9 @@ ChatPaneModel* PlacePanes::pane(AppModel& model, ChatPaneSpot spot, const ChatSc
     }
     if (frame.leavesOnEscape) place.leave = [weak] { if (weak) emit weak->closeAsked(); };
     if (frame.newChatFromBook)
-        place.startNew = [app = QPointer<AppModel>(&model)] { if (app) startNewBookChat(*app); };
+        place.startNew = [app = ModelPointer(&model)] {
+            if (app) startNewBookChat(*app);
+        };
     place.openSettings = [] { openKeptWindow(QString::fromLatin1(shell::kSettingsWindow)); };
     made->setPlace(std::move(place));
     std::erase_if(panes_, [](const auto& entry) { return !entry.second; });
@@ -95,7 +100,7 @@ void PlacePanes::rescope(const ChatScope& scope) {
 }
 
 void startNewBookChat(AppModel& model) {
-    ChatHub& hub = model.agents().chats();
+    ChatHub& hub = agentsState(model).chats();
     if (!(hub.bookScope == ChatScope::everything())) {
         hub.bookScope = ChatScope::everything();
         emit hub.placesChanged();
@@ -147,14 +152,14 @@ QString personChatHeading(const Person& person) { return QStringLiteral("Ask abo
 // ---- ChatPlacesModel
 
 ChatPlacesModel::ChatPlacesModel(AppModel& model, QObject* parent)
-    : QObject(parent), model_(model), hub_(&model.agents().chats()) {
+    : QObject(parent), model_(model), hub_(&agentsState(model).chats()) {
     connect(hub_, &ChatHub::placesChanged, this, &ChatPlacesModel::changed);
     connect(hub_, &ChatHub::generationChanged, this, &ChatPlacesModel::changed);
-    connect(&model.core(), &CoreState::shownNowChanged, this, &ChatPlacesModel::changed);
-    connect(&model.core(), &CoreState::prefsChanged, this, &ChatPlacesModel::changed);
+    connect(&coreState(model), &CoreState::shownNowChanged, this, &ChatPlacesModel::changed);
+    connect(&coreState(model), &CoreState::prefsChanged, this, &ChatPlacesModel::changed);
     // Past midnight the today panes move to the new day; the book's follows
     // the hub's book scope.
-    connect(&model.core(), &CoreState::shownNowChanged, this, &ChatPlacesModel::followScopes);
+    connect(&coreState(model), &CoreState::shownNowChanged, this, &ChatPlacesModel::followScopes);
     connect(hub_, &ChatHub::placesChanged, this, &ChatPlacesModel::followScopes);
     connect(hub_, &ChatHub::todayAsked, this, &ChatPlacesModel::askedToday);
 }
@@ -192,7 +197,7 @@ ChatPaneModel* ChatPlacesModel::pane(const QString& spot) {
     if (!at) return nullptr;
     if (*at == ChatPaneSpot::book)
         return book_.pane(model_, *at, hub_ ? hub_->bookScope : ChatScope::everything(), this);
-    const ChatScope today = todayScope(model_.core().exactNow, QTimeZone::systemTimeZone());
+    const ChatScope today = todayScope(coreState(model_).exactNow, QTimeZone::systemTimeZone());
     ChatPaneModel* pane = today_.pane(model_, *at, today, this);
     if (focusWanted_ == *at) {
         focusWanted_.reset();
@@ -202,17 +207,17 @@ ChatPaneModel* ChatPlacesModel::pane(const QString& spot) {
 }
 
 void ChatPlacesModel::followScopes() {
-    today_.rescope(todayScope(model_.core().exactNow, QTimeZone::systemTimeZone()));
+    today_.rescope(todayScope(coreState(model_).exactNow, QTimeZone::systemTimeZone()));
     if (hub_) book_.rescope(hub_->bookScope);
 }
 
 TodayChatBarTexts ChatPlacesModel::bar() const {
     // Read after the observed clock, so that the bar follows it past midnight.
-    (void)model_.core().shownNow();
+    (void)coreState(model_).shownNow();
     std::optional<QString> title;
     if (hub_)
-        if (const std::optional<ChatThread> latest =
-                hub_->library().latestThread(todayScope(model_.core().exactNow, QTimeZone::systemTimeZone())))
+        if (const std::optional<ChatThread> latest = hub_->library().latestThread(
+                todayScope(coreState(model_).exactNow, QTimeZone::systemTimeZone())))
             title = latest->title;
     return todayChatBar(title);
 }
@@ -251,9 +256,9 @@ void ChatPlacesModel::collapseToday() {
 // ---- MeetingChatCornerModel
 
 MeetingChatCornerModel::MeetingChatCornerModel(AppModel& model, QObject* parent)
-    : QObject(parent), model_(model), hub_(&model.agents().chats()) {
+    : QObject(parent), model_(model), hub_(&agentsState(model).chats()) {
     connect(hub_, &ChatHub::placesChanged, this, &MeetingChatCornerModel::changed);
-    connect(&model.core(), &CoreState::prefsChanged, this, &MeetingChatCornerModel::changed);
+    connect(&coreState(model), &CoreState::prefsChanged, this, &MeetingChatCornerModel::changed);
 }
 
 void MeetingChatCornerModel::setMeeting(const std::optional<QString>& id) {
@@ -347,7 +352,7 @@ void MeetingChatCornerModel::collapse() {
 // ---- PersonChatSectionModel
 
 PersonChatSectionModel::PersonChatSectionModel(AppModel& model, QObject* parent) : QObject(parent), model_(model) {
-    connect(&model.core(), &CoreState::prefsChanged, this, &PersonChatSectionModel::changed);
+    connect(&coreState(model), &CoreState::prefsChanged, this, &PersonChatSectionModel::changed);
 }
 
 void PersonChatSectionModel::setPerson(const std::optional<Person>& person) {

@@ -2,11 +2,17 @@
 
 #include "chat/ChatHub.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/DayTextFormat.h"
+#include "model/Loop.h"
 #include "model/LoopAsk.h"
+#include "model/LoopEnums.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
+#include "model/records/Meeting.h"
 #include "model/records/PromiseLens.h"
 #include "model/records/Today.h"
+#include <optional>
+#include <vector>
 
 namespace brx::chat {
 
@@ -18,7 +24,7 @@ static std::vector<Loop> firstGroup(const std::vector<PromiseLens::Group>& group
 
 SampleListInputs sampleListInputs(AppModel& model) {
     SampleListInputs in;
-    const std::vector<PromiseLens::Group>& groups = model.promiseGroups();
+    const std::vector<PromiseLens::Group>& groups = promiseGroups(model);
     in.owed = firstGroup(groups, PromiseLens::Direction::youOwe);
     in.handedOff = firstGroup(groups, PromiseLens::Direction::handedOff);
     std::vector<Loop> headed = in.owed;
@@ -29,7 +35,7 @@ SampleListInputs sampleListInputs(AppModel& model) {
     if (!meeting) meeting = day::meetingUnderWay(model);
     if (meeting) {
         SampleListInputs::Meeting told{meeting->title, shortTimeText(meeting->start), {}, std::nullopt, {}};
-        if (const auto& plan = model.agents().chats().sampleMeetingPlan) {
+        if (const auto& plan = agentsState(model).chats().sampleMeetingPlan) {
             SampleMeetingPlan planned = plan(model, *meeting);
             told.planItems = std::move(planned.planItems);
             told.glanceText = std::move(planned.glanceText);

@@ -9,16 +9,26 @@
 #include "chat/RecordingChatProcess.h"
 #include "chat/SampleChatProcess.h"
 #include "context/ContextIndexing.h"
+#include "foundation/APIError.h"
+#include "foundation/Clock.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "model/AgentDecision.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/AppWiring.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
+#include "model/records/Person.h"
 
 #include <QDir>
 #include <QPointer>
 #include <QProcessEnvironment>
 #include <QTimeZone>
 #include <QUuid>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx::chat {
 
@@ -105,11 +115,11 @@ static QCoro::Task<std::optional<QString>> installedPath(std::function<QCoro::Ta
 }
 
 ChatEnvironment chatEnvironment(AppModel& model) {
-    const bool demo = model.core().prefs().demoMode;
+    const bool demo = coreState(model).prefs().demoMode;
     ChatEnvironment e;
-    e.port = model.core().prefs().hookPort;
-    e.token = model.agents().hookToken;
-    if (const std::optional<QString>& folder = model.env().folder)
+    e.port = coreState(model).prefs().hookPort;
+    e.token = agentsState(model).hookToken;
+    if (const std::optional<QString>& folder = envOf(model).folder)
         e.folder = QDir(*folder).filePath(QStringLiteral("Chat"));
     for (const QString& tool : chatToolNames()) e.tools.append(tool);
     e.timeoutSeconds = 180;
@@ -118,18 +128,20 @@ ChatEnvironment chatEnvironment(AppModel& model) {
     if (demo) {
         e.findBinary = demoChatBinary;
     } else {
-        e.findBinary = [find = model.agents().findChatBinary](ChatAgent agent) { return installedPath(find, agent); };
+        e.findBinary = [find = agentsState(model).findChatBinary](ChatAgent agent) {
+            return installedPath(find, agent);
+        };
     }
-    Clock* clock = model.env().clock;
+    Clock* clock = envOf(model).clock;
     std::function<std::shared_ptr<ChatProcess>()> base;
     if (demo)
         base = [clock] { return std::make_shared<SampleChatProcess>(demoPreface(), ChatSampleAnswers{}, *clock); };
     else
-        base = model.agents().makeChatProcess;
+        base = agentsState(model).makeChatProcess;
     // A sample process answers the known questions from the model as it is
     // now; every run's agent session id is one of this app's own chats.
-    e.makeProcess = [base = std::move(base), hub = QPointer<ChatHub>(&model.agents().chats()),
-                     weak = QPointer<AppModel>(&model), clock] {
+    e.makeProcess = [base = std::move(base), hub = QPointer<ChatHub>(&agentsState(model).chats()),
+                     weak = ModelPointer(&model), clock] {
         std::shared_ptr<ChatProcess> inner = base ? base() : nullptr;
         if (!inner) return inner;
         if (const auto* sample = dynamic_cast<const SampleChatProcess*>(inner.get()); sample && weak)
@@ -152,18 +164,18 @@ ChatEnvironment chatEnvironment(AppModel& model) {
 
 std::shared_ptr<ChatSession> makeChatSession(AppModel& model, const ChatThread& thread) {
     if (thread.scope.kind == ChatScope::Kind::meeting) lookUpRecordedChatMeeting(model, thread.scope.id);
-    const QString prompt =
-        chatSystemPrompt(chatSubject(model, thread.scope), chatToolNames(), model.core().exactNow, QTimeZone::systemTimeZone());
+    const QString prompt = chatSystemPrompt(chatSubject(model, thread.scope), chatToolNames(),
+                                            coreState(model).exactNow, QTimeZone::systemTimeZone());
     auto session = std::make_shared<ChatSession>(thread, prompt, chatEnvironment(model),
-                                                 [weak = QPointer<AppModel>(&model)](const ChatThread& saved) {
+                                                 [weak = ModelPointer(&model)](const ChatThread& saved) {
                                                      if (weak) saveChat(*weak, saved);
                                                  });
-    model.agents().chats().noteMade(session);
+    agentsState(model).chats().noteMade(session);
     return session;
 }
 
 void saveChat(AppModel& model, const ChatThread& thread) {
-    ChatHub& hub = model.agents().chats();
+    ChatHub& hub = agentsState(model).chats();
     if (!thread.messages.empty()) {
         const std::optional<ChatFailure>& failure = thread.messages.back().error;
         if (failure && failure->kind == ChatFailure::Case::notSignedIn) {
@@ -176,7 +188,7 @@ void saveChat(AppModel& model, const ChatThread& thread) {
 }
 
 QString snapshotPrompt(AppModel& model, const ChatScope& scope) {
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     const QTimeZone zone = QTimeZone::systemTimeZone();
     if (!agentsReadList(model)) return sharesNothingSystemPrompt(now, zone);
     std::optional<QString> name;
@@ -189,7 +201,7 @@ QString snapshotPrompt(AppModel& model, const ChatScope& scope) {
 }
 
 bool askChat(AppModel& model, const QString& question, ChatSession& session) {
-    const Preferences& prefs = model.core().prefs();
+    const Preferences& prefs = coreState(model).prefs();
     const ChatAgent agent = session.thread().agent;
     const bool readsList = agentsReadList(model);
     if (!context::contextIndexGate(model)) {
@@ -207,22 +219,22 @@ bool askChat(AppModel& model, const QString& question, ChatSession& session) {
     const ChatScope& scope = session.thread().scope;
     session.setSystemPrompt(answersFromSnapshot(agent)
                                 ? snapshotPrompt(model, scope)
-                                : chatSystemPrompt(chatSubject(model, scope), chatToolNames(), model.core().exactNow,
-                                                   QTimeZone::systemTimeZone()));
+                                : chatSystemPrompt(chatSubject(model, scope), chatToolNames(),
+                                                   coreState(model).exactNow, QTimeZone::systemTimeZone()));
     session.setSharesHistory(readsList);
     return session.send(question);
 }
 
 std::shared_ptr<ChatSession> chatSession(AppModel& model, const ChatScope& scope) {
-    ChatHub& hub = model.agents().chats();
+    ChatHub& hub = agentsState(model).chats();
     return std::dynamic_pointer_cast<ChatSession>(
-        chatSession(hub, scope, chatAgent(hub, model.core().prefs()), model.core().exactNow));
+        chatSession(hub, scope, chatAgent(hub, coreState(model).prefs()), coreState(model).exactNow));
 }
 
 std::shared_ptr<ChatSession> startNewChat(AppModel& model, const ChatScope& scope) {
-    ChatHub& hub = model.agents().chats();
+    ChatHub& hub = agentsState(model).chats();
     return std::dynamic_pointer_cast<ChatSession>(
-        startNewChat(hub, scope, chatAgent(hub, model.core().prefs()), model.core().exactNow));
+        startNewChat(hub, scope, chatAgent(hub, coreState(model).prefs()), coreState(model).exactNow));
 }
 
 QString chatScopeTitle(const ChatScope& scope, const std::function<QString(Timestamp)>& dayLabel,
@@ -243,6 +255,8 @@ QString chatScopeTitle(const ChatScope& scope, const std::function<QString(Times
     return QStringLiteral("Everything");
 }
 
-std::set<QString> chatAgentSessions(AppModel& model) { return model.agents().chats().cliSessions; }
+std::set<QString> chatAgentSessions(AppModel& model) {
+    return agentsState(model).chats().cliSessions;
+}
 
 } // namespace brx::chat

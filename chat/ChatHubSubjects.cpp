@@ -2,15 +2,23 @@
 
 #include "chat/ChatHub.h"
 #include "chat/ChatHubSessions.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "meetings/MeetingStore.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
-#include "meetings/MeetingStore.h"
+#include "model/ModelParts.h"
 #include "model/PersonStanding.h"
+#include "model/records/Meeting.h"
+#include "model/records/Person.h"
 
 #include <QPointer>
+#include <functional>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::chat {
 
@@ -54,14 +62,14 @@ std::optional<ChatMeetingDetails> recordedChatMeeting(const std::vector<MeetingR
 }
 
 static std::optional<ChatMeetingDetails> fromCalendar(AppModel& model, const QString& id) {
-    return calendarChatMeeting(model.core().meetings(), model.day().weekMeetings(), id);
+    return calendarChatMeeting(coreState(model).meetings(), dayState(model).weekMeetings(), id);
 }
 
 QCoro::Task<std::optional<ChatMeetingDetails>> chatMeeting(AppModel& model, QString id) {
     if (std::optional<ChatMeetingDetails> found = fromCalendar(model, id)) co_return found;
-    const auto& read = model.agents().chats().recordedMeetings;
+    const auto& read = agentsState(model).chats().recordedMeetings;
     if (!read) co_return std::nullopt;
-    QPointer<AppModel> alive(&model);
+    ModelPointer alive(&model);
     QCoro::Task<std::vector<MeetingRecord>> reading = read();
     const std::vector<MeetingRecord> records = co_await std::move(reading);
     if (!alive) co_return std::nullopt;
@@ -70,23 +78,23 @@ QCoro::Task<std::optional<ChatMeetingDetails>> chatMeeting(AppModel& model, QStr
 
 std::optional<ChatMeetingDetails> heldChatMeeting(AppModel& model, const QString& id) {
     if (std::optional<ChatMeetingDetails> found = fromCalendar(model, id)) return found;
-    const std::map<QString, ChatMeetingDetails>& held = model.agents().chats().recordedMeetingDetails;
+    const std::map<QString, ChatMeetingDetails>& held = agentsState(model).chats().recordedMeetingDetails;
     if (const auto it = held.find(id); it != held.end()) return it->second;
     return std::nullopt;
 }
 
-static QCoro::Task<> keepRecordedMeeting(QPointer<AppModel> model, QString id) {
+static QCoro::Task<> keepRecordedMeeting(ModelPointer model, QString id) {
     QCoro::Task<std::optional<ChatMeetingDetails>> looking = chatMeeting(*model, id);
     const std::optional<ChatMeetingDetails> found = co_await std::move(looking);
     if (!model) co_return;
-    std::map<QString, ChatMeetingDetails>& held = model->agents().chats().recordedMeetingDetails;
+    std::map<QString, ChatMeetingDetails>& held = agentsState(*model).chats().recordedMeetingDetails;
     if (found) held[id] = *found;
     else held.erase(id);
 }
 
 void lookUpRecordedChatMeeting(AppModel& model, const QString& id) {
-    if (fromCalendar(model, id) || !model.agents().chats().recordedMeetings) return;
-    keepRecordedMeeting(QPointer<AppModel>(&model), id);
+    if (fromCalendar(model, id) || !agentsState(model).chats().recordedMeetings) return;
+    keepRecordedMeeting(ModelPointer(&model), id);
 }
 
 std::optional<Person> chatPerson(const std::vector<Person>& known, const std::optional<Person>& open,
@@ -113,7 +121,7 @@ std::optional<Person> chatPerson(const std::vector<Person>& known, const std::op
 }
 
 std::optional<Person> chatPerson(const AppModel& model, const QString& id) {
-    return chatPerson(list::knownPeople(model), model.list().personOpen(), id);
+    return chatPerson(list::knownPeople(model), listState(model).personOpen(), id);
 }
 
 ChatSubject chatSubject(const ChatScope& scope, const std::optional<Person>& person,

@@ -2,31 +2,40 @@
 
 #include "chat/ChatAgentChoice.h"
 #include "chat/ChatHub.h"
-#include "chat/ChatHubSubjects.h"
 #include "chat/ChatHubSessions.h"
+#include "chat/ChatHubSubjects.h"
 #include "chat/ChatSession.h"
 #include "chat/ChatSuggestions.h"
 #include "data/ContextSearch.h"
+#include "foundation/APIError.h"
+#include "foundation/Clock.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
 #include "foundation/ZonedDateText.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
 #include "model/PersonStanding.h"
 #include "model/TickGate.h"
 #include "model/records/CalendarDayNumber.h"
-#include "foundation/Url.h"
+#include "model/records/Person.h"
 #include "platform/LinkOpener.h"
-#include "ui/InlineMarkdown.h"
 #include "state/Preferences.h"
+#include "ui/InlineMarkdown.h"
 
-#include <QGuiApplication>
 #include <QClipboard>
+#include <QGuiApplication>
 #include <QLocale>
-#include <QUrl>
 #include <QTimeZone>
+#include <QUrl>
 #include <map>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
 #include <utility>
+#include <vector>
 
 namespace brx::chat {
 
@@ -49,12 +58,12 @@ class ChatDrafts final : public QObject {
 } // namespace
 
 ChatPaneNames chatPaneNames(AppModel& model) {
-    QPointer<AppModel> weak(&model);
+    ModelPointer weak(&model);
     ChatPaneNames names;
     names.dayTitle = [weak](Timestamp day) {
         if (!weak) return QString();
         const Calendar calendar = Calendar::current();
-        const qint64 today = calendar.dayNumber(weak->core().exactNow);
+        const qint64 today = calendar.dayNumber(coreState(*weak).exactNow);
         const qint64 number = calendar.dayNumber(day);
         if (number == today) return QStringLiteral("Today");
         if (number == today - 1) return QStringLiteral("Yesterday");
@@ -99,8 +108,8 @@ ChatPaneModel::ChatPaneModel(AppModel& model, ChatScope scope, Presentation pres
     ChatHub& chats = hub();
     connect(&chats, &ChatHub::generationChanged, this, [this] { bind(); });
     connect(&chats, &ChatHub::agentsChanged, this, [this] { refresh(); });
-    connect(&model.core(), &CoreState::prefsChanged, this, [this] { refresh(); });
-    connect(&model.core(), &CoreState::loopsChanged, this, [this] { refresh(); });
+    connect(&coreState(model), &CoreState::prefsChanged, this, [this] { refresh(); });
+    connect(&coreState(model), &CoreState::loopsChanged, this, [this] { refresh(); });
     bind();
 }
 
@@ -108,7 +117,9 @@ ChatPaneModel::~ChatPaneModel() {
     if (model_ && onScreen_) chatHidden(hub(), scope_);
 }
 
-ChatHub& ChatPaneModel::hub() const { return model_->agents().chats(); }
+ChatHub& ChatPaneModel::hub() const {
+    return agentsState(*model_).chats();
+}
 
 Timestamp ChatPaneModel::now() const {
     return session_ ? session_->environment().clock->now() : Clock::system().now();
@@ -149,7 +160,7 @@ void ChatPaneModel::setOnScreen(bool on) {
         return;
     }
     chatHidden(hub(), scope_);
-    if (composing_ && model_->list().typingInList()) model_->list().setTypingInList(false);
+    if (composing_ && listState(*model_).typingInList()) listState(*model_).setTypingInList(false);
 }
 
 void ChatPaneModel::bind() {
@@ -271,13 +282,13 @@ QString ChatPaneModel::agentLine() const {
 
 bool ChatPaneModel::consentShown() const {
     const ChatAgent a = agent();
-    return model_ && answersFromSnapshot(a) && !hasSnapshotConsent(model_->core().prefs(), a);
+    return model_ && answersFromSnapshot(a) && !hasSnapshotConsent(coreState(*model_).prefs(), a);
 }
 
 ChatAgent ChatPaneModel::insteadAgent() const {
     if (!model_) return ChatAgent::claudeCode;
-    const ChatAgent next = chatAgent(hub(), model_->core().prefs());
-    return answersFromSnapshot(next) ? preferredChatAgent(model_->core().prefs()) : next;
+    const ChatAgent next = chatAgent(hub(), coreState(*model_).prefs());
+    return answersFromSnapshot(next) ? preferredChatAgent(coreState(*model_).prefs()) : next;
 }
 
 SnapshotConsentTexts ChatPaneModel::consent() const {
@@ -300,7 +311,8 @@ void ChatPaneModel::setDraft(const QString& draft) {
 bool ChatPaneModel::canSend() const { return canSendDraft(draft(), running()); }
 
 bool ChatPaneModel::fieldEnabled() const {
-    return session_ && !session_->isRunning() && model_ && hasSnapshotConsent(model_->core().prefs(), agent());
+    return session_ && !session_->isRunning() && model_ &&
+           hasSnapshotConsent(coreState(*model_).prefs(), agent());
 }
 
 QString ChatPaneModel::agentLabel() const { return model_ ? chatAgentLabel(hub(), agent()) : QString(); }
@@ -316,7 +328,7 @@ void ChatPaneModel::setChoosingAgent(bool open) {
 std::vector<ChatPickerRow> ChatPaneModel::pickerRowValues() const {
     std::vector<ChatPickerRow> rows;
     if (!model_) return rows;
-    for (const ChatAgent offered : offeredChatAgents(hub(), model_->core().prefs()))
+    for (const ChatAgent offered : offeredChatAgents(hub(), coreState(*model_).prefs()))
         rows.push_back(pickerRow(offered, chatAgentReadiness(hub(), offered), agent()));
     return rows;
 }
@@ -418,7 +430,8 @@ void ChatPaneModel::scrolled(double offset, double container, double content) {
 void ChatPaneModel::setComposing(bool composing) {
     composing_ = composing;
     if (composing) focusOnShow_ = false;
-    if (model_ && model_->list().typingInList() != composing) model_->list().setTypingInList(composing);
+    if (model_ && listState(*model_).typingInList() != composing)
+        listState(*model_).setTypingInList(composing);
 }
 
 bool ChatPaneModel::takeFocusBack(bool otherControlFocused) {
@@ -450,7 +463,7 @@ void ChatPaneModel::askOther() {
 
 void ChatPaneModel::openSettings() {
     if (!model_) return;
-    model_->list().setSettingsTab(QStringLiteral("agents"));
+    listState(*model_).setSettingsTab(QStringLiteral("agents"));
     if (place_.openSettings) place_.openSettings();
 }
 
@@ -462,7 +475,7 @@ void ChatPaneModel::openChip(const QString& key) {
             const bool opened = co_await std::move(opening);
             if (!self || !self->model_ || opened || self->transcript_->chipCopied(key)) co_return;
             self->transcript_->setChipCopied(key, true);
-            self->model_->env().clock->callAfter(2, self, [self, key] {
+            envOf(*self->model_).clock->callAfter(2, self, [self, key] {
                 if (self) self->transcript_->setChipCopied(key, false);
             });
         }(self, hub().openItem(key), key),

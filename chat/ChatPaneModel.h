@@ -18,6 +18,7 @@
 #include "chat/ChatThread.h"
 #include "chat/ChatTranscript.h"
 #include "foundation/Timestamp.h"
+#include "model/ModelParts.h"
 #include "model/records/Person.h"
 
 #include <QObject>
@@ -251,7 +252,7 @@ class ChatPaneModel : public QObject {
     std::optional<ChatAgent> otherReady() const;
     Timestamp now() const;
 
-    QPointer<AppModel> model_;
+    ModelPointer model_;
     ChatScope scope_;
     Presentation presentation_;
     double compactHeight_ = 320;

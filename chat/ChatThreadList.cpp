@@ -5,10 +5,13 @@
 #include "chat/ChatLibrary.h"
 #include "chat/CitedItems.h"
 #include "context/ChatFiles.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
 #include "foundation/ZonedDateText.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/ListState.h"
+#include "model/ModelParts.h"
 #include "platform/Clipboard.h"
 #include "platform/LinkOpener.h"
 
@@ -20,7 +23,12 @@
 #include <QLocale>
 #include <QPointer>
 #include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
 #include <sys/stat.h>
+#include <vector>
 
 namespace brx::chat {
 
@@ -67,20 +75,22 @@ static QCoro::Task<bool> notOpened() { co_return false; }
 
 std::shared_ptr<ChatHub> makeChatHub(AppModel& model) {
     std::shared_ptr<ChatHub> hub =
-        makeChatHubIn(model.env().folder, [clock = model.env().clock] { return clock->now(); });
-    hub->itemTitle = [weak = QPointer<AppModel>(&model)](const QString& key) -> QCoro::Task<std::optional<QString>> {
+        makeChatHubIn(envOf(model).folder, [clock = envOf(model).clock] { return clock->now(); });
+    hub->itemTitle = [weak =
+                          ModelPointer(&model)](const QString& key) -> QCoro::Task<std::optional<QString>> {
         if (!weak) return noTitle();
         return chatItemTitle(*weak, key);
     };
-    hub->openItem = [weak = QPointer<AppModel>(&model)](const QString& key) -> QCoro::Task<bool> {
+    hub->openItem = [weak = ModelPointer(&model)](const QString& key) -> QCoro::Task<bool> {
         if (!weak) return notOpened();
         return openChatItem(*weak, key);
     };
-    hub->makeSession = [weak = QPointer<AppModel>(&model)](const ChatThread& thread) -> std::shared_ptr<ChatSessionHandle> {
+    hub->makeSession =
+        [weak = ModelPointer(&model)](const ChatThread& thread) -> std::shared_ptr<ChatSessionHandle> {
         if (!weak) return nullptr;
         return makeChatSession(*weak, thread);
     };
-    hub->startNewChat = [weak = QPointer<AppModel>(&model)](const ChatScope& scope) {
+    hub->startNewChat = [weak = ModelPointer(&model)](const ChatScope& scope) {
         if (weak) startNewChat(*weak, scope);
     };
     hub->openLink = [](const QString& url) { return openOutsideLink(Url{url}); };
@@ -105,14 +115,16 @@ void deleteAllChats(ChatHub& hub, const std::optional<QString>& folder) {
     hub.bumpGeneration();
 }
 
-void deleteAllChats(AppModel& model) { deleteAllChats(model.agents().chats(), model.env().folder); }
+void deleteAllChats(AppModel& model) {
+    deleteAllChats(agentsState(model).chats(), envOf(model).folder);
+}
 
 void clearChats(AppModel& model) {
-    ChatHub& hub = model.agents().chats();
+    ChatHub& hub = agentsState(model).chats();
     hub.closePlaces();
-    if (const auto& page = model.list().bookTurnedTo(); page && page->kind == Book::Page::Kind::chat)
-        model.list().setBookTurnedTo(std::nullopt);
-    const std::optional<QString>& folder = model.env().folder;
+    if (const auto& page = listState(model).bookTurnedTo(); page && page->kind == Book::Page::Kind::chat)
+        listState(model).setBookTurnedTo(std::nullopt);
+    const std::optional<QString>& folder = envOf(model).folder;
     const bool stored = folder && QFileInfo::exists(QDir(*folder).filePath(QStringLiteral("chats.json")));
     if (!stored && hub.library().threads().empty() && hub.sessions.empty() && hub.liveSessions().empty()) return;
     deleteAllChats(hub, folder);

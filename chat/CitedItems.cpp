@@ -75,34 +75,46 @@ std::optional<QString> ChatItemKey::linkFromRef(QStringView ref) {
 #include "context/ContextLayer.h"
 #include "context/ContextStore.h"
 #include "data/Focus.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
 #include "meetings/OpenMeeting.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/EmailAddress.h"
-#include "model/Loop.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
 #include "model/LoopAsk.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
+#include "model/records/Meeting.h"
 #include "model/records/Moment.h"
+#include "model/records/PeopleBook.h"
 #include "model/records/ProductHome.h"
 
 #include <QPointer>
 #include <algorithm>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::chat {
 
 namespace {
 
 const Meeting* calendarMeeting(const AppModel& model, const QString& id) {
-    for (const std::vector<Meeting>* list : {&model.core().meetings(), &model.day().weekMeetings()})
+    for (const std::vector<Meeting>* list : {&coreState(model).meetings(), &dayState(model).weekMeetings()})
         for (const Meeting& meeting : *list)
             if (meeting.id == id) return &meeting;
     return nullptr;
 }
 
 std::optional<Loop> loopWithID(const AppModel& model, const QString& id) {
-    for (const Loop& loop : model.core().loops())
+    for (const Loop& loop : coreState(model).loops())
         if (loop.id == id) return loop;
     return std::nullopt;
 }
@@ -113,9 +125,9 @@ std::optional<Loop> loopWithID(const AppModel& model, const QString& id) {
 // and every card in the other looks, goes to the app's item opener.
 void showCitedLoop(AppModel& model, const QString& id) {
     if (list::usesGlassSea(model)) {
-        const std::vector<Loop> shown = model.listLoops();
+        const std::vector<Loop> shown = listLoops(model);
         if (std::ranges::any_of(shown, [&](const Loop& loop) { return loop.id == id; })) {
-            ListState& state = model.list();
+            ListState& state = listState(model);
             if (state.productHome() != ProductHome::today) state.setProductHome(ProductHome::today);
             state.setPaletteOpen(false);
             state.setHistoryOpen(false);
@@ -126,12 +138,12 @@ void showCitedLoop(AppModel& model, const QString& id) {
             return;
         }
     }
-    model.showItemFromSimpleLook(id);
+    showItemFromSimpleLook(model, id);
 }
 
 // The context store's hit for the whole key; none without a store.
 QCoro::Task<std::optional<ContextHit>> contextHit(AppModel& model, QString key) {
-    const std::shared_ptr<ContextLayer> layer = model.agents().contextLayer;
+    const std::shared_ptr<ContextLayer> layer = agentsState(model).contextLayer;
     if (!layer || !layer->store) co_return std::nullopt;
     std::shared_ptr<ContextStore> store = layer->store;
     QCoro::Task<std::optional<ContextHit>> asking = store->hit(std::move(key));
@@ -142,8 +154,8 @@ QCoro::Task<std::optional<ContextHit>> contextHit(AppModel& model, QString key) 
 
 std::optional<Loop> chatLoopForMailKey(const AppModel& model, const ChatItemKey& key) {
     if (key.source != ChatItemKey::Source::email || key.id.isEmpty()) return std::nullopt;
-    const Timestamp now = model.core().exactNow;
-    for (const Loop& loop : model.core().loops()) {
+    const Timestamp now = coreState(model).exactNow;
+    for (const Loop& loop : coreState(model).loops()) {
         if (!loop.gmail || loop.gmail->threadId != key.id || loop.status != LoopStatus::open) continue;
         if (loop.snoozedUntil && *loop.snoozedUntil > now) continue;
         if (key.account && loop.gmail->account && key.account->toLower() != loop.gmail->account->toLower()) continue;
@@ -160,7 +172,7 @@ QString chatLoopTitle(const Loop& loop) {
 }
 
 QCoro::Task<std::optional<QString>> chatItemTitle(AppModel& model, QString key) {
-    QPointer<AppModel> alive(&model);
+    ModelPointer alive(&model);
     const ChatItemKey parsed = ChatItemKey::parse(key);
     using S = ChatItemKey::Source;
     if (parsed.source == S::email)
@@ -184,11 +196,11 @@ QCoro::Task<std::optional<QString>> chatItemTitle(AppModel& model, QString key) 
 }
 
 QCoro::Task<bool> openChatItem(AppModel& model, QString key) {
-    QPointer<AppModel> alive(&model);
+    ModelPointer alive(&model);
     const ChatItemKey parsed = ChatItemKey::parse(key);
     using S = ChatItemKey::Source;
     const auto openLink = [&model](const QString& url) {
-        const auto& open = model.agents().chats().openLink;
+        const auto& open = agentsState(model).chats().openLink;
         return open && open(url);
     };
     switch (parsed.source.value_or(S::slack)) {
@@ -230,7 +242,7 @@ QCoro::Task<bool> openChatItem(AppModel& model, QString key) {
     if (hit)
         if (const std::optional<QString> link = ChatItemKey::linkFromRef(hit->ref); link && openLink(*link))
             co_return true;
-    if (const auto& copy = alive->agents().chats().copy) copy(key);
+    if (const auto& copy = agentsState(*alive).chats().copy) copy(key);
     co_return false;
 }
 

@@ -7,25 +7,31 @@
 #include "connectors/RecipeConnectors.h"
 #include "connectors/RemindersConnector.h"
 #include "data/DataSharing.h"
+#include "foundation/Codec.h"
 #include "foundation/JSONValue.h"
 #include "foundation/JsonWriter.h"
 #include "foundation/Keychain.h"
 #include "foundation/Text.h"
+#include "foundation/Timestamp.h"
 #include "google/DriveSearch.h"
 #include "google/GoogleConnect.h"
-#include "model/AppModel.h"
 #include "model/AppWiring.h"
 #include "model/CoreState.h"
 #include "model/FieldIds.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/ModelSecrets.h"
 #include "model/Problems.h"
 #include "model/SourcesState.h"
+#include "model/SourcesTypes.h"
 #include "model/SyncState.h"
 #include "model/records/BrenvixSession.h"
+#include "service/ApplyManagedSettings.h"
 #include "service/BrenvixServer.h"
 #include "service/CrossMacSync.h"
 #include "service/ServiceSession.h"
 #include "service/SlackWorkspaceLabel.h"
-#include "service/ApplyManagedSettings.h"
 #include "state/ManagedSettings.h"
 #include "trackers/GitHubConnect.h"
 #include "trackers/LinearSync.h"
@@ -33,6 +39,10 @@
 #include <QCryptographicHash>
 #include <QPointer>
 #include <algorithm>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -40,7 +50,7 @@ bool connectors::mayReadGoogle(const AppModel& model) {
     if (!service::sharesListWithService(model))
         return true;
     std::optional<QString> first;
-    for (const GoogleAccount& account : model.sources().googleAccounts()) {
+    for (const GoogleAccount& account : sourcesState(model).googleAccounts()) {
         if (!account.email)
             continue;
         const QString address = lowercased(*account.email);
@@ -55,7 +65,7 @@ bool connectors::mayReadGoogle(const AppModel& model) {
 // while a request is out). No vault body or secret is ever logged.
 
 bool connectors::connectionsKeptInAccount(const AppModel& model) {
-    const Preferences& prefs = model.core().prefs();
+    const Preferences& prefs = coreState(model).prefs();
     return prefs.keepsConnections && data::dataSharingAgreed(model) && prefs.dataSharingVersion.value_or(0) >= 3 &&
            !prefs.demoMode && BrenvixSession::Renewal::loadStored(model).has_value();
 }
@@ -114,8 +124,7 @@ bool holds(const TextList& list, const QString& key) {
 
 // Saves `value` under `name` unless the stored one is the same.
 void saveIfChanged(AppModel& model, const QString& value, QLatin1StringView name) {
-    if (model.secret(name) != value)
-        model.saveSecret(value, name);
+    if (secret(model, name) != value) saveSecret(model, value, name);
 }
 
 } // namespace
@@ -125,11 +134,10 @@ connectors::localConnectionCredentials(AppModel& model) {
     using Unread = std::optional<std::vector<ConnectionCredential>>;
     for (const QLatin1StringView name : {Keychain::slackUserToken, Keychain::slackAppToken, Keychain::githubToken,
                                          Keychain::linearApiKey, Keychain::cursorApiKey})
-        if (model.secretUnavailable(name))
-            co_return Unread();
+        if (secretUnavailable(model, name)) co_return Unread();
 
     std::vector<ConnectionCredential> credentials;
-    for (const GoogleAccount& account : model.sources().googleAccounts()) {
+    for (const GoogleAccount& account : sourcesState(model).googleAccounts()) {
         if (!account.email || !account.auth)
             continue;
         if (account.auth->tokenState() == GoogleAuth::TokenState::unknown)
@@ -143,9 +151,10 @@ connectors::localConnectionCredentials(AppModel& model) {
                                credentialText({{QStringLiteral("clientId"), JSONValue::string(account.auth->clientID)},
                                                {QStringLiteral("refreshToken"), JSONValue::string(refresh)}})});
     }
-    const std::optional<QString> userToken = model.secret(Keychain::slackUserToken);
-    const std::optional<QString> appToken = model.secret(Keychain::slackAppToken);
-    if (const std::optional<SlackIdentity>& identity = model.sources().slackIdentity; identity && userToken && appToken)
+    const std::optional<QString> userToken = secret(model, Keychain::slackUserToken);
+    const std::optional<QString> appToken = secret(model, Keychain::slackAppToken);
+    if (const std::optional<SlackIdentity>& identity = sourcesState(model).slackIdentity;
+        identity && userToken && appToken)
         credentials.push_back({QStringLiteral("slack"), identity->teamId + u':' + identity->userId,
                                slackWorkspaceLabel(identity->workspaceURL),
                                credentialText({{QStringLiteral("appToken"), JSONValue::string(*appToken)},
@@ -159,7 +168,7 @@ connectors::localConnectionCredentials(AppModel& model) {
                  {Keychain::linearApiKey, "linear", "Linear", "key"},
                  {Keychain::cursorApiKey, "cursor", "Cursor", "key"}};
     for (const auto& k : keyed)
-        if (const std::optional<QString> value = model.secret(k.secret))
+        if (const std::optional<QString> value = secret(model, k.secret))
             credentials.push_back({QString::fromLatin1(k.provider), QString::fromLatin1(k.provider),
                                    QString::fromLatin1(k.label),
                                    credentialText({{QString::fromLatin1(k.member), JSONValue::string(*value)}})});
@@ -185,11 +194,11 @@ QCoro::Task<bool> connectors::applyVaultCredential(AppModel& model, ConnectionCr
         tokens.refreshToken = refresh;
         tokens.expiry = kDistantPast;
         const QString address = credential.externalId.toLower();
-        const std::vector<GoogleAccount>& accounts = model.sources().googleAccounts();
+        const std::vector<GoogleAccount>& accounts = sourcesState(model).googleAccounts();
         const auto held = std::ranges::find_if(accounts, [&](const GoogleAccount& a) {
             return a.email && a.email->toLower() == address && a.auth;
         });
-        QPointer<AppModel> self(&model);
+        ModelPointer self(&model);
         if (held != accounts.end()) {
             held->auth->store(std::move(tokens));
         } else {
@@ -201,7 +210,7 @@ QCoro::Task<bool> connectors::applyVaultCredential(AppModel& model, ConnectionCr
             if (!self)
                 co_return false;
         }
-        self->recordHealth(ErrorSource::google(address), kDistantFuture);
+        recordHealth(*self, ErrorSource::google(address), kDistantFuture);
         co_return true;
     }
     if (provider == u"slack") {
@@ -209,11 +218,12 @@ QCoro::Task<bool> connectors::applyVaultCredential(AppModel& model, ConnectionCr
         const QString app = memberOf(members, "appToken");
         if (user.isEmpty() || app.isEmpty())
             co_return false;
-        if (const std::optional<SlackIdentity>& identity = model.sources().slackIdentity) {
+        if (const std::optional<SlackIdentity>& identity = sourcesState(model).slackIdentity) {
             if (identity->teamId + u':' + identity->userId != credential.externalId)
                 co_return false;
-        } else if (const std::optional<QString> stored = model.secret(Keychain::slackUserToken);
-                   stored && *stored != user && model.core().prefs().slackWorkspace != credential.externalId) {
+        } else if (const std::optional<QString> stored = secret(model, Keychain::slackUserToken);
+                   stored && *stored != user &&
+                   coreState(model).prefs().slackWorkspace != credential.externalId) {
             co_return false;
         }
         saveIfChanged(model, app, Keychain::slackAppToken);
@@ -240,9 +250,9 @@ QCoro::Task<void> connectors::dropVaultConnection(AppModel& model, QString provi
             co_await drop(model, externalId.toLower());
     } else if (provider == u"slack") {
         // Without a version the cleared token queues no deletion of it.
-        model.sync().connectionSync.versions.erase(connectionKey(provider, externalId));
-        model.saveSecret(QString(), Keychain::slackAppToken);
-        model.saveSecret(QString(), Keychain::slackUserToken);
+        syncState(model).connectionSync.versions.erase(connectionKey(provider, externalId));
+        saveSecret(model, QString(), Keychain::slackAppToken);
+        saveSecret(model, QString(), Keychain::slackUserToken);
     } else if (provider == u"github") {
         trackers::disconnectGitHub(model, false);
     } else if (provider == u"linear") {
@@ -259,34 +269,34 @@ QString connectors::connectionKeptNote(const AppModel& model, bool both) {
 }
 
 QCoro::Task<void> connectors::syncConnections(AppModel& model, bool force) {
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     co_await shell::forgetConnectionsIfManaged(model);
     if (!self)
         co_return;
-    if (!self->core().prefs().keepsConnections && self->sync().connectionSync != ConnectionSyncState{}) {
-        self->sync().connectionSync = ConnectionSyncState{};
-        self->scheduleSave();
+    if (!coreState(*self).prefs().keepsConnections &&
+        syncState(*self).connectionSync != ConnectionSyncState{}) {
+        syncState(*self).connectionSync = ConnectionSyncState{};
+        scheduleSave(*self);
     }
     if (!connectionsKeptInAccount(*self))
         co_return;
-    const Timestamp now = self->core().exactNow;
-    if (const std::optional<Timestamp> last = self->sync().connectionsSyncedAt;
+    const Timestamp now = coreState(*self).exactNow;
+    if (const std::optional<Timestamp> last = syncState(*self).connectionsSyncedAt;
         !force && last && now - *last < kConnectionSyncEvery)
         co_return;
     // Stamped before the first request: an unforced call meanwhile returns.
-    self->sync().connectionsSyncedAt = now;
-    const BrenvixServer server = self->sources().brenvixServer;
+    syncState(*self).connectionsSyncedAt = now;
+    const BrenvixServer server = sourcesState(*self).brenvixServer;
     const QString token = service::storedSessionToken(*self);
     // What the pass changed is saved however it ends.
     const auto ended = [&self] {
-        if (self)
-            self->scheduleSave();
+        if (self) scheduleSave(*self);
     };
 
     // Deletions. A key stays queued until a listing shows its entry gone, so
     // a deletion the service took for another entry is sent again.
     TextSet deleted;
-    const TextList removals = self->sync().connectionSync.removals;
+    const TextList removals = syncState(*self).connectionSync.removals;
     for (const QString& key : removals) {
         const qsizetype bar = key.indexOf(u'|');
         const QString provider = bar < 0 ? QString() : key.left(bar);
@@ -311,8 +321,8 @@ QCoro::Task<void> connectors::syncConnections(AppModel& model, bool force) {
     for (const ConnectionCredential& credential : *local) {
         const QString key = connectionKey(credential.provider, credential.externalId);
         const QString fingerprint = credentialFingerprint(credential.credential);
-        if (const auto kept = self->sync().connectionSync.kept.find(key);
-            kept != self->sync().connectionSync.kept.end() && kept->second == fingerprint)
+        if (const auto kept = syncState(*self).connectionSync.kept.find(key);
+            kept != syncState(*self).connectionSync.kept.end() && kept->second == fingerprint)
             continue;
         const BrenvixServer::Result<qint64> version =
             co_await server.storeCredential(service::serviceHttp(*self), credential, token);
@@ -320,7 +330,7 @@ QCoro::Task<void> connectors::syncConnections(AppModel& model, bool force) {
             co_return;
         if (!version)
             co_return ended();
-        ConnectionSyncState& state = self->sync().connectionSync;
+        ConnectionSyncState& state = syncState(*self).connectionSync;
         state.versions[key] = *version;
         // Removed while it was sent: kept no longer, its deletion is queued.
         if (!holds(state.removals, key))
@@ -349,7 +359,7 @@ QCoro::Task<void> connectors::syncConnections(AppModel& model, bool force) {
         if (!isPulled(entry.provider))
             continue;
         // Read afresh: a removal may have come in during any request.
-        ConnectionSyncState& state = self->sync().connectionSync;
+        ConnectionSyncState& state = syncState(*self).connectionSync;
         if (entry.deleted) {
             if (holds(state.removals, key)) {
                 removeAll(state.removals, key);
@@ -360,8 +370,8 @@ QCoro::Task<void> connectors::syncConnections(AppModel& model, bool force) {
                 if (!self)
                     co_return;
             }
-            self->sync().connectionSync.versions[key] = entry.version;
-            self->sync().connectionSync.kept.erase(key);
+            syncState(*self).connectionSync.versions[key] = entry.version;
+            syncState(*self).connectionSync.kept.erase(key);
             continue;
         }
         // Removed here and not deleted there yet: never taken back.
@@ -375,20 +385,17 @@ QCoro::Task<void> connectors::syncConnections(AppModel& model, bool force) {
             co_return;
         if (!fetched)
             co_return ended();
-        if (holds(self->sync().connectionSync.removals, key))
-            continue;
+        if (holds(syncState(*self).connectionSync.removals, key)) continue;
         const bool applied = co_await applyVaultCredential(*self, *fetched);
         if (!self)
             co_return;
-        if (applied)
-            self->sync().connectionSync.kept[key] = credentialFingerprint(fetched->credential);
-        self->sync().connectionSync.versions[key] = entry.version;
+        if (applied) syncState(*self).connectionSync.kept[key] = credentialFingerprint(fetched->credential);
+        syncState(*self).connectionSync.versions[key] = entry.version;
     }
     // A deletion sent in this pass whose entry the vault no longer lists at
     // all has nothing left to come back from.
     for (const QString& key : deleted)
-        if (!listedKeys.contains(key))
-            removeAll(self->sync().connectionSync.removals, key);
+        if (!listedKeys.contains(key)) removeAll(syncState(*self).connectionSync.removals, key);
     ended();
 }
 
@@ -398,15 +405,14 @@ QCoro::Task<void> connectors::syncConnections(AppModel& model, bool force) {
 // The Drive accounts are brought up to date whatever follows.
 QCoro::Task<void> connectors::readConnectors(AppModel& model) {
     google::refreshDriveAccounts(model);
-    if (model.core().prefs().demoMode || !data::dataSharingAgreed(model) || !mayReadGoogle(model))
+    if (coreState(model).prefs().demoMode || !data::dataSharingAgreed(model) || !mayReadGoogle(model))
         co_return;
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     for (const ConnectorRecipe& recipe : ConnectorRecipe::all()) {
-        if (!self->sources().connectedConnectors().contains(recipe.id))
-            continue;
-        const TextMap<Timestamp>& readAt = self->sources().connectorsReadAt;
+        if (!sourcesState(*self).connectedConnectors().contains(recipe.id)) continue;
+        const TextMap<Timestamp>& readAt = sourcesState(*self).connectorsReadAt;
         if (const auto it = readAt.find(recipe.id);
-            it != readAt.end() && self->core().exactNow - it->second < kConnectorReadEvery)
+            it != readAt.end() && coreState(*self).exactNow - it->second < kConnectorReadEvery)
             continue;
         QCoro::Task<> reading = readConnector(*self, recipe);
         co_await std::move(reading);

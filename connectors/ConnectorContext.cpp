@@ -5,13 +5,18 @@
 #include "data/DataSharing.h"
 #include "google/DriveClient.h"
 #include "google/DriveSearch.h"
-#include "model/AppModel.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
+#include "model/SourcesTypes.h"
 #include "model/records/DriveFile.h"
 #include "model/records/FirstName.h"
 
 #include <QPointer>
 #include <QStringList>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -30,8 +35,7 @@ QCoro::Task<std::optional<QString>> nothing() { co_return std::nullopt; }
 
 QCoro::Task<std::optional<QString>> connectors::driveFilesSharedWith(AppModel& model,
                                                                      std::optional<QString> address) {
-    if (!address || model.sources().driveAccounts().empty())
-        co_return std::nullopt;
+    if (!address || sourcesState(model).driveAccounts().empty()) co_return std::nullopt;
     QCoro::Task<std::vector<DriveFile>> finding =
         google::findDriveFiles(model, DriveClient::sharedWithQuery(address->toLower()), kMostSharedFiles);
     const std::vector<DriveFile> files = co_await std::move(finding);
@@ -48,14 +52,14 @@ QCoro::Task<std::optional<QString>> connectors::connectorContext(AppModel& model
     if (first.size() < 2 || !data::dataSharingAgreed(model) || card.isDemo)
         co_return std::nullopt;
     const QString key = personKey(card);
-    if (const auto kept = model.sources().connectorContextCache.find(key);
-        kept != model.sources().connectorContextCache.end() &&
-        model.core().exactNow - kept->second.at < kConnectorContextSeconds)
+    if (const auto kept = sourcesState(model).connectorContextCache.find(key);
+        kept != sourcesState(model).connectorContextCache.end() &&
+        coreState(model).exactNow - kept->second.at < kConnectorContextSeconds)
         co_return kept->second.text;
 
     // The three asks run side by side (each starts at once) and are
     // awaited in turn.
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     QCoro::Task<std::vector<QString>> todos = searchRecipeConnectors(model, first);
     QCoro::Task<std::optional<QString>> drive = driveFilesSharedWith(model, card.counterpartEmail);
     QCoro::Task<std::optional<QString>> apps =
@@ -75,7 +79,8 @@ QCoro::Task<std::optional<QString>> connectors::connectorContext(AppModel& model
         blocks.append(text);
     const std::optional<QString> text =
         blocks.isEmpty() ? std::nullopt : std::optional<QString>(blocks.join(u'\n'));
-    self->sources().connectorContextCache.insert_or_assign(key, ConnectorContext{self->core().exactNow, text});
+    sourcesState(*self).connectorContextCache.insert_or_assign(
+        key, ConnectorContext{coreState(*self).exactNow, text});
     co_return text;
 }
 

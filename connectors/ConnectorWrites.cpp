@@ -4,15 +4,22 @@
 #include "connectors/Recipe.h"
 #include "connectors/RecipeConnectors.h"
 #include "connectors/RemindersConnector.h"
+#include "foundation/APIError.h"
 #include "foundation/TaskHandle.h"
-#include "model/AppModel.h"
+#include "model/AgentRefs.h"
 #include "model/ModelLoopChanges.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
 #include "model/Problems.h"
 #include "model/SourcesState.h"
 #include "model/TickGate.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx {
 
@@ -22,7 +29,7 @@ Q_LOGGING_CATEGORY(lcConnectorWrites, "brenvix.connectors")
 
 // One write in the item's chain: it waits for the write before it, then
 // performs its own and hands the outcome to everyone waiting on `mine`.
-QCoro::Task<> runInTurn(QPointer<AppModel> model, std::optional<TaskHandleOf<bool>> previous,
+QCoro::Task<> runInTurn(ModelPointer model, std::optional<TaskHandleOf<bool>> previous,
                         TaskHandleOf<bool> mine, ConnectorRef item, bool reopen) {
     if (previous)
         co_await previous->finished();
@@ -38,20 +45,20 @@ QCoro::Task<> runInTurn(QPointer<AppModel> model, std::optional<TaskHandleOf<boo
 
 QCoro::Task<bool> connectors::writeConnectorItem(AppModel& model, ConnectorRef item, bool reopen) {
     const QString key = item.id + u':' + item.item;
-    TextMap<TaskHandleOf<bool>>& writes = model.sources().connectorWrites;
+    TextMap<TaskHandleOf<bool>>& writes = sourcesState(model).connectorWrites;
     std::optional<TaskHandleOf<bool>> previous;
     if (const auto it = writes.find(key); it != writes.end())
         previous = it->second;
     TaskHandleOf<bool> mine;
     writes[key] = mine;
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     handOff(runInTurn(self, std::move(previous), mine, std::move(item), reopen),
             reopen ? "connector item put back" : "connector item checked off");
     co_await mine.finished();
     const bool written = mine.result().value_or(false);
     if (!self)
         co_return written;
-    TextMap<TaskHandleOf<bool>>& now = self->sources().connectorWrites;
+    TextMap<TaskHandleOf<bool>>& now = sourcesState(*self).connectorWrites;
     // A newer write of the item that came meanwhile keeps its place.
     if (const auto it = now.find(key); it != now.end() && it->second == mine)
         now.erase(it);
@@ -66,8 +73,7 @@ QCoro::Task<bool> connectors::performConnectorWrite(AppModel& model, ConnectorRe
         co_return co_await std::move(writing);
     }
     const ConnectorRecipe* recipe = ConnectorRecipe::withId(item.id);
-    if (!recipe || !model.sources().connectedConnectors().contains(recipe->id))
-        co_return false;
+    if (!recipe || !sourcesState(model).connectedConnectors().contains(recipe->id)) co_return false;
     const std::optional<QString>& tool = reopen ? recipe->reopen : recipe->complete;
     if (!tool)
         co_return false;
@@ -75,8 +81,8 @@ QCoro::Task<bool> connectors::performConnectorWrite(AppModel& model, ConnectorRe
     // The card's state that stands for this write (done and not confirmed,
     // or back and not completed) is on disk before the request leaves, so a
     // restart in between still knows the item may have changed.
-    model.saveIfScheduled();
-    QPointer<AppModel> self(&model);
+    saveIfScheduled(model);
+    ModelPointer self(&model);
     QCoro::Task<MCPClient::ToolAnswer> calling = client->callTool(*tool, recipe->writeArguments(item.item));
     const MCPClient::ToolAnswer answer = co_await std::move(calling);
     if (!self)
@@ -89,14 +95,15 @@ QCoro::Task<bool> connectors::performConnectorWrite(AppModel& model, ConnectorRe
         if (answerNeverCame(answer.error())) {
             qCInfo(lcConnectorWrites).noquote()
                 << recipe->name << "may have taken a write whose answer never came; its list is read next";
-            self->sources().connectorsReadAt.erase(recipe->id);
+            sourcesState(*self).connectorsReadAt.erase(recipe->id);
             co_return false;
         }
-        self->recordProblem(problem + describe(answer.error()), source);
+        recordProblem(*self, problem + describe(answer.error()), source);
         co_return false;
     }
     if (answer->isError) {
-        self->recordProblem(problem + APIError::of(APIError::Kind::badResponse, answer->text).description(), source);
+        recordProblem(*self, problem + APIError::of(APIError::Kind::badResponse, answer->text).description(),
+                      source);
         co_return false;
     }
     co_return true;

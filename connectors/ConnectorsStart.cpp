@@ -8,12 +8,16 @@
 #include "connectors/RemindersConnector.h"
 #include "data/DataSharing.h"
 #include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "google/DriveSearch.h"
-#include "model/AppModel.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "model/TickGate.h"
 
 #include <QPointer>
+#include <memory>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -29,8 +33,8 @@ QCoro::Task<> connectors::startConnectors(AppModel& model) {
             connected.insert(recipe.id);
     }
     setConnectorRecipeNames(std::move(names));
-    model.sources().setConnectedConnectors(std::move(connected));
-    QPointer<AppModel> self(&model);
+    sourcesState(model).setConnectedConnectors(std::move(connected));
+    ModelPointer self(&model);
     QCoro::Task<> refreshing = refreshRemindersConnected(model);
     co_await std::move(refreshing);
     if (!self)

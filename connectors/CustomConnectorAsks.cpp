@@ -2,16 +2,22 @@
 
 #include "connectors/CustomConnectors.h"
 #include "data/DataSharing.h"
+#include "foundation/Clock.h"
 #include "foundation/TaskGroup.h"
 #include "foundation/Text.h"
 #include "foundation/TextCharacters.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
 #include "model/Problems.h"
 
 #include <QJsonObject>
 #include <QPointer>
 #include <algorithm>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -59,17 +65,17 @@ QCoro::Task<std::optional<QString>> connectors::askCustomConnectors(AppModel& mo
     std::vector<QCoro::Task<Asked>> asks;
     // A copy: an ask starts at once, and what it does at once may change the
     // list (the app removed while it is asked).
-    const std::vector<CustomConnector> apps = model.core().prefs().customConnectors;
+    const std::vector<CustomConnector> apps = coreState(model).prefs().customConnectors;
     for (const CustomConnector& app : apps) {
         if (!app.tool || !app.parameter)
             continue;
         asks.push_back(askAt(asked.size(), customClient(model, app), *app.tool, *app.parameter, query,
-                             *model.env().clock));
+                             *envOf(model).clock));
         asked.push_back(app);
     }
     if (asks.empty())
         co_return std::nullopt;
-    const QPointer<AppModel> alive(&model);
+    const ModelPointer alive(&model);
     QCoro::Task<std::vector<Asked>> gathering = inFinishingOrder(std::move(asks));
     std::vector<Asked> answers = co_await std::move(gathering);
     if (!alive)
@@ -79,17 +85,17 @@ QCoro::Task<std::optional<QString>> connectors::askCustomConnectors(AppModel& mo
     for (const Asked& one : answers) {
         const CustomConnector& app = asked[one.position];
         // Removed while it was asked: its answer counts for nothing.
-        const std::vector<CustomConnector>& now = model.core().prefs().customConnectors;
+        const std::vector<CustomConnector>& now = coreState(model).prefs().customConnectors;
         if (std::ranges::none_of(now, [&](const CustomConnector& c) { return c.id == app.id; }))
             continue;
         if (!one.answer)
             continue;
         const ErrorSource source = ErrorSource::connector(app.id);
         if (!*one.answer) {
-            model.recordProblem(app.name + u": "_s + describe(one.answer->error()), source);
+            recordProblem(model, app.name + u": "_s + describe(one.answer->error()), source);
             continue;
         }
-        model.recordHealth(source, kDistantFuture);
+        recordHealth(model, source, kDistantFuture);
         const QString text = trimmedText((*one.answer)->text);
         if (!(*one.answer)->isError && !text.isEmpty())
             paragraphs.append(u"From "_s + app.name + u": "_s + cutText(text, kAnswerCharacters));

@@ -4,17 +4,28 @@
 #include "connectors/MCPClient.h"
 #include "connectors/SearchToolChoice.h"
 #include "data/DataSharing.h"
+#include "foundation/APIError.h"
+#include "foundation/Clock.h"
+#include "foundation/HttpClient.h"
 #include "foundation/Keychain.h"
 #include "foundation/TaskGroup.h"
-#include "model/AppModel.h"
+#include "foundation/Url.h"
 #include "model/CoreState.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
 #include "model/Problems.h"
 #include "model/SourcesState.h"
 
 #include <QPointer>
+#include <QUrl>
 #include <QUuid>
 #include <algorithm>
 #include <array>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -35,11 +46,13 @@ QCoro::Task<std::optional<MCPClient::ToolsAnswer>> toolsWithin(AppModel& model, 
                                                                double seconds) {
     // Named: GCC 12 can destroy a temporary of a co_await expression twice.
     QCoro::Task<std::optional<MCPClient::ToolsAnswer>> limited = withTimeLimit<MCPClient::ToolsAnswer>(
-        *model.env().clock, seconds, [client](CancelToken) { return toolsOf(client); });
+        *envOf(model).clock, seconds, [client](CancelToken) { return toolsOf(client); });
     co_return co_await std::move(limited);
 }
 
-HttpClient& httpOf(AppModel& model) { return model.env().http ? *model.env().http : HttpClient::shared(); }
+HttpClient& httpOf(AppModel& model) {
+    return envOf(model).http ? *envOf(model).http : HttpClient::shared();
+}
 
 } // namespace
 
@@ -57,18 +70,18 @@ QString connectors::suggestedConnectorName(const QUrl& server) {
 }
 
 std::shared_ptr<MCPClient> connectors::customClient(AppModel& model, const CustomConnector& app) {
-    std::shared_ptr<MCPClient>& client = model.sources().customClients[app.id];
+    std::shared_ptr<MCPClient>& client = sourcesState(model).customClients[app.id];
     if (!client) {
         HttpClient& http = httpOf(model);
-        auto auth = std::make_shared<MCPAuth>(app.server.text, app.name, Keychain::customConnectorItem(app.id), http,
-                                              *model.env().clock);
-        client = std::make_shared<MCPClient>(std::move(auth), http, *model.env().clock);
+        auto auth = std::make_shared<MCPAuth>(
+            app.server.text, app.name, Keychain::customConnectorItem(app.id), http, *envOf(model).clock);
+        client = std::make_shared<MCPClient>(std::move(auth), http, *envOf(model).clock);
     }
     return client;
 }
 
 void connectors::abandonCustomSignIn(AppModel& model, const QString& id) {
-    TextMap<std::shared_ptr<MCPClient>>& clients = model.sources().customClients;
+    TextMap<std::shared_ptr<MCPClient>>& clients = sourcesState(model).customClients;
     if (const auto it = clients.find(id); it != clients.end() && it->second && it->second->auth())
         it->second->auth()->signOut();
     Keychain::write(std::nullopt, Keychain::customConnectorItem(id));
@@ -84,7 +97,7 @@ QCoro::Task<connectors::MCPServerSignIn> connectors::signInToMCPServer(AppModel&
     app.name = found.name;
     app.server = Url(server.toString(QUrl::FullyEncoded));
     const std::shared_ptr<MCPClient> client = customClient(model, app);
-    const QPointer<AppModel> alive(&model);
+    const ModelPointer alive(&model);
     QCoro::Task<std::expected<void, RequestError>> signingIn =
         client->auth()->signIn(u"Brenvix can ask "_s + found.name + u" for context now. You can close this tab."_s);
     const auto signedIn = co_await std::move(signingIn);
@@ -93,7 +106,7 @@ QCoro::Task<connectors::MCPServerSignIn> connectors::signInToMCPServer(AppModel&
         co_return found;
     }
     if (!signedIn) {
-        model.sources().customClients.erase(found.id);
+        sourcesState(model).customClients.erase(found.id);
         found.failure = describe(signedIn.error());
         co_return found;
     }
@@ -120,32 +133,32 @@ QCoro::Task<connectors::MCPServerSignIn> connectors::signInToMCPServer(AppModel&
 }
 
 QCoro::Task<void> connectors::removeCustomConnector(AppModel& model, QString id) {
-    const std::vector<CustomConnector>& added = model.core().prefs().customConnectors;
+    const std::vector<CustomConnector>& added = coreState(model).prefs().customConnectors;
     if (std::none_of(added.begin(), added.end(), [&](const CustomConnector& app) { return app.id == id; }))
         co_return;
     // Its sign-in goes with it: the client's credentials are signed out and
     // its session forgotten, and the keyring item is deleted either way.
-    TextMap<std::shared_ptr<MCPClient>>& clients = model.sources().customClients;
+    TextMap<std::shared_ptr<MCPClient>>& clients = sourcesState(model).customClients;
     if (const auto it = clients.find(id); it != clients.end() && it->second && it->second->auth()) {
         it->second->auth()->signOut();
         it->second->resetSession();
     }
     Keychain::write(std::nullopt, Keychain::customConnectorItem(id));
     clients.erase(id);
-    model.core().mutatePrefs([&](Preferences& p) {
+    coreState(model).mutatePrefs([&](Preferences& p) {
         std::erase_if(p.customConnectors, [&](const CustomConnector& app) { return app.id == id; });
     });
-    model.savePrefs();
-    model.sources().connectorContextCache.clear();
-    model.recordHealth(ErrorSource::connector(id), kDistantFuture);
+    savePrefs(model);
+    sourcesState(model).connectorContextCache.clear();
+    recordHealth(model, ErrorSource::connector(id), kDistantFuture);
     co_return;
 }
 
 QCoro::Task<void> connectors::pickCustomConnectorTools(AppModel& model) {
     if (!data::dataSharingAgreed(model))
         co_return;
-    const QPointer<AppModel> alive(&model);
-    const std::vector<CustomConnector> apps = model.core().prefs().customConnectors;
+    const ModelPointer alive(&model);
+    const std::vector<CustomConnector> apps = coreState(model).prefs().customConnectors;
     for (const CustomConnector& app : apps) {
         if (app.picker == kSearchToolRulesVersion)
             continue;
@@ -157,12 +170,12 @@ QCoro::Task<void> connectors::pickCustomConnectorTools(AppModel& model) {
         if (!listed || !*listed)
             continue;
         // The user may have removed it meanwhile: nothing is written back.
-        const std::vector<CustomConnector>& now = model.core().prefs().customConnectors;
+        const std::vector<CustomConnector>& now = coreState(model).prefs().customConnectors;
         if (std::ranges::none_of(now, [&](const CustomConnector& c) { return c.id == app.id; }))
             continue;
         const auto choice = chooseSearchTool(**listed);
         const auto write = [&](auto change) {
-            model.core().mutatePrefs([&](Preferences& p) {
+            coreState(model).mutatePrefs([&](Preferences& p) {
                 for (CustomConnector& c : p.customConnectors)
                     if (c.id == app.id)
                         change(c);
@@ -171,9 +184,8 @@ QCoro::Task<void> connectors::pickCustomConnectorTools(AppModel& model) {
         write([&](CustomConnector& c) { c.tool = choice ? std::optional(choice->first) : std::nullopt; });
         write([&](CustomConnector& c) { c.parameter = choice ? std::optional(choice->second) : std::nullopt; });
         write([&](CustomConnector& c) { c.picker = kSearchToolRulesVersion; });
-        model.savePrefs();
-        if (!choice)
-            model.recordProblem(noSearchProblem(app.name), ErrorSource::connector(app.id));
+        savePrefs(model);
+        if (!choice) recordProblem(model, noSearchProblem(app.name), ErrorSource::connector(app.id));
     }
 }
 

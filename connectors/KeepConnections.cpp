@@ -1,28 +1,31 @@
 #include "connectors/KeepConnections.h"
 
 #include "connectors/ConnectionSync.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/SyncState.h"
 #include "model/records/BrenvixSession.h"
 #include "service/PendingAccountChanges.h"
 
 #include <QPointer>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx {
 
 QCoro::Task<void> connectors::setKeepsConnections(AppModel& model, bool keeps) {
-    model.core().mutatePrefs([&](Preferences& p) { p.keepsConnections = keeps; });
-    model.savePrefs();
-    model.sync().connectionSync = ConnectionSyncState{};
-    model.sync().connectionsSyncedAt = std::nullopt;
-    QPointer<AppModel> self(&model);
+    coreState(model).mutatePrefs([&](Preferences& p) { p.keepsConnections = keeps; });
+    savePrefs(model);
+    syncState(model).connectionSync = ConnectionSyncState{};
+    syncState(model).connectionsSyncedAt = std::nullopt;
+    ModelPointer self(&model);
     if (keeps) {
         co_await connectors::syncConnections(model, true);
     } else if (BrenvixSession::Renewal::loadStored(model)) {
         co_await service::eraseAccountVault(model);
     }
-    if (self) self->scheduleSave();
+    if (self) scheduleSave(*self);
 }
 
 } // namespace brx

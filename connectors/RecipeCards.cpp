@@ -2,22 +2,36 @@
 
 #include "connectors/ConnectorWrites.h"
 #include "data/MailAndClosing.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/Text.h"
 #include "foundation/TextCharacters.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
 #include "model/EmailAddress.h"
+#include "model/Loop.h"
 #include "model/ModelLoopChanges.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/PersonStanding.h"
 #include "model/PillHold.h"
+#include "model/Problems.h"
+#include "model/PromiseRef.h"
 #include "model/SourcesState.h"
 #include "model/records/LocalTime.h"
+#include "model/records/Person.h"
 
 #include <QHash>
 #include <QPointer>
 #include <QSet>
 #include <QTimeZone>
 #include <algorithm>
+#include <functional>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -86,7 +100,7 @@ class PeopleLookup {
   private:
     void gather() {
         TextSet own;
-        for (const GoogleAccount& account : model_.sources().googleAccounts())
+        for (const GoogleAccount& account : sourcesState(model_).googleAccounts())
             if (account.email)
                 own.insert(lowercased(*account.email));
         people_.emplace();
@@ -222,20 +236,19 @@ class CardPlaces {
     std::optional<std::size_t> find(const QString& id) {
         if (!places_) {
             places_.emplace();
-            const std::vector<Loop>& loops = model_.core().loops();
+            const std::vector<Loop>& loops = coreState(model_).loops();
             for (std::size_t i = 0; i < loops.size(); ++i)
                 if (loops[i].id.startsWith(prefix_) && !places_->contains(loops[i].id))
                     places_->insert(loops[i].id, i);
         }
         const auto it = places_->constFind(id);
-        const std::vector<Loop>& loops = model_.core().loops();
+        const std::vector<Loop>& loops = coreState(model_).loops();
         if (it == places_->cend() || it.value() >= loops.size() || loops[it.value()].id != id)
             return std::nullopt;
         return it.value();
     }
     void added(const QString& id) {
-        if (places_)
-            places_->insert(id, model_.core().loops().size() - 1);
+        if (places_) places_->insert(id, coreState(model_).loops().size() - 1);
     }
 
   private:
@@ -270,7 +283,7 @@ QCoro::Task<bool> connectors::applyConnectorItems(AppModel& model, std::vector<C
     if (items.size() > kMostConnectorItems)
         items.resize(kMostConnectorItems);
 
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     PeopleLookup people(model);
     PillHold pill(model);
     CardPlaces places(model, prefix);
@@ -285,15 +298,15 @@ QCoro::Task<bool> connectors::applyConnectorItems(AppModel& model, std::vector<C
         ref.item = item.id;
         ref.url = itemURL ? itemURL(item.id) : std::nullopt;
         const std::optional<Timestamp> dueDay = item.due ? startOfDay(*item.due) : std::nullopt;
-        const Timestamp now = self->core().exactNow;
+        const Timestamp now = coreState(*self).exactNow;
 
         std::optional<std::size_t> at = places.find(cardID);
         if (!at) {
-            self->addLoop(newCard(item, cardID, connector, ref, dueDay, personIn(people, item.title), now));
+            addLoop(*self, newCard(item, cardID, connector, ref, dueDay, personIn(people, item.title), now));
             places.added(cardID);
             continue;
         }
-        const Loop* found = &self->core().loops()[*at];
+        const Loop* found = &coreState(*self).loops()[*at];
         if (found->status == Loop::Status::done) {
             if (!reopensFor(*found, dueDay, connector)) {
                 if (awaitsCheckOff(*found)) {
@@ -313,17 +326,17 @@ QCoro::Task<bool> connectors::applyConnectorItems(AppModel& model, std::vector<C
             at = places.find(cardID);
             if (!at)
                 continue;
-            found = &self->core().loops()[*at];
+            found = &coreState(*self).loops()[*at];
         }
         const bool titleChanged = !textEquals(found->title, item.title);
         const Found person = found->counterpart.isEmpty() || titleChanged ? personIn(people, item.title) : Found();
-        self->core().mutateLoops(
+        coreState(*self).mutateLoops(
             [&](std::vector<Loop>& list) { updateCard(list[*at], item, titleChanged, person, ref, dueDay); });
-        self->scheduleSave();
+        scheduleSave(*self);
     }
 
     if (!whole) {
-        self->scheduleSave();
+        scheduleSave(*self);
         co_return true;
     }
 
@@ -332,11 +345,11 @@ QCoro::Task<bool> connectors::applyConnectorItems(AppModel& model, std::vector<C
     // user's work: those items are only doubted, and close when the next
     // whole read leaves them out again. Items the last read already left out
     // are confirmed and close whatever else this read says.
-    TextSet& doubted = self->sources().connectorGoneDoubted[connector.id];
+    TextSet& doubted = sourcesState(*self).connectorGoneDoubted[connector.id];
     std::vector<QString> gone;
     TextSet fresh;
     std::size_t open = 0;
-    for (const Loop& loop : self->core().loops()) {
+    for (const Loop& loop : coreState(*self).loops()) {
         if (!isTheConnectors(loop, connector.id) || loop.status != Loop::Status::open)
             continue;
         ++open;
@@ -356,26 +369,26 @@ QCoro::Task<bool> connectors::applyConnectorItems(AppModel& model, std::vector<C
         google::closeOnItsOwn(*self, id, movedText, std::nullopt, std::nullopt);
     if (!believed) {
         pill.release();
-        self->scheduleSave();
+        scheduleSave(*self);
         co_return false;
     }
 
-    const Timestamp now = self->core().exactNow;
+    const Timestamp now = coreState(*self).exactNow;
     const auto isOld = [&](const Loop& loop) {
         return isTheConnectors(loop, connector.id) && loop.status == Loop::Status::done && !listed.contains(loop.id) &&
                now - loop.closedAt.value_or(now) > kConnectorCardsKept;
     };
-    const std::vector<Loop>& loops = self->core().loops();
+    const std::vector<Loop>& loops = coreState(*self).loops();
     if (std::any_of(loops.begin(), loops.end(), isOld))
-        self->core().mutateLoops([&](std::vector<Loop>& list) { std::erase_if(list, isOld); });
+        coreState(*self).mutateLoops([&](std::vector<Loop>& list) { std::erase_if(list, isOld); });
     pill.release();
-    self->scheduleSave();
+    scheduleSave(*self);
     co_return true;
 }
 
 void connectors::closeConnectorCards(AppModel& model, const QString& connectorID, const QString& text) {
     std::vector<QString> open;
-    for (const Loop& loop : model.core().loops())
+    for (const Loop& loop : coreState(model).loops())
         if (isTheConnectors(loop, connectorID) && loop.status != Loop::Status::done)
             open.push_back(loop.id);
     for (const QString& id : open)

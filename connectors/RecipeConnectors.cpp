@@ -8,15 +8,26 @@
 #include "connectors/RemindersConnector.h"
 #include "data/DataSharing.h"
 #include "data/TrackUsage.h"
+#include "foundation/APIError.h"
+#include "foundation/Clock.h"
+#include "foundation/Codec.h"
+#include "foundation/HttpClient.h"
 #include "foundation/Keychain.h"
 #include "foundation/Text.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
 #include "model/ModelLoopChanges.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
 #include "model/Problems.h"
 #include "model/SourcesState.h"
 
 #include <QPointer>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -71,10 +82,10 @@ QString connectors::unsaidDueText(const QString& name, const QString& answer) {
 }
 
 std::shared_ptr<MCPClient> connectors::connectorClient(AppModel& model, const ConnectorRecipe& recipe) {
-    std::shared_ptr<MCPClient>& client = model.sources().connectorClients[recipe.id];
+    std::shared_ptr<MCPClient>& client = sourcesState(model).connectorClients[recipe.id];
     if (!client) {
-        HttpClient& http = model.env().http ? *model.env().http : HttpClient::shared();
-        Clock& clock = *model.env().clock;
+        HttpClient& http = envOf(model).http ? *envOf(model).http : HttpClient::shared();
+        Clock& clock = *envOf(model).clock;
         client = std::make_shared<MCPClient>(
             std::make_shared<MCPAuth>(recipe.server, recipe.name, Keychain::connectorItem(recipe.id), http, clock),
             http, clock);
@@ -83,8 +94,8 @@ std::shared_ptr<MCPClient> connectors::connectorClient(AppModel& model, const Co
 }
 
 QCoro::Task<> connectors::readConnector(AppModel& model, const ConnectorRecipe& recipe) {
-    model.sources().connectorsReadAt[recipe.id] = model.core().exactNow;
-    QPointer<AppModel> self(&model);
+    sourcesState(model).connectorsReadAt[recipe.id] = coreState(model).exactNow;
+    ModelPointer self(&model);
     const std::shared_ptr<MCPClient> client = connectorClient(model, recipe);
     QCoro::Task<MCPClient::ToolAnswer> calling = client->callTool(recipe.due.name, recipe.due.arguments);
     const MCPClient::ToolAnswer answer = co_await std::move(calling);
@@ -92,7 +103,7 @@ QCoro::Task<> connectors::readConnector(AppModel& model, const ConnectorRecipe& 
         co_return;
     const ErrorSource source = sourceOf(recipe.id);
     if (!answer) {
-        self->recordProblem(describe(answer.error()), source);
+        recordProblem(*self, describe(answer.error()), source);
         co_return;
     }
     if (!answer->isError) {
@@ -105,16 +116,19 @@ QCoro::Task<> connectors::readConnector(AppModel& model, const ConnectorRecipe& 
             if (!self)
                 co_return;
             if (believed)
-                self->recordHealth(source, kDistantFuture);
+                recordHealth(*self, source, kDistantFuture);
             else
-                self->recordProblem(
-                    APIError::of(APIError::Kind::badResponse, unsaidDueText(recipe.name, QString())).description(),
-                    source);
+                recordProblem(*self,
+                              APIError::of(APIError::Kind::badResponse, unsaidDueText(recipe.name, QString()))
+                                  .description(),
+                              source);
             co_return;
         }
     }
-    self->recordProblem(
-        APIError::of(APIError::Kind::badResponse, unsaidDueText(recipe.name, answer->text)).description(), source);
+    recordProblem(
+        *self,
+        APIError::of(APIError::Kind::badResponse, unsaidDueText(recipe.name, answer->text)).description(),
+        source);
 }
 
 QCoro::Task<> connectors::connectRecipe(AppModel& model, QString id) {
@@ -122,7 +136,7 @@ QCoro::Task<> connectors::connectRecipe(AppModel& model, QString id) {
     if (!recipe)
         co_return;
     data::agreeToDataSharing(model);
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     const std::shared_ptr<MCPClient> client = connectorClient(model, *recipe);
     const ErrorSource source = sourceOf(recipe->id);
     std::expected<void, RequestError> signedIn = std::unexpected(RequestError{APIError::of(
@@ -135,7 +149,7 @@ QCoro::Task<> connectors::connectRecipe(AppModel& model, QString id) {
     if (!self)
         co_return;
     if (!signedIn) {
-        self->recordProblem(describe(signedIn.error()), source);
+        recordProblem(*self, describe(signedIn.error()), source);
         data::trackUsage(*self, QStringLiteral("account_connect_failed"),
                          {{QStringLiteral("service"), QStringLiteral("app")},
                           {QStringLiteral("reason"), failureReason(signedIn.error())},
@@ -143,11 +157,11 @@ QCoro::Task<> connectors::connectRecipe(AppModel& model, QString id) {
         co_return;
     }
     client->resetSession();
-    TextSet connected = self->sources().connectedConnectors();
+    TextSet connected = sourcesState(*self).connectedConnectors();
     connected.insert(recipe->id);
-    self->sources().setConnectedConnectors(std::move(connected));
-    self->recordHealth(source, kDistantFuture);
-    self->sources().connectorsReadAt.erase(recipe->id);
+    sourcesState(*self).setConnectedConnectors(std::move(connected));
+    recordHealth(*self, source, kDistantFuture);
+    sourcesState(*self).connectorsReadAt.erase(recipe->id);
     data::trackUsage(*self, QStringLiteral("account_connected"),
                      {{QStringLiteral("service"), QStringLiteral("app")}, {QStringLiteral("app"), recipe->id}});
     QCoro::Task<> reading = readConnector(*self, *recipe);
@@ -162,17 +176,17 @@ void connectors::disconnectRecipe(AppModel& model, const QString& id) {
             client->auth()->signOut();
         client->resetSession();
     }
-    TextSet connected = model.sources().connectedConnectors();
+    TextSet connected = sourcesState(model).connectedConnectors();
     connected.erase(id);
-    model.sources().setConnectedConnectors(std::move(connected));
+    sourcesState(model).setConnectedConnectors(std::move(connected));
     closeConnectorCards(model, id, (recipe ? recipe->name : id) + QStringLiteral(" disconnected"));
-    model.recordHealth(sourceOf(id), kDistantFuture);
-    model.scheduleSave();
+    recordHealth(model, sourceOf(id), kDistantFuture);
+    scheduleSave(model);
 }
 
 void connectors::checkOffConnectorItem(AppModel& model, const QString& cardID) {
     list::markConnectorKeptBySend(model, cardID);
-    if (const Loop* card = model.findLoop(cardID); card && card->connector)
+    if (const Loop* card = findLoop(model, cardID); card && card->connector)
         startConnectorItemWrite(model, *card->connector, /*reopen=*/false);
 }
 

@@ -3,13 +3,18 @@
 #include "connectors/MCPClient.h"
 #include "connectors/Recipe.h"
 #include "connectors/RecipeConnectors.h"
+#include "foundation/Clock.h"
 #include "foundation/IcuRegex.h"
 #include "foundation/TaskGroup.h"
-#include "model/AppModel.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
+#include "model/Toast.h"
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -51,12 +56,13 @@ QCoro::Task<std::vector<QString>> connectors::searchRecipeConnectors(AppModel& m
     const QString pattern = QStringLiteral("\\b") + IcuRegex::literal(firstName) + QStringLiteral("\\b");
     std::vector<QCoro::Task<SearchFound>> searches;
     for (const ConnectorRecipe& recipe : ConnectorRecipe::all()) {
-        if (!model.sources().connectedConnectors().contains(recipe.id) || !recipe.search || !recipe.searchKey)
+        if (!sourcesState(model).connectedConnectors().contains(recipe.id) || !recipe.search ||
+            !recipe.searchKey)
             continue;
         QJsonObject arguments = recipe.search->arguments;
         arguments.insert(*recipe.searchKey, firstName);
-        searches.push_back(searchOne(searches.size(), *model.env().clock, connectorClient(model, recipe), recipe,
-                                     std::move(arguments), pattern));
+        searches.push_back(searchOne(searches.size(), *envOf(model).clock, connectorClient(model, recipe),
+                                     recipe, std::move(arguments), pattern));
     }
     QCoro::Task<std::vector<SearchFound>> gathering = inFinishingOrder(std::move(searches));
     std::vector<SearchFound> found = co_await std::move(gathering);

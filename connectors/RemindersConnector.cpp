@@ -6,8 +6,11 @@
 
 #include "data/DataSharing.h"
 #include "foundation/Text.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
 #include "model/Problems.h"
 #include "model/SourcesState.h"
 #include "platform/RemindersStore.h"
@@ -15,6 +18,10 @@
 #include <QDate>
 #include <QDateTime>
 #include <QPointer>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -35,7 +42,9 @@ const QString kNoLongerReachable = QStringLiteral(
     "Brenvix can't see your reminders any more. Its task lists come from Evolution Data Server, which isn't "
     "answering.");
 
-void recordHealthy(AppModel& model) { model.recordHealth(source(), kDistantFuture); }
+void recordHealthy(AppModel& model) {
+    recordHealth(model, source(), kDistantFuture);
+}
 
 // The end of today here: the start of tomorrow.
 Timestamp endOfToday(Timestamp now) {
@@ -56,7 +65,7 @@ std::optional<connectors::ConnectorItem> itemOf(const RemindersStore::Task& task
 } // namespace
 
 std::shared_ptr<RemindersStore> connectors::remindersStore(AppModel& model) {
-    std::shared_ptr<RemindersStore>& store = model.sources().remindersStore;
+    std::shared_ptr<RemindersStore>& store = sourcesState(model).remindersStore;
     if (!store)
         store = makeEdsReminders();
     return store;
@@ -64,37 +73,36 @@ std::shared_ptr<RemindersStore> connectors::remindersStore(AppModel& model) {
 
 QCoro::Task<> connectors::refreshRemindersConnected(AppModel& model) {
     bool connected = false;
-    if (model.core().prefs().remindersConnected) {
-        QPointer<AppModel> self(&model);
+    if (coreState(model).prefs().remindersConnected) {
+        ModelPointer self(&model);
         const std::shared_ptr<RemindersStore> store = remindersStore(model);
         QCoro::Task<bool> asking = store->reachable();
         connected = co_await std::move(asking);
         if (!self)
             co_return;
-        connected = connected && self->core().prefs().remindersConnected;
-        self->sources().setRemindersConnected(connected);
+        connected = connected && coreState(*self).prefs().remindersConnected;
+        sourcesState(*self).setRemindersConnected(connected);
         co_return;
     }
-    model.sources().setRemindersConnected(connected);
+    sourcesState(model).setRemindersConnected(connected);
 }
 
 QCoro::Task<> connectors::readReminders(AppModel& model) {
-    if (!model.sources().remindersConnected())
-        co_return;
-    const Timestamp now = model.core().exactNow;
-    TextMap<Timestamp>& readAt = model.sources().connectorsReadAt;
+    if (!sourcesState(model).remindersConnected()) co_return;
+    const Timestamp now = coreState(model).exactNow;
+    TextMap<Timestamp>& readAt = sourcesState(model).connectorsReadAt;
     if (const auto it = readAt.find(kId); it != readAt.end() && now - it->second < kReadEvery)
         co_return;
     readAt[kId] = now;
 
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     const std::shared_ptr<RemindersStore> store = remindersStore(model);
     QCoro::Task<bool> asking = store->reachable();
     const bool reachable = co_await std::move(asking);
     if (!self)
         co_return;
     if (!reachable) {
-        self->recordProblem(kNoLongerReachable, source());
+        recordProblem(*self, kNoLongerReachable, source());
         co_return;
     }
     QCoro::Task<std::optional<std::vector<RemindersStore::Task>>> reading = store->openTasksDueBefore(endOfToday(now));
@@ -102,7 +110,8 @@ QCoro::Task<> connectors::readReminders(AppModel& model) {
     if (!self)
         co_return;
     if (!tasks) {
-        self->recordProblem(QStringLiteral("Couldn't read your reminders. Brenvix will try again shortly."), source());
+        recordProblem(*self, QStringLiteral("Couldn't read your reminders. Brenvix will try again shortly."),
+                      source());
         co_return;
     }
     std::vector<ConnectorItem> items;
@@ -117,14 +126,14 @@ QCoro::Task<> connectors::readReminders(AppModel& model) {
     if (believed)
         recordHealthy(*self);
     else
-        self->recordProblem(QStringLiteral("Unexpected response: ") + kName + QStringLiteral(" didn't say what's due"),
-                            source());
+        recordProblem(
+            *self, QStringLiteral("Unexpected response: ") + kName + QStringLiteral(" didn't say what's due"),
+            source());
 }
 
 QCoro::Task<bool> connectors::setReminderCompleted(AppModel& model, QString item, bool reopen) {
-    if (!model.sources().remindersConnected())
-        co_return false;
-    QPointer<AppModel> self(&model);
+    if (!sourcesState(model).remindersConnected()) co_return false;
+    ModelPointer self(&model);
     const std::shared_ptr<RemindersStore> store = remindersStore(model);
     QCoro::Task<bool> asking = store->reachable();
     if (!co_await std::move(asking) || !self)
@@ -141,44 +150,45 @@ QCoro::Task<bool> connectors::setReminderCompleted(AppModel& model, QString item
     case RemindersStore::Change::failed:
         break;
     }
-    self->recordProblem(QStringLiteral("Couldn't ") +
-                            (reopen ? QStringLiteral("put it back") : QStringLiteral("complete it")) +
-                            QStringLiteral(" in Reminders: ") + written.description,
-                        source());
+    recordProblem(*self,
+                  QStringLiteral("Couldn't ") +
+                      (reopen ? QStringLiteral("put it back") : QStringLiteral("complete it")) +
+                      QStringLiteral(" in Reminders: ") + written.description,
+                  source());
     co_return false;
 }
 
 QCoro::Task<> connectors::connectReminders(AppModel& model) {
     data::agreeToDataSharing(model);
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     const std::shared_ptr<RemindersStore> store = remindersStore(model);
     QCoro::Task<bool> asking = store->reachable();
     const bool reachable = co_await std::move(asking);
     if (!self)
         co_return;
     if (!reachable) {
-        self->recordProblem(kNotReachable, source());
+        recordProblem(*self, kNotReachable, source());
         data::trackUsage(*self, QStringLiteral("account_connect_failed"),
                          {{QStringLiteral("service"), kId}, {QStringLiteral("reason"), QStringLiteral("declined")}});
         co_return;
     }
-    self->core().mutatePrefs([](Preferences& p) { p.remindersConnected = true; });
-    self->savePrefs();
-    self->sources().setRemindersConnected(true);
+    coreState(*self).mutatePrefs([](Preferences& p) { p.remindersConnected = true; });
+    savePrefs(*self);
+    sourcesState(*self).setRemindersConnected(true);
     recordHealthy(*self);
-    self->sources().connectorsReadAt.erase(kId);
+    sourcesState(*self).connectorsReadAt.erase(kId);
     data::trackUsage(*self, QStringLiteral("account_connected"), {{QStringLiteral("service"), kId}});
     QCoro::Task<> reading = readReminders(*self);
     co_await std::move(reading);
 }
 
 void connectors::disconnectReminders(AppModel& model) {
-    model.core().mutatePrefs([](Preferences& p) { p.remindersConnected = false; });
-    model.savePrefs();
-    model.sources().setRemindersConnected(false);
+    coreState(model).mutatePrefs([](Preferences& p) { p.remindersConnected = false; });
+    savePrefs(model);
+    sourcesState(model).setRemindersConnected(false);
     closeConnectorCards(model, kId, kName + QStringLiteral(" disconnected"));
     recordHealthy(model);
-    model.scheduleSave();
+    scheduleSave(model);
 }
 
 } // namespace brx

@@ -4,15 +4,18 @@
 #include "context/ContextIndexing.h"
 #include "context/ContextItemBuilders.h"
 #include "context/ContextStore.h"
+#include "foundation/APIError.h"
 #include "foundation/Clock.h"
+#include "foundation/Codec.h"
 #include "foundation/CodecImpl.h"
 #include "foundation/JsonReader.h"
 #include "foundation/JsonWriter.h"
+#include "foundation/Timestamp.h"
 #include "google/GmailClient.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "model/TickGate.h"
 #include "model/records/EmailMessage.h"
@@ -23,8 +26,13 @@
 
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QUrl>
 #include <cmath>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
 #include <set>
+#include <vector>
 
 namespace brx {
 
@@ -78,14 +86,14 @@ Cursors& loadedCursors(ContextIndexState& index) {
 } // namespace
 
 std::optional<GmailBackfillCursor> backfillCursor(AppModel& model, const QString& account) {
-    std::map<QString, GmailBackfillCursor>& cursors = loadedCursors(*model.agents().contextIndex);
+    std::map<QString, GmailBackfillCursor>& cursors = loadedCursors(*agentsState(model).contextIndex);
     auto it = cursors.find(account.toLower());
     if (it == cursors.end()) return std::nullopt;
     return it->second;
 }
 
 void setBackfillCursor(AppModel& model, std::optional<GmailBackfillCursor> cursor, const QString& account) {
-    ContextIndexState& index = *model.agents().contextIndex;
+    ContextIndexState& index = *agentsState(model).contextIndex;
     std::map<QString, GmailBackfillCursor>& cursors = loadedCursors(index);
     if (cursor)
         cursors.insert_or_assign(account.toLower(), std::move(*cursor));
@@ -126,12 +134,12 @@ class GmailMailReader final : public ContextMailReader {
 };
 
 QCoro::Task<> pauseFor(AppModel& model, const TaskHandle& task, double seconds) {
-    const std::shared_ptr<ContextIndexState> index = model.agents().contextIndex;
+    const std::shared_ptr<ContextIndexState> index = agentsState(model).contextIndex;
     if (index->pause) {
         co_await index->pause(seconds);
         co_return;
     }
-    (void)co_await sleepFor(*model.env().clock, seconds, task.token());
+    (void)co_await sleepFor(*envOf(model).clock, seconds, task.token());
 }
 
 } // namespace
@@ -153,33 +161,33 @@ bool isPlainGmailId(const QString& id) {
 }
 
 std::shared_ptr<ContextMailReader> contextMailReader(AppModel& model, const QString& account) {
-    const std::shared_ptr<ContextIndexState> index = model.agents().contextIndex;
+    const std::shared_ptr<ContextIndexState> index = agentsState(model).contextIndex;
     if (index->mailReader) return index->mailReader(account);
-    for (const GoogleAccount& a : model.sources().googleAccounts())
+    for (const GoogleAccount& a : sourcesState(model).googleAccounts())
         if (a.email && a.email->toLower() == account && a.auth)
-            return std::make_shared<GmailMailReader>(a.auth, model.env().endpoints.gmail);
+            return std::make_shared<GmailMailReader>(a.auth, envOf(model).endpoints.gmail);
     return nullptr;
 }
 
 BackfillGate backfillGate(AppModel& model, const QString& account, bool cancelled) {
-    const std::shared_ptr<ContextIndexState> index = model.agents().contextIndex;
+    const std::shared_ptr<ContextIndexState> index = agentsState(model).contextIndex;
     if (cancelled || !index->running || !shouldIndexContext(model)) return BackfillGate::stop;
-    const std::vector<GoogleAccount>& accounts = model.sources().googleAccounts();
+    const std::vector<GoogleAccount>& accounts = sourcesState(model).googleAccounts();
     if (std::none_of(accounts.begin(), accounts.end(),
                      [&](const GoogleAccount& a) { return a.email && a.email->toLower() == account; }))
         return BackfillGate::stop;
     if (!service::mayReadSource(model, QStringLiteral("google:") + account)) return BackfillGate::stop;
-    if (model.sources().syncing() || model.list().readingProgress()) return BackfillGate::wait;
+    if (sourcesState(model).syncing() || listState(model).readingProgress()) return BackfillGate::wait;
     return BackfillGate::go;
 }
 
 QCoro::Task<> backfillGmail(AppModel& model, QString address, TaskHandle task) {
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     const QString account = address.toLower();
-    const std::shared_ptr<ContextIndexState> index = model.agents().contextIndex;
+    const std::shared_ptr<ContextIndexState> index = agentsState(model).contextIndex;
     const std::shared_ptr<ContextMailReader> reader = contextMailReader(model, account);
     if (!reader || !index->store) co_return;
-    const auto now = [&] { return model.core().exactNow; };
+    const auto now = [&] { return coreState(model).exactNow; };
     GmailBackfillCursor cursor;
     if (std::optional<GmailBackfillCursor> saved = backfillCursor(model, account)) {
         cursor = std::move(*saved);
@@ -329,11 +337,11 @@ QCoro::Task<> backfillGmail(AppModel& model, QString address, TaskHandle task) {
 }
 
 void startGmailBackfills(AppModel& model) {
-    const std::shared_ptr<ContextIndexState> index = model.agents().contextIndex;
+    const std::shared_ptr<ContextIndexState> index = agentsState(model).contextIndex;
     if (!index->running || !contextIndexGate(model) || !index->store) return;
-    if (model.core().prefs().demoMode) return;
-    const Timestamp now = model.core().exactNow;
-    for (const GoogleAccount& account : model.sources().googleAccounts()) {
+    if (coreState(model).prefs().demoMode) return;
+    const Timestamp now = coreState(model).exactNow;
+    for (const GoogleAccount& account : sourcesState(model).googleAccounts()) {
         if (!account.email) continue;
         const QString key = account.email->toLower();
         if (index->backfills.count(key)) continue;
@@ -344,20 +352,20 @@ void startGmailBackfills(AppModel& model) {
         if (!service::mayReadSource(model, QStringLiteral("google:") + key)) continue;
         TaskHandle task;
         index->backfills.emplace(key, task);
-        auto body = [](QPointer<AppModel> self, std::shared_ptr<GoogleAuth> auth, QString key,
+        auto body = [](ModelPointer self, std::shared_ptr<GoogleAuth> auth, QString key,
                        TaskHandle task) -> QCoro::Task<> {
             const bool signedIn =
                 !auth || (auth->tokens() && !(auth->refusedRefreshToken &&
                                               *auth->refusedRefreshToken == auth->tokens()->refreshToken));
             if (self && signedIn) co_await backfillGmail(*self, key, task);
             if (self) {
-                const std::shared_ptr<ContextIndexState> index = self->agents().contextIndex;
+                const std::shared_ptr<ContextIndexState> index = agentsState(*self).contextIndex;
                 if (auto it = index->backfills.find(key); it != index->backfills.end() && it->second == task)
                     index->backfills.erase(it);
             }
             task.markFinished();
         };
-        handOff(body(QPointer<AppModel>(&model), account.auth, key, task), "context backfill");
+        handOff(body(ModelPointer(&model), account.auth, key, task), "context backfill");
     }
 }
 

@@ -11,10 +11,15 @@
 #include "foundation/Clock.h"
 #include "foundation/Codec.h"
 #include "foundation/Keychain.h"
+#include "foundation/Timestamp.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
+#include "model/ModelServices.h"
 #include "model/SourcesState.h"
 #include "model/TickGate.h"
 #include "model/records/EmailMessage.h"
@@ -26,8 +31,12 @@
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QSet>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
 #include <qcoro/qcorotimer.h>
 #include <sqlite3.h>
+#include <vector>
 
 namespace brx::context {
 
@@ -36,15 +45,15 @@ Q_LOGGING_CATEGORY(lcIndexing, "brenvix.context")
 namespace {
 
 std::shared_ptr<ContextIndexState> indexOf(const AppModel& model) {
-    return model.agents().contextIndex;
+    return agentsState(model).contextIndex;
 }
 Clock& clockOf(const AppModel& model) {
-    return *model.env().clock;
+    return *envOf(model).clock;
 }
 
 // Starts a write queue's drain through the event loop, so that a write is
 // never run inside the call that queued it.
-QCoro::Task<> drainWrites(QPointer<AppModel> model, std::shared_ptr<ContextIndexState> index) {
+QCoro::Task<> drainWrites(ModelPointer model, std::shared_ptr<ContextIndexState> index) {
     while (!index->queue.empty()) {
         ContextIndexState::Write write = std::move(index->queue.front());
         index->queue.pop_front();
@@ -122,12 +131,12 @@ bool contextIndexGate(const AppModel& model) {
 bool shouldIndexContext(const AppModel& model) {
     const std::shared_ptr<ContextIndexState> index = indexOf(model);
     if (!index || !contextIndexGate(model) || !index->store) return false;
-    if (model.core().prefs().demoMode) return index->includeSamples;
+    if (coreState(model).prefs().demoMode) return index->includeSamples;
     return true;
 }
 
 QCoro::Task<> tickContextIndex(AppModel& model) {
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     const std::shared_ptr<ContextIndexState> index = indexOf(model);
     if (!contextIndexGate(model)) {
         co_await withdrawContextIndex(model);
@@ -143,7 +152,7 @@ QCoro::Task<> tickContextIndex(AppModel& model) {
         if (!self) co_return;
     }
     if (!index->running || !shouldIndexContext(model)) co_return;
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     if (!index->lastPrune || now - *index->lastPrune >= kPruneInterval) {
         index->lastPrune = now;
         enqueueContextWrite(model, false, [](std::shared_ptr<ContextStore> store) -> QCoro::Task<> {
@@ -155,7 +164,7 @@ QCoro::Task<> tickContextIndex(AppModel& model) {
 }
 
 QCoro::Task<> startIndexRun(AppModel& model) {
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     const std::shared_ptr<ContextIndexState> index = indexOf(model);
     if (!shouldIndexContext(model) || index->running || !index->store) co_return;
     index->running = true;
@@ -167,15 +176,15 @@ QCoro::Task<> startIndexRun(AppModel& model) {
     (void)co_await std::move(opening);
     if (!self) co_return;
     std::optional<QSet<QString>> accounts = QSet<QString>();
-    for (const GoogleAccount& account : model.sources().googleAccounts()) {
+    for (const GoogleAccount& account : sourcesState(model).googleAccounts()) {
         if (!account.email) {
             accounts.reset();
             break;
         }
         accounts->insert(account.email->toLower());
     }
-    const bool slackConnected = model.secret(QString(Keychain::slackUserToken)).has_value();
-    const bool meetingNotesConnected = model.day().granolaConnected();
+    const bool slackConnected = secret(model, QString(Keychain::slackUserToken)).has_value();
+    const bool meetingNotesConnected = dayState(model).granolaConnected();
     QCoro::Task<int> forgetting = store->forgetDisconnected(accounts, slackConnected, meetingNotesConnected);
     (void)co_await std::move(forgetting);
     if (!self) co_return;
@@ -218,7 +227,7 @@ QCoro::Task<> withdrawContextIndex(AppModel& model) {
     index->gateWasOn = false;
     if (!seenOff) {
         clearChats(model);
-        if (const std::shared_ptr<ContextLayer>& layer = model.agents().contextLayer) layer->clear();
+        if (const std::shared_ptr<ContextLayer>& layer = agentsState(model).contextLayer) layer->clear();
     }
     if (index->withdrawal) {
         const TaskHandle running = *index->withdrawal;
@@ -227,14 +236,14 @@ QCoro::Task<> withdrawContextIndex(AppModel& model) {
     }
     TaskHandle withdrawal;
     index->withdrawal = withdrawal;
-    auto body = [](QPointer<AppModel> self, TaskHandle done) -> QCoro::Task<> {
+    auto body = [](ModelPointer self, TaskHandle done) -> QCoro::Task<> {
         if (self) {
             const bool hasData = co_await contextIndexHasData(*self);
             if (self && hasData) co_await stopIndexRun(*self, true);
         }
         done.markFinished();
     };
-    handOff(body(QPointer<AppModel>(&model), withdrawal), "context index withdrawal");
+    handOff(body(ModelPointer(&model), withdrawal), "context index withdrawal");
     co_await withdrawal.finished();
     if (index->withdrawal == withdrawal) index->withdrawal.reset();
 }
@@ -265,7 +274,7 @@ TaskHandle enqueueContextWrite(AppModel& model, bool unconditional, ContextWrite
         index->draining = true;
         QMetaObject::invokeMethod(
             index.get(),
-            [self = QPointer<AppModel>(&model), index] {
+            [self = ModelPointer(&model), index] {
                 handOff(drainWrites(self, index), "context index writes");
             },
             Qt::QueuedConnection);
@@ -286,7 +295,7 @@ std::optional<TaskHandle> flushPendingContextMail(AppModel& model) {
 }
 
 QCoro::Task<> refreshContextIndex(AppModel& model) {
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     const std::shared_ptr<ContextIndexState> index = indexOf(model);
     if (!index->running || !shouldIndexContext(model)) co_return;
     std::vector<StampedMeetingRecord> records;
@@ -306,7 +315,7 @@ QCoro::Task<> refreshContextIndex(AppModel& model) {
 std::optional<TaskHandle> saveContextIndexIfDue(AppModel& model) {
     const std::shared_ptr<ContextIndexState> index = indexOf(model);
     if (!index->running || !index->store) return std::nullopt;
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     if (index->lastFlush && now - *index->lastFlush < kSaveInterval) return std::nullopt;
     index->lastFlush = now;
     TaskHandle saved;
@@ -355,7 +364,7 @@ QCoro::Task<> nextTurn() {
 
 QCoro::Task<> writeChangedItems(AppModel& model, std::vector<ContextItem> items,
                                 std::shared_ptr<ContextStore> store) {
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     const std::shared_ptr<ContextIndexState> index = indexOf(model);
     const qint64 generation = index->generation;
     std::vector<ContextItem> changed;
@@ -409,7 +418,7 @@ void startContextIndexing(AppModel& model) {
     if (!index || !index->store || index->watch) return;
     TaskHandle watch;
     index->watch = watch;
-    auto loop = [](QPointer<AppModel> self, TaskHandle handle, Clock* clock) -> QCoro::Task<> {
+    auto loop = [](ModelPointer self, TaskHandle handle, Clock* clock) -> QCoro::Task<> {
         while (!handle.isCancelled()) {
             if (!self) break;
             co_await tickContextIndex(*self);
@@ -417,7 +426,7 @@ void startContextIndexing(AppModel& model) {
         }
         handle.markFinished();
     };
-    handOff(loop(QPointer<AppModel>(&model), watch, &clockOf(model)), "context index watch");
+    handOff(loop(ModelPointer(&model), watch, &clockOf(model)), "context index watch");
     if (index->sleepDelays)
         index->observers.push_back(QObject::connect(
             index->sleepDelays, &SleepDelays::prepareForSleep, index.get(), [index](bool sleeping) {
@@ -430,7 +439,7 @@ void startContextIndexing(AppModel& model) {
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         index->observers.push_back(
             QObject::connect(app, &QGuiApplication::applicationStateChanged, index.get(),
-                             [self = QPointer<AppModel>(&model)](Qt::ApplicationState state) {
+                             [self = ModelPointer(&model)](Qt::ApplicationState state) {
                                  if (!self || state == Qt::ApplicationActive) return;
                                  flushPendingContextMail(*self);
                                  saveContextIndexIfDue(*self);
@@ -446,13 +455,13 @@ void applyContextIndexGate(AppModel& model) {
     index->gateWasOn = gate;
     if (gate) return;
     clearChats(model);
-    if (const std::shared_ptr<ContextLayer>& layer = model.agents().contextLayer) layer->clear();
-    auto withdraw = [](QPointer<AppModel> self) -> QCoro::Task<> {
+    if (const std::shared_ptr<ContextLayer>& layer = agentsState(model).contextLayer) layer->clear();
+    auto withdraw = [](ModelPointer self) -> QCoro::Task<> {
         if (self) co_await withdrawContextIndex(*self);
     };
     QMetaObject::invokeMethod(
         index.get(),
-        [self = QPointer<AppModel>(&model), withdraw] { handOff(withdraw(self), "context index gate"); },
+        [self = ModelPointer(&model), withdraw] { handOff(withdraw(self), "context index gate"); },
         Qt::QueuedConnection);
 }
 
@@ -461,7 +470,7 @@ void refreshContextSoon(AppModel& model) {
     if (!index || !index->running || !shouldIndexContext(model) || index->refreshSoon) return;
     TaskHandle timer;
     index->refreshSoon = timer;
-    auto wait = [](QPointer<AppModel> self, TaskHandle handle, Clock* clock) -> QCoro::Task<> {
+    auto wait = [](ModelPointer self, TaskHandle handle, Clock* clock) -> QCoro::Task<> {
         const bool passed = co_await sleepFor(*clock, kRefreshDelay, handle.token());
         if (passed && self) {
             const std::shared_ptr<ContextIndexState> index = indexOf(*self);
@@ -470,7 +479,7 @@ void refreshContextSoon(AppModel& model) {
         }
         handle.markFinished();
     };
-    handOff(wait(QPointer<AppModel>(&model), timer, &clockOf(model)), "context index refresh");
+    handOff(wait(ModelPointer(&model), timer, &clockOf(model)), "context index refresh");
 }
 
 void indexMailForContext(AppModel& model, const EmailMessage& message, const QString& account) {
@@ -486,12 +495,12 @@ void indexMailForContext(AppModel& model, const EmailMessage& message, const QSt
     if (index->mailFlush) return;
     TaskHandle timer;
     index->mailFlush = timer;
-    auto wait = [](QPointer<AppModel> self, TaskHandle handle, Clock* clock) -> QCoro::Task<> {
+    auto wait = [](ModelPointer self, TaskHandle handle, Clock* clock) -> QCoro::Task<> {
         const bool passed = co_await sleepFor(*clock, kMailFlushDelay, handle.token());
         if (passed && !handle.isCancelled() && self) flushPendingContextMail(*self);
         handle.markFinished();
     };
-    handOff(wait(QPointer<AppModel>(&model), timer, &clockOf(model)), "context mail flush");
+    handOff(wait(ModelPointer(&model), timer, &clockOf(model)), "context mail flush");
 }
 
 void forgetSlackInContext(AppModel& model) {

@@ -4,19 +4,30 @@
 #include "context/ContextIndexState.h"
 #include "context/ContextIndexing.h"
 #include "context/ContextStore.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "model/Activity.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/AppWiring.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
 #include "model/OwnAddresses.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 #include "model/records/GoogleAccount.h"
+#include "model/records/Meeting.h"
+#include "model/records/Person.h"
 
 #include <QPointer>
 #include <algorithm>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::context {
 
@@ -59,21 +70,21 @@ ContextPass snapshot(const AppModel& model, const ContextIndexState& index,
     ContextPass pass;
     for (const QString& address : allOwnAddresses(model))
         pass.addresses.insert(address);
-    pass.slack = model.sources().slackIdentity;
-    for (const GoogleAccount& account : model.sources().googleAccounts())
+    pass.slack = sourcesState(model).slackIdentity;
+    for (const GoogleAccount& account : sourcesState(model).googleAccounts())
         pass.accounts.push_back(account.email);
-    pass.loops = model.core().loops();
-    pass.held = model.core().deferredIncoming();
-    pass.interactions = model.list().interactions();
-    pass.meetings = model.core().meetings();
-    pass.weekMeetings = model.day().weekMeetings();
-    pass.meetingsByAccount = model.day().meetingsByAccount;
-    pass.weekMeetingsByAccount = model.day().weekMeetingsByAccount;
-    pass.slackEmails = model.sources().slackEmails;
-    pass.slackNames = model.sources().slackNames;
-    pass.findings = model.sync().meetingFindings;
+    pass.loops = coreState(model).loops();
+    pass.held = coreState(model).deferredIncoming();
+    pass.interactions = listState(model).interactions();
+    pass.meetings = coreState(model).meetings();
+    pass.weekMeetings = dayState(model).weekMeetings();
+    pass.meetingsByAccount = dayState(model).meetingsByAccount;
+    pass.weekMeetingsByAccount = dayState(model).weekMeetingsByAccount;
+    pass.slackEmails = sourcesState(model).slackEmails;
+    pass.slackNames = sourcesState(model).slackNames;
+    pass.findings = syncState(model).meetingFindings;
     pass.records = std::move(records);
-    pass.activity = model.list().activity();
+    pass.activity = listState(model).activity();
     pass.samples = index.includeSamples;
     pass.store = store;
     pass.generation = index.generation;
@@ -110,9 +121,9 @@ bool titlesMatch(const QString& a, const QString& b) {
 }
 
 std::vector<ContextItem> calendarContextItems(const AppModel& model) {
-    const bool samples = model.agents().contextIndex->includeSamples;
-    TextMap<std::vector<Meeting>> byAccount = model.day().meetingsByAccount;
-    for (const auto& [account, list] : model.day().weekMeetingsByAccount) {
+    const bool samples = agentsState(model).contextIndex->includeSamples;
+    TextMap<std::vector<Meeting>> byAccount = dayState(model).meetingsByAccount;
+    for (const auto& [account, list] : dayState(model).weekMeetingsByAccount) {
         std::vector<Meeting>& into = byAccount[account];
         into.insert(into.end(), list.begin(), list.end());
     }
@@ -128,12 +139,12 @@ std::vector<ContextItem> calendarContextItems(const AppModel& model) {
     for (const auto& [account, list] : byAccount)
         for (const Meeting& meeting : list)
             take(meeting, account);
-    const std::vector<GoogleAccount>& accounts = model.sources().googleAccounts();
+    const std::vector<GoogleAccount>& accounts = sourcesState(model).googleAccounts();
     const QString first = !accounts.empty() && accounts.front().email ? *accounts.front().email
                                                                       : QString::fromLatin1(kSampleAccount);
-    for (const Meeting& meeting : model.core().meetings())
+    for (const Meeting& meeting : coreState(model).meetings())
         take(meeting, first);
-    for (const Meeting& meeting : model.day().weekMeetings())
+    for (const Meeting& meeting : dayState(model).weekMeetings())
         take(meeting, first);
     return items;
 }
@@ -142,8 +153,8 @@ QCoro::Task<TextList> meetingLinks(AppModel& model, QString key, QString title,
                                    std::optional<Timestamp> start, Timestamp end,
                                    std::set<ContextItem::Source> sources,
                                    std::shared_ptr<ContextStore> store) {
-    QPointer<AppModel> self(&model);
-    const std::shared_ptr<ContextIndexState> index = model.agents().contextIndex;
+    ModelPointer self(&model);
+    const std::shared_ptr<ContextIndexState> index = agentsState(model).contextIndex;
     if (auto known = index->meetingLinks.find(key); known != index->meetingLinks.end())
         co_return known->second;
     ContextSearch query;
@@ -173,14 +184,14 @@ QCoro::Task<TextList> meetingLinks(AppModel& model, QString key, QString title,
         index->meetingLinks[key] = chosen;
         co_return chosen;
     }
-    if (model.core().exactNow - end > kRetryLinksFor) index->meetingLinks[key] = {};
+    if (coreState(model).exactNow - end > kRetryLinksFor) index->meetingLinks[key] = {};
     co_return {};
 }
 
 QCoro::Task<> runContextPass(AppModel& model, std::vector<StampedMeetingRecord> records,
                              std::shared_ptr<ContextStore> store) {
-    QPointer<AppModel> self(&model);
-    const std::shared_ptr<ContextIndexState> index = model.agents().contextIndex;
+    ModelPointer self(&model);
+    const std::shared_ptr<ContextIndexState> index = agentsState(model).contextIndex;
     if (!index->running || !shouldIndexContext(model) || !store) co_return;
     auto pass = std::make_shared<ContextPass>(snapshot(model, *index, std::move(records), store.get()));
     if (index->lastPass && *index->lastPass == *pass) co_return;

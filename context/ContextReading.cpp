@@ -6,13 +6,19 @@
 #include "context/ContextStore.h"
 #include "context/EntityDossier.h"
 #include "context/ToolText.h"
+#include "foundation/Clock.h"
 #include "foundation/TaskGroup.h"
 #include "foundation/TextCharacters.h"
+#include "model/AgentDecision.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
 
 #include <QPointer>
 #include <cmath>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx {
 
@@ -43,10 +49,10 @@ qint64 startOf(double offset) {
 
 QCoro::Task<QString> context::readItem(AppModel& model, QString id, double offset, double timeoutSeconds) {
     const QString key = id.trimmed();
-    QPointer<AppModel> self(&model);
-    const std::shared_ptr<ContextLayer> layer = model.agents().contextLayer;
+    ModelPointer self(&model);
+    const std::shared_ptr<ContextLayer> layer = agentsState(model).contextLayer;
     const ContextSourceList sources = contextSources(model);
-    Clock& clock = *model.env().clock;
+    Clock& clock = *envOf(model).clock;
     std::optional<ContextResult> remembered;
     if (layer)
         if (const ContextResult* found = layer->remembered(key)) remembered = *found;

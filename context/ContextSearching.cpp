@@ -4,11 +4,19 @@
 #include "context/ContextSourceList.h"
 #include "context/ContextStore.h"
 #include "data/ContextSearch.h"
+#include "foundation/APIError.h"
+#include "foundation/Clock.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
 
 #include <QPointer>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -60,12 +68,12 @@ void keepWhatCameLive(AppModel& model, ContextLayer& layer, const ContextSearchO
 
 QCoro::Task<ContextSearchOutcome> context::searchContext(AppModel& model, ContextSearchRequest request,
                                                          double deadlineSeconds) {
-    QPointer<AppModel> self(&model);
-    const std::shared_ptr<ContextLayer> layer = model.agents().contextLayer;
+    ModelPointer self(&model);
+    const std::shared_ptr<ContextLayer> layer = agentsState(model).contextLayer;
     const std::shared_ptr<ContextStore> store = layer ? layer->store : nullptr;
     const ContextSourceList sources = contextSources(model);
-    const Timestamp now = model.core().exactNow;
-    Clock* clock = model.env().clock;
+    const Timestamp now = coreState(model).exactNow;
+    Clock* clock = envOf(model).clock;
 
     auto candidates = std::make_shared<std::vector<ContextEntity>>();
     // Each awaited task is named first: GCC 12 can destroy the temporaries

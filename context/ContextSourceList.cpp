@@ -13,21 +13,33 @@
 #include "context/MeetingRecordsContextSource.h"
 #include "context/SlackContextSource.h"
 #include "data/DataSharing.h"
+#include "foundation/Clock.h"
+#include "foundation/Timestamp.h"
 #include "google/DriveClient.h"
 #include "google/GmailClient.h"
 #include "meetings/MeetingFiles.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "model/records/GoogleAccount.h"
+#include "model/records/Meeting.h"
 #include "model/records/Moment.h"
 
 #include <QFuture>
 #include <QPromise>
 #include <QThreadPool>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <qcoro/qcorofuture.h>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -78,42 +90,43 @@ bool isCard(const Loop& loop) {
 } // namespace
 
 ContextSourceList context::contextSources(AppModel& model) {
-    if (model.agents().contextLayer && model.agents().contextLayer->sources)
-        return *model.agents().contextLayer->sources;
+    if (agentsState(model).contextLayer && agentsState(model).contextLayer->sources)
+        return *agentsState(model).contextLayer->sources;
     ContextSourceList sources;
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
 
     std::vector<CalendarContextSource::Event> events;
-    TextMap<std::vector<Meeting>> byAccount = model.day().meetingsByAccount;
-    for (const auto& [account, list] : model.day().weekMeetingsByAccount) {
+    TextMap<std::vector<Meeting>> byAccount = dayState(model).meetingsByAccount;
+    for (const auto& [account, list] : dayState(model).weekMeetingsByAccount) {
         std::vector<Meeting>& into = byAccount[account];
         into.insert(into.end(), list.begin(), list.end());
     }
     for (const auto& [account, list] : byAccount)
         for (const Meeting& meeting : list)
             events.push_back({account, meeting});
-    const std::vector<GoogleAccount>& google = model.sources().googleAccounts();
+    const std::vector<GoogleAccount>& google = sourcesState(model).googleAccounts();
     if (events.empty() && !google.empty() && google.front().email) {
-        for (const Meeting& meeting : model.core().meetings())
+        for (const Meeting& meeting : coreState(model).meetings())
             events.push_back({*google.front().email, meeting});
-        for (const Meeting& meeting : model.day().weekMeetings())
+        for (const Meeting& meeting : dayState(model).weekMeetings())
             events.push_back({*google.front().email, meeting});
     }
     sources.push_back(std::make_shared<CalendarContextSource>(std::move(events), now));
 
     std::vector<Loop> cards;
-    for (const Loop& loop : model.core().loops())
+    for (const Loop& loop : coreState(model).loops())
         if (isCard(loop)) cards.push_back(loop);
     sources.push_back(std::make_shared<CardsContextSource>(std::move(cards)));
     sources.push_back(meetingRecordsSource());
-    if (model.core().prefs().demoMode) return sources;
+    if (coreState(model).prefs().demoMode) return sources;
 
     std::vector<GmailContextSource::Account> mail;
     std::vector<DriveContextSource::Account> drive;
     for (const GoogleAccount& account : google) {
         if (!account.email) continue;
-        mail.push_back({*account.email, gmailReading(GmailClient(account.auth, model.env().endpoints.gmail))});
-        if (!model.sources().driveAccounts().contains(lowercased(*account.email))) continue;
+        mail.push_back(
+            {*account.email, gmailReading(GmailClient(account.auth, envOf(model).endpoints.gmail))});
+        if (!sourcesState(model).driveAccounts().contains(lowercased(*account.email))) continue;
         const DriveClient client{GoogleAPI{account.auth}};
         drive.push_back({*account.email, [client](QString query, qint64 count, CancelToken cancel) {
                              return client.listFiles(std::move(query), count, std::move(cancel));
@@ -123,13 +136,13 @@ ContextSourceList context::contextSources(AppModel& model) {
     if (!drive.empty()) sources.push_back(std::make_shared<DriveContextSource>(std::move(drive)));
 
     const std::optional<QString> slackToken = list::slackUserToken(model);
-    if (slackToken && model.sources().slackIdentity)
-        sources.push_back(std::make_shared<SlackContextSource>(model.sources().slackIdentity->teamId,
-                                                               slackSearching(SlackClient::of(model, *slackToken)),
-                                                               model.sources().slackNames));
+    if (slackToken && sourcesState(model).slackIdentity)
+        sources.push_back(std::make_shared<SlackContextSource>(
+            sourcesState(model).slackIdentity->teamId, slackSearching(SlackClient::of(model, *slackToken)),
+            sourcesState(model).slackNames));
 
-    if (model.day().granolaConnected() && model.day().granola)
-        if (std::shared_ptr<MCPClient> client = model.day().granola->client())
+    if (dayState(model).granolaConnected() && dayState(model).granola)
+        if (std::shared_ptr<MCPClient> client = dayState(model).granola->client())
             sources.push_back(std::make_shared<GranolaContextSource>(
                 [client](QString question, CancelToken cancel) {
                     return client->queryGranolaMeetings(std::move(question), std::move(cancel));
@@ -138,7 +151,7 @@ ContextSourceList context::contextSources(AppModel& model) {
 
     if (data::dataSharingAgreed(model)) {
         std::vector<ConnectorContextSource::Connector> connectors;
-        for (const CustomConnector& app : model.core().prefs().customConnectors) {
+        for (const CustomConnector& app : coreState(model).prefs().customConnectors) {
             if (!app.tool || !app.parameter) continue;
             std::shared_ptr<MCPClient> client = connectors::customClient(model, app);
             if (!client) continue;

@@ -1,14 +1,19 @@
 #include "context/ContextToolAnswers.h"
 
-#include "context/ContextSearching.h"
 #include "context/ContextLayer.h"
 #include "context/ContextReading.h"
+#include "context/ContextSearching.h"
 #include "context/EntityDossier.h"
 #include "context/SearchAnswerText.h"
 #include "data/ContextSearch.h"
+#include "foundation/Clock.h"
 #include "foundation/TaskGroup.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
+#include "model/ModelParts.h"
+#include <functional>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx::context {
 
@@ -18,9 +23,9 @@ const QString kQuitting = QStringLiteral("Brenvix is quitting.");
 
 // The context search (the index, the live sources, a named person or
 // company resolved), its answer written for the agent.
-QCoro::Task<QString> searchAnswer(QPointer<AppModel> model, ContextSearchRequest request) {
+QCoro::Task<QString> searchAnswer(ModelPointer model, ContextSearchRequest request) {
     if (!model) co_return kQuitting;
-    const std::shared_ptr<ContextLayer> layer = model->agents().contextLayer;
+    const std::shared_ptr<ContextLayer> layer = agentsState(*model).contextLayer;
     if (!layer || !layer->store) co_return contextSearchTurnedOffText();
     QCoro::Task<ContextSearchOutcome> searching = searchContext(*model, request, kSearchBudgetSeconds);
     const ContextSearchOutcome outcome = co_await std::move(searching);
@@ -54,21 +59,22 @@ namespace {
 
 // The operation's answer within the outer deadline, or the too-long text;
 // the turned-off text when context search was switched off meanwhile.
-QCoro::Task<QString> answerInTime(QPointer<AppModel> model, std::function<QCoro::Task<QString>(CancelToken)> operation) {
+QCoro::Task<QString> answerInTime(ModelPointer model,
+                                  std::function<QCoro::Task<QString>(CancelToken)> operation) {
     if (!model) co_return kQuitting;
     QCoro::Task<QString> running =
-        bounded(*model->env().clock, kToolDeadlineSeconds, searchTookTooLongText(), std::move(operation));
+        bounded(*envOf(*model).clock, kToolDeadlineSeconds, searchTookTooLongText(), std::move(operation));
     QString answer = co_await std::move(running);
     co_return unlessContextSearchOff(model.data(), std::move(answer));
 }
 
-QCoro::Task<QString> dossierAnswer(QPointer<AppModel> model, ContextSubject subject, LedgerReader ledger) {
+QCoro::Task<QString> dossierAnswer(ModelPointer model, ContextSubject subject, LedgerReader ledger) {
     QCoro::Task<ContextView> building = contextView(model, subject.name, subject.kind, std::move(ledger));
     const ContextView view = co_await std::move(building);
     co_return view.markdown;
 }
 
-QCoro::Task<QString> readAnswer(QPointer<AppModel> model, ItemRead item) {
+QCoro::Task<QString> readAnswer(ModelPointer model, ItemRead item) {
     if (!model) co_return kQuitting;
     QCoro::Task<QString> reading = readItem(*model, item.id, double(item.offset), kReadSeconds);
     co_return co_await std::move(reading);
@@ -76,7 +82,7 @@ QCoro::Task<QString> readAnswer(QPointer<AppModel> model, ItemRead item) {
 
 } // namespace
 
-ContextToolHandlers contextToolHandlers(QPointer<AppModel> model, LedgerReader ledger) {
+ContextToolHandlers contextToolHandlers(ModelPointer model, LedgerReader ledger) {
     ContextToolHandlers handlers;
     // Each operation is named, not a temporary of the awaited call: GCC 12
     // can destroy such a closure twice.

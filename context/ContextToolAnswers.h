@@ -7,6 +7,7 @@
 #include "context/ContextTools.h"
 #include "context/LedgerLines.h"
 #include "foundation/Clock.h"
+#include "model/ModelParts.h"
 
 #include <QPointer>
 #include <QString>
@@ -40,6 +41,6 @@ QString unlessContextSearchOff(const AppModel* model, QString answer);
 // The handlers the tool routes give while context search is allowed, each
 // holding the model weakly; the dossier reads the user's list through
 // `ledger`.
-ContextToolHandlers contextToolHandlers(QPointer<AppModel> model, LedgerReader ledger = {});
+ContextToolHandlers contextToolHandlers(ModelPointer model, LedgerReader ledger = {});
 
 } // namespace brx::context

@@ -9,12 +9,22 @@
 #include "context/GmailContextSource.h"
 #include "context/SearchAnswerText.h"
 #include "context/ToolText.h"
+#include "foundation/APIError.h"
+#include "foundation/Clock.h"
 #include "foundation/TaskGroup.h"
 #include "foundation/Text.h"
+#include "model/AgentDecision.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
+#include "model/ModelParts.h"
+#include "model/records/PeopleBook.h"
+#include "model/records/Person.h"
 
 #include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::context {
 
@@ -207,9 +217,9 @@ std::shared_ptr<const GmailContextSource> gmailSource(const ContextSourceList& s
 
 } // namespace
 
-QCoro::Task<ContextView> contextView(QPointer<AppModel> model, QString name, Kind kind, LedgerReader ledger) {
+QCoro::Task<ContextView> contextView(ModelPointer model, QString name, Kind kind, LedgerReader ledger) {
     if (!model) co_return viewOf(quittingText());
-    const std::shared_ptr<ContextLayer> layer = model->agents().contextLayer;
+    const std::shared_ptr<ContextLayer> layer = agentsState(*model).contextLayer;
     DossierParts parts;
     parts.trimmedName = name.trimmed();
     parts.kind = kind;
@@ -241,7 +251,7 @@ QCoro::Task<ContextView> contextView(QPointer<AppModel> model, QString name, Kin
     const std::shared_ptr<const GmailContextSource> gmail = gmailSource(live);
     if (kind == Kind::person && parts.address && gmail && store && model) {
         std::optional<ContextItem> latest =
-            co_await latestMail(*model->env().clock, gmail, *parts.address, kDossierLookupSeconds);
+            co_await latestMail(*envOf(*model).clock, gmail, *parts.address, kDossierLookupSeconds);
         if (latest) {
             std::vector<ContextItem> written{std::move(*latest)};
             co_await store->writeIfCurrent(std::move(written), epoch);

@@ -11,6 +11,7 @@
 #include "context/ContextRecords.h"
 #include "context/ContextScores.h"
 #include "context/LedgerLines.h"
+#include "model/ModelParts.h"
 #include "model/records/Person.h"
 
 #include <QPointer>
@@ -70,7 +71,7 @@ QString dossierMarkdown(const DossierParts& parts);
 // for a person's newest mail in Gmail (its thread written to the index),
 // reads the entity's neighbours and items, and the user's list through
 // `ledger` (main thread). Never fails.
-QCoro::Task<ContextView> contextView(QPointer<AppModel> model, QString name, ContextEntity::Kind kind,
+QCoro::Task<ContextView> contextView(ModelPointer model, QString name, ContextEntity::Kind kind,
                                      LedgerReader ledger);
 
 } // namespace brx::context

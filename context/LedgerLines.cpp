@@ -1,20 +1,29 @@
 #include "context/LedgerLines.h"
 
+#include "foundation/Codec.h"
 #include "foundation/Text.h"
+#include "foundation/Timestamp.h"
 #include "foundation/ZonedDateText.h"
 #include "meetings/RecapCards.h"
 #include "model/BriefLines.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/DayTextFormat.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "model/records/DriveFile.h"
 #include "model/records/LastEmailLook.h"
+#include "model/records/Meeting.h"
+#include "model/records/Person.h"
 
 #include <QLocale>
 #include <QTimeZone>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace brx::context {
 
@@ -77,7 +86,7 @@ std::optional<QString> nextMeetingLine(const AppModel& model, const Meeting& mee
     // The model keeps its meetings without the account they came from: the
     // reference names the first connected account.
     QString reference;
-    const std::vector<GoogleAccount>& accounts = model.sources().googleAccounts();
+    const std::vector<GoogleAccount>& accounts = sourcesState(model).googleAccounts();
     if (!accounts.empty() && accounts.front().email && !accounts.front().email->isEmpty())
         reference = QStringLiteral(" [cal:") + lowercased(*accounts.front().email) + u':' + meeting.id + u']';
     return QStringLiteral("“") + cutText(oneLine(meeting.title), 100) + QStringLiteral("”, ") +
@@ -86,7 +95,7 @@ std::optional<QString> nextMeetingLine(const AppModel& model, const Meeting& mee
 
 std::optional<QString> lastMeetingLines(const AppModel& model, const Person& person, Timestamp now) {
     const Loop* last = nullptr;
-    for (const Loop& loop : model.core().loops()) {
+    for (const Loop& loop : coreState(model).loops()) {
         if (loop.kind != LoopKind::recap || loop.isDemo || !loop.recap) continue;
         if (loop.recap->meetingEnd > now || !recapIsFor(*loop.recap, person)) continue;
         if (!last || loop.recap->meetingEnd > last->recap->meetingEnd) last = &loop;
@@ -120,7 +129,7 @@ QString briefLine(const Loop& loop, Timestamp now) {
 QString dayLabel(Timestamp date, Timestamp now) { return brief::dayWord(date, now); }
 
 ContextLedgerLines contextLedgerLines(const AppModel& model, const Person& person, const LedgerLoops& ledger) {
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     ContextLedgerLines lines;
     lines.owe = briefLines(ledger.owe, now) + briefLines(ledger.promised, now);
     lines.theyOwe = briefLines(ledger.waitingOn, now);
@@ -129,14 +138,14 @@ ContextLedgerLines contextLedgerLines(const AppModel& model, const Person& perso
     lines.lastMeeting = lastMeetingLines(model, person, now);
 
     std::vector<DriveFile> gathered;
-    const TextMap<std::vector<DriveFile>>& shared = model.day().sharedForMeeting();
+    const TextMap<std::vector<DriveFile>>& shared = dayState(model).sharedForMeeting();
     if (person.domain) {
         const QString suffix = u'@' + lowercased(*person.domain);
         for (const auto& [address, files] : shared)
             if (address.endsWith(suffix)) gathered.insert(gathered.end(), files.begin(), files.end());
     } else if (person.email) {
         const QString key = lowercased(*person.email);
-        const TextMap<LastEmailLook>& looks = model.day().lastEmails();
+        const TextMap<LastEmailLook>& looks = dayState(model).lastEmails();
         if (const auto look = looks.find(key); look != looks.end()) {
             if (!look->second.found)
                 lines.lastEmail = QStringLiteral("none yet");

@@ -1,25 +1,30 @@
 // Operations of this area whose own parts are not built yet: each says
 // what is still missing and what happens until then.
 
-#include "context/ContextServices.h"
 #include "context/ClearChats.h"
 #include "context/ContextBackfill.h"
 #include "context/ContextIndexState.h"
 #include "context/ContextLayer.h"
 #include "context/ContextMeetingRecords.h"
+#include "context/ContextServices.h"
 #include "context/ContextStore.h"
 #include "foundation/AppFolder.h"
 #include "foundation/Clock.h"
-#include "model/AgentsState.h"
 #include "meetings/MeetingFiles.h"
-#include "model/AppModel.h"
+#include "model/AgentsState.h"
 #include "model/AppWiring.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
 
 #include <QFuture>
 #include <QPointer>
 #include <QPromise>
 #include <QThreadPool>
+#include <memory>
+#include <optional>
 #include <qcoro/qcorofuture.h>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -30,7 +35,7 @@ namespace brx {
 static std::shared_ptr<ContextStore> sharedContextStore(AppModel& model) {
     // Followed, not only compared: a model made where an ended one stood is
     // another model, though the ended one's store may still be held.
-    static QPointer<AppModel> owner;
+    static ModelPointer owner;
     static std::weak_ptr<ContextStore> shared;
     if (std::shared_ptr<ContextStore> store = shared.lock(); store && owner == &model)
         return store;

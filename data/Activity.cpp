@@ -2,11 +2,17 @@
 #include "data/CardReports.h"
 
 #include "data/TrackUsage.h"
+#include "foundation/APIError.h"
 #include "foundation/Text.h"
+#include "foundation/Timestamp.h"
 #include "foundation/UuidText.h"
-#include "model/AppModel.h"
+#include "model/Activity.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "model/records/GoogleAccount.h"
 
@@ -16,6 +22,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -28,7 +36,7 @@ QString newEntryId() { return newUuidText(); }
 std::optional<GmailRef> entryGmail(const AppModel& model, const Loop& card) {
     if (!card.gmail) return std::nullopt;
     GmailRef ref = *card.gmail;
-    if (const GoogleAccount* account = googleAccountOf(model.sources().googleAccounts(), card);
+    if (const GoogleAccount* account = googleAccountOf(sourcesState(model).googleAccounts(), card);
         account && account->email)
         ref.account = *account->email;
     return ref;
@@ -44,7 +52,7 @@ std::optional<QString> placeOf(const AppModel& model, const Loop& card, Activity
         if (!name.isEmpty()) return name;
     }
     if ((kind == Activity::Kind::replied || kind == Activity::Kind::nudged) && card.gmail && card.gmail->writeAs) {
-        const GoogleAccount* account = googleAccountOf(model.sources().googleAccounts(), card);
+        const GoogleAccount* account = googleAccountOf(sourcesState(model).googleAccounts(), card);
         if (account && std::ranges::find(account->aliases, lowercased(*card.gmail->writeAs)) != account->aliases.end())
             return *card.gmail->writeAs;
     }
@@ -63,21 +71,22 @@ QString groupLine(const Loop& card) {
 } // namespace
 
 std::optional<QString> data::activityFileLocation(const AppModel& model) {
-    if (!model.env().folder) return std::nullopt;
-    return ActivityFile::location(*model.env().folder);
+    if (!envOf(model).folder) return std::nullopt;
+    return ActivityFile::location(*envOf(model).folder);
 }
 
 void data::loadActivityLog(AppModel& model) {
     const std::optional<QString> location = data::activityFileLocation(model);
     if (!location) return;
-    model.list().setActivity(Activity::keepRecent(ActivityFile::load(*location), model.env().clock->now()));
+    listState(model).setActivity(
+        Activity::keepRecent(ActivityFile::load(*location), envOf(model).clock->now()));
 }
 
 QString data::appendActivity(AppModel& model, Activity entry) {
     QString id = entry.id;
-    std::vector<Activity> entries = model.list().activity();
+    std::vector<Activity> entries = listState(model).activity();
     entries.push_back(std::move(entry));
-    data::replaceActivity(model, Activity::keepRecent(std::move(entries), model.core().exactNow));
+    data::replaceActivity(model, Activity::keepRecent(std::move(entries), coreState(model).exactNow));
     return id;
 }
 
@@ -86,11 +95,11 @@ void data::replaceActivity(AppModel& model, std::vector<Activity> entries) {
     // new one.
     const std::optional<QString> location = data::activityFileLocation(model);
     if (location) ActivityFile::saveLater(entries, *location);
-    model.list().setActivity(std::move(entries));
+    listState(model).setActivity(std::move(entries));
 }
 
 void data::forgetAccountHistory(AppModel& model, const QString& account, bool slack) {
-    std::vector<Activity> entries = model.list().activity();
+    std::vector<Activity> entries = listState(model).activity();
     if (slack) {
         // What the history holds of Slack goes whole, entries and copies.
         if (std::erase_if(entries, [](const Activity& a) { return a.source == LoopSource::slack; }) > 0)
@@ -100,9 +109,10 @@ void data::forgetAccountHistory(AppModel& model, const QString& account, bool sl
     const QString address = lowercased(account);
     // The last Google account going takes the copies of mail recorded while
     // none named its account with it.
-    const bool lastGoogle = std::ranges::none_of(model.sources().googleAccounts(), [&](const GoogleAccount& a) {
-        return a.email && lowercased(*a.email) != address;
-    });
+    const bool lastGoogle =
+        std::ranges::none_of(sourcesState(model).googleAccounts(), [&](const GoogleAccount& a) {
+            return a.email && lowercased(*a.email) != address;
+        });
     bool changed = false;
     for (Activity& entry : entries) {
         if (!entry.card || !entry.gmail) continue;
@@ -119,7 +129,7 @@ std::optional<QString> data::recordActivity(AppModel& model, Activity::Kind kind
     if (card.isDemo) return std::nullopt;
     Activity entry;
     entry.id = newEntryId();
-    entry.at = model.core().exactNow;
+    entry.at = coreState(model).exactNow;
     entry.kind = kind;
     entry.source = card.source;
     entry.counterpart = card.counterpart;
@@ -159,7 +169,7 @@ std::optional<QString> data::recordGroupActivity(AppModel& model, Activity::Kind
         lines.append(groupLine(*card));
     Activity entry;
     entry.id = newEntryId();
-    entry.at = model.core().exactNow;
+    entry.at = coreState(model).exactNow;
     entry.kind = kind;
     entry.source = real.front()->source;
     entry.counterpart =
@@ -173,7 +183,7 @@ std::optional<QString> data::recordGroupActivity(AppModel& model, Activity::Kind
 }
 
 void data::attachAllowedRule(AppModel& model, const QString& id, const QString& rule, const QString& folder) {
-    std::vector<Activity> entries = model.list().activity();
+    std::vector<Activity> entries = listState(model).activity();
     auto it = std::find_if(entries.begin(), entries.end(), [&](const Activity& e) { return e.id == id; });
     if (it == entries.end()) return;
     it->allowedRule = Activity::AllowedRule{rule, folder, std::nullopt};

@@ -1,7 +1,9 @@
 #include "data/DataSharingConsent.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
+#include "model/records/Interaction.h"
 
 #include "foundation/Keychain.h"
 #include "platform/SecretStore.h"
@@ -10,18 +12,18 @@
 namespace brx {
 
 void data::settleDataSharingConsent(AppModel& model) {
-    const Preferences& p = model.core().prefs();
+    const Preferences& p = coreState(model).prefs();
     if (!p.hasOnboarded || p.lastVersionRun || p.dataSharingAgreedAt || p.dataSharingWithdrawnAt) return;
-    const TextMap<QString>& stored = model.sources().secrets();
+    const TextMap<QString>& stored = sourcesState(model).secrets();
     bool agreed = stored.contains(QString(Keychain::openaiApiKey)) ||
                   stored.contains(QString(Keychain::anthropicApiKey)) || !p.googleAccounts.empty();
-    if (!agreed && model.env().secrets) {
-        const SecretRead tokens = model.env().secrets->read(QString(Keychain::googleTokens));
+    if (!agreed && envOf(model).secrets) {
+        const SecretRead tokens = envOf(model).secrets->read(QString(Keychain::googleTokens));
         agreed = tokens.outcome == SecretRead::Outcome::found && !tokens.value.isEmpty();
     }
     if (!agreed) return;
-    model.core().mutatePrefs([&](Preferences& q) { q.dataSharingAgreedAt = model.core().exactNow; });
-    model.savePrefs();
+    coreState(model).mutatePrefs([&](Preferences& q) { q.dataSharingAgreedAt = coreState(model).exactNow; });
+    savePrefs(model);
 }
 
 } // namespace brx

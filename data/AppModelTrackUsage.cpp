@@ -1,13 +1,20 @@
-#include "data/TrackUsage.h"
 #include "data/CardReports.h"
+#include "data/TrackUsage.h"
 #include "data/UsageReporter.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "model/AppModelEnv.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
+#include "model/records/TrackedUsage.h"
 #include "platform/UserDefaults.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx {
 
@@ -20,7 +27,7 @@ Q_LOGGING_CATEGORY(lcUsage, "brenvix.usage")
 std::shared_ptr<UsageReporter> data::firstUsage(AppModel&) { return std::make_shared<UsageReporter>(); }
 
 void data::startUsageReporting(AppModel& model) {
-    const AppModel::Env& env = model.env();
+    const AppModelEnv& env = envOf(model);
     UsageReporter::Setup setup;
     setup.key = UsageReporter::projectKey();
     setup.storePath = env.defaults ? UsageReporter::storePathBeside(env.defaults->filePath()) : QString();
@@ -30,8 +37,10 @@ void data::startUsageReporting(AppModel& model) {
     auto reporter = std::make_shared<UsageReporter>(std::move(setup));
     // The sharing test reads the settings; once the model is gone nothing is
     // shared.
-    reporter->isSharing = [model = QPointer<AppModel>(&model)] { return model && model->core().prefs().shareUsage; };
-    model.list().usage = std::move(reporter);
+    reporter->isSharing = [model = ModelPointer(&model)] {
+        return model && coreState(*model).prefs().shareUsage;
+    };
+    listState(model).usage = std::move(reporter);
     data::markRestoredCardMilestone(model);
 }
 
@@ -46,8 +55,7 @@ QString data::connectFailedReason(const RequestError& error) {
 }
 
 void data::trackUsage(AppModel& model, const QString& name, UsageProperties properties) {
-    if (!model.core().prefs().shareUsage)
-        return;
+    if (!coreState(model).prefs().shareUsage) return;
     // What the user was told leaves the machine is names and counts, never
     // a name of theirs: an event whose fixed text is something else stays
     // here (the line names the key, never the text).
@@ -56,10 +64,9 @@ void data::trackUsage(AppModel& model, const QString& name, UsageProperties prop
                   qPrintable(name), qPrintable(*off));
         return;
     }
-    if (const std::shared_ptr<UsageReporter>& usage = model.list().usage)
-        usage->track(name, properties);
-    model.usageTracked.push_back(TrackedUsage{name, std::move(properties)});
-    if (model.usageTracked.size() > model.kUsageKept) model.usageTracked.erase(model.usageTracked.begin());
+    if (const std::shared_ptr<UsageReporter>& usage = listState(model).usage) usage->track(name, properties);
+    usageTracked(model).push_back(TrackedUsage{name, std::move(properties)});
+    if (usageTracked(model).size() > kUsageKept) usageTracked(model).erase(usageTracked(model).begin());
 }
 
 void data::trackUsage(AppModel& model, UsageEvent event) {
@@ -67,7 +74,7 @@ void data::trackUsage(AppModel& model, UsageEvent event) {
 }
 
 QCoro::Task<> data::sendPendingUsage(AppModel& model) {
-    const std::shared_ptr<UsageReporter> usage = model.list().usage;
+    const std::shared_ptr<UsageReporter> usage = listState(model).usage;
     if (!usage)
         co_return;
     auto flushing = usage->flush();

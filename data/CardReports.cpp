@@ -3,12 +3,20 @@
 #include "data/Survey.h"
 #include "data/TrackUsage.h"
 #include "data/UsageReporter.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/Activity.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/records/TrackedUsage.h"
 #include "model/records/UsageEvent.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -19,8 +27,8 @@ const QString kFirstDraftedCard = QStringLiteral("first_drafted_card");
 // Marks and sends a milestone the first time it is reached; only while the
 // reporter has a key and the user shares usage.
 void reachMilestone(AppModel& model, const QString& name, const UsageProperties& properties) {
-    const std::shared_ptr<UsageReporter>& usage = model.list().usage;
-    if (!usage || !usage->key() || !model.core().prefs().shareUsage || !usage->isSharing() ||
+    const std::shared_ptr<UsageReporter>& usage = listState(model).usage;
+    if (!usage || !usage->key() || !coreState(model).prefs().shareUsage || !usage->isSharing() ||
         usage->hasMilestone(name))
         return;
     usage->markMilestone(name);
@@ -29,12 +37,11 @@ void reachMilestone(AppModel& model, const QString& name, const UsageProperties&
 } // namespace
 
 void data::reportCardOpened(AppModel& model, const QString& id) {
-    const std::vector<Loop>& loops = model.core().loops();
+    const std::vector<Loop>& loops = coreState(model).loops();
     const auto card = std::ranges::find(loops, id, &Loop::id);
     if (card == loops.end() || card->isDemo)
         return;
-    if (!model.list().cardsOpened.insert(id).second)
-        return;
+    if (!listState(model).cardsOpened.insert(id).second) return;
     data::trackUsage(model, QStringLiteral("card_opened"), UsageEvent::cardProperties(*card));
 }
 
@@ -49,8 +56,8 @@ void data::reportCardArrived(AppModel& model, const Loop& loop) {
 }
 
 void data::markRestoredCardMilestone(AppModel& model) {
-    const std::shared_ptr<UsageReporter>& usage = model.list().usage;
-    if (usage && std::ranges::any_of(model.core().loops(), [](const Loop& l) { return !l.isDemo; }))
+    const std::shared_ptr<UsageReporter>& usage = listState(model).usage;
+    if (usage && std::ranges::any_of(coreState(model).loops(), [](const Loop& l) { return !l.isDemo; }))
         usage->markMilestone(kFirstCard);
 }
 
@@ -71,7 +78,7 @@ void data::reportCardActivity(AppModel& model, Activity::Kind kind, const Loop& 
                               const ActivityDetails& details) {
     if (card.isDemo)
         return;
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     using K = Activity::Kind;
     if (kind == K::replied || kind == K::nudged || kind == K::recapped || kind == K::sent) {
         data::trackUsage(model, UsageEvent::draftSent(enumText(kind), card, now));

@@ -1,14 +1,17 @@
 #include "data/DataSharing.h"
 
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 
 #include <map>
+#include <optional>
 
 namespace brx {
 
 bool data::dataSharingAgreed(const AppModel& model) {
-    return model.core().prefs().dataSharingAgreedAt.has_value();
+    return coreState(model).prefs().dataSharingAgreedAt.has_value();
 }
 
 namespace {
@@ -21,62 +24,61 @@ constexpr double kAskAgainAfter = 7 * 86400;
 // The settings the graph pushes carry the agreed version (`agreedPolicy`,
 // 1 for an agreement without one: service::syncedPreferences).
 void data::agreeToDataSharing(AppModel& model) {
-    const Preferences& prefs = model.core().prefs();
+    const Preferences& prefs = coreState(model).prefs();
     const bool wasWithdrawn = prefs.dataSharingWithdrawnAt.has_value();
     if (wasWithdrawn)
-        model.core().mutatePrefs([](Preferences& p) { p.dataSharingWithdrawnAt = std::nullopt; });
+        coreState(model).mutatePrefs([](Preferences& p) { p.dataSharingWithdrawnAt = std::nullopt; });
     if (prefs.dataSharingAgreedAt && prefs.dataSharingVersion.value_or(0) >= kDataSharingVersion) {
-        if (wasWithdrawn)
-            model.savePrefs();
+        if (wasWithdrawn) savePrefs(model);
         return;
     }
-    const Timestamp now = model.core().exactNow;
-    model.core().mutatePrefs([now](Preferences& p) {
+    const Timestamp now = coreState(model).exactNow;
+    coreState(model).mutatePrefs([now](Preferences& p) {
         p.dataSharingAgreedAt = now;
         p.dataSharingVersion = kDataSharingVersion;
         p.policyNoticeHiddenUntil = std::nullopt;
     });
-    model.savePrefs();
+    savePrefs(model);
 }
 
 void data::withdrawDataSharing(AppModel& model) {
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     // The change handling finds context search no longer allowed and closes
     // the index gate: the index and the chats go.
-    model.core().mutatePrefs([now](Preferences& p) {
+    coreState(model).mutatePrefs([now](Preferences& p) {
         p.dataSharingAgreedAt = std::nullopt;
         p.dataSharingVersion = std::nullopt;
         p.dataSharingWithdrawnAt = now;
     });
-    model.savePrefs();
+    savePrefs(model);
 }
 
 bool data::policyNoticeDue(const AppModel& model) {
-    const Preferences& prefs = model.core().prefs();
+    const Preferences& prefs = coreState(model).prefs();
     if (!prefs.dataSharingAgreedAt || prefs.dataSharingVersion.value_or(0) >= kDataSharingVersion) return false;
     if (prefs.demoMode) return false;
-    return !prefs.policyNoticeHiddenUntil || !(*prefs.policyNoticeHiddenUntil > model.core().exactNow);
+    return !prefs.policyNoticeHiddenUntil || !(*prefs.policyNoticeHiddenUntil > coreState(model).exactNow);
 }
 
 void data::askAgainInAWeek(AppModel& model) {
-    const Timestamp until = model.core().exactNow + kAskAgainAfter;
-    model.core().mutatePrefs([until](Preferences& p) { p.policyNoticeHiddenUntil = until; });
-    model.savePrefs();
+    const Timestamp until = coreState(model).exactNow + kAskAgainAfter;
+    coreState(model).mutatePrefs([until](Preferences& p) { p.policyNoticeHiddenUntil = until; });
+    savePrefs(model);
 }
 
 void data::markPolicyNoticeShown(AppModel& model) {
     if (!policyNoticeDue(model))
         return;
-    const Preferences& prefs = model.core().prefs();
+    const Preferences& prefs = coreState(model).prefs();
     if (prefs.dataSharingVersion.value_or(0) >= kDataSharingVersion || prefs.contextNoticeShownAt)
         return;
-    const Timestamp now = model.core().exactNow;
-    model.core().mutatePrefs([now](Preferences& p) { p.contextNoticeShownAt = now; });
-    model.savePrefs();
+    const Timestamp now = coreState(model).exactNow;
+    coreState(model).mutatePrefs([now](Preferences& p) { p.contextNoticeShownAt = now; });
+    savePrefs(model);
 }
 
 qint64 data::agreedDataSharingVersion(const AppModel& model) {
-    const Preferences& prefs = model.core().prefs();
+    const Preferences& prefs = coreState(model).prefs();
     if (!prefs.dataSharingAgreedAt)
         return 0;
     return prefs.dataSharingVersion.value_or(1);

@@ -2,53 +2,57 @@
 #include "data/ListSource.h"
 
 #include "data/CardReports.h"
-#include "model/ListSourceIncludes.h"
-#include "model/records/Moment.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ListSourceIncludes.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLists.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
+#include "model/records/Moment.h"
 #include "model/records/TeamInbox.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
 void list::focusLoop(AppModel& model, const QString& given) {
     // A promise shown inside its meeting's recap card is focused as that card.
     QString id = given;
-    if (const Loop* found = model.findLoop(given)) {
+    if (const Loop* found = findLoop(model, given)) {
         if (const std::optional<Loop> recap = list::recapCard(model, *found))
             id = recap->id;
     }
-    if (model.isPlanDue())
-        model.markPlanStarted();
+    if (isPlanDue(model)) markPlanStarted(model);
     const std::vector<Loop> team = triage::teamInboxCards(model);
     if (std::any_of(team.begin(), team.end(), [&](const Loop& l) { return l.id == id; }))
-        model.list().setTeamInboxOpen(true);
-    if (model.core().editingLoopID() != id)
-        model.core().setEditingLoopID(std::nullopt);
-    model.core().setFocusedLoopID(id);
-    model.list().setShownLoopID(std::nullopt);
+        listState(model).setTeamInboxOpen(true);
+    if (coreState(model).editingLoopID() != id) coreState(model).setEditingLoopID(std::nullopt);
+    coreState(model).setFocusedLoopID(id);
+    listState(model).setShownLoopID(std::nullopt);
     data::reportCardOpened(model, id);
     // The focused item must not be hidden by the source filter.
-    if (const std::optional<ListSource> source = model.list().listSource()) {
-        const Loop* item = model.findLoop(id);
-        if (item && !listSourceIncludes(*source, *item))
-            model.list().setListSource(std::nullopt);
+    if (const std::optional<ListSource> source = listState(model).listSource()) {
+        const Loop* item = findLoop(model, id);
+        if (item && !listSourceIncludes(*source, *item)) listState(model).setListSource(std::nullopt);
     }
 }
 
 void list::moveFocus(AppModel& model, qint64 step, const std::optional<std::vector<Loop>>& given) {
     // The first arrow key of a day whose plan is due starts the plan.
-    if (model.isPlanDue()) {
-        model.markPlanStarted();
+    if (isPlanDue(model)) {
+        markPlanStarted(model);
         return;
     }
     // The ids of the shown list and of the list the focus moves in, taken
     // before the changes below.
     std::vector<QString> shown;
     std::vector<QString> list;
-    for (const Loop* l : model.shownLoops()) {
+    for (const Loop* l : shownLoops(model)) {
         shown.push_back(l->id);
         if (!given && data::inChosenSource(model, *l))
             list.push_back(l->id);
@@ -58,12 +62,12 @@ void list::moveFocus(AppModel& model, qint64 step, const std::optional<std::vect
             list.push_back(l.id);
     if (list.empty())
         return;
-    model.core().setEditingLoopID(std::nullopt);
-    model.list().setShownLoopID(std::nullopt);
+    coreState(model).setEditingLoopID(std::nullopt);
+    listState(model).setShownLoopID(std::nullopt);
 
     // The focused item counts only when it is in the shown list and in `list`.
     std::optional<qint64> at;
-    if (const std::optional<QString> focused = model.core().focusedLoopID()) {
+    if (const std::optional<QString> focused = coreState(model).focusedLoopID()) {
         if (std::find(shown.begin(), shown.end(), *focused) != shown.end()) {
             const auto inList = std::find(list.begin(), list.end(), *focused);
             if (inList != list.end())
@@ -76,7 +80,7 @@ void list::moveFocus(AppModel& model, qint64 step, const std::optional<std::vect
         target = std::clamp(*at + std::clamp(step, -last, last), qint64(0), last);
     else
         target = step < 1 ? last : 0;
-    model.core().setFocusedLoopID(list[std::size_t(target)]);
+    coreState(model).setFocusedLoopID(list[std::size_t(target)]);
 }
 
 } // namespace brx

@@ -2,37 +2,49 @@
 
 #include "data/ActivityLog.h"
 #include "data/TrackUsage.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
 #include "foundation/UuidText.h"
-#include "model/Interactions.h"
-#include "model/ModelLoopChanges.h"
-#include "model/records/Moment.h"
-#include "model/AppModel.h"
+#include "model/Activity.h"
 #include "model/CoreState.h"
+#include "model/Interactions.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoopChanges.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
+#include "model/Toast.h"
+#include "model/records/Interaction.h"
+#include "model/records/Moment.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
 void data::forgetActivity(AppModel& model, const TextList& ids) {
     if (ids.empty())
         return;
-    std::vector<Activity> entries = model.list().activity();
+    std::vector<Activity> entries = listState(model).activity();
     const auto logged = [&](const Activity& a) { return std::find(ids.begin(), ids.end(), a.id) != ids.end(); };
     std::erase_if(entries, logged);
     data::replaceActivity(model, std::move(entries));
 }
 
 void data::undoBringBack(AppModel& model, const BroughtBack& back) {
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     const auto listed = [&] {
-        const std::vector<Loop>& loops = model.core().loops();
+        const std::vector<Loop>& loops = coreState(model).loops();
         return std::any_of(loops.begin(), loops.end(), [&](const Loop& l) { return l.id == back.id; });
     };
     // A closed copy goes back only in place of the card it was; a card that
     // was appended leaves with every copy of its id.
     if (!back.closed || listed()) {
-        model.core().mutateLoops([&](std::vector<Loop>& list) {
+        coreState(model).mutateLoops([&](std::vector<Loop>& list) {
             if (!back.closed) {
                 std::erase_if(list, [&](const Loop& l) { return l.id == back.id; });
                 return;
@@ -42,11 +54,10 @@ void data::undoBringBack(AppModel& model, const BroughtBack& back) {
             it->closedAt = now;
         });
     }
-    if (model.core().focusedLoopID() == back.id)
-        model.core().setFocusedLoopID(std::nullopt);
-    model.scheduleSave();
+    if (coreState(model).focusedLoopID() == back.id) coreState(model).setFocusedLoopID(std::nullopt);
+    scheduleSave(model);
     if (!back.taught.empty()) {
-        std::vector<Interaction> entries = model.list().interactions();
+        std::vector<Interaction> entries = listState(model).interactions();
         for (const Interaction& taught : back.taught)
             if (std::find(entries.begin(), entries.end(), taught) == entries.end())
                 entries.push_back(taught);
@@ -57,7 +68,7 @@ void data::undoBringBack(AppModel& model, const BroughtBack& back) {
 namespace {
 
 const Loop* firstWithId(const AppModel& model, const QString& id) {
-    const std::vector<Loop>& loops = model.core().loops();
+    const std::vector<Loop>& loops = coreState(model).loops();
     const auto it = std::find_if(loops.begin(), loops.end(), [&](const Loop& l) { return l.id == id; });
     return it == loops.end() ? nullptr : &*it;
 }
@@ -81,7 +92,7 @@ Toast backInYourList(const AppModel& model) {
     Toast toast;
     toast.id = newUuidText();
     toast.text = QStringLiteral("Back in your list");
-    toast.at = model.core().exactNow;
+    toast.at = coreState(model).exactNow;
     return toast;
 }
 
@@ -91,14 +102,14 @@ bool data::canBringBack(const AppModel& model, const Activity& entry) {
     if (!entry.card || !takesOffTheList(entry.kind))
         return false;
     const Loop* listed = firstWithId(model, entry.card->id);
-    return !listed || listed->status == Loop::Status::done || snoozedPast(*listed, model.core().exactNow);
+    return !listed || listed->status == Loop::Status::done || snoozedPast(*listed, coreState(model).exactNow);
 }
 
 bool data::isOnList(const AppModel& model, const Activity& entry) {
     if (!entry.card)
         return false;
-    const Timestamp now = model.core().exactNow;
-    return std::ranges::any_of(model.core().loops(), [&](const Loop& l) {
+    const Timestamp now = coreState(model).exactNow;
+    return std::ranges::any_of(coreState(model).loops(), [&](const Loop& l) {
         return l.id == entry.card->id && l.status != Loop::Status::done && !snoozedPast(l, now);
     });
 }
@@ -122,7 +133,7 @@ void data::reopenBroughtBack(Loop& loop, Timestamp now) {
 void data::bringBack(AppModel& model, const Activity& entry) {
     if (!entry.card || !canBringBack(model, entry))
         return;
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     data::trackUsage(model, QStringLiteral("undone"),
                      {{QStringLiteral("what"), enumText(entry.kind)},
                       {QStringLiteral("via"), QStringLiteral("rewind")},
@@ -134,8 +145,8 @@ void data::bringBack(AppModel& model, const Activity& entry) {
         Toast toast = backInYourList(model);
         toast.undo = *listed;
         list::unsnoozeLoop(model, id);
-        model.core().setFocusedLoopID(id);
-        model.showToast(std::move(toast));
+        coreState(model).setFocusedLoopID(id);
+        showToast(model, std::move(toast));
         return;
     }
     std::optional<Loop> closed;
@@ -144,24 +155,24 @@ void data::bringBack(AppModel& model, const Activity& entry) {
         closed = *listed;
         if (listed->closedAt && *listed->closedAt < since)
             since = *listed->closedAt;
-        model.changeLoop(id, [&](Loop& l) { reopenBroughtBack(l, now); });
+        changeLoop(model, id, [&](Loop& l) { reopenBroughtBack(l, now); });
     } else {
         Loop back = *entry.card;
         reopenBroughtBack(back, now);
-        model.core().mutateLoops([&](std::vector<Loop>& loops) { loops.push_back(std::move(back)); });
+        coreState(model).mutateLoops([&](std::vector<Loop>& loops) { loops.push_back(std::move(back)); });
     }
     // What the closing taught goes, kept for the undo.
     const Timestamp cutoff = since - 60;
     BroughtBack undo{id, closed, {}};
-    for (const Interaction& i : model.list().interactions())
+    for (const Interaction& i : listState(model).interactions())
         if (i.loopID == id && i.closedAt >= cutoff)
             undo.taught.push_back(i);
     list::forgetInteractions(model, {id}, cutoff);
-    model.core().setFocusedLoopID(id);
-    model.scheduleSave();
+    coreState(model).setFocusedLoopID(id);
+    scheduleSave(model);
     Toast toast = backInYourList(model);
     toast.undoBroughtBack = std::move(undo);
-    model.showToast(std::move(toast));
+    showToast(model, std::move(toast));
 }
 
 bool data::canOpenOriginal(const AppModel& model, const Activity& entry) {

@@ -1,18 +1,22 @@
 #include "data/ListSource.h"
 
 #include "data/TrackUsage.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
-#include "model/ListState.h"
-#include "model/SourcesState.h"
 #include "model/ListSourceIncludes.h"
+#include "model/ListState.h"
 #include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
+#include "model/SourcesState.h"
 #include "model/records/Moment.h"
 #include "state/Preferences.h"
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -20,9 +24,8 @@ namespace {
 
 // The source that narrows the list now, if any.
 std::optional<ListSource> narrowingSource(const AppModel& model) {
-    if (!list::usesGlassSea(model) || !model.core().prefs().oneList)
-        return std::nullopt;
-    return model.list().listSource();
+    if (!list::usesGlassSea(model) || !coreState(model).prefs().oneList) return std::nullopt;
+    return listState(model).listSource();
 }
 
 } // namespace
@@ -42,18 +45,20 @@ std::vector<Loop> data::loopsInChosenSource(const AppModel& model, const std::ve
 }
 
 int data::needsYouCount(AppModel& model, ListSource source) {
-    const std::vector<Loop>& needs = model.needsYou();
+    const std::vector<Loop>& needs = needsYou(model);
     return int(std::ranges::count_if(needs, [source](const Loop& l) { return listSourceIncludes(source, l); }));
 }
 
 bool data::needsSetUp(AppModel& model, ListSource source) {
     switch (source) {
-    case ListSource::email: return model.sources().googleAccounts().empty();
-    case ListSource::meetings: return !model.core().prefs().meetingNotes && !model.day().granolaConnected();
+    case ListSource::email:
+        return sourcesState(model).googleAccounts().empty();
+    case ListSource::meetings:
+        return !coreState(model).prefs().meetingNotes && !dayState(model).granolaConnected();
     case ListSource::agents:
         return list::agentCardsNow(model).empty() &&
-               std::ranges::find(model.core().prefs().productsSeen, QStringLiteral("agents")) ==
-                   model.core().prefs().productsSeen.end();
+               std::ranges::find(coreState(model).prefs().productsSeen, QStringLiteral("agents")) ==
+                   coreState(model).prefs().productsSeen.end();
     case ListSource::slack:
     case ListSource::linear:
     case ListSource::github: return false;
@@ -63,7 +68,7 @@ bool data::needsSetUp(AppModel& model, ListSource source) {
 
 data::SourceChipLists data::sourceChipLists(AppModel& model) {
     SourceChipLists lists;
-    const std::optional<ListSource> chosen = model.list().listSource();
+    const std::optional<ListSource> chosen = listState(model).listSource();
     for (ListSource source : kAllListSources) {
         if (source == ListSource::meetings)
             continue;
@@ -77,14 +82,14 @@ data::SourceChipLists data::sourceChipLists(AppModel& model) {
 
 void data::chooseListSource(AppModel& model, std::optional<ListSource> source) {
     const std::optional<ListSource> chosen =
-        source && model.list().listSource() == source ? std::nullopt : source;
-    model.list().setListSource(chosen);
+        source && listState(model).listSource() == source ? std::nullopt : source;
+    listState(model).setListSource(chosen);
     if (chosen) {
-        if (const std::optional<QString> focused = model.core().focusedLoopID()) {
-            const std::vector<Loop> shown = model.listLoops();
+        if (const std::optional<QString> focused = coreState(model).focusedLoopID()) {
+            const std::vector<Loop> shown = listLoops(model);
             const auto at = std::ranges::find(shown, *focused, &Loop::id);
             if (at != shown.end() && !listSourceIncludes(*chosen, *at))
-                model.core().setFocusedLoopID(std::nullopt);
+                coreState(model).setFocusedLoopID(std::nullopt);
         }
     }
     if (source)

@@ -4,12 +4,19 @@
 #include "data/MailAndClosing.h"
 
 #include "data/ActivityLog.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/Activity.h"
+#include "model/Loop.h"
 #include "model/MailScan.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/records/Interaction.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace brx {
 
@@ -63,7 +70,7 @@ MailScan google::mailScan(std::optional<Timestamp> last, Timestamp now) {
 }
 
 bool google::mayCloseOnItsOwn(const AppModel& model, const QString& id, std::optional<Timestamp> evidence) {
-    const Loop* loop = model.findLoop(id);
+    const Loop* loop = findLoop(model, id);
     if (!loop || loop->status == Loop::Status::done)
         return false;
     if (!loop->broughtBackAt || !evidence)
@@ -76,15 +83,15 @@ void google::closeOnItsOwn(AppModel& model, const QString& id, const QString& te
     if (!google::mayCloseOnItsOwn(model, id, evidence))
         return;
     // A parked incoming copy must not bring the card back once it is closed.
-    model.takeHeldCopy(id);
+    takeHeldCopy(model, id);
     if (!google::mayCloseOnItsOwn(model, id, evidence))
         return;
-    const Loop* found = model.findLoop(id);
+    const Loop* found = findLoop(model, id);
     if (!found)
         return;
     const Loop card = *found;
-    model.closeLoop(id, text, /*undoable=*/false, /*toast=*/false, outcome, /*byJudgment=*/false,
-                    /*quiet=*/true, std::nullopt);
+    closeLoop(model, id, text, /*undoable=*/false, /*toast=*/false, outcome, /*byJudgment=*/false,
+              /*quiet=*/true, std::nullopt);
     if (!card.isFromCodingAgent())
         data::recordActivity(model, Activity::Kind::closedOnItsOwn, card, text);
 }

@@ -2,18 +2,26 @@
 
 #include "data/TrackUsage.h"
 #include "data/UsageReporter.h"
+#include "foundation/APIError.h"
 #include "foundation/TextCharacters.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "model/Activity.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/MomentDay.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/Moment.h"
 #include "model/records/Today.h"
+#include "model/records/TrackedUsage.h"
 
 #include <QDateTime>
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 namespace brx {
 
@@ -36,7 +44,8 @@ int hourOf(Timestamp t, const Calendar& calendar) {
 }
 
 bool anySourceFailing(const AppModel& model) {
-    return std::ranges::any_of(model.list().health(), [](const auto& entry) { return entry.second.isFailing(); });
+    return std::ranges::any_of(listState(model).health(),
+                               [](const auto& entry) { return entry.second.isFailing(); });
 }
 
 } // namespace
@@ -57,26 +66,25 @@ bool data::countsAsActiveDay(Activity::Kind kind) {
 }
 
 void data::noteActiveDay(AppModel& model) {
-    const qint64 today = Calendar::current().dayNumber(model.core().exactNow);
-    const DayNumbers& days = model.core().prefs().activeDays;
+    const qint64 today = Calendar::current().dayNumber(coreState(model).exactNow);
+    const DayNumbers& days = coreState(model).prefs().activeDays;
     if (std::ranges::find(days, today) == days.end()) {
         DayNumbers kept{today};
         for (const qint64 d : days)
             if (d > today - 30)
                 kept.push_back(d);
         std::ranges::sort(kept);
-        model.core().mutatePrefs([&](Preferences& p) { p.activeDays = std::move(kept); });
-        model.savePrefs();
+        coreState(model).mutatePrefs([&](Preferences& p) { p.activeDays = std::move(kept); });
+        savePrefs(model);
     }
     offerSurveyIfDue(model);
 }
 
 void data::offerSurveyIfDue(AppModel& model) {
-    const Preferences& prefs = model.core().prefs();
-    const Timestamp now = model.core().exactNow;
-    const std::shared_ptr<UsageReporter>& usage = model.list().usage;
-    if (model.list().surveyShown() || model.day().doneForTodayShown() || prefs.demoMode)
-        return;
+    const Preferences& prefs = coreState(model).prefs();
+    const Timestamp now = coreState(model).exactNow;
+    const std::shared_ptr<UsageReporter>& usage = listState(model).usage;
+    if (listState(model).surveyShown() || dayState(model).doneForTodayShown() || prefs.demoMode) return;
     if (!usage || !usage->key() || !prefs.shareUsage)
         return;
     if (day::isInMeeting(model) || anySourceFailing(model))
@@ -98,9 +106,9 @@ void data::offerSurveyIfDue(AppModel& model) {
         return;
     if (hourOf(now, calendar) < kFirstHour)
         return;
-    model.list().setSurveyShown(true);
-    model.core().mutatePrefs([now](Preferences& p) { p.surveyedAt = now; });
-    model.savePrefs();
+    listState(model).setSurveyShown(true);
+    coreState(model).mutatePrefs([now](Preferences& p) { p.surveyedAt = now; });
+    savePrefs(model);
     data::trackUsage(model, QStringLiteral("survey shown"), {{QStringLiteral("$survey_id"), surveyId()}});
 }
 
@@ -122,12 +130,12 @@ void data::sendSurvey(AppModel& model, const QString& feeling, const QString& wh
     if (role)
         properties[QStringLiteral("$survey_response_4")] = *role;
     data::trackUsage(model, QStringLiteral("survey sent"), std::move(properties));
-    model.list().setSurveyShown(false);
+    listState(model).setSurveyShown(false);
 }
 
 void data::dismissSurvey(AppModel& model) {
     data::trackUsage(model, QStringLiteral("survey dismissed"), {{QStringLiteral("$survey_id"), surveyId()}});
-    model.list().setSurveyShown(false);
+    listState(model).setSurveyShown(false);
 }
 
 } // namespace brx

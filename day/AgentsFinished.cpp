@@ -1,17 +1,24 @@
 #include "day/AgentsFinished.h"
 
 #include "ai/DraftingBlocks.h"
+#include "foundation/Codec.h"
 #include "foundation/CountedInOrder.h"
+#include "foundation/Timestamp.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/FinishedTogether.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "ui/Notifier.h"
 
 #include <QLocale>
 #include <QUuid>
 #include <algorithm>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -64,20 +71,20 @@ day::FinishedTogetherText day::finishedTogetherWording(const std::vector<Loop>& 
 }
 
 void day::noteAgentFinished(AppModel& model, const Loop& card, bool hasAsk) {
-    const Timestamp now = model.core().exactNow;
-    std::optional<FinishedTogether>& latest = model.agents().finishedTogether;
+    const Timestamp now = coreState(model).exactNow;
+    std::optional<FinishedTogether>& latest = agentsState(model).finishedTogether;
     const bool running = latest && now - latest->lastAt <= kFinishedTogetherSeconds;
 
     TextList burst;
     if (running)
         for (const QString& id : latest->cards) {
-            const Loop* earlier = model.findLoop(id);
+            const Loop* earlier = findLoop(model, id);
             if (id != card.id && earlier && earlier->status == Loop::Status::open)
                 burst.push_back(id);
         }
     burst.push_back(card.id);
 
-    const std::shared_ptr<Notifier>& notifier = model.list().notifier;
+    const std::shared_ptr<Notifier>& notifier = listState(model).notifier;
     if (burst.size() == 1) {
         latest = FinishedTogether{std::nullopt, burst, now};
         if (!notifier)
@@ -94,8 +101,7 @@ void day::noteAgentFinished(AppModel& model, const Loop& card, bool hasAsk) {
     latest = FinishedTogether{banner, burst, now};
     std::vector<Loop> cards;
     for (const QString& id : burst)
-        if (const Loop* found = model.findLoop(id))
-            cards.push_back(*found);
+        if (const Loop* found = findLoop(model, id)) cards.push_back(*found);
     if (!notifier)
         return;
     const FinishedTogetherText text = finishedTogetherWording(cards);

@@ -2,11 +2,15 @@
 
 #include "day/AllClearDays.h"
 
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
-#include "model/SourcesState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
 #include "model/SourceFreshness.h"
+#include "model/SourcesState.h"
 #include "model/records/Moment.h"
 #include "model/records/NeedsYou.h"
 
@@ -18,7 +22,9 @@
 #include <QDate>
 #include <QTime>
 #include <algorithm>
+#include <optional>
 #include <set>
+#include <vector>
 
 namespace brx {
 
@@ -32,35 +38,36 @@ constexpr int kStreakWorkDays = 5;
 
 bool day::isBrenvixNow(AppModel& model) {
     if (!list::dayHasWoundDown(model)) return false;
-    if (!model.core().prefs().demoMode && list::connectedSourceNames(model).empty()) return false;
-    if (!model.sources().googleAccounts().empty() && model.sources().readingFirstInbox()) return false;
-    return model.needsYou().empty() && sourceFreshnessLines(model).empty();
+    if (!coreState(model).prefs().demoMode && list::connectedSourceNames(model).empty()) return false;
+    if (!sourcesState(model).googleAccounts().empty() && sourcesState(model).readingFirstInbox())
+        return false;
+    return needsYou(model).empty() && sourceFreshnessLines(model).empty();
 }
 
 void day::recordAllClearDay(AppModel& model) {
-    if (model.core().prefs().demoMode) return;
+    if (coreState(model).prefs().demoMode) return;
     // The cheap test first: once today is recorded, the tick does nothing.
-    const qint64 today = Calendar::current().dayNumber(model.core().exactNow);
-    const std::vector<qint64>& recorded = model.day().brenvixDays();
+    const qint64 today = Calendar::current().dayNumber(coreState(model).exactNow);
+    const std::vector<qint64>& recorded = dayState(model).brenvixDays();
     if (std::find(recorded.begin(), recorded.end(), today) != recorded.end() || !day::isBrenvixNow(model))
         return;
-    std::vector<qint64> days = model.day().brenvixDays();
+    std::vector<qint64> days = dayState(model).brenvixDays();
     days.push_back(today);
     if (days.size() > kAllClearDaysKept) days.erase(days.begin(), days.end() - kAllClearDaysKept);
-    model.day().setBrenvixDays(days);
-    if (UserDefaults* stored = model.env().defaults)
+    dayState(model).setBrenvixDays(days);
+    if (UserDefaults* stored = envOf(model).defaults)
         ModelDefaults::setIntegerList(*stored, QStringLiteral("brenvixDays"), days);
 }
 
 int day::brenvixStreak(const AppModel& model) {
-    (void)model.core().shownNow(); // a read of now
+    (void)coreState(model).shownNow(); // a read of now
     const Calendar calendar = Calendar::current();
-    const std::set<int> workDays = workDaysOrDefault(model.core().prefs().workDays);
-    const std::vector<qint64>& recorded = model.day().brenvixDays();
+    const std::set<int> workDays = workDaysOrDefault(coreState(model).prefs().workDays);
+    const std::vector<qint64>& recorded = dayState(model).brenvixDays();
     const std::set<qint64> clear(recorded.begin(), recorded.end());
     // Walks back by calendar dates, so a day of 23 or 25 hours is one day;
     // each date is read at its noon.
-    QDate date = localDate(model.core().exactNow, calendar.timeZone);
+    QDate date = localDate(coreState(model).exactNow, calendar.timeZone);
     int examined = 0;
     int count = 0;
     // Five work days lie within any seven dates; five weeks bound the walk.
@@ -76,13 +83,13 @@ int day::brenvixStreak(const AppModel& model) {
 }
 
 int day::cameInToday(const AppModel& model) {
-    (void)model.core().shownNow(); // a read of now
-    const Timestamp now = model.core().exactNow;
+    (void)coreState(model).shownNow(); // a read of now
+    const Timestamp now = coreState(model).exactNow;
     const Calendar calendar = Calendar::current();
     const qint64 today = calendar.dayNumber(now);
-    const bool demoMode = model.core().prefs().demoMode;
+    const bool demoMode = coreState(model).prefs().demoMode;
     int count = 0;
-    for (const Loop& loop : model.core().loops())
+    for (const Loop& loop : coreState(model).loops())
         if (!loop.isCodingAgentTurn() && (!loop.isDemo || demoMode) && !(loop.receivedAt > now) &&
             calendar.dayNumber(loop.receivedAt) == today)
             ++count;

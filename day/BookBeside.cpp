@@ -12,10 +12,19 @@
 #include "day/DayReviewCard.h"
 #include "day/LeftOutLine.h"
 #include "day/TomorrowFirstThing.h"
-#include "model/AppModel.h"
+#include "foundation/Codec.h"
+#include "foundation/JsonReader.h"
+#include "foundation/Timestamp.h"
+#include "model/Activity.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
+#include "model/records/ClosedItem.h"
+#include "model/records/FirstThing.h"
 #include "model/records/Moment.h"
 #include "model/records/NeedsYou.h"
 #include "sending/FirstThing.h"
@@ -25,6 +34,9 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -234,8 +246,8 @@ void day::BookTodayBesideModel::refresh() {
     shown.celebration = clearCelebrationMap({});
     tracking_ = withTracking(
         [&] {
-            (void)model_.core().nowMinute();
-            const Timestamp now = model_.core().exactNow;
+            (void)coreState(model_).nowMinute();
+            const Timestamp now = coreState(model_).exactNow;
             open = bookStillOpen(model_);
             const QHash<QString, QString> lines = bookPlanLines(model_, open);
             for (const Loop& loop : open)
@@ -244,7 +256,7 @@ void day::BookTodayBesideModel::refresh() {
             shown.allClear = triage::isAllClear(model_);
             shown.checkedLine = shown.allClear ? triage::checkedText(model_) : QString();
 
-            todays = dayBook::entriesOfDay(model_.list().activity(), now, calendar);
+            todays = dayBook::entriesOfDay(listState(model_).activity(), now, calendar);
             shown.showsEntries = !todays.empty();
             shown.leftHeading = shown.showsEntries ? QStringLiteral("What you did") : QStringLiteral("What went out");
             if (!shown.showsEntries) {
@@ -272,12 +284,12 @@ void day::BookTodayBesideModel::refresh() {
             shown.tomorrowLine = tomorrow.value_or(QString());
             shown.dueLine = dueTomorrowLine(due).value_or(QString());
 
-            people = dayBook::seeing(model_.core().meetings(), now, calendar);
+            people = dayBook::seeing(coreState(model_).meetings(), now, calendar);
             shown.showsSeeing = !people.empty();
 
             shown.showsClosing = woundDown;
             if (woundDown) {
-                shown.closing = bookClosing(model_.needsYou().empty(), sending::editingLoopIsListed(model_));
+                shown.closing = bookClosing(needsYou(model_).empty(), sending::editingLoopIsListed(model_));
                 shown.almostSentence = bookAlmostSentence(qsizetype(open.size()));
                 shown.glassSea = list::usesGlassSea(model_);
                 shown.celebration = clearCelebrationMap(shown.closing == BookClosing::celebration
@@ -330,9 +342,9 @@ void day::BookDayBesideModel::refresh() {
     const Calendar calendar = Calendar::current();
     tracking_ = withTracking(
         [&] {
-            entries = dayBook::entriesOfDay(model_.list().activity(), day_, calendar);
+            entries = dayBook::entriesOfDay(listState(model_).activity(), day_, calendar);
             numbersText_ = bookNumbersText(dayBook::numbers(entries));
-            const std::vector<qint64>& clear = model_.day().brenvixDays();
+            const std::vector<qint64>& clear = dayState(model_).brenvixDays();
             reachedBrenvix_ = std::find(clear.begin(), clear.end(), calendar.dayNumber(day_)) != clear.end();
         },
         [this] { refreshSoon_.ask(); });

@@ -7,10 +7,16 @@
 #include "chat/ChatLibrary.h"
 #include "data/ContextSearch.h"
 #include "day/BookPages.h"
+#include "foundation/Timestamp.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
 #include "model/records/CalendarDayNumber.h"
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx::day {
 
@@ -60,10 +66,10 @@ QStringList pastChatItems(const std::vector<ChatThreadRow>& rows) {
 }
 
 std::vector<ChatThreadRow> bookChatRows(AppModel& model) {
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     const auto dayLabel = [now](Timestamp day) { return dayBook::dayName(day, now, Calendar::current()); };
     return chat::chatThreadRows(
-        model.agents().chats(), now, QTimeZone::systemTimeZone(),
+        agentsState(model).chats(), now, QTimeZone::systemTimeZone(),
         [&](const ChatScope& scope) { return chat::chatScopeTitle(model, scope, dayLabel); }, dayLabel);
 }
 
@@ -71,11 +77,11 @@ std::vector<ChatThreadRow> bookChatRows(AppModel& model) {
 
 BookChatIndexModel::BookChatIndexModel(AppModel& model, std::function<void()> open, QObject* parent)
     : QAbstractListModel(parent), model_(model), open_(std::move(open)) {
-    ChatHub& hub = model.agents().chats();
+    ChatHub& hub = agentsState(model).chats();
     connect(&hub, &ChatHub::generationChanged, this, &BookChatIndexModel::refresh);
     connect(&hub, &ChatHub::placesChanged, this, &BookChatIndexModel::refresh);
     connect(&hub.library(), &chat::ChatLibrary::threadsChanged, this, &BookChatIndexModel::refresh);
-    connect(&model.core(), &CoreState::prefsChanged, this, &BookChatIndexModel::shownChanged);
+    connect(&coreState(model), &CoreState::prefsChanged, this, &BookChatIndexModel::shownChanged);
     refresh();
 }
 
@@ -123,7 +129,7 @@ void BookChatIndexModel::refresh() {
     rows_ = bookChatRows(model_);
     std::optional<QString> shown;
     if (selected_) {
-        ChatHub& hub = model_.agents().chats();
+        ChatHub& hub = agentsState(model_).chats();
         if (const std::shared_ptr<chat::ChatSession> session = chat::chatSession(model_, hub.bookScope))
             shown = session->thread().id;
     }
@@ -160,7 +166,7 @@ void BookChatIndexModel::press(int row) {
         if (chatCardStartsNewChat(wasSelected)) chat::startNewBookChat(model_);
         return;
     }
-    chat::openChatThread(model_.agents().chats(), cards_[std::size_t(row)].id);
+    chat::openChatThread(agentsState(model_).chats(), cards_[std::size_t(row)].id);
 }
 
 void BookChatIndexModel::askDelete(int row) {
@@ -175,7 +181,7 @@ void BookChatIndexModel::confirmDelete() {
     if (deleting_) {
         const QString id = deleting_->id;
         deleting_.reset();
-        chat::deleteChatThread(model_.agents().chats(), id);
+        chat::deleteChatThread(agentsState(model_).chats(), id);
     }
     emit deletingChanged();
 }
@@ -189,7 +195,7 @@ void BookChatIndexModel::dismissDelete() {
 
 BookChatNarrowModel::BookChatNarrowModel(AppModel& model, std::function<void()> back, QObject* parent)
     : QObject(parent), model_(model), back_(std::move(back)), places_(new chat::ChatPlacesModel(model, this)) {
-    ChatHub& hub = model.agents().chats();
+    ChatHub& hub = agentsState(model).chats();
     connect(&hub, &ChatHub::generationChanged, this, &BookChatNarrowModel::refresh);
     connect(&hub.library(), &chat::ChatLibrary::threadsChanged, this, &BookChatNarrowModel::refresh);
     refresh();
@@ -213,7 +219,7 @@ void BookChatNarrowModel::back() {
 
 void BookChatNarrowModel::openPast(int row) {
     if (row < 0 || row >= int(rows_.size())) return;
-    chat::openChatThread(model_.agents().chats(), rows_[std::size_t(row)].id);
+    chat::openChatThread(agentsState(model_).chats(), rows_[std::size_t(row)].id);
 }
 
 void BookChatNarrowModel::refresh() {

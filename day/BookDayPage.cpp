@@ -12,14 +12,20 @@
 #include "day/WeekLines.h"
 #include "day/WeekReviewCard.h"
 #include "day/WhileAway.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "model/Activity.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/FirstThing.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -47,9 +53,9 @@ QObject* day::BookDayModel::entries() const { return entries_.get(); }
 
 void day::BookDayModel::refresh() {
     const Calendar calendar = Calendar::current();
-    std::vector<Activity> entries = dayBook::entriesOfDay(model_.list().activity(), day_, calendar);
+    std::vector<Activity> entries = dayBook::entriesOfDay(listState(model_).activity(), day_, calendar);
     numbers_ = dayBook::numbersLine(entries).value_or(QString());
-    const std::vector<qint64>& clearDays = model_.day().brenvixDays();
+    const std::vector<qint64>& clearDays = dayState(model_).brenvixDays();
     const qint64 number = calendar.dayNumber(day_);
     reached_ = number != 0 && std::find(clearDays.begin(), clearDays.end(), number) != clearDays.end();
     count_ = QString::number(entries.size());
@@ -88,7 +94,7 @@ void day::BookMorningModel::refresh() {
     note_ = first ? firstThingNote(model_).value_or(QString()) : QString();
     const Calendar calendar = Calendar::current();
     std::vector<Book::Seeing> today =
-        dayBook::seeing(model_.core().meetings(), model_.core().exactNow, calendar);
+        dayBook::seeing(coreState(model_).meetings(), coreState(model_).exactNow, calendar);
     std::erase_if(today, [](const Book::Seeing& person) { return person.tomorrow; });
     showsSeeing_ = !today.empty();
     seeing_->setPeople(model_, today, calendar);

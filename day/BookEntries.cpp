@@ -3,15 +3,20 @@
 #include "day/DayLabels.h"
 #include "day/HistoryModel.h"
 #include "day/HistoryRow.h"
+#include "foundation/Timestamp.h"
 #include "foundation/ZonedDateText.h"
-#include "model/AppModel.h"
+#include "model/Activity.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
 #include "model/records/Person.h"
 
 #include <QLocale>
 #include <QStringList>
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -38,8 +43,8 @@ day::BookEntriesModel::BookEntriesModel(AppModel& model, QObject* parent)
     : QAbstractListModel(parent), model_(&model) {
     // Whether an entry's item can come back, or is listed now, follows the
     // list and the log.
-    connect(&model.core(), &CoreState::loopsChanged, this, &BookEntriesModel::redrawSight);
-    connect(&model.list(), &ListState::activityChanged, this, &BookEntriesModel::redrawSight);
+    connect(&coreState(model), &CoreState::loopsChanged, this, &BookEntriesModel::redrawSight);
+    connect(&listState(model), &ListState::activityChanged, this, &BookEntriesModel::redrawSight);
 }
 
 void day::BookEntriesModel::setEntries(std::vector<Activity> entries, bool showsDay, const Calendar& calendar) {
@@ -74,7 +79,7 @@ QVariantMap day::entryRow(const AppModel* model, const Activity& entry, bool exp
     HistoryRowInfo row = historyRow(entry, expanded, facts, calendar);
     if (!model || !opensPeople)
         std::erase_if(row.actions, [](const HistoryAction& a) { return a.id == HistoryAction::Id::openPerson; });
-    const Timestamp now = model ? model->core().exactNow : entry.at;
+    const Timestamp now = model ? coreState(*model).exactNow : entry.at;
     return historyRowRoles(entry, row, expanded, highlighted, entryMoment(entry.at, now, showsDay, calendar), copied);
 }
 

@@ -7,6 +7,7 @@
 
 #include "foundation/Timestamp.h"
 #include "model/Activity.h"
+#include "model/ModelParts.h"
 #include "model/records/CalendarDayNumber.h"
 
 #include <QAbstractListModel>
@@ -129,7 +130,7 @@ class BookEntriesModel : public QAbstractListModel {
     // their new content and places.
     void placeSight(bool rowsChanged = true);
 
-    QPointer<AppModel> model_;
+    ModelPointer model_;
     std::function<void(const Person&)> openPerson_;
     std::vector<Activity> entries_;
     bool showsDay_ = false;

@@ -7,16 +7,21 @@
 #include "day/BookPages.h"
 #include "day/BookView.h"
 #include "day/DayBookPages.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/Activity.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/ModelParts.h"
 #include "model/records/CalendarDayNumber.h"
 #include "ui/Theme.h"
 
 #include <QLocale>
 #include <QStringList>
 #include <algorithm>
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace brx {
 
@@ -57,24 +62,24 @@ std::optional<QString> day::movedHighlight(const std::vector<QString>& results,
 }
 
 day::BookIndexState::BookIndexState(AppModel& model, QObject* parent)
-    : QObject(parent), model_(model), findAsked_(model.list().menu().findAsked),
-      deckRunning_(model.list().deck().has_value()),
-      results_(new BookResultsModel(model, [this](const QString& id) { toggle(id); }, this)),
+    : QObject(parent), model_(model), findAsked_(listState(model).menu().findAsked),
+      deckRunning_(listState(model).deck().has_value()),
+      results_(new BookResultsModel(
+          model, [this](const QString& id) { toggle(id); }, this)),
       chat_(new BookChatIndexModel(
           model, [this] { turnBook(model_, Book::Page::of(Book::Page::Kind::chat)); }, this)) {
-    connect(&model_.list(), &ListState::menuChanged, this, [this] {
-        const qint64 asked = model_.list().menu().findAsked;
+    connect(&listState(model_), &ListState::menuChanged, this, [this] {
+        const qint64 asked = listState(model_).menu().findAsked;
         if (asked != findAsked_) {
             findAsked_ = asked;
             emit focusAsked();
         }
     });
-    connect(&model_.list(), &ListState::deckChanged, this, [this] {
-        const bool running = model_.list().deck().has_value();
+    connect(&listState(model_), &ListState::deckChanged, this, [this] {
+        const bool running = listState(model_).deck().has_value();
         const bool started = running && !deckRunning_;
         deckRunning_ = running;
-        if (started)
-            model_.list().setHistoryOpen(false);
+        if (started) listState(model_).setHistoryOpen(false);
     });
     refresh();
 }
@@ -209,7 +214,7 @@ day::KeyAnswer day::BookIndexState::handleKey(int key, const QString& fieldText)
             setQuery(QString());
             return KeyAnswer::handled;
         }
-        model_.list().setHistoryOpen(false);
+        listState(model_).setHistoryOpen(false);
         return KeyAnswer::handled;
     default:
         return KeyAnswer::ignored;
@@ -241,7 +246,7 @@ void day::BookIndexState::refreshCards() {
     std::vector<Book::IndexRow> rows;
     cardsTracking_ = withTracking(
         [&] {
-            (void)model_.core().nowMinute();
+            (void)coreState(model_).nowMinute();
             rows = bookIndexRows(model_);
         },
         [this] { cardsSoon_.ask(); });
@@ -282,12 +287,13 @@ void day::BookIndexState::refreshResults() {
     const Calendar calendar = Calendar::current();
     resultsTracking_ = withTracking(
         [&] {
-            (void)model_.core().nowMinute();
-            now = model_.core().exactNow;
+            (void)coreState(model_).nowMinute();
+            now = coreState(model_).exactNow;
             if (searching())
-                found = dayBook::search(query_, model_.list().activity(),
-                                        searchTexts_.of(model_.list().activity(), model_.list().activityGeneration),
-                                        calendar);
+                found = dayBook::search(
+                    query_, listState(model_).activity(),
+                    searchTexts_.of(listState(model_).activity(), listState(model_).activityGeneration),
+                    calendar);
         },
         [this] { resultsSoon_.ask(); });
     std::vector<std::pair<Timestamp, std::vector<Activity>>> groups;

@@ -1,12 +1,14 @@
 #include "day/BookOffer.h"
 
 #include "day/DayBookPages.h"
-#include "model/AppModel.h"
 #include "model/ListState.h"
+#include "model/ModelParts.h"
+#include "model/Toast.h"
 #include "ui/MenuKey.h"
 #include "ui/Theme.h"
 
 #include <QKeySequence>
+#include <optional>
 
 namespace brx {
 
@@ -19,7 +21,7 @@ QString day::bookOfferHelp(bool weekReview) {
 }
 
 void day::openBook(AppModel& model) {
-    ListState& list = model.list();
+    ListState& list = listState(model);
     list.setPaletteOpen(false);
     list.setPersonOpen(std::nullopt);
     list.setHistoryOpen(true);

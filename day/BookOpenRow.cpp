@@ -1,14 +1,17 @@
 #include "day/BookOpenRow.h"
 
+#include "data/Focus.h"
 #include "day/AttendeeNames.h"
 #include "day/BookPlan.h"
-#include "data/Focus.h"
+#include "foundation/Timestamp.h"
 #include "foundation/ZonedDateText.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
 #include "model/LoopAsk.h"
 #include "model/ModelLoopChanges.h"
+#include "model/ModelParts.h"
+#include "model/Toast.h"
 #include "ui/SourceLogos.h"
 #include "ui/Theme.h"
 
@@ -16,8 +19,10 @@
 #include <QLocale>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <unicode/dtptngen.h>
 #include <unicode/locid.h>
+#include <vector>
 
 namespace brx {
 
@@ -33,10 +38,10 @@ QString day::bookOpenRowHelp(const Loop& loop, Timestamp now) {
 }
 
 void day::openFromBook(AppModel& model, const Loop& loop) {
-    model.list().setHistoryOpen(false);
-    if (setAsideBeyond(loop, model.core().exactNow)) {
+    listState(model).setHistoryOpen(false);
+    if (setAsideBeyond(loop, coreState(model).exactNow)) {
         list::unsnoozeLoop(model, loop.id);
-        model.core().setFocusedLoopID(loop.id);
+        coreState(model).setFocusedLoopID(loop.id);
     } else {
         list::focusLoop(model, loop.id);
     }
@@ -141,7 +146,7 @@ QString day::BookOpenRowModel::titleText(const QColor& soft) const {
 }
 
 void day::BookOpenRowModel::refresh() {
-    const QString help = bookOpenRowHelp(loop_, model_.core().exactNow);
+    const QString help = bookOpenRowHelp(loop_, coreState(model_).exactNow);
     if (help == help_)
         return;
     help_ = help;

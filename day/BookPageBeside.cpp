@@ -5,12 +5,16 @@
 #include "day/AllClearDays.h"
 #include "day/BookPages.h"
 #include "day/DayBookPages.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "foundation/ZonedDateText.h"
-#include "model/AppModel.h"
 #include "model/AppWiring.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
 #include "model/Toast.h"
 #include "model/records/LocalTime.h"
 #include "model/records/NeedsYou.h"
@@ -20,16 +24,20 @@
 
 #include <QBuffer>
 #include <QClipboard>
+#include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QLinearGradient>
-#include <QPainterPath>
-#include <QStringList>
-#include <QFont>
 #include <QLocale>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPointer>
+#include <QStringList>
 #include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -101,11 +109,13 @@ QString day::besidePageName(const Book::Page& page, Timestamp now, const Calenda
     return dayBook::dayName(page.day, now, calendar);
 }
 
-void day::turnBook(AppModel& model, const Book::Page& page) { model.list().setBookTurnedTo(page); }
+void day::turnBook(AppModel& model, const Book::Page& page) {
+    listState(model).setBookTurnedTo(page);
+}
 
 std::optional<day::ShareCardContent> day::shareCardContent(AppModel& model) {
-    const std::optional<Timestamp>& cleared = model.day().clearedAt();
-    const Timestamp now = model.core().exactNow;
+    const std::optional<Timestamp>& cleared = dayState(model).clearedAt();
+    const Timestamp now = coreState(model).exactNow;
     const Calendar calendar = Calendar::current();
     if (!cleared || *cleared > now || calendar.dayNumber(*cleared) != calendar.dayNumber(now))
         return std::nullopt;
@@ -255,8 +265,8 @@ bool day::copySharePicture(const ShareCardContent& content, QString* error) {
 namespace {
 
 void sayPictureFailed(AppModel& model, const QString& error) {
-    model.showToast(Toast::plain(error.isEmpty() ? QStringLiteral("Couldn't make the picture") : error,
-                                 model.core().exactNow));
+    showToast(model, Toast::plain(error.isEmpty() ? QStringLiteral("Couldn't make the picture") : error,
+                                  coreState(model).exactNow));
 }
 
 } // namespace
@@ -265,7 +275,7 @@ void day::saveClearPicture(AppModel& model, const ShareCardContent& content) {
     const auto& ask = appWiring().askSavePicturePath;
     if (!ask)
         return;
-    const QPointer<AppModel> self(&model);
+    const ModelPointer self(&model);
     ask(QStringLiteral("Brenvix.png"), [self, content](const QString& path) {
         QString error;
         if (!path.isEmpty() && !saveSharePicture(content, path, &error) && self)
@@ -378,8 +388,8 @@ void day::BookPageBesideModel::refresh() {
     Timestamp now;
     tracking_ = withTracking(
         [&] {
-            (void)model_.core().nowMinute();
-            now = model_.core().exactNow;
+            (void)coreState(model_).nowMinute();
+            now = coreState(model_).exactNow;
             page = bookShownPage(model_);
             pages = bookPages(model_);
             if (page.kind == Kind::week) {

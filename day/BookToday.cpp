@@ -14,12 +14,20 @@
 #include "day/DayTally.h"
 #include "day/LeftOutLine.h"
 #include "day/TomorrowFirstThing.h"
+#include "foundation/Codec.h"
+#include "foundation/JsonReader.h"
+#include "foundation/Timestamp.h"
 #include "foundation/ZonedDateText.h"
-#include "model/AppModel.h"
+#include "model/Activity.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
 #include "model/records/ClosedItem.h"
+#include "model/records/FirstThing.h"
 #include "model/records/Moment.h"
 #include "model/records/NeedsYou.h"
 #include "sending/FirstThing.h"
@@ -28,6 +36,9 @@
 
 #include <QLocale>
 #include <algorithm>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -121,9 +132,9 @@ QString day::BookTodayModel::closing() const {
 
 void day::BookTodayModel::refresh() {
     const Calendar calendar = Calendar::current();
-    const Timestamp now = model_.core().exactNow;
-    const std::vector<Activity> today = dayBook::entriesOfDay(model_.list().activity(), now, calendar);
-    const qint64 needsYou = qint64(model_.needsYou().size());
+    const Timestamp now = coreState(model_).exactNow;
+    const std::vector<Activity> today = dayBook::entriesOfDay(listState(model_).activity(), now, calendar);
+    const qint64 needsYou = qint64(brx::needsYou(model_).size());
 
     cameIn_ = cameInLine(cameInToday(model_), dayBook::numbers(today), needsYou);
     allClear_ = triage::isAllClear(model_);
@@ -137,8 +148,9 @@ void day::BookTodayModel::refresh() {
         figures_.push_back(QVariantMap{{QStringLiteral("count"), QString::number(figure.count)},
                                        {QStringLiteral("label"), figure.label},
                                        {QStringLiteral("help"), figure.help}});
-    tally_ = figures_.isEmpty() ? DayTally::count(model_.core().loops(), now, calendar).text().value_or(QString())
-                                : QString();
+    tally_ = figures_.isEmpty()
+                 ? DayTally::count(coreState(model_).loops(), now, calendar).text().value_or(QString())
+                 : QString();
     closedRows_.clear();
     qint64 onItsOwn = 0;
     const QLocale locale;
@@ -163,7 +175,7 @@ void day::BookTodayModel::refresh() {
     showsPicker_ = over && (!tomorrowLoops(model_).empty() || storedFirstThingLoop(model_));
     showsTomorrow_ = plan || showsPicker_ || !dueTomorrow.empty();
 
-    const std::vector<Book::Seeing> seeing = dayBook::seeing(model_.core().meetings(), now, calendar);
+    const std::vector<Book::Seeing> seeing = dayBook::seeing(coreState(model_).meetings(), now, calendar);
     showsSeeing_ = !seeing.empty();
     seeing_->setPeople(model_, seeing, calendar);
 

@@ -7,21 +7,29 @@
 #include "day/BookChatIndex.h"
 #include "day/BookDayPage.h"
 #include "day/BookEntries.h"
-#include "day/HistoryModel.h"
 #include "day/BookOffer.h"
 #include "day/BookPages.h"
 #include "day/BookToday.h"
 #include "day/DayBookPages.h"
+#include "day/HistoryModel.h"
 #include "day/WeekReview.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "foundation/ZonedDateText.h"
-#include "model/AppModel.h"
+#include "model/Activity.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
 #include "model/records/MenuState.h"
+#include "model/records/PeopleBook.h"
 
 #include <QLocale>
 #include <algorithm>
+#include <functional>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -72,21 +80,22 @@ std::optional<QString> day::movedHighlight(const std::vector<Activity>& results,
 }
 
 day::BookViewState::BookViewState(AppModel& model, QObject* parent)
-    : QObject(parent), model_(model), resultRows_(new BookResultsModel(model, [this](const QString& id) { toggleEntry(id); }, this)),
-      findAsked_(model.list().menu().findAsked), deckOpen_(model.list().deck().has_value()) {
+    : QObject(parent), model_(model), resultRows_(new BookResultsModel(
+                                          model, [this](const QString& id) { toggleEntry(id); }, this)),
+      findAsked_(listState(model).menu().findAsked), deckOpen_(listState(model).deck().has_value()) {
     chat_ = new BookChatNarrowModel(model, [this] { turnToDefault(); }, this);
-    ListState& list = model.list();
-    CoreState& core = model.core();
+    ListState& list = listState(model);
+    CoreState& core = coreState(model);
     connect(&list, &ListState::activityChanged, this, &BookViewState::refresh);
     connect(&core, &CoreState::loopsChanged, this, &BookViewState::refresh);
     connect(&core, &CoreState::meetingsChanged, this, &BookViewState::refresh);
     connect(&core, &CoreState::prefsChanged, this, &BookViewState::refresh);
-    connect(&model.day(), &DayState::brenvixDaysChanged, this, &BookViewState::refresh);
-    connect(&model.day(), &DayState::firstThingChanged, this, &BookViewState::refresh);
+    connect(&dayState(model), &DayState::brenvixDaysChanged, this, &BookViewState::refresh);
+    connect(&dayState(model), &DayState::firstThingChanged, this, &BookViewState::refresh);
     connect(&core, &CoreState::nowMinuteChanged, this, &BookViewState::refreshClock);
     // The find command asks for the search field, each time.
     connect(&list, &ListState::menuChanged, this, [this] {
-        const qint64 asked = model_.list().menu().findAsked;
+        const qint64 asked = listState(model_).menu().findAsked;
         if (asked == findAsked_)
             return;
         findAsked_ = asked;
@@ -94,11 +103,10 @@ day::BookViewState::BookViewState(AppModel& model, QObject* parent)
     });
     // A deck walk starting closes the book; one ending does nothing.
     connect(&list, &ListState::deckChanged, this, [this] {
-        const bool open = model_.list().deck().has_value();
+        const bool open = listState(model_).deck().has_value();
         const bool started = open && !deckOpen_;
         deckOpen_ = open;
-        if (started)
-            model_.list().setHistoryOpen(false);
+        if (started) listState(model_).setHistoryOpen(false);
     });
     refresh();
 }
@@ -141,7 +149,7 @@ QString day::BookViewState::earlierHelp() const {
     if (!neighbours_.earlier)
         return QStringLiteral("Zozazo goes back no further");
     return QStringLiteral("Back to ") +
-           bookPageName(*neighbours_.earlier, model_.core().exactNow, Calendar::current()) +
+           bookPageName(*neighbours_.earlier, coreState(model_).exactNow, Calendar::current()) +
            QStringLiteral(" (←)");
 }
 
@@ -149,7 +157,8 @@ QString day::BookViewState::laterHelp() const {
     if (!neighbours_.later)
         return QStringLiteral("This is the newest day");
     return QStringLiteral("Forward to ") +
-           bookPageName(*neighbours_.later, model_.core().exactNow, Calendar::current()) + QStringLiteral(" (→)");
+           bookPageName(*neighbours_.later, coreState(model_).exactNow, Calendar::current()) +
+           QStringLiteral(" (→)");
 }
 
 bool day::BookViewState::showsChatButton() const {
@@ -270,7 +279,9 @@ void day::BookViewState::toggleEntry(const QString& id) {
     mark();
 }
 
-void day::BookViewState::close() { model_.list().setHistoryOpen(false); }
+void day::BookViewState::close() {
+    listState(model_).setHistoryOpen(false);
+}
 
 void day::BookViewState::refresh() {
     pages_ = bookPages(model_);
@@ -295,7 +306,7 @@ void day::BookViewState::refresh() {
 }
 
 void day::BookViewState::refreshClock() {
-    const Timestamp now = model_.core().exactNow;
+    const Timestamp now = coreState(model_).exactNow;
     const Calendar calendar = Calendar::current();
     neighbours_ = bookNeighbours(pages_, shown_);
     pageName_ = bookPageName(shown_, now, calendar);
@@ -349,15 +360,15 @@ void day::BookViewState::search() {
     results_.clear();
     std::vector<std::pair<Timestamp, std::vector<Activity>>> found;
     if (searching())
-        for (dayBook::Found& day :
-             dayBook::search(query_, model_.list().activity(),
-                             searchTexts_.of(model_.list().activity(), model_.list().activityGeneration),
-                             Calendar::current())) {
+        for (dayBook::Found& day : dayBook::search(
+                 query_, listState(model_).activity(),
+                 searchTexts_.of(listState(model_).activity(), listState(model_).activityGeneration),
+                 Calendar::current())) {
             results_.insert(results_.end(), day.entries.begin(), day.entries.end());
             found.emplace_back(day.day, std::move(day.entries));
         }
     resultRows_->setMarks(expanded_, highlighted_);
-    resultRows_->setFound(std::move(found), model_.core().exactNow, Calendar::current());
+    resultRows_->setFound(std::move(found), coreState(model_).exactNow, Calendar::current());
     emit resultsChanged();
 }
 

@@ -9,6 +9,7 @@
 #include "day/BookPages.h"
 #include "foundation/Timestamp.h"
 #include "model/Activity.h"
+#include "model/ModelParts.h"
 #include "model/records/Book.h"
 #include "model/records/CalendarDayNumber.h"
 
@@ -93,7 +94,7 @@ class BookResultsModel : public QAbstractListModel {
     void touch(const std::optional<QString>& id);
     const Activity* find(const QString& id) const;
 
-    QPointer<AppModel> model_;
+    ModelPointer model_;
     std::function<void(const QString&)> toggle_;
     QSet<QString> copied_;
     QPointer<QObject> menu_;

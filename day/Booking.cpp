@@ -1,32 +1,44 @@
 #include "day/Booking.h"
 
+#include "foundation/APIError.h"
+#include "foundation/HttpClient.h"
+#include "foundation/Timestamp.h"
 #include "google/CalendarClient.h"
 #include "google/CalendarEvent.h"
 #include "google/EventTimes.h"
-#include "triage/PickedSlot.h"
-#include "foundation/APIError.h"
-#include "foundation/HttpClient.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/ModelServices.h"
+#include "model/ModelToasts.h"
 #include "model/Problems.h"
 #include "model/SourcesState.h"
 #include "model/Toast.h"
 #include "model/records/FirstName.h"
 #include "model/records/GoogleAccount.h"
 #include "model/records/MayHaveGone.h"
+#include "model/records/Meeting.h"
 #include "model/records/SlotStartText.h"
 #include "sending/SendReports.h"
 #include "triage/InvitePromises.h"
+#include "triage/PickedSlot.h"
 #include "ui/Sounds.h"
 
 #include <QPointer>
 #include <QRegularExpression>
 #include <openssl/evp.h>
 
+#include <QUrl>
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -35,58 +47,56 @@ namespace {
 ErrorSource bookingProblemSource() { return ErrorSource{ErrorSource::Kind::sending, QString()}; }
 
 const GoogleAccount* bookingAccount(const AppModel& model, const Loop& loop) {
-    const GoogleAccount* account = googleAccountOf(model.sources().googleAccounts(), loop);
+    const GoogleAccount* account = googleAccountOf(sourcesState(model).googleAccounts(), loop);
     return account && account->email ? account : nullptr;
 }
 
 // A booking of the card is waiting out its undo time or being carried out.
 bool bookingBusy(const AppModel& model, const QString& card) {
-    return model.day().bookingAt().contains(card) || model.day().bookingsUnderway().contains(card);
+    return dayState(model).bookingAt().contains(card) || dayState(model).bookingsUnderway().contains(card);
 }
 
 void queueBooking(AppModel& model, const QString& card, const DateInterval& slot, std::optional<Meeting> moving,
                   bool afterSend) {
-    if (model.isPlanDue())
-        model.markPlanStarted();
-    const Timestamp now = model.core().exactNow;
-    model.day().mutateBookingAt([&](TextMap<PendingBooking>& pending) {
+    if (isPlanDue(model)) markPlanStarted(model);
+    const Timestamp now = coreState(model).exactNow;
+    dayState(model).mutateBookingAt([&](TextMap<PendingBooking>& pending) {
         pending[card] = PendingBooking{now + day::kBookingUndoSeconds, slot, std::move(moving), afterSend};
     });
-    if (model.core().prefs().softSounds)
-        Sounds::shared().play(Sounds::Cue::send, now);
+    if (coreState(model).prefs().softSounds) Sounds::shared().play(Sounds::Cue::send, now);
 }
 
 void showBookingToast(AppModel& model, const QString& text, bool needsAttention) {
-    Toast toast = Toast::plain(text, model.core().exactNow);
+    Toast toast = Toast::plain(text, coreState(model).exactNow);
     toast.needsAttention = needsAttention;
-    model.showToast(std::move(toast));
+    showToast(model, std::move(toast));
 }
 
 // Marks the card's calendar request as under way until the work ends.
 class BookingUnderway {
   public:
     BookingUnderway(AppModel& model, QString card, bool moving) : model_(&model), card_(std::move(card)) {
-        model.day().mutateBookingsUnderway([&](TextMap<bool>& underway) { underway[card_] = moving; });
+        dayState(model).mutateBookingsUnderway([&](TextMap<bool>& underway) { underway[card_] = moving; });
     }
     ~BookingUnderway() {
         if (model_)
-            model_->day().mutateBookingsUnderway([&](TextMap<bool>& underway) { underway.erase(card_); });
+            dayState(*model_).mutateBookingsUnderway([&](TextMap<bool>& underway) { underway.erase(card_); });
     }
     BookingUnderway(const BookingUnderway&) = delete;
     BookingUnderway& operator=(const BookingUnderway&) = delete;
 
   private:
-    QPointer<AppModel> model_;
+    ModelPointer model_;
     QString card_;
 };
 
 // The busy stretches over `slot` as every calendar says now (no kept copy),
 // leaving out the booking's own event, known by its id or its card marker;
 // none when a read fails.
-QCoro::Task<std::optional<std::vector<DateInterval>>> freshBusyOver(QPointer<AppModel> model, DateInterval slot,
+QCoro::Task<std::optional<std::vector<DateInterval>>> freshBusyOver(ModelPointer model, DateInterval slot,
                                                                     QString card, QString eventID) {
     std::vector<std::shared_ptr<CalendarClient>> clients;
-    for (const GoogleAccount& account : model->sources().googleAccounts())
+    for (const GoogleAccount& account : sourcesState(*model).googleAccounts())
         if (account.auth)
             clients.push_back(calendarClient(*model, account));
     std::vector<DateInterval> busy;
@@ -107,7 +117,7 @@ QCoro::Task<std::optional<std::vector<DateInterval>>> freshBusyOver(QPointer<App
 
 // The address of the account whose calendar holds `meeting`, when known.
 std::optional<QString> meetingHolder(const AppModel& model, const Meeting& meeting) {
-    for (const auto& [address, meetings] : model.day().meetingsByAccount)
+    for (const auto& [address, meetings] : dayState(model).meetingsByAccount)
         if (std::ranges::any_of(meetings, [&](const Meeting& m) { return m.id == meeting.id; }))
             return address;
     return std::nullopt;
@@ -128,7 +138,7 @@ void noteMaybeBooked(AppModel& model, const QString& card, const QString& eventI
     MayHaveGone entry;
     entry.card = card;
     entry.what = kMaybeBooked + eventID;
-    entry.since = model.core().exactNow;
+    entry.since = coreState(model).exactNow;
     sending::recordMayHaveGone(model, std::move(entry));
 }
 
@@ -156,7 +166,7 @@ QString invitationMayHaveGone(const Loop& loop, const QString& email) {
 // The card is booked as `event`: the promises the invitation keeps are
 // closed and the toast says so.
 void noteBooked(AppModel& model, const Loop& loop, const QString& email, const QString& title, const HoldRef& event) {
-    model.changeLoop(loop.id, [&](Loop& l) { l.booked = event; });
+    changeLoop(model, loop.id, [&](Loop& l) { l.booked = event; });
     triage::keepInvitePromisesAfterBooking(model, email, title, loop);
     showBookingToast(model,
                      QStringLiteral("Invited ") + counterpartName(loop, email) + QStringLiteral(" to ") +
@@ -198,12 +208,12 @@ std::optional<Meeting> day::meetingToMove(const AppModel& model, const Loop& loo
     if (!loop.counterpartEmail)
         return std::nullopt;
     const QString address = loop.counterpartEmail->toLower();
-    const std::vector<Meeting>* looked = &model.core().meetings();
+    const std::vector<Meeting>* looked = &coreState(model).meetings();
     if (const GoogleAccount* account = bookingAccount(model, loop))
-        if (auto kept = model.day().meetingsByAccount.find(*account->email);
-            kept != model.day().meetingsByAccount.end())
+        if (auto kept = dayState(model).meetingsByAccount.find(*account->email);
+            kept != dayState(model).meetingsByAccount.end())
             looked = &kept->second;
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     std::optional<Meeting> found;
     for (const Meeting& meeting : *looked) {
         // A guest list of exactly that person: a group meeting is never moved.
@@ -218,7 +228,7 @@ std::optional<Meeting> day::meetingToMove(const AppModel& model, const Loop& loo
 }
 
 void day::book(AppModel& model, const QString& card, const DateInterval& slot) {
-    const Loop* loop = model.findLoop(card);
+    const Loop* loop = findLoop(model, card);
     if (!loop)
         return;
     const std::optional<DateInterval> picked = pickedSlot(model, *loop);
@@ -226,14 +236,15 @@ void day::book(AppModel& model, const QString& card, const DateInterval& slot) {
         return;
     const QString name = firstName(loop->counterpart);
     queueBooking(model, card, slot, std::nullopt, true);
-    Toast toast = Toast::plain(QStringLiteral("Inviting ") + name + QStringLiteral(" to ") + slotStartText(slot),
-                               model.core().exactNow);
+    Toast toast =
+        Toast::plain(QStringLiteral("Inviting ") + name + QStringLiteral(" to ") + slotStartText(slot),
+                     coreState(model).exactNow);
     toast.offer = ToastOffer::cancelInvite(card);
-    model.core().setToast(std::move(toast));
+    coreState(model).setToast(std::move(toast));
 }
 
 void day::bookPickedTime(AppModel& model, const QString& card, std::optional<Meeting> moving) {
-    const Loop* loop = model.findLoop(card);
+    const Loop* loop = findLoop(model, card);
     if (!loop || loop->status != Loop::Status::open)
         return;
     const std::optional<DateInterval> picked = pickedSlot(model, *loop);
@@ -243,14 +254,13 @@ void day::bookPickedTime(AppModel& model, const QString& card, std::optional<Mee
 }
 
 void day::cancelBooking(AppModel& model, const QString& card) {
-    if (!model.day().bookingAt().contains(card))
-        return;
-    model.day().mutateBookingAt([&](TextMap<PendingBooking>& pending) { pending.erase(card); });
+    if (!dayState(model).bookingAt().contains(card)) return;
+    dayState(model).mutateBookingAt([&](TextMap<PendingBooking>& pending) { pending.erase(card); });
 }
 
 QCoro::Task<> day::carryOutBooking(AppModel& model, QString card, DateInterval slot, std::optional<Meeting> moving) {
-    QPointer<AppModel> alive(&model);
-    const Loop* found = model.findLoop(card);
+    ModelPointer alive(&model);
+    const Loop* found = findLoop(model, card);
     const GoogleAccount* account = found ? bookingAccount(model, *found) : nullptr;
     const std::optional<DateInterval> picked = found ? pickedSlot(model, *found) : std::nullopt;
     if (!found || !picked || !(*picked == slot) || !found->counterpartEmail || !account) {
@@ -278,7 +288,7 @@ QCoro::Task<> day::carryOutBooking(AppModel& model, QString card, DateInterval s
         const Timestamp end = start + (moving->end - moving->start);
         const GoogleAccount* holder = account;
         if (const std::optional<QString> address = meetingHolder(model, *moving))
-            if (const GoogleAccount* a = googleAccountNamed(model.sources().googleAccounts(), *address))
+            if (const GoogleAccount* a = googleAccountNamed(sourcesState(model).googleAccounts(), *address))
                 holder = a;
         const QString holderAddress = holder->email.value_or(QString());
         const std::shared_ptr<CalendarClient> client = calendarClient(model, *holder);
@@ -286,15 +296,17 @@ QCoro::Task<> day::carryOutBooking(AppModel& model, QString card, DateInterval s
         if (!alive)
             co_return;
         if (!moved) {
-            alive->recordProblem(moved.error().mayHaveArrived
-                                     ? moving->title + QStringLiteral(" may already have moved on Google Calendar: ") +
-                                           WriteFailure::unconfirmedReason()
-                                     : QStringLiteral("Couldn't move ") + moving->title + QStringLiteral(": ") +
-                                           describe(moved.error().error),
-                                 bookingProblemSource());
+            recordProblem(*alive,
+                          moved.error().mayHaveArrived
+                              ? moving->title +
+                                    QStringLiteral(" may already have moved on Google Calendar: ") +
+                                    WriteFailure::unconfirmedReason()
+                              : QStringLiteral("Couldn't move ") + moving->title + QStringLiteral(": ") +
+                                    describe(moved.error().error),
+                          bookingProblemSource());
             co_return;
         }
-        alive->changeLoop(card, [&](Loop& l) { l.booked = HoldRef{moving->id, holderAddress, start, end}; });
+        changeLoop(*alive, card, [&](Loop& l) { l.booked = HoldRef{moving->id, holderAddress, start, end}; });
         showBookingToast(*alive, QStringLiteral("Moved ") + moving->title + QStringLiteral(" to ") + slotStartText(slot),
                          false);
         co_return;
@@ -309,7 +321,7 @@ QCoro::Task<> day::carryOutBooking(AppModel& model, QString card, DateInterval s
         if (!alive)
             co_return;
         if (!found) {
-            alive->recordProblem(invitationMayHaveGone(loop, email), bookingProblemSource());
+            recordProblem(*alive, invitationMayHaveGone(loop, email), bookingProblemSource());
             co_return;
         }
         forgetMaybeBooked(*alive, card, earlier);
@@ -367,9 +379,10 @@ QCoro::Task<> day::carryOutBooking(AppModel& model, QString card, DateInterval s
                            return e.id == eventID && liveAt(e, slot);
                        })) {
                 forgetMaybeBooked(*alive, card, eventID);
-                alive->recordProblem(QStringLiteral("Couldn't book it: the event for that time was removed or moved "
-                                                    "on your calendar."),
-                                     bookingProblemSource());
+                recordProblem(*alive,
+                              QStringLiteral("Couldn't book it: the event for that time was removed or moved "
+                                             "on your calendar."),
+                              bookingProblemSource());
                 co_return;
             }
         } else if (!created && CalendarClient::answerWasLost(created.error())) {
@@ -379,7 +392,7 @@ QCoro::Task<> day::carryOutBooking(AppModel& model, QString card, DateInterval s
             if (!alive)
                 co_return;
             if (!found) {
-                alive->recordProblem(invitationMayHaveGone(loop, email), bookingProblemSource());
+                recordProblem(*alive, invitationMayHaveGone(loop, email), bookingProblemSource());
                 co_return;
             }
             if (!*found || !liveAt(**found, slot))
@@ -394,7 +407,8 @@ QCoro::Task<> day::carryOutBooking(AppModel& model, QString card, DateInterval s
     if (!unsettled)
         forgetMaybeBooked(*alive, card, eventID);
     if (failure) {
-        alive->recordProblem(QStringLiteral("Couldn't book it: ") + describe(*failure), bookingProblemSource());
+        recordProblem(*alive, QStringLiteral("Couldn't book it: ") + describe(*failure),
+                      bookingProblemSource());
         co_return;
     }
     noteBooked(*alive, loop, email, title, HoldRef{booked, accountAddress, slot.start, slot.end()});

@@ -1,12 +1,17 @@
 #include "day/CalendarFacts.h"
 
 #include "data/DataSharing.h"
-#include "google/CalendarClient.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/JSONValue.h"
 #include "foundation/Text.h"
+#include "foundation/Timestamp.h"
+#include "google/CalendarClient.h"
 #include "google/GoogleAccounts.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 #include "model/records/GoogleAccount.h"
@@ -15,7 +20,11 @@
 
 #include <QPointer>
 #include <algorithm>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
 #include <set>
+#include <vector>
 
 namespace brx {
 
@@ -31,7 +40,7 @@ QString leaseKey(const QString& accountKey) { return QStringLiteral("google:") +
 
 // The user agreed to share data under the consent version the details need.
 bool consentCovers(const AppModel& model) {
-    const std::optional<qint64>& version = model.core().prefs().dataSharingVersion;
+    const std::optional<qint64>& version = coreState(model).prefs().dataSharingVersion;
     return data::dataSharingAgreed(model) && version && *version >= day::kCalendarDetailsConsentVersion;
 }
 
@@ -53,36 +62,36 @@ QCoro::Task<void> day::readCalendarDetails(AppModel& model, std::shared_ptr<cons
                                            QString address) {
     const QString key = lowercased(address);
     if (!day::sharesCalendarDetails(model, address)) {
-        model.day().calendarDetailsByAccount.erase(key);
+        dayState(model).calendarDetailsByAccount.erase(key);
         co_return;
     }
     {
-        const TextMap<CalendarRead>& stored = model.day().calendarDetailsByAccount;
+        const TextMap<CalendarRead>& stored = dayState(model).calendarDetailsByAccount;
         const auto it = stored.find(key);
-        const double age = it == stored.end() ? -1 : model.core().exactNow - it->second.readAt;
+        const double age = it == stored.end() ? -1 : coreState(model).exactNow - it->second.readAt;
         if (age >= 0 && age < kCalendarDetailsRefresh)
             co_return;
     }
 
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     std::expected<CalendarRead, RequestError> read =
-        co_await client->readCalendar(model.core().exactNow, Calendar::current());
+        co_await client->readCalendar(coreState(model).exactNow, Calendar::current());
     if (!self || !read)
         co_return;
     if (google::hasGoogleAccount(*self, address))
-        self->day().calendarDetailsByAccount[key] = std::move(*read);
+        dayState(*self).calendarDetailsByAccount[key] = std::move(*read);
 }
 
 std::vector<day::CalendarFact> day::calendarFacts(const AppModel& model, Timestamp now) {
     std::vector<CalendarFact> out;
     const TextSet own = google::ownAddresses(model);
-    for (const GoogleAccount& account : model.sources().googleAccounts()) {
+    for (const GoogleAccount& account : sourcesState(model).googleAccounts()) {
         if (!account.email || account.email->isEmpty())
             continue;
         const QString key = lowercased(*account.email);
         if (!day::sharesCalendarDetails(model, *account.email))
             continue;
-        const TextMap<CalendarRead>& stored = model.day().calendarDetailsByAccount;
+        const TextMap<CalendarRead>& stored = dayState(model).calendarDetailsByAccount;
         const auto read = stored.find(key);
         if (read == stored.end() || !readWithin(read->second, now, kCalendarFactsFresh))
             continue;
@@ -108,7 +117,7 @@ std::vector<GraphFact> day::retiredCalendarFacts(const AppModel& model, const st
                                                  Timestamp now) {
     if (!service::sharesListWithService(model))
         return {};
-    const GraphSyncState& graph = model.sync().graph;
+    const GraphSyncState& graph = syncState(model).graph;
     std::set<QString> known;
     if (graph.calendarIDs)
         known.insert(graph.calendarIDs->begin(), graph.calendarIDs->end());
@@ -119,7 +128,7 @@ std::vector<GraphFact> day::retiredCalendarFacts(const AppModel& model, const st
     const bool consented = consentCovers(model);
     std::vector<GraphFact> out;
     QString device;
-    for (const GoogleAccount& account : model.sources().googleAccounts()) {
+    for (const GoogleAccount& account : sourcesState(model).googleAccounts()) {
         if (!account.email || account.email->isEmpty())
             continue;
         const QString key = lowercased(*account.email);
@@ -161,7 +170,7 @@ std::vector<GraphFact> day::retiredCalendarFacts(const AppModel& model, const st
 }
 
 void day::noteCalendarFacts(AppModel& model, const std::vector<GraphFact>& facts) {
-    GraphSyncState& graph = model.sync().graph;
+    GraphSyncState& graph = syncState(model).graph;
     std::set<QString> ids;
     if (graph.calendarIDs)
         ids.insert(graph.calendarIDs->begin(), graph.calendarIDs->end());
@@ -173,7 +182,7 @@ void day::noteCalendarFacts(AppModel& model, const std::vector<GraphFact>& facts
         else
             ids.insert(f.id);
     }
-    const QString cutoff = CalendarDay::dayKey(model.core().exactNow - kKnownIDsKept);
+    const QString cutoff = CalendarDay::dayKey(coreState(model).exactNow - kKnownIDsKept);
     std::erase_if(ids, [&](const QString& id) {
         const std::optional<QString> d = CalendarDay::day(id);
         return d && *d < cutoff;
@@ -184,7 +193,7 @@ void day::noteCalendarFacts(AppModel& model, const std::vector<GraphFact>& facts
     if (kept == graph.calendarIDs)
         return;
     graph.calendarIDs = std::move(kept);
-    model.scheduleSave();
+    scheduleSave(model);
 }
 
 std::vector<GraphFact> day::calendarPushFacts(const AppModel& model, Timestamp now) {

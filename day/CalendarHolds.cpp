@@ -1,15 +1,25 @@
 #include "day/CalendarHolds.h"
 
-#include "google/CalendarClient.h"
 #include "day/HeldTimes.h"
 #include "day/HoldTexts.h"
 #include "day/StuckHolds.h"
-#include "model/ModelLoopChanges.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "google/CalendarClient.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoopChanges.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
 #include "model/SourcesState.h"
 #include "model/TickGate.h"
+#include "model/Toast.h"
 
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
 #include <variant>
 
 namespace brx {
@@ -27,7 +37,7 @@ bool holdEventGone(const RequestError& error) {
 // The calendar of the hold's account; none when no connected account has its
 // address, which is noted as a stuck hold without counting as a try.
 std::shared_ptr<CalendarClient> holdCalendar(AppModel& model, const HoldRef& hold, const std::optional<QString>& title) {
-    const GoogleAccount* account = googleAccountNamed(model.sources().googleAccounts(), hold.account);
+    const GoogleAccount* account = googleAccountNamed(sourcesState(model).googleAccounts(), hold.account);
     if (!account) {
         day::noteHoldStillOut(model, hold, title, /*counts=*/false);
         return nullptr;
@@ -37,17 +47,17 @@ std::shared_ptr<CalendarClient> holdCalendar(AppModel& model, const HoldRef& hol
 
 } // namespace
 
-QCoro::Task<> day::removeHold(QPointer<AppModel> model, QString id, bool announce) {
+QCoro::Task<> day::removeHold(ModelPointer model, QString id, bool announce) {
     if (!model) co_return;
-    const Loop* card = model->findLoop(id);
+    const Loop* card = findLoop(*model, id);
     if (!card || !card->hold) co_return;
     const HoldRef hold = *card->hold;
     list::dropLoopHold(*model, id);
     co_await takeHoldOff(model, hold, std::nullopt);
-    if (model && announce) model->showToast(holdTakenOffToast(model->core().exactNow));
+    if (model && announce) showToast(*model, holdTakenOffToast(coreState(*model).exactNow));
 }
 
-QCoro::Task<> day::takeHoldOff(QPointer<AppModel> model, HoldRef hold, std::optional<QString> title) {
+QCoro::Task<> day::takeHoldOff(ModelPointer model, HoldRef hold, std::optional<QString> title) {
     if (!model) co_return;
     dropHeldTime(*model, hold);
     const std::shared_ptr<CalendarClient> client = holdCalendar(*model, hold, title);
@@ -64,7 +74,7 @@ QCoro::Task<> day::takeHoldOff(QPointer<AppModel> model, HoldRef hold, std::opti
         noteHoldStillOut(*model, hold, title, isPermanentHoldFailure(deleted.error().error));
 }
 
-QCoro::Task<> day::releaseHold(QPointer<AppModel> model, HoldRef hold, std::optional<QString> title) {
+QCoro::Task<> day::releaseHold(ModelPointer model, HoldRef hold, std::optional<QString> title) {
     if (!model) co_return;
     const std::shared_ptr<CalendarClient> client = holdCalendar(*model, hold, title);
     if (!client) co_return;
@@ -83,10 +93,9 @@ QCoro::Task<> day::releaseHold(QPointer<AppModel> model, HoldRef hold, std::opti
 }
 
 std::optional<HoldRef> day::releaseHoldOnClose(AppModel& model, const Loop& loop) {
-    if (!loop.hold || !(loop.hold->start > model.core().exactNow))
-        return std::nullopt;
+    if (!loop.hold || !(loop.hold->start > coreState(model).exactNow)) return std::nullopt;
     const HoldRef hold = *loop.hold;
-    handOff(day::releaseHold(QPointer<AppModel>(&model), hold, day::holdTitle(loop)), "releasing a hold");
+    handOff(day::releaseHold(ModelPointer(&model), hold, day::holdTitle(loop)), "releasing a hold");
     return hold;
 }
 

@@ -1,14 +1,14 @@
 #include "day/CalendarPlan.h"
 
-
 #include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/DayTextFormat.h"
+#include "model/DayTimeline.h"
+#include "model/ModelParts.h"
 #include "model/records/LocalTime.h"
 #include "platform/DateDetector.h"
-#include "model/DayTimeline.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -17,6 +17,8 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <vector>
 
 namespace brx::day {
 
@@ -360,7 +362,7 @@ QString planLine(const CalendarPlan& plan, Timestamp now, const Calendar& calend
 }
 
 QString planLine(const AppModel& model, const CalendarPlan& plan) {
-    return planLine(plan, model.core().exactNow, Calendar::current());
+    return planLine(plan, coreState(model).exactNow, Calendar::current());
 }
 
 } // namespace brx::day

@@ -1,14 +1,22 @@
 #include "day/CalendarPreview.h"
 
 #include "day/HoldTime.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/AppWiring.h"
-#include "model/PanelTouch.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/PanelTouch.h"
+#include "model/records/CardWork.h"
 
 #include <QPointer>
 #include <QStringList>
+#include <optional>
+#include <qcoro/qcorotask.h>
 #include <tuple>
 
 namespace brx {
@@ -17,12 +25,12 @@ CalendarPreviewView::CalendarPreviewView(AppModel& model, Kind kind, QString loo
     : QObject(parent), model_(model), kind_(kind), loopId_(std::move(loopId)) {
     auto again = [this] { refresh(); };
     if (kind_ == Hold)
-        connect(&model_.day(), &DayState::holdPreviewChanged, this, again);
+        connect(&dayState(model_), &DayState::holdPreviewChanged, this, again);
     else
-        connect(&model_.day(), &DayState::moveOfferChanged, this, again);
+        connect(&dayState(model_), &DayState::moveOfferChanged, this, again);
     // The card's title and estimate, and the day words of the times.
-    connect(&model_.core(), &CoreState::loopsChanged, this, again);
-    connect(&model_.core(), &CoreState::shownNowChanged, this, again);
+    connect(&coreState(model_), &CoreState::loopsChanged, this, again);
+    connect(&coreState(model_), &CoreState::shownNowChanged, this, again);
     refresh();
 }
 
@@ -35,18 +43,19 @@ void CalendarPreviewView::setLoopId(const QString& id) {
 
 void CalendarPreviewView::refresh() {
     const auto seen = std::make_tuple(shown_, rows_);
-    const Timestamp now = model_.core().exactNow;
+    const Timestamp now = coreState(model_).exactNow;
     const Calendar calendar = Calendar::current();
     shown_ = false;
     rows_ = {};
     if (kind_ == Hold) {
-        const std::optional<HoldPreview>& preview = model_.day().holdPreview();
-        const Loop* card = preview && preview->loopID == loopId_ ? model_.findLoop(loopId_) : nullptr;
+        const std::optional<HoldPreview>& preview = dayState(model_).holdPreview();
+        const Loop* card = preview && preview->loopID == loopId_ ? findLoop(model_, loopId_) : nullptr;
         if (card) {
             shown_ = true;
             rows_ = day::previewRows(*card, preview->state, now, calendar);
         }
-    } else if (const std::optional<MoveOffer>& offer = model_.day().moveOffer(); offer && offer->loopID == loopId_) {
+    } else if (const std::optional<MoveOffer>& offer = dayState(model_).moveOffer();
+               offer && offer->loopID == loopId_) {
         shown_ = true;
         rows_ = day::moveRows(*offer, now, calendar);
     }
@@ -81,8 +90,8 @@ void CalendarPreviewView::press(int action) {
 
 void CalendarPreviewView::press(day::PreviewAction action) {
     using A = day::PreviewAction;
-    const QPointer<AppModel> model(&model_);
-    const std::optional<HoldPreview>& preview = model_.day().holdPreview();
+    const ModelPointer model(&model_);
+    const std::optional<HoldPreview>& preview = dayState(model_).holdPreview();
     const bool ours = preview && preview->loopID == loopId_;
     const auto touch = [this](PanelTouch::Case which) {
         if (const auto& handle = appWiring().handlePanelTouch)
@@ -112,8 +121,7 @@ void CalendarPreviewView::press(day::PreviewAction action) {
         return;
     }
     case A::cancelHold:
-        if (ours)
-            model_.day().setHoldPreview(std::nullopt);
+        if (ours) dayState(model_).setHoldPreview(std::nullopt);
         return;
     case A::move: touch(PanelTouch::Case::confirmMove); return;
     case A::cancelMove: touch(PanelTouch::Case::cancelMove); return;

@@ -1,11 +1,19 @@
 #include "day/CardOwed.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
+#include "model/records/Meeting.h"
 
 #include "foundation/Text.h"
 #include "model/records/Moment.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -23,7 +31,7 @@ std::optional<Loop> day::cardOwedToMeeting(const AppModel& model, const Meeting&
         const QString address = lowercased(*l.counterpartEmail);
         return std::any_of(attendees.begin(), attendees.end(), [&](const QString& a) { return textEquals(a, address); });
     };
-    const std::vector<Loop> list = in ? *in : model.needsYouInOrder();
+    const std::vector<Loop> list = in ? *in : needsYouInOrder(model);
     for (const Loop& l : list)
         if ((l.kind == Loop::Kind::reply || l.kind == Loop::Kind::promise) && owed(l))
             return l;

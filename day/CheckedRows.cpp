@@ -1,11 +1,14 @@
 #include "day/CheckedRows.h"
 
 #include "day/WeekLines.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
 #include "triage/Learn.h"
 #include "ui/Theme.h"
+#include <functional>
 
 namespace brx::day {
 
@@ -17,7 +20,7 @@ QString thisWeekHelp() {
 CheckedRowsModel::CheckedRowsModel(AppModel& model, QObject* parent)
     : QObject(parent), model_(model), refreshSoon_(this, [this] { refresh(); }) {
     // "This week" is the last seven days, so the rows follow the clock too.
-    connect(&model_.core(), &CoreState::nowMinuteChanged, this, [this] { refreshSoon_.ask(); });
+    connect(&coreState(model_), &CoreState::nowMinuteChanged, this, [this] { refreshSoon_.ask(); });
     refresh();
 }
 
@@ -43,7 +46,7 @@ void CheckedRowsModel::setOpenSettings(std::function<void()> open) {
 
 void CheckedRowsModel::openLearned() {
     if (!openSettings_) return;
-    model_.list().setSettingsTab(QStringLiteral("general"));
+    listState(model_).setSettingsTab(QStringLiteral("general"));
     // The Settings window raises and activates itself when it opens.
     openSettings_();
 }

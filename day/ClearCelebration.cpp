@@ -3,11 +3,14 @@
 #include "day/AllClearDays.h"
 #include "day/BookPageBeside.h"
 #include "day/BookPages.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
 #include "model/records/Moment.h"
 #include "ui/Shells.h"
 #include "ui/Theme.h"
+#include <memory>
+#include <optional>
 
 namespace brx {
 
@@ -84,7 +87,7 @@ void day::ShareClearModel::refresh() {
     std::optional<ShareCardContent> content;
     tracking_ = withTracking(
         [&] {
-            (void)model_.core().nowMinute();
+            (void)coreState(model_).nowMinute();
             content = shareCardContent(model_);
         },
         [this] { refreshSoon_.ask(); });

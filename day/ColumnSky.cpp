@@ -1,10 +1,12 @@
 #include "day/ColumnSky.h"
 
-#include "ui/DayLight.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
 #include "model/records/Moment.h"
+#include "ui/DayLight.h"
 #include "ui/PaperSky.h"
 #include "ui/Sky.h"
 #include "ui/SkyLife.h"
@@ -13,6 +15,7 @@
 #include <QTimeZone>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace brx::day {
 
@@ -82,11 +85,11 @@ QVariantList colourList(const std::vector<Paper::RGBA>& colours) {
 } // namespace
 
 ColumnSkyView::ColumnSkyView(AppModel& model, QObject* parent) : QObject(parent), model_(model) {
-    CoreState& core = model_.core();
+    CoreState& core = coreState(model_);
     connect(&core, &CoreState::shownNowChanged, this, &ColumnSkyView::refresh);
     connect(&core, &CoreState::nowMinuteChanged, this, &ColumnSkyView::refresh);
     connect(&core, &CoreState::loopsChanged, this, &ColumnSkyView::refresh);
-    connect(&model_.day(), &DayState::clearedAtChanged, this, &ColumnSkyView::refresh);
+    connect(&dayState(model_), &DayState::clearedAtChanged, this, &ColumnSkyView::refresh);
     refresh();
 }
 
@@ -125,14 +128,14 @@ QDateTime ColumnSkyView::now() const {
 void ColumnSkyView::refresh() {
     const Sky::Place place = Sky::place();
     day::ColumnSkyInputs in;
-    in.now = model_.core().exactNow;
+    in.now = coreState(model_).exactNow;
     in.latitude = place.latitude;
     in.longitude = place.longitude;
     in.dark = dark_;
     in.increaseContrast = increaseContrast_;
     in.clear = clear_;
     in.listClear = list::listIsClearNow(model_, false);
-    in.clearedAt = model_.day().clearedAt();
+    in.clearedAt = dayState(model_).clearedAt();
     day::ColumnSkyState next = day::columnSkyState(in);
     // The haze follows the moment within its sky phase too.
     const Timestamp moment = in.now.flooredToMinute();

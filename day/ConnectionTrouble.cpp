@@ -1,15 +1,18 @@
 #include "day/ConnectionTrouble.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/ModelParts.h"
 #include "model/ProblemTexts.h"
+#include "model/Problems.h"
+#include <optional>
 
 namespace brx {
 
 std::map<ErrorSource, Problem> day::failingSources(const AppModel& model) {
     std::map<ErrorSource, Problem> failing;
-    for (const auto& [source, health] : model.list().health())
+    for (const auto& [source, health] : listState(model).health())
         if (health.failingSince && health.reason && health.reportedAt)
             failing.emplace(source, Problem{*health.reason, *health.reportedAt});
     return failing;
@@ -25,8 +28,7 @@ bool day::showsConnectionTrouble(const AppModel& model, const ErrorSource& sourc
     default:
         break;
     }
-    if (model.core().exactNow - problem.at >= kConnectionTroubleFor)
-        return false;
+    if (coreState(model).exactNow - problem.at >= kConnectionTroubleFor) return false;
     return problemNeedsReconnect(problem.text);
 }
 

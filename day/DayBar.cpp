@@ -1,9 +1,10 @@
 #include "day/DayBar.h"
 
-#include "model/DayTimeline.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
 #include "model/CoreState.h"
 #include "model/DayTextFormat.h"
+#include "model/DayTimeline.h"
+#include "model/ModelParts.h"
 #include "ui/Paper.h"
 #include "ui/PaperColors.h"
 
@@ -12,6 +13,7 @@
 #include <QPainterPath>
 #include <QPen>
 #include <algorithm>
+#include <vector>
 
 namespace brx::day {
 
@@ -92,7 +94,7 @@ QVariantMap pieceMap(const day::DayBarPiece& p, bool first) {
 } // namespace
 
 DayBarModel::DayBarModel(AppModel& model, QObject* parent) : QObject(parent), model_(&model) {
-    CoreState& core = model.core();
+    CoreState& core = coreState(model);
     connect(&core, &CoreState::shownNowChanged, this, &DayBarModel::refresh);
     connect(&core, &CoreState::prefsChanged, this, &DayBarModel::refresh);
     refresh();

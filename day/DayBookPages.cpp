@@ -8,23 +8,34 @@
 #include "day/BookPages.h"
 #include "day/BookPlan.h"
 #include "day/DayReview.h"
-#include "sending/FirstThing.h"
 #include "day/FreeTimePlan.h"
 #include "day/WeekLines.h"
 #include "day/WhileAway.h"
+#include "foundation/APIError.h"
+#include "foundation/JsonReader.h"
+#include "foundation/Timestamp.h"
 #include "foundation/ZonedDateText.h"
-#include "model/AppModel.h"
+#include "model/Activity.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
 #include "model/MomentDay.h"
 #include "model/records/DueDates.h"
+#include "model/records/FirstThing.h"
 #include "model/records/Moment.h"
+#include "sending/FirstThing.h"
 #include "sending/RestForTomorrow.h"
 #include "state/Preferences.h"
 
 #include <QLocale>
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -41,11 +52,12 @@ bool bookHasPage(const std::vector<Book::Page>& pages, const Book::Page& page) {
 // The pages with the week page when `week` is set.
 std::vector<Book::Page> bookPagesWithWeek(AppModel& model, bool week) {
     std::vector<Timestamp> dates;
-    const std::vector<Activity>& activity = model.list().activity();
+    const std::vector<Activity>& activity = listState(model).activity();
     dates.reserve(activity.size());
     for (const Activity& entry : activity)
         dates.push_back(entry.at);
-    return day::dayBook::pages(model.core().exactNow, dates, bookHasMorningPage(model), week, Calendar::current());
+    return day::dayBook::pages(coreState(model).exactNow, dates, bookHasMorningPage(model), week,
+                               Calendar::current());
 }
 
 } // namespace
@@ -55,7 +67,7 @@ std::vector<Book::Page> day::bookPages(AppModel& model) {
 }
 
 Book::Page day::bookShownPage(AppModel& model) {
-    return bookShownPage(model, model.list().bookTurnedTo(), bookPages(model));
+    return bookShownPage(model, listState(model).bookTurnedTo(), bookPages(model));
 }
 
 Book::Page day::bookShownPage(AppModel& model, const std::optional<Book::Page>& turnedTo,
@@ -65,8 +77,7 @@ Book::Page day::bookShownPage(AppModel& model, const std::optional<Book::Page>& 
     if (turnedTo && bookHasPage(pages, *turnedTo))
         return *turnedTo;
     const Book::Page morning = Book::Page::of(Book::Page::Kind::morning);
-    if (model.isPlanDue() && bookHasPage(pages, morning))
-        return morning;
+    if (isPlanDue(model) && bookHasPage(pages, morning)) return morning;
     return Book::Page::of(Book::Page::Kind::today);
 }
 
@@ -87,7 +98,7 @@ std::vector<Book::IndexRow> day::bookIndexRows(AppModel& model) {
 Book::IndexRow day::bookIndexRow(AppModel& model, const Book::Page& page, qint64 stillOpen,
                                  qint64 wentOutThisWeek) {
     const Calendar calendar = Calendar::current();
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     Book::IndexRow row{page, {}, {}, {}, {}, std::nullopt};
     const auto headOf = [&](Timestamp date) {
         const dayBook::MarkAndNumber head = dayBook::markAndNumber(date, calendar);
@@ -98,9 +109,10 @@ Book::IndexRow day::bookIndexRow(AppModel& model, const Book::Page& page, qint64
     case Book::Page::Kind::day: {
         headOf(page.day);
         row.title = dayBook::dayName(page.day, now, calendar);
-        row.line = dayBook::numbersLine(dayBook::entriesOfDay(model.list().activity(), page.day, calendar))
-                       .value_or(QStringLiteral("Nothing kept"));
-        const std::vector<qint64>& allClear = model.day().brenvixDays();
+        row.line =
+            dayBook::numbersLine(dayBook::entriesOfDay(listState(model).activity(), page.day, calendar))
+                .value_or(QStringLiteral("Nothing kept"));
+        const std::vector<qint64>& allClear = dayState(model).brenvixDays();
         const qint64 number = calendar.dayNumber(page.day);
         if (number != 0 && std::find(allClear.begin(), allClear.end(), number) != allClear.end())
             row.badge = QStringLiteral("Brenvix");
@@ -118,7 +130,8 @@ Book::IndexRow day::bookIndexRow(AppModel& model, const Book::Page& page, qint64
         headOf(now);
         row.title = QStringLiteral("Today");
         QStringList texts;
-        for (const Book::Number& number : dayBook::numbers(dayBook::entriesOfDay(model.list().activity(), now, calendar)))
+        for (const Book::Number& number :
+             dayBook::numbers(dayBook::entriesOfDay(listState(model).activity(), now, calendar)))
             texts.push_back(dayBook::numberText(number));
         if (stillOpen >= 1)
             texts.push_back(QString::number(stillOpen) + QStringLiteral(" still open"));
@@ -141,14 +154,14 @@ Book::IndexRow day::bookIndexRow(AppModel& model, const Book::Page& page, qint64
 }
 
 std::optional<day::WeekReview> day::bookWeekReview(AppModel& model) {
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     const WeekCalendar calendar = WeekCalendar::current();
-    const std::set<int> workDays = workDaysOrDefault(model.core().prefs().workDays);
+    const std::set<int> workDays = workDaysOrDefault(coreState(model).prefs().workDays);
     if (!isLastWorkDayOfWeek(now, workDays, calendar))
         return std::nullopt;
-    WeekReview review = WeekReview::compute(model.list().interactions(), model.list().activity(),
-                                            model.activeLoops(), model.day().brenvixDays(), workDays,
-                                            broughtBackDates(model), now, calendar);
+    WeekReview review =
+        WeekReview::compute(listState(model).interactions(), listState(model).activity(), activeLoops(model),
+                            dayState(model).brenvixDays(), workDays, broughtBackDates(model), now, calendar);
     if (review.replies == 0 && review.promisesKept == 0 && review.heardBack == 0 && review.invitations == 0 &&
         review.caught == 0)
         return std::nullopt;
@@ -157,7 +170,7 @@ std::optional<day::WeekReview> day::bookWeekReview(AppModel& model) {
 
 std::vector<Loop> day::bookStillOpen(AppModel& model) {
     std::vector<Loop> open;
-    for (const Loop& loop : model.needsYou())
+    for (const Loop& loop : needsYou(model))
         if (loop.status == Loop::Status::open)
             open.push_back(loop);
     return dayBook::stillOpen(open, list::snoozedLoops(model), sending::tomorrowMorning(model));
@@ -166,8 +179,8 @@ std::vector<Loop> day::bookStillOpen(AppModel& model) {
 std::vector<Book::Number> day::todayNumbers(AppModel& model, qint64 stillOpen) {
     const Calendar calendar = Calendar::current();
     std::vector<Book::Number> result{{cameInToday(model), QStringLiteral("came in")}};
-    for (Book::Number& number :
-         dayBook::numbers(dayBook::entriesOfDay(model.list().activity(), model.core().exactNow, calendar)))
+    for (Book::Number& number : dayBook::numbers(
+             dayBook::entriesOfDay(listState(model).activity(), coreState(model).exactNow, calendar)))
         result.push_back(std::move(number));
     const DayReview review = dayReview(model).value_or(DayReview{});
     const auto add = [&](qint64 value, QString label) {
@@ -187,7 +200,7 @@ QHash<QString, QString> day::bookPlanLines(AppModel& model, const std::vector<Lo
         for (const Loop& card : planned)
             fitsBefore.insert(card.id, end);
     const std::optional<Loop> first = tomorrowsFirstThing(model);
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     const Timestamp windDown = list::shutdownToday(model);
     const Calendar calendar = Calendar::current();
     QHash<QString, QString> lines;
@@ -213,7 +226,8 @@ QHash<QString, QString> day::bookPlanLines(AppModel& model, const std::vector<Lo
 std::optional<QString> day::bookTomorrowLine(AppModel& model) {
     const std::optional<Loop> first = tomorrowsFirstThing(model);
     return dayBook::tomorrowStartsWith(first ? std::optional<QString>(first->title) : std::nullopt,
-                                    model.core().meetings(), model.core().exactNow, Calendar::current());
+                                       coreState(model).meetings(), coreState(model).exactNow,
+                                       Calendar::current());
 }
 
 } // namespace brx

@@ -2,28 +2,41 @@
 #include "agents/AgentsAtWork.h"
 
 #include "data/ActivityLog.h"
-#include "sending/FirstThing.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
 #include "google/FollowUps.h"
-#include "model/AppModel.h"
+#include "model/Activity.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/DayTextFormat.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
 #include "model/LoopProperties.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
 #include "model/MomentDay.h"
+#include "model/Toast.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/FirstThing.h"
 #include "model/records/LocalTime.h"
+#include "model/records/Meeting.h"
 #include "model/records/Moment.h"
 #include "model/records/NeedsYou.h"
 #include "model/records/Today.h"
 #include "platform/UserDefaults.h"
+#include "sending/FirstThing.h"
 #include "sending/RestForTomorrow.h"
 #include "state/Preferences.h"
 
 #include <QDate>
 #include <QTime>
 #include <algorithm>
+#include <optional>
 #include <set>
+#include <vector>
 
 namespace brx {
 
@@ -61,7 +74,7 @@ QString day::DayClosePlan::summary() const {
 }
 
 std::optional<Timestamp> day::nextWorkMorningAfter(const AppModel& model, Timestamp after) {
-    const Preferences& prefs = model.core().prefs();
+    const Preferences& prefs = coreState(model).prefs();
     const std::set<int> workDays = workDaysOrDefault(prefs.workDays);
     const QTimeZone zone = Calendar::current().timeZone;
     QDate date = localDate(after, zone);
@@ -80,7 +93,7 @@ std::optional<Timestamp> day::nextWorkMorningAfter(const AppModel& model, Timest
 }
 
 day::DayClosePlan day::dayClosePlan(AppModel& model) {
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     DayClosePlan plan;
     plan.closed = int(list::closedToday(model).size());
     plan.moves = sending::cardsForTomorrow(model);
@@ -106,7 +119,7 @@ day::DayClosePlan day::dayClosePlan(AppModel& model) {
         const QTimeZone zone = Calendar::current().timeZone;
         const QDate day = localDate(plan.asksAt, zone);
         const Meeting* earliest = nullptr;
-        for (const Meeting& meeting : model.core().meetings())
+        for (const Meeting& meeting : coreState(model).meetings())
             if (localDate(meeting.start, zone) == day && (!earliest || meeting.start < earliest->start))
                 earliest = &meeting;
         if (earliest)
@@ -116,31 +129,31 @@ day::DayClosePlan day::dayClosePlan(AppModel& model) {
 }
 
 void day::offerDoneForToday(AppModel& model) {
-    if (model.day().doneForTodayShown()) return;
+    if (dayState(model).doneForTodayShown()) return;
     if (!isWorkDayToday(model)) return;
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     const Timestamp windDown = list::shutdownToday(model);
     if (now < windDown || !(now - windDown < double(kOfferWindowSeconds))) return;
     const Calendar calendar = Calendar::current();
     const qint64 today = calendar.dayNumber(now);
-    if (const std::optional<DayClosed>& closed = model.day().dayClosed();
+    if (const std::optional<DayClosed>& closed = dayState(model).dayClosed();
         closed && calendar.dayNumber(closed->at) == today)
         return;
-    UserDefaults* defaults = model.env().defaults;
+    UserDefaults* defaults = envOf(model).defaults;
     const qint64 offered =
         defaults ? defaults->integerValue(QString::fromUtf16(kDoneForTodayOfferedDayKey)).value_or(0) : 0;
     if (offered == today) return;
     const DayClosePlan plan = dayClosePlan(model);
     if (plan.moves.empty() && plan.nudges.empty()) return;
     if (defaults) defaults->set(QString::fromUtf16(kDoneForTodayOfferedDayKey), today);
-    model.day().setDoneForTodayShown(true);
+    dayState(model).setDoneForTodayShown(true);
 }
 
 void day::closeDay(AppModel& model) {
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     const DayClosePlan plan = dayClosePlan(model);
     const std::optional<Loop> first = day::suggestedFirstThing(model);
-    if (model.isPlanDue()) model.markPlanStarted();
+    if (isPlanDue(model)) markPlanStarted(model);
 
     TextList ids;
     for (const Loop& move : plan.moves)
@@ -148,24 +161,24 @@ void day::closeDay(AppModel& model) {
     for (const DayClosePlan::Nudge& nudge : plan.nudges)
         ids.push_back(nudge.loop.id);
     std::vector<Loop> before;
-    for (const Loop& loop : model.core().loops())
+    for (const Loop& loop : coreState(model).loops())
         if (std::find(ids.begin(), ids.end(), loop.id) != ids.end()) before.push_back(loop);
 
     for (const Loop& move : plan.moves)
-        model.changeLoop(move.id, [&](Loop& l) {
+        changeLoop(model, move.id, [&](Loop& l) {
             l.snoozedUntil = plan.morning;
             l.setAsideForThem.reset();
         });
-    const QString userFirstName = model.core().prefs().firstName;
+    const QString userFirstName = coreState(model).prefs().firstName;
     for (const DayClosePlan::Nudge& nudge : plan.nudges)
-        model.changeLoop(nudge.loop.id, [&](Loop& l) {
+        changeLoop(model, nudge.loop.id, [&](Loop& l) {
             if (!l.draft || l.draft->trimmed().isEmpty())
                 l.draft = FollowUps::bumpDraft(l.counterpart, l.counterpartEmail.value_or(QString()),
                                                userFirstName);
             l.snoozedUntil = nudge.at;
             l.setAsideForThem.reset();
         });
-    if (model.core().focusedLoopID()) model.core().setFocusedLoopID(std::nullopt);
+    if (coreState(model).focusedLoopID()) coreState(model).setFocusedLoopID(std::nullopt);
 
     Toast toast = Toast::plain(QStringLiteral("Done for today"), now);
     toast.undoAlso = before;
@@ -182,17 +195,17 @@ void day::closeDay(AppModel& model) {
             toast.logged.push_back(*entry);
     }
     if (first) {
-        toast.firstThingBefore = model.day().firstThing();
+        toast.firstThingBefore = dayState(model).firstThing();
         day::setFirstThing(model, first->id, /*suggested=*/true);
     }
-    model.core().setToast(toast);
-    model.day().setDayClosed(DayClosed{now, plan.morning, plan.asksAt, toast});
-    model.day().setDoneForTodayShown(false);
-    model.scheduleSave();
+    coreState(model).setToast(toast);
+    dayState(model).setDayClosed(DayClosed{now, plan.morning, plan.asksAt, toast});
+    dayState(model).setDoneForTodayShown(false);
+    scheduleSave(model);
 }
 
 void day::putOffDoneForToday(AppModel& model) {
-    if (model.day().doneForTodayShown()) model.day().setDoneForTodayShown(false);
+    if (dayState(model).doneForTodayShown()) dayState(model).setDoneForTodayShown(false);
 }
 
 } // namespace brx

@@ -1,41 +1,55 @@
 #include "day/DayColumn.h"
 
+#include "data/Focus.h"
 #include "day/ColumnSky.h"
+#include "day/DayReview.h"
 #include "day/DayTally.h"
 #include "day/DayTexts.h"
 #include "day/FirstWeekTips.h"
 #include "day/FreeRows.h"
 #include "day/FreeTimePlan.h"
+#include "day/LeftOutLine.h"
+#include "day/MeetingItems.h"
 #include "day/MeetingOwed.h"
 #include "day/PrepToday.h"
 #include "day/StartedFixes.h"
 #include "day/WeekLines.h"
 #include "day/WhileAway.h"
+#include "foundation/APIError.h"
 #include "foundation/Observation.h"
+#include "foundation/Timestamp.h"
 #include "foundation/ZonedDateText.h"
-#include "data/Focus.h"
 #include "meetings/OpenMeeting.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/DayTextFormat.h"
+#include "model/Loop.h"
 #include "model/LoopProperties.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
+#include "model/Toast.h"
+#include "model/records/BusyBlock.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/FirstName.h"
+#include "model/records/HeldTime.h"
+#include "model/records/Meeting.h"
 #include "model/records/Moment.h"
 #include "model/records/PrepItems.h"
 #include "model/records/Today.h"
-#include "day/DayReview.h"
-#include "day/MeetingItems.h"
 #include "slack/WaitingSummary.h"
 #include "state/Preferences.h"
 #include "triage/DayWindow.h"
-#include "day/LeftOutLine.h"
 
 #include <QLocale>
 #include <QTimeZone>
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <optional>
+#include <vector>
 
 namespace brx::day {
 
@@ -65,7 +79,7 @@ std::optional<QString> prepLine(const AppModel& model, const Meeting& meeting) {
     const std::vector<Loop> prepared = sending::prepItems(model, meeting.id);
     if (!prepared.empty())
         return QStringLiteral("Prep back from ") + prepared.front().counterpart;
-    const auto& prepping = model.day().preppingIn();
+    const auto& prepping = dayState(model).preppingIn();
     const auto it = prepping.find(meeting.id);
     if (it != prepping.end())
         return QStringLiteral("Prepping in ") + sourceDisplayName(it->second);
@@ -74,17 +88,17 @@ std::optional<QString> prepLine(const AppModel& model, const Meeting& meeting) {
 
 MeetingButton meetingButton(AppModel& model, const Meeting& meeting) {
     MeetingButton button;
-    button.open = model.day().openMeetingID() == meeting.id;
+    button.open = dayState(model).openMeetingID() == meeting.id;
     if (button.open) {
         button.help = QStringLiteral("Back to your plan");
         return button;
     }
     button.help = QStringLiteral("Open ") + meeting.title +
                   QStringLiteral(": what to clear first, what to talk about, what was promised");
-    const std::optional<QString>& focused = model.core().focusedLoopID();
+    const std::optional<QString>& focused = coreState(model).focusedLoopID();
     if (!focused)
         return button;
-    const std::vector<Loop> shown = model.listLoops();
+    const std::vector<Loop> shown = listLoops(model);
     if (std::ranges::none_of(shown, [&](const Loop& l) { return l.id == *focused; }))
         return button;
     const std::vector<Loop> related = shell::openLoopsForMeeting(model, meeting);
@@ -104,7 +118,7 @@ std::vector<SourceCount> openCardsBySource(AppModel& model) {
         counts.emplace_back(loop.source, 1);
         symbols.push_back(loop.sourceSymbol());
     };
-    for (const Loop& loop : model.needsYou())
+    for (const Loop& loop : needsYou(model))
         count(loop);
     for (const Loop& loop : list::followUpsNeedingYou(model))
         count(loop);
@@ -134,8 +148,8 @@ Line textLine(QString text, const char* symbol, Line::Tint tint) {
 
 DayColumnModel dayColumnModel(AppModel& model) {
     DayColumnModel c;
-    const Timestamp now = model.core().exactNow;
-    const Preferences& prefs = model.core().prefs();
+    const Timestamp now = coreState(model).exactNow;
+    const Preferences& prefs = coreState(model).prefs();
     c.look = prefs.classicLook ? ColumnLook::classic : prefs.gamePlan ? ColumnLook::gamePlan : ColumnLook::standard;
     const bool classic = c.look == ColumnLook::classic;
     const bool gamePlan = c.look == ColumnLook::gamePlan;
@@ -148,7 +162,7 @@ DayColumnModel dayColumnModel(AppModel& model) {
     const qint64 today = calendar.dayNumber(now);
     std::vector<Meeting> todays;
     std::vector<Meeting> tomorrows;
-    for (const Meeting& m : model.core().meetings()) {
+    for (const Meeting& m : coreState(model).meetings()) {
         const qint64 day = calendar.dayNumber(m.start);
         if (day == today)
             todays.push_back(m);
@@ -254,7 +268,7 @@ DayColumnModel dayColumnModel(AppModel& model) {
         }
     };
     if (classic) {
-        const std::vector<Loop>& needsYou = model.needsYou();
+        const std::vector<Loop>& needsYou = brx::needsYou(model);
         c.headline = needsYou.empty() ? QStringLiteral("Nothing needs you") : needsYouSummary(model);
         if (waiting) {
             c.lines.push_back(textLine(*waiting, "sparkle.magnifyingglass", Line::Tint::sea));
@@ -270,7 +284,8 @@ DayColumnModel dayColumnModel(AppModel& model) {
         if (away)
             c.lines.push_back(textLine(*away, "clock.arrow.circlepath", Line::Tint::kelp));
         addTip();
-        if (const std::optional<QString> done = DayTally::count(model.core().loops(), now, calendar).text())
+        if (const std::optional<QString> done =
+                DayTally::count(coreState(model).loops(), now, calendar).text())
             c.lines.push_back(textLine(QStringLiteral("Done today: ") + *done, "checkmark.circle", Line::Tint::kelp));
         if (!allClear)
             c.lines.push_back({Line::Kind::leftOut});
@@ -299,13 +314,13 @@ DayColumnModel dayColumnModel(AppModel& model) {
 
     // Tomorrow: in the classic look at any time; in the others once the day
     // is over, unless a review shows while cards are still left.
-    const bool tomorrowShown = classic || (dayOver && (!dayReview(model) || model.needsYou().empty()));
+    const bool tomorrowShown = classic || (dayOver && (!dayReview(model) || needsYou(model).empty()));
     if (tomorrowShown)
         c.tomorrow = tomorrowLine(tomorrows);
 
     using S = DayColumnModel::Section;
     const bool startedWork =
-        model.isPlanDue() && (startedFixes(model).has_value() || !prepTodayMeetings(model).empty());
+        isPlanDue(model) && (startedFixes(model).has_value() || !prepTodayMeetings(model).empty());
     if (classic) {
         c.sections = {S::classicHeader, S::progress, S::timeline};
         if (startedWork)
@@ -363,7 +378,7 @@ DayColumnView::DayColumnView(AppModel& model, std::function<void()> openSettings
         startedFixes_ = make(model_, this);
     if (const auto& make = day::planAgentViews().prepRows)
         prepRows_ = make(model_, this);
-    CoreState& core = model_.core();
+    CoreState& core = coreState(model_);
     const auto again = [this] { refreshSoon_.ask(); };
     connect(&core, &CoreState::nowMinuteChanged, this, again);
     connect(&core, &CoreState::shownNowChanged, this, again);

@@ -8,14 +8,19 @@
 
 #include "day/DaySummary.h"
 #include "day/DayTexts.h"
-#include "model/records/Today.h"
-#include "model/records/Moment.h"
-#include "model/AppModel.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/FieldIds.h"
 #include "model/ListState.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
 #include "model/SourcesState.h"
+#include "model/records/Meeting.h"
+#include "model/records/Moment.h"
+#include "model/records/Today.h"
 
 #include "model/records/CalendarDayNumber.h"
 #include "model/ModelDefaults.h"
@@ -25,6 +30,8 @@
 
 #include <QPointer>
 #include <algorithm>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx {
 
@@ -59,21 +66,21 @@ bool fullLook(const Preferences& p) {
 void day::postDayNotifications(AppModel& model) {
     if (!day::isWorkDayToday(model))
         return;
-    const qint64 day = Calendar::current().dayNumber(model.core().exactNow);
+    const qint64 day = Calendar::current().dayNumber(coreState(model).exactNow);
 
     postMorningNote(model, day);
 
     const QString midday = dayNoteID("midday:", day);
-    if (!model.day().notified.contains(midday))
+    if (!dayState(model).notified.contains(midday))
         if (const std::optional<day::DayNote> note = day::middayCheckInNote(model)) {
             postDayNote(model, midday, note->title, note->body);
             day::markDayNotePosted(model, midday);
         }
 
     const QString lastCall = dayNoteID("lastcall:", day);
-    if (!model.day().notified.contains(lastCall) &&
-        intervalHasPassed(model.day().lastCallCheckedAt, model.core().exactNow, kLastCallLookEvery)) {
-        model.day().lastCallCheckedAt = model.core().exactNow;
+    if (!dayState(model).notified.contains(lastCall) &&
+        intervalHasPassed(dayState(model).lastCallCheckedAt, coreState(model).exactNow, kLastCallLookEvery)) {
+        dayState(model).lastCallCheckedAt = coreState(model).exactNow;
         if (const std::optional<Notifier::Text> note = triage::lastCallNotice(model)) {
             postDayNote(model, lastCall, note->title, note->body);
             day::markDayNotePosted(model, lastCall);
@@ -89,23 +96,20 @@ void postMorningNote(AppModel& model, qint64 day) {
     const QString id = dayNoteID("morning:", day);
     const std::optional<Timestamp> at = day::morningNotificationTime(model);
     const std::optional<Timestamp> morning = day::morningToday(model);
-    if (!at || !morning || model.core().exactNow < *at)
-        return;
-    if (model.day().planStartedDay() == day || model.day().notified.contains(id))
-        return;
-    const double sinceMorning = model.core().exactNow - *morning;
-    if (sinceMorning >= kStartWithin && !model.day().waitingNotes.contains(id))
-        return;
+    if (!at || !morning || coreState(model).exactNow < *at) return;
+    if (dayState(model).planStartedDay() == day || dayState(model).notified.contains(id)) return;
+    const double sinceMorning = coreState(model).exactNow - *morning;
+    if (sinceMorning >= kStartWithin && !dayState(model).waitingNotes.contains(id)) return;
     if (!day::readingCaughtUp(model, *at)) {
-        model.day().waitingNotes.insert(id);
+        dayState(model).waitingNotes.insert(id);
         return;
     }
     if (sinceMorning >= kMorningGivenUpAfter) {
-        model.day().waitingNotes.erase(id);
+        dayState(model).waitingNotes.erase(id);
         return;
     }
 
-    const Preferences& p = model.core().prefs();
+    const Preferences& p = coreState(model).prefs();
     const MorningSummaryChannel channel = p.morningSummary();
     if (fullLook(p)) {
         postDayNote(model, id, kMorningTitle, day::daySummary(model));
@@ -121,38 +125,36 @@ void postMorningNote(AppModel& model, qint64 day) {
         day::markDayNotePosted(model, id);
         handOff(day::postDayReady(model, id), "morning summary");
     }
-    model.day().waitingNotes.erase(id);
+    dayState(model).waitingNotes.erase(id);
 }
 
 void postWindDownNote(AppModel& model, qint64 day) {
-    if (!fullLook(model.core().prefs()))
-        return;
+    if (!fullLook(coreState(model).prefs())) return;
     const QString id = dayNoteID("shutdown:", day);
     const Timestamp windDown = list::shutdownToday(model);
-    if (model.core().exactNow < windDown || list::shutdownOverrideForToday(model).has_value() ||
-        model.day().notified.contains(id))
+    if (coreState(model).exactNow < windDown || list::shutdownOverrideForToday(model).has_value() ||
+        dayState(model).notified.contains(id))
         return;
-    const double since = model.core().exactNow - windDown;
-    if (since >= kStartWithin && !model.day().waitingNotes.contains(id))
-        return;
+    const double since = coreState(model).exactNow - windDown;
+    if (since >= kStartWithin && !dayState(model).waitingNotes.contains(id)) return;
     if (!day::readingCaughtUp(model, windDown)) {
-        model.day().waitingNotes.insert(id);
+        dayState(model).waitingNotes.insert(id);
         return;
     }
     if (since >= kWindDownGivenUpAfter) {
-        model.day().waitingNotes.erase(id);
+        dayState(model).waitingNotes.erase(id);
         return;
     }
     postDayNote(model, id, kWindDownTitle, day::endOfDayText(model));
     day::markDayNotePosted(model, id);
-    model.day().waitingNotes.erase(id);
+    dayState(model).waitingNotes.erase(id);
 }
 
 void postDayNote(AppModel& model, const QString& identifier, const QString& title, const QString& body) {
     // No kind: the user's muted kinds never silence a day note. In a meeting
     // the notifier delivers it quietly.
-    model.list().notifier->post(identifier, {}, title, body, Notifier::Weight::needsYou, std::nullopt,
-                                std::nullopt);
+    listState(model).notifier->post(identifier, {}, title, body, Notifier::Weight::needsYou, std::nullopt,
+                                    std::nullopt);
 }
 
 } // namespace
@@ -162,7 +164,7 @@ std::optional<Timestamp> day::morningNotificationTime(const AppModel& model) {
     if (!morning)
         return std::nullopt;
     std::optional<Timestamp> earliest;
-    for (const Meeting& m : model.core().meetings()) {
+    for (const Meeting& m : coreState(model).meetings()) {
         if (m.isTentative || m.id.startsWith(QLatin1String("demo-")))
             continue;
         if (m.start <= *morning && m.start >= *morning - kEarliestBeforeMorning)
@@ -174,31 +176,27 @@ std::optional<Timestamp> day::morningNotificationTime(const AppModel& model) {
 }
 
 bool day::readingCaughtUp(const AppModel& model, Timestamp since) {
-    if (model.core().prefs().demoMode)
-        return false;
-    const bool hasGoogle = !model.sources().googleAccounts().empty();
-    if (hasGoogle && model.sources().readingFirstInbox())
-        return false;
-    if (model.sources().slackCatchingUp)
-        return false;
-    if (model.sources().slackHolding && model.sources().slackCatchUpRetryAt)
-        return false;
+    if (coreState(model).prefs().demoMode) return false;
+    const bool hasGoogle = !sourcesState(model).googleAccounts().empty();
+    if (hasGoogle && sourcesState(model).readingFirstInbox()) return false;
+    if (sourcesState(model).slackCatchingUp) return false;
+    if (sourcesState(model).slackHolding && sourcesState(model).slackCatchUpRetryAt) return false;
     if (!hasGoogle)
         return true;
-    const std::optional<Timestamp> synced = model.sources().googleSyncedAt();
+    const std::optional<Timestamp> synced = sourcesState(model).googleSyncedAt();
     return synced && *synced >= since;
 }
 
 void day::markDayNotePosted(AppModel& model, const QString& identifier) {
-    model.day().notified.insert(identifier);
+    dayState(model).notified.insert(identifier);
     const QString suffix =
-        QLatin1Char(':') + QString::number(Calendar::current().dayNumber(model.core().exactNow));
+        QLatin1Char(':') + QString::number(Calendar::current().dayNumber(coreState(model).exactNow));
     TextList today;
-    for (const QString& id : model.day().notified)
+    for (const QString& id : dayState(model).notified)
         if (day::isTodaysDayNote(id, suffix))
             today.push_back(id);
     std::sort(today.begin(), today.end());
-    if (UserDefaults* defaults = model.env().defaults)
+    if (UserDefaults* defaults = envOf(model).defaults)
         ModelDefaults::setTextList(*defaults, QStringLiteral("dayNotesPosted"), today);
 }
 
@@ -211,29 +209,29 @@ bool day::isTodaysDayNote(const QString& identifier, const QString& suffix) {
 }
 
 QCoro::Task<> day::morningSummaryAfterNote(AppModel& model) {
-    const QPointer<AppModel> self(&model);
-    QCoro::Task<bool> summary = model.tickHandOffs.sendMorningSummary(model);
+    const ModelPointer self(&model);
+    QCoro::Task<bool> summary = tickHandOffs(model).sendMorningSummary(model);
     const bool sent = co_await summary;
     if (!self || sent)
         co_return;
-    QCoro::Task<bool> plan = model.tickHandOffs.postMorningPlanToSlack(model);
+    QCoro::Task<bool> plan = tickHandOffs(model).postMorningPlanToSlack(model);
     co_await plan;
 }
 
 QCoro::Task<> day::morningPlanAfterNote(AppModel& model) {
-    QCoro::Task<bool> plan = model.tickHandOffs.postMorningPlanToSlack(model);
+    QCoro::Task<bool> plan = tickHandOffs(model).postMorningPlanToSlack(model);
     co_await plan;
 }
 
 QCoro::Task<> day::postDayReady(AppModel& model, QString id) {
-    const QPointer<AppModel> self(&model);
-    QCoro::Task<bool> summary = model.tickHandOffs.sendMorningSummary(model);
+    const ModelPointer self(&model);
+    QCoro::Task<bool> summary = tickHandOffs(model).sendMorningSummary(model);
     const bool sent = co_await summary;
     if (!self || sent)
         co_return;
     postDayNote(model, id, kMorningTitle, day::daySummary(model));
     day::markDayNotePosted(model, id);
-    QCoro::Task<bool> plan = model.tickHandOffs.postMorningPlanToSlack(model);
+    QCoro::Task<bool> plan = tickHandOffs(model).postMorningPlanToSlack(model);
     co_await plan;
 }
 

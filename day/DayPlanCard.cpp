@@ -1,27 +1,43 @@
 #include "day/DayPlanCard.h"
 #include "data/TrackUsage.h"
 
+#include "data/Focus.h"
 #include "day/DayProgress.h"
-#include "day/PrepToday.h"
 #include "day/DayTexts.h"
 #include "day/FreeTimePlan.h"
+#include "day/LeftOutLine.h"
+#include "day/MeetingItems.h"
+#include "day/PrepToday.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "foundation/ZonedDateText.h"
-#include "data/Focus.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/DayTextFormat.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
+#include "model/Toast.h"
+#include "model/records/BusyBlock.h"
 #include "model/records/FirstName.h"
+#include "model/records/HeldTime.h"
+#include "model/records/Meeting.h"
 #include "model/records/Moment.h"
+#include "model/records/Person.h"
 #include "model/records/Today.h"
-#include "day/MeetingItems.h"
 #include "triage/DayWindow.h"
-#include "day/LeftOutLine.h"
 #include "ui/Sky.h"
 
 #include <QLocale>
 #include <QTimeZone>
+#include <functional>
+#include <optional>
+#include <vector>
 
 namespace brx::day {
 
@@ -115,7 +131,7 @@ PlanRow heldRow(const AppModel& model, const HeldTime& time, bool isLast) {
     const QString length = lengthText(time.end - time.start);
     row.heldTinted = !time.isEvent;
     row.heldChip = time.isEvent ? length : QStringLiteral("Held \u00B7 ") + length;
-    for (const Loop& loop : model.activeLoops())
+    for (const Loop& loop : activeLoops(model))
         if (loop.id == time.heldFor) {
             row.opens = loop.id;
             row.help = QStringLiteral("Open the card this time is held for");
@@ -158,7 +174,7 @@ std::vector<Loop> plannedFor(const FreeTimePlan& plan, Timestamp end) {
 
 DayPlanCardModel dayPlanCardModel(AppModel& model) {
     DayPlanCardModel card;
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     const QTimeZone zone = QTimeZone::systemTimeZone();
     card.today = QStringLiteral("TODAY");
     const Sky::Place place = Sky::place();
@@ -249,7 +265,7 @@ DayPlanCardModel dayPlanCardModel(AppModel& model) {
 }
 
 void startMyDay(AppModel& model) {
-    model.markPlanStarted();
+    markPlanStarted(model);
     data::trackUsage(model, QStringLiteral("day_started"), {{QStringLiteral("via"), QStringLiteral("button")}});
 }
 
@@ -280,14 +296,14 @@ DayPlanCardView::DayPlanCardView(AppModel& model, std::function<void()> openSett
         startedFixes_ = make(model_, this);
     if (const auto& make = day::planAgentViews().prepRows)
         prepRows_ = make(model_, this);
-    CoreState& core = model_.core();
+    CoreState& core = coreState(model_);
     connect(&core, &CoreState::shownNowChanged, this, &DayPlanCardView::follow);
     connect(&core, &CoreState::nowMinuteChanged, this, &DayPlanCardView::follow);
     connect(&core, &CoreState::loopsChanged, this, &DayPlanCardView::follow);
     connect(&core, &CoreState::meetingsChanged, this, &DayPlanCardView::follow);
     connect(&core, &CoreState::prefsChanged, this, &DayPlanCardView::follow);
-    connect(&model_.day(), &DayState::heldTimesChanged, this, &DayPlanCardView::follow);
-    connect(&model_.day(), &DayState::busyBlocksChanged, this, &DayPlanCardView::follow);
+    connect(&dayState(model_), &DayState::heldTimesChanged, this, &DayPlanCardView::follow);
+    connect(&dayState(model_), &DayState::busyBlocksChanged, this, &DayPlanCardView::follow);
     refresh();
 }
 

@@ -1,17 +1,22 @@
 #include "day/DayProgress.h"
 
-#include "model/DayTimeline.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/DayTextFormat.h"
+#include "model/DayTimeline.h"
 #include "model/ListState.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/Problems.h"
 #include "model/SourcesState.h"
 #include "model/records/Moment.h"
 #include "model/records/Today.h"
 #include "state/Preferences.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace brx::day {
 
@@ -52,13 +57,13 @@ DayProgress todaysProgress(const AppModel& model) {
     DayProgress day;
     day.start = morningTimeToday(model);
     day.end = list::shutdownToday(model);
-    day.now = model.core().exactNow;
+    day.now = coreState(model).exactNow;
     day.ended = list::shutdownOverrideForToday(model) == true;
     return day;
 }
 
 bool googleFailing(const AppModel& model) {
-    for (const auto& [source, health] : model.list().health())
+    for (const auto& [source, health] : listState(model).health())
         if (source.kind == ErrorSource::Kind::google && health.isFailing())
             return true;
     return false;
@@ -66,9 +71,10 @@ bool googleFailing(const AppModel& model) {
 
 NoMeetingsState noMeetingsState(const AppModel& model, const QString& none) {
     using Kind = NoMeetingsState::Kind;
-    if (model.core().prefs().demoMode || model.day().calendarRead() || model.sources().googleAccounts().empty())
+    if (coreState(model).prefs().demoMode || dayState(model).calendarRead() ||
+        sourcesState(model).googleAccounts().empty())
         return {Kind::none, none, false};
-    if (!model.sources().googleSyncedAt())
+    if (!sourcesState(model).googleSyncedAt())
         return {Kind::reading, QStringLiteral("Reading your calendar\u2026"), false};
     return {Kind::failed, QStringLiteral("Couldn't read your calendar."), googleFailing(model)};
 }
@@ -78,11 +84,11 @@ NoMeetingsState noMeetingsState(const AppModel& model, const QString& none) {
 namespace brx {
 
 DayProgressView::DayProgressView(AppModel& model, QObject* parent) : QObject(parent), model_(&model) {
-    CoreState& core = model.core();
+    CoreState& core = coreState(model);
     connect(&core, &CoreState::shownNowChanged, this, &DayProgressView::refresh);
     connect(&core, &CoreState::nowMinuteChanged, this, &DayProgressView::refresh);
     connect(&core, &CoreState::prefsChanged, this, &DayProgressView::refresh);
-    connect(&model.day(), &DayState::shutdownOverrideChanged, this, &DayProgressView::refresh);
+    connect(&dayState(model), &DayState::shutdownOverrideChanged, this, &DayProgressView::refresh);
     refresh();
 }
 
@@ -110,11 +116,11 @@ void DayProgressView::refresh() {
 NoMeetingsLineView::NoMeetingsLineView(AppModel& model, QString none, std::function<void()> openSettings,
                                        QObject* parent)
     : QObject(parent), model_(model), none_(std::move(none)), openSettings_(std::move(openSettings)) {
-    connect(&model_.core(), &CoreState::prefsChanged, this, &NoMeetingsLineView::refresh);
-    connect(&model_.day(), &DayState::calendarReadChanged, this, &NoMeetingsLineView::refresh);
-    connect(&model_.sources(), &SourcesState::googleAccountsChanged, this, &NoMeetingsLineView::refresh);
-    connect(&model_.sources(), &SourcesState::googleSyncedAtChanged, this, &NoMeetingsLineView::refresh);
-    connect(&model_.list(), &ListState::healthChanged, this, &NoMeetingsLineView::refresh);
+    connect(&coreState(model_), &CoreState::prefsChanged, this, &NoMeetingsLineView::refresh);
+    connect(&dayState(model_), &DayState::calendarReadChanged, this, &NoMeetingsLineView::refresh);
+    connect(&sourcesState(model_), &SourcesState::googleAccountsChanged, this, &NoMeetingsLineView::refresh);
+    connect(&sourcesState(model_), &SourcesState::googleSyncedAtChanged, this, &NoMeetingsLineView::refresh);
+    connect(&listState(model_), &ListState::healthChanged, this, &NoMeetingsLineView::refresh);
     refresh();
 }
 
@@ -140,7 +146,7 @@ void NoMeetingsLineView::refresh() {
 namespace brx::list {
 
 void openAccountSettings(AppModel& model, const std::function<void()>& openSettings) {
-    model.list().setSettingsTab(QStringLiteral("accounts"));
+    listState(model).setSettingsTab(QStringLiteral("accounts"));
     // The settings window raises and activates itself when it opens.
     if (openSettings)
         openSettings();

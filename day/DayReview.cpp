@@ -3,14 +3,23 @@
 #include "day/DayReview.h"
 
 #include "day/AllClearDays.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/Activity.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
 #include "model/MomentDay.h"
 #include "model/MomentDue.h"
+#include "model/records/ClosedItem.h"
+#include "model/records/Meeting.h"
 #include "model/records/NeedsYou.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -50,9 +59,9 @@ qint64 day::DayReview::countByAgents(const std::vector<Activity>& activity, cons
 std::optional<day::DayReview> day::dayReview(AppModel& model) {
     if (!list::dayHasWoundDown(model))
         return std::nullopt;
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     const Calendar calendar = Calendar::current();
-    const std::vector<Loop>& needsYou = model.needsYou();
+    const std::vector<Loop>& needsYou = brx::needsYou(model);
     DayReview review;
 
     // What falls due tomorrow: a promise by its due date, a reply by the
@@ -73,7 +82,7 @@ std::optional<day::DayReview> day::dayReview(AppModel& model) {
     // The meetings that start on the day after today.
     const qint64 today = calendar.dayNumber(now);
     if (today != 0)
-        for (const Meeting& meeting : model.core().meetings())
+        for (const Meeting& meeting : coreState(model).meetings())
             if (calendar.dayNumber(meeting.start) == today + 1)
                 review.tomorrow.push_back(meeting);
     std::stable_sort(review.tomorrow.begin(), review.tomorrow.end(),
@@ -86,7 +95,7 @@ std::optional<day::DayReview> day::dayReview(AppModel& model) {
         closedIds.insert(item.id);
     review.cameIn = day::cameInToday(model);
 
-    const std::vector<Loop>& loops = model.core().loops();
+    const std::vector<Loop>& loops = coreState(model).loops();
     for (const Loop& loop : loops) {
         if (!closedIds.contains(loop.id))
             continue;
@@ -107,7 +116,7 @@ std::optional<day::DayReview> day::dayReview(AppModel& model) {
         }
     }
     review.stillOut = qint64(needsYou.size());
-    review.byAgents = DayReview::countByAgents(model.list().activity(), loops, closedIds, now, calendar);
+    review.byAgents = DayReview::countByAgents(listState(model).activity(), loops, closedIds, now, calendar);
 
     if (review.isEmpty())
         return std::nullopt;

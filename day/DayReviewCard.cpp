@@ -2,16 +2,22 @@
 
 #include "ai/DraftingBlocks.h"
 #include "day/DoneForTodayView.h"
-#include "sending/FirstThing.h"
+#include "foundation/Codec.h"
 #include "foundation/SystemZone.h"
 #include "foundation/ZonedDateText.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/ModelParts.h"
+#include "model/records/ClosedItem.h"
+#include "model/records/FirstThing.h"
+#include "model/records/Meeting.h"
+#include "sending/FirstThing.h"
 #include "triage/DayWindow.h"
 
 #include <QLocale>
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -122,14 +128,14 @@ day::DayReviewCardParts day::dayReviewCardParts(const DayReview& review, bool al
 
 void day::followReviewModel(QObject* card, AppModel& model, bool dayToo, SoonOnce& soon) {
     const auto again = [&soon] { soon.ask(); };
-    CoreState& core = model.core();
+    CoreState& core = coreState(model);
     QObject::connect(&core, &CoreState::loopsChanged, card, again);
     QObject::connect(&core, &CoreState::prefsChanged, card, again);
     QObject::connect(&core, &CoreState::nowMinuteChanged, card, again);
     if (!dayToo)
         return;
     QObject::connect(&core, &CoreState::meetingsChanged, card, again);
-    QObject::connect(&model.day(), &DayState::firstThingChanged, card, again);
+    QObject::connect(&dayState(model), &DayState::firstThingChanged, card, again);
 }
 
 day::DayReviewCardModel::DayReviewCardModel(AppModel& model, QObject* parent)

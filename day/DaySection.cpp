@@ -1,27 +1,39 @@
 #include "day/DaySection.h"
 
+#include "data/Focus.h"
 #include "day/DayReview.h"
 #include "day/DaySummaryText.h"
-#include "model/DayTimeline.h"
 #include "day/DoneForTodayView.h"
-#include "sending/FirstThing.h"
 #include "day/FreeRows.h"
 #include "day/FreeTimePlan.h"
+#include "day/MeetingItems.h"
 #include "day/MeetingOwed.h"
+#include "foundation/APIError.h"
 #include "foundation/Observation.h"
-#include "data/Focus.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/DayTextFormat.h"
+#include "model/DayTimeline.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
+#include "model/Toast.h"
+#include "model/records/BusyBlock.h"
 #include "model/records/CalendarDayNumber.h"
+#include "model/records/FirstThing.h"
+#include "model/records/HeldTime.h"
+#include "model/records/Meeting.h"
 #include "model/records/Moment.h"
 #include "model/records/Today.h"
+#include "sending/FirstThing.h"
 #include "sending/RestForTomorrow.h"
-#include "day/MeetingItems.h"
 #include "state/Preferences.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace brx::day {
 
@@ -39,9 +51,9 @@ std::optional<QString> tomorrowStartsWith(AppModel& model) {
     if (const std::optional<Loop> first = tomorrowsFirstThing(model))
         return first->title;
     const Calendar calendar = Calendar::current();
-    const qint64 today = calendar.dayNumber(model.core().exactNow);
+    const qint64 today = calendar.dayNumber(coreState(model).exactNow);
     std::vector<Meeting> tomorrow;
-    for (const Meeting& m : model.core().meetings())
+    for (const Meeting& m : coreState(model).meetings())
         if (today != 0 && calendar.dayNumber(m.start) == today + 1)
             tomorrow.push_back(m);
     if (tomorrow.empty())
@@ -82,7 +94,7 @@ std::vector<TallyCount> tallyCounts(const DayReview& review) {
 
 DaySectionModel daySectionModel(AppModel& model, const std::optional<Meeting>& pinned, bool inCard, bool glassSea) {
     DaySectionModel s;
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     const Timestamp windDown = list::shutdownToday(model);
     const std::optional<bool> override = list::shutdownOverrideForToday(model);
     s.rule = !inCard;
@@ -93,7 +105,7 @@ DaySectionModel daySectionModel(AppModel& model, const std::optional<Meeting>& p
             s.tally = tallyCounts(*review);
         s.tomorrowLead = QStringLiteral("Tomorrow starts with");
         s.tomorrow = tomorrowStartsWith(model);
-        if (glassSea && !model.day().dayClosed())
+        if (glassSea && !dayState(model).dayClosed())
             s.actions.push_back({SectionAction::Kind::doneForToday, QStringLiteral("Done for today\u2026"),
                                  QStringLiteral("See what moves to tomorrow and who gets a drafted nudge, then close "
                                                 "the day")});
@@ -114,7 +126,7 @@ DaySectionModel daySectionModel(AppModel& model, const std::optional<Meeting>& p
     const Calendar calendar = Calendar::current();
     const qint64 today = calendar.dayNumber(now);
     std::vector<Meeting> left;
-    for (const Meeting& m : model.core().meetings())
+    for (const Meeting& m : coreState(model).meetings())
         if (calendar.dayNumber(m.start) == today && m.end > now && (!pinned || m.id != pinned->id))
             left.push_back(m);
     left = meetingsByStart(std::move(left));
@@ -126,11 +138,11 @@ DaySectionModel daySectionModel(AppModel& model, const std::optional<Meeting>& p
     else
         for (const DayTimeline::Free& f : freeStretches(model))
             timeline.push_back({f});
-    const Preferences& prefs = model.core().prefs();
+    const Preferences& prefs = coreState(model).prefs();
     const FreeTimePlan plan = prefs.gamePlan && !prefs.classicLook ? FreeTimePlan{} : freeTimePlan(model);
     const std::optional<std::size_t> yours =
         everythingFitsToday(model) ? firstOpenFreeStretch(timeline, plan, now) : std::nullopt;
-    const std::vector<Loop> active = model.activeLoops();
+    const std::vector<Loop> active = activeLoops(model);
 
     for (std::size_t i = 0; i < timeline.size(); ++i) {
         const auto& entry = timeline[i].row;
@@ -177,7 +189,7 @@ namespace brx {
 DaySectionView::DaySectionView(AppModel& model, QObject* parent)
     : QObject(parent), model_(model), bar_(new DayBarModel(model, this)), wontFit_(new WontFitRowView(model, this)),
       bookOffer_(new day::BookOfferModel(model, this)) {
-    CoreState& core = model_.core();
+    CoreState& core = coreState(model_);
     const auto again = [this] { refreshSoon_.ask(); };
     connect(&core, &CoreState::nowMinuteChanged, this, again);
     connect(&core, &CoreState::shownNowChanged, this, again);
@@ -337,8 +349,7 @@ void DaySectionView::act(int index) {
         return;
     switch (section_.actions[std::size_t(index)].kind) {
     case day::SectionAction::Kind::doneForToday:
-        if (!model_.day().doneForTodayShown())
-            model_.day().setDoneForTodayShown(true);
+        if (!dayState(model_).doneForTodayShown()) dayState(model_).setDoneForTodayShown(true);
         break;
     case day::SectionAction::Kind::leaveForTomorrow: sending::leaveForTomorrow(model_); break;
     }
@@ -350,7 +361,7 @@ void DaySectionView::refresh() {
         [&] {
             std::optional<Meeting> pinned;
             if (!pinnedId_.isEmpty())
-                for (const Meeting& m : model_.core().meetings())
+                for (const Meeting& m : coreState(model_).meetings())
                     if (m.id == pinnedId_) {
                         pinned = m;
                         break;

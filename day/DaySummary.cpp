@@ -2,13 +2,21 @@
 #include "day/ConnectionTrouble.h"
 #include "model/records/DueDates.h"
 
-#include "model/AppModel.h"
 #include "ai/DraftingBlocks.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
 #include "model/AgentsState.h"
-#include "trackers/LinearSync.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
+#include "model/Problems.h"
 #include "model/SourcesState.h"
+#include "model/records/Meeting.h"
+#include "trackers/LinearSync.h"
 
 #include "model/records/CalendarDayNumber.h"
 #include "day/DaySummaryText.h"
@@ -24,6 +32,8 @@
 
 #include <QDir>
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -76,33 +86,34 @@ QString busyOpening(qsizetype meetings, const std::vector<Loop>& lead, qsizetype
 } // namespace
 
 std::optional<Timestamp> day::morningToday(const AppModel& model) {
-    (void)model.core().shownNow(); // a read of now
-    const Preferences& p = model.core().prefs();
+    (void)coreState(model).shownNow(); // a read of now
+    const Preferences& p = coreState(model).prefs();
     if (p.morningHour < 0 || p.morningHour > 23 || p.morningMinute < 0 || p.morningMinute > 59)
         return std::nullopt;
     const QTimeZone zone = Calendar::current().timeZone;
-    const QDate day = localDate(model.core().exactNow, zone);
+    const QDate day = localDate(coreState(model).exactNow, zone);
     if (!day.isValid())
         return std::nullopt;
     return localMoment(day, QTime(int(p.morningHour), int(p.morningMinute), 0), zone);
 }
 
 bool day::isBackByMorning(const AppModel& model, const Loop& loop, Timestamp morning) {
-    (void)model.core().shownNow(); // a read of now
+    (void)coreState(model).shownNow(); // a read of now
     return loop.status != Loop::Status::done && loop.kind != Loop::Kind::followUp && !loop.isDemo &&
-           loop.snoozedUntil && *loop.snoozedUntil > model.core().exactNow && *loop.snoozedUntil <= morning;
+           loop.snoozedUntil && *loop.snoozedUntil > coreState(model).exactNow &&
+           *loop.snoozedUntil <= morning;
 }
 
 QString day::daySummary(AppModel& model) {
     // 1. What comes back from a snooze by the morning time.
     std::vector<Loop> backSoon;
     if (const std::optional<Timestamp> morning = day::morningToday(model))
-        for (const Loop& loop : model.core().loops())
+        for (const Loop& loop : coreState(model).loops())
             if (day::isBackByMorning(model, loop, *morning))
                 backSoon.push_back(loop);
 
     // 2. and 3. Counts and minutes.
-    const std::vector<Loop> needs = model.needsYou();
+    const std::vector<Loop> needs = needsYou(model);
     const qsizetype total = qsizetype(needs.size() + backSoon.size());
     const std::vector<Meeting> meetings = list::meetingsLeftToday(model);
     const qsizetype m = qsizetype(meetings.size());
@@ -119,8 +130,9 @@ QString day::daySummary(AppModel& model) {
 
     // 7. With Google connected, an unread calendar is said rather than a
     // day that only looks free.
-    const bool demo = model.core().prefs().demoMode;
-    if (!model.sources().googleAccounts().empty() && !model.day().calendarRead() && !demo && meetings.empty())
+    const bool demo = coreState(model).prefs().demoMode;
+    if (!sourcesState(model).googleAccounts().empty() && !dayState(model).calendarRead() && !demo &&
+        meetings.empty())
         text = (total == 0   ? QStringLiteral("Nothing needs you.")
                 : total == 1 ? QStringLiteral("1 thing needs you.")
                              : QString::number(total) + QStringLiteral(" things need you.")) +
@@ -160,7 +172,7 @@ QString day::daySummary(AppModel& model) {
         if (const std::optional<day::PlannedStretch> stretch = day::nextPlannedStretch(model)) {
             const QString endText = stretch->end == list::shutdownToday(model) ? QStringLiteral("wind-down")
                                                                                : shortTimeText(stretch->end);
-            const QString head = stretch->start <= model.core().exactNow
+            const QString head = stretch->start <= coreState(model).exactNow
                                      ? QStringLiteral("Free until ") + endText
                                      : QStringLiteral("Free from ") + shortTimeText(stretch->start) +
                                            QStringLiteral(" to ") + endText;
@@ -220,7 +232,7 @@ QString day::daySummary(AppModel& model) {
 
 std::optional<QString> day::wrapUpLine(AppModel& model) {
     QStringList names;
-    for (const Loop& loop : model.needsYou())
+    for (const Loop& loop : needsYou(model))
         if (loop.kind == Loop::Kind::recap)
             names.push_back(loop.counterpart);
     if (names.isEmpty())
@@ -234,7 +246,7 @@ std::optional<QString> day::wrapUpLine(AppModel& model) {
 
 std::optional<QString> day::dueToYouTodayLine(const AppModel& model) {
     QStringList entries;
-    for (const Loop& loop : model.core().loops()) {
+    for (const Loop& loop : coreState(model).loops()) {
         if (!loop.isBareFollowUp() || loop.status != Loop::Status::open || loop.isDemo)
             continue;
         if (dueWords(model, loop.promise ? loop.promise->dueDate : std::nullopt) !=
@@ -249,7 +261,7 @@ std::optional<QString> day::dueToYouTodayLine(const AppModel& model) {
 
 std::optional<QString> day::waitingOnYourNextStepLine(const AppModel& model) {
     QStringList entries;
-    for (const Loop& loop : model.core().loops()) {
+    for (const Loop& loop : coreState(model).loops()) {
         if (loop.kind != Loop::Kind::waiting || loop.status != Loop::Status::open || loop.isDemo)
             continue;
         QString place = loop.why;
@@ -272,12 +284,12 @@ std::optional<std::pair<std::vector<Loop>, qsizetype>> day::morningLeadSplit(con
                                                                              const std::vector<Loop>& needs) {
     if (needs.size() < 11)
         return std::nullopt;
-    (void)model.core().shownNow(); // a read of now
+    (void)coreState(model).shownNow(); // a read of now
     const Calendar calendar = Calendar::current();
-    const qint64 today = calendar.dayNumber(model.core().exactNow);
+    const qint64 today = calendar.dayNumber(coreState(model).exactNow);
     std::vector<Loop> lead;
     for (const Loop& loop : needs) {
-        if (day::isRecapOfToday(loop, model.core().exactNow, today, calendar) ||
+        if (day::isRecapOfToday(loop, coreState(model).exactNow, today, calendar) ||
             day::leadsTheMorningOn(model, loop, today, calendar))
             lead.push_back(loop);
     }
@@ -288,24 +300,24 @@ std::optional<std::pair<std::vector<Loop>, qsizetype>> day::morningLeadSplit(con
 std::optional<QString> day::firstThingNote(const AppModel& model) {
     if (!day::firstThingLoop(model))
         return std::nullopt;
-    return model.day().firstThing()->note;
+    return dayState(model).firstThing()->note;
 }
 
 bool day::firstThingWasSuggested(const AppModel& model) {
-    return day::firstThingLoop(model) && model.day().firstThing()->suggested == true;
+    return day::firstThingLoop(model) && dayState(model).firstThing()->suggested == true;
 }
 
 bool day::movedRecently(const AppModel& model, const Meeting& meeting) {
-    const auto& moves = model.day().meetingMoves();
+    const auto& moves = dayState(model).meetingMoves();
     const auto move = moves.find(meeting.id);
     if (move == moves.end())
         return false;
-    (void)model.core().shownNow(); // a read of now
-    return model.core().exactNow - move->second.noticed < kMovedRecentlySeconds;
+    (void)coreState(model).shownNow(); // a read of now
+    return coreState(model).exactNow - move->second.noticed < kMovedRecentlySeconds;
 }
 
 std::optional<QString> day::movedFromText(const AppModel& model, const Meeting& meeting) {
-    const auto& moves = model.day().meetingMoves();
+    const auto& moves = dayState(model).meetingMoves();
     const auto move = moves.find(meeting.id);
     if (move == moves.end())
         return std::nullopt;
@@ -338,12 +350,11 @@ std::optional<day::PlannedStretch> day::nextPlannedStretch(const AppModel& model
 }
 
 std::optional<day::PlannedStretch> day::nextPlannedStretch(AppModel& model) {
-    return nextPlannedStretch(model, model.needsYou());
+    return nextPlannedStretch(model, needsYou(model));
 }
 
 std::optional<QString> day::connectionTroubleLine(const AppModel& model) {
-    if (model.core().prefs().demoMode)
-        return std::nullopt;
+    if (coreState(model).prefs().demoMode) return std::nullopt;
     std::vector<Problem> shown;
     for (const auto& [source, problem] : day::failingSources(model))
         if (day::showsConnectionTrouble(model, source, problem))
@@ -360,10 +371,10 @@ std::optional<QString> day::connectionTroubleLine(const AppModel& model) {
 }
 
 std::optional<QString> day::linearDueLine(const AppModel& model) {
-    const std::vector<LinearDueIssue>& due = model.agents().linearDue();
+    const std::vector<LinearDueIssue>& due = agentsState(model).linearDue();
     if (due.empty())
         return std::nullopt;
-    const QString today = trackers::linearDay(model.core().exactNow);
+    const QString today = trackers::linearDay(coreState(model).exactNow);
     TextList parts;
     for (size_t i = 0; i < std::min<size_t>(3, due.size()); ++i)
         parts.push_back(due[i].identifier + QLatin1Char(' ') + due[i].title +

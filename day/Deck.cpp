@@ -1,9 +1,14 @@
 #include "day/Deck.h"
 
 #include "data/Focus.h"
-#include "model/AppModel.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/Deck.h"
 #include "model/records/ListPointers.h"
@@ -14,6 +19,8 @@
 #include <QDateTime>
 #include <QHash>
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -26,7 +33,7 @@ constexpr double kDeckOldSeconds = 7 * 24 * 3600;
 // user, keeping the open ones; pointers into `loops`, copying no card.
 std::vector<const Loop*> deckOpenList(AppModel& model) {
     std::vector<const Loop*> out;
-    for (const std::vector<const Loop*>& part : {model.needsYouPointers(), list::followUpPointers(model)})
+    for (const std::vector<const Loop*>& part : {needsYouPointers(model), list::followUpPointers(model)})
         for (const Loop* loop : part)
             if (loop->status == Loop::Status::open)
                 out.push_back(loop);
@@ -37,7 +44,7 @@ std::vector<const Loop*> deckOpenList(AppModel& model) {
 // until it answers false. The open list is read in place: only what `take`
 // keeps is copied.
 template <typename Take> void walkDeckCards(AppModel& model, Take take) {
-    const std::optional<Deck>& deck = model.list().deck();
+    const std::optional<Deck>& deck = listState(model).deck();
     if (!deck)
         return;
     QHash<QString, const Loop*> byId;
@@ -60,18 +67,20 @@ bool isOldDeckCard(const Loop& loop, Timestamp now) {
 }
 
 // Focuses the deck's current card, or nothing when no card is left.
-void deckFocusFirst(AppModel& model) { model.core().setFocusedLoopID(day::deckFirstId(model)); }
+void deckFocusFirst(AppModel& model) {
+    coreState(model).setFocusedLoopID(day::deckFirstId(model));
+}
 
 void deckBegin(AppModel& model, TextList queue) {
-    model.core().setEditingLoopID(std::nullopt);
-    model.list().setDeck(Deck{std::move(queue), {}, model.core().exactNow});
+    coreState(model).setEditingLoopID(std::nullopt);
+    listState(model).setDeck(Deck{std::move(queue), {}, coreState(model).exactNow});
     deckFocusFirst(model);
 }
 
 } // namespace
 
 std::vector<Loop> day::oldDeckCards(AppModel& model) {
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     std::vector<Loop> out;
     for (const Loop* loop : deckOpenList(model))
         if (isOldDeckCard(*loop, now))
@@ -80,12 +89,12 @@ std::vector<Loop> day::oldDeckCards(AppModel& model) {
 }
 
 qsizetype day::oldDeckCount(AppModel& model) {
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     return qsizetype(std::ranges::count_if(deckOpenList(model), [now](const Loop* loop) { return isOldDeckCard(*loop, now); }));
 }
 
 void day::startDeck(AppModel& model, bool oldOnly) {
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     TextList queue;
     for (const Loop* loop : deckOpenList(model))
         if (!oldOnly || isOldDeckCard(*loop, now))
@@ -102,13 +111,13 @@ void day::startDeckOver(AppModel& model, const std::vector<QString>& ids) {
         list::focusLoop(model, ids.front());
         return;
     }
-    model.markPlanStarted();
+    markPlanStarted(model);
     deckBegin(model, TextList(ids.begin(), ids.end()));
 }
 
 void day::endDeck(AppModel& model) {
-    model.list().setDeck(std::nullopt);
-    model.core().setEditingLoopID(std::nullopt);
+    listState(model).setDeck(std::nullopt);
+    coreState(model).setEditingLoopID(std::nullopt);
 }
 
 std::optional<QString> day::deckFirstId(AppModel& model) {
@@ -137,19 +146,19 @@ std::vector<Loop> day::deckUpNext(AppModel& model) {
 }
 
 qsizetype day::deckDoneCount(AppModel& model) {
-    const std::optional<Deck> deck = model.list().deck();
+    const std::optional<Deck> deck = listState(model).deck();
     if (!deck)
         return 0;
     return qsizetype(deck->queue.size()) - qsizetype(deck->skipped.size()) - qsizetype(deckCards(model).size());
 }
 
 std::vector<Loop> day::deckSending(const AppModel& model) {
-    const std::optional<Deck>& deck = model.list().deck();
+    const std::optional<Deck>& deck = listState(model).deck();
     if (!deck)
         return {};
     const QSet<QString> queued(deck->queue.begin(), deck->queue.end());
     std::vector<Loop> out;
-    for (const Loop& loop : model.core().loops())
+    for (const Loop& loop : coreState(model).loops())
         if (loop.status == Loop::Status::sending && queued.contains(loop.id))
             out.push_back(loop);
     return out;
@@ -159,21 +168,21 @@ void day::skipDeckCard(AppModel& model) {
     const std::optional<QString> first = deckFirstId(model);
     if (!first)
         return;
-    model.core().setEditingLoopID(std::nullopt);
-    Deck deck = *model.list().deck();
+    coreState(model).setEditingLoopID(std::nullopt);
+    Deck deck = *listState(model).deck();
     deck.skipped.insert(*first);
-    model.list().setDeck(std::move(deck));
+    listState(model).setDeck(std::move(deck));
     deckFocusFirst(model);
 }
 
 Timestamp day::deckTomorrowMoment(const AppModel& model) {
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     const QTimeZone zone = Calendar::current().timeZone;
     const QDate today = localDate(now, zone);
     if (!today.isValid())
         return now;
     const QDate tomorrow = today.addDays(1);
-    const Preferences& prefs = model.core().prefs();
+    const Preferences& prefs = coreState(model).prefs();
     const bool inRange = prefs.morningHour >= 0 && prefs.morningHour < 24 && prefs.morningMinute >= 0 &&
                          prefs.morningMinute < 60;
     if (inRange)

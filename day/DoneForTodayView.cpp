@@ -1,21 +1,27 @@
 #include "day/DoneForTodayView.h"
 
-#include "sending/FirstThing.h"
+#include "day/UndoLast.h"
 #include "foundation/SystemZone.h"
 #include "foundation/Text.h"
+#include "foundation/Timestamp.h"
 #include "foundation/ZonedDateText.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/Loop.h"
 #include "model/LoopProperties.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
+#include "model/Toast.h"
 #include "model/records/FirstName.h"
+#include "model/records/FirstThing.h"
+#include "sending/FirstThing.h"
 #include "sending/RestForTomorrow.h"
-#include "day/UndoLast.h"
 #include "ui/SourceLogos.h"
 
 #include <QLocale>
 #include <QVariantMap>
 #include <numbers>
+#include <optional>
 
 namespace brx {
 
@@ -163,8 +169,8 @@ QVariantList day::dayCloseSections(AppModel& model, const DayClosePlan& plan) {
 }
 
 day::DoneForTodayView::DoneForTodayView(AppModel& model, QObject* parent) : QObject(parent), model_(model) {
-    DayState& state = model.day();
-    CoreState& core = model.core();
+    DayState& state = dayState(model);
+    CoreState& core = coreState(model);
     connect(&state, &DayState::doneForTodayShownChanged, this, &DoneForTodayView::refresh);
     connect(&state, &DayState::dayClosedChanged, this, &DoneForTodayView::refresh);
     connect(&state, &DayState::firstThingChanged, this, &DoneForTodayView::refresh);
@@ -173,7 +179,7 @@ day::DoneForTodayView::DoneForTodayView(AppModel& model, QObject* parent) : QObj
     connect(&core, &CoreState::toastChanged, this, &DoneForTodayView::refresh);
     // The line waits for the close's toast to go: the shown time moves each second.
     connect(&core, &CoreState::shownNowChanged, this, [this] {
-        if (model_.day().dayClosed()) emit changed();
+        if (dayState(model_).dayClosed()) emit changed();
     });
     connect(&core, &CoreState::nowMinuteChanged, this, &DoneForTodayView::minutePassed);
     refresh();
@@ -199,7 +205,7 @@ void day::DoneForTodayView::minutePassed() {
 
 void day::DoneForTodayView::refresh() {
     // The plan is drawn only while the sheet is up.
-    if (model_.day().doneForTodayShown()) {
+    if (dayState(model_).doneForTodayShown()) {
         plan_ = dayClosePlan(model_);
         sections_ = dayCloseSections(model_, plan_);
     }
@@ -207,16 +213,16 @@ void day::DoneForTodayView::refresh() {
 }
 
 bool day::DoneForTodayView::sheetShown() const {
-    return model_.day().doneForTodayShown();
+    return dayState(model_).doneForTodayShown();
 }
 
 bool day::DoneForTodayView::lineShown() const {
     if (sheetShown()) return false;
-    const std::optional<DayClosed>& closed = model_.day().dayClosed();
+    const std::optional<DayClosed>& closed = dayState(model_).dayClosed();
     if (!closed) return false;
-    const Timestamp now = model_.core().exactNow;
+    const Timestamp now = coreState(model_).exactNow;
     if (!(now < closed->until)) return false;
-    const std::optional<Toast>& toast = model_.core().toast();
+    const std::optional<Toast>& toast = coreState(model_).toast();
     return !(toast && toast->id == closed->undo.id && toastVisible(*toast, now));
 }
 
@@ -272,7 +278,7 @@ QString day::DoneForTodayView::doneHelp() const {
 }
 
 QString day::DoneForTodayView::lineText() const {
-    const std::optional<DayClosed>& closed = model_.day().dayClosed();
+    const std::optional<DayClosed>& closed = dayState(model_).dayClosed();
     if (!closed) return {};
     return QStringLiteral("Done for today · back at ") + dayCloseClockText(closed->back);
 }
@@ -286,9 +292,9 @@ void day::DoneForTodayView::notYet() {
 }
 
 void day::DoneForTodayView::undo() {
-    const std::optional<DayClosed> closed = model_.day().dayClosed();
+    const std::optional<DayClosed> closed = dayState(model_).dayClosed();
     if (!closed) return;
-    model_.core().setToast(closed->undo);
+    coreState(model_).setToast(closed->undo);
     sending::undoLast(model_);
 }
 

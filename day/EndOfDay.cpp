@@ -1,20 +1,28 @@
 #include "day/DayTexts.h"
 
 #include "day/DaySummary.h"
-#include "model/records/Moment.h"
-#include "model/AppModel.h"
-#include "model/records/LocalTime.h"
+#include "foundation/Codec.h"
 #include "model/CoreState.h"
 #include "model/DayTextFormat.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
+#include "model/records/LocalTime.h"
+#include "model/records/Meeting.h"
+#include "model/records/Moment.h"
 
 #include <QTimeZone>
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
 bool day::othersNeedYouBesidesEditing(AppModel& model) {
-    const std::optional<QString>& editing = model.core().editingLoopID();
-    const std::vector<Loop>& list = model.needsYou();
+    const std::optional<QString>& editing = coreState(model).editingLoopID();
+    const std::vector<Loop>& list = needsYou(model);
     return std::any_of(list.begin(), list.end(), [&](const Loop& loop) {
         if (loop.status != LoopStatus::open)
             return false;
@@ -30,7 +38,7 @@ QString day::tomorrowStartsLine(const AppModel&, const Meeting& meeting) {
 }
 
 QString day::endOfDayText(AppModel& model) {
-    const std::vector<Loop> list = model.needsYou();
+    const std::vector<Loop> list = needsYou(model);
     const qsizetype n = qsizetype(list.size());
     const QString minutes = QString::number(roundedMinutes(list));
     const bool others = day::othersNeedYouBesidesEditing(model);
@@ -52,12 +60,12 @@ QString day::endOfDayText(AppModel& model) {
     if (std::optional<QString> due = list::dueNotice(model, false))
         sentences.push_back(*due);
 
-    (void)model.core().shownNow(); // a read of now
+    (void)coreState(model).shownNow(); // a read of now
     const QTimeZone zone = QTimeZone::systemTimeZone();
-    const QDate today = localDate(model.core().exactNow, zone);
-    if (!model.core().prefs().demoMode && today.isValid()) {
+    const QDate today = localDate(coreState(model).exactNow, zone);
+    if (!coreState(model).prefs().demoMode && today.isValid()) {
         const QDate tomorrow = today.addDays(1);
-        const std::vector<Meeting>& all = model.core().meetings();
+        const std::vector<Meeting>& all = coreState(model).meetings();
         const Meeting* first = nullptr;
         for (const Meeting& meeting : all)
             if (localDate(meeting.start, zone) == tomorrow && (!first || meeting.start < first->start))

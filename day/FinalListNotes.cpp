@@ -1,14 +1,17 @@
 #include "day/FinalListNotes.h"
 
+#include "day/LeftOutLine.h"
 #include "day/WeekLines.h"
 #include "day/WhileAway.h"
-#include "model/AppModel.h"
 #include "model/AppWiring.h"
 #include "model/CoreState.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/records/Person.h"
 #include "slack/WaitingSummary.h"
 #include "triage/DayWindow.h"
-#include "day/LeftOutLine.h"
 #include "ui/Theme.h"
+#include <vector>
 
 namespace brx::day {
 
@@ -19,7 +22,7 @@ FinalListNotesSources finalListNotesSources(AppModel& model) {
     s.closedWhileAway = closedWhileAwayLine(model);
     s.weekAhead = weekAheadLine(model);
     s.allClear = triage::isAllClear(model);
-    s.anyLeftOut = !model.recentLeftOut().empty();
+    s.anyLeftOut = !recentLeftOut(model).empty();
     return s;
 }
 
@@ -43,7 +46,7 @@ bool finalListHasNotes(AppModel& model) {
     if (slack::waitingSummary(model) || firstWeekTip(model) || closedWhileAwayLine(model) || weekAheadLine(model))
         return true;
     if (triage::isAllClear(model)) return false;
-    return !model.recentLeftOut().empty();
+    return !recentLeftOut(model).empty();
 }
 
 FinalListNotesModel::FinalListNotesModel(AppModel& model, QObject* parent)
@@ -52,7 +55,7 @@ FinalListNotesModel::FinalListNotesModel(AppModel& model, QObject* parent)
       checkedRows_(new CheckedRowsModel(model, this)),
       refreshSoon_(this, [this] { refresh(); }) {
     // The lines that count days and hours follow the clock's minute.
-    connect(&model_.core(), &CoreState::nowMinuteChanged, this, [this] { refreshSoon_.ask(); });
+    connect(&coreState(model_), &CoreState::nowMinuteChanged, this, [this] { refreshSoon_.ask(); });
     refresh();
 }
 

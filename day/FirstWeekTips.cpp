@@ -1,20 +1,31 @@
 #include "day/FirstWeekTips.h"
 #include "model/OwnAddresses.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/Text.h"
+#include "foundation/Timestamp.h"
 #include "model/Activity.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "model/records/CalendarDayNumber.h"
+#include "model/records/Meeting.h"
 #include "model/records/Moment.h"
-#include "ui/GlobalHotKey.h"
+#include "model/records/PeopleBook.h"
+#include "model/records/Person.h"
 #include "state/Preferences.h"
+#include "ui/GlobalHotKey.h"
 
 #include <QSet>
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -29,7 +40,7 @@ QString tipQuickAddKey() {
 
 std::optional<day::Tip> tipDayTwo(const AppModel& model) {
     const std::vector<Person> people = day::firstWeekPeople(model);
-    const TextList& starred = model.core().prefs().priorityPeople;
+    const TextList& starred = coreState(model).prefs().priorityPeople;
     if (!people.empty()) {
         QSet<QString> keys;
         for (const Person& person : people)
@@ -45,7 +56,7 @@ std::optional<day::Tip> tipDayTwo(const AppModel& model) {
 }
 
 std::optional<day::Tip> tipDayFive(const AppModel& model) {
-    const Preferences& prefs = model.core().prefs();
+    const Preferences& prefs = coreState(model).prefs();
     const QString symbol = QStringLiteral("iphone");
     if (list::slackUserToken(model)) {
         if (prefs.slackWhenAway)
@@ -54,8 +65,7 @@ std::optional<day::Tip> tipDayFive(const AppModel& model) {
                         symbol,
                         {}};
     }
-    if (model.sources().googleAccounts().empty())
-        return std::nullopt;
+    if (sourcesState(model).googleAccounts().empty()) return std::nullopt;
     if (prefs.morningSummaryChoice && *prefs.morningSummaryChoice != MorningSummaryChannel::off)
         return std::nullopt;
     const QString place = prefs.simpleWindow && !prefs.classicLook ? QStringLiteral("Settings → General → Your day")
@@ -69,18 +79,17 @@ std::optional<day::Tip> tipDayFive(const AppModel& model) {
 } // namespace
 
 std::optional<int> day::firstWeekDay(const AppModel& model) {
-    const std::optional<qint64> first = model.core().prefs().firstDay;
+    const std::optional<qint64> first = coreState(model).prefs().firstDay;
     if (!first)
         return std::nullopt;
-    const qint64 day = Calendar::current().dayNumber(model.core().exactNow) - *first + 1;
+    const qint64 day = Calendar::current().dayNumber(coreState(model).exactNow) - *first + 1;
     if (day < 1 || day > 7)
         return std::nullopt;
     return int(day);
 }
 
 std::optional<day::Tip> day::firstWeekTip(const AppModel& model) {
-    if (model.core().prefs().demoMode)
-        return std::nullopt;
+    if (coreState(model).prefs().demoMode) return std::nullopt;
     const std::optional<int> day = firstWeekDay(model);
     if (!day)
         return std::nullopt;
@@ -91,14 +100,15 @@ std::optional<day::Tip> day::firstWeekTip(const AppModel& model) {
     case 2:
         return tipDayTwo(model);
     case 3:
-        if (std::ranges::any_of(model.core().loops(), [](const Loop& l) { return l.source == Loop::Source::added; }))
+        if (std::ranges::any_of(coreState(model).loops(),
+                                [](const Loop& l) { return l.source == Loop::Source::added; }))
             return std::nullopt;
         return Tip{QStringLiteral("Add your own in a line from any app: ") + tipQuickAddKey() +
                        QStringLiteral(", then “dentist Thursday at 3”."),
                    QStringLiteral("plus.circle"),
                    {}};
     case 4:
-        if (std::ranges::any_of(model.list().activity(),
+        if (std::ranges::any_of(listState(model).activity(),
                                 [](const Activity& a) { return a.kind == Activity::Kind::nudged; }))
             return std::nullopt;
         return noPeople("Waiting on someone? After a quiet day or two, their card under Waiting on has a nudge written.",
@@ -106,8 +116,7 @@ std::optional<day::Tip> day::firstWeekTip(const AppModel& model) {
     case 5:
         return tipDayFive(model);
     case 6:
-        if (model.day().firstThing())
-            return std::nullopt;
+        if (dayState(model).firstThing()) return std::nullopt;
         return noPeople("At wind-down, pick tomorrow's first thing in one tap, and the morning starts there.", "sunrise");
     case 7:
         if (const std::optional<QString> line = weekCaughtLine(model))
@@ -134,7 +143,7 @@ std::vector<Person> day::firstWeekPeople(const AppModel& model) {
         }
         ++entries[*found].count;
     };
-    for (const Loop& loop : model.activeLoops()) {
+    for (const Loop& loop : activeLoops(model)) {
         if (loop.isDemo || loop.isFromCodingAgent() || loop.kind == Loop::Kind::recap ||
             trimmedText(loop.counterpart).isEmpty())
             continue;
@@ -147,7 +156,7 @@ std::vector<Person> day::firstWeekPeople(const AppModel& model) {
     QSet<QString> own;
     for (const QString& address : allOwnAddresses(model))
         own.insert(lowercased(address));
-    for (const Meeting& meeting : model.day().weekMeetings())
+    for (const Meeting& meeting : dayState(model).weekMeetings())
         for (const Meeting::Attendee& attendee : meeting.attendees) {
             const QString email = lowercased(attendee.email);
             if (attendee.name.isEmpty() || own.contains(email))
@@ -167,9 +176,9 @@ std::vector<Person> day::firstWeekPeople(const AppModel& model) {
 }
 
 std::optional<QString> day::weekCaughtLine(const AppModel& model) {
-    const Timestamp since = model.core().exactNow - kTipWeekSeconds;
+    const Timestamp since = coreState(model).exactNow - kTipWeekSeconds;
     int replied = 0, closed = 0, nudged = 0;
-    for (const Activity& entry : model.list().activity()) {
+    for (const Activity& entry : listState(model).activity()) {
         if (!(entry.at > since))
             continue;
         if (entry.kind == Activity::Kind::replied)

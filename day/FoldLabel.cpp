@@ -1,11 +1,14 @@
 #include "day/FoldLabel.h"
 
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/MorningLead.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace brx {
 
@@ -23,7 +26,7 @@ const Loop& foldCardOf(const Loop* loop) { return *loop; }
 template <class Cards> static QSet<QString> foldLeadsAmong(const AppModel& model, const Cards& cards) {
     QSet<QString> leads;
     const Calendar calendar = Calendar::current();
-    const qint64 today = calendar.dayNumber(model.core().exactNow);
+    const qint64 today = calendar.dayNumber(coreState(model).exactNow);
     for (const auto& card : cards) {
         const Loop& loop = foldCardOf(card);
         if (day::leadsOrRecapOfTodayOn(model, loop, today, calendar))
@@ -33,7 +36,8 @@ template <class Cards> static QSet<QString> foldLeadsAmong(const AppModel& model
 }
 
 bool day::leadsOrRecapOfTodayOn(const AppModel& model, const Loop& loop, qint64 today, const Calendar& calendar) {
-    return isRecapOfToday(loop, model.core().exactNow, today, calendar) || leadsTheMorningOn(model, loop, today, calendar);
+    return isRecapOfToday(loop, coreState(model).exactNow, today, calendar) ||
+           leadsTheMorningOn(model, loop, today, calendar);
 }
 
 QSet<QString> day::foldLeads(const AppModel& model, const std::vector<Loop>& needs) {
@@ -60,7 +64,7 @@ QString day::foldLabelFor(const std::vector<Loop>& hidden, std::size_t needsYouC
 }
 
 QString day::showMoreTitle(AppModel& model, const std::vector<Loop>& hidden) {
-    const std::size_t needs = model.needsYouPointers().size();
+    const std::size_t needs = needsYouPointers(model).size();
     return foldLabelFor(hidden, needs, needs < kBusyList ? QSet<QString>() : foldLeadsAmong(model, hidden));
 }
 

@@ -2,15 +2,19 @@
 
 #include "day/DaySummaryText.h"
 #include "day/FreeTimePlan.h"
-#include "model/PersonStanding.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayTextFormat.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/PersonStanding.h"
 #include "model/SettingsSave.h"
+#include "model/Toast.h"
+#include "model/records/Person.h"
 #include "state/Preferences.h"
 
 #include <algorithm>
 #include <map>
+#include <vector>
 
 namespace brx::day {
 
@@ -120,7 +124,7 @@ QString chipShortName(const Person& person) {
 namespace {
 
 bool isFirstPerson(const AppModel& model, const Person& person) {
-    return !list::matchingKeys(person, model.core().prefs().priorityPeople).empty() ||
+    return !list::matchingKeys(person, coreState(model).prefs().priorityPeople).empty() ||
            list::isPriorityPerson(model, person.email);
 }
 
@@ -151,7 +155,7 @@ std::vector<FirstPickerChip> firstPickerChips(const AppModel& model, const std::
 namespace brx {
 
 WontFitRowView::WontFitRowView(AppModel& model, QObject* parent) : QObject(parent), model_(model) {
-    CoreState& core = model_.core();
+    CoreState& core = coreState(model_);
     connect(&core, &CoreState::loopsChanged, this, &WontFitRowView::follow);
     connect(&core, &CoreState::meetingsChanged, this, &WontFitRowView::follow);
     connect(&core, &CoreState::prefsChanged, this, &WontFitRowView::follow);
@@ -192,7 +196,7 @@ void WontFitRowView::refresh() {
 
 FirstPickerView::FirstPickerView(AppModel& model, std::vector<Person> people, QObject* parent)
     : QObject(parent), model_(model), people_(std::move(people)) {
-    connect(&model_.core(), &CoreState::prefsChanged, this, &FirstPickerView::refresh);
+    connect(&coreState(model_), &CoreState::prefsChanged, this, &FirstPickerView::refresh);
     refresh();
 }
 

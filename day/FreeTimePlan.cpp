@@ -1,20 +1,35 @@
 #include "day/FreeTimePlan.h"
 
 #include "data/ActivityLog.h"
-#include "triage/Answers.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/Activity.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
+#include "model/ModelLists.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
 #include "model/SourcesState.h"
 #include "model/Toast.h"
+#include "model/records/BusyBlock.h"
 #include "model/records/DueDates.h"
+#include "model/records/HeldTime.h"
+#include "model/records/Meeting.h"
 #include "model/records/Moment.h"
 #include "model/records/Today.h"
 #include "sending/RestForTomorrow.h"
 #include "state/Preferences.h"
+#include "triage/Answers.h"
 
 #include <QSet>
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -34,17 +49,17 @@ constexpr qint64 kPlanMovedReason = 5;
 bool planDayEnded(const AppModel& model) {
     const std::optional<bool> closed = list::shutdownOverrideForToday(model);
     if (closed) return *closed;
-    return !(model.core().exactNow < list::shutdownToday(model));
+    return !(coreState(model).exactNow < list::shutdownToday(model));
 }
 
 // A connected Google calendar not read yet, outside demo mode.
 bool planCalendarUnknown(const AppModel& model) {
-    return !model.core().prefs().demoMode && !model.day().calendarRead() &&
-           !model.sources().googleAccounts().empty();
+    return !coreState(model).prefs().demoMode && !dayState(model).calendarRead() &&
+           !sourcesState(model).googleAccounts().empty();
 }
 
 bool planFirstInboxRunning(const AppModel& model) {
-    return !model.sources().googleAccounts().empty() && model.sources().readingFirstInbox();
+    return !sourcesState(model).googleAccounts().empty() && sourcesState(model).readingFirstInbox();
 }
 
 std::vector<Loop> plannableOf(const std::vector<Loop>& cards) {
@@ -80,7 +95,7 @@ double day::planningCost(const Loop& card) {
 
 std::vector<DayTimeline::Free> day::freeStretches(const AppModel& model) {
     if (planCalendarUnknown(model) || planDayEnded(model)) return {};
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     const Timestamp windDown = list::shutdownToday(model);
     const Timestamp morning = morningTimeToday(model);
     const std::vector<Meeting> meetings = list::meetingsLeftToday(model);
@@ -126,7 +141,7 @@ FreeTimePlan day::freeTimePlan(const AppModel& model, const std::vector<Loop>& c
 }
 
 FreeTimePlan day::freeTimePlan(AppModel& model) {
-    return freeTimePlan(model, model.needsYou());
+    return freeTimePlan(model, needsYou(model));
 }
 
 std::vector<Loop> day::unplannedToday(AppModel& model) {
@@ -136,7 +151,7 @@ std::vector<Loop> day::unplannedToday(AppModel& model) {
         for (const Loop& card : cards)
             planned.insert(card.id);
     std::vector<Loop> out;
-    for (const Loop& card : model.needsYou())
+    for (const Loop& card : needsYou(model))
         if (isPlannableCard(card) && !planned.contains(card.id)) out.push_back(card);
     return out;
 }
@@ -146,7 +161,7 @@ bool day::everythingFitsToday(AppModel& model) {
     std::size_t planned = 0;
     for (const auto& [end, cards] : freeTimePlan(model))
         planned += cards.size();
-    const std::vector<Loop>& needs = model.needsYou();
+    const std::vector<Loop>& needs = needsYou(model);
     const auto plannable = std::count_if(needs.begin(), needs.end(), &isPlannableCard);
     const bool agentsTurn = std::any_of(needs.begin(), needs.end(), [](const Loop& card) {
         return card.isFromCodingAgent() && card.kind != LoopKind::handoff;
@@ -155,7 +170,7 @@ bool day::everythingFitsToday(AppModel& model) {
 }
 
 std::vector<Loop> day::leftoversForTomorrow(AppModel& model) {
-    const std::optional<QString> editing = model.core().editingLoopID();
+    const std::optional<QString> editing = coreState(model).editingLoopID();
     std::vector<Loop> out;
     for (Loop& card : unplannedToday(model))
         if (!isDueNow(model, card) && !(editing && card.id == *editing)) out.push_back(std::move(card));
@@ -164,7 +179,7 @@ std::vector<Loop> day::leftoversForTomorrow(AppModel& model) {
 
 bool day::dayNearlyOver(const AppModel& model) {
     if (planDayEnded(model)) return true;
-    return list::shutdownToday(model) - model.core().exactNow <= kPlanNearlyOver;
+    return list::shutdownToday(model) - coreState(model).exactNow <= kPlanNearlyOver;
 }
 
 void day::moveLeftoversToTomorrow(AppModel& model) {
@@ -173,19 +188,20 @@ void day::moveLeftoversToTomorrow(AppModel& model) {
     const std::optional<Timestamp> morning = sending::tomorrowMorning(model);
     if (!morning) return;
     for (const Loop& card : cards)
-        model.changeLoop(card.id, [&](Loop& l) {
+        changeLoop(model, card.id, [&](Loop& l) {
             l.snoozedUntil = *morning;
             l.setAsideForThem.reset();
         });
     const QString count = cards.size() == 1 ? QStringLiteral("1 thing")
                                             : QString::number(cards.size()) + QStringLiteral(" things");
-    Toast toast = Toast::plain(count + QStringLiteral(" moved to tomorrow's plan"), model.core().exactNow);
+    Toast toast =
+        Toast::plain(count + QStringLiteral(" moved to tomorrow's plan"), coreState(model).exactNow);
     toast.undoAlso = cards;
-    model.showToast(std::move(toast));
+    showToast(model, std::move(toast));
     list::logOnShownToast(model, data::recordGroupActivity(model, Activity::Kind::snoozed, cards,
                                                            QStringLiteral("What didn't fit today"), morning,
                                                            kPlanMovedReason));
-    model.scheduleSave();
+    scheduleSave(model);
 }
 
 } // namespace brx

@@ -6,14 +6,20 @@
 #include "ai/DraftingBlocks.h"
 #include "day/DayReview.h"
 #include "day/DayReviewCard.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
 #include "google/EventMeetings.h"
 #include "meetings/OpenMeeting.h"
-#include "model/MeetingCall.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MeetingCall.h"
+#include "model/ModelParts.h"
+#include "model/Toast.h"
 #include "model/records/FirstName.h"
+#include "model/records/Meeting.h"
 #include "model/records/NeedsYou.h"
 #include "model/records/PersonFirstName.h"
 #include "platform/LinkOpener.h"
@@ -21,6 +27,8 @@
 
 #include <QLocale>
 #include <QSet>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -122,7 +130,7 @@ day::GamePlanFeedParts day::gamePlanFeedParts(AppModel& model, const GamePlan& p
     if (plan.sections.empty())
         return parts;
     const QString firstID = plan.sections.front().id;
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     const bool canLeave = over && sending::editingLoopIsListed(model);
     for (const GamePlan::Section& section : plan.sections) {
         FeedSection s;
@@ -157,7 +165,7 @@ day::GamePlanFeedParts day::gamePlanFeedParts(AppModel& model, const GamePlan& p
             s.leaveHelp = QStringLiteral("They come back with ") + day + QStringLiteral("'s plan, with Undo");
         }
         if (section.meetingID)
-            for (const Meeting& meeting : model.core().meetings())
+            for (const Meeting& meeting : coreState(model).meetings())
                 if (meeting.id == *section.meetingID) {
                     s.meeting = FeedMeeting{meeting.id, meetingJoinLink(meeting, now).has_value(),
                                             QStringLiteral("Everything for ") + meeting.title +
@@ -215,16 +223,16 @@ day::GamePlanFeedModel::GamePlanFeedModel(AppModel& model, GamePlan plan, QObjec
     : QObject(parent), model_(model), plan_(std::move(plan)), review_(new DayReviewCardModel(model, this)) {
     // One reading per turn of the event loop, however many changes came in it.
     const auto again = [this] { refreshSoon_.ask(); };
-    CoreState& core = model_.core();
+    CoreState& core = coreState(model_);
     connect(&core, &CoreState::loopsChanged, this, again);
     connect(&core, &CoreState::meetingsChanged, this, again);
     connect(&core, &CoreState::prefsChanged, this, again);
     connect(&core, &CoreState::nowMinuteChanged, this, again);
     connect(&core, &CoreState::focusedLoopIDChanged, this, again);
     connect(&core, &CoreState::editingLoopIDChanged, this, again);
-    connect(&model_.day(), &DayState::planHeadlinesChanged, this, again);
-    connect(&model_.day(), &DayState::planStartedAtChanged, this, again);
-    connect(&model_.list(), &ListState::activityChanged, this, again);
+    connect(&dayState(model_), &DayState::planHeadlinesChanged, this, again);
+    connect(&dayState(model_), &DayState::planStartedAtChanged, this, again);
+    connect(&listState(model_), &ListState::activityChanged, this, again);
     askPlanHeadline(model_, plan_.sections, plan_.headline);
     refresh();
 }
@@ -251,7 +259,7 @@ void day::GamePlanFeedModel::refresh() {
 }
 
 const Meeting* day::GamePlanFeedModel::meeting(const QString& id) const {
-    for (const Meeting& m : model_.core().meetings())
+    for (const Meeting& m : coreState(model_).meetings())
         if (m.id == id)
             return &m;
     return nullptr;
@@ -281,7 +289,8 @@ void day::GamePlanFeedModel::leaveForTomorrow() {
 
 void day::GamePlanFeedModel::join(const QString& meetingID) {
     if (const Meeting* m = meeting(meetingID))
-        if (const std::optional<Url> link = meetingJoinLink(*m, model_.core().exactNow); link && mayJoinCall(model_, *m))
+        if (const std::optional<Url> link = meetingJoinLink(*m, coreState(model_).exactNow);
+            link && mayJoinCall(model_, *m))
             openOutsideLink(*link);
 }
 

@@ -3,17 +3,25 @@
 
 #include "day/FreeTimePlan.h"
 #include "day/GamePlan.h"
-#include "model/AppModel.h"
+#include "day/MeetingItems.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/DueDates.h"
 #include "model/records/LocalTime.h"
+#include "model/records/Meeting.h"
 #include "model/records/Moment.h"
 #include "model/records/Today.h"
-#include "day/MeetingItems.h"
 #include "state/Preferences.h"
 
 #include <QLocale>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -50,12 +58,12 @@ bool day::isDueToday(const AppModel& model, const Loop& loop) { return dueDayWor
 QString day::nextWorkDayWords(const AppModel& model) {
     // Work days are numbered 1 (Sunday) to 7 (Saturday).
     QSet<qint64> workDays;
-    for (const qint64 d : model.core().prefs().workDays)
+    for (const qint64 d : coreState(model).prefs().workDays)
         if (d >= 1 && d <= 7)
             workDays.insert(d);
     if (workDays.isEmpty())
         workDays = {2, 3, 4, 5, 6};
-    const QDate today = localDate(model.core().exactNow, Calendar::current().timeZone);
+    const QDate today = localDate(coreState(model).exactNow, Calendar::current().timeZone);
     if (!today.isValid())
         return QStringLiteral("tomorrow");
     for (int i = 1; i <= 7; ++i) {
@@ -68,7 +76,7 @@ QString day::nextWorkDayWords(const AppModel& model) {
 
 GamePlan::Inputs day::gamePlanInputs(AppModel& model) {
     GamePlan::Inputs in;
-    in.needsYou = model.needsYou();
+    in.needsYou = needsYou(model);
     in.waiting = list::followUpsNeedingYou(model);
     in.nextMeeting = gamePlanMeeting(model);
     if (in.nextMeeting)
@@ -76,7 +84,7 @@ GamePlan::Inputs day::gamePlanInputs(AppModel& model) {
     in.stretches = gamePlanFreeStretches(model);
     // The cards planned into each free stretch, keyed by its end.
     in.plan = day::freeTimePlan(model, in.needsYou);
-    in.now = model.core().exactNow;
+    in.now = coreState(model).exactNow;
     in.windDown = list::shutdownToday(model);
     for (const Loop& loop : in.needsYou)
         if (isDueToday(model, loop))
@@ -87,7 +95,7 @@ GamePlan::Inputs day::gamePlanInputs(AppModel& model) {
 
 GamePlan day::gamePlan(AppModel& model) {
     const std::optional<bool> choice = list::shutdownOverrideForToday(model);
-    const bool evening = choice ? *choice : model.core().exactNow >= list::shutdownToday(model);
+    const bool evening = choice ? *choice : coreState(model).exactNow >= list::shutdownToday(model);
     const GamePlan::Inputs in = gamePlanInputs(model);
     return evening ? GamePlan::eveningPlan(in) : GamePlan::dayPlan(in);
 }
@@ -99,7 +107,7 @@ QString day::reasonLine(const AppModel& model, const Loop& loop) {
         if (const std::optional<Meeting> meeting = gamePlanMeeting(model))
             if (shell::isOpenLoopForMeeting(model, loop, *meeting))
                 meetingTitle = meeting->title;
-    return GamePlan::reasonLine(loop, model.core().exactNow, due, meetingTitle);
+    return GamePlan::reasonLine(loop, coreState(model).exactNow, due, meetingTitle);
 }
 
 } // namespace brx

@@ -1,25 +1,31 @@
 #include "day/GlassDayCard.h"
 
+#include "data/Focus.h"
 #include "day/DaySection.h"
-#include "model/DayTimeline.h"
 #include "day/FreeRows.h"
 #include "day/GamePlan.h"
 #include "day/NextMeetingRow.h"
+#include "day/WindDown.h"
 #include "foundation/Observation.h"
 #include "foundation/Text.h"
-#include "data/Focus.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/DayTextFormat.h"
+#include "model/DayTimeline.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/Toast.h"
+#include "model/records/Meeting.h"
 #include "model/records/Moment.h"
 #include "model/records/Today.h"
 #include "platform/UserDefaults.h"
-#include "day/WindDown.h"
 #include "triage/QuietDay.h"
 
 #include <QLoggingCategory>
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 Q_LOGGING_CATEGORY(lcDayCard, "brenvix.day")
 
@@ -41,7 +47,7 @@ bool showsDayAtStart(const UserDefaults* defaults) {
 }
 
 bool windDownIsNear(const AppModel& model) {
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     const Timestamp windDown = list::shutdownToday(model);
     const std::optional<bool> override = list::shutdownOverrideForToday(model);
     if (override.value_or(now >= windDown))
@@ -62,8 +68,8 @@ DayCardState dayCardState(const AppModel& model, const std::optional<Meeting>& p
 DayCardState dayCardState(const AppModel& model, const std::optional<Meeting>& pinned, bool inPane, bool showsDay,
                           DayCardKept& kept) {
     DayCardState s;
-    (void)model.core().shownNow(); // a read of now, so that the card follows the clock
-    const Timestamp now = model.core().exactNow;
+    (void)coreState(model).shownNow(); // a read of now, so that the card follows the clock
+    const Timestamp now = coreState(model).exactNow;
     const Timestamp morning = morningTimeToday(model);
     const Timestamp windDown = list::shutdownToday(model);
     const std::optional<bool> windDownOverride = list::shutdownOverrideForToday(model);
@@ -149,10 +155,10 @@ constexpr Timestamp kNoEnd{std::numeric_limits<double>::infinity()};
 
 GlassDayCardView::GlassDayCardView(AppModel& model, QObject* parent)
     : QObject(parent), model_(model), daySection_(new DaySectionView(model, this)),
-      showsDay_(day::showsDayAtStart(model.env().defaults)) {
+      showsDay_(day::showsDayAtStart(envOf(model).defaults)) {
     daySection_->setInCard(true);
     daySection_->setGlassSea(true);
-    connect(&model.core(), &CoreState::loopsChanged, this, [this] {
+    connect(&coreState(model), &CoreState::loopsChanged, this, [this] {
         kept_.row.reset();
         refreshSoon_.ask();
     });
@@ -250,7 +256,7 @@ double GlassDayCardView::fillWidth(double trackWidth) const { return day::dayCar
 QColor GlassDayCardView::trackColor(bool dark) const { return dark ? QColor(58, 55, 52) : QColor(231, 228, 222); }
 
 bool GlassDayCardView::refresh() {
-    const Timestamp now = model_.core().exactNow;
+    const Timestamp now = coreState(model_).exactNow;
     if (kept_.row && (now >= rowUntil_ || now < rowMadeAt_))
         kept_.row.reset();
     if (pinned_ && !kept_.row) {
@@ -262,7 +268,7 @@ bool GlassDayCardView::refresh() {
         auto untracked = withTracking(
             [&] {
                 day::keepPinnedRow(model_, *pinned_, kept_);
-                for (const Loop& loop : model_.core().loops())
+                for (const Loop& loop : coreState(model_).loops())
                     if (loop.snoozedUntil && *loop.snoozedUntil > now && *loop.snoozedUntil < rowUntil_)
                         rowUntil_ = *loop.snoozedUntil;
             },

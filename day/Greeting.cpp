@@ -3,22 +3,33 @@
 #include "day/CardOwed.h"
 #include "day/DaySummary.h"
 #include "day/SimpleListSplit.h"
-#include "sending/FirstThing.h"
-#include "model/records/Today.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Text.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/DayTextFormat.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
+#include "model/SourceFreshness.h"
+#include "model/SourcesState.h"
+#include "model/records/FirstName.h"
+#include "model/records/FirstThing.h"
+#include "model/records/Meeting.h"
 #include "model/records/Moment.h"
 #include "model/records/NeedsYou.h"
-#include "model/AppModel.h"
-#include "foundation/Text.h"
-#include "model/records/FirstName.h"
-#include "model/CoreState.h"
-#include "model/DayTextFormat.h"
-#include "model/DayState.h"
-#include "model/SourcesState.h"
-#include "model/SourceFreshness.h"
+#include "model/records/Today.h"
+#include "sending/FirstThing.h"
 
 #include <QDateTime>
 #include <QTimeZone>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -32,9 +43,9 @@ constexpr qsizetype kFirstUpTitleLength = 30;
 } // namespace
 
 QString day::greeting(const AppModel& model) {
-    (void)model.core().shownNow(); // a read of now
+    (void)coreState(model).shownNow(); // a read of now
     const QDateTime local = QDateTime::fromMSecsSinceEpoch(
-        qint64(std::floor(model.core().exactNow.unixSeconds() * 1000.0)), QTimeZone::systemTimeZone());
+        qint64(std::floor(coreState(model).exactNow.unixSeconds() * 1000.0)), QTimeZone::systemTimeZone());
     const int hour = local.time().hour();
     QString word;
     if (hour >= 5 && hour <= 11)
@@ -45,7 +56,7 @@ QString day::greeting(const AppModel& model) {
         word = QStringLiteral("Good evening");
     else
         word = QStringLiteral("Still up");
-    const QString name = trimmedText(model.core().prefs().firstName);
+    const QString name = trimmedText(coreState(model).prefs().firstName);
     return name.isEmpty() ? word : word + QStringLiteral(", ") + name;
 }
 
@@ -63,12 +74,12 @@ namespace {
 
 // The day's status without the connection trouble.
 QString dayStatusLine(AppModel& model) {
-    const std::vector<Loop> list = model.needsYou();
-    const Preferences& settings = model.core().prefs();
+    const std::vector<Loop> list = needsYou(model);
+    const Preferences& settings = coreState(model).prefs();
     if (!list.empty()) {
         const QString n = QString::number(list.size());
         if (list::dayHasWoundDown(model)) {
-            if (model.core().exactNow >= list::shutdownToday(model) + kLeftForTomorrowAfter) {
+            if (coreState(model).exactNow >= list::shutdownToday(model) + kLeftForTomorrowAfter) {
                 QString text = n + QStringLiteral(" left for tomorrow");
                 if (const std::optional<Loop> first = day::tomorrowsFirstThing(model))
                     text += day::firstUpSuffix(model, *first);
@@ -91,7 +102,7 @@ QString dayStatusLine(AppModel& model) {
 
     if (!settings.demoMode && list::connectedSourceNames(model).empty())
         return QStringLiteral("Connect an account to get started.");
-    if (!model.sources().googleAccounts().empty() && model.sources().readingFirstInbox())
+    if (!sourcesState(model).googleAccounts().empty() && sourcesState(model).readingFirstInbox())
         return QStringLiteral("Getting your day ready…");
     if (const TextList lines = sourceFreshnessLines(model); !lines.empty())
         return QStringLiteral("Nothing new that Brenvix can see · ") + lines.front();
@@ -144,7 +155,7 @@ QString day::dayStatus(const AppModel& model, const std::vector<Loop>& cards) {
     const QString minutes = QString::number(roundedMinutes(cards));
     const QString summary = (n == 1 ? QStringLiteral("1 thing") : QString::number(n) + QStringLiteral(" things")) +
                             QStringLiteral(", about ") + minutes + QStringLiteral(" min");
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     const std::optional<Meeting> ofTheMoment = list::meetingNow(model);
 
     if (!ofTheMoment)
@@ -174,7 +185,7 @@ QString day::dayStatus(const AppModel& model, const std::vector<Loop>& cards) {
         return QStringLiteral("Free until ") + shortTimeText(*until) + QStringLiteral(" · ") + tail;
     }
     if (!ofTheMoment && !day::nextMeetingToday(model) &&
-        (model.day().calendarRead() || model.core().prefs().demoMode))
+        (dayState(model).calendarRead() || coreState(model).prefs().demoMode))
         return QStringLiteral("Free the rest of the day · ") + summary;
     return (n == 1 ? QStringLiteral("1 thing needs you") : QString::number(n) + QStringLiteral(" things need you")) +
            QStringLiteral(" · about ") + minutes + QStringLiteral(" min");

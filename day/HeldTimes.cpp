@@ -1,29 +1,34 @@
 #include "day/HeldTimes.h"
 
 #include "day/CalendarDayRead.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/DayState.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/records/HeldTime.h"
 
 #include <set>
+#include <vector>
 
 namespace brx {
 
 void day::rebuildHeldTimes(AppModel& model) {
-    std::vector<HeldTime> joined = joinedByStart(model.day().heldByAccount);
+    std::vector<HeldTime> joined = joinedByStart(dayState(model).heldByAccount);
     std::set<QString> seen;
     std::erase_if(joined, [&](const HeldTime& entry) { return !seen.insert(entry.id).second; });
-    model.day().setHeldTimes(std::move(joined));
+    dayState(model).setHeldTimes(std::move(joined));
 }
 
 void day::noteNewHeldTime(AppModel& model, const QString& account, HeldTime held) {
-    DayState& day = model.day();
+    DayState& day = dayState(model);
     if (const auto cached = day.busyTimes.find(account); cached != day.busyTimes.end())
         cached->second.busy.push_back(DateInterval{held.start, held.end - held.start});
     day.heldByAccount[account].push_back(std::move(held));
 }
 
 void day::dropHeldTime(AppModel& model, const HoldRef& hold) {
-    DayState& day = model.day();
+    DayState& day = dayState(model);
     if (const auto cached = day.busyTimes.find(hold.account); cached != day.busyTimes.end())
         std::erase_if(cached->second.busy, [&](const DateInterval& busy) {
             return busy.start == hold.start && busy.end() == hold.end;
@@ -34,8 +39,8 @@ void day::dropHeldTime(AppModel& model, const HoldRef& hold) {
 }
 
 void day::saveBeforeCalendarWrite(AppModel& model) {
-    model.scheduleSave();
-    model.saveNow();
+    scheduleSave(model);
+    saveNow(model);
 }
 
 } // namespace brx

@@ -1,13 +1,20 @@
 #include "day/HistoryModel.h"
 
-#include "day/HistoryRule.h"
 #include "data/Focus.h"
 #include "data/HistoryUndo.h"
+#include "day/HistoryRule.h"
+#include "foundation/Codec.h"
 #include "foundation/Text.h"
+#include "foundation/Timestamp.h"
 #include "foundation/ZonedDateText.h"
-#include "model/AppModel.h"
+#include "model/Activity.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/records/Person.h"
 #include "platform/Clipboard.h"
 #include "sending/OpenInSource.h"
 
@@ -15,6 +22,9 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -124,12 +134,14 @@ bool day::actOnHistoryEntry(AppModel& model, const Activity& entry, bool expande
 QObject* day::historyEntryMenu(AppModel& model, const Activity& entry, bool expanded, std::function<void()> toggle,
                                std::function<void(const QString& action)> act, QObject* parent) {
     const HistoryRowFacts facts = historyRowFacts(model, entry);
-    if (const Loop* listed = entry.card && facts.onList ? model.findLoop(entry.card->id) : nullptr) {
+    if (const Loop* listed = entry.card && facts.onList ? findLoop(model, entry.card->id) : nullptr) {
         const QString loopID = listed->id;
-        return new ItemContextMenu(model, *listed, [owner = QPointer<AppModel>(&model), loopID] {
-            if (owner)
-                list::focusLoop(*owner, loopID);
-        }, parent);
+        return new ItemContextMenu(
+            model, *listed,
+            [owner = ModelPointer(&model), loopID] {
+                if (owner) list::focusLoop(*owner, loopID);
+            },
+            parent);
     }
     const std::vector<RowMenuEntry> entries = historyMenuEntries(historyRow(entry, expanded, facts), expanded);
     return new HistoryRowMenu(menuEntriesForView(entries), [toggle = std::move(toggle), act = std::move(act),
@@ -147,7 +159,7 @@ QObject* day::historyEntryMenu(AppModel& model, const Activity& entry, bool expa
 }
 
 day::HistoryModel::HistoryModel(AppModel& model, QObject* parent) : QAbstractListModel(parent), model_(&model) {
-    connect(&model.list(), &ListState::activityChanged, this, [this] { refilter(true); });
+    connect(&listState(model), &ListState::activityChanged, this, [this] { refilter(true); });
     refilter(true);
 }
 
@@ -217,7 +229,7 @@ void day::HistoryModel::refilter(bool logChanged) {
     std::vector<Activity> fresh;
     if (model_) {
         const TextList words = searchWords(query_);
-        const std::vector<Activity>& log = model_->list().activity();
+        const std::vector<Activity>& log = listState(*model_).activity();
         // The log is kept oldest first; History reads newest first.
         for (auto it = log.rbegin(); it != log.rend(); ++it) {
             if (!words.empty()) {
@@ -328,8 +340,7 @@ QObject* day::HistoryModel::menuFor(const QString& id) {
 }
 
 bool day::HistoryModel::close() {
-    if (model_)
-        model_->list().setHistoryOpen(false);
+    if (model_) listState(*model_).setHistoryOpen(false);
     return true;
 }
 
@@ -342,8 +353,7 @@ QVariant day::HistoryModel::data(const QModelIndex& index, int role) const {
         return {};
     const Activity& entry = shown_[std::size_t(index.row())];
     const Calendar calendar = Calendar::current();
-    if (role == heading)
-        return historyDayHeading(entry.at, model_->core().exactNow, calendar);
+    if (role == heading) return historyDayHeading(entry.at, coreState(*model_).exactNow, calendar);
     if (role == Role::id)
         return entry.id;
     const bool open = expanded_ == entry.id;

@@ -8,6 +8,7 @@
 
 #include "day/HistoryRow.h"
 #include "model/Activity.h"
+#include "model/ModelParts.h"
 
 #include <QAbstractListModel>
 #include <QHash>
@@ -151,7 +152,7 @@ class HistoryModel : public QAbstractListModel {
     void refilter(bool logChanged);
     const Activity* find(const QString& id) const;
 
-    QPointer<AppModel> model_;
+    ModelPointer model_;
     std::function<void(const Person&)> openPerson_;
     // The rows whose "Copy" was used: they read "Copied" from then on.
     QSet<QString> copied_;

@@ -1,24 +1,35 @@
 #include "day/HoldClashes.h"
 
-#include "google/BusyTimes.h"
 #include "day/CalendarHolds.h"
-#include "model/FreeSlots.h"
 #include "day/MoveHold.h"
 #include "foundation/Text.h"
+#include "foundation/Timestamp.h"
+#include "google/BusyTimes.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/FreeSlots.h"
 #include "model/ListState.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
 #include "model/SyncState.h"
 #include "model/TickGate.h"
 #include "model/Toast.h"
+#include "model/records/BusyBlock.h"
+#include "model/records/HeldTime.h"
 #include "model/records/LocalTime.h"
+#include "model/records/Meeting.h"
+#include "model/records/MovedHold.h"
 #include "service/CrossMacSync.h"
 #include "ui/Notifier.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
 #include <set>
+#include <vector>
 
 namespace brx {
 
@@ -37,7 +48,7 @@ bool clashOverlaps(Timestamp start, Timestamp end, const DateInterval& interval)
 }
 
 bool clashAnyMeetingOverlaps(const AppModel& model, const DateInterval& interval) {
-    for (const auto& [_, meetings] : model.day().meetingsByAccount)
+    for (const auto& [_, meetings] : dayState(model).meetingsByAccount)
         for (const Meeting& meeting : meetings)
             if (clashOverlaps(meeting.start, meeting.end, interval))
                 return true;
@@ -48,7 +59,7 @@ DateInterval clashSpan(const HeldTime& held) { return {held.start, held.end - he
 
 // The busy times read for every account followed by every meeting's time.
 std::vector<DateInterval> clashWorkingBusy(const AppModel& model, std::vector<DateInterval> busy) {
-    for (const auto& [_, meetings] : model.day().meetingsByAccount)
+    for (const auto& [_, meetings] : dayState(model).meetingsByAccount)
         for (const Meeting& meeting : meetings)
             busy.push_back({meeting.start, meeting.end - meeting.start});
     return busy;
@@ -58,10 +69,10 @@ std::vector<DateInterval> clashWorkingBusy(const AppModel& model, std::vector<Da
 std::optional<DateInterval> clashSlot(const AppModel& model, const DateInterval& current,
                                       std::vector<DateInterval> busy) {
     const Calendar calendar = Calendar::current();
-    const Timestamp soonest = model.core().exactNow + kNotSooner;
+    const Timestamp soonest = coreState(model).exactNow + kNotSooner;
     const std::optional<Timestamp> dayStart = day::dayMinute(localDate(current.start, calendar.timeZone), 0, calendar);
     const Timestamp earliest = dayStart ? std::max(*dayStart, soonest) : soonest;
-    const Preferences& prefs = model.core().prefs();
+    const Preferences& prefs = coreState(model).prefs();
     const int opens = int(prefs.morningHour * 60 + prefs.morningMinute);
     const int closes = int(prefs.shutdownHour * 60 + prefs.shutdownMinute);
     std::optional<DateInterval> slot =
@@ -82,7 +93,8 @@ std::optional<DateInterval> clashNewTimeFor(const AppModel& model, const QString
                                             std::vector<DateInterval>& busy) {
     clashDropFirst(busy, current);
     std::vector<DateInterval> withBlocks = busy;
-    if (const auto blocks = model.day().blocksByAccount.find(account); blocks != model.day().blocksByAccount.end())
+    if (const auto blocks = dayState(model).blocksByAccount.find(account);
+        blocks != dayState(model).blocksByAccount.end())
         for (const BusyBlock& block : blocks->second)
             withBlocks.push_back({block.start, block.end - block.start});
     return clashSlot(model, current, std::move(withBlocks));
@@ -91,8 +103,9 @@ std::optional<DateInterval> clashNewTimeFor(const AppModel& model, const QString
 // Whether a pass may look at the hold `id` now: never looked at, or an hour
 // ago or more.
 bool clashDueAgain(const AppModel& model, const QString& id) {
-    const auto last = model.day().movedHolds.find(id);
-    return last == model.day().movedHolds.end() || model.core().exactNow - last->second >= kLookAgainAfter;
+    const auto last = dayState(model).movedHolds.find(id);
+    return last == dayState(model).movedHolds.end() ||
+           coreState(model).exactNow - last->second >= kLookAgainAfter;
 }
 
 // The hold `id` of `account` still clashes, still at `from`.
@@ -104,27 +117,27 @@ bool clashStillStands(const AppModel& model, const QString& id, const QString& a
 
 // The hold is still on the app's lists at `from` and not kept in place.
 bool clashStillHeldAt(const AppModel& model, const MovedHold& clash) {
-    if (model.day().holdsKept.contains(clash.eventID))
-        return false;
-    const auto list = model.day().heldByAccount.find(clash.account);
-    return list != model.day().heldByAccount.end() &&
-           std::ranges::any_of(list->second,
-                               [&](const HeldTime& h) { return h.id == clash.eventID && clashSpan(h) == clash.from; });
+    if (dayState(model).holdsKept.contains(clash.eventID)) return false;
+    const auto list = dayState(model).heldByAccount.find(clash.account);
+    return list != dayState(model).heldByAccount.end() &&
+           std::ranges::any_of(list->second, [&](const HeldTime& h) {
+               return h.id == clash.eventID && clashSpan(h) == clash.from;
+           });
 }
 
 void clashTakeDownQuestion(AppModel& model, const QString& eventID) {
-    if (const std::shared_ptr<Notifier>& notifier = model.list().notifier)
+    if (const std::shared_ptr<Notifier>& notifier = listState(model).notifier)
         notifier->removeDelivered(QStringLiteral("clash:") + eventID);
 }
 
 void clashAsk(AppModel& model, const HeldTime& held, const MovedHold& clash) {
-    model.day().setHoldClash(clash);
-    const std::shared_ptr<Notifier>& notifier = model.list().notifier;
+    dayState(model).setHoldClash(clash);
+    const std::shared_ptr<Notifier>& notifier = listState(model).notifier;
     if (!notifier)
         return;
     const QString title = QStringLiteral("A meeting landed on \u201C") + held.title + QStringLiteral("\u201D");
     const QString body = QStringLiteral("Move it to ") +
-                         day::moveTimeWords(clash.to, model.core().exactNow, Calendar::current()) +
+                         day::moveTimeWords(clash.to, coreState(model).exactNow, Calendar::current()) +
                          QStringLiteral("? Answer in Brenvix.");
     notifier->post(QStringLiteral("clash:") + clash.eventID, {}, title, body, Notifier::Weight::news,
                    NotifierKind::heldTime, std::nullopt);
@@ -133,7 +146,7 @@ void clashAsk(AppModel& model, const HeldTime& held, const MovedHold& clash) {
 // 1. The pending question stays while its hold still clashes and the proposed
 // time is still free; a taken time is asked about again in this pass.
 void clashRecheckQuestion(AppModel& model) {
-    const std::optional<MovedHold> pending = model.day().holdClash();
+    const std::optional<MovedHold> pending = dayState(model).holdClash();
     if (!pending)
         return;
     const std::vector<std::pair<HeldTime, QString>> clashing = day::clashingHolds(model);
@@ -141,15 +154,14 @@ void clashRecheckQuestion(AppModel& model) {
         clashing, [&](const std::pair<HeldTime, QString>& clash) { return clash.first.id == pending->eventID; });
     if (found && day::isFreeForHold(model, pending->to))
         return;
-    model.day().setHoldClash(std::nullopt);
+    dayState(model).setHoldClash(std::nullopt);
     clashTakeDownQuestion(model, pending->eventID);
-    if (found)
-        model.day().movedHolds.erase(pending->eventID);
+    if (found) dayState(model).movedHolds.erase(pending->eventID);
 }
 
 // The move the user answered for: to the proposed time while it is free,
 // else to the next free time.
-QCoro::Task<> clashMoveAsAnswered(QPointer<AppModel> model, MovedHold clash) {
+QCoro::Task<> clashMoveAsAnswered(ModelPointer model, MovedHold clash) {
     if (!model)
         co_return;
     if (day::isFreeForHold(*model, clash.to)) {
@@ -167,8 +179,9 @@ QCoro::Task<> clashMoveAsAnswered(QPointer<AppModel> model, MovedHold clash) {
     std::vector<DateInterval> working = clashWorkingBusy(*model, *busy);
     const std::optional<DateInterval> next = clashNewTimeFor(*model, clash.account, clash.from, working);
     if (!next) {
-        model->showToast(Toast::plain(QStringLiteral("Couldn't find another free time for it; it stays where it is"),
-                                      model->core().exactNow));
+        showToast(*model,
+                  Toast::plain(QStringLiteral("Couldn't find another free time for it; it stays where it is"),
+                               coreState(*model).exactNow));
         co_return;
     }
     const bool moved = co_await day::moveHold(model, clash.eventID, clash.account, *next);
@@ -182,21 +195,22 @@ bool day::movesHolds(const AppModel& model, const QString& address) {
     const QString key = QStringLiteral("google:") + lowercased(address);
     if (service::mayReadSource(model, key))
         return true;
-    const TextMap<SourceLease>& leases = model.sync().sourceLeases();
+    const TextMap<SourceLease>& leases = syncState(model).sourceLeases();
     const auto lease = leases.find(key);
-    if (lease == leases.end() || !lease->second.server || !(lease->second.expiresAt > model.core().exactNow))
+    if (lease == leases.end() || !lease->second.server ||
+        !(lease->second.expiresAt > coreState(model).exactNow))
         return false;
-    const auto& idle = model.agents().secondsIdle;
+    const auto& idle = agentsState(model).secondsIdle;
     return service::mayReadSource(model, QStringLiteral("holds")) && idle && idle() < kAtThisComputer;
 }
 
 std::vector<std::pair<HeldTime, QString>> day::clashingHolds(const AppModel& model) {
-    const DayState& day = model.day();
+    const DayState& day = dayState(model);
     std::set<QString> meetingIDs;
     for (const auto& [_, meetings] : day.meetingsByAccount)
         for (const Meeting& meeting : meetings)
             meetingIDs.insert(meeting.id);
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     std::vector<std::pair<HeldTime, QString>> clashing;
     for (const auto& [account, held] : day.heldByAccount) {
         if (!movesHolds(model, account))
@@ -212,7 +226,8 @@ std::vector<std::pair<HeldTime, QString>> day::clashingHolds(const AppModel& mod
 }
 
 bool day::isFreeForHold(const AppModel& model, const DateInterval& interval) {
-    return interval.start > model.core().exactNow + kNotSooner && !clashAnyMeetingOverlaps(model, interval);
+    return interval.start > coreState(model).exactNow + kNotSooner &&
+           !clashAnyMeetingOverlaps(model, interval);
 }
 
 std::optional<DateInterval> day::newTime(const AppModel& model, const DateInterval& current,
@@ -221,7 +236,7 @@ std::optional<DateInterval> day::newTime(const AppModel& model, const DateInterv
     return clashSlot(model, current, busy);
 }
 
-QCoro::Task<> day::moveHolds(QPointer<AppModel> model) {
+QCoro::Task<> day::moveHolds(ModelPointer model) {
     if (!model)
         co_return;
     // 1.
@@ -232,8 +247,7 @@ QCoro::Task<> day::moveHolds(QPointer<AppModel> model) {
     if (picked.empty())
         co_return;
     // 3.
-    if (!model->core().prefs().moveHoldsOnItsOwn && model->day().holdClash())
-        co_return;
+    if (!coreState(*model).prefs().moveHoldsOnItsOwn && dayState(*model).holdClash()) co_return;
     // 4.
     const std::optional<std::vector<DateInterval>> busy = co_await loadBusyTimes(*model);
     if (!model || !busy)
@@ -248,10 +262,9 @@ QCoro::Task<> day::moveHolds(QPointer<AppModel> model) {
         const DateInterval from = clashSpan(held);
         if (!clashDueAgain(*model, held.id) || !clashStillStands(*model, held.id, account, from))
             continue;
-        const bool onItsOwn = model->core().prefs().moveHoldsOnItsOwn;
-        if (!onItsOwn && model->day().holdClash())
-            break;
-        model->day().movedHolds[held.id] = model->core().exactNow;
+        const bool onItsOwn = coreState(*model).prefs().moveHoldsOnItsOwn;
+        if (!onItsOwn && dayState(*model).holdClash()) break;
+        dayState(*model).movedHolds[held.id] = coreState(*model).exactNow;
         const std::optional<DateInterval> to = clashNewTimeFor(*model, account, from, working);
         if (!to)
             continue;
@@ -273,22 +286,22 @@ QCoro::Task<> day::moveHolds(QPointer<AppModel> model) {
 }
 
 void day::answerHoldClash(AppModel& model, bool move, bool always) {
-    const std::optional<MovedHold> pending = model.day().holdClash();
+    const std::optional<MovedHold> pending = dayState(model).holdClash();
     if (!pending)
         return;
     const MovedHold clash = *pending;
-    model.day().setHoldClash(std::nullopt);
+    dayState(model).setHoldClash(std::nullopt);
     clashTakeDownQuestion(model, clash.eventID);
     if (!move) {
         keepHoldInPlace(model, clash.eventID);
         return;
     }
-    if (always && !model.core().prefs().moveHoldsOnItsOwn) {
-        model.core().mutatePrefs([](Preferences& p) { p.moveHoldsOnItsOwn = true; });
-        model.savePrefs();
+    if (always && !coreState(model).prefs().moveHoldsOnItsOwn) {
+        coreState(model).mutatePrefs([](Preferences& p) { p.moveHoldsOnItsOwn = true; });
+        savePrefs(model);
     }
-    model.day().movedHolds[clash.eventID] = model.core().exactNow;
-    handOff(clashMoveAsAnswered(QPointer<AppModel>(&model), clash), "moving a hold as answered");
+    dayState(model).movedHolds[clash.eventID] = coreState(model).exactNow;
+    handOff(clashMoveAsAnswered(ModelPointer(&model), clash), "moving a hold as answered");
 }
 
 } // namespace brx

@@ -5,6 +5,7 @@
 // and the user's answer to that question.
 
 #include "foundation/Timestamp.h"
+#include "model/ModelParts.h"
 #include "model/records/HeldTime.h"
 
 #include <QCoro/QCoroTask>
@@ -47,7 +48,7 @@ std::optional<DateInterval> newTime(const AppModel& model, const DateInterval& c
 // longer stands, then moves each clashing hold not looked at within the hour
 // (with `moveHoldsOnItsOwn`), reporting the moves, or asks about the first
 // of them. Each hold is checked again right before it is moved or asked about.
-QCoro::Task<> moveHolds(QPointer<AppModel> model);
+QCoro::Task<> moveHolds(ModelPointer model);
 
 // The user's answer to the pending hold question: keep the hold where it is,
 // or move it (with `always`, holds move on their own from now on). Returns

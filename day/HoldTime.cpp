@@ -3,21 +3,33 @@
 
 #include "day/HoldTime.h"
 
+#include "day/CalendarHolds.h"
+#include "day/HeldTimes.h"
+#include "day/HoldTexts.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "google/BusyTimes.h"
 #include "google/CalendarClient.h"
 #include "google/CalendarEvent.h"
-#include "day/CalendarHolds.h"
-#include "model/FreeSlots.h"
-#include "day/HeldTimes.h"
-#include "day/HoldTexts.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/FreeSlots.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
 #include "model/SourcesState.h"
 #include "model/Toast.h"
+#include "model/records/CardWork.h"
+#include "model/records/HeldTime.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -26,12 +38,12 @@ namespace {
 const QString kBusyUnread = QStringLiteral("Couldn't read your calendar. Try again in a moment.");
 
 bool holdPreviewIsFor(const AppModel& model, const QString& id) {
-    const std::optional<HoldPreview>& preview = model.day().holdPreview();
+    const std::optional<HoldPreview>& preview = dayState(model).holdPreview();
     return preview && preview->loopID == id;
 }
 
 void setHoldPreviewState(AppModel& model, const QString& id, HoldPreview::State state) {
-    model.day().setHoldPreview(HoldPreview{id, std::move(state)});
+    dayState(model).setHoldPreview(HoldPreview{id, std::move(state)});
 }
 
 QString holdDescription(const Loop& card) {
@@ -73,7 +85,7 @@ QCoro::Task<FoundHold> findMarkedHold(std::shared_ptr<CalendarClient> client, QS
 bool day::canHold(const AppModel& model, const Loop& loop) {
     if (loop.status != Loop::Status::open || loop.isDemo || loop.hold)
         return false;
-    const auto& accounts = model.sources().googleAccounts();
+    const auto& accounts = sourcesState(model).googleAccounts();
     if (std::none_of(accounts.begin(), accounts.end(), [](const GoogleAccount& a) { return a.email.has_value(); }))
         return false;
     switch (loop.kind) {
@@ -101,13 +113,13 @@ double day::holdLength(double minutes) {
     return std::min(quarters, 4.0) * 900;
 }
 
-QCoro::Task<> day::previewHold(QPointer<AppModel> model, QString id, std::optional<Timestamp> after) {
+QCoro::Task<> day::previewHold(ModelPointer model, QString id, std::optional<Timestamp> after) {
     if (!model)
         co_return;
-    const Loop* card = model->findLoop(id);
+    const Loop* card = findLoop(*model, id);
     if (!card || !canHold(*model, *card))
         co_return;
-    const std::vector<GoogleAccount>& accounts = model->sources().googleAccounts();
+    const std::vector<GoogleAccount>& accounts = sourcesState(*model).googleAccounts();
     std::optional<QString> address;
     if (const GoogleAccount* own = googleAccountOf(accounts, *card); own && own->email)
         address = own->email;
@@ -125,28 +137,27 @@ QCoro::Task<> day::previewHold(QPointer<AppModel> model, QString id, std::option
         setHoldPreviewState(*model, id, HoldPreview::State::failed(kBusyUnread));
         co_return;
     }
-    const Timestamp now = model->core().exactNow;
+    const Timestamp now = coreState(*model).exactNow;
     const Timestamp from = std::max(after.value_or(now), now + 300);
-    const Preferences& prefs = model->core().prefs();
+    const Preferences& prefs = coreState(*model).prefs();
     const std::optional<DateInterval> slot =
         findFreeSlot(*busy, from, int(prefs.morningHour * 60 + prefs.morningMinute),
                      int(prefs.shutdownHour * 60 + prefs.shutdownMinute), Calendar::current(), length);
     setHoldPreviewState(*model, id, slot ? HoldPreview::State::slot(*slot, *address) : HoldPreview::State::noTime());
 }
 
-QCoro::Task<> day::confirmHold(QPointer<AppModel> model) {
-    if (!model || !model->day().holdPreview())
-        co_return;
-    const HoldPreview preview = *model->day().holdPreview();
+QCoro::Task<> day::confirmHold(ModelPointer model) {
+    if (!model || !dayState(*model).holdPreview()) co_return;
+    const HoldPreview preview = *dayState(*model).holdPreview();
     if (preview.state.kind != HoldPreview::State::Kind::slot || !preview.state.interval || !preview.state.account)
         co_return;
     const QString id = preview.loopID;
     const DateInterval slot = *preview.state.interval;
     const QString address = *preview.state.account;
-    const Loop* found = model->findLoop(id);
+    const Loop* found = findLoop(*model, id);
     if (!found || found->status != Loop::Status::open)
         co_return;
-    const GoogleAccount* account = googleAccountNamed(model->sources().googleAccounts(), address);
+    const GoogleAccount* account = googleAccountNamed(sourcesState(*model).googleAccounts(), address);
     if (!account)
         co_return;
     const Loop card = *found;
@@ -158,7 +169,8 @@ QCoro::Task<> day::confirmHold(QPointer<AppModel> model) {
     // a restart, may have been written after all: it is looked for before
     // anything is written again.
     std::optional<WrittenHold> written;
-    if (const auto unclear = model->day().holdsMaybeWritten.find(id); unclear != model->day().holdsMaybeWritten.end()) {
+    if (const auto unclear = dayState(*model).holdsMaybeWritten.find(id);
+        unclear != dayState(*model).holdsMaybeWritten.end()) {
         const FoundHold earlier = co_await findMarkedHold(client, id, unclear->second);
         if (!model)
             co_return;
@@ -168,13 +180,13 @@ QCoro::Task<> day::confirmHold(QPointer<AppModel> model) {
             co_return;
         }
         written = *earlier;
-        model->day().holdsMaybeWritten.erase(id);
-        model->scheduleSave();
+        dayState(*model).holdsMaybeWritten.erase(id);
+        scheduleSave(*model);
     }
     if (!written) {
         // On disk before the insert leaves: an insert cut off by the app's
         // end is looked for after the restart.
-        model->day().holdsMaybeWritten[id] = slot;
+        dayState(*model).holdsMaybeWritten[id] = slot;
         saveBeforeCalendarWrite(*model);
         const auto inserted = co_await client->placeHold(title, holdDescription(card), slot.start, slot.end(), id);
         if (!model)
@@ -192,8 +204,8 @@ QCoro::Task<> day::confirmHold(QPointer<AppModel> model) {
                 settled = false;
         }
         if (settled) {
-            model->day().holdsMaybeWritten.erase(id);
-            model->scheduleSave();
+            dayState(*model).holdsMaybeWritten.erase(id);
+            scheduleSave(*model);
         }
         if (!written) {
             // A listing that failed too reports the insert's own failure.
@@ -206,20 +218,19 @@ QCoro::Task<> day::confirmHold(QPointer<AppModel> model) {
     const HoldRef hold{written->eventID, address, written->slot.start, written->slot.end()};
     noteNewHeldTime(*model, address, HeldTime{hold.eventID, title, hold.start, hold.end, id, false});
     rebuildHeldTimes(*model);
-    if (holdPreviewIsFor(*model, id))
-        model->day().setHoldPreview(std::nullopt);
-    const Loop* still = model->findLoop(id);
+    if (holdPreviewIsFor(*model, id)) dayState(*model).setHoldPreview(std::nullopt);
+    const Loop* still = findLoop(*model, id);
     if (!still || still->status != Loop::Status::open) {
         // The card closed while its event was written: the event goes again.
         co_await takeHoldOff(model, hold, std::nullopt);
         co_return;
     }
-    model->changeLoop(id, [&](Loop& loop) { loop.hold = hold; });
-    const Timestamp at = model->core().exactNow;
+    changeLoop(*model, id, [&](Loop& loop) { loop.hold = hold; });
+    const Timestamp at = coreState(*model).exactNow;
     Toast toast = Toast::plain(
         QStringLiteral("Held on your calendar: ") + slotLabel(written->slot, at, Calendar::current()), at);
     toast.undoHold = id;
-    model->showToast(std::move(toast));
+    showToast(*model, std::move(toast));
 }
 
 } // namespace brx

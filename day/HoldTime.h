@@ -6,6 +6,7 @@
 
 #include "foundation/Timestamp.h"
 #include "model/Loop.h"
+#include "model/ModelParts.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -31,13 +32,13 @@ double holdLength(double minutes);
 // the slot shown, when the user wants another time), and leaves the outcome
 // in the model's hold preview. A card that may not be held, or no account
 // with an address, changes nothing.
-QCoro::Task<> previewHold(QPointer<AppModel> model, QString id, std::optional<Timestamp> after);
+QCoro::Task<> previewHold(ModelPointer model, QString id, std::optional<Timestamp> after);
 // Writes the hold the preview offers; the card records it and a notice with
 // Undo says when. Each insert is recorded with the saved state before it
 // leaves, and an insert whose answer was lost (or that the app's end cut
 // off) is looked for by its marker before the card's next insert and, when
 // found, taken as written: a card gets one event however often its insert
 // is tried.
-QCoro::Task<> confirmHold(QPointer<AppModel> model);
+QCoro::Task<> confirmHold(ModelPointer model);
 
 } // namespace brx::day

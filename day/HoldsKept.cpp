@@ -1,8 +1,9 @@
 #include "day/CalendarHolds.h"
 
-#include "model/AppModel.h"
+#include "foundation/Codec.h"
 #include "model/DayState.h"
 #include "model/ModelDefaults.h"
+#include "model/ModelParts.h"
 #include "platform/UserDefaults.h"
 
 namespace brx {
@@ -15,8 +16,8 @@ constexpr qsizetype kKeptHoldsStored = 200;
 } // namespace
 
 void day::keepHoldInPlace(AppModel& model, const QString& eventID) {
-    model.day().holdsKept.insert(eventID);
-    UserDefaults* defaults = model.env().defaults;
+    dayState(model).holdsKept.insert(eventID);
+    UserDefaults* defaults = envOf(model).defaults;
     if (!defaults)
         return;
     // The stored list is kept oldest first, so that the ids just kept are

@@ -1,9 +1,11 @@
 #include "day/LeftOutLine.h"
 
 #include "foundation/Text.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
+#include "model/Toast.h"
+#include "model/records/LeftOut.h"
 #include "sending/OpenInSource.h"
 #include "triage/BringIn.h"
 #include "triage/DayWindow.h"
@@ -11,6 +13,8 @@
 
 #include <QSet>
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace brx::triage {
 
@@ -131,8 +135,8 @@ LeftOutLineModel::LeftOutLineModel(AppModel& model, QObject* parent)
     : QObject(parent), model_(model), rows_(new LeftOutRowList(this)) {
     // One reading per turn of the event loop, however many changes came in it.
     const auto again = [this] { refreshSoon_.ask(); };
-    CoreState& core = model_.core();
-    SourcesState& sources = model_.sources();
+    CoreState& core = coreState(model_);
+    SourcesState& sources = sourcesState(model_);
     connect(&core, &CoreState::prefsChanged, this, again);
     connect(&core, &CoreState::nowMinuteChanged, this, again);
     connect(&sources, &SourcesState::leftOutChanged, this, again);

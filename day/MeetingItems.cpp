@@ -2,10 +2,14 @@
 
 #include "day/MeetingItems.h"
 
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/records/Meeting.h"
 
 #include <QSet>
+#include <vector>
 
 namespace brx {
 
@@ -26,7 +30,7 @@ bool isOpenWith(const AppModel& model, const Loop& loop, const QSet<QString>& ad
         return false;
     // A promised follow-up with no mail or Slack behind it shows even
     // while put off.
-    if (loop.snoozedUntil && *loop.snoozedUntil > model.core().exactNow && !loop.isBareFollowUp())
+    if (loop.snoozedUntil && *loop.snoozedUntil > coreState(model).exactNow && !loop.isBareFollowUp())
         return false;
     return loop.counterpartEmail && addresses.contains(loop.counterpartEmail->toLower());
 }
@@ -38,8 +42,8 @@ std::vector<Loop> shell::openLoopsForMeeting(const AppModel& model, const Meetin
     std::vector<Loop> out;
     if (addresses.isEmpty())
         return out;
-    (void)model.core().shownNow(); // a read of now
-    for (const Loop& loop : model.core().loops())
+    (void)coreState(model).shownNow(); // a read of now
+    for (const Loop& loop : coreState(model).loops())
         if (isOpenWith(model, loop, addresses))
             out.push_back(loop);
     return out;
@@ -47,11 +51,11 @@ std::vector<Loop> shell::openLoopsForMeeting(const AppModel& model, const Meetin
 
 bool shell::isOpenLoopForMeeting(const AppModel& model, const Loop& loop, const Meeting& meeting) {
     const QSet<QString> addresses = attendeeAddresses(meeting);
-    (void)model.core().shownNow(); // a read of now
+    (void)coreState(model).shownNow(); // a read of now
     if (addresses.isEmpty() || !isOpenWith(model, loop, addresses))
         return false;
     // Looked up only for the few that are, the list being long.
-    const Loop* held = model.findLoop(loop.id);
+    const Loop* held = findLoop(model, loop.id);
     return held && isOpenWith(model, *held, addresses);
 }
 

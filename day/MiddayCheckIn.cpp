@@ -11,17 +11,25 @@
 #include "day/DaySummaryText.h"
 #include "day/DayTexts.h"
 #include "day/FreeTimePlan.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/DayTextFormat.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "model/records/CalendarDayNumber.h"
+#include "model/records/Meeting.h"
 #include "model/records/Moment.h"
 #include "model/records/NeedsYou.h"
 
 #include <QDateTime>
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -43,9 +51,9 @@ constexpr std::size_t kMiddayFewestReplies = 3;
 } // namespace
 
 std::optional<day::DayNote> day::middayCheckInNote(AppModel& model) {
-    const Preferences& prefs = model.core().prefs();
+    const Preferences& prefs = coreState(model).prefs();
     if (!prefs.middayCheckIn()) return std::nullopt;
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     const Timestamp windDown = list::shutdownToday(model);
     if (const std::optional<bool> ended = list::shutdownOverrideForToday(model)) {
         if (*ended) return std::nullopt;
@@ -57,14 +65,14 @@ std::optional<day::DayNote> day::middayCheckInNote(AppModel& model) {
     if (now - *dayStart < kMiddayAfterDayStart || windDown - now < kMiddayBeforeWindDown) return std::nullopt;
     // Demo mode never reads as fresh, so it never gets a check-in.
     if (!day::readingCaughtUp(model, *dayStart)) return std::nullopt;
-    if (!model.day().calendarRead() && !model.sources().googleAccounts().empty()) return std::nullopt;
+    if (!dayState(model).calendarRead() && !sourcesState(model).googleAccounts().empty()) return std::nullopt;
 
     // Today's meetings: the one under way, one just ended, the next.
     const Calendar calendar = Calendar::current();
     const qint64 today = calendar.dayNumber(now);
     bool justEnded = false;
     const Meeting* next = nullptr;
-    for (const Meeting& meeting : model.core().meetings()) {
+    for (const Meeting& meeting : coreState(model).meetings()) {
         if (calendar.dayNumber(meeting.start) != today) continue;
         if (meeting.start <= now && meeting.end > now) return std::nullopt;
         if (meeting.end <= now && now - meeting.end < kMiddayJustEnded) justEnded = true;
@@ -80,7 +88,7 @@ std::optional<day::DayNote> day::middayCheckInNote(AppModel& model) {
     if (stretchEnd - now < kMiddayShortestStretch) return std::nullopt;
 
     std::vector<Loop> replies;
-    for (const Loop& card : model.needsYou())
+    for (const Loop& card : needsYou(model))
         if (card.kind == Loop::Kind::reply) replies.push_back(card);
     const std::optional<QString> dueLine = list::dueNotice(model, false);
     std::optional<Loop> owed;

@@ -1,27 +1,38 @@
 #include "day/MorningSummary.h"
 
 #include "day/DayNotes.h"
-#include "ui/GistLine.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/TextCharacters.h"
 #include "google/GmailClient.h"
 #include "google/GoogleAccounts.h"
 #include "google/MIME.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
+#include "model/Toast.h"
 #include "model/records/FirstName.h"
 #include "model/records/Moment.h"
 #include "model/records/SlackPlanPost.h"
 #include "service/CrossMacSync.h"
 #include "slack/SlackClient.h"
 #include "slack/SlackText.h"
+#include "ui/GistLine.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QStringList>
+#include <QUrl>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
 #include <variant>
 
 namespace brx {
@@ -86,7 +97,7 @@ QString cardIdEncoded(QStringView id) {
 } // namespace
 
 day::MorningSummaryCards day::morningSummaryItems(AppModel& model) {
-    return slack::slackPlanCards(model.needsYou(), kMorningSummaryCards);
+    return slack::slackPlanCards(needsYou(model), kMorningSummaryCards);
 }
 
 QString day::slackWroteLine(const Loop& card, const QString& name) {
@@ -169,16 +180,16 @@ day::MorningSummaryEmail day::morningSummaryEmail(const MorningSummaryCards& car
 bool day::mayPostMorningSummary(const AppModel& model, const QString& leaseKey) {
     if (service::mayReadSource(model, leaseKey))
         return true;
-    const auto& leases = model.sync().sourceLeases();
+    const auto& leases = syncState(model).sourceLeases();
     const auto it = leases.find(leaseKey);
-    if (it != leases.end() && it->second.server && it->second.expiresAt > model.core().exactNow)
+    if (it != leases.end() && it->second.server && it->second.expiresAt > coreState(model).exactNow)
         return service::mayReadSource(model, QStringLiteral("holds"));
     return false;
 }
 
 QCoro::Task<bool> day::postMorningSummary(AppModel& model, QString text, QString channel, QString token,
                                           TextList ids) {
-    const QPointer<AppModel> self(&model);
+    const ModelPointer self(&model);
     auto posted = co_await SlackClient::of(model, std::move(token))
                       .postMessage(std::move(text), channel, std::nullopt, /*unfurl=*/false, /*broadcast=*/false,
                                    summarySendBudget());
@@ -195,8 +206,7 @@ QCoro::Task<bool> day::postMorningSummary(AppModel& model, QString text, QString
     }
     if (!*posted)
         co_return false;
-    if (self)
-        self->day().slackPlan = SlackPlanPost{std::move(channel), **posted, std::move(ids)};
+    if (self) dayState(*self).slackPlan = SlackPlanPost{std::move(channel), **posted, std::move(ids)};
     co_return true;
 }
 
@@ -208,8 +218,8 @@ QCoro::Task<bool> day::emailMorningSummary(AppModel& model, QString subject, QSt
         qCWarning(lcMorningSummary).noquote() << kEmailFailure + raw.error().description();
         co_return false;
     }
-    const QPointer<AppModel> self(&model);
-    const GmailClient gmail(account.auth, model.env().endpoints.gmail);
+    const ModelPointer self(&model);
+    const GmailClient gmail(account.auth, envOf(model).endpoints.gmail);
     auto sent = co_await gmail.sendConfirmed(*raw, std::nullopt, messageID, summarySendBudget());
     if (!sent) {
         if (std::holds_alternative<GmailClient::SendUnconfirmed>(sent.error())) {
@@ -229,14 +239,14 @@ QCoro::Task<bool> day::emailMorningSummary(AppModel& model, QString subject, QSt
     }
     // The sent-mail readers skip the message by these markers.
     if (self && google::hasGoogleAccount(*self, address)) {
-        self->sources().processedIDs.insert(QStringLiteral("wrote:") + *sent);
-        self->sources().processedIDs.insert(QStringLiteral("sent:") + *sent);
+        sourcesState(*self).processedIDs.insert(QStringLiteral("wrote:") + *sent);
+        sourcesState(*self).processedIDs.insert(QStringLiteral("sent:") + *sent);
     }
     co_return true;
 }
 
 QCoro::Task<bool> day::sendMorningSummary(AppModel& model) {
-    const Preferences& prefs = model.core().prefs();
+    const Preferences& prefs = coreState(model).prefs();
     const MorningSummaryChannel choice = prefs.morningSummary();
     if (choice == MorningSummaryChannel::off || prefs.demoMode)
         co_return false;
@@ -250,12 +260,12 @@ QCoro::Task<bool> day::sendMorningSummary(AppModel& model) {
 
     if (choice == MorningSummaryChannel::slack) {
         const std::optional<QString> token = list::slackUserToken(model);
-        const std::optional<SlackIdentity> identity = model.sources().slackIdentity;
+        const std::optional<SlackIdentity> identity = sourcesState(model).slackIdentity;
         if (!token || token->isEmpty() || !identity)
             co_return false;
         if (!mayPostMorningSummary(model, QStringLiteral("slack:") + identity->teamId))
             co_return true; // the computer that holds the lease sends it
-        const QPointer<AppModel> self(&model);
+        const ModelPointer self(&model);
         auto channel = co_await slack::openOwnSlackDM(model, *token, identity->userId);
         if (!channel) {
             qCWarning(lcMorningSummary).noquote() << kSlackFailure + describe(channel.error());
@@ -267,12 +277,13 @@ QCoro::Task<bool> day::sendMorningSummary(AppModel& model) {
         const MorningSummaryCards current = morningSummaryItems(*self);
         const MorningSummaryCards cards{
             items.listed, qsizetype(current.listed.size()) + current.more - qsizetype(items.listed.size())};
-        const QString text = morningSummarySlackText(cards, QUrl(self->sources().brenvixServer.base.text));
+        const QString text =
+            morningSummarySlackText(cards, QUrl(sourcesState(*self).brenvixServer.base.text));
         co_return co_await postMorningSummary(*self, text, **channel, *token, std::move(ids));
     }
 
     const GoogleAccount* account = nullptr;
-    for (const GoogleAccount& a : model.sources().googleAccounts())
+    for (const GoogleAccount& a : sourcesState(model).googleAccounts())
         if (a.email && !a.email->isEmpty()) {
             account = &a;
             break;
@@ -281,7 +292,8 @@ QCoro::Task<bool> day::sendMorningSummary(AppModel& model) {
         co_return false;
     if (!mayPostMorningSummary(model, QStringLiteral("google:") + account->email->toLower()))
         co_return true; // the computer that holds the lease sends it
-    const MorningSummaryEmail mail = morningSummaryEmail(items, QUrl(model.sources().brenvixServer.base.text), simpleLook);
+    const MorningSummaryEmail mail =
+        morningSummaryEmail(items, QUrl(sourcesState(model).brenvixServer.base.text), simpleLook);
     co_return co_await emailMorningSummary(model, mail.subject, mail.body, *account);
 }
 

@@ -1,24 +1,33 @@
 #include "day/MoveHold.h"
 
-#include "google/CalendarClient.h"
 #include "day/CalendarDayRead.h"
 #include "day/HeldTimes.h"
 #include "day/HoldTexts.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "google/CalendarClient.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
 #include "model/SourcesState.h"
-#include "model/records/LocalTime.h"
 #include "model/Toast.h"
+#include "model/records/HeldTime.h"
+#include "model/records/LocalTime.h"
+#include "model/records/MovedHold.h"
 #include "ui/Notifier.h"
 
 #include <QDate>
 #include <QLocale>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
+#include <qcoro/qcorotask.h>
 #include <set>
+#include <vector>
 
 namespace brx {
 
@@ -63,11 +72,11 @@ std::optional<DateInterval> moveHoldEntry(TextMap<std::vector<T>>& byAccount, co
 
 } // namespace
 
-QCoro::Task<bool> day::moveHold(QPointer<AppModel> model, QString eventID, QString account, DateInterval span) {
+QCoro::Task<bool> day::moveHold(ModelPointer model, QString eventID, QString account, DateInterval span) {
     if (!model)
         co_return false;
     std::optional<GoogleAccount> connected;
-    for (const GoogleAccount& candidate : model->sources().googleAccounts())
+    for (const GoogleAccount& candidate : sourcesState(*model).googleAccounts())
         if (candidate.email && *candidate.email == account) {
             connected = candidate;
             break;
@@ -85,7 +94,7 @@ QCoro::Task<bool> day::moveHold(QPointer<AppModel> model, QString eventID, QStri
 }
 
 void day::noteEventMoved(AppModel& model, const QString& eventID, const QString& account, const DateInterval& to) {
-    DayState& day = model.day();
+    DayState& day = dayState(model);
     if (const std::optional<DateInterval> was = moveHoldEntry(day.heldByAccount, account, eventID, to)) {
         moveHoldBusyInterval(day, account, *was, to);
         rebuildHeldTimes(model);
@@ -95,11 +104,11 @@ void day::noteEventMoved(AppModel& model, const QString& eventID, const QString&
         day.setBusyBlocks(moveHoldJoined(day.blocksByAccount));
     }
     std::vector<QString> holding;
-    for (const Loop& loop : model.core().loops())
+    for (const Loop& loop : coreState(model).loops())
         if (loop.hold && loop.hold->eventID == eventID)
             holding.push_back(loop.id);
     for (const QString& id : holding)
-        model.changeLoop(id, [&](Loop& loop) {
+        changeLoop(model, id, [&](Loop& loop) {
             if (loop.hold) {
                 loop.hold->start = to.start;
                 loop.hold->end = to.end();
@@ -122,11 +131,11 @@ void day::tellHoldsMoved(AppModel& model, const std::vector<MovedHold>& moves, b
     if (moves.empty())
         return;
     const MovedHold& first = moves.front();
-    const std::vector<HeldTime>& heldTimes = model.day().heldTimes();
+    const std::vector<HeldTime>& heldTimes = dayState(model).heldTimes();
     const auto held = std::ranges::find_if(heldTimes, [&](const HeldTime& h) { return h.id == first.eventID; });
     if (held == heldTimes.end())
         return;
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     const QString when = slotLabel(first.to, now, Calendar::current());
     const QString count = QString::number(moves.size());
     const bool one = moves.size() == 1;
@@ -135,8 +144,8 @@ void day::tellHoldsMoved(AppModel& model, const std::vector<MovedHold>& moves, b
                                    : QStringLiteral("Moved ") + count + QStringLiteral(" holds: meetings landed on them"),
                                now);
     toast.undoMoves = moves;
-    model.showToast(std::move(toast));
-    const std::shared_ptr<Notifier>& notifier = model.list().notifier;
+    showToast(model, std::move(toast));
+    const std::shared_ptr<Notifier>& notifier = listState(model).notifier;
     if (!notify || !notifier)
         return;
     const QString title = one ? QStringLiteral("Moved \u201C") + held->title + QStringLiteral("\u201D")

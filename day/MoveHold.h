@@ -4,6 +4,7 @@
 // app model's copies of the calendar up to date after an event moved.
 
 #include "foundation/Timestamp.h"
+#include "model/ModelParts.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/MovedHold.h"
 
@@ -24,7 +25,7 @@ namespace brx::day {
 // the move; false, with nothing changed, when no connected account has that
 // address, the calendar refused or could not be reached, or its answer was
 // lost and reading the event back did not show the move.
-QCoro::Task<bool> moveHold(QPointer<AppModel> model, QString eventID, QString account, DateInterval span);
+QCoro::Task<bool> moveHold(ModelPointer model, QString eventID, QString account, DateInterval span);
 
 // The app model's copies show the event `eventID` of `account` at `to`: the
 // account's first held time and first busy block with that id (and the

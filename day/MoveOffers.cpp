@@ -1,19 +1,32 @@
 #include "day/MoveOffers.h"
 
+#include "day/HoldTexts.h"
+#include "day/MoveHold.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "google/BusyTimes.h"
 #include "google/CalendarClient.h"
 #include "google/EventTimes.h"
-#include "model/FreeSlots.h"
-#include "day/HoldTexts.h"
-#include "day/MoveHold.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/FreeSlots.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
 #include "model/SourcesState.h"
 #include "model/Toast.h"
+#include "model/records/BusyBlock.h"
+#include "model/records/CardWork.h"
+#include "model/records/HeldTime.h"
+#include "model/records/MovedHold.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
 #include <set>
+#include <vector>
 
 namespace brx {
 
@@ -25,7 +38,7 @@ qint64 lastMoveOfferGeneration = 0;
 const QString kMoveReadFailed = QStringLiteral("Couldn't read your calendar. Try again in a moment.");
 
 bool isMoveOfferOf(const AppModel& model, qint64 generation) {
-    const std::optional<MoveOffer>& offer = model.day().moveOffer();
+    const std::optional<MoveOffer>& offer = dayState(model).moveOffer();
     return offer && offer->generation == generation;
 }
 
@@ -33,13 +46,13 @@ bool isMoveOfferOf(const AppModel& model, qint64 generation) {
 void setMoveOfferState(AppModel& model, qint64 generation, MoveOffer::State state) {
     if (!isMoveOfferOf(model, generation))
         return;
-    MoveOffer offer = *model.day().moveOffer();
+    MoveOffer offer = *dayState(model).moveOffer();
     offer.state = std::move(state);
-    model.day().setMoveOffer(std::move(offer));
+    dayState(model).setMoveOffer(std::move(offer));
 }
 
 const GoogleAccount* connectedGoogleAccount(const AppModel& model, const QString& address) {
-    for (const GoogleAccount& account : model.sources().googleAccounts())
+    for (const GoogleAccount& account : sourcesState(model).googleAccounts())
         if (account.email && *account.email == address)
             return &account;
     return nullptr;
@@ -50,24 +63,24 @@ const GoogleAccount* connectedGoogleAccount(const AppModel& model, const QString
 std::optional<day::MovableClash> day::movableClash(const AppModel& model, const Loop& card) {
     if (card.source != Loop::Source::calendar || card.kind != Loop::Kind::review || card.status != Loop::Status::open)
         return std::nullopt;
-    const TextMap<InviteClash>& clashes = model.day().inviteClashes();
+    const TextMap<InviteClash>& clashes = dayState(model).inviteClashes();
     const auto found = clashes.find(card.id);
     if (found == clashes.end() || !found->second.eventID)
         return std::nullopt;
     const QString& eventID = *found->second.eventID;
     std::set<QString> connected;
-    for (const GoogleAccount& account : model.sources().googleAccounts())
+    for (const GoogleAccount& account : sourcesState(model).googleAccounts())
         if (account.email)
             connected.insert(*account.email);
-    const Timestamp now = model.core().exactNow;
-    for (const auto& [account, blocks] : model.day().blocksByAccount) {
+    const Timestamp now = coreState(model).exactNow;
+    for (const auto& [account, blocks] : dayState(model).blocksByAccount) {
         if (!connected.contains(account))
             continue;
         const auto block = std::ranges::find(blocks, eventID, &BusyBlock::id);
         if (block != blocks.end() && block->start > now)
             return MovableClash{eventID, account, block->title, {block->start, block->end - block->start}};
     }
-    for (const auto& [account, held] : model.day().heldByAccount) {
+    for (const auto& [account, held] : dayState(model).heldByAccount) {
         if (!connected.contains(account))
             continue;
         const auto hold =
@@ -78,10 +91,10 @@ std::optional<day::MovableClash> day::movableClash(const AppModel& model, const 
     return std::nullopt;
 }
 
-QCoro::Task<> day::offerMove(QPointer<AppModel> model, QString id) {
+QCoro::Task<> day::offerMove(ModelPointer model, QString id) {
     if (!model)
         co_return;
-    const Loop* card = model->findLoop(id);
+    const Loop* card = findLoop(*model, id);
     if (!card)
         co_return;
     const std::optional<MovableClash> clash = movableClash(*model, *card);
@@ -97,7 +110,7 @@ QCoro::Task<> day::offerMove(QPointer<AppModel> model, QString id) {
     offer.state = MoveOffer::State::finding();
     offer.generation = ++lastMoveOfferGeneration;
     const qint64 generation = offer.generation;
-    model->day().setMoveOffer(std::move(offer));
+    dayState(*model).setMoveOffer(std::move(offer));
 
     const std::optional<std::vector<DateInterval>> busy = co_await loadBusyTimes(*model);
     if (!model || !isMoveOfferOf(*model, generation))
@@ -112,10 +125,10 @@ QCoro::Task<> day::offerMove(QPointer<AppModel> model, QString id) {
     if (invitedFor)
         taken.push_back(*invitedFor);
     const Calendar calendar = Calendar::current();
-    Timestamp from = model->core().exactNow + 300;
+    Timestamp from = coreState(*model).exactNow + 300;
     if (const std::optional<Timestamp> clashDay = startOfDayAfter(clash->time.start, 0, calendar))
         from = std::max(from, *clashDay);
-    const Preferences& prefs = model->core().prefs();
+    const Preferences& prefs = coreState(*model).prefs();
     const std::optional<DateInterval> slot =
         findFreeSlot(std::move(taken), from, int(prefs.morningHour * 60 + prefs.morningMinute),
                      int(prefs.shutdownHour * 60 + prefs.shutdownMinute), calendar, clash->time.duration);
@@ -123,10 +136,9 @@ QCoro::Task<> day::offerMove(QPointer<AppModel> model, QString id) {
                       !slot || *slot == clash->time ? MoveOffer::State::noTime() : MoveOffer::State::slot(*slot));
 }
 
-QCoro::Task<> day::confirmMove(QPointer<AppModel> model) {
-    if (!model || !model->day().moveOffer())
-        co_return;
-    const MoveOffer offer = *model->day().moveOffer();
+QCoro::Task<> day::confirmMove(ModelPointer model) {
+    if (!model || !dayState(*model).moveOffer()) co_return;
+    const MoveOffer offer = *dayState(*model).moveOffer();
     if (offer.state.kind != MoveOffer::State::Kind::slot || !offer.state.interval)
         co_return;
     const DateInterval to = *offer.state.interval;
@@ -152,7 +164,7 @@ QCoro::Task<> day::confirmMove(QPointer<AppModel> model) {
     }
     // Cancelled or replaced during the check: nothing is written.
     if (!isMoveOfferOf(*model, offer.generation) ||
-        model->day().moveOffer()->state.kind != MoveOffer::State::Kind::moving)
+        dayState(*model).moveOffer()->state.kind != MoveOffer::State::Kind::moving)
         co_return;
 
     const auto moved = co_await client->moveEvent(offer.eventID, to.start, to.end(), /*notify=*/false);
@@ -171,16 +183,18 @@ QCoro::Task<> day::confirmMove(QPointer<AppModel> model) {
     }
     noteEventMoved(*model, offer.eventID, offer.account, to);
     // The entry has moved: any offer of this card, a newer one too, is spent.
-    if (const std::optional<MoveOffer>& shown = model->day().moveOffer(); shown && shown->loopID == offer.loopID)
-        model->day().setMoveOffer(std::nullopt);
-    if (model->day().inviteClashes().contains(offer.loopID))
-        model->day().mutateInviteClashes([&](TextMap<InviteClash>& clashes) { clashes.erase(offer.loopID); });
-    const Timestamp now = model->core().exactNow;
+    if (const std::optional<MoveOffer>& shown = dayState(*model).moveOffer();
+        shown && shown->loopID == offer.loopID)
+        dayState(*model).setMoveOffer(std::nullopt);
+    if (dayState(*model).inviteClashes().contains(offer.loopID))
+        dayState(*model).mutateInviteClashes(
+            [&](TextMap<InviteClash>& clashes) { clashes.erase(offer.loopID); });
+    const Timestamp now = coreState(*model).exactNow;
     Toast toast = Toast::plain(QStringLiteral("Moved \u201C") + offer.title + QStringLiteral("\u201D to ") +
                                    slotLabel(to, now, Calendar::current()),
                                now);
     toast.undoMoves = {MovedHold{offer.eventID, offer.account, offer.from, to}};
-    model->showToast(std::move(toast));
+    showToast(*model, std::move(toast));
 }
 
 QString day::moveFailureText(const RequestError& error, const QString& title) {

@@ -7,6 +7,7 @@
 #include "foundation/APIError.h"
 #include "foundation/Timestamp.h"
 #include "model/Loop.h"
+#include "model/ModelParts.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/MoveOffer.h"
 
@@ -36,12 +37,12 @@ std::optional<MovableClash> movableClash(const AppModel& model, const Loop& card
 // the earliest free time of its length in the working hours of the week
 // (`slot`), `noTime`, or `failed` when the calendars could not be read. A
 // result lands only while the offer is still the one this call made.
-QCoro::Task<> offerMove(QPointer<AppModel> model, QString id);
+QCoro::Task<> offerMove(ModelPointer model, QString id);
 
 // Moves the offer's entry to its slot when it is the user's alone, guests
 // not told, and shows "Moved “…” to …" with Undo; `failed` with the reason
 // otherwise. Nothing happens without a slot or without the offer's account.
-QCoro::Task<> confirmMove(QPointer<AppModel> model);
+QCoro::Task<> confirmMove(ModelPointer model);
 
 // The sentence of a failed check or move of the entry `title`.
 QString moveFailureText(const RequestError& error, const QString& title);

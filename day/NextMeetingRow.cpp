@@ -1,21 +1,30 @@
 #include "day/NextMeetingRow.h"
 
-#include "day/DoneForTodayView.h"
-#include "google/EventMeetings.h"
-#include "foundation/Text.h"
 #include "data/Focus.h"
+#include "day/DoneForTodayView.h"
+#include "day/MeetingItems.h"
+#include "foundation/Clock.h"
+#include "foundation/Text.h"
+#include "foundation/Url.h"
+#include "google/EventMeetings.h"
 #include "meetings/MeetingReads.h"
-#include "model/MeetingCall.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/DayTextFormat.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/MeetingCall.h"
+#include "model/ModelParts.h"
 #include "model/TickGate.h"
 #include "model/records/FirstName.h"
+#include "model/records/Meeting.h"
 #include "platform/LinkOpener.h"
-#include "day/MeetingItems.h"
 #include "ui/Countdown.h"
 
 #include <algorithm>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::day {
 
@@ -74,9 +83,9 @@ bool showsMeetingPrep(const AppModel& model, const Meeting& meeting) {
 
 NextMeetingRowState nextMeetingRow(const AppModel& model, const Meeting& meeting) {
     NextMeetingRowState s;
-    (void)model.core().shownNow(); // a read of now
+    (void)coreState(model).shownNow(); // a read of now
     s.startText = dayCloseClockText(meeting.start);
-    s.subline = startSubline(ceilSeconds(meeting.start, model.core().exactNow));
+    s.subline = startSubline(ceilSeconds(meeting.start, coreState(model).exactNow));
     s.title = meeting.title;
     s.lines = meetingItemLines(shell::openLoopsForMeeting(model, meeting));
     s.join = nextMeetingJoinLink(meeting).has_value();
@@ -98,7 +107,7 @@ namespace brx {
 
 NextMeetingRowView::NextMeetingRowView(AppModel& model, Meeting meeting, QObject* parent)
     : QObject(parent), model_(model), meeting_(std::move(meeting)) {
-    CoreState& core = model_.core();
+    CoreState& core = coreState(model_);
     connect(&core, &CoreState::shownNowChanged, this, &NextMeetingRowView::refresh);
     connect(&core, &CoreState::loopsChanged, this, &NextMeetingRowView::refresh);
     if (day::meetingRowPrep().make)

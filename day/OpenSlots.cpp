@@ -1,16 +1,29 @@
 #include "day/OpenSlots.h"
 
 #include "ai/AIClients.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/Text.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
 #include "model/Problems.h"
-#include "triage/DraftReply.h"
+#include "model/records/BusyBlock.h"
 #include "model/records/DraftResult.h"
+#include "model/records/HeldTime.h"
+#include "model/records/Meeting.h"
+#include "triage/DraftReply.h"
 
 #include <QLoggingCategory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -22,15 +35,15 @@ std::optional<DateInterval> day::takenOfferedSlot(const AppModel& model, const L
     if (!loop.draft || trimmedText(*loop.draft).isEmpty() || loop.draftEditedAt || !loop.offeredSlots)
         return std::nullopt;
     std::vector<std::pair<Timestamp, Timestamp>> busy;
-    for (const Meeting& m : model.day().weekMeetings())
+    for (const Meeting& m : dayState(model).weekMeetings())
         busy.emplace_back(m.start, m.end);
-    for (const Meeting& m : model.core().meetings())
+    for (const Meeting& m : coreState(model).meetings())
         busy.emplace_back(m.start, m.end);
-    for (const HeldTime& h : model.day().heldTimes())
+    for (const HeldTime& h : dayState(model).heldTimes())
         busy.emplace_back(h.start, h.end);
-    for (const BusyBlock& b : model.day().busyBlocks())
+    for (const BusyBlock& b : dayState(model).busyBlocks())
         busy.emplace_back(b.start, b.end);
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     for (const DateInterval& offered : *loop.offeredSlots) {
         if (!(offered.start > now))
             continue;
@@ -41,29 +54,28 @@ std::optional<DateInterval> day::takenOfferedSlot(const AppModel& model, const L
     return std::nullopt;
 }
 
-QCoro::Task<> day::rewriteWithFreeTimes(QPointer<AppModel> model, QString id) {
+QCoro::Task<> day::rewriteWithFreeTimes(ModelPointer model, QString id) {
     if (!model)
         co_return;
     qCInfo(lcOpenSlots).noquote() << "drafting again with new times:" << id;
     std::optional<Drafter> drafter = ai::drafter(*model);
-    if (!drafter || model->list().draftingLoopIDs().contains(id))
-        co_return;
-    const Loop* found = model->findLoop(id);
+    if (!drafter || listState(*model).draftingLoopIDs().contains(id)) co_return;
+    const Loop* found = findLoop(*model, id);
     if (!found || found->status != LoopStatus::open)
         co_return;
     const Loop kept = *found;
-    model->list().mutateDraftingLoopIDs([&](TextSet& ids) { ids.insert(id); });
+    listState(*model).mutateDraftingLoopIDs([&](TextSet& ids) { ids.insert(id); });
     std::expected<std::optional<DraftResult>, RequestError> written =
         co_await sending::draftReply(*model, kept, std::move(*drafter));
     if (!model)
         co_return;
     if (!written) {
-        model->recordProblem(QStringLiteral("Couldn't draft: ") + describe(written.error()),
-                             ErrorSource{ErrorSource::Kind::ai, QString()});
-    } else if (const Loop* now = model->findLoop(id);
+        recordProblem(*model, QStringLiteral("Couldn't draft: ") + describe(written.error()),
+                      ErrorSource{ErrorSource::Kind::ai, QString()});
+    } else if (const Loop* now = findLoop(*model, id);
                now && now->status == LoopStatus::open && now->draft == kept.draft && written->has_value()) {
         const DraftResult& result = **written;
-        model->changeLoop(id, [&](Loop& loop) {
+        changeLoop(*model, id, [&](Loop& loop) {
             loop.draft = result.text;
             if (result.gist)
                 loop.gist = result.gist;
@@ -80,8 +92,8 @@ QCoro::Task<> day::rewriteWithFreeTimes(QPointer<AppModel> model, QString id) {
             loop.modelDraft.reset();
         });
     }
-    if (model->list().draftingLoopIDs().contains(id))
-        model->list().mutateDraftingLoopIDs([&](TextSet& ids) { ids.erase(id); });
+    if (listState(*model).draftingLoopIDs().contains(id))
+        listState(*model).mutateDraftingLoopIDs([&](TextSet& ids) { ids.erase(id); });
 }
 
 } // namespace brx

@@ -5,6 +5,7 @@
 
 #include "foundation/Timestamp.h"
 #include "model/Loop.h"
+#include "model/ModelParts.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -27,6 +28,6 @@ std::optional<DateInterval> takenOfferedSlot(const AppModel& model, const Loop& 
 // new draft replaces the old one only while the card is still open and its
 // draft unchanged; a failure is recorded as a problem ("Couldn't draft: ...").
 // A card already being drafted is left alone.
-QCoro::Task<> rewriteWithFreeTimes(QPointer<AppModel> model, QString id);
+QCoro::Task<> rewriteWithFreeTimes(ModelPointer model, QString id);
 
 } // namespace brx::day

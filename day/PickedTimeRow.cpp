@@ -1,17 +1,21 @@
 #include "day/PickedTimeRow.h"
 
 #include "day/Booking.h"
-#include "triage/PickedSlot.h"
 #include "foundation/TextCharacters.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/records/FirstName.h"
+#include "model/records/Meeting.h"
 #include "model/records/SlotStartText.h"
+#include "triage/PickedSlot.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace brx {
 
@@ -59,7 +63,8 @@ day::PickedTimeRowState day::pickedTimeRowState(const AppModel& model, const Loo
     row.symbol = QStringLiteral("calendar");
     row.label = name + (theirs ? QStringLiteral(" proposed ") : QStringLiteral(" picked ")) + slotStartText(*slot) +
                 (theirs ? QStringLiteral(" \u00B7 you're free") : QString());
-    if (auto pending = model.day().bookingAt().find(loop.id); pending != model.day().bookingAt().end()) {
+    if (auto pending = dayState(model).bookingAt().find(loop.id);
+        pending != dayState(model).bookingAt().end()) {
         row.mode = PickedTimeRowState::Mode::pending;
         row.pendingAt = pending->second.at;
         row.moving = pending->second.moving.has_value();
@@ -69,8 +74,8 @@ day::PickedTimeRowState day::pickedTimeRowState(const AppModel& model, const Loo
         return row;
     }
     // While the calendar request runs, nothing can be booked again.
-    if (auto underway = model.day().bookingsUnderway().find(loop.id);
-        underway != model.day().bookingsUnderway().end()) {
+    if (auto underway = dayState(model).bookingsUnderway().find(loop.id);
+        underway != dayState(model).bookingsUnderway().end()) {
         row.mode = PickedTimeRowState::Mode::underway;
         row.moving = underway->second;
         row.status = underway->second ? QStringLiteral("Moving it\u2026") : QStringLiteral("Inviting\u2026");
@@ -93,10 +98,10 @@ day::PickedTimeRowState day::pickedTimeRowState(const AppModel& model, const Loo
 }
 
 void day::pressPickedTimeRow(AppModel& model, const QString& card, PickedTimeAction action) {
-    const Loop* loop = model.findLoop(card);
+    const Loop* loop = findLoop(model, card);
     if (!loop)
         return;
-    const PickedTimeRowState row = pickedTimeRowState(model, *loop, model.core().exactNow);
+    const PickedTimeRowState row = pickedTimeRowState(model, *loop, coreState(model).exactNow);
     if (std::ranges::none_of(row.buttons, [&](const PickedTimeButton& b) { return b.action == action; }))
         return;
     switch (action) {

@@ -1,19 +1,25 @@
 #include "day/PlacePlan.h"
 
 #include "ai/DraftingBlocks.h"
+#include "day/HeldTimes.h"
+#include "day/HoldTexts.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Text.h"
+#include "foundation/Timestamp.h"
 #include "google/BusyTimes.h"
 #include "google/CalendarClient.h"
 #include "google/CalendarEvent.h"
-#include "model/FreeSlots.h"
-#include "day/HeldTimes.h"
-#include "day/HoldTexts.h"
-#include "foundation/Text.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/DayTimeline.h"
+#include "model/FreeSlots.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "model/Toast.h"
-#include "model/DayTimeline.h"
+#include "model/records/HeldTime.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -23,6 +29,9 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -33,9 +42,9 @@ const QString kPlanHoldDescription = QStringLiteral("Set aside with Brenvix.");
 // A new toast saying `text`, whose Undo takes `made` off the calendar. It
 // replaces whatever toast is up.
 void showPlanToast(AppModel& model, const QString& text, std::vector<HoldRef> made = {}) {
-    Toast toast = Toast::plain(text, model.core().exactNow);
+    Toast toast = Toast::plain(text, coreState(model).exactNow);
     toast.undoCalendar = std::move(made);
-    model.core().setToast(std::move(toast));
+    coreState(model).setToast(std::move(toast));
 }
 
 day::DayPart planDayPart(day::CalendarPlan::Part part) {
@@ -107,8 +116,9 @@ QString planWording(const day::CalendarPlan& plan) {
 // The id of an earlier call for the same plan on `account` whose entries may
 // have been written, unless a call of this run is still writing it.
 std::optional<QString> unsettledPlan(const AppModel& model, const QString& wording, const QString& account) {
-    for (const auto& [id, record] : model.day().plansMaybeWritten)
-        if (record.plan == wording && record.account == account && !model.day().plansBeingWritten.contains(id))
+    for (const auto& [id, record] : dayState(model).plansMaybeWritten)
+        if (record.plan == wording && record.account == account &&
+            !dayState(model).plansBeingWritten.contains(id))
             return id;
     return std::nullopt;
 }
@@ -116,7 +126,7 @@ std::optional<QString> unsettledPlan(const AppModel& model, const QString& wordi
 // Keeps `record` under `planId`, in place of the records whose times have
 // all passed, and saves before the first write leaves.
 void recordPlanWrite(AppModel& model, const QString& planId, PlanMaybeWritten record) {
-    DayState& day = model.day();
+    DayState& day = dayState(model);
     std::erase_if(day.plansMaybeWritten, [&](const auto& entry) {
         return !day.plansBeingWritten.contains(entry.first) &&
                std::ranges::all_of(entry.second.times, [&](const DateInterval& slot) { return slot.end() <= record.since; });
@@ -129,9 +139,8 @@ void recordPlanWrite(AppModel& model, const QString& planId, PlanMaybeWritten re
 // The call writing `planId` ends; its record goes when the plan is settled:
 // every entry written, or none that can have been.
 void endPlanWrite(AppModel& model, const QString& planId, bool settled) {
-    model.day().plansBeingWritten.erase(planId);
-    if (settled && model.day().plansMaybeWritten.erase(planId))
-        model.scheduleSave();
+    dayState(model).plansBeingWritten.erase(planId);
+    if (settled && dayState(model).plansMaybeWritten.erase(planId)) scheduleSave(model);
 }
 
 // The starts of several entries as the toast lists them: each as its short
@@ -150,12 +159,12 @@ QString plannedStartsText(const std::vector<Timestamp>& starts, const Calendar& 
 
 } // namespace
 
-QCoro::Task<> day::addToCalendar(QPointer<AppModel> model, CalendarPlan plan) {
+QCoro::Task<> day::addToCalendar(ModelPointer model, CalendarPlan plan) {
     if (!model)
         co_return;
     // 1. The first account with an address is written to.
     std::optional<GoogleAccount> account;
-    for (const GoogleAccount& connected : model->sources().googleAccounts())
+    for (const GoogleAccount& connected : sourcesState(*model).googleAccounts())
         if (connected.email) {
             account = connected;
             break;
@@ -176,7 +185,7 @@ QCoro::Task<> day::addToCalendar(QPointer<AppModel> model, CalendarPlan plan) {
     std::vector<DateInterval> planned;
     bool held = true;
     if (earlier) {
-        const PlanMaybeWritten& record = model->day().plansMaybeWritten.at(*earlier);
+        const PlanMaybeWritten& record = dayState(*model).plansMaybeWritten.at(*earlier);
         planned = record.times;
         held = record.held;
     } else if (const auto* event = std::get_if<CalendarPlan::Event>(&plan.kind)) {
@@ -192,11 +201,11 @@ QCoro::Task<> day::addToCalendar(QPointer<AppModel> model, CalendarPlan plan) {
             showPlanToast(*model, QStringLiteral("Couldn't read your calendar. Try again in a moment."));
             co_return;
         }
-        const Preferences& prefs = model->core().prefs();
+        const Preferences& prefs = coreState(*model).prefs();
         const int times = int(std::clamp<qint64>(hold.times, 0, std::numeric_limits<int>::max()));
-        planned = freeSlots(times, hold.days, planDayPart(hold.part), *busy, model->core().exactNow + 300,
-                          int(prefs.morningHour * 60 + prefs.morningMinute), hold.length,
-                          int(prefs.shutdownHour * 60 + prefs.shutdownMinute), calendar);
+        planned = freeSlots(times, hold.days, planDayPart(hold.part), *busy, coreState(*model).exactNow + 300,
+                            int(prefs.morningHour * 60 + prefs.morningMinute), hold.length,
+                            int(prefs.shutdownHour * 60 + prefs.shutdownMinute), calendar);
         if (planned.empty()) {
             showPlanToast(*model, QStringLiteral("No free ") + lengthText(hold.length) +
                                       QStringLiteral(" left for ") + lowercased(plan.title) + QStringLiteral(" then"));
@@ -207,7 +216,8 @@ QCoro::Task<> day::addToCalendar(QPointer<AppModel> model, CalendarPlan plan) {
     // 4-5. One entry after the other, each known to the app as soon as it is
     // written. The plan is recorded on disk before its first write leaves.
     const QString planId = earlier.value_or(newPlanId());
-    recordPlanWrite(*model, planId, PlanMaybeWritten{wording, address, held, planned, model->core().exactNow});
+    recordPlanWrite(*model, planId,
+                    PlanMaybeWritten{wording, address, held, planned, coreState(*model).exactNow});
     std::vector<HoldRef> made;
     const auto madeIds = [&made] {
         std::vector<QString> ids;
@@ -260,7 +270,7 @@ QCoro::Task<> day::addToCalendar(QPointer<AppModel> model, CalendarPlan plan) {
 
     // 6. Every entry written.
     rebuildHeldTimes(*model);
-    const Timestamp now = model->core().exactNow;
+    const Timestamp now = coreState(*model).exactNow;
     QString text;
     if (!held) {
         text = QStringLiteral("Added to your calendar: ") + slotLabel(planned.front(), now, calendar);

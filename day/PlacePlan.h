@@ -6,6 +6,7 @@
 // whose Undo takes them off again.
 
 #include "day/CalendarPlan.h"
+#include "model/ModelParts.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -28,6 +29,6 @@ namespace brx::day {
 // until every entry is written (or none can have been): the same plan asked
 // for again, in this run or after a restart, takes up its id and its times
 // and looks for each entry before writing it.
-QCoro::Task<> addToCalendar(QPointer<AppModel> model, CalendarPlan plan);
+QCoro::Task<> addToCalendar(ModelPointer model, CalendarPlan plan);
 
 } // namespace brx::day

@@ -1,14 +1,15 @@
 #include "day/PlanAskBar.h"
 
-#include "model/AppModel.h"
 #include "model/ListState.h"
+#include "model/ModelParts.h"
 #include "ui/Built.h"
 #include "ui/MenuKey.h"
+#include <optional>
 
 namespace brx {
 
 void day::openAskPalette(AppModel& model) {
-    ListState& list = model.list();
+    ListState& list = listState(model);
     list.setHistoryOpen(false);
     list.setPersonOpen(std::nullopt);
     list.setPaletteOpen(true);

@@ -5,19 +5,24 @@
 #include "ai/Drafter.h"
 #include "ai/TextModel.h"
 #include "data/DataSharing.h"
-#include "ui/GistLine.h"
+#include "foundation/APIError.h"
 #include "foundation/HttpClient.h"
 #include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
 #include "model/AIFeature.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/ModelParts.h"
 #include "model/TickGate.h"
+#include "ui/GistLine.h"
 
 #include <QPointer>
 #include <QTextBoundaryFinder>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
 #include <unicode/uchar.h>
+#include <vector>
 
 namespace brx {
 
@@ -63,10 +68,10 @@ QString cutGist(const QString& gist) {
     return trimmedText(QStringView(gist).left(end)) + QChar(0x2026);
 }
 
-QCoro::Task<> headlineTask(QPointer<AppModel> model, Drafter drafter, QString summary, QString headline) {
+QCoro::Task<> headlineTask(ModelPointer model, Drafter drafter, QString summary, QString headline) {
     if (!model || !drafter.model)
         co_return;
-    HttpClient& http = model->env().http ? *model->env().http : HttpClient::shared();
+    HttpClient& http = envOf(*model).http ? *envOf(*model).http : HttpClient::shared();
     const std::shared_ptr<const TextModel> textModel = drafter.model;
     QCoro::Task<std::expected<QString, RequestError>> asking =
         textModel->generate(http, day::planHeadlineInstructions(), summary, AIFeature::planHeadline);
@@ -76,9 +81,9 @@ QCoro::Task<> headlineTask(QPointer<AppModel> model, Drafter drafter, QString su
     const std::optional<QString> clean = cleanPlanHeadline(*reply, summary);
     if (!clean)
         co_return;
-    TextMap<QString> headlines = model->day().planHeadlines();
+    TextMap<QString> headlines = dayState(*model).planHeadlines();
     headlines[headline] = *clean;
-    model->day().setPlanHeadlines(std::move(headlines));
+    dayState(*model).setPlanHeadlines(std::move(headlines));
 }
 
 } // namespace planheadline
@@ -132,27 +137,28 @@ QString day::planSummaryText(const std::vector<GamePlan::Section>& sections, con
 
 void day::askPlanHeadlineWith(AppModel& model, const std::vector<GamePlan::Section>& sections,
                               const QString& headline, const std::optional<Drafter>& drafter) {
-    if (model.day().planHeadlines().contains(headline) || model.day().planHeadlinesAsked.contains(headline))
+    if (dayState(model).planHeadlines().contains(headline) ||
+        dayState(model).planHeadlinesAsked.contains(headline))
         return;
-    if (model.core().prefs().demoMode || !data::dataSharingAgreed(model) || ai::isAIPaused(model))
-        return;
+    if (coreState(model).prefs().demoMode || !data::dataSharingAgreed(model) || ai::isAIPaused(model)) return;
     if (!drafter || !drafter->model || sections.empty())
         return;
-    model.day().planHeadlinesAsked.insert(headline);
-    handOff(planheadline::headlineTask(QPointer<AppModel>(&model), *drafter, planSummaryText(sections, headline), headline),
+    dayState(model).planHeadlinesAsked.insert(headline);
+    handOff(planheadline::headlineTask(ModelPointer(&model), *drafter, planSummaryText(sections, headline),
+                                       headline),
             "plan headline");
 }
 
 void day::askPlanHeadline(AppModel& model, const std::vector<GamePlan::Section>& sections, const QString& headline) {
     // Cheap gates first: the drafter is made only for a headline still to ask.
-    if (model.day().planHeadlines().contains(headline) || model.day().planHeadlinesAsked.contains(headline) ||
-        sections.empty())
+    if (dayState(model).planHeadlines().contains(headline) ||
+        dayState(model).planHeadlinesAsked.contains(headline) || sections.empty())
         return;
     askPlanHeadlineWith(model, sections, headline, ai::drafter(model));
 }
 
 QString day::planHeadline(const AppModel& model, const QString& headline) {
-    const TextMap<QString>& headlines = model.day().planHeadlines();
+    const TextMap<QString>& headlines = dayState(model).planHeadlines();
     const auto found = headlines.find(headline);
     return found != headlines.end() ? found->second : headline;
 }

@@ -1,16 +1,22 @@
 #include "day/PlanRow.h"
 
+#include "data/Focus.h"
 #include "day/GamePlan.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/Toast.h"
+#include "model/records/DueDates.h"
 #include "ui/GistLine.h"
 #include "ui/SentenceText.h"
-#include "data/Focus.h"
-#include "model/AppModel.h"
-#include "model/CoreState.h"
-#include "model/records/DueDates.h"
 
 #include <QColor>
 #include <QVariantList>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -53,7 +59,7 @@ QString day::planRowAge(Timestamp receivedAt, Timestamp now) {
 QString day::planRowWhenText(const AppModel& model, const Loop& loop) {
     if (const std::optional<QString> due = planRowDueText(model, loop))
         return *due;
-    return planRowAge(loop.receivedAt, model.core().exactNow);
+    return planRowAge(loop.receivedAt, coreState(model).exactNow);
 }
 
 bool day::planRowPressing(const std::optional<QString>& dueText) {
@@ -81,11 +87,11 @@ day::PlanRowModel day::planRowModel(const AppModel& model, const Loop& loop, boo
     if (explains)
         row.explanation = reasonLine(model, loop);
     const std::optional<QString> due = planRowDueText(model, loop);
-    row.whenText = due ? *due : planRowAge(loop.receivedAt, model.core().exactNow);
+    row.whenText = due ? *due : planRowAge(loop.receivedAt, coreState(model).exactNow);
     row.pressing = planRowPressing(due);
     row.quiet = quiet;
     row.explains = explains;
-    row.focused = model.core().focusedLoopID() == loop.id;
+    row.focused = coreState(model).focusedLoopID() == loop.id;
     row.mark = planRowMark(loop);
     return row;
 }

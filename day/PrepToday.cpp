@@ -1,21 +1,27 @@
 #include "day/PrepToday.h"
 
+#include "foundation/Codec.h"
 #include "foundation/Text.h"
+#include "foundation/Timestamp.h"
 #include "meetings/BriefLookups.h"
-#include "model/records/PrepKey.h"
-#include "model/AppModel.h"
 #include "model/BriefLines.h"
 #include "model/CoreState.h"
 #include "model/DayTextFormat.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
 #include "model/records/FirstName.h"
+#include "model/records/Meeting.h"
 #include "model/records/Moment.h"
 #include "model/records/Person.h"
+#include "model/records/PrepKey.h"
 
 #include <QLocale>
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <unicode/ucol.h>
 #include <unicode/usearch.h>
+#include <vector>
 
 namespace brx {
 
@@ -44,8 +50,8 @@ bool day::containsLoosely(const QString& text, const QString& part) {
 }
 
 std::vector<Meeting> day::prepTodayMeetings(const AppModel& model) {
-    if (model.core().prefs().demoMode) return {};
-    const Timestamp now = model.core().exactNow;
+    if (coreState(model).prefs().demoMode) return {};
+    const Timestamp now = coreState(model).exactNow;
     std::vector<Meeting> out;
     for (Meeting& m : list::meetingsLeftToday(model))
         if (m.start > now && !m.id.startsWith(QLatin1StringView("demo-")) &&

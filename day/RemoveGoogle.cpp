@@ -5,34 +5,46 @@
 #include "day/RemoveGoogle.h"
 #include "ai/WritingMemoryActions.h"
 #include "context/ContextIndexing.h"
-#include "foundation/APIError.h"
-#include "foundation/HttpClient.h"
-#include "foundation/Keychain.h"
-#include "model/records/GoogleAccount.h"
+#include "data/ActivityLog.h"
 #include "day/CalendarDayRead.h"
 #include "day/HeldTimes.h"
-#include "service/GoogleAuth.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/HttpClient.h"
+#include "foundation/Keychain.h"
 #include "google/MergedMeetings.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/FieldIds.h"
 #include "model/GoogleTexts.h"
+#include "model/Interactions.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/ModelSecrets.h"
+#include "model/OwnAddresses.h"
+#include "model/Problems.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
+#include "model/Toast.h"
+#include "model/records/BrenvixSession.h"
+#include "model/records/GoogleAccount.h"
+#include "model/records/ThreadBrief.h"
 #include "platform/SecretStore.h"
 #include "service/BrenvixServer.h"
-#include "model/records/BrenvixSession.h"
+#include "service/GoogleAuth.h"
 #include "service/ServiceSession.h"
 #include "triage/Invitations.h"
 #include "triage/LeftOutStore.h"
-#include "model/OwnAddresses.h"
-#include "model/Interactions.h"
-#include "data/ActivityLog.h"
 
 #include <QDebug>
 #include <QPointer>
 #include <algorithm>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -44,15 +56,15 @@ const QString kPermissionsPage = QStringLiteral("myaccount.google.com/permission
 } // namespace
 
 QCoro::Task<void> google::removeGoogleAccount(AppModel& model, QString address, bool revoke) {
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     // Addresses are matched without regard to case: the caller's spelling
     // may differ from the connected account's. The account's own spelling is
     // the one its data is kept under.
-    const auto it = std::ranges::find_if(model.sources().googleAccounts(), [&](const GoogleAccount& a) {
+    const auto it = std::ranges::find_if(sourcesState(model).googleAccounts(), [&](const GoogleAccount& a) {
         return a.email && a.email->compare(address, Qt::CaseInsensitive) == 0;
     });
     std::shared_ptr<GoogleAuth> auth;
-    if (it != model.sources().googleAccounts().end()) {
+    if (it != sourcesState(model).googleAccounts().end()) {
         auth = it->auth;
         address = *it->email;
     }
@@ -63,11 +75,14 @@ QCoro::Task<void> google::removeGoogleAccount(AppModel& model, QString address, 
             if (!self)
                 co_return;
             if (revoked == GoogleAuth::Revoked::failed)
-                model.recordProblem(QStringLiteral("Brenvix couldn't reach Google to remove its access to ") + address +
-                                  QStringLiteral(". You can remove Brenvix at ") + kPermissionsPage + u'.',
+                recordProblem(model,
+                              QStringLiteral("Brenvix couldn't reach Google to remove its access to ") +
+                                  address + QStringLiteral(". You can remove Brenvix at ") +
+                                  kPermissionsPage + u'.',
                               ErrorSource{ErrorSource::Kind::googleSignIn, {}});
             else if (revoked == GoogleAuth::Revoked::unanswered)
-                model.recordProblem(QStringLiteral("Google didn't answer whether it removed Brenvix's access to ") +
+                recordProblem(model,
+                              QStringLiteral("Google didn't answer whether it removed Brenvix's access to ") +
                                   address + QStringLiteral(". You can check, and remove Brenvix, at ") +
                                   kPermissionsPage + u'.',
                               ErrorSource{ErrorSource::Kind::googleSignIn, {}});
@@ -76,7 +91,7 @@ QCoro::Task<void> google::removeGoogleAccount(AppModel& model, QString address, 
         // stays on the authorisation; one that was never given a name has
         // its tokens under the address's usual item.
         auth->setTokens(std::nullopt);
-        if (SecretStore* store = model.env().secrets) {
+        if (SecretStore* store = envOf(model).secrets) {
             const QString item = auth->secretKey().value_or(Keychain::googleTokensItem(address.toLower()));
             QString error;
             if (!store->remove(item, &error))
@@ -85,27 +100,27 @@ QCoro::Task<void> google::removeGoogleAccount(AppModel& model, QString address, 
     }
     google::forgetGoogleAccount(model, address);
     if (revoke) {
-        model.noteConnectionRemoved(QStringLiteral("google"), address);
+        noteConnectionRemoved(model, QStringLiteral("google"), address);
         QCoro::Task<void> stopping = google::stopServerReading(model, address);
         co_await std::move(stopping);
     }
 }
 
 QCoro::Task<void> google::stopServerReading(AppModel& model, QString address) {
-    if (!BrenvixSession::Renewal::loadStored(model.env().secrets))
-        co_return; // not signed in to the service
-    QPointer<AppModel> self(&model);
+    if (!BrenvixSession::Renewal::loadStored(envOf(model).secrets)) co_return; // not signed in to the service
+    ModelPointer self(&model);
     co_await service::renewBrenvixSession(model);
     if (!self)
         co_return;
     // Arguments are named before the await: GCC 12 mishandles temporaries
     // of a conditional inside an awaited expression.
-    const QString session = model.secret(QString(Keychain::brenvixSession)).value_or(QString());
-    const BrenvixServer server = model.sources().brenvixServer;
+    const QString session = secret(model, QString(Keychain::brenvixSession)).value_or(QString());
+    const BrenvixServer server = sourcesState(model).brenvixServer;
     BrenvixServer::Result<void> stopped =
         std::unexpected(RequestError(APIError::of(APIError::Kind::notConnected, QStringLiteral("Brenvix"))));
     if (!session.isEmpty()) {
-        QCoro::Task<BrenvixServer::Result<void>> call = server.stopReading(*model.env().http, address, session);
+        QCoro::Task<BrenvixServer::Result<void>> call =
+            server.stopReading(*envOf(model).http, address, session);
         stopped = co_await std::move(call);
     }
     if (!self || stopped)
@@ -113,12 +128,14 @@ QCoro::Task<void> google::stopServerReading(AppModel& model, QString address) {
     if (isHttpError(stopped.error(), QStringLiteral("Brenvix"), 503))
         co_return;
     if (answerNeverCame(stopped.error())) {
-        model.recordProblem(QStringLiteral("Brenvix's server didn't answer whether it stopped reading ") + address +
+        recordProblem(model,
+                      QStringLiteral("Brenvix's server didn't answer whether it stopped reading ") + address +
                           QStringLiteral(". You can remove Brenvix's access at ") + kPermissionsPage + u'.',
                       ErrorSource{ErrorSource::Kind::googleSignIn, {}});
         co_return;
     }
-    model.recordProblem(QStringLiteral("Brenvix couldn't reach its server to stop it reading ") + address +
+    recordProblem(model,
+                  QStringLiteral("Brenvix couldn't reach its server to stop it reading ") + address +
                       QStringLiteral(". You can remove Brenvix's access at ") + kPermissionsPage + u'.',
                   ErrorSource{ErrorSource::Kind::googleSignIn, {}});
 }
@@ -131,7 +148,7 @@ bool google::loopBelongsToAccount(const AppModel& model, const Loop& loop, const
     if (loop.recap && loop.recap->account == address)
         return true;
     if (loop.source == Loop::Source::gmail && loop.gmail) {
-        const GoogleAccount* account = googleAccountOf(model.sources().googleAccounts(), loop);
+        const GoogleAccount* account = googleAccountOf(sourcesState(model).googleAccounts(), loop);
         return account && account->email == address;
     }
     return false;
@@ -139,7 +156,7 @@ bool google::loopBelongsToAccount(const AppModel& model, const Loop& loop, const
 
 std::vector<Loop> google::accountLoops(const AppModel& model, const QString& address) {
     std::vector<Loop> out;
-    for (const Loop& l : model.core().loops())
+    for (const Loop& l : coreState(model).loops())
         if (google::loopBelongsToAccount(model, l, address))
             out.push_back(l);
     return out;
@@ -164,36 +181,39 @@ QString google::accountRemovalNote(const AppModel& model, const QString& address
 void google::forgetGoogleAccount(AppModel& model, const QString& address) {
     const std::vector<Loop> gone = google::accountLoops(model, address);
 
-    model.day().setLastEmails({});
-    model.day().setSharedForMeeting({});
-    model.sources().mutateGoogleAccounts([&](std::vector<GoogleAccount>& all) {
+    dayState(model).setLastEmails({});
+    dayState(model).setSharedForMeeting({});
+    sourcesState(model).mutateGoogleAccounts([&](std::vector<GoogleAccount>& all) {
         std::erase_if(all, [&](const GoogleAccount& a) { return a.email == address; });
     });
-    if (std::ranges::find(model.core().prefs().googleAccounts, address) != model.core().prefs().googleAccounts.end()) {
-        model.core().mutatePrefs([&](Preferences& p) { std::erase(p.googleAccounts, address); });
-        model.savePrefs();
+    if (std::ranges::find(coreState(model).prefs().googleAccounts, address) !=
+        coreState(model).prefs().googleAccounts.end()) {
+        coreState(model).mutatePrefs([&](Preferences& p) { std::erase(p.googleAccounts, address); });
+        savePrefs(model);
     }
 
-    model.sources().savedReadThrough.erase(address);
-    model.day().meetingsByAccount.erase(address);
-    model.day().calendarDetailsByAccount.erase(address.toLower());
-    model.core().setMeetings(google::mergedMeetings(model.day().meetingsByAccount, allOwnAddresses(model)));
-    model.refreshPill();
+    sourcesState(model).savedReadThrough.erase(address);
+    dayState(model).meetingsByAccount.erase(address);
+    dayState(model).calendarDetailsByAccount.erase(address.toLower());
+    coreState(model).setMeetings(
+        google::mergedMeetings(dayState(model).meetingsByAccount, allOwnAddresses(model)));
+    refreshPill(model);
 
-    model.day().heldByAccount.erase(address);
-    model.day().blocksByAccount.erase(address);
-    model.day().setBusyBlocks(joinedByStart(model.day().blocksByAccount));
+    dayState(model).heldByAccount.erase(address);
+    dayState(model).blocksByAccount.erase(address);
+    dayState(model).setBusyBlocks(joinedByStart(dayState(model).blocksByAccount));
     day::rebuildHeldTimes(model);
 
     triage::forgetLeftOut(model, address, false);
-    model.sources().announceFirstRead.erase(address);
-    model.sources().gmailHistory.erase(address);
-    model.sources().fullReplyCheckAt.erase(address);
-    model.sources().recheckThreads.erase(address);
+    sourcesState(model).announceFirstRead.erase(address);
+    sourcesState(model).gmailHistory.erase(address);
+    sourcesState(model).fullReplyCheckAt.erase(address);
+    sourcesState(model).recheckThreads.erase(address);
 
-    std::erase_if(model.sync().followUpWaits, [&](const auto& entry) { return entry.second.account == address; });
+    std::erase_if(syncState(model).followUpWaits,
+                  [&](const auto& entry) { return entry.second.account == address; });
     const QString samplePrefix = address + u'|';
-    std::erase_if(model.sources().voiceSamples,
+    std::erase_if(sourcesState(model).voiceSamples,
                   [&](const auto& entry) { return entry.first.startsWith(samplePrefix); });
 
     list::forgetAccountInteractions(model, address);
@@ -205,34 +225,35 @@ void google::forgetGoogleAccount(AppModel& model, const QString& address) {
     const auto forgetRead = [&model](const Loop& l) {
         if (!l.gmail)
             return;
-        model.sources().processedIDs.remove(l.kind == Loop::Kind::followUp
-                                          ? QStringLiteral("sent:") + l.gmail->messageId
-                                          : l.gmail->messageId);
+        sourcesState(model).processedIDs.remove(l.kind == Loop::Kind::followUp
+                                                    ? QStringLiteral("sent:") + l.gmail->messageId
+                                                    : l.gmail->messageId);
     };
     TextSet ids;
     for (const Loop& l : gone) {
         ids.insert(l.id);
         std::optional<Loop> parked;
-        if (const auto it = model.core().deferredIncoming().find(l.id); it != model.core().deferredIncoming().end()) {
+        if (const auto it = coreState(model).deferredIncoming().find(l.id);
+            it != coreState(model).deferredIncoming().end()) {
             parked = it->second;
-            model.core().mutateDeferredIncoming([&](TextMap<Loop>& all) { all.erase(l.id); });
+            coreState(model).mutateDeferredIncoming([&](TextMap<Loop>& all) { all.erase(l.id); });
         }
         forgetRead(l);
         if (parked)
             forgetRead(*parked);
     }
-    if (std::ranges::any_of(model.core().loops(), [&](const Loop& l) { return ids.contains(l.id); }))
-        model.core().mutateLoops([&](std::vector<Loop>& list) {
+    if (std::ranges::any_of(coreState(model).loops(), [&](const Loop& l) { return ids.contains(l.id); }))
+        coreState(model).mutateLoops([&](std::vector<Loop>& list) {
             std::erase_if(list, [&](const Loop& l) { return ids.contains(l.id); });
         });
-    if (std::ranges::any_of(model.sources().threadBriefs().briefs,
+    if (std::ranges::any_of(sourcesState(model).threadBriefs().briefs,
                             [&](const auto& e) { return ids.contains(e.first); }))
-        model.sources().mutateThreadBriefs([&](ThreadBriefs& t) {
+        sourcesState(model).mutateThreadBriefs([&](ThreadBriefs& t) {
             std::erase_if(t.briefs, [&](const auto& e) { return ids.contains(e.first); });
         });
 
-    model.recordHealth(ErrorSource::google(address), kDistantFuture);
-    model.scheduleSave();
+    recordHealth(model, ErrorSource::google(address), kDistantFuture);
+    scheduleSave(model);
 }
 
 } // namespace brx

@@ -1,11 +1,18 @@
 #include "day/RestOfToday.h"
 
-#include "model/AppModel.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
 #include "model/records/DueDates.h"
+#include "model/records/Meeting.h"
 #include "model/records/Moment.h"
 #include "model/records/NeedsYou.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -14,7 +21,7 @@ bool day::isDueTodayOrOverdue(const AppModel& model, const Loop& loop) {
 }
 
 qint64 day::dueTodayCount(AppModel& model) {
-    const std::vector<const Loop*> needsYou = model.needsYouPointers();
+    const std::vector<const Loop*> needsYou = needsYouPointers(model);
     return std::count_if(needsYou.begin(), needsYou.end(),
                          [&](const Loop* loop) { return day::isDueTodayOrOverdue(model, *loop); });
 }
@@ -24,8 +31,7 @@ std::optional<day::RestOfToday> day::restOfToday(AppModel& model) {
     // the day running past the wind-down time.
     if (list::dayHasWoundDown(model))
         return std::nullopt;
-    if (model.isPlanDue())
-        return std::nullopt;
+    if (isPlanDue(model)) return std::nullopt;
 
     RestOfToday rest;
     rest.meetings = list::meetingsLeftToday(model);

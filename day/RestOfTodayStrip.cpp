@@ -1,18 +1,26 @@
 #include "day/RestOfTodayStrip.h"
 
-#include "day/FreeTimePlan.h"
-#include "foundation/Observation.h"
 #include "data/Focus.h"
-#include "model/AppModel.h"
+#include "day/FreeTimePlan.h"
+#include "day/MeetingItems.h"
+#include "foundation/Observation.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/DayTextFormat.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/records/BusyBlock.h"
 #include "model/records/FirstName.h"
+#include "model/records/HeldTime.h"
+#include "model/records/Meeting.h"
 #include "model/records/Moment.h"
 #include "model/records/Today.h"
-#include "day/MeetingItems.h"
 
 #include <QStringList>
+#include <optional>
 #include <tuple>
+#include <vector>
 
 namespace brx {
 
@@ -49,7 +57,7 @@ QString day::restOfTodaySummary(const std::vector<Meeting>& meetings, qint64 due
 }
 
 std::vector<day::RestOfTodayRow> day::restOfTodayRows(AppModel& model, const std::vector<Meeting>& meetings) {
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     const Timestamp windDown = list::shutdownToday(model);
     std::vector<DayTimeline> timeline =
         DayTimeline::build(list::meetingsLeftToday(model), heldTimesToday(model), busyBlocksToday(model), now,
@@ -150,14 +158,15 @@ void day::RestOfTodayStripModel::refresh() {
     tracking_ = withTracking(
         [this] {
             // The minute is read so that the summary and rows follow the clock.
-            (void)model_.core().nowMinute();
+            (void)coreState(model_).nowMinute();
             if (!pinned_)
                 rest_ = restOfToday(model_);
             // A strip that goes starts closed when it comes again.
             if (!rest_)
                 expanded_ = false;
-            summary_ =
-                rest_ ? restOfTodaySummary(rest_->meetings, rest_->dueCount, model_.core().exactNow) : QString();
+            summary_ = rest_
+                           ? restOfTodaySummary(rest_->meetings, rest_->dueCount, coreState(model_).exactNow)
+                           : QString();
             rows_.clear();
             rowMaps_.clear();
             if (expanded_ && rest_) {

@@ -1,22 +1,30 @@
 #include "day/SendOtherTimes.h"
 
 #include "data/ActivityLog.h"
+#include "foundation/APIError.h"
 #include "google/CalendarClient.h"
-#include "sending/ProposalAccount.h"
 #include "google/MIME.h"
-#include "model/AppModel.h"
-#include "model/Problems.h"
+#include "model/Activity.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
 #include "model/ProblemTexts.h"
+#include "model/Problems.h"
 #include "model/SyncState.h"
 #include "model/records/FirstName.h"
 #include "sending/GmailReply.h"
 #include "sending/PerformSend.h"
+#include "sending/ProposalAccount.h"
 #include "sending/SendFailure.h"
 #include "sending/SentCheck.h"
 #include "triage/InvitationAnswer.h"
 #include "triage/Invitations.h"
 
 #include <QPointer>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx {
 
@@ -27,23 +35,24 @@ ErrorSource otherTimesProblem() { return ErrorSource{ErrorSource::Kind::sending,
 } // namespace
 
 QCoro::Task<> day::sendOtherTimes(AppModel& model, Loop card) {
-    const QPointer<AppModel> self(&model);
+    const ModelPointer self(&model);
     const QString first = firstName(card.counterpart);
     const std::optional<GoogleAccount> account = inviteAccount(model, card);
     if (!card.proposal || !card.hasDraft() || !card.counterpartEmail || card.counterpartEmail->isEmpty() ||
         !account || !account->email) {
-        model.releaseLoopState(card.id);
-        model.recordProblem(sending::didntSendMessage(card.counterpart,
-                                                      QStringLiteral("Connect the Google account this invitation "
-                                                                     "came to, to send this email.")),
-                            otherTimesProblem());
+        releaseLoopState(model, card.id);
+        recordProblem(model,
+                      sending::didntSendMessage(card.counterpart,
+                                                QStringLiteral("Connect the Google account this invitation "
+                                                               "came to, to send this email.")),
+                      otherTimesProblem());
         co_return;
     }
     // A definite failure: the card goes back to open, told only while listed.
     const auto notSent = [&](const std::optional<QString>& detail) {
-        model.releaseLoopState(card.id);
-        if (model.hasLoop(card.id))
-            model.recordProblem(sending::didntSendMessage(card.counterpart, detail), otherTimesProblem());
+        releaseLoopState(model, card.id);
+        if (hasLoop(model, card.id))
+            recordProblem(model, sending::didntSendMessage(card.counterpart, detail), otherTimesProblem());
     };
 
     const QString from = *account->email;
@@ -74,7 +83,7 @@ QCoro::Task<> day::sendOtherTimes(AppModel& model, Loop card) {
         co_return;
     }
 
-    model.sync().sentByBrenvix.insert(sent->id);
+    syncState(model).sentByBrenvix.insert(sent->id);
     // Without a readable first name the line reads "Sent other times".
     QString resolution = first.isEmpty() ? QStringLiteral("Sent other times")
                                          : QStringLiteral("Sent ") + first + QStringLiteral(" other times");
@@ -89,11 +98,13 @@ QCoro::Task<> day::sendOtherTimes(AppModel& model, Loop card) {
             resolution += answer == RSVP::declined ? QStringLiteral(", and declined") : QStringLiteral(", and said maybe");
         } else {
             answerWent = false;
-            model.recordProblem(triage::inviteAnswerProblemText(answered.error().error, answered.error().mayHaveArrived),
-                                otherTimesProblem());
+            recordProblem(
+                model,
+                triage::inviteAnswerProblemText(answered.error().error, answered.error().mayHaveArrived),
+                otherTimesProblem());
         }
     }
-    model.closeLoop(card.id, resolution, false, true);
+    closeLoop(model, card.id, resolution, false, true);
     (void)data::recordActivity(model, Activity::Kind::replied, card, body);
     // A failed answer stays on show.
     if (answerWent)

@@ -1,12 +1,19 @@
 #include "day/SimpleListSplit.h"
 
-#include "model/AppModel.h"
-#include "model/records/MorningLead.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
+#include "model/records/Meeting.h"
 #include "model/records/Moment.h"
+#include "model/records/MorningLead.h"
 #include "model/records/PrepItems.h"
 
 #include <QSet>
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace brx::day {
 
@@ -27,7 +34,7 @@ std::vector<Loop> simpleListItems(AppModel& model) {
                 out.push_back(std::move(loop));
         }
     }
-    for (const Loop* loop : model.needsYouPointers()) {
+    for (const Loop* loop : needsYouPointers(model)) {
         if (!taken.contains(loop->id) && loop->status == LoopStatus::open)
             out.push_back(*loop);
     }

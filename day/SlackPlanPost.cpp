@@ -2,14 +2,20 @@
 
 #include "day/DaySummary.h"
 #include "day/PrepToday.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/SystemZone.h"
 #include "foundation/TextCharacters.h"
 #include "foundation/ZonedDateText.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/Loop.h"
 #include "model/LoopProperties.h"
+#include "model/MailRefs.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
 #include "model/Problems.h"
 #include "model/SourcesState.h"
 #include "model/records/Moment.h"
@@ -21,6 +27,9 @@
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QStringList>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -36,8 +45,9 @@ bool listable(const Loop& card) {
 }
 
 slack::SlackPlanLines planLines(AppModel& model) {
-    return {zonedSkeletonText(model.core().exactNow, QStringLiteral("EEEEMMMMd"), QLocale(), systemZone()),
-            day::daySummary(model), day::prepTodayLine(model)};
+    return {
+        zonedSkeletonText(coreState(model).exactNow, QStringLiteral("EEEEMMMMd"), QLocale(), systemZone()),
+        day::daySummary(model), day::prepTodayLine(model)};
 }
 
 // Logged, and shown as a Slack problem: the user is away and would
@@ -46,8 +56,8 @@ void reportFailure(AppModel& model, const RequestError& error) {
     const QString description = describe(error);
     qCWarning(lcSlackPlan).noquote() << QStringLiteral("Brenvix: couldn't send the morning plan to Slack: ") +
                                             description;
-    model.recordProblem(QStringLiteral("Couldn't send the morning plan to Slack: ") + description,
-                        ErrorSource{ErrorSource::Kind::slack, {}});
+    recordProblem(model, QStringLiteral("Couldn't send the morning plan to Slack: ") + description,
+                  ErrorSource{ErrorSource::Kind::slack, {}});
 }
 
 } // namespace
@@ -107,35 +117,33 @@ QString slack::slackPlanText(const SlackPlanLines& lines, const SlackPlanCards& 
 }
 
 QString slack::slackPlanText(AppModel& model) {
-    return slackPlanText(planLines(model), slackPlanCards(model.needsYou()));
+    return slackPlanText(planLines(model), slackPlanCards(needsYou(model)));
 }
 
 QCoro::Task<std::expected<std::optional<QString>, RequestError>> slack::openOwnSlackDM(AppModel& model, QString token,
                                                                                         QString userId) {
-    if (const std::optional<QString>& known = model.sources().ownDMChannel)
-        co_return known;
-    for (const auto& [channel, partner] : model.sources().slackDMPartners) {
+    if (const std::optional<QString>& known = sourcesState(model).ownDMChannel) co_return known;
+    for (const auto& [channel, partner] : sourcesState(model).slackDMPartners) {
         if (partner == userId) {
-            model.sources().ownDMChannel = channel;
+            sourcesState(model).ownDMChannel = channel;
             co_return channel;
         }
     }
-    const QPointer<AppModel> self(&model);
+    const ModelPointer self(&model);
     auto opened = co_await SlackClient::of(model, std::move(token)).openDirectMessage(userId);
-    if (opened && *opened && self)
-        self->sources().ownDMChannel = **opened;
+    if (opened && *opened && self) sourcesState(*self).ownDMChannel = **opened;
     co_return opened;
 }
 
 QCoro::Task<bool> slack::postSlackPlan(AppModel& model) {
     const std::optional<QString> token = list::slackUserToken(model);
-    const std::optional<SlackIdentity>& identity = model.sources().slackIdentity;
-    const auto& idle = model.agents().secondsIdle;
-    if (!model.core().prefs().slackWhenAway || !token || token->isEmpty() || !identity ||
-        model.core().prefs().demoMode || !idle || !(idle() >= kAwayIdle))
+    const std::optional<SlackIdentity>& identity = sourcesState(model).slackIdentity;
+    const auto& idle = agentsState(model).secondsIdle;
+    if (!coreState(model).prefs().slackWhenAway || !token || token->isEmpty() || !identity ||
+        coreState(model).prefs().demoMode || !idle || !(idle() >= kAwayIdle))
         co_return false;
 
-    const QPointer<AppModel> self(&model);
+    const ModelPointer self(&model);
     auto channel = co_await openOwnSlackDM(model, *token, identity->userId);
     if (!channel) {
         if (self)
@@ -146,7 +154,7 @@ QCoro::Task<bool> slack::postSlackPlan(AppModel& model) {
         co_return false;
 
     // The list and the text as they are now that the channel is known.
-    const SlackPlanCards cards = slackPlanCards(self->needsYou());
+    const SlackPlanCards cards = slackPlanCards(needsYou(*self));
     const SlackPlanLines lines = planLines(*self);
     TextList ids;
     for (const Loop& card : cards.listed)
@@ -161,7 +169,7 @@ QCoro::Task<bool> slack::postSlackPlan(AppModel& model) {
     }
     if (!self || !*posted)
         co_return false;
-    self->day().slackPlan = SlackPlanPost{**channel, **posted, std::move(ids)};
+    dayState(*self).slackPlan = SlackPlanPost{**channel, **posted, std::move(ids)};
     co_return true;
 }
 

@@ -1,23 +1,30 @@
 #include "day/SlackPlanReplies.h"
 
+#include "day/SlackPlanPost.h"
 #include "foundation/TextCharacters.h"
-#include "triage/Answers.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/DayTextFormat.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "model/records/Moment.h"
 #include "sending/PutOff.h"
 #include "sending/RestForTomorrow.h"
 #include "slack/SlackClient.h"
-#include "day/SlackPlanPost.h"
 #include "slack/SlackText.h"
+#include "triage/Answers.h"
 
 #include <QStringList>
 #include <algorithm>
 #include <optional>
+#include <qcoro/qcorotask.h>
 #include <utility>
+#include <vector>
 
 namespace brx {
 
@@ -146,13 +153,12 @@ std::vector<slack::SlackPlanCommand> slack::slackPlanAnswers(QStringView text, q
 }
 
 bool slack::handleSlackPlanReply(AppModel& model, const SlackMessageEvent& event) {
-    if (!model.day().slackPlan || !event.threadTs)
-        return false;
-    const SlackPlanPost plan = *model.day().slackPlan;
+    if (!dayState(model).slackPlan || !event.threadTs) return false;
+    const SlackPlanPost plan = *dayState(model).slackPlan;
     if (event.channel != plan.channel || *event.threadTs != plan.ts)
         return false;
 
-    const QString reply = strippingInvisibles(slackPlainText(event.text, model.sources().slackNames));
+    const QString reply = strippingInvisibles(slackPlainText(event.text, sourcesState(model).slackNames));
     const std::vector<SlackPlanCommand> commands = slackPlanAnswers(reply, qsizetype(plan.ids.size()));
     std::optional<QString> token = list::slackUserToken(model);
     if (token && token->isEmpty())
@@ -170,7 +176,7 @@ bool slack::handleSlackPlanReply(AppModel& model, const SlackMessageEvent& event
     for (const SlackPlanCommand& command : commands) {
         const QString& id = plan.ids[size_t(command.number - 1)];
         const QString number = QString::number(command.number);
-        const Loop* found = model.findLoop(id);
+        const Loop* found = findLoop(model, id);
         if (!found || found->status != Loop::Status::open) {
             lines.append(number + QStringLiteral(". Already closed."));
             continue;
@@ -184,7 +190,7 @@ bool slack::handleSlackPlanReply(AppModel& model, const SlackMessageEvent& event
             break;
         case SlackPlanAction::later: {
             const Timestamp until =
-                sending::tomorrowMorning(model).value_or(model.core().exactNow + kPlanSnoozeFallback);
+                sending::tomorrowMorning(model).value_or(coreState(model).exactNow + kPlanSnoozeFallback);
             sending::snoozeLoop(model, id, until);
             lines.append(number + QStringLiteral(". Later, back ") + weekdayAndTimeText(until) +
                          QStringLiteral(": ") + title);

@@ -2,8 +2,13 @@
 
 #include "ai/StanceReadYes.h"
 #include "day/StanceSwaps.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/records/Stance.h"
+#include <optional>
 
 namespace brx {
 
@@ -36,12 +41,12 @@ DraftStanceRow draftStanceRow(const Loop& loop) {
 
 DraftStanceView::DraftStanceView(AppModel& model, QString loopId, QObject* parent)
     : QObject(parent), model_(model), loopId_(std::move(loopId)) {
-    connect(&model_.core(), &CoreState::loopsChanged, this, &DraftStanceView::refresh);
+    connect(&coreState(model_), &CoreState::loopsChanged, this, &DraftStanceView::refresh);
     refresh();
 }
 
 void DraftStanceView::refresh() {
-    const Loop* loop = model_.findLoop(loopId_);
+    const Loop* loop = findLoop(model_, loopId_);
     row_ = loop ? draftStanceRow(*loop) : DraftStanceRow{};
     emit changed();
 }

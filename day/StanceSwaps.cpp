@@ -1,8 +1,12 @@
 #include "day/StanceSwaps.h"
 
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/Toast.h"
+#include "model/records/Stance.h"
 
 #include "ai/StanceReadYes.h"
 #include "model/ModelLoopChanges.h"
@@ -19,7 +23,7 @@ namespace {
 // The open card `id` and its current stance; none when the card is missing,
 // not open or its draft has no stance.
 std::optional<std::pair<Loop, Stance>> openCardStance(const AppModel& model, const QString& id) {
-    const Loop* card = model.findLoop(id);
+    const Loop* card = findLoop(model, id);
     if (!card || card->status != LoopStatus::open)
         return std::nullopt;
     std::optional<Stance> stance = currentStance(*card);
@@ -30,9 +34,9 @@ std::optional<std::pair<Loop, Stance>> openCardStance(const AppModel& model, con
 
 // The swap's toast, whose Undo puts back the card as it was before it.
 void showSwapToast(AppModel& model, const QString& text, Loop before) {
-    Toast toast = Toast::plain(text, model.core().exactNow);
+    Toast toast = Toast::plain(text, coreState(model).exactNow);
     toast.undo = std::move(before);
-    model.core().setToast(std::move(toast));
+    coreState(model).setToast(std::move(toast));
 }
 
 } // namespace
@@ -41,7 +45,8 @@ void day::holdInstead(AppModel& model, const QString& id) {
     std::optional<std::pair<Loop, Stance>> found = openCardStance(model, id);
     if (!found || !found->first.draft || !found->second.commits)
         return;
-    const QString day = Stance::comeBackDay(model.core().exactNow, QTimeZone::systemTimeZone(), QLocale());
+    const QString day =
+        Stance::comeBackDay(coreState(model).exactNow, QTimeZone::systemTimeZone(), QLocale());
     list::editDraftToHold(model, id, Stance::holdReply(*found->first.draft, day), day);
     showSwapToast(model, QStringLiteral("Holding instead"), std::move(found->first));
 }

@@ -1,15 +1,20 @@
 #include "day/StartedFixes.h"
 
 #include "day/Deck.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "foundation/ZonedDateText.h"
 #include "model/Activity.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/DayTextFormat.h"
 #include "model/FixRecords.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelLists.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/PromiseRef.h"
 #include "model/records/CalendarDayNumber.h"
 
@@ -17,6 +22,8 @@
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -36,19 +43,17 @@ bool fixHasPullRequest(const Loop& card) {
 } // namespace
 
 Timestamp day::startedFixesWindowStart(const AppModel& model) {
-    if (const std::optional<Timestamp>& started = model.day().planStartedAt())
-        return *started;
-    return model.core().exactNow - kFixWindowWithoutPlan;
+    if (const std::optional<Timestamp>& started = dayState(model).planStartedAt()) return *started;
+    return coreState(model).exactNow - kFixWindowWithoutPlan;
 }
 
 std::optional<day::StartedFixes> day::startedFixes(const AppModel& model) {
-    if (model.core().prefs().demoMode)
-        return std::nullopt;
-    const Timestamp now = model.core().exactNow;
+    if (coreState(model).prefs().demoMode) return std::nullopt;
+    const Timestamp now = coreState(model).exactNow;
     StartedFixes fixes;
     fixes.since = startedFixesWindowStart(model);
     std::vector<const Activity*> entries;
-    for (const Activity& entry : model.list().activity())
+    for (const Activity& entry : listState(model).activity())
         if (entry.kind == Activity::Kind::fixStarted && entry.at > fixes.since && !(entry.at > now))
             entries.push_back(&entry);
     std::stable_sort(entries.begin(), entries.end(), [](const Activity* a, const Activity* b) { return a->at < b->at; });
@@ -58,7 +63,7 @@ std::optional<day::StartedFixes> day::startedFixes(const AppModel& model) {
             std::find(fixes.ids.begin(), fixes.ids.end(), entry->card->id) != fixes.ids.end())
             continue;
         fixes.ids.push_back(entry->card->id);
-        const Loop* listed = model.findLoop(entry->card->id);
+        const Loop* listed = findLoop(model, entry->card->id);
         const Loop& card = listed ? *listed : *entry->card;
         QString agent;
         if (card.promise && card.promise->cloudRun)
@@ -108,7 +113,7 @@ std::vector<QString> day::startedFixCardIDs(const AppModel& model) {
     const std::optional<StartedFixes> fixes = startedFixes(model);
     if (!fixes)
         return open;
-    const std::vector<Loop> active = model.activeLoops();
+    const std::vector<Loop> active = activeLoops(model);
     for (const QString& id : fixes->ids)
         if (std::any_of(active.begin(), active.end(), [&id](const Loop& l) { return l.id == id; }))
             open.push_back(id);

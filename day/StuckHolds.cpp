@@ -1,15 +1,23 @@
 #include "day/StuckHolds.h"
 
 #include "day/CalendarHolds.h"
+#include "foundation/APIError.h"
 #include "foundation/Text.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
 #include "model/Problems.h"
 #include "ui/Notifier.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
 #include <variant>
 #include <vector>
 
@@ -53,7 +61,7 @@ std::size_t day::addHoldStillOut(AppModel& model, const HoldRef& hold) {
     if (hold.end < kDistantFuture)
         record.end = hold.end;
     std::size_t at = 0;
-    model.day().mutateHoldsToRelease([&](std::vector<HoldStillOut>& records) {
+    dayState(model).mutateHoldsToRelease([&](std::vector<HoldStillOut>& records) {
         records.push_back(std::move(record));
         at = records.size() - 1;
     });
@@ -61,13 +69,13 @@ std::size_t day::addHoldStillOut(AppModel& model, const HoldRef& hold) {
 }
 
 void day::noteHoldStillOut(AppModel& model, const HoldRef& hold, const std::optional<QString>& title, bool counts) {
-    const std::vector<HoldStillOut>& records = model.day().holdsToRelease();
+    const std::vector<HoldStillOut>& records = dayState(model).holdsToRelease();
     const auto found = std::ranges::find_if(
         records, [&](const HoldStillOut& r) { return stuckHoldIs(r, hold.eventID, hold.account); });
     const std::size_t at = found != records.end() ? std::size_t(found - records.begin()) : addHoldStillOut(model, hold);
 
-    const Timestamp now = model.core().exactNow;
-    HoldStillOut record = model.day().holdsToRelease()[at];
+    const Timestamp now = coreState(model).exactNow;
+    HoldStillOut record = dayState(model).holdsToRelease()[at];
     bool retrying = false;
     bool gaveUp = false;
     if (!record.title)
@@ -85,49 +93,48 @@ void day::noteHoldStillOut(AppModel& model, const HoldRef& hold, const std::opti
     } else if (now - *record.gaveUpAt >= kStuckHoldRetryGap) {
         record.gaveUpAt = now;
     }
-    model.day().mutateHoldsToRelease([&](std::vector<HoldStillOut>& list) { list[at] = record; });
-    if (retrying)
-        model.recordProblem(kStuckHoldRetrying, ErrorSource::google(hold.account));
+    dayState(model).mutateHoldsToRelease([&](std::vector<HoldStillOut>& list) { list[at] = record; });
+    if (retrying) recordProblem(model, kStuckHoldRetrying, ErrorSource::google(hold.account));
     if (gaveUp)
         notifyHoldStuck(model, record);
-    model.scheduleSave();
+    scheduleSave(model);
 }
 
 void day::forgetHoldStillOut(AppModel& model, const HoldRef& hold) {
-    const auto& records = model.day().holdsToRelease();
+    const auto& records = dayState(model).holdsToRelease();
     if (std::ranges::none_of(records, [&](const HoldStillOut& r) { return stuckHoldIs(r, hold.eventID, hold.account); }))
         return;
-    model.day().mutateHoldsToRelease([&](std::vector<HoldStillOut>& list) {
+    dayState(model).mutateHoldsToRelease([&](std::vector<HoldStillOut>& list) {
         std::erase_if(list, [&](const HoldStillOut& r) { return stuckHoldIs(r, hold.eventID, hold.account); });
     });
-    model.scheduleSave();
+    scheduleSave(model);
 }
 
-QCoro::Task<> day::retryHoldsStillOut(QPointer<AppModel> model, QString account) {
+QCoro::Task<> day::retryHoldsStillOut(ModelPointer model, QString account) {
     if (!model)
         co_return;
     // 1. Holds whose time is over are let go without a call.
-    const Timestamp now = model->core().exactNow;
+    const Timestamp now = coreState(*model).exactNow;
     const auto over = [&](const HoldStillOut& r) { return r.account == account && r.end && *r.end <= now; };
-    if (std::ranges::any_of(model->day().holdsToRelease(), over)) {
-        model->day().mutateHoldsToRelease([&](std::vector<HoldStillOut>& list) { std::erase_if(list, over); });
-        model->scheduleSave();
+    if (std::ranges::any_of(dayState(*model).holdsToRelease(), over)) {
+        dayState(*model).mutateHoldsToRelease(
+            [&](std::vector<HoldStillOut>& list) { std::erase_if(list, over); });
+        scheduleSave(*model);
     }
     // 2. The list as it is now, one hold after the other.
-    const std::vector<HoldStillOut> walk = model->day().holdsToRelease();
+    const std::vector<HoldStillOut> walk = dayState(*model).holdsToRelease();
     for (const HoldStillOut& record : walk) {
-        if (record.account != account || !stuckHoldDue(record, model->core().exactNow))
-            continue;
+        if (record.account != account || !stuckHoldDue(record, coreState(*model).exactNow)) continue;
         const HoldRef hold{record.eventID, record.account, kDistantFuture, record.end.value_or(kDistantFuture)};
         co_await releaseHold(model, hold, record.title);
         if (!model)
             co_return;
     }
     // 3. What is still counting keeps the notice up.
-    if (std::ranges::any_of(model->day().holdsToRelease(), [&](const HoldStillOut& r) {
+    if (std::ranges::any_of(dayState(*model).holdsToRelease(), [&](const HoldStillOut& r) {
             return r.account == account && !r.gaveUpAt && r.tries > 0;
         }))
-        model->recordProblem(kStuckHoldRetrying, ErrorSource::google(account));
+        recordProblem(*model, kStuckHoldRetrying, ErrorSource::google(account));
 }
 
 void day::notifyHoldStuck(AppModel& model, const HoldStillOut& record) {
@@ -135,8 +142,8 @@ void day::notifyHoldStuck(AppModel& model, const HoldStillOut& record) {
                                       : QStringLiteral("a hold");
     const QString text = QStringLiteral("Brenvix couldn't take ") + name +
                          QStringLiteral(" off your calendar. Delete it in Google Calendar.");
-    model.recordProblemWithoutSource(text);
-    const std::shared_ptr<Notifier>& notifier = model.list().notifier;
+    recordProblemWithoutSource(model, text);
+    const std::shared_ptr<Notifier>& notifier = listState(model).notifier;
     if (!notifier)
         return;
     // The notifier leaves out a kind the user muted.

@@ -8,6 +8,7 @@
 
 #include "foundation/APIError.h"
 #include "model/MailRefs.h"
+#include "model/ModelParts.h"
 #include "model/records/HoldStillOut.h"
 
 #include <QCoro/QCoroTask>
@@ -42,7 +43,7 @@ void forgetHoldStillOut(AppModel& model, const HoldRef& hold);
 std::size_t addHoldStillOut(AppModel& model, const HoldRef& hold);
 // One pass of retries for `account`: holds whose time is over are forgotten
 // without a call, the others due are released one after the other.
-QCoro::Task<> retryHoldsStillOut(QPointer<AppModel> model, QString account);
+QCoro::Task<> retryHoldsStillOut(ModelPointer model, QString account);
 // Tells the user, as the app's problem and (unless held-time notifications
 // are muted) a passive system notification, to delete the hold by hand.
 void notifyHoldStuck(AppModel& model, const HoldStillOut& record);

@@ -1,26 +1,30 @@
 #include "day/DayTexts.h"
 
 #include "ai/AIPause.h"
-#include "model/records/Moment.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/DayTextFormat.h"
 #include "model/ListState.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
+#include "model/records/Moment.h"
 #include "triage/CardTexts.h"
+#include <optional>
 
 namespace brx {
 
 bool day::draftsPaused(const AppModel& model) {
-    (void)model.core().shownNow(); // a read of now
-    return ai::isStillPaused(model, model.sync().draftsPausedUntil);
+    (void)coreState(model).shownNow(); // a read of now
+    return ai::isStillPaused(model, syncState(model).draftsPausedUntil);
 }
 
 QString day::syncStatusText(const AppModel& model) {
-    if (model.core().prefs().demoMode)
-        return QStringLiteral("Demo mode · sample data");
-    if (const std::optional<ReadingProgress>& progress = model.list().readingProgress()) {
+    if (coreState(model).prefs().demoMode) return QStringLiteral("Demo mode · sample data");
+    if (const std::optional<ReadingProgress>& progress = listState(model).readingProgress()) {
         const QString counts = QString::number(progress->done) + QStringLiteral(" of ") + QString::number(progress->total);
         if (progress->kind == ReadingProgress::Kind::catchUp)
             return QStringLiteral("Catching up on your mail… ") + counts;
@@ -28,10 +32,11 @@ QString day::syncStatusText(const AppModel& model) {
             return QStringLiteral("Looking back: checking what you sent…");
         return QStringLiteral("Looking back over the last week… ") + counts;
     }
-    if (!model.sources().googleAccounts().empty()) {
-        const QString suffix =
-            day::draftsPaused(model) ? triage::draftsPausedSuffix(model.sync().draftsPausedUntil) : QString();
-        if (const std::optional<Timestamp>& synced = model.sources().lastSync())
+    if (!sourcesState(model).googleAccounts().empty()) {
+        const QString suffix = day::draftsPaused(model)
+                                   ? triage::draftsPausedSuffix(syncState(model).draftsPausedUntil)
+                                   : QString();
+        if (const std::optional<Timestamp>& synced = sourcesState(model).lastSync())
             return QStringLiteral("Synced ") + shortTimeText(*synced) + suffix;
         return QStringLiteral("Checking for new mail…") + suffix;
     }

@@ -1,22 +1,29 @@
 #include "day/TimeProposals.h"
 
+#include "day/HoldTexts.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "foundation/ZonedDateText.h"
 #include "google/BusyTimes.h"
 #include "google/EventTimes.h"
-#include "model/FreeSlots.h"
-#include "day/HoldTexts.h"
-#include "sending/ProposalAccount.h"
-#include "foundation/ZonedDateText.h"
-#include "model/ModelLoopChanges.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/FreeSlots.h"
+#include "model/Loop.h"
+#include "model/ModelLoopChanges.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/Toast.h"
 #include "model/records/FirstName.h"
 #include "model/records/PersonFirstName.h"
+#include "sending/ProposalAccount.h"
 #include "state/Preferences.h"
 
 #include <QLocale>
 #include <QStringList>
 #include <cmath>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -24,7 +31,7 @@ namespace {
 
 // The invitation card `id` as it is now, while it can still take a proposal.
 const Loop* cardTakingProposal(const AppModel& model, const QString& id) {
-    const Loop* card = model.findLoop(id);
+    const Loop* card = findLoop(model, id);
     return card && card->status == Loop::Status::open && !card->proposal ? card : nullptr;
 }
 
@@ -36,15 +43,14 @@ bool day::canProposeOtherTimes(const AppModel& model, const Loop& card) {
         return false;
     if (card.proposal || !card.counterpartEmail || card.counterpartEmail->isEmpty())
         return false;
-    if (!card.invitedFor || !(card.invitedFor->start > model.core().exactNow))
-        return false;
+    if (!card.invitedFor || !(card.invitedFor->start > coreState(model).exactNow)) return false;
     return inviteAccount(model, card).has_value();
 }
 
-QCoro::Task<> day::proposeOtherTimes(QPointer<AppModel> model, QString id) {
+QCoro::Task<> day::proposeOtherTimes(ModelPointer model, QString id) {
     if (!model)
         co_return;
-    const Loop* found = model->findLoop(id);
+    const Loop* found = findLoop(*model, id);
     if (!found || !canProposeOtherTimes(*model, *found) || !found->invitedFor)
         co_return;
     const QString counterpart = found->counterpart;
@@ -54,17 +60,17 @@ QCoro::Task<> day::proposeOtherTimes(QPointer<AppModel> model, QString id) {
     const std::optional<std::vector<DateInterval>> read = co_await loadBusyTimes(*model);
     if (!model)
         co_return;
-    const Timestamp now = model->core().exactNow;
+    const Timestamp now = coreState(*model).exactNow;
     if (!read) {
         Toast toast = Toast::plain(QStringLiteral("Couldn't read your calendar. Try again in a moment."), now);
         toast.needsAttention = true;
-        model->core().setToast(std::move(toast));
+        coreState(*model).setToast(std::move(toast));
         co_return;
     }
 
     std::vector<DateInterval> busy = *read;
     busy.push_back(invitation);
-    const Preferences& prefs = model->core().prefs();
+    const Preferences& prefs = coreState(*model).prefs();
     const int dayStart = int(prefs.morningHour * 60 + prefs.morningMinute);
     const int dayEnd = int(prefs.shutdownHour * 60 + prefs.shutdownMinute);
     const Calendar calendar = Calendar::current();
@@ -75,11 +81,10 @@ QCoro::Task<> day::proposeOtherTimes(QPointer<AppModel> model, QString id) {
 
     const std::optional<DateInterval> first = search(busy, now + 3600);
     if (!first) {
-        model->core().setToast(Toast::plain(QStringLiteral("No free ") +
-                                                QString::number(qint64(std::floor(length / 60))) +
-                                                QStringLiteral(" minutes in your working hours this week to offer ") +
-                                                firstName(counterpart),
-                                            now));
+        coreState(*model).setToast(Toast::plain(
+            QStringLiteral("No free ") + QString::number(qint64(std::floor(length / 60))) +
+                QStringLiteral(" minutes in your working hours this week to offer ") + firstName(counterpart),
+            now));
         co_return;
     }
     std::vector<DateInterval> times{*first};

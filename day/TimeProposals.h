@@ -6,6 +6,7 @@
 
 #include "foundation/Timestamp.h"
 #include "model/Loop.h"
+#include "model/ModelParts.h"
 #include "model/records/CalendarDayNumber.h"
 
 #include <QCoro/QCoroTask>
@@ -28,7 +29,7 @@ bool canProposeOtherTimes(const AppModel& model, const Loop& card);
 // card; a toast tells when the calendar cannot be read or no time is free.
 // Nothing changes when the card was closed, removed or given a proposal
 // while the calendar was read.
-QCoro::Task<> proposeOtherTimes(QPointer<AppModel> model, QString id);
+QCoro::Task<> proposeOtherTimes(ModelPointer model, QString id);
 
 // The reply offering `times` (one or two) to `counterpart` for the
 // invitation `title`, signed with `signedBy` when it is not blank.

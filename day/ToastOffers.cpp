@@ -4,13 +4,18 @@
 
 #include "day/ToastOffers.h"
 #include "day/Booking.h"
-#include "model/AppModel.h"
+#include "foundation/Url.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
+#include "model/Toast.h"
 #include "sending/FewerFrom.h"
 #include "sending/StopWaiting.h"
 
 #include <QLoggingCategory>
 #include <QUrl>
+#include <optional>
 
 namespace brx {
 
@@ -27,7 +32,8 @@ void openLink(const Url& url, AppModel& model) {
         qCWarning(lcToasts) << "Brenvix: refused to open a link that is not a web link";
         return;
     }
-    if (!model.openWebLink || !model.openWebLink(parsed)) qCWarning(lcToasts) << "Brenvix: could not open a link";
+    if (!openWebLink(model) || !openWebLink(model)(parsed))
+        qCWarning(lcToasts) << "Brenvix: could not open a link";
 }
 
 } // namespace
@@ -44,7 +50,7 @@ void day::acceptOffer(AppModel& model, const ToastOffer& offer) {
     case ToastOffer::Case::open: {
         const Url url = offer.as<ToastOffer::Open>()->url;
         openLink(url, model);
-        model.core().setToast(std::nullopt);
+        coreState(model).setToast(std::nullopt);
         return;
     }
     case ToastOffer::Case::fewerFrom: {
@@ -60,7 +66,7 @@ void day::acceptOffer(AppModel& model, const ToastOffer& offer) {
     case ToastOffer::Case::cancelInvite: {
         const QString card = offer.as<ToastOffer::CancelInvite>()->card;
         day::cancelBooking(model, card);
-        model.core().setToast(std::nullopt);
+        coreState(model).setToast(std::nullopt);
         return;
     }
     }

@@ -1,17 +1,20 @@
 #include "day/TomorrowFirstThing.h"
 
-#include "sending/FirstThing.h"
-#include "sending/FirstThingSave.h"
 #include "foundation/Clock.h"
 #include "foundation/Text.h"
 #include "foundation/TextCharacters.h"
-#include "model/AppModel.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
 #include "model/records/FirstThing.h"
+#include "sending/FirstThing.h"
+#include "sending/FirstThingSave.h"
 #include "ui/MenuTitles.h"
 
 #include <QCoreApplication>
+#include <optional>
+#include <vector>
 
 namespace brx::day {
 
@@ -54,7 +57,7 @@ TomorrowFirstThingModel::~TomorrowFirstThingModel() {
     if (!alive_) return;
     flushNote();
     // The field goes with the view: the list's keys work again.
-    if (model_.list().typingInList()) model_.list().setTypingInList(false);
+    if (listState(model_).typingInList()) listState(model_).setTypingInList(false);
 }
 
 QVariantList TomorrowFirstThingModel::choices() const {
@@ -91,14 +94,14 @@ void TomorrowFirstThingModel::refresh() {
         [this] { refreshSoon_.ask(); });
     if (shown_ == FirstThingShown::chosen && before != FirstThingShown::chosen) {
         // The field comes on screen with the stored note.
-        const std::optional<FirstThing>& first = model_.day().firstThing();
+        const std::optional<FirstThing>& first = dayState(model_).firstThing();
         note_ = first && first->note ? *first->note : QString();
         emit noteChanged();
     } else if (shown_ != FirstThingShown::chosen && before == FirstThingShown::chosen) {
         // The field goes: what was typed is written, and the keys are free.
         flushNote();
         setNoteFocused(false);
-        if (model_.list().typingInList()) model_.list().setTypingInList(false);
+        if (listState(model_).typingInList()) listState(model_).setTypingInList(false);
     }
     // The clock's every second reads again: the view (and an open menu) is
     // told only of a change.
@@ -120,7 +123,7 @@ void TomorrowFirstThingModel::editNote(const QString& text) {
     if (!noteFirstThing(model_, note_)) return;
     noteUnsaved_ = true;
     const quint64 edit = ++noteEdits_;
-    model_.env().clock->callAfter(kNoteRestSeconds, this, [this, edit] {
+    envOf(model_).clock->callAfter(kNoteRestSeconds, this, [this, edit] {
         if (edit == noteEdits_) flushNote();
     });
 }
@@ -129,7 +132,7 @@ void TomorrowFirstThingModel::setNoteFocused(bool focused) {
     if (focused == noteFocused_) return;
     noteFocused_ = focused;
     if (!focused) flushNote();
-    if (model_.list().typingInList() != focused) model_.list().setTypingInList(focused);
+    if (listState(model_).typingInList() != focused) listState(model_).setTypingInList(focused);
     emit noteFocusedChanged();
 }
 

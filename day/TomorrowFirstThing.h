@@ -13,6 +13,7 @@
 #include "foundation/Observation.h"
 #include "foundation/SoonOnce.h"
 #include "model/Loop.h"
+#include "model/ModelParts.h"
 
 #include <QObject>
 #include <QPointer>
@@ -125,7 +126,7 @@ class TomorrowFirstThingModel : public QObject {
 
   private:
     AppModel& model_;
-    QPointer<AppModel> alive_;
+    ModelPointer alive_;
     SoonOnce refreshSoon_;
     std::shared_ptr<ChangeHandler> tracking_;
     FirstThingShown shown_ = FirstThingShown::nothing;

@@ -3,17 +3,27 @@
 
 #include "ai/WritingMemoryActions.h"
 #include "data/HistoryUndo.h"
-#include "model/records/UsageEvent.h"
 #include "day/CalendarHolds.h"
 #include "day/MoveHold.h"
-#include "sending/FirstThingSave.h"
-#include "model/Interactions.h"
-#include "model/AppModel.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "model/Activity.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/Interactions.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/TickGate.h"
+#include "model/Toast.h"
+#include "model/records/JoinedReport.h"
+#include "model/records/MovedHold.h"
+#include "model/records/UsageEvent.h"
 #include "sending/CardActions.h"
+#include "sending/FirstThingSave.h"
 #include "state/Preferences.h"
 #include "trackers/FixChanges.h"
 #include "trackers/LinearIssues.h"
@@ -23,6 +33,9 @@
 #include <QTimer>
 #include <algorithm>
 #include <functional>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -31,7 +44,7 @@ namespace {
 // The name of the undone action: the kind of the first history entry it
 // logged, in the history's order, else "change".
 QString undoneActionName(const AppModel& model, const TextList& logged) {
-    for (const Activity& entry : model.list().activity())
+    for (const Activity& entry : listState(model).activity())
         if (std::find(logged.begin(), logged.end(), entry.id) != logged.end())
             return enumText(entry.kind);
     return QStringLiteral("change");
@@ -41,39 +54,36 @@ QString undoneActionName(const AppModel& model, const TextList& logged) {
 // settings, the pill and the context-index gate follow) and saves them;
 // nothing when the change leaves them as they were.
 void changeSettings(AppModel& model, const std::function<void(Preferences&)>& change) {
-    Preferences changed = model.core().prefs();
+    Preferences changed = coreState(model).prefs();
     change(changed);
-    if (changed == model.core().prefs())
-        return;
-    model.core().mutatePrefs([&](Preferences& p) { p = std::move(changed); });
-    model.savePrefs();
+    if (changed == coreState(model).prefs()) return;
+    coreState(model).mutatePrefs([&](Preferences& p) { p = std::move(changed); });
+    savePrefs(model);
 }
 
 // Removes the card `id` from the list (the pill follows unless held).
 void removeCard(AppModel& model, const QString& id) {
-    if (!model.findLoop(id))
-        return;
-    model.core().mutateLoops([&](std::vector<Loop>& list) {
-        std::erase_if(list, [&](const Loop& l) { return l.id == id; });
-    });
+    if (!findLoop(model, id)) return;
+    coreState(model).mutateLoops(
+        [&](std::vector<Loop>& list) { std::erase_if(list, [&](const Loop& l) { return l.id == id; }); });
 }
 
 // Puts the stored copy back in place of the card with its id, and gives the
 // card it replaced; none when the card is no longer in the list. A copy that
 // was open replacing a card that is done counts as reopened now.
 std::optional<Loop> putBack(AppModel& model, Loop copy) {
-    const Loop* found = model.findLoop(copy.id);
+    const Loop* found = findLoop(model, copy.id);
     if (!found)
         return std::nullopt;
     const Loop replaced = *found;
     if (replaced.status == Loop::Status::done && copy.status != Loop::Status::done)
-        copy.reopenedAt = model.core().exactNow;
-    model.changeLoop(copy.id, [&](Loop& l) { l = copy; });
+        copy.reopenedAt = coreState(model).exactNow;
+    changeLoop(model, copy.id, [&](Loop& l) { l = copy; });
     return replaced;
 }
 
 // Moves each hold back to where it was, one after the other.
-QCoro::Task<> moveHoldsBack(QPointer<AppModel> model, std::vector<MovedHold> moves) {
+QCoro::Task<> moveHoldsBack(ModelPointer model, std::vector<MovedHold> moves) {
     for (MovedHold& move : moves) {
         if (!model) co_return;
         (void)co_await day::moveHold(model, std::move(move.eventID), std::move(move.account), move.from);
@@ -81,7 +91,7 @@ QCoro::Task<> moveHoldsBack(QPointer<AppModel> model, std::vector<MovedHold> mov
 }
 
 // Takes each hold off the calendar, in order.
-QCoro::Task<> takeOffHolds(QPointer<AppModel> model, std::vector<HoldRef> holds) {
+QCoro::Task<> takeOffHolds(ModelPointer model, std::vector<HoldRef> holds) {
     for (HoldRef& hold : holds) {
         if (!model) co_return;
         co_await day::takeHoldOff(model, std::move(hold), std::nullopt);
@@ -91,7 +101,7 @@ QCoro::Task<> takeOffHolds(QPointer<AppModel> model, std::vector<HoldRef> holds)
 // Starts the work after the undo has returned, in a task nobody awaits: the
 // undo's own changes (the toast cleared among them) come first.
 void afterUndo(AppModel& model, std::function<QCoro::Task<>()> work, const char* name) {
-    QTimer::singleShot(0, &model, [work = std::move(work), name] { handOff(work(), name); });
+    QTimer::singleShot(0, modelObject(model), [work = std::move(work), name] { handOff(work(), name); });
 }
 
 Toast leftAsIsToast(Timestamp now) {
@@ -101,12 +111,12 @@ Toast leftAsIsToast(Timestamp now) {
 // Puts back the cards of the toast and takes back the settings, the Linear
 // issue and the history entries of its action.
 void undoCards(AppModel& model, const Toast& toast) {
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     // 1. A newer version the user is working on is left alone.
     if (toast.undo && toast.newerTookOver) {
-        const Loop* newer = model.findLoop(toast.undo->id);
-        if (newer && newer->status != Loop::Status::done && model.hasLocalWork(*newer)) {
-            model.core().setToast(leftAsIsToast(now));
+        const Loop* newer = findLoop(model, toast.undo->id);
+        if (newer && newer->status != Loop::Status::done && hasLocalWork(model, *newer)) {
+            coreState(model).setToast(leftAsIsToast(now));
             return;
         }
     }
@@ -116,7 +126,7 @@ void undoCards(AppModel& model, const Toast& toast) {
     if (toast.undoLinear)
         afterUndo(
             model,
-            [self = QPointer<AppModel>(&model), issue = *toast.undoLinear] {
+            [self = ModelPointer(&model), issue = *toast.undoLinear] {
                 return trackers::removeLinearIssue(self, issue);
             },
             "Linear issue removal");
@@ -141,18 +151,17 @@ void undoCards(AppModel& model, const Toast& toast) {
     if (toast.undoRule)
         changeSettings(model, [&](Preferences& p) { std::erase(p.notWaitingOn, *toast.undoRule); });
     // 9.
-    if (!toast.undoAlso.empty())
-        model.scheduleSave();
+    if (!toast.undoAlso.empty()) scheduleSave(model);
     // 10.
     if (!toast.undo) {
         list::forgetInteractions(model, putBackIds, toast.at);
         data::forgetActivity(model, toast.logged);
-        model.core().setToast(std::nullopt);
+        coreState(model).setToast(std::nullopt);
         return;
     }
     // 11. The card itself. A newer version that took its place waits again.
     const Loop& stored = *toast.undo;
-    if (const Loop* current = model.findLoop(stored.id)) {
+    if (const Loop* current = findLoop(model, stored.id)) {
         if (toast.newerTookOver && current->status != Loop::Status::done) {
             triage::deferIncoming(model, *current);
         }
@@ -167,39 +176,39 @@ void undoCards(AppModel& model, const Toast& toast) {
         list::forgetInteractions(model, putBackIds, toast.at);
         data::forgetActivity(model, toast.logged);
     }
-    model.core().setFocusedLoopID(stored.id);
-    model.core().setToast(std::nullopt);
+    coreState(model).setFocusedLoopID(stored.id);
+    coreState(model).setToast(std::nullopt);
 }
 
 } // namespace
 
 void sending::undoLast(AppModel& model) {
     // 1.
-    if (!model.core().toast())
-        return;
-    const Toast toast = *model.core().toast();
-    const Timestamp now = model.core().exactNow;
+    if (!coreState(model).toast()) return;
+    const Toast toast = *coreState(model).toast();
+    const Timestamp now = coreState(model).exactNow;
     // 2. The usage event.
     data::trackUsage(model, QStringLiteral("undone"), {{QStringLiteral("what"), undoneActionName(model, toast.logged)},
                                                 {QStringLiteral("via"), QStringLiteral("toast")},
                                                 {QStringLiteral("after"), UsageEvent::undoneAfter(now - toast.at)}});
     // 3. The day closed by this action is open again.
-    if (const std::optional<DayClosed>& closed = model.day().dayClosed(); closed && closed->undo.id == toast.id)
-        model.day().setDayClosed(std::nullopt);
+    if (const std::optional<DayClosed>& closed = dayState(model).dayClosed();
+        closed && closed->undo.id == toast.id)
+        dayState(model).setDayClosed(std::nullopt);
     // 4. The day's first thing as it was.
     if (toast.firstThingBefore) {
-        model.day().setFirstThing(*toast.firstThingBefore);
+        dayState(model).setFirstThing(*toast.firstThingBefore);
         day::saveFirstThing(model);
     }
     // 5. The first branch that applies.
-    const QPointer<AppModel> self(&model);
+    const ModelPointer self(&model);
     if (toast.undoTaught) {
-        model.core().setToast(std::nullopt);
+        coreState(model).setToast(std::nullopt);
         ai::forgetTaughtRule(model, *toast.undoTaught);
         return;
     }
     if (!toast.undoMoves.empty()) {
-        model.core().setToast(std::nullopt);
+        coreState(model).setToast(std::nullopt);
         // Kept first, so the mover leaves them alone even when a move back fails.
         for (const MovedHold& move : toast.undoMoves)
             day::keepHoldInPlace(model, move.eventID);
@@ -207,34 +216,34 @@ void sending::undoLast(AppModel& model) {
         return;
     }
     if (!toast.undoCalendar.empty()) {
-        model.core().setToast(std::nullopt);
+        coreState(model).setToast(std::nullopt);
         afterUndo(model, [self, holds = toast.undoCalendar] { return takeOffHolds(self, holds); }, "taking holds off");
         return;
     }
     if (toast.undoHold) {
-        model.core().setToast(std::nullopt);
+        coreState(model).setToast(std::nullopt);
         afterUndo(
             model, [self, id = *toast.undoHold] { return day::removeHold(self, id, /*announce=*/false); },
             "taking a card's hold off");
         return;
     }
     if (toast.undoJoin) {
-        model.core().setToast(std::nullopt);
+        coreState(model).setToast(std::nullopt);
         const JoinedReport join = *toast.undoJoin;
         trackers::unjoinReport(model, join);
-        model.takeIncomingLoop(join.report);
-        model.core().setFocusedLoopID(join.report.id);
+        takeIncomingLoop(model, join.report);
+        coreState(model).setFocusedLoopID(join.report.id);
         return;
     }
     if (toast.undoBroughtBack) {
-        model.core().setToast(std::nullopt);
+        coreState(model).setToast(std::nullopt);
         data::undoBringBack(model, *toast.undoBroughtBack);
         return;
     }
     if (toast.undoAdded) {
         removeCard(model, *toast.undoAdded);
-        model.scheduleSave();
-        model.core().setToast(std::nullopt);
+        scheduleSave(model);
+        coreState(model).setToast(std::nullopt);
         return;
     }
     undoCards(model, toast);

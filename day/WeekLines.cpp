@@ -1,20 +1,28 @@
 #include "day/WeekLines.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "foundation/ZonedDateText.h"
-#include "model/AppModel.h"
+#include "model/Activity.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelParts.h"
 #include "model/MomentDay.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/LocalTime.h"
+#include "model/records/Meeting.h"
 #include "model/records/NeedsYou.h"
 #include "state/Preferences.h"
 
 #include <QLocale>
 #include <QStringList>
 #include <map>
+#include <optional>
 #include <set>
+#include <vector>
 
 namespace brx {
 
@@ -36,10 +44,9 @@ bool isShippedFix(const Loop& card, Timestamp since) {
 } // namespace
 
 std::optional<QString> day::weekAheadLine(const AppModel& model) {
-    if (model.core().prefs().demoMode)
-        return std::nullopt;
+    if (coreState(model).prefs().demoMode) return std::nullopt;
     const Calendar calendar = Calendar::current();
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     if (weekdayNumber(now, calendar) != kMonday)
         return std::nullopt;
     // Five calendar days on, not five times 24 hours: the span ends at the
@@ -53,7 +60,7 @@ std::optional<QString> day::weekAheadLine(const AppModel& model) {
     QStringList parts;
     std::map<QDate, qint64> perDay; // ordered, so a tie names the earliest day
     qint64 meetings = 0;
-    for (const Meeting& m : model.day().weekMeetings()) {
+    for (const Meeting& m : dayState(model).weekMeetings()) {
         if (!(m.start >= *start && m.start < *end)) // a start that is no real time is left out too
             continue;
         ++meetings;
@@ -93,14 +100,14 @@ bool day::isMergedFixReply(const Activity& entry) {
 }
 
 day::ThisWeekCounts day::thisWeekCounts(const AppModel& model) {
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     const Timestamp since = now - kWeekSeconds;
-    const std::vector<Activity>& log = model.list().activity();
+    const std::vector<Activity>& log = listState(model).activity();
 
     std::set<QString> prepped;
     std::set<QString> shipped;
     ThisWeekCounts counts;
-    for (const Loop& card : model.core().loops())
+    for (const Loop& card : coreState(model).loops())
         if (isShippedFix(card, since))
             shipped.insert(card.id);
     for (const Activity& entry : log) {

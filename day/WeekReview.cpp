@@ -7,19 +7,28 @@
 
 #include "day/DayBookPages.h"
 #include "day/DayTally.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "model/Activity.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
 #include "model/MomentDay.h"
 #include "model/records/DueDates.h"
 #include "model/records/FirstName.h"
+#include "model/records/Interaction.h"
 #include "model/records/LocalTime.h"
 #include "model/records/NeedsYou.h"
+#include "model/records/Person.h"
 #include "model/records/Relationship.h"
 
 #include <QDate>
 #include <QTime>
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -227,7 +236,7 @@ QString day::WeekReview::copyText() const {
 
 QHash<QString, Timestamp> day::broughtBackDates(const AppModel& model) {
     QHash<QString, Timestamp> dates;
-    for (const Loop& loop : model.core().loops()) {
+    for (const Loop& loop : coreState(model).loops()) {
         if (!loop.broughtBackAt)
             continue;
         const auto known = dates.constFind(loop.id);

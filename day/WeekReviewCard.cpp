@@ -1,10 +1,10 @@
 #include "day/WeekReviewCard.h"
 
-#include "day/Deck.h"
 #include "day/DayReviewCard.h"
+#include "day/Deck.h"
 #include "day/WeekStrip.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
 #include "model/Toast.h"
 #include "platform/Clipboard.h"
 #include "state/Preferences.h"
@@ -16,8 +16,8 @@ namespace brx {
 
 void day::copyWeekReview(AppModel& model, const WeekReview& review) {
     copyTextToClipboard(review.copyText());
-    model.core().setToast(Toast::plain(QStringLiteral("Copied. Paste it into Slack or an email."),
-                                       model.core().exactNow));
+    coreState(model).setToast(
+        Toast::plain(QStringLiteral("Copied. Paste it into Slack or an email."), coreState(model).exactNow));
 }
 
 QString day::waitedOverAWeekText(qsizetype count) {
@@ -54,8 +54,8 @@ void day::WeekReviewCardModel::refresh() {
     shown.stats = reviewStatList(reviewStats(review.replies, review.promisesKept, review.heardBack));
     shown.showsStrip = weekStripShows(review);
     shown.stripDays = weekVeskDayList(review.vesk);
-    shown.habitsLine = review.habitsLine(model_.core().exactNow).value_or(QString());
-    shown.waited = model_.core().prefs().classicLook ? 0 : oldDeckCount(model_);
+    shown.habitsLine = review.habitsLine(coreState(model_).exactNow).value_or(QString());
+    shown.waited = coreState(model_).prefs().classicLook ? 0 : oldDeckCount(model_);
     if (shown == shown_)
         return;
     shown_ = std::move(shown);

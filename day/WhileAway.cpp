@@ -1,11 +1,15 @@
 #include "day/WhileAway.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "foundation/ZonedDateText.h"
 #include "model/Activity.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/LocalTime.h"
 #include "state/Preferences.h"
@@ -13,6 +17,8 @@
 #include <QLocale>
 #include <QStringList>
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -24,13 +30,13 @@ constexpr qint64 kDaysAwayForDate = 7;
 } // namespace
 
 std::optional<QString> day::closedWhileAwayLine(AppModel& model) {
-    (void)model.core().shownNow(); // a read of now
-    const Preferences& prefs = model.core().prefs();
-    const std::optional<qint64> started = model.day().planStartedDay();
+    (void)coreState(model).shownNow(); // a read of now
+    const Preferences& prefs = coreState(model).prefs();
+    const std::optional<qint64> started = dayState(model).planStartedDay();
     if (prefs.demoMode || !started)
         return std::nullopt;
 
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     const Calendar calendar = Calendar::current();
     const qint64 away = calendar.dayNumber(now) - *started;
     if (away < 2)
@@ -45,11 +51,11 @@ std::optional<QString> day::closedWhileAwayLine(AppModel& model) {
     if (!since)
         return std::nullopt;
 
-    const std::vector<Activity>& history = model.list().activity();
+    const std::vector<Activity>& history = listState(model).activity();
     const auto closed = std::ranges::count_if(history, [&](const Activity& entry) {
         return entry.kind == Activity::Kind::closedOnItsOwn && entry.at > *since;
     });
-    const std::vector<const Loop*> needs = model.needsYouPointers();
+    const std::vector<const Loop*> needs = needsYouPointers(model);
     const auto fresh = std::ranges::count_if(needs, [&](const Loop* loop) {
         return !loop->isDemo && !loop->isCodingAgentTurn() && loop->receivedAt > *since;
     });

@@ -1,17 +1,21 @@
 #include "day/WindDown.h"
 
 #include "day/DayNotes.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/TickGate.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/Moment.h"
+#include <optional>
 
 namespace brx {
 
 void sending::toggleWindDown(AppModel& model) {
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     const bool natural = now >= list::shutdownToday(model);
     const bool ended = list::shutdownOverrideForToday(model).value_or(natural);
     const qint64 today = Calendar::current().dayNumber(now);
@@ -20,11 +24,11 @@ void sending::toggleWindDown(AppModel& model) {
         day::markDayNotePosted(model, QStringLiteral("shutdown:") + QString::number(today));
     const bool next = !ended;
     const std::optional<bool> override = next == natural ? std::nullopt : std::optional<bool>(next);
-    model.day().setShutdownOverride(override);
+    dayState(model).setShutdownOverride(override);
     // Set here too: an override of an earlier day with the same value changes
     // nothing above, and must still count for today.
-    model.day().setShutdownOverrideDay(override ? std::optional<qint64>(today) : std::nullopt);
-    model.refreshPill();
+    dayState(model).setShutdownOverrideDay(override ? std::optional<qint64>(today) : std::nullopt);
+    refreshPill(model);
 }
 
 } // namespace brx

@@ -1,14 +1,16 @@
 #include "day/WindowBackdrop.h"
 
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
-#include "model/records/Moment.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
+#include "model/records/Moment.h"
+#include "ui/HorizonHeader.h"
 #include "ui/PaperColors.h"
 #include "ui/PaperSky.h"
 #include "ui/Sky.h"
-#include "ui/HorizonHeader.h"
 #include "ui/Theme.h"
 
 #include <algorithm>
@@ -30,7 +32,7 @@ Paper::RGBA paperFill(Paper::Surface surface, const Paper::Look& look, bool glas
 WindowSkyState windowSkyState(const AppModel& model, bool dark, bool increaseContrast) {
     WindowSkyState s;
     const Sky::Place place = Sky::place();
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     s.colors = Paper::skyGradient(now, dark, place.latitude, place.longitude);
     s.ink = Paper::seaGradient(dark, increaseContrast, skyPhaseAt(now, place.latitude, place.longitude));
     // Soft words laid straight on the top of the sky (4.5:1) take the strong
@@ -38,7 +40,7 @@ WindowSkyState windowSkyState(const AppModel& model, bool dark, bool increaseCon
     for (std::size_t i = 0; i < std::min<std::size_t>(3, s.colors.size()); ++i)
         if (Paper::contrastRatio(Paper::over(s.ink.soft, s.colors[i]), s.colors[i]) < 4.5)
             s.ink.soft = s.ink.strong;
-    (void)model.core().shownNow(); // a read of now
+    (void)coreState(model).shownNow(); // a read of now
     s.shells = header::shellsShown(model);
     return s;
 }
@@ -99,11 +101,11 @@ QColor PaperFillLook::fill() const {
 
 WindowSkyView::WindowSkyView(AppModel& model, QObject* parent)
     : QObject(parent), model_(model), header_(new HorizonHeaderModel(model, this)) {
-    connect(&model_.day(), &DayState::clearedAtChanged, this, &WindowSkyView::refresh);
-    connect(&model_.core(), &CoreState::shownNowChanged, this, &WindowSkyView::refresh);
-    connect(&model_.core(), &CoreState::loopsChanged, this, &WindowSkyView::refresh);
-    connect(&model_.sources(), &SourcesState::googleAccountsChanged, this, &WindowSkyView::refresh);
-    connect(&model_.sources(), &SourcesState::readingFirstInboxChanged, this, &WindowSkyView::refresh);
+    connect(&dayState(model_), &DayState::clearedAtChanged, this, &WindowSkyView::refresh);
+    connect(&coreState(model_), &CoreState::shownNowChanged, this, &WindowSkyView::refresh);
+    connect(&coreState(model_), &CoreState::loopsChanged, this, &WindowSkyView::refresh);
+    connect(&sourcesState(model_), &SourcesState::googleAccountsChanged, this, &WindowSkyView::refresh);
+    connect(&sourcesState(model_), &SourcesState::readingFirstInboxChanged, this, &WindowSkyView::refresh);
     refresh();
 }
 
@@ -137,7 +139,7 @@ void WindowSkyView::refresh() {
     given.topInset = 24;
     given.stillWater = list::listIsClearNow(model_, false);
     given.shells = next.shells;
-    given.clearedAt = model_.day().clearedAt();
+    given.clearedAt = dayState(model_).clearedAt();
     header_->give(std::move(given));
     if (next == state_)
         return;

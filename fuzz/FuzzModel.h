@@ -4,8 +4,12 @@
 // for its timers, nothing saved, the clock at a fixed moment, and a few
 // people the user deals with, known through their cards.
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 
 #include <QCoreApplication>
 #include <vector>
@@ -53,9 +57,10 @@ inline AppModel& fuzzModel() {
     static char name[] = "fuzz";
     static char* argv[] = {name, nullptr};
     static QCoreApplication app(argc, argv);
-    static AppModel model{AppModel::Env{}};
-    model.core().exactNow = Timestamp::fromUnixSeconds(kNowUnix);
-    model.core().setLoops(peopleCards());
+    static OwnedModel modelOwned{AppModelEnv{}};
+    AppModel& model = *modelOwned;
+    coreState(model).exactNow = Timestamp::fromUnixSeconds(kNowUnix);
+    coreState(model).setLoops(peopleCards());
     return model;
 }
 

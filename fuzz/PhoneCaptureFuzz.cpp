@@ -7,9 +7,13 @@
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzModel.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
 #include "model/records/WritingMemory.h"
 #include "triage/CaptureToSelf.h"
-
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace {
 
@@ -24,13 +28,13 @@ bool trimmedAndFilled(const QString& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     AppModel& model = fuzz::fuzzModel();
-    model.list().setWriting(WritingMemory{});
+    listState(model).setWriting(WritingMemory{});
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
 
     QCoro::Task<void> taking = triage::takeCapture(model, text);
     // No reader of a line waits for anything.
     check(taking.isReady());
-    const std::vector<Loop>& loops = model.core().loops();
+    const std::vector<Loop>& loops = coreState(model).loops();
     const std::vector<Loop>& known = fuzz::peopleCards();
     check(loops.size() == known.size() || loops.size() == known.size() + 1);
     if (loops.size() > known.size())

@@ -4,7 +4,9 @@
 // at a finite time no more than a day ahead, and under its owner's key.
 #include "foundation/CodecImpl.h"
 #include "foundation/TextCharacters.h"
+#include "foundation/Timestamp.h"
 #include "model/DayState.h"
+#include "model/ModelParts.h"
 #include "model/PrepStepsChanges.h"
 #include "model/records/PrepSteps.h"
 #include "model/records/PrepStepsFact.h"
@@ -20,15 +22,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto fact = decodeJson<PrepStepsFact>(text);
     if (!fact) return 0;
     AppModel& model = fuzz::fuzzModel();
-    model.day().setPrepSteps({});
-    const Timestamp now = model.core().exactNow;
+    dayState(model).setPrepSteps({});
+    const Timestamp now = coreState(model).exactNow;
     // Filed under another owner's id: never taken.
     fuzz::check(!prep::applyPrepStepsFact(model, *fact, PrepStepsFact::graphID(fact->owner + u'x')));
     if (!prep::applyPrepStepsFact(model, *fact, PrepStepsFact::graphID(fact->owner))) {
-        fuzz::check(model.day().prepSteps().empty());
+        fuzz::check(dayState(model).prepSteps().empty());
         return 0;
     }
-    const TextMap<PrepSteps>& stored = model.day().prepSteps();
+    const TextMap<PrepSteps>& stored = dayState(model).prepSteps();
     fuzz::check(stored.size() == 1 && stored.begin()->first == fact->owner);
     const PrepSteps& steps = stored.begin()->second;
     fuzz::check(prepStepsFitLimits(steps.text));

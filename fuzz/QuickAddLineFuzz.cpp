@@ -3,11 +3,14 @@
 // a letter always means something to add, and what it adds keeps a letter;
 // the rows are the palette's remember rows; the marked stretches lie inside
 // the part of the line that is read, in order, none overlapping another.
-#include "triage/OwedLines.h"
 #include "capture/QuickAddLine.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzModel.h"
-
+#include "model/ModelParts.h"
+#include "model/records/PromiseLens.h"
+#include "triage/OwedLines.h"
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -39,6 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         check(mark.start >= end && mark.start < mark.end && mark.end <= read);
         end = mark.end;
     }
-    check(model.core().loops() == fuzz::peopleCards());
+    check(coreState(model).loops() == fuzz::peopleCards());
     return 0;
 }

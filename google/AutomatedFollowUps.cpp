@@ -3,16 +3,25 @@
 #include "google/AutomatedFollowUps.h"
 
 #include "data/ActivityLog.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/TextCharacters.h"
+#include "foundation/Timestamp.h"
 #include "google/AutomatedMail.h"
 #include "google/FollowUps.h"
 #include "google/MailReads.h"
-#include "model/records/Moment.h"
-#include "model/AppModel.h"
+#include "model/Activity.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
 #include "model/LoopProperties.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/records/Moment.h"
 #include "service/AccountKey.h"
 #include "service/CrossMacSync.h"
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -64,13 +73,13 @@ bool titleOpensWith(const Loop& card, const TextList& names) {
 } // namespace
 
 void google::closeAutomatedFollowUps(AppModel& model) {
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     std::vector<Loop> recent;
-    for (const Loop& card : model.core().loops())
+    for (const Loop& card : coreState(model).loops())
         if (card.kind == Loop::Kind::followUp && !card.isDemo && now - card.receivedAt <= kRecentFollowUps)
             recent.push_back(card);
     const TextSet sameWording = FollowUps::sameWordingIDs(recent);
-    const TextList notWaitingOn = model.core().prefs().notWaitingOn;
+    const TextList notWaitingOn = coreState(model).prefs().notWaitingOn;
 
     std::vector<Loop> found;
     for (const Loop& card : list::followUpsNeedingYou(model)) {
@@ -84,8 +93,8 @@ void google::closeAutomatedFollowUps(AppModel& model) {
         // back stays until a newer message comes.
         if (!google::mayCloseOnItsOwn(model, card.id, card.receivedAt))
             continue;
-        model.closeLoop(card.id, kSentByAutomation, /*undoable=*/true, /*toast=*/false, std::nullopt,
-                        /*byJudgment=*/true);
+        closeLoop(model, card.id, kSentByAutomation, /*undoable=*/true, /*toast=*/false, std::nullopt,
+                  /*byJudgment=*/true);
         if (!card.isFromCodingAgent())
             data::recordActivity(model, Activity::Kind::closedOnItsOwn, card, kSentByAutomation);
     }

@@ -1,13 +1,19 @@
 #include "google/BusyTimes.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "google/CalendarClient.h"
 #include "google/EventTimes.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 
 #include <QPointer>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -25,21 +31,21 @@ BusyTimesLoader& loader() {
 }
 
 QCoro::Task<std::optional<std::vector<DateInterval>>> readBusyTimes(AppModel& model) {
-    const QPointer<AppModel> alive(&model);
+    const ModelPointer alive(&model);
     std::vector<DateInterval> merged;
     // The accounts as they are now; one removed during a read is still read.
-    const std::vector<GoogleAccount> accounts = model.sources().googleAccounts();
+    const std::vector<GoogleAccount> accounts = sourcesState(model).googleAccounts();
     for (const GoogleAccount& account : accounts) {
         const QString key = busyTimesKey(account);
         {
-            const auto& kept = model.day().busyTimes;
+            const auto& kept = dayState(model).busyTimes;
             const auto it = kept.find(key);
-            if (it != kept.end() && model.core().exactNow - it->second.fetched < kBusyFreshFor) {
+            if (it != kept.end() && coreState(model).exactNow - it->second.fetched < kBusyFreshFor) {
                 merged.insert(merged.end(), it->second.busy.begin(), it->second.busy.end());
                 continue;
             }
         }
-        const Timestamp from = model.core().exactNow;
+        const Timestamp from = coreState(model).exactNow;
         const Timestamp until = from + kBusyHorizon;
         const std::shared_ptr<CalendarClient> client = calendarClient(model, account);
         std::expected<EventsPage, RequestError> listed = co_await client->events(from, until, kBusyPageSize, 1);
@@ -55,7 +61,7 @@ QCoro::Task<std::optional<std::vector<DateInterval>>> readBusyTimes(AppModel& mo
         } else if (!listed->complete) {
             busy.push_back({from, until - from});
         }
-        model.day().busyTimes[key] = FetchedBusyTimes{model.core().exactNow, busy};
+        dayState(model).busyTimes[key] = FetchedBusyTimes{coreState(model).exactNow, busy};
         merged.insert(merged.end(), busy.begin(), busy.end());
     }
     co_return merged;

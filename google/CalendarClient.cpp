@@ -1,16 +1,27 @@
 #include "google/CalendarClient.h"
 
+#include "foundation/APIError.h"
+#include "foundation/HttpClient.h"
+#include "foundation/JSONValue.h"
+#include "foundation/Timestamp.h"
 #include "google/EventInvitations.h"
 #include "google/EventMeetings.h"
 #include "google/EventTimes.h"
-#include "foundation/HttpClient.h"
-#include "foundation/JSONValue.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/records/BusyBlock.h"
+#include "model/records/HeldTime.h"
+#include "model/records/Meeting.h"
 #include "service/GoogleAuth.h"
-#include "model/AppModel.h"
 
 #include <QDateTime>
 #include <QPointer>
+#include <QUrl>
 #include <cmath>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -472,7 +483,7 @@ std::shared_ptr<CalendarClient> calendarClient(AppModel& model, const GoogleAcco
     if (maker())
         return maker()(account);
     auto client = std::make_shared<CalendarClient>(account);
-    client->stillWanted = [alive = QPointer<AppModel>(&model)] { return !alive.isNull(); };
+    client->stillWanted = [alive = ModelPointer(&model)] { return !alive.isNull(); };
     return client;
 }
 

@@ -6,25 +6,36 @@
 #include "data/TrackUsage.h"
 
 #include "data/DataSharing.h"
+#include "foundation/APIError.h"
 #include "foundation/HttpClient.h"
 #include "foundation/Keychain.h"
 #include "google/GmailClient.h"
-#include "service/GoogleAuth.h"
 #include "google/MailReads.h"
-#include "model/AppModel.h"
+#include "model/AppWiring.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/FieldIds.h"
 #include "model/GoogleTexts.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/ModelRuns.h"
+#include "model/ModelSecrets.h"
+#include "model/Problems.h"
 #include "model/SourcesState.h"
-#include "platform/UserDefaults.h"
+#include "model/SourcesTypes.h"
 #include "model/TickGate.h"
+#include "platform/UserDefaults.h"
 #include "service/BrenvixSignIn.h"
-#include "model/AppWiring.h"
+#include "service/GoogleAuth.h"
 
 #include <QMetaObject>
 #include <QPointer>
 #include <algorithm>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -62,21 +73,21 @@ QString failureReason(SignInFailure::Kind kind) {
 } // namespace
 
 std::optional<GoogleOAuthClient> google::googleOAuthClient(const AppModel& model) {
-    const QString typed = model.core().prefs().googleClientID.trimmed();
+    const QString typed = coreState(model).prefs().googleClientID.trimmed();
     if (!typed.isEmpty()) {
         return GoogleOAuthClient{typed,
-                                 model.secret(QString(Keychain::googleClientSecret)).value_or(QString())};
+                                 secret(model, QString(Keychain::googleClientSecret)).value_or(QString())};
     }
-    return model.sources().brenvixClient;
+    return sourcesState(model).brenvixClient;
 }
 
 QCoro::Task<void> google::connectGoogle(AppModel& model, std::optional<QString> loginHint,
                                         bool alsoSignInToService) {
     if (!data::dataSharingAgreed(model)) co_return;
-    QPointer<AppModel> self(&model);
-    const qint64 attempt = ++model.sources().googleSignInAttempt;
-    const qint64 serviceAttempt = alsoSignInToService ? ++model.sources().brenvixSignInAttempt : 0;
-    model.sources().setSigningInToGoogle(true);
+    ModelPointer self(&model);
+    const qint64 attempt = ++sourcesState(model).googleSignInAttempt;
+    const qint64 serviceAttempt = alsoSignInToService ? ++sourcesState(model).brenvixSignInAttempt : 0;
+    sourcesState(model).setSigningInToGoogle(true);
 
     const std::shared_ptr<GoogleAuth> auth = google::makeGoogleAuth(model);
     const std::optional<GoogleOAuthClient> client = google::googleOAuthClient(model);
@@ -84,23 +95,23 @@ QCoro::Task<void> google::connectGoogle(AppModel& model, std::optional<QString> 
         auth->clientID = client->id;
         auth->clientSecret = client->secret;
     }
-    const bool viaServiceClient = client && !client->id.isEmpty() && model.sources().brenvixClient &&
-                                  model.sources().brenvixClient->id == client->id;
+    const bool viaServiceClient = client && !client->id.isEmpty() && sourcesState(model).brenvixClient &&
+                                  sourcesState(model).brenvixClient->id == client->id;
 
     const auto fail = [&](const RequestError& error) {
         // Only the latest sign-in speaks; one overtaken by another stays quiet.
-        if (attempt != model.sources().googleSignInAttempt) return;
+        if (attempt != sourcesState(model).googleSignInAttempt) return;
         const SignInFailure failure = signInFailureOf(error);
-        model.recordProblem(googleSignInFailureText(failure, viaServiceClient, kInviteContact),
-                            ErrorSource{ErrorSource::Kind::googleSignIn, {}});
+        recordProblem(model, googleSignInFailureText(failure, viaServiceClient, kInviteContact),
+                      ErrorSource{ErrorSource::Kind::googleSignIn, {}});
         data::trackUsage(model, QStringLiteral("account_connect_failed"),
                          {{QStringLiteral("service"), QStringLiteral("google")},
                           {QStringLiteral("reason"), failureReason(failure.kind)}});
-        model.sources().setSigningInToGoogle(false);
+        sourcesState(model).setSigningInToGoogle(false);
     };
 
     GoogleAuth::SignInResult signedIn;
-    if (const auto seam = model.googleBrowserSignInForTesting) {
+    if (const auto seam = googleBrowserSignInForTesting(model)) {
         QCoro::Task<GoogleAuth::SignInResult> signingIn = seam(*auth, loginHint);
         signedIn = co_await std::move(signingIn);
     } else {
@@ -114,16 +125,16 @@ QCoro::Task<void> google::connectGoogle(AppModel& model, std::optional<QString> 
     }
 
     const std::optional<QString> idToken = *signedIn;
-    const bool hasSession = model.hasSecret(Keychain::brenvixSession);
+    const bool hasSession = hasSecret(model, Keychain::brenvixSession);
     if (alsoSignInToService && idToken && viaServiceClient && !hasSession)
         QMetaObject::invokeMethod(
-            &model,
+            modelObject(model),
             [&model, token = *idToken, serviceAttempt] {
                 handOff(service::finishBrenvixSignIn(model, token, serviceAttempt), "service sign-in");
             },
             Qt::QueuedConnection);
 
-    const GmailClient gmail(auth, model.env().endpoints.gmail);
+    const GmailClient gmail(auth, envOf(model).endpoints.gmail);
     QCoro::Task<std::expected<QString, RequestError>> reading = gmail.profileAddress();
     const std::expected<QString, RequestError> profile = co_await std::move(reading);
     if (!self) co_return;
@@ -135,7 +146,7 @@ QCoro::Task<void> google::connectGoogle(AppModel& model, std::optional<QString> 
 
     // From here on a sign-in that another overtook still goes through; only
     // the flag is the latest one's to clear.
-    if (const GoogleAccount* known = googleAccountNamed(model.sources().googleAccounts(), address)) {
+    if (const GoogleAccount* known = googleAccountNamed(sourcesState(model).googleAccounts(), address)) {
         // A new authorisation without tokens must not wipe the tokens of an
         // account that works.
         if (auth->tokens()) {
@@ -148,19 +159,20 @@ QCoro::Task<void> google::connectGoogle(AppModel& model, std::optional<QString> 
         if (!self) co_return;
     }
 
-    model.recordHealth(ErrorSource{ErrorSource::Kind::googleSignIn, {}}, kDistantFuture);
-    model.recordHealth(ErrorSource::google(address), kDistantFuture);
+    recordHealth(model, ErrorSource{ErrorSource::Kind::googleSignIn, {}}, kDistantFuture);
+    recordHealth(model, ErrorSource::google(address), kDistantFuture);
     data::trackUsage(model, QStringLiteral("account_connected"),
                      {{QStringLiteral("service"), QStringLiteral("google")},
                       {QStringLiteral("route"),
                        viaServiceClient ? QStringLiteral("brenvix") : QStringLiteral("own_client")}});
 
-    if (model.core().prefs().demoMode)
+    if (coreState(model).prefs().demoMode)
         google::setDemoMode(model, false); // which reads the new account at once itself
     else
         QMetaObject::invokeMethod(
-            &model, [&model] { runStep(appWiring().startSyncPass, model); }, Qt::QueuedConnection);
-    if (attempt == model.sources().googleSignInAttempt) model.sources().setSigningInToGoogle(false);
+            modelObject(model), [&model] { runStep(appWiring().startSyncPass, model); },
+            Qt::QueuedConnection);
+    if (attempt == sourcesState(model).googleSignInAttempt) sourcesState(model).setSigningInToGoogle(false);
 }
 
 QCoro::Task<void> google::addGoogleAccount(AppModel& model, std::shared_ptr<GoogleAuth> auth, QString email) {
@@ -169,23 +181,23 @@ QCoro::Task<void> google::addGoogleAccount(AppModel& model, std::shared_ptr<Goog
     GoogleAccount account;
     account.auth = std::move(auth);
     account.email = email;
-    if (const auto saved = model.sources().savedReadThrough.find(email);
-        saved != model.sources().savedReadThrough.end())
+    if (const auto saved = sourcesState(model).savedReadThrough.find(email);
+        saved != sourcesState(model).savedReadThrough.end())
         account.readThrough = saved->second;
-    model.sources().mutateGoogleAccounts(
+    sourcesState(model).mutateGoogleAccounts(
         [&](std::vector<GoogleAccount>& all) { all.push_back(std::move(account)); });
 
-    model.day().setCalendarRead(false);
-    model.sources().setGoogleSyncedAt(std::nullopt);
+    dayState(model).setCalendarRead(false);
+    sourcesState(model).setGoogleSyncedAt(std::nullopt);
 
-    if (std::ranges::find(model.core().prefs().googleAccounts, email) ==
-        model.core().prefs().googleAccounts.end()) {
-        model.core().mutatePrefs([&](Preferences& p) { p.googleAccounts.push_back(email); });
-        model.savePrefs();
+    if (std::ranges::find(coreState(model).prefs().googleAccounts, email) ==
+        coreState(model).prefs().googleAccounts.end()) {
+        coreState(model).mutatePrefs([&](Preferences& p) { p.googleAccounts.push_back(email); });
+        savePrefs(model);
     }
 
-    model.sources().announceFirstRead.insert(email);
-    model.sources().setReadingFirstInbox(true);
+    sourcesState(model).announceFirstRead.insert(email);
+    sourcesState(model).setReadingFirstInbox(true);
     co_return;
 }
 

@@ -1,18 +1,27 @@
 #include "google/DriveSearch.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Clock.h"
+#include "foundation/Codec.h"
 #include "foundation/TaskGroup.h"
 #include "foundation/Text.h"
 #include "google/DriveClient.h"
-#include "service/GoogleAuth.h"
 #include "google/GoogleConnect.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
 #include "model/Problems.h"
 #include "model/SourcesState.h"
+#include "model/SourcesTypes.h"
+#include "service/GoogleAuth.h"
 
 #include <QPointer>
 #include <algorithm>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -45,7 +54,7 @@ bool isDriveSwitchedOff(const RequestError& error) {
 
 QString switchedOffMessage(const AppModel& model) {
     const std::optional<GoogleOAuthClient> client = google::googleOAuthClient(model);
-    const std::optional<GoogleOAuthClient>& builtIn = model.sources().brenvixClient;
+    const std::optional<GoogleOAuthClient>& builtIn = sourcesState(model).brenvixClient;
     if (client && builtIn && client->id == builtIn->id)
         return QStringLiteral(
             "Google Drive isn't available right now. Brenvix will try again after you connect it again.");
@@ -58,21 +67,21 @@ QString switchedOffMessage(const AppModel& model) {
 
 void google::refreshDriveAccounts(AppModel& model) {
     TextSet accounts;
-    const TextList& off = model.core().prefs().driveOff;
-    for (const GoogleAccount& account : model.sources().googleAccounts()) {
+    const TextList& off = coreState(model).prefs().driveOff;
+    for (const GoogleAccount& account : sourcesState(model).googleAccounts()) {
         if (!account.email) continue;
         const QString address = lowercased(*account.email);
         if (std::ranges::find(off, address) != off.end()) continue;
         if (account.auth && account.auth->hasScope(kDriveMetadataScope)) accounts.insert(address);
     }
-    model.sources().setDriveAccounts(std::move(accounts));
+    sourcesState(model).setDriveAccounts(std::move(accounts));
 }
 
 std::vector<std::pair<QString, std::shared_ptr<GoogleAuth>>> google::driveSearchAccounts(const AppModel& model) {
     std::vector<std::pair<QString, std::shared_ptr<GoogleAuth>>> found;
-    const TextSet& searchable = model.sources().driveAccounts();
-    const TextSet& paused = model.sources().driveDisabled;
-    for (const GoogleAccount& account : model.sources().googleAccounts()) {
+    const TextSet& searchable = sourcesState(model).driveAccounts();
+    const TextSet& paused = sourcesState(model).driveDisabled;
+    for (const GoogleAccount& account : sourcesState(model).googleAccounts()) {
         if (!account.email) continue;
         const QString address = lowercased(*account.email);
         if (searchable.contains(address) && !paused.contains(address)) found.emplace_back(address, account.auth);
@@ -83,8 +92,8 @@ std::vector<std::pair<QString, std::shared_ptr<GoogleAuth>>> google::driveSearch
 QCoro::Task<std::vector<DriveFile>> google::findDriveFiles(AppModel& model, QString query, qint64 limit) {
     const auto accounts = driveSearchAccounts(model);
     if (accounts.empty()) co_return {};
-    QPointer<AppModel> self(&model);
-    Clock& clock = *model.env().clock;
+    ModelPointer self(&model);
+    Clock& clock = *envOf(model).clock;
     std::vector<QCoro::Task<AccountOutcome>> asks;
     for (const auto& [address, auth] : accounts)
         asks.push_back(
@@ -102,7 +111,7 @@ QCoro::Task<std::vector<DriveFile>> google::findDriveFiles(AppModel& model, QStr
             files.insert(files.end(), (*outcome.listing)->begin(), (*outcome.listing)->end());
             answered = true;
         } else if (isDriveSwitchedOff(outcome.listing->error())) {
-            model.sources().driveDisabled.insert(outcome.address);
+            sourcesState(model).driveDisabled.insert(outcome.address);
             message = switchedOffMessage(model);
         } else {
             message = QStringLiteral("Google Drive: ") + describe(outcome.listing->error());
@@ -110,9 +119,9 @@ QCoro::Task<std::vector<DriveFile>> google::findDriveFiles(AppModel& model, QStr
     }
     const ErrorSource drive = ErrorSource::connector(QStringLiteral("drive"));
     if (message)
-        model.recordProblem(*message, drive);
+        recordProblem(model, *message, drive);
     else if (answered)
-        model.recordHealth(drive, kDistantFuture);
+        recordHealth(model, drive, kDistantFuture);
 
     std::ranges::stable_sort(files, DriveFile::newestFirst);
     if (limit >= 0 && qsizetype(files.size()) > limit) files.resize(size_t(limit));

@@ -2,20 +2,30 @@
 #include "model/OwnAddresses.h"
 
 #include "ai/AIPause.h"
-#include "model/records/DeadlinePhrases.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/Text.h"
-#include "model/records/FirstName.h"
 #include "google/GoogleAccounts.h"
 #include "google/MailReading.h"
 #include "google/WritingSamples.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/EmailAddress.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/SyncState.h"
+#include "model/records/DeadlinePhrases.h"
+#include "model/records/EmailMessage.h"
+#include "model/records/FirstName.h"
 
 #include <QLocale>
 #include <QPointer>
 #include <QTimeZone>
 #include <algorithm>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -28,7 +38,7 @@ template <class T> std::optional<T> unlessEmpty(const T& value) {
 // The message the user's earlier card of this thread, closed as "Stopped
 // waiting", was about.
 std::optional<QString> stoppedWaitingMessage(const AppModel& model, const QString& id) {
-    const Loop* earlier = model.findLoop(id);
+    const Loop* earlier = findLoop(model, id);
     if (!earlier || earlier->status != Loop::Status::done || earlier->resolution != QStringLiteral("Stopped waiting") ||
         !earlier->gmail)
         return std::nullopt;
@@ -36,7 +46,8 @@ std::optional<QString> stoppedWaitingMessage(const AppModel& model, const QStrin
 }
 
 bool mayDraftNow(const AppModel& model, const google::FollowUpDrafting& drafting) {
-    return drafting.drafter && model.env().http && !ai::isStillPaused(model, model.sync().draftsPausedUntil) &&
+    return drafting.drafter && envOf(model).http &&
+           !ai::isStillPaused(model, syncState(model).draftsPausedUntil) &&
            drafting.written < google::kFollowUpDraftsPerRun;
 }
 
@@ -84,9 +95,9 @@ Loop google::followUpCard(const FollowUpInputs& in) {
 QCoro::Task<bool> google::raiseFollowUpCard(AppModel& model, GmailClient client, QString account,
                                             FollowUps::Candidate candidate, std::vector<EmailMessage> thread,
                                             std::optional<QString> replyLine, FollowUpDrafting& drafting) {
-    const QPointer<AppModel> alive(&model);
+    const ModelPointer alive(&model);
     const EmailAddress recipient = candidate.recipients.front();
-    const QString userName = model.core().prefs().firstName;
+    const QString userName = coreState(model).prefs().firstName;
     QString draft = FollowUps::bumpDraft(recipient.name, recipient.email, userName);
 
     if (mayDraftNow(model, drafting)) {
@@ -99,9 +110,10 @@ QCoro::Task<bool> google::raiseFollowUpCard(AppModel& model, GmailClient client,
         nudge.aliases = otherOwnAddresses(model, account);
         nudge.userName = userName;
         nudge.samples = samples;
-        const PromptSetting setting{model.core().exactNow, QTimeZone::systemTimeZone(), QLocale()};
+        const PromptSetting setting{coreState(model).exactNow, QTimeZone::systemTimeZone(), QLocale()};
         const Drafter drafter = *drafting.drafter;
-        Drafter::TextResult written = co_await drafter.draftNudge(*model.env().http, std::move(nudge), setting);
+        Drafter::TextResult written =
+            co_await drafter.draftNudge(*envOf(model).http, std::move(nudge), setting);
         if (!alive)
             co_return false;
         if (written) {
@@ -123,14 +135,14 @@ QCoro::Task<bool> google::raiseFollowUpCard(AppModel& model, GmailClient client,
     in.aliases = googleAliases(model, account);
     for (const QString& a : allOwnAddresses(model))
         in.ownAddresses.insert(lowercased(a));
-    in.now = model.core().exactNow;
+    in.now = coreState(model).exactNow;
     Loop card = followUpCard(in);
     if (const std::optional<Deadline> deadline = FollowUps::closingRunDeadline(
             in.thread, account, in.ownAddresses, /*fromLastOwn=*/false, stoppedWaitingMessage(model, card.id))) {
         card.askedByWords = deadline->words;
         card.askedBy = deadline->due;
     }
-    model.takeIncomingLoop(std::move(card));
+    takeIncomingLoop(model, std::move(card));
     co_return true;
 }
 

@@ -1,20 +1,34 @@
 #include "google/GoogleAccounts.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/Keychain.h"
 #include "foundation/Text.h"
+#include "foundation/Timestamp.h"
 #include "google/GmailClient.h"
-#include "service/GoogleAuth.h"
 #include "google/GoogleConnect.h"
-#include "model/AppModel.h"
+#include "google/PromiseAccount.h"
 #include "model/CoreState.h"
 #include "model/FieldIds.h"
 #include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/Problems.h"
 #include "model/SourcesState.h"
+#include "model/SourcesTypes.h"
 #include "model/records/EmailPromise.h"
-#include "google/PromiseAccount.h"
+#include "service/GoogleAuth.h"
 
 #include <QPointer>
+#include <QUrl>
 #include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -38,7 +52,7 @@ std::shared_ptr<GoogleAuth> authForItem(const AppModel& model, const QString& na
 }
 
 const GoogleAccount* accountHolding(const AppModel& model, const GoogleAuth* auth) {
-    for (const GoogleAccount& account : model.sources().googleAccounts())
+    for (const GoogleAccount& account : sourcesState(model).googleAccounts())
         if (account.auth.get() == auth)
             return &account;
     return nullptr;
@@ -56,17 +70,17 @@ QCoro::Task<> google::loadGoogleAccounts(AppModel& model) {
         legacy->tokens()) {
         GoogleAccount account;
         account.auth = std::move(legacy);
-        account.readThrough = model.sources().legacyReadThrough;
+        account.readThrough = sourcesState(model).legacyReadThrough;
         accounts.push_back(std::move(account));
     }
-    for (const QString& address : model.core().prefs().googleAccounts) {
+    for (const QString& address : coreState(model).prefs().googleAccounts) {
         if (std::ranges::any_of(accounts, [&](const GoogleAccount& a) { return googleaccounts::sameAddress(a.email, address); }))
             continue;
         GoogleAccount account;
         account.auth = googleaccounts::authForItem(model, Keychain::googleTokensItem(lowercased(address)));
         account.email = address;
-        if (const auto saved = model.sources().savedReadThrough.find(address);
-            saved != model.sources().savedReadThrough.end())
+        if (const auto saved = sourcesState(model).savedReadThrough.find(address);
+            saved != sourcesState(model).savedReadThrough.end())
             account.readThrough = saved->second;
         accounts.push_back(std::move(account));
     }
@@ -75,22 +89,22 @@ QCoro::Task<> google::loadGoogleAccounts(AppModel& model) {
         account.auth->clientID = client.id;
         account.auth->clientSecret = client.secret;
     }
-    model.sources().setGoogleAccounts(std::move(accounts));
+    sourcesState(model).setGoogleAccounts(std::move(accounts));
     co_return;
 }
 
 void google::updateGoogleAccount(AppModel& model, const QString& address,
                                  const std::function<void(GoogleAccount&)>& change) {
-    const auto& accounts = model.sources().googleAccounts();
+    const auto& accounts = sourcesState(model).googleAccounts();
     const auto it = std::ranges::find_if(accounts, [&](const GoogleAccount& a) { return a.email == address; });
     if (it == accounts.end())
         return;
     const std::size_t index = std::size_t(it - accounts.begin());
-    model.sources().mutateGoogleAccounts([&](std::vector<GoogleAccount>& all) { change(all[index]); });
+    sourcesState(model).mutateGoogleAccounts([&](std::vector<GoogleAccount>& all) { change(all[index]); });
 }
 
 std::optional<Timestamp> google::googleReadThrough(const AppModel& model, const QString& address) {
-    const GoogleAccount* account = googleAccountNamed(model.sources().googleAccounts(), address);
+    const GoogleAccount* account = googleAccountNamed(sourcesState(model).googleAccounts(), address);
     return account ? account->readThrough : std::nullopt;
 }
 
@@ -99,7 +113,7 @@ void google::setGoogleAliases(AppModel& model, const QString& address, TextList 
 }
 
 void google::stampGoogleSyncedAt(AppModel& model, const QString& address) {
-    const std::optional<Timestamp> lastSync = model.sources().lastSync();
+    const std::optional<Timestamp> lastSync = sourcesState(model).lastSync();
     google::updateGoogleAccount(model, address, [&](GoogleAccount& a) { a.syncedAt = lastSync; });
 }
 
@@ -107,7 +121,7 @@ QCoro::Task<std::expected<QString, RequestError>> google::googleAccountEmail(App
                                                                              std::shared_ptr<GoogleAuth> auth,
                                                                              QUrl gmailBase) {
     using Result = std::expected<QString, RequestError>;
-    const QPointer<AppModel> self(&model);
+    const ModelPointer self(&model);
     const GoogleAccount* account = googleaccounts::accountHolding(model, auth.get());
     if (!account)
         co_return Result(std::unexpected(googleaccounts::notConnected()));
@@ -124,77 +138,80 @@ QCoro::Task<std::expected<QString, RequestError>> google::googleAccountEmail(App
 
     if (!googleaccounts::accountHolding(model, auth.get()))
         co_return Result(std::unexpected(googleaccounts::notConnected()));
-    const bool connectedTwice = std::ranges::any_of(model.sources().googleAccounts(), [&](const GoogleAccount& a) {
-        return a.auth != auth && googleaccounts::sameAddress(a.email, address);
-    });
+    const bool connectedTwice =
+        std::ranges::any_of(sourcesState(model).googleAccounts(), [&](const GoogleAccount& a) {
+            return a.auth != auth && googleaccounts::sameAddress(a.email, address);
+        });
     if (connectedTwice) {
         // The same Google account connected twice: the later connection goes,
         // with its keychain item; the older one stays as it is.
         auth->setTokens(std::nullopt);
-        model.sources().mutateGoogleAccounts(
-            [&](std::vector<GoogleAccount>& all) { std::erase_if(all, [&](const GoogleAccount& a) { return a.auth == auth; }); });
+        sourcesState(model).mutateGoogleAccounts([&](std::vector<GoogleAccount>& all) {
+            std::erase_if(all, [&](const GoogleAccount& a) { return a.auth == auth; });
+        });
         co_return Result(address);
     }
 
     // The tokens move to the item named after the address: written there
     // first, the old item removed only then.
     auth->rekey(Keychain::googleTokensItem(address));
-    model.sources().mutateGoogleAccounts([&](std::vector<GoogleAccount>& all) {
+    sourcesState(model).mutateGoogleAccounts([&](std::vector<GoogleAccount>& all) {
         for (GoogleAccount& a : all)
             if (a.auth == auth)
                 a.email = address;
     });
-    if (std::ranges::find(model.core().prefs().googleAccounts, address) == model.core().prefs().googleAccounts.end()) {
-        model.core().mutatePrefs(
+    if (std::ranges::find(coreState(model).prefs().googleAccounts, address) ==
+        coreState(model).prefs().googleAccounts.end()) {
+        coreState(model).mutatePrefs(
             [&](Preferences& p) { p.googleAccounts.insert(p.googleAccounts.begin(), address); });
-        model.savePrefs();
+        savePrefs(model);
     }
     bool cardsChanged = false;
-    model.core().mutateLoops([&](std::vector<Loop>& loops) {
+    coreState(model).mutateLoops([&](std::vector<Loop>& loops) {
         for (Loop& loop : loops)
             if (loop.gmail && !loop.gmail->account) {
                 loop.gmail->account = address;
                 cardsChanged = true;
             }
     });
-    if (cardsChanged)
-        model.scheduleSave();
+    if (cardsChanged) scheduleSave(model);
     co_return Result(address);
 }
 
 QCoro::Task<> google::refreshGoogleAliases(AppModel& model, QString address, QUrl gmailBase) {
-    const GoogleAccount* account = googleAccountNamed(model.sources().googleAccounts(), address);
+    const GoogleAccount* account = googleAccountNamed(sourcesState(model).googleAccounts(), address);
     if (!account)
         co_return;
-    if (account->aliasesReadAt && model.core().exactNow.seconds < account->aliasesReadAt->seconds + googleaccounts::kAliasesGoodFor)
+    if (account->aliasesReadAt &&
+        coreState(model).exactNow.seconds < account->aliasesReadAt->seconds + googleaccounts::kAliasesGoodFor)
         co_return;
-    const QPointer<AppModel> self(&model);
+    const ModelPointer self(&model);
     const GmailClient gmail(account->auth, std::move(gmailBase));
     const std::expected<std::vector<GmailClient::SendAs>, RequestError> sendAs = co_await gmail.sendAsList();
     if (!self)
         co_return;
     if (sendAs) {
-        const Timestamp now = model.core().exactNow;
+        const Timestamp now = coreState(model).exactNow;
         google::updateGoogleAccount(model, address, [&](GoogleAccount& a) { a.applySendAs(*sendAs, now); });
         co_return;
     }
-    if (const GoogleAccount* still = googleAccountNamed(model.sources().googleAccounts(), address);
+    if (const GoogleAccount* still = googleAccountNamed(sourcesState(model).googleAccounts(), address);
         still && still->aliases.empty()) {
-        const auto rechecked = model.sources().aliasesRechecked.find(address);
-        if (rechecked != model.sources().aliasesRechecked.end())
+        const auto rechecked = sourcesState(model).aliasesRechecked.find(address);
+        if (rechecked != sourcesState(model).aliasesRechecked.end())
             google::setGoogleAliases(model, address, rechecked->second);
     }
     if (google::hasGoogleAccount(model, address))
-        model.recordProblem(describe(sendAs.error()), ErrorSource::google(address));
+        recordProblem(model, describe(sendAs.error()), ErrorSource::google(address));
 }
 
 bool google::hasGoogleAccount(const AppModel& model, const QString& address) {
-    return googleAccountNamed(model.sources().googleAccounts(), address) != nullptr;
+    return googleAccountNamed(sourcesState(model).googleAccounts(), address) != nullptr;
 }
 
 TextSet google::ownAddresses(const AppModel& model) {
     TextSet out;
-    for (const GoogleAccount& account : model.sources().googleAccounts()) {
+    for (const GoogleAccount& account : sourcesState(model).googleAccounts()) {
         if (account.email)
             out.insert(*account.email);
         out.insert(account.aliases.begin(), account.aliases.end());
@@ -209,21 +226,20 @@ TextList google::otherOwnAddresses(const AppModel& model, const QString& address
 }
 
 TextList google::googleAliases(const AppModel& model, const QString& address) {
-    const GoogleAccount* account = googleAccountNamed(model.sources().googleAccounts(), address);
+    const GoogleAccount* account = googleAccountNamed(sourcesState(model).googleAccounts(), address);
     return account ? account->aliases : TextList{};
 }
 
 bool google::isLoopOfGoogleAccount(const AppModel& model, const Loop& loop, const QString& address) {
     if (!loop.gmail)
         return false;
-    const GoogleAccount* account = googleAccountOf(model.sources().googleAccounts(), loop);
+    const GoogleAccount* account = googleAccountOf(sourcesState(model).googleAccounts(), loop);
     return account && account->email == address;
 }
 
 std::optional<QString> google::signatureForDraft(const AppModel& model, const Loop& loop) {
-    if (!model.core().prefs().addsSignature || !loop.hasDraft())
-        return std::nullopt;
-    const std::vector<GoogleAccount>& accounts = model.sources().googleAccounts();
+    if (!coreState(model).prefs().addsSignature || !loop.hasDraft()) return std::nullopt;
+    const std::vector<GoogleAccount>& accounts = sourcesState(model).googleAccounts();
     std::optional<GoogleAccount> account;
     QString key;
     if (loop.recap) {

@@ -1,8 +1,10 @@
 #include "google/InboxRefs.h"
 
-#include "model/AppModel.h"
+#include "foundation/Codec.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "ui/ShowMainWindow.h"
+#include <vector>
 
 namespace brx {
 
@@ -10,8 +12,7 @@ std::vector<GmailClient::MessageRef>
 list::unprocessedMessageRefs(const AppModel& model, const std::vector<GmailClient::MessageRef>& refs) {
     std::vector<GmailClient::MessageRef> out;
     for (const GmailClient::MessageRef& ref : refs)
-        if (!model.sources().processedIDs.contains(ref.id))
-            out.push_back(ref);
+        if (!sourcesState(model).processedIDs.contains(ref.id)) out.push_back(ref);
     return out;
 }
 

@@ -4,11 +4,16 @@
 #include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
 #include "google/GoogleAccounts.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
+#include "model/records/EmailMessage.h"
+#include "model/records/LeftOut.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace brx {
 
@@ -36,39 +41,35 @@ QString google::starKey(const QString& id) { return QStringLiteral("star:") + id
 
 void google::markMessageHandled(AppModel& model, const QString& id, const QString& account, bool starred) {
     if (google::hasGoogleAccount(model, account)) {
-        model.sources().processedIDs.insert(id);
-        if (starred)
-            model.sources().processedIDs.insert(google::starKey(id));
+        sourcesState(model).processedIDs.insert(id);
+        if (starred) sourcesState(model).processedIDs.insert(google::starKey(id));
     }
-    if (!model.sources().broughtIn().contains(id))
-        return;
-    TextMap<LeftOut> broughtIn = model.sources().broughtIn();
+    if (!sourcesState(model).broughtIn().contains(id)) return;
+    TextMap<LeftOut> broughtIn = sourcesState(model).broughtIn();
     broughtIn.erase(id);
-    model.sources().setBroughtIn(std::move(broughtIn));
-    std::vector<LeftOut> leftOut = model.sources().leftOut();
+    sourcesState(model).setBroughtIn(std::move(broughtIn));
+    std::vector<LeftOut> leftOut = sourcesState(model).leftOut();
     const auto gone = std::remove_if(leftOut.begin(), leftOut.end(), [&](const LeftOut& e) { return e.id == id; });
     if (gone == leftOut.end())
         return;
     leftOut.erase(gone, leftOut.end());
-    model.sources().setLeftOut(std::move(leftOut));
+    sourcesState(model).setLeftOut(std::move(leftOut));
 }
 
 bool google::starIsNew(AppModel& model, const QString& id, const QString& account) {
     const QString key = google::starKey(id);
-    if (model.sources().processedIDs.contains(key))
-        return false;
-    const std::vector<Loop>& loops = model.core().loops();
+    if (sourcesState(model).processedIDs.contains(key)) return false;
+    const std::vector<Loop>& loops = coreState(model).loops();
     bool carried = std::any_of(loops.begin(), loops.end(), [&](const Loop& l) { return standsOnMessage(l, id); });
     if (!carried)
-        for (const auto& [cardId, held] : model.core().deferredIncoming())
+        for (const auto& [cardId, held] : coreState(model).deferredIncoming())
             if (standsOnMessage(held, id)) {
                 carried = true;
                 break;
             }
     if (!carried)
         return true;
-    if (google::hasGoogleAccount(model, account))
-        model.sources().processedIDs.insert(key);
+    if (google::hasGoogleAccount(model, account)) sourcesState(model).processedIDs.insert(key);
     return false;
 }
 
@@ -77,7 +78,7 @@ bool google::needsReread(const AppModel& model, const Loop& card, const QString&
         return false;
     if (card.message && !looksLikeRawHtml(*card.message))
         return false;
-    return card.gmail && !model.sources().messagesReread.contains(card.gmail->messageId);
+    return card.gmail && !sourcesState(model).messagesReread.contains(card.gmail->messageId);
 }
 
 QString google::promptText(const EmailMessage& message) {

@@ -1,15 +1,20 @@
 #include "google/PromiseAccount.h"
 
-#include "model/AppModel.h"
+#include "foundation/Codec.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 
 #include <QStringList>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
 std::optional<GoogleAccount> triage::googleAccountForPromise(const AppModel& model, const Loop& item) {
-    const std::vector<GoogleAccount>& accounts = model.sources().googleAccounts();
+    const std::vector<GoogleAccount>& accounts = sourcesState(model).googleAccounts();
     if (!item.promise || !item.promise->account) {
         if (accounts.empty())
             return std::nullopt;
@@ -29,21 +34,22 @@ std::optional<GoogleAccount> triage::promiseCardAccount(const AppModel& model, c
                                   .split(u':', Qt::SkipEmptyParts);
     if (parts.isEmpty())
         return std::nullopt;
-    if (const GoogleAccount* account = googleAccountNamed(model.sources().googleAccounts(), parts.front()))
+    if (const GoogleAccount* account =
+            googleAccountNamed(sourcesState(model).googleAccounts(), parts.front()))
         return *account;
     return std::nullopt;
 }
 
 std::optional<GmailClient> triage::gmailClient(const AppModel& model, const QString& address) {
-    const GoogleAccount* account = googleAccountNamed(model.sources().googleAccounts(), address);
+    const GoogleAccount* account = googleAccountNamed(sourcesState(model).googleAccounts(), address);
     if (!account)
         return std::nullopt;
-    return GmailClient(account->auth, model.env().endpoints.gmail);
+    return GmailClient(account->auth, envOf(model).endpoints.gmail);
 }
 
 void triage::endDrafting(AppModel& model, const QString& id) {
-    if (model.list().draftingLoopIDs().contains(id))
-        model.list().mutateDraftingLoopIDs([&](TextSet& ids) { ids.erase(id); });
+    if (listState(model).draftingLoopIDs().contains(id))
+        listState(model).mutateDraftingLoopIDs([&](TextSet& ids) { ids.erase(id); });
 }
 
 } // namespace brx

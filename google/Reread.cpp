@@ -1,15 +1,20 @@
 #include "google/Reread.h"
 
+#include "foundation/APIError.h"
 #include "google/GmailClient.h"
 #include "google/GoogleAccounts.h"
 #include "google/MailReading.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/FieldIds.h"
 #include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 
 #include <QPointer>
+#include <QUrl>
+#include <memory>
+#include <qcoro/qcorotask.h>
 #include <vector>
 
 namespace brx {
@@ -32,7 +37,7 @@ QCoro::Task<void> google::rereadCardMessages(AppModel& model, std::shared_ptr<Go
         QString messageId;
     };
     std::vector<Pick> picks;
-    for (const Loop& loop : model.core().loops()) {
+    for (const Loop& loop : coreState(model).loops()) {
         if (int(picks.size()) == kRereadPerCall)
             break;
         if (needsReread(model, loop, account))
@@ -41,25 +46,24 @@ QCoro::Task<void> google::rereadCardMessages(AppModel& model, std::shared_ptr<Go
     if (picks.empty())
         co_return;
 
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     const GmailClient gmail(std::move(auth), std::move(base));
     for (const Pick& pick : picks) {
         auto read = co_await gmail.message(pick.messageId);
         if (!self)
             co_return;
         if (!read) {
-            if (!rereadMayRetry(read.error()))
-                model.sources().messagesReread.insert(pick.messageId);
+            if (!rereadMayRetry(read.error())) sourcesState(model).messagesReread.insert(pick.messageId);
             continue;
         }
-        model.sources().messagesReread.insert(pick.messageId);
+        sourcesState(model).messagesReread.insert(pick.messageId);
         if (!hasGoogleAccount(model, account))
             continue;
-        const Loop* now = model.findLoop(pick.id);
+        const Loop* now = findLoop(model, pick.id);
         if (!now || !now->gmail || now->gmail->messageId != pick.messageId)
             continue;
         const QString text = promptText(*read);
-        model.changeLoop(pick.id, [&](Loop& loop) { loop.message = text; });
+        changeLoop(model, pick.id, [&](Loop& loop) { loop.message = text; });
     }
 }
 

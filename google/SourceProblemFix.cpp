@@ -1,15 +1,22 @@
 #include "google/SourceProblemFix.h"
 
 #include "data/DataSharing.h"
+#include "foundation/APIError.h"
 #include "google/GoogleConnect.h"
 #include "model/ActionsInFlight.h"
-#include "model/AppModel.h"
 #include "model/ListState.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
 #include "model/ProblemTexts.h"
+#include "model/Problems.h"
 #include "model/TickGate.h"
+#include "model/records/PeopleBook.h"
 #include "service/CrossMacSync.h"
 
 #include <QLoggingCategory>
+#include <functional>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx {
 
@@ -38,7 +45,7 @@ void ui::fixSourceProblem(const ErrorSource& source, AppModel& model, const std:
         return;
     }
     QString text;
-    const auto& health = model.list().health();
+    const auto& health = listState(model).health();
     if (const auto it = health.find(source); it != health.end() && it->second.reason)
         text = *it->second.reason;
 
@@ -65,8 +72,8 @@ bool ui::signingInAgain(const AppModel& model, const std::optional<QString>& log
 }
 
 void ui::openSettingsForProblem(const QString& text, AppModel& model, const std::function<void()>& openSettings) {
-    model.list().setSettingsTab(settingsTabForProblem(text));
-    model.list().setPendingSetup(problemSource(text));
+    listState(model).setSettingsTab(settingsTabForProblem(text));
+    listState(model).setPendingSetup(problemSource(text));
     // On this desktop the settings window raises and activates itself when
     // it opens; there is no separate step that brings the whole app forward.
     if (openSettings)

@@ -3,9 +3,13 @@
 #include "foundation/APIError.h"
 #include "google/GoogleAccounts.h"
 #include "google/MailReading.h"
-#include "model/AppModel.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
 #include "model/Problems.h"
 #include "model/SourcesState.h"
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -27,12 +31,12 @@ QCoro::Task<std::vector<GmailClient::MessageRef>> google::starredToRead(AppModel
         GmailClient::Result<GmailClient::MessagePage> page = co_await client.listMessagesPage(query, kStarredPage, token);
         if (!page) {
             if (google::hasGoogleAccount(model, account))
-                model.recordProblem(describe(page.error()), ErrorSource::google(account));
+                recordProblem(model, describe(page.error()), ErrorSource::google(account));
             co_return {};
         }
         for (GmailClient::MessageRef& ref : page->refs) {
             ++seen;
-            if (!model.sources().processedIDs.contains(google::starKey(ref.id)))
+            if (!sourcesState(model).processedIDs.contains(google::starKey(ref.id)))
                 collected.push_back(std::move(ref));
         }
         token = std::move(page->nextPageToken);

@@ -1,13 +1,20 @@
 #include "google/ThreadReplies.h"
 
+#include "foundation/Codec.h"
 #include "foundation/Text.h"
 #include "google/FollowUps.h"
-#include "model/AppModel.h"
+#include "model/EmailAddress.h"
 #include "model/Interactions.h"
 #include "model/ListState.h"
+#include "model/LoopEnums.h"
+#include "model/ModelParts.h"
 #include "model/OwnAddresses.h"
+#include "model/Toast.h"
+#include "model/records/EmailMessage.h"
+#include "model/records/Interaction.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace brx {
 
@@ -41,7 +48,7 @@ void list::noteThreadReplies(AppModel& model, const std::vector<EmailMessage>& t
     if (answer == thread.end())
         return;
     const QString person = lowercased(answer->from.email);
-    std::vector<Interaction> entries = model.list().interactions();
+    std::vector<Interaction> entries = listState(model).interactions();
     const bool known = std::ranges::any_of(entries, [&](const Interaction& i) {
         return i.person == person && i.receivedAt == asking->date && i.outcome == Interaction::Outcome::theyAnswered;
     });

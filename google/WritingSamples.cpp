@@ -1,13 +1,17 @@
 #include "google/WritingSamples.h"
 
 #include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/Text.h"
 #include "google/GoogleAccounts.h"
-#include "model/AppModel.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
 #include "model/Problems.h"
 #include "model/SourcesState.h"
 
 #include <QPointer>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx {
 
@@ -19,15 +23,16 @@ constexpr qint64 kSampleCount = 3;
 // or the read failed, which is recorded while the account is connected.
 QCoro::Task<std::optional<TextList>> readSentTexts(AppModel& model, GmailClient client, QString account,
                                                    std::optional<QString> to) {
-    const QPointer<AppModel> alive(&model);
+    const ModelPointer alive(&model);
     GmailClient::Result<TextList> read = co_await client.sentSamples(to, kSampleCount);
     if (!alive)
         co_return std::nullopt;
     if (!read) {
         if (google::hasGoogleAccount(model, account))
-            model.recordProblem(QStringLiteral("Couldn't read your sent mail for drafting style: ") +
-                                    describe(read.error()),
-                                ErrorSource::google(account));
+            recordProblem(model,
+                          QStringLiteral("Couldn't read your sent mail for drafting style: ") +
+                              describe(read.error()),
+                          ErrorSource::google(account));
         co_return std::nullopt;
     }
     co_return std::move(*read);
@@ -39,7 +44,8 @@ QCoro::Task<TextList> google::loadVoiceSamples(AppModel& model, QString address,
                                                 QString account) {
     const QString generalKey = account + u'|';
     const QString personKey = generalKey + lowercased(trimmedText(address));
-    if (const auto kept = model.sources().voiceSamples.find(personKey); kept != model.sources().voiceSamples.end())
+    if (const auto kept = sourcesState(model).voiceSamples.find(personKey);
+        kept != sourcesState(model).voiceSamples.end())
         // A copy: the task would move out of an lvalue it is handed.
         co_return TextList(kept->second);
 
@@ -51,21 +57,21 @@ QCoro::Task<TextList> google::loadVoiceSamples(AppModel& model, QString address,
 
     if (samples.size() < 2) {
         std::optional<TextList> general;
-        if (const auto kept = model.sources().voiceSamples.find(generalKey);
-            kept != model.sources().voiceSamples.end()) {
+        if (const auto kept = sourcesState(model).voiceSamples.find(generalKey);
+            kept != sourcesState(model).voiceSamples.end()) {
             general = kept->second;
         } else {
             const std::optional<QString> anyone;
             general = co_await readSentTexts(model, client, account, anyone);
             if (!general)
                 co_return TextList{};
-            model.sources().voiceSamples[generalKey] = *general;
+            sourcesState(model).voiceSamples[generalKey] = *general;
         }
         samples.insert(samples.end(), general->begin(), general->end());
     }
     if (samples.size() > std::size_t(kSampleCount))
         samples.resize(std::size_t(kSampleCount));
-    model.sources().voiceSamples[personKey] = samples;
+    sourcesState(model).voiceSamples[personKey] = samples;
     co_return samples;
 }
 

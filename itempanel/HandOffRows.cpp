@@ -5,26 +5,34 @@
 #include "agents/AgentDraftTexts.h"
 #include "agents/HandoffSteps.h"
 #include "agents/HandoffStepsModel.h"
+#include "card/SendCountdown.h"
+#include "foundation/APIError.h"
 #include "foundation/Text.h"
-#include "list/CardOffers.h"
-#include "list/HandOffAgentChoices.h"
+#include "foundation/Timestamp.h"
+#include "itempanel/ItemBody.h"
 #include "itempanel/ItemPanelButtons.h"
 #include "itempanel/PanelHelp.h"
-#include "model/PanelTouch.h"
-#include "card/SendCountdown.h"
+#include "list/CardOffers.h"
+#include "list/HandOffAgentChoices.h"
 #include "list/SimpleActions.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/PanelTouch.h"
+#include "model/Toast.h"
+#include "model/records/CodingAgent.h"
 #include "model/records/FirstName.h"
 #include "model/records/HandOffNote.h"
+#include "model/records/Person.h"
 #include "ui/CapsuleLook.h"
 #include "ui/Theme.h"
-#include "itempanel/ItemBody.h"
 
 #include <QUrl>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace brx {
@@ -32,7 +40,7 @@ namespace brx {
 QString list::handOffRecipientName(const Person& person) { return sending::handOffReceiverName(person); }
 
 const HandOffNote* list::handOffNoteFor(const AppModel& model, const QString& loopId) {
-    const TextMap<HandOffNote>& notes = model.day().handOffNotes();
+    const TextMap<HandOffNote>& notes = dayState(model).handOffNotes();
     const auto note = notes.find(loopId);
     return note == notes.end() ? nullptr : &note->second;
 }
@@ -126,12 +134,12 @@ QString withKey(const QString& help, QStringView key) { return help + list::kKey
 HandOffRowsView::HandOffRowsView(windows::ItemBody& body, QObject* parent) : QObject(parent), body_(body) {
     AppModel& model = body_.model();
     clock_.setRunning(false);
-    clock_.setClock(*model.env().clock);
-    seenSendAsked_ = model.list().menu().sendAsked;
+    clock_.setClock(*envOf(model).clock);
+    seenSendAsked_ = listState(model).menu().sendAsked;
     const auto again = [this] { refresh(); };
     connect(&body_, &windows::ItemBody::changed, this, again);
-    connect(&model.day(), &DayState::handOffNotesChanged, this, again);
-    connect(&model.list(), &ListState::menuChanged, this, &HandOffRowsView::menuChanged);
+    connect(&dayState(model), &DayState::handOffNotesChanged, this, again);
+    connect(&listState(model), &ListState::menuChanged, this, &HandOffRowsView::menuChanged);
     connect(&clock_, &SecondsClock::ticked, this, again);
     refresh();
 }
@@ -215,7 +223,7 @@ void HandOffRowsView::refresh() {
     }
     if (sending) {
         next.sending = true;
-        next.countdownText = list::sendingCountdownText(model, *loop, model.env().clock->now());
+        next.countdownText = list::sendingCountdownText(model, *loop, envOf(model).clock->now());
         next.offersUndo = offers(touches, PanelTouch::Case::undoSend);
         if (next.offersUndo)
             next.undoHelp = withKey(list::touchHelp(model, PanelTouch::Case::undoSend, *loop), list::kUndoKeyText);

@@ -1,26 +1,34 @@
 #include "itempanel/ItemBody.h"
 
-#include "foundation/Codec.h"
-#include "list/CardAction.h"
 #include "data/Focus.h"
-#include "model/ModelLoopChanges.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "itempanel/PanelHelp.h"
+#include "list/CardAction.h"
 #include "list/PanelDispatch.h"
-#include "model/PanelTouch.h"
+#include "list/ReopenIfShown.h"
+#include "model/AgentDecision.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
-#include "model/SourcesState.h"
 #include "model/LookFirst.h"
 #include "model/LookFirstConfirm.h"
 #include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoopChanges.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
+#include "model/PanelTouch.h"
+#include "model/SourcesState.h"
 #include "model/records/ListKey.h"
-#include "triage/LongThreads.h"
-#include "list/ReopenIfShown.h"
-#include "itempanel/PanelHelp.h"
 #include "sending/LaterChoices.h"
+#include "triage/LongThreads.h"
 
 #include <QGuiApplication>
+#include <functional>
+#include <optional>
+#include <vector>
 
 namespace brx::windows {
 
@@ -33,9 +41,9 @@ class TypedReplies : public QObject {
     using QObject::QObject;
     static TypedReplies& of(AppModel& model) {
         static const QString name = QStringLiteral("brenvix.typedReplies");
-        if (auto* typed = model.findChild<TypedReplies*>(name, Qt::FindDirectChildrenOnly))
+        if (auto* typed = modelObject(model)->findChild<TypedReplies*>(name, Qt::FindDirectChildrenOnly))
             return *typed;
-        auto* typed = new TypedReplies(&model);
+        auto* typed = new TypedReplies(modelObject(model));
         typed->setObjectName(name);
         return *typed;
     }
@@ -67,7 +75,7 @@ bool showsComposer(const Loop& loop) {
 AgentAnswerSlot agentAnswerSlot(const AppModel& model, const Loop& loop) {
     if (loop.kind == Loop::Kind::question)
         return AgentAnswerSlot::questions;
-    if (loop.kind == Loop::Kind::waiting && model.agents().heldForPrompt().contains(loop.id))
+    if (loop.kind == Loop::Kind::waiting && agentsState(model).heldForPrompt().contains(loop.id))
         return AgentAnswerSlot::promptComposer;
     return AgentAnswerSlot::none;
 }
@@ -98,7 +106,7 @@ ThenForm thenForm(const ThenFit& fit, bool hasThen) {
 }
 
 ItemBody::ItemBody(AppModel& model, QObject* parent) : QObject(parent), model_(model), alive_(&model) {
-    CoreState& core = model_.core();
+    CoreState& core = coreState(model_);
     connect(&core, &CoreState::loopsChanged, this, [this] {
         forgetWorkedOut();
         storedDraftMayHaveChanged();
@@ -107,10 +115,10 @@ ItemBody::ItemBody(AppModel& model, QObject* parent) : QObject(parent), model_(m
     });
     // The look-first reasons read the settings and the accounts too.
     connect(&core, &CoreState::prefsChanged, this, &ItemBody::forgetWorkedOut);
-    connect(&model_.sources(), &SourcesState::googleAccountsChanged, this, &ItemBody::forgetWorkedOut);
+    connect(&sourcesState(model_), &SourcesState::googleAccountsChanged, this, &ItemBody::forgetWorkedOut);
     connect(&core, &CoreState::lookFirstAskedChanged, this, &ItemBody::takeLookFirstAsk);
     connect(&core, &CoreState::editingLoopIDChanged, this, &ItemBody::takeEditRequest);
-    connect(&model_.list(), &ListState::shownLoopIDChanged, this, &ItemBody::changed);
+    connect(&listState(model_), &ListState::shownLoopIDChanged, this, &ItemBody::changed);
 }
 
 ItemBody::~ItemBody() {
@@ -118,7 +126,7 @@ ItemBody::~ItemBody() {
 }
 
 const Loop* ItemBody::loop() const {
-    return loopId_.isEmpty() ? nullptr : model_.findLoop(loopId_);
+    return loopId_.isEmpty() ? nullptr : findLoop(model_, loopId_);
 }
 
 void ItemBody::setLoopId(const QString& id) {
@@ -146,7 +154,7 @@ void ItemBody::restartBriefWait() {
     if (key.isEmpty())
         return;
     // An item left within the second asks for nothing.
-    model_.env().clock->callAfter(1.0, this, [this, wait] {
+    envOf(model_).clock->callAfter(1.0, this, [this, wait] {
         if (wait == briefWait_ && !briefKey_.isEmpty())
             triage::startThreadBrief(model_, loopId_);
     });
@@ -247,7 +255,7 @@ std::vector<LaterMenuEntry> ItemBody::laterMenu() const {
 bool ItemBody::isFront() const {
     if (chosen_)
         return *chosen_;
-    const std::optional<QString>& shown = model_.list().shownLoopID();
+    const std::optional<QString>& shown = listState(model_).shownLoopID();
     return shown && !loopId_.isEmpty() && *shown == loopId_;
 }
 
@@ -271,7 +279,7 @@ void ItemBody::setEditing(bool on) {
     if (on) {
         if (chosen_) {
             emit chosenAsked();
-        } else if (model_.list().shownLoopID() && *model_.list().shownLoopID() == loopId_) {
+        } else if (listState(model_).shownLoopID() && *listState(model_).shownLoopID() == loopId_) {
             list::focusLoop(model_, loopId_);
         }
         return;
@@ -346,11 +354,11 @@ void ItemBody::storedDraftMayHaveChanged() {
 }
 
 void ItemBody::takeLookFirstAsk() {
-    const std::optional<LookFirstAsk>& asked = model_.core().lookFirstAsked();
+    const std::optional<LookFirstAsk>& asked = coreState(model_).lookFirstAsked();
     if (!asked || loopId_.isEmpty() || asked->id != loopId_)
         return;
     const LookFirstAsk ask = *asked;
-    model_.core().setLookFirstAsked(std::nullopt);
+    coreState(model_).setLookFirstAsked(std::nullopt);
     const FlaggedDraftWords words = flaggedDraftWords();
     if (!words.ranges.empty() || words.recipient || words.note) {
         pulseLook();
@@ -364,14 +372,14 @@ void ItemBody::takeLookFirstAsk() {
 }
 
 void ItemBody::takeEditRequest() {
-    const std::optional<QString>& asked = model_.core().editingLoopID();
+    const std::optional<QString>& asked = coreState(model_).editingLoopID();
     if (!asked || loopId_.isEmpty() || *asked != loopId_)
         return;
     // Another window in front keeps the request for later.
     if (!windowActive_ && QGuiApplication::focusWindow())
         return;
     setEditing(true);
-    model_.core().setEditingLoopID(std::nullopt);
+    coreState(model_).setEditingLoopID(std::nullopt);
 }
 
 void ItemBody::setLaterOpen(bool open) {
@@ -531,7 +539,7 @@ void ItemBody::chooseLater(const LaterChoice& choice) {
 }
 
 const Loop* ItemBody::answerSendCommand(qint64& seen) const {
-    const qint64 asked = model_.list().menu().sendAsked;
+    const qint64 asked = listState(model_).menu().sendAsked;
     if (asked == seen)
         return nullptr;
     seen = asked;

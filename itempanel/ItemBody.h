@@ -17,8 +17,9 @@
 
 #include "foundation/Codec.h"
 #include "foundation/IcuRegex.h"
-#include "model/PanelTouch.h"
 #include "model/LookFirst.h"
+#include "model/ModelParts.h"
+#include "model/PanelTouch.h"
 #include "ui/GlassActions.h"
 
 #include <QObject>
@@ -273,7 +274,7 @@ class ItemBody : public QObject {
 
     AppModel& model_;
     // Gone when the model went first: nothing is left to save then.
-    QPointer<AppModel> alive_;
+    ModelPointer alive_;
     QString loopId_;
     bool glassSea_ = false;
     GlassActions glassActions_ = GlassActions::bar;

@@ -1,21 +1,24 @@
 #include "itempanel/ItemContextSections.h"
 
-#include "foundation/ZonedDateText.h"
 #include "card/CardDetail.h"
+#include "foundation/ZonedDateText.h"
+#include "itempanel/ItemBody.h"
 #include "itempanel/PanelHeadline.h"
 #include "itempanel/PanelHelp.h"
 #include "itempanel/PanelMessage.h"
-#include "ui/ShortDateStamp.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/ModelParts.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/FirstName.h"
 #include "model/records/Person.h"
-#include "itempanel/ItemBody.h"
+#include "ui/ShortDateStamp.h"
 
 #include <QVariantMap>
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -67,7 +70,7 @@ ContextRow contextRow(const AppModel& model, const Loop& card, const EarlierExch
     // long message to lay out.
     row.snippet = cardText(exchange.snippet, kContextSnippetLimit);
     row.when = exchange.openWhen ? *exchange.openWhen
-                                 : shortStamp(exchange.at, model.core().exactNow, Calendar{zone}, locale);
+                                 : shortStamp(exchange.at, coreState(model).exactNow, Calendar{zone}, locale);
     row.tooltip = exchange.opens ? touchHelp(model, *exchange.opens, card)
                                  : fullDateShortTimeText(exchange.at, locale, zone);
     row.opens = exchange.opens;

@@ -2,15 +2,20 @@
 
 #include "itempanel/ItemPanelButtons.h"
 #include "list/SimpleActions.h"
-#include "model/records/FirstName.h"
-#include "model/records/GoogleAccount.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/EmailAddress.h"
+#include "model/Loop.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "model/Toast.h"
+#include "model/records/FirstName.h"
+#include "model/records/GoogleAccount.h"
 #include "model/records/Person.h"
 #include "sending/LaterChoices.h"
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -53,14 +58,15 @@ ItemMenu itemMenuFor(const Loop& loop, const AppModel& model) {
 QString toastSpokenText(const Toast& toast, AppModel& model) {
     QString text = toast.text;
     text.replace(QStringLiteral(" \u00B7 "), QStringLiteral(", "));
-    const std::optional<QString>& focused = model.core().focusedLoopID();
+    const std::optional<QString>& focused = coreState(model).focusedLoopID();
     if (!toast.undo || !focused || *focused == toast.undo->id)
         return text;
-    for (const Loop& l : model.listLoops()) {
+    for (const Loop& l : listLoops(model)) {
         if (l.id != *focused)
             continue;
-        return text + QStringLiteral(". Next: ") + Person::displayName(l, model.namesByAddress()).value_or(l.counterpart) +
-               QStringLiteral(", ") + l.displayTitle();
+        return text + QStringLiteral(". Next: ") +
+               Person::displayName(l, namesByAddress(model)).value_or(l.counterpart) + QStringLiteral(", ") +
+               l.displayTitle();
     }
     return text;
 }

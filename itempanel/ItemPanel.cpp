@@ -7,7 +7,9 @@
 #include "agents/NextPromptComposer.h"
 #include "card/AgentAnswerRow.h"
 #include "day/CalendarPreview.h"
+#include "foundation/APIError.h"
 #include "itempanel/HandOffRows.h"
+#include "itempanel/ItemBody.h"
 #include "itempanel/ItemContextSections.h"
 #include "itempanel/ItemPanelButtons.h"
 #include "itempanel/KeyFacts.h"
@@ -20,17 +22,19 @@
 #include "itempanel/SendNotice.h"
 #include "itempanel/ThenTray.h"
 #include "meetings/MeetingNotesFetch.h"
-#include "model/PanelTouch.h"
+#include "model/AgentDecision.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/PanelTouch.h"
 #include "sending/InHandNotes.h"
 #include "triage/InviteClash.h"
-#include "itempanel/ItemBody.h"
 
+#include <optional>
+#include <qcoro/qcorotask.h>
 #include <tuple>
 #include <utility>
 
@@ -40,7 +44,7 @@ namespace list {
 
 ItemPanelSlots itemPanelSlots(const windows::ItemBody& body, const Loop& card, const PanelButtons& buttons) {
     const AppModel& model = body.model();
-    const DayState& day = model.day();
+    const DayState& day = dayState(model);
     const bool note = day.handOffNotes().contains(card.id);
     ItemPanelSlots shown;
     shown.agentAnswer = windows::agentAnswerSlot(model, card);
@@ -48,7 +52,7 @@ ItemPanelSlots itemPanelSlots(const windows::ItemBody& body, const Loop& card, c
         shown.reply = ReplySlot::handOffPicker;
     else if (note)
         shown.reply = ReplySlot::handOffNote;
-    else if (model.list().draftingLoopIDs().contains(card.id))
+    else if (listState(model).draftingLoopIDs().contains(card.id))
         shown.reply = ReplySlot::writing;
     else if (windows::showsComposer(card))
         shown.reply = ReplySlot::composer;
@@ -127,15 +131,15 @@ ItemPanelModel::ItemPanelModel(AppModel& model, QObject* parent)
     });
     connect(body_, &windows::ItemBody::refocusListAsked, this, &ItemPanelModel::refocusListAsked);
     connect(body_, &windows::ItemBody::chosenAsked, this, &ItemPanelModel::chosenAsked);
-    DayState& day = model_.day();
+    DayState& day = dayState(model_);
     connect(&day, &DayState::handOffNotesChanged, this, &ItemPanelModel::refresh);
     connect(&day, &DayState::handingOffChanged, this, &ItemPanelModel::refresh);
     connect(&day, &DayState::holdPreviewChanged, this, &ItemPanelModel::refresh);
     connect(&day, &DayState::moveOfferChanged, this, &ItemPanelModel::refresh);
     connect(&day, &DayState::inviteClashesChanged, this, &ItemPanelModel::refresh);
-    connect(&model_.list(), &ListState::draftingLoopIDsChanged, this, &ItemPanelModel::refresh);
+    connect(&listState(model_), &ListState::draftingLoopIDsChanged, this, &ItemPanelModel::refresh);
     // A waiting item shows its composer only while its agent is held.
-    connect(&model_.agents(), &AgentsState::heldForPromptChanged, this, &ItemPanelModel::refresh);
+    connect(&agentsState(model_), &AgentsState::heldForPromptChanged, this, &ItemPanelModel::refresh);
     refresh();
 }
 
@@ -332,7 +336,8 @@ void ItemPanelModel::refresh() {
     actionRow_->setReason(card ? list::lookFirstNote(*body_) : std::nullopt);
     std::optional<InviteClash> clash;
     if (card && card->status == Loop::Status::open)
-        if (const auto found = model_.day().inviteClashes().find(card->id); found != model_.day().inviteClashes().end())
+        if (const auto found = dayState(model_).inviteClashes().find(card->id);
+            found != dayState(model_).inviteClashes().end())
             clash = found->second;
     actionRow_->notice()->setClash(clash);
     if (card)

@@ -1,11 +1,13 @@
 #include "itempanel/ItemPanelButtons.h"
 
 #include "list/CardOffers.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
 #include "model/DayState.h"
 #include "model/Loop.h"
+#include "model/ModelParts.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace brx::list {
 
@@ -23,7 +25,7 @@ std::vector<PanelButton> notForMeLast(std::vector<PanelButton> buttons) {
 
 PanelButtons shownPanelButtons(const AppModel& model, const Loop& card) {
     PanelButtons buttons = panelButtons(model, card);
-    if (model.day().handOffNotes().contains(card.id))
+    if (dayState(model).handOffNotes().contains(card.id))
         std::erase(buttons.doing, PanelButton(PanelButton::Case::handOff));
     buttons.closing = notForMeLast(std::move(buttons.closing));
     return buttons;

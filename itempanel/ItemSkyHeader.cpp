@@ -1,14 +1,19 @@
 #include "itempanel/ItemSkyHeader.h"
 
 #include "agents/AgentGlance.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "foundation/ZonedDateText.h"
-#include "list/CardOffers.h"
+#include "itempanel/ItemBody.h"
 #include "itempanel/PanelHelp.h"
-#include "model/PanelTouch.h"
+#include "list/CardOffers.h"
 #include "list/SimpleActions.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
+#include "model/PanelTouch.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/FirstName.h"
 #include "model/records/Person.h"
@@ -20,7 +25,6 @@
 #include "ui/SourceLogos.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
-#include "itempanel/ItemBody.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -28,6 +32,8 @@
 #include <QLocale>
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -176,8 +182,9 @@ SkyHeaderFace skyHeaderFace(const AppModel& model, const Loop& loop, bool glassS
         face.name = loop.counterpart;
         face.symbol = QStringLiteral("calendar");
     } else {
-        face.name = loop.promiseForMe() ? model.core().prefs().firstName
-                                        : Person::displayName(loop, model.namesByAddress()).value_or(loop.counterpart);
+        face.name = loop.promiseForMe()
+                        ? coreState(model).prefs().firstName
+                        : Person::displayName(loop, namesByAddress(model)).value_or(loop.counterpart);
         if (loop.photo)
             face.photo = loop.photo->text;
     }
@@ -278,10 +285,10 @@ ItemSkyHeaderView::ItemSkyHeaderView(windows::ItemBody& body, QObject* parent, l
     AppModel& model = body.model();
     connect(&body, &windows::ItemBody::changed, this, &ItemSkyHeaderView::refresh);
     connect(&body, &windows::ItemBody::loopIdChanged, this, &ItemSkyHeaderView::refresh);
-    connect(&model.core(), &CoreState::loopsChanged, this, again);
-    connect(&model.core(), &CoreState::prefsChanged, this, again);
+    connect(&coreState(model), &CoreState::loopsChanged, this, again);
+    connect(&coreState(model), &CoreState::prefsChanged, this, again);
     // The shown time moves on each new minute, and the sky with it.
-    connect(&model.core(), &CoreState::shownNowChanged, this, again);
+    connect(&coreState(model), &CoreState::shownNowChanged, this, again);
     connect(&Appearance::shared(), &Appearance::changed, this, again);
     refresh();
 }
@@ -323,7 +330,7 @@ void ItemSkyHeaderView::refresh() {
     glassSea_ = body_.glassSea();
     Values next;
     AppModel& model = body_.model();
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     const list::SkyHeaderColors colors = list::skyHeaderColors(appearanceLook(), shownSkyPhase(model));
     next.skyMoment = QDateTime::fromMSecsSinceEpoch(qint64(now.unixSeconds() * 1000), QTimeZone::utc());
     next.ink = toQColor(colors.ink);
@@ -332,7 +339,7 @@ void ItemSkyHeaderView::refresh() {
     next.haze = QColor::fromRgbF(float(haze.color.red), float(haze.color.green), float(haze.color.blue),
                                  float(haze.opacity));
     if (const Loop* loop = body_.loop()) {
-        const TextMap<QString> names = model.namesByAddress();
+        const TextMap<QString> names = namesByAddress(model);
         next.shown = true;
         next.face = list::skyHeaderFace(model, *loop, glassSeaHeader_);
 

@@ -2,15 +2,17 @@
 
 #include "card/CardDetail.h"
 #include "card/ItemReasons.h"
+#include "itempanel/ItemBody.h"
 #include "itempanel/PanelHeadline.h"
 #include "itempanel/PanelMessageText.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/Loop.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
+#include "model/records/Meeting.h"
+#include "model/records/ThreadBrief.h"
 #include "triage/ThreadBriefView.h"
-#include "itempanel/ItemBody.h"
 
 namespace brx {
 
@@ -59,9 +61,9 @@ KeyFactsView::KeyFactsView(windows::ItemBody& body, QObject* parent) : QObject(p
     const auto again = [this] { refresh(); };
     AppModel& model = body.model();
     connect(&body, &windows::ItemBody::changed, this, again);
-    connect(&model.core(), &CoreState::loopsChanged, this, again);
-    connect(&model.day(), &DayState::meetingNotesChanged, this, again);
-    connect(&model.sources(), &SourcesState::threadBriefsChanged, this, again);
+    connect(&coreState(model), &CoreState::loopsChanged, this, again);
+    connect(&dayState(model), &DayState::meetingNotesChanged, this, again);
+    connect(&sourcesState(model), &SourcesState::threadBriefsChanged, this, again);
     refresh();
 }
 

@@ -1,17 +1,25 @@
 #include "itempanel/LaterPicker.h"
 
+#include "foundation/APIError.h"
 #include "foundation/SystemZone.h"
-#include "list/PanelDispatch.h"
+#include "foundation/Timestamp.h"
 #include "itempanel/PanelHelp.h"
-#include "triage/SnoozeOption.h"
-#include "model/AppModel.h"
+#include "list/PanelDispatch.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "triage/SnoozeOption.h"
 #include "ui/Theme.h"
 
 #include <QVariantMap>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -33,7 +41,7 @@ QString laterSymbol(LaterChoice::Kind kind) {
 std::vector<LaterPickerRow> laterPickerRows(const AppModel& model, const Loop& card,
                                             const std::vector<sending::LaterChoiceEntry>& entries,
                                             const QLocale& locale, const QTimeZone& zone) {
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     std::vector<LaterPickerRow> rows;
     rows.reserve(entries.size());
     for (const sending::LaterChoiceEntry& entry : entries) {
@@ -114,18 +122,18 @@ double laterPickerHeight(int rows) {
 LaterPickerModel::LaterPickerModel(AppModel& model, QString loopId, Callbacks callbacks, QObject* parent)
     : QObject(parent), model_(model), loopId_(std::move(loopId)), callbacks_(std::move(callbacks)) {
     auto again = [this] { readRows(); };
-    CoreState& core = model_.core();
+    CoreState& core = coreState(model_);
     connect(&core, &CoreState::loopsChanged, this, again);
     connect(&core, &CoreState::meetingsChanged, this, again);
     connect(&core, &CoreState::shownNowChanged, this, again);
     connect(&core, &CoreState::prefsChanged, this, again);
     // The put-off times read the day's meetings, holds and blocks.
-    DayState& day = model_.day();
+    DayState& day = dayState(model_);
     connect(&day, &DayState::weekMeetingsChanged, this, again);
     connect(&day, &DayState::busyBlocksChanged, this, again);
     connect(&day, &DayState::heldTimesChanged, this, again);
     rows_ = [&] {
-        const Loop* card = model_.findLoop(loopId_);
+        const Loop* card = findLoop(model_, loopId_);
         return card ? list::laterPickerRows(model_, *card) : std::vector<list::LaterPickerRow>{};
     }();
 }
@@ -217,7 +225,7 @@ double LaterPickerModel::pickerWidth(double widestRow) const { return list::late
 double LaterPickerModel::pickerHeight(int rows) const { return list::laterPickerHeight(rows); }
 
 void LaterPickerModel::readRows() {
-    const Loop* card = model_.findLoop(loopId_);
+    const Loop* card = findLoop(model_, loopId_);
     std::vector<list::LaterPickerRow> rows =
         card ? list::laterPickerRows(model_, *card) : std::vector<list::LaterPickerRow>{};
     if (rows == rows_)

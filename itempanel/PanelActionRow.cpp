@@ -1,22 +1,31 @@
 #include "itempanel/PanelActionRow.h"
 
+#include "card/PanelMenu.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "itempanel/ItemBody.h"
 #include "itempanel/ItemPanelButtons.h"
 #include "itempanel/PanelHelp.h"
-#include "card/PanelMenu.h"
-#include "list/ReplyRow.h"
 #include "itempanel/SendNotice.h"
-#include "model/AppModel.h"
+#include "list/ReplyRow.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
 #include "model/LookFirst.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
+#include "model/records/CardWork.h"
+#include "model/records/PeopleBook.h"
 #include "triage/NeverFrom.h"
-#include "itempanel/ItemBody.h"
 
 #include <QVariantMap>
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace brx {
 
@@ -59,9 +68,9 @@ bool returnSends(const Loop& card, const std::optional<SimpleAction>& primary, c
 }
 
 bool primaryEnabled(const AppModel& model, const Loop& card) {
-    const std::optional<QString>& rewriting = model.list().rewritingLoopID();
+    const std::optional<QString>& rewriting = listState(model).rewritingLoopID();
     return card.status == Loop::Status::open && !(rewriting && *rewriting == card.id) &&
-           !model.list().draftingLoopIDs().contains(card.id);
+           !listState(model).draftingLoopIDs().contains(card.id);
 }
 
 bool mainRowShows(const PanelButtons& buttons, bool hasNote, GlassActions place) {
@@ -124,7 +133,7 @@ std::vector<SimpleAction> besideByTitle(const std::vector<SimpleAction>& beside)
 bool mainRowShownFor(const AppModel& model, const Loop& loop, const PanelButtons& buttons, bool hasNote,
                      GlassActions place) {
     // The sending row and the hand-off send row take the main row's place.
-    if (loop.status == Loop::Status::sending || model.day().handOffNotes().contains(loop.id))
+    if (loop.status == Loop::Status::sending || dayState(model).handOffNotes().contains(loop.id))
         return false;
     return list::mainRowShows(buttons, hasNote, place);
 }
@@ -136,16 +145,16 @@ PanelActionRowView::PanelActionRowView(windows::ItemBody& body, QObject* parent)
     AppModel& model = body_.model();
     const auto again = [this] { refresh(); };
     connect(&body_, &windows::ItemBody::changed, this, again);
-    connect(&model.core(), &CoreState::loopsChanged, this, again);
-    connect(&model.core(), &CoreState::prefsChanged, this, again);
-    connect(&model.list(), &ListState::shownLoopIDChanged, this, again);
-    connect(&model.list(), &ListState::rewritingLoopIDChanged, this, again);
-    connect(&model.list(), &ListState::draftingLoopIDsChanged, this, again);
-    connect(&model.day(), &DayState::handingOffChanged, this, again);
-    connect(&model.day(), &DayState::handOffNotesChanged, this, again);
-    connect(&model.day(), &DayState::moveOfferChanged, this, again);
-    seenSendAsked_ = model.list().menu().sendAsked;
-    connect(&model.list(), &ListState::menuChanged, this, &PanelActionRowView::takeMenuSend);
+    connect(&coreState(model), &CoreState::loopsChanged, this, again);
+    connect(&coreState(model), &CoreState::prefsChanged, this, again);
+    connect(&listState(model), &ListState::shownLoopIDChanged, this, again);
+    connect(&listState(model), &ListState::rewritingLoopIDChanged, this, again);
+    connect(&listState(model), &ListState::draftingLoopIDsChanged, this, again);
+    connect(&dayState(model), &DayState::handingOffChanged, this, again);
+    connect(&dayState(model), &DayState::handOffNotesChanged, this, again);
+    connect(&dayState(model), &DayState::moveOfferChanged, this, again);
+    seenSendAsked_ = listState(model).menu().sendAsked;
+    connect(&listState(model), &ListState::menuChanged, this, &PanelActionRowView::takeMenuSend);
     refresh();
 }
 

@@ -1,23 +1,25 @@
 #include "itempanel/PanelHeadline.h"
 
-#include "foundation/Text.h"
-#include "list/CardActionHelpers.h"
 #include "card/CardDetail.h"
-#include "itempanel/ItemPanelButtons.h"
 #include "card/ItemReasons.h"
+#include "foundation/Codec.h"
+#include "foundation/Text.h"
+#include "itempanel/ItemBody.h"
+#include "itempanel/ItemPanelButtons.h"
+#include "list/CardActionHelpers.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
-#include "model/Loop.h"
-#include "model/LoopAsk.h"
 #include "model/ListState.h"
 #include "model/LookFirst.h"
+#include "model/Loop.h"
+#include "model/LoopAsk.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "slack/BroadcastNote.h"
-#include "itempanel/ItemBody.h"
 
 #include <QStringList>
+#include <optional>
 
 namespace brx {
 
@@ -64,14 +66,14 @@ PanelHeadlineView::PanelHeadlineView(windows::ItemBody& body, QObject* parent) :
     AppModel& model = body.model();
     connect(&body, &windows::ItemBody::changed, this, again);
     connect(&body, &windows::ItemBody::draftChanged, this, [this] { refreshReason(); });
-    connect(&model.core(), &CoreState::loopsChanged, this, again);
-    connect(&model.core(), &CoreState::prefsChanged, this, again);
-    connect(&model.day(), &DayState::handOffNotesChanged, this, again);
-    connect(&model.sources(), &SourcesState::googleAccountsChanged, this, again);
-    connect(&model.agents(), &AgentsState::phoneUnreachableChanged, this, again);
-    connect(&model.agents(), &AgentsState::linearDueChanged, this, again);
-    connect(&model.list(), &ListState::relationshipsChanged, this, again);
-    connect(&model.core(), &CoreState::shownNowChanged, this, again);
+    connect(&coreState(model), &CoreState::loopsChanged, this, again);
+    connect(&coreState(model), &CoreState::prefsChanged, this, again);
+    connect(&dayState(model), &DayState::handOffNotesChanged, this, again);
+    connect(&sourcesState(model), &SourcesState::googleAccountsChanged, this, again);
+    connect(&agentsState(model), &AgentsState::phoneUnreachableChanged, this, again);
+    connect(&agentsState(model), &AgentsState::linearDueChanged, this, again);
+    connect(&listState(model), &ListState::relationshipsChanged, this, again);
+    connect(&coreState(model), &CoreState::shownNowChanged, this, again);
     refresh();
 }
 

@@ -6,37 +6,50 @@
 #include "agents/AgentLaunch.h"
 #include "agents/AgentRules.h"
 #include "day/MoveOffers.h"
+#include "foundation/APIError.h"
 #include "foundation/Enum.h"
 #include "foundation/Text.h"
 #include "foundation/ZonedDateText.h"
-#include "ui/CardLabels.h"
 #include "list/CardOffers.h"
 #include "list/HandOffAgentChoices.h"
 #include "list/NextSteps.h"
 #include "list/ReplyChoice.h"
-#include "model/AppModel.h"
+#include "model/Activity.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/FixRecords.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
 #include "model/LoopChanges.h"
 #include "model/LoopProperties.h"
+#include "model/MailRefs.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
+#include "model/Toast.h"
+#include "model/records/CardWork.h"
+#include "model/records/CodingAgent.h"
 #include "model/records/FirstName.h"
 #include "model/records/KnownAddressChoice.h"
-#include "model/records/RecipientName.h"
+#include "model/records/Meeting.h"
 #include "model/records/Person.h"
+#include "model/records/RecipientName.h"
 #include "sending/HandOffPicker.h"
 #include "sending/RecipientLines.h"
-#include "triage/ReplyRecipients.h"
 #include "slack/BroadcastNote.h"
 #include "trackers/FixCards.h"
 #include "triage/KnownAddress.h"
 #include "triage/NeverFrom.h"
+#include "triage/ReplyRecipients.h"
+#include "ui/CardLabels.h"
 
 #include <QTimeZone>
 #include <QUrl>
 #include <QUuid>
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace brx::list {
 
@@ -58,7 +71,7 @@ QString storedFirstName(const Loop& card) {
 
 // The first name of the counterpart as the people book knows them.
 QString knownFirstName(const AppModel& model, const Loop& card) {
-    return firstName(Person::displayName(card, *model.namesByAddressTable()).value_or(card.counterpart));
+    return firstName(Person::displayName(card, *namesByAddressTable(model)).value_or(card.counterpart));
 }
 
 QString sourceName(const Loop& card) {
@@ -154,7 +167,7 @@ QString handOffToHelp(const AppModel& model, const QString& address, const Loop&
 }
 
 const HandOffNote* handOffNoteOf(const AppModel& model, const Loop& card) {
-    const TextMap<HandOffNote>& notes = model.day().handOffNotes();
+    const TextMap<HandOffNote>& notes = dayState(model).handOffNotes();
     const auto note = notes.find(card.id);
     return note == notes.end() ? nullptr : &note->second;
 }
@@ -188,7 +201,7 @@ QString reachAllHelp(const AppModel& model, const Loop& card) {
 }
 
 QString everythingWithHelp(const AppModel& model, const Loop& card) {
-    const std::optional<QString> shown = Person::displayName(card, *model.namesByAddressTable());
+    const std::optional<QString> shown = Person::displayName(card, *namesByAddressTable(model));
     const QString name = shown ? firstName(*shown) : QString();
     return QStringLiteral("Where things stand with ") + (name.isEmpty() ? QStringLiteral("them") : name) +
            QStringLiteral(
@@ -196,7 +209,7 @@ QString everythingWithHelp(const AppModel& model, const Loop& card) {
 }
 
 QString openThreadHelp(const AppModel& model, const QUuid& entry) {
-    for (const Activity& activity : model.list().activity())
+    for (const Activity& activity : listState(model).activity())
         if (QUuid::fromString(activity.id) == entry)
             return QStringLiteral("Open the conversation in ") + activitySourceWord(activity);
     return QStringLiteral("Open the conversation in Gmail");
@@ -513,7 +526,8 @@ QString touchHelp(const AppModel& model, const PanelTouch& touch, const Loop& ca
     case Touch::alsoToChannel:
         return alsoToChannelHelp(card);
     case Touch::confirmMove:
-        return day::confirmMoveHelp(model.day().moveOffer(), model.core().exactNow, Calendar::current());
+        return day::confirmMoveHelp(dayState(model).moveOffer(), coreState(model).exactNow,
+                                    Calendar::current());
     case Touch::cancelMove:
         return day::cancelMoveHelp();
     case Touch::sendHandOff:

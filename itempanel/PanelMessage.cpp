@@ -2,17 +2,20 @@
 
 #include "agents/AgentAsks.h"
 #include "agents/AgentGlance.h"
-#include "foundation/Text.h"
 #include "card/CardDetail.h"
-#include "people/ItemContext.h"
+#include "foundation/APIError.h"
+#include "foundation/Text.h"
+#include "itempanel/ItemBody.h"
 #include "itempanel/PanelHeadline.h"
 #include "itempanel/PanelMessageText.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
+#include "model/records/PullDetails.h"
+#include "people/ItemContext.h"
 #include "trackers/PullSummary.h"
-#include "itempanel/ItemBody.h"
+#include <optional>
 
 namespace brx {
 
@@ -124,8 +127,7 @@ MessageSlot messageSlot(const windows::ItemBody& body) {
     slot.markdown = inputs.markdown;
     slot.more = std::move(inputs.more);
     slot.subject = messageSubject(body);
-    if (!body.glassSea())
-        slot.time = whenShort(loop->receivedAt, body.model().core().exactNow);
+    if (!body.glassSea()) slot.time = whenShort(loop->receivedAt, coreState(body.model()).exactNow);
     slot.foldLines = body.glassSea() && composer ? 4 : 8;
     addPullRequest(slot, *loop);
     return slot;
@@ -138,7 +140,7 @@ PanelMessageView::PanelMessageView(windows::ItemBody& body, QObject* parent) : Q
     AppModel& model = body.model();
     connect(&body, &windows::ItemBody::changed, this, again);
     list::onContextChange(model, this, again);
-    connect(&model.sources(), &SourcesState::googleAccountsChanged, this, again);
+    connect(&sourcesState(model), &SourcesState::googleAccountsChanged, this, again);
     refresh();
 }
 

@@ -2,22 +2,27 @@
 
 #include "card/DraftBubble.h"
 #include "card/HoverList.h"
+#include "foundation/Clock.h"
+#include "itempanel/ItemBody.h"
 #include "itempanel/PanelHelp.h"
-#include "model/PanelTouch.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/PanelTouch.h"
 #include "model/SourcesState.h"
 #include "model/records/FirstName.h"
 #include "model/records/KnownAddressChoice.h"
 #include "model/records/Person.h"
 #include "sending/RecipientLines.h"
-#include "triage/ReplyRecipients.h"
 #include "slack/BroadcastNote.h"
 #include "triage/KnownAddress.h"
+#include "triage/ReplyRecipients.h"
 #include "ui/InlineMarkdown.h"
 #include "ui/Theme.h"
-#include "itempanel/ItemBody.h"
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -165,10 +170,10 @@ PanelRecipientsView::PanelRecipientsView(windows::ItemBody& body, QObject* paren
     // Whom the reply reaches does not change as it is typed: no refresh on
     // each key.
     connect(&body_, &windows::ItemBody::changed, this, again);
-    CoreState& core = body_.model().core();
+    CoreState& core = coreState(body_.model());
     connect(&core, &CoreState::loopsChanged, this, again);
     connect(&core, &CoreState::prefsChanged, this, again);
-    connect(&body_.model().sources(), &SourcesState::googleAccountsChanged, this, again);
+    connect(&sourcesState(body_.model()), &SourcesState::googleAccountsChanged, this, again);
     refresh();
 }
 

@@ -3,25 +3,31 @@
 #include "agents/AgentLaunch.h"
 #include "agents/CloudRunStop.h"
 #include "day/MoveOffers.h"
-#include "list/CardActionHelpers.h"
+#include "foundation/JsonReader.h"
 #include "itempanel/ItemPanelButtons.h"
 #include "itempanel/PanelHelp.h"
-#include "model/AppModel.h"
+#include "list/CardActionHelpers.h"
+#include "model/AgentDecision.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
-
+#include "model/ModelParts.h"
+#include "model/Toast.h"
+#include "model/records/CardWork.h"
+#include "model/records/Meeting.h"
+#include <optional>
+#include <vector>
 
 namespace brx::list {
 
 PillFacts pillFacts(const AppModel& model, const Loop& card) {
     PillFacts facts;
-    const std::optional<QString>& handingOff = model.day().handingOff();
+    const std::optional<QString>& handingOff = dayState(model).handingOff();
     facts.handingOff = handingOff && *handingOff == card.id;
-    const std::optional<QString>& rewriting = model.list().rewritingLoopID();
+    const std::optional<QString>& rewriting = listState(model).rewritingLoopID();
     facts.rewriting = rewriting && *rewriting == card.id;
-    facts.drafting = model.list().draftingLoopIDs().contains(card.id);
-    const std::optional<MoveOffer>& offer = model.day().moveOffer();
+    facts.drafting = listState(model).draftingLoopIDs().contains(card.id);
+    const std::optional<MoveOffer>& offer = dayState(model).moveOffer();
     facts.moveOffered = offer && offer->loopID == card.id;
     if (const std::optional<day::MovableClash> clash = day::movableClash(model, card))
         facts.clashTitle = clash->title;

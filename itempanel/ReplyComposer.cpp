@@ -1,16 +1,18 @@
 #include "itempanel/ReplyComposer.h"
 
-#include "list/CardAction.h"
-#include "list/CardOffers.h"
+#include "foundation/APIError.h"
+#include "itempanel/ItemBody.h"
 #include "itempanel/ItemPanelButtons.h"
 #include "itempanel/PanelHelp.h"
-#include "model/PanelTouch.h"
-#include "model/AppModel.h"
+#include "list/CardAction.h"
+#include "list/CardOffers.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/PanelTouch.h"
 #include "model/records/ListKey.h"
-#include "itempanel/ItemBody.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QQuickTextDocument>
@@ -19,6 +21,8 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -59,7 +63,7 @@ ReplyComposerState replyComposerState(const AppModel& model, const Loop& loop, c
     s.draft = body.draft();
     s.editing = body.editing();
     s.sending = loop.status == Loop::Status::sending;
-    const std::optional<QString>& rewritingId = model.list().rewritingLoopID();
+    const std::optional<QString>& rewritingId = listState(model).rewritingLoopID();
     s.rewriting = rewritingId && *rewritingId == loop.id;
     s.locked = loop.status != Loop::Status::open || s.rewriting;
 
@@ -91,11 +95,11 @@ ReplyComposerView::ReplyComposerView(windows::ItemBody& body, QObject* parent) :
     auto again = [this] { refresh(); };
     connect(&body_, &windows::ItemBody::changed, this, again);
     connect(&body_, &windows::ItemBody::draftChanged, this, [this] { refreshTyped(); });
-    CoreState& core = body_.model().core();
+    CoreState& core = coreState(body_.model());
     connect(&core, &CoreState::loopsChanged, this, again);
     connect(&core, &CoreState::prefsChanged, this, again);
-    connect(&body_.model().list(), &ListState::rewritingLoopIDChanged, this, again);
-    connect(&body_.model().list(), &ListState::draftingLoopIDsChanged, this, again);
+    connect(&listState(body_.model()), &ListState::rewritingLoopIDChanged, this, again);
+    connect(&listState(body_.model()), &ListState::draftingLoopIDsChanged, this, again);
     refresh();
 }
 

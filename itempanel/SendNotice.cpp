@@ -1,18 +1,20 @@
 #include "itempanel/SendNotice.h"
 
 #include "foundation/Clock.h"
+#include "foundation/Timestamp.h"
+#include "itempanel/ItemBody.h"
 #include "itempanel/ItemPanelButtons.h"
 #include "list/ReplyRow.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/LookFirstConfirm.h"
 #include "model/Loop.h"
+#include "model/ModelParts.h"
 #include "ui/CapsuleLook.h"
 #include "ui/Paper.h"
-#include "itempanel/ItemBody.h"
 
 #include <QPointer>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace brx {
@@ -41,8 +43,8 @@ SendNoticeView::SendNoticeView(windows::ItemBody& body, QObject* parent) : QObje
     AppModel& model = body_.model();
     connect(&body_, &windows::ItemBody::changed, this, &SendNoticeView::refresh);
     connect(&body_, &windows::ItemBody::lookPulsed, this, &SendNoticeView::pulsed);
-    connect(&model.core(), &CoreState::loopsChanged, this, &SendNoticeView::refresh);
-    connect(&model.core(), &CoreState::lookFirstPressedChanged, this, &SendNoticeView::refresh);
+    connect(&coreState(model), &CoreState::loopsChanged, this, &SendNoticeView::refresh);
+    connect(&coreState(model), &CoreState::lookFirstPressedChanged, this, &SendNoticeView::refresh);
     refresh();
 }
 
@@ -75,7 +77,7 @@ void SendNoticeView::refresh() {
         next.form = Form::lookFirst;
         next.text = *reason_;
         if (primary) {
-            const Timestamp now = model.env().clock->now();
+            const Timestamp now = envOf(model).clock->now();
             if (const std::optional<Timestamp> end = LookFirst::pressDeadline(loop->id, model); end && *end >= now) {
                 next.text = LookFirst::buttonLabel(*reason_, loop->id, *primary, now, model).value_or(*reason_);
                 remaining = end->seconds - now.seconds;
@@ -111,7 +113,7 @@ void SendNoticeView::scheduleTick(double remaining) {
         wait = 1;
     const quint64 generation = tickGeneration_;
     QPointer<SendNoticeView> self(this);
-    body_.model().env().clock->callAfter(wait, this, [self, generation] {
+    envOf(body_.model()).clock->callAfter(wait, this, [self, generation] {
         if (self && self->tickGeneration_ == generation)
             self->refresh();
     });

@@ -1,16 +1,21 @@
 #include "itempanel/ShownCardOffers.h"
 
+#include "itempanel/PanelHelp.h"
 #include "list/CardActionHelpers.h"
 #include "list/CardOffers.h"
-#include "itempanel/PanelHelp.h"
 #include "list/ReplyRow.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
+#include "model/records/PeopleBook.h"
 
+#include <optional>
 #include <unordered_set>
+#include <vector>
 
 namespace brx::list {
 
@@ -82,10 +87,10 @@ void CardOffersCache::keepOnly(const std::vector<Loop>& shown) {
 
 void watchOfferFields(AppModel& model, CardOffersCache& cache, QObject* context) {
     const auto changed = [&cache] { cache.modelChanged(); };
-    CoreState* core = &model.core();
-    DayState* day = &model.day();
-    ListState* list = &model.list();
-    SourcesState* sources = &model.sources();
+    CoreState* core = &coreState(model);
+    DayState* day = &dayState(model);
+    ListState* list = &listState(model);
+    SourcesState* sources = &sourcesState(model);
     QObject::connect(core, &CoreState::prefsChanged, context, changed);
     QObject::connect(core, &CoreState::meetingsChanged, context, changed);
     QObject::connect(core, &CoreState::nowMinuteChanged, context, changed);

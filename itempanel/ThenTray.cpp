@@ -1,18 +1,23 @@
 #include "itempanel/ThenTray.h"
 #include "agents/AgentsAtWork.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "foundation/ZonedDateText.h"
-#include "people/ItemContext.h"
 #include "itempanel/PanelHelp.h"
-#include "ui/ShortDateStamp.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/ModelParts.h"
 #include "model/records/CalendarDayNumber.h"
+#include "model/records/CardWork.h"
 #include "model/records/FirstName.h"
+#include "people/ItemContext.h"
+#include "ui/ShortDateStamp.h"
 
 #include <QLocale>
 #include <algorithm>
+#include <vector>
 
 namespace brx {
 
@@ -80,7 +85,7 @@ StepIndicator stepIndicator(const NextStep::State& state, Timestamp now) {
 
 std::vector<ThenRow> thenRows(const AppModel& model, const Loop& card, const std::vector<PastEntry>& past,
                               const std::vector<NextStep>& steps) {
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     const Calendar calendar = Calendar::current();
     std::vector<ThenRow> rows;
     for (std::size_t i = 0; i < past.size(); ++i) {
@@ -181,9 +186,9 @@ ThenTrayView::ThenTrayView(windows::ItemBody& body, QObject* parent, list::ThenS
     };
     AppModel& model = body.model();
     connect(&body, &windows::ItemBody::changed, this, &ThenTrayView::refresh);
-    connect(&model.core(), &CoreState::loopsChanged, this, again);
+    connect(&coreState(model), &CoreState::loopsChanged, this, again);
     // The elapsed times and day words follow the clock.
-    connect(&model.core(), &CoreState::shownNowChanged, this, again);
+    connect(&coreState(model), &CoreState::shownNowChanged, this, again);
     refresh();
 }
 

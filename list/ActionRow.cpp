@@ -1,10 +1,13 @@
 #include "list/ActionRow.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
 #include "model/CoreState.h"
 #include "model/LookFirst.h"
 #include "model/LookFirstConfirm.h"
 #include "model/Loop.h"
+#include "model/ModelParts.h"
+#include <optional>
+#include <vector>
 
 namespace brx::list {
 
@@ -13,7 +16,9 @@ namespace {
 ActionRowChoice acrossRow(ActionRow row) { return {row, false, 4, false}; }
 ActionRowChoice downRow(ActionRow row, double spacing) { return {row, true, spacing, false}; }
 
-bool isEdited(const Loop& loop, const AppModel& model) { return model.core().editingLoopID() == loop.id; }
+bool isEdited(const Loop& loop, const AppModel& model) {
+    return coreState(model).editingLoopID() == loop.id;
+}
 
 } // namespace
 
@@ -130,14 +135,12 @@ QString actionRowFile(ActionRow row) {
 }
 
 QString sendKeyHint(const Loop& loop, const AppModel& model) {
-    if (model.core().prefs().classicLook)
-        return QStringLiteral("\u21A9");
+    if (coreState(model).prefs().classicLook) return QStringLiteral("\u21A9");
     return sendKeyHint(model, LookFirst::reasons(loop, std::nullopt, model));
 }
 
 QString sendKeyHint(const AppModel& model, const std::vector<QString>& lookFirstReasons) {
-    if (model.core().prefs().classicLook || lookFirstReasons.empty())
-        return QStringLiteral("\u21A9");
+    if (coreState(model).prefs().classicLook || lookFirstReasons.empty()) return QStringLiteral("\u21A9");
     return LookFirst::kConfirmShortcut.toString();
 }
 

@@ -1,13 +1,18 @@
 #include "list/AgentEntries.h"
 
 #include "agents/AgentLaunch.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/Toast.h"
+#include "model/records/CodingAgent.h"
 #include "model/records/SimpleAction.h"
 #include "model/records/WordSet.h"
 #include "state/Preferences.h"
 
 #include <QDir>
+#include <optional>
+#include <vector>
 
 namespace brx::list {
 
@@ -32,7 +37,8 @@ QString openHelp(CodingAgent agent) {
 // The folders to offer one entry each: two or more kept, for an agent that
 // works in one, on a card an agent can work.
 bool perFolder(const AppModel& model, CodingAgent agent, const Loop& card) {
-    return worksInFolder(agent) && agents::isAgentWork(card) && model.core().prefs().agentFolders.size() >= 2;
+    return worksInFolder(agent) && agents::isAgentWork(card) &&
+           coreState(model).prefs().agentFolders.size() >= 2;
 }
 
 } // namespace
@@ -63,7 +69,7 @@ std::vector<AgentEntry> fixEntries(const AppModel& model, CodingAgent agent, con
     if (!perFolder(model, agent, card))
         return {{QStringLiteral("Fix in ") + name, PanelTouch::fix(agent, std::nullopt), help}};
     std::vector<AgentEntry> out;
-    for (const QString& folder : model.core().prefs().agentFolders)
+    for (const QString& folder : coreState(model).prefs().agentFolders)
         out.push_back({QStringLiteral("Fix in ") + name + QStringLiteral(", in ") + tildePath(folder),
                        PanelTouch::fix(agent, folder), help});
     return out;
@@ -85,7 +91,7 @@ std::vector<AgentEntry> startEntries(const AppModel& model, CodingAgent agent, c
     if (!perFolder(model, agent, card))
         return {{title, PanelTouch::startIn(agent, std::nullopt), help}};
     std::vector<AgentEntry> out;
-    for (const QString& folder : model.core().prefs().agentFolders)
+    for (const QString& folder : coreState(model).prefs().agentFolders)
         out.push_back({title + QStringLiteral(", in ") + tildePath(folder), PanelTouch::startIn(agent, folder), help});
     return out;
 }

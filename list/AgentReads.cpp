@@ -6,12 +6,19 @@
 #include "foundation/RelativeTime.h"
 #include "foundation/SystemZone.h"
 #include "foundation/Text.h"
+#include "foundation/Timestamp.h"
 #include "foundation/ZonedDateText.h"
 #include "list/SharedWork.h"
-#include "model/AppModel.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
 #include "model/DayTextFormat.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
 #include "model/LoopProperties.h"
+#include "model/MailRefs.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
+#include "model/PromiseRef.h"
 #include "model/records/DeadlinePhrases.h"
 #include "model/records/DueDates.h"
 #include "model/records/Meeting.h"
@@ -20,6 +27,8 @@
 
 #include <QLocale>
 #include <QStringList>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -78,7 +87,7 @@ template <class Cards, class Keep> std::vector<Loop> kept(const Cards& cards, co
 } // namespace
 
 QString list::agentCardLine(const AppModel& model, const Loop& card) {
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     const QString what = card.source == LoopSource::slack ? QStringLiteral("a Slack message")
                                                           : kOpenQuote + card.title + kCloseQuote;
     QStringList items{QStringLiteral("- ") + head(card) + QStringLiteral(" (") + sourceDisplayName(card.source) +
@@ -109,7 +118,7 @@ QString list::agentListText(AppModel& model, const std::optional<QString>& perso
     const QString needle = lowercased(trimmed);
     auto any = [](const Loop&) { return true; };
     std::vector<Loop> owed, waiting;
-    if (kind != MCPListKind::waiting) owed = kept(model.needsYou(), needle, any);
+    if (kind != MCPListKind::waiting) owed = kept(needsYou(model), needle, any);
     if (kind != MCPListKind::owed) waiting = kept(followUpsNeedingYou(model), needle, any);
     const std::vector<Loop> aside = kept(snoozedLoops(model), needle, [kind](const Loop& l) {
         if (kind == MCPListKind::waiting) return l.kind == LoopKind::followUp;
@@ -126,7 +135,7 @@ QString list::agentListText(AppModel& model, const std::optional<QString>& perso
 }
 
 QString list::agentDayText(AppModel& model) {
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     const Timestamp windDown = shutdownToday(model);
     QStringList lines;
     lines << zonedSkeletonText(now, QStringLiteral("EEEEMMMMd"), QLocale(), systemZone()) + QStringLiteral(", ") +

@@ -1,14 +1,21 @@
 // The main action on an entry: what the main key and the look-first
 // confirmation do.
 
+#include "data/ListSource.h"
+#include "data/TrackUsage.h"
+#include "foundation/APIError.h"
 #include "list/ActOnFocused.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
 #include "model/AgentsState.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
-#include "data/TrackUsage.h"
-#include "data/ListSource.h"
+#include "model/Loop.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
+#include "model/Toast.h"
+#include "model/records/Person.h"
 
 #include "agents/AgentAsks.h"
 #include "agents/HandoffSteps.h"
@@ -20,19 +27,21 @@
 #include "sending/SendLoop.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
 void list::actOnFocused(AppModel& model, bool confirmed, std::optional<Loop> loop, QString title) {
     // The first press of a day whose plan is due starts the day, nothing more.
-    if (model.isPlanDue()) {
-        model.markPlanStarted();
+    if (isPlanDue(model)) {
+        markPlanStarted(model);
         data::trackUsage(model, QStringLiteral("day_started"), {{QStringLiteral("via"), QStringLiteral("return")}});
         return;
     }
     if (!loop) {
-        const std::vector<Loop> shown = model.listLoops();
-        const std::optional<QString> focused = model.core().focusedLoopID();
+        const std::vector<Loop> shown = listLoops(model);
+        const std::optional<QString> focused = coreState(model).focusedLoopID();
         const auto current =
             focused ? std::find_if(shown.begin(), shown.end(), [&](const Loop& l) { return l.id == *focused; })
                     : shown.end();
@@ -41,7 +50,8 @@ void list::actOnFocused(AppModel& model, bool confirmed, std::optional<Loop> loo
             const std::vector<Loop> candidates = data::loopsInChosenSource(model, shown);
             const auto first = std::find_if(candidates.begin(), candidates.end(),
                                             [](const Loop& l) { return l.kind != Loop::Kind::followUp; });
-            model.core().setFocusedLoopID(first != candidates.end() ? std::optional(first->id) : std::nullopt);
+            coreState(model).setFocusedLoopID(first != candidates.end() ? std::optional(first->id)
+                                                                        : std::nullopt);
             return;
         }
         loop = *current;
@@ -51,29 +61,29 @@ void list::actOnFocused(AppModel& model, bool confirmed, std::optional<Loop> loo
 
     // Look first: an open item with a reason to look gets the notice; its
     // second press comes back confirmed. The classic look never asks.
-    if (!confirmed && !model.core().prefs().classicLook && isOpen &&
+    if (!confirmed && !coreState(model).prefs().classicLook && isOpen &&
         !LookFirst::reasons(item, std::nullopt, model).empty()) {
         LookFirst::toast(item, title, std::nullopt, model);
         return;
     }
     if (item.agentDraft) {
-        if (isOpen)
-            model.core().setEditingLoopID(item.id);
+        if (isOpen) coreState(model).setEditingLoopID(item.id);
         return;
     }
     if (isOpen) {
-        if (const auto note = model.day().handOffNotes().find(item.id); note != model.day().handOffNotes().end()) {
+        if (const auto note = dayState(model).handOffNotes().find(item.id);
+            note != dayState(model).handOffNotes().end()) {
             const Person& person = note->second.person;
             const QString name = person.firstName();
             list::focusLoop(model, item.id);
-            model.core().setToast(Toast::plain(QStringLiteral("Press Send to ") + name +
-                                             QStringLiteral(" to hand it on, or Back to reply"),
-                                         model.core().exactNow));
+            coreState(model).setToast(Toast::plain(QStringLiteral("Press Send to ") + name +
+                                                       QStringLiteral(" to hand it on, or Back to reply"),
+                                                   coreState(model).exactNow));
             return;
         }
     }
 
-    const bool busy = item.status == Loop::Status::sending || model.list().rewritingLoopID() == item.id;
+    const bool busy = item.status == Loop::Status::sending || listState(model).rewritingLoopID() == item.id;
     switch (item.kind) {
     case Loop::Kind::review:
         sending::openInSource(model, item.id);
@@ -84,8 +94,7 @@ void list::actOnFocused(AppModel& model, bool confirmed, std::optional<Loop> loo
     case Loop::Kind::question:
         return;
     case Loop::Kind::waiting:
-        if (!model.agents().heldForPrompt().contains(item.id))
-            list::markDone(model, item.id);
+        if (!agentsState(model).heldForPrompt().contains(item.id)) list::markDone(model, item.id);
         return;
     case Loop::Kind::promise:
         if (item.hasDraft() && !(item.promise && item.promise->writingSince)) {
@@ -103,7 +112,7 @@ void list::actOnFocused(AppModel& model, bool confirmed, std::optional<Loop> loo
         return;
     case Loop::Kind::recap:
         if (!busy && item.hasDraft() && item.recap && !item.recap->to.empty() && !item.recap->emailSent.value_or(false))
-            model.core().setEditingLoopID(item.id);
+            coreState(model).setEditingLoopID(item.id);
         return;
     case Loop::Kind::reply:
     case Loop::Kind::followUp:
@@ -129,9 +138,8 @@ void list::actOnFocused(AppModel& model, bool confirmed, std::optional<Loop> loo
     if (item.hasDraft()) {
         // The classic look opens a card that shows warnings instead of
         // sending it, whether or not the press was confirmed.
-        if (model.core().prefs().classicLook && !LookFirst::recipientReasons(item, model).empty()) {
-            if (isOpen)
-                model.core().setEditingLoopID(item.id);
+        if (coreState(model).prefs().classicLook && !LookFirst::recipientReasons(item, model).empty()) {
+            if (isOpen) coreState(model).setEditingLoopID(item.id);
             return;
         }
         sending::sendLoop(model, item.id);

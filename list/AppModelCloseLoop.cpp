@@ -3,19 +3,28 @@
 // card through the list's change operations, and a send let go cancels the
 // booking that waited on it.
 
-#include "list/CloseLoop.h"
+#include "agents/AgentWaits.h"
 #include "day/Booking.h"
-#include "model/ModelLoopChanges.h"
+#include "day/CalendarHolds.h"
+#include "foundation/APIError.h"
+#include "list/CloseLoop.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
-#include "model/SourcesState.h"
-#include "agents/AgentWaits.h"
-#include "day/CalendarHolds.h"
 #include "model/Interactions.h"
+#include "model/Loop.h"
+#include "model/ModelLists.h"
+#include "model/ModelLoopChanges.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
+#include "model/ModelToasts.h"
+#include "model/SourcesState.h"
+#include "model/Toast.h"
+#include "model/records/Interaction.h"
 #include "slack/OwnSlackReply.h"
 #include "ui/Shells.h"
+#include <optional>
 
 namespace brx {
 
@@ -24,11 +33,10 @@ void list::closeLoop(AppModel& model, const QString& id, const QString& text, bo
                          std::optional<QString> toastText) {
     // 1-2. The loop as it was, and whether it needed the user.
     std::optional<Loop> old;
-    if (const Loop* found = model.findLoop(id))
-        old = *found;
+    if (const Loop* found = findLoop(model, id)) old = *found;
     const bool wasOpen = old && old->status != Loop::Status::done;
     bool wasNeeded = false;
-    for (const Loop& l : model.needsYou())
+    for (const Loop& l : needsYou(model))
         if (l.id == id) {
             wasNeeded = true;
             break;
@@ -40,51 +48,49 @@ void list::closeLoop(AppModel& model, const QString& id, const QString& text, bo
     if (wasOpen && day::releaseHoldOnClose(model, *old))
         list::dropLoopHold(model, id);
     // 5. A hold previewed for it goes.
-    if (model.day().holdPreview() && model.day().holdPreview()->loopID == id)
-        model.day().setHoldPreview(std::nullopt);
+    if (dayState(model).holdPreview() && dayState(model).holdPreview()->loopID == id)
+        dayState(model).setHoldPreview(std::nullopt);
     // 6. A copy held back while the user worked on it.
-    std::optional<Loop> held = model.takeHeldCopy(id);
+    std::optional<Loop> held = takeHeldCopy(model, id);
     // 7-9. Notifications, the Slack relay and the phone.
-    model.removeDeliveredNotifications(id);
-    if (auto relay = model.core().agentRelays.find(id); relay != model.core().agentRelays.end() && !relay->second.settled)
+    removeDeliveredNotifications(model, id);
+    if (auto relay = coreState(model).agentRelays.find(id);
+        relay != coreState(model).agentRelays.end() && !relay->second.settled)
         agents::settleAgentRelay(model, id, text);
-    if (model.agents().phoneAsks.contains(id))
-        agents::settlePhoneAsk(model, id, text);
+    if (agentsState(model).phoneAsks.contains(id)) agents::settlePhoneAsk(model, id, text);
     // 10. Focus moves on while the card is still in the list.
-    model.focusNextAfter(id);
+    focusNextAfter(model, id);
     // 11-12. Closed, and no longer edited.
     list::stampLoopClosed(model, id, text, byJudgment);
-    if (model.core().editingLoopID() && *model.core().editingLoopID() == id)
-        model.core().setEditingLoopID(std::nullopt);
+    if (coreState(model).editingLoopID() && *coreState(model).editingLoopID() == id)
+        coreState(model).setEditingLoopID(std::nullopt);
     // 13. The rule judgment of its message is no longer needed.
-    if (old && old->gmail)
-        model.sources().ruleJudged.erase(old->gmail->messageId);
+    if (old && old->gmail) sourcesState(model).ruleJudged.erase(old->gmail->messageId);
     // 14. How it ended for the person behind it.
     if (outcome && wasOpen)
         list::recordInteractionOutcome(model, *old, *outcome);
     // 15. The next occurrence of a repeating card.
     std::optional<QString> nextId;
     if (wasOpen && text != QLatin1String("Dismissed")) {
-        if (std::optional<Loop> next = model.nextRepeat(*old)) {
+        if (std::optional<Loop> next = nextRepeat(model, *old)) {
             nextId = next->id;
-            model.addLoop(std::move(*next));
+            addLoop(model, std::move(*next));
         }
     }
     // 16. The toast.
     if (toast) {
-        Toast t = Toast::plain(toastText.value_or(text), model.core().exactNow);
+        Toast t = Toast::plain(toastText.value_or(text), coreState(model).exactNow);
         if (undoable && old)
             t.undo = *old;
         t.newerTookOver = held.has_value();
         t.undoNext = nextId;
-        model.showToast(std::move(t));
+        showToast(model, std::move(t));
     }
     // 17. The held copy comes in now: a newer message brings the card back.
-    if (held)
-        model.takeIncomingLoop(std::move(*held));
+    if (held) takeIncomingLoop(model, std::move(*held));
     // 18. The list was just cleared.
     bool justCleared = false;
-    if (wasNeeded && model.needsYou().empty()) {
+    if (wasNeeded && needsYou(model).empty()) {
         justCleared = true;
         ui::markCleared(model);
     }
@@ -94,15 +100,14 @@ void list::closeLoop(AppModel& model, const QString& id, const QString& text, bo
 }
 
 void list::releaseLoopState(AppModel& model, const QString& id) {
-    if (model.day().handOffSends().contains(id))
-        model.day().mutateHandOffSends([&](auto& map) { map.erase(id); });
+    if (dayState(model).handOffSends().contains(id))
+        dayState(model).mutateHandOffSends([&](auto& map) { map.erase(id); });
     list::resetLoopSending(model, id);
-    std::optional<Loop> held = model.takeHeldCopy(id);
-    if (held)
-        model.takeIncomingLoop(std::move(*held));
+    std::optional<Loop> held = takeHeldCopy(model, id);
+    if (held) takeIncomingLoop(model, std::move(*held));
     sending::replaySlackRepliesDuringSend(model, id);
-    if (auto booking = model.day().bookingAt().find(id);
-        booking != model.day().bookingAt().end() && booking->second.afterSend)
+    if (auto booking = dayState(model).bookingAt().find(id);
+        booking != dayState(model).bookingAt().end() && booking->second.afterSend)
         day::cancelBooking(model, id);
 }
 

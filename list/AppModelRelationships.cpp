@@ -1,10 +1,16 @@
-#include "model/Interactions.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/Interactions.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
+#include "model/Toast.h"
 #include "model/records/GoogleAccount.h"
+#include "model/records/Interaction.h"
 #include "model/records/Person.h"
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -34,7 +40,7 @@ std::optional<QString> accountOf(const AppModel& model, const Loop& loop) {
     case LoopSource::codex:
     case LoopSource::cursor: break;
     }
-    if (const GoogleAccount* account = googleAccountOf(model.sources().googleAccounts(), loop);
+    if (const GoogleAccount* account = googleAccountOf(sourcesState(model).googleAccounts(), loop);
         account && account->email)
         return *account->email;
     if (loop.gmail && loop.gmail->account)
@@ -50,9 +56,9 @@ void list::recordInteractionOutcome(AppModel& model, const Loop& loop, Interacti
     const std::optional<Person> person = loop.person();
     if (!person)
         return;
-    std::vector<Interaction> list = model.list().interactions();
-    list.push_back(Interaction{loop.id, person->key(), person->name, loop.source, loop.kind, outcome, loop.receivedAt,
-                               model.core().exactNow, accountOf(model, loop)});
+    std::vector<Interaction> list = listState(model).interactions();
+    list.push_back(Interaction{loop.id, person->key(), person->name, loop.source, loop.kind, outcome,
+                               loop.receivedAt, coreState(model).exactNow, accountOf(model, loop)});
     list::storeInteractions(model, std::move(list));
 }
 

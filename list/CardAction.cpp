@@ -3,28 +3,41 @@
 
 #include "agents/AgentAsks.h"
 #include "agents/AgentLaunch.h"
-#include "triage/Answers.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "list/ReopenIfShown.h"
 #include "list/ReplyRow.h"
 #include "list/SimpleActions.h"
 #include "model/ActionsInFlight.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/LookFirst.h"
 #include "model/LookFirstConfirm.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
+#include "model/TickGate.h"
+#include "model/records/CodingAgent.h"
 #include "model/records/DueDates.h"
 #include "model/records/Moment.h"
+#include "model/records/PeopleBook.h"
 #include "sending/PutAway.h"
 #include "sending/PutOff.h"
-#include "triage/ReplyRecipients.h"
 #include "state/Preferences.h"
-#include "model/TickGate.h"
 #include "trackers/LinearCards.h"
-#include "list/ReopenIfShown.h"
+#include "triage/Answers.h"
+#include "triage/ReplyRecipients.h"
 
 #include <QPointer>
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace brx::list {
 
@@ -110,7 +123,7 @@ std::optional<CardAction> cardAction(const AppModel& model, const ListKey& key, 
 }
 
 std::optional<CardAction> listKey(AppModel& model, const ListKey& key, const Loop& loop) {
-    if (model.core().editingLoopID() || pageIsOpen(model) || model.list().typingInList())
+    if (coreState(model).editingLoopID() || pageIsOpen(model) || listState(model).typingInList())
         return std::nullopt;
     switch (key.kind) {
     case K::replyAll:
@@ -128,7 +141,7 @@ void performCardAction(AppModel& model, const CardAction& action, const QString&
     case A::answer: {
         // An answer goes as the simple actions' answers do: only from an
         // item open now, and not while another action on it is in flight.
-        const Loop* live = model.findLoop(id);
+        const Loop* live = findLoop(model, id);
         if (!live || live->status != Loop::Status::open)
             return;
         const std::optional<ActionsInFlight::Entry> inFlight = ActionsInFlight::of(model).enter(id);
@@ -137,11 +150,15 @@ void performCardAction(AppModel& model, const CardAction& action, const QString&
         agents::answerAgentAsk(model, id, AgentDecision::answers(TextMap<QString>{{action.question, action.option}}));
         return;
     }
-    case A::edit: model.core().setEditingLoopID(id); return;
-    case A::later: sending::snoozeLoop(model, id, model.core().exactNow + 3600); return;
+    case A::edit:
+        coreState(model).setEditingLoopID(id);
+        return;
+    case A::later:
+        sending::snoozeLoop(model, id, coreState(model).exactNow + 3600);
+        return;
     case A::done: markDone(model, id); return;
     case A::replyAll: {
-        const Loop* loop = model.findLoop(id);
+        const Loop* loop = findLoop(model, id);
         if (!loop)
             return;
         // Everyone on it becomes the sender only, and the other way round:
@@ -156,7 +173,7 @@ void performCardAction(AppModel& model, const CardAction& action, const QString&
     }
     case A::putAway: sending::putAway(model, id); return;
     case A::moveToLinear:
-        handOff(trackers::addToLinear(QPointer<AppModel>(&model), id, std::nullopt), "add to Linear");
+        handOff(trackers::addToLinear(ModelPointer(&model), id, std::nullopt), "add to Linear");
         return;
     }
 }
@@ -178,15 +195,13 @@ std::vector<RestingRowAction> restingRowActions(const AppModel& model, const Loo
 }
 
 void actOnClick(AppModel& model, const Loop& loop) {
-    if (model.core().editingLoopID() || pageIsOpen(model) || model.list().typingInList())
-        return;
+    if (coreState(model).editingLoopID() || pageIsOpen(model) || listState(model).typingInList()) return;
     if (windows::reopenIfShown(model, loop.id))
         return;
-    if (model.isPlanDue())
-        model.markPlanStarted();
+    if (isPlanDue(model)) markPlanStarted(model);
     const SimpleActions actions = simpleActions(model, loop);
     const QString trigger = actions.primary ? actions.primary->title() : QStringLiteral("A click");
-    if (!model.core().prefs().classicLook && loop.status == Loop::Status::open &&
+    if (!coreState(model).prefs().classicLook && loop.status == Loop::Status::open &&
         !LookFirst::reasons(loop, std::nullopt, model).empty()) {
         LookFirst::ask(loop, trigger, model);
         return;

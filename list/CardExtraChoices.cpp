@@ -2,24 +2,34 @@
 
 #include "agents/AgentExtras.h"
 #include "agents/CloudRunStop.h"
-#include "sending/Drafting.h"
 #include "day/CalendarHolds.h"
 #include "day/HoldTime.h"
 #include "day/OpenSlots.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/Text.h"
-#include "triage/Answers.h"
-#include "model/CardNames.h"
-#include "sending/FewerFrom.h"
+#include "foundation/Url.h"
+#include "model/AgentDecision.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
+#include "model/CardNames.h"
+#include "model/CodeRefs.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/FixRecords.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
 #include "model/TickGate.h"
+#include "model/Toast.h"
 #include "model/records/Person.h"
+#include "sending/Drafting.h"
+#include "sending/FewerFrom.h"
 #include "sending/HandOffs.h"
 #include "sending/OpenInSource.h"
 #include "trackers/FixCards.h"
 #include "trackers/LinearCards.h"
+#include "triage/Answers.h"
 #include "triage/DueChip.h"
 #include "triage/NeverFrom.h"
 
@@ -27,6 +37,9 @@
 #include <QPointer>
 #include <QUrl>
 #include <algorithm>
+#include <functional>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -97,7 +110,7 @@ std::optional<CardExtra> fewerFromExtra(AppModel& model, const Loop& loop) {
     if (!person || !triage::offersLessFrom(model, *person))
         return std::nullopt;
     const QString key = person->key();
-    const TextList& fewer = model.core().prefs().fewerFromPeople;
+    const TextList& fewer = coreState(model).prefs().fewerFromPeople;
     if (std::ranges::any_of(fewer, [&](const QString& k) { return textEquals(k, key); }))
         return std::nullopt;
     const QString first = cardFirstName(loop, model);
@@ -132,12 +145,12 @@ std::optional<CardExtra> neverFromExtra(AppModel& model, const Loop& loop) {
 std::optional<CardExtra> redraftExtra(AppModel& model, const Loop& loop) {
     if (loop.repliesToNoReply())
         return std::nullopt;
-    const bool timesPassed = loop.timesOffered && *loop.timesOffered <= model.core().exactNow;
+    const bool timesPassed = loop.timesOffered && *loop.timesOffered <= coreState(model).exactNow;
     if (!timesPassed && !day::takenOfferedSlot(model, loop))
         return std::nullopt;
     return plainExtra(QStringLiteral("Draft again with new times"), QStringLiteral("arrow.clockwise"),
                       QStringLiteral("Rewrite the draft with times you're free now"),
-                      [self = QPointer<AppModel>(&model), id = loop.id] {
+                      [self = ModelPointer(&model), id = loop.id] {
                           handOff(day::rewriteWithFreeTimes(self, id), "redraft with open times");
                       });
 }
@@ -165,7 +178,7 @@ void list::openCardWebAddress(AppModel& model, const QString& text) {
         qCWarning(lcCardExtras) << "Brenvix: refused to open a card's address that is not a web page";
         return;
     }
-    if (!model.openWebLink || !model.openWebLink(url))
+    if (!openWebLink(model) || !openWebLink(model)(url))
         qCWarning(lcCardExtras) << "Brenvix: could not open a card's address";
 }
 
@@ -175,7 +188,7 @@ CardExtra list::dismissExtra(AppModel& model, const Loop& loop) {
 }
 
 std::optional<CardExtra> list::holdExtra(AppModel& model, const Loop& loop) {
-    const QPointer<AppModel> self(&model);
+    const ModelPointer self(&model);
     if (loop.hold)
         return plainExtra(QStringLiteral("Remove hold"), QStringLiteral("calendar.badge.minus"),
                           QStringLiteral("Take the time held for this off your calendar"), [self, id = loop.id] {
@@ -212,22 +225,23 @@ std::optional<CardExtra> list::stopRunExtra(AppModel& model, const Loop& loop) {
         !trackers::isUnmergedFix(loop))
         return std::nullopt;
     const QString agent = loop.promise->cloudRun->agentName;
-    const bool stopping = model.agents().stoppingFixes().contains(loop.id);
-    return plainExtra(stopping ? QStringLiteral("Stopping…") : QStringLiteral("Stop ") + agent,
-                      QStringLiteral("stop.circle"),
-                      QStringLiteral("Stop ") + agent +
-                          QStringLiteral(": close its issue and pull request where Brenvix can, and say what's left "
-                                         "to close. It won't start again on its own"),
-                      [self = QPointer<AppModel>(&model), id = loop.id] {
-                          handOff(agents::stopFix(self, id), "cloud run stop");
-                      });
+    const bool stopping = agentsState(model).stoppingFixes().contains(loop.id);
+    return plainExtra(
+        stopping ? QStringLiteral("Stopping…") : QStringLiteral("Stop ") + agent,
+        QStringLiteral("stop.circle"),
+        QStringLiteral("Stop ") + agent +
+            QStringLiteral(": close its issue and pull request where Brenvix can, and say what's left "
+                           "to close. It won't start again on its own"),
+        [self = ModelPointer(&model), id = loop.id] {
+            handOff(agents::stopFix(self, id), "cloud run stop");
+        });
 }
 
 std::optional<CardExtra> list::linearExtra(AppModel& model, const Loop& loop) {
     if (!trackers::canAddToLinear(model, loop))
         return std::nullopt;
-    const bool adding = model.agents().addingToLinear().contains(loop.id);
-    const QPointer<AppModel> self(&model);
+    const bool adding = agentsState(model).addingToLinear().contains(loop.id);
+    const ModelPointer self(&model);
     const QString id = loop.id;
     CardExtra extra = plainExtra(
         adding ? QStringLiteral("Adding to Linear…") : QStringLiteral("Add to Linear"),
@@ -280,13 +294,14 @@ std::vector<CardExtra> list::cardExtras(AppModel& model, const Loop& loop) {
         for (CardExtra& extra : agents::agentExtras(model, loop))
             extras.push_back(std::move(extra));
     if (sending::canHandOff(model, loop) && !sending::handOffCandidates(model, loop, 5).empty())
-        extras.push_back(plainExtra(QStringLiteral("Hand it to…"), QStringLiteral("arrowshape.turn.up.right"),
-                                    QStringLiteral("Pass this email to someone else to answer, with a note"),
-                                    [&model, id = loop.id] {
-                                        const bool mine = model.day().handingOff() == id;
-                                        model.day().setHandingOff(mine ? std::nullopt : std::optional<QString>(id));
-                                    },
-                                    true));
+        extras.push_back(plainExtra(
+            QStringLiteral("Hand it to…"), QStringLiteral("arrowshape.turn.up.right"),
+            QStringLiteral("Pass this email to someone else to answer, with a note"),
+            [&model, id = loop.id] {
+                const bool mine = dayState(model).handingOff() == id;
+                dayState(model).setHandingOff(mine ? std::nullopt : std::optional<QString>(id));
+            },
+            true));
     if (reply)
         add(fewerFromExtra(model, loop));
     if (reply && loop.source == Loop::Source::gmail)
@@ -302,7 +317,7 @@ std::vector<CardExtra> list::cardExtras(AppModel& model, const Loop& loop) {
         extras.push_back(doneExtra(model, loop.id,
                                    QStringLiteral("You did what it asked without replying (paid it, approved it, "
                                                   "handled it elsewhere): close it as done, with Undo (D)")));
-    if (reply && !model.core().prefs().classicLook)
+    if (reply && !coreState(model).prefs().classicLook)
         extras.push_back(plainExtra(QStringLiteral("Dismiss"), QStringLiteral("xmark"),
                                     QStringLiteral("Nothing for you to do here: close it without replying, with Undo (X)"),
                                     [&model, id = loop.id] { dismissLoop(model, id, kNotForMe); }, true));

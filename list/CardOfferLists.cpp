@@ -1,14 +1,18 @@
 #include "list/CardOffers.h"
 
 #include "agents/AgentLaunch.h"
+#include "foundation/APIError.h"
 #include "foundation/Text.h"
 #include "list/CardActionHelpers.h"
 #include "list/DraftOptions.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/ModelParts.h"
 #include "model/records/CalendarDayNumber.h"
+#include "model/records/CodingAgent.h"
 #include "trackers/FixCards.h"
+#include <optional>
+#include <vector>
 
 namespace brx::list {
 
@@ -53,13 +57,13 @@ std::vector<RewriteOffer> rewriteOffers(const AppModel& model, const Loop& card)
     if (!card.hasDraft() || card.agentDraft || !offersDraftOptions(card, model))
         return {};
     std::vector<RewriteOffer> out;
-    for (const DraftOption& option : draftOptions(card, model.core().exactNow))
+    for (const DraftOption& option : draftOptions(card, coreState(model).exactNow))
         out.push_back({option.title, option.help});
     return out;
 }
 
 QString whenLine(const AppModel& model, const Loop& card) {
-    const QString phrase = dayAndTimeWords(card.receivedAt, model.core().exactNow, Calendar::current());
+    const QString phrase = dayAndTimeWords(card.receivedAt, coreState(model).exactNow, Calendar::current());
     if (card.kind != Loop::Kind::followUp)
         return phrase;
     const bool lower = phrase.startsWith(QLatin1String("Today")) || phrase.startsWith(QLatin1String("Yesterday"));

@@ -5,6 +5,7 @@
 #include "day/HoldTime.h"
 #include "day/MoveOffers.h"
 #include "day/TimeProposals.h"
+#include "foundation/APIError.h"
 #include "foundation/Text.h"
 #include "list/CardAction.h"
 #include "list/CardActionHelpers.h"
@@ -13,11 +14,19 @@
 #include "list/PrimaryTitle.h"
 #include "list/ReplyChoice.h"
 #include "list/SimpleActions.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/FixRecords.h"
 #include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
 #include "model/records/CalendarDayNumber.h"
+#include "model/records/CardWork.h"
+#include "model/records/CodingAgent.h"
+#include "model/records/KnownAddressChoice.h"
 #include "model/records/ListKey.h"
 #include "model/records/Moment.h"
 #include "model/records/Person.h"
@@ -31,6 +40,8 @@
 #include "triage/NeverFrom.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace brx::list {
 
@@ -184,7 +195,7 @@ std::vector<PanelTouch> handOffTouches(const AppModel& model, const Loop& card) 
 
 std::vector<PanelTouch> handOffTouches(const AppModel& model, const Loop& card, const OfferSetting& setting) {
     std::vector<PanelTouch> touches{T::sendHandOff};
-    const auto& notes = model.day().handOffNotes();
+    const auto& notes = dayState(model).handOffNotes();
     const auto note = notes.find(card.id);
     if (!(note != notes.end() && note->second.slack))
         touches.push_back(T::handOffInGmail);
@@ -220,8 +231,7 @@ std::vector<PanelTouch> panelTouches(const AppModel& model, const Loop& card, co
         }
         return touches;
     }
-    if (model.day().handOffNotes().contains(card.id))
-        return handOffTouches(model, card, setting);
+    if (dayState(model).handOffNotes().contains(card.id)) return handOffTouches(model, card, setting);
 
     if (card.person())
         touches.push_back(T::everythingWith);
@@ -246,7 +256,8 @@ std::vector<PanelTouch> panelTouches(const AppModel& model, const Loop& card, co
         touches.push_back(PanelTouch::proposalAnswer(RSVP::tentative));
         touches.push_back(PanelTouch::proposalAnswer(RSVP::declined));
     }
-    if (const std::optional<MoveOffer>& offer = model.day().moveOffer(); offer && offer->loopID == card.id) {
+    if (const std::optional<MoveOffer>& offer = dayState(model).moveOffer();
+        offer && offer->loopID == card.id) {
         if (offer->state.kind == MoveOffer::State::Kind::slot)
             touches.push_back(T::confirmMove);
         touches.push_back(T::cancelMove);
@@ -266,7 +277,7 @@ std::vector<PanelTouch> panelTouches(const AppModel& model, const Loop& card, co
     if (has(buttons.doing, B::fix))
         for (const OfferEntry& entry : fixOffers(model, card))
             touches.push_back(entry.touch);
-    if (model.day().handingOff() == card.id)
+    if (dayState(model).handingOff() == card.id)
         for (const Person& person : sending::handOffCandidates(model, card, 5))
             if (person.email)
                 touches.push_back(PanelTouch::handOffTo(*person.email));

@@ -1,19 +1,23 @@
 #include "list/CardStacks.h"
 
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
 
 #include <QSet>
 #include <QStringList>
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
 std::optional<QString> list::focusedListedId(AppModel& model) {
-    const std::optional<QString>& focused = model.core().focusedLoopID();
+    const std::optional<QString>& focused = coreState(model).focusedLoopID();
     if (!focused)
         return std::nullopt;
-    const std::vector<const Loop*> listed = model.shownLoops();
+    const std::vector<const Loop*> listed = shownLoops(model);
     const bool there = std::any_of(listed.begin(), listed.end(), [&](const Loop* l) { return l->id == *focused; });
     return there ? focused : std::nullopt;
 }

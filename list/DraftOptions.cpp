@@ -2,14 +2,19 @@
 
 #include "ai/AIClients.h"
 #include "ai/Drafter.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/TickGate.h"
+#include "model/Toast.h"
 #include "sending/RewriteDraft.h"
 
 #include <cmath>
+#include <vector>
 
 namespace brx::list {
 
@@ -43,10 +48,9 @@ bool offersDraftOptions(const Loop& loop, const AppModel& model) {
 }
 
 void pressDraftOption(AppModel& model, const QString& id, const QString& title) {
-    const Loop* loop = model.findLoop(id);
-    if (!loop || model.list().rewritingLoopID() == id)
-        return;
-    for (const DraftOption& option : draftOptions(*loop, model.core().exactNow))
+    const Loop* loop = findLoop(model, id);
+    if (!loop || listState(model).rewritingLoopID() == id) return;
+    for (const DraftOption& option : draftOptions(*loop, coreState(model).exactNow))
         if (option.title == title) {
             handOff(sending::rewriteDraft(model, id, option.instruction), "draft rewrite");
             return;

@@ -3,15 +3,18 @@
 #include "agents/AgentLaunch.h"
 #include "agents/TaskPrompt.h"
 #include "list/PanelDispatch.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/PanelTouch.h"
+#include "model/records/CodingAgent.h"
 #include "model/records/SimpleAction.h"
 #include "ui/CapsuleLook.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace brx {
 
@@ -52,9 +55,9 @@ HandOffAgentChoicesView::HandOffAgentChoicesView(AppModel& model, QString loopId
     : QObject(parent), model_(model), loopId_(std::move(loopId)) {
     // The agents follow the settings (those heard from, the folders); the
     // choices are read afresh each time a picker opens.
-    connect(&model.core(), &CoreState::loopsChanged, this, &HandOffAgentChoicesView::refresh);
-    connect(&model.core(), &CoreState::prefsChanged, this, &HandOffAgentChoicesView::refresh);
-    connect(&model.day(), &DayState::handingOffChanged, this, &HandOffAgentChoicesView::refresh);
+    connect(&coreState(model), &CoreState::loopsChanged, this, &HandOffAgentChoicesView::refresh);
+    connect(&coreState(model), &CoreState::prefsChanged, this, &HandOffAgentChoicesView::refresh);
+    connect(&dayState(model), &DayState::handingOffChanged, this, &HandOffAgentChoicesView::refresh);
     refresh();
 }
 
@@ -62,7 +65,7 @@ int HandOffAgentChoicesView::choiceKind() { return CapsuleLook::Tint; }
 int HandOffAgentChoicesView::buttonSize() { return CapsuleLook::Regular; }
 
 void HandOffAgentChoicesView::refresh() {
-    const Loop* loop = model_.findLoop(loopId_);
+    const Loop* loop = findLoop(model_, loopId_);
     std::vector<list::HandOffAgentChoice> next = loop ? list::handOffAgentChoices(model_, *loop)
                                                       : std::vector<list::HandOffAgentChoice>{};
     if (next == choices_)
@@ -72,7 +75,7 @@ void HandOffAgentChoicesView::refresh() {
 }
 
 void HandOffAgentChoicesView::chooseAgent(int index) {
-    const Loop* loop = model_.findLoop(loopId_);
+    const Loop* loop = findLoop(model_, loopId_);
     if (!loop || index < 0 || size_t(index) >= choices_.size())
         return;
     const CodingAgent agent = choices_[size_t(index)].agent;

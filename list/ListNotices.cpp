@@ -1,27 +1,41 @@
 #include "list/ListNotices.h"
 
-#include "foundation/SystemZone.h"
 #include "data/DataSharing.h"
+#include "day/MoveHold.h"
+#include "foundation/APIError.h"
 #include "foundation/OfflineText.h"
+#include "foundation/SystemZone.h"
 #include "foundation/Text.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
 #include "foundation/ZonedDateText.h"
-#include "model/AppModel.h"
+#include "google/SourceProblemFix.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/GoogleAPIHelp.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/ModelToasts.h"
 #include "model/ProblemTexts.h"
+#include "model/Problems.h"
 #include "model/SourcesState.h"
-#include "day/MoveHold.h"
-#include "foundation/Url.h"
+#include "model/Toast.h"
 #include "model/records/CalendarDayNumber.h"
+#include "model/records/HeldTime.h"
+#include "model/records/MovedHold.h"
 #include "platform/LinkOpener.h"
 #include "triage/GmailClosers.h"
-#include "google/SourceProblemFix.h"
 
 #include <QLocale>
 #include <QTimeZone>
+#include <QUrl>
 #include <algorithm>
+#include <functional>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -53,7 +67,7 @@ bool allowanceUsedUp(const QString& text) {
 
 // A problem the user must act on to be rid of.
 bool needsFix(const QString& text) {
-    return AppModel::pointsToAFix(text);
+    return pointsToAFix(text);
 }
 
 // The text with its first letter (a whole code point) in upper case.
@@ -66,9 +80,9 @@ QString withCapital(const QString& text) {
 // The held time the pending hold question is about; none while no question
 // is pending or that time is no longer held.
 const HeldTime* clashingHeldTime(const AppModel& model) {
-    const std::optional<MovedHold>& clash = model.day().holdClash();
+    const std::optional<MovedHold>& clash = dayState(model).holdClash();
     if (!clash) return nullptr;
-    const std::vector<HeldTime>& held = model.day().heldTimes();
+    const std::vector<HeldTime>& held = dayState(model).heldTimes();
     const auto it = std::ranges::find_if(held, [&](const HeldTime& h) { return h.id == clash->eventID; });
     return it == held.end() ? nullptr : &*it;
 }
@@ -179,15 +193,15 @@ QString list::settingsProblemLine(const QString& text) {
 
 std::vector<list::ListNotice> list::listNotices(const AppModel& model, const std::optional<QString>& update) {
     std::vector<ListNotice> notices;
-    const std::optional<QString> problem = model.currentProblem();
+    const std::optional<QString> problem = currentProblem(model);
     const bool fixable = problem && problemFix(*problem);
-    const bool dismissed = model.problemIsDismissed();
+    const bool dismissed = problemIsDismissed(model);
     if (fixable && !dismissed) notices.push_back(ListNotice::problem(*problem));
     if (clashingHeldTime(model)) notices.push_back(ListNotice::of(ListNotice::Kind::holdClash));
     if (data::policyNoticeDue(model)) notices.push_back(ListNotice::of(ListNotice::Kind::policy));
     if (fixable && dismissed) notices.push_back(ListNotice::problem(*problem));
     if (triage::archivedAskText(model)) notices.push_back(ListNotice::of(ListNotice::Kind::archived));
-    const std::optional<QString>& hidden = model.list().updateNoticeHidden();
+    const std::optional<QString>& hidden = listState(model).updateNoticeHidden();
     if (update && (!hidden || !textEquals(*hidden, *update))) notices.push_back(ListNotice::update(*update));
     if (problem && !fixable) notices.push_back(ListNotice::passing(*problem));
     return notices;
@@ -206,8 +220,8 @@ std::vector<list::ListNotice> list::panelNotices(const AppModel& model) {
 std::optional<list::HoldClashAsk> list::holdClashAsk(const AppModel& model) {
     const HeldTime* held = clashingHeldTime(model);
     if (!held) return std::nullopt;
-    return HoldClashAsk{held->title,
-                        day::moveTimeWords(model.day().holdClash()->to, model.core().exactNow, Calendar::current())};
+    return HoldClashAsk{held->title, day::moveTimeWords(dayState(model).holdClash()->to,
+                                                        coreState(model).exactNow, Calendar::current())};
 }
 
 QString list::holdClashQuestion(const HoldClashAsk& ask) {
@@ -234,7 +248,7 @@ namespace {
 
 // The failing Google account's address, when the last problem came from one.
 std::optional<QString> failingGoogleAccount(const AppModel& model) {
-    const std::optional<ErrorSource>& source = model.list().lastErrorSource;
+    const std::optional<ErrorSource>& source = listState(model).lastErrorSource;
     if (source && source->kind == ErrorSource::Kind::google && !source->detail.isEmpty()) return source->detail;
     return std::nullopt;
 }
@@ -258,20 +272,20 @@ bool list::fixUnderWay(const AppModel& model, const QString& text) {
 }
 
 std::optional<list::SimpleToastLine> list::simpleToastLine(const AppModel& model) {
-    for (const Loop& loop : model.core().loops())
+    for (const Loop& loop : coreState(model).loops())
         if (loop.status == Loop::Status::sending && loop.sendAt) return SimpleToastLine::sending(loop.id);
-    const std::optional<Toast>& toast = model.core().toast();
-    if (toast && toastVisible(*toast, model.core().exactNow)) return SimpleToastLine::done(*toast);
+    const std::optional<Toast>& toast = coreState(model).toast();
+    if (toast && toastVisible(*toast, coreState(model).exactNow)) return SimpleToastLine::done(*toast);
     return std::nullopt;
 }
 
 void list::restartToastIfAlive(AppModel& model, Timestamp at, bool allowNegativeAge) {
-    const std::optional<Toast>& toast = model.core().toast();
+    const std::optional<Toast>& toast = coreState(model).toast();
     if (!toast || !toastVisible(*toast, at)) return;
     if (!allowNegativeAge && at < toast->shownFrom.value_or(toast->at)) return;
     Toast held = *toast;
-    held.shownFrom = model.core().exactNow;
-    model.core().setToast(std::move(held));
+    held.shownFrom = coreState(model).exactNow;
+    coreState(model).setToast(std::move(held));
 }
 
 } // namespace brx

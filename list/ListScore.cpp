@@ -1,12 +1,19 @@
 #include "model/records/NeedsYou.h"
 #include "model/NeedsYouScores.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
 #include "model/RelationshipWeights.h"
 #include "model/records/DeadlinePhrases.h"
 #include "model/records/FirstThing.h"
 #include "model/records/Moment.h"
+#include "model/records/Person.h"
+#include "model/records/Relationship.h"
 #include "model/records/RelationshipTally.h"
 #include "triage/AskCount.h"
 
@@ -15,6 +22,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace brx {
 
@@ -27,9 +35,9 @@ double list::leadScore(const AppModel& model, const Loop& loop) {
         return score;
     // The promises on the list now (recapCard takes open ones only) that
     // show inside this card.
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     const list::RecapCards recaps(model);
-    for (const Loop& promise : model.core().loops()) {
+    for (const Loop& promise : coreState(model).loops()) {
         if (promise.kind != Loop::Kind::promise || (promise.snoozedUntil && *promise.snoozedUntil > now))
             continue;
         // Only a meeting's promises belong to a recap (their ids say so).

@@ -7,28 +7,36 @@
 #include "agents/GoAhead.h"
 #include "ai/Decisions.h"
 #include "data/DataSharing.h"
-#include "triage/PickedSlot.h"
+#include "foundation/APIError.h"
 #include "foundation/Text.h"
+#include "foundation/Timestamp.h"
 #include "foundation/UuidText.h"
 #include "foundation/ZonedDateText.h"
 #include "google/FollowUps.h"
+#include "model/Activity.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/Loop.h"
 #include "model/LoopAsk.h"
+#include "model/LoopEnums.h"
 #include "model/LoopProperties.h"
+#include "model/ModelParts.h"
 #include "model/records/CalendarDayNumber.h"
+#include "model/records/CardWork.h"
 #include "model/records/DeadlinePhrases.h"
 #include "model/records/DueDates.h"
 #include "model/records/FirstName.h"
+#include "model/records/Meeting.h"
 #include "model/records/Person.h"
 #include "model/records/PromisesByAddress.h"
 #include "model/records/SlotStartText.h"
 #include "model/records/TitleVoice.h"
 #include "model/records/WordSet.h"
 #include "people/PersonLedger.h"
+#include "triage/PickedSlot.h"
 #include "triage/PromiseSentences.h"
 #include "triage/RaiseInMeeting.h"
 #include "triage/ReplyRecipients.h"
@@ -40,8 +48,10 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <set>
 #include <unicode/ucal.h>
+#include <vector>
 namespace brx {
 
 namespace agents {
@@ -171,8 +181,7 @@ std::optional<DateInterval> inviteSlot(const AppModel& model, const Loop& card) 
     const std::optional<DateInterval> slot = day::pickedSlot(model, card);
     if (!slot || !draftNamesDay(*card.draft, slot->start, Calendar::current().timeZone))
         return std::nullopt;
-    if (!(slot->start > model.core().exactNow))
-        return std::nullopt;
+    if (!(slot->start > coreState(model).exactNow)) return std::nullopt;
     return slot;
 }
 
@@ -189,7 +198,7 @@ std::optional<Timestamp> nudgeDate(const AppModel& model, const Loop& card) {
     if (1 + people.to.size() + people.cc.size() + 1 > 3)
         return std::nullopt;
     const Calendar calendar = Calendar::current();
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     if (const std::optional<Deadline> deadline = deadlineDate(*card.draft, now, calendar))
         return nextMorningAtNine(deadline->due, calendar);
     return now + kNudgeAfterSeconds;
@@ -223,7 +232,7 @@ std::optional<NextStep> inviteStep(const AppModel& model, const Loop& card, cons
     step.title = QStringLiteral("Invite ") + name + QStringLiteral(" to ") + slotText;
     step.line = QStringLiteral("Brenvix \u00B7 Google sends ") + name + QStringLiteral(" the invitation");
     step.afterSend = true;
-    const auto& bookings = model.day().bookingAt();
+    const auto& bookings = dayState(model).bookingAt();
     if (const auto booking = bookings.find(card.id); booking != bookings.end() && booking->second.afterSend) {
         step.state = NextStep::State::automatic(QStringLiteral("Goes after the reply"));
         step.help = QStringLiteral("The invite goes once the reply has. Undo the reply and it doesn't go.");
@@ -241,7 +250,7 @@ std::optional<NextStep> promiseStep(const AppModel& model, const Loop& card) {
     const std::optional<triage::PromiseSentence> promise = draftPromise(model, card);
     if (!promise || promise->what.isEmpty())
         return std::nullopt;
-    const std::optional<Timestamp> due = promiseDueDate(*promise, model.core().exactNow);
+    const std::optional<Timestamp> due = promiseDueDate(*promise, coreState(model).exactNow);
     NextStep step = brenvixStep("promise", card);
     step.when = whenText(model, due);
     step.pressing = isPressing(model, due);
@@ -317,7 +326,7 @@ bool isOpenPromiseToOthers(const Loop& other) {
 // Every card asks for its person's promises: they are gathered once, kept
 // by the model until the cards change.
 const PromisesByAddress& promisesByAddress(const AppModel& model) {
-    CoreState& core = const_cast<CoreState&>(model.core());
+    CoreState& core = const_cast<CoreState&>(coreState(model));
     return core.keptPromisesByAddress.valueOrCompute([&core] {
         PromisesByAddress index;
         const std::vector<Loop>& loops = core.loops();
@@ -337,7 +346,7 @@ std::vector<const Loop*> otherPromises(const AppModel& model, const Loop& card) 
         return promises;
     const PromisesByAddress& index = promisesByAddress(model);
     if (const auto found = index.places.find(email); found != index.places.end()) {
-        const std::vector<Loop>& loops = model.core().loops();
+        const std::vector<Loop>& loops = coreState(model).loops();
         for (std::size_t at : found->second)
             if (loops[at].id != card.id)
                 promises.push_back(&loops[at]);
@@ -376,7 +385,7 @@ std::optional<NextStep> goAheadStep(const AppModel& model, const Loop& card) {
     step.actor = session->agent;
     const QString base = QStringLiteral("Sends ") + name + QStringLiteral(" this as its next prompt:\n\u201C") + text +
                          QStringLiteral("\u201D");
-    if (model.agents().goAheadSent().contains(card.id)) {
+    if (agentsState(model).goAheadSent().contains(card.id)) {
         step.state = NextStep::State::done(QStringLiteral("Told"));
         step.help = base;
     } else if (allDone) {
@@ -397,7 +406,7 @@ std::optional<NextStep> goAheadStep(const AppModel& model, const Loop& card) {
                         text + QStringLiteral("\u201D");
             break;
         }
-    } else if (model.agents().goAheadWanted().contains(card.id)) {
+    } else if (agentsState(model).goAheadWanted().contains(card.id)) {
         step.state = NextStep::State::automatic(QStringLiteral("Goes with the last step"));
         step.help = QStringLiteral("Goes to ") + name + QStringLiteral(" once you tick the last step. Click to take it back.");
     } else {
@@ -455,7 +464,7 @@ std::vector<PastEntry> pastEntries(const AppModel& model, const Loop& card, qsiz
     for (const NextStep& step : nextSteps(model, card))
         named.insert(step.itemID);
     const QString first = firstName(person->name, person->email.value_or(QString()));
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     for (const std::vector<Loop>* group : {&ledger.owe, &ledger.promised, &ledger.waitingOn, &ledger.toRaise})
         for (const Loop& other : *group)
             if (other.id != card.id && !named.contains(other.id) && !(other.receivedAt > now))

@@ -6,25 +6,35 @@
 #include "agents/CloudRunStop.h"
 #include "agents/GoAhead.h"
 #include "agents/HandoffSteps.h"
+#include "data/Focus.h"
 #include "day/Booking.h"
 #include "day/CalendarHolds.h"
 #include "day/HoldTime.h"
 #include "day/MoveOffers.h"
 #include "day/OpenSlots.h"
 #include "day/TimeProposals.h"
-#include "data/Focus.h"
-#include "people/ItemContext.h"
-#include "model/ModelLoopChanges.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
 #include "list/NextSteps.h"
 #include "list/PanelDispatch.h"
 #include "list/PanelEffects.h"
 #include "list/SimpleActions.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
-#include "model/records/GmailCompose.h"
 #include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoopChanges.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/Toast.h"
+#include "model/records/AgentDraft.h"
+#include "model/records/CodingAgent.h"
+#include "model/records/GmailCompose.h"
+#include "model/records/KnownAddressChoice.h"
 #include "model/records/Person.h"
+#include "people/ItemContext.h"
 #include "people/OpenPerson.h"
 #include "platform/LinkOpener.h"
 #include "sending/AgentDraftActions.h"
@@ -32,15 +42,18 @@
 #include "sending/HandOffs.h"
 #include "sending/OpenInSource.h"
 #include "sending/PutOff.h"
-#include "triage/ReplyRecipients.h"
 #include "sending/RewriteDraft.h"
 #include "sending/SendLoop.h"
+#include "sending/WhenTheyWrite.h"
 #include "triage/FixNoteDrafts.h"
 #include "triage/KnownAddress.h"
 #include "triage/NeverFrom.h"
-#include "sending/WhenTheyWrite.h"
+#include "triage/ReplyRecipients.h"
 
 #include <QPointer>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -77,7 +90,7 @@ class AppPanelEffects final : public PanelEffects {
     void fewerFromCard(const QString& id) override { sending::fewerFrom(model_, id); }
     void openActivityThread(const QUuid& entry) override { list::openActivityOriginal(model_, entry); }
     void chooseDraftAddress(const QString& id, qint64 index, bool known) override {
-        const Loop* card = model_.findLoop(id);
+        const Loop* card = findLoop(model_, id);
         if (!card)
             return;
         for (const KnownAddressChoice& choice : triage::knownAddressChoices(model_, *card))
@@ -87,7 +100,7 @@ class AppPanelEffects final : public PanelEffects {
             }
     }
     void setProposalAnswer(const QString& id, std::optional<RSVP> answer) override {
-        model_.changeLoop(id, [&](Loop& l) {
+        changeLoop(model_, id, [&](Loop& l) {
             if (l.proposal)
                 l.proposal->answer = answer;
         });
@@ -103,7 +116,7 @@ class AppPanelEffects final : public PanelEffects {
     // The step's draft becomes the card's agent draft, sent as one (its
     // undo window first); nothing while the card holds another.
     void sendStepDraft(const QString& id, qint64 n) override {
-        const Loop* card = model_.findLoop(id);
+        const Loop* card = findLoop(model_, id);
         if (!card || card->status != Loop::Status::open || card->agentDraft || !card->steps || n < 0 ||
             n >= qint64(card->steps->size()))
             return;
@@ -112,7 +125,7 @@ class AppPanelEffects final : public PanelEffects {
             return;
         AgentDraft draft = *step.draft;
         draft.step = n;
-        model_.changeLoop(id, [&](Loop& l) { l.agentDraft = draft; });
+        changeLoop(model_, id, [&](Loop& l) { l.agentDraft = draft; });
         sending::sendAgentDraft(model_, id);
     }
     void tellAgentStepsDone(const QString& id) override { agents::tellAgent(model_, id); }
@@ -125,7 +138,7 @@ class AppPanelEffects final : public PanelEffects {
     void setSlackBroadcast(const QString& id, bool broadcast) override {
         list::setSlackBroadcast(model_, id, broadcast);
     }
-    QCoro::Task<> confirmMoveOffer() override { return day::confirmMove(QPointer<AppModel>(&model_)); }
+    QCoro::Task<> confirmMoveOffer() override { return day::confirmMove(ModelPointer(&model_)); }
     void sendHandOff(const QString& id) override { sending::sendHandOff(model_, id); }
     std::optional<Url> handOffInGmailURL(const QString& id, const HandOffNote& note) override {
         return sending::handOffInGmail(model_, id, note.person);
@@ -134,22 +147,22 @@ class AppPanelEffects final : public PanelEffects {
     void cancelHandOff(const QString& id) override { sending::backToReply(model_, id); }
 
     QCoro::Task<> holdTime(QString id) override {
-        return day::previewHold(QPointer<AppModel>(&model_), id, std::nullopt);
+        return day::previewHold(ModelPointer(&model_), id, std::nullopt);
     }
     QCoro::Task<> redraftWithOpenTimes(QString id) override {
-        return day::rewriteWithFreeTimes(QPointer<AppModel>(&model_), id);
+        return day::rewriteWithFreeTimes(ModelPointer(&model_), id);
     }
     QCoro::Task<> removeHold(QString id, bool announce) override {
-        return day::removeHold(QPointer<AppModel>(&model_), id, announce);
+        return day::removeHold(ModelPointer(&model_), id, announce);
     }
     // The proposal is stored on the card by the search itself, which checks
     // the card again once the calendar is read.
     QCoro::Task<Result> draftTimeProposal(QString id) override {
-        co_await day::proposeOtherTimes(QPointer<AppModel>(&model_), id);
+        co_await day::proposeOtherTimes(ModelPointer(&model_), id);
         co_return Result();
     }
     void dropProposal(const QString& id) override { list::dropProposalAndDraft(model_, id); }
-    QCoro::Task<> findTimeForClash(QString id) override { return day::offerMove(QPointer<AppModel>(&model_), id); }
+    QCoro::Task<> findTimeForClash(QString id) override { return day::offerMove(ModelPointer(&model_), id); }
     // The notes land on the card and its reporters as they come.
     QCoro::Task<Result> draftReporterNotes(QString id) override {
         co_await triage::draftFixNotes(model_, std::move(id));
@@ -166,8 +179,8 @@ class AppPanelEffects final : public PanelEffects {
 // The model's dispatcher with its effects, a child of the model.
 class PanelDispatchHost : public QObject {
   public:
-    explicit PanelDispatchHost(AppModel& model) : QObject(&model), effects(model), dispatcher(model, effects) {
-    }
+    explicit PanelDispatchHost(AppModel& model)
+        : QObject(modelObject(model)), effects(model), dispatcher(model, effects) {}
     AppPanelEffects effects;
     PanelDispatcher dispatcher;
 };
@@ -182,7 +195,7 @@ std::optional<Url> list::handOffComposeLink(const QString& title, const HandOffN
 
 void list::handlePanelTouch(AppModel& model, const PanelTouch& touch, const QString& loopId) {
     PanelDispatchHost* host = nullptr;
-    for (QObject* child : model.children())
+    for (QObject* child : modelObject(model)->children())
         if ((host = dynamic_cast<PanelDispatchHost*>(child)))
             break;
     if (!host)

@@ -1,15 +1,29 @@
 #include "list/PanelDispatch.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
 #include "list/DraftOptions.h"
 #include "list/PanelEffects.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/records/CardWork.h"
+#include "model/records/CodingAgent.h"
+#include "model/records/Meeting.h"
 #include "model/records/Person.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
+#include <functional>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -18,14 +32,14 @@ namespace {
 Q_LOGGING_CATEGORY(lcPanel, "brenvix.panel")
 
 const Loop* firstLoopWithId(const AppModel& model, const QString& id) {
-    for (const Loop& loop : model.core().loops())
+    for (const Loop& loop : coreState(model).loops())
         if (loop.id == id)
             return &loop;
     return nullptr;
 }
 
 const Meeting* meetingWithId(const AppModel& model, const QString& id) {
-    for (const std::vector<Meeting>* list : {&model.core().meetings(), &model.day().weekMeetings()})
+    for (const std::vector<Meeting>* list : {&coreState(model).meetings(), &dayState(model).weekMeetings()})
         for (const Meeting& meeting : *list)
             if (meeting.id == id)
                 return &meeting;
@@ -126,12 +140,11 @@ void PanelDispatcher::handle(const PanelTouch& touch, const QString& loopID) {
         return;
     }
     case C::handOffAgent:
-        if (model_.day().handingOff())
-            model_.day().setHandingOff(std::nullopt);
+        if (dayState(model_).handingOff()) dayState(model_).setHandingOff(std::nullopt);
         effects_.startCodingAgent(id, touch.payload<CodingAgent>(), std::nullopt);
         return;
     case C::rewrite:
-        for (const list::DraftOption& option : list::draftOptions(card, model_.core().exactNow))
+        for (const list::DraftOption& option : list::draftOptions(card, coreState(model_).exactNow))
             if (option.title == touch.text()) {
                 start(keyOf(touch, id),
                       [this, id, instruction = option.instruction] { return effects_.rewriteDraft(id, instruction); });
@@ -145,7 +158,7 @@ void PanelDispatcher::handle(const PanelTouch& touch, const QString& loopID) {
         const Loop* item = firstLoopWithId(model_, other);
         if (item && item->reminderPending()) {
             effects_.unsnoozeLoop(other);
-            model_.core().setFocusedLoopID(other);
+            coreState(model_).setFocusedLoopID(other);
         } else {
             effects_.focusLoop(other);
         }
@@ -179,7 +192,9 @@ void PanelDispatcher::handle(const PanelTouch& touch, const QString& loopID) {
     case C::copyStep: effects_.copyStep(id, touch.number()); return;
     case C::sendStepDraft: effects_.sendStepDraft(id, touch.number()); return;
     case C::tellAgent: effects_.tellAgentStepsDone(id); return;
-    case C::edit: model_.core().setEditingLoopID(id); return;
+    case C::edit:
+        coreState(model_).setEditingLoopID(id);
+        return;
     case C::reachAll: effects_.setReplyReach(id, false); return;
     case C::reachOnly: effects_.setReplyReach(id, true); return;
     case C::everythingWith:
@@ -202,15 +217,14 @@ void PanelDispatcher::handle(const PanelTouch& touch, const QString& loopID) {
     case C::confirmMove: {
         // Only an offer of this card with a time found: a move under way is
         // not started again.
-        const std::optional<MoveOffer>& offer = model_.day().moveOffer();
+        const std::optional<MoveOffer>& offer = dayState(model_).moveOffer();
         if (offer && offer->loopID == loopID && offer->state.kind == MoveOffer::State::Kind::slot)
             start(keyOf(touch, id), [this] { return effects_.confirmMoveOffer(); });
         return;
     }
     case C::cancelMove: {
-        const std::optional<MoveOffer>& offer = model_.day().moveOffer();
-        if (offer && offer->loopID == loopID)
-            model_.day().setMoveOffer(std::nullopt);
+        const std::optional<MoveOffer>& offer = dayState(model_).moveOffer();
+        if (offer && offer->loopID == loopID) dayState(model_).setMoveOffer(std::nullopt);
         return;
     }
     case C::sendHandOff:
@@ -220,7 +234,7 @@ void PanelDispatcher::handle(const PanelTouch& touch, const QString& loopID) {
             effects_.sendHandOff(id);
         return;
     case C::handOffInGmail: {
-        const TextMap<HandOffNote>& notes = model_.day().handOffNotes();
+        const TextMap<HandOffNote>& notes = dayState(model_).handOffNotes();
         const auto note = notes.find(id);
         if (note == notes.end())
             return;
@@ -241,7 +255,8 @@ void PanelDispatcher::pressButton(const PanelTouch& touch, const Loop& card) {
     switch (button.which()) {
     case B::act: effects_.performSimpleAction(id, *button.action()); return;
     case B::handOff:
-        model_.day().setHandingOff(model_.day().handingOff() == id ? std::nullopt : std::optional<QString>(id));
+        dayState(model_).setHandingOff(dayState(model_).handingOff() == id ? std::nullopt
+                                                                           : std::optional<QString>(id));
         return;
     case B::later:
     case B::fix:

@@ -1,14 +1,17 @@
 #include "list/PrimaryTitle.h"
 
 #include "day/OpenSlots.h"
+#include "foundation/APIError.h"
 #include "foundation/Text.h"
-#include "model/CardNames.h"
 #include "list/ReplyRow.h"
-#include "model/AppModel.h"
+#include "model/CardNames.h"
 #include "model/CoreState.h"
 #include "model/FixRecords.h"
+#include "model/Loop.h"
 #include "model/MailRefs.h"
+#include "model/ModelParts.h"
 #include "model/PromiseRef.h"
+#include "model/Toast.h"
 #include "trackers/FixCards.h"
 #include "trackers/OthersToTell.h"
 #include "triage/Intros.h"
@@ -73,8 +76,7 @@ QString list::primaryTitle(const AppModel& model, const Loop& card, bool named) 
 bool list::offeredTimesGone(const AppModel& model, const Loop& card) {
     if (card.repliesToNoReply() || card.kind == Loop::Kind::promise || card.kind == Loop::Kind::recap)
         return false;
-    if (card.timesOffered && *card.timesOffered <= model.core().exactNow)
-        return true;
+    if (card.timesOffered && *card.timesOffered <= coreState(model).exactNow) return true;
     return day::takenOfferedSlot(model, card).has_value();
 }
 

@@ -2,20 +2,28 @@
 
 #include "agents/AgentLaunch.h"
 #include "agents/AgentsAtWork.h"
+#include "foundation/Timestamp.h"
 #include "foundation/ZonedDateText.h"
-#include "model/AppModel.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/LoopEnums.h"
 #include "model/LoopProperties.h"
+#include "model/ModelParts.h"
 #include "model/PanelTouch.h"
+#include "model/Toast.h"
 #include "model/records/AgentSessionCards.h"
 #include "model/records/CalendarDayNumber.h"
+#include "model/records/CardWork.h"
+#include "model/records/CodingAgent.h"
 #include "model/records/DueDates.h"
 #include "model/records/SimpleAction.h"
 #include "triage/WorkingAgent.h"
 
 #include <QFileInfo>
 #include <QLocale>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -44,7 +52,7 @@ LoopSource actorSourceOf(CodingAgent agent) {
 // What the open cards say of each session, gathered once and kept by the
 // model until the cards change.
 const AgentSessionCards& sessionCards(const AppModel& model) {
-    CoreState& core = const_cast<CoreState&>(model.core());
+    CoreState& core = const_cast<CoreState&>(coreState(model));
     return core.keptAgentSessionCards.valueOrCompute([&core] {
         AgentSessionCards cards;
         for (const Loop& other : core.loops()) {
@@ -63,7 +71,7 @@ const AgentSessionCards& sessionCards(const AppModel& model) {
 
 std::optional<QString> dueDayWords(const AppModel& model, Timestamp date) {
     const Calendar calendar = Calendar::current();
-    const qint64 today = calendar.dayNumber(model.core().exactNow);
+    const qint64 today = calendar.dayNumber(coreState(model).exactNow);
     const qint64 day = calendar.dayNumber(date);
     if (today == 0 || day == 0 || day - today < 1)
         return std::nullopt;
@@ -98,10 +106,10 @@ std::optional<PromiseWork> currentWork(const AppModel& model, const Loop& loop) 
         const auto& sessions = sessionCards(model).sessions;
         const auto told = sessions.find(session->sessionId);
         const bool waitingOnYou = told != sessions.end() && told->second.waitsOnUser;
-        const auto& working = model.core().agentsWorking();
+        const auto& working = coreState(model).agentsWorking();
         const auto heard = working.find(session->sessionId);
         if (!waitingOnYou && heard != working.end() &&
-            model.core().exactNow - heard->second.heardAt < agents::kAtWorkHeardWithinSeconds)
+            coreState(model).exactNow - heard->second.heardAt < agents::kAtWorkHeardWithinSeconds)
             return PromiseWork{PromiseWork::State::running, agent, heard->second.since, std::nullopt};
         if (told != sessions.end() && told->second.testsFailed) {
             std::optional<CodingAgent> retry = codingAgentOf(agent);
@@ -128,7 +136,8 @@ std::optional<PromiseWorkLine> promiseWork(const AppModel& model, const Loop& lo
                                *work};
     case PromiseWork::State::started: return std::nullopt;
     case PromiseWork::State::running:
-        return PromiseWorkLine{name + QStringLiteral(" \u00B7 ") + elapsedText(work->since, model.core().exactNow), *work};
+        return PromiseWorkLine{
+            name + QStringLiteral(" \u00B7 ") + elapsedText(work->since, coreState(model).exactNow), *work};
     }
     return std::nullopt;
 }
@@ -147,7 +156,7 @@ std::optional<NextStep> agentStep(const AppModel& model, const Loop& loop, bool 
         if (!last.isEmpty())
             project = last;
     }
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
 
     NextStep step;
     if (!work) {

@@ -4,23 +4,34 @@
 #include "agents/CloudRunStop.h"
 #include "day/HoldTexts.h"
 #include "day/OpenSlots.h"
+#include "foundation/APIError.h"
 #include "foundation/Text.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
 #include "foundation/ZonedDateText.h"
 #include "list/CardAction.h"
+#include "model/AgentRefs.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/FixRecords.h"
 #include "model/Loop.h"
 #include "model/LoopProperties.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/PromiseRef.h"
 #include "model/RelationshipWeights.h"
 #include "model/TurnSummary.h"
+#include "model/records/AgentDraft.h"
 #include "model/records/CalendarDayNumber.h"
+#include "model/records/CardWork.h"
 #include "model/records/DeadlinePhrases.h"
 #include "model/records/DueDates.h"
 #include "model/records/FirstName.h"
 #include "model/records/LocalTime.h"
+#include "model/records/Person.h"
 #include "model/records/Relationship.h"
 #include "model/records/RelationshipTally.h"
+#include "model/records/SendReport.h"
 #include "model/records/ShortLabels.h"
 #include "speech/SpeechWording.h"
 #include "trackers/FixCards.h"
@@ -36,6 +47,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace brx::list {
 
@@ -116,7 +129,7 @@ std::optional<Url> fixWorkLink(const Loop& loop) {
 }
 
 std::vector<ReasonChip> replyChips(const Loop& loop, const AppModel& model, std::optional<int> limit) {
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     const std::vector<ReasonChip> why = whyChips(loop.why);
     const auto withWhy = [&](ReasonChip first) {
         std::vector<ReasonChip> chips{std::move(first)};
@@ -163,7 +176,7 @@ std::vector<ReasonChip> replyChips(const Loop& loop, const AppModel& model, std:
 std::vector<ReasonChip> askingChips(const Loop& loop, const AppModel& model) {
     std::vector<ReasonChip> chips{
         dusk(loop.kind == Loop::Kind::question ? QStringLiteral("Asking you") : QStringLiteral("Needs your OK"))};
-    if (model.agents().phoneUnreachable().contains(loop.id))
+    if (agentsState(model).phoneUnreachable().contains(loop.id))
         chips.push_back(dusk(phoneUnreachableReason()));
     return chips;
 }
@@ -179,7 +192,7 @@ std::vector<ReasonChip> reviewChips(const Loop& loop, const AppModel& model) {
 }
 
 std::vector<ReasonChip> followUpChips(const Loop& loop, const AppModel& model) {
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     const Calendar calendar = Calendar::current();
     if (loop.id.startsWith(u"linear-wait:")) {
         const QStringList parts = loop.why.split(kSeparator, Qt::SkipEmptyParts);
@@ -357,7 +370,8 @@ std::vector<ReasonChip> recapChips(const Loop& loop, const AppModel& model) {
     std::vector<ReasonChip> chips{sea(steps == 1 ? QStringLiteral("1 next step")
                                                  : QString::number(steps) + QStringLiteral(" next steps"))};
     if (loop.recap)
-        chips.push_back(plain(QStringLiteral("Ended ") + agoWords(loop.recap->meetingEnd, model.core().exactNow)));
+        chips.push_back(
+            plain(QStringLiteral("Ended ") + agoWords(loop.recap->meetingEnd, coreState(model).exactNow)));
     return chips;
 }
 
@@ -365,7 +379,7 @@ std::vector<ReasonChip> reminderChips(const Loop& loop, const AppModel& model) {
     if (!loop.reminder)
         return {};
     const ReminderRef& reminder = *loop.reminder;
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     if (reminder.meeting && reminder.meetingStart) {
         const double dt = *reminder.meetingStart - now;
         if (dt > 0 && dt <= 900) {
@@ -383,7 +397,7 @@ std::vector<ReasonChip> reminderChips(const Loop& loop, const AppModel& model) {
 }
 
 std::vector<ReasonChip> chipsWithHold(const Loop& loop, const AppModel& model, std::optional<int> limit) {
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     if (loop.hold && loop.hold->end > now && !loop.sendInterrupted.value_or(false)) {
         std::vector<ReasonChip> chips{sea(day::holdReasonText(*loop.hold, now, Calendar::current()))};
         append(chips, kindChips(loop, model, lessOne(limit)));

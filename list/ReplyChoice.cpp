@@ -2,22 +2,29 @@
 #include "model/OwnAddresses.h"
 
 #include "ai/DraftingBlocks.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/CodecImpl.h"
 #include "foundation/Text.h"
-#include "model/AppModel.h"
+#include "google/PromiseAccount.h"
 #include "model/EmailAddress.h"
 #include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "model/records/AddressList.h"
 #include "model/records/GoogleAccount.h"
 #include "model/records/RecipientName.h"
 #include "sending/RecipientLines.h"
-#include "triage/ReplyRecipients.h"
 #include "triage/Intros.h"
-#include "google/PromiseAccount.h"
+#include "triage/ReplyRecipients.h"
 
 #include <QLocale>
 #include <algorithm>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -65,7 +72,7 @@ std::optional<ReplyChoice> list::replyChoice(const Loop& loop, const AppModel& m
         return std::nullopt;
 
     const GmailRef& gmail = *loop.gmail;
-    const std::shared_ptr<const TextMap<QString>> namesHeld = model.displayNamesByAddressTable();
+    const std::shared_ptr<const TextMap<QString>> namesHeld = displayNamesByAddressTable(model);
     const TextMap<QString>& names = *namesHeld;
     std::set<QString> own;
     for (const QString& address : allOwnAddresses(model))
@@ -135,7 +142,7 @@ std::optional<ReplyChoice> list::replyChoice(const Loop& loop, const AppModel& m
 }
 
 std::optional<QString> list::fromAddress(const Loop& loop, const AppModel& model) {
-    const std::vector<GoogleAccount>& accounts = model.sources().googleAccounts();
+    const std::vector<GoogleAccount>& accounts = sourcesState(model).googleAccounts();
     const auto withAddress = std::ranges::count_if(
         accounts, [](const GoogleAccount& a) { return a.email && !a.email->isEmpty(); });
     if (withAddress < 2)

@@ -2,26 +2,35 @@
 
 #include "agents/AgentDraftTexts.h"
 #include "agents/AgentLaunch.h"
-#include "sending/Drafting.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/Text.h"
-#include "model/records/AddressList.h"
 #include "list/ActionRow.h"
-#include "triage/Answers.h"
-#include "model/CardNames.h"
 #include "list/PrimaryTitle.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
+#include "model/CardNames.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
 #include "model/LookFirst.h"
 #include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
+#include "model/Toast.h"
+#include "model/records/AddressList.h"
+#include "model/records/CodingAgent.h"
+#include "model/records/SimpleAction.h"
+#include "sending/Drafting.h"
 #include "sending/OpenInSource.h"
 #include "sending/RecipientLines.h"
-#include "triage/ReplyRecipients.h"
 #include "sending/SendLoop.h"
 #include "trackers/FixCards.h"
+#include "triage/Answers.h"
 #include "triage/Intros.h"
-#include "model/records/SimpleAction.h"
+#include "triage/ReplyRecipients.h"
+#include <optional>
+#include <vector>
 
 namespace brx::list {
 
@@ -30,7 +39,9 @@ namespace {
 const QString kUndoWindow = QStringLiteral(", with 8 seconds to undo");
 const QString kReturn = QStringLiteral(" (Return)");
 
-bool classic(const AppModel& model) { return model.core().prefs().classicLook; }
+bool classic(const AppModel& model) {
+    return coreState(model).prefs().classicLook;
+}
 
 // A reply (only) whose reply leaves anyone on To or Cc besides the sender.
 bool repliesToAll(const Loop& loop, const AppModel& model) {
@@ -53,7 +64,7 @@ RowButton sendButton(const Loop& loop, const AppModel& model) {
     RowButton b = button(SendButton::send, primaryTitle(model, loop, !classic(model)), true, sendHelp(loop, model));
     if (sendsOnReturn(loop, model))
         b.shortcut = sendKeyHint(loop, model);
-    b.enabled = model.list().rewritingLoopID() != loop.id;
+    b.enabled = listState(model).rewritingLoopID() != loop.id;
     return b;
 }
 
@@ -89,7 +100,7 @@ bool sendsOnReturn(const Loop& loop, const AppModel& model) {
         return false;
     if (classic(model) && !LookFirst::recipientReasons(loop, model).empty())
         return false;
-    return !model.day().handOffNotes().contains(loop.id);
+    return !dayState(model).handOffNotes().contains(loop.id);
 }
 
 QString sendTitle(const Loop& loop, const AppModel& model, bool naming) {
@@ -160,15 +171,14 @@ ButtonRow replyActions(const Loop& loop, const AppModel& model) {
     row.minSpacer = 4;
     const bool followUpWithoutDraft = loop.kind == Loop::Kind::followUp && !loop.draft;
     if (loop.hasDraft()) {
-        if (!model.sendAccountNote(loop))
-            row.lead.push_back(sendButton(loop, model));
+        if (!sendAccountNote(model, loop)) row.lead.push_back(sendButton(loop, model));
         row.lead.push_back(editButton(loop, model));
     } else if (ai::canDraft(model, loop)) {
         const PrimaryLabelText label = returnKeyLabel(QStringLiteral("Draft a reply"));
         RowButton draft = button(SendButton::draftReply, label.title, true,
                                  QStringLiteral("Write a draft in your voice to review before sending (Return)"));
         draft.shortcut = *label.shortcut;
-        draft.enabled = !model.list().draftingLoopIDs().contains(loop.id);
+        draft.enabled = !listState(model).draftingLoopIDs().contains(loop.id);
         row.lead.push_back(draft);
         if (loop.kind != Loop::Kind::reply)
             row.lead.push_back(replyInButton(loop, false));
@@ -242,7 +252,7 @@ void pressRowButton(AppModel& model, const QString& id, QStringView button) {
     if (is(SendButton::send))
         sending::sendLoop(model, id);
     else if (is(SendButton::edit))
-        model.core().setEditingLoopID(id);
+        coreState(model).setEditingLoopID(id);
     else if (is(SendButton::draftReply))
         ai::draftCard(model, id);
     else if (is(SendButton::replyIn) || is(SendButton::openInGmail))
@@ -252,7 +262,7 @@ void pressRowButton(AppModel& model, const QString& id, QStringView button) {
     else if (is(SendButton::stopWaiting) || is(SendButton::done))
         markDone(model, id);
     else if (is(SendButton::fixIn)) {
-        const Loop* card = model.findLoop(id);
+        const Loop* card = findLoop(model, id);
         const std::vector<CodingAgent> agents = card ? agents::codingAgents(model, *card) : std::vector<CodingAgent>{};
         if (!agents.empty())
             (void)agents::startCodingAgent(model, id, agents.front(), std::nullopt);

@@ -4,20 +4,27 @@
 #include "agents/AgentsAtWork.h"
 #include "data/DataSharing.h"
 #include "foundation/Enum.h"
+#include "foundation/Timestamp.h"
 #include "list/NextSteps.h"
 #include "list/PromiseWork.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/LoopEnums.h"
 #include "model/LoopProperties.h"
+#include "model/ModelParts.h"
 #include "model/PromiseRef.h"
 #include "model/SourceFreshness.h"
 #include "model/records/AgentDraft.h"
+#include "model/records/CardWork.h"
+#include "model/records/PeopleBook.h"
 #include "trackers/StartDecision.h"
 #include "triage/WorkingAgent.h"
 
 #include <QFileInfo>
 #include <cmath>
+#include <optional>
 
 namespace brx {
 
@@ -55,7 +62,7 @@ std::optional<CardWork::Run> work::sharedRun(const AppModel& model, const Loop& 
     const std::optional<PromiseWork> promiseWork = currentWork(model, loop);
     if (!promiseWork)
         return std::nullopt;
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     const std::optional<AgentSessionRef> session = triage::agentSession(loop);
     const QString folder = session ? session->cwd : loop.agentRun ? loop.agentRun->cwd : QString();
 
@@ -70,7 +77,7 @@ std::optional<CardWork::Run> work::sharedRun(const AppModel& model, const Loop& 
     const Loop* waiting = nullptr;
     const Loop* asking = nullptr;
     if (session)
-        for (const Loop& other : model.core().loops()) {
+        for (const Loop& other : coreState(model).loops()) {
             if (other.status != LoopStatus::open || !other.isFromCodingAgent() || other.kind == LoopKind::handoff ||
                 !other.agent || other.agent->sessionId != session->sessionId)
                 continue;
@@ -115,7 +122,7 @@ std::optional<CardWork::Row> work::sharedStep(const AppModel& model, const NextS
     if (step.id == u"promise" && (!sharesListWithService(model) || loop.source == LoopSource::slack))
         return std::nullopt;
     if (step.id == u"prep") {
-        const std::optional<qint64>& version = model.core().prefs().dataSharingVersion;
+        const std::optional<qint64>& version = coreState(model).prefs().dataSharingVersion;
         if (!data::dataSharingAgreed(model) || !version || *version <= kPrepConsentAbove)
             return std::nullopt;
     }
@@ -161,7 +168,7 @@ std::optional<CardWork> work::freshSharedWork(const AppModel& model, const Loop&
     if (!rows.empty())
         shared.then = std::move(rows);
     if (isRunning(shared)) {
-        const double seconds = model.core().exactNow.seconds;
+        const double seconds = coreState(model).exactNow.seconds;
         shared.updatedAt = Timestamp{std::floor(seconds / kUpdatedAtStepSeconds) * kUpdatedAtStepSeconds};
     }
     return shared;

@@ -2,40 +2,53 @@
 #include "sending/AgentDraftActions.h"
 
 #include "agents/AgentAsks.h"
+#include "agents/AgentDraftTexts.h"
 #include "agents/AgentLaunch.h"
 #include "agents/HandoffSteps.h"
-#include "sending/Drafting.h"
-#include "triage/Answers.h"
-#include "sending/RecapClose.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Text.h"
 #include "model/ActionsInFlight.h"
+#include "model/AgentDecision.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
+#include "model/CardNames.h"
 #include "model/CoreState.h"
-#include "model/Toast.h"
+#include "model/DayState.h"
 #include "model/Loop.h"
 #include "model/LoopProperties.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
+#include "model/ModelToasts.h"
 #include "model/TickGate.h"
-#include "model/records/FirstName.h"
+#include "model/Toast.h"
 #include "model/records/AddressList.h"
 #include "model/records/AgentDraft.h"
-#include "model/CardNames.h"
-#include "model/DayState.h"
-#include "foundation/Text.h"
-#include "sending/RecipientLines.h"
-#include "triage/Intros.h"
-#include "triage/IntrosOwed.h"
-#include "agents/AgentDraftTexts.h"
+#include "model/records/CodingAgent.h"
+#include "model/records/FirstName.h"
+#include "model/records/PeopleBook.h"
+#include "sending/Drafting.h"
 #include "sending/OpenInSource.h"
 #include "sending/PutAway.h"
+#include "sending/RecapClose.h"
+#include "sending/RecipientLines.h"
 #include "sending/SendLoop.h"
-#include "triage/InvitationAnswer.h"
 #include "trackers/FixCards.h"
+#include "triage/Answers.h"
+#include "triage/Intros.h"
+#include "triage/IntrosOwed.h"
+#include "triage/InvitationAnswer.h"
 #include "triage/PromiseActs.h"
 #include "triage/PromiseChecks.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QUrl>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::list {
 
@@ -116,7 +129,7 @@ SimpleActions recapActions(const Loop& card, const SimpleActionInputs& inputs) {
 // Writes the note a "Write to" press asks for and opens it in the browser;
 // nothing opens when no address comes back. The item stays in flight until
 // the task ends.
-QCoro::Task<> writeTo(QPointer<AppModel> model, QString id, bool promise, ActionsInFlight::Entry inFlight) {
+QCoro::Task<> writeTo(ModelPointer model, QString id, bool promise, ActionsInFlight::Entry inFlight) {
     // Held in the body, so that the item leaves the set as the task ends.
     const ActionsInFlight::Entry held = std::move(inFlight);
     if (!model)
@@ -128,8 +141,7 @@ QCoro::Task<> writeTo(QPointer<AppModel> model, QString id, bool promise, Action
         const bool compose = true;
         address = co_await triage::checkPromise(*model, id, compose);
     }
-    if (model && address)
-        (void)model->openWebLink(*address);
+    if (model && address) (void)openWebLink (*model)(*address);
 }
 
 // The reply-all choice applies: a mail reply whose Reply-To names more than
@@ -205,10 +217,10 @@ SimpleActionInputs simpleActionInputs(const AppModel& model, const Loop& card) {
     if (const std::vector<CodingAgent> offered = agents::codingAgents(model, card); !offered.empty())
         in.agent = offered.front();
     in.canDraft = ai::canDraft(model, card);
-    in.held = model.agents().heldForPrompt().contains(card.id);
+    in.held = agentsState(model).heldForPrompt().contains(card.id);
     // Only a recap asks which of its meeting's promises an agent could start.
     in.recapWork = card.kind == Kind::recap && !meetings::closeLoopStarts(model, card).empty();
-    in.accountNoteAbsent = !model.sendAccountNote(card);
+    in.accountNoteAbsent = !sendAccountNote(model, card);
     return in;
 }
 
@@ -248,7 +260,7 @@ void performSimpleAction(AppModel& model, const SimpleAction& action, const QStr
     std::optional<ActionsInFlight::Entry> inFlight;
     if (sends || action.which() == C::writeTo) {
         if (sends) {
-            const Loop* live = model.findLoop(id);
+            const Loop* live = findLoop(model, id);
             if (!live || live->status != Loop::Status::open) {
                 qCInfo(lcSimpleActions) << "left an action on an item that is not open now";
                 return;
@@ -265,9 +277,9 @@ void performSimpleAction(AppModel& model, const SimpleAction& action, const QStr
     case C::writeTo: {
         // The name only labels the button; what is written is the
         // operation's.
-        const Loop* card = model.findLoop(id);
+        const Loop* card = findLoop(model, id);
         const bool promise = card && card->kind == Kind::promise;
-        handOff(writeTo(QPointer<AppModel>(&model), id, promise, std::move(*inFlight)), "write to");
+        handOff(writeTo(ModelPointer(&model), id, promise, std::move(*inFlight)), "write to");
         return;
     }
     case C::open: sending::openInSource(model, id); return;
@@ -278,7 +290,7 @@ void performSimpleAction(AppModel& model, const SimpleAction& action, const QStr
             qCWarning(lcSimpleActions) << "refused a pull request address that is not an https page";
             return;
         }
-        (void)model.openWebLink(page);
+        (void)openWebLink(model)(page);
         return;
     }
     case C::send:
@@ -293,7 +305,7 @@ void performSimpleAction(AppModel& model, const SimpleAction& action, const QStr
     case C::notForMe: dismissLoop(model, id, 0); return;
     case C::nextStep: agents::doNextHandoffStep(model, id); return;
     case C::notMine: {
-        const Loop* card = model.findLoop(id);
+        const Loop* card = findLoop(model, id);
         if (card && sending::isMeetingPromise(*card))
             sending::notMine(model, id);
         else
@@ -325,7 +337,7 @@ QString progressLine(const Loop& loop, const AppModel& model) {
         return QStringLiteral("Sending to ") + firstName(loop.counterpart) + QStringLiteral(" and ") +
                (*loop.proposal->answer == RSVP::declined ? QStringLiteral("declining")
                                                          : QStringLiteral("answering maybe"));
-    const auto& sends = model.day().handOffSends();
+    const auto& sends = dayState(model).handOffSends();
     if (const auto note = sends.find(loop.id); note != sends.end())
         return QStringLiteral("Handing to ") + note->second.person.firstName();
     if (const std::size_t others = trackers::reportersToTell(loop).size(); others > 0)

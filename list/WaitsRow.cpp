@@ -1,17 +1,23 @@
 #include "list/WaitsRow.h"
 
-#include "sending/Drafting.h"
-#include "triage/Answers.h"
+#include "foundation/APIError.h"
+#include "model/AgentDecision.h"
 #include "model/CardNames.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/TickGate.h"
+#include "model/Toast.h"
+#include "sending/Drafting.h"
 #include "sending/OpenInSource.h"
 #include "trackers/LinearCards.h"
+#include "triage/Answers.h"
 
 #include <QPointer>
 #include <QVariantMap>
+#include <vector>
 
 namespace brx {
 
@@ -40,7 +46,7 @@ std::vector<list::RowButton> list::waitsButtons(const AppModel& model, const Loo
     case Loop::Source::calendar:
         if (loop.counterpartEmail) {
             const QString first = cardFirstName(loop, model);
-            const bool writing = model.list().draftingLoopIDs().contains(loop.id);
+            const bool writing = listState(model).draftingLoopIDs().contains(loop.id);
             return {{kWriteButton, writing ? QStringLiteral("Writing…") : QStringLiteral("Write to ") + first,
                      QStringLiteral("Open a short note to ") + first +
                          QStringLiteral(" in Gmail, asking whether the time still works (Return)"),
@@ -70,7 +76,7 @@ std::vector<CardExtra> list::waitsExtras(AppModel& model, const Loop& loop) {
 }
 
 void list::pressWaitsButton(AppModel& model, const QString& id, const QString& buttonId) {
-    const Loop* loop = model.findLoop(id);
+    const Loop* loop = findLoop(model, id);
     if (!loop)
         return;
     for (const RowButton& button : waitsButtons(model, *loop)) {
@@ -101,12 +107,12 @@ bool list::reviewRowAnswersInvitation(const Loop& loop) {
 }
 
 bool list::recapRowShowsEditBar(const AppModel& model, const Loop& loop) {
-    return model.core().editingLoopID() == loop.id;
+    return coreState(model).editingLoopID() == loop.id;
 }
 
 void list::promiseRowTask(AppModel& model, const Loop& loop) {
     if (trackers::canAddToLinear(model, loop))
-        handOff(trackers::loadLinearTeams(QPointer<AppModel>(&model)), "Linear teams read");
+        handOff(trackers::loadLinearTeams(ModelPointer(&model)), "Linear teams read");
 }
 
 } // namespace brx

@@ -1,24 +1,32 @@
 #include "meetings/BriefLookups.h"
 
+#include "foundation/Codec.h"
 #include "foundation/Text.h"
+#include "foundation/Timestamp.h"
 #include "foundation/ZonedDateText.h"
 #include "google/DriveClient.h"
 #include "google/DriveSearch.h"
 #include "google/GmailClient.h"
 #include "meetings/MeetingReads.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "model/records/FirstName.h"
 #include "model/records/GoogleAccount.h"
 #include "model/records/LastEmailLook.h"
+#include "model/records/Meeting.h"
 #include "model/records/Moment.h"
 
 #include <QDateTime>
 #include <QPointer>
 #include <QTimeZone>
+#include <QUrl>
 #include <algorithm>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -55,11 +63,11 @@ QCoro::Task<AccountAnswer> lastEmailIn(GmailClient gmail, QString address) {
 }
 
 // Looks up one person in every account, then their shared files.
-QCoro::Task<> lookUp(QPointer<AppModel> model, QString key) {
+QCoro::Task<> lookUp(ModelPointer model, QString key) {
     std::optional<LastEmail> found;
     bool answered = false;
-    const std::vector<GoogleAccount> accounts = model->sources().googleAccounts();
-    const QUrl gmailBase = model->env().endpoints.gmail;
+    const std::vector<GoogleAccount> accounts = sourcesState(*model).googleAccounts();
+    const QUrl gmailBase = envOf(*model).endpoints.gmail;
     for (const GoogleAccount& account : accounts) {
         if (!account.auth)
             continue;
@@ -74,13 +82,15 @@ QCoro::Task<> lookUp(QPointer<AppModel> model, QString key) {
             found = answer.found;
     }
     if (answered) {
-        const Timestamp now = model->core().exactNow;
-        model->day().mutateLastEmails([&](TextMap<LastEmailLook>& looks) { looks[key] = LastEmailLook{found, now}; });
-        if (!model->sources().driveAccounts().empty()) {
+        const Timestamp now = coreState(*model).exactNow;
+        dayState(*model).mutateLastEmails([&](TextMap<LastEmailLook>& looks) {
+            looks[key] = LastEmailLook{found, now};
+        });
+        if (!sourcesState(*model).driveAccounts().empty()) {
             std::vector<DriveFile> files = co_await google::findDriveFiles(*model, DriveClient::sharedWithQuery(key), 5);
             if (!model)
                 co_return;
-            model->day().mutateSharedForMeeting([&](TextMap<std::vector<DriveFile>>& shared) {
+            dayState(*model).mutateSharedForMeeting([&](TextMap<std::vector<DriveFile>>& shared) {
                 if (files.empty())
                     shared.erase(key);
                 else
@@ -88,7 +98,7 @@ QCoro::Task<> lookUp(QPointer<AppModel> model, QString key) {
             });
         }
     }
-    model->day().lastEmailsReading.erase(key);
+    dayState(*model).lastEmailsReading.erase(key);
 }
 
 } // namespace
@@ -112,21 +122,19 @@ std::vector<Meeting::Attendee> meetings::outsideAttendees(const AppModel& model,
 }
 
 QCoro::Task<> meetings::lastEmail(AppModel& model, Meeting meeting) {
-    if (model.core().prefs().demoMode || meeting.id.startsWith(QLatin1StringView("demo-")))
-        co_return;
-    QPointer<AppModel> self(&model);
+    if (coreState(model).prefs().demoMode || meeting.id.startsWith(QLatin1StringView("demo-"))) co_return;
+    ModelPointer self(&model);
     for (const Meeting::Attendee& attendee : outsideAttendees(model, meeting)) {
         const QString key = lowercased(attendee.email);
         // An address that would change what the search asks is never sent.
         if (!isPlainAddress(key))
             continue;
-        const TextMap<LastEmailLook>& looks = model.day().lastEmails();
+        const TextMap<LastEmailLook>& looks = dayState(model).lastEmails();
         if (const auto it = looks.find(key);
-            it != looks.end() && model.core().exactNow - it->second.at < kLastEmailFreshFor)
+            it != looks.end() && coreState(model).exactNow - it->second.at < kLastEmailFreshFor)
             continue;
-        if (model.day().lastEmailsReading.contains(key))
-            continue;
-        model.day().lastEmailsReading.insert(key);
+        if (dayState(model).lastEmailsReading.contains(key)) continue;
+        dayState(model).lastEmailsReading.insert(key);
         co_await lookUp(self, key);
         if (!self)
             co_return;
@@ -134,7 +142,7 @@ QCoro::Task<> meetings::lastEmail(AppModel& model, Meeting meeting) {
 }
 
 std::vector<DriveFile> meetings::sharedFiles(const AppModel& model, const Meeting& meeting) {
-    const TextMap<std::vector<DriveFile>>& shared = model.day().sharedForMeeting();
+    const TextMap<std::vector<DriveFile>>& shared = dayState(model).sharedForMeeting();
     std::vector<DriveFile> files;
     for (const Meeting::Attendee& attendee : outsideAttendees(model, meeting))
         if (const auto it = shared.find(lowercased(attendee.email)); it != shared.end())
@@ -153,7 +161,7 @@ std::vector<DriveFile> meetings::sharedFiles(const AppModel& model, const Meetin
 }
 
 std::optional<QString> meetings::lastEmailLine(const AppModel& model, const Meeting::Attendee& attendee) {
-    const TextMap<LastEmailLook>& looks = model.day().lastEmails();
+    const TextMap<LastEmailLook>& looks = dayState(model).lastEmails();
     const auto it = looks.find(lowercased(attendee.email));
     if (it == looks.end())
         return std::nullopt;
@@ -161,7 +169,7 @@ std::optional<QString> meetings::lastEmailLine(const AppModel& model, const Meet
     const std::optional<LastEmail>& found = it->second.found;
     if (!found)
         return QStringLiteral("No email with %1 yet").arg(who);
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     QString day;
     if (localDate(found->date) == localDate(now))
         day = QStringLiteral("today");

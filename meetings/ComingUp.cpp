@@ -1,12 +1,15 @@
 #include "meetings/ComingUp.h"
 
+#include "foundation/Timestamp.h"
 #include "google/EventTimes.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/ModelParts.h"
+#include "model/records/Meeting.h"
 
 #include <QSet>
 #include <algorithm>
+#include <vector>
 
 namespace brx::meetings {
 
@@ -29,10 +32,10 @@ std::vector<Meeting> comingUpMeetings(const std::vector<Meeting>& meetings, Time
 }
 
 std::vector<Meeting> comingUp(const AppModel& model) {
-    std::vector<Meeting> all = model.core().meetings();
-    const std::vector<Meeting>& week = model.day().weekMeetings();
+    std::vector<Meeting> all = coreState(model).meetings();
+    const std::vector<Meeting>& week = dayState(model).weekMeetings();
     all.insert(all.end(), week.begin(), week.end());
-    return comingUpMeetings(all, model.core().exactNow, 7, Calendar::current());
+    return comingUpMeetings(all, coreState(model).exactNow, 7, Calendar::current());
 }
 
 } // namespace brx::meetings

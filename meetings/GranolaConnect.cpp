@@ -5,17 +5,26 @@
 #include "data/TrackUsage.h"
 #include "foundation/APIError.h"
 #include "meetings/MeetingNotesRead.h"
-#include "model/AppModel.h"
 #include "model/AppWiring.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/Interactions.h"
+#include "model/Loop.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
 #include "model/Problems.h"
+#include "model/Toast.h"
+#include "model/records/Meeting.h"
 #include "model/records/MeetingNotes.h"
 #include "model/records/Today.h"
 
 #include <QPointer>
 #include <algorithm>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -26,7 +35,7 @@ const ErrorSource kGranolaSource{ErrorSource::Kind::granola, {}};
 // The meeting-notes connector's client; none while the state has no
 // connector over one.
 std::shared_ptr<MCPClient> granolaClient(const AppModel& model) {
-    const std::shared_ptr<GranolaNotes>& notes = model.day().granola;
+    const std::shared_ptr<GranolaNotes>& notes = dayState(model).granola;
     if (!notes || !notes->client() || !notes->client()->auth())
         return nullptr;
     return notes->client();
@@ -34,21 +43,21 @@ std::shared_ptr<MCPClient> granolaClient(const AppModel& model) {
 
 // Reads the signed-in account's address into `granolaEmail`: the first
 // address in the answer's text; none after a failure or an error result.
-QCoro::Task<void> lookUpAccount(QPointer<AppModel> model, std::shared_ptr<MCPClient> client) {
+QCoro::Task<void> lookUpAccount(ModelPointer model, std::shared_ptr<MCPClient> client) {
     const MCPClient::ToolAnswer info = co_await client->callTool(QStringLiteral("get_account_info"), {});
     if (!model)
         co_return;
     std::optional<QString> email;
     if (info && !info->isError)
         email = GranolaNotes::firstEmail(info->text);
-    model->day().setGranolaEmail(email);
+    dayState(*model).setGranolaEmail(email);
 }
 
 // Starts the reads the user is likely to look at next: the focused item's
 // person, then today's next meeting.
 void warmNotes(AppModel& model) {
-    if (const std::optional<QString>& focused = model.core().focusedLoopID()) {
-        const std::vector<Loop> shown = model.listLoops();
+    if (const std::optional<QString>& focused = coreState(model).focusedLoopID()) {
+        const std::vector<Loop> shown = listLoops(model);
         const auto it = std::find_if(shown.begin(), shown.end(), [&](const Loop& l) { return l.id == *focused; });
         if (it != shown.end())
             meetings::readMeetingNotesForItem(model, *it);
@@ -67,13 +76,12 @@ QString meetings::granolaSignedInText() {
 QCoro::Task<void> meetings::startMeetingNotes(AppModel& model) {
     const std::shared_ptr<MCPClient> client = granolaClient(model);
     const bool connected = client && client->auth()->hasCredentials();
-    model.day().setGranolaConnected(connected);
-    if (connected)
-        co_await lookUpAccount(QPointer<AppModel>(&model), client);
+    dayState(model).setGranolaConnected(connected);
+    if (connected) co_await lookUpAccount(ModelPointer(&model), client);
 }
 
 QCoro::Task<void> meetings::connectMeetingNotes(AppModel& model) {
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     const std::shared_ptr<MCPClient> client = granolaClient(model);
     std::expected<void, RequestError> signedIn =
         std::unexpected(RequestError{APIError::of(APIError::Kind::notConnected, QStringLiteral("Granola"))});
@@ -82,7 +90,7 @@ QCoro::Task<void> meetings::connectMeetingNotes(AppModel& model) {
     if (!self)
         co_return;
     if (!signedIn) {
-        model.recordProblem(describe(signedIn.error()), kGranolaSource);
+        recordProblem(model, describe(signedIn.error()), kGranolaSource);
         data::trackUsage(model, QStringLiteral("account_connect_failed"),
                          {{QStringLiteral("service"), QStringLiteral("granola")},
                           {QStringLiteral("reason"), data::connectFailedReason(signedIn.error())}});
@@ -90,10 +98,10 @@ QCoro::Task<void> meetings::connectMeetingNotes(AppModel& model) {
     }
     // New tokens: the next call opens a new session with them.
     client->resetSession();
-    model.day().setGranolaConnected(true);
-    model.recordHealth(kGranolaSource, kDistantFuture);
+    dayState(model).setGranolaConnected(true);
+    recordHealth(model, kGranolaSource, kDistantFuture);
     data::trackUsage(model, QStringLiteral("account_connected"), {{QStringLiteral("service"), QStringLiteral("granola")}});
-    model.day().mutateMeetingNotes([](TextMap<MeetingNotes>& notes) {
+    dayState(model).mutateMeetingNotes([](TextMap<MeetingNotes>& notes) {
         std::erase_if(notes, [](const auto& entry) { return entry.second.kind == MeetingNotes::Kind::failed; });
     });
     co_await lookUpAccount(self, client);
@@ -103,7 +111,7 @@ QCoro::Task<void> meetings::connectMeetingNotes(AppModel& model) {
 }
 
 QCoro::Task<void> meetings::disconnectMeetingNotes(AppModel& model) {
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     if (const std::shared_ptr<MCPClient> client = granolaClient(model)) {
         if (client->auth()->hasCredentials())
             (void)co_await client->callTool(QStringLiteral("sign_out"), {});
@@ -112,7 +120,7 @@ QCoro::Task<void> meetings::disconnectMeetingNotes(AppModel& model) {
         client->auth()->signOut();
         client->resetSession();
     }
-    DayState& day = model.day();
+    DayState& day = dayState(model);
     day.setGranolaConnected(false);
     day.setGranolaEmail(std::nullopt);
     // Every running read drops what it brings back.
@@ -122,7 +130,7 @@ QCoro::Task<void> meetings::disconnectMeetingNotes(AppModel& model) {
     day.setMeetingNotes({});
     list::forgetAccountInteractions(model, QStringLiteral("granola"));
     runStep(appWiring().forgetMeetingNotesInContext, model);
-    model.recordHealth(kGranolaSource, kDistantFuture);
+    recordHealth(model, kGranolaSource, kDistantFuture);
 }
 
 } // namespace brx

@@ -3,15 +3,21 @@
 #include "meetings/MeetingMoves.h"
 
 #include "ai/DraftingBlocks.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
 #include "foundation/ZonedDateText.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
 #include "model/records/LocalTime.h"
+#include "model/records/Meeting.h"
 #include "model/records/Moment.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
+#include <vector>
 
 namespace brx {
 
@@ -37,9 +43,9 @@ std::vector<Meeting> meetings::todayAndWeek(const std::vector<Meeting>& today, c
 }
 
 void meetings::noticeMeetingMoves(AppModel& model, const std::vector<Meeting>& meetings) {
-    const Timestamp now = model.core().exactNow;
-    TextMap<Timestamp>& starts = model.day().meetingStarts;
-    TextMap<MeetingMove> moves = model.day().meetingMoves();
+    const Timestamp now = coreState(model).exactNow;
+    TextMap<Timestamp>& starts = dayState(model).meetingStarts;
+    TextMap<MeetingMove> moves = dayState(model).meetingMoves();
     for (const Meeting& m : meetings) {
         if (!(m.end > now))
             continue;
@@ -54,18 +60,18 @@ void meetings::noticeMeetingMoves(AppModel& model, const std::vector<Meeting>& m
     }
     std::erase_if(starts, [&](const auto& entry) { return !(entry.second > now - kStartKept); });
     std::erase_if(moves, [&](const auto& entry) { return !starts.contains(entry.first); });
-    model.day().setMeetingMoves(std::move(moves));
+    dayState(model).setMeetingMoves(std::move(moves));
 }
 
 bool meetings::wasMovedRecently(const AppModel& model, const Meeting& meeting) {
-    const TextMap<MeetingMove>& moves = model.day().meetingMoves();
+    const TextMap<MeetingMove>& moves = dayState(model).meetingMoves();
     const auto move = moves.find(meeting.id);
-    return move != moves.end() && model.core().exactNow - move->second.noticed < kRecentMove;
+    return move != moves.end() && coreState(model).exactNow - move->second.noticed < kRecentMove;
 }
 
 std::optional<QString> meetings::movedNote(const AppModel& model, const Meeting& meeting, const QLocale& locale,
                                            const QTimeZone& zone) {
-    const TextMap<MeetingMove>& moves = model.day().meetingMoves();
+    const TextMap<MeetingMove>& moves = dayState(model).meetingMoves();
     const auto move = moves.find(meeting.id);
     if (move == moves.end())
         return std::nullopt;

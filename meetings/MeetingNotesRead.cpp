@@ -3,23 +3,35 @@
 #include "connectors/ConnectorContext.h"
 #include "connectors/GranolaNotes.h"
 #include "data/DataSharing.h"
+#include "foundation/APIError.h"
+#include "foundation/Clock.h"
+#include "foundation/Text.h"
+#include "foundation/Timestamp.h"
 #include "meetings/MeetingBackground.h"
-#include "meetings/MeetingNotesFetch.h"
 #include "meetings/MeetingNotesFeature.h"
+#include "meetings/MeetingNotesFetch.h"
 #include "meetings/MeetingReads.h"
 #include "meetings/MeetingStore.h"
 #include "meetings/RecordedNotes.h"
-#include "model/AppModel.h"
 #include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
 #include "model/Problems.h"
+#include "model/SourcesTypes.h"
 #include "model/TickGate.h"
 #include "model/records/CalendarDayNumber.h"
+#include "model/records/Meeting.h"
 #include "model/records/MeetingNotes.h"
 #include "model/records/MeetingRecord.h"
 #include "model/records/Person.h"
-#include "foundation/Text.h"
 
 #include <QPointer>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -30,7 +42,7 @@ const ErrorSource kNotesReadSource{ErrorSource::Kind::granola, {}};
 // Ends the read under `key` when it is still `read` (no disconnect or newer
 // read took its place), and says whether it was.
 bool endRead(AppModel& model, const QString& key, const meetings::NotesRead& read) {
-    auto& reads = model.day().meetingNotesReads;
+    auto& reads = dayState(model).meetingNotesReads;
     const auto it = reads.find(key);
     if (it == reads.end() || !(it->second == read))
         return false;
@@ -38,13 +50,13 @@ bool endRead(AppModel& model, const QString& key, const meetings::NotesRead& rea
     return true;
 }
 
-QCoro::Task<> runRead(QPointer<AppModel> model, QString key, meetings::NotesFetch fetch, meetings::NotesRead read) {
+QCoro::Task<> runRead(ModelPointer model, QString key, meetings::NotesFetch fetch, meetings::NotesRead read) {
     const meetings::NotesAnswer answer = co_await fetch(read.token());
     if (!model) {
         read.finish(std::nullopt);
         co_return;
     }
-    DayState& day = model->day();
+    DayState& day = dayState(*model);
     const bool mine = endRead(*model, key, read);
     if (!day.granolaConnected() || read.isCancelled() || !mine) {
         // Dropped: a disconnect (or a newer read) owns the key now.
@@ -55,23 +67,25 @@ QCoro::Task<> runRead(QPointer<AppModel> model, QString key, meetings::NotesFetc
     }
     // Stamps come from the clock that moves `exactNow`, so that the
     // freshness rules compare like with like.
-    const Timestamp now = model->env().clock->now();
+    const Timestamp now = envOf(*model).clock->now();
     if (answer) {
         const std::optional<QString>& text = *answer;
         day.mutateMeetingNotes([&](TextMap<MeetingNotes>& notes) {
             notes[key] = text ? MeetingNotes::found(*text, now) : MeetingNotes::nothing(now);
         });
-        model->recordHealth(kNotesReadSource, kDistantFuture);
+        recordHealth(*model, kNotesReadSource, kDistantFuture);
         read.finish(text);
         co_return;
     }
     day.mutateMeetingNotes([&](TextMap<MeetingNotes>& notes) { notes[key] = MeetingNotes::failed(now); });
-    model->recordProblem(describe(answer.error()), kNotesReadSource);
+    recordProblem(*model, describe(answer.error()), kNotesReadSource);
     read.finish(std::nullopt);
 }
 
 // The notes connector, when there is one to ask.
-std::shared_ptr<GranolaNotes> granola(const AppModel& model) { return model.day().granola; }
+std::shared_ptr<GranolaNotes> granola(const AppModel& model) {
+    return dayState(model).granola;
+}
 
 } // namespace
 
@@ -90,7 +104,7 @@ meetings::NotesFetch meetings::meetingNotesFetch(std::shared_ptr<GranolaNotes> n
 }
 
 std::optional<meetings::NotesRead> meetings::readMeetingNotes(AppModel& model, const QString& key, NotesFetch fetch) {
-    DayState& day = model.day();
+    DayState& day = dayState(model);
     if (!day.granolaConnected() || !data::dataSharingAgreed(model))
         return std::nullopt;
     if (const auto running = day.meetingNotesReads.find(key); running != day.meetingNotesReads.end())
@@ -98,7 +112,7 @@ std::optional<meetings::NotesRead> meetings::readMeetingNotes(AppModel& model, c
     const TextMap<MeetingNotes>& held = day.meetingNotes();
     if (const auto entry = held.find(key); entry != held.end()) {
         const MeetingNotes& notes = entry->second;
-        const double age = model.core().exactNow - notes.at.value_or(Timestamp{});
+        const double age = coreState(model).exactNow - notes.at.value_or(Timestamp{});
         switch (notes.kind) {
         case MeetingNotes::Kind::reading:
             return std::nullopt;
@@ -116,7 +130,7 @@ std::optional<meetings::NotesRead> meetings::readMeetingNotes(AppModel& model, c
     day.mutateMeetingNotes([&](TextMap<MeetingNotes>& notes) { notes[key] = MeetingNotes::reading(); });
     NotesRead read;
     day.meetingNotesReads.insert_or_assign(key, read);
-    handOff(runRead(QPointer<AppModel>(&model), key, std::move(fetch), read), "meeting notes read");
+    handOff(runRead(ModelPointer(&model), key, std::move(fetch), read), "meeting notes read");
     return read;
 }
 
@@ -163,7 +177,7 @@ namespace {
 
 // Reads the notes of the recorded meetings with the person on the store's
 // worker and stores them found under `key` when there are any.
-QCoro::Task<> runRecordedRead(QPointer<AppModel> model, QString key, std::optional<QString> email, QString name,
+QCoro::Task<> runRecordedRead(ModelPointer model, QString key, std::optional<QString> email, QString name,
                               meetings::NotesRead read) {
     QCoro::Task<std::vector<MeetingRecord>> asking = meetings::appMeetingStore(*model).wholeRecordsWhere(
         [email, name](const MeetingRecord& record) { return meetings::recordedWith(record, email, name); },
@@ -174,7 +188,7 @@ QCoro::Task<> runRecordedRead(QPointer<AppModel> model, QString key, std::option
         read.finish(std::nullopt);
         co_return;
     }
-    DayState& day = model->day();
+    DayState& day = dayState(*model);
     const bool mine = endRead(*model, key, read);
     const std::optional<QString> text =
         meetings::recordedMeetingNotes(email, name, std::move(records), meetings::kRecordedNotesMeetings,
@@ -183,8 +197,9 @@ QCoro::Task<> runRecordedRead(QPointer<AppModel> model, QString key, std::option
         read.finish(std::nullopt);
         co_return;
     }
-    day.mutateMeetingNotes(
-        [&](TextMap<MeetingNotes>& notes) { notes[key] = MeetingNotes::found(*text, model->core().exactNow); });
+    day.mutateMeetingNotes([&](TextMap<MeetingNotes>& notes) {
+        notes[key] = MeetingNotes::found(*text, coreState(*model).exactNow);
+    });
     read.finish(text);
 }
 
@@ -193,14 +208,14 @@ QCoro::Task<> runRecordedRead(QPointer<AppModel> model, QString key, std::option
 // off.
 std::optional<meetings::NotesRead> readRecordedNotes(AppModel& model, const QString& key,
                                                      const std::optional<QString>& email, const QString& name) {
-    DayState& day = model.day();
+    DayState& day = dayState(model);
     if (day.granolaConnected() || !meetings::meetingNotesOn(model))
         return std::nullopt;
     if (const auto running = day.meetingNotesReads.find(key); running != day.meetingNotesReads.end())
         return running->second;
     meetings::NotesRead read;
     day.meetingNotesReads.insert_or_assign(key, read);
-    handOff(runRecordedRead(QPointer<AppModel>(&model), key, email, name, read), "recorded meeting notes");
+    handOff(runRecordedRead(ModelPointer(&model), key, email, name, read), "recorded meeting notes");
     return read;
 }
 
@@ -246,7 +261,7 @@ QCoro::Task<std::optional<QString>> meetings::meetingNotesText(AppModel& model, 
             co_return stripCitations(**text);
         co_return std::nullopt;
     }
-    const TextMap<MeetingNotes>& held = model.day().meetingNotes();
+    const TextMap<MeetingNotes>& held = dayState(model).meetingNotes();
     const auto entry = held.find(*key);
     if (entry != held.end() && entry->second.kind == MeetingNotes::Kind::found && entry->second.text)
         co_return stripCitations(*entry->second.text);
@@ -256,7 +271,7 @@ QCoro::Task<std::optional<QString>> meetings::meetingNotesText(AppModel& model, 
 void meetings::fetchMeetingNotes(AppModel& model, const Loop& item) { readMeetingNotesForItem(model, item); }
 
 QCoro::Task<std::optional<QString>> meetings::draftBackground(AppModel& model, Loop item) {
-    const QPointer<AppModel> alive(&model);
+    const ModelPointer alive(&model);
     std::optional<QString> connector;
     if (!item.connector) {
         connector = co_await connectors::connectorContext(model, item);

@@ -3,20 +3,28 @@
 #include "ai/AIClients.h"
 #include "ai/AIPause.h"
 #include "ai/Drafter.h"
+#include "foundation/Codec.h"
 #include "foundation/HttpClient.h"
 #include "foundation/Text.h"
 #include "meetings/MeetingInstructions.h"
 #include "meetings/RecapCards.h"
 #include "meetings/RecapRecipients.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/OwnAddresses.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
+#include "model/records/Meeting.h"
 
 #include <QPointer>
 #include <algorithm>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -29,7 +37,7 @@ constexpr std::size_t kMostRecipients = 8;
 constexpr double kRecapRank = 1.6;
 
 bool accountConnected(const AppModel& model, const QString& account) {
-    return std::ranges::any_of(model.sources().googleAccounts(),
+    return std::ranges::any_of(sourcesState(model).googleAccounts(),
                                [&](const GoogleAccount& a) { return a.email && *a.email == account; });
 }
 
@@ -39,12 +47,10 @@ QCoro::Task<void> meetings::raiseMeetingRecap(AppModel& model, Meeting meeting, 
                                               std::vector<GranolaNotes::FoundPromise> promises,
                                               std::vector<GranolaNotes::FoundPromise> owed, QString account,
                                               TextSet skip, LoopSource source) {
-    const QPointer<AppModel> self(&model);
+    const ModelPointer self(&model);
     const QString id = QStringLiteral("recap:") + key;
-    if (model.core().prefs().demoMode || model.findLoop(id) || !meeting.confirmedByMe)
-        co_return;
-    if (!(model.core().exactNow - meeting.end < kRecapWithin))
-        co_return;
+    if (coreState(model).prefs().demoMode || findLoop(model, id) || !meeting.confirmedByMe) co_return;
+    if (!(coreState(model).exactNow - meeting.end < kRecapWithin)) co_return;
 
     TextSet own;
     for (const QString& a : allOwnAddresses(model))
@@ -69,14 +75,14 @@ QCoro::Task<void> meetings::raiseMeetingRecap(AppModel& model, Meeting meeting, 
 
     std::optional<QString> draft;
     if (!to.empty() || !leftOff.empty()) {
-        const QString firstName = model.core().prefs().firstName;
+        const QString firstName = coreState(model).prefs().firstName;
         draft = recapEmailBody(meeting.title, steps, firstName);
         const std::optional<Drafter> drafter = to.empty() ? std::nullopt : ai::drafter(model);
-        if (drafter && !ai::isStillPaused(model, model.sync().draftsPausedUntil)) {
+        if (drafter && !ai::isStillPaused(model, syncState(model).draftsPausedUntil)) {
             TextList names;
             for (const RecapRef::Recipient& r : to)
                 names.push_back(r.name.isEmpty() ? r.email : r.name);
-            HttpClient& http = model.env().http ? *model.env().http : HttpClient::shared();
+            HttpClient& http = envOf(model).http ? *envOf(model).http : HttpClient::shared();
             const Drafter::TextResult written = co_await drafter->generate(
                 http, recapDraftInstructions(),
                 Drafter::meetingRecapPrompt(meeting.title, names, steps, firstName, {}, drafter->emailRules, QLocale()),
@@ -91,8 +97,7 @@ QCoro::Task<void> meetings::raiseMeetingRecap(AppModel& model, Meeting meeting, 
     } else if (!postHasChannel) {
         co_return;
     }
-    if (model.findLoop(id) || !accountConnected(model, account))
-        co_return;
+    if (findLoop(model, id) || !accountConnected(model, account)) co_return;
 
     RecapRef ref;
     ref.meeting = meeting.title;
@@ -118,8 +123,8 @@ QCoro::Task<void> meetings::raiseMeetingRecap(AppModel& model, Meeting meeting, 
     card.receivedAt = meeting.end;
     card.isDemo = false;
     card.recap = std::move(ref);
-    model.addLoop(std::move(card));
-    model.scheduleSave();
+    addLoop(model, std::move(card));
+    scheduleSave(model);
 }
 
 } // namespace brx

@@ -1,8 +1,14 @@
 #include "meetings/MeetingReminder.h"
 
 #include "foundation/Clock.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
 #include "meetings/MeetingRecorder.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/records/CardWork.h"
+#include "model/records/Meeting.h"
 #include "platform/X11FloatingPanel.h"
 #include "ui/LocalOnlyNetwork.h"
 
@@ -14,6 +20,9 @@
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx::meetings {
 

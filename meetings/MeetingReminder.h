@@ -7,6 +7,7 @@
 // leaves the calendar, or as soon as the recorder leaves idle. Nothing of it
 // is stored: what it remembers lives for one run.
 
+#include "model/ModelParts.h"
 #include "model/records/Meeting.h"
 
 #include <QObject>
@@ -141,7 +142,7 @@ class MeetingReminder : public QObject {
     Timestamp now() const;
 
     std::optional<ReminderPrompt> prompt_;
-    QPointer<AppModel> model_;
+    ModelPointer model_;
     Clock* clock_ = nullptr;
     MeetingRecorder* recorder_ = nullptr;
     ReminderHooks hooks_;

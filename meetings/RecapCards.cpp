@@ -1,13 +1,21 @@
 #include "meetings/RecapCards.h"
 
 #include "foundation/Text.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/records/Meeting.h"
 #include "model/records/Moment.h"
 #include "slack/SlackText.h"
 
 #include <QStringList>
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -52,25 +60,25 @@ std::vector<Loop> sortedByID(std::vector<Loop> cards) {
 
 template <class Pick> std::vector<Loop> recapCards(const AppModel& model, const Loop& recap, Pick pick) {
     std::vector<Loop> out;
-    for (const Loop& l : model.core().loops())
+    for (const Loop& l : coreState(model).loops())
         if (pick(l) && list::belongsToRecap(l, recap))
             out.push_back(l);
     return sortedByID(std::move(out));
 }
 
 bool isOpenRecap(const AppModel& model, const QString& id) {
-    const Loop* card = model.findLoop(id);
+    const Loop* card = findLoop(model, id);
     return card && card->kind == LoopKind::recap && card->status == LoopStatus::open;
 }
 
 // The channel (or none) for the series, in the settings, saved at once.
 void rememberSeriesChannel(AppModel& model, const QString& id, const MeetingSlackChannel& channel) {
-    const Loop* card = model.findLoop(id);
+    const Loop* card = findLoop(model, id);
     if (!card || !card->recap || !card->recap->series)
         return;
     const QString series = *card->recap->series;
-    model.core().mutatePrefs([&](Preferences& p) { p.meetingSlackChannels[series] = channel; });
-    model.savePrefs();
+    coreState(model).mutatePrefs([&](Preferences& p) { p.meetingSlackChannels[series] = channel; });
+    savePrefs(model);
 }
 
 } // namespace
@@ -106,7 +114,7 @@ std::optional<RecapPost> meetings::recapSlackPost(const AppModel& model, const Q
                                                   const std::vector<MeetingRecapStep>& steps) {
     if (!list::slackUserToken(model))
         return std::nullopt;
-    const Preferences& prefs = model.core().prefs();
+    const Preferences& prefs = coreState(model).prefs();
     RecapPost post;
     post.text = recapSlackText(title, steps, prefs.firstName);
     if (const auto found = prefs.meetingSlackChannels.find(series); found != prefs.meetingSlackChannels.end()) {
@@ -119,40 +127,39 @@ std::optional<RecapPost> meetings::recapSlackPost(const AppModel& model, const Q
 }
 
 void meetings::updateRecapPostText(AppModel& model, const QString& id, const QString& text, bool save) {
-    const Loop* card = model.findLoop(id);
+    const Loop* card = findLoop(model, id);
     const bool same = card && card->recap && card->recap->slack && card->recap->slack->text == text;
     if (!same)
-        model.changeLoop(id, [&](Loop& l) {
+        changeLoop(model, id, [&](Loop& l) {
             if (l.recap && l.recap->slack)
                 l.recap->slack->text = text;
         });
-    if (save && !same)
-        model.scheduleSave();
+    if (save && !same) scheduleSave(model);
 }
 
 void meetings::stopRecapPost(AppModel& model, const QString& id) {
     if (!isOpenRecap(model, id))
         return;
-    model.changeLoop(id, [](Loop& l) {
+    changeLoop(model, id, [](Loop& l) {
         if (l.recap)
             l.recap->slack.reset();
     });
     rememberSeriesChannel(model, id, MeetingSlackChannel{});
-    model.scheduleSave();
+    scheduleSave(model);
 }
 
 void meetings::chooseRecapPostChannel(AppModel& model, const QString& id, const std::optional<QString>& channel,
                                       const std::optional<QString>& place) {
     if (!isOpenRecap(model, id))
         return;
-    model.changeLoop(id, [&](Loop& l) {
+    changeLoop(model, id, [&](Loop& l) {
         if (l.recap && l.recap->slack) {
             l.recap->slack->channel = channel;
             l.recap->slack->place = place;
         }
     });
     rememberSeriesChannel(model, id, MeetingSlackChannel{channel, place});
-    model.scheduleSave();
+    scheduleSave(model);
 }
 
 } // namespace brx

@@ -1,15 +1,22 @@
 #include "meetings/RecapRecipients.h"
 
 #include "ai/DraftingBlocks.h"
+#include "foundation/Codec.h"
 #include "foundation/Text.h"
 #include "meetings/MeetingPeople.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
 #include "model/EmailAddress.h"
 #include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/records/FirstName.h"
+#include "model/records/Meeting.h"
 
 #include <QStringList>
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace brx::meetings {
 
@@ -121,7 +128,7 @@ QString recapTitle(const RecapRef& recap) {
 }
 
 void addRecapRecipient(AppModel& model, const QString& email, const QString& id) {
-    const Loop* stored = model.findLoop(id);
+    const Loop* stored = findLoop(model, id);
     if (!stored || !stored->recap || !stored->recap->leftOff)
         return;
     const QString target = lowercased(email);
@@ -131,7 +138,7 @@ void addRecapRecipient(AppModel& model, const QString& email, const QString& id)
     if (found == leftOff.end())
         return;
     const RecapRef::Recipient person = *found;
-    model.changeLoop(id, [&](Loop& l) {
+    changeLoop(model, id, [&](Loop& l) {
         RecapRef& recap = *l.recap;
         std::erase_if(*recap.leftOff, same);
         if (recap.leftOff->empty())

@@ -2,14 +2,23 @@
 
 #include "data/ActivityLog.h"
 #include "data/MailAndClosing.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "google/GoogleAccounts.h"
 #include "meetings/RecapMail.h"
-#include "model/AppModel.h"
+#include "model/Activity.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/SyncState.h"
 
 #include <QPointer>
 #include <cmath>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -25,7 +34,7 @@ const QString kSentFromGmail = QStringLiteral("Recap sent from Gmail");
 QString unixDigits(Timestamp t) { return QString::number(qint64(std::floor(t.unixSeconds()))); }
 
 bool stillOpen(const AppModel& model, const QString& id) {
-    const Loop* card = model.findLoop(id);
+    const Loop* card = findLoop(model, id);
     return card && card->status == LoopStatus::open;
 }
 
@@ -33,19 +42,19 @@ bool stillOpen(const AppModel& model, const QString& id) {
 
 bool meetings::isRecentOpenRecap(const AppModel& model, const Loop& card, const QString& account) {
     return card.kind == LoopKind::recap && card.status == LoopStatus::open && card.recap &&
-           card.recap->account == account && model.core().exactNow - card.recap->meetingEnd < kSentWithin;
+           card.recap->account == account && coreState(model).exactNow - card.recap->meetingEnd < kSentWithin;
 }
 
 QCoro::Task<> meetings::closeRecapsSentFromGmail(AppModel& model, GmailClient gmail, QString account) {
-    const QPointer<AppModel> self(&model);
+    const ModelPointer self(&model);
     std::vector<Loop> cards;
-    for (const Loop& l : model.core().loops())
+    for (const Loop& l : coreState(model).loops())
         if (isRecentOpenRecap(model, l, account))
             cards.push_back(l);
     if (cards.empty())
         co_return;
-    TextMap<Timestamp>& checkedAt = model.sync().sentRecapsCheckedAt;
-    const Timestamp now = model.core().exactNow;
+    TextMap<Timestamp>& checkedAt = syncState(model).sentRecapsCheckedAt;
+    const Timestamp now = coreState(model).exactNow;
     if (const auto last = checkedAt.find(account); last != checkedAt.end() && now - last->second < kRunEvery)
         co_return;
     checkedAt[account] = now;
@@ -60,7 +69,8 @@ QCoro::Task<> meetings::closeRecapsSentFromGmail(AppModel& model, GmailClient gm
         if (!listed)
             continue;
         for (const GmailClient::MessageRef& ref : *listed) {
-            if (model.sync().sentByBrenvix.contains(ref.id) || model.sync().recapSentChecked.contains(ref.id))
+            if (syncState(model).sentByBrenvix.contains(ref.id) ||
+                syncState(model).recapSentChecked.contains(ref.id))
                 continue;
             if (!google::hasGoogleAccount(model, account) || !stillOpen(model, card.id))
                 break;
@@ -69,11 +79,11 @@ QCoro::Task<> meetings::closeRecapsSentFromGmail(AppModel& model, GmailClient gm
                 co_return;
             if (!message)
                 continue;
-            model.sync().recapSentChecked.insert(ref.id);
+            syncState(model).recapSentChecked.insert(ref.id);
             if (!isSentRecap(*message, recap))
                 continue;
             if (google::mayCloseOnItsOwn(model, card.id, message->date) && stillOpen(model, card.id)) {
-                model.closeLoop(card.id, kSentFromGmail, false, true);
+                closeLoop(model, card.id, kSentFromGmail, false, true);
                 if (!card.isFromCodingAgent())
                     (void)data::recordActivity(model, Activity::Kind::closedOnItsOwn, card, kSentFromGmail);
             }

@@ -3,11 +3,14 @@
 #include "foundation/Text.h"
 #include "foundation/ZonedDateText.h"
 #include "meetings/MeetingStore.h"
-#include "model/AppModel.h"
+#include "model/ModelParts.h"
 
 #include <QObject>
 #include <QStringList>
 #include <algorithm>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx::meetings {
 
@@ -24,7 +27,8 @@ class StoreHolder : public QObject {
 };
 
 StoreHolder* holderOf(AppModel& model) {
-    return model.findChild<StoreHolder*>(QStringLiteral("app meeting store"), Qt::FindDirectChildrenOnly);
+    return modelObject(model)->findChild<StoreHolder*>(QStringLiteral("app meeting store"),
+                                                       Qt::FindDirectChildrenOnly);
 }
 
 // The summary as lines: each section's heading, then its points.
@@ -68,7 +72,7 @@ std::optional<QString> recordedMeetingNotes(const std::optional<QString>& email,
 
 MeetingStore& appMeetingStore(AppModel& model) {
     StoreHolder* holder = holderOf(model);
-    if (!holder) holder = new StoreHolder(MeetingStore::overAppFiles(), &model);
+    if (!holder) holder = new StoreHolder(MeetingStore::overAppFiles(), modelObject(model));
     return *holder->store;
 }
 
@@ -76,7 +80,7 @@ void setAppMeetingStore(AppModel& model, std::unique_ptr<MeetingStore> store) {
     if (StoreHolder* holder = holderOf(model))
         holder->store = std::move(store);
     else
-        new StoreHolder(std::move(store), &model);
+        new StoreHolder(std::move(store), modelObject(model));
 }
 
 } // namespace brx::meetings

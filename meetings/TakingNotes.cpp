@@ -1,13 +1,16 @@
 #include "meetings/TakingNotes.h"
 
-#include "model/AppModel.h"
 #include "model/AppWiring.h"
 #include "model/ListState.h"
+#include "model/ModelParts.h"
 #include "ui/Notifier.h"
 #include "ui/NotifierKind.h"
 
 #include <QPointer>
 #include <algorithm>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx::meetings {
 
@@ -72,7 +75,7 @@ NotesNotice failedNotice(const QString& title, bool gaveUp) {
 }
 
 void postNotesNotice(AppModel& model, const NotesNotice& n) {
-    const std::shared_ptr<Notifier>& notifier = model.list().notifier;
+    const std::shared_ptr<Notifier>& notifier = listState(model).notifier;
     if (!notifier)
         return;
     const bool inMeeting = notifier->inMeeting && notifier->inMeeting();
@@ -81,7 +84,7 @@ void postNotesNotice(AppModel& model, const NotesNotice& n) {
 }
 
 void listenToRecorder(AppModel& model, MeetingRecorder& recorder) {
-    const QPointer<AppModel> self(&model);
+    const ModelPointer self(&model);
     recorder.onFinished = [self](MeetingRecord record) -> QCoro::Task<> {
         if (self)
             co_await recordingFinished(*self, std::move(record));

@@ -1,8 +1,10 @@
 #include "model/AccountTag.h"
 
-#include "model/AppModel.h"
 #include "model/Loop.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -23,7 +25,7 @@ std::optional<QString> accountTag(const std::vector<GoogleAccount>& accounts, co
 }
 
 std::optional<QString> accountTag(AppModel& model, const Loop& loop) {
-    return accountTag(model.sources().googleAccounts(), loop);
+    return accountTag(sourcesState(model).googleAccounts(), loop);
 }
 
 } // namespace brx

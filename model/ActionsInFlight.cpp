@@ -1,7 +1,9 @@
 #include "model/ActionsInFlight.h"
 
-#include "model/AppModel.h"
+#include "model/ModelParts.h"
+#include "model/records/PeopleBook.h"
 
+#include <optional>
 #include <utility>
 
 namespace brx {
@@ -34,16 +36,19 @@ void ActionsInFlight::Entry::release() {
     set_ = nullptr;
 }
 
-ActionsInFlight::ActionsInFlight(AppModel& model) : QObject(&model) { setObjectName(kObjectName); }
+ActionsInFlight::ActionsInFlight(AppModel& model) : QObject(modelObject(model)) {
+    setObjectName(kObjectName);
+}
 
 ActionsInFlight& ActionsInFlight::of(AppModel& model) {
-    if (auto* set = model.findChild<ActionsInFlight*>(kObjectName, Qt::FindDirectChildrenOnly))
+    if (auto* set = modelObject(model)->findChild<ActionsInFlight*>(kObjectName, Qt::FindDirectChildrenOnly))
         return *set;
     return *new ActionsInFlight(model);
 }
 
 bool ActionsInFlight::holds(const AppModel& model, const QString& key) {
-    const auto* set = model.findChild<ActionsInFlight*>(kObjectName, Qt::FindDirectChildrenOnly);
+    const auto* set =
+        modelObject(model)->findChild<ActionsInFlight*>(kObjectName, Qt::FindDirectChildrenOnly);
     return set && set->contains(key);
 }
 

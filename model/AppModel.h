@@ -10,6 +10,14 @@
 
 #include "model/StateHooks.h"
 
+#include "model/AppModelEnv.h"
+#include "model/ModelCollections.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/ModelRuns.h"
+#include "model/ModelToasts.h"
+
 #include "model/records/Stance.h"
 #include "model/records/BusyBlock.h"
 #include "model/records/ClosedItem.h"
@@ -90,24 +98,8 @@ class AppModel : public QObject, private StateHooks {
     std::unique_ptr<SyncState> sync_;
 
   public:
-    // What the model works with besides its own state. Tests hand in fakes;
-    // the defaults are the running system's, with no folder (nothing saved).
-    struct Env {
-        // The application's data folder; none keeps everything in memory.
-        std::optional<QString> folder;
-        // The clock of the tick, the debounced save and the waits.
-        Clock* clock = &Clock::system();
-        // The keychain and the user defaults; none reads and stores nothing.
-        SecretStore* secrets = nullptr;
-        UserDefaults* defaults = nullptr;
-        // The addresses of the outside services and the client that calls
-        // them (none: the process's client).
-        Endpoints endpoints = Endpoints::live();
-        HttpClient* http = nullptr;
-        // Starts the model (its tasks, servers and observers) at the end of
-        // construction: the program does; tests start what they test.
-        bool start = false;
-    };
+    // What the model works with besides its own state (model/AppModelEnv.h).
+    using Env = AppModelEnv;
 
     explicit AppModel(QObject* parent = nullptr);
     explicit AppModel(Env env, QObject* parent = nullptr);
@@ -211,7 +203,6 @@ class AppModel : public QObject, private StateHooks {
     // Opens a web link with the desktop's default handler and tells whether
     // the handler took it. Tests put a recorder here.
     std::function<bool(const QUrl&)> openWebLink = openWebLinkWithDesktop;
-    static bool openWebLinkWithDesktop(const QUrl& url);
     // Whether the toast is still up at `t` (false without a toast).
     bool toastVisible(Timestamp t) const;
 
@@ -301,18 +292,12 @@ class AppModel : public QObject, private StateHooks {
     bool problemIsDismissed() const;
     // Hides the last problem and remembers it as dismissed now.
     void dismissProblem();
-    // True when the sentence already tells the user how to fix the problem.
-    static bool pointsToAFix(const QString& sentence);
 
     // ---- Collection helpers (model/AppModelCollections.cpp). Pure: they read,
     // change nothing, and keep the order of what they read. Texts compare by
     // canonical equality, case-sensitive unless a rule lowercases a side.
 
-    // "to:" + a + " cc:" + a for each well-formed address a (others are left out).
-    static TextList aliasSearchTerms(const TextList& aliases);
-    // The lowercase form of each address.
-    static TextList lowercasedAddresses(const TextList& addresses);
-    static TextList lowercasedAddresses(const TextSet& addresses);
+    // The pure helpers over addresses are model/ModelCollections.h's.
     // The Gmail message id of each loop that has a Gmail reference.
     TextList listedMessageIDs() const;
     // The Gmail message id of each activity entry: its own reference's, else its
@@ -438,10 +423,6 @@ class AppModel : public QObject, private StateHooks {
     // today's sample meetings and the sample cards of the chosen sources in. The
     // user's own cards stay.
     void loadDemoData();
-    // The sample cards to show for the sources the user chose: all of them
-    // without a choice; else those of the chosen sources plus the calendar and
-    // added ones, unless that leaves no card of a chosen source, then all.
-    static std::vector<Loop> demoLoopsForSources(std::vector<Loop> samples, const TextList& sources);
 
     // The desktop actions start uses; tests replace them.
     // Asks the desktop to allow our notifications (freedesktop servers ask no
@@ -458,9 +439,8 @@ class AppModel : public QObject, private StateHooks {
     using UsageProperties = brx::UsageProperties;
     using TrackedUsage = brx::TrackedUsage;
     // The newest events reported in this run while the user shares usage,
-    // oldest first (at most kUsageKept), in memory only; the usage reporter
+    // oldest first (at most kUsageKept, model/ModelRuns.h), in memory only; the usage reporter
     // keeps the queue that is sent (data/UsageReporter.h).
-    static constexpr std::size_t kUsageKept = 200;
     std::vector<TrackedUsage> usageTracked;
 
     // ---- The long-running tasks and the service start (shell/Tasks.cpp)

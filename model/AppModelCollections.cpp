@@ -27,7 +27,7 @@ QSet<QString> canonicalSet(const TextSet& texts) {
 
 } // namespace
 
-TextList AppModel::aliasSearchTerms(const TextList& aliases) {
+TextList aliasSearchTerms(const TextList& aliases) {
     TextList out;
     out.reserve(aliases.size());
     for (const QString& alias : aliases) {
@@ -40,7 +40,7 @@ TextList AppModel::aliasSearchTerms(const TextList& aliases) {
     return out;
 }
 
-TextList AppModel::lowercasedAddresses(const TextList& addresses) {
+TextList lowercasedAddresses(const TextList& addresses) {
     TextList out;
     out.reserve(addresses.size());
     for (const QString& address : addresses)
@@ -48,7 +48,7 @@ TextList AppModel::lowercasedAddresses(const TextList& addresses) {
     return out;
 }
 
-TextList AppModel::lowercasedAddresses(const TextSet& addresses) {
+TextList lowercasedAddresses(const TextSet& addresses) {
     return lowercasedAddresses(TextList(addresses.begin(), addresses.end()));
 }
 

@@ -121,7 +121,7 @@ void AppModel::construct() {
             Url{QUrl::fromLocalFile(*env_.folder + QStringLiteral("/send-reports.json")).toString()};
         // A data file grown too large to be read back is not saved over the
         // one there; the user hears of it once per file, as a problem.
-        JSONFileStore::setTooLargeNotice([self = QPointer<AppModel>(this)](const QString& sentence) {
+        JSONFileStore::setTooLargeNotice([self = ModelPointer(this)](const QString& sentence) {
             if (QCoreApplication* app = QCoreApplication::instance())
                 QMetaObject::invokeMethod(
                     app, [self, sentence] {
@@ -235,7 +235,7 @@ QCoro::Task<> AppModel::adoptLateSecrets() {
     if (!store || unavailableSecrets.empty())
         co_return;
     std::vector<QString> names(unavailableSecrets.begin(), unavailableSecrets.end());
-    QPointer<AppModel> self(this);
+    ModelPointer self(this);
     const std::map<QString, SecretRead> reads = co_await store->readTogetherLater(names);
     if (!self)
         co_return;

@@ -157,7 +157,7 @@ void AppModel::scheduleSave() {
         return;
     core().saveScheduled = true;
     // The wait holds the model weakly: a model gone by then saves nothing.
-    QPointer<AppModel> self(this);
+    ModelPointer self(this);
     env_.clock->callAfter(kSaveDelay, this, [self] {
         if (self)
             self->saveIfScheduled();

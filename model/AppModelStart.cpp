@@ -53,7 +53,7 @@ std::optional<QString> sourceGroup(Loop::Source source) {
 } // namespace
 
 void AppModel::start() {
-    const QPointer<AppModel> self(this);
+    const ModelPointer self(this);
 
     // 1. Notification categories: our notifications carry their actions
     // themselves; only their answers need a route, set up here. The order of
@@ -176,7 +176,7 @@ void AppModel::loadDemoData() {
     });
 }
 
-std::vector<Loop> AppModel::demoLoopsForSources(std::vector<Loop> samples, const TextList& sources) {
+std::vector<Loop> demoLoopsForSources(std::vector<Loop> samples, const TextList& sources) {
     if (sources.empty()) return samples;
     const auto chosen = [&](Loop::Source source) {
         const std::optional<QString> group = sourceGroup(source);

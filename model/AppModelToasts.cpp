@@ -6,7 +6,7 @@
 
 namespace brx {
 
-bool AppModel::openWebLinkWithDesktop(const QUrl& url) {
+bool openWebLinkWithDesktop(const QUrl& url) {
     // Web links come from messages, trackers and servers: never an agent's.
     return isOpenableOutsideLink(url) && linkHandler()(url);
 }

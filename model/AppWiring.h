@@ -10,11 +10,12 @@
 #include "foundation/Codec.h"
 #include "foundation/Timestamp.h"
 #include "model/LoopEnums.h"
+#include "model/ModelParts.h"
 #include "model/records/ConnectionCredential.h"
 #include "model/records/Interaction.h"
 #include "model/records/PeopleBook.h"
-#include "model/records/SharedSlackText.h"
 #include "model/records/Person.h"
+#include "model/records/SharedSlackText.h"
 #include "model/records/TrackedUsage.h"
 
 #include <QCoro/QCoroTask>
@@ -269,7 +270,7 @@ struct AppWiring {
         sharedSlackText;
     // The user's own Slack channels read once into the day state's channel
     // choices, when none are kept yet (slack/SlackChannelChoices.h).
-    std::function<QCoro::Task<>(QPointer<AppModel>)> loadSlackChannelChoices;
+    std::function<QCoro::Task<>(ModelPointer)> loadSlackChannelChoices;
     // A line an agent adds to the list, read and added quietly as quick
     // capture reads it (a reminder tied to one of `people`, else what the
     // user owes); gives what landed, as the agent is told it.

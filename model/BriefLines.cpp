@@ -2,9 +2,12 @@
 
 #include "foundation/Text.h"
 #include "foundation/TextCharacters.h"
+#include "foundation/Timestamp.h"
 #include "foundation/ZonedDateText.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelParts.h"
 #include "model/MomentDay.h"
 #include "model/PromiseRef.h"
 #include "model/records/DueDates.h"
@@ -14,6 +17,7 @@
 #include <QLocale>
 #include <QStringList>
 #include <QTimeZone>
+#include <optional>
 
 namespace brx {
 
@@ -91,7 +95,7 @@ std::optional<QString> brief::askedByLabel(const Loop& loop, Timestamp now) {
 }
 
 QString brief::openThingLine(const AppModel& model, const Loop& loop) {
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     const bool slack = loop.source == LoopSource::slack;
     QStringList parts;
     parts << kindWord(loop) + (slack ? QStringLiteral("a Slack message") : quoted(loop.displayTitle(), kTitleLimit));

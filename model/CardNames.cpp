@@ -1,11 +1,14 @@
 #include "model/CardNames.h"
 
+#include "foundation/APIError.h"
 #include "foundation/Text.h"
-#include "model/records/FirstName.h"
-#include "model/records/RecipientName.h"
-#include "model/AppModel.h"
 #include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
+#include "model/records/FirstName.h"
 #include "model/records/Person.h"
+#include "model/records/RecipientName.h"
 
 namespace brx {
 
@@ -16,7 +19,8 @@ QString shownCounterpart(const Loop& loop, const TextMap<QString>& namesByAddres
 }
 
 QString cardFirstName(const Loop& loop, const AppModel& model) {
-    return firstName(shownCounterpart(loop, *model.namesByAddressTable()), loop.counterpartEmail.value_or(QString()));
+    return firstName(shownCounterpart(loop, *namesByAddressTable(model)),
+                     loop.counterpartEmail.value_or(QString()));
 }
 
 QString kindLabel(const Loop& loop, const QString& name) {

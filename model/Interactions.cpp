@@ -1,30 +1,37 @@
 #include "model/Interactions.h"
 
-#include "model/records/InteractionsFile.h"
-#include "model/AppModel.h"
+#include "foundation/Codec.h"
+#include "foundation/Text.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/LoopEnums.h"
+#include "model/ModelParts.h"
 #include "model/SaveJSONFile.h"
+#include "model/Toast.h"
 #include "model/records/EmailMessage.h"
-#include "foundation/Text.h"
+#include "model/records/Interaction.h"
+#include "model/records/InteractionsFile.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
 void list::storeInteractions(AppModel& model, std::vector<Interaction> entries) {
-    replaceInteractions(model, Interaction::trimmed(std::move(entries), model.core().exactNow));
+    replaceInteractions(model, Interaction::trimmed(std::move(entries), coreState(model).exactNow));
 }
 
 void list::replaceInteractions(AppModel& model, std::vector<Interaction> entries) {
-    model.list().setInteractions(std::move(entries));
-    if (model.env().folder)
-        saveJSONFile(model.list().interactions(), InteractionsFile::location(*model.env().folder),
+    listState(model).setInteractions(std::move(entries));
+    if (envOf(model).folder)
+        saveJSONFile(listState(model).interactions(), InteractionsFile::location(*envOf(model).folder),
                      QStringLiteral("interactions"));
 }
 
 void list::forgetInteractions(AppModel& model, const TextList& ids, Timestamp since) {
-    std::vector<Interaction> entries = model.list().interactions();
+    std::vector<Interaction> entries = listState(model).interactions();
     const auto forgotten = [&](const Interaction& i) {
         return i.closedAt >= since && std::find(ids.begin(), ids.end(), i.loopID) != ids.end();
     };
@@ -34,7 +41,7 @@ void list::forgetInteractions(AppModel& model, const TextList& ids, Timestamp si
 }
 
 void list::forgetAccountInteractions(AppModel& model, const QString& account) {
-    std::vector<Interaction> entries = model.list().interactions();
+    std::vector<Interaction> entries = listState(model).interactions();
     const auto through = [&](const Interaction& i) {
         return i.account && i.account->compare(account, Qt::CaseInsensitive) == 0;
     };
@@ -62,7 +69,7 @@ void list::learnReplyFromThread(AppModel& model, const EmailMessage& mail, const
     });
     if (wroteAgain)
         return;
-    std::vector<Interaction> entries = model.list().interactions();
+    std::vector<Interaction> entries = listState(model).interactions();
     const bool known = std::any_of(entries.begin(), entries.end(), [&](const Interaction& i) {
         return i.person == sender && i.receivedAt == mail.date && i.outcome == Interaction::Outcome::answered;
     });

@@ -1,12 +1,15 @@
 #include "model/ItemMenu.h"
 
-#include "model/AppModel.h"
+#include "foundation/Url.h"
 #include "model/AppWiring.h"
 #include "model/EmailAddress.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "model/records/GoogleAccount.h"
 
 #include <QStringList>
+#include <optional>
 
 namespace brx {
 
@@ -23,7 +26,7 @@ QString loopCopyText(const Loop& loop, const AppModel& model) {
     if (loop.link) {
         lines << loop.link->text;
     } else if (loop.gmail) {
-        const GoogleAccount* account = googleAccountOf(model.sources().googleAccounts(), loop);
+        const GoogleAccount* account = googleAccountOf(sourcesState(model).googleAccounts(), loop);
         if (const std::optional<Url> web =
                 gmailWebURL(loop.gmail->threadId, account ? account->email : std::optional<QString>()))
             lines << web->text;

@@ -1,14 +1,19 @@
 #include "model/LookFirstConfirm.h"
 
+#include "foundation/Codec.h"
 #include "foundation/CodecImpl.h"
 #include "foundation/Text.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/LookFirst.h"
 #include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
+#include "model/Toast.h"
 #include "model/records/SimpleAction.h"
 
 #include <QUuid>
+#include <optional>
 
 namespace brx {
 
@@ -29,7 +34,7 @@ QString shortcut() {
 
 // The stored press, when it is for this entry.
 const LookFirstPress* pressFor(const QString& id, const AppModel& model) {
-    const auto& pressed = model.core().lookFirstPressed();
+    const auto& pressed = coreState(model).lookFirstPressed();
     return pressed && pressed->id == id ? &*pressed : nullptr;
 }
 
@@ -43,7 +48,7 @@ bool press(const Loop& given, const QString& title, AppModel& model) {
     // The current version of the entry; the copy stays valid whatever the
     // observers of the fields set below do to the list.
     Loop loop = given;
-    for (const Loop& candidate : model.core().loops()) {
+    for (const Loop& candidate : coreState(model).loops()) {
         if (candidate.id == given.id) {
             loop = candidate;
             break;
@@ -51,13 +56,13 @@ bool press(const Loop& given, const QString& title, AppModel& model) {
     }
     if (loop.status != Loop::Status::open) return false;
 
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     if (const LookFirstPress* pressed = pressFor(loop.id, model); pressed && withinWindow(*pressed, now)) {
-        model.core().setLookFirstPressed(std::nullopt);
-        model.actOnFocused(true, std::move(loop), title);
+        coreState(model).setLookFirstPressed(std::nullopt);
+        actOnFocused(model, true, std::move(loop), title);
         return true;
     }
-    model.core().setLookFirstPressed(LookFirstPress{loop.id, now});
+    coreState(model).setLookFirstPressed(LookFirstPress{loop.id, now});
     ask(loop, shortcut() + QStringLiteral(" again"), model);
     return false;
 }
@@ -65,7 +70,7 @@ bool press(const Loop& given, const QString& title, AppModel& model) {
 void ask(const Loop& loop, const QString& confirmWith, AppModel& model) {
     const Check found = check(loop, std::nullopt, model);
     if (!found.marks.empty() || found.goesTo || found.note)
-        model.core().setLookFirstAsked(LookFirstAsk{loop.id, confirmWith, newUuid()});
+        coreState(model).setLookFirstAsked(LookFirstAsk{loop.id, confirmWith, newUuid()});
     else
         toast(loop, confirmWith, std::nullopt, model);
 }
@@ -75,9 +80,9 @@ void toast(const Loop& loop, const QString& label, const std::optional<QString>&
     if (withDraft.empty()) return;
     const TextList found = text ? reasons(loop, text, model) : withDraft;
     const QString reason = found.empty() ? QStringLiteral("Take a look first") : found.front();
-    model.core().setToast(
+    coreState(model).setToast(
         Toast::plain(reason + QStringLiteral(": ") + label + QStringLiteral(" when it looks right"),
-                     model.core().exactNow));
+                     coreState(model).exactNow));
 }
 
 std::optional<Timestamp> pressDeadline(const QString& id, const AppModel& model) {

@@ -1,15 +1,19 @@
 #include "model/PersonStanding.h"
 
-#include "model/KnownPeople.h"
+#include "foundation/Codec.h"
 #include "foundation/Text.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/EmailAddress.h"
+#include "model/KnownPeople.h"
+#include "model/ListState.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
+#include "model/records/Interaction.h"
 #include "model/records/ListPointers.h"
 #include "model/records/NeedsYou.h"
-#include "model/ListState.h"
 #include "model/records/Person.h"
-#include "model/records/Interaction.h"
+#include "model/records/Relationship.h"
 #include "model/records/RelationshipTally.h"
 #include "state/Preferences.h"
 
@@ -20,6 +24,8 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -86,7 +92,7 @@ TextList list::matchingKeys(const Person& person, const TextList& keys) {
 }
 
 std::vector<Person> list::knownCompanies(const AppModel& model) {
-    const TextList& keys = model.core().prefs().priorityPeople;
+    const TextList& keys = coreState(model).prefs().priorityPeople;
     if (keys.empty())
         return {};
     const std::vector<Person> known = knownPeople(model);
@@ -123,7 +129,7 @@ std::vector<Person> list::knownCompanies(const AppModel& model) {
 }
 
 std::vector<Person> list::fewerFromList(const AppModel& model) {
-    const TextList& keys = model.core().prefs().fewerFromPeople;
+    const TextList& keys = coreState(model).prefs().fewerFromPeople;
     if (keys.empty())
         return {};
     const std::vector<Person> known = knownPeople(model);
@@ -135,14 +141,14 @@ std::vector<Person> list::fewerFromList(const AppModel& model) {
 
 void list::removeFewerFrom(AppModel& model, const Person& person) {
     const QString key = person.key();
-    model.core().mutatePrefs([&](Preferences& p) {
+    coreState(model).mutatePrefs([&](Preferences& p) {
         std::erase_if(p.fewerFromPeople, [&](const QString& e) { return equalsIgnoringCase(e, key); });
     });
-    model.savePrefs();
+    savePrefs(model);
 }
 
 void list::togglePriorityPerson(AppModel& model, const Person& person) {
-    model.core().mutatePrefs([&](Preferences& prefs) {
+    coreState(model).mutatePrefs([&](Preferences& prefs) {
         const TextList matching = matchingKeys(person, prefs.priorityPeople);
         if (matching.empty()) {
             // Put first, the person is no longer one to hear less from.
@@ -155,11 +161,11 @@ void list::togglePriorityPerson(AppModel& model, const Person& person) {
             return std::find(matching.begin(), matching.end(), key) != matching.end();
         });
     });
-    model.savePrefs();
+    savePrefs(model);
 }
 
 bool list::isPriorityPerson(const AppModel& model, const std::optional<QString>& address) {
-    const TextList& priority = model.core().prefs().priorityPeople;
+    const TextList& priority = coreState(model).prefs().priorityPeople;
     if (priority.empty())
         return false;
     if (isPriorityAddress(priority, address))
@@ -174,14 +180,14 @@ std::optional<Relationship> list::relationshipWith(const AppModel& model, const 
         // the interactions' order.
         const QString at = u'@' + *person.domain;
         std::vector<Interaction> theirs;
-        for (const Interaction& i : model.list().interactions())
+        for (const Interaction& i : listState(model).interactions())
             if (i.person.endsWith(at))
                 theirs.push_back(i);
         if (theirs.empty())
             return std::nullopt;
         return tallyInteractions(theirs);
     }
-    const TextMap<Relationship>& table = model.list().relationships();
+    const TextMap<Relationship>& table = listState(model).relationships();
     const auto it = table.find(person.key());
     if (it == table.end())
         return std::nullopt;
@@ -197,13 +203,13 @@ const std::vector<Person>& list::keptKnownPeople(const AppModel& model) {
         capture::PeopleGathering gathered;
         for (const Person& person : knownPeopleSources(model))
             gathered.add(person);
-        return GatheredPeople{model.connectedAddresses, gathered.takePeople()};
+        return GatheredPeople{connectedAddresses(model), gathered.takePeople()};
     };
     // The kept list is what the model's fields give; reading it changes
     // none of them.
-    Kept<GatheredPeople>& kept = const_cast<CoreState&>(model.core()).keptKnownPeople;
+    Kept<GatheredPeople>& kept = const_cast<CoreState&>(coreState(model)).keptKnownPeople;
     const auto fits = [&model](const GatheredPeople& held) {
-        return held.connectedAddresses == model.connectedAddresses;
+        return held.connectedAddresses == connectedAddresses(model);
     };
     return kept.valueOrComputeFitting(fits, gather).people;
 }

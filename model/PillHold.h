@@ -2,8 +2,9 @@
 
 // Holding the pill's refresh while a batch changes cards one after the other.
 
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 
 #include <QPointer>
 
@@ -20,19 +21,18 @@ class PillHold {
     PillHold(const PillHold&) = delete;
     PillHold& operator=(const PillHold&) = delete;
     void take() {
-        if (model_ && !model_->core().pillRefreshHeld) {
-            model_->setPillRefreshHeld(true);
+        if (model_ && !coreState(*model_).pillRefreshHeld) {
+            setPillRefreshHeld(*model_, true);
             mine_ = true;
         }
     }
     void release() {
-        if (model_ && mine_)
-            model_->setPillRefreshHeld(false);
+        if (model_ && mine_) setPillRefreshHeld(*model_, false);
         mine_ = false;
     }
 
   private:
-    QPointer<AppModel> model_;
+    ModelPointer model_;
     bool mine_ = false;
 };
 

@@ -1,10 +1,13 @@
 #include "model/RelationshipWeights.h"
 
-#include "model/AppModel.h"
+#include "foundation/Codec.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
+#include "model/ModelParts.h"
 #include "model/PersonStanding.h"
+#include "model/records/Person.h"
 #include "model/records/Relationship.h"
 #include "model/records/RelationshipTally.h"
 #include "state/Preferences.h"
@@ -12,6 +15,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <optional>
 
 namespace brx {
 
@@ -24,7 +28,7 @@ bool listed(const TextList& list, const QString& key) {
 } // namespace
 
 bool list::isPriority(const AppModel& model, const Person& person) {
-    const TextList& priority = model.core().prefs().priorityPeople;
+    const TextList& priority = coreState(model).prefs().priorityPeople;
     if (priority.empty())
         return false;
     // The answers for the priority list they were given under: the list's
@@ -53,7 +57,7 @@ bool list::isPriority(const AppModel& model, const Person& person) {
 }
 
 double list::triageThreshold(const AppModel& model, const Person& person) {
-    const Preferences& prefs = model.core().prefs();
+    const Preferences& prefs = coreState(model).prefs();
     const double base = prefs.triageThreshold;
     if (isPriority(model, person))
         return base - 0.2;
@@ -78,7 +82,7 @@ const Relationship* list::relationshipFor(const AppModel& model, const Loop& loo
 }
 
 const Relationship* list::relationshipOf(const AppModel& model, const Person& person) {
-    const TextMap<Relationship>& table = model.list().relationships();
+    const TextMap<Relationship>& table = listState(model).relationships();
     const auto it = table.find(person.key());
     return it == table.end() ? nullptr : &it->second;
 }

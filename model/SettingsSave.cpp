@@ -1,6 +1,7 @@
 #include "model/SettingsSave.h"
 
-#include "model/AppModel.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 
 namespace brx {
 
@@ -11,7 +12,7 @@ namespace {
 const QString kPendingSave = QStringLiteral("brenvix-settings-save-pending");
 
 QObject* pendingSave(AppModel& model) {
-    return model.findChild<QObject*>(kPendingSave, Qt::FindDirectChildrenOnly);
+    return modelObject(model)->findChild<QObject*>(kPendingSave, Qt::FindDirectChildrenOnly);
 }
 
 } // namespace
@@ -19,9 +20,9 @@ QObject* pendingSave(AppModel& model) {
 void saveSettingsSoon(AppModel& model) {
     if (pendingSave(model))
         return;
-    auto* pending = new QObject(&model);
+    auto* pending = new QObject(modelObject(model));
     pending->setObjectName(kPendingSave);
-    model.env().clock->callAfter(kSettingsSaveDelay, pending, [&model] { flushSettingsSave(model); });
+    envOf(model).clock->callAfter(kSettingsSaveDelay, pending, [&model] { flushSettingsSave(model); });
 }
 
 void flushSettingsSave(AppModel& model) {
@@ -29,7 +30,7 @@ void flushSettingsSave(AppModel& model) {
     if (!pending)
         return;
     delete pending;
-    model.savePrefs();
+    savePrefs(model);
 }
 
 } // namespace brx

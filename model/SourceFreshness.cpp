@@ -1,12 +1,17 @@
 #include "model/SourceFreshness.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/Keychain.h"
 #include "foundation/RelativeTime.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/DayTextFormat.h"
 #include "model/ListState.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
+#include "model/Problems.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 #include "model/records/BrenvixSession.h"
@@ -18,7 +23,9 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace brx {
 
@@ -107,7 +114,7 @@ struct Failing {
 // The failing watched sources, the failure that began first first (equal
 // starts keep the watched order).
 std::vector<Failing> failingSources(const AppModel& model) {
-    const auto& health = model.list().health();
+    const auto& health = listState(model).health();
     std::vector<Failing> failing;
     if (health.empty())
         return failing;
@@ -132,7 +139,7 @@ namespace {
 // another computer's record). The answer follows from the text alone, so
 // one kept answer serves every model of the thread.
 bool storedRenewalDecodes(const AppModel& model) {
-    const std::optional<QString> text = model.secret(Keychain::brenvixRenewal);
+    const std::optional<QString> text = secret(model, Keychain::brenvixRenewal);
     if (!text)
         return false;
     struct Kept {
@@ -148,33 +155,29 @@ bool storedRenewalDecodes(const AppModel& model) {
 } // namespace
 
 bool sharesListWithService(const AppModel& model) {
-    const Preferences& p = model.core().prefs();
+    const Preferences& p = coreState(model).prefs();
     // The record's reading last: it is the dearest part.
-    return model.hasSecret(Keychain::brenvixSession) && p.dataSharingAgreedAt.has_value() && p.dataSharingVersion &&
-           *p.dataSharingVersion >= kSharedListConsentVersion && storedRenewalDecodes(model);
+    return hasSecret(model, Keychain::brenvixSession) && p.dataSharingAgreedAt.has_value() &&
+           p.dataSharingVersion && *p.dataSharingVersion >= kSharedListConsentVersion &&
+           storedRenewalDecodes(model);
 }
 
 std::vector<ErrorSource> watchedSources(const AppModel& model) {
     std::vector<ErrorSource> watched;
-    for (const GoogleAccount& account : model.sources().googleAccounts())
+    for (const GoogleAccount& account : sourcesState(model).googleAccounts())
         if (account.email)
             watched.push_back(ErrorSource::google(*account.email));
-    if (model.hasSecret(Keychain::slackUserToken))
-        watched.push_back({ErrorSource::Kind::slack, {}});
-    if (model.hasSecret(Keychain::githubToken))
-        watched.push_back({ErrorSource::Kind::github, {}});
-    if (model.hasSecret(Keychain::linearApiKey))
-        watched.push_back({ErrorSource::Kind::linear, {}});
-    if (model.day().granolaConnected())
-        watched.push_back({ErrorSource::Kind::granola, {}});
-    if (model.sync().syncProblem() || sharesListWithService(model))
+    if (hasSecret(model, Keychain::slackUserToken)) watched.push_back({ErrorSource::Kind::slack, {}});
+    if (hasSecret(model, Keychain::githubToken)) watched.push_back({ErrorSource::Kind::github, {}});
+    if (hasSecret(model, Keychain::linearApiKey)) watched.push_back({ErrorSource::Kind::linear, {}});
+    if (dayState(model).granolaConnected()) watched.push_back({ErrorSource::Kind::granola, {}});
+    if (syncState(model).syncProblem() || sharesListWithService(model))
         watched.push_back({ErrorSource::Kind::cloudSync, {}});
     return watched;
 }
 
 std::vector<SourceFailure> sourceFailures(const AppModel& model) {
-    if (model.core().prefs().demoMode)
-        return {};
+    if (coreState(model).prefs().demoMode) return {};
     std::vector<SourceFailure> failures;
     for (Failing& f : failingSources(model))
         failures.emplace_back(std::move(f.source), *f.health);
@@ -184,7 +187,7 @@ std::vector<SourceFailure> sourceFailures(const AppModel& model) {
 QString sourceTitle(const AppModel& model, const ErrorSource& source) {
     switch (source.kind) {
     case ErrorSource::Kind::google:
-        return model.sources().googleAccounts().size() >= 2 ? source.detail : QStringLiteral("Gmail");
+        return sourcesState(model).googleAccounts().size() >= 2 ? source.detail : QStringLiteral("Gmail");
     case ErrorSource::Kind::connector:
         return source.detail.isEmpty() ? source.detail : source.detail.left(1).toUpper() + source.detail.mid(1);
     case ErrorSource::Kind::googleSignIn:
@@ -214,11 +217,10 @@ QString sourceFailureLine(const QString& title, Timestamp since, Timestamp now) 
 }
 
 TextList sourceFreshnessLines(const AppModel& model) {
-    if (model.core().prefs().demoMode)
-        return {};
-    const Timestamp now = model.core().exactNow;
+    if (coreState(model).prefs().demoMode) return {};
+    const Timestamp now = coreState(model).exactNow;
     TextList lines;
-    const auto& sources = model.sources();
+    const auto& sources = sourcesState(model);
     if (!sources.googleAccounts().empty() && !sources.readingFirstInbox() && sources.googleSyncedAt() &&
         now.seconds - sources.googleSyncedAt()->seconds > kGmailStaleAfter)
         lines.push_back(QStringLiteral("Gmail last read ") +
@@ -243,9 +245,9 @@ std::optional<SourceProblemSummary> sourceProblemSummary(const AppModel& model, 
     const std::vector<SourceFailure> failures = sourceFailures(model);
     if (failures.empty())
         return std::nullopt;
-    const Timestamp now = model.core().exactNow;
-    const auto& accounts = model.sources().googleAccounts();
-    const auto& health = model.list().health();
+    const Timestamp now = coreState(model).exactNow;
+    const auto& accounts = sourcesState(model).googleAccounts();
+    const auto& health = listState(model).health();
     QStringList parts;
     for (const GoogleAccount& account : accounts) {
         if (!account.email)

@@ -1,8 +1,9 @@
 #include "model/StandInCalls.h"
 
-#include "model/AppModel.h"
+#include "model/ModelParts.h"
 
 #include <QObject>
+#include <vector>
 
 namespace brx {
 
@@ -19,7 +20,7 @@ class StandInCallLog : public QObject {
 const QString kLogName = QStringLiteral("brenvix.standInCalls");
 
 StandInCallLog* findLog(const AppModel& model) {
-    return model.findChild<StandInCallLog*>(kLogName, Qt::FindDirectChildrenOnly);
+    return modelObject(model)->findChild<StandInCallLog*>(kLogName, Qt::FindDirectChildrenOnly);
 }
 
 } // namespace
@@ -27,7 +28,7 @@ StandInCallLog* findLog(const AppModel& model) {
 void recordStandInCall(AppModel& model, const QString& operation, const QStringList& arguments) {
     StandInCallLog* log = findLog(model);
     if (!log) {
-        log = new StandInCallLog(&model);
+        log = new StandInCallLog(modelObject(model));
         log->setObjectName(kLogName);
     }
     log->calls.push_back({operation, arguments});

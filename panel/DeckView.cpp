@@ -2,12 +2,16 @@
 
 #include "card/CardView.h"
 #include "day/Deck.h"
-#include "model/AppModel.h"
 #include "model/AppWiring.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -30,7 +34,7 @@ QVariantList linesFor(const std::vector<DeckLine>& lines, qsizetype limit) {
 
 DeckShown deckShown(AppModel& model) {
     DeckShown shown;
-    const std::optional<Deck>& deck = model.list().deck();
+    const std::optional<Deck>& deck = listState(model).deck();
     if (!deck)
         return shown;
     const std::vector<Loop> cards = day::deckCards(model);
@@ -45,7 +49,7 @@ DeckShown deckShown(AppModel& model) {
         shown.sending.push_back(lineOf(loop));
     shown.done = day::deckDoneCount(model);
     shown.skipped = qsizetype(deck->skipped.size());
-    const double seconds = model.core().exactNow - deck->startedAt;
+    const double seconds = coreState(model).exactNow - deck->startedAt;
     shown.minutes = seconds > 0 ? qint64(std::floor(seconds / 60)) : 0;
     return shown;
 }
@@ -72,12 +76,12 @@ QString deckMoreLine(qsizetype total, qsizetype shown) {
 } // namespace list
 
 DeckViewModel::DeckViewModel(AppModel& model, QObject* parent) : QObject(parent), model_(model) {
-    CoreState& core = model.core();
+    CoreState& core = coreState(model);
     // A card sent, done or put off anywhere leaves the deck; the minutes of
     // the summary follow the clock.
     for (auto signal : {&CoreState::loopsChanged, &CoreState::nowMinuteChanged})
         connect(&core, signal, this, &DeckViewModel::refresh);
-    connect(&model.list(), &ListState::deckChanged, this, &DeckViewModel::refresh);
+    connect(&listState(model), &ListState::deckChanged, this, &DeckViewModel::refresh);
     refresh();
 }
 
@@ -96,12 +100,12 @@ void DeckViewModel::refresh() {
 }
 
 QString DeckViewModel::cardTitle() const {
-    const Loop* loop = shown_.current ? model_.findLoop(*shown_.current) : nullptr;
+    const Loop* loop = shown_.current ? findLoop(model_, *shown_.current) : nullptr;
     return loop ? loop->displayTitle() : QString();
 }
 
 QString DeckViewModel::cardCounterpart() const {
-    const Loop* loop = shown_.current ? model_.findLoop(*shown_.current) : nullptr;
+    const Loop* loop = shown_.current ? findLoop(model_, *shown_.current) : nullptr;
     return loop ? loop->counterpartLabel() : QString();
 }
 

@@ -2,14 +2,22 @@
 
 #include "day/AllClearDays.h"
 #include "day/FreeTimePlan.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
 #include "model/LoopProperties.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/DueDates.h"
-#include "model/records/MorningLead.h"
 #include "model/records/Moment.h"
+#include "model/records/MorningLead.h"
 #include "model/records/NeedsYou.h"
+#include "model/records/PromiseLens.h"
+#include <optional>
+#include <vector>
 
 namespace brx::list {
 
@@ -56,9 +64,9 @@ PromiseLens::Day glanceDay(AppModel& model, const std::vector<Loop>& cards) {
 
 PromiseLens::Day glanceDay(AppModel& model, const std::vector<const Loop*>& cards) {
     PromiseLens::Day day;
-    (void)model.core().shownNow(); // a read of now: the counts follow the clock
+    (void)coreState(model).shownNow(); // a read of now: the counts follow the clock
     const Calendar calendar = Calendar::current();
-    const qint64 today = calendar.dayNumber(model.core().exactNow);
+    const qint64 today = calendar.dayNumber(coreState(model).exactNow);
     for (const Loop* each : cards) {
         const Loop& card = *each;
         if (card.status != LoopStatus::open)
@@ -77,7 +85,7 @@ PromiseLens::Day glanceDay(AppModel& model, const std::vector<const Loop*>& card
     day.brenvix = day::isBrenvixNow(model);
     day.windDown = dayHasWoundDown(model);
     day.wontFit = day::dayNearlyOver(model) ? int(day::unplannedToday(model).size()) : 0;
-    day.connected = model.core().prefs().demoMode || !connectedSourceNames(model).empty();
+    day.connected = coreState(model).prefs().demoMode || !connectedSourceNames(model).empty();
     return day;
 }
 

@@ -2,16 +2,25 @@
 
 #include "day/AllClearDays.h"
 #include "day/Deck.h"
+#include "foundation/APIError.h"
 #include "foundation/Observation.h"
 #include "foundation/Text.h"
+#include "foundation/Timestamp.h"
 #include "meetings/OpenMeeting.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
 #include "model/SourcesState.h"
 #include "model/records/FirstName.h"
 #include "model/records/Moment.h"
 #include "model/records/NeedsYou.h"
+#include "model/records/PromiseLens.h"
 #include "panel/GlanceDay.h"
 #include "people/OpenPerson.h"
 #include "people/PeopleBeside.h"
@@ -23,6 +32,9 @@
 
 #include <QVariantMap>
 #include <algorithm>
+#include <functional>
+#include <optional>
+#include <vector>
 
 namespace brx::list {
 
@@ -37,15 +49,17 @@ std::vector<Loop> openOf(const std::vector<Loop>& cards) {
 }
 
 // The working day has ended and nothing needs the user.
-bool dayDoneAndClear(AppModel& model) { return dayHasWoundDown(model) && model.needsYouPointers().empty(); }
+bool dayDoneAndClear(AppModel& model) {
+    return dayHasWoundDown(model) && needsYouPointers(model).empty();
+}
 
 } // namespace
 
 std::vector<GlanceListAction> glanceListActions(AppModel& model) {
     using Kind = GlanceListAction::Kind;
     std::vector<GlanceListAction> actions;
-    const Preferences& prefs = model.core().prefs();
-    if (!prefs.classicLook && !model.isPlanDue() && model.needsYouPointers().size() >= 2)
+    const Preferences& prefs = coreState(model).prefs();
+    if (!prefs.classicLook && !isPlanDue(model) && needsYouPointers(model).size() >= 2)
         actions.push_back({Kind::goThrough});
     if (dayHasWoundDown(model) && sending::editingLoopIsListed(model))
         actions.push_back({Kind::leaveForTomorrow});
@@ -117,14 +131,15 @@ QString glanceDetailWithAgents(const std::vector<GamePlan::Section>& sections, c
 }
 
 std::pair<QString, QString> glanceLines(AppModel& model) {
-    const std::vector<Loop> needsYou = model.needsYouInOrder();
+    const std::vector<Loop> needsYou = needsYouInOrder(model);
     const PromiseLens::Day day = glanceDay(model, needsYou);
     const QString headline = PromiseLens::dayHeadline(day);
-    const bool demo = model.core().prefs().demoMode;
+    const bool demo = coreState(model).prefs().demoMode;
     const bool connected = demo || !connectedSourceNames(model).empty();
     if (!connected && needsYou.empty())
         return {headline, QStringLiteral("Then Brenvix shows what needs you")};
-    const bool reading = !model.sources().googleAccounts().empty() && model.sources().readingFirstInbox();
+    const bool reading =
+        !sourcesState(model).googleAccounts().empty() && sourcesState(model).readingFirstInbox();
     if (needsYou.empty() && !reading && !dayHasWoundDown(model))
         return {headline, triage::quietDayLine(model).value_or(QString())};
     const GamePlan plan = day::gamePlan(model);
@@ -140,21 +155,20 @@ double glassVesk(bool brenvix, qsizetype open, qsizetype closedToday) {
 double glassVesk(AppModel& model) {
     if (day::isBrenvixNow(model))
         return 0;
-    const std::vector<Loop> open = openOf(model.needsYouInOrder());
+    const std::vector<Loop> open = openOf(needsYouInOrder(model));
     if (open.empty())
         return 0;
     return glassVesk(false, qsizetype(open.size()), qsizetype(closedToday(model).size()));
 }
 
 bool seaShowsBeach(AppModel& model) {
-    if (const std::optional<QString> focused = model.core().focusedLoopID()) {
-        const std::vector<const Loop*> shown = model.shownLoops();
+    if (const std::optional<QString> focused = coreState(model).focusedLoopID()) {
+        const std::vector<const Loop*> shown = shownLoops(model);
         if (std::ranges::any_of(shown, [&](const Loop* loop) { return loop->id == *focused; }))
             return false;
     }
-    if (usesGlassSea(model) && (model.list().historyOpen() || people::personBeside(model)))
-        return false;
-    const Preferences& prefs = model.core().prefs();
+    if (usesGlassSea(model) && (listState(model).historyOpen() || people::personBeside(model))) return false;
+    const Preferences& prefs = coreState(model).prefs();
     if (prefs.gamePlan && !prefs.classicLook && meetings::openMeeting(model))
         return false;
     return true;
@@ -204,14 +218,14 @@ QVariantList GlassGlanceToolsModel::actionMaps() const {
 
 void GlassGlanceToolsModel::search() {
     shell::closeAllOverlays(model_);
-    model_.list().setPaletteOpen(true);
+    listState(model_).setPaletteOpen(true);
     if (openInWindow_)
         openInWindow_();
 }
 
 void GlassGlanceToolsModel::history() {
     shell::closeAllOverlays(model_);
-    model_.list().setHistoryOpen(true);
+    listState(model_).setHistoryOpen(true);
     if (openInWindow_)
         openInWindow_();
 }

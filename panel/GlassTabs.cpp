@@ -1,12 +1,15 @@
 #include "panel/GlassTabs.h"
 
 #include "foundation/Observation.h"
-#include "panel/PanelFooter.h"
-#include "model/AppModel.h"
+#include "model/ListState.h"
+#include "model/MailRefs.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
 #include "model/records/Moment.h"
+#include "model/records/PeopleBook.h"
+#include "panel/PanelFooter.h"
 #include "people/OpenPerson.h"
 #include "people/PeopleBook.h"
-#include "model/ListState.h"
 #include "ui/Appearance.h"
 
 #include <QVariantMap>
@@ -14,7 +17,7 @@
 namespace brx {
 
 list::GlassTab list::glassBesidePage(const AppModel& model) {
-    const ListState& list = model.list();
+    const ListState& list = listState(model);
     if ((list.peopleOpen() && usesGlassSea(model)) || list.personOpen().has_value())
         return GlassTab::people;
     if (list.historyOpen())
@@ -23,9 +26,9 @@ list::GlassTab list::glassBesidePage(const AppModel& model) {
 }
 
 std::array<list::GlassTabEntry, 3> list::tabs(AppModel& model) {
-    const ListState& list = model.list();
+    const ListState& list = listState(model);
     const GlassTab page = glassBesidePage(model);
-    const int needsYou = int(model.needsYouPointers().size());
+    const int needsYou = int(needsYouPointers(model).size());
     // As many as the People page lists, without working out each one's
     // ledger (a start with a year of mail would wait on it).
     const int people = int(people::peopleWithSomethingOpen(model).size());

@@ -1,10 +1,12 @@
 #include "panel/LetGoLine.h"
 
-#include "model/ModelLoopChanges.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelLoopChanges.h"
+#include "model/ModelParts.h"
 #include "sending/StopWaiting.h"
 #include "ui/MenuTitles.h"
+#include <vector>
 
 namespace brx {
 
@@ -41,7 +43,7 @@ std::vector<list::LetGoEntry> list::letGoEntries(const std::vector<Loop>& loops)
 }
 
 LetGoLineModel::LetGoLineModel(AppModel& model, QObject* parent) : QObject(parent), model_(model) {
-    CoreState& core = model_.core();
+    CoreState& core = coreState(model_);
     connect(&core, &CoreState::loopsChanged, this, &LetGoLineModel::refresh);
     connect(&core, &CoreState::prefsChanged, this, &LetGoLineModel::refresh);
     refresh();

@@ -1,19 +1,28 @@
 #include "panel/ListNoticesView.h"
 
 #include "day/HoldClashes.h"
+#include "foundation/APIError.h"
 #include "foundation/Observation.h"
+#include "foundation/Timestamp.h"
 #include "list/ListNotices.h"
+#include "model/ActionsInFlight.h"
+#include "model/CoreState.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/Problems.h"
+#include "model/SourcesState.h"
+#include "model/records/Meeting.h"
 #include "panel/PanelTerms.h"
 #include "panel/PanelViewState.h"
-#include "model/ActionsInFlight.h"
-#include "model/AppModel.h"
-#include "model/CoreState.h"
-#include "model/SourcesState.h"
 #include "triage/GmailClosers.h"
 #include "ui/KitLook.h"
 
 #include <QFont>
 #include <QVariantMap>
+#include <functional>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -142,8 +151,9 @@ ListNoticesModel::ListNoticesModel(AppModel& model, PanelViewState& state, QObje
           QStringLiteral("quiet"), archived(false)}},
         this);
 
-    problem_ = new ProblemNoticeModel([this](const QString& text) { list::fixProblem(model_, text, openSettings); },
-                                      [this] { model_.dismissProblem(); }, this);
+    problem_ =
+        new ProblemNoticeModel([this](const QString& text) { list::fixProblem(model_, text, openSettings); },
+                               [this] { dismissProblem(model_); }, this);
 
     // A fix under way (a sign-in) holds its button until it ends.
     connect(&ActionsInFlight::of(model_), &ActionsInFlight::changed, this, [this] { recomputeSoon(); });
@@ -179,11 +189,11 @@ void ListNoticesModel::recompute() {
     tracking_ = withTracking(
         [&] {
             // A problem goes when it grows too old: a read of now.
-            (void)model_.core().shownNow();
+            (void)coreState(model_).shownNow();
             notices = list::panelNotices(model_);
             clash = list::holdClashAsk(model_);
             archivedText = triage::archivedAskText(model_);
-            lastSync = model_.sources().lastSync();
+            lastSync = sourcesState(model_).lastSync();
         },
         [this] { recomputeSoon(); });
 

@@ -3,17 +3,21 @@
 
 #include "day/MeetingItems.h"
 #include "day/NextMeetingRow.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/Text.h"
 #include "foundation/ZonedDateText.h"
 #include "meetings/BriefLookups.h"
 #include "meetings/MeetingMoves.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/Loop.h"
 #include "model/MeetingCall.h"
+#include "model/ModelParts.h"
 #include "model/TickGate.h"
 #include "model/records/DriveFile.h"
 #include "model/records/FirstName.h"
+#include "model/records/Meeting.h"
 #include "panel/MeetingStrip.h"
 #include "platform/LinkOpener.h"
 #include "ui/Countdown.h"
@@ -21,6 +25,8 @@
 
 #include <QVariantMap>
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -80,8 +86,8 @@ MeetingCardView::MeetingCardView(AppModel& model, Meeting meeting, QObject* pare
                                  const QTimeZone& zone)
     : QObject(parent), model_(model), meeting_(std::move(meeting)), locale_(locale), zone_(zone),
       notes_(new MeetingNotesQuote(this)), prep_(new MeetingPrepControls(model, meeting_, this)) {
-    CoreState& core = model_.core();
-    DayState& day = model_.day();
+    CoreState& core = coreState(model_);
+    DayState& day = dayState(model_);
     connect(&core, &CoreState::shownNowChanged, this, &MeetingCardView::nowChanged);
     for (auto changedSignal : {&DayState::lastEmailsChanged, &DayState::sharedForMeetingChanged,
                                &DayState::meetingNotesChanged, &DayState::meetingMovesChanged})
@@ -92,8 +98,8 @@ MeetingCardView::MeetingCardView(AppModel& model, Meeting meeting, QObject* pare
 }
 
 double MeetingCardView::now() const {
-    (void)model_.core().shownNow(); // a read of now
-    return model_.core().exactNow.seconds;
+    (void)coreState(model_).shownNow(); // a read of now
+    return coreState(model_).exactNow.seconds;
 }
 
 QString MeetingCardView::phaseFor(int seconds) const { return list::meetingCardCountdown(seconds).phase; }
@@ -118,7 +124,7 @@ void MeetingCardView::refresh() {
         files_.append(QVariantMap{{QStringLiteral("text"),
                                    file.name + QStringLiteral(" · ") + DriveFile::kindLabel(file.mimeType)}});
     }
-    const TextMap<MeetingNotes>& notes = model_.day().meetingNotes();
+    const TextMap<MeetingNotes>& notes = dayState(model_).meetingNotes();
     const auto entry = notes.find(QStringLiteral("meeting:") + meeting_.id);
     hasNotes_ = entry != notes.end();
     if (hasNotes_)

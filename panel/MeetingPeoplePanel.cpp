@@ -1,22 +1,24 @@
 #include "panel/MeetingPeoplePanel.h"
 
 #include "meetings/BriefLookups.h"
-#include "model/AppModel.h"
 #include "model/DayState.h"
+#include "model/ModelParts.h"
 #include "model/records/DriveFile.h"
 #include "model/records/FirstName.h"
+#include "model/records/Meeting.h"
 #include "model/records/Person.h"
 #include "people/OpenPerson.h"
 #include "platform/LinkOpener.h"
 
 #include <QVariantMap>
+#include <optional>
 
 namespace brx {
 
 MeetingPeoplePanelView::MeetingPeoplePanelView(AppModel& model, QObject* parent)
     : QObject(parent), model_(model), sky_(new ColumnSkyView(model, this)) {
-    connect(&model_.day(), &DayState::lastEmailsChanged, this, &MeetingPeoplePanelView::refresh);
-    connect(&model_.day(), &DayState::sharedForMeetingChanged, this, &MeetingPeoplePanelView::refresh);
+    connect(&dayState(model_), &DayState::lastEmailsChanged, this, &MeetingPeoplePanelView::refresh);
+    connect(&dayState(model_), &DayState::sharedForMeetingChanged, this, &MeetingPeoplePanelView::refresh);
 }
 
 void MeetingPeoplePanelView::setMeeting(const std::optional<Meeting>& meeting) {

@@ -3,22 +3,29 @@
 #include "panel/MeetingCard.h"
 #include "people/PrepMeetingControls.h"
 
-#include "foundation/Text.h"
-#include "model/MeetingCall.h"
-#include "model/records/FirstName.h"
 #include "data/Focus.h"
-#include "model/AppModel.h"
-#include "model/CoreState.h"
-#include "platform/LinkOpener.h"
 #include "day/MeetingItems.h"
 #include "day/NextMeetingRow.h"
+#include "foundation/APIError.h"
+#include "foundation/Text.h"
+#include "foundation/Timestamp.h"
 #include "meetings/BriefLookups.h"
+#include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/MeetingCall.h"
+#include "model/ModelParts.h"
 #include "model/TickGate.h"
+#include "model/Toast.h"
+#include "model/records/FirstName.h"
+#include "model/records/Meeting.h"
+#include "platform/LinkOpener.h"
 #include "ui/Countdown.h"
 
 #include <QVariantMap>
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -65,10 +72,10 @@ QString list::meetingStripFileText(const DriveFile& file) {
 MeetingStripView::MeetingStripView(AppModel& model, Meeting meeting, bool wraps, QObject* parent)
     : QObject(parent), model_(model), meeting_(std::move(meeting)), wraps_(wraps),
       prep_(new MeetingPrepControls(model, meeting_, this)) {
-    CoreState& core = model_.core();
+    CoreState& core = coreState(model_);
     connect(&core, &CoreState::loopsChanged, this, &MeetingStripView::refresh);
     connect(&core, &CoreState::shownNowChanged, this, &MeetingStripView::changed);
-    connect(&model_.day(), &DayState::sharedForMeetingChanged, this, &MeetingStripView::refresh);
+    connect(&dayState(model_), &DayState::sharedForMeetingChanged, this, &MeetingStripView::refresh);
     refresh();
     handOff(MeetingRowWork::reads()(model_, meeting_, reads_), "the meeting strip's reads");
 }
@@ -78,17 +85,19 @@ MeetingStripView::~MeetingStripView() { reads_.cancel(); }
 qint64 MeetingStripView::secondsLeft(Timestamp now) const { return ceilSeconds(meeting_.start, now); }
 
 QString MeetingStripView::countdown() const {
-    return list::meetingCountdownText(secondsLeft(model_.core().exactNow));
+    return list::meetingCountdownText(secondsLeft(coreState(model_).exactNow));
 }
 
-bool MeetingStripView::ticking() const { return countdownTicks(meeting_.start, model_.core().exactNow); }
+bool MeetingStripView::ticking() const {
+    return countdownTicks(meeting_.start, coreState(model_).exactNow);
+}
 
 QString MeetingStripView::countdownAt(double tick) const {
     return list::meetingCountdownText(secondsLeft(Timestamp{tick}));
 }
 
 QString MeetingStripView::label() const {
-    return list::meetingStripLabel(meeting_.title, secondsLeft(model_.core().exactNow));
+    return list::meetingStripLabel(meeting_.title, secondsLeft(coreState(model_).exactNow));
 }
 
 QString MeetingStripView::itemHelp() const { return QStringLiteral("Open the card"); }

@@ -3,29 +3,37 @@
 #include "ai/DraftingBlocks.h"
 #include "card/MeetingCardParts.h"
 #include "data/Focus.h"
-#include "ui/GistLine.h"
 #include "day/MeetingItems.h"
 #include "day/NextMeetingRow.h"
 #include "day/PlanRow.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
+#include "foundation/Timestamp.h"
 #include "foundation/ZonedDateText.h"
 #include "meetings/OpenMeeting.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/Loop.h"
 #include "model/MeetingCall.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/TickGate.h"
 #include "model/records/FirstName.h"
+#include "model/records/Meeting.h"
 #include "model/records/PrepItems.h"
 #include "model/records/TitleVoice.h"
 #include "people/PrepMeetingControls.h"
 #include "platform/LinkOpener.h"
+#include "ui/GistLine.h"
 #include "ui/MessageQuote.h"
 
 #include <QVariantMap>
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -102,7 +110,7 @@ std::vector<list::TalkPoint> list::meetingTalkPoints(const std::vector<Loop>& op
 }
 
 std::optional<Loop> list::meetingRecapItem(const AppModel& model, const Meeting& meeting) {
-    for (const Loop& item : model.core().loops())
+    for (const Loop& item : coreState(model).loops())
         if (item.kind == Loop::Kind::recap && item.recap && item.recap->meeting == meeting.title &&
             std::abs(item.recap->meetingEnd - meeting.end) < kRecapWithin)
             return item;
@@ -137,9 +145,9 @@ MeetingWorkView::MeetingWorkView(AppModel& model, Meeting meeting, QObject* pare
                                  const QTimeZone& zone)
     : QObject(parent), model_(model), meeting_(std::move(meeting)), locale_(locale), zone_(zone),
       notes_(new MeetingNotesQuote(this)), prep_(new MeetingPrepControls(model, meeting_, this)) {
-    connect(&model_.core(), &CoreState::shownNowChanged, this, &MeetingWorkView::changed);
-    connect(&model_.core(), &CoreState::loopsChanged, this, &MeetingWorkView::refresh);
-    connect(&model_.day(), &DayState::meetingNotesChanged, this, &MeetingWorkView::refresh);
+    connect(&coreState(model_), &CoreState::shownNowChanged, this, &MeetingWorkView::changed);
+    connect(&coreState(model_), &CoreState::loopsChanged, this, &MeetingWorkView::refresh);
+    connect(&dayState(model_), &DayState::meetingNotesChanged, this, &MeetingWorkView::refresh);
     refresh();
     // The meeting's notes, then the last mail with its people and the files
     // they share (the people panel beside shows them).
@@ -149,8 +157,8 @@ MeetingWorkView::MeetingWorkView(AppModel& model, Meeting meeting, QObject* pare
 MeetingWorkView::~MeetingWorkView() { reads_.cancel(); }
 
 Timestamp MeetingWorkView::now() const {
-    (void)model_.core().shownNow(); // a read of now
-    return model_.core().exactNow;
+    (void)coreState(model_).shownNow(); // a read of now
+    return coreState(model_).exactNow;
 }
 
 QString MeetingWorkView::subtitle() const { return list::meetingWorkSubtitle(meeting_, now(), locale_, zone_); }
@@ -186,7 +194,7 @@ QVariantList MeetingWorkView::points() const {
 }
 
 bool MeetingWorkView::recapOpen() const {
-    const Loop* item = recapId_ ? model_.findLoop(*recapId_) : nullptr;
+    const Loop* item = recapId_ ? findLoop(model_, *recapId_) : nullptr;
     return item && item->status == Loop::Status::open;
 }
 
@@ -213,7 +221,7 @@ void MeetingWorkView::refresh() {
     for (const Loop& item : prepared)
         prepRows_.append(day::planRowModel(model_, item, false, false).toMap());
     points_ = list::meetingTalkPoints(open, prepared);
-    const TextMap<MeetingNotes>& notes = model_.day().meetingNotes();
+    const TextMap<MeetingNotes>& notes = dayState(model_).meetingNotes();
     const auto entry = notes.find(QStringLiteral("meeting:") + meeting_.id);
     hasNotes_ = entry != notes.end();
     if (hasNotes_)

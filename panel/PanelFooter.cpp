@@ -5,27 +5,38 @@
 
 #include "agents/AgentsAtWork.h"
 #include "day/DayTexts.h"
+#include "day/UndoLast.h"
+#include "day/WindDown.h"
 #include "foundation/Observation.h"
-#include "panel/PanelTerms.h"
-#include "panel/PanelViewState.h"
-#include "panel/SettingsMenu.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/LookFirst.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/ModelToasts.h"
 #include "model/SyncState.h"
 #include "model/Toast.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/Moment.h"
+#include "panel/PanelTerms.h"
+#include "panel/PanelViewState.h"
+#include "panel/SettingsMenu.h"
 #include "sending/CardActions.h"
 #include "service/CrossMacSync.h"
-#include "day/UndoLast.h"
-#include "ui/AppUpdater.h"
-#include "day/WindDown.h"
-#include "ui/MenuKey.h"
 #include "state/Preferences.h"
+#include "ui/AppUpdater.h"
+#include "ui/MenuKey.h"
 
 #include <QVariantMap>
+#include <functional>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -138,18 +149,18 @@ std::vector<list::FooterShortcut> list::footerShortcuts(const FooterTools& tools
 }
 
 bool list::inFirstDays(const AppModel& model) {
-    const Preferences& prefs = model.core().prefs();
-    if (!prefs.firstDay || prefs.demoMode || model.currentProblem() || model.list().readingProgress() ||
+    const Preferences& prefs = coreState(model).prefs();
+    if (!prefs.firstDay || prefs.demoMode || currentProblem(model) || listState(model).readingProgress() ||
         connectedSourceNames(model).empty())
         return false;
-    return Calendar::current().dayNumber(model.core().exactNow) - *prefs.firstDay < 3;
+    return Calendar::current().dayNumber(coreState(model).exactNow) - *prefs.firstDay < 3;
 }
 
 std::optional<QString> list::lookFirstKeys(AppModel& model, bool itemPanel) {
-    const std::optional<QString>& focused = model.core().focusedLoopID();
+    const std::optional<QString>& focused = coreState(model).focusedLoopID();
     if (!focused)
         return std::nullopt;
-    for (const Loop& loop : model.listLoops()) {
+    for (const Loop& loop : listLoops(model)) {
         if (loop.id != *focused)
             continue;
         if (loop.status != LoopStatus::open || LookFirst::reasons(loop, std::nullopt, model).empty())
@@ -168,7 +179,7 @@ std::optional<list::AgentLines> list::agentsAtWorkLines(const std::vector<AgentW
 }
 
 void list::toggleAsk(AppModel& model) {
-    ListState& list = model.list();
+    ListState& list = listState(model);
     list.setHistoryOpen(false);
     list.setPeopleOpen(false);
     list.setPersonOpen(std::nullopt);
@@ -176,7 +187,7 @@ void list::toggleAsk(AppModel& model) {
 }
 
 void list::toggleHistory(AppModel& model) {
-    ListState& list = model.list();
+    ListState& list = listState(model);
     list.setPaletteOpen(false);
     list.setPeopleOpen(false);
     list.setPersonOpen(std::nullopt);
@@ -186,10 +197,12 @@ void list::toggleHistory(AppModel& model) {
 PanelFooterModel::PanelFooterModel(AppModel& model, PanelViewState& state, QObject* parent)
     : QObject(parent), model_(model), state_(state),
       settingsMenu_(new SettingsMenuModel(model, AppUpdater::shared(), this)),
-      agentLines_([](const AppModel& m) { return list::agentsAtWorkLines(agents::agentsAtWork(m), m.core().exactNow); }),
+      agentLines_([](const AppModel& m) {
+          return list::agentsAtWorkLines(agents::agentsAtWork(m), coreState(m).exactNow);
+      }),
       openMain_(&list::openMainWindow), openSettings_(&list::openSettingsWindow) {
     // The toast runs out, and the day winds down, on the clock's tick.
-    connect(&model_.core(), &CoreState::shownNowChanged, this, &PanelFooterModel::refresh);
+    connect(&coreState(model_), &CoreState::shownNowChanged, this, &PanelFooterModel::refresh);
     connect(&state_, &PanelViewState::changed, this, &PanelFooterModel::refresh);
     refresh();
 }
@@ -212,13 +225,13 @@ void PanelFooterModel::refreshSoon() { refreshSoon_.ask(); }
 void PanelFooterModel::refresh() {
     tracking_ = withTracking(
         [this] {
-            const Timestamp now = model_.core().exactNow;
+            const Timestamp now = coreState(model_).exactNow;
             const bool compact = list::compactList(model_, state_);
-            const std::optional<Toast>& toast = model_.core().toast();
+            const std::optional<Toast>& toast = coreState(model_).toast();
             agents_ = agentLines_ ? agentLines_(model_) : std::nullopt;
             status_ = list::footerStatus({.glassTwoPane = list::glassTwoPane(state_),
                                           .toastUp = toast && toastVisible(*toast, now),
-                                          .reading = model_.list().readingProgress().has_value(),
+                                          .reading = listState(model_).readingProgress().has_value(),
                                           .agentsWorking = agents_.has_value(),
                                           .firstDays = list::inFirstDays(model_),
                                           .compact = compact});
@@ -240,14 +253,15 @@ void PanelFooterModel::refresh() {
                          ? list::footerHints(list::lookFirstKeys(model_, state_.detailBeside), state_.detailBeside,
                                              statusLine)
                          : list::FooterHints{};
-            const bool syncProblem = model_.sync().syncProblem().has_value();
-            const bool clockAhead = model_.sync().macClockAhead();
-            dot_ = list::footerDot(model_.currentProblem().has_value(), syncProblem, clockAhead,
-                                   model_.core().prefs().demoMode, !list::connectedSourceNames(model_).empty());
+            const bool syncProblem = syncState(model_).syncProblem().has_value();
+            const bool clockAhead = syncState(model_).macClockAhead();
+            dot_ = list::footerDot(currentProblem(model_).has_value(), syncProblem, clockAhead,
+                                   coreState(model_).prefs().demoMode,
+                                   !list::connectedSourceNames(model_).empty());
             statusText_ = syncProblem || clockAhead ? footerSyncProblemLine(model_) : statusLine;
             glassSea_ = state_.glassSea;
-            paletteOpen_ = model_.list().paletteOpen();
-            historyOpen_ = model_.list().historyOpen();
+            paletteOpen_ = listState(model_).paletteOpen();
+            historyOpen_ = listState(model_).historyOpen();
             windingDown_ = list::windingDown(model_);
             tools_ = list::footerTools({.compact = compact,
                                         .glassSea = state_.glassSea,
@@ -305,7 +319,7 @@ QString PanelFooterModel::openWindowHelp() const {
 void PanelFooterModel::undo() { sending::undoLast(model_); }
 
 void PanelFooterModel::acceptOffer() {
-    const std::optional<Toast>& toast = model_.core().toast();
+    const std::optional<Toast>& toast = coreState(model_).toast();
     if (!toast || !toast->offer)
         return;
     // Accepting replaces the toast the offer lives in.

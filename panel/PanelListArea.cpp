@@ -3,20 +3,29 @@
 
 #include "day/DaySection.h"
 #include "day/GlassDayCard.h"
-#include "panel/PanelListSections.h"
-#include "panel/PanelTerms.h"
-#include "model/AppModel.h"
+#include "day/UndoLast.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
+#include "model/Toast.h"
+#include "model/records/Meeting.h"
 #include "model/records/Moment.h"
 #include "model/records/PromiseLens.h"
 #include "model/records/Today.h"
-#include "day/UndoLast.h"
+#include "panel/PanelListSections.h"
+#include "panel/PanelTerms.h"
 #include "ui/SectionLabel.h"
 
 #include <QTimeZone>
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -198,7 +207,7 @@ ListBackground listBackground(bool twoPanes, bool showsGlassTools, bool inWindow
 PanelListAreaModel::PanelListAreaModel(AppModel& model, PanelViewState& state, QObject* parent)
     : QObject(parent), model_(model), state_(state), daySection_(new DaySectionView(model, this)),
       dayCard_(new GlassDayCardView(model, this)) {
-    CoreState& core = model.core();
+    CoreState& core = coreState(model);
     // The toast runs out on the clock's tick, which moves the shown time.
     for (auto signal : {&CoreState::toastChanged, &CoreState::shownNowChanged, &CoreState::meetingsChanged,
                         &CoreState::prefsChanged})
@@ -258,8 +267,9 @@ void PanelListAreaModel::refresh() {
                                         ? list::pinnedMeeting(model_, inputs_.planHasList ? inputs_.plan : std::nullopt)
                                         : std::nullopt;
     const list::DayRow dayRow = list::dayRow(state_.twoPanes, state_.glassSea, pinned.has_value());
-    const std::optional<Toast>& toast = model_.core().toast();
-    const bool toastShown = list::toastOnList(state_.twoPanes, state_.glassSea, toast, model_.core().exactNow);
+    const std::optional<Toast>& toast = coreState(model_).toast();
+    const bool toastShown =
+        list::toastOnList(state_.twoPanes, state_.glassSea, toast, coreState(model_).exactNow);
     const list::ListBottom bottom = list::listBottom(state_.twoPanes, state_.glassSea);
     const list::ListBackground background =
         list::listBackground(state_.twoPanes, list::compactList(model_, state_) && state_.glassSea, state_.inWindow);
@@ -285,7 +295,8 @@ void PanelListAreaModel::refresh() {
 }
 
 void PanelListAreaModel::refreshFocus() {
-    const std::optional<QString> focused = list::focusedInList(model_.listLoops(), model_.core().focusedLoopID());
+    const std::optional<QString> focused =
+        list::focusedInList(listLoops(model_), coreState(model_).focusedLoopID());
     if (focused == focused_)
         return;
     focused_ = focused;
@@ -431,32 +442,32 @@ QString PanelListAreaModel::backgroundName() const {
 }
 
 QDateTime PanelListAreaModel::now() const {
-    return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(model_.core().exactNow.unixSeconds() * 1000)),
-                                          QTimeZone::utc());
+    return QDateTime::fromMSecsSinceEpoch(
+        qint64(std::llround(coreState(model_).exactNow.unixSeconds() * 1000)), QTimeZone::utc());
 }
 
 QString PanelListAreaModel::toastText() const {
-    const std::optional<Toast>& toast = model_.core().toast();
+    const std::optional<Toast>& toast = coreState(model_).toast();
     return toast ? toast->text : QString();
 }
 
 bool PanelListAreaModel::toastUndoable() const {
-    const std::optional<Toast>& toast = model_.core().toast();
+    const std::optional<Toast>& toast = coreState(model_).toast();
     return toast && toast->canUndo();
 }
 
 QString PanelListAreaModel::offerTitle() const {
-    const std::optional<Toast>& toast = model_.core().toast();
+    const std::optional<Toast>& toast = coreState(model_).toast();
     return toast && toast->offer ? toast->offer->buttonText() : QString();
 }
 
 QString PanelListAreaModel::offerHelp() const {
-    const std::optional<Toast>& toast = model_.core().toast();
+    const std::optional<Toast>& toast = coreState(model_).toast();
     return toast && toast->offer ? toast->offer->helpText() : QString();
 }
 
 QString PanelListAreaModel::toastId() const {
-    const std::optional<Toast>& toast = model_.core().toast();
+    const std::optional<Toast>& toast = coreState(model_).toast();
     return toast ? toast->id : QString();
 }
 
@@ -465,7 +476,7 @@ void PanelListAreaModel::undo() {
 }
 
 void PanelListAreaModel::acceptOffer() {
-    const std::optional<Toast>& toast = model_.core().toast();
+    const std::optional<Toast>& toast = coreState(model_).toast();
     if (!toast || !toast->offer)
         return;
     // Accepting replaces the toast the offer lives in.

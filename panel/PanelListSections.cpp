@@ -8,56 +8,70 @@
 
 #include "panel/MeetingCard.h"
 
+#include "card/CardView.h"
 #include "data/DataSharing.h"
+#include "data/Focus.h"
+#include "day/AllClearDays.h"
+#include "day/BookOffer.h"
+#include "day/BookPageBeside.h"
 #include "day/CheckedRows.h"
-#include "day/DayReviewCard.h"
 #include "day/DayPlanCard.h"
+#include "day/DayReviewCard.h"
 #include "day/Deck.h"
 #include "day/FinalListNotes.h"
 #include "day/FoldLabel.h"
 #include "day/GamePlanFeed.h"
 #include "day/PlanAskBar.h"
-#include "day/AllClearDays.h"
-#include "day/BookOffer.h"
-#include "day/BookPageBeside.h"
 #include "day/RestOfTodayStrip.h"
 #include "day/TomorrowFirstThing.h"
 #include "day/WeekReviewCard.h"
 #include "foundation/ZonedDateText.h"
-#include "card/CardView.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLists.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
+#include "model/ModelToasts.h"
+#include "model/SourcesState.h"
+#include "model/records/Moment.h"
+#include "model/records/NeedsYou.h"
+#include "model/records/PeopleBook.h"
+#include "model/records/PrepItems.h"
+#include "model/records/PromiseLens.h"
+#include "model/records/TeamInbox.h"
 #include "panel/LetGoLine.h"
 #include "panel/MeetingStrip.h"
 #include "panel/PanelEmptyState.h"
+#include "panel/PanelTerms.h"
 #include "panel/PolicyNotice.h"
 #include "panel/SimpleRows.h"
 #include "panel/SnoozedLine.h"
 #include "panel/UpdateNotice.h"
 #include "panel/UpdatedNote.h"
 #include "panel/WaitingSection.h"
-#include "model/AppModel.h"
-#include "model/CoreState.h"
-#include "model/ListState.h"
-#include "model/SourcesState.h"
-#include "model/records/Moment.h"
-#include "model/records/NeedsYou.h"
-#include "model/records/PrepItems.h"
-#include "model/records/TeamInbox.h"
-#include "ui/Shells.h"
 #include "sending/PutAway.h"
 #include "sending/RestForTomorrow.h"
 #include "sending/StopWaiting.h"
-#include "data/Focus.h"
-#include "panel/PanelTerms.h"
 #include "triage/DayWindow.h"
+#include "ui/Shells.h"
 
 #include <QLocale>
 #include <QMetaObject>
 #include <QSet>
-#include <QTimer>
 #include <QTimeZone>
+#include <QTimer>
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <map>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -124,33 +138,34 @@ list::ListSection dayPlanCard(const list::PanelListFacts& facts) {
 
 list::PanelListFacts list::panelListFacts(AppModel& model, bool simpleRows) {
     PanelListFacts f;
-    const Preferences& prefs = model.core().prefs();
+    const Preferences& prefs = coreState(model).prefs();
     f.classicLook = prefs.classicLook;
     f.demoMode = prefs.demoMode;
     f.noSourceConnected = connectedSourceNames(model).empty();
-    f.readingFirstInbox = !model.sources().googleAccounts().empty() && model.sources().readingFirstInbox();
+    f.readingFirstInbox =
+        !sourcesState(model).googleAccounts().empty() && sourcesState(model).readingFirstInbox();
     // The minute is read so that the list is chosen again as the day ends.
-    (void)model.core().nowMinute();
+    (void)coreState(model).nowMinute();
     f.dayOver = dayHasWoundDown(model);
-    f.dayIsDone = f.dayOver && model.needsYouPointers().empty();
+    f.dayIsDone = f.dayOver && needsYouPointers(model).empty();
     f.allClear = triage::isAllClear(model);
     f.checkedText = triage::checkedText(model);
-    f.today = zonedSkeletonText(model.core().exactNow, QStringLiteral("EEEEMMMMd"), QLocale::system(),
+    f.today = zonedSkeletonText(coreState(model).exactNow, QStringLiteral("EEEEMMMMd"), QLocale::system(),
                                 QTimeZone::systemTimeZone());
     f.meetingNow = meetingNow(model);
     if (f.meetingNow)
         f.prepItems = sending::prepItems(model, f.meetingNow->id);
-    f.justUpdatedTo = model.list().justUpdatedTo();
+    f.justUpdatedTo = listState(model).justUpdatedTo();
     f.showsPolicyNotice = data::policyNoticeDue(model);
     f.snoozed = snoozedLoops(model);
     f.focusedId = focusedListedId(model);
     f.editingLoopIsListed = sending::editingLoopIsListed(model);
     f.putAwayCount = sending::setAsideCount(model);
     f.teamInboxName = triage::teamInboxTitle(model);
-    f.teamInboxOpen = model.list().teamInboxOpen();
-    f.foldLeads = day::foldLeads(model, model.needsYouPointers());
-    const std::optional<QString>& focused = model.core().focusedLoopID();
-    f.simpleLookHasChoice = focused && focused != model.list().shownLoopID();
+    f.teamInboxOpen = listState(model).teamInboxOpen();
+    f.foldLeads = day::foldLeads(model, needsYouPointers(model));
+    const std::optional<QString>& focused = coreState(model).focusedLoopID();
+    f.simpleLookHasChoice = focused && focused != listState(model).shownLoopID();
     // The compact list's simple rows name their people from the simple
     // look's table; it is read only while those rows are drawn.
     if (simpleRows)
@@ -533,7 +548,7 @@ QVariant CardStackModel::data(const QModelIndex& index, int role) const {
     case PreparedRole: return prepared(index.row());
     case TitleRole:
     case CounterpartRole: {
-        const Loop* loop = model_.findLoop(row.id);
+        const Loop* loop = findLoop(model_, row.id);
         if (!loop)
             return QString();
         return role == TitleRole ? loop->displayTitle() : loop->counterpartLabel();
@@ -953,10 +968,14 @@ void PanelListSectionsModel::press(const QString& key) {
     case ListPart::moreToggle: state_.set(&PanelViewState::showAll, !state_.showAll); break;
     case ListPart::waitingToggle: state_.set(&PanelViewState::showAllWaiting, !state_.showAllWaiting); break;
     case ListPart::teamInboxToggle: state_.set(&PanelViewState::showAllTeam, !state_.showAllTeam); break;
-    case ListPart::teamInbox: model_.list().setTeamInboxOpen(!model_.list().teamInboxOpen()); break;
+    case ListPart::teamInbox:
+        listState(model_).setTeamInboxOpen(!listState(model_).teamInboxOpen());
+        break;
     case ListPart::yourDay: state_.set(&PanelViewState::showsDayReview, true); break;
     case ListPart::setupState: list::openAccountSettings(model_, openSettings_); break;
-    case ListPart::dayPlan: model_.markPlanStarted(); break;
+    case ListPart::dayPlan:
+        markPlanStarted(model_);
+        break;
     default: break;
     }
 }
@@ -988,8 +1007,7 @@ void PanelListSectionsModel::pressButton(const QString& key, const QString& butt
 
 void PanelListSectionsModel::stateShown(const QString& key) {
     const auto at = std::find_if(rows_.begin(), rows_.end(), [&](const auto& r) { return r.id == key; });
-    if (at == rows_.end() || at->part != ListPart::readingState || !model_.list().notifier)
-        return;
+    if (at == rows_.end() || at->part != ListPart::readingState || !listState(model_).notifier) return;
     handOff(
         [](QPointer<PanelListSectionsModel> self, std::shared_ptr<Notifier> notifier) -> QCoro::Task<> {
             QCoro::Task<Notifier::Authorization> asking = notifier->notificationSettings();
@@ -999,20 +1017,19 @@ void PanelListSectionsModel::stateShown(const QString& key) {
             self->state_.set(&PanelViewState::notificationsAllowed,
                              answer == Notifier::Authorization::authorized ||
                                  answer == Notifier::Authorization::provisional);
-        }(QPointer<PanelListSectionsModel>(this), model_.list().notifier),
+        }(QPointer<PanelListSectionsModel>(this), listState(model_).notifier),
         "notification check");
 }
 
 void PanelListSectionsModel::openCard(const QString& id) {
-    const Loop* loop = model_.findLoop(id);
+    const Loop* loop = findLoop(model_, id);
     if (!loop || loop->isCodingAgentTurn())
         return;
     list::openInWindow(model_, id);
 }
 
 void PanelListSectionsModel::tapSimpleRow(const QString& id) {
-    if (!model_.findLoop(id))
-        return;
+    if (!findLoop(model_, id)) return;
     list::focusLoop(model_, id);
     openCard(id);
 }

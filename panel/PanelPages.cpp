@@ -6,20 +6,27 @@
 
 #include "day/BookView.h"
 #include "day/HistoryModel.h"
+#include "foundation/APIError.h"
 #include "meetings/OpenMeeting.h"
-#include "model/AppModel.h"
 #include "model/AppWiring.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/Toast.h"
 #include "model/records/ListKey.h"
+#include "model/records/Meeting.h"
 #include "model/records/Moment.h"
+#include "model/records/Person.h"
 #include "people/OpenPerson.h"
 #include "people/PeopleColumn.h"
 #include "people/PeoplePage.h"
 #include "ui/GlobalHotKey.h"
 #include "ui/MenuKey.h"
 #include "ui/ShowMainWindow.h"
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -167,13 +174,13 @@ template <class Page> bool followPage(QPointer<Page>& page, bool shown, AppModel
 PanelPagesModel::PanelPagesModel(AppModel& model, PanelViewState& state, QObject* parent)
     : QObject(parent), model_(model), state_(state) {
     sheet_.setFullLook(true);
-    ListState& list = model.list();
+    ListState& list = listState(model);
     for (auto signal : {&ListState::historyOpenChanged, &ListState::paletteOpenChanged, &ListState::peopleOpenChanged,
                         &ListState::shortcutsOpenChanged, &ListState::personOpenChanged, &ListState::deckChanged})
         connect(&list, signal, this, &PanelPagesModel::refresh);
-    connect(&model.core(), &CoreState::prefsChanged, this, &PanelPagesModel::refresh);
-    connect(&model.core(), &CoreState::meetingsChanged, this, &PanelPagesModel::refresh);
-    connect(&model.day(), &DayState::openMeetingIDChanged, this, &PanelPagesModel::refresh);
+    connect(&coreState(model), &CoreState::prefsChanged, this, &PanelPagesModel::refresh);
+    connect(&coreState(model), &CoreState::meetingsChanged, this, &PanelPagesModel::refresh);
+    connect(&dayState(model), &DayState::openMeetingIDChanged, this, &PanelPagesModel::refresh);
     connect(&state, &PanelViewState::changed, this, &PanelPagesModel::refresh);
     refresh();
 }
@@ -187,7 +194,7 @@ void PanelPagesModel::setInputs(const list::PanelListInputs& inputs) {
 }
 
 void PanelPagesModel::refresh() {
-    const ListState& list = model_.list();
+    const ListState& list = listState(model_);
     list::MainAreaInputs in;
     in.glassSea = state_.glassSea;
     in.detailBeside = state_.detailBeside;
@@ -229,7 +236,7 @@ void PanelPagesModel::refresh() {
     const bool historyCame =
         followPage(history_, choice.area == list::PanelMainArea::history && !in.usesGlassSea, model_, this);
     if (historyCame)
-        history_->setOpenPerson([model = QPointer<AppModel>(&model_)](const Person& person) {
+        history_->setOpenPerson([model = ModelPointer(&model_)](const Person& person) {
             if (model)
                 openPerson(*model, person);
         });
@@ -267,7 +274,7 @@ QObject* PanelPagesModel::meetingWork() const { return meetingWork_.data(); }
 QObject* PanelPagesModel::deck() const { return deck_.data(); }
 
 bool PanelPagesModel::placePersonView() {
-    const std::optional<Person>& person = model_.list().personOpen();
+    const std::optional<Person>& person = listState(model_).personOpen();
     if (choice_.area != list::PanelMainArea::person || !person) {
         if (!personView_)
             return false;
@@ -318,7 +325,7 @@ QString PanelPagesModel::pageTitle() const {
     case A::peopleColumn:
     case A::people: return QStringLiteral("People");
     case A::person: {
-        const std::optional<Person>& person = model_.list().personOpen();
+        const std::optional<Person>& person = listState(model_).personOpen();
         return person ? person->name : QString();
     }
     case A::ask: return QStringLiteral("Ask");
@@ -350,7 +357,7 @@ QObject* PanelPagesModel::bookIndex() const { return bookIndex_.data(); }
 QObject* PanelPagesModel::ask() const { return ask_.data(); }
 
 void PanelPagesModel::closeShortcuts() {
-    model_.list().setShortcutsOpen(false);
+    listState(model_).setShortcutsOpen(false);
 }
 
 } // namespace brx

@@ -1,9 +1,11 @@
 #include "panel/PanelTerms.h"
 
-#include "panel/PanelView.h"
-#include "model/AppModel.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
 #include "model/records/Moment.h"
 #include "model/records/NeedsYou.h"
+#include "panel/PanelView.h"
 #include "ui/ShowMainWindow.h"
 
 namespace brx::list {
@@ -17,7 +19,7 @@ bool promiseView(const AppModel& model, const PanelViewState& place) {
 }
 
 bool planDueFlag(AppModel& model, const PanelViewState& place) {
-    return model.isPlanDue() && !place.dayBeside && !compactList(model, place);
+    return isPlanDue(model) && !place.dayBeside && !compactList(model, place);
 }
 
 bool glassTwoPane(const PanelViewState& place) { return place.twoPanes && place.glassSea; }
@@ -25,7 +27,7 @@ bool glassTwoPane(const PanelViewState& place) { return place.twoPanes && place.
 bool glassOneList(const PanelViewState& place) { return glassTwoPane(place) && place.oneListChrome; }
 
 void openInWindow(AppModel& model, const QString& id) {
-    model.showItemFromSimpleLook(id);
+    showItemFromSimpleLook(model, id);
     openMainWindow();
 }
 

@@ -8,32 +8,39 @@
 #include "day/GamePlan.h"
 #include "day/PlanHeadline.h"
 #include "foundation/Observation.h"
-#include "panel/GlanceDay.h"
-#include "panel/GlassGlance.h"
 #include "itempanel/ItemMenu.h"
-#include "panel/PanelListArea.h"
-#include "panel/PanelListSections.h"
-#include "panel/PanelPages.h"
-#include "panel/ListNoticesView.h"
-#include "panel/GlassTabs.h"
-#include "panel/PanelFooter.h"
-#include "panel/WindowButton.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
+#include "model/Toast.h"
 #include "model/records/LastLooked.h"
 #include "model/records/ListPointers.h"
 #include "model/records/Moment.h"
 #include "model/records/NeedsYou.h"
+#include "model/records/PromiseLens.h"
 #include "model/records/TeamInbox.h"
+#include "panel/GlanceDay.h"
+#include "panel/GlassGlance.h"
+#include "panel/GlassTabs.h"
+#include "panel/ListNoticesView.h"
+#include "panel/PanelFooter.h"
+#include "panel/PanelListArea.h"
+#include "panel/PanelListSections.h"
+#include "panel/PanelPages.h"
+#include "panel/WindowButton.h"
 #include "platform/UserDefaults.h"
-#include "ui/ShowMainWindow.h"
 #include "state/Preferences.h"
 #include "ui/HorizonHeader.h"
 #include "ui/RowMenus.h"
+#include "ui/ShowMainWindow.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace brx {
 
@@ -47,7 +54,7 @@ list::HeaderWords glassHeaderWords(AppModel& model) {
 
 // A page other than the shortcuts sheet covers the list.
 bool otherPageOpen(const AppModel& model) {
-    const ListState& l = model.list();
+    const ListState& l = listState(model);
     return l.paletteOpen() || l.historyOpen() || (l.peopleOpen() && list::usesGlassSea(model)) ||
            l.personOpen().has_value();
 }
@@ -57,7 +64,7 @@ bool otherPageOpen(const AppModel& model) {
 bool list::glassPageBeside(const AppModel& model) { return glassBesidePage(model) != GlassTab::today; }
 
 bool list::menuGlass(const AppModel& model, const PanelViewState& place) {
-    const Preferences& prefs = model.core().prefs();
+    const Preferences& prefs = coreState(model).prefs();
     return !place.inWindow && ((prefs.simpleWindow && !prefs.classicLook) || usesGlassSea(model));
 }
 
@@ -66,17 +73,17 @@ bool list::menuGlassSea(const AppModel& model, const PanelViewState& place) {
 }
 
 list::PanelListInputs list::computeListInputs(AppModel& model, const PanelViewState& place) {
-    const Preferences& prefs = model.core().prefs();
+    const Preferences& prefs = coreState(model).prefs();
     const bool glass = usesGlassSea(model);
     const bool inMenuGlass = menuGlass(model, place);
     const bool oneListHere = place.oneListChrome && place.inWindow;
 
     PanelListInputs in;
     in.menuGlass = inMenuGlass;
-    in.needsYou = list::copiesOf(model.needsYouPointers());
+    in.needsYou = list::copiesOf(needsYouPointers(model));
     in.followUps = followUpsNeedingYou(model);
     in.teamInbox = triage::teamInboxCards(model);
-    in.planDueHere = model.isPlanDue() && !place.dayBeside && !inMenuGlass;
+    in.planDueHere = isPlanDue(model) && !place.dayBeside && !inMenuGlass;
     in.workstreamsHere = prefs.workstreams && !prefs.classicLook && place.dayBeside &&
                          (!in.needsYou.empty() || !in.followUps.empty() || !snoozedLoops(model).empty());
     if (prefs.gamePlan && !prefs.classicLook && place.dayBeside && !in.workstreamsHere)
@@ -106,7 +113,7 @@ list::PanelListInputs list::computeListInputs(AppModel& model, const PanelViewSt
         in.waiting = in.followUps;
     }
 
-    const ListState& l = model.list();
+    const ListState& l = listState(model);
     in.listPaneOn = place.twoPanes && place.glassSea && !l.personOpen() && !l.historyOpen() && !l.paletteOpen() &&
                     !l.shortcutsOpen() && !(l.peopleOpen() && glass);
     return in;
@@ -161,7 +168,7 @@ list::PanelFrame list::panelFrame(const AppModel& model, const PanelViewState& p
 
 std::vector<list::ColumnMember> list::columnMembers(const AppModel& model, const PanelListInputs& inputs) {
     std::vector<ColumnMember> members{ColumnMember::mainArea, ColumnMember::notices};
-    if (inputs.anythingToShow && !pageIsOpen(model) && !model.list().deck())
+    if (inputs.anythingToShow && !pageIsOpen(model) && !listState(model).deck())
         members.push_back(ColumnMember::planAskBar);
     members.push_back(ColumnMember::bottomCard);
     return members;
@@ -185,7 +192,7 @@ HorizonHeaderModel::Given panelHeaderGiven(AppModel& model, const PanelViewState
     given.topInset = place.inWindow ? 24 : 0;
     given.stillWater = place.twoPanes && place.glassSea ? false : list::listIsClearNow(model, inputs.planDueHere);
     given.shells = header::shellsShown(model);
-    given.clearedAt = model.day().clearedAt();
+    given.clearedAt = dayState(model).clearedAt();
     given.morning = inputs.planDueHere;
     given.wordsOnly = place.twoPanes;
     return given;
@@ -206,7 +213,7 @@ PanelViewModel::PanelViewModel(AppModel& model, bool inWindow, QObject* parent)
     // The state takes its first values when the panel takes its place, and
     // the day review's from the user defaults, read this once.
     state_->inWindow = inWindow;
-    state_->showsDayReview = list::showsDayReviewAtStart(model_.env().defaults);
+    state_->showsDayReview = list::showsDayReviewAtStart(envOf(model_).defaults);
     windowButton_ = new WindowButtonModel(model_, this);
     connect(state_, &PanelViewState::changed, this, &PanelViewModel::changed);
     sections_->setOpenSettings([] { openKeptWindow(QStringLiteral("settings")); });
@@ -252,8 +259,8 @@ void PanelViewModel::recompute() {
 
     // A page that opens over the shortcuts sheet closes the sheet; the list
     // takes the keyboard back when the last page closes.
-    if (otherPage && !otherPageWasOpen_ && model_.list().shortcutsOpen())
-        model_.list().setShortcutsOpen(false);
+    if (otherPage && !otherPageWasOpen_ && listState(model_).shortcutsOpen())
+        listState(model_).setShortcutsOpen(false);
     otherPageWasOpen_ = otherPage;
     if (pageWasOpen_ && !pageOpen)
         askFocus();
@@ -275,8 +282,8 @@ void PanelViewModel::setPanelFocused(bool focused) {
         return;
     panelFocused_ = focused;
     // The window's menus offer the list's keys while the list has them.
-    if (state_->inWindow && model_.list().menu().listHasKeys != focused)
-        model_.list().mutateMenu([focused](MenuState& m) { m.listHasKeys = focused; });
+    if (state_->inWindow && listState(model_).menu().listHasKeys != focused)
+        listState(model_).mutateMenu([focused](MenuState& m) { m.listHasKeys = focused; });
     emit changed();
     keepKeys();
 }

@@ -5,9 +5,9 @@
 #include <QGuiApplication>
 #include <QWindow>
 
-#include "panel/UpdatedNote.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
+#include "panel/UpdatedNote.h"
 #include "ui/ShowMainWindow.h"
 #include "ui/Theme.h"
 
@@ -26,8 +26,8 @@ PolicyNoticeModel::PolicyNoticeModel(AppModel& model, QObject* parent)
       model_(model) {
     // The agreement lives in the settings; the notice's week runs out with
     // the clock.
-    connect(&model.core(), &CoreState::prefsChanged, this, &PolicyNoticeModel::changed);
-    connect(&model.core(), &CoreState::shownNowChanged, this, &PolicyNoticeModel::changed);
+    connect(&coreState(model), &CoreState::prefsChanged, this, &PolicyNoticeModel::changed);
+    connect(&coreState(model), &CoreState::shownNowChanged, this, &PolicyNoticeModel::changed);
 }
 
 bool PolicyNoticeModel::shown() const { return data::policyNoticeDue(model_); }

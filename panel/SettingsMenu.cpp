@@ -1,12 +1,15 @@
 #include "panel/SettingsMenu.h"
 
-#include "panel/PanelTerms.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
 #include "model/ListState.h"
+#include "model/ModelParts.h"
+#include "model/Toast.h"
+#include "panel/PanelTerms.h"
 #include "ui/AppUpdater.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <vector>
 
 namespace brx {
 
@@ -26,8 +29,7 @@ std::vector<list::SettingsMenuEntry> list::settingsMenuEntries(bool hasUpdater, 
 }
 
 void list::showShortcuts(AppModel& model) {
-    if (!model.list().shortcutsOpen())
-        model.list().setShortcutsOpen(true);
+    if (!listState(model).shortcutsOpen()) listState(model).setShortcutsOpen(true);
 }
 
 void list::requestQuit() {

@@ -1,18 +1,24 @@
 #include "panel/SimpleListRows.h"
 
+#include "day/MeetingItems.h"
 #include "foundation/Text.h"
+#include "foundation/Timestamp.h"
 #include "foundation/ZonedDateText.h"
-#include "panel/SimpleRows.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
 #include "model/LoopAsk.h"
+#include "model/LoopEnums.h"
+#include "model/ModelParts.h"
 #include "model/records/FirstName.h"
-#include "day/MeetingItems.h"
+#include "model/records/Meeting.h"
+#include "panel/SimpleRows.h"
 
 #include <QLocale>
 #include <QTimeZone>
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace brx::list {
 
@@ -31,11 +37,11 @@ QString foldLabel(qint64 count, bool open) {
 }
 
 void toggleCanWait(AppModel& model) {
-    const bool open = !model.list().canWaitOpen();
-    model.list().setCanWaitOpen(open);
+    const bool open = !listState(model).canWaitOpen();
+    listState(model).setCanWaitOpen(open);
     if (open)
         return;
-    const std::optional<QString> focused = model.core().focusedLoopID();
+    const std::optional<QString> focused = coreState(model).focusedLoopID();
     if (!focused)
         return;
     if (!holds(simpleListSplit(model).canWait, *focused))
@@ -43,30 +49,26 @@ void toggleCanWait(AppModel& model) {
     const std::vector<Loop> items = simpleListItems(model);
     if (items.empty())
         return;
-    model.core().setFocusedLoopID(items.front().id);
-    model.list().setShownLoopID(items.front().id);
+    coreState(model).setFocusedLoopID(items.front().id);
+    listState(model).setShownLoopID(items.front().id);
 }
 
 void revealCanWaitFocus(AppModel& model) {
-    if (model.list().canWaitOpen() || !model.core().focusedLoopID())
-        return;
+    if (listState(model).canWaitOpen() || !coreState(model).focusedLoopID()) return;
     revealCanWaitFocus(model, simpleListSplit(model).canWait);
 }
 
 void revealCanWaitFocus(AppModel& model, const std::vector<Loop>& canWait) {
-    if (model.list().canWaitOpen())
-        return;
-    const std::optional<QString> focused = model.core().focusedLoopID();
-    if (focused && holds(canWait, *focused))
-        model.list().setCanWaitOpen(true);
+    if (listState(model).canWaitOpen()) return;
+    const std::optional<QString> focused = coreState(model).focusedLoopID();
+    if (focused && holds(canWait, *focused)) listState(model).setCanWaitOpen(true);
 }
 
 QString freeStretchTitle(const AppModel& model, Timestamp start, Timestamp end) {
     const QLocale locale;
     const QTimeZone zone = QTimeZone::systemTimeZone();
     const QString to = timeOfDayText(end, locale, zone);
-    if (start <= model.core().exactNow)
-        return QStringLiteral("Free until ") + to;
+    if (start <= coreState(model).exactNow) return QStringLiteral("Free until ") + to;
     return QStringLiteral("Free ") + timeOfDayText(start, locale, zone) + QStringLiteral(" to ") + to;
 }
 

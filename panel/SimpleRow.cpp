@@ -1,13 +1,17 @@
 #include "panel/SimpleRow.h"
 
-#include "model/AppModel.h"
+#include "list/PromiseWork.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
 #include "model/LoopAsk.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
 #include "model/records/FirstName.h"
 #include "model/records/Person.h"
-#include "list/PromiseWork.h"
 #include "triage/DueChip.h"
 #include "triage/WatchedWaits.h"
+#include <optional>
 
 namespace brx::list {
 
@@ -40,7 +44,7 @@ SimpleRowContent simpleRowContent(const AppModel& model, const Loop& loop, const
     row.selected = selected;
     row.chosen = chosen;
     row.muted = muted;
-    const bool previousView = model.core().prefs().previousItemViewChoice.value_or(false);
+    const bool previousView = coreState(model).prefs().previousItemViewChoice.value_or(false);
     if (!previousView) {
         if (const std::optional<PromiseWorkLine> work = promiseWork(model, loop))
             row.work = rowWorkLook(work->text, work->work);
@@ -67,9 +71,9 @@ SimpleRowContent simpleRowContent(const AppModel& model, const Loop& loop, const
     if (loop.photo && loop.photo->text.startsWith(QLatin1String("https://")))
         row.facePhoto = loop.photo->text;
     if (loop.promiseForMe())
-        row.faceName = model.core().prefs().firstName;
+        row.faceName = coreState(model).prefs().firstName;
     else
-        row.faceName = Person::displayName(loop, *model.namesByAddressTable()).value_or(loop.counterpart);
+        row.faceName = Person::displayName(loop, *namesByAddressTable(model)).value_or(loop.counterpart);
     if (!muted)
         row.badge = loop.isFromCodingAgent() ? QStringLiteral("terminal") : loop.sourceSymbol();
     return row;

@@ -1,13 +1,20 @@
 #include "panel/SimpleRows.h"
 
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
 #include "model/LoopAsk.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
 #include "model/records/Moment.h"
 #include "model/records/Person.h"
 #include "triage/WatchedWaits.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx::list {
 
@@ -16,15 +23,14 @@ std::vector<Loop> simpleWatchedRows(AppModel& model) {
     for (Loop& loop : followUpsNeedingYou(model))
         if (loop.status == LoopStatus::open)
             out.push_back(std::move(loop));
-    if (model.core().prefs().previousItemViewChoice.value_or(false))
-        return out;
+    if (coreState(model).prefs().previousItemViewChoice.value_or(false)) return out;
     std::ranges::move(triage::watchedWaits(model), std::back_inserter(out));
     return out;
 }
 
 TextMap<QString> rowNamesOf(const AppModel& model, const std::vector<Loop>& items) {
     TextMap<QString> names = groupHeadings(items);
-    const std::shared_ptr<const TextMap<QString>> known = model.namesByAddressTable();
+    const std::shared_ptr<const TextMap<QString>> known = namesByAddressTable(model);
     for (const Loop& item : items) {
         if (item.kind == LoopKind::promise && item.promise && item.promise->forMe.value_or(false))
             continue;

@@ -1,15 +1,20 @@
 #include "panel/SnoozedLine.h"
 
-#include "triage/Reminder.h"
 #include "foundation/Text.h"
-#include "model/ModelLoopChanges.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoopChanges.h"
+#include "model/ModelParts.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/Moment.h"
-#include "triage/SnoozeOption.h"
 #include "sending/WhenTheyWrite.h"
+#include "triage/Reminder.h"
+#include "triage/SnoozeOption.h"
 #include "ui/MenuTitles.h"
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -51,7 +56,7 @@ std::vector<list::SnoozedEntry> list::snoozedEntries(const std::vector<Loop>& lo
 }
 
 SnoozedLineModel::SnoozedLineModel(AppModel& model, QObject* parent) : QObject(parent), model_(model) {
-    CoreState& core = model_.core();
+    CoreState& core = coreState(model_);
     // Cards come back as the clock moves on; their words read the minute.
     for (auto signal : {&CoreState::loopsChanged, &CoreState::nowMinuteChanged, &CoreState::shownNowChanged})
         connect(&core, signal, this, &SnoozedLineModel::refresh);
@@ -67,7 +72,7 @@ void SnoozedLineModel::setCountOnly(bool on) {
 
 void SnoozedLineModel::refresh() {
     std::vector<Loop> next = list::snoozedLoops(model_);
-    const Timestamp now = model_.core().exactNow;
+    const Timestamp now = coreState(model_).exactNow;
     if (next == loops_ && now.flooredToMinute() == now_.flooredToMinute())
         return;
     loops_ = std::move(next);
@@ -89,7 +94,7 @@ QVariantList SnoozedLineModel::entries() const {
 
 void SnoozedLineModel::bringBack(const QString& id) {
     list::unsnoozeLoop(model_, id);
-    model_.core().setFocusedLoopID(id);
+    coreState(model_).setFocusedLoopID(id);
 }
 
 } // namespace brx

@@ -1,15 +1,18 @@
 #include "panel/SourceHealthLine.h"
 
+#include "foundation/APIError.h"
+#include "google/SourceProblemFix.h"
 #include "list/ListNotices.h"
-#include "panel/PanelTerms.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/ModelParts.h"
+#include "model/Problems.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
+#include "panel/PanelTerms.h"
 #include "service/CrossMacSync.h"
-#include "google/SourceProblemFix.h"
+#include <optional>
 
 namespace brx {
 
@@ -39,16 +42,16 @@ list::SourceHealthLineModel::SourceHealthLineModel(AppModel& model, QObject* par
     : QObject(parent), model_(model) {
     fixSource = [this](const ErrorSource& source) { ui::fixSourceProblem(source, model_, &list::openSettingsWindow); };
     const auto again = [this] { refreshSoon_.ask(); };
-    CoreState& core = model_.core();
-    SourcesState& sources = model_.sources();
+    CoreState& core = coreState(model_);
+    SourcesState& sources = sourcesState(model_);
     connect(&core, &CoreState::prefsChanged, this, again);
     connect(&core, &CoreState::nowMinuteChanged, this, again);
     connect(&sources, &SourcesState::googleAccountsChanged, this, again);
     connect(&sources, &SourcesState::secretsChanged, this, again);
     connect(&sources, &SourcesState::signingInToGoogleChanged, this, again);
-    connect(&model_.list(), &ListState::healthChanged, this, again);
-    connect(&model_.day(), &DayState::granolaConnectedChanged, this, again);
-    connect(&model_.sync(), &SyncState::syncProblemChanged, this, again);
+    connect(&listState(model_), &ListState::healthChanged, this, again);
+    connect(&dayState(model_), &DayState::granolaConnectedChanged, this, again);
+    connect(&syncState(model_), &SyncState::syncProblemChanged, this, again);
     refresh();
 }
 
@@ -56,7 +59,8 @@ bool list::SourceHealthLineModel::busy() const { return busy_; }
 
 void list::SourceHealthLineModel::refresh() {
     SourceHealthLineTexts texts = sourceHealthLineTexts(list::sourceProblemSummary(model_));
-    const bool busy = texts.source.kind == ErrorSource::Kind::google && model_.sources().signingInToGoogle();
+    const bool busy =
+        texts.source.kind == ErrorSource::Kind::google && sourcesState(model_).signingInToGoogle();
     if (texts == texts_ && busy == busy_)
         return;
     texts_ = std::move(texts);
@@ -76,15 +80,15 @@ list::SyncProblemLineModel::SyncProblemLineModel(AppModel& model, QObject* paren
     : QObject(parent), model_(model) {
     syncNow = [this] { service::syncNow(model_); };
     const auto again = [this] { refreshSoon_.ask(); };
-    connect(&model_.core(), &CoreState::nowMinuteChanged, this, again);
-    connect(&model_.sync(), &SyncState::syncProblemChanged, this, again);
-    connect(&model_.sync(), &SyncState::macClockAheadChanged, this, again);
+    connect(&coreState(model_), &CoreState::nowMinuteChanged, this, again);
+    connect(&syncState(model_), &SyncState::syncProblemChanged, this, again);
+    connect(&syncState(model_), &SyncState::macClockAheadChanged, this, again);
     refresh();
 }
 
 void list::SyncProblemLineModel::refresh() {
     const std::optional<QString> text = service::syncStatusLine(model_);
-    const std::optional<SyncProblem>& problem = model_.sync().syncProblem();
+    const std::optional<SyncProblem>& problem = syncState(model_).syncProblem();
     const QString newText = text.value_or(QString());
     const QString newHelp = problem ? problem->reason : newText;
     if (newText == text_ && newHelp == help_)

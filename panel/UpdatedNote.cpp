@@ -1,12 +1,17 @@
 #include "panel/UpdatedNote.h"
 
 #include "data/DataSharing.h"
-#include "model/AppModel.h"
+#include "foundation/Url.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "platform/LinkOpener.h"
 #include "service/ServicePage.h"
+#include <QUrl>
+#include <functional>
+#include <optional>
 
 namespace brx {
 
@@ -19,22 +24,22 @@ std::optional<QUrl> list::whatsNewPage(const Url& serviceAddress) {
 }
 
 bool list::updatedNoteShown(const AppModel& model) {
-    return model.list().justUpdatedTo() && !data::policyNoticeDue(model);
+    return listState(model).justUpdatedTo() && !data::policyNoticeDue(model);
 }
 
 void list::openWhatsNew(AppModel& model) {
-    if (const std::optional<QUrl> page = whatsNewPage(model.sources().brenvixServer.base))
+    if (const std::optional<QUrl> page = whatsNewPage(sourcesState(model).brenvixServer.base))
         openLink(Url(page->toString(QUrl::FullyEncoded)));
-    model.list().setJustUpdatedTo(std::nullopt);
+    listState(model).setJustUpdatedTo(std::nullopt);
 }
 
 void list::putUpdatedNoteAway(AppModel& model) {
-    model.list().setJustUpdatedTo(std::nullopt);
+    listState(model).setJustUpdatedTo(std::nullopt);
 }
 
 void list::reviewDataSharing(AppModel& model, const std::function<void()>& openSettings) {
-    model.list().setSettingsTab(QStringLiteral("accounts"));
-    model.list().setPendingSetup(SetupSheet::sharing);
+    listState(model).setSettingsTab(QStringLiteral("accounts"));
+    listState(model).setPendingSetup(SetupSheet::sharing);
     // The settings window raises and activates itself as it opens; there is
     // no separate step that brings the whole app forward on this desktop.
     if (openSettings)
@@ -42,20 +47,20 @@ void list::reviewDataSharing(AppModel& model, const std::function<void()>& openS
 }
 
 UpdatedNoteModel::UpdatedNoteModel(AppModel& model, QObject* parent) : QObject(parent), model_(model) {
-    connect(&model.list(), &ListState::justUpdatedToChanged, this, &UpdatedNoteModel::changed);
+    connect(&listState(model), &ListState::justUpdatedToChanged, this, &UpdatedNoteModel::changed);
     // The policy notice reads the settings and runs out with the clock.
-    connect(&model.core(), &CoreState::prefsChanged, this, &UpdatedNoteModel::changed);
-    connect(&model.core(), &CoreState::shownNowChanged, this, &UpdatedNoteModel::changed);
+    connect(&coreState(model), &CoreState::prefsChanged, this, &UpdatedNoteModel::changed);
+    connect(&coreState(model), &CoreState::shownNowChanged, this, &UpdatedNoteModel::changed);
 }
 
 bool UpdatedNoteModel::shown() const { return list::updatedNoteShown(model_); }
 
 QString UpdatedNoteModel::title() const {
-    return QStringLiteral("Updated to Brenvix ") + model_.list().justUpdatedTo().value_or(QString());
+    return QStringLiteral("Updated to Brenvix ") + listState(model_).justUpdatedTo().value_or(QString());
 }
 
 QString UpdatedNoteModel::whatsNewHelp() const {
-    const std::optional<QUrl> page = list::whatsNewPage(model_.sources().brenvixServer.base);
+    const std::optional<QUrl> page = list::whatsNewPage(sourcesState(model_).brenvixServer.base);
     return QStringLiteral("See what changed, on ") + (page ? page->host() : QString());
 }
 

@@ -1,8 +1,9 @@
 #include "panel/WindowButton.h"
 
-#include "panel/PanelTerms.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
+#include "panel/PanelTerms.h"
 #include "ui/Appearance.h"
 #include "ui/PaperColors.h"
 #include "ui/PaperSky.h"
@@ -23,7 +24,7 @@ list::WindowButtonOpacities list::windowButtonOpacities(bool hovering) {
 WindowButtonModel::WindowButtonModel(AppModel& model, QObject* parent)
     : QObject(parent), model_(model), place_(Sky::place()) {
     // The sky's phase moves on with the minute.
-    connect(&model_.core(), &CoreState::nowMinuteChanged, this, &WindowButtonModel::changed);
+    connect(&coreState(model_), &CoreState::nowMinuteChanged, this, &WindowButtonModel::changed);
     connect(&Appearance::shared(), &Appearance::changed, this, &WindowButtonModel::changed);
 }
 
@@ -43,7 +44,8 @@ void WindowButtonModel::setOverSky(bool on) {
 
 QColor WindowButtonModel::tint() const {
     const Appearance& look = Appearance::shared();
-    return toQColor(list::windowButtonTint(model_.core().exactNow, look.dark(), look.highContrast(), place_, overSky_));
+    return toQColor(list::windowButtonTint(coreState(model_).exactNow, look.dark(), look.highContrast(),
+                                           place_, overSky_));
 }
 
 void WindowButtonModel::press() { list::openMainWindow(); }

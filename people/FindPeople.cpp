@@ -1,23 +1,30 @@
 #include "people/FindPeople.h"
 #include "model/OwnAddresses.h"
 
+#include "foundation/Codec.h"
 #include "foundation/Text.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
 #include "model/records/FoundPeople.h"
 #include "model/records/ListPointers.h"
 #include "model/records/Moment.h"
+#include "model/records/Person.h"
 #include "model/records/TeamInbox.h"
 
 #include <QStringList>
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace brx::people {
 
 std::vector<const Loop*> findingCards(AppModel& model) {
-    std::vector<const Loop*> cards = model.needsYouPointers();
+    std::vector<const Loop*> cards = needsYouPointers(model);
     for (const std::vector<const Loop*>& more :
          {triage::teamInboxPointers(model), list::followUpPointers(model), list::snoozedPointers(model)})
         cards.insert(cards.end(), more.begin(), more.end());
@@ -27,7 +34,7 @@ std::vector<const Loop*> findingCards(AppModel& model) {
 namespace {
 
 const FoundPeople& foundPeople(AppModel& model) {
-    return model.core().keptFoundPeople.valueOrCompute([&model] {
+    return coreState(model).keptFoundPeople.valueOrCompute([&model] {
         const std::vector<const Loop*> cards = findingCards(model);
         return FoundPeople{listPeople(cards), listCompanies(cards, ownMailDomains(model))};
     });

@@ -4,16 +4,22 @@
 #include "people/GoneQuiet.h"
 #include "model/OwnAddresses.h"
 
+#include "foundation/APIError.h"
 #include "foundation/Clock.h"
+#include "foundation/Codec.h"
 #include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
+#include "foundation/Timestamp.h"
 #include "google/GmailClient.h"
 #include "google/GmailQuery.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/MomentDay.h"
+#include "model/PromiseRef.h"
 #include "model/SourcesState.h"
+#include "model/records/EmailMessage.h"
 #include "model/records/FirstName.h"
 #include "model/records/Person.h"
 #include "people/WeekPeople.h"
@@ -21,8 +27,12 @@
 
 #include <QPointer>
 #include <QSet>
+#include <QUrl>
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -77,7 +87,7 @@ std::vector<std::pair<Person, QString>> goneQuietCandidates(const AppModel& mode
 }
 
 bool hasOpenCardWith(const AppModel& model, const QString& address) {
-    return std::ranges::any_of(model.core().loops(), [&](const Loop& card) {
+    return std::ranges::any_of(coreState(model).loops(), [&](const Loop& card) {
         return card.status == Loop::Status::open && card.counterpartEmail &&
                lowercased(*card.counterpartEmail) == address;
     });
@@ -95,7 +105,7 @@ QString cleanedSubject(const QString& subject) {
 
 Loop goneQuietCard(const AppModel& model, const Person& person, const QString& address, const QString& id,
                    const Collected& latest, double silence, double gap) {
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     const EmailMessage& message = latest.message;
     const QString subject = cleanedSubject(message.subject);
     Loop card;
@@ -168,25 +178,24 @@ QString triage::spanPhrase(double seconds) {
 }
 
 QCoro::Task<void> triage::checkGoneQuiet(AppModel& model) {
-    const QString marker = kDayMarker + QString::number(Calendar::current().dayNumber(model.core().exactNow));
-    if (model.core().prefs().demoMode || model.sources().processedIDs.contains(marker))
-        co_return;
-    if (model.sources().googleAccounts().empty())
-        co_return;
-    model.sources().processedIDs.insert(marker);
-    model.scheduleSave();
+    const QString marker =
+        kDayMarker + QString::number(Calendar::current().dayNumber(coreState(model).exactNow));
+    if (coreState(model).prefs().demoMode || sourcesState(model).processedIDs.contains(marker)) co_return;
+    if (sourcesState(model).googleAccounts().empty()) co_return;
+    sourcesState(model).processedIDs.insert(marker);
+    scheduleSave(model);
 
-    QPointer<AppModel> self(&model);
-    Clock& clock = *model.env().clock;
+    ModelPointer self(&model);
+    Clock& clock = *envOf(model).clock;
     const double startedAt = clock.continuousNow();
     const auto outOfTime = [&] { return clock.continuousNow() - startedAt >= kPassSeconds; };
-    const QUrl base = model.env().endpoints.gmail;
+    const QUrl base = envOf(model).endpoints.gmail;
 
     for (const auto& [person, address] : goneQuietCandidates(model)) {
         if (triage::hasMeetingAheadWith(model, address) || hasOpenCardWith(model, address))
             continue;
         std::vector<Collected> collected;
-        const std::vector<GoogleAccount> accounts = model.sources().googleAccounts();
+        const std::vector<GoogleAccount> accounts = sourcesState(model).googleAccounts();
         for (const GoogleAccount& account : accounts) {
             if (!account.email)
                 continue;
@@ -222,19 +231,18 @@ QCoro::Task<void> triage::checkGoneQuiet(AppModel& model) {
         const std::optional<double> gap = usualGap(dates, Calendar::current());
         if (!gap)
             continue;
-        const double silence = model.core().exactNow - latest->message.date;
+        const double silence = coreState(model).exactNow - latest->message.date;
         const double threshold = std::max(kGapFactor * *gap, kShortestSilence);
         if (silence < threshold || silence > kLongestSilence)
             continue;
 
         const QString id = QLatin1String(LoopIdPrefix::quiet) + address + u':' +
                            latest->message.rfcMessageId.value_or(latest->message.id);
-        RecentIDs& processed = model.sources().processedIDs;
-        if (model.findLoop(id) || processed.contains(id))
-            continue;
+        RecentIDs& processed = sourcesState(model).processedIDs;
+        if (findLoop(model, id) || processed.contains(id)) continue;
         processed.insert(id);
-        model.addLoop(goneQuietCard(model, person, address, id, *latest, silence, *gap));
-        model.scheduleSave();
+        addLoop(model, goneQuietCard(model, person, address, id, *latest, silence, *gap));
+        scheduleSave(model);
     }
 }
 

@@ -2,28 +2,41 @@
 
 #include "people/ItemContext.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/IcuRegex.h"
+#include "foundation/JsonReader.h"
 #include "foundation/Text.h"
+#include "foundation/Timestamp.h"
 #include "foundation/UuidText.h"
-#include "sending/OpenInSource.h"
-#include "ui/ShortDateStamp.h"
 #include "model/Activity.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
 #include "model/LoopAsk.h"
 #include "model/LoopProperties.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
+#include "model/PromiseRef.h"
+#include "model/Toast.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/Meeting.h"
 #include "model/records/Person.h"
 #include "people/PersonLedger.h"
+#include "sending/OpenInSource.h"
 #include "triage/DueChip.h"
 #include "ui/MessageQuote.h"
+#include "ui/ShortDateStamp.h"
 
 #include <QObject>
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <optional>
+#include <vector>
 
 namespace brx::list {
 
@@ -76,7 +89,8 @@ QString shortAskOf(const Loop& item) {
 }
 
 const Meeting* meetingOfMeetingPromise(const AppModel& model, const PromiseRef& promise) {
-    for (const std::vector<Meeting>* meetings : {&model.core().meetings(), &model.day().weekMeetings()})
+    for (const std::vector<Meeting>* meetings :
+         {&coreState(model).meetings(), &dayState(model).weekMeetings()})
         for (const Meeting& meeting : *meetings)
             if (meeting.title == *promise.meeting && std::fabs(meeting.end - promise.meetingEnd) < 60)
                 return &meeting;
@@ -85,9 +99,9 @@ const Meeting* meetingOfMeetingPromise(const AppModel& model, const PromiseRef& 
 
 std::optional<ItemSource> meetingNotesSource(const AppModel& model, const Loop& item) {
     ItemSource source;
-    source.lines = speakerLines(item.message.value_or(QString()), {model.core().prefs().firstName});
+    source.lines = speakerLines(item.message.value_or(QString()), {coreState(model).prefs().firstName});
     if (source.lines.empty()) return std::nullopt;
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     QString when;
     if (const Meeting* meeting = meetingOfMeetingPromise(model, *item.promise)) {
         when = dayAndTimeWords(meeting->start, now, Calendar::current());
@@ -112,15 +126,15 @@ std::optional<ItemSource> messageItemSource(const AppModel& model, const Loop& i
     if (item.kind == Loop::Kind::followUp)
         source.title = QStringLiteral("You");
     else
-        source.title = Person::displayName(item, model.namesByAddress()).value_or(item.counterpart);
+        source.title = Person::displayName(item, namesByAddress(model)).value_or(item.counterpart);
     const std::optional<QString> openIn = openInPlace(item);
     QString place;
     if (item.slack && item.slack->place.startsWith(u'#'))
         place = item.slack->place;
     else
         place = openIn.value_or(item.sourceLabel());
-    source.detail =
-        dayAndTimeWords(item.receivedAt, model.core().exactNow, Calendar::current()) + kContextDot + place;
+    source.detail = dayAndTimeWords(item.receivedAt, coreState(model).exactNow, Calendar::current()) +
+                    kContextDot + place;
     if (openIn) source.open = QStringLiteral("Open in ") + *openIn;
     source.message = text;
     return source;
@@ -271,7 +285,7 @@ std::vector<EarlierExchange> earlierExchanges(const AppModel& model, const Loop&
     const std::optional<Person> person = item.person();
     if (!person) return {};
     const people::PersonLedger ledger = people::ledger(model, *person);
-    return earlierExchanges(openItems(ledger), ledger.recent, item.id, model.core().exactNow, limit,
+    return earlierExchanges(openItems(ledger), ledger.recent, item.id, coreState(model).exactNow, limit,
                             [&model](const Loop& open) { return triage::dueChip(model, open); });
 }
 
@@ -279,7 +293,8 @@ qsizetype otherOpenCount(const AppModel& model, const Loop& item) {
     if (isCodingAgent(item.source)) return 0;
     const std::optional<Person> person = item.person();
     if (!person) return 0;
-    return qsizetype(itemsBefore(openItems(people::ledger(model, *person)), item.id, model.core().exactNow).size());
+    return qsizetype(
+        itemsBefore(openItems(people::ledger(model, *person)), item.id, coreState(model).exactNow).size());
 }
 
 std::vector<EarlierSection> earlierSections(const std::vector<EarlierExchange>& exchanges,
@@ -297,16 +312,16 @@ std::vector<EarlierSection> earlierSections(const std::vector<EarlierExchange>& 
 }
 
 void onContextChange(AppModel& model, QObject* receiver, const std::function<void()>& again) {
-    QObject::connect(&model.core(), &CoreState::loopsChanged, receiver, again);
-    QObject::connect(&model.core(), &CoreState::shownNowChanged, receiver, again);
-    QObject::connect(&model.core(), &CoreState::meetingsChanged, receiver, again);
-    QObject::connect(&model.core(), &CoreState::prefsChanged, receiver, again);
-    QObject::connect(&model.day(), &DayState::weekMeetingsChanged, receiver, again);
+    QObject::connect(&coreState(model), &CoreState::loopsChanged, receiver, again);
+    QObject::connect(&coreState(model), &CoreState::shownNowChanged, receiver, again);
+    QObject::connect(&coreState(model), &CoreState::meetingsChanged, receiver, again);
+    QObject::connect(&coreState(model), &CoreState::prefsChanged, receiver, again);
+    QObject::connect(&dayState(model), &DayState::weekMeetingsChanged, receiver, again);
 }
 
 void openActivityOriginal(AppModel& model, const QUuid& entry) {
     if (entry.isNull()) return;
-    for (const Activity& activity : model.list().activity())
+    for (const Activity& activity : listState(model).activity())
         if (QUuid::fromString(activity.id) == entry) {
             // Copies: opening may change the log.
             const std::optional<SlackRef> slack = activity.slack;

@@ -1,20 +1,31 @@
 #include "people/LedgerRows.h"
 
-#include "triage/Reminder.h"
-#include "ui/CardReasons.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "model/Activity.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
 #include "model/LoopProperties.h"
+#include "model/ModelParts.h"
+#include "model/PromiseRef.h"
+#include "model/Toast.h"
 #include "model/records/DueDates.h"
+#include "model/records/Meeting.h"
 #include "model/records/ShortLabels.h"
 #include "people/MeetingWhenWords.h"
 #include "people/PersonLedger.h"
 #include "platform/LinkOpener.h"
 #include "sending/WhenTheyWrite.h"
+#include "triage/Reminder.h"
+#include "ui/CardReasons.h"
 
 #include <QLoggingCategory>
 #include <QStringList>
+#include <QUrl>
 #include <cmath>
+#include <optional>
 
 namespace brx::people {
 
@@ -75,7 +86,7 @@ QString reasonsLine(const AppModel& model, const Loop& loop) {
 } // namespace
 
 QString secondLine(const AppModel& model, const Loop& loop) {
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     if (setAsideAhead(loop, now))
         return QStringLiteral("Back ") + triage::whenTheyWriteLabel(loop, now);
     switch (loop.kind) {
@@ -87,7 +98,7 @@ QString secondLine(const AppModel& model, const Loop& loop) {
 }
 
 LedgerRowModel LedgerRowModel::of(const AppModel& model, const Loop& loop, bool showsWho) {
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     LedgerRowModel row;
     row.id = loop.id;
     row.symbol = loop.kindSymbol();

@@ -1,28 +1,32 @@
 #include "people/OpenPerson.h"
 
 #include "data/Focus.h"
-#include "model/ModelLoopChanges.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLoopChanges.h"
+#include "model/ModelParts.h"
+#include "model/records/Person.h"
 #include "model/records/ProductHome.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
 void openPerson(AppModel& model, const Person& person) {
-    ListState& list = model.list();
+    ListState& list = listState(model);
     list.setPaletteOpen(false);
     list.setHistoryOpen(false);
     if (!list.personOpen())
-        list.setPersonReturn(PersonReturn{model.core().focusedLoopID(), list.shownLoopID()});
+        list.setPersonReturn(PersonReturn{coreState(model).focusedLoopID(), list.shownLoopID()});
     list.setPersonOpen(person);
 }
 
 void closePerson(AppModel& model) {
-    ListState& list = model.list();
-    CoreState& core = model.core();
+    ListState& list = listState(model);
+    CoreState& core = coreState(model);
     const std::optional<PersonReturn> back = list.personReturn();
     list.setPersonOpen(std::nullopt);
     core.setEditingLoopID(std::nullopt);
@@ -38,13 +42,12 @@ void closePerson(AppModel& model) {
 }
 
 void closePeople(AppModel& model) {
-    if (model.list().personOpen())
-        closePerson(model);
-    model.list().setPeopleOpen(false);
+    if (listState(model).personOpen()) closePerson(model);
+    listState(model).setPeopleOpen(false);
 }
 
 void togglePeople(AppModel& model) {
-    ListState& list = model.list();
+    ListState& list = listState(model);
     list.setPaletteOpen(false);
     list.setHistoryOpen(false);
     list.setShortcutsOpen(false);
@@ -57,14 +60,14 @@ void togglePeople(AppModel& model) {
 }
 
 void openPageItem(AppModel& model, const Loop& loop) {
-    CoreState& core = model.core();
+    CoreState& core = coreState(model);
     const bool setAside = loop.snoozedUntil && *loop.snoozedUntil > core.exactNow;
     if (setAside || loop.reminderPending()) {
         list::unsnoozeLoop(model, loop.id);
         core.setFocusedLoopID(loop.id);
     }
     list::focusLoop(model, loop.id);
-    ListState& list = model.list();
+    ListState& list = listState(model);
     if (list.personOpen())
         list.setPersonReturn(PersonReturn{core.focusedLoopID(), std::nullopt});
     list.setPageItemID(core.focusedLoopID());
@@ -73,7 +76,7 @@ void openPageItem(AppModel& model, const Loop& loop) {
 namespace shell {
 
 void returnToHome(AppModel& model) {
-    ListState& list = model.list();
+    ListState& list = listState(model);
     if (list.productHome() != ProductHome::today)
         list.setProductHome(ProductHome::today);
     list.setPaletteOpen(false);
@@ -83,7 +86,7 @@ void returnToHome(AppModel& model) {
 }
 
 void closeAllOverlays(AppModel& model) {
-    ListState& list = model.list();
+    ListState& list = listState(model);
     list.setHistoryOpen(false);
     list.setPaletteOpen(false);
     list.setPeopleOpen(false);
@@ -93,7 +96,7 @@ void closeAllOverlays(AppModel& model) {
 }
 
 void togglePalette(AppModel& model) {
-    ListState& list = model.list();
+    ListState& list = listState(model);
     list.setProductHome(ProductHome::today);
     list.setHistoryOpen(false);
     list.setPeopleOpen(false);
@@ -103,7 +106,7 @@ void togglePalette(AppModel& model) {
 }
 
 void openPeople(AppModel& model) {
-    ListState& list = model.list();
+    ListState& list = listState(model);
     if (list.productHome() != ProductHome::today)
         list.setProductHome(ProductHome::today);
     list.setPaletteOpen(false);
@@ -115,7 +118,7 @@ void openPeople(AppModel& model) {
 }
 
 void openRewind(AppModel& model) {
-    ListState& list = model.list();
+    ListState& list = listState(model);
     list.setPaletteOpen(false);
     list.setPeopleOpen(false);
     list.setPersonOpen(std::nullopt);

@@ -2,13 +2,22 @@
 
 #include "people/PeopleBook.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/Text.h"
+#include "foundation/Timestamp.h"
 #include "foundation/ZonedDateText.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
 #include "model/records/DueDates.h"
 #include "model/records/Moment.h"
 #include "model/records/NeedsYou.h"
+#include "model/records/PeopleBook.h"
+#include "model/records/Person.h"
+#include "model/records/PromiseLens.h"
 #include "people/FindPeople.h"
 #include "people/PersonLedger.h"
 #include "ui/SourceLogos.h"
@@ -19,8 +28,10 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <unicode/coll.h>
+#include <vector>
 
 namespace brx::people {
 
@@ -36,7 +47,7 @@ std::vector<Person> peopleWithSomethingOpen(const AppModel& model) {
         take(*loop);
     for (const Loop& loop : list::snoozedLoops(model))
         take(loop);
-    for (const Loop& loop : model.core().loops())
+    for (const Loop& loop : coreState(model).loops())
         if (loop.kind == Loop::Kind::reminder && loop.status != Loop::Status::done)
             take(loop);
     return uniquePeople(found);
@@ -105,9 +116,9 @@ PeopleBook::Entry bookEntry(const AppModel& model, const LedgerSources& sources,
 }
 
 std::vector<PeopleBook::Row> peopleRows(AppModel& model) {
-    const std::vector<PeopleBook::Entry>& entries = model.peopleEntries();
-    (void)model.core().shownNow(); // a read of now
-    return peopleBook::rows(entries, model.core().exactNow, ownMailDomains(model));
+    const std::vector<PeopleBook::Entry>& entries = peopleEntries(model);
+    (void)coreState(model).shownNow(); // a read of now
+    return peopleBook::rows(entries, coreState(model).exactNow, ownMailDomains(model));
 }
 
 } // namespace brx::people

@@ -1,10 +1,16 @@
 #include "people/PeopleColumn.h"
 
+#include "foundation/Codec.h"
 #include "foundation/Observation.h"
 #include "foundation/Text.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
+#include "model/records/PeopleBook.h"
+#include "model/records/Person.h"
 #include "people/OpenPerson.h"
 #include "people/PeopleBeside.h"
 #include "people/PeopleBook.h"
@@ -14,6 +20,8 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace brx::people {
 
@@ -67,7 +75,7 @@ std::vector<Loop> pageItems(AppModel& model, const Person& person) {
     for (std::vector<Loop> more : {open.promised, open.theyPromised(), open.plainWaits(), open.toRaise})
         std::ranges::move(more, std::back_inserter(joined));
     TextSet shown;
-    for (const Loop& loop : model.listLoops())
+    for (const Loop& loop : listLoops(model))
         shown.insert(loop.id);
     std::erase_if(joined, [&](const Loop& loop) { return !shown.contains(loop.id); });
     return joined;
@@ -116,10 +124,11 @@ QString columnEmptyText(const QString& query) {
 namespace brx {
 
 PeopleColumnModel::PeopleColumnModel(AppModel& model, QObject* parent)
-    : QObject(parent), model_(model), rows_(new PeopleListModel(this)), findAsked_(model.list().menu().findAsked) {
+    : QObject(parent), model_(model), rows_(new PeopleListModel(this)),
+      findAsked_(listState(model).menu().findAsked) {
     // The find command asks for the search field again, each time.
-    connect(&model.list(), &ListState::menuChanged, this, [this] {
-        const qint64 asked = model_.list().menu().findAsked;
+    connect(&listState(model), &ListState::menuChanged, this, [this] {
+        const qint64 asked = listState(model_).menu().findAsked;
         if (asked == findAsked_)
             return;
         findAsked_ = asked;
@@ -151,7 +160,8 @@ void PeopleColumnModel::refresh() {
     order_ = people::peopleInOrder(rows);
     besideKey_ = beside ? beside->key() : QString();
     const std::optional<Timestamp> shared = peopleBook::sharedMeeting(people::bookEntries(all));
-    rows_->follow(people::peopleColumnRows(rows, besideKey_, model_.core().exactNow, Calendar::current(), shared));
+    rows_->follow(
+        people::peopleColumnRows(rows, besideKey_, coreState(model_).exactNow, Calendar::current(), shared));
     besideIndex_ = besideKey_.isEmpty() ? -1 : rows_->indexOf(besideKey_);
     emptyText_ = people::columnEmptyText(query_);
     emit changed();
@@ -171,7 +181,7 @@ bool PeopleColumnModel::press(int key, int modifiers) {
 
 bool PeopleColumnModel::move(int step) {
     const std::optional<Person> beside = people::personBeside(model_);
-    const std::optional<QString> open = model_.list().pageItemID();
+    const std::optional<QString> open = listState(model_).pageItemID();
     if (open && beside) {
         const std::vector<Loop> items = people::pageItems(model_, *beside);
         if (items.empty())
@@ -195,8 +205,7 @@ bool PeopleColumnModel::move(int step) {
 }
 
 bool PeopleColumnModel::openBeside() {
-    if (model_.list().pageItemID())
-        return false;
+    if (listState(model_).pageItemID()) return false;
     std::optional<Person> target = people::personBeside(model_);
     if (!target && !order_.empty())
         target = order_.front();
@@ -215,9 +224,9 @@ bool PeopleColumnModel::openBeside() {
 }
 
 bool PeopleColumnModel::back() {
-    if (model_.list().pageItemID()) {
-        model_.list().setPageItemID(std::nullopt);
-        model_.core().setEditingLoopID(std::nullopt);
+    if (listState(model_).pageItemID()) {
+        listState(model_).setPageItemID(std::nullopt);
+        coreState(model_).setEditingLoopID(std::nullopt);
         return true;
     }
     closePeople(model_);

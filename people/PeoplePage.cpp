@@ -1,8 +1,11 @@
 #include "people/PeoplePage.h"
 
 #include "foundation/Observation.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
+#include "model/records/PeopleBook.h"
+#include "model/records/Person.h"
 #include "people/OpenPerson.h"
 #include "people/PeopleBook.h"
 #include "ui/RowKeys.h"
@@ -10,6 +13,8 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace brx::people {
 
@@ -106,7 +111,7 @@ void PeoplePageModel::refresh() {
     for (const Person& person : order_)
         keys << person.key();
     keys_->setOrder(keys);
-    rows_->follow(people::peoplePageRows(rows, model_.core().exactNow, Calendar::current(), picked_));
+    rows_->follow(people::peoplePageRows(rows, coreState(model_).exactNow, Calendar::current(), picked_));
     const qsizetype count = qsizetype(people::bookEntries(rows).size());
     const QString line = people::peopleCountLine(count);
     if (line == countLine_ && empty_ == rows.empty())

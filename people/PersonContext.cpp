@@ -1,17 +1,24 @@
 #include "people/PersonContext.h"
 
-#include "people/ItemContext.h"
-#include "model/PersonStanding.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/PersonStanding.h"
 #include "model/records/CalendarDayNumber.h"
+#include "model/records/Person.h"
+#include "model/records/Relationship.h"
+#include "people/ItemContext.h"
 #include "people/MeetingWhenWords.h"
 #include "people/OpenPerson.h"
 #include "people/PersonLedger.h"
 #include "people/PersonTimeline.h"
 
 #include <QVariantMap>
+#include <optional>
+#include <vector>
 
 namespace brx::people {
 
@@ -45,10 +52,11 @@ PersonContextLines personContextLines(const AppModel& model, const Loop& loop, c
     PersonContextLines out;
     out.firstName = person->firstName();
     if (with.nextMeeting)
-        out.meeting = ContextLine{QStringLiteral("calendar"),
-                                  with.nextMeeting->title + QStringLiteral(", ") +
-                                      meetingWhenWords(with.nextMeeting->start, model.core().exactNow, calendar),
-                                  {}};
+        out.meeting =
+            ContextLine{QStringLiteral("calendar"),
+                        with.nextMeeting->title + QStringLiteral(", ") +
+                            meetingWhenWords(with.nextMeeting->start, coreState(model).exactNow, calendar),
+                        {}};
     for (const Loop* other : otherOpenItems(with, loop.id, kContextItems))
         out.items.push_back({contextSymbol(other->kind), ledgerLine(*other, out.firstName), other->id});
     if (const std::optional<Relationship> relationship = list::relationshipWith(model, *person)) {
@@ -62,12 +70,12 @@ PersonContextModel::PersonContextModel(AppModel& model, QString loopId, QObject*
     : QObject(parent), model_(model), loopId_(std::move(loopId)) {
     auto again = [this] { refresh(); };
     list::onContextChange(model_, this, again);
-    connect(&model_.list(), &ListState::relationshipsChanged, this, again);
+    connect(&listState(model_), &ListState::relationshipsChanged, this, again);
     refresh();
 }
 
 void PersonContextModel::refresh() {
-    const Loop* loop = model_.findLoop(loopId_);
+    const Loop* loop = findLoop(model_, loopId_);
     PersonContextLines lines = loop ? personContextLines(model_, *loop, Calendar::current()) : PersonContextLines{};
     if (!lines.shown()) lines = {};
     if (lines.firstName == lines_.firstName && lines.meeting == lines_.meeting && lines.items == lines_.items &&
@@ -109,7 +117,7 @@ void PersonContextModel::open(const QString& id) {
 }
 
 void PersonContextModel::openEverything() {
-    const Loop* loop = model_.findLoop(loopId_);
+    const Loop* loop = findLoop(model_, loopId_);
     if (!loop) return;
     if (const std::optional<Person> person = loop->person()) openPerson(model_, *person);
 }

@@ -3,12 +3,15 @@
 #include "foundation/Text.h"
 #include "google/DriveClient.h"
 #include "google/DriveSearch.h"
-#include "model/AppModel.h"
 #include "model/DayState.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "model/TickGate.h"
+#include "model/records/Person.h"
 
+#include <qcoro/qcorotask.h>
 #include <utility>
+#include <vector>
 
 namespace brx::people {
 
@@ -32,12 +35,12 @@ void PersonFiles::load(const Person& person) {
     key_ = key;
     if (!person.email) return;
     const QString address = lowercased(*person.email);
-    const auto& shared = model_.day().sharedForMeeting();
+    const auto& shared = dayState(model_).sharedForMeeting();
     if (const auto found = shared.find(address); found != shared.end()) {
         setFiles(firstShown(found->second));
         return;
     }
-    if (model_.sources().driveAccounts().empty()) return;
+    if (sourcesState(model_).driveAccounts().empty()) return;
     searching_ = true;
     handOff(search(QPointer<PersonFiles>(this), run_, key, DriveClient::sharedWithQuery(address)),
             "person's Drive files");

@@ -2,21 +2,32 @@
 
 #include "people/PersonLedger.h"
 
+#include "foundation/APIError.h"
 #include "foundation/Text.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
 #include "foundation/ZonedDateText.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
 #include "model/LoopProperties.h"
+#include "model/MailRefs.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
 #include "model/records/ListPointers.h"
+#include "model/records/Meeting.h"
 #include "model/records/Moment.h"
 #include "model/records/NeedsYou.h"
+#include "model/records/Person.h"
+#include "model/records/Relationship.h"
 #include "model/records/TitleVoice.h"
 
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <optional>
+#include <vector>
 
 namespace brx::people {
 
@@ -173,22 +184,22 @@ QString joinedParts(std::initializer_list<std::optional<QString>> parts) {
 }
 
 LedgerSources::LedgerSources(const AppModel& model) {
-    (void)model.core().shownNow(); // a read of now
-    now = model.core().exactNow;
+    (void)coreState(model).shownNow(); // a read of now
+    now = coreState(model).exactNow;
     for (const Loop* loop : list::activePointers(model))
         if (!loop->isFromCodingAgent())
             active.add(loop);
-    for (const Loop& loop : model.core().loops())
+    for (const Loop& loop : coreState(model).loops())
         if (loop.kind == Loop::Kind::reminder && loop.status != Loop::Status::done)
             reminders.add(&loop);
     for (const Loop* loop : list::snoozedPointers(model))
         if (loop->kind != Loop::Kind::reminder)
             snoozed.add(loop);
-    meetings = &model.core().meetings();
-    history = &model.list().activity();
+    meetings = &coreState(model).meetings();
+    history = &listState(model).activity();
     // The index is a cache the model keeps for exactly this: a plain write
     // that no view observes.
-    index = &const_cast<AppModel&>(model).historyByPerson();
+    index = &historyByPerson(const_cast<AppModel&>(model));
 }
 
 void LedgerSources::Indexed::add(const Loop* loop) {

@@ -4,21 +4,36 @@
 #include "model/OwnAddresses.h"
 
 #include "ai/DraftingBlocks.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/Text.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
 #include "foundation/UuidText.h"
-#include "model/PersonStanding.h"
-#include "ui/ShortDateStamp.h"
+#include "meetings/MeetingNotesRead.h"
 #include "meetings/MeetingStore.h"
-#include "model/MeetingCall.h"
-#include "model/AppModel.h"
+#include "meetings/OpenMeeting.h"
+#include "model/Activity.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
+#include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/MeetingCall.h"
+#include "model/ModelParts.h"
+#include "model/PersonStanding.h"
 #include "model/TickGate.h"
+#include "model/Toast.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/DueDates.h"
 #include "model/records/FirstName.h"
 #include "model/records/GmailCompose.h"
+#include "model/records/Meeting.h"
 #include "model/records/Moment.h"
+#include "model/records/Person.h"
+#include "model/records/PrepTarget.h"
+#include "model/records/Relationship.h"
 #include "model/records/ShortLabels.h"
 #include "people/LedgerRows.h"
 #include "people/MeetingWhenWords.h"
@@ -28,18 +43,19 @@
 #include "people/Prep.h"
 #include "people/PrepControlsView.h"
 #include "people/PrepStepsEditorView.h"
-#include "meetings/MeetingNotesRead.h"
-#include "meetings/OpenMeeting.h"
-#include "model/DayState.h"
-#include "model/records/PrepTarget.h"
-#include "ui/MessageQuote.h"
 #include "triage/QuietDay.h"
+#include "ui/MessageQuote.h"
 #include "ui/RowMenus.h"
+#include "ui/ShortDateStamp.h"
 #include "ui/SourceLogos.h"
 
 #include <QGuiApplication>
+#include <QUrl>
 #include <QUuid>
 #include <QVariantMap>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::people {
 
@@ -191,9 +207,9 @@ PersonPageModel::PersonPageModel(AppModel& model, meetings::MeetingStore& store,
       chat_(new chat::PersonChatSectionModel(model, this)), notes_(new MeetingNotesQuote(this)) {
     auto again = [this] { refresh(); };
     list::onContextChange(model_, this, again);
-    connect(&model_.day(), &DayState::meetingNotesChanged, this, again);
-    connect(&model_.list(), &ListState::activityChanged, this, again);
-    connect(&model_.list(), &ListState::relationshipsChanged, this, again);
+    connect(&dayState(model_), &DayState::meetingNotesChanged, this, again);
+    connect(&listState(model_), &ListState::activityChanged, this, again);
+    connect(&listState(model_), &ListState::relationshipsChanged, this, again);
     connect(files_, &PersonFiles::filesChanged, this, again);
 }
 
@@ -243,10 +259,10 @@ void PersonPageModel::refresh(bool force) {
     Header header;
     QVariantList sections;
     std::optional<Meeting> firstMeeting;
-    bool showsKeyHint = !(list::usesGlassSea(model_) && model_.core().prefs().oneList);
+    bool showsKeyHint = !(list::usesGlassSea(model_) && coreState(model_).prefs().oneList);
     if (person_) {
         const Person& person = *person_;
-        const Timestamp now = model_.core().exactNow;
+        const Timestamp now = coreState(model_).exactNow;
         const Calendar calendar = Calendar::current();
         const QLocale locale;
         const PersonLedger with = ledger(model_, person);
@@ -264,7 +280,7 @@ void PersonPageModel::refresh(bool force) {
         header.subtitle = pageSubtitle(person, relationship);
         header.where = with.whereThingsStand(ahead, relationship, now, calendar);
         if (!person.domain && person.email) header.compose = gmailComposeAddress(person.email->trimmed());
-        header.priority = !list::matchingKeys(person, model_.core().prefs().priorityPeople).empty();
+        header.priority = !list::matchingKeys(person, coreState(model_).prefs().priorityPeople).empty();
 
         // Prep is offered for someone outside the company, or shown while a
         // prep for them runs: on the first meeting ahead, else as a block.
@@ -335,7 +351,7 @@ void PersonPageModel::refresh(bool force) {
         }
         // The notes about a person, while they are read and once found.
         if (!person.domain) {
-            const TextMap<MeetingNotes>& held = model_.day().meetingNotes();
+            const TextMap<MeetingNotes>& held = dayState(model_).meetingNotes();
             const auto notes = held.find(meetings::personNotesKey(person.email, person.name));
             if (notes != held.end() && (notes->second.kind == MeetingNotes::Kind::found ||
                                         notes->second.kind == MeetingNotes::Kind::reading)) {
@@ -432,7 +448,7 @@ void PersonPageModel::write() {
 void PersonPageModel::togglePriority() {
     if (!person_) return;
     const Person person = *person_;
-    model_.core().mutatePrefs([&](Preferences& prefs) {
+    coreState(model_).mutatePrefs([&](Preferences& prefs) {
         const TextList matching = list::matchingKeys(person, prefs.priorityPeople);
         if (matching.empty())
             prefs.priorityPeople.push_back(person.key());
@@ -464,7 +480,8 @@ QObject* PersonPageModel::contextMenu(const QString& id) {
 }
 
 void PersonPageModel::join() {
-    if (firstMeeting_ && joinVisible(*firstMeeting_, model_.core().exactNow) && mayJoinCall(model_, *firstMeeting_))
+    if (firstMeeting_ && joinVisible(*firstMeeting_, coreState(model_).exactNow) &&
+        mayJoinCall(model_, *firstMeeting_))
         openSecureLink(firstMeeting_->joinURL);
 }
 

@@ -2,16 +2,22 @@
 
 #include "people/PersonTimeline.h"
 
-#include "model/records/FirstName.h"
 #include "data/Focus.h"
-#include "model/ModelLoopChanges.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelLoopChanges.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/records/FirstName.h"
 #include "model/records/Person.h"
 #include "people/PersonContext.h"
 #include "people/PersonLedger.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace brx::people {
 
@@ -80,10 +86,10 @@ std::vector<TimelineEntry> timelineEntries(const AppModel& model, const Loop& lo
 }
 
 void openTimelineItem(AppModel& model, const QString& id) {
-    const Loop* item = model.findLoop(id);
+    const Loop* item = findLoop(model, id);
     if (item && item->reminderPending()) {
         list::unsnoozeLoop(model, id);
-        model.core().setFocusedLoopID(id);
+        coreState(model).setFocusedLoopID(id);
         return;
     }
     list::focusLoop(model, id);

@@ -1,26 +1,40 @@
 #include "people/PersonView.h"
 
-#include "data/Focus.h"
-#include "model/ModelLoopChanges.h"
-#include "model/PersonStanding.h"
-#include "model/MeetingCall.h"
-#include "people/PrepControlsView.h"
 #include "chat/ChatHubPlaces.h"
-#include "people/PrepStepsEditorView.h"
-#include "model/AppModel.h"
+#include "data/Focus.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "model/Activity.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/MeetingCall.h"
+#include "model/ModelLists.h"
+#include "model/ModelLoopChanges.h"
+#include "model/ModelParts.h"
+#include "model/PersonStanding.h"
+#include "model/Toast.h"
 #include "model/records/DriveFile.h"
 #include "model/records/Moment.h"
+#include "model/records/Person.h"
+#include "model/records/Relationship.h"
 #include "people/LedgerRows.h"
 #include "people/OpenPerson.h"
 #include "people/PersonFiles.h"
 #include "people/Prep.h"
+#include "people/PrepControlsView.h"
+#include "people/PrepStepsEditorView.h"
 #include "state/Preferences.h"
 #include "ui/RowMenus.h"
 #include "ui/SourceLogos.h"
 
+#include <QUrl>
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace brx::people {
 
@@ -122,12 +136,12 @@ PersonViewModel::PersonViewModel(AppModel& model, Person person, bool glassSea, 
       chat_(new chat::PersonChatSectionModel(model, this)) {
     static_cast<chat::PersonChatSectionModel*>(chat_)->setPerson(person_);
     auto again = [this] { refresh(); };
-    CoreState& core = model_.core();
+    CoreState& core = coreState(model_);
     connect(&core, &CoreState::loopsChanged, this, again);
     connect(&core, &CoreState::meetingsChanged, this, again);
     connect(&core, &CoreState::shownNowChanged, this, again);
     connect(&core, &CoreState::prefsChanged, this, again);
-    ListState& list = model_.list();
+    ListState& list = listState(model_);
     connect(&list, &ListState::activityChanged, this, again);
     connect(&list, &ListState::peopleOpenChanged, this, again);
     connect(&list, &ListState::relationshipsChanged, this, again);
@@ -177,7 +191,7 @@ QString PersonViewModel::leaveHelp() const {
 }
 
 void PersonViewModel::refresh() {
-    const Timestamp now = model_.core().exactNow;
+    const Timestamp now = coreState(model_).exactNow;
     ledger_ = people::ledger(model_, person_);
     const bool company = person_.domain.has_value();
     const QString first = person_.firstName();
@@ -194,8 +208,8 @@ void PersonViewModel::refresh() {
     for (const people::RelationshipLine& line :
          people::relationshipLines(list::relationshipWith(model_, person_), company))
         relationshipLines_ << QVariantMap{{QStringLiteral("text"), line.text}, {QStringLiteral("help"), line.help}};
-    priority_ = !list::matchingKeys(person_, model_.core().prefs().priorityPeople).empty();
-    backToPeople_ = glassSea_ && model_.list().peopleOpen() && list::usesGlassSea(model_);
+    priority_ = !list::matchingKeys(person_, coreState(model_).prefs().priorityPeople).empty();
+    backToPeople_ = glassSea_ && listState(model_).peopleOpen() && list::usesGlassSea(model_);
 
     nextMeeting_ = ledger_.nextMeeting
                        ? people::NextMeetingRow::of(*ledger_.nextMeeting, now, Calendar::current()).values()
@@ -276,11 +290,11 @@ void PersonViewModel::open(const QString& id) {
     const std::optional<Loop> loop = shownLoop(id);
     if (!loop)
         return;
-    const Timestamp now = model_.core().exactNow;
-    model_.list().setPersonOpen(std::nullopt);
+    const Timestamp now = coreState(model_).exactNow;
+    listState(model_).setPersonOpen(std::nullopt);
     if (setAsideOrToCome(*loop, now)) {
         list::unsnoozeLoop(model_, loop->id);
-        model_.core().setFocusedLoopID(loop->id);
+        coreState(model_).setFocusedLoopID(loop->id);
     } else {
         list::focusLoop(model_, loop->id);
     }
@@ -290,13 +304,13 @@ void PersonViewModel::close() {
     if (glassSea_)
         closePerson(model_);
     else
-        model_.list().setPersonOpen(std::nullopt);
+        listState(model_).setPersonOpen(std::nullopt);
 }
 
 void PersonViewModel::togglePriority() { list::togglePriorityPerson(model_, person_); }
 
 void PersonViewModel::join() {
-    if (ledger_.nextMeeting && people::joinVisible(*ledger_.nextMeeting, model_.core().exactNow) &&
+    if (ledger_.nextMeeting && people::joinVisible(*ledger_.nextMeeting, coreState(model_).exactNow) &&
         mayJoinCall(model_, *ledger_.nextMeeting))
         people::openSecureLink(ledger_.nextMeeting->joinURL);
 }
@@ -318,7 +332,7 @@ QObject* PersonViewModel::itemMenu(const QString& id) {
 
 std::vector<Loop> PersonViewModel::walkedRows() {
     TextSet listed;
-    for (const Loop& loop : model_.listLoops())
+    for (const Loop& loop : listLoops(model_))
         listed.insert(loop.id);
     return people::keyRows(ledger_, glassSea_, listed);
 }

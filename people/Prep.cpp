@@ -1,29 +1,41 @@
 #include "people/Prep.h"
 
 #include "day/MeetingItems.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/Kept.h"
 #include "foundation/Text.h"
 #include "foundation/TextCharacters.h"
+#include "foundation/Timestamp.h"
 #include "meetings/BriefLookups.h"
 #include "meetings/RecapCards.h"
-#include "model/records/PrepKey.h"
-#include "model/AppModel.h"
 #include "model/AppWiring.h"
 #include "model/BriefLines.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/DayTextFormat.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
 #include "model/OwnAddresses.h"
 #include "model/PersonStanding.h"
 #include "model/records/DriveFile.h"
 #include "model/records/FirstName.h"
 #include "model/records/LastEmailLook.h"
+#include "model/records/Meeting.h"
+#include "model/records/Person.h"
+#include "model/records/PrepKey.h"
 #include "model/records/PrepSteps.h"
 #include "people/PersonLedger.h"
 
 #include <QPointer>
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -40,7 +52,9 @@ constexpr qsizetype kFilesShown = 3;
 const QString kOpenQuote = QStringLiteral("“");
 const QString kCloseQuote = QStringLiteral("”");
 
-bool demoMode(const AppModel& model) { return model.core().prefs().demoMode; }
+bool demoMode(const AppModel& model) {
+    return coreState(model).prefs().demoMode;
+}
 
 QString domainOfAddress(const QString& address) {
     const QStringList parts = address.split(u'@', Qt::SkipEmptyParts);
@@ -76,12 +90,12 @@ std::vector<prep::PrepBrief::File> briefFiles(const std::vector<DriveFile>& file
 // they change; one per model, a child of it.
 class PrepTags final : public QObject {
   public:
-    explicit PrepTags(AppModel* model) : QObject(model), kept_(this) { setObjectName(name()); }
+    explicit PrepTags(AppModel* model) : QObject(modelObject(model)), kept_(this) { setObjectName(name()); }
     static QString name() { return QStringLiteral("brenvix-prep-tags"); }
     const TextMap<PrepTarget>& tags(const AppModel& model) {
         return kept_.valueOrCompute([&] {
             TextMap<PrepTarget> out;
-            for (const Meeting& m : model.core().meetings()) {
+            for (const Meeting& m : coreState(model).meetings()) {
                 PrepTarget t = PrepTarget::forMeeting(m);
                 out.emplace(prepTag(t), std::move(t));
             }
@@ -107,7 +121,7 @@ class PrepTags final : public QObject {
 
 PrepTags& prepTags(const AppModel& model) {
     auto* owner = const_cast<AppModel*>(&model);
-    if (auto* found = owner->findChild<QObject*>(PrepTags::name(), Qt::FindDirectChildrenOnly))
+    if (auto* found = modelObject(*owner)->findChild<QObject*>(PrepTags::name(), Qt::FindDirectChildrenOnly))
         return *static_cast<PrepTags*>(found);
     return *new PrepTags(owner);
 }
@@ -133,7 +147,7 @@ std::vector<Person> prep::guestPeople(const AppModel& model, const Meeting& meet
 }
 
 bool prep::shouldOfferPrep(const AppModel& model, const Meeting& meeting) {
-    const double until = meeting.start - model.core().exactNow;
+    const double until = meeting.start - coreState(model).exactNow;
     if (!(until > 0 && until <= kOfferFor)) return false;
     if (demoMode(model)) return false;
     if (meeting.id.startsWith(QLatin1StringView("demo-"))) return false;
@@ -153,7 +167,7 @@ bool prep::canPrepPerson(const AppModel& model, const std::optional<QString>& em
 }
 
 std::optional<LoopSource> prep::preppingIn(const AppModel& model, const PrepTarget& target) {
-    const TextMap<LoopSource>& running = model.day().preppingIn();
+    const TextMap<LoopSource>& running = dayState(model).preppingIn();
     const auto it = running.find(prepKey(target));
     if (it == running.end()) return std::nullopt;
     return it->second;
@@ -173,7 +187,7 @@ bool prep::hasOpenThings(const AppModel& model, const PrepTarget& target) {
 void prep::notePrepOffered(AppModel& model, const PrepTarget& target) {
     if (target.kind != PrepTarget::Kind::meeting || !target.meeting) return;
     if (demoMode(model)) return;
-    if (!model.day().prepOffered.insert(target.meeting->id).second) return;
+    if (!dayState(model).prepOffered.insert(target.meeting->id).second) return;
     trackUsageStep(model, QStringLiteral("prep_offered"), {{QStringLiteral("open_things"), hasOpenThings(model, target)}});
 }
 
@@ -212,20 +226,20 @@ prep::PrepBrief::Someone prep::prepSomeone(const AppModel& model, const Person& 
     s.owe = lines(model, l.owe) + lines(model, l.promised);
     s.waitingOn = lines(model, l.waitingOn);
     s.toRaise = lines(model, l.toRaise);
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     if (!person.domain) {
         s.email = person.email;
         if (person.email)
             if (std::optional<Person> company = companyFromEmail(*person.email)) s.company = company->name;
         if (person.email) {
-            const TextMap<LastEmailLook>& looks = model.day().lastEmails();
+            const TextMap<LastEmailLook>& looks = dayState(model).lastEmails();
             if (const auto look = looks.find(lowercased(*person.email)); look != looks.end())
                 s.lastEmail = look->second.found ? brief::lastEmailLine(*look->second.found, now)
                                                  : QStringLiteral("No email yet");
         }
     }
     const Loop* latest = nullptr;
-    for (const Loop& loop : model.core().loops()) {
+    for (const Loop& loop : coreState(model).loops()) {
         if (loop.source != LoopSource::slack || loop.isDemo) continue;
         bool match;
         if (person.domain)
@@ -242,9 +256,9 @@ prep::PrepBrief::Someone prep::prepSomeone(const AppModel& model, const Person& 
 
 std::optional<prep::PrepBrief::LastMeeting> prep::lastMeeting(const AppModel& model,
                                                               const std::function<bool(const RecapRef&)>& test) {
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     const Loop* last = nullptr;
-    for (const Loop& loop : model.core().loops()) {
+    for (const Loop& loop : coreState(model).loops()) {
         if (loop.kind != LoopKind::recap || loop.isDemo || !loop.recap) continue;
         if (loop.recap->meetingEnd > now || !test(*loop.recap)) continue;
         if (!last || loop.recap->meetingEnd > last->recap->meetingEnd) last = &loop;
@@ -298,7 +312,7 @@ prep::PrepBrief prep::makePrepBrief(const AppModel& model, const PrepTarget& tar
     b.with = person.domain || !s.company ? person.name : person.name + QStringLiteral(", ") + *s.company;
 
     std::vector<DriveFile> gathered;
-    const TextMap<std::vector<DriveFile>>& shared = model.day().sharedForMeeting();
+    const TextMap<std::vector<DriveFile>>& shared = dayState(model).sharedForMeeting();
     if (person.domain) {
         for (const auto& [address, files] : shared)
             if (addressAtDomain(address, *person.domain)) gathered.insert(gathered.end(), files.begin(), files.end());
@@ -317,7 +331,7 @@ prep::PrepBrief prep::makePrepBrief(const AppModel& model, const PrepTarget& tar
 
 prep::PrepBrief prep::prepBrief(const AppModel& model, const PrepTarget& target) {
     PrepBrief b = makePrepBrief(model, target);
-    const TextMap<PrepSteps>& stored = model.day().prepSteps();
+    const TextMap<PrepSteps>& stored = dayState(model).prepSteps();
     for (const Person& owner : prepOwners(model, target)) {
         const auto it = stored.find(owner.key());
         if (it != stored.end() && !it->second.text.isEmpty()) b.steps.push_back({owner.name, it->second.text});
@@ -418,7 +432,7 @@ std::optional<PrepTarget> prep::prepTarget(const AppModel& model, const std::opt
     if (!tag) return std::nullopt;
     const QString text = lowercased(tag->trimmed());
     if (!text.startsWith(QLatin1StringView("brenvix-"))) return std::nullopt;
-    if (const auto it = model.day().prepTargets.find(text); it != model.day().prepTargets.end())
+    if (const auto it = dayState(model).prepTargets.find(text); it != dayState(model).prepTargets.end())
         return it->second.target;
     const TextMap<PrepTarget>& tags = prepTags(model).tags(model);
     if (const auto it = tags.find(text); it != tags.end()) return it->second;
@@ -439,14 +453,14 @@ QString prep::briefForAgent(const AppModel& model, const std::optional<QString>&
         return t;
     };
     const std::optional<QString> t = given(tag), m = given(meeting), p = given(person);
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
 
     struct Recent {
         const QString* tag;
         const AskedPrepTarget* entry;
     };
     std::vector<Recent> recent;
-    for (const auto& [key, entry] : model.day().prepTargets)
+    for (const auto& [key, entry] : dayState(model).prepTargets)
         if (now - entry.at < kBriefSharedFor) recent.push_back({&key, &entry});
     std::stable_sort(recent.begin(), recent.end(),
                      [](const Recent& a, const Recent& b) { return a.entry->at > b.entry->at; });

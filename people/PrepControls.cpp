@@ -1,11 +1,17 @@
 #include "people/PrepControls.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
 #include "model/DayState.h"
+#include "model/LoopEnums.h"
 #include "model/LoopProperties.h"
+#include "model/ModelParts.h"
+#include "model/Toast.h"
+#include "model/records/CodingAgent.h"
 #include "model/records/FirstName.h"
 #include "people/Prep.h"
 #include "people/PrepStart.h"
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -79,7 +85,7 @@ prep::PrepControlsLook prep::prepControlsLook(const AppModel& model, const PrepT
 
 bool prep::editPrepSteps(AppModel& model, const PrepTarget& target) {
     if (target.kind != PrepTarget::Kind::person || !target.person) return false;
-    model.day().setPrepStepsEditing(target.person->key());
+    dayState(model).setPrepStepsEditing(target.person->key());
     return true;
 }
 

@@ -1,10 +1,12 @@
 #include "people/PrepMeetingControls.h"
 
 #include "foundation/Observation.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
+#include "model/records/Meeting.h"
 #include "people/Prep.h"
 #include "people/PrepControlsView.h"
+#include <optional>
 
 namespace brx {
 
@@ -16,7 +18,7 @@ MeetingPrepControls::MeetingPrepControls(AppModel& model, Meeting meeting, QObje
     : QObject(parent), model_(model), meeting_(std::move(meeting)) {
     // The offer starts half an hour ahead and ends at the start: the clock
     // moves it as much as the model does.
-    connect(&model_.core(), &CoreState::shownNowChanged, this, [this] { refreshSoon_.ask(); });
+    connect(&coreState(model_), &CoreState::shownNowChanged, this, [this] { refreshSoon_.ask(); });
     refresh();
 }
 

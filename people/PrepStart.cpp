@@ -1,31 +1,42 @@
 #include "people/PrepStart.h"
 
 #include "agents/AgentLaunch.h"
-#include "agents/PromptDelivery.h"
 #include "agents/AgentLinks.h"
+#include "agents/PromptDelivery.h"
 #include "data/ActivityLog.h"
 #include "data/TrackUsage.h"
 #include "day/PrepToday.h"
+#include "foundation/APIError.h"
 #include "foundation/AppFolder.h"
 #include "foundation/Enum.h"
 #include "foundation/Text.h"
 #include "foundation/TextCharacters.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
 #include "foundation/UuidText.h"
-#include "model/records/PrepKey.h"
 #include "model/Activity.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/BriefLines.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/DayTextFormat.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
+#include "model/ModelToasts.h"
 #include "model/Toast.h"
+#include "model/records/CodingAgent.h"
+#include "model/records/Person.h"
+#include "model/records/PrepKey.h"
 #include "model/records/SimpleAction.h"
 
 #include <QDir>
 #include <QFile>
 #include <QStringList>
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -61,7 +72,9 @@ std::optional<Url> linkFor(CodingAgent agent, const QString& prompt, const std::
     return std::nullopt;
 }
 
-void showToast(AppModel& model, const QString& text) { model.showToast(Toast::plain(text, model.core().exactNow)); }
+void showToast(AppModel& model, const QString& text) {
+    showToast(model, Toast::plain(text, coreState(model).exactNow));
+}
 
 bool mayStart(const AppModel& model, const PrepTarget& target) {
     if (prep::preppingIn(model, target)) return true;
@@ -74,7 +87,7 @@ bool mayStart(const AppModel& model, const PrepTarget& target) {
 
 std::vector<CodingAgent> prep::prepAgents(const AppModel& model) {
     std::optional<CodingAgent> chosen;
-    if (const std::optional<QString>& named = model.core().prefs().codingAgent)
+    if (const std::optional<QString>& named = coreState(model).prefs().codingAgent)
         if (std::optional<CodingAgent> agent = enumFromText<CodingAgent>(*named); agent && installed(model, *agent))
             chosen = agent;
     if (!chosen) chosen = agents::fallbackCodingAgent(model);
@@ -88,7 +101,7 @@ std::vector<CodingAgent> prep::prepAgents(const AppModel& model) {
 
 bool prep::agentHasToolAccess(const AppModel& model, CodingAgent agent) {
     if (agent == CodingAgent::grokBot || agent == CodingAgent::copy) return false;
-    const Preferences& p = model.core().prefs();
+    const Preferences& p = coreState(model).prefs();
     return p.agentsReadList &&
            std::find(p.agentToolsHeardFrom.begin(), p.agentToolsHeardFrom.end(), enumText(agent)) !=
                p.agentToolsHeardFrom.end();
@@ -143,7 +156,7 @@ QString prep::prepPrompt(const AppModel& model, const PrepTarget& target, Coding
     const PrepBrief b = prepBrief(model, target);
     const QString last = lastLine(b.tag);
     if (agent != CodingAgent::copy && agentHasToolAccess(model, agent)) return toolPrompt(b) + u'\n' + last;
-    const BriefText text = markdown(b, model.core().exactNow);
+    const BriefText text = markdown(b, coreState(model).exactNow);
     return fitBriefPrompt(text.information, text.request + u'\n' + last, agent);
 }
 
@@ -158,14 +171,14 @@ std::optional<QString> prep::prepFolder() {
 
 bool prep::startPrep(AppModel& model, const PrepTarget& target, CodingAgent agent, bool fromPlan) {
     if (!mayStart(model, target) || !installed(model, agent)) return false;
-    if (!fromPlan && model.isPlanDue()) model.markPlanStarted();
+    if (!fromPlan && isPlanDue(model)) markPlanStarted(model);
     const QString key = prepKey(target), tag = prepTag(target);
     const QString prompt = prepPrompt(model, target, agent);
 
     std::optional<QString> told;
     if (agent != CodingAgent::copy && !agentHasToolAccess(model, agent)) {
         // The brief itself never goes into a link or a command line.
-        model.agents().copyPrompt(prompt);
+        agentsState(model).copyPrompt(prompt);
         told = QStringLiteral("Brief copied. Paste it into ") + codingAgentButtonName(agent) +
                QStringLiteral(", read it, then send it there.");
     } else {
@@ -180,9 +193,9 @@ bool prep::startPrep(AppModel& model, const PrepTarget& target, CodingAgent agen
     }
     if (!told) return false;
 
-    const Timestamp now = model.core().exactNow;
-    model.day().prepTargets[tag] = AskedPrepTarget{target, now};
-    TextMap<AgentStartAsk>& starts = model.agents().agentStarts;
+    const Timestamp now = coreState(model).exactNow;
+    dayState(model).prepTargets[tag] = AskedPrepTarget{target, now};
+    TextMap<AgentStartAsk>& starts = agentsState(model).agentStarts;
     std::erase_if(starts, [&](const auto& entry) { return !(now - entry.second.at < kStartForgotten); });
     starts[tag] = AgentStartAsk{key, now};
     showToast(model, *told);
@@ -194,7 +207,7 @@ void prep::notePrepStarted(AppModel& model, const PrepTarget& target, CodingAgen
     const PrepBrief b = prepBrief(model, target);
     Activity entry;
     entry.id = newUuidText();
-    entry.at = model.core().exactNow;
+    entry.at = coreState(model).exactNow;
     entry.kind = Activity::Kind::prepped;
     const bool meeting = target.kind == PrepTarget::Kind::meeting && target.meeting;
     entry.source = meeting ? LoopSource::calendar : LoopSource::gmail;
@@ -221,7 +234,7 @@ std::optional<PrepRef> prep::prepRef(AppModel& model, const std::optional<QStrin
     const std::optional<PrepTarget> target = prepTarget(model, card);
     if (!target) return std::nullopt;
     const QString key = prepKey(*target);
-    model.day().mutatePreppingIn([&](TextMap<LoopSource>& running) { running[key] = agent; });
+    dayState(model).mutatePreppingIn([&](TextMap<LoopSource>& running) { running[key] = agent; });
     if (target->kind != PrepTarget::Kind::meeting || !target->meeting) return std::nullopt;
     return PrepRef{target->meeting->id, target->meeting->title, target->meeting->start};
 }

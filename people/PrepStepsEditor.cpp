@@ -1,16 +1,19 @@
 #include "people/PrepStepsEditor.h"
 
 #include "foundation/TextCharacters.h"
-#include "model/AppModel.h"
 #include "model/DayState.h"
+#include "model/ModelParts.h"
 #include "model/PrepStepsChanges.h"
+#include "model/records/CardWork.h"
 #include "model/records/FirstName.h"
+#include "model/records/Person.h"
 #include "model/records/PrepStepsFact.h"
 #include "people/Prep.h"
 
 #include "foundation/Observation.h"
 
 #include <QObject>
+#include <optional>
 
 namespace brx {
 
@@ -29,7 +32,7 @@ struct Edit {
 // when any of them changes.
 class PrepStepsEdits final : public QObject {
   public:
-    explicit PrepStepsEdits(AppModel* model) : QObject(model) { setObjectName(name()); }
+    explicit PrepStepsEdits(AppModel* model) : QObject(modelObject(model)) { setObjectName(name()); }
     static QString name() { return QStringLiteral("brenvix-prep-steps-edits"); }
 
     const TextMap<Edit>& read() {
@@ -50,7 +53,8 @@ class PrepStepsEdits final : public QObject {
 };
 
 PrepStepsEdits* foundEdits(AppModel& model) {
-    return static_cast<PrepStepsEdits*>(model.findChild<QObject*>(PrepStepsEdits::name(), Qt::FindDirectChildrenOnly));
+    return static_cast<PrepStepsEdits*>(
+        modelObject(model)->findChild<QObject*>(PrepStepsEdits::name(), Qt::FindDirectChildrenOnly));
 }
 
 PrepStepsEdits& editsOf(AppModel& model) {
@@ -75,8 +79,8 @@ QString prep::prepOwnerName(const Person& owner) {
 
 prep::PrepStepsEditorLook prep::prepStepsEditorLook(AppModel& model, const Person& owner) {
     const QString key = owner.key();
-    if (model.day().prepStepsEditing() == key) {
-        model.day().setPrepStepsEditing(std::nullopt);
+    if (dayState(model).prepStepsEditing() == key) {
+        dayState(model).setPrepStepsEditing(std::nullopt);
         editStoredPrepSteps(model, owner);
     }
     const QString name = prepOwnerName(owner);

@@ -1,12 +1,14 @@
 #include "people/PrepStepsEditorView.h"
 
 #include "foundation/Observation.h"
-#include "model/AppModel.h"
+#include "model/ModelParts.h"
+#include "model/records/CardWork.h"
+#include "model/records/Person.h"
 
 namespace brx {
 
 PrepStepsEditorModel::PrepStepsEditorModel(AppModel& model, Person owner, bool startsEditing, QObject* parent)
-    : QObject(parent), model_(model), modelAlive_(&model), owner_(std::move(owner)) {
+    : QObject(parent), model_(model), modelAlive_(modelObject(model)), owner_(std::move(owner)) {
     prep::notePrepStepsEditorShown(model_, owner_);
     if (startsEditing) prep::editStoredPrepSteps(model_, owner_);
     refresh();

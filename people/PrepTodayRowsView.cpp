@@ -3,13 +3,20 @@
 #include "day/PrepToday.h"
 #include "day/StartedFixes.h"
 #include "foundation/Observation.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/LoopEnums.h"
 #include "model/LoopProperties.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/Toast.h"
+#include "model/records/CodingAgent.h"
+#include "model/records/Meeting.h"
 #include "model/records/Moment.h"
 #include "model/records/PrepTarget.h"
 #include "people/Prep.h"
 #include "people/PrepStart.h"
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -61,7 +68,7 @@ prep::StartedFixesLineLook prep::startedFixesLineLook(const AppModel& model) {
 
 PrepTodayRowsModel::PrepTodayRowsModel(AppModel& model, QObject* parent) : QObject(parent), model_(model) {
     // Meetings start and the meeting of the moment changes with the clock.
-    connect(&model_.core(), &CoreState::shownNowChanged, this, [this] { refreshSoon_.ask(); });
+    connect(&coreState(model_), &CoreState::shownNowChanged, this, [this] { refreshSoon_.ask(); });
     refresh();
 }
 
@@ -109,7 +116,7 @@ void PrepTodayRowsModel::prep(const QString& meetingId) {
 }
 
 StartedFixesLineModel::StartedFixesLineModel(AppModel& model, QObject* parent) : QObject(parent), model_(model) {
-    connect(&model_.core(), &CoreState::shownNowChanged, this, [this] { refreshSoon_.ask(); });
+    connect(&coreState(model_), &CoreState::shownNowChanged, this, [this] { refreshSoon_.ask(); });
     refresh();
 }
 

@@ -1,14 +1,20 @@
 #include "people/WeekPeople.h"
 #include "model/OwnAddresses.h"
 
+#include "foundation/Codec.h"
 #include "foundation/Text.h"
-#include "model/PersonStanding.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
+#include "model/PersonStanding.h"
+#include "model/records/Meeting.h"
 #include "model/records/Person.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -54,7 +60,7 @@ QString weekPeopleCapitalised(const QString& text) {
 std::vector<Person> people::peopleFromYourWeek(const AppModel& model) {
     std::vector<WeekPeopleMet> met;
     TextMap<std::size_t> at;
-    for (const Loop& loop : model.activeLoops()) {
+    for (const Loop& loop : activeLoops(model)) {
         if (loop.isDemo)
             continue;
         // The person of a card leaves out coding agents, recaps and blank names.
@@ -62,7 +68,7 @@ std::vector<Person> people::peopleFromYourWeek(const AppModel& model) {
             weekPeopleMeet(met, at, person->key(), *person);
     }
     const TextList own = allOwnAddresses(model);
-    for (const Meeting& meeting : model.day().weekMeetings()) {
+    for (const Meeting& meeting : dayState(model).weekMeetings()) {
         TextSet counted;
         for (const Meeting::Attendee& a : meeting.attendees) {
             const QString address = keyFold(trimmedText(a.email));
@@ -86,7 +92,7 @@ std::vector<Person> people::priorityPersons(const AppModel& model) {
     static const QString byName = QStringLiteral("name:");
     const std::vector<Person> known = list::knownPeople(model);
     std::vector<Person> out;
-    for (const QString& key : model.core().prefs().priorityPeople) {
+    for (const QString& key : coreState(model).prefs().priorityPeople) {
         const auto same = std::ranges::find_if(known, [&](const Person& p) { return textEquals(p.key(), key); });
         if (same != known.end()) {
             out.push_back(*same);

@@ -1,27 +1,34 @@
 #include "sending/AgentDraftActions.h"
 
-#include "model/AppModel.h"
+#include "foundation/Codec.h"
+#include "model/AgentDecision.h"
 #include "model/BracketedPhrase.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
 #include "model/ModelLoopChanges.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
 #include "model/Toast.h"
+#include "model/records/AgentDraft.h"
 #include "sending/SendLoop.h"
 #include "triage/Answers.h"
 #include "ui/Sounds.h"
-
+#include <optional>
 
 namespace brx {
 
 namespace {
 
 const Loop* openWithDraft(const AppModel& model, const QString& id) {
-    const Loop* card = model.findLoop(id);
+    const Loop* card = findLoop(model, id);
     if (!card || card->status != LoopStatus::open || !card->agentDraft) return nullptr;
     return card;
 }
 
 void startPlanIfDue(AppModel& model) {
-    if (model.isPlanDue()) model.markPlanStarted();
+    if (isPlanDue(model)) markPlanStarted(model);
 }
 
 } // namespace
@@ -44,17 +51,19 @@ void sending::sendAgentDraft(AppModel& model, const QString& id) {
     legitimate.push_back(card.title);
     if (const std::optional<QString> placeholder =
             firstBracketedPhrase(draft.text, draft.original ? draft.original : draft.text, legitimate)) {
-        model.core().setFocusedLoopID(id);
-        model.core().setEditingLoopID(id);
-        Toast toast = Toast::plain(QStringLiteral("Fill in ") + *placeholder + QStringLiteral(" before sending"),
-                                   model.core().exactNow);
+        coreState(model).setFocusedLoopID(id);
+        coreState(model).setEditingLoopID(id);
+        Toast toast =
+            Toast::plain(QStringLiteral("Fill in ") + *placeholder + QStringLiteral(" before sending"),
+                         coreState(model).exactNow);
         toast.needsAttention = true;
-        model.core().setToast(std::move(toast));
+        coreState(model).setToast(std::move(toast));
         return;
     }
-    model.focusNextAfter(id);
+    focusNextAfter(model, id);
     sending::queueSend(model, id);
-    if (model.core().prefs().softSounds) Sounds::shared().play(Sounds::Cue::send, model.core().exactNow);
+    if (coreState(model).prefs().softSounds)
+        Sounds::shared().play(Sounds::Cue::send, coreState(model).exactNow);
 }
 
 void sending::discardAgentDraft(AppModel& model, const QString& id) { list::declineAgentDraft(model, id); }

@@ -4,17 +4,28 @@
 #include "agents/DraftConversation.h"
 #include "agents/HandoffSteps.h"
 #include "data/ActivityLog.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/Keychain.h"
 #include "foundation/Text.h"
 #include "google/MIME.h"
-#include "model/AppModel.h"
+#include "model/Activity.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
 #include "model/ModelLoopChanges.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/ModelSecrets.h"
 #include "model/ProblemTexts.h"
 #include "model/Problems.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 #include "model/Toast.h"
+#include "model/records/AgentDraft.h"
 #include "sending/GmailReply.h"
 #include "sending/PerformSend.h"
 #include "sending/SendInterrupted.h"
@@ -26,6 +37,9 @@
 
 #include <QPointer>
 #include <algorithm>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -39,9 +53,9 @@ QString headline(const AgentDraft& draft) {
 
 // A failure that surely sent nothing: the card is back with its draft.
 void notSent(AppModel& model, const QString& id, const AgentDraft& draft, const std::optional<QString>& detail) {
-    const bool listed = model.hasLoop(id);
-    model.releaseLoopState(id);
-    if (listed) model.recordProblem(tryAgainMessage(headline(draft), detail), sendingSource());
+    const bool listed = hasLoop(model, id);
+    releaseLoopState(model, id);
+    if (listed) recordProblem(model, tryAgainMessage(headline(draft), detail), sendingSource());
 }
 
 QString activityTitle(const AgentDraft& draft) {
@@ -51,7 +65,7 @@ QString activityTitle(const AgentDraft& draft) {
 }
 
 void confirm(AppModel& model, const QString& message) {
-    model.core().setToast(Toast::plain(message, model.core().exactNow));
+    coreState(model).setToast(Toast::plain(message, coreState(model).exactNow));
 }
 
 void succeeded(AppModel& model, const Loop& card, const AgentDraft& draft) {
@@ -62,8 +76,8 @@ void succeeded(AppModel& model, const Loop& card, const AgentDraft& draft) {
 }
 
 QCoro::Task<> deliverToSlack(AppModel& model, Loop card, AgentDraft draft) {
-    const QPointer<AppModel> self(&model);
-    const std::optional<QString> token = model.secret(Keychain::slackUserToken);
+    const ModelPointer self(&model);
+    const std::optional<QString> token = secret(model, Keychain::slackUserToken);
     if (!token || token->isEmpty() || !draft.slack) {
         notSent(model, card.id, draft, QStringLiteral("Slack isn't connected."));
         co_return;
@@ -95,8 +109,8 @@ QCoro::Task<> deliverToSlack(AppModel& model, Loop card, AgentDraft draft) {
 }
 
 QCoro::Task<> deliverByEmail(AppModel& model, Loop card, AgentDraft draft) {
-    const QPointer<AppModel> self(&model);
-    const std::vector<GoogleAccount>& accounts = model.sources().googleAccounts();
+    const ModelPointer self(&model);
+    const std::vector<GoogleAccount>& accounts = sourcesState(model).googleAccounts();
     const auto found = std::find_if(accounts.begin(), accounts.end(), [&](const GoogleAccount& a) {
         return draft.account && a.email == draft.account;
     });
@@ -135,7 +149,7 @@ QCoro::Task<> deliverByEmail(AppModel& model, Loop card, AgentDraft draft) {
     const auto sent = co_await sending::sendCheckingSent(model, card, *raw, threadID, messageID, account, what);
     if (!self) co_return;
     if (sent) {
-        model.sync().sentByBrenvix.insert(sent->id);
+        syncState(model).sentByBrenvix.insert(sent->id);
         succeeded(model, card, draft);
         co_return;
     }
@@ -180,7 +194,7 @@ void sending::finishAgentDraftSend(AppModel& model, const Loop& card, const Agen
     if (draft.step) {
         list::clearSentAgentDraft(model, card.id);
         agents::setHandoffStep(model, card.id, qsizetype(*draft.step), true);
-        const Loop* now = model.findLoop(card.id);
+        const Loop* now = findLoop(model, card.id);
         if (now && now->status == LoopStatus::open) confirm(model, message);
         return;
     }
@@ -202,7 +216,7 @@ void sending::finishAgentDraftSend(AppModel& model, const Loop& card, const Agen
         confirm(model, message);
         return;
     }
-    model.closeLoop(card.id, message, /*undoable=*/false, /*toast=*/true, std::nullopt);
+    closeLoop(model, card.id, message, /*undoable=*/false, /*toast=*/true, std::nullopt);
 }
 
 } // namespace brx

@@ -3,10 +3,18 @@
 
 #include "sending/SendReports.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "model/CoreState.h"
 #include "model/FieldIds.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/ModelToasts.h"
 #include "model/SyncState.h"
+#include "model/records/MayHaveGone.h"
+#include "model/records/SendReportsFile.h"
 
 #include "foundation/Text.h"
 #include "model/Problems.h"
@@ -16,6 +24,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace brx {
 
@@ -50,13 +59,13 @@ std::optional<MayHaveGone> sending::mayHaveGone(AppModel& model, const QString& 
     // send that may have gone while signed out would never be checked, and
     // pressing Send again would send a second copy.
     const std::optional<BrenvixSession::Renewal> renewal =
-        BrenvixSession::Renewal::loadStored(model.env().secrets);
+        BrenvixSession::Renewal::loadStored(envOf(model).secrets);
     const std::optional<QString> account =
         renewal ? std::optional<QString>(renewal->accountID) : std::optional<QString>();
     for (const MayHaveGone& entry : sending::loadedSendReports(model).mayHaveGone) {
         if (textEquals(entry.card, cardId) && sameOptionalText(entry.what, what) &&
             sameOptionalText(entry.account, account) &&
-            model.core().exactNow.seconds - entry.since.seconds < kMayHaveGoneSeconds)
+            coreState(model).exactNow.seconds - entry.since.seconds < kMayHaveGoneSeconds)
             return entry;
     }
     return std::nullopt;
@@ -64,7 +73,7 @@ std::optional<MayHaveGone> sending::mayHaveGone(AppModel& model, const QString& 
 
 void sending::recordMayHaveGone(AppModel& model, MayHaveGone entry) {
     SendReportsFile file = sending::loadedSendReports(model);
-    const double now = model.core().exactNow.seconds;
+    const double now = coreState(model).exactNow.seconds;
     std::erase_if(file.mayHaveGone, [&](const MayHaveGone& e) {
         return (textEquals(e.card, entry.card) && sameOptionalText(e.what, entry.what)) ||
                now - e.since.seconds >= kMayHaveGoneSeconds;
@@ -92,16 +101,16 @@ void sending::clearHandOffMayHaveGone(AppModel& model, const QString& cardId) {
 
 void sending::noteInterruptedSends(AppModel& model, const TextList& cardIds) {
     for (const QString& id : cardIds) {
-        const Loop* card = model.findLoop(id);
+        const Loop* card = findLoop(model, id);
         if (!card) continue;
         // A Gmail send made its entry, with the message's id, before it went;
         // any other send gets one now.
         if (!sending::mayHaveGone(model, id, std::nullopt))
             sending::recordMayHaveGone(
                 model, sending::sendEntry(model, id, std::nullopt, std::nullopt,
-                                          card->sendStartedAt.value_or(model.core().exactNow)));
-        model.recordProblem(sending::mayHaveGoneMessage(*card, bool(card->slack), false),
-                            ErrorSource{ErrorSource::Kind::sending, QString()});
+                                          card->sendStartedAt.value_or(coreState(model).exactNow)));
+        recordProblem(model, sending::mayHaveGoneMessage(*card, bool(card->slack), false),
+                      ErrorSource{ErrorSource::Kind::sending, QString()});
     }
 }
 

@@ -6,16 +6,22 @@
 
 #include "ai/AIClients.h"
 #include "ai/AIPause.h"
-#include "model/ModelLoopChanges.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "google/PromiseAccount.h"
 #include "model/FieldIds.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelLoopChanges.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 #include "model/TickGate.h"
 #include "triage/DraftReply.h"
 #include "triage/PromiseChecks.h"
-#include "google/PromiseAccount.h"
 
 #include "ai/Drafter.h"
 #include "foundation/Text.h"
@@ -23,6 +29,9 @@
 
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QUrl>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx {
 
@@ -38,20 +47,19 @@ std::optional<QString> slackTsOf(const Loop& card) {
     return card.slack ? std::optional<QString>(card.slack->ts) : std::nullopt;
 }
 
-QCoro::Task<> openProof(QPointer<AppModel> model, QString id) {
+QCoro::Task<> openProof(ModelPointer model, QString id) {
     if (!model)
         co_return;
     const std::optional<QUrl> proof = co_await triage::checkPromise(*model, id, true);
     if (!model || !proof)
         co_return;
-    model->openWebLink(*proof);
+    openWebLink (*model)(*proof);
 }
 
 } // namespace
 
 bool ai::canDraft(const AppModel& model, const Loop& card) {
-    if (!ai::drafter(model) || ai::isStillPaused(model, model.sync().draftsPausedUntil))
-        return false;
+    if (!ai::drafter(model) || ai::isStillPaused(model, syncState(model).draftsPausedUntil)) return false;
     // An empty draft is a draft too.
     if (card.draft || card.status != LoopStatus::open || card.isDemo)
         return false;
@@ -61,21 +69,20 @@ bool ai::canDraft(const AppModel& model, const Loop& card) {
         return false;
     if (card.slack)
         return true;
-    const GoogleAccount* account = googleAccountOf(model.sources().googleAccounts(), card);
+    const GoogleAccount* account = googleAccountOf(sourcesState(model).googleAccounts(), card);
     return account && account->email && !account->email->isEmpty();
 }
 
 QCoro::Task<> ai::requestDraft(AppModel& model, QString id) {
     std::optional<Drafter> chosen = ai::drafter(model);
-    if (!chosen || model.list().draftingLoopIDs().contains(id))
-        co_return;
-    const Loop* found = model.findLoop(id);
+    if (!chosen || listState(model).draftingLoopIDs().contains(id)) co_return;
+    const Loop* found = findLoop(model, id);
     if (!found || !ai::canDraft(model, *found))
         co_return;
     const Loop card = *found;
 
-    model.list().mutateDraftingLoopIDs([&](TextSet& ids) { ids.insert(id); });
-    const QPointer<AppModel> self(&model);
+    listState(model).mutateDraftingLoopIDs([&](TextSet& ids) { ids.insert(id); });
+    const ModelPointer self(&model);
     std::optional<std::expected<std::optional<DraftResult>, RequestError>> outcome;
     try {
         outcome = co_await sending::draftReply(model, card, std::move(*chosen));
@@ -96,7 +103,7 @@ QCoro::Task<> ai::requestDraft(AppModel& model, QString id) {
         const DraftResult& result = *outcome->value();
         // The card must not have changed meanwhile: closed or sent, drafted
         // by the user, or answered again (a newer message on its thread).
-        const Loop* now = model.findLoop(id);
+        const Loop* now = findLoop(model, id);
         if (now && now->status == LoopStatus::open && !now->draft && messageIdOf(*now) == messageIdOf(card) &&
             slackTsOf(*now) == slackTsOf(card))
             list::putModelDraft(model, id, result.text, result.gist, result.stance, result.offered);
@@ -113,7 +120,7 @@ void ai::draftCard(AppModel& model, const QString& id) {
 }
 
 void ai::openFollowUpProof(AppModel& model, const QString& id) {
-    handOff(openProof(QPointer<AppModel>(&model), id), "follow-up proof");
+    handOff(openProof(ModelPointer(&model), id), "follow-up proof");
 }
 
 } // namespace brx

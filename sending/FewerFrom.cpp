@@ -1,14 +1,22 @@
 #include "sending/FewerFrom.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelLists.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/PersonStanding.h"
+#include "model/Toast.h"
 #include "model/records/FirstName.h"
 #include "model/records/Person.h"
 #include "state/Preferences.h"
 #include "triage/Answers.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace brx {
 
@@ -31,14 +39,14 @@ Person personFor(const std::optional<Toast>& toast, const QString& key, const QS
 // The first name the toast greets a card's person by: of the name shown for
 // the card, else of its counterpart.
 QString shownFirstName(const AppModel& model, const Loop& card) {
-    const std::optional<QString> shown = Person::displayName(card, *model.namesByAddressTable());
+    const std::optional<QString> shown = Person::displayName(card, *namesByAddressTable(model));
     return firstName(shown.value_or(card.counterpart), QString());
 }
 
 } // namespace
 
 void sending::fewerFrom(AppModel& model, const QString& id) {
-    const Loop* found = model.findLoop(id);
+    const Loop* found = findLoop(model, id);
     const std::optional<Person> person = found ? found->person() : std::nullopt;
     if (!person)
         return;
@@ -48,7 +56,7 @@ void sending::fewerFrom(AppModel& model, const QString& id) {
 }
 
 void sending::acceptFewerFrom(AppModel& model, const QString& key, const QString& name) {
-    CoreState& core = model.core();
+    CoreState& core = coreState(model);
     const TextList& listed = core.prefs().fewerFromPeople;
     if (std::find(listed.begin(), listed.end(), key) != listed.end())
         return;
@@ -64,7 +72,7 @@ void sending::acceptFewerFrom(AppModel& model, const QString& key, const QString
     const TextList& broughtIn = core.prefs().broughtInFrom;
     const bool wasBroughtIn = std::find(broughtIn.begin(), broughtIn.end(), key) != broughtIn.end();
     core.mutatePrefs([&](Preferences& p) { std::erase(p.broughtInFrom, key); });
-    model.savePrefs();
+    savePrefs(model);
 
     core.mutateToast([&](std::optional<Toast>& t) {
         if (!t)

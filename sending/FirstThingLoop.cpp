@@ -1,16 +1,22 @@
 #include "model/records/FirstThing.h"
 
-#include "sending/FirstThing.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/ListPointers.h"
 #include "model/records/LocalTime.h"
 #include "model/records/NeedsYou.h"
+#include "sending/FirstThing.h"
 #include "sending/RestForTomorrow.h"
 
 #include <QTime>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -22,10 +28,10 @@ constexpr qint64 kFirstThingDaysOffered = 3;
 } // namespace
 
 std::optional<Loop> day::firstThingLoop(const AppModel& model) {
-    const std::optional<FirstThing>& stored = model.day().firstThing();
+    const std::optional<FirstThing>& stored = dayState(model).firstThing();
     if (!stored) return std::nullopt;
-    (void)model.core().shownNow(); // a read of now
-    const Timestamp now = model.core().exactNow;
+    (void)coreState(model).shownNow(); // a read of now
+    const Timestamp now = coreState(model).exactNow;
     const qint64 today = Calendar::current().dayNumber(now);
     if (today < stored->day || today > stored->day + kFirstThingDaysOffered) return std::nullopt;
     // Only an open card: done, snoozed past now or gone is not offered.
@@ -35,11 +41,11 @@ std::optional<Loop> day::firstThingLoop(const AppModel& model) {
 }
 
 std::optional<Loop> day::storedFirstThingLoop(const AppModel& model) {
-    const std::optional<FirstThing>& stored = model.day().firstThing();
+    const std::optional<FirstThing>& stored = dayState(model).firstThing();
     if (!stored) return std::nullopt;
-    (void)model.core().shownNow(); // a read of now
-    if (Calendar::current().dayNumber(model.core().exactNow) >= stored->day) return std::nullopt;
-    for (const Loop& loop : model.core().loops())
+    (void)coreState(model).shownNow(); // a read of now
+    if (Calendar::current().dayNumber(coreState(model).exactNow) >= stored->day) return std::nullopt;
+    for (const Loop& loop : coreState(model).loops())
         if (loop.id == stored->loopID && loop.status != Loop::Status::done) return loop;
     return std::nullopt;
 }
@@ -70,11 +76,11 @@ std::optional<Loop> day::tomorrowsFirstThing(AppModel& model) {
 }
 
 std::vector<const Loop*> day::tomorrowLoopPointers(AppModel& model) {
-    std::vector<const Loop*> cards = model.needsYouPointers();
+    std::vector<const Loop*> cards = needsYouPointers(model);
     if (const std::optional<Timestamp> morning = sending::tomorrowMorning(model))
         for (const Loop* loop : list::snoozedPointers(model))
             if (loop->snoozedUntil && *loop->snoozedUntil <= *morning) cards.push_back(loop);
-    const bool demoMode = model.core().prefs().demoMode;
+    const bool demoMode = coreState(model).prefs().demoMode;
     std::erase_if(cards,
                   [&](const Loop* loop) { return loop->isCodingAgentTurn() || (loop->isDemo && !demoMode); });
     return cards;

@@ -1,14 +1,16 @@
 #include "sending/FirstThingSave.h"
 
-#include "sending/FirstThing.h"
 #include "foundation/Text.h"
 #include "foundation/TextCharacters.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/DayState.h"
+#include "model/ModelParts.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/FirstThing.h"
 #include "platform/UserDefaults.h"
+#include "sending/FirstThing.h"
 #include "sending/RestForTomorrow.h"
+#include <optional>
 
 namespace brx {
 
@@ -20,10 +22,10 @@ constexpr qsizetype kFirstThingNoteLength = 140;
 } // namespace
 
 void day::saveFirstThing(const AppModel& model) {
-    UserDefaults* defaults = model.env().defaults;
+    UserDefaults* defaults = envOf(model).defaults;
     if (!defaults) return;
     const QString key = QStringLiteral("firstThing");
-    const std::optional<FirstThing>& first = model.day().firstThing();
+    const std::optional<FirstThing>& first = dayState(model).firstThing();
     if (!first) {
         defaults->remove(key);
         return;
@@ -36,27 +38,27 @@ void day::setFirstThing(AppModel& model, const QString& id, bool suggested) {
     const std::optional<Timestamp> morning = sending::tomorrowMorning(model);
     if (!morning) return;
     const qint64 day = Calendar::current().dayNumber(*morning);
-    const std::optional<FirstThing>& stored = model.day().firstThing();
+    const std::optional<FirstThing>& stored = dayState(model).firstThing();
     FirstThing next;
     next.day = day;
     next.loopID = id;
     // Another card for the same day keeps the note; a new day starts without.
     if (stored && stored->day == day) next.note = stored->note;
     if (suggested) next.suggested = true;
-    model.day().setFirstThing(next);
+    dayState(model).setFirstThing(next);
     day::saveFirstThing(model);
 }
 
 bool day::noteFirstThing(AppModel& model, const QString& text) {
     if (!day::storedFirstThingLoop(model)) return false;
-    std::optional<FirstThing> first = model.day().firstThing();
+    std::optional<FirstThing> first = dayState(model).firstThing();
     if (!first) return false;
     const QString trimmed = trimmedText(text);
     std::optional<QString> note;
     if (!trimmed.isEmpty()) note = firstCharacters(trimmed, kFirstThingNoteLength);
     if (note == first->note) return false;
     first->note = std::move(note);
-    model.day().setFirstThing(first);
+    dayState(model).setFirstThing(first);
     return true;
 }
 

@@ -1,10 +1,17 @@
 #include "sending/FixNoteSend.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/Keychain.h"
 #include "foundation/Text.h"
 #include "google/MIME.h"
-#include "model/AppModel.h"
+#include "model/FixRecords.h"
+#include "model/Loop.h"
 #include "model/LoopChanges.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
+#include "model/Problems.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 #include "model/records/GoogleAccount.h"
@@ -13,6 +20,9 @@
 #include "sending/SlackPostOnce.h"
 
 #include <QPointer>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -22,7 +32,7 @@ using Result = std::expected<void, sending::FixNoteError>;
 
 // The account a mail note goes from: the thread's own, else the first.
 const GoogleAccount* noteAccount(const AppModel& model, const FixThread& thread) {
-    const std::vector<GoogleAccount>& accounts = model.sources().googleAccounts();
+    const std::vector<GoogleAccount>& accounts = sourcesState(model).googleAccounts();
     if (thread.account)
         for (const GoogleAccount& account : accounts)
             if (account.email && *account.email == *thread.account)
@@ -50,7 +60,7 @@ QCoro::Task<Result> mailNote(AppModel& model, Loop card, QString note, FixReport
                 : MIME::replyMessage(from, to, {}, {}, subject, thread.inReplyTo, thread.references, messageID, body);
     if (!raw)
         co_return std::unexpected(raw.error());
-    const QPointer<AppModel> self(&model);
+    const ModelPointer self(&model);
     // Made before the wait: GCC destroys a temporary of a conditional
     // expression inside a co_await twice.
     std::optional<QString> threadId;
@@ -60,13 +70,12 @@ QCoro::Task<Result> mailNote(AppModel& model, Loop card, QString note, FixReport
     auto sent = co_await sending::sendCheckingSent(model, card, *raw, threadId, messageID, account, key);
     if (!sent)
         co_return std::unexpected(sent.error());
-    if (self && !sent->id.isEmpty())
-        model.sync().sentByBrenvix.insert(sent->id);
+    if (self && !sent->id.isEmpty()) syncState(model).sentByBrenvix.insert(sent->id);
     co_return Result();
 }
 
 QCoro::Task<Result> slackNote(AppModel& model, Loop card, QString note, FixReporter reporter) {
-    const std::optional<QString> token = model.secret(QString(Keychain::slackUserToken));
+    const std::optional<QString> token = secret(model, QString(Keychain::slackUserToken));
     if (!token || token->isEmpty())
         co_return std::unexpected(trackers::FixNoteProblem::noSlack);
     const SlackRef slack = *reporter.slack;

@@ -2,14 +2,20 @@
 
 #include "sending/GmailReply.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/Text.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/EmailAddress.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
 #include "state/Preferences.h"
 #include "triage/Intros.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -42,8 +48,7 @@ QString sending::replySubject(const QString& subject) {
 
 QString sending::signedBody(const AppModel& model, const GoogleAccount& account, const QString& from,
                             const QString& draft) {
-    if (!model.core().prefs().addsSignature)
-        return draft;
+    if (!coreState(model).prefs().addsSignature) return draft;
     const auto signature = account.signatures.find(lowercased(from));
     return signature == account.signatures.end() ? draft : bodyWithSignature(draft, signature->second);
 }

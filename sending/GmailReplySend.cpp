@@ -3,10 +3,18 @@
 
 #include "sending/GmailReply.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "model/Activity.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/Problems.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
+#include "model/records/Interaction.h"
+#include "model/records/SendReport.h"
 
 #include "ai/WritingMemoryActions.h"
 #include "data/ActivityLog.h"
@@ -22,6 +30,8 @@
 #include "sending/ServerSend.h"
 
 #include <QPointer>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx {
 
@@ -36,11 +46,10 @@ ErrorSource sendingProblem() { return ErrorSource{ErrorSource::Kind::sending, QS
 // at all when `answered` is false), and the draft edit and the activity are
 // recorded from the card as sent.
 void closeSentReply(AppModel& model, Loop card, const QString& draft, const QString& line, bool answered) {
-    if (card.kind == Loop::Kind::followUp)
-        (void)model.takeHeldCopy(card.id);
+    if (card.kind == Loop::Kind::followUp) (void)takeHeldCopy(model, card.id);
     const bool reply = card.kind == Loop::Kind::reply;
-    model.closeLoop(card.id, line, false, true,
-                    answered && reply ? std::optional(Interaction::Outcome::answered) : std::nullopt);
+    closeLoop(model, card.id, line, false, true,
+              answered && reply ? std::optional(Interaction::Outcome::answered) : std::nullopt);
     card.draft = draft;
     (void)ai::rememberDraftEdit(model, card);
     (void)data::recordActivity(model, reply ? Activity::Kind::replied : Activity::Kind::nudged, card);
@@ -51,16 +60,16 @@ void closeSentReply(AppModel& model, Loop card, const QString& draft, const QStr
 // and the card goes back on the list, marked failed with `detail`.
 void replyNotSent(AppModel& model, const Loop& card, const std::optional<QString>& detail) {
     sending::endHeldClaim(model, card.id, SendReport::Step::release);
-    model.releaseLoopState(card.id);
-    if (model.hasLoop(card.id))
+    releaseLoopState(model, card.id);
+    if (hasLoop(model, card.id))
         sending::sendFailed(model, card.id, sending::didntSendMessage(card.counterpart, detail));
 }
 
 } // namespace
 
 QCoro::Task<> sending::sendGmailReply(AppModel& model, Loop card) {
-    const QPointer<AppModel> self(&model);
-    const GoogleAccount* found = googleAccountOf(model.sources().googleAccounts(), card);
+    const ModelPointer self(&model);
+    const GoogleAccount* found = googleAccountOf(sourcesState(model).googleAccounts(), card);
     if (!card.gmail || !found || !found->email || !card.hasDraft()) {
         sending::sendFoundNoWay(model, card);
         co_return;
@@ -69,7 +78,7 @@ QCoro::Task<> sending::sendGmailReply(AppModel& model, Loop card) {
     const QString draft = *card.draft;
     const auto mail = sending::gmailReplyMail(model, card, account, draft);
     if (!mail) {
-        model.releaseLoopState(card.id);
+        releaseLoopState(model, card.id);
         sending::sendFailed(model, card.id, sending::didntSendMessage(card.counterpart, refusalText(mail.error())));
         co_return;
     }
@@ -84,7 +93,7 @@ QCoro::Task<> sending::sendGmailReply(AppModel& model, Loop card) {
     if (!self)
         co_return;
     if (sent) {
-        model.sync().sentByBrenvix.insert(sent->id);
+        syncState(model).sentByBrenvix.insert(sent->id);
         sending::endHeldClaim(model, card.id, SendReport::Step::sent, sent->id);
         closeSentReply(model, card, draft, sending::sentConfirmation(card, model), true);
         co_return;
@@ -105,13 +114,13 @@ QCoro::Task<> sending::sendGmailReply(AppModel& model, Loop card) {
         co_return;
     }
     // It may have gone.
-    sending::recordClaimMayHaveGone(model, card.id, mail->rfcMessageId, model.core().exactNow);
+    sending::recordClaimMayHaveGone(model, card.id, mail->rfcMessageId, coreState(model).exactNow);
     sending::endHeldClaim(model, card.id, SendReport::Step::unconfirmed);
     sending::sendUnconfirmed(model, card.id, std::nullopt);
 }
 
 QCoro::Task<> sending::sendGmailReplyThroughService(AppModel& model, Loop card) {
-    const QPointer<AppModel> self(&model);
+    const ModelPointer self(&model);
     const QString draft = card.draft.value_or(QString());
     const BrenvixServer::Result<ServerSend> answer = co_await sending::sendThroughService(model, card, draft);
     if (!self)
@@ -123,24 +132,24 @@ QCoro::Task<> sending::sendGmailReplyThroughService(AppModel& model, Loop card) 
             sending::sendUnconfirmed(model, card.id, mayHaveGoneMessage(card, false, false));
             co_return;
         }
-        model.releaseLoopState(card.id);
-        if (model.hasLoop(card.id))
-            model.recordProblem(didntSendMessage(card.counterpart, describeGoogleError(answer.error())),
-                                sendingProblem());
+        releaseLoopState(model, card.id);
+        if (hasLoop(model, card.id))
+            recordProblem(model, didntSendMessage(card.counterpart, describeGoogleError(answer.error())),
+                          sendingProblem());
         co_return;
     }
     if (const ServerSend::Sent* sent = answer->get<ServerSend::Sent>()) {
-        model.sync().sentByBrenvix.insert(sent->id);
+        syncState(model).sentByBrenvix.insert(sent->id);
         closeSentReply(model, card, draft, sent->resolution, false);
         co_return;
     }
     if (answer->is<ServerSend::AlreadySent>()) {
-        model.closeLoop(card.id, sending::sentConfirmation(card, model), false, true);
+        closeLoop(model, card.id, sending::sentConfirmation(card, model), false, true);
         sending::markSendingHealthy(model);
         co_return;
     }
     if (answer->is<ServerSend::MacSends>()) {
-        const Loop* now = model.findLoop(card.id);
+        const Loop* now = findLoop(model, card.id);
         co_await sending::sendGmailReply(model, now ? *now : card);
         co_return;
     }

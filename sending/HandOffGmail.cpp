@@ -3,12 +3,18 @@
 #include "sending/HandOffChannels.h"
 #include "sending/HandOffs.h"
 
+#include "foundation/APIError.h"
 #include "google/MIME.h"
-#include "model/AppModel.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
 #include "model/ProblemTexts.h"
+#include "model/Problems.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 #include "model/records/GoogleAccount.h"
+#include "model/records/Interaction.h"
+#include "model/records/Person.h"
 #include "sending/GmailReply.h"
 #include "sending/SentCheck.h"
 #include "sending/ServerSend.h"
@@ -16,6 +22,8 @@
 
 #include <QPointer>
 #include <algorithm>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx {
 
@@ -38,8 +46,9 @@ QString sending::handOffSendKey(const Person& person) {
 }
 
 QCoro::Task<sending::HandOffDelivery> sending::forwardHandOffByGmail(AppModel& model, Loop card, HandOffNote note) {
-    const QPointer<AppModel> self(&model);
-    const GoogleAccount* found = card.gmail ? googleAccountOf(model.sources().googleAccounts(), card) : nullptr;
+    const ModelPointer self(&model);
+    const GoogleAccount* found =
+        card.gmail ? googleAccountOf(sourcesState(model).googleAccounts(), card) : nullptr;
     if (!found || !found->email || !note.person.email)
         co_return noGoogleAccount();
     const GoogleAccount account = *found;
@@ -67,7 +76,7 @@ QCoro::Task<sending::HandOffDelivery> sending::forwardHandOffByGmail(AppModel& m
     if (!self)
         co_return failed(std::nullopt);
     if (sent) {
-        model.sync().sentByBrenvix.insert(sent->id);
+        syncState(model).sentByBrenvix.insert(sent->id);
         co_return sending::HandOffDelivery{Outcome::handed, std::nullopt, false};
     }
     const sending::SendCheckError& error = sent.error();

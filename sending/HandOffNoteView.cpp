@@ -2,20 +2,23 @@
 
 #include "sending/HandOffs.h"
 
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
 #include "model/AppWiring.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/PanelTouch.h"
+#include "model/records/Person.h"
 
 namespace brx {
 
 HandOffNoteView::HandOffNoteView(AppModel& model, QString loopId, QObject* parent)
     : QObject(parent), model_(model), loopId_(std::move(loopId)) {
-    connect(&model_.day(), &DayState::handOffNotesChanged, this, &HandOffNoteView::refresh);
-    connect(&model_.day(), &DayState::handingOffChanged, this, &HandOffNoteView::refresh);
-    connect(&model_.core(), &CoreState::loopsChanged, this, &HandOffNoteView::refresh);
+    connect(&dayState(model_), &DayState::handOffNotesChanged, this, &HandOffNoteView::refresh);
+    connect(&dayState(model_), &DayState::handingOffChanged, this, &HandOffNoteView::refresh);
+    connect(&coreState(model_), &CoreState::loopsChanged, this, &HandOffNoteView::refresh);
     refresh();
 }
 
@@ -28,9 +31,9 @@ void HandOffNoteView::setLoopId(const QString& id) {
 
 void HandOffNoteView::refresh() {
     Shown shown;
-    const Loop* loop = model_.findLoop(loopId_);
-    const auto note = model_.day().handOffNotes().find(loopId_);
-    if (loop && note != model_.day().handOffNotes().end() && model_.day().handingOff() != loopId_) {
+    const Loop* loop = findLoop(model_, loopId_);
+    const auto note = dayState(model_).handOffNotes().find(loopId_);
+    if (loop && note != dayState(model_).handOffNotes().end() && dayState(model_).handingOff() != loopId_) {
         const Person& person = note->second.person;
         const QString name = sending::handOffReceiverName(person);
         const bool sending = loop->status == Loop::Status::sending;

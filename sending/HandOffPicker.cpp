@@ -2,13 +2,20 @@
 
 #include "sending/HandOffs.h"
 
+#include "foundation/Codec.h"
+#include "foundation/Url.h"
 #include "google/GoogleAccounts.h"
-#include "model/AppModel.h"
 #include "model/AppWiring.h"
 #include "model/DayState.h"
 #include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/PanelTouch.h"
+#include "model/Toast.h"
+#include "model/records/Person.h"
 #include "platform/LinkOpener.h"
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -56,7 +63,7 @@ QString sending::handOffToHelp(const AppModel& model, const QString& address, co
 
 HandOffPickerView::HandOffPickerView(AppModel& model, QString loopId, bool inPanel, QObject* parent)
     : QObject(parent), model_(model), loopId_(std::move(loopId)), inPanel_(inPanel) {
-    connect(&model_.day(), &DayState::handingOffChanged, this, &HandOffPickerView::refresh);
+    connect(&dayState(model_), &DayState::handingOffChanged, this, &HandOffPickerView::refresh);
     refresh();
 }
 
@@ -77,8 +84,8 @@ QVariantList HandOffPickerView::chips() const {
 }
 
 void HandOffPickerView::refresh() {
-    const Loop* loop = model_.findLoop(loopId_);
-    const bool shown = loop && model_.day().handingOff() == loopId_;
+    const Loop* loop = findLoop(model_, loopId_);
+    const bool shown = loop && dayState(model_).handingOff() == loopId_;
     std::vector<sending::HandOffChip> chips = shown ? sending::handOffChips(model_, *loop, inPanel_)
                                                     : std::vector<sending::HandOffChip>();
     if (shown == shown_ && chips == chips_)
@@ -104,8 +111,7 @@ void HandOffPickerView::choose(int index) {
 }
 
 void HandOffPickerView::cancel() {
-    if (model_.day().handingOff())
-        model_.day().setHandingOff(std::nullopt);
+    if (dayState(model_).handingOff()) dayState(model_).setHandingOff(std::nullopt);
 }
 
 } // namespace brx

@@ -4,21 +4,30 @@
 #include "sending/HandOffChannels.h"
 #include "sending/HandOffs.h"
 
+#include "foundation/APIError.h"
 #include "foundation/Keychain.h"
 #include "foundation/Text.h"
 #include "google/FollowUps.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/ModelSecrets.h"
+#include "model/Problems.h"
 #include "model/SourcesState.h"
 #include "model/Toast.h"
+#include "model/records/Interaction.h"
+#include "model/records/Person.h"
 #include "sending/SlackPostOnce.h"
 #include "slack/SlackClient.h"
 #include "slack/SlackText.h"
 #include "trackers/FixNoteProblem.h"
 
 #include <QDebug>
-#include <QRegularExpression>
 #include <QPointer>
+#include <QRegularExpression>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx {
 
@@ -29,7 +38,7 @@ using Outcome = sending::HandOffDelivery::Outcome;
 ErrorSource slackProblem() { return ErrorSource{ErrorSource::Kind::slack, QString()}; }
 
 void couldntReachSlack(AppModel& model, const RequestError& error) {
-    model.recordProblem(QStringLiteral("Couldn't reach Slack: ") + describe(error), slackProblem());
+    recordProblem(model, QStringLiteral("Couldn't reach Slack: ") + describe(error), slackProblem());
 }
 
 bool isSlackError(const RequestError& error, QLatin1String code) {
@@ -38,7 +47,7 @@ bool isSlackError(const RequestError& error, QLatin1String code) {
 }
 
 std::optional<QString> slackToken(const AppModel& model) {
-    std::optional<QString> token = model.secret(QString(Keychain::slackUserToken));
+    std::optional<QString> token = secret(model, QString(Keychain::slackUserToken));
     if (token && token->isEmpty())
         token.reset();
     return token;
@@ -68,13 +77,13 @@ QString sending::slackHandOffText(const QString& note, const std::optional<QStri
 
 QCoro::Task<std::optional<sending::SlackHandOffPlace>> sending::findSlackHandOffPlace(AppModel& model, Loop card,
                                                                                        Person person) {
-    const QPointer<AppModel> self(&model);
+    const ModelPointer self(&model);
     const std::optional<QString> token = slackToken(model);
     if (!token || !person.email || !card.slack)
         co_return std::nullopt;
     const QString address = lowercased(*person.email);
     std::optional<QString> user;
-    for (const auto& [id, email] : model.sources().slackEmails)
+    for (const auto& [id, email] : sourcesState(model).slackEmails)
         if (lowercased(email) == address) {
             user = id;
             break;
@@ -83,7 +92,7 @@ QCoro::Task<std::optional<sending::SlackHandOffPlace>> sending::findSlackHandOff
         co_return std::nullopt;
 
     std::optional<QString> channel;
-    for (const auto& [conversation, partner] : model.sources().slackDMPartners)
+    for (const auto& [conversation, partner] : sourcesState(model).slackDMPartners)
         if (partner == *user) {
             channel = conversation;
             break;
@@ -107,14 +116,14 @@ QCoro::Task<std::optional<sending::SlackHandOffPlace>> sending::findSlackHandOff
             co_return std::nullopt;
         if (!opened) {
             if (isSlackError(opened.error(), QLatin1String("missing_scope"))) {
-                Toast toast = Toast::plain(QStringLiteral("To start a message with ") +
-                                               sending::handOffReceiverName(person) +
-                                               QStringLiteral(", Brenvix needs one more Slack permission. Update "
-                                                              "the Slack app from Settings → Accounts → Slack → "
-                                                              "Change…, then reinstall it."),
-                                           model.core().exactNow);
+                Toast toast = Toast::plain(
+                    QStringLiteral("To start a message with ") + sending::handOffReceiverName(person) +
+                        QStringLiteral(", Brenvix needs one more Slack permission. Update "
+                                       "the Slack app from Settings → Accounts → Slack → "
+                                       "Change…, then reinstall it."),
+                    coreState(model).exactNow);
                 toast.needsAttention = true;
-                model.core().setToast(toast);
+                coreState(model).setToast(toast);
             } else {
                 couldntReachSlack(model, opened.error());
             }
@@ -124,7 +133,7 @@ QCoro::Task<std::optional<sending::SlackHandOffPlace>> sending::findSlackHandOff
             co_return std::nullopt;
         channel = *opened;
     }
-    model.sources().slackDMPartners[*channel] = *user;
+    sourcesState(model).slackDMPartners[*channel] = *user;
 
     QCoro::Task<std::expected<std::optional<QString>, RequestError>> linking =
         client.permalink(card.slack->channel, card.slack->ts);
@@ -139,7 +148,7 @@ QCoro::Task<std::optional<sending::SlackHandOffPlace>> sending::findSlackHandOff
 }
 
 QCoro::Task<sending::HandOffDelivery> sending::postSlackHandOff(AppModel& model, Loop card, HandOffNote note) {
-    const QPointer<AppModel> self(&model);
+    const ModelPointer self(&model);
     const std::optional<QString> token = slackToken(model);
     if (!token || !note.slack)
         co_return failedWith(trackers::describe(trackers::FixNoteProblem::noSlack) + QLatin1Char('.'));
@@ -171,10 +180,10 @@ QCoro::Task<sending::HandOffDelivery> sending::postSlackHandOff(AppModel& model,
             question.channel = target.channel;
             question.ts = *ts;
             question.text = note.text;
-            question.askedAt = model.core().exactNow;
+            question.askedAt = coreState(model).exactNow;
             question.partner = target.user;
             question.place = QStringLiteral("Direct message");
-            model.sources().slackQuestions[question.key()] = question;
+            sourcesState(model).slackQuestions[question.key()] = question;
         }
     }
     co_return HandOffDelivery{Outcome::handed, std::nullopt, true};

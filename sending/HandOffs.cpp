@@ -2,27 +2,41 @@
 
 #include "sending/HandOffChannels.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/Keychain.h"
+#include "foundation/Url.h"
 #include "google/GoogleAccounts.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/ModelSecrets.h"
+#include "model/ModelServices.h"
 #include "model/PersonStanding.h"
+#include "model/Problems.h"
 #include "model/SourcesState.h"
 #include "model/records/FirstName.h"
 #include "model/records/GmailCompose.h"
+#include "model/records/Interaction.h"
+#include "model/records/Person.h"
 #include "model/records/PersonFirstName.h"
 #include "sending/PerformSend.h"
 #include "sending/SendFailure.h"
 #include "sending/SendInterrupted.h"
 #include "sending/SendLoop.h"
 #include "sending/SendOutcome.h"
-#include "sending/SentCheck.h"
 #include "sending/SendReports.h"
+#include "sending/SentCheck.h"
 #include "ui/Sounds.h"
 
 #include <QPointer>
 #include <algorithm>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -34,14 +48,14 @@ QString mailSubject(const Loop& loop) { return loop.gmail ? loop.gmail->subject 
 bool isSlackItem(const Loop& loop) { return loop.source == Loop::Source::slack && loop.slack.has_value(); }
 
 bool hasSlackToken(const AppModel& model) {
-    const std::optional<QString> token = model.secret(QString(Keychain::slackUserToken));
+    const std::optional<QString> token = secret(model, QString(Keychain::slackUserToken));
     return token && !token->isEmpty();
 }
 
 // The Slack members the system knows by name, but the message's sender and
 // the user, in code-point order of their names.
 std::vector<Person> slackMembers(const AppModel& model, const Loop& loop) {
-    const auto& sources = model.sources();
+    const auto& sources = sourcesState(model);
     const std::optional<QString> self =
         sources.slackIdentity ? std::optional<QString>(sources.slackIdentity->userId) : std::nullopt;
     std::vector<Person> members;
@@ -70,13 +84,12 @@ std::optional<QString> greetingName(const QString& name, const std::optional<QSt
 }
 
 void dropNote(AppModel& model, const QString& id) {
-    if (model.day().handOffNotes().contains(id))
-        model.day().mutateHandOffNotes([&](TextMap<HandOffNote>& notes) { notes.erase(id); });
+    if (dayState(model).handOffNotes().contains(id))
+        dayState(model).mutateHandOffNotes([&](TextMap<HandOffNote>& notes) { notes.erase(id); });
 }
 
 void closePicker(AppModel& model) {
-    if (model.day().handingOff())
-        model.day().setHandingOff(std::nullopt);
+    if (dayState(model).handingOff()) dayState(model).setHandingOff(std::nullopt);
 }
 
 } // namespace
@@ -189,39 +202,37 @@ QString sending::forwardSubject(const QString& subject) {
 }
 
 QCoro::Task<> sending::beginHandOff(AppModel& model, QString id, Person person) {
-    const Loop* found = model.findLoop(id);
+    const Loop* found = findLoop(model, id);
     if (!found || !canHandOff(model, *found) || !person.email)
         co_return;
     const Loop loop = *found;
     HandOffNote note{person, QString(), std::nullopt};
     std::optional<QString> link;
     if (isSlackItem(loop)) {
-        const QPointer<AppModel> self(&model);
+        const ModelPointer self(&model);
         QCoro::Task<std::optional<SlackHandOffPlace>> finding = findSlackHandOffPlace(model, loop, person);
         const std::optional<SlackHandOffPlace> place = co_await std::move(finding);
         if (!self || !place)
             co_return;
         // The picker was closed or moved on meanwhile, or the item changed:
         // the note is not wanted any more.
-        const Loop* now = model.findLoop(id);
-        if (model.day().handingOff() != id || !now || now->status != Loop::Status::open)
-            co_return;
+        const Loop* now = findLoop(model, id);
+        if (dayState(model).handingOff() != id || !now || now->status != Loop::Status::open) co_return;
         note.slack = place->target;
         link = place->link;
     }
-    note.text = handOffDefaultText(loop, person.name, person.email, model.core().prefs().firstName, link);
-    model.day().mutateHandOffNotes([&](TextMap<HandOffNote>& notes) { notes[id] = note; });
+    note.text = handOffDefaultText(loop, person.name, person.email, coreState(model).prefs().firstName, link);
+    dayState(model).mutateHandOffNotes([&](TextMap<HandOffNote>& notes) { notes[id] = note; });
     closePicker(model);
 }
 
 void sending::setHandOffNoteText(AppModel& model, const QString& id, const QString& text) {
-    const Loop* loop = model.findLoop(id);
+    const Loop* loop = findLoop(model, id);
     if (!loop || loop->status != Loop::Status::open)
         return;
-    const auto note = model.day().handOffNotes().find(id);
-    if (note == model.day().handOffNotes().end() || note->second.text == text)
-        return;
-    model.day().mutateHandOffNotes([&](TextMap<HandOffNote>& notes) { notes[id].text = text; });
+    const auto note = dayState(model).handOffNotes().find(id);
+    if (note == dayState(model).handOffNotes().end() || note->second.text == text) return;
+    dayState(model).mutateHandOffNotes([&](TextMap<HandOffNote>& notes) { notes[id].text = text; });
 }
 
 void sending::backToReply(AppModel& model, const QString& id) {
@@ -231,28 +242,27 @@ void sending::backToReply(AppModel& model, const QString& id) {
 }
 
 void sending::sendHandOff(AppModel& model, const QString& id) {
-    const auto note = model.day().handOffNotes().find(id);
-    if (note == model.day().handOffNotes().end() || note->second.text.trimmed().isEmpty())
-        return;
-    const Loop* loop = model.findLoop(id);
+    const auto note = dayState(model).handOffNotes().find(id);
+    if (note == dayState(model).handOffNotes().end() || note->second.text.trimmed().isEmpty()) return;
+    const Loop* loop = findLoop(model, id);
     if (!loop || loop->status != Loop::Status::open)
         return;
     const HandOffNote copy = note->second;
-    if (model.isPlanDue())
-        model.markPlanStarted();
-    model.day().mutateHandOffSends([&](TextMap<HandOffNote>& sends) { sends[id] = copy; });
-    model.focusNextAfter(id);
+    if (isPlanDue(model)) markPlanStarted(model);
+    dayState(model).mutateHandOffSends([&](TextMap<HandOffNote>& sends) { sends[id] = copy; });
+    focusNextAfter(model, id);
     sending::queueSend(model, id);
-    if (model.core().prefs().softSounds)
-        Sounds::shared().play(Sounds::Cue::send, model.core().exactNow);
+    if (coreState(model).prefs().softSounds)
+        Sounds::shared().play(Sounds::Cue::send, coreState(model).exactNow);
 }
 
 QCoro::Task<> sending::deliverHandOff(AppModel& model, Loop card, HandOffNote note) {
-    const QPointer<AppModel> self(&model);
+    const ModelPointer self(&model);
     const QString name = handOffReceiverName(note.person);
     if (card.isDemo) {
         dropNote(model, card.id);
-        model.closeLoop(card.id, QStringLiteral("Sample only. Nothing was sent."), false, true, std::nullopt);
+        closeLoop(model, card.id, QStringLiteral("Sample only. Nothing was sent."), false, true,
+                  std::nullopt);
         co_return;
     }
     QCoro::Task<HandOffDelivery> delivering =
@@ -266,9 +276,9 @@ QCoro::Task<> sending::deliverHandOff(AppModel& model, Loop card, HandOffNote no
 QCoro::Task<> sending::sendQueuedHandOff(AppModel& model, Loop card) {
     // The note waits in handOffNotes while the item is sending, unchanged:
     // edits are refused until the item is open again.
-    const auto note = model.day().handOffNotes().find(card.id);
-    if (note == model.day().handOffNotes().end()) {
-        model.releaseLoopState(card.id);
+    const auto note = dayState(model).handOffNotes().find(card.id);
+    if (note == dayState(model).handOffNotes().end()) {
+        releaseLoopState(model, card.id);
         co_return;
     }
     const HandOffNote copy = note->second;
@@ -282,8 +292,8 @@ void sending::settleHandOff(AppModel& model, const QString& id, const QString& n
     case Outcome::underWay: return;
     case Outcome::handed:
         dropNote(model, id);
-        model.closeLoop(id, QStringLiteral("Handed to ") + name, false, true, std::nullopt);
-        model.scheduleSave();
+        closeLoop(model, id, QStringLiteral("Handed to ") + name, false, true, std::nullopt);
+        scheduleSave(model);
         sending::markSendingHealthy(model);
         return;
     case Outcome::unsure:
@@ -291,25 +301,25 @@ void sending::settleHandOff(AppModel& model, const QString& id, const QString& n
         return;
     case Outcome::cantCheck: sending::sendFailureMessage(model, id, name, CantCheckSent{}); return;
     case Outcome::failed:
-        model.releaseLoopState(id);
-        if (model.hasLoop(id))
-            model.recordProblem(sending::didntSendMessage(name, delivery.detail),
-                                ErrorSource{ErrorSource::Kind::sending, QString()});
+        releaseLoopState(model, id);
+        if (hasLoop(model, id))
+            recordProblem(model, sending::didntSendMessage(name, delivery.detail),
+                          ErrorSource{ErrorSource::Kind::sending, QString()});
         return;
     }
 }
 
 std::optional<Url> sending::handOffInGmail(AppModel& model, const QString& id, const Person& person) {
-    const Loop* found = model.findLoop(id);
+    const Loop* found = findLoop(model, id);
     if (!found || !canForwardByGmail(*found) || !person.email)
         return std::nullopt;
     const Loop loop = *found;
     closePicker(model);
-    const auto held = model.day().handOffNotes().find(id);
-    const QString note = held != model.day().handOffNotes().end()
+    const auto held = dayState(model).handOffNotes().find(id);
+    const QString note = held != dayState(model).handOffNotes().end()
                              ? held->second.text
-                             : handOffDefaultText(loop, person.name, person.email, model.core().prefs().firstName,
-                                                  std::nullopt);
+                             : handOffDefaultText(loop, person.name, person.email,
+                                                  coreState(model).prefs().firstName, std::nullopt);
     dropNote(model, id);
     const QString body = note + QStringLiteral("\n\n") + forwardedMessage(loop, false);
     const std::optional<Url> url =
@@ -318,8 +328,8 @@ std::optional<Url> sending::handOffInGmail(AppModel& model, const QString& id, c
         return std::nullopt;
     // On this road a company is named by first name too.
     const QString handed = QStringLiteral("Handed to ") + firstName(person.name, *person.email);
-    model.closeLoop(id, handed, true, true, std::nullopt, false, false,
-                    handed + QStringLiteral(": finish the note in Gmail and send it"));
+    closeLoop(model, id, handed, true, true, std::nullopt, false, false,
+              handed + QStringLiteral(": finish the note in Gmail and send it"));
     return url;
 }
 

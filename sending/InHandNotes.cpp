@@ -1,14 +1,18 @@
 #include "sending/InHandNotes.h"
 
-#include "model/AppModel.h"
 #include "model/AppWiring.h"
 #include "model/CoreState.h"
+#include "model/FixRecords.h"
+#include "model/Loop.h"
 #include "model/ModelLoopChanges.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/PanelTouch.h"
 #include "model/PromiseRef.h"
 #include "model/records/FirstName.h"
 #include "trackers/FixCards.h"
 #include "trackers/FixParts.h"
+#include <vector>
 
 namespace brx {
 
@@ -48,7 +52,7 @@ std::vector<sending::InHandRow> sending::inHandRows(const Loop& card) {
 
 InHandNotesView::InHandNotesView(AppModel& model, QString loopId, QObject* parent)
     : QObject(parent), model_(model), loopId_(std::move(loopId)) {
-    connect(&model_.core(), &CoreState::loopsChanged, this, &InHandNotesView::refresh);
+    connect(&coreState(model_), &CoreState::loopsChanged, this, &InHandNotesView::refresh);
     refresh();
 }
 
@@ -60,7 +64,7 @@ void InHandNotesView::setLoopId(const QString& id) {
 }
 
 void InHandNotesView::refresh() {
-    const Loop* loop = model_.findLoop(loopId_);
+    const Loop* loop = findLoop(model_, loopId_);
     rows_ = loop ? sending::inHandRows(*loop) : std::vector<sending::InHandRow>();
     std::vector<sending::InHandRow> drawn = rows_;
     for (sending::InHandRow& row : drawn)

@@ -1,7 +1,8 @@
 #include "sending/LabelColorTools.h"
 
-#include "model/AppModel.h"
+#include "foundation/Codec.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
 #include "model/records/BrenvixSession.h"
 #include "model/records/MayHaveGone.h"
 #include "sending/SendReports.h"
@@ -11,6 +12,8 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx::sending {
 
@@ -31,9 +34,9 @@ ToolReply reply(QString text, bool isError) {
 
 // Quitting or showing sample data: the answer that asks nothing of the
 // service.
-std::optional<ToolReply> answerWithoutService(const QPointer<AppModel>& model) {
+std::optional<ToolReply> answerWithoutService(const ModelPointer& model) {
     if (!model) return reply(quittingText(), true);
-    if (model->core().prefs().demoMode) return reply(labelColorsSampleDataText(), true);
+    if (coreState(*model).prefs().demoMode) return reply(labelColorsSampleDataText(), true);
     return std::nullopt;
 }
 
@@ -44,22 +47,23 @@ QString changeText(const GmailLabelColorsChange& change) {
     return bytes ? QString::fromUtf8(*bytes) : QString();
 }
 
-QCoro::Task<ToolReply> readColors(QPointer<AppModel> model) {
+QCoro::Task<ToolReply> readColors(ModelPointer model) {
     if (std::optional<ToolReply> early = answerWithoutService(model)) co_return *early;
     const service::GmailMirrorResult mirror = co_await service::gmailMirror(*model);
     if (!mirror) co_return reply(mirror.error().text, true);
     co_return reply(triage::labelColorsText(*mirror), false);
 }
 
-QCoro::Task<ToolReply> changeColors(QPointer<AppModel> model, GmailLabelColorsChange change) {
+QCoro::Task<ToolReply> changeColors(ModelPointer model, GmailLabelColorsChange change) {
     if (std::optional<ToolReply> early = answerWithoutService(model)) co_return *early;
     MayHaveGone record;
     record.card = QString::fromLatin1(kLabelColorsRecord);
     record.op = QStringLiteral("labelColors");
     // Under the service account it was sent for, as every record is.
-    if (const std::optional<BrenvixSession::Renewal> renewal = BrenvixSession::Renewal::loadStored(model->env().secrets))
+    if (const std::optional<BrenvixSession::Renewal> renewal =
+            BrenvixSession::Renewal::loadStored(envOf(*model).secrets))
         record.account = renewal->accountID;
-    record.since = model->core().exactNow;
+    record.since = coreState(*model).exactNow;
     record.what = changeText(change);
     recordMayHaveGone(*model, record);
     const service::GmailMirrorResult changed =
@@ -92,7 +96,7 @@ QString labelColorsMayHaveChangedText() {
                           "changed.");
 }
 
-void offerLabelColorTools(QPointer<AppModel> model, MCPToolHandlers& offered) {
+void offerLabelColorTools(ModelPointer model, MCPToolHandlers& offered) {
     offered.labelColors = MCPTool{[] { return triage::labelColorTools(true, false).front(); },
                                   [model](QJsonValue) { return readColors(model); }};
     offered.setLabelColors =

@@ -9,6 +9,7 @@
 // data neither tool asks the service.
 
 #include "agents/ToolServer.h"
+#include "model/ModelParts.h"
 
 #include <QPointer>
 #include <QString>
@@ -28,6 +29,6 @@ QString labelColorsSampleDataText();
 QString labelColorsMayHaveChangedText();
 
 // Offers both tools, each holding the model weakly.
-void offerLabelColorTools(QPointer<AppModel> model, MCPToolHandlers& offered);
+void offerLabelColorTools(ModelPointer model, MCPToolHandlers& offered);
 
 } // namespace brx::sending

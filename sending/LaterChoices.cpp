@@ -1,20 +1,30 @@
 #include "sending/LaterChoices.h"
 
-#include "model/DayTimeline.h"
-#include "model/records/Today.h"
+#include "foundation/APIError.h"
 #include "foundation/Text.h"
-#include "model/records/FirstName.h"
-#include "model/records/Moment.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
-#include "model/MomentDay.h"
 #include "model/DayState.h"
+#include "model/DayTimeline.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
+#include "model/MomentDay.h"
 #include "model/PromiseRef.h"
+#include "model/records/BusyBlock.h"
+#include "model/records/FirstName.h"
+#include "model/records/HeldTime.h"
+#include "model/records/Meeting.h"
+#include "model/records/Moment.h"
 #include "model/records/Person.h"
-#include "triage/RaiseInMeeting.h"
+#include "model/records/Today.h"
 #include "sending/WhenTheyWrite.h"
+#include "triage/RaiseInMeeting.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -27,15 +37,16 @@ constexpr double kBeforeMeetingLead = 900;
 
 // The first name the later choices call the card's person by.
 QString laterName(const AppModel& model, const Loop& card) {
-    return firstName(Person::displayName(card, *model.displayNamesByAddressTable()).value_or(card.counterpart));
+    return firstName(
+        Person::displayName(card, *displayNamesByAddressTable(model)).value_or(card.counterpart));
 }
 
 std::optional<SnoozeOption::MeetingWith> meetingWithPerson(const AppModel& model, const Loop& card) {
     if (!card.counterpartEmail)
         return std::nullopt;
     const QString address = lowercased(trimmedText(*card.counterpartEmail));
-    const Timestamp now = model.core().exactNow;
-    for (const Meeting& meeting : model.core().meetings()) {
+    const Timestamp now = coreState(model).exactNow;
+    for (const Meeting& meeting : coreState(model).meetings()) {
         if (meeting.start <= now)
             continue;
         const bool attends = std::ranges::any_of(meeting.attendees, [&](const Meeting::Attendee& a) {
@@ -44,7 +55,7 @@ std::optional<SnoozeOption::MeetingWith> meetingWithPerson(const AppModel& model
         if (!attends)
             continue;
         const QString shown =
-            Person::displayName(card, *model.displayNamesByAddressTable()).value_or(card.counterpart);
+            Person::displayName(card, *displayNamesByAddressTable(model)).value_or(card.counterpart);
         return SnoozeOption::MeetingWith{meeting, firstName(shown)};
     }
     return std::nullopt;
@@ -53,9 +64,9 @@ std::optional<SnoozeOption::MeetingWith> meetingWithPerson(const AppModel& model
 } // namespace
 
 sending::SnoozeSetting sending::snoozeSetting(const AppModel& model) {
-    const Preferences& prefs = model.core().prefs();
+    const Preferences& prefs = coreState(model).prefs();
     SnoozeOption::Inputs in;
-    in.now = model.core().exactNow;
+    in.now = coreState(model).exactNow;
     in.dayEnds = list::shutdownToday(model);
     in.morningHour = int(prefs.morningHour);
     in.morningMinute = int(prefs.morningMinute);
@@ -91,7 +102,7 @@ std::vector<sending::LaterChoiceEntry> sending::laterChoices(const AppModel& mod
                            LaterChoice{LaterChoice::Kind::whenTheyWrite, {}, {}}});
     // A meeting about to start would bring the card back in the past.
     if (const std::optional<Meeting> meeting = triage::toRaiseInMeeting(model, card);
-        meeting && meeting->start - kBeforeMeetingLead > model.core().exactNow)
+        meeting && meeting->start - kBeforeMeetingLead > coreState(model).exactNow)
         entries.push_back({QStringLiteral("Before your meeting with ") + name,
                            LaterChoice{LaterChoice::Kind::beforeMeeting, meeting->id, {}}});
     for (const SnoozeOption& option : snoozeOptions(model, card, setting)) {
@@ -103,7 +114,7 @@ std::vector<sending::LaterChoiceEntry> sending::laterChoices(const AppModel& mod
 }
 
 std::optional<Meeting> sending::meetingWithId(const AppModel& model, const QString& id) {
-    for (const std::vector<Meeting>* list : {&model.core().meetings(), &model.day().weekMeetings()})
+    for (const std::vector<Meeting>* list : {&coreState(model).meetings(), &dayState(model).weekMeetings()})
         for (const Meeting& meeting : *list)
             if (meeting.id == id)
                 return meeting;
@@ -125,7 +136,7 @@ std::optional<Timestamp> sending::returnDate(const AppModel& model, const LaterC
 }
 
 std::optional<Timestamp> sending::nextFreeStart(const AppModel& model) {
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     const std::vector<DayTimeline> rows =
         DayTimeline::build(list::meetingsLeftToday(model), day::heldTimesToday(model), day::busyBlocksToday(model),
                            now, list::shutdownToday(model), day::morningTimeToday(model));
@@ -146,7 +157,7 @@ std::optional<sending::FreeStretch> sending::freeStretchToday(const AppModel& mo
     std::ranges::stable_sort(busy, {}, &FreeStretch::start);
 
     const Timestamp windDown = list::shutdownToday(model);
-    Timestamp cursor = std::max(model.core().exactNow, day::morningTimeToday(model));
+    Timestamp cursor = std::max(coreState(model).exactNow, day::morningTimeToday(model));
     for (const FreeStretch& b : busy) {
         if (b.start >= windDown)
             break;

@@ -4,22 +4,29 @@
 
 #include "model/LookFirst.h"
 
-#include "foundation/Text.h"
-#include "model/AppModel.h"
-#include "model/Loop.h"
-#include "model/records/AddressList.h"
 #include "agents/CommandSafety.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Text.h"
+#include "model/EmailAddress.h"
+#include "model/Loop.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
+#include "model/records/AddressList.h"
 #include "model/records/FirstName.h"
 #include "model/records/RecipientName.h"
-#include "triage/ReplyRecipients.h"
 #include "slack/BroadcastNote.h"
 #include "triage/Intros.h"
+#include "triage/ReplyRecipients.h"
 #include "triage/SharedAddressNames.h"
 
 #include <QChar>
 #include <QList>
 #include <algorithm>
 #include <array>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -209,7 +216,7 @@ Recipients recipients(const Loop& loop, const AppModel& model) {
     all.insert(all.end(), reply.to.begin(), reply.to.end());
     all.insert(all.end(), reply.cc.begin(), reply.cc.end());
 
-    const std::shared_ptr<const TextMap<QString>> namesHeld = model.displayNamesByAddressTable();
+    const std::shared_ptr<const TextMap<QString>> namesHeld = displayNamesByAddressTable(model);
     const TextMap<QString>& names = *namesHeld;
     const std::set<QString> noneSkipped;
     for (const EmailAddress& r : all) {

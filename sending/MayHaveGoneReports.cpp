@@ -1,9 +1,12 @@
 #include "sending/SentCheck.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
 #include "model/CoreState.h"
 #include "model/FieldIds.h"
+#include "model/ModelParts.h"
 #include "model/SyncState.h"
+#include "model/records/Interaction.h"
+#include "model/records/MayHaveGone.h"
 
 #include "foundation/HttpClient.h"
 #include "foundation/Text.h"
@@ -15,6 +18,8 @@
 
 #include <QPointer>
 #include <algorithm>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx {
 
@@ -22,7 +27,7 @@ QCoro::Task<sending::SentCheck> sending::sentCheckInGmail(AppModel& model, MayHa
                                                           const GoogleAccount& account) {
     if (!entry.rfcMessageId)
         co_return sending::SentCheck{sending::SentCheck::Outcome::notFound, std::nullopt};
-    const GmailClient gmail(account.auth, model.env().endpoints.gmail);
+    const GmailClient gmail(account.auth, envOf(model).endpoints.gmail);
     const std::expected<std::optional<QString>, RequestError> found = co_await gmail.sentMessageID(*entry.rfcMessageId);
     if (!found)
         co_return sending::SentCheck{sending::SentCheck::Outcome::cantCheck, std::nullopt};

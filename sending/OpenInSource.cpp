@@ -1,14 +1,21 @@
 #include "sending/OpenInSource.h"
 
-#include "model/AppModel.h"
-#include "model/LoopProperties.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/LoopProperties.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
 #include "model/SourcesState.h"
+#include "model/Toast.h"
 
 #include "foundation/Text.h"
 #include "platform/LinkOpener.h"
 
 #include <QLoggingCategory>
+#include <QUrl>
+#include <optional>
 
 namespace brx {
 
@@ -19,19 +26,19 @@ Q_LOGGING_CATEGORY(lcOpen, "brenvix.links")
 } // namespace
 
 void sending::openInSource(AppModel& model, const QString& id) {
-    const Loop* found = model.findLoop(id);
+    const Loop* found = findLoop(model, id);
     if (!found)
         return;
     const Loop item = *found;
     if (item.isDemo) {
-        model.core().setToast(Toast::plain(QStringLiteral("Sample only. There's nothing real to open."),
-                                           model.core().exactNow));
+        coreState(model).setToast(Toast::plain(QStringLiteral("Sample only. There's nothing real to open."),
+                                               coreState(model).exactNow));
         return;
     }
     if (!item.link) {
         const std::optional<SlackRef> slack = item.slack ? std::optional<SlackRef>(*item.slack) : std::nullopt;
         const std::optional<QString> threadId = item.gmail ? std::optional(item.gmail->threadId) : std::nullopt;
-        const GoogleAccount* account = googleAccountOf(model.sources().googleAccounts(), item);
+        const GoogleAccount* account = googleAccountOf(sourcesState(model).googleAccounts(), item);
         sending::openOriginal(model, slack, threadId, account ? account->email : std::nullopt);
         return;
     }
@@ -42,7 +49,7 @@ void sending::openInSource(AppModel& model, const QString& id) {
         qCWarning(lcOpen) << "refused to open a link with scheme" << url.scheme().left(32);
         return;
     }
-    (void)model.openWebLink(url);
+    (void)openWebLink(model)(url);
 }
 
 } // namespace brx

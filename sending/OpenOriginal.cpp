@@ -1,7 +1,14 @@
 #include "sending/OpenInSource.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/JSONValue.h"
+#include "foundation/Url.h"
 #include "model/FieldIds.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/ModelToasts.h"
+#include "model/Problems.h"
 
 #include "foundation/HttpClient.h"
 #include "model/records/Moment.h"
@@ -12,6 +19,9 @@
 
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QUrl>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx {
 
@@ -43,17 +53,17 @@ std::optional<QUrl> permalinkOf(const JSONValue& answer) {
 // Asks Slack for the message's permalink and opens it; a failed request is
 // recorded as a problem of Slack. String literals stay out of the coroutine
 // body (GCC 12 miscompiles them there).
-QCoro::Task<> openSlackPermalink(QPointer<AppModel> self, QString token, QString method,
+QCoro::Task<> openSlackPermalink(ModelPointer self, QString token, QString method,
                                  SlackClient::Parameters parameters) {
     const SlackClient slack = SlackClient::of(*self, std::move(token));
     auto asking = slack.call(std::move(method), std::move(parameters));
     const auto answer = co_await std::move(asking);
     if (!self) co_return;
     if (!answer) {
-        self->recordProblem(slackOpenProblem(answer.error()), ErrorSource{ErrorSource::Kind::slack, {}});
+        recordProblem(*self, slackOpenProblem(answer.error()), ErrorSource{ErrorSource::Kind::slack, {}});
         co_return;
     }
-    if (const std::optional<QUrl> url = permalinkOf(*answer)) (void)self->openWebLink(*url);
+    if (const std::optional<QUrl> url = permalinkOf(*answer)) (void)openWebLink (*self)(*url);
 }
 
 } // namespace
@@ -62,8 +72,7 @@ void sending::openOriginal(AppModel& model, const std::optional<SlackRef>& slack
                            const std::optional<QString>& threadId, const std::optional<QString>& account) {
     if (slack) {
         if (const std::optional<QString> token = list::slackUserToken(model)) {
-            handOff(openSlackPermalink(QPointer<AppModel>(&model), *token,
-                                       QStringLiteral("chat.getPermalink"),
+            handOff(openSlackPermalink(ModelPointer(&model), *token, QStringLiteral("chat.getPermalink"),
                                        {{QStringLiteral("channel"), slack->channel},
                                         {QStringLiteral("message_ts"), slack->ts}}),
                     "Slack permalink");
@@ -72,7 +81,7 @@ void sending::openOriginal(AppModel& model, const std::optional<SlackRef>& slack
     }
     if (!threadId) return;
     if (const std::optional<Url> link = gmailWebURL(*threadId, account))
-        (void)model.openWebLink(QUrl(link->text));
+        (void)openWebLink(model)(QUrl(link->text));
 }
 
 } // namespace brx

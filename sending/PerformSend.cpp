@@ -4,12 +4,21 @@
 #include "sending/AgentDraftDelivery.h"
 #include "slack/OwnSlackReply.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
 #include "model/AppWiring.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
+#include "model/records/Interaction.h"
+#include "model/records/SendReport.h"
+#include "model/records/SendReportsFile.h"
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 #include "model/records/GoogleAccount.h"
 #include "model/Problems.h"
@@ -41,14 +50,14 @@ std::optional<Interaction::Outcome> sentOutcome(const Loop& card) {
 
 // The card is still on the list and not closed: a failure may be told.
 bool stillListed(const AppModel& model, const QString& id) {
-    const Loop* card = model.findLoop(id);
+    const Loop* card = findLoop(model, id);
     return card && card->status != Loop::Status::done;
 }
 
 // The claim could not be settled: the card goes back to open, marked failed
 // with `detail` unless it was closed meanwhile.
 void claimFailed(AppModel& model, const Loop& card, const QString& detail) {
-    model.releaseLoopState(card.id);
+    releaseLoopState(model, card.id);
     if (stillListed(model, card.id))
         sending::sendFailed(model, card.id, sending::didntSendMessage(card.counterpart, detail));
 }
@@ -56,22 +65,22 @@ void claimFailed(AppModel& model, const Loop& card, const QString& detail) {
 } // namespace
 
 void sending::markSendingHealthy(AppModel& model) {
-    model.recordHealth(sendingSource(), kDistantFuture);
+    recordHealth(model, sendingSource(), kDistantFuture);
 }
 
 bool sending::endHeldClaim(AppModel& model, const QString& cardId, SendReport::Step step,
                            const std::optional<QString>& sentId) {
-    const auto it = model.sync().ownClaims.find(cardId);
-    if (it == model.sync().ownClaims.end()) return false;
+    const auto it = syncState(model).ownClaims.find(cardId);
+    if (it == syncState(model).ownClaims.end()) return false;
     const HeldClaim claim = it->second;
-    model.sync().ownClaims.erase(it);
+    syncState(model).ownClaims.erase(it);
     SendReport report;
     report.card = cardId;
     report.step = step;
     report.name = claim.name;
     report.sentId = sentId;
     report.account = claim.account;
-    report.at = model.core().exactNow;
+    report.at = coreState(model).exactNow;
     SendReportsFile file = sending::loadedSendReports(model);
     file.reports.push_back(std::move(report));
     sending::saveSendReports(model, std::move(file));
@@ -80,9 +89,9 @@ bool sending::endHeldClaim(AppModel& model, const QString& cardId, SendReport::S
 }
 
 void sending::sendFoundNoWay(AppModel& model, const Loop& card) {
-    model.releaseLoopState(card.id);
+    releaseLoopState(model, card.id);
     if (!stillListed(model, card.id)) return;
-    const GoogleAccount* account = googleAccountOf(model.sources().googleAccounts(), card);
+    const GoogleAccount* account = googleAccountOf(sourcesState(model).googleAccounts(), card);
     std::optional<QString> detail;
     if (!account)
         detail = sending::accountNotConnectedText(card);
@@ -107,8 +116,8 @@ QCoro::Task<bool> sending::actOnClaimOutcome(AppModel& model, Loop card, ClaimOu
                                          *card.slack, card, card.draft.value_or(QString()));
             co_return false;
         }
-        model.sync().sentByBrenvix.insert(outcome.sentId);
-        model.closeLoop(card.id, sentConfirmation(card, model), false, true, sentOutcome(card));
+        syncState(model).sentByBrenvix.insert(outcome.sentId);
+        closeLoop(model, card.id, sentConfirmation(card, model), false, true, sentOutcome(card));
         sending::markSendingHealthy(model);
         co_return false;
     case Kind::cardChanged: {
@@ -126,18 +135,18 @@ QCoro::Task<bool> sending::actOnClaimOutcome(AppModel& model, Loop card, ClaimOu
         co_return false;
     }
     case Kind::alreadySent:
-        model.closeLoop(card.id,
-                        slack ? sentConfirmation(card, model) : QStringLiteral("Sent from your iPhone"),
-                        false, true, std::nullopt);
+        closeLoop(model, card.id,
+                  slack ? sentConfirmation(card, model) : QStringLiteral("Sent from your iPhone"), false,
+                  true, std::nullopt);
         sending::replaySlackRepliesDuringSend(model, card.id);
         sending::markSendingHealthy(model);
         co_return false;
     case Kind::inFlight:
-        model.releaseLoopState(card.id);
+        releaseLoopState(model, card.id);
         if (stillListed(model, card.id))
-            model.recordProblem(
-                QStringLiteral("Your iPhone is sending this reply. It closes here once it's gone."),
-                sendingSource());
+            recordProblem(model,
+                          QStringLiteral("Your iPhone is sending this reply. It closes here once it's gone."),
+                          sendingSource());
         co_return false;
     case Kind::cannotTell:
         sending::sendUnconfirmed(
@@ -197,14 +206,14 @@ sending::SendChannels& sending::sendChannels() {
 QCoro::Task<> sending::performSend(AppModel& model, QString id) {
     // The card as it stands now, the moment its window ended: what the user
     // sees is what goes.
-    const Loop* found = model.findLoop(id);
+    const Loop* found = findLoop(model, id);
     if (!found || found->status != Loop::Status::sending) co_return;
     const Loop card = *found;
     // A copy: a channel may outlive a change of the model's set.
     const SendChannels channels = sending::sendChannels();
 
-    if (model.day().handOffSends().contains(id)) {
-        model.day().mutateHandOffSends([&](TextMap<HandOffNote>& sends) { sends.erase(id); });
+    if (dayState(model).handOffSends().contains(id)) {
+        dayState(model).mutateHandOffSends([&](TextMap<HandOffNote>& sends) { sends.erase(id); });
         co_await channels.handOff(model, card);
         co_return;
     }
@@ -213,7 +222,7 @@ QCoro::Task<> sending::performSend(AppModel& model, QString id) {
         co_return;
     }
     if (card.isDemo) {
-        model.closeLoop(id, QStringLiteral("Sample only. Nothing was sent."), false, true, std::nullopt);
+        closeLoop(model, id, QStringLiteral("Sample only. Nothing was sent."), false, true, std::nullopt);
         co_return;
     }
     if (card.source == Loop::Source::calendar) {

@@ -2,9 +2,19 @@
 
 #include "sending/PromiseMail.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/Activity.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/Problems.h"
 #include "model/SyncState.h"
+#include "model/Toast.h"
+#include "model/records/Interaction.h"
 
 #include "ai/WritingMemoryActions.h"
 #include "connectors/RecipeConnectors.h"
@@ -23,6 +33,8 @@
 #include "google/PromiseAccount.h"
 
 #include <QPointer>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx {
 
@@ -47,23 +59,25 @@ QString promiseClosingLine(sending::PromiseMailKind kind, const QString& counter
 // The ask went: the card stays open, waiting for the introduced person's
 // answer in `thread`.
 void markIntroAsked(AppModel& model, const QString& id, const std::optional<QString>& thread) {
-    const Timestamp now = model.core().exactNow;
-    model.changeLoop(id, [&](Loop& l) { triage::markIntroAsked(l, now, thread); });
+    const Timestamp now = coreState(model).exactNow;
+    changeLoop(model, id, [&](Loop& l) { triage::markIntroAsked(l, now, thread); });
 }
 
 } // namespace
 
 QCoro::Task<> sending::sendPromiseMail(AppModel& model, Loop card) {
-    const QPointer<AppModel> self(&model);
+    const ModelPointer self(&model);
     const PromiseMailKind kind = promiseMailKind(card);
     const bool ask = kind == PromiseMailKind::introAsk;
     const std::optional<IntroAsk> intro = card.promise ? card.promise->introTo : std::nullopt;
     const std::optional<GoogleAccount> account = triage::googleAccountForPromise(model, card);
     if (!card.promise || !account || !account->email || !card.counterpartEmail || !card.hasDraft()) {
-        model.releaseLoopState(card.id);
-        model.recordProblem(didntSendMessage(card.counterpart, QStringLiteral("Connect a Google account to send this "
-                                                                              "email.")),
-                            promiseSendProblem());
+        releaseLoopState(model, card.id);
+        recordProblem(
+            model,
+            didntSendMessage(card.counterpart, QStringLiteral("Connect a Google account to send this "
+                                                              "email.")),
+            promiseSendProblem());
         co_return;
     }
     const QString from = *account->email;
@@ -75,9 +89,9 @@ QCoro::Task<> sending::sendPromiseMail(AppModel& model, Loop card) {
     const QString failedName = ask ? (intro->name.isEmpty() ? intro->email : intro->name) : card.counterpart;
     const auto notSent = [&](const std::optional<QString>& detail) {
         list::clearWritingStarted(model, card.id);
-        model.releaseLoopState(card.id);
-        if (model.hasLoop(card.id))
-            model.recordProblem(didntSendMessage(failedName, detail), promiseSendProblem());
+        releaseLoopState(model, card.id);
+        if (hasLoop(model, card.id))
+            recordProblem(model, didntSendMessage(failedName, detail), promiseSendProblem());
     };
 
     if (!ask)
@@ -108,15 +122,15 @@ QCoro::Task<> sending::sendPromiseMail(AppModel& model, Loop card) {
         co_return;
     }
 
-    model.sync().sentByBrenvix.insert(sent->id);
+    syncState(model).sentByBrenvix.insert(sent->id);
     if (ask) {
-        model.releaseLoopState(card.id);
+        releaseLoopState(model, card.id);
         markIntroAsked(model, card.id, sent->threadId ? sent->threadId : thread);
-        model.scheduleSave();
-        model.core().setToast(Toast::plain(QStringLiteral("Asked ") + introducedFirst +
-                                               QStringLiteral(". The card comes back when ") + introducedFirst +
-                                               QStringLiteral(" answers."),
-                                           model.core().exactNow));
+        scheduleSave(model);
+        coreState(model).setToast(Toast::plain(QStringLiteral("Asked ") + introducedFirst +
+                                                   QStringLiteral(". The card comes back when ") +
+                                                   introducedFirst + QStringLiteral(" answers."),
+                                               coreState(model).exactNow));
         (void)data::recordActivity(model, Activity::Kind::sent, card);
         markSendingHealthy(model);
         co_return;
@@ -124,8 +138,8 @@ QCoro::Task<> sending::sendPromiseMail(AppModel& model, Loop card) {
     // Kept, the mark would keep a card that comes back from being an email
     // promise again.
     list::clearWritingStarted(model, card.id);
-    model.closeLoop(card.id, promiseClosingLine(kind, counterpartFirst, introducedFirst), false, true,
-                    Interaction::Outcome::answered);
+    closeLoop(model, card.id, promiseClosingLine(kind, counterpartFirst, introducedFirst), false, true,
+              Interaction::Outcome::answered);
     if (card.connector && !card.isDemo) {
         connectors::checkOffConnectorItem(model, card.id);
     }

@@ -2,14 +2,26 @@
 
 #include "agents/HandoffSteps.h"
 #include "data/ActivityLog.h"
-#include "triage/Answers.h"
-#include "model/records/NeedsYou.h"
-#include "model/records/Moment.h"
-#include "model/records/TeamInbox.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "model/Activity.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLists.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
+#include "model/ModelToasts.h"
+#include "model/Toast.h"
+#include "model/records/Moment.h"
+#include "model/records/NeedsYou.h"
+#include "model/records/TeamInbox.h"
+#include "triage/Answers.h"
 
 #include <QSet>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -27,14 +39,13 @@ bool awaitsAnAnswer(const Loop& loop) {
 }
 
 void startPlanIfDue(AppModel& model) {
-    if (model.isPlanDue())
-        model.markPlanStarted();
+    if (isPlanDue(model)) markPlanStarted(model);
 }
 
 } // namespace
 
 void sending::putAway(AppModel& model, const QString& id) {
-    const Loop* found = model.findLoop(id);
+    const Loop* found = findLoop(model, id);
     if (!found || found->status != Loop::Status::open || awaitsAnAnswer(*found))
         return;
     switch (found->kind) {
@@ -66,14 +77,14 @@ bool sending::isMeetingPromise(const Loop& loop) {
 
 void sending::notMine(AppModel& model, const QString& id) {
     startPlanIfDue(model);
-    const Loop* found = model.findLoop(id);
+    const Loop* found = findLoop(model, id);
     if (!found || !isMeetingPromise(*found))
         return;
     const Loop before = *found;
     const std::optional<QString> first = list::personFirstName(before, model);
     const QString words = first ? QStringLiteral("Not mine: ") + *first : QStringLiteral("Not mine");
-    model.closeLoop(id, QStringLiteral("Not yours"), /*undoable=*/true, /*toast=*/true, std::nullopt,
-                    /*byJudgment=*/false, /*quiet=*/false, words);
+    closeLoop(model, id, QStringLiteral("Not yours"), /*undoable=*/true, /*toast=*/true, std::nullopt,
+              /*byJudgment=*/false, /*quiet=*/false, words);
     ActivityDetails details;
     details.reason = kNotMine;
     list::logOnShownToast(model, data::recordActivity(model, Activity::Kind::dismissed, before,
@@ -100,7 +111,7 @@ qint64 sending::setAsideCount(AppModel& model) {
         if (!awaitsAnAnswer(loop))
             seen.insert(loop.id);
     };
-    for (const Loop* loop : model.needsYouPointers())
+    for (const Loop* loop : needsYouPointers(model))
         count(*loop);
     for (const Loop& loop : triage::teamInboxCards(model))
         count(loop);
@@ -115,12 +126,12 @@ void sending::dismissEverything(AppModel& model) {
     if (cards.empty())
         return;
     for (const Loop& card : cards)
-        model.closeLoop(card.id, QStringLiteral("Dismissed"), /*undoable=*/false, /*toast=*/false);
+        closeLoop(model, card.id, QStringLiteral("Dismissed"), /*undoable=*/false, /*toast=*/false);
     const QString count =
         cards.size() == 1 ? QStringLiteral("1 thing") : QString::number(cards.size()) + QStringLiteral(" things");
-    Toast toast = Toast::plain(QStringLiteral("Not for me: ") + count, model.core().exactNow);
+    Toast toast = Toast::plain(QStringLiteral("Not for me: ") + count, coreState(model).exactNow);
     toast.undoAlso = cards;
-    model.showToast(std::move(toast));
+    showToast(model, std::move(toast));
     list::logOnShownToast(model, data::recordGroupActivity(model, Activity::Kind::dismissed, cards,
                                                            QStringLiteral("Everything in the list"), std::nullopt,
                                                            kSweep));

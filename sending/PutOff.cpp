@@ -1,12 +1,20 @@
 #include "sending/PutOff.h"
 
 #include "data/ActivityLog.h"
-#include "model/records/CalendarDayNumber.h"
-#include "triage/Answers.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/Activity.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
+#include "model/Toast.h"
+#include "model/records/CalendarDayNumber.h"
+#include "triage/Answers.h"
 #include "triage/SnoozeOption.h"
+#include <optional>
 
 namespace brx {
 
@@ -17,19 +25,18 @@ void sending::putOffChange(Loop& loop, Timestamp until) {
 }
 
 void sending::snoozeLoop(AppModel& model, const QString& id, Timestamp until) {
-    if (model.isPlanDue())
-        model.markPlanStarted();
-    const Loop* found = model.findLoop(id);
+    if (isPlanDue(model)) markPlanStarted(model);
+    const Loop* found = findLoop(model, id);
     const std::optional<Loop> card = found ? std::optional<Loop>(*found) : std::nullopt;
-    model.focusNextAfter(id);
+    focusNextAfter(model, id);
     // A card that is gone (a stale id from a Slack reply, say) is not put
     // off: no toast claims it was.
     if (!card)
         return;
     const Loop& before = *card;
-    model.changeLoop(id, [&](Loop& l) { putOffChange(l, until); });
+    changeLoop(model, id, [&](Loop& l) { putOffChange(l, until); });
 
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     const Calendar calendar = Calendar::current();
     QString words = whenWords(until, now, calendar);
     if (calendar.dayNumber(until) == calendar.dayNumber(now))
@@ -39,7 +46,7 @@ void sending::snoozeLoop(AppModel& model, const QString& id, Timestamp until) {
                               : QStringLiteral("Later: back ") + words;
     Toast toast = Toast::plain(text, now);
     toast.undo = before;
-    model.core().setToast(std::move(toast));
+    coreState(model).setToast(std::move(toast));
 
     ActivityDetails details;
     details.until = until;
@@ -47,10 +54,10 @@ void sending::snoozeLoop(AppModel& model, const QString& id, Timestamp until) {
 }
 
 void sending::keepAside(AppModel& model, const QString& id) {
-    const Loop* card = model.findLoop(id);
+    const Loop* card = findLoop(model, id);
     if (!card)
         return;
-    const std::optional<Timestamp> until = card->keepAsideUntil(model.core().exactNow);
+    const std::optional<Timestamp> until = card->keepAsideUntil(coreState(model).exactNow);
     if (!until)
         return;
     snoozeLoop(model, id, *until);

@@ -1,16 +1,25 @@
 #include "sending/RecapClose.h"
 
 #include "agents/AgentLaunch.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "meetings/RecapCards.h"
 #include "model/AgentsState.h"
+#include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/LoopProperties.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
 #include "model/Toast.h"
+#include "model/records/CodingAgent.h"
 #include "model/records/FirstName.h"
 #include "model/records/SimpleAction.h"
-#include "model/AppModel.h"
-#include "model/CoreState.h"
-#include "model/LoopProperties.h"
 #include "sending/SendLoop.h"
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -30,7 +39,7 @@ constexpr double kStartedWithin = 86400;
 // when it can be reached (the copy choice needs nothing), else the fallback.
 std::optional<CodingAgent> preferredAgent(const AppModel& model) {
     std::optional<CodingAgent> agent;
-    if (const std::optional<QString>& chosen = model.core().prefs().codingAgent)
+    if (const std::optional<QString>& chosen = coreState(model).prefs().codingAgent)
         agent = enumFromText<CodingAgent>(*chosen);
     if (agent && *agent != CodingAgent::copy && !agents::hasLinkHandler(model, *agent))
         agent.reset();
@@ -59,13 +68,12 @@ std::optional<CodingAgent> meetings::closeLoopAgent(const AppModel& model) {
 bool meetings::canCloseLoopStart(const AppModel& model, const Loop& promise, CodingAgent agent, const Loop& recap) {
     if (!hasPlanToStart(promise) || !agents::canStart(model, promise, agent))
         return false;
-    const TextMap<TextSet>& skips = model.day().meetingCardSkips();
+    const TextMap<TextSet>& skips = dayState(model).meetingCardSkips();
     if (const auto found = skips.find(recap.id); found != skips.end() && found->second.contains(promise.id))
         return false;
-    const TextMap<AgentStartAsk>& starts = model.agents().agentStarts;
+    const TextMap<AgentStartAsk>& starts = agentsState(model).agentStarts;
     for (const auto& [key, start] : starts)
-        if (start.loopID == promise.id && model.core().exactNow - start.at < kStartedWithin)
-            return false;
+        if (start.loopID == promise.id && coreState(model).exactNow - start.at < kStartedWithin) return false;
     return true;
 }
 
@@ -93,7 +101,7 @@ std::optional<QString> meetings::closeLoopAgentNote(const AppModel& model, const
 }
 
 void meetings::setCloseLoopSkip(AppModel& model, const QString& promiseId, bool on, const QString& recapId) {
-    model.day().mutateMeetingCardSkips([&](TextMap<TextSet>& skips) {
+    dayState(model).mutateMeetingCardSkips([&](TextMap<TextSet>& skips) {
         if (on)
             skips[recapId].erase(promiseId);
         else
@@ -113,7 +121,7 @@ bool meetings::hasRecapPostOrStarts(const AppModel& model, const Loop& recap) {
 }
 
 void meetings::closeRecapLoop(AppModel& model, const QString& id) {
-    const Loop* found = model.findLoop(id);
+    const Loop* found = findLoop(model, id);
     if (!found || found->kind != Loop::Kind::recap || found->status != Loop::Status::open)
         return;
     const Loop card = *found;
@@ -121,10 +129,9 @@ void meetings::closeRecapLoop(AppModel& model, const QString& id) {
     const std::vector<Loop> starts = closeLoopStarts(model, card);
     const bool sends = recapHasSomethingToSend(card);
     if (sends) {
-        if (model.sendAccountNote(card))
-            return;
+        if (sendAccountNote(model, card)) return;
         sending::sendLoop(model, id);
-        const Loop* after = model.findLoop(id);
+        const Loop* after = findLoop(model, id);
         if (!after || after->status != Loop::Status::sending)
             return;
     }
@@ -140,8 +147,7 @@ void meetings::closeRecapLoop(AppModel& model, const QString& id) {
     if (!sends) {
         const RecapRef& recap = *card.recap;
         const bool waits = (!recap.to.empty() && recap.emailSent != true) || (recap.slack && recap.slack->channel);
-        if (!waits)
-            model.closeLoop(id, QStringLiteral("Started in ") + name, false, false);
+        if (!waits) closeLoop(model, id, QStringLiteral("Started in ") + name, false, false);
     }
     const QString going = sends ? QStringLiteral(", and the recap is on its way") : QString();
     const QString press = *agent == CodingAgent::claudeCode ? QStringLiteral("Press Return") : QStringLiteral("Send it");
@@ -150,7 +156,7 @@ void meetings::closeRecapLoop(AppModel& model, const QString& id) {
                                    QStringLiteral(" there to start.")
                              : QStringLiteral("Opened ") + QString::number(started) + QStringLiteral(" prompts in ") +
                                    name + going + QStringLiteral(". ") + press + QStringLiteral(" in each to start.");
-    model.core().setToast(Toast::plain(text, model.core().exactNow));
+    coreState(model).setToast(Toast::plain(text, coreState(model).exactNow));
 }
 
 } // namespace brx

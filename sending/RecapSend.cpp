@@ -13,12 +13,19 @@
 
 #include "ai/WritingMemoryActions.h"
 #include "data/ActivityLog.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/Keychain.h"
 #include "foundation/Text.h"
 #include "google/MIME.h"
 #include "meetings/RecapRecipients.h"
-#include "model/AppModel.h"
+#include "model/Activity.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
 #include "model/ProblemTexts.h"
 #include "model/Problems.h"
 #include "model/SourcesState.h"
@@ -32,6 +39,8 @@
 
 #include <QPointer>
 #include <QStringList>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx {
 
@@ -51,7 +60,7 @@ QString postPlace(const RecapPost& post) {
 }
 
 std::optional<GoogleAccount> recapAccount(const AppModel& model, const RecapRef& recap) {
-    for (const GoogleAccount& a : model.sources().googleAccounts())
+    for (const GoogleAccount& a : sourcesState(model).googleAccounts())
         if (a.email && *a.email == recap.account)
             return a;
     return std::nullopt;
@@ -59,19 +68,18 @@ std::optional<GoogleAccount> recapAccount(const AppModel& model, const RecapRef&
 
 // A failure of this send, told unless the card went meanwhile.
 void recapFailed(AppModel& model, const QString& id, const QString& headline, const std::optional<QString>& detail) {
-    model.releaseLoopState(id);
-    if (model.hasLoop(id))
-        sending::sendFailed(model, id, tryAgainMessage(headline, detail));
+    releaseLoopState(model, id);
+    if (hasLoop(model, id)) sending::sendFailed(model, id, tryAgainMessage(headline, detail));
 }
 
 // The e-mail: true once it went (or was found in Sent), false when the send
 // ended with the failure told.
 QCoro::Task<bool> sendRecapMail(AppModel& model, Loop card, RecapRef recap) {
-    const QPointer<AppModel> self(&model);
+    const ModelPointer self(&model);
     const std::optional<GoogleAccount> account = recapAccount(model, recap);
     if (!account) {
-        model.releaseLoopState(card.id);
-        if (model.hasLoop(card.id))
+        releaseLoopState(model, card.id);
+        if (hasLoop(model, card.id))
             sending::sendFailed(model, card.id,
                                 tryAgainMessage(didntSendRecap(recap), recap.account +
                                                                            QStringLiteral(" isn't connected on this "
@@ -114,15 +122,15 @@ QCoro::Task<bool> sendRecapMail(AppModel& model, Loop card, RecapRef recap) {
 
     // Saved that it went before the record of a send that may have gone is
     // let go: a quit in between looks in Sent, and sends nothing again.
-    model.sync().sentByBrenvix.insert(sent->id);
-    model.changeLoop(card.id, [](Loop& l) {
+    syncState(model).sentByBrenvix.insert(sent->id);
+    changeLoop(model, card.id, [](Loop& l) {
         if (!l.recap)
             return;
         l.recap->emailSent = true;
         l.title = meetings::recapTitle(*l.recap);
     });
-    model.scheduleSave();
-    model.saveIfScheduled();
+    scheduleSave(model);
+    saveIfScheduled(model);
     sending::clearGuardedMayHaveGone(model, card.id, what);
     card.draft = draft;
     (void)ai::rememberDraftEdit(model, card);
@@ -133,9 +141,9 @@ QCoro::Task<bool> sendRecapMail(AppModel& model, Loop card, RecapRef recap) {
 } // namespace
 
 QCoro::Task<> sending::sendRecap(AppModel& model, Loop card) {
-    const QPointer<AppModel> self(&model);
+    const ModelPointer self(&model);
     if (!card.recap) {
-        model.releaseLoopState(card.id);
+        releaseLoopState(model, card.id);
         co_return;
     }
     const RecapRef recap = *card.recap;
@@ -152,23 +160,21 @@ QCoro::Task<> sending::sendRecap(AppModel& model, Loop card) {
                          recap.slack->channel;
     if (!postDue) {
         if (done.isEmpty()) {
-            model.releaseLoopState(card.id);
+            releaseLoopState(model, card.id);
             co_return;
         }
     } else {
         const RecapPost post = *recap.slack;
         const QString place = postPlace(post);
         const auto postFailed = [&](const QString& why) {
-            model.releaseLoopState(card.id);
-            if (!model.hasLoop(card.id))
-                return;
-            if (mailed)
-                model.scheduleSave();
+            releaseLoopState(model, card.id);
+            if (!hasLoop(model, card.id)) return;
+            if (mailed) scheduleSave(model);
             const QString detail = mailed ? QStringLiteral("The recap email went. ") + why : why;
             sendFailed(model, card.id,
                        tryAgainMessage(QStringLiteral("Didn't post in ") + place + u'.', detail));
         };
-        const std::optional<QString> token = model.secret(Keychain::slackUserToken);
+        const std::optional<QString> token = secret(model, Keychain::slackUserToken);
         if (!token || token->isEmpty()) {
             postFailed(QStringLiteral("Slack isn't connected on this computer"));
             co_return;
@@ -206,7 +212,7 @@ QCoro::Task<> sending::sendRecap(AppModel& model, Loop card) {
             (void)data::recordActivity(model, Activity::Kind::recapped, card, *post.text, details);
         }
     }
-    model.closeLoop(card.id, done.join(QStringLiteral(", ")), false, true);
+    closeLoop(model, card.id, done.join(QStringLiteral(", ")), false, true);
     markSendingHealthy(model);
 }
 

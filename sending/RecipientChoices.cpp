@@ -1,17 +1,22 @@
 #include "sending/RecipientChoices.h"
 
+#include "foundation/Codec.h"
 #include "foundation/Text.h"
+#include "model/CoreState.h"
+#include "model/EmailAddress.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/records/AddressList.h"
 #include "model/records/FirstName.h"
-#include "model/AppModel.h"
-#include "model/CoreState.h"
-#include "model/Loop.h"
 #include "sending/RecipientLines.h"
-#include "triage/ReplyRecipients.h"
 #include "triage/Intros.h"
+#include "triage/ReplyRecipients.h"
 #include "ui/Symbols.h"
 
 #include <QVariantMap>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -132,13 +137,15 @@ std::optional<sending::ReplySwitches> sending::replySwitches(const Loop& loop, c
 
 CardRecipientsView::CardRecipientsView(AppModel& model, QString loopId, QObject* parent)
     : QObject(parent), model_(model), loopId_(std::move(loopId)) {
-    connect(&model_.core(), &CoreState::loopsChanged, this, [this] {
+    connect(&coreState(model_), &CoreState::loopsChanged, this, [this] {
         refresh();
         emit changed();
     });
 }
 
-const Loop* CardRecipientsView::card() const { return model_.findLoop(loopId_); }
+const Loop* CardRecipientsView::card() const {
+    return findLoop(model_, loopId_);
+}
 
 ReplyRecipientsView::ReplyRecipientsView(AppModel& model, QString loopId, QObject* parent)
     : CardRecipientsView(model, std::move(loopId), parent) {

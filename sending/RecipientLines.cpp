@@ -1,21 +1,28 @@
 #include "sending/RecipientLines.h"
 
 #include "ai/DraftingBlocks.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/Text.h"
-#include "model/records/AddressList.h"
-#include "model/records/FirstName.h"
-#include "model/records/RecipientName.h"
 #include "model/CardNames.h"
-#include "model/AppModel.h"
 #include "model/EmailAddress.h"
 #include "model/Loop.h"
 #include "model/LoopProperties.h"
-#include "triage/ReplyRecipients.h"
+#include "model/MailRefs.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
+#include "model/records/AddressList.h"
+#include "model/records/FirstName.h"
+#include "model/records/RecipientName.h"
 #include "triage/Intros.h"
+#include "triage/ReplyRecipients.h"
 
 #include <QLocale>
 #include <QStringList>
 #include <algorithm>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -223,7 +230,7 @@ std::optional<std::vector<sending::RecipientRow>> sending::followUpRecipientRows
         return std::nullopt;
     const GmailRef& gmail = *loop.gmail;
     const SendRecipients s = sendRecipients(gmail, true, {});
-    const std::shared_ptr<const TextMap<QString>> namesHeld = model.displayNamesByAddressTable();
+    const std::shared_ptr<const TextMap<QString>> namesHeld = displayNamesByAddressTable(model);
     const TextMap<QString>& names = *namesHeld;
     const auto knownName = [&](const QString& address) -> std::optional<QString> {
         if (isCounterpartAddress(loop, address))
@@ -259,7 +266,7 @@ QString sending::sentConfirmation(const Loop& loop, const AppModel& model) {
             all.push_back(std::move(a));
         return lead + commaJoined(all);
     }
-    const std::shared_ptr<const TextMap<QString>> namesHeld = model.displayNamesByAddressTable();
+    const std::shared_ptr<const TextMap<QString>> namesHeld = displayNamesByAddressTable(model);
     const TextMap<QString>& names = *namesHeld;
     if (followUp)
         return lead + firstName(shownCounterpart(loop, names), loop.counterpartEmail.value_or(QString()));
@@ -281,9 +288,10 @@ QString sending::sentConfirmation(const Loop& loop, const AppModel& model) {
 }
 
 QString replyRecipientsPhrase(const Loop& loop, const AppModel& model) {
-    const std::shared_ptr<const TextMap<QString>> namesHeld = model.displayNamesByAddressTable();
+    const std::shared_ptr<const TextMap<QString>> namesHeld = displayNamesByAddressTable(model);
     const TextMap<QString>& names = *namesHeld;
-    TextList shown{firstName(shownCounterpart(loop, *model.namesByAddressTable()), loop.counterpartEmail.value_or(QString()))};
+    TextList shown{firstName(shownCounterpart(loop, *namesByAddressTable(model)),
+                             loop.counterpartEmail.value_or(QString()))};
     bool allKnown = !shown.front().isEmpty();
     qsizetype people = 1;
     if (loop.kind == Loop::Kind::reply) {

@@ -3,15 +3,22 @@
 
 #include "ai/AIClients.h"
 #include "ai/Drafter.h"
+#include "foundation/APIError.h"
 #include "foundation/Text.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
-#include "model/LoopChanges.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopChanges.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
 #include "model/Problems.h"
 #include "model/Toast.h"
 
 #include <QPointer>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx {
 
@@ -19,8 +26,7 @@ namespace {
 
 // The rewriting mark goes only when it still names this card.
 void endRewriting(AppModel& model, const QString& id) {
-    if (model.list().rewritingLoopID() == id)
-        model.list().setRewritingLoopID(std::nullopt);
+    if (listState(model).rewritingLoopID() == id) listState(model).setRewritingLoopID(std::nullopt);
 }
 
 } // namespace
@@ -45,26 +51,24 @@ QCoro::Task<> sending::rewriteDraft(AppModel& model, QString id, QString instruc
 }
 
 QCoro::Task<> sending::rewriteDraftWith(AppModel& model, QString id, QString instruction, Drafter drafter) {
-    const Loop* found = model.findLoop(id);
+    const Loop* found = findLoop(model, id);
     if (!found || found->repliesToNoReply() || !found->draft)
         co_return;
     const Loop before = *found;
 
-    if (model.core().focusedLoopID() != id)
-        model.core().setFocusedLoopID(id);
-    if (model.list().rewritingLoopID() != id)
-        model.list().setRewritingLoopID(id);
+    if (coreState(model).focusedLoopID() != id) coreState(model).setFocusedLoopID(id);
+    if (listState(model).rewritingLoopID() != id) listState(model).setRewritingLoopID(id);
 
-    const QString input = rewriteInput(before, model.core().prefs().firstName, instruction);
-    const QPointer<AppModel> alive(&model);
+    const QString input = rewriteInput(before, coreState(model).prefs().firstName, instruction);
+    const ModelPointer alive(&model);
     const Drafter::TextResult answer =
-        co_await drafter.generate(*model.env().http, Drafter::emailReplyRules(), input, AIFeature::revise);
+        co_await drafter.generate(*envOf(model).http, Drafter::emailReplyRules(), input, AIFeature::revise);
     if (!alive)
         co_return;
 
     if (!answer) {
-        model.recordProblem(QStringLiteral("Couldn't rewrite: ") + describe(answer.error()),
-                            ErrorSource{ErrorSource::Kind::ai, QString()});
+        recordProblem(model, QStringLiteral("Couldn't rewrite: ") + describe(answer.error()),
+                      ErrorSource{ErrorSource::Kind::ai, QString()});
         endRewriting(model, id);
         co_return;
     }
@@ -78,22 +82,22 @@ QCoro::Task<> sending::rewriteDraftWith(AppModel& model, QString id, QString ins
 }
 
 void sending::applyRewrite(AppModel& model, const QString& id, const Loop& before, const QString& text) {
-    const Timestamp now = model.core().exactNow;
-    const Loop* current = model.findLoop(id);
+    const Timestamp now = coreState(model).exactNow;
+    const Loop* current = findLoop(model, id);
     if (!current || current->status != Loop::Status::open || current->draft != before.draft) {
-        model.core().setToast(
+        coreState(model).setToast(
             Toast::plain(QStringLiteral("Kept your version; the draft changed while rewriting"), now));
         return;
     }
     const Loop previous = *current;
-    model.changeLoop(id, [&](Loop& l) {
+    changeLoop(model, id, [&](Loop& l) {
         LoopChanges::editStamp(l, now);
         l.draft = text;
         l.modelDraft = text;
     });
     Toast done = Toast::plain(QStringLiteral("Draft rewritten"), now);
     done.undo = previous;
-    model.core().setToast(done);
+    coreState(model).setToast(done);
 }
 
 } // namespace brx

@@ -1,8 +1,15 @@
 #include "sending/SendFailure.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
 #include "model/Problems.h"
 #include "model/SourcesState.h"
+#include <optional>
+#include <vector>
 
 #include "foundation/Text.h"
 #include "model/records/FirstName.h"
@@ -45,7 +52,7 @@ QString sending::accountNotConnectedText(const Loop& card) {
 }
 
 bool sending::offersItsOwnFix(const QString& detail) {
-    return AppModel::pointsToAFix(detail);
+    return pointsToAFix(detail);
 }
 
 QString sending::slackMentionText(const QString& userID, const QString& text) {
@@ -59,7 +66,7 @@ bool sending::serviceSendsAlone(const AppModel& model, const Loop& card) {
 
 std::optional<QString> sending::accountMissingNote(const AppModel& model, const Loop& card) {
     if (card.isDemo) return std::nullopt;
-    const std::vector<GoogleAccount>& accounts = model.sources().googleAccounts();
+    const std::vector<GoogleAccount>& accounts = sourcesState(model).googleAccounts();
     if (recapGoesByMail(card)) {
         const RecapRef& recap = *card.recap;
         if (googleAccountNamed(accounts, recap.account)) return std::nullopt;

@@ -1,17 +1,27 @@
 #include "sending/SendLoop.h"
 
-#include "sending/ProposalAccount.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "google/PromiseAccount.h"
 #include "google/UnfilledPlaceholder.h"
 #include "model/AppWiring.h"
-#include "model/ModelLoopChanges.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoopChanges.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
+#include "model/ModelToasts.h"
 #include "model/SyncState.h"
+#include "model/Toast.h"
+#include "sending/ProposalAccount.h"
 #include "trackers/FixNoteProblem.h"
 #include "triage/InvestorUpdates.h"
-#include "google/PromiseAccount.h"
+#include <QUrl>
+#include <optional>
 
 #include "sending/LinearCommentReply.h"
 #include "sending/SendFailure.h"
@@ -38,11 +48,10 @@ void sending::queueSend(AppModel& model, const QString& id) { list::startSendCou
 
 void sending::sendLoop(AppModel& model, const QString& id) {
     // A draft the AI is rewriting is about to change.
-    if (model.list().rewritingLoopID() == id)
-        return;
+    if (listState(model).rewritingLoopID() == id) return;
     // What goes out is the text on screen: an edit still open is saved first.
     if (const auto& save = appWiring().saveEditBeforeSend) save(model, id);
-    const Loop* found = model.findLoop(id);
+    const Loop* found = findLoop(model, id);
     if (!found)
         return;
     const Loop item = *found;
@@ -50,11 +59,11 @@ void sending::sendLoop(AppModel& model, const QString& id) {
     // An investor update is sent from Gmail's compose page.
     if (hasIdPrefix(id, LoopIdPrefix::update)) {
         if (const std::optional<Url> link = triage::investorUpdateComposeURL(model, id))
-            (void)model.openWebLink(QUrl(link->text));
+            (void)openWebLink(model)(QUrl(link->text));
         else
-            model.core().setToast(
-                notice(QStringLiteral("Open it on the computer that found it: who it goes to stays there."), false,
-                       model.core().exactNow));
+            coreState(model).setToast(
+                notice(QStringLiteral("Open it on the computer that found it: who it goes to stays there."),
+                       false, coreState(model).exactNow));
         return;
     }
     // Only an open item is sent: one being sent already keeps its window, a
@@ -87,37 +96,35 @@ void sending::sendLoop(AppModel& model, const QString& id) {
 
     // Refusals: the item gets the focus and the notice says what to fix.
     const auto refuse = [&](const QString& text) {
-        model.core().setFocusedLoopID(id);
-        model.core().setToast(notice(text, true, model.core().exactNow));
+        coreState(model).setFocusedLoopID(id);
+        coreState(model).setToast(notice(text, true, coreState(model).exactNow));
     };
     if (const std::optional<QString> refusal = sending::accountMissingNote(model, item)) {
         refuse(*refusal);
         return;
     }
-    if (model.isPlanDue())
-        model.markPlanStarted();
+    if (isPlanDue(model)) markPlanStarted(model);
     if (const std::optional<QString> placeholder = google::unfilledPlaceholder(model, item)) {
         refuse(QStringLiteral("Fill in ") + *placeholder + QStringLiteral(" before sending"));
-        model.core().setEditingLoopID(id);
+        coreState(model).setEditingLoopID(id);
         return;
     }
     if (const std::optional<QString> problem =
-            trackers::fixNoteProblem(model, item, model.sync().graph.accountID)) {
+            trackers::fixNoteProblem(model, item, syncState(model).graph.accountID)) {
         refuse(*problem);
         return;
     }
 
     // Send: the hand-off of the item is over, the focus moves on, and the
     // item waits out its undo window.
-    model.day().mutateHandOffNotes([&](TextMap<HandOffNote>& notes) { notes.erase(id); });
-    model.day().mutateHandOffSends([&](TextMap<HandOffNote>& sends) { sends.erase(id); });
+    dayState(model).mutateHandOffNotes([&](TextMap<HandOffNote>& notes) { notes.erase(id); });
+    dayState(model).mutateHandOffSends([&](TextMap<HandOffNote>& sends) { sends.erase(id); });
     sending::clearHandOffMayHaveGone(model, id);
-    if (model.day().handingOff() == id)
-        model.day().setHandingOff(std::nullopt);
-    model.focusNextAfter(id);
+    if (dayState(model).handingOff() == id) dayState(model).setHandingOff(std::nullopt);
+    focusNextAfter(model, id);
     sending::queueSend(model, id);
-    if (model.core().prefs().softSounds)
-        Sounds::shared().play(Sounds::Cue::send, model.core().exactNow);
+    if (coreState(model).prefs().softSounds)
+        Sounds::shared().play(Sounds::Cue::send, coreState(model).exactNow);
 }
 
 } // namespace brx

@@ -1,10 +1,19 @@
 #include "sending/SendOutcome.h"
 #include "slack/OwnSlackReply.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/Activity.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
 #include "model/SyncState.h"
+#include "model/records/Interaction.h"
+#include "model/records/SendReport.h"
 
 #include "ai/WritingMemoryActions.h"
 #include "data/ActivityLog.h"
@@ -16,6 +25,8 @@
 #include "ui/Notifier.h"
 
 #include <algorithm>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx {
 
@@ -56,12 +67,11 @@ QCoro::Task<> sending::finishSend(AppModel& model, std::optional<QString> sentId
     // in the background.
     (void)sending::endHeldClaim(model, cardID, SendReport::Step::sent, sentId);
     sending::clearMayHaveGone(model, cardID);
-    if (sentId) model.sync().sentByBrenvix.insert(*sentId);
+    if (sentId) syncState(model).sentByBrenvix.insert(*sentId);
     const QString line = alsoToChannel ? closeText + QStringLiteral(", and to ") + slack.place : closeText;
     const bool followUp = card.kind == Loop::Kind::followUp;
-    model.closeLoop(cardID, line, false, true,
-                    followUp ? std::nullopt
-                             : std::optional<Interaction::Outcome>(Interaction::Outcome::answered));
+    closeLoop(model, cardID, line, false, true,
+              followUp ? std::nullopt : std::optional<Interaction::Outcome>(Interaction::Outcome::answered));
     (void)ai::rememberDraftEdit(model, card);
     ActivityDetails details;
     details.slack = slack;
@@ -74,26 +84,26 @@ QCoro::Task<> sending::finishSend(AppModel& model, std::optional<QString> sentId
 }
 
 void sending::sendFailed(AppModel& model, const QString& cardID, const QString& message) {
-    model.recordProblem(message, sendingProblemSource());
+    recordProblem(model, message, sendingProblemSource());
     list::markSendFailed(model, cardID);
-    const Loop* card = model.findLoop(cardID);
+    const Loop* card = findLoop(model, cardID);
     if (!card || card->isDemo) return;
     const FailureNotice notice = sending::failureNotice(card->counterpart, message);
-    model.list().notifier->post(QStringLiteral("sendfailed:") + cardID, {}, notice.title, notice.body,
-                                Notifier::Weight::needsYou, std::nullopt, std::nullopt);
+    listState(model).notifier->post(QStringLiteral("sendfailed:") + cardID, {}, notice.title, notice.body,
+                                    Notifier::Weight::needsYou, std::nullopt, std::nullopt);
 }
 
 void sending::sendUnconfirmed(AppModel& model, const QString& cardID, const std::optional<QString>& message) {
-    const Loop* card = model.findLoop(cardID);
-    const Timestamp started = card && card->sendStartedAt ? *card->sendStartedAt : model.core().exactNow;
-    model.releaseLoopState(cardID);
-    if (!model.hasLoop(cardID)) return;
-    model.changeLoop(cardID, [&](Loop& loop) {
+    const Loop* card = findLoop(model, cardID);
+    const Timestamp started = card && card->sendStartedAt ? *card->sendStartedAt : coreState(model).exactNow;
+    releaseLoopState(model, cardID);
+    if (!hasLoop(model, cardID)) return;
+    changeLoop(model, cardID, [&](Loop& loop) {
         loop.sendInterrupted = true;
         loop.sendStartedAt = started;
     });
-    model.recordProblem(message.value_or(QStringLiteral("Gmail didn't confirm this went \u00b7 Check Sent")),
-                        sendingProblemSource());
+    recordProblem(model, message.value_or(QStringLiteral("Gmail didn't confirm this went \u00b7 Check Sent")),
+                  sendingProblemSource());
 }
 
 } // namespace brx

@@ -2,11 +2,14 @@
 
 #include "sending/SendReports.h"
 
-#include "model/AppModel.h"
+#include "foundation/Url.h"
 #include "model/CoreState.h"
 #include "model/FieldIds.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
+#include "model/records/SendReport.h"
+#include "model/records/SendReportsFile.h"
 
 #include "foundation/TaskHandle.h"
 #include "state/JSONFileStore.h"
@@ -19,6 +22,9 @@
 #include <QPointer>
 #include <QUrl>
 #include <algorithm>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -46,18 +52,18 @@ std::optional<QString> sendReportsPath(const std::optional<Url>& url) {
 // ends, and wakes whoever waits for it.
 class DeliveryRun {
 public:
-    explicit DeliveryRun(AppModel& model) : model_(&model) { model.sync().deliveringSendReports = handle_; }
-    ~DeliveryRun() {
-        if (model_ && model_->sync().deliveringSendReports == handle_)
-            model_->sync().deliveringSendReports.reset();
-        handle_.markFinished();
+  explicit DeliveryRun(AppModel& model) : model_(&model) { syncState(model).deliveringSendReports = handle_; }
+  ~DeliveryRun() {
+      if (model_ && syncState(*model_).deliveringSendReports == handle_)
+          syncState(*model_).deliveringSendReports.reset();
+      handle_.markFinished();
     }
     DeliveryRun(const DeliveryRun&) = delete;
     DeliveryRun& operator=(const DeliveryRun&) = delete;
 
 private:
-    QPointer<AppModel> model_;
-    TaskHandle handle_;
+  ModelPointer model_;
+  TaskHandle handle_;
 };
 
 // Removes every report equal to `report` and saves.
@@ -68,7 +74,7 @@ void dropReport(AppModel& model, const SendReport& report) {
 }
 
 // The run itself, from step 3 on: the session, then each report once.
-QCoro::Task<> deliverEach(QPointer<AppModel> self, std::optional<QString> token, std::optional<QString> accountID) {
+QCoro::Task<> deliverEach(ModelPointer self, std::optional<QString> token, std::optional<QString> accountID) {
     if (!token) {
         co_await service::renewBrenvixSession(*self);
         if (!self)
@@ -96,14 +102,14 @@ QCoro::Task<> deliverEach(QPointer<AppModel> self, std::optional<QString> token,
         const SendReport report = *next;
         handled.push_back(report);
 
-        if (self->core().exactNow.seconds - report.at.seconds > kReportKeptSeconds) {
+        if (coreState(*self).exactNow.seconds - report.at.seconds > kReportKeptSeconds) {
             dropReport(*self, report);
             continue;
         }
         if (report.account != accountID)
             continue;
         // The client and its server settings are taken before the call.
-        const BrenvixServer server = self->sources().brenvixServer;
+        const BrenvixServer server = sourcesState(*self).brenvixServer;
         const BrenvixServer::Result<bool> taken =
             co_await server.reportSendStep(service::serviceHttp(*self), report, *token);
         if (!self || !taken)
@@ -116,19 +122,19 @@ QCoro::Task<> deliverEach(QPointer<AppModel> self, std::optional<QString> token,
 } // namespace
 
 SendReportsFile& sending::loadedSendReports(AppModel& model) {
-    if (!model.sync().sendReports) {
+    if (!syncState(model).sendReports) {
         std::optional<SendReportsFile> stored;
-        if (const std::optional<QString> path = sendReportsPath(model.sync().sendReportsURL))
+        if (const std::optional<QString> path = sendReportsPath(syncState(model).sendReportsURL))
             stored = JSONFileStore::load<SendReportsFile>(*path, sendReportsLabel());
-        model.sync().sendReports = stored.value_or(SendReportsFile{});
+        syncState(model).sendReports = stored.value_or(SendReportsFile{});
     }
-    return *model.sync().sendReports;
+    return *syncState(model).sendReports;
 }
 
 void sending::saveSendReports(AppModel& model, SendReportsFile content) {
-    model.sync().sendReports = std::move(content);
-    if (const std::optional<QString> path = sendReportsPath(model.sync().sendReportsURL))
-        saveJSONFile(*model.sync().sendReports, *path, sendReportsLabel());
+    syncState(model).sendReports = std::move(content);
+    if (const std::optional<QString> path = sendReportsPath(syncState(model).sendReportsURL))
+        saveJSONFile(*syncState(model).sendReports, *path, sendReportsLabel());
 }
 
 QCoro::Task<> sending::recordSendReport(AppModel& model, SendReport report) {
@@ -140,17 +146,16 @@ QCoro::Task<> sending::recordSendReport(AppModel& model, SendReport report) {
 
 QCoro::Task<> sending::deliverSendReports(AppModel& model, std::optional<QString> token,
                                           std::optional<QString> accountID) {
-    if (model.sync().deliveringSendReports || sending::loadedSendReports(model).reports.empty())
+    if (syncState(model).deliveringSendReports || sending::loadedSendReports(model).reports.empty())
         co_return;
     const DeliveryRun run(model);
-    model.sync().sendReportsTriedAt = model.core().exactNow;
-    co_await deliverEach(QPointer<AppModel>(&model), std::move(token), std::move(accountID));
+    syncState(model).sendReportsTriedAt = coreState(model).exactNow;
+    co_await deliverEach(ModelPointer(&model), std::move(token), std::move(accountID));
 }
 
 void sending::deliverSendReportsIfDue(AppModel& model) {
-    if (model.sync().deliveringSendReports || sending::loadedSendReports(model).reports.empty())
-        return;
-    if (!intervalHasPassed(model.sync().sendReportsTriedAt, model.core().exactNow, kDeliveryEvery))
+    if (syncState(model).deliveringSendReports || sending::loadedSendReports(model).reports.empty()) return;
+    if (!intervalHasPassed(syncState(model).sendReportsTriedAt, coreState(model).exactNow, kDeliveryEvery))
         return;
     handOff(sending::deliverSendReports(model), "send reports");
 }
@@ -159,9 +164,9 @@ QCoro::Task<> sending::deliverSendReportsBeforeSignOut(AppModel& model, QString 
                                                        std::optional<QString> accountID) {
     // A run under way would leave what it has not offered yet to a session
     // that is about to end: wait for it, then offer everything once more.
-    const QPointer<AppModel> self(&model);
-    while (self && self->sync().deliveringSendReports) {
-        const TaskHandle running = *self->sync().deliveringSendReports;
+    const ModelPointer self(&model);
+    while (self && syncState(*self).deliveringSendReports) {
+        const TaskHandle running = *syncState(*self).deliveringSendReports;
         co_await running.finished();
     }
     if (self)

@@ -1,8 +1,15 @@
 #include "sending/SentCheck.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
 #include "model/CoreState.h"
 #include "model/FieldIds.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
+#include "model/ModelToasts.h"
+#include "model/Problems.h"
+#include "model/records/Interaction.h"
+#include "model/records/MayHaveGone.h"
 
 #include "foundation/HttpClient.h"
 #include "google/GmailClient.h"
@@ -11,6 +18,10 @@
 #include "sending/ServerSend.h"
 
 #include <QPointer>
+#include <functional>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -20,18 +31,17 @@ namespace {
 class SendUnderWayMark {
 public:
     SendUnderWayMark(AppModel& model, QString cardId) : model_(&model), cardId_(std::move(cardId)) {
-        model.guardedSendsUnderWay.insert(cardId_);
+        guardedSendsUnderWay(model).insert(cardId_);
     }
     ~SendUnderWayMark() {
-        if (model_)
-            model_->guardedSendsUnderWay.erase(cardId_);
+        if (model_) guardedSendsUnderWay(*model_).erase(cardId_);
     }
     SendUnderWayMark(const SendUnderWayMark&) = delete;
     SendUnderWayMark& operator=(const SendUnderWayMark&) = delete;
 
 private:
-    QPointer<AppModel> model_;
-    QString cardId_;
+  ModelPointer model_;
+  QString cardId_;
 };
 
 // The send of the card (and `what`) has gone: its entries that may have
@@ -53,11 +63,11 @@ sending::sendCheckingSent(AppModel& model, const Loop& card, QString raw, std::o
     // Everything read from the arguments is taken before the first wait.
     const QString cardId = card.id;
     const GoogleAccount sender = account;
-    if (model.guardedSendsUnderWay.contains(cardId))
+    if (guardedSendsUnderWay(model).contains(cardId))
         co_return Result(std::unexpected(sending::SendUnderWay{}));
     const SendUnderWayMark underWay(model, cardId);
-    const QPointer<AppModel> self(&model);
-    const GmailClient gmail(sender.auth, model.env().endpoints.gmail);
+    const ModelPointer self(&model);
+    const GmailClient gmail(sender.auth, envOf(model).endpoints.gmail);
 
     // An earlier send of the same thing may have gone: look in Sent first.
     if (std::optional<MayHaveGone> earlier = sending::mayHaveGone(model, cardId, what)) {
@@ -84,7 +94,8 @@ sending::sendCheckingSent(AppModel& model, const Loop& card, QString raw, std::o
         claimHeld = std::move(*stillHeld);
     // Written before the message goes: a send cut off by the app's end is
     // looked for in Sent before the card is sent again after the restart.
-    sending::recordMayHaveGone(model, sending::sendEntry(model, cardId, rfcMessageId, what, model.core().exactNow));
+    sending::recordMayHaveGone(
+        model, sending::sendEntry(model, cardId, rfcMessageId, what, coreState(model).exactNow));
     std::expected<GmailClient::Sent, RequestError> sent =
         co_await gmail.send(std::move(raw), std::move(threadId), std::move(claimHeld));
     if (sent) {
@@ -113,7 +124,8 @@ sending::sendCheckingSent(AppModel& model, const Loop& card, QString raw, std::o
         co_return Result(GmailClient::Sent{found.id, found.threadId});
     }
     if (self)
-        sending::recordMayHaveGone(model, sending::sendEntry(model, cardId, rfcMessageId, what, model.core().exactNow));
+        sending::recordMayHaveGone(
+            model, sending::sendEntry(model, cardId, rfcMessageId, what, coreState(model).exactNow));
     co_return Result(std::unexpected(GmailClient::SendUnconfirmed{}));
 }
 

@@ -3,11 +3,26 @@
 
 #include "sending/ServerSend.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/HttpClient.h"
+#include "foundation/Timestamp.h"
+#include "model/Activity.h"
 #include "model/CoreState.h"
 #include "model/FieldIds.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/ModelSecrets.h"
+#include "model/ModelToasts.h"
+#include "model/Problems.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
+#include "model/records/Interaction.h"
+#include "model/records/MayHaveGone.h"
+#include "model/records/SendReport.h"
 
 #include "ai/WritingMemoryActions.h"
 #include "data/ActivityLog.h"
@@ -27,6 +42,9 @@
 
 #include <QPointer>
 #include <QUuid>
+#include <functional>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx {
 
@@ -53,7 +71,7 @@ std::optional<QString> leaseKeyOf(const AppModel& model, const Loop& card) {
         return std::nullopt;
     }
     if (card.source == LoopSource::slack && card.slack) {
-        if (const std::optional<SlackIdentity>& identity = model.sources().slackIdentity)
+        if (const std::optional<SlackIdentity>& identity = sourcesState(model).slackIdentity)
             return QStringLiteral("slack:") + identity->teamId;
         return std::nullopt;
     }
@@ -72,12 +90,13 @@ std::optional<QString> conversationMessageId(const Loop& card) {
 }
 
 std::optional<QString> renewalAccountID(const AppModel& model) {
-    const std::optional<BrenvixSession::Renewal> renewal = BrenvixSession::Renewal::loadStored(model.env().secrets);
+    const std::optional<BrenvixSession::Renewal> renewal =
+        BrenvixSession::Renewal::loadStored(envOf(model).secrets);
     return renewal ? std::optional<QString>(renewal->accountID) : std::nullopt;
 }
 
 std::optional<GoogleAccount> cardGoogleAccount(const AppModel& model, const Loop& card) {
-    const GoogleAccount* account = googleAccountOf(model.sources().googleAccounts(), card);
+    const GoogleAccount* account = googleAccountOf(sourcesState(model).googleAccounts(), card);
     return account ? std::optional<GoogleAccount>(*account) : std::nullopt;
 }
 
@@ -115,7 +134,7 @@ sending::ClaimOutcome holdClaim(AppModel& model, const QString& cardId, const Se
     held.since = since;
     held.seconds = claimed.name ? claimed.name->expiresIn : kUnnamedClaimSeconds;
     held.account = account;
-    model.sync().ownClaims[cardId] = std::move(held);
+    syncState(model).ownClaims[cardId] = std::move(held);
     return outcome(ClaimKind::go);
 }
 
@@ -146,13 +165,13 @@ sending::ClaimOutcome unconfirmedOutcome(bool byMac) {
 // The claim calls of one claimSend: one attempt id for the first call and
 // its second try.
 struct ClaimCalls {
-    QPointer<AppModel> model;
+    ModelPointer model;
     QString cardId;
     QString token;
     BrenvixServer::ClaimRequest request;
 
     QCoro::Task<BrenvixServer::Result<SendClaim>> call(BrenvixServer::ClaimRequest asked) {
-        const BrenvixServer server = model->sources().brenvixServer;
+        const BrenvixServer server = sourcesState(*model).brenvixServer;
         co_return co_await server.claim(service::serviceHttp(*model), cardId, std::move(asked), token);
     }
 };
@@ -171,7 +190,7 @@ QCoro::Task<sending::EarlierSend> sending::lookInSentFirst(AppModel& model, QStr
     std::optional<MayHaveGone> earlier = sending::mayHaveGone(model, cardId, std::nullopt);
     if (!earlier)
         co_return EarlierSend{EarlierSend::Kind::noRecord, QString(), std::nullopt};
-    const QPointer<AppModel> self(&model);
+    const ModelPointer self(&model);
     const SentCheck check = co_await checkSent(model, *earlier, std::move(account));
     switch (check.outcome) {
     case SentCheck::Outcome::notFound:
@@ -197,13 +216,13 @@ QCoro::Task<> sending::recordFoundInSent(AppModel& model, MayHaveGone entry, QSt
     sent.name = entry.name;
     sent.sentId = sentId;
     sent.account = entry.account;
-    sent.at = model.core().exactNow;
+    sent.at = coreState(model).exactNow;
     co_await sending::recordSendReport(model, std::move(sent));
 }
 
 QCoro::Task<BrenvixServer::Result<ServerSend>> sending::sendThroughService(AppModel& model, Loop card, QString draft) {
     using Result = BrenvixServer::Result<ServerSend>;
-    const QPointer<AppModel> self(&model);
+    const ModelPointer self(&model);
     co_await service::renewBrenvixSession(model);
     if (!self)
         co_return Result(std::unexpected(RequestError(HttpError{HttpError::Kind::cancelled, QString()})));
@@ -228,7 +247,7 @@ QCoro::Task<BrenvixServer::Result<ServerSend>> sending::sendThroughService(AppMo
     request.dropped = card.droppedRecipients.value_or(TextList{});
     request.bccSender = card.bccSender;
     request.messageId = conversationMessageId(card);
-    const BrenvixServer server = model.sources().brenvixServer;
+    const BrenvixServer server = sourcesState(model).brenvixServer;
     Result answer = co_await server.serverSend(service::serviceHttp(model), card.id, std::move(request),
                                                service::storedSessionToken(model));
     if (self && answer && answer->is<ServerSend::Sent>())
@@ -239,14 +258,15 @@ QCoro::Task<BrenvixServer::Result<ServerSend>> sending::sendThroughService(AppMo
 void sending::handleServerSend(AppModel& model, const QString& cardId, const ServerSend& answer) {
     if (const ServerSend::CardChanged* changed = answer.get<ServerSend::CardChanged>()) {
         const QString name = changed->from ? firstName(*changed->from, QString()) : QString();
-        model.releaseLoopState(cardId);
-        model.recordProblem((name.isEmpty() ? QStringLiteral("Someone") : name) +
-                                QStringLiteral(" wrote since. Check the draft before it goes."),
-                            sendingSource());
+        releaseLoopState(model, cardId);
+        recordProblem(model,
+                      (name.isEmpty() ? QStringLiteral("Someone") : name) +
+                          QStringLiteral(" wrote since. Check the draft before it goes."),
+                      sendingSource());
         return;
     }
     if (const ServerSend::Unconfirmed* unconfirmed = answer.get<ServerSend::Unconfirmed>()) {
-        const Loop* card = model.findLoop(cardId);
+        const Loop* card = findLoop(model, cardId);
         if (!unconfirmed->op || !card) {
             sending::sendUnconfirmed(model, cardId, std::nullopt);
             return;
@@ -255,20 +275,21 @@ void sending::handleServerSend(AppModel& model, const QString& cardId, const Ser
         entry.card = cardId;
         entry.op = unconfirmed->op;
         entry.account = renewalAccountID(model);
-        entry.since = model.core().exactNow;
+        entry.since = coreState(model).exactNow;
         const QString message = sending::mayHaveGoneMessage(*card, bool(card->slack), false);
         sending::recordMayHaveGone(model, std::move(entry));
         sending::sendUnconfirmed(model, cardId, message);
         return;
     }
     if (answer.is<ServerSend::InFlight>()) {
-        model.releaseLoopState(cardId);
-        model.recordProblem(QStringLiteral("This reply is already on its way from your iPhone."), sendingSource());
+        releaseLoopState(model, cardId);
+        recordProblem(model, QStringLiteral("This reply is already on its way from your iPhone."),
+                      sendingSource());
     }
 }
 
 QCoro::Task<> sending::commentInLinear(AppModel& model, Loop card, QString draft) {
-    const QPointer<AppModel> self(&model);
+    const ModelPointer self(&model);
     const QString headline = QStringLiteral("Didn't comment in Linear.");
     const BrenvixServer::Result<ServerSend> answer = co_await sending::sendThroughService(model, card, draft);
     if (!self)
@@ -280,28 +301,31 @@ QCoro::Task<> sending::commentInLinear(AppModel& model, Loop card, QString draft
             sending::sendUnconfirmed(model, card.id, sending::mayHaveGoneMessage(card, false, false));
             co_return;
         }
-        model.releaseLoopState(card.id);
-        if (model.hasLoop(card.id))
-            model.recordProblem(tryAgainMessage(headline, describeGoogleError(answer.error())), sendingSource());
+        releaseLoopState(model, card.id);
+        if (hasLoop(model, card.id))
+            recordProblem(model, tryAgainMessage(headline, describeGoogleError(answer.error())),
+                          sendingSource());
         co_return;
     }
     if (const ServerSend::Sent* sent = answer->get<ServerSend::Sent>()) {
-        model.closeLoop(card.id, sent->resolution, false, true, Interaction::Outcome::answered);
+        closeLoop(model, card.id, sent->resolution, false, true, Interaction::Outcome::answered);
         card.draft = draft;
         (void)ai::rememberDraftEdit(model, card);
         (void)data::recordActivity(model, Activity::Kind::replied, card);
-        model.recordHealth(sendingSource(), kDistantFuture);
+        recordHealth(model, sendingSource(), kDistantFuture);
         co_return;
     }
     if (answer->is<ServerSend::AlreadySent>()) {
-        model.closeLoop(card.id, QStringLiteral("Commented in Linear"), false, true, Interaction::Outcome::answered);
+        closeLoop(model, card.id, QStringLiteral("Commented in Linear"), false, true,
+                  Interaction::Outcome::answered);
         co_return;
     }
     if (answer->is<ServerSend::MacSends>()) {
-        model.releaseLoopState(card.id);
-        model.recordProblem(
-            tryAgainMessage(headline, QStringLiteral("Brenvix's server isn't reading your Linear right now.")),
-            sendingSource());
+        releaseLoopState(model, card.id);
+        recordProblem(model,
+                      tryAgainMessage(
+                          headline, QStringLiteral("Brenvix's server isn't reading your Linear right now.")),
+                      sendingSource());
         co_return;
     }
     sending::handleServerSend(model, card.id, *answer);
@@ -311,11 +335,11 @@ QCoro::Task<sending::ClaimOutcome> sending::claimSend(AppModel& model, Loop card
                                              std::optional<GoogleAccount> account) {
     if (!service::sharesListWithService(model) || card.isDemo)
         co_return outcome(ClaimKind::go);
-    const QPointer<AppModel> self(&model);
+    const ModelPointer self(&model);
     co_await service::renewBrenvixSession(model);
     if (!self)
         co_return outcome(ClaimKind::unreachable);
-    const std::optional<QString> token = model.secret(Keychain::brenvixSession);
+    const std::optional<QString> token = secret(model, Keychain::brenvixSession);
     if (!token || token->isEmpty())
         co_return outcome(ClaimKind::go);
     const std::optional<QString> accountID = renewalAccountID(model);
@@ -345,7 +369,7 @@ QCoro::Task<sending::ClaimOutcome> sending::claimSend(AppModel& model, Loop card
     calls.request.rfcMessageId = rfcMessageId;
     BrenvixServer::ClaimRequest first = calls.request;
     first.sendAnyway = sendAnyway;
-    double since = model.sync().sendClock();
+    double since = syncState(model).sendClock();
     BrenvixServer::Result<SendClaim> answer = co_await calls.call(std::move(first));
     if (!self || !answer)
         co_return outcome(ClaimKind::unreachable);
@@ -364,7 +388,7 @@ QCoro::Task<sending::ClaimOutcome> sending::claimSend(AppModel& model, Loop card
     entry.op = unconfirmed->op;
     entry.account = accountID;
     entry.rfcMessageId = unconfirmed->lookFor;
-    entry.since = model.core().exactNow;
+    entry.since = coreState(model).exactNow;
     if (unconfirmed->freesIn != 0.0 || !unconfirmed->lookFor) {
         sending::recordMayHaveGone(model, std::move(entry));
         co_return unconfirmedOutcome(byMac);
@@ -388,7 +412,7 @@ QCoro::Task<sending::ClaimOutcome> sending::claimSend(AppModel& model, Loop card
     }
     BrenvixServer::ClaimRequest second = calls.request;
     second.looked = entry.op;
-    since = model.sync().sendClock();
+    since = syncState(model).sendClock();
     answer = co_await calls.call(std::move(second));
     if (!self || !answer)
         co_return outcome(ClaimKind::unreachable);
@@ -403,11 +427,11 @@ QCoro::Task<sending::ClaimOutcome> sending::claimSend(AppModel& model, Loop card
 }
 
 std::optional<std::function<bool()>> sending::claimStillHeld(const AppModel& model, const QString& cardId) {
-    const auto it = model.sync().ownClaims.find(cardId);
-    if (it == model.sync().ownClaims.end())
-        return std::nullopt;
+    const auto it = syncState(model).ownClaims.find(cardId);
+    if (it == syncState(model).ownClaims.end()) return std::nullopt;
     const double deadline = it->second.since + it->second.seconds - kClaimMargin;
-    return std::function<bool()>([clock = model.sync().sendClock, deadline] { return clock() <= deadline; });
+    return std::function<bool()>(
+        [clock = syncState(model).sendClock, deadline] { return clock() <= deadline; });
 }
 
 MayHaveGone sending::sendEntry(const AppModel& model, const QString& cardId, std::optional<QString> rfcMessageId,
@@ -417,8 +441,8 @@ MayHaveGone sending::sendEntry(const AppModel& model, const QString& cardId, std
     entry.rfcMessageId = std::move(rfcMessageId);
     entry.since = at;
     entry.what = std::move(what);
-    const auto it = model.sync().ownClaims.find(cardId);
-    if (it == model.sync().ownClaims.end()) {
+    const auto it = syncState(model).ownClaims.find(cardId);
+    if (it == syncState(model).ownClaims.end()) {
         entry.account = renewalAccountID(model);
         return entry;
     }
@@ -431,8 +455,7 @@ MayHaveGone sending::sendEntry(const AppModel& model, const QString& cardId, std
 
 void sending::recordClaimMayHaveGone(AppModel& model, const QString& cardId, std::optional<QString> rfcMessageId,
                                      Timestamp at) {
-    if (!model.sync().ownClaims.contains(cardId))
-        return;
+    if (!syncState(model).ownClaims.contains(cardId)) return;
     sending::recordMayHaveGone(model, sending::sendEntry(model, cardId, std::move(rfcMessageId), std::nullopt, at));
 }
 

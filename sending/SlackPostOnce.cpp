@@ -1,15 +1,20 @@
 #include "sending/SlackPostOnce.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
+#include "model/records/MayHaveGone.h"
 #include "sending/SendReports.h"
 #include "sending/ServerSend.h"
 #include "slack/SlackCatchUpReading.h"
 #include "slack/SlackClient.h"
 
 #include <QPointer>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx {
 
@@ -25,7 +30,7 @@ constexpr double kSlackPostLeeway = 60;
 // `from`; an error when the conversation can't be read or we are unknown.
 QCoro::Task<std::expected<std::optional<QString>, RequestError>> ourPostSince(AppModel& model, sending::SlackPost post,
                                                                            Timestamp from) {
-    const std::optional<SlackIdentity>& me = model.sources().slackIdentity;
+    const std::optional<SlackIdentity>& me = sourcesState(model).slackIdentity;
     if (!me)
         co_return std::unexpected(RequestError(
             APIError::of(APIError::Kind::badResponse, QStringLiteral("Slack didn't say who you are"))));
@@ -36,15 +41,14 @@ QCoro::Task<std::expected<std::optional<QString>, RequestError>> ourPostSince(Ap
 
 PostOutcome postSettled(AppModel& model, const sending::SlackPost& post, const std::optional<QString>& ts) {
     sending::clearSendMayHaveGone(model, post.card, post.what);
-    if (ts && !ts->isEmpty())
-        model.sync().sentByBrenvix.insert(*ts);
+    if (ts && !ts->isEmpty()) syncState(model).sentByBrenvix.insert(*ts);
     return PostOutcome{PostOutcome::Kind::posted, ts, std::nullopt};
 }
 
 } // namespace
 
 QCoro::Task<sending::SlackPostOutcome> sending::postToSlackOnce(AppModel& model, SlackPost post) {
-    const QPointer<AppModel> self(&model);
+    const ModelPointer self(&model);
     const PostOutcome unsure{PostOutcome::Kind::unsure, std::nullopt, std::nullopt};
 
     // An earlier press may have posted it: read the conversation first.
@@ -60,7 +64,7 @@ QCoro::Task<sending::SlackPostOutcome> sending::postToSlackOnce(AppModel& model,
 
     // Written before the post goes: one cut off by the app's end is looked
     // for after the restart.
-    const Timestamp postedFrom = model.core().exactNow;
+    const Timestamp postedFrom = coreState(model).exactNow;
     sending::recordMayHaveGone(model, sending::sendEntry(model, post.card, std::nullopt, post.what, postedFrom));
     const auto posted = co_await SlackClient::of(model, post.token)
                             .postMessage(post.text, post.channel, post.thread, false, false);

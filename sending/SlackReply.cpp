@@ -3,9 +3,20 @@
 #include "sending/SlackReply.h"
 #include "slack/OwnSlackReply.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/Activity.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/ModelSecrets.h"
+#include "model/ModelToasts.h"
+#include "model/Problems.h"
 #include "model/SourcesState.h"
+#include "model/records/SendReport.h"
 
 #include "ai/WritingMemoryActions.h"
 #include "data/ActivityLog.h"
@@ -22,6 +33,9 @@
 #include "slack/SlackClient.h"
 
 #include <QPointer>
+#include <functional>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx {
 
@@ -34,9 +48,9 @@ ErrorSource slackSendProblem() { return ErrorSource{ErrorSource::Kind::sending, 
 // A post that surely did not go: the card is back on the list and the
 // problem says why.
 void postNotSent(AppModel& model, const Loop& card, const std::optional<QString>& detail) {
-    model.releaseLoopState(card.id);
-    if (model.hasLoop(card.id))
-        model.recordProblem(sending::didntSendMessage(card.counterpart, detail), slackSendProblem());
+    releaseLoopState(model, card.id);
+    if (hasLoop(model, card.id))
+        recordProblem(model, sending::didntSendMessage(card.counterpart, detail), slackSendProblem());
 }
 
 // How far before the post the read-back looks, for a clock that differs
@@ -48,7 +62,7 @@ constexpr double kReadBackLeeway = 60;
 // there, Slack can't be read, or the user's Slack id isn't known.
 QCoro::Task<std::optional<QString>> postFoundInSlack(AppModel& model, QString token, SlackRef slack,
                                                      QString text, Timestamp from) {
-    const std::optional<SlackIdentity>& me = model.sources().slackIdentity;
+    const std::optional<SlackIdentity>& me = sourcesState(model).slackIdentity;
     if (!me)
         co_return std::nullopt;
     const auto found = co_await SlackClient::of(model, std::move(token))
@@ -59,7 +73,7 @@ QCoro::Task<std::optional<QString>> postFoundInSlack(AppModel& model, QString to
 
 // Through the service; true when this computer is to post it instead.
 QCoro::Task<bool> postThroughService(AppModel& model, Loop card, QString draft) {
-    const QPointer<AppModel> self(&model);
+    const ModelPointer self(&model);
     const BrenvixServer::Result<ServerSend> answer = co_await sending::sendThroughService(model, card, draft);
     if (!self)
         co_return false;
@@ -74,12 +88,12 @@ QCoro::Task<bool> postThroughService(AppModel& model, Loop card, QString draft) 
         co_return false;
     }
     if (const ServerSend::Sent* sent = answer->get<ServerSend::Sent>()) {
-        model.closeLoop(card.id, sent->resolution, false, true);
+        closeLoop(model, card.id, sent->resolution, false, true);
         card.draft = draft;
         (void)ai::rememberDraftEdit(model, card);
         (void)data::recordActivity(model, Activity::Kind::replied, card);
     } else if (answer->is<ServerSend::AlreadySent>()) {
-        model.closeLoop(card.id, sending::sentConfirmation(card, model), false, true);
+        closeLoop(model, card.id, sending::sentConfirmation(card, model), false, true);
     } else if (answer->is<ServerSend::MacSends>()) {
         co_return true;
     } else {
@@ -105,7 +119,7 @@ QString sending::slackReplyText(const Loop& card, const QString& draft) {
 }
 
 QCoro::Task<> sending::sendSlackReply(AppModel& model, Loop card) {
-    const QPointer<AppModel> self(&model);
+    const ModelPointer self(&model);
     const bool broadcast = slackReplyBroadcasts(card);
     const QString draft = card.draft.value_or(QString());
     if (!broadcast && card.hasDraft() && serviceSends(model, card)) {
@@ -113,9 +127,9 @@ QCoro::Task<> sending::sendSlackReply(AppModel& model, Loop card) {
         if (!self || !macPosts)
             co_return;
     }
-    const std::optional<QString> token = model.secret(Keychain::slackUserToken);
+    const std::optional<QString> token = secret(model, Keychain::slackUserToken);
     if (!card.hasDraft() || !card.slack) {
-        model.releaseLoopState(card.id);
+        releaseLoopState(model, card.id);
         co_return;
     }
     if (!token || token->isEmpty()) {
@@ -132,7 +146,7 @@ QCoro::Task<> sending::sendSlackReply(AppModel& model, Loop card) {
     // Under a claim, the record of a post that may have gone is written
     // before it goes: one cut off by the app's end is settled as such after
     // the restart, with the claim's name.
-    const Timestamp postedFrom = model.core().exactNow;
+    const Timestamp postedFrom = coreState(model).exactNow;
     sending::recordClaimMayHaveGone(model, card.id, std::nullopt, postedFrom);
     const auto posted = co_await SlackClient::of(model, *token)
                             .postMessage(text, slack.channel, slack.replyThread, false, broadcast,

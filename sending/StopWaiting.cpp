@@ -1,14 +1,25 @@
 #include "sending/StopWaiting.h"
 
 #include "data/ActivityLog.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/Text.h"
-#include "triage/Answers.h"
-#include "model/records/Moment.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "model/Activity.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/Toast.h"
+#include "model/records/Moment.h"
 #include "state/Preferences.h"
+#include "triage/Answers.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -23,13 +34,13 @@ constexpr qsizetype kShownPatternLength = 28;
 void stopWaitingOn(AppModel& model, const std::vector<Loop>& cards, const QString& text,
                    const std::optional<QString>& rule, const QString& title) {
     for (const Loop& card : cards)
-        model.closeLoop(card.id, QStringLiteral("Stopped waiting"), /*undoable=*/false, /*toast=*/false);
-    Toast toast = Toast::plain(text, model.core().exactNow);
+        closeLoop(model, card.id, QStringLiteral("Stopped waiting"), /*undoable=*/false, /*toast=*/false);
+    Toast toast = Toast::plain(text, coreState(model).exactNow);
     toast.undoAlso = cards;
     toast.undoRule = rule;
     // Set outright: a toast that undoes nothing (no cards, no new rule) still
     // says what happened.
-    model.core().setToast(std::move(toast));
+    coreState(model).setToast(std::move(toast));
     list::logOnShownToast(model, data::recordGroupActivity(model, Activity::Kind::stoppedWaiting, cards, title));
 }
 
@@ -37,14 +48,14 @@ void stopWaitingOn(AppModel& model, const std::vector<Loop>& cards, const QStrin
 
 void sending::acceptStopWaitingLike(AppModel& model, const QString& pattern, const TextList& ids) {
     std::vector<Loop> cards;
-    for (const Loop& loop : model.core().loops())
+    for (const Loop& loop : coreState(model).loops())
         if (loop.status == Loop::Status::open && std::find(ids.begin(), ids.end(), loop.id) != ids.end())
             cards.push_back(loop);
-    const TextList& rules = model.core().prefs().notWaitingOn;
+    const TextList& rules = coreState(model).prefs().notWaitingOn;
     const bool added = std::find(rules.begin(), rules.end(), pattern) == rules.end();
     if (added) {
-        model.core().mutatePrefs([&](Preferences& p) { p.notWaitingOn.push_back(pattern); });
-        model.savePrefs();
+        coreState(model).mutatePrefs([&](Preferences& p) { p.notWaitingOn.push_back(pattern); });
+        savePrefs(model);
     }
     const QString text = QStringLiteral("Stopped waiting on ") + QString::number(cards.size()) +
                          QStringLiteral(" more. Brenvix won't wait on “") + cutText(pattern, kShownPatternLength) +
@@ -61,9 +72,9 @@ void sending::stopWaitingOnAll(AppModel& model) {
 
 std::vector<Loop> sending::letGoLoops(const AppModel& model) {
     // Never seen: every let-go card counts; one without a close time never does.
-    const std::optional<Timestamp>& since = model.core().prefs().letGoSeenAt;
+    const std::optional<Timestamp>& since = coreState(model).prefs().letGoSeenAt;
     std::vector<Loop> cards;
-    for (const Loop& loop : model.core().loops()) {
+    for (const Loop& loop : coreState(model).loops()) {
         if (loop.kind != Loop::Kind::followUp || loop.status != Loop::Status::done || !loop.resolution)
             continue;
         if (*loop.resolution != QLatin1String("Sent by an automation") &&
@@ -76,8 +87,8 @@ std::vector<Loop> sending::letGoLoops(const AppModel& model) {
 }
 
 void sending::markLetGoSeen(AppModel& model) {
-    model.core().mutatePrefs([&](Preferences& p) { p.letGoSeenAt = model.core().exactNow; });
-    model.savePrefs();
+    coreState(model).mutatePrefs([&](Preferences& p) { p.letGoSeenAt = coreState(model).exactNow; });
+    savePrefs(model);
 }
 
 } // namespace brx

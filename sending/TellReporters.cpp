@@ -7,25 +7,39 @@
 #include "ai/WritingMemoryActions.h"
 #include "data/ActivityLog.h"
 #include "data/TrackUsage.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/Text.h"
+#include "foundation/Timestamp.h"
+#include "model/Activity.h"
+#include "model/AgentRefs.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/FixRecords.h"
+#include "model/Loop.h"
 #include "model/LoopChanges.h"
 #include "model/ModelLoopChanges.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/ModelToasts.h"
 #include "model/ProblemTexts.h"
 #include "model/Problems.h"
 #include "model/SyncState.h"
 #include "model/Toast.h"
 #include "model/records/FirstName.h"
+#include "model/records/Interaction.h"
 #include "sending/FixNoteSend.h"
 #include "sending/SendInterrupted.h"
 #include "sending/SendOutcome.h"
 #include "trackers/FixCards.h"
-#include "trackers/Redaction.h"
 #include "trackers/FixNoteProblem.h"
+#include "trackers/Redaction.h"
 
 #include <QPointer>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -37,17 +51,16 @@ ErrorSource reporterSendingSource() { return ErrorSource{ErrorSource::Kind::send
 class TellingMark {
   public:
     TellingMark(AppModel& model, QString id) : model_(&model), id_(std::move(id)) {
-        model.agents().mutateTellingReporters([&](TextSet& ids) { ids.insert(id_); });
+        agentsState(model).mutateTellingReporters([&](TextSet& ids) { ids.insert(id_); });
     }
     ~TellingMark() {
-        if (model_)
-            model_->agents().mutateTellingReporters([&](TextSet& ids) { ids.erase(id_); });
+        if (model_) agentsState(*model_).mutateTellingReporters([&](TextSet& ids) { ids.erase(id_); });
     }
     TellingMark(const TellingMark&) = delete;
     TellingMark& operator=(const TellingMark&) = delete;
 
   private:
-    QPointer<AppModel> model_;
+    ModelPointer model_;
     QString id_;
 };
 
@@ -87,15 +100,14 @@ void noteFailed(AppModel& model, const QString& id, const FixReporter& reporter,
         detail = header->description();
     else if (const auto* request = std::get_if<RequestError>(&std::get<sending::SendCheckError>(error)))
         detail = describeGoogleError(*request);
-    model.releaseLoopState(id);
-    if (model.hasLoop(id))
-        model.recordProblem(tryAgainMessage(headline, detail), reporterSendingSource());
+    releaseLoopState(model, id);
+    if (hasLoop(model, id)) recordProblem(model, tryAgainMessage(headline, detail), reporterSendingSource());
 }
 
 // The note to the joined reporter with `key` went.
 void markToldReporter(AppModel& model, const QString& id, const QString& key, bool merged) {
-    const Timestamp now = model.core().exactNow;
-    model.changeLoop(id, [&](Loop& loop) {
+    const Timestamp now = coreState(model).exactNow;
+    changeLoop(model, id, [&](Loop& loop) {
         if (!loop.promise || !loop.promise->reporters)
             return;
         for (FixReporter& reporter : *loop.promise->reporters) {
@@ -115,7 +127,7 @@ void markToldReporter(AppModel& model, const QString& id, const QString& key, bo
 // Before the merge, once the first reporter's note went: the card's own
 // drafts and the notes of everyone not told go.
 void clearSentNotes(AppModel& model, const QString& id) {
-    model.changeLoop(id, [](Loop& loop) {
+    changeLoop(model, id, [](Loop& loop) {
         LoopChanges::dropDraftFields(loop);
         if (loop.promise)
             loop.promise->reporters = trackers::clearingUntoldDrafts(loop.promise->reporters);
@@ -140,7 +152,7 @@ std::optional<QString> blankless(const std::optional<QString>& draft) {
 QCoro::Task<bool> tellJoined(AppModel& model, const Loop& handed, const FixReporter& joined, bool merged) {
     const Loop card = handed;
     const FixReporter reporter = joined;
-    const QPointer<AppModel> self(&model);
+    const ModelPointer self(&model);
     const QString note = *reporter.draft;
     auto sent = co_await sending::sendFixNote(model, card, note, reporter);
     if (!self)
@@ -160,19 +172,18 @@ QCoro::Task<bool> tellJoined(AppModel& model, const Loop& handed, const FixRepor
 } // namespace
 
 QCoro::Task<> sending::tellReporters(AppModel& model, Loop card) {
-    const QPointer<AppModel> self(&model);
+    const ModelPointer self(&model);
     const QString id = card.id;
-    if (model.agents().tellingReporters().contains(id))
-        co_return;
+    if (agentsState(model).tellingReporters().contains(id)) co_return;
     const bool merged = !trackers::isUnmergedFix(card);
     const QString first = firstName(card.counterpart);
     if (merged) {
         if (const std::optional<QString> blocker =
-                trackers::fixNoteProblem(model, card, model.sync().graph.accountID)) {
-            model.releaseLoopState(id);
-            Toast toast = Toast::plain(*blocker, model.core().exactNow);
+                trackers::fixNoteProblem(model, card, syncState(model).graph.accountID)) {
+            releaseLoopState(model, id);
+            Toast toast = Toast::plain(*blocker, coreState(model).exactNow);
             toast.needsAttention = true;
-            model.showToast(std::move(toast));
+            showToast(model, std::move(toast));
             co_return;
         }
     }
@@ -196,7 +207,7 @@ QCoro::Task<> sending::tellReporters(AppModel& model, Loop card) {
     // Then the card's own reporter, with the card's own draft.
     const std::vector<FixReporter> reporters = trackers::fixReporters(card);
     if (!card.draft || reporters.empty()) {
-        model.releaseLoopState(id);
+        releaseLoopState(model, id);
         co_return;
     }
     const FixReporter& own = reporters.front();
@@ -221,21 +232,21 @@ QCoro::Task<> sending::tellReporters(AppModel& model, Loop card) {
     markSendingHealthy(model);
 
     if (!merged) {
-        model.releaseLoopState(id);
+        releaseLoopState(model, id);
         clearSentNotes(model, id);
         const QString text =
             told == 0 ? QStringLiteral("Sent to ") + first + QStringLiteral(". This stays until the fix merges.")
                       : QStringLiteral("Told ") + first + othersPhrase(told) +
                             QStringLiteral(" it's in hand. This stays until the fix merges.");
-        model.showToast(Toast::plain(text, model.core().exactNow));
-        model.scheduleSave();
+        showToast(model, Toast::plain(text, coreState(model).exactNow));
+        scheduleSave(model);
         co_return;
     }
 
     if (!card.isDemo)
         data::trackUsage(model, QStringLiteral("fix_told"), {{QStringLiteral("count"), qint64(told + 1)}});
     qsizetype toldHere = 0;
-    if (const Loop* now = model.findLoop(id); now && now->promise && now->promise->reporters)
+    if (const Loop* now = findLoop(model, id); now && now->promise && now->promise->reporters)
         for (const FixReporter& reporter : *now->promise->reporters)
             toldHere += reporter.toldAt ? 1 : 0;
     QString closing;
@@ -247,7 +258,7 @@ QCoro::Task<> sending::tellReporters(AppModel& model, Loop card) {
         closing = byMail ? QStringLiteral("Emailed ") + first : QStringLiteral("Told ") + first + QStringLiteral(" on Slack");
     if (byMail)
         list::clearWritingStarted(model, id);
-    model.closeLoop(id, closing, true, true, Interaction::Outcome::answered);
+    closeLoop(model, id, closing, true, true, Interaction::Outcome::answered);
 }
 
 } // namespace brx

@@ -1,16 +1,25 @@
 #include "sending/WhenTheyWrite.h"
 
+#include "foundation/APIError.h"
 #include "foundation/Text.h"
+#include "foundation/Timestamp.h"
 #include "model/CardNames.h"
-#include "model/ModelLoopChanges.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelLists.h"
+#include "model/ModelLoopChanges.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/PillHold.h"
+#include "model/Toast.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/FirstName.h"
+#include "model/records/Person.h"
 #include "sending/PutOff.h"
-#include "ui/Notifier.h"
 #include "triage/SnoozeOption.h"
+#include "ui/Notifier.h"
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -32,13 +41,13 @@ bool triage::offersWhenTheyWrite(const Loop& loop) {
 }
 
 void triage::waitUntilTheyWrite(AppModel& model, const QString& id) {
-    const Loop* found = model.findLoop(id);
+    const Loop* found = findLoop(model, id);
     if (!found)
         return;
-    const QString first = firstName(shownCounterpart(*found, *model.displayNamesByAddressTable()), QString());
-    sending::snoozeLoop(model, id, model.core().exactNow + kAsideForThemSeconds);
+    const QString first = firstName(shownCounterpart(*found, *displayNamesByAddressTable(model)), QString());
+    sending::snoozeLoop(model, id, coreState(model).exactNow + kAsideForThemSeconds);
     list::markSetAsideForThem(model, id);
-    model.core().mutateToast([&](std::optional<Toast>& toast) {
+    coreState(model).mutateToast([&](std::optional<Toast>& toast) {
         if (toast)
             toast->text = QStringLiteral("Back ") + nextWritesText(first);
     });
@@ -68,15 +77,15 @@ bool triage::isWritersCard(const Person& writer, const Loop& loop) {
 std::vector<triage::TheyWroteNote> triage::wakeWhenTheyWrite(AppModel& model, const Person& writer, Timestamp at) {
     // The cards to bring back, copied before any comes back (each return
     // changes the list); every message of a read runs this over all cards.
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     std::vector<Loop> back;
-    for (const Loop& card : model.core().loops())
+    for (const Loop& card : coreState(model).loops())
         if (card.status == Loop::Status::open && card.snoozedUntil && *card.snoozedUntil > now &&
             card.setAsideForThem && *card.setAsideForThem < at && isWritersCard(writer, card))
             back.push_back(card);
     if (back.empty())
         return {};
-    const Preferences& prefs = model.core().prefs();
+    const Preferences& prefs = coreState(model).prefs();
     const bool simple = prefs.simpleWindow && !prefs.classicLook;
     const QString words = writer.domain ? writer.name : firstName(writer.name, writer.email.value_or(QString()));
     std::vector<TheyWroteNote> notes;

@@ -2,22 +2,27 @@
 
 #include "service/AccountConnections.h"
 
-#include "service/SlackWorkspaceLabel.h"
+#include "foundation/Codec.h"
 #include "foundation/Keychain.h"
 #include "foundation/Text.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/FieldIds.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
 #include "model/SourcesState.h"
+#include "model/records/BrenvixSession.h"
 #include "model/records/SlackIdentity.h"
 #include "service/BrenvixServer.h"
-#include "model/records/BrenvixSession.h"
 #include "service/GraphDevice.h"
 #include "service/ServiceSession.h"
+#include "service/SlackWorkspaceLabel.h"
 
 #include <QPointer>
 #include <algorithm>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -31,21 +36,21 @@ QString keyOf(const QString& provider, const QString& externalId) {
 
 std::vector<ConnectionReport> service::brenvixConnectionReports(const AppModel& model) {
     std::vector<ConnectionReport> list;
-    for (const GoogleAccount& account : model.sources().googleAccounts())
+    for (const GoogleAccount& account : sourcesState(model).googleAccounts())
         if (account.email) {
             const QString address = lowercased(*account.email);
             list.push_back({QStringLiteral("google"), address, address});
         }
-    if (const std::optional<SlackIdentity>& slack = model.sources().slackIdentity)
+    if (const std::optional<SlackIdentity>& slack = sourcesState(model).slackIdentity)
         list.push_back({QStringLiteral("slack"), slack->teamId + u':' + slack->userId,
                         connectors::slackWorkspaceLabel(slack->workspaceURL)});
-    if (model.hasSecret(Keychain::githubToken))
+    if (hasSecret(model, Keychain::githubToken))
         list.push_back({QStringLiteral("github"), QStringLiteral("github"), QStringLiteral("GitHub")});
     // Linear counts as connected while its key is stored.
-    if (model.hasSecret(Keychain::linearApiKey))
+    if (hasSecret(model, Keychain::linearApiKey))
         list.push_back({QStringLiteral("linear"), QStringLiteral("linear"), QStringLiteral("Linear")});
-    if (model.day().granolaConnected()) {
-        const std::optional<QString>& email = model.day().granolaEmail();
+    if (dayState(model).granolaConnected()) {
+        const std::optional<QString>& email = dayState(model).granolaEmail();
         list.push_back({QStringLiteral("granola"), email ? lowercased(*email) : QStringLiteral("granola"),
                         email ? lowercased(*email) : QStringLiteral("Granola")});
     }
@@ -56,20 +61,20 @@ std::vector<ConnectionReport> service::brenvixConnectionReports(const AppModel& 
 }
 
 QCoro::Task<void> service::reportBrenvixConnections(AppModel& model) {
-    if (!BrenvixSession::Renewal::loadStored(model) || model.core().prefs().demoMode) co_return;
+    if (!BrenvixSession::Renewal::loadStored(model) || coreState(model).prefs().demoMode) co_return;
     std::vector<ConnectionReport> list = brenvixConnectionReports(model);
-    if (model.sources().brenvixConnectionsReported == list) co_return;
-    QPointer<AppModel> self(&model);
-    const BrenvixServer server = model.sources().brenvixServer;
+    if (sourcesState(model).brenvixConnectionsReported == list) co_return;
+    ModelPointer self(&model);
+    const BrenvixServer server = sourcesState(model).brenvixServer;
     QCoro::Task<BrenvixServer::Result<void>> reporting = server.reportConnections(
         service::serviceHttp(model), list, service::graphDevice(model), service::storedSessionToken(model));
     const BrenvixServer::Result<void> reported = co_await std::move(reporting);
-    if (self && reported) self->sources().brenvixConnectionsReported = std::move(list);
+    if (self && reported) sourcesState(*self).brenvixConnectionsReported = std::move(list);
 }
 
 std::vector<BrenvixAccount::Connection> service::connectionsFromOtherMacs(const AppModel& model) {
     std::vector<BrenvixAccount::Connection> found;
-    const std::optional<BrenvixAccount>& account = model.sources().brenvixAccount();
+    const std::optional<BrenvixAccount>& account = sourcesState(model).brenvixAccount();
     if (!account || !account->connections) return found;
     TextSet taken;
     for (const ConnectionReport& own : brenvixConnectionReports(model))

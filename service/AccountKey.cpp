@@ -3,11 +3,13 @@
 #include "foundation/Keychain.h"
 #include "foundation/Text.h"
 #include "model/DayState.h"
-#include "model/AppModel.h"
 #include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
 #include "model/SourcesState.h"
 #include "service/CrossMacSync.h"
-
+#include <optional>
 
 namespace brx {
 
@@ -53,15 +55,15 @@ bool service::readsLoopHere(const AppModel& model, const Loop& card) {
         return true;
     switch (card.source) {
     case LoopSource::slack: {
-        const std::optional<SlackIdentity>& identity = model.sources().slackIdentity;
+        const std::optional<SlackIdentity>& identity = sourcesState(model).slackIdentity;
         return identity && mayReadSource(model, QStringLiteral("slack:") + identity->teamId);
     }
     case LoopSource::github:
-        return model.hasSecret(Keychain::githubToken) && mayReadSource(model, QStringLiteral("github"));
+        return hasSecret(model, Keychain::githubToken) && mayReadSource(model, QStringLiteral("github"));
     case LoopSource::granola:
-        return model.day().granolaConnected() && mayReadSource(model, QStringLiteral("granola"));
+        return dayState(model).granolaConnected() && mayReadSource(model, QStringLiteral("granola"));
     case LoopSource::linear:
-        return model.hasSecret(Keychain::linearApiKey) && mayReadSource(model, QStringLiteral("linear"));
+        return hasSecret(model, Keychain::linearApiKey) && mayReadSource(model, QStringLiteral("linear"));
     case LoopSource::claudeCode:
     case LoopSource::codex:
     case LoopSource::cursor:

@@ -1,9 +1,11 @@
 #include "service/AgentPrompts.h"
 
-#include "model/AppModel.h"
+#include "model/LoopEnums.h"
 #include "model/LoopProperties.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "service/PendingHandoff.h"
+#include <optional>
 
 namespace brx {
 
@@ -59,23 +61,25 @@ void AgentHooksPrompt::cancel() { setSource({}); }
 
 SignInHandoffPrompt::SignInHandoffPrompt(AppModel& model, QObject* parent)
     : ConfirmationPrompt(parent), model_(model) {
-    connect(&model_.sources(), &SourcesState::pendingHandoffChanged, this, &SignInHandoffPrompt::changed);
+    connect(&sourcesState(model_), &SourcesState::pendingHandoffChanged, this, &SignInHandoffPrompt::changed);
 }
 
-bool SignInHandoffPrompt::shown() const { return model_.sources().pendingHandoff().has_value(); }
+bool SignInHandoffPrompt::shown() const {
+    return sourcesState(model_).pendingHandoff().has_value();
+}
 
 QString SignInHandoffPrompt::title() const {
-    const auto& pending = model_.sources().pendingHandoff();
+    const auto& pending = sourcesState(model_).pendingHandoff();
     return pending ? pending->promptTitle() : QString();
 }
 
 QString SignInHandoffPrompt::message() const {
-    const auto& pending = model_.sources().pendingHandoff();
+    const auto& pending = sourcesState(model_).pendingHandoff();
     return pending ? pending->promptMessage() : QString();
 }
 
 void SignInHandoffPrompt::answer(bool accepted) {
-    const auto& pending = model_.sources().pendingHandoff();
+    const auto& pending = sourcesState(model_).pendingHandoff();
     if (!pending)
         return;
     const PendingHandoff handoff = *pending;

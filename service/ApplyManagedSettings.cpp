@@ -1,19 +1,25 @@
 #include "service/ApplyManagedSettings.h"
 #include "state/ManagedSettings.h"
 
+#include "foundation/Codec.h"
+#include "foundation/JSONValue.h"
 #include "foundation/Keychain.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
+#include "model/records/BrenvixSession.h"
 #include "platform/UserDefaults.h"
 #include "service/BrenvixServer.h"
-#include "model/records/BrenvixSession.h"
 #include "service/ServiceSession.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx {
 
@@ -26,14 +32,14 @@ Q_LOGGING_CATEGORY(lcManagedSync, "brenvix.settings")
 void shell::applyManagedSettings(AppModel& model) {
     // Only a value that differs is written, so the settings' after-change
     // work, which calls this again, ends there.
-    Preferences forced = model.core().prefs();
+    Preferences forced = coreState(model).prefs();
     if (applyManagedValues(forced, readManagedValues(managedSettingsFile())))
-        model.core().mutatePrefs([&](Preferences& p) { p = std::move(forced); });
+        coreState(model).mutatePrefs([&](Preferences& p) { p = std::move(forced); });
 }
 
 TextList shell::managedOffKeys(const AppModel& model) {
     TextList off;
-    const auto& managed = model.list().managed;
+    const auto& managed = listState(model).managed;
     if (!managed)
         return off;
     for (const QString& key : managedKeys())
@@ -43,26 +49,26 @@ TextList shell::managedOffKeys(const AppModel& model) {
 }
 
 QCoro::Task<void> shell::forgetConnectionsIfManaged(AppModel& model) {
-    const auto& managed = model.list().managed;
+    const auto& managed = listState(model).managed;
     if (!managed || managed(QStringLiteral("KeepConnectionsInAccount")) != false)
         co_return;
-    UserDefaults* defaults = model.env().defaults;
+    UserDefaults* defaults = envOf(model).defaults;
     const QString flag = QString::fromUtf16(kManagedForgotConnections);
     if (defaults && defaults->boolValue(flag).value_or(false))
         co_return;
     if (!BrenvixSession::Renewal::loadStored(model))
         co_return;
-    model.sync().connectionSync = ConnectionSyncState{};
-    model.sync().connectionsSyncedAt = std::nullopt;
+    syncState(model).connectionSync = ConnectionSyncState{};
+    syncState(model).connectionsSyncedAt = std::nullopt;
 
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     co_await service::renewBrenvixSession(model);
     if (!self)
         co_return;
-    const std::optional<QString> token = self->secret(Keychain::brenvixSession);
+    const std::optional<QString> token = secret(*self, Keychain::brenvixSession);
     if (!token)
         co_return;
-    const BrenvixServer server = self->sources().brenvixServer;
+    const BrenvixServer server = sourcesState(*self).brenvixServer;
     const BrenvixServer::Result<JSONValue> answer =
         co_await server.call(service::serviceHttp(*self), QStringLiteral("api/vault?all=true"),
                              QByteArray(BrenvixServer::kDelete), std::nullopt, *token);
@@ -74,9 +80,8 @@ QCoro::Task<void> shell::forgetConnectionsIfManaged(AppModel& model) {
         co_return;
     }
     // Without user defaults the deletion is simply asked for again next time.
-    if (self->env().defaults)
-        self->env().defaults->set(flag, true);
-    self->scheduleSave();
+    if (envOf(*self).defaults) envOf(*self).defaults->set(flag, true);
+    scheduleSave(*self);
 }
 
 } // namespace brx

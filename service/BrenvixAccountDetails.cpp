@@ -2,24 +2,29 @@
 
 #include "service/BrenvixAccountDetails.h"
 
-#include "model/AppWiring.h"
 #include "data/DataSharing.h"
+#include "foundation/Codec.h"
 #include "foundation/RelativeTime.h"
 #include "foundation/Text.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "model/AppWiring.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/FieldIds.h"
 #include "model/ListState.h"
-#include "ui/Built.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "model/TickGate.h"
 #include "service/AccountConnections.h"
 #include "service/PendingAccountChanges.h"
 #include "service/SignInIdentities.h"
+#include "ui/Built.h"
 
 #include <QPointer>
 #include <algorithm>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -72,20 +77,20 @@ QString service::deviceSubtitle(const BrenvixAccount::Device& device, Timestamp 
 BrenvixAccountDetails::BrenvixAccountDetails(AppModel& model, Connect onConnect, Agree onAgree,
                                              QObject* parent)
     : QObject(parent), model_(&model), connect_(std::move(onConnect)), agree_(std::move(onAgree)) {
-    SourcesState& sources = model.sources();
+    SourcesState& sources = sourcesState(model);
     connect(&sources, &SourcesState::brenvixAccountChanged, this, &BrenvixAccountDetails::changed);
     connect(&sources, &SourcesState::brenvixSignInNoteChanged, this, &BrenvixAccountDetails::changed);
     connect(&sources, &SourcesState::googleAccountsChanged, this, &BrenvixAccountDetails::changed);
     connect(&sources, &SourcesState::secretsChanged, this, &BrenvixAccountDetails::changed);
-    connect(&model.core(), &CoreState::prefsChanged, this, &BrenvixAccountDetails::changed);
-    connect(&model.core(), &CoreState::shownNowChanged, this, &BrenvixAccountDetails::changed);
-    connect(&model.day(), &DayState::granolaConnectedChanged, this, &BrenvixAccountDetails::changed);
-    connect(&model.day(), &DayState::granolaEmailChanged, this, &BrenvixAccountDetails::changed);
+    connect(&coreState(model), &CoreState::prefsChanged, this, &BrenvixAccountDetails::changed);
+    connect(&coreState(model), &CoreState::shownNowChanged, this, &BrenvixAccountDetails::changed);
+    connect(&dayState(model), &DayState::granolaConnectedChanged, this, &BrenvixAccountDetails::changed);
+    connect(&dayState(model), &DayState::granolaEmailChanged, this, &BrenvixAccountDetails::changed);
 }
 
 const std::optional<BrenvixAccount>& BrenvixAccountDetails::account() const {
     static const std::optional<BrenvixAccount> none;
-    return model_ ? model_->sources().brenvixAccount() : none;
+    return model_ ? sourcesState(*model_).brenvixAccount() : none;
 }
 
 bool BrenvixAccountDetails::shown() const {
@@ -109,7 +114,7 @@ QString BrenvixAccountDetails::identitiesLine() const {
 }
 
 QString BrenvixAccountDetails::signInNote() const {
-    return model_ ? model_->sources().brenvixSignInNote().value_or(QString()) : QString();
+    return model_ ? sourcesState(*model_).brenvixSignInNote().value_or(QString()) : QString();
 }
 
 QStringList BrenvixAccountDetails::addable() const {
@@ -136,12 +141,12 @@ QString BrenvixAccountDetails::changeHelp() const {
 
 bool BrenvixAccountDetails::policyAgreed() const {
     if (!model_ || !data::dataSharingAgreed(*model_)) return false;
-    const std::optional<qint64>& version = model_->core().prefs().dataSharingVersion;
+    const std::optional<qint64>& version = coreState(*model_).prefs().dataSharingVersion;
     return version && *version >= 3;
 }
 
 bool BrenvixAccountDetails::managedKeep() const {
-    return model_ && model_->list().managed(kKeepKey).has_value();
+    return model_ && listState(*model_).managed(kKeepKey).has_value();
 }
 
 bool BrenvixAccountDetails::keepShown() const {
@@ -153,7 +158,7 @@ QString BrenvixAccountDetails::keepIcon() const {
 }
 
 bool BrenvixAccountDetails::keepOn() const {
-    return policyAgreed() && model_ && model_->core().prefs().keepsConnections;
+    return policyAgreed() && model_ && coreState(*model_).prefs().keepsConnections;
 }
 
 bool BrenvixAccountDetails::keepEnabled() const {
@@ -177,7 +182,7 @@ QString BrenvixAccountDetails::keepPending() const {
 QVariantList BrenvixAccountDetails::devices() const {
     QVariantList rows;
     if (!model_ || !account() || !account()->devices || account()->devices->size() < 2) return rows;
-    const Timestamp now = model_->core().exactNow;
+    const Timestamp now = coreState(*model_).exactNow;
     for (const BrenvixAccount::Device& d : service::sortedDevices(*account()->devices))
         rows.push_back(QVariantMap{{QStringLiteral("id"), d.id},
                                    {QStringLiteral("name"), d.name},
@@ -260,7 +265,7 @@ void BrenvixAccountDetails::signOutOthers() {
     if (!model_ || signingOutOthers_) return;
     signingOutOthers_ = true;
     emit changed();
-    const auto running = [](QPointer<AppModel> model, QPointer<BrenvixAccountDetails> self) -> QCoro::Task<> {
+    const auto running = [](ModelPointer model, QPointer<BrenvixAccountDetails> self) -> QCoro::Task<> {
         co_await service::signOutOtherMacs(*model);
         if (self) {
             self->signingOutOthers_ = false;

@@ -9,6 +9,7 @@
 
 #include "foundation/Codec.h"
 #include "foundation/Timestamp.h"
+#include "model/ModelParts.h"
 #include "model/records/BrenvixAccount.h"
 
 #include <QObject>
@@ -178,7 +179,7 @@ class BrenvixAccountDetails : public QObject {
     std::vector<BrenvixAccount::Connection> toConnect() const;
     std::optional<QString> whyNotConnectable(const BrenvixAccount::Connection& c) const;
 
-    QPointer<AppModel> model_;
+    ModelPointer model_;
     Connect connect_;
     Agree agree_;
     bool signingOutOthers_ = false;

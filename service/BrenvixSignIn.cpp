@@ -2,28 +2,35 @@
 
 #include "service/BrenvixSignIn.h"
 
+#include "data/UsageReporter.h"
+#include "foundation/APIError.h"
 #include "foundation/HttpClient.h"
 #include "foundation/Keychain.h"
-#include "service/GoogleAuth.h"
-#include "model/SourcesTypes.h"
-#include "data/UsageReporter.h"
-#include "model/AppModel.h"
-#include "model/ListState.h"
+#include "model/AppWiring.h"
 #include "model/FieldIds.h"
+#include "model/ListState.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/ModelSecrets.h"
 #include "model/Problems.h"
 #include "model/SourcesState.h"
+#include "model/SourcesTypes.h"
 #include "model/TickGate.h"
-#include "model/AppWiring.h"
 #include "model/records/BrenvixAccount.h"
-#include "service/BrenvixServer.h"
 #include "model/records/BrenvixSession.h"
+#include "service/BrenvixServer.h"
 #include "service/BundleValues.h"
+#include "service/GoogleAuth.h"
 #include "service/ServerMailboxes.h"
 #include "service/ServiceSession.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
 #include <algorithm>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -38,23 +45,24 @@ QString signInFailure(const RequestError& error) {
 }
 
 bool isCurrent(const AppModel& model, qint64 attempt) {
-    return attempt == model.sources().brenvixSignInAttempt;
+    return attempt == sourcesState(model).brenvixSignInAttempt;
 }
 
 // The session `token` was got for an attempt that was overtaken: the service
 // ends it, and nobody waits for that.
 void revokeUnkept(AppModel& model, const QString& token) {
-    handOff(BrenvixServer(model.sources().brenvixServer).revokeSession(service::serviceHttp(model), token),
-            "revoking a session not kept");
+    handOff(
+        BrenvixServer(sourcesState(model).brenvixServer).revokeSession(service::serviceHttp(model), token),
+        "revoking a session not kept");
 }
 
 // The account has been read and kept, or the session is stored bare: the
 // account is read, and the sign-in reports itself healthy while it is still
 // the newest.
-QCoro::Task<void> afterStoring(QPointer<AppModel> self, qint64 attempt) {
+QCoro::Task<void> afterStoring(ModelPointer self, qint64 attempt) {
     QCoro::Task<std::optional<bool>> reading = service::refreshBrenvixAccount(*self);
     co_await std::move(reading);
-    if (self && isCurrent(*self, attempt)) self->recordHealth(kSignInSource, kDistantFuture);
+    if (self && isCurrent(*self, attempt)) recordHealth(*self, kSignInSource, kDistantFuture);
 }
 
 } // namespace
@@ -73,9 +81,9 @@ bool service::isServerNotSetUp(const RequestError& error) {
 }
 
 QCoro::Task<void> service::signInToBrenvix(AppModel& model, QString email) {
-    model.recordHealth(kSignInSource, kDistantFuture);
-    const qint64 attempt = ++model.sources().brenvixSignInAttempt;
-    QPointer<AppModel> self(&model);
+    recordHealth(model, kSignInSource, kDistantFuture);
+    const qint64 attempt = ++sourcesState(model).brenvixSignInAttempt;
+    ModelPointer self(&model);
     QCoro::Task<std::optional<QString>> asking = service::googleIDToken(model, email);
     const std::optional<QString> idToken = co_await std::move(asking);
     if (!self) co_return;
@@ -87,15 +95,16 @@ QCoro::Task<void> service::signInToBrenvix(AppModel& model, QString email) {
 }
 
 QCoro::Task<void> service::signInToBrenvixInBrowser(AppModel& model, std::optional<QString> loginHint) {
-    const std::optional<GoogleOAuthClient> client = model.sources().brenvixClient;
+    const std::optional<GoogleOAuthClient> client = sourcesState(model).brenvixClient;
     if (!client) {
-        model.recordProblem(QStringLiteral("This build is missing Brenvix sign-in configuration. Install a "
-                                           "configured build to sign in."),
-                            kSignInSource);
+        recordProblem(model,
+                      QStringLiteral("This build is missing Brenvix sign-in configuration. Install a "
+                                     "configured build to sign in."),
+                      kSignInSource);
         co_return;
     }
-    const qint64 attempt = ++model.sources().brenvixSignInAttempt;
-    QPointer<AppModel> self(&model);
+    const qint64 attempt = ++sourcesState(model).brenvixSignInAttempt;
+    ModelPointer self(&model);
     // Its tokens are not kept: it lives for this sign-in alone.
     const std::shared_ptr<GoogleAuth> auth = google::makeGoogleAuth(model);
     auth->clientID = client->id;
@@ -105,14 +114,14 @@ QCoro::Task<void> service::signInToBrenvixInBrowser(AppModel& model, std::option
     // A sign-in that was overtaken (or a sign-out) ends quietly.
     if (!self || !isCurrent(*self, attempt)) co_return;
     if (!signedIn) {
-        self->recordProblem(signInFailure(signedIn.error()), kSignInSource);
+        recordProblem(*self, signInFailure(signedIn.error()), kSignInSource);
         co_return;
     }
     if (!*signedIn) {
-        self->recordProblem(
-            signInFailure(APIError::of(APIError::Kind::badResponse,
-                                       QStringLiteral("Google didn't return a sign-in token"))),
-            kSignInSource);
+        recordProblem(*self,
+                      signInFailure(APIError::of(APIError::Kind::badResponse,
+                                                 QStringLiteral("Google didn't return a sign-in token"))),
+                      kSignInSource);
         co_return;
     }
     co_await service::finishBrenvixSignIn(*self, **signedIn, attempt);
@@ -120,8 +129,8 @@ QCoro::Task<void> service::signInToBrenvixInBrowser(AppModel& model, std::option
 
 QCoro::Task<void> service::finishBrenvixSignIn(AppModel& model, QString idToken, qint64 attempt) {
     if (!isCurrent(model, attempt)) co_return;
-    QPointer<AppModel> self(&model);
-    const BrenvixServer server = model.sources().brenvixServer;
+    ModelPointer self(&model);
+    const BrenvixServer server = sourcesState(model).brenvixServer;
     HttpClient& http = service::serviceHttp(model);
     QCoro::Task<BrenvixServer::Result<BrenvixSession>> signingIn =
         server.signIn(http, idToken, service::thisDevice(model));
@@ -138,8 +147,8 @@ QCoro::Task<void> service::finishBrenvixSignIn(AppModel& model, QString idToken,
     }
     if (!isServerNotSetUp(session.error())) {
         if (isCurrent(*self, attempt)) {
-            self->sources().setBrenvixAccount(std::nullopt);
-            self->recordProblem(signInFailure(session.error()), kSignInSource);
+            sourcesState(*self).setBrenvixAccount(std::nullopt);
+            recordProblem(*self, signInFailure(session.error()), kSignInSource);
         }
         co_return;
     }
@@ -152,14 +161,14 @@ QCoro::Task<void> service::finishBrenvixSignIn(AppModel& model, QString idToken,
             revokeUnkept(*self, *token);
             co_return;
         }
-        self->saveSecret(*token, Keychain::brenvixSession);
-        self->saveSecret(QString(), Keychain::brenvixRenewal);
+        saveSecret(*self, *token, Keychain::brenvixSession);
+        saveSecret(*self, QString(), Keychain::brenvixRenewal);
         co_await afterStoring(self, attempt);
         co_return;
     }
     if (!isCurrent(*self, attempt)) co_return;
-    self->sources().setBrenvixAccount(std::nullopt);
-    if (!isServerNotSetUp(token.error())) self->recordProblem(signInFailure(token.error()), kSignInSource);
+    sourcesState(*self).setBrenvixAccount(std::nullopt);
+    if (!isServerNotSetUp(token.error())) recordProblem(*self, signInFailure(token.error()), kSignInSource);
 }
 
 bool service::isCurrentBrenvixSession(const AppModel& model, const QString& token,
@@ -178,8 +187,8 @@ QCoro::Task<std::optional<bool>> service::refreshBrenvixAccount(AppModel& model)
     std::optional<QString> accountID;
     if (const std::optional<BrenvixSession::Renewal> record = BrenvixSession::Renewal::loadStored(model))
         accountID = record->accountID;
-    QPointer<AppModel> self(&model);
-    const BrenvixServer server = model.sources().brenvixServer;
+    ModelPointer self(&model);
+    const BrenvixServer server = sourcesState(model).brenvixServer;
     QCoro::Task<BrenvixServer::Result<BrenvixAccount>> reading =
         server.account(service::serviceHttp(model), token);
     const BrenvixServer::Result<BrenvixAccount> account = co_await std::move(reading);
@@ -192,7 +201,7 @@ QCoro::Task<std::optional<bool>> service::refreshBrenvixAccount(AppModel& model)
         co_return std::nullopt;
     }
     if (!current) co_return std::nullopt;
-    self->sources().setBrenvixAccount(*account);
+    sourcesState(*self).setBrenvixAccount(*account);
     if (std::optional<BrenvixSession::Renewal> record = BrenvixSession::Renewal::loadStored(*self)) {
         std::vector<QString> emails{account->email.toLower()};
         for (const BrenvixAccount::SignIn& signIn :
@@ -211,27 +220,26 @@ QCoro::Task<std::optional<bool>> service::refreshBrenvixAccount(AppModel& model)
 }
 
 std::optional<TaskHandle> service::signOutOfBrenvix(AppModel& model) {
-    ++model.sources().brenvixSignInAttempt;
+    ++sourcesState(model).brenvixSignInAttempt;
     const QString token = service::storedSessionToken(model);
     const std::optional<BrenvixSession::Renewal> renewal = BrenvixSession::Renewal::loadStored(model);
     const std::optional<QString> accountID = renewal ? std::optional(renewal->accountID) : std::nullopt;
     service::forgetBrenvixSession(model);
-    model.sources().setBrenvixAccount(std::nullopt);
-    if (const std::shared_ptr<UsageReporter>& usage = model.list().usage)
-        usage->forgetAccount();
+    sourcesState(model).setBrenvixAccount(std::nullopt);
+    if (const std::shared_ptr<UsageReporter>& usage = listState(model).usage) usage->forgetAccount();
     if (token.isEmpty()) return std::nullopt;
     const TaskHandle handle;
     // The send reports still pending go to the service with the old token
     // before it ends.
-    const auto telling = [](QPointer<AppModel> model, BrenvixServer server, HttpClient& http, QString token,
+    const auto telling = [](ModelPointer model, BrenvixServer server, HttpClient& http, QString token,
                             std::optional<QString> accountID, TaskHandle handle) -> QCoro::Task<> {
         if (model && appWiring().deliverSendReportsBeforeSignOut)
             co_await appWiring().deliverSendReportsBeforeSignOut(*model, token, std::move(accountID));
         co_await server.revokeSession(http, token);
         handle.markFinished();
     };
-    handOff(telling(QPointer<AppModel>(&model), model.sources().brenvixServer, service::serviceHttp(model), token,
-                    accountID, handle),
+    handOff(telling(ModelPointer(&model), sourcesState(model).brenvixServer, service::serviceHttp(model),
+                    token, accountID, handle),
             "signing out");
     return handle;
 }

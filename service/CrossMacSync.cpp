@@ -3,28 +3,37 @@
 
 #include "service/CrossMacSync.h"
 
+#include "foundation/Codec.h"
+#include "foundation/HttpClient.h"
 #include "foundation/Keychain.h"
-#include "model/AppModel.h"
-#include "model/CoreState.h"
-#include "model/FieldIds.h"
-#include "model/SourceFreshness.h"
 #include "foundation/TaskHandle.h"
-#include "model/records/GoogleAccount.h"
+#include "foundation/Timestamp.h"
 #include "model/AgentsState.h"
+#include "model/AppWiring.h"
+#include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/FieldIds.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
+#include "model/ModelServices.h"
+#include "model/SourceFreshness.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 #include "model/TickGate.h"
-#include "service/BrenvixServer.h"
-#include "service/ServiceSession.h"
-#include "model/records/SlackIdentity.h"
-#include "model/AppWiring.h"
+#include "model/records/GoogleAccount.h"
 #include "model/records/Moment.h"
+#include "model/records/SlackIdentity.h"
+#include "service/BrenvixServer.h"
 #include "service/GraphMergeSlackText.h"
+#include "service/ServiceSession.h"
 
 #include <QPointer>
 #include <QScopeGuard>
 #include <algorithm>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -38,24 +47,23 @@ constexpr std::size_t kMostScopes = 16;
 constexpr double kServerReadSeconds = 150;
 
 // One refresh: the work of the task `handle` stands for.
-QCoro::Task<void> leaseRefresh(QPointer<AppModel> self, TaskHandle handle, std::vector<QString> scopes,
+QCoro::Task<void> leaseRefresh(ModelPointer self, TaskHandle handle, std::vector<QString> scopes,
                                TextList mailboxes) {
     const auto done = qScopeGuard([self, handle]() mutable {
-        if (self && self->sync().leasesRequest == handle)
-            self->sync().leasesRequest.reset();
+        if (self && syncState(*self).leasesRequest == handle) syncState(*self).leasesRequest.reset();
         handle.markFinished();
     });
     co_await service::renewBrenvixSession(*self);
     if (!self)
         co_return;
-    const std::optional<QString> token = self->secret(Keychain::brenvixSession);
+    const std::optional<QString> token = secret(*self, Keychain::brenvixSession);
     if (!token)
         co_return;
-    const BrenvixServer server = self->sources().brenvixServer;
+    const BrenvixServer server = sourcesState(*self).brenvixServer;
     HttpClient& http = service::serviceHttp(*self);
-    const Timestamp now = self->core().exactNow;
-    const bool active = (self->agents().secondsIdle && self->agents().secondsIdle() < kActiveInput) ||
-                        self->hasOpenAgentRelay();
+    const Timestamp now = coreState(*self).exactNow;
+    const bool active = (agentsState(*self).secondsIdle && agentsState(*self).secondsIdle() < kActiveInput) ||
+                        hasOpenAgentRelay(*self);
     std::map<QString, BrenvixServer::SourceLease> leases;
     if (!scopes.empty()) {
         BrenvixServer::Result<std::map<QString, BrenvixServer::SourceLease>> answer =
@@ -78,7 +86,7 @@ QCoro::Task<void> leaseRefresh(QPointer<AppModel> self, TaskHandle handle, std::
         }
         leases = service::withServerReadLeases(std::move(leases), *reads, mailboxes, now + kServerReadSeconds);
     }
-    self->sync().setSourceLeases(TextMap<BrenvixServer::SourceLease>(leases.begin(), leases.end()));
+    syncState(*self).setSourceLeases(TextMap<BrenvixServer::SourceLease>(leases.begin(), leases.end()));
 }
 
 } // namespace
@@ -88,37 +96,34 @@ bool service::sharesListWithService(const AppModel& model) { return brx::sharesL
 bool service::mayReadSource(const AppModel& model, const QString& sourceKey) {
     if (!service::sharesListWithService(model))
         return true;
-    const TextMap<BrenvixServer::SourceLease>& leases = model.sync().sourceLeases();
+    const TextMap<BrenvixServer::SourceLease>& leases = syncState(model).sourceLeases();
     const auto it = leases.find(sourceKey);
     if (it == leases.end())
         return true;
     const BrenvixServer::SourceLease& lease = it->second;
-    return lease.mine || !(lease.expiresAt > model.core().exactNow);
+    return lease.mine || !(lease.expiresAt > coreState(model).exactNow);
 }
 
 std::optional<QString> service::leaseHolderName(const AppModel& model, const QString& sourceKey) {
     if (service::mayReadSource(model, sourceKey))
         return std::nullopt;
-    const std::optional<QString>& holder = model.sync().sourceLeases().at(sourceKey).holder;
+    const std::optional<QString>& holder = syncState(model).sourceLeases().at(sourceKey).holder;
     return holder && !holder->isEmpty() ? *holder : QStringLiteral("another computer");
 }
 
 std::vector<QString> service::leaseScopes(const AppModel& model) {
     std::vector<QString> scopes;
     bool anyGoogle = false;
-    for (const GoogleAccount& account : model.sources().googleAccounts()) {
+    for (const GoogleAccount& account : sourcesState(model).googleAccounts()) {
         anyGoogle = true;
         if (account.email && !account.email->isEmpty())
             scopes.push_back(QStringLiteral("google:") + account.email->toLower());
     }
-    if (const std::optional<SlackIdentity>& slack = model.sources().slackIdentity)
+    if (const std::optional<SlackIdentity>& slack = sourcesState(model).slackIdentity)
         scopes.push_back(QStringLiteral("slack:") + slack->teamId);
-    if (model.hasSecret(Keychain::githubToken))
-        scopes.push_back(QStringLiteral("github"));
-    if (model.hasSecret(Keychain::linearApiKey))
-        scopes.push_back(QStringLiteral("linear"));
-    if (model.day().granolaConnected())
-        scopes.push_back(QStringLiteral("granola"));
+    if (hasSecret(model, Keychain::githubToken)) scopes.push_back(QStringLiteral("github"));
+    if (hasSecret(model, Keychain::linearApiKey)) scopes.push_back(QStringLiteral("linear"));
+    if (dayState(model).granolaConnected()) scopes.push_back(QStringLiteral("granola"));
     if (anyGoogle)
         scopes.push_back(QStringLiteral("holds"));
     return scopes;
@@ -139,8 +144,9 @@ service::withServerReadLeases(std::map<QString, BrenvixServer::SourceLease> leas
 }
 
 QCoro::Task<void> service::refreshSourceLeases(AppModel& model, bool force) {
-    QPointer<AppModel> self(&model);
-    if (const std::optional<TaskHandle>& running = model.sync().leasesRequest; running && running->isRunning()) {
+    ModelPointer self(&model);
+    if (const std::optional<TaskHandle>& running = syncState(model).leasesRequest;
+        running && running->isRunning()) {
         const TaskHandle shared = *running;
         co_await shared.finished();
         // A forced refresh asks again once the running one ends, sooner
@@ -149,23 +155,21 @@ QCoro::Task<void> service::refreshSourceLeases(AppModel& model, bool force) {
             co_return;
     }
     if (!service::sharesListWithService(model)) {
-        if (!model.sync().sourceLeases().empty())
-            model.sync().setSourceLeases({});
+        if (!syncState(model).sourceLeases().empty()) syncState(model).setSourceLeases({});
         co_return;
     }
-    const Timestamp now = model.core().exactNow;
-    if (!force && !intervalHasPassed(model.sync().leasesCheckedAt, now, service::kLeasesEvery))
-        co_return;
+    const Timestamp now = coreState(model).exactNow;
+    if (!force && !intervalHasPassed(syncState(model).leasesCheckedAt, now, service::kLeasesEvery)) co_return;
     std::vector<QString> scopes = service::leaseScopes(model);
     if (scopes.size() > kMostScopes)
         scopes.resize(kMostScopes);
-    const TextList mailboxes = model.core().prefs().serverGmail;
+    const TextList mailboxes = coreState(model).prefs().serverGmail;
     if (scopes.empty() && mailboxes.empty())
         co_return;
-    model.sync().leasesCheckedAt = now;
+    syncState(model).leasesCheckedAt = now;
     const TaskHandle handle;
-    model.sync().leasesRequest = handle;
-    handOff(leaseRefresh(QPointer<AppModel>(&model), handle, std::move(scopes), mailboxes), "source leases");
+    syncState(model).leasesRequest = handle;
+    handOff(leaseRefresh(ModelPointer(&model), handle, std::move(scopes), mailboxes), "source leases");
     co_await handle.finished();
 }
 
@@ -173,7 +177,7 @@ QCoro::Task<void> service::readSharedSlackText(AppModel& model) {
     std::optional<SlackTextLookup> lookup;
     const auto& wired = appWiring().sharedSlackText;
     if (wired && list::slackUserToken(model)) {
-        QPointer<AppModel> alive(&model);
+        ModelPointer alive(&model);
         lookup = [alive, wired](QString channel, QString ts, std::optional<QString> thread) -> QCoro::Task<SharedSlackText> {
             if (!alive)
                 co_return SharedSlackText{true, std::nullopt};
@@ -181,17 +185,18 @@ QCoro::Task<void> service::readSharedSlackText(AppModel& model) {
             co_return co_await std::move(asked);
         };
     }
-    QCoro::Task<void> pass = fillSharedSlackText(QPointer<AppModel>(&model), model.sources().slackTextRead, std::move(lookup));
+    QCoro::Task<void> pass =
+        fillSharedSlackText(ModelPointer(&model), sourcesState(model).slackTextRead, std::move(lookup));
     co_await std::move(pass);
 }
 
 void service::syncNow(AppModel& model) {
-    model.sync().graphOffUntil = std::nullopt;
-    model.sync().graphSyncedAt = std::nullopt;
-    model.sync().graphPulledAt = std::nullopt;
-    QPointer<AppModel> alive(&model);
+    syncState(model).graphOffUntil = std::nullopt;
+    syncState(model).graphSyncedAt = std::nullopt;
+    syncState(model).graphPulledAt = std::nullopt;
+    ModelPointer alive(&model);
     handOff(
-        [](QPointer<AppModel> m) -> QCoro::Task<> {
+        [](ModelPointer m) -> QCoro::Task<> {
             if (m) {
                 QCoro::Task<void> pull = service::pullGraph(*m);
                 co_await std::move(pull);
@@ -205,9 +210,10 @@ void service::syncNow(AppModel& model) {
 }
 
 std::optional<QString> service::syncStatusLine(const AppModel& model) {
-    if (const std::optional<SyncProblem>& problem = model.sync().syncProblem())
-        return sourceFailureLine(QStringLiteral("Sync with your iPhone"), problem->since, model.core().exactNow);
-    if (model.sync().macClockAhead())
+    if (const std::optional<SyncProblem>& problem = syncState(model).syncProblem())
+        return sourceFailureLine(QStringLiteral("Sync with your iPhone"), problem->since,
+                                 coreState(model).exactNow);
+    if (syncState(model).macClockAhead())
         return QStringLiteral("Your computer's clock is off, so changes aren't syncing. Set the time automatically "
                               "in Settings.");
     return std::nullopt;
@@ -216,17 +222,17 @@ std::optional<QString> service::syncStatusLine(const AppModel& model) {
 bool service::serviceHoldsLease(const AppModel& model, const QString& key) {
     if (!service::sharesListWithService(model))
         return false;
-    const TextMap<BrenvixServer::SourceLease>& leases = model.sync().sourceLeases();
+    const TextMap<BrenvixServer::SourceLease>& leases = syncState(model).sourceLeases();
     const auto it = leases.find(key);
     if (it == leases.end())
         return false;
     const BrenvixServer::SourceLease& lease = it->second;
-    return lease.server && !lease.mine && lease.expiresAt > model.core().exactNow;
+    return lease.server && !lease.mine && lease.expiresAt > coreState(model).exactNow;
 }
 
 
 bool service::serviceReadsGmail(const AppModel& model) {
-    for (const GoogleAccount& account : model.sources().googleAccounts()) {
+    for (const GoogleAccount& account : sourcesState(model).googleAccounts()) {
         if (account.email && service::serviceHoldsLease(model, QStringLiteral("google:") + account.email->toLower()))
             return true;
     }

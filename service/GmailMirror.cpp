@@ -1,9 +1,15 @@
 #include "service/GmailMirror.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/CodecImpl.h"
+#include "foundation/HttpClient.h"
+#include "foundation/JSONValue.h"
+#include "foundation/JsonReader.h"
 #include "foundation/Keychain.h"
 #include "foundation/Url.h"
-#include "model/AppModel.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
 #include "model/SourcesState.h"
 #include "platform/LinkOpener.h"
 #include "service/ServiceProblem.h"
@@ -12,6 +18,9 @@
 #include "service/TypedAnswer.h"
 
 #include <QPointer>
+#include <QUrl>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx {
 
@@ -100,13 +109,12 @@ namespace {
 // Renews the session when due and, after a lapse, signs in again; then the
 // session token (empty when there is none), or none when the model went.
 QCoro::Task<std::optional<QString>> mirrorSessionToken(AppModel& model) {
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     co_await service::renewBrenvixSession(model);
-    if (self && self->sources().brenvixLapsed)
-        co_await service::signInAgainAfterLapse(*self);
+    if (self && sourcesState(*self).brenvixLapsed) co_await service::signInAgainAfterLapse(*self);
     if (!self)
         co_return std::nullopt;
-    co_return self->secret(Keychain::brenvixSession).value_or(QString());
+    co_return secret(*self, Keychain::brenvixSession).value_or(QString());
 }
 
 service::GmailMirrorResult problemOf(const RequestError& error) {
@@ -123,11 +131,11 @@ service::GmailMirrorResult signInFirst() {
 } // namespace
 
 QCoro::Task<service::GmailMirrorResult> service::gmailMirror(AppModel& model) {
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     const std::optional<QString> token = co_await mirrorSessionToken(model);
     if (!self || !token || token->isEmpty() || !BrenvixSession::Renewal::loadStored(*self))
         co_return signInFirst();
-    const BrenvixServer server = self->sources().brenvixServer;
+    const BrenvixServer server = sourcesState(*self).brenvixServer;
     BrenvixServer::Result<GmailMirror> mirror = co_await server.gmailMirror(serviceHttp(*self), *token);
     if (!mirror)
         co_return problemOf(mirror.error());
@@ -137,11 +145,11 @@ QCoro::Task<service::GmailMirrorResult> service::gmailMirror(AppModel& model) {
 QCoro::Task<service::GmailMirrorResult> service::changeGmailMirror(AppModel& model, std::optional<bool> labels,
                                                                    std::optional<bool> drafts,
                                                                    std::optional<GmailLabelColorsChange> labelColors) {
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     const std::optional<QString> token = co_await mirrorSessionToken(model);
     if (!self || !token || token->isEmpty())
         co_return signInFirst();
-    const BrenvixServer server = self->sources().brenvixServer;
+    const BrenvixServer server = sourcesState(*self).brenvixServer;
     GmailMirrorChange change{labels, drafts, std::move(labelColors)};
     BrenvixServer::Result<GmailMirror> mirror =
         co_await server.changeGmailMirror(serviceHttp(*self), std::move(change), *token);
@@ -151,11 +159,11 @@ QCoro::Task<service::GmailMirrorResult> service::changeGmailMirror(AppModel& mod
 }
 
 QCoro::Task<std::optional<QString>> service::connectGmailForMirror(AppModel& model) {
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     const std::optional<QString> token = co_await mirrorSessionToken(model);
     if (!self || !token || token->isEmpty())
         co_return signInToServiceFirstText();
-    const BrenvixServer server = self->sources().brenvixServer;
+    const BrenvixServer server = sourcesState(*self).brenvixServer;
     BrenvixServer::Result<QUrl> page = co_await server.gmailConnectPage(serviceHttp(*self), *token);
     if (!page)
         co_return serviceProblemText(page.error());

@@ -1,17 +1,27 @@
 #include "service/GoogleAuth.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Clock.h"
+#include "foundation/Codec.h"
 #include "foundation/CodecImpl.h"
 #include "foundation/Endpoints.h"
 #include "foundation/HttpClient.h"
 #include "foundation/TaskHandle.h"
+#include "foundation/Timestamp.h"
 #include "foundation/Url.h"
-#include "model/AppModel.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/records/Interaction.h"
 #include "platform/SecretStore.h"
 #include "service/LoopbackSignIn.h"
 
 #include <QLoggingCategory>
+#include <QUrl>
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx {
 
@@ -480,10 +490,10 @@ void GoogleAuth::noteServerDate(Timestamp serverDate) {
 }
 
 std::shared_ptr<GoogleAuth> google::makeGoogleAuth(const AppModel& model) {
-    GoogleAuth::Services services = GoogleAuth::Services::of(model.env().endpoints);
-    services.http = model.env().http;
-    services.clock = model.env().clock;
-    services.keychain = model.env().secrets;
+    GoogleAuth::Services services = GoogleAuth::Services::of(envOf(model).endpoints);
+    services.http = envOf(model).http;
+    services.clock = envOf(model).clock;
+    services.keychain = envOf(model).secrets;
     return std::make_shared<GoogleAuth>(std::move(services));
 }
 

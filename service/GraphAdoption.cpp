@@ -1,10 +1,19 @@
 #include "service/GraphAdoption.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/HttpClient.h"
+#include "foundation/JSONValue.h"
 #include "foundation/Text.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Interactions.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
 #include "model/PillHold.h"
 #include "model/PrepStepsChanges.h"
 #include "model/SourcesState.h"
@@ -29,7 +38,12 @@
 #include <QCoro/QCoroTimer>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
 #include <unordered_set>
+#include <vector>
 
 namespace brx {
 
@@ -63,16 +77,16 @@ class service::WholeGraphAdoption::Work {
   public:
     Work(AppModel& model, std::vector<GraphFact> facts, qint64 next, std::chrono::nanoseconds slice)
         : model_(model), facts_(std::move(facts)), next_(next), slice_(slice) {
-        const std::vector<Loop>& loops = model.core().loops();
-        fresh_ = model.list().interactions().empty() &&
+        const std::vector<Loop>& loops = coreState(model).loops();
+        fresh_ = listState(model).interactions().empty() &&
                  std::none_of(loops.begin(), loops.end(), [](const Loop& l) { return !l.isDemo; });
         mine_ = service::ownAccountKeys(model);
         shared_ = service::sharesListWithService(model);
         for (const Loop& l : loops)
             heldCards_.insert(l.id);
-        for (const Interaction& ending : model.list().interactions())
+        for (const Interaction& ending : listState(model).interactions())
             heldEndings_.insert(service::endingID(ending));
-        for (const GoogleAccount& account : model.sources().googleAccounts())
+        for (const GoogleAccount& account : sourcesState(model).googleAccounts())
             if (account.email)
                 googleAddresses_.insert(lowercased(*account.email));
     }
@@ -109,9 +123,9 @@ class service::WholeGraphAdoption::Work {
         const PillHold hold(model_);
         // What came to be held here while the facts were read stays as it
         // is, and does not count as pushed.
-        GraphTextMap& pushed = model_.sync().graph.pushed;
+        GraphTextMap& pushed = syncState(model_).graph.pushed;
         IDSet nowHeld;
-        for (const Loop& l : model_.core().loops())
+        for (const Loop& l : coreState(model_).loops())
             nowHeld.insert(l.id);
         std::erase_if(restored_, [&](const Loop& card) {
             if (!nowHeld.contains(card.id))
@@ -121,20 +135,20 @@ class service::WholeGraphAdoption::Work {
             return true;
         });
         if (!restored_.empty())
-            model_.core().mutateLoops([&](std::vector<Loop>& loops) {
+            coreState(model_).mutateLoops([&](std::vector<Loop>& loops) {
                 loops.insert(loops.end(), std::make_move_iterator(restored_.begin()),
                              std::make_move_iterator(restored_.end()));
             });
         if (shared_)
             takeDrafts();
-        GraphSyncState& graph = model_.sync().graph;
+        GraphSyncState& graph = syncState(model_).graph;
         if (fresh_) {
             graph.readsInTurn = true;
             graph.checkedWhole = true;
         }
         if (!newEndings_.empty()) {
             IDSet endedHere;
-            for (const Interaction& ending : model_.list().interactions())
+            for (const Interaction& ending : listState(model_).interactions())
                 endedHere.insert(service::endingID(ending));
             std::erase_if(newEndings_, [&](const NewEnding& ending) {
                 if (!endedHere.contains(ending.id))
@@ -144,21 +158,21 @@ class service::WholeGraphAdoption::Work {
             });
         }
         if (!newEndings_.empty()) {
-            std::vector<Interaction> all = model_.list().interactions();
+            std::vector<Interaction> all = listState(model_).interactions();
             all.reserve(all.size() + newEndings_.size());
             for (NewEnding& ending : newEndings_)
                 all.push_back(std::move(ending.ending));
             list::storeInteractions(model_, std::move(all));
         }
         if (fresh_ && (openCount_ > 0 || !newEndings_.empty()))
-            model_.showToast(Toast::plain(service::welcomeBackText(openCount_), model_.core().exactNow));
+            showToast(model_, Toast::plain(service::welcomeBackText(openCount_), coreState(model_).exactNow));
         graph.cursor = next_;
-        model_.scheduleSave();
+        scheduleSave(model_);
     }
 
   private:
     void markPushed(const GraphFact& fact, QString digest) {
-        model_.sync().graph.pushed[service::factKey(fact)] = std::move(digest);
+        syncState(model_).graph.pushed[service::factKey(fact)] = std::move(digest);
     }
 
     void take(const GraphFact& fact) {
@@ -199,17 +213,17 @@ class service::WholeGraphAdoption::Work {
             messageKey = (card.kind == LoopKind::followUp ? QStringLiteral("sent:") : QString()) + card.gmail->messageId;
         const bool readsMail = messageKey && key && googleAddresses_.contains(*key);
         if (card.status == LoopStatus::done && readsMail)
-            model_.sources().processedIDs.insert(*messageKey);
-        if (!fresh_ || heldCards_.contains(card.id) || !service::keepsPulledCard(card, model_.core().exactNow, shared_))
+            sourcesState(model_).processedIDs.insert(*messageKey);
+        if (!fresh_ || heldCards_.contains(card.id) ||
+            !service::keepsPulledCard(card, coreState(model_).exactNow, shared_))
             return;
-        if (readsMail)
-            model_.sources().processedIDs.insert(*messageKey);
+        if (readsMail) sourcesState(model_).processedIDs.insert(*messageKey);
         service::notePulledMeetingPromise(model_, card);
         heldCards_.insert(card.id);
         if (card.status == LoopStatus::open)
             ++openCount_;
         // What this computer would push for the card, so it is not sent back.
-        markPushed(fact, digestOfRecord(service::sharedCard(model_, card, model_.core().exactNow)));
+        markPushed(fact, digestOfRecord(service::sharedCard(model_, card, coreState(model_).exactNow)));
         restored_.push_back(std::move(card));
     }
 
@@ -226,7 +240,7 @@ class service::WholeGraphAdoption::Work {
 
     void takeWriting(const GraphFact& fact) {
         std::optional<WritingMemory> pulled = service::decodeFactBody<WritingMemory>(fact);
-        const WritingMemory& here = model_.list().writing();
+        const WritingMemory& here = listState(model_).writing();
         if (pulled && here.emailRules.empty() && here.slackRules.empty() && !here.taught) {
             WritingMemory merged = here;
             merged.emailRules = pulled->emailRules;
@@ -234,7 +248,7 @@ class service::WholeGraphAdoption::Work {
             merged.taught = pulled->taught;
             merged.removedRules = pulled->removedRules;
             merged.learnedAt = pulled->learnedAt;
-            model_.list().setWriting(merged);
+            listState(model_).setWriting(merged);
             if (const auto& save = service::graphWiring().saveWriting)
                 save(model_, merged);
         }
@@ -251,14 +265,14 @@ class service::WholeGraphAdoption::Work {
     void takePreference(const GraphFact& fact) {
         const std::optional<SyncedPreferences> synced = service::preferencesFromFact(fact);
         if (fresh_ && synced) {
-            model_.core().mutatePrefs([&](Preferences& p) { applySyncedPreferences(p, *synced); });
-            model_.savePrefs();
+            coreState(model_).mutatePrefs([&](Preferences& p) { applySyncedPreferences(p, *synced); });
+            savePrefs(model_);
         }
         markPushed(fact, synced ? digestOfBody(service::preferencesBody(*synced)) : digestOfValue(fact.body));
     }
 
     void takeDrafts() {
-        TextMap<qint64> positions = service::positionByID(service::cardPositions(model_.core().loops()));
+        TextMap<qint64> positions = service::positionByID(service::cardPositions(coreState(model_).loops()));
         for (const GraphFact& fact : facts_) {
             if (fact.kind != u"draft" || fact.deleted.value_or(false))
                 continue;
@@ -268,9 +282,9 @@ class service::WholeGraphAdoption::Work {
             const std::size_t position = std::size_t(at->second);
             if (service::takeDraftFact(model_, fact, position) != service::DraftTaken::card)
                 continue;
-            GraphTextMap& pushed = model_.sync().graph.pushed;
+            GraphTextMap& pushed = syncState(model_).graph.pushed;
             const QString key = service::factKey(fact);
-            const std::optional<DraftFact> now = draftFactOf(model_.core().loops()[position]);
+            const std::optional<DraftFact> now = draftFactOf(coreState(model_).loops()[position]);
             std::optional<JSONValue> value = now ? service::jsonValueOf(*now) : std::nullopt;
             if (value && service::canonicalJson(*value))
                 pushed[key] = digestOfValue(*value);
@@ -327,7 +341,7 @@ bool service::adoptWholeGraph(AppModel& model, const std::vector<GraphFact>& fac
     return adoption.fresh();
 }
 
-QCoro::Task<bool> service::stepUntilDone(QPointer<AppModel> self, std::function<bool()> step) {
+QCoro::Task<bool> service::stepUntilDone(ModelPointer self, std::function<bool()> step) {
     while (!step()) {
         QCoro::Task<> turn = QCoro::sleepFor(std::chrono::milliseconds(0));
         co_await std::move(turn);
@@ -339,7 +353,7 @@ QCoro::Task<bool> service::stepUntilDone(QPointer<AppModel> self, std::function<
 
 QCoro::Task<BrenvixServer::Result<bool>> service::pullWholeGraph(AppModel& model, BrenvixServer client,
                                                                  QString token) {
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     HttpClient& http = serviceHttp(model);
     std::vector<GraphFact> facts;
     qint64 since = 0;
@@ -370,7 +384,7 @@ QCoro::Task<BrenvixServer::Result<bool>> service::pullWholeGraph(AppModel& model
     if (!stepped)
         co_return BrenvixServer::Result<bool>(std::unexpected(wholePullFailure(QStringLiteral("the app closed"))));
     const bool fresh = adoption.fresh();
-    GraphBodies& memo = self->sync().graphBodies;
+    GraphBodies& memo = syncState(*self).graphBodies;
     memo.cards.clear();
     memo.endings.clear();
     co_return BrenvixServer::Result<bool>(fresh);

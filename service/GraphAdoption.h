@@ -4,6 +4,7 @@
 // a fresh computer restores its list from the service, a used one takes only
 // what cannot overwrite its own work.
 
+#include "model/ModelParts.h"
 #include "model/records/GraphFact.h"
 #include "service/BrenvixServer.h"
 
@@ -74,7 +75,7 @@ bool adoptWholeGraph(AppModel& model, const std::vector<GraphFact>& facts, qint6
 // Calls `step` until it gives true, letting the event loop run between
 // calls: the sliced work of a pull or an adoption. False when the model went
 // meanwhile (the work is then left unfinished).
-QCoro::Task<bool> stepUntilDone(QPointer<AppModel> self, std::function<bool()> step);
+QCoro::Task<bool> stepUntilDone(ModelPointer self, std::function<bool()> step);
 
 // The welcome notice of a computer that restored `openCards` open cards.
 QString welcomeBackText(qint64 openCards);

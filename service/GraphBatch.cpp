@@ -1,7 +1,11 @@
 #include "service/GraphBatch.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/HttpClient.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
 #include "model/SyncState.h"
 #include "service/GraphFactBodies.h"
 #include "service/GraphKeys.h"
@@ -9,6 +13,9 @@
 
 #include <QPointer>
 #include <algorithm>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -55,15 +62,15 @@ std::vector<std::vector<GraphFact>> service::graphBatches(std::vector<GraphFact>
 void service::noteServiceClock(AppModel& model, const GraphPushAnswer& answer) {
     if (!answer.now)
         return;
-    const double offset = *answer.now - model.core().exactNow;
-    model.sync().graphClockOffset = offset;
-    model.sync().setMacClockAhead(offset < -kClockAheadBy);
+    const double offset = *answer.now - coreState(model).exactNow;
+    syncState(model).graphClockOffset = offset;
+    syncState(model).setMacClockAhead(offset < -kClockAheadBy);
 }
 
 QCoro::Task<BrenvixServer::Result<service::GraphBatchResult>>
 service::sendGraphBatch(AppModel& model, std::vector<GraphFact> facts, BrenvixServer client, QString token) {
     using Result = BrenvixServer::Result<GraphBatchResult>;
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     HttpClient& http = service::serviceHttp(model);
     QCoro::Task<BrenvixServer::Result<GraphPushAnswer>> firstSend = client.pushGraph(http, facts, token);
     BrenvixServer::Result<GraphPushAnswer> first = co_await std::move(firstSend);
@@ -75,7 +82,7 @@ service::sendGraphBatch(AppModel& model, std::vector<GraphFact> facts, BrenvixSe
 
     const TextSet rejectedKeys = keysOf(first->rejectedFacts, false);
     const TextSet clockKeys = keysOf(first->rejectedFacts, true);
-    const std::optional<double> offset = self->sync().graphClockOffset;
+    const std::optional<double> offset = syncState(*self).graphClockOffset;
     const GraphBatchResult asAnswered{first->rejected, clockKeys, rejectedKeys, listsFewer(*first)};
     if (!first->now || !offset)
         co_return Result(asAnswered);

@@ -1,12 +1,20 @@
 #include "service/GraphCards.h"
 
 #include "data/DataSharing.h"
-#include "model/AppModel.h"
-#include "service/GraphWiring.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
+#include "model/FixRecords.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/PromiseRef.h"
 #include "model/SyncState.h"
+#include "model/records/CardWork.h"
+#include "service/GraphWiring.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace brx {
 
@@ -118,8 +126,8 @@ Loop service::trimmedForGraph(const Loop& card, Timestamp now, const QString& ac
 }
 
 Loop service::sharedCard(const AppModel& model, const Loop& card, Timestamp now) {
-    Loop t = service::trimmedForGraph(card, now, model.sync().graph.accountID.value_or(QString()));
-    const std::optional<qint64>& version = model.core().prefs().dataSharingVersion;
+    Loop t = service::trimmedForGraph(card, now, syncState(model).graph.accountID.value_or(QString()));
+    const std::optional<qint64>& version = coreState(model).prefs().dataSharingVersion;
     if (!data::dataSharingAgreed(model) || !version || *version < kGistConsentVersion ||
         card.status != LoopStatus::open) {
         t.gist.reset();

@@ -1,9 +1,12 @@
 #include "service/GraphDevice.h"
 
+#include "foundation/Codec.h"
 #include "foundation/Keychain.h"
 #include "foundation/Text.h"
-#include "model/AppModel.h"
 #include "model/DayState.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 #include "model/records/GoogleAccount.h"
@@ -11,6 +14,8 @@
 
 #include <QUuid>
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -22,7 +27,7 @@ QString newDeviceId() { return uppercased(QUuid::createUuid().toString(QUuid::Wi
 
 QString service::graphDevice(const AppModel& model) {
     const QString key = QStringLiteral("graphDevice");
-    UserDefaults* defaults = model.env().defaults;
+    UserDefaults* defaults = envOf(model).defaults;
     if (!defaults) {
         static const QString forThisRun = newDeviceId();
         return forThisRun;
@@ -47,21 +52,17 @@ namespace {
 
 TextSet accountKeysRead(const AppModel& model, bool withAliases) {
     TextSet keys;
-    for (const GoogleAccount& account : model.sources().googleAccounts()) {
+    for (const GoogleAccount& account : sourcesState(model).googleAccounts()) {
         if (account.email)
             keys.insert(lowercased(*account.email));
         if (withAliases)
             for (const QString& alias : account.aliases)
                 keys.insert(lowercased(alias));
     }
-    if (model.hasSecret(Keychain::slackUserToken))
-        keys.insert(QStringLiteral("slack"));
-    if (model.hasSecret(Keychain::githubToken))
-        keys.insert(QStringLiteral("github"));
-    if (model.hasSecret(Keychain::linearApiKey))
-        keys.insert(QStringLiteral("linear"));
-    if (model.day().granolaConnected())
-        keys.insert(QStringLiteral("granola"));
+    if (hasSecret(model, Keychain::slackUserToken)) keys.insert(QStringLiteral("slack"));
+    if (hasSecret(model, Keychain::githubToken)) keys.insert(QStringLiteral("github"));
+    if (hasSecret(model, Keychain::linearApiKey)) keys.insert(QStringLiteral("linear"));
+    if (dayState(model).granolaConnected()) keys.insert(QStringLiteral("granola"));
     return keys;
 }
 
@@ -72,13 +73,12 @@ TextSet service::ownAccountKeys(const AppModel& model) { return accountKeysRead(
 TextSet service::connectedAccountKeys(const AppModel& model) { return accountKeysRead(model, false); }
 
 void service::forgetAccountInGraph(AppModel& model, const QString& accountKey) {
-    if (!model.hasSecret(Keychain::brenvixSession))
-        return;
-    TextList& forgets = model.sync().graph.forgets;
+    if (!hasSecret(model, Keychain::brenvixSession)) return;
+    TextList& forgets = syncState(model).graph.forgets;
     if (std::find(forgets.begin(), forgets.end(), accountKey) == forgets.end())
         forgets.push_back(accountKey);
-    model.sync().graphSyncedAt = std::nullopt;
-    model.scheduleSave();
+    syncState(model).graphSyncedAt = std::nullopt;
+    scheduleSave(model);
 }
 
 } // namespace brx

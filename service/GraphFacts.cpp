@@ -1,33 +1,41 @@
 #include "service/GraphFacts.h"
 
 #include "data/DataSharing.h"
+#include "foundation/Codec.h"
 #include "foundation/CodecImpl.h"
+#include "foundation/JSONValue.h"
+#include "foundation/Text.h"
+#include "foundation/Timestamp.h"
 #include "model/AboutYouFile.h"
-#include "model/AppModel.h"
-#include "service/GraphWiring.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelParts.h"
 #include "model/PrepStepsChanges.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 #include "model/records/GoogleAccount.h"
 #include "model/records/GraphOneList.h"
+#include "model/records/Interaction.h"
 #include "model/records/RelationshipTally.h"
 #include "model/records/WritingMemory.h"
-#include "service/GraphScans.h"
 #include "service/AccountKey.h"
 #include "service/CrossMacSync.h"
 #include "service/GraphCards.h"
 #include "service/GraphDevice.h"
 #include "service/GraphFactBodies.h"
 #include "service/GraphKeys.h"
-#include "foundation/Text.h"
+#include "service/GraphScans.h"
+#include "service/GraphWiring.h"
 
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 #include <set>
+#include <vector>
 
 namespace brx {
 
@@ -120,10 +128,9 @@ class FactList {
 } // namespace
 
 SyncedPreferences service::syncedPreferences(const AppModel& model) {
-    const Preferences& prefs = model.core().prefs();
+    const Preferences& prefs = coreState(model).prefs();
     SyncedPreferences s = syncedPreferencesOf(prefs);
-    if (model.list().managed(QStringLiteral("KeepConnectionsInAccount")))
-        s.keepsConnections.reset();
+    if (listState(model).managed(QStringLiteral("KeepConnectionsInAccount"))) s.keepsConnections.reset();
     if (data::dataSharingAgreed(model))
         s.agreedPolicy = prefs.dataSharingVersion.value_or(1);
     return s;
@@ -141,12 +148,12 @@ std::vector<service::OfferedFact> factsOf(AppModel& model, Timestamp now, const 
         return !key || shared || mine.contains(lowercased(*key));
     };
 
-    GraphBodies& memo = model.sync().graphBodies;
+    GraphBodies& memo = syncState(model).graphBodies;
     GraphBodies::CardBodies cards;
     GraphBodies::EndingBodies endings;
     qint64 fresh = 0;
     const bool wantsCards = facts.wantsKind(u"loop");
-    for (const Loop& card : model.core().loops()) {
+    for (const Loop& card : coreState(model).loops()) {
         if (!wantsCards)
             break;
         if (card.isDemo || isAgentSource(card.source) || card.status == LoopStatus::sending ||
@@ -184,7 +191,7 @@ std::vector<service::OfferedFact> factsOf(AppModel& model, Timestamp now, const 
 
     std::set<QString> seen;
     const bool wantsEndings = facts.wantsKind(u"interaction");
-    for (const Interaction& ending : model.list().interactions()) {
+    for (const Interaction& ending : listState(model).interactions()) {
         if (!wantsEndings)
             break;
         if (!readHere(ending.account))
@@ -202,7 +209,7 @@ std::vector<service::OfferedFact> factsOf(AppModel& model, Timestamp now, const 
         memo.written += fresh;
     }
 
-    const WritingMemory& writing = model.list().writing();
+    const WritingMemory& writing = listState(model).writing();
     if (facts.wants(QStringLiteral("writing"), QStringLiteral("rules")) &&
         (!writing.emailRules.empty() || !writing.slackRules.empty() || !writing.removedRules.empty() ||
          !writing.learnedAt.empty() || writing.taught)) {
@@ -233,13 +240,13 @@ std::vector<service::OfferedFact> factsOf(AppModel& model, Timestamp now, const 
     if (facts.wants(QStringLiteral("preference"), managedID)) {
         GraphManagedOff off;
         for (const char* key : kManagedOffKeys)
-            if (model.list().managed(QString::fromLatin1(key)) == false)
+            if (listState(model).managed(QString::fromLatin1(key)) == false)
                 off.off.push_back(QString::fromLatin1(key));
         facts.append(QStringLiteral("preference"), managedID, std::nullopt, service::factBody(off));
     }
     if (facts.wants(QStringLiteral("preference"), QStringLiteral("habits")))
         facts.append(QStringLiteral("preference"), QStringLiteral("habits"), std::nullopt,
-                     service::factBody(replyHabitsOf(model.list().relationships())));
+                     service::factBody(replyHabitsOf(listState(model).relationships())));
 
     if (const auto& fixes = service::graphWiring().graphFixesFact;
         fixes && facts.wants(QStringLiteral("preference"), QStringLiteral("fixes")))
@@ -250,7 +257,7 @@ std::vector<service::OfferedFact> factsOf(AppModel& model, Timestamp now, const 
     if (!shared)
         return facts.take();
 
-    for (const GoogleAccount& account : model.sources().googleAccounts()) {
+    for (const GoogleAccount& account : sourcesState(model).googleAccounts()) {
         if (!facts.wantsKind(u"scan"))
             break;
         if (!account.email)
@@ -261,11 +268,11 @@ std::vector<service::OfferedFact> factsOf(AppModel& model, Timestamp now, const 
             continue;
         facts.append(QStringLiteral("scan"), key, address, service::factBody(service::googleScanState(model, address)));
     }
-    if ((facts.wantsKind(u"scan") || facts.wantsKind(u"meeting")) && model.day().granolaConnected() &&
+    if ((facts.wantsKind(u"scan") || facts.wantsKind(u"meeting")) && dayState(model).granolaConnected() &&
         service::mayReadSource(model, QStringLiteral("granola"))) {
         const QString granola = QStringLiteral("granola");
         facts.append(QStringLiteral("scan"), granola, granola, service::factBody(service::granolaScanState(model)));
-        for (const auto& [meeting, findings] : model.sync().meetingFindings)
+        for (const auto& [meeting, findings] : syncState(model).meetingFindings)
             facts.append(QStringLiteral("meeting"), meeting, granola, service::factBody(findings));
     }
     if (const auto& calendar = service::graphWiring().calendarPushFacts; calendar && facts.wantsCalendar())
@@ -273,7 +280,7 @@ std::vector<service::OfferedFact> factsOf(AppModel& model, Timestamp now, const 
             facts.append(fact.kind, fact.id, std::move(fact.account), service::bodyOfValue(std::move(fact.body)),
                          fact.deleted);
     const bool wantsDrafts = facts.wantsKind(u"draft");
-    for (const Loop& card : model.core().loops()) {
+    for (const Loop& card : coreState(model).loops()) {
         if (!wantsDrafts)
             break;
         if (card.isDemo || isAgentSource(card.source) || card.source == LoopSource::slack ||

@@ -1,12 +1,24 @@
 #include "service/GraphMerge.h"
 
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
+#include "model/FixRecords.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
 #include "model/LoopProperties.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/PromiseRef.h"
 #include "model/SyncState.h"
+#include "model/records/CardWork.h"
 #include "service/AccountKey.h"
 #include "service/GraphCards.h"
 #include "service/GraphFactBodies.h"
+#include <functional>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -83,7 +95,8 @@ std::optional<Timestamp> workStamp(const Box<CardWork>& work) {
 }
 
 std::optional<QString> pushedDigest(const AppModel& model, const Loop& card) {
-    std::optional<GraphBodies::Body> body = service::factBody(service::sharedCard(model, card, model.core().exactNow));
+    std::optional<GraphBodies::Body> body =
+        service::factBody(service::sharedCard(model, card, coreState(model).exactNow));
     if (!body)
         return std::nullopt;
     return body->digest;
@@ -330,12 +343,12 @@ CardMerge service::mergePulledCard(const Loop& pulled, const Loop& local, bool u
 }
 
 CardMerge service::mergePulledCard(const AppModel& model, const Loop& pulled, const Loop& local, bool unpushed) {
-    return mergePulledCard(pulled, local, unpushed, readsLoopHere(model, local), model.core().exactNow);
+    return mergePulledCard(pulled, local, unpushed, readsLoopHere(model, local), coreState(model).exactNow);
 }
 
 bool service::applyCardWork(AppModel& model, const Loop& pulled, std::size_t position, const QString& key,
                             const QString& device) {
-    const std::vector<Loop>& loops = model.core().loops();
+    const std::vector<Loop>& loops = coreState(model).loops();
     if (position >= loops.size())
         return false;
     const Loop local = loops[position];
@@ -347,8 +360,8 @@ bool service::applyCardWork(AppModel& model, const Loop& pulled, std::size_t pos
             return false;
     }
     const auto write = [&](const std::function<void(Loop&)>& change) {
-        model.core().mutateLoops([&](std::vector<Loop>& list) { change(list[position]); });
-        model.refreshPill();
+        coreState(model).mutateLoops([&](std::vector<Loop>& list) { change(list[position]); });
+        refreshPill(model);
     };
     if (sameWork(local.work, pulled.work)) {
         if (!fromService || local.workFromServer.value_or(false))
@@ -361,7 +374,7 @@ bool service::applyCardWork(AppModel& model, const Loop& pulled, std::size_t pos
     if (theirs && ours && *theirs < *ours)
         return false;
 
-    TextMap<QString>& pushed = model.sync().graph.pushed;
+    TextMap<QString>& pushed = syncState(model).graph.pushed;
     const auto entry = pushed.find(key);
     const bool inStep = entry != pushed.end() && pushedDigest(model, local) == entry->second;
 
@@ -372,8 +385,8 @@ bool service::applyCardWork(AppModel& model, const Loop& pulled, std::size_t pos
     write([&](Loop& card) { card.workFromServer = fromServer; });
 
     if (inStep) {
-        if (std::optional<QString> digest = pushedDigest(model, model.core().loops()[position]))
-            model.sync().graph.pushed[key] = *digest;
+        if (std::optional<QString> digest = pushedDigest(model, coreState(model).loops()[position]))
+            syncState(model).graph.pushed[key] = *digest;
     }
     return true;
 }

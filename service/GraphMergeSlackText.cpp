@@ -2,9 +2,15 @@
 
 #include "foundation/Text.h"
 #include "foundation/TextCharacters.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -38,9 +44,9 @@ struct Wanted {
 };
 
 void giveUntitledPlaceholder(AppModel& model, const QString& id) {
-    const Loop* card = model.findLoop(id);
+    const Loop* card = findLoop(model, id);
     if (card && card->title.isEmpty())
-        model.changeLoop(id, [](Loop& l) { service::placeholderSlackTitle(l); });
+        changeLoop(model, id, [](Loop& l) { service::placeholderSlackTitle(l); });
 }
 
 } // namespace
@@ -57,12 +63,12 @@ void service::fillSlackText(Loop& card, const QString& ts, const QString& text) 
     card.preview = cutText(text, kSlackPreviewLimit);
 }
 
-QCoro::Task<void> service::fillSharedSlackText(QPointer<AppModel> model, RecentIDs& read,
+QCoro::Task<void> service::fillSharedSlackText(ModelPointer model, RecentIDs& read,
                                                std::optional<SlackTextLookup> lookup) {
     if (!model)
         co_return;
     std::vector<Wanted> wanted;
-    for (const Loop& card : model->core().loops()) {
+    for (const Loop& card : coreState(*model).loops()) {
         if (card.source != LoopSource::slack || card.status != LoopStatus::open || card.preview || !card.slack)
             continue;
         QString key = card.slack->channel + QLatin1Char(':') + card.slack->ts;
@@ -95,7 +101,7 @@ QCoro::Task<void> service::fillSharedSlackText(QPointer<AppModel> model, RecentI
         read.insert(w.key);
         if (answer.text) {
             const QString text = strippingInvisibles(*answer.text);
-            model->changeLoop(w.id, [&](Loop& l) { service::fillSlackText(l, w.ref.ts, text); });
+            changeLoop(*model, w.id, [&](Loop& l) { service::fillSlackText(l, w.ref.ts, text); });
         } else {
             giveUntitledPlaceholder(*model, w.id);
         }

@@ -3,6 +3,7 @@
 // The title and preview of a Slack card that reached this computer from the
 // service before its message text did.
 
+#include "model/ModelParts.h"
 #include "model/records/RecentIds.h"
 #include "model/records/SharedSlackText.h"
 
@@ -53,7 +54,7 @@ using SlackTextLookup =
 // title and preview, no text gives an untitled card the placeholder. Each
 // write goes to the card by id, so a card gone meanwhile is left be. A
 // channel or ts that is not of Slack's form is never looked up.
-QCoro::Task<void> fillSharedSlackText(QPointer<AppModel> model, RecentIDs& read,
+QCoro::Task<void> fillSharedSlackText(ModelPointer model, RecentIDs& read,
                                       std::optional<SlackTextLookup> lookup);
 
 } // namespace brx::service

@@ -1,13 +1,21 @@
 #include "service/GraphPullApply.h"
 
-#include "model/AppModel.h"
+#include "foundation/Codec.h"
+#include "foundation/Observation.h"
+#include "foundation/Text.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/Interactions.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/PillHold.h"
 #include "model/PrepStepsChanges.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
+#include "model/Toast.h"
 #include "model/records/GoogleAccount.h"
 #include "model/records/GraphOneList.h"
 #include "model/records/Interaction.h"
@@ -21,16 +29,15 @@
 #include "service/GraphReadMarks.h"
 #include "service/GraphScans.h"
 #include "service/GraphWiring.h"
-#include "foundation/Observation.h"
-#include "foundation/Text.h"
 
 #include <QElapsedTimer>
+#include <QSet>
 #include <QThreadPool>
 #include <algorithm>
 #include <limits>
-#include <optional>
-#include <QSet>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -73,8 +80,8 @@ class service::PulledFactsTaking::Work {
             const PillHold hold(model_);
             const std::shared_ptr<ChangeHandler> written = withTracking(
                 [&] {
-                    model_.core().loops();
-                    model_.list().interactions();
+                    coreState(model_).loops();
+                    listState(model_).interactions();
                 },
                 [this] { wrote_ = true; });
             if (!applied_) {
@@ -109,10 +116,10 @@ class service::PulledFactsTaking::Work {
         for (const GraphFact& fact : facts_)
             if (fact.device != device_ && (fact.kind == u"loop" || fact.kind == u"draft"))
                 pass_.placed.insert(fact.id);
-        pass_.positions = service::cardPlaces(model_.core().loops(), &pass_.placed);
+        pass_.positions = service::cardPlaces(coreState(model_).loops(), &pass_.placed);
         readEndings();
         pass_.accountKeys = service::ownAccountKeys(model_);
-        for (const GoogleAccount& account : model_.sources().googleAccounts())
+        for (const GoogleAccount& account : sourcesState(model_).googleAccounts())
             if (account.email)
                 pass_.googleAddresses.insert(lowercased(*account.email));
         pass_.shared = service::sharesListWithService(model_);
@@ -143,7 +150,7 @@ class service::PulledFactsTaking::Work {
         const std::size_t end = std::min(toDigest_.size(), digested_ + kPart);
         TextSet part(std::make_move_iterator(toDigest_.begin() + qsizetype(digested_)),
                      std::make_move_iterator(toDigest_.begin() + qsizetype(end)));
-        TextMap<QString> digests = service::graphDigests(model_, model_.core().exactNow, part);
+        TextMap<QString> digests = service::graphDigests(model_, coreState(model_).exactNow, part);
         for (const QString& key : part) {
             if (auto found = digests.find(key); found != digests.end())
                 pass_.local.insert_or_assign(key, std::move(found->second));
@@ -159,9 +166,9 @@ class service::PulledFactsTaking::Work {
         changedMeanwhile_ = false;
         watch_ = withTracking(
             [&] {
-                model_.core().loops();
-                model_.list().interactions();
-                model_.core().deferredIncoming();
+                coreState(model_).loops();
+                listState(model_).interactions();
+                coreState(model_).deferredIncoming();
             },
             [this] { changedMeanwhile_ = true; });
         return false;
@@ -192,7 +199,7 @@ class service::PulledFactsTaking::Work {
     // Emptied once the cards or the endings were written; the thousands of
     // bodies it held are let go on a worker, off the main thread's slice.
     void dropBodyMemo() {
-        GraphBodies& memo = model_.sync().graphBodies;
+        GraphBodies& memo = syncState(model_).graphBodies;
         auto dropped = std::make_shared<std::pair<GraphBodies::CardBodies, GraphBodies::EndingBodies>>(
             std::move(memo.cards), std::move(memo.endings));
         memo.cards.clear();
@@ -202,20 +209,19 @@ class service::PulledFactsTaking::Work {
 
     void finish() {
         if (!pass_.newEndings.empty()) {
-            std::vector<Interaction> all = model_.list().interactions();
+            std::vector<Interaction> all = listState(model_).interactions();
             all.insert(all.end(), std::make_move_iterator(pass_.newEndings.begin()),
                        std::make_move_iterator(pass_.newEndings.end()));
             pass_.newEndings.clear();
             list::storeInteractions(model_, std::move(all));
         }
-        if (pass_.changed)
-            model_.scheduleSave();
+        if (pass_.changed) scheduleSave(model_);
     }
 
     void readEndings() {
         pass_.endingIDs.clear();
         pass_.lastClosings.clear();
-        for (const Interaction& ending : model_.list().interactions()) {
+        for (const Interaction& ending : listState(model_).interactions()) {
             pass_.endingIDs.insert(service::endingID(ending));
             Timestamp& last = pass_.lastClosings.try_emplace(ending.loopID, ending.closedAt).first->second;
             if (ending.closedAt > last)
@@ -230,7 +236,7 @@ class service::PulledFactsTaking::Work {
     // still to come before any more is taken.
     void lookAgain() {
         changedMeanwhile_ = false;
-        pass_.positions = service::cardPlaces(model_.core().loops(), &pass_.placed);
+        pass_.positions = service::cardPlaces(coreState(model_).loops(), &pass_.placed);
         readEndings();
         keysToCome();
     }
@@ -285,13 +291,13 @@ class service::PulledFactsTaking::Work {
         std::optional<WritingMemory> pulled = service::decodeFactBody<WritingMemory>(fact);
         if (!pulled)
             return;
-        WritingMemory merged = model_.list().writing();
+        WritingMemory merged = listState(model_).writing();
         merged.emailRules = std::move(pulled->emailRules);
         merged.slackRules = std::move(pulled->slackRules);
         merged.taught = std::move(pulled->taught);
         merged.removedRules = std::move(pulled->removedRules);
         merged.learnedAt = std::move(pulled->learnedAt);
-        model_.list().setWriting(merged);
+        listState(model_).setWriting(merged);
         if (const auto& save = service::graphWiring().saveWriting)
             save(model_, merged);
         merged.edits.clear();
@@ -301,13 +307,14 @@ class service::PulledFactsTaking::Work {
     void takeDraft(const GraphFact& fact) {
         if (!pass_.shared)
             return;
-        const std::optional<std::size_t> place = service::cardPlace(pass_, model_.core().loops(), fact.id);
+        const std::optional<std::size_t> place =
+            service::cardPlace(pass_, coreState(model_).loops(), fact.id);
         if (!place)
             return;
         const std::size_t position = *place;
         switch (service::takeDraftFact(model_, fact, position)) {
         case service::DraftTaken::card:
-            recordDigest(model_, service::factKey(fact), draftFactOf(model_.core().loops()[position]));
+            recordDigest(model_, service::factKey(fact), draftFactOf(coreState(model_).loops()[position]));
             pass_.changed = true;
             break;
         case service::DraftTaken::parkedCopy:
@@ -325,14 +332,14 @@ class service::PulledFactsTaking::Work {
         const std::optional<SyncedPreferences> synced = service::preferencesFromFact(fact);
         if (!synced)
             return;
-        Preferences candidate = model_.core().prefs();
+        Preferences candidate = coreState(model_).prefs();
         applySyncedPreferences(candidate, *synced);
-        if (!(candidate == model_.core().prefs())) {
-            model_.core().setPrefs(std::move(candidate));
-            model_.savePrefs();
+        if (!(candidate == coreState(model_).prefs())) {
+            coreState(model_).setPrefs(std::move(candidate));
+            savePrefs(model_);
         }
-        if (!synced->morningSummary && model_.core().prefs().morningSummaryChoice)
-            model_.sync().graph.pushed.erase(key);
+        if (!synced->morningSummary && coreState(model_).prefs().morningSummaryChoice)
+            syncState(model_).graph.pushed.erase(key);
         else
             recordDigest(model_, key, std::optional<SyncedPreferences>(service::syncedPreferences(model_)));
     }
@@ -363,9 +370,9 @@ class service::PulledFactsTaking::Work {
 
 void service::recordPushedDigest(AppModel& model, const QString& key, std::optional<QString> digest) {
     if (digest)
-        model.sync().graph.pushed[key] = std::move(*digest);
+        syncState(model).graph.pushed[key] = std::move(*digest);
     else
-        model.sync().graph.pushed.erase(key);
+        syncState(model).graph.pushed.erase(key);
 }
 
 std::unordered_map<QString, qint64> service::cardPlaces(const std::vector<Loop>& cards, const TextSet* only) {

@@ -1,12 +1,16 @@
 #include "service/GraphPulled.h"
 
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelParts.h"
 #include "model/SyncState.h"
 #include "model/records/AwaitsLinearDone.h"
 #include "service/GraphCards.h"
 #include "service/GraphKeys.h"
+#include <optional>
 
 namespace brx {
 
@@ -25,7 +29,7 @@ std::optional<QString> digestOf(const Loop& card) {
 } // namespace
 
 bool service::hasUnpushedChange(const AppModel& model, const QString& key, const TextMap<QString>& local) {
-    const GraphSyncState& graph = model.sync().graph;
+    const GraphSyncState& graph = syncState(model).graph;
     const auto taken = graph.pushed.find(key);
     if (taken == graph.pushed.end())
         return false;
@@ -35,7 +39,7 @@ bool service::hasUnpushedChange(const AppModel& model, const QString& key, const
     if (!key.startsWith(kCardPrefix))
         return true;
     const QStringView id = QStringView(key).mid(kCardPrefix.size());
-    for (const Loop& card : model.core().loops()) {
+    for (const Loop& card : coreState(model).loops()) {
         if (card.id != id)
             continue;
         if (digestOf(sharedCard(model, card, kDistantPast)) == taken->second)
@@ -65,11 +69,11 @@ void service::notePulledMeetingPromise(AppModel& model, const Loop& card) {
     const std::optional<QString> meeting = meetingKeyOfPromiseID(card.id);
     if (!meeting)
         return;
-    TextMap<PromiseCheck>& checks = model.day().promiseChecks;
+    TextMap<PromiseCheck>& checks = dayState(model).promiseChecks;
     if (!checks.contains(*meeting))
-        checks.emplace(*meeting, PromiseCheck{model.core().exactNow, true,
+        checks.emplace(*meeting, PromiseCheck{coreState(model).exactNow, true,
                                               card.promise ? card.promise->meetingEnd : card.receivedAt});
-    model.sync().recapsRead.insert(*meeting);
+    syncState(model).recapsRead.insert(*meeting);
 }
 
 } // namespace brx

@@ -4,8 +4,14 @@
 
 #include "service/GraphPullApply.h"
 
-#include "model/AppModel.h"
+#include "foundation/Text.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 #include "service/AccountKey.h"
@@ -15,7 +21,8 @@
 #include "service/GraphMerge.h"
 #include "service/GraphPulled.h"
 #include "service/GraphWiring.h"
-#include "foundation/Text.h"
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -44,7 +51,7 @@ class CardStep {
             return;
         if (p.gmail)
             messageKey_ = (p.kind == LoopKind::followUp ? QStringLiteral("sent:") : QString()) + p.gmail->messageId;
-        const std::optional<std::size_t> place = service::cardPlace(pass_, model_.core().loops(), p.id);
+        const std::optional<std::size_t> place = service::cardPlace(pass_, coreState(model_).loops(), p.id);
         if (!place) {
             newCard();
             return;
@@ -59,28 +66,27 @@ class CardStep {
     }
 
   private:
-    const Loop& local() const { return model_.core().loops()[position_]; }
-    Timestamp now() const { return model_.core().exactNow; }
+    const Loop& local() const { return coreState(model_).loops()[position_]; }
+    Timestamp now() const { return coreState(model_).exactNow; }
 
     bool inScope() const {
         if (pass_.shared)
             return true;
         if (account_)
             return pass_.accountKeys.contains(*account_);
-        return model_.core().prefs().todoMode && pulled_.source == LoopSource::added &&
+        return coreState(model_).prefs().todoMode && pulled_.source == LoopSource::added &&
                pulled_.id.startsWith(QStringLiteral("quick:"));
     }
 
     // The pulled card's mail belongs to a Google account connected here.
     bool readsItsMail() const { return messageKey_ && account_ && pass_.googleAddresses.contains(*account_); }
     void noteMailHandled() {
-        if (readsItsMail())
-            model_.sources().processedIDs.insert(*messageKey_);
+        if (readsItsMail()) sourcesState(model_).processedIDs.insert(*messageKey_);
     }
 
     void removeDigest() {
         pass_.unmarked.erase(key_);
-        model_.sync().graph.pushed.erase(key_);
+        syncState(model_).graph.pushed.erase(key_);
     }
     // The card counts as what the service holds: the digest of the card as
     // this computer pushes it is recorded once the pass's cards are taken.
@@ -91,8 +97,8 @@ class CardStep {
         return card.hold && takeOff && takeOff(model_, card);
     }
     void putAtPosition(const Loop& card) {
-        model_.core().mutateLoops([&](std::vector<Loop>& loops) { loops[position_] = card; });
-        model_.refreshPill();
+        coreState(model_).mutateLoops([&](std::vector<Loop>& loops) { loops[position_] = card; });
+        refreshPill(model_);
         markCardInStep(card);
         pass_.changed = true;
     }
@@ -103,8 +109,7 @@ class CardStep {
     void sharedRules() {
         if (!pass_.local.contains(key_))
             return;
-        if (service::cardBusyHere(local(), model_.core().editingLoopID()))
-            return;
+        if (service::cardBusyHere(local(), coreState(model_).editingLoopID())) return;
         if (differentMeetingPromise())
             return;
         const bool unpushed = service::hasUnpushedChange(model_, key_, pass_.local);
@@ -116,7 +121,7 @@ class CardStep {
         }
         if (CardMerge::Hold* hold = std::get_if<CardMerge::Hold>(&merge.outcome)) {
             const QString id = hold->card.id;
-            model_.core().mutateDeferredIncoming(
+            coreState(model_).mutateDeferredIncoming(
                 [&](TextMap<Loop>& parked) { parked.insert_or_assign(id, std::move(hold->card)); });
             pass_.changed = true;
             return;
@@ -125,8 +130,9 @@ class CardStep {
         const Loop current = local();
         if (take.card.status == LoopStatus::done && current.status != LoopStatus::done) {
             if (takeOffHold(current))
-                model_.core().mutateLoops([&](std::vector<Loop>& loops) { loops[position_].hold.reset(); });
-            model_.removeDeliveredNotifications(current.id);
+                coreState(model_).mutateLoops(
+                    [&](std::vector<Loop>& loops) { loops[position_].hold.reset(); });
+            removeDeliveredNotifications(model_, current.id);
             noteMailHandled();
         }
         Loop result = std::move(take.card);
@@ -143,7 +149,7 @@ class CardStep {
     // and the card closed, left parked when newer and the card is open,
     // dropped when it is not newer.
     void takeParkedCopy(const Loop& result) {
-        const TextMap<Loop>& parked = model_.core().deferredIncoming();
+        const TextMap<Loop>& parked = coreState(model_).deferredIncoming();
         const auto it = parked.find(result.id);
         if (it == parked.end())
             return;
@@ -151,17 +157,18 @@ class CardStep {
         const bool newer = it->second.receivedAt > result.receivedAt;
         if (newer && result.status != LoopStatus::done)
             return;
-        std::optional<Loop> copy = model_.takeHeldCopy(result.id);
+        std::optional<Loop> copy = takeHeldCopy(model_, result.id);
         if (newer && copy) {
-            model_.takeIncomingLoop(std::move(*copy));
-            pass_.positions = service::cardPlaces(model_.core().loops(), &pass_.placed);
+            takeIncomingLoop(model_, std::move(*copy));
+            pass_.positions = service::cardPlaces(coreState(model_).loops(), &pass_.placed);
         }
     }
 
     void ownRules() {
         const Loop& l = local();
-        if (!pass_.local.contains(key_) || model_.hasLocalWork(l) ||
-            service::hasUnpushedChange(model_, key_, pass_.local) || model_.core().deferredIncoming().contains(l.id))
+        if (!pass_.local.contains(key_) || hasLocalWork(model_, l) ||
+            service::hasUnpushedChange(model_, key_, pass_.local) ||
+            coreState(model_).deferredIncoming().contains(l.id))
             return;
         if (differentMeetingPromise())
             return;
@@ -193,7 +200,7 @@ class CardStep {
         Loop r = local();
         if (takeOffHold(r))
             r.hold.reset();
-        model_.removeDeliveredNotifications(r.id);
+        removeDeliveredNotifications(model_, r.id);
         r.status = LoopStatus::done;
         r.closedAt = pulled_.closedAt;
         r.resolution = pulled_.resolution;
@@ -248,16 +255,16 @@ class CardStep {
             restore = service::keepsPulledCard(p, at, true) && !(p.status == LoopStatus::open && closedHere);
         } else {
             restore = service::keepsPulledCard(p, at, false) &&
-                      !(messageKey_ && model_.sources().processedIDs.contains(*messageKey_)) &&
+                      !(messageKey_ && sourcesState(model_).processedIDs.contains(*messageKey_)) &&
                       !(pass_.whole && at - p.receivedAt > kRestoredFor);
         }
         if (!restore)
             return;
         noteMailHandled();
         service::notePulledMeetingPromise(model_, p);
-        model_.core().mutateLoops([&](std::vector<Loop>& loops) { loops.push_back(p); });
-        model_.refreshPill();
-        pass_.positions[p.id] = qint64(model_.core().loops().size()) - 1;
+        coreState(model_).mutateLoops([&](std::vector<Loop>& loops) { loops.push_back(p); });
+        refreshPill(model_);
+        pass_.positions[p.id] = qint64(coreState(model_).loops().size()) - 1;
         markCardInStep(p);
         pass_.changed = true;
     }
@@ -286,11 +293,11 @@ void service::markPulledCards(AppModel& model, PulledFactsPass& pass, const QStr
     if (pass.unmarked.empty())
         return;
     const auto mark = [&](const QString& key, const QString& id) {
-        const std::vector<Loop>& cards = model.core().loops();
+        const std::vector<Loop>& cards = coreState(model).loops();
         const std::optional<std::size_t> place = cardPlace(pass, cards, id);
         std::optional<GraphBodies::Body> body =
             place && cards[*place].id == id
-                ? factBody(sharedCard(model, cards[*place], model.core().exactNow))
+                ? factBody(sharedCard(model, cards[*place], coreState(model).exactNow))
                 : std::nullopt;
         recordPushedDigest(model, key, body ? std::optional<QString>(std::move(body->digest)) : std::nullopt);
     };

@@ -1,8 +1,13 @@
 #include "service/GraphReadMarks.h"
 
-#include "model/AppModel.h"
+#include "foundation/Codec.h"
+#include "foundation/JSONValue.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 #include "model/records/MailJudged.h"
@@ -11,7 +16,9 @@
 #include "service/GraphPulled.h"
 
 #include <algorithm>
+#include <optional>
 #include <span>
+#include <vector>
 
 namespace brx {
 
@@ -25,23 +32,23 @@ constexpr qsizetype kLongestReadID = 250;
 template <class Model> auto& listOf(Model& model, ReadSet set) {
     switch (set) {
     case ReadSet::mail:
-        return model.sources().processedIDs;
+        return sourcesState(model).processedIDs;
     case ReadSet::brenvixSent:
-        return model.sync().sentByBrenvix;
+        return syncState(model).sentByBrenvix;
     case ReadSet::promiseMail:
-        return model.sync().promiseMailChecked;
+        return syncState(model).promiseMailChecked;
     case ReadSet::answerMail:
-        return model.sync().answerMailChecked;
+        return syncState(model).answerMailChecked;
     case ReadSet::recaps:
-        return model.sync().recapsRead;
+        return syncState(model).recapsRead;
     case ReadSet::settled:
-        return model.sync().settledAsked;
+        return syncState(model).settledAsked;
     case ReadSet::lookedBack:
-        return model.sync().mailLookedBack;
+        return syncState(model).mailLookedBack;
     case ReadSet::slackThread:
         break;
     }
-    return model.sync().slackThreadsJoined;
+    return syncState(model).slackThreadsJoined;
 }
 
 // The newest `limit` ids of the list, oldest first.
@@ -62,7 +69,7 @@ std::optional<QString> markOf(const GraphSyncState& graph, ReadSet set) {
 }
 
 JSONValue mailReadBody(const AppModel& model, const QString& id) {
-    const TextMap<MailJudged>& judged = model.sources().mailJudged;
+    const TextMap<MailJudged>& judged = sourcesState(model).mailJudged;
     if (const auto it = judged.find(id); it != judged.end())
         if (std::optional<JSONValue> value = service::jsonValueOf(it->second))
             return std::move(*value);
@@ -87,12 +94,12 @@ std::optional<QString> service::newestReadID(const RecentIDs& ids) {
 }
 
 bool service::readSetInStep(const AppModel& model, ReadSet set) {
-    return newestReadID(readSetIDs(model, set)) == markOf(model.sync().graph, set);
+    return newestReadID(readSetIDs(model, set)) == markOf(syncState(model).graph, set);
 }
 
 service::ReadMarkFacts service::readMarkFacts(const AppModel& model, Timestamp now) {
     ReadMarkFacts out;
-    const GraphSyncState& graph = model.sync().graph;
+    const GraphSyncState& graph = syncState(model).graph;
     out.marks = graph.readMarks.value_or(GraphTextMap{});
     const QString device = graphDevice(model);
     for (ReadSet set : kReadSets) {
@@ -142,7 +149,7 @@ void service::applyReadMarks(AppModel& model, const std::vector<GraphFact>& fact
         if (const std::optional<ReadSet> set = readSetNamed(QStringView(fact->id).left(bar)))
             insertReadMark(model, fact->id.mid(bar + 1), *set);
     }
-    GraphSyncState& graph = model.sync().graph;
+    GraphSyncState& graph = syncState(model).graph;
     GraphTextMap marks = graph.readMarks.value_or(GraphTextMap{});
     for (ReadSet set : inStep) {
         if (const std::optional<QString> newest = newestReadID(readSetIDs(model, set)))
@@ -160,28 +167,28 @@ service::DraftTaken service::takeDraftFact(AppModel& model, const GraphFact& fac
     if (!decoded)
         return DraftTaken::nothing;
     const DraftFact& draft = *decoded;
-    const std::vector<Loop>& loops = model.core().loops();
+    const std::vector<Loop>& loops = coreState(model).loops();
     if (position >= loops.size())
         return DraftTaken::nothing;
     const Loop& card = loops[position];
     if (answersSame(card, draft)) {
-        if (card.status != LoopStatus::open || model.core().editingLoopID() == card.id)
+        if (card.status != LoopStatus::open || coreState(model).editingLoopID() == card.id)
             return DraftTaken::nothing;
         const Timestamp pulledAt = draft.draftEditedAt.value_or(kDistantPast);
         if (pulledAt < card.draftEditedAt.value_or(kDistantPast))
             return DraftTaken::nothing;
         if (card.draft == draft.draft && card.draftEditedAt == draft.draftEditedAt)
             return DraftTaken::nothing;
-        model.core().mutateLoops([&](std::vector<Loop>& all) { applyDraftFact(all[position], draft); });
-        model.refreshPill();
+        coreState(model).mutateLoops([&](std::vector<Loop>& all) { applyDraftFact(all[position], draft); });
+        refreshPill(model);
         return DraftTaken::card;
     }
     const QString id = card.id;
-    const TextMap<Loop>& parked = model.core().deferredIncoming();
+    const TextMap<Loop>& parked = coreState(model).deferredIncoming();
     const auto it = parked.find(id);
     if (it == parked.end() || !answersSame(it->second, draft) || it->second.draft == draft.draft)
         return DraftTaken::nothing;
-    model.core().mutateDeferredIncoming([&](TextMap<Loop>& copies) {
+    coreState(model).mutateDeferredIncoming([&](TextMap<Loop>& copies) {
         if (const auto again = copies.find(id); again != copies.end())
             applyDraftFact(again->second, draft);
     });

@@ -1,13 +1,18 @@
 #include "service/GraphScans.h"
 
+#include "foundation/Codec.h"
 #include "foundation/Text.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 #include "model/TickGate.h"
+#include "model/records/FollowUpWait.h"
 #include "model/records/GoogleAccount.h"
 #include "model/records/Interaction.h"
 #include "service/AccountKey.h"
@@ -18,7 +23,9 @@
 #include "service/GraphPulled.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
+#include <vector>
 
 namespace brx {
 
@@ -34,7 +41,7 @@ bool sameAccount(const QString& a, const QString& b) { return lowercased(a) == l
 
 // The first connected account whose address is `account`, letter case aside.
 const GoogleAccount* connectedAccount(const AppModel& model, const QString& account) {
-    for (const GoogleAccount& a : model.sources().googleAccounts())
+    for (const GoogleAccount& a : sourcesState(model).googleAccounts())
         if (a.email && sameAccount(*a.email, account))
             return &a;
     return nullptr;
@@ -45,7 +52,7 @@ void applyGoogleScan(AppModel& model, const QString& account, const GoogleScanSt
     if (!connected)
         return;
     const QString email = *connected->email;
-    model.sources().mutateGoogleAccounts([&](std::vector<GoogleAccount>& accounts) {
+    sourcesState(model).mutateGoogleAccounts([&](std::vector<GoogleAccount>& accounts) {
         for (GoogleAccount& a : accounts) {
             if (a.email != email)
                 continue;
@@ -56,23 +63,23 @@ void applyGoogleScan(AppModel& model, const QString& account, const GoogleScanSt
             break;
         }
     });
-    TextMap<FollowUpWait>& waits = model.sync().followUpWaits;
+    TextMap<FollowUpWait>& waits = syncState(model).followUpWaits;
     std::erase_if(waits, [&](const auto& entry) { return lowercased(entry.second.account) == account; });
     for (const auto& [key, wait] : state.followUpWaits)
         waits[key] = wait;
-    TextMap<RuleJudged>& judged = model.sources().ruleJudged;
+    TextMap<RuleJudged>& judged = sourcesState(model).ruleJudged;
     std::erase_if(judged, [&](const auto& entry) { return lowercased(entry.second.account) == account; });
     for (const RuleJudged& j : state.ruleJudged)
         judged[j.id] = j;
-    if (state.aliasesRechecked)
-        model.sources().aliasesRechecked[email] = *state.aliasesRechecked;
+    if (state.aliasesRechecked) sourcesState(model).aliasesRechecked[email] = *state.aliasesRechecked;
 }
 
 void applyGranolaScan(AppModel& model, const GranolaScanState& state) {
-    TextMap<PromiseCheck>& checks = model.day().promiseChecks;
+    TextMap<PromiseCheck>& checks = dayState(model).promiseChecks;
     for (const auto& [key, check] : state.promiseChecks)
         checks[key] = check;
-    service::laterDateWins({state.settledChecks.begin(), state.settledChecks.end()}, model.sync().settledChecks);
+    service::laterDateWins({state.settledChecks.begin(), state.settledChecks.end()},
+                           syncState(model).settledChecks);
 }
 
 } // namespace
@@ -93,9 +100,9 @@ GoogleScanState service::googleScanState(const AppModel& model, const QString& a
         state.readThrough = connected->readThrough;
         state.readAt = connected->syncedAt;
     }
-    state.followUpWaits = followUpWaitsOfAccount(model.sync().followUpWaits, account);
+    state.followUpWaits = followUpWaitsOfAccount(syncState(model).followUpWaits, account);
     std::vector<const RuleJudged*> judged;
-    for (const auto& [_, j] : model.sources().ruleJudged)
+    for (const auto& [_, j] : sourcesState(model).ruleJudged)
         if (sameAccount(j.account, account))
             judged.push_back(&j);
     const auto newerFirst = [](const RuleJudged* a, const RuleJudged* b) {
@@ -112,7 +119,7 @@ GoogleScanState service::googleScanState(const AppModel& model, const QString& a
     for (const RuleJudged* j : judged)
         state.ruleJudged.push_back(*j);
     if (connected) {
-        const TextMap<TextList>& aliases = model.sources().aliasesRechecked;
+        const TextMap<TextList>& aliases = sourcesState(model).aliasesRechecked;
         if (const auto it = aliases.find(*connected->email); it != aliases.end())
             state.aliasesRechecked = it->second;
     }
@@ -120,7 +127,7 @@ GoogleScanState service::googleScanState(const AppModel& model, const QString& a
 }
 
 GranolaScanState service::granolaScanState(const AppModel& model) {
-    return GranolaScanState{model.day().promiseChecks, model.sync().settledChecks};
+    return GranolaScanState{dayState(model).promiseChecks, syncState(model).settledChecks};
 }
 
 void service::applyScanFact(AppModel& model, const GraphFact& fact) {
@@ -149,33 +156,33 @@ void service::forgetAccountCards(AppModel& model, const QString& account) {
         return key && lowercased(*key) == wanted;
     };
     if (ownAccountKeys(model).contains(wanted)) {
-        GraphTextMap& pushed = model.sync().graph.pushed;
-        for (const Loop& card : model.core().loops())
+        GraphTextMap& pushed = syncState(model).graph.pushed;
+        for (const Loop& card : coreState(model).loops())
             if (ofAccount(card))
                 pushed.erase(factKey(QStringLiteral("loop"), card.id));
-        for (const Interaction& ending : model.list().interactions())
+        for (const Interaction& ending : listState(model).interactions())
             if (ending.account && lowercased(*ending.account) == wanted)
                 pushed.erase(factKey(QStringLiteral("interaction"), endingID(ending)));
         return;
     }
     std::set<QString> gone;
-    for (const Loop& card : model.core().loops())
+    for (const Loop& card : coreState(model).loops())
         if (!card.isDemo && ofAccount(card))
             gone.insert(card.id);
     if (gone.empty())
         return;
-    for (const Loop& card : model.core().loops()) {
+    for (const Loop& card : coreState(model).loops()) {
         if (!gone.contains(card.id))
             continue;
-        model.removeDeliveredNotifications(card.id);
-        if (model.core().deferredIncoming().contains(card.id))
-            model.core().mutateDeferredIncoming([&](TextMap<Loop>& parked) { parked.erase(card.id); });
+        removeDeliveredNotifications(model, card.id);
+        if (coreState(model).deferredIncoming().contains(card.id))
+            coreState(model).mutateDeferredIncoming([&](TextMap<Loop>& parked) { parked.erase(card.id); });
     }
-    model.core().mutateLoops([&](std::vector<Loop>& loops) {
+    coreState(model).mutateLoops([&](std::vector<Loop>& loops) {
         std::erase_if(loops, [&](const Loop& card) { return !card.isDemo && gone.contains(card.id); });
     });
-    model.refreshPill();
-    model.scheduleSave();
+    refreshPill(model);
+    scheduleSave(model);
 }
 
 } // namespace brx

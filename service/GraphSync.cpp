@@ -9,9 +9,17 @@
 #include "service/CrossMacSync.h"
 
 #include "data/DataSharing.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/HttpClient.h"
+#include "foundation/JSONValue.h"
 #include "foundation/TaskHandle.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 #include "model/TickGate.h"
@@ -31,7 +39,10 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <algorithm>
+#include <optional>
+#include <qcoro/qcorotask.h>
 #include <set>
+#include <vector>
 
 namespace brx {
 
@@ -55,7 +66,7 @@ struct PulledPages {
 // model went (a run dropped with its model) counts as none, so a new model
 // at the same address never waits for it.
 struct GraphSyncRun {
-    QPointer<AppModel> model;
+    ModelPointer model;
     TaskHandle handle;
 };
 QHash<const AppModel*, GraphSyncRun>& graphSyncRuns() {
@@ -64,7 +75,7 @@ QHash<const AppModel*, GraphSyncRun>& graphSyncRuns() {
 }
 
 // The run under way for `self`, if any.
-std::optional<TaskHandle> graphSyncRunning(const QPointer<AppModel>& self) {
+std::optional<TaskHandle> graphSyncRunning(const ModelPointer& self) {
     const auto it = graphSyncRuns().constFind(self.data());
     if (it == graphSyncRuns().constEnd())
         return std::nullopt;
@@ -77,7 +88,7 @@ std::optional<TaskHandle> graphSyncRunning(const QPointer<AppModel>& self) {
 
 // Waits until no graph sync of the model runs, then holds the turn until the
 // returned handle is given back. None when the model went meanwhile.
-QCoro::Task<std::optional<TaskHandle>> takeGraphSyncTurn(QPointer<AppModel> self) {
+QCoro::Task<std::optional<TaskHandle>> takeGraphSyncTurn(ModelPointer self) {
     while (self) {
         const std::optional<TaskHandle> running = graphSyncRunning(self);
         if (!running)
@@ -101,7 +112,7 @@ void giveGraphSyncTurn(const AppModel* key, TaskHandle mine) {
 // Ends a pull or push on `error`: what earlier steps recorded is saved, and
 // the back-off starts.
 void failGraphSync(AppModel& model, const RequestError& error) {
-    model.scheduleSave();
+    scheduleSave(model);
     service::noteGraphSyncFailed(model, error);
 }
 
@@ -115,7 +126,7 @@ GraphFact pushMadeFact(const AppModel& model, QString kind, QString id, JSONValu
 
 // The whole download of a computer without a cursor, with its bookkeeping;
 // false when it failed (the failure is noted).
-QCoro::Task<bool> pullWhole(QPointer<AppModel> self, BrenvixServer client, QString token) {
+QCoro::Task<bool> pullWhole(ModelPointer self, BrenvixServer client, QString token) {
     const TextSet accounts = service::connectedAccountKeys(*self);
     QCoro::Task<BrenvixServer::Result<bool>> download = service::pullWholeGraph(*self, std::move(client), token);
     BrenvixServer::Result<bool> fresh = co_await std::move(download);
@@ -125,23 +136,23 @@ QCoro::Task<bool> pullWhole(QPointer<AppModel> self, BrenvixServer client, QStri
         failGraphSync(*self, fresh.error());
         co_return false;
     }
-    GraphSyncState& graph = self->sync().graph;
+    GraphSyncState& graph = syncState(*self).graph;
     graph.keepsInStep = *fresh ? std::optional<bool>(true) : std::nullopt;
     graph.cardAccounts = sortedAccounts(accounts);
     co_return true;
 }
 
 // The push's work between taking and giving back its turn.
-QCoro::Task<void> pushChanges(QPointer<AppModel> self) {
+QCoro::Task<void> pushChanges(ModelPointer self) {
     const std::optional<QString> token = service::graphSyncSession(*self);
     if (!token)
         co_return;
-    SyncState& sync = self->sync();
-    const Timestamp started = self->core().exactNow;
+    SyncState& sync = syncState(*self);
+    const Timestamp started = coreState(*self).exactNow;
     if (!intervalHasPassed(sync.graphSyncedAt, started, kGraphSyncEvery))
         co_return;
     sync.graphSyncedAt = started;
-    const BrenvixServer client = self->sources().brenvixServer;
+    const BrenvixServer client = sourcesState(*self).brenvixServer;
     HttpClient& http = service::serviceHttp(*self);
 
     // Accounts forgotten here, each once: a notice to the other computers
@@ -149,12 +160,13 @@ QCoro::Task<void> pushChanges(QPointer<AppModel> self) {
     const TextList forgets = sync.graph.forgets;
     for (const QString& account : forgets) {
         // An account queued twice is forgotten once.
-        const TextList& left = self->sync().graph.forgets;
+        const TextList& left = syncState(*self).graph.forgets;
         if (std::find(left.begin(), left.end(), account) == left.end())
             continue;
         if (service::sharesListWithService(*self)) {
-            GraphFact notice = pushMadeFact(*self, QStringLiteral("scan"), QStringLiteral("forgotten:") + account,
-                                            JSONValue::object({}), std::nullopt, self->core().exactNow);
+            GraphFact notice =
+                pushMadeFact(*self, QStringLiteral("scan"), QStringLiteral("forgotten:") + account,
+                             JSONValue::object({}), std::nullopt, coreState(*self).exactNow);
             QCoro::Task<BrenvixServer::Result<service::GraphBatchResult>> sent =
                 service::sendGraphBatch(*self, {std::move(notice)}, client, *token);
             BrenvixServer::Result<service::GraphBatchResult> result = co_await std::move(sent);
@@ -176,27 +188,27 @@ QCoro::Task<void> pushChanges(QPointer<AppModel> self) {
             co_return;
         }
         qCInfo(lcTasks).noquote() << "the service forgot an account's facts:" << account;
-        std::erase(self->sync().graph.forgets, account);
+        std::erase(syncState(*self).graph.forgets, account);
     }
 
-    if (!self->sync().graph.cursor) {
+    if (!syncState(*self).graph.cursor) {
         QCoro::Task<bool> whole = pullWhole(self, client, *token);
         const bool pulled = co_await std::move(whole);
         if (!self || !pulled)
             co_return;
     }
 
-    const Timestamp now = self->core().exactNow;
+    const Timestamp now = coreState(*self).exactNow;
     std::vector<service::OfferedFact> produced = service::graphFacts(*self, now);
     std::set<QString> producedKeys;
     for (const service::OfferedFact& f : produced)
         producedKeys.insert(service::factKey(f.fact));
     std::set<QString> openIDs;
-    for (const Loop& card : self->core().loops())
+    for (const Loop& card : coreState(*self).loops())
         if (card.status == LoopStatus::open)
             openIDs.insert(card.id);
 
-    GraphSyncState& graph = self->sync().graph;
+    GraphSyncState& graph = syncState(*self).graph;
     std::vector<GraphFact> goneDrafts;
     for (const auto& [key, _] : graph.pushed) // the map's order is ascending
         if (key.startsWith(kDraftPrefix) && !producedKeys.contains(key) &&
@@ -232,7 +244,7 @@ QCoro::Task<void> pushChanges(QPointer<AppModel> self) {
             failGraphSync(*self, result.error());
             co_return;
         }
-        GraphSyncState& kept = self->sync().graph;
+        GraphSyncState& kept = syncState(*self).graph;
         if (!result->unlisted) {
             for (const GraphFact& fact : batch) {
                 const QString key = service::factKey(fact);
@@ -253,7 +265,7 @@ QCoro::Task<void> pushChanges(QPointer<AppModel> self) {
     }
 
     if (service::sharesListWithService(*self)) {
-        service::ReadMarkFacts reads = service::readMarkFacts(*self, self->core().exactNow);
+        service::ReadMarkFacts reads = service::readMarkFacts(*self, coreState(*self).exactNow);
         qint64 rejected = 0;
         for (std::vector<GraphFact>& batch : service::graphBatches(std::move(reads.facts))) {
             QCoro::Task<BrenvixServer::Result<service::GraphBatchResult>> sent =
@@ -268,11 +280,11 @@ QCoro::Task<void> pushChanges(QPointer<AppModel> self) {
             rejected += result->rejected;
         }
         if (rejected == 0) {
-            self->sync().graph.readMarks = std::move(reads.marks);
-            self->sources().mailJudged.clear();
+            syncState(*self).graph.readMarks = std::move(reads.marks);
+            sourcesState(*self).mailJudged.clear();
         }
     }
-    self->scheduleSave();
+    scheduleSave(*self);
     service::noteGraphSyncWorked(*self);
 }
 
@@ -282,7 +294,7 @@ RequestError pullFailure(const QString& why) {
 
 // Every page from `since` on, until one says no more follows; an error of
 // any page, or a cursor that does not move on, fails the whole read.
-QCoro::Task<BrenvixServer::Result<PulledPages>> readPages(QPointer<AppModel> self, BrenvixServer client,
+QCoro::Task<BrenvixServer::Result<PulledPages>> readPages(ModelPointer self, BrenvixServer client,
                                                           QString token, qint64 since) {
     HttpClient& http = service::serviceHttp(*self);
     PulledPages out;
@@ -312,31 +324,31 @@ QCoro::Task<BrenvixServer::Result<PulledPages>> readPages(QPointer<AppModel> sel
 }
 
 // The pull's work between taking and giving back its turn.
-QCoro::Task<void> pullChanges(QPointer<AppModel> self) {
+QCoro::Task<void> pullChanges(ModelPointer self) {
     const std::optional<QString> token = service::graphSyncSession(*self);
     if (!token)
         co_return;
-    SyncState& sync = self->sync();
+    SyncState& sync = syncState(*self);
     const TextSet accounts = service::connectedAccountKeys(*self);
     const TextList& had = sync.graph.cardAccounts.value_or(TextList{});
     const bool covered = std::ranges::all_of(
         accounts, [&](const QString& key) { return std::find(had.begin(), had.end(), key) != had.end(); });
-    const Timestamp now = self->core().exactNow;
+    const Timestamp now = coreState(*self).exactNow;
     if (covered && !intervalHasPassed(sync.graphPulledAt, now, kGraphSyncEvery))
         co_return;
     sync.graphPulledAt = now;
     if (!sync.graph.cursor) {
-        QCoro::Task<bool> whole = pullWhole(self, self->sources().brenvixServer, *token);
+        QCoro::Task<bool> whole = pullWhole(self, sourcesState(*self).brenvixServer, *token);
         const bool pulled = co_await std::move(whole);
         if (!self || !pulled)
             co_return;
-        self->scheduleSave();
+        scheduleSave(*self);
         service::noteGraphSyncWorked(*self);
         co_return;
     }
     // The sync gate lets consent at version 2 through; reading what changed
     // since the cursor needs version 3.
-    if (!data::dataSharingAgreed(*self) || self->core().prefs().dataSharingVersion.value_or(0) < 3)
+    if (!data::dataSharingAgreed(*self) || coreState(*self).prefs().dataSharingVersion.value_or(0) < 3)
         co_return;
     const bool shared = service::sharesListWithService(*self);
     const bool inStep = covered && sync.graph.keepsInStep.value_or(false);
@@ -345,7 +357,7 @@ QCoro::Task<void> pullChanges(QPointer<AppModel> self) {
     const qint64 held = *sync.graph.cursor;
     const bool whole = !fromCursor;
     QCoro::Task<BrenvixServer::Result<PulledPages>> reading =
-        readPages(self, self->sources().brenvixServer, *token, whole ? 0 : held);
+        readPages(self, sourcesState(*self).brenvixServer, *token, whole ? 0 : held);
     BrenvixServer::Result<PulledPages> pages = co_await std::move(reading);
     if (!self)
         co_return;
@@ -365,7 +377,7 @@ QCoro::Task<void> pullChanges(QPointer<AppModel> self) {
         if (!stepped)
             co_return;
     }
-    GraphSyncState& graph = self->sync().graph;
+    GraphSyncState& graph = syncState(*self).graph;
     if (whole && shared) {
         // Cards and endings the service no longer holds count as not pushed.
         std::erase_if(graph.pushed, [&](const auto& entry) {
@@ -378,13 +390,13 @@ QCoro::Task<void> pullChanges(QPointer<AppModel> self) {
     graph.keepsInStep = true;
     graph.cardAccounts = sortedAccounts(accounts);
     graph.readsInTurn = shared ? std::optional<bool>(true) : std::nullopt;
-    self->scheduleSave();
+    scheduleSave(*self);
     service::noteGraphSyncWorked(*self);
 }
 
 // Runs `work` once no other graph sync of the model runs, holding the turn
 // until it ends.
-QCoro::Task<void> inTurn(QPointer<AppModel> self, QCoro::Task<void> (*work)(QPointer<AppModel>)) {
+QCoro::Task<void> inTurn(ModelPointer self, QCoro::Task<void> (*work)(ModelPointer)) {
     const AppModel* key = self.data();
     QCoro::Task<std::optional<TaskHandle>> turn = takeGraphSyncTurn(self);
     const std::optional<TaskHandle> mine = co_await std::move(turn);
@@ -398,12 +410,12 @@ QCoro::Task<void> inTurn(QPointer<AppModel> self, QCoro::Task<void> (*work)(QPoi
 } // namespace
 
 QCoro::Task<void> service::pushGraph(AppModel& model) {
-    QCoro::Task<void> run = inTurn(QPointer<AppModel>(&model), pushChanges);
+    QCoro::Task<void> run = inTurn(ModelPointer(&model), pushChanges);
     co_await std::move(run);
 }
 
 QCoro::Task<void> service::pullGraph(AppModel& model) {
-    QCoro::Task<void> run = inTurn(QPointer<AppModel>(&model), pullChanges);
+    QCoro::Task<void> run = inTurn(ModelPointer(&model), pullChanges);
     co_await std::move(run);
 }
 

@@ -1,15 +1,21 @@
 #include "service/GraphSyncGate.h"
 
 #include "data/DataSharing.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/JSONValue.h"
 #include "foundation/Keychain.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/ModelSecrets.h"
 #include "model/Problems.h"
 #include "model/SyncState.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace brx {
 
@@ -30,26 +36,25 @@ const ErrorSource& graphSyncSource() {
 } // namespace
 
 std::optional<QString> service::graphSyncSession(const AppModel& model) {
-    std::optional<QString> token = model.secret(Keychain::brenvixSession);
+    std::optional<QString> token = secret(model, Keychain::brenvixSession);
     if (!token)
         return std::nullopt;
-    const Preferences& prefs = model.core().prefs();
+    const Preferences& prefs = coreState(model).prefs();
     if (prefs.demoMode || !data::dataSharingAgreed(model))
         return std::nullopt;
     if (!prefs.dataSharingVersion || *prefs.dataSharingVersion < kGraphConsentVersion)
         return std::nullopt;
-    const std::optional<Timestamp>& offUntil = model.sync().graphOffUntil;
-    if (offUntil && model.core().exactNow < *offUntil)
-        return std::nullopt;
+    const std::optional<Timestamp>& offUntil = syncState(model).graphOffUntil;
+    if (offUntil && coreState(model).exactNow < *offUntil) return std::nullopt;
     return token;
 }
 
 void service::noteGraphSyncWorked(AppModel& model) {
-    SyncState& sync = model.sync();
+    SyncState& sync = syncState(model);
     sync.graphFailures = 0;
     sync.graphOffUntil = std::nullopt;
     sync.setSyncProblem(std::nullopt);
-    model.recordHealth(graphSyncSource(), kDistantFuture);
+    recordHealth(model, graphSyncSource(), kDistantFuture);
 }
 
 double service::graphSyncPause(qint64 failures) {
@@ -59,10 +64,10 @@ double service::graphSyncPause(qint64 failures) {
 }
 
 void service::noteGraphSyncFailed(AppModel& model, const RequestError& error) {
-    SyncState& sync = model.sync();
+    SyncState& sync = syncState(model);
     sync.graphBodies.cards.clear();
     sync.graphBodies.endings.clear();
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     if (service::isServiceNotSetUp(error)) {
         sync.graphOffUntil = now + kGraphNotSetUpPause;
         return;
@@ -72,7 +77,7 @@ void service::noteGraphSyncFailed(AppModel& model, const RequestError& error) {
     const QString reason = describe(error);
     const Timestamp since = sync.syncProblem() ? sync.syncProblem()->since : now;
     sync.setSyncProblem(SyncProblem{since, reason});
-    model.recordFailure(graphSyncSource(), reason);
+    recordFailure(model, graphSyncSource(), reason);
 }
 
 bool service::isServiceNotSetUp(const RequestError& error) {

@@ -2,20 +2,21 @@
 
 #include "service/HostedAI.h"
 
-#include "model/AppModel.h"
 #include "model/ListState.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
+#include <optional>
 
 #include "foundation/Keychain.h"
 
 namespace brx {
 
 std::optional<QString> service::hostedAISessionToken(const AppModel& model) {
-    if (model.hasSecret(Keychain::openaiApiKey))
-        return std::nullopt;
+    if (hasSecret(model, Keychain::openaiApiKey)) return std::nullopt;
     // Unset counts as allowed; only the organisation can switch it off.
-    if (model.list().managed && model.list().managed(QStringLiteral("HostedAI")) == false)
+    if (listState(model).managed && listState(model).managed(QStringLiteral("HostedAI")) == false)
         return std::nullopt;
-    return model.secret(Keychain::brenvixSession);
+    return secret(model, Keychain::brenvixSession);
 }
 
 } // namespace brx

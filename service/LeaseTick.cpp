@@ -2,8 +2,8 @@
 
 #include "service/LeaseTick.h"
 
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
 #include "model/SyncState.h"
 #include "service/CrossMacSync.h"
 
@@ -13,7 +13,8 @@ namespace brx {
 
 // The refresh keeps `leasesCheckedAt` and runs one request at a time itself.
 void service::leaseTick(AppModel& model) {
-    if (!intervalHasPassed(model.sync().leasesCheckedAt, model.core().exactNow, service::kLeasesEvery) ||
+    if (!intervalHasPassed(syncState(model).leasesCheckedAt, coreState(model).exactNow,
+                           service::kLeasesEvery) ||
         !service::sharesListWithService(model))
         return;
     handOff(service::refreshSourceLeases(model, false), "source leases");

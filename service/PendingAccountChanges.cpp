@@ -2,19 +2,25 @@
 
 #include "service/PendingAccountChanges.h"
 
+#include "foundation/APIError.h"
+#include "foundation/HttpClient.h"
 #include "foundation/Keychain.h"
-#include "model/AppModel.h"
 #include "model/FieldIds.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/ModelToasts.h"
 #include "model/Problems.h"
 #include "model/SourcesState.h"
+#include "model/records/BrenvixSession.h"
 #include "platform/UserDefaults.h"
 #include "service/BrenvixServer.h"
-#include "model/records/BrenvixSession.h"
 #include "service/BrenvixSignIn.h"
 #include "service/ServiceSession.h"
 
 #include <QPointer>
 #include <QVariant>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx {
 
@@ -36,10 +42,10 @@ const char* keyOf(service::PendingAccountChange change) {
 // kept); none when nothing is pending. A model without user defaults keeps
 // it for the run only.
 std::optional<QString> pendingFor(const AppModel& model, service::PendingAccountChange change) {
-    const QVariant kept = model.property(keyOf(change));
+    const QVariant kept = modelObject(model)->property(keyOf(change));
     if (kept.isValid())
         return kept.toString().isEmpty() ? std::nullopt : std::optional<QString>(kept.toString());
-    if (UserDefaults* defaults = model.env().defaults)
+    if (UserDefaults* defaults = envOf(model).defaults)
         if (const DefaultsRead<QString> stored = defaults->textValue(QString::fromLatin1(keyOf(change)));
             stored && !stored->isEmpty())
             return *stored;
@@ -55,7 +61,7 @@ QString currentAccount(const AppModel& model) {
 // One try of `change` with the session stored now; true when the service
 // took it.
 QCoro::Task<bool> send(AppModel& model, service::PendingAccountChange change) {
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     co_await service::renewBrenvixSession(model);
     if (!self) co_return false;
     const QString token = service::storedSessionToken(*self);
@@ -67,7 +73,7 @@ QCoro::Task<bool> send(AppModel& model, service::PendingAccountChange change) {
         service::setPending(*self, change, false);
         co_return false;
     }
-    const BrenvixServer server = self->sources().brenvixServer;
+    const BrenvixServer server = sourcesState(*self).brenvixServer;
     HttpClient& http = service::serviceHttp(*self);
     QCoro::Task<BrenvixServer::Result<void>> sending = change == service::PendingAccountChange::eraseVault
                                                            ? server.eraseVault(http, token)
@@ -89,8 +95,8 @@ bool service::isPending(const AppModel& model, PendingAccountChange change) {
 
 void service::setPending(AppModel& model, PendingAccountChange change, bool pending) {
     const QString account = pending ? currentAccount(model) : QString();
-    model.setProperty(keyOf(change), account);
-    if (UserDefaults* defaults = model.env().defaults) {
+    modelObject(model)->setProperty(keyOf(change), account);
+    if (UserDefaults* defaults = envOf(model).defaults) {
         const QString key = QString::fromLatin1(keyOf(change));
         if (pending)
             defaults->set(key, account);
@@ -101,8 +107,8 @@ void service::setPending(AppModel& model, PendingAccountChange change, bool pend
 
 void service::changeFailed(AppModel& model, PendingAccountChange change, const RequestError& error) {
     setPending(model, change, true);
-    model.recordProblem(answerNeverCame(error) ? unansweredChangeText(change) : pendingChangeText(change),
-                        ErrorSource{ErrorSource::Kind::ai, {}});
+    recordProblem(model, answerNeverCame(error) ? unansweredChangeText(change) : pendingChangeText(change),
+                  ErrorSource{ErrorSource::Kind::ai, {}});
 }
 
 QString service::pendingChangeText(PendingAccountChange change) {
@@ -136,7 +142,7 @@ QCoro::Task<bool> service::eraseAccountVault(AppModel& model) {
 }
 
 QCoro::Task<void> service::retryPendingAccountChanges(AppModel& model) {
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     for (const PendingAccountChange change :
          {PendingAccountChange::eraseVault, PendingAccountChange::signOutOthers}) {
         if (!isPending(*self, change)) continue;

@@ -1,11 +1,16 @@
 #include "service/PendingHandoff.h"
 
-#include "model/AppWiring.h"
 #include "data/DataSharing.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/HttpClient.h"
 #include "foundation/Keychain.h"
 #include "foundation/TaskHandle.h"
-#include "model/AppModel.h"
+#include "model/AppWiring.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/ModelSecrets.h"
 #include "model/Problems.h"
 #include "model/SourcesState.h"
 #include "model/TickGate.h"
@@ -15,8 +20,12 @@
 #include "service/ServiceSession.h"
 
 #include <QPointer>
+#include <QUrl>
 #include <QUrlQuery>
 #include <algorithm>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -38,11 +47,12 @@ void revokeInBackground(AppModel& model, const QString& accessToken) {
     const auto revoke = [](BrenvixServer server, HttpClient& http, QString token) -> QCoro::Task<> {
         co_await server.revokeSession(http, std::move(token));
     };
-    handOff(revoke(model.sources().brenvixServer, service::serviceHttp(model), accessToken), "revoking a session");
+    handOff(revoke(sourcesState(model).brenvixServer, service::serviceHttp(model), accessToken),
+            "revoking a session");
 }
 
 void recordSignInProblem(AppModel& model, const QString& text) {
-    model.recordProblem(text, ErrorSource{ErrorSource::Kind::ai, {}});
+    recordProblem(model, text, ErrorSource{ErrorSource::Kind::ai, {}});
 }
 
 // Records what a failed redemption means for the user.
@@ -63,7 +73,7 @@ void redemptionFailed(AppModel& model, const RequestError& error) {
 // account: only while connections are kept there, with consent at version 3
 // or later, outside demo mode.
 QCoro::Task<TextList> connectionsKeptInAccount(AppModel& model) {
-    const Preferences& prefs = model.core().prefs();
+    const Preferences& prefs = coreState(model).prefs();
     if (!prefs.keepsConnections || !data::dataSharingAgreed(model) || prefs.dataSharingVersion.value_or(0) < 3 ||
         prefs.demoMode || !appWiring().connectionCredentials)
         co_return TextList{};
@@ -88,11 +98,11 @@ std::optional<QString> service::signInLinkCode(const QUrl& url) {
 }
 
 std::optional<QString> service::signedInAccountID(const AppModel& model) {
-    if (model.secret(Keychain::brenvixSession).value_or(QString()).isEmpty())
-        return std::nullopt;
+    if (secret(model, Keychain::brenvixSession).value_or(QString()).isEmpty()) return std::nullopt;
     if (const std::optional<BrenvixSession::Renewal> renewal = BrenvixSession::Renewal::loadStored(model))
         return renewal->accountID;
-    if (const std::optional<BrenvixAccount>& account = model.sources().brenvixAccount(); account && account->id)
+    if (const std::optional<BrenvixAccount>& account = sourcesState(model).brenvixAccount();
+        account && account->id)
         return *account->id;
     return QString();
 }
@@ -114,10 +124,10 @@ TextList service::connectionDisplayNames(const TextList& providers) {
 
 QCoro::Task<void> service::receiveSignInLink(AppModel& model, QString code) {
     const std::optional<QString> current = signedInAccountID(model);
-    const qint64 attempt = model.sources().brenvixSignInAttempt;
+    const qint64 attempt = sourcesState(model).brenvixSignInAttempt;
     const BrenvixDevice device = thisDevice(model);
-    QPointer<AppModel> self(&model);
-    const BrenvixServer server = model.sources().brenvixServer;
+    ModelPointer self(&model);
+    const BrenvixServer server = sourcesState(model).brenvixServer;
     BrenvixServer::Result<BrenvixSession> redeemed =
         co_await server.signInWithCode(serviceHttp(model), std::move(code), device);
     if (!self)
@@ -149,7 +159,7 @@ QCoro::Task<void> service::receiveSignInLink(AppModel& model, QString code) {
         co_return;
     }
     QString older;
-    if (const std::optional<PendingHandoff>& pending = self->sources().pendingHandoff()) {
+    if (const std::optional<PendingHandoff>& pending = sourcesState(*self).pendingHandoff()) {
         older = pending->session.accessToken;
         revokeInBackground(*self, older);
     }
@@ -157,19 +167,19 @@ QCoro::Task<void> service::receiveSignInLink(AppModel& model, QString code) {
     if (!self)
         co_return;
     // A link that came in meanwhile is replaced in turn.
-    if (const std::optional<PendingHandoff>& meanwhile = self->sources().pendingHandoff();
+    if (const std::optional<PendingHandoff>& meanwhile = sourcesState(*self).pendingHandoff();
         meanwhile && meanwhile->session.accessToken != older)
         revokeInBackground(*self, meanwhile->session.accessToken);
-    self->sources().setPendingHandoff(PendingHandoff{std::move(session), std::move(connections)});
+    sourcesState(*self).setPendingHandoff(PendingHandoff{std::move(session), std::move(connections)});
 }
 
 void service::answerHandoff(AppModel& model, const PendingHandoff& handoff, bool signIn) {
-    const std::optional<PendingHandoff> pending = model.sources().pendingHandoff();
+    const std::optional<PendingHandoff> pending = sourcesState(model).pendingHandoff();
     if (!pending || !(*pending == handoff))
         return;
-    model.sources().setPendingHandoff(std::nullopt);
+    sourcesState(model).setPendingHandoff(std::nullopt);
     if (signIn && !signedInAccountID(model)) {
-        const qint64 attempt = ++model.sources().brenvixSignInAttempt;
+        const qint64 attempt = ++sourcesState(model).brenvixSignInAttempt;
         handOff(adoptLinkSession(model, pending->session, attempt), "taking over a handed-over sign-in");
         return;
     }
@@ -177,11 +187,11 @@ void service::answerHandoff(AppModel& model, const PendingHandoff& handoff, bool
 }
 
 QCoro::Task<void> service::adoptLinkSession(AppModel& model, BrenvixSession session, qint64 attempt) {
-    if (attempt != model.sources().brenvixSignInAttempt) {
+    if (attempt != sourcesState(model).brenvixSignInAttempt) {
         revokeInBackground(model, session.accessToken);
         co_return;
     }
-    const QString before = model.secret(Keychain::brenvixSession).value_or(QString());
+    const QString before = secret(model, Keychain::brenvixSession).value_or(QString());
     // Stored first: a session that cannot be kept is given back, and the one
     // held before stays.
     if (!adoptStoredBrenvixSession(model, session)) {
@@ -193,12 +203,12 @@ QCoro::Task<void> service::adoptLinkSession(AppModel& model, BrenvixSession sess
     // The session held before is given back now that the new one is kept.
     if (!before.isEmpty() && before != session.accessToken)
         revokeInBackground(model, before);
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     co_await refreshBrenvixAccount(model);
     if (!self)
         co_return;
-    if (attempt == self->sources().brenvixSignInAttempt)
-        self->recordHealth(ErrorSource{ErrorSource::Kind::ai, {}}, kDistantFuture);
+    if (attempt == sourcesState(*self).brenvixSignInAttempt)
+        recordHealth(*self, ErrorSource{ErrorSource::Kind::ai, {}}, kDistantFuture);
 }
 
 } // namespace brx

@@ -1,9 +1,12 @@
 #include "service/ServerMailboxes.h"
 
+#include "foundation/Codec.h"
 #include "foundation/Keychain.h"
 #include "model/AppWiring.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
 #include "model/SourcesState.h"
 #include "model/records/BrenvixAccount.h"
 #include "service/BrenvixServer.h"
@@ -11,6 +14,8 @@
 
 #include <QPointer>
 #include <algorithm>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx {
 
@@ -28,44 +33,43 @@ TextList service::serverGmailToKeep(const TextList& accountList, const TextList&
 }
 
 QCoro::Task<void> service::takeServerGmail(AppModel& model, BrenvixAccount account) {
-    const Preferences& prefs = model.core().prefs();
+    const Preferences& prefs = coreState(model).prefs();
     const TextList list =
         serverGmailToKeep(account.serverGmail.value_or(TextList()), prefs.googleAccounts, prefs.serverGmail);
     const bool firstTime = prefs.serverGmail.empty() && !list.empty();
     if (list != prefs.serverGmail) {
-        model.core().mutatePrefs([&](Preferences& p) { p.serverGmail = list; });
-        model.savePrefs();
+        coreState(model).mutatePrefs([&](Preferences& p) { p.serverGmail = list; });
+        savePrefs(model);
     }
     if (list.empty())
         co_return;
 
     if (firstTime) {
-        if (model.core().prefs().firstName.trimmed().isEmpty() && account.name) {
+        if (coreState(model).prefs().firstName.trimmed().isEmpty() && account.name) {
             const QStringList words = account.name->split(u' ', Qt::SkipEmptyParts);
             if (!words.isEmpty()) {
-                model.core().mutatePrefs([&](Preferences& p) { p.firstName = words.first(); });
+                coreState(model).mutatePrefs([&](Preferences& p) { p.firstName = words.first(); });
                 // Leaving demo mode saves the settings; without it the name
                 // would wait for some later save.
-                if (!model.core().prefs().demoMode)
-                    model.savePrefs();
+                if (!coreState(model).prefs().demoMode) savePrefs(model);
             }
         }
-        if (model.core().prefs().demoMode && appWiring().setDemoMode)
+        if (coreState(model).prefs().demoMode && appWiring().setDemoMode)
             appWiring().setDemoMode(model, false);
     }
 
     if (account.serverReads.value_or(false))
         co_return;
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     co_await renewBrenvixSession(model);
     if (!self)
         co_return;
-    const std::optional<BrenvixAccount>& now = model.sources().brenvixAccount();
+    const std::optional<BrenvixAccount>& now = sourcesState(model).brenvixAccount();
     if (!now || now->id != account.id || now->email != account.email)
         co_return;
-    const QString token = model.secret(QString(Keychain::brenvixSession)).value_or(QString());
-    const BrenvixServer server = model.sources().brenvixServer;
-    QCoro::Task<BrenvixServer::Result<TextList>> asking = server.serverGmail(*model.env().http, token);
+    const QString token = secret(model, QString(Keychain::brenvixSession)).value_or(QString());
+    const BrenvixServer server = sourcesState(model).brenvixServer;
+    QCoro::Task<BrenvixServer::Result<TextList>> asking = server.serverGmail(*envOf(model).http, token);
     co_await std::move(asking);
 }
 

@@ -1,15 +1,22 @@
 #include "service/ServerReading.h"
 
+#include "foundation/APIError.h"
 #include "foundation/Keychain.h"
 #include "foundation/Url.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
 #include "model/SourcesState.h"
 #include "platform/LinkOpener.h"
 #include "service/ServiceProblem.h"
 #include "service/ServiceSession.h"
 
 #include <QPointer>
+#include <QUrl>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -37,24 +44,24 @@ QString connectProblem(const RequestError& error) {
 QCoro::Task<std::optional<QString>> readingToken(AppModel& model) {
     if (!BrenvixSession::Renewal::loadStored(model))
         co_return std::nullopt;
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     co_await service::renewBrenvixSession(model);
     if (!self)
         co_return std::nullopt;
-    co_return self->secret(Keychain::brenvixSession).value_or(QString());
+    co_return secret(*self, Keychain::brenvixSession).value_or(QString());
 }
 
 } // namespace
 
 QCoro::Task<std::optional<QString>> service::connectServerReading(AppModel& model) {
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     co_await renewBrenvixSession(model);
     if (!self)
         co_return std::nullopt;
-    const QString token = self->secret(Keychain::brenvixSession).value_or(QString());
+    const QString token = secret(*self, Keychain::brenvixSession).value_or(QString());
     if (token.isEmpty())
         co_return signInToServiceFirstText();
-    const BrenvixServer server = self->sources().brenvixServer;
+    const BrenvixServer server = sourcesState(*self).brenvixServer;
     BrenvixServer::Result<QUrl> page = co_await server.googleConnectPage(serviceHttp(*self), token);
     if (!page)
         co_return connectProblem(page.error());
@@ -63,11 +70,11 @@ QCoro::Task<std::optional<QString>> service::connectServerReading(AppModel& mode
 }
 
 QCoro::Task<std::optional<std::vector<BrenvixServer::ServerInbox>>> service::serverInboxes(AppModel& model) {
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     const std::optional<QString> token = co_await readingToken(model);
     if (!self || !token)
         co_return std::nullopt;
-    const BrenvixServer server = self->sources().brenvixServer;
+    const BrenvixServer server = sourcesState(*self).brenvixServer;
     BrenvixServer::Result<std::vector<BrenvixServer::ServerInbox>> inboxes =
         co_await server.serverInboxes(serviceHttp(*self), *token);
     if (!inboxes)
@@ -76,12 +83,12 @@ QCoro::Task<std::optional<std::vector<BrenvixServer::ServerInbox>>> service::ser
 }
 
 QCoro::Task<std::optional<QString>> service::disconnectServerInbox(AppModel& model, QString address) {
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     co_await renewBrenvixSession(model);
     if (!self)
         co_return serviceUnreachableText();
-    const QString token = self->secret(Keychain::brenvixSession).value_or(QString());
-    const BrenvixServer server = self->sources().brenvixServer;
+    const QString token = secret(*self, Keychain::brenvixSession).value_or(QString());
+    const BrenvixServer server = sourcesState(*self).brenvixServer;
     QCoro::Task<BrenvixServer::Result<void>> asking = server.stopReading(serviceHttp(*self), address, token);
     BrenvixServer::Result<void> answer = co_await std::move(asking);
     if (answer)
@@ -94,11 +101,11 @@ QCoro::Task<std::optional<QString>> service::disconnectServerInbox(AppModel& mod
 
 QCoro::Task<std::optional<std::vector<service::ServerDifferenceRow>>>
 service::serverDifferenceRows(AppModel& model, QString address) {
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     const std::optional<QString> token = co_await readingToken(model);
     if (!self || !token)
         co_return std::nullopt;
-    const BrenvixServer server = self->sources().brenvixServer;
+    const BrenvixServer server = sourcesState(*self).brenvixServer;
     BrenvixServer::Result<std::vector<BrenvixServer::ServerDifference>> differences =
         co_await server.serverDifferences(serviceHttp(*self), *token);
     if (!self || !differences)
@@ -112,7 +119,7 @@ service::serverDifferenceRows(AppModel& model, QString address) {
 
 service::ServerDifferenceRow service::serverDifferenceRow(const AppModel& model,
                                                           const BrenvixServer::ServerDifference& difference) {
-    for (const Loop& loop : model.core().loops())
+    for (const Loop& loop : coreState(model).loops())
         if (loop.gmail && loop.gmail->threadId == difference.threadId)
             return {difference, loop.title};
     return {difference, QStringLiteral("A message this computer has no card for")};

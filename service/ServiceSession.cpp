@@ -3,26 +3,36 @@
 
 #include "service/ServiceSession.h"
 
+#include "data/UsageReporter.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/HttpClient.h"
+#include "foundation/JSONValue.h"
 #include "foundation/Keychain.h"
 #include "foundation/TaskHandle.h"
-#include "model/records/GoogleAccount.h"
-#include "service/GoogleAuth.h"
-#include "data/UsageReporter.h"
-#include "model/AppModel.h"
-#include "model/ListState.h"
 #include "model/FieldIds.h"
+#include "model/ListState.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
 #include "model/SourcesState.h"
+#include "model/SourcesTypes.h"
 #include "model/SyncState.h"
 #include "model/TickGate.h"
 #include "model/records/BrenvixAccount.h"
+#include "model/records/GoogleAccount.h"
 #include "service/BrenvixServer.h"
+#include "service/GoogleAuth.h"
 #include "service/GraphDevice.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QScopeGuard>
 #include <algorithm>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -37,24 +47,24 @@ bool isBrenvixRefusal(const RequestError& error, int status) { return isHttpErro
 
 // The secret store could not say whether the session is there.
 bool sessionUnknown(const AppModel& model) {
-    return model.secretUnavailable(Keychain::brenvixSession) || model.secretUnavailable(Keychain::brenvixRenewal);
+    return secretUnavailable(model, Keychain::brenvixSession) ||
+           secretUnavailable(model, Keychain::brenvixRenewal);
 }
 
 // The upgrade of a session stored without a renewal record: tried once per
 // run, whatever comes of it.
 QCoro::Task<void> upgradeAccessOnlySession(AppModel& model) {
-    if (model.sources().brenvixUpgradeTried)
-        co_return;
-    model.sources().brenvixUpgradeTried = true;
-    const std::optional<QString> oldToken = model.secret(Keychain::brenvixSession);
+    if (sourcesState(model).brenvixUpgradeTried) co_return;
+    sourcesState(model).brenvixUpgradeTried = true;
+    const std::optional<QString> oldToken = secret(model, Keychain::brenvixSession);
     if (!oldToken)
         co_return;
-    QPointer<AppModel> self(&model);
-    const BrenvixServer server = model.sources().brenvixServer;
+    ModelPointer self(&model);
+    const BrenvixServer server = sourcesState(model).brenvixServer;
     HttpClient& http = service::serviceHttp(model);
 
     QString email;
-    if (const std::optional<BrenvixAccount>& known = model.sources().brenvixAccount()) {
+    if (const std::optional<BrenvixAccount>& known = sourcesState(model).brenvixAccount()) {
         email = known->email;
     } else {
         // Read only for its address; the model's account is not set here.
@@ -76,11 +86,11 @@ QCoro::Task<void> upgradeAccessOnlySession(AppModel& model) {
 }
 
 // One renewal: the work of the task that `handle` stands for.
-QCoro::Task<void> renewalStep(QPointer<AppModel> self, TaskHandle handle) {
+QCoro::Task<void> renewalStep(ModelPointer self, TaskHandle handle) {
     // The handle is finished on every way out, so no waiter is left behind.
     const auto done = qScopeGuard([self, handle]() mutable {
-        if (self && self->sources().brenvixRenewing == handle)
-            self->sources().brenvixRenewing.reset();
+        if (self && sourcesState(*self).brenvixRenewing == handle)
+            sourcesState(*self).brenvixRenewing.reset();
         handle.markFinished();
     });
     if (!self)
@@ -90,12 +100,11 @@ QCoro::Task<void> renewalStep(QPointer<AppModel> self, TaskHandle handle) {
         co_await upgradeAccessOnlySession(*self);
         co_return;
     }
-    const double left = record->expiresAt - self->env().clock->now();
+    const double left = record->expiresAt - envOf(*self).clock->now();
     // A refresh token the service refused is not sent again: the session
     // waits for the sign-in again.
-    if (left >= kRenewBefore || self->sources().brenvixLapsed)
-        co_return;
-    const BrenvixServer server = self->sources().brenvixServer;
+    if (left >= kRenewBefore || sourcesState(*self).brenvixLapsed) co_return;
+    const BrenvixServer server = sourcesState(*self).brenvixServer;
     BrenvixServer::Result<BrenvixSession> renewed =
         co_await server.refresh(service::serviceHttp(*self), record->refreshToken, service::graphDevice(*self));
     if (!self)
@@ -107,9 +116,9 @@ QCoro::Task<void> renewalStep(QPointer<AppModel> self, TaskHandle handle) {
     if (isBrenvixRefusal(renewed.error(), 401)) {
         // Nothing is shown here: the caller's check of the flag signs in
         // again or tells the user.
-        if (!self->sources().brenvixLapsed)
+        if (!sourcesState(*self).brenvixLapsed)
             qCInfo(lcSession) << "the service refused to renew the session; it has lapsed";
-        self->sources().brenvixLapsed = true;
+        sourcesState(*self).brenvixLapsed = true;
         co_return;
     }
     // Offline, a time-out, another status: the session stays as it is and
@@ -120,27 +129,27 @@ QCoro::Task<void> renewalStep(QPointer<AppModel> self, TaskHandle handle) {
 } // namespace
 
 QString service::storedSessionToken(const AppModel& model) {
-    return model.secret(Keychain::brenvixSession).value_or(QString());
+    return secret(model, Keychain::brenvixSession).value_or(QString());
 }
 
 HttpClient& service::serviceHttp(const AppModel& model) {
-    return model.env().http ? *model.env().http : HttpClient::shared();
+    return envOf(model).http ? *envOf(model).http : HttpClient::shared();
 }
 
 BrenvixDevice service::thisDevice(const AppModel& model) { return BrenvixDevice::thisMac(service::graphDevice(model)); }
 
 QCoro::Task<void> service::renewBrenvixSession(AppModel& model) {
-    if (const std::optional<TaskHandle>& running = model.sources().brenvixRenewing; running && running->isRunning()) {
+    if (const std::optional<TaskHandle>& running = sourcesState(model).brenvixRenewing;
+        running && running->isRunning()) {
         const TaskHandle shared = *running;
         co_await shared.finished();
         co_return;
     }
-    if (!model.hasSecret(Keychain::brenvixSession) || sessionUnknown(model))
-        co_return;
+    if (!hasSecret(model, Keychain::brenvixSession) || sessionUnknown(model)) co_return;
     const TaskHandle handle;
-    model.sources().brenvixRenewing = handle;
+    sourcesState(model).brenvixRenewing = handle;
     // A task of its own: a caller that stops waiting does not stop it.
-    handOff(renewalStep(QPointer<AppModel>(&model), handle), "session renewal");
+    handOff(renewalStep(ModelPointer(&model), handle), "session renewal");
     co_await handle.finished();
 }
 
@@ -148,7 +157,7 @@ bool service::saveBrenvixRenewal(AppModel& model, const BrenvixSession::Renewal&
     const std::expected<QByteArray, EncodeError> text = encodeJson(renewal);
     if (!text)
         return false;
-    return model.saveSecret(QString::fromUtf8(*text), Keychain::brenvixRenewal);
+    return saveSecret(model, QString::fromUtf8(*text), Keychain::brenvixRenewal);
 }
 
 namespace {
@@ -181,22 +190,20 @@ struct HeldSecret {
     bool unavailable = false;
 
     static HeldSecret of(const AppModel& model, const QString& name) {
-        return {name, model.secret(name), model.secretUnavailable(name)};
+        return {name, secret(model, name), secretUnavailable(model, name)};
     }
 
     // Puts the model's copy back as it was, and the keychain's item too when
     // the write being undone reached it.
     void restore(AppModel& model, bool written) const {
-        if (written)
-            model.saveSecret(value.value_or(QString()), name);
-        model.sources().mutateSecrets([&](TextMap<QString>& all) {
+        if (written) saveSecret(model, value.value_or(QString()), name);
+        sourcesState(model).mutateSecrets([&](TextMap<QString>& all) {
             if (value)
                 all[name] = *value;
             else
                 all.erase(name);
         });
-        if (unavailable)
-            model.unavailableSecrets.insert(name);
+        if (unavailable) unavailableSecrets(model).insert(name);
     }
 };
 
@@ -207,7 +214,7 @@ bool service::adoptBrenvixSession(AppModel& model, const BrenvixSession& session
     // token beside the record of an older refresh token. Both are kept for
     // the run even when the keychain fails.
     const bool recordKept = service::saveBrenvixRenewal(model, renewalOf(model, session));
-    const bool tokenKept = model.saveSecret(session.accessToken, Keychain::brenvixSession);
+    const bool tokenKept = saveSecret(model, session.accessToken, Keychain::brenvixSession);
     const bool kept = recordKept && tokenKept;
     if (!kept)
         qCWarning(lcSession) << "couldn't store the new service session in the keychain";
@@ -219,7 +226,7 @@ bool service::adoptStoredBrenvixSession(AppModel& model, const BrenvixSession& s
     const HeldSecret record = HeldSecret::of(model, Keychain::brenvixRenewal);
     const HeldSecret token = HeldSecret::of(model, Keychain::brenvixSession);
     const bool recordKept = service::saveBrenvixRenewal(model, renewalOf(model, session));
-    if (!recordKept || !model.saveSecret(session.accessToken, Keychain::brenvixSession)) {
+    if (!recordKept || !saveSecret(model, session.accessToken, Keychain::brenvixSession)) {
         qCWarning(lcSession) << "couldn't store the new service session in the keychain; the earlier one stays";
         record.restore(model, recordKept);
         if (recordKept)
@@ -231,9 +238,8 @@ bool service::adoptStoredBrenvixSession(AppModel& model, const BrenvixSession& s
 }
 
 void service::useBrenvixAccountID(AppModel& model, const QString& accountID) {
-    if (const std::shared_ptr<UsageReporter>& usage = model.list().usage)
-        usage->identify(accountID);
-    SyncState& sync = model.sync();
+    if (const std::shared_ptr<UsageReporter>& usage = listState(model).usage) usage->identify(accountID);
+    SyncState& sync = syncState(model);
     sync.graphBodies.cards.clear();
     sync.graphBodies.endings.clear();
     if (sync.graph.accountID == accountID)
@@ -248,29 +254,29 @@ void service::useBrenvixAccountID(AppModel& model, const QString& accountID) {
         sync.connectionSync = ConnectionSyncState{};
         sync.connectionsSyncedAt = std::nullopt;
     }
-    model.sources().brenvixConnectionsReported = std::nullopt;
-    model.scheduleSave();
+    sourcesState(model).brenvixConnectionsReported = std::nullopt;
+    scheduleSave(model);
 }
 
 void service::forgetBrenvixSession(AppModel& model) {
-    model.sync().graphBodies.cards.clear();
-    model.sync().graphBodies.endings.clear();
-    model.saveSecret(QString(), Keychain::brenvixSession);
-    model.saveSecret(QString(), Keychain::brenvixRenewal);
-    model.sources().brenvixConnectionsReported = std::nullopt;
+    syncState(model).graphBodies.cards.clear();
+    syncState(model).graphBodies.endings.clear();
+    saveSecret(model, QString(), Keychain::brenvixSession);
+    saveSecret(model, QString(), Keychain::brenvixRenewal);
+    sourcesState(model).brenvixConnectionsReported = std::nullopt;
 }
 
 QCoro::Task<std::optional<QString>> service::googleIDToken(AppModel& model, QString email) {
     const QString wanted = email.toLower();
     std::shared_ptr<GoogleAuth> auth;
-    for (const GoogleAccount& account : model.sources().googleAccounts())
+    for (const GoogleAccount& account : sourcesState(model).googleAccounts())
         if (account.email && account.email->toLower() == wanted) {
             auth = account.auth;
             break;
         }
     if (!auth)
         co_return std::nullopt;
-    const std::optional<GoogleOAuthClient>& client = model.sources().brenvixClient;
+    const std::optional<GoogleOAuthClient>& client = sourcesState(model).brenvixClient;
     // An account connected with the user's own Google client never signs in
     // to the service.
     if (!client || client->id != auth->clientID)
@@ -282,26 +288,27 @@ QCoro::Task<std::optional<QString>> service::googleIDToken(AppModel& model, QStr
 }
 
 bool service::canSignInToBrenvix(const AppModel& model) {
-    return model.sources().brenvixClient && !model.sources().brenvixAccount() &&
-           !model.hasSecret(Keychain::brenvixSession);
+    return sourcesState(model).brenvixClient && !sourcesState(model).brenvixAccount() &&
+           !hasSecret(model, Keychain::brenvixSession);
 }
 
 bool service::brenvixSignedInWithoutAccount(const AppModel& model) {
-    return !model.sources().brenvixAccount() && model.hasSecret(Keychain::brenvixSession);
+    return !sourcesState(model).brenvixAccount() && hasSecret(model, Keychain::brenvixSession);
 }
 
 QCoro::Task<std::optional<QString>> service::deleteBrenvixAccount(AppModel& model) {
     const QString signInAgain = QStringLiteral("Sign in to Brenvix again to delete your account.");
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     co_await service::renewBrenvixSession(model);
     if (!self)
         co_return std::nullopt;
-    const BrenvixServer server = self->sources().brenvixServer;
+    const BrenvixServer server = sourcesState(*self).brenvixServer;
     HttpClient& http = service::serviceHttp(*self);
-    const std::optional<QString> token = self->secret(Keychain::brenvixSession);
+    const std::optional<QString> token = secret(*self, Keychain::brenvixSession);
     if (!token)
-        co_return self->secretUnavailable(Keychain::brenvixSession)
-            ? std::optional<QString>(QStringLiteral("Brenvix couldn't read its keychain. Unlock it, then try again."))
+        co_return secretUnavailable(*self, Keychain::brenvixSession)
+            ? std::optional<QString>(
+                  QStringLiteral("Brenvix couldn't read its keychain. Unlock it, then try again."))
             : std::nullopt;
     BrenvixServer::Result<void> deleted = co_await server.deleteAccount(http, *token);
     if (!self)
@@ -314,7 +321,7 @@ QCoro::Task<std::optional<QString>> service::deleteBrenvixAccount(AppModel& mode
         if (const std::optional<BrenvixSession::Renewal> record = BrenvixSession::Renewal::loadStored(*self);
             record && !record->signInEmails.empty())
             email = record->signInEmails.front();
-        if (const std::optional<BrenvixAccount>& account = self->sources().brenvixAccount())
+        if (const std::optional<BrenvixAccount>& account = sourcesState(*self).brenvixAccount())
             email = account->email;
         if (!email)
             co_return signInAgain;

@@ -2,10 +2,14 @@
 
 #include "service/SessionCheck.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/Keychain.h"
 #include "foundation/Text.h"
-#include "model/AppModel.h"
 #include "model/FieldIds.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/ModelSecrets.h"
 #include "model/Problems.h"
 #include "model/SourcesState.h"
 #include "model/records/BrenvixAccount.h"
@@ -16,20 +20,23 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <algorithm>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
 QCoro::Task<void> service::checkBrenvixSession(AppModel& model) {
-    if (!model.hasSecret(Keychain::brenvixSession) || model.sources().renewingBrenvix) co_return;
-    QPointer<AppModel> self(&model);
-    model.sources().renewingBrenvix = true;
+    if (!hasSecret(model, Keychain::brenvixSession) || sourcesState(model).renewingBrenvix) co_return;
+    ModelPointer self(&model);
+    sourcesState(model).renewingBrenvix = true;
     // Down again on every way out.
     const auto done = qScopeGuard([self] {
-        if (self) self->sources().renewingBrenvix = false;
+        if (self) sourcesState(*self).renewingBrenvix = false;
     });
     co_await service::renewBrenvixSession(model);
     if (!self) co_return;
-    if (self->sources().brenvixLapsed) {
+    if (sourcesState(*self).brenvixLapsed) {
         co_await service::signInAgainAfterLapse(*self);
         if (!self) co_return;
     }
@@ -41,10 +48,10 @@ QCoro::Task<void> service::checkBrenvixSession(AppModel& model) {
 QCoro::Task<void> service::signInAgainAfterLapse(AppModel& model) {
     // A keychain that could not say what is stored leaves the session as it
     // is: nothing is forgotten and nobody is told they were signed out.
-    if (model.secretUnavailable(Keychain::brenvixSession) ||
-        model.secretUnavailable(Keychain::brenvixRenewal))
+    if (secretUnavailable(model, Keychain::brenvixSession) ||
+        secretUnavailable(model, Keychain::brenvixRenewal))
         co_return;
-    const std::optional<BrenvixAccount> account = model.sources().brenvixAccount();
+    const std::optional<BrenvixAccount> account = sourcesState(model).brenvixAccount();
     const std::optional<BrenvixSession::Renewal> record = BrenvixSession::Renewal::loadStored(model);
     TextSet known;
     if (account) {
@@ -56,16 +63,16 @@ QCoro::Task<void> service::signInAgainAfterLapse(AppModel& model) {
     if (record)
         for (const QString& email : record->signInEmails)
             known.insert(lowercased(email));
-    const bool wasSignedIn = account || record || model.sources().brenvixLapsed;
-    const qint64 attempt = model.sources().brenvixSignInAttempt;
+    const bool wasSignedIn = account || record || sourcesState(model).brenvixLapsed;
+    const qint64 attempt = sourcesState(model).brenvixSignInAttempt;
 
     service::forgetBrenvixSession(model);
-    model.sources().setBrenvixAccount(std::nullopt);
-    model.sources().brenvixLapsed = false;
+    sourcesState(model).setBrenvixAccount(std::nullopt);
+    sourcesState(model).brenvixLapsed = false;
 
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     TextList addresses;
-    for (const GoogleAccount& google : model.sources().googleAccounts())
+    for (const GoogleAccount& google : sourcesState(model).googleAccounts())
         if (google.email && known.contains(lowercased(*google.email)))
             addresses.push_back(lowercased(*google.email));
     for (const QString& address : addresses) {
@@ -78,9 +85,9 @@ QCoro::Task<void> service::signInAgainAfterLapse(AppModel& model) {
         }
     }
     if (wasSignedIn)
-        self->recordProblem(
-            QStringLiteral("You were signed out of Brenvix. Sign in again in Settings → Accounts."),
-            ErrorSource{ErrorSource::Kind::ai, {}});
+        recordProblem(*self,
+                      QStringLiteral("You were signed out of Brenvix. Sign in again in Settings → Accounts."),
+                      ErrorSource{ErrorSource::Kind::ai, {}});
 }
 
 } // namespace brx

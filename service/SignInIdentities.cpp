@@ -2,14 +2,15 @@
 
 #include "service/SignInIdentities.h"
 
+#include "foundation/Codec.h"
 #include "foundation/Keychain.h"
 #include "foundation/Text.h"
-#include "model/AppModel.h"
 #include "model/FieldIds.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "model/records/BrenvixAccount.h"
-#include "service/BrenvixServer.h"
 #include "model/records/BrenvixSession.h"
+#include "service/BrenvixServer.h"
 #include "service/BrenvixSignIn.h"
 #include "service/PendingAccountChanges.h"
 #include "service/ServiceSession.h"
@@ -17,18 +18,20 @@
 #include <QPointer>
 #include <QUrl>
 #include <algorithm>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx {
 
 namespace {
 
 void note(AppModel& model, std::optional<QString> text) {
-    model.sources().setBrenvixSignInNote(std::move(text));
+    sourcesState(model).setBrenvixSignInNote(std::move(text));
 }
 
 // Whether `address` signs in to the account as last read.
 bool signsIn(const AppModel& model, const QString& address) {
-    const std::optional<BrenvixAccount>& account = model.sources().brenvixAccount();
+    const std::optional<BrenvixAccount>& account = sourcesState(model).brenvixAccount();
     if (!account || !account->signIns)
         return false;
     const QString wanted = lowercased(address);
@@ -42,7 +45,7 @@ bool signsIn(const AppModel& model, const QString& address) {
 // may have been made when the account can't be read.
 QCoro::Task<void> noteUnansweredChange(AppModel& model, QString address, bool signsInWhenDone, QString done,
                                        QString notDone, QString mayHave) {
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     const std::optional<bool> read = co_await service::refreshBrenvixAccount(model);
     if (!self) co_return;
     if (read != true)
@@ -56,12 +59,12 @@ QCoro::Task<void> noteUnansweredChange(AppModel& model, QString address, bool si
 
 TextList service::addableSignInIdentities(const AppModel& model) {
     TextSet signingIn;
-    if (const std::optional<BrenvixAccount>& account = model.sources().brenvixAccount();
+    if (const std::optional<BrenvixAccount>& account = sourcesState(model).brenvixAccount();
         account && account->signIns)
         for (const BrenvixAccount::SignIn& s : *account->signIns)
             signingIn.insert(lowercased(s.email));
     TextList addable;
-    for (const GoogleAccount& google : model.sources().googleAccounts()) {
+    for (const GoogleAccount& google : sourcesState(model).googleAccounts()) {
         if (!google.email) continue;
         const QString address = lowercased(*google.email);
         if (!signingIn.contains(address)) addable.push_back(address);
@@ -77,7 +80,7 @@ QCoro::Task<void> service::addSignInIdentity(AppModel& model, QString address) {
         note(model, reconnect);
         co_return;
     }
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     QCoro::Task<std::optional<QString>> asking = service::googleIDToken(model, address);
     const std::optional<QString> idToken = co_await std::move(asking);
     if (!self) co_return;
@@ -87,7 +90,7 @@ QCoro::Task<void> service::addSignInIdentity(AppModel& model, QString address) {
     }
     co_await service::renewBrenvixSession(*self);
     if (!self) co_return;
-    const BrenvixServer server = self->sources().brenvixServer;
+    const BrenvixServer server = sourcesState(*self).brenvixServer;
     QCoro::Task<BrenvixServer::Result<bool>> adding =
         server.addIdentity(service::serviceHttp(*self), *idToken, service::storedSessionToken(*self));
     const BrenvixServer::Result<bool> taken = co_await std::move(adding);
@@ -116,13 +119,13 @@ QCoro::Task<void> service::addSignInIdentity(AppModel& model, QString address) {
 
 QCoro::Task<void> service::removeSignInIdentity(AppModel& model, QString address) {
     note(model, std::nullopt);
-    const std::optional<BrenvixAccount>& account = model.sources().brenvixAccount();
+    const std::optional<BrenvixAccount>& account = sourcesState(model).brenvixAccount();
     // The last identity is never removed.
     if (!account || !account->signIns || account->signIns->size() < 2) co_return;
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     co_await service::renewBrenvixSession(model);
     if (!self) co_return;
-    const BrenvixServer server = self->sources().brenvixServer;
+    const BrenvixServer server = sourcesState(*self).brenvixServer;
     QCoro::Task<BrenvixServer::Result<void>> removing =
         server.removeIdentity(service::serviceHttp(*self), address, service::storedSessionToken(*self));
     const BrenvixServer::Result<void> removed = co_await std::move(removing);
@@ -143,12 +146,12 @@ QCoro::Task<void> service::removeSignInIdentity(AppModel& model, QString address
 }
 
 QCoro::Task<void> service::signOutOtherMacs(AppModel& model) {
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     co_await service::renewBrenvixSession(model);
     if (!self) co_return;
     const QString token = service::storedSessionToken(*self);
     if (token.isEmpty()) co_return;
-    const BrenvixServer server = self->sources().brenvixServer;
+    const BrenvixServer server = sourcesState(*self).brenvixServer;
     QCoro::Task<BrenvixServer::Result<void>> signingOut =
         server.signOutOthers(service::serviceHttp(*self), token);
     const BrenvixServer::Result<void> signedOut = co_await std::move(signingOut);
@@ -163,7 +166,7 @@ QCoro::Task<void> service::signOutOtherMacs(AppModel& model) {
     } else {
         const std::optional<bool> read = co_await service::refreshBrenvixAccount(*self);
         if (!self) co_return;
-        const std::optional<BrenvixAccount>& account = self->sources().brenvixAccount();
+        const std::optional<BrenvixAccount>& account = sourcesState(*self).brenvixAccount();
         if (read == true && account && !othersSignedIn(*account))
             setPending(*self, PendingAccountChange::signOutOthers, false);
         else

@@ -1,18 +1,24 @@
 #include "service/YourData.h"
 
 #include "data/UsageReporter.h"
+#include "foundation/Codec.h"
 #include "foundation/CodecImpl.h"
 #include "foundation/JsonPretty.h"
+#include "foundation/JsonWriter.h"
 #include "foundation/Keychain.h"
 #include "foundation/OnWorker.h"
+#include "foundation/Timestamp.h"
 #include "model/AboutYouFile.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
 #include "model/SourcesState.h"
 #include "model/records/GoogleAccount.h"
+#include "model/records/ThreadBrief.h"
 #include "service/GoogleAuth.h"
 #include "service/ServiceSession.h"
 #include "service/YourDataExport.h"
@@ -25,6 +31,11 @@
 #include <QTimeZone>
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -39,22 +50,21 @@ BRX_RECORD_IMPL_NO_READ(DataExport, BRX_DATAEXPORT_FIELDS)
 
 data::DataExport data::makeDataExport(const AppModel& model) {
     DataExport record;
-    record.exportedAt = model.core().exactNow;
-    record.settings = model.core().prefs();
-    for (const Loop& loop : model.core().loops())
+    record.exportedAt = coreState(model).exactNow;
+    record.settings = coreState(model).prefs();
+    for (const Loop& loop : coreState(model).loops())
         if (!loop.isDemo)
             record.cards.push_back(loop);
-    record.history = model.list().activity();
-    record.howCardsEnded = model.list().interactions();
-    record.writing = model.list().writing();
-    if (AboutYouFile::isFilledIn(model.list().aboutYou()))
-        record.aboutYou = model.list().aboutYou();
-    record.prepSteps = model.day().prepSteps();
-    for (const auto& [id, question] : model.sources().slackQuestions)
+    record.history = listState(model).activity();
+    record.howCardsEnded = listState(model).interactions();
+    record.writing = listState(model).writing();
+    if (AboutYouFile::isFilledIn(listState(model).aboutYou())) record.aboutYou = listState(model).aboutYou();
+    record.prepSteps = dayState(model).prepSteps();
+    for (const auto& [id, question] : sourcesState(model).slackQuestions)
         record.slackQuestions.push_back(question);
     std::stable_sort(record.slackQuestions.begin(), record.slackQuestions.end(),
                      [](const SlackQuestion& a, const SlackQuestion& b) { return a.askedAt < b.askedAt; });
-    if (std::optional<ThreadBriefs> briefs = model.threadBriefsToSave())
+    if (std::optional<ThreadBriefs> briefs = threadBriefsToSave(model))
         record.threadBriefs = std::move(briefs->briefs);
     return record;
 }
@@ -135,8 +145,8 @@ QCoro::Task<std::optional<QString>> data::deleteAllData(AppModel& model, LocalEr
 }
 
 QCoro::Task<std::optional<QString>> data::deleteAllData(AppModel& model, DeleteAllSteps steps) {
-    QPointer<AppModel> self(&model);
-    if (model.hasSecret(Keychain::brenvixSession)) {
+    ModelPointer self(&model);
+    if (hasSecret(model, Keychain::brenvixSession)) {
         QCoro::Task<std::optional<QString>> deleting = service::deleteBrenvixAccount(model);
         std::optional<QString> refused = co_await std::move(deleting);
         if (!self)
@@ -147,7 +157,7 @@ QCoro::Task<std::optional<QString>> data::deleteAllData(AppModel& model, DeleteA
     // Google's access goes next, account by account; the first that can't
     // be taken back stops everything before this computer's data is touched,
     // so the whole run can simply be tried again.
-    const std::vector<GoogleAccount> accounts = self->sources().googleAccounts();
+    const std::vector<GoogleAccount> accounts = sourcesState(*self).googleAccounts();
     for (const GoogleAccount& account : accounts) {
         const std::shared_ptr<GoogleAuth> auth = account.auth;
         if (!auth)
@@ -175,11 +185,10 @@ QCoro::Task<std::optional<QString>> data::deleteAllData(AppModel& model, DeleteA
     }
     // From here on the state file is not written again; the erase refuses
     // every other write in the folders it empties.
-    self->core().savingStopped = true;
+    coreState(*self).savingStopped = true;
     if (steps.stopWork)
         steps.stopWork();
-    if (self->list().usage)
-        self->list().usage->discardQueue();
+    if (listState(*self).usage) listState(*self).usage->discardQueue();
     const TextList left = steps.eraseLocal ? steps.eraseLocal() : TextList{};
     if (!left.empty()) {
         const bool secretsLeft = std::any_of(left.begin(), left.end(), [](const QString& item) {
@@ -192,7 +201,7 @@ QCoro::Task<std::optional<QString>> data::deleteAllData(AppModel& model, DeleteA
         co_return QStringLiteral("Brenvix couldn't delete everything on this computer: ") +
             names.join(QStringLiteral(", ")) + QStringLiteral(". Remove it by hand, then quit Brenvix.");
     }
-    self->list().quitApp();
+    listState(*self).quitApp();
     co_return std::nullopt;
 }
 

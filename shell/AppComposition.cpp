@@ -1,11 +1,24 @@
 #include "shell/AppComposition.h"
 
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
 #include "model/SourcesState.h"
 #include "model/TickGate.h"
+#include "model/Toast.h"
+#include "model/records/CodingAgent.h"
+#include "model/records/MayHaveGone.h"
+#include "model/records/Meeting.h"
+#include "model/records/PeopleBook.h"
+#include "model/records/Person.h"
+#include "model/records/TrackedUsage.h"
 
 #include "agents/AgentAsks.h"
 #include "agents/AgentLaunch.h"
@@ -139,6 +152,12 @@
 
 #include <QFileDialog>
 #include <QPointer>
+#include <QUrl>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -147,7 +166,7 @@ namespace {
 // The administrator's forced value for one settings key, read afresh; absent
 // when the key is not forced (whatever the user chose for it).
 void installManagedReader(AppModel& model) {
-    model.list().managed = [](const QString& key) {
+    listState(model).managed = [](const QString& key) {
         return managedValue(readManagedValues(managedSettingsFile()), key);
     };
 }
@@ -155,9 +174,9 @@ void installManagedReader(AppModel& model) {
 // Registers or lets go of the global hot keys as the settings say and records
 // which are held; then the dictation key watch, meeting reminders and note
 // taking.
-void registerHotKeys(AppModel& model) {
-    GlobalHotKey& keys = model.hotKeys ? *model.hotKeys : GlobalHotKey::shared();
-    const QPointer<AppModel> self(&model);
+void followHotKeySettings(AppModel& model) {
+    GlobalHotKey& keys = modelHotKeys(model) ? *modelHotKeys(model) : GlobalHotKey::shared();
+    const ModelPointer self(&model);
     // The quick-add panel works on this model.
     capture::QuickAddPanel::setModel(&model);
     // The ask key's answers show in the top-of-screen panel, and so do the
@@ -190,7 +209,7 @@ void registerHotKeys(AppModel& model) {
     };
     capture::AskAnywherePanel::shared().reducesMotion = [] { return Appearance::shared().reduceMotion(); };
     capture::AskAnywherePanel::shared().follow(speech::Dictation::shared(), [self] {
-        return self ? self->core().prefs().dictationKey : DictationHoldKey::rightControl;
+        return self ? coreState(*self).prefs().dictationKey : DictationHoldKey::rightControl;
     });
     keys.onAdd = [](unsigned long eventTime) { capture::QuickAddPanel::toggle(eventTime); };
     keys.onNextAgent = [self] {
@@ -199,7 +218,7 @@ void registerHotKeys(AppModel& model) {
     keys.onAsk = [self](bool down) {
         if (self) list::askFromHotKey(*self, down);
     };
-    const Preferences& p = model.core().prefs();
+    const Preferences& p = coreState(model).prefs();
     if (p.globalShortcut)
         keys.registerKeys();
     else
@@ -214,9 +233,9 @@ void registerHotKeys(AppModel& model) {
 
     const auto recordRegistered = [self, keys = &keys] {
         if (!self) return;
-        self->list().setShortcutRegistered(keys->isRegistered(GlobalHotKey::show));
-        self->list().setAddShortcutRegistered(keys->isRegistered(GlobalHotKey::add));
-        self->list().setAgentShortcutRegistered(keys->isRegistered(GlobalHotKey::nextAgent));
+        listState(*self).setShortcutRegistered(keys->isRegistered(GlobalHotKey::show));
+        listState(*self).setAddShortcutRegistered(keys->isRegistered(GlobalHotKey::add));
+        listState(*self).setAgentShortcutRegistered(keys->isRegistered(GlobalHotKey::nextAgent));
     };
     // A desktop that answers later (the portal) may still refuse a key.
     keys.onRegistrationChanged = recordRegistered;
@@ -225,7 +244,7 @@ void registerHotKeys(AppModel& model) {
 
 // A link the desktop could not open is told on the toast, not only logged.
 void tellLinkFailures(AppModel& model) {
-    const QPointer<AppModel> self(&model);
+    const ModelPointer self(&model);
     linkFailureHandler() = [self](const QUrl& url) {
         if (!self)
             return;
@@ -235,9 +254,9 @@ void tellLinkFailures(AppModel& model) {
             agents::linkDidNotOpen(*self, *agent);
             return;
         }
-        Toast toast = Toast::plain(linkFailureText(url), self->core().exactNow);
+        Toast toast = Toast::plain(linkFailureText(url), coreState(*self).exactNow);
         toast.needsAttention = true;
-        self->showToast(std::move(toast));
+        showToast(*self, std::move(toast));
     };
 }
 
@@ -245,14 +264,14 @@ void tellLinkFailures(AppModel& model) {
 // the answers to our notifications; the updater posts through the notifier;
 // the desktop's failures to open links reach the toast.
 void connectNotifier(AppModel& model) {
-    const QPointer<AppModel> self(&model);
-    model.list().notifier->inMeeting = [self] { return self && day::isInMeeting(*self); };
-    model.list().notifier->muted = [self] {
+    const ModelPointer self(&model);
+    listState(model).notifier->inMeeting = [self] { return self && day::isInMeeting(*self); };
+    listState(model).notifier->muted = [self] {
         return self ? mutedNotificationKinds(*self) : std::set<NotifierKind>{};
     };
     NotificationDelegate& answers = shell::notificationAnswers(model);
-    model.list().notifier->setAnswers(model.notificationDelegate);
-    AppUpdater::shared().setNotifier(model.list().notifier);
+    listState(model).notifier->setAnswers(notificationDelegate(model));
+    AppUpdater::shared().setNotifier(listState(model).notifier);
     answers.onOpenLoop = [self](const QString& id) {
         if (self) shell::openFromNotification(*self, id);
     };
@@ -265,7 +284,9 @@ void connectNotifier(AppModel& model) {
     tellLinkFailures(model);
     // Which coding agents this computer has, asked in the background once
     // the first window shows (the asks start programs of their own).
-    afterStart(&model, [self] { if (self) agents::askLinkHandlers(*self); });
+    afterStart(modelObject(model), [self] {
+        if (self) agents::askLinkHandlers(*self);
+    });
 }
 
 // The handlers of Slack's dispatch that belong to the areas above it.
@@ -274,7 +295,7 @@ slack::SlackHandlers slackHandlersAbove() {
     h.handleMessage = slack::handleSlackMessage;
     h.handlePlanReply = slack::handleSlackPlanReply;
     h.isCaptureText = [](AppModel& m, const QString& text) {
-        return triage::isCaptureText(text, list::knownPeople(m), m.core().exactNow);
+        return triage::isCaptureText(text, list::knownPeople(m), coreState(m).exactNow);
     };
     h.takeCapture = triage::takeCapture;
     h.afterOwnMessage = slack::afterOwnSlackMessage;
@@ -300,12 +321,12 @@ AppWiring shell::composedAppWiring() {
     // Construction.
     w.installManagedReader = installManagedReader;
     w.setServiceGoogleClient = [](AppModel& model) {
-        model.sources().brenvixClient = service::builtInGoogleClient();
+        sourcesState(model).brenvixClient = service::builtInGoogleClient();
     };
     w.loadHookToken = agents::loadHookToken;
     w.setChatAgentLookups = [](AppModel& model) {
-        model.agents().findChatBinary = chat::findInstalledChatAgent;
-        model.agents().isChatAgentSignedIn = chat::isInstalledChatAgentSignedIn;
+        agentsState(model).findChatBinary = chat::findInstalledChatAgent;
+        agentsState(model).isChatAgentSignedIn = chat::isInstalledChatAgentSignedIn;
     };
     w.applyManagedSettings = shell::applyManagedSettings;
     w.noteInterruptedSends = sending::noteInterruptedSends;
@@ -367,7 +388,7 @@ AppWiring shell::composedAppWiring() {
     graph.takeOffHold = [](AppModel& model, const Loop& card) { return day::releaseHoldOnClose(model, card).has_value(); };
     graph.recapTitle = meetings::recapTitle;
     w.usesHostedAI = [](const AppModel& model) { return service::hostedAISessionToken(model).has_value(); };
-    w.registerHotKeys = registerHotKeys;
+    w.registerHotKeys = followHotKeySettings;
     w.connectNotifier = connectNotifier;
     w.startTasks = shell::startTasks;
     w.sendTimeProposal = day::sendOtherTimes;
@@ -409,9 +430,9 @@ AppWiring shell::composedAppWiring() {
         MayHaveGone entry;
         entry.card = card;
         entry.what = trackers::kLinearAddMayHaveGone;
-        entry.since = model.core().exactNow;
+        entry.since = coreState(model).exactNow;
         // Found again only under the account it was made under.
-        if (const auto renewal = BrenvixSession::Renewal::loadStored(model.env().secrets))
+        if (const auto renewal = BrenvixSession::Renewal::loadStored(envOf(model).secrets))
             entry.account = renewal->accountID;
         sending::recordMayHaveGone(model, std::move(entry));
     };
@@ -426,7 +447,7 @@ AppWiring shell::composedAppWiring() {
     // The drafting and sending.
     w.requestDraft = ai::requestDraft;
     w.draftMergedPromiseNote = [](AppModel& model, QString id) -> QCoro::Task<> {
-        const Loop* card = model.findLoop(id);
+        const Loop* card = findLoop(model, id);
         if (card && isEmailPromise(*card) && triage::googleAccountForPromise(model, *card))
             co_await triage::draftPromiseFollowUp(model, std::move(id));
     };
@@ -466,8 +487,8 @@ AppWiring shell::composedAppWiring() {
         return day::CalendarPlan::parse(line, now).has_value();
     };
     w.placeCalendarPlan = [](AppModel& model, QString line) -> QCoro::Task<void> {
-        if (std::optional<day::CalendarPlan> plan = day::CalendarPlan::parse(line, model.core().exactNow))
-            co_await day::addToCalendar(QPointer<AppModel>(&model), std::move(*plan));
+        if (std::optional<day::CalendarPlan> plan = day::CalendarPlan::parse(line, coreState(model).exactNow))
+            co_await day::addToCalendar(ModelPointer(&model), std::move(*plan));
     };
     // A reminder tied to a person and a thing owed are read and added as
     // quick capture reads and adds them, quietly.

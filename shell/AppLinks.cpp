@@ -1,13 +1,18 @@
 #include "shell/AppLinks.h"
 
+#include "foundation/APIError.h"
 #include "foundation/Text.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
 #include "model/TickGate.h"
 #include "service/PendingHandoff.h"
 
 #include <QLoggingCategory>
 #include <QUrl>
+#include <optional>
 
 namespace brx::shell {
 
@@ -85,9 +90,9 @@ void openLink(AppModel& model, const QString& text) {
         return;
     }
     if (link->kind != AppLink::Kind::card) return;
-    for (const Loop& loop : model.core().loops()) {
+    for (const Loop& loop : coreState(model).loops()) {
         if (loop.id != link->cardId) continue;
-        if (loop.status != LoopStatus::done) model.showItemFromSimpleLook(loop.id);
+        if (loop.status != LoopStatus::done) showItemFromSimpleLook(model, loop.id);
         return;
     }
 }

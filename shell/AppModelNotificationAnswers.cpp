@@ -1,10 +1,17 @@
 // The answers to our notifications: opening what a notification names, and an
 // agent's decision or choice given from a notification.
 
-#include "shell/NotificationAnswers.h"
-#include "model/AppModel.h"
-#include "model/CoreState.h"
 #include "day/NotificationGroups.h"
+#include "foundation/APIError.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
+#include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
+#include "shell/NotificationAnswers.h"
 
 #include "agents/AgentAsks.h"
 #include "agents/AgentQuestions.h"
@@ -15,6 +22,10 @@
 #include "triage/CardTexts.h"
 
 #include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -28,8 +39,8 @@ bool startsWithAny(const QString& id, std::initializer_list<const char*> prefixe
 } // namespace
 
 NotificationDelegate& shell::notificationAnswers(AppModel& model) {
-    if (!model.notificationDelegate) model.notificationDelegate = std::make_shared<NotificationDelegate>();
-    return *model.notificationDelegate;
+    if (!notificationDelegate(model)) notificationDelegate(model) = std::make_shared<NotificationDelegate>();
+    return *notificationDelegate(model);
 }
 
 void shell::openFromNotification(AppModel& model, const QString& id) {
@@ -42,25 +53,26 @@ void shell::openFromNotification(AppModel& model, const QString& id) {
         return;
     }
     if (startsWithAny(id, {"agents-finished:", "they-wrote:"})) {
-        if (const std::optional<QString> card = day::firstOpenCardOfGroup(model, id)) model.showItemFromSimpleLook(*card);
+        if (const std::optional<QString> card = day::firstOpenCardOfGroup(model, id))
+            showItemFromSimpleLook(model, *card);
         showMainWindow();
         return;
     }
     // A failed send's notice names its card after "sendfailed:".
     static const QLatin1String failedSend("sendfailed:");
     const QString card = id.startsWith(failedSend) ? id.mid(failedSend.size()) : id;
-    switch (triage::notificationTarget(card, model.core().loops())) {
+    switch (triage::notificationTarget(card, coreState(model).loops())) {
     case triage::NotificationTarget::dayRhythm: showMainWindow(); return;
     case triage::NotificationTarget::gone: return;
     case triage::NotificationTarget::card:
-        model.showItemFromSimpleLook(card);
+        showItemFromSimpleLook(model, card);
         showMainWindow();
         return;
     }
 }
 
 void shell::agentDecisionFromNotification(AppModel& model, const QString& id, const AgentDecision& decision) {
-    const Loop* loop = model.findLoop(id);
+    const Loop* loop = findLoop(model, id);
     if (!loop || loop->status != Loop::Status::open) return;
     // An allow from now on is guarded like a one-time allow: it lets the
     // same command through again without a look. A dangerous command (one
@@ -83,7 +95,7 @@ void shell::agentDecisionFromNotification(AppModel& model, const QString& id, co
 }
 
 void shell::agentChoiceFromNotification(AppModel& model, const QString& id, qsizetype index) {
-    const Loop* loop = model.findLoop(id);
+    const Loop* loop = findLoop(model, id);
     if (!loop || loop->status != Loop::Status::open || !loop->agent || !loop->agent->questions) return;
     const AgentQuestionList& questions = *loop->agent->questions;
     // Only a question that was posted with one-tap buttons is answered by one.

@@ -1,14 +1,20 @@
-#include "shell/ShellServices.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
-#include "ui/Notifier.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
+#include "shell/ShellServices.h"
 #include "shell/WidgetFeed.h"
+#include "ui/Notifier.h"
 
 #include <QLoggingCategory>
 #include <QQuickWindow>
 #include <QTimer>
 #include <chrono>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -23,30 +29,30 @@ std::shared_ptr<Notifier> shell::firstNotifier(AppModel&) { return std::make_sha
 
 void shell::publishWidgetSnapshot(AppModel& model, const std::vector<const Loop*>& needsYou) {
     // Without a data folder there is no file for the widget to read.
-    if (!model.env().folder || g_widgetFileHeld) return;
+    if (!envOf(model).folder || g_widgetFileHeld) return;
     const WidgetSnapshot snapshot = shell::buildWidgetSnapshot(model, needsYou);
-    const std::optional<WidgetSnapshot>& last = model.list().lastWidgetSnapshot;
+    const std::optional<WidgetSnapshot>& last = listState(model).lastWidgetSnapshot;
     if (last && WidgetSnapshot::sameContent(snapshot, *last) &&
-        model.core().exactNow - last->checkedAt < WidgetSnapshot::kRenewAfterSeconds)
+        coreState(model).exactNow - last->checkedAt < WidgetSnapshot::kRenewAfterSeconds)
         return;
     QString error;
-    if (!WidgetSnapshot::write(snapshot, WidgetSnapshot::filePath(*model.env().folder), &error)) {
+    if (!WidgetSnapshot::write(snapshot, WidgetSnapshot::filePath(*envOf(model).folder), &error)) {
         // The next change tries again.
         qCDebug(lcWidget) << "widget.json not written:" << error;
         return;
     }
     // The widget watches the file: a new file is its reload.
-    model.list().lastWidgetSnapshot = snapshot;
+    listState(model).lastWidgetSnapshot = snapshot;
 }
 
 void shell::holdWidgetFileWhileStarting() { g_widgetFileHeld = true; }
 
 void shell::writeWidgetFileOnceShown(AppModel& model, QWindow* window) {
-    auto* gate = new QObject(&model);
+    auto* gate = new QObject(modelObject(model));
     const auto write = [gate, &model] {
         if (!g_widgetFileHeld) return;
         g_widgetFileHeld = false;
-        model.refreshPill();
+        refreshPill(model);
         gate->deleteLater();
     };
     if (auto* quick = qobject_cast<QQuickWindow*>(window))
@@ -55,7 +61,7 @@ void shell::writeWidgetFileOnceShown(AppModel& model, QWindow* window) {
 }
 
 void shell::removeDeliveredNotifications(AppModel& model, const QString& id) {
-    if (model.list().notifier) model.list().notifier->removeDelivered(id);
+    if (listState(model).notifier) listState(model).notifier->removeDelivered(id);
 }
 
 } // namespace brx

@@ -2,47 +2,57 @@
 
 #include "shell/GoogleSync.h"
 
-#include "model/records/CalendarDayNumber.h"
-#include "google/CalendarClient.h"
-#include "day/CalendarFacts.h"
 #include "day/CalendarDayRead.h"
+#include "day/CalendarFacts.h"
 #include "day/StuckHolds.h"
-#include "triage/AnsweredElsewhere.h"
-#include "meetings/RecapSentMail.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "google/CalendarClient.h"
 #include "google/GoogleAccounts.h"
-#include "triage/InboxRead.h"
+#include "google/InboxRefs.h"
 #include "google/MailReads.h"
 #include "google/PassThreads.h"
-#include "triage/Recheck.h"
 #include "google/Reread.h"
-#include "triage/SentMailCheck.h"
-#include "shell/Closing.h"
-#include "google/InboxRefs.h"
-#include "model/AppModel.h"
+#include "meetings/RecapSentMail.h"
 #include "model/CoreState.h"
 #include "model/FieldIds.h"
 #include "model/ListState.h"
+#include "model/MailScan.h"
+#include "model/ModelLists.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/Problems.h"
 #include "model/SourcesState.h"
+#include "model/records/CalendarDayNumber.h"
 #include "service/CrossMacSync.h"
-#include "ui/Notifier.h"
+#include "shell/Closing.h"
 #include "slack/WaitingSummary.h"
+#include "triage/AnsweredElsewhere.h"
 #include "triage/CaptureToSelf.h"
+#include "triage/InboxRead.h"
 #include "triage/InvestorUpdates.h"
 #include "triage/Invitations.h"
 #include "triage/PaidAlready.h"
 #include "triage/PromiseChecks.h"
 #include "triage/RecapEmailRead.h"
+#include "triage/Recheck.h"
+#include "triage/SentMailCheck.h"
 #include "triage/WrittenPromises.h"
+#include "ui/Notifier.h"
 
 #include <QPointer>
+#include <QUrl>
 #include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx {
 
 namespace {
 
 const GoogleAccount* accountOfAuth(const AppModel& model, const GoogleAuth* auth) {
-    for (const GoogleAccount& account : model.sources().googleAccounts())
+    for (const GoogleAccount& account : sourcesState(model).googleAccounts())
         if (account.auth.get() == auth)
             return &account;
     return nullptr;
@@ -54,25 +64,27 @@ void recordAccountFailure(AppModel& model, const GoogleAuth* auth, const Request
     const GoogleAccount* account = accountOfAuth(model, auth);
     if (!account)
         return;
-    model.recordProblem(describe(error), account->email ? ErrorSource::google(*account->email)
-                                                        : ErrorSource{ErrorSource::Kind::googleSignIn, {}});
+    recordProblem(model, describe(error),
+                  account->email ? ErrorSource::google(*account->email)
+                                 : ErrorSource{ErrorSource::Kind::googleSignIn, {}});
 }
 
 // The notice that a newly connected account's inbox has been read.
 void postFirstReadNotice(AppModel& model, const QString& address) {
-    if (!model.core().prefs().firstReadDay) {
-        const qint64 today = Calendar::current().dayNumber(model.core().exactNow);
-        model.core().mutatePrefs([&](Preferences& p) { p.firstReadDay = today; });
-        model.savePrefs();
+    if (!coreState(model).prefs().firstReadDay) {
+        const qint64 today = Calendar::current().dayNumber(coreState(model).exactNow);
+        coreState(model).mutatePrefs([&](Preferences& p) { p.firstReadDay = today; });
+        savePrefs(model);
     }
-    const QString title = model.sources().googleAccounts().size() < 2 ? QStringLiteral("Your inbox is read")
-                                                                       : address + QStringLiteral(" is read");
-    QString body = list::needsYouSentence(qint64(model.needsYou().size()));
+    const QString title = sourcesState(model).googleAccounts().size() < 2
+                              ? QStringLiteral("Your inbox is read")
+                              : address + QStringLiteral(" is read");
+    QString body = list::needsYouSentence(qint64(needsYou(model).size()));
     if (const std::optional<QString> waiting = slack::waitingSummary(model))
         body += u' ' + *waiting;
-    if (model.list().notifier)
-        model.list().notifier->post(QStringLiteral("first-sync:") + address, {}, title, body,
-                                    Notifier::Weight::needsYou, std::nullopt, std::nullopt);
+    if (listState(model).notifier)
+        listState(model).notifier->post(QStringLiteral("first-sync:") + address, {}, title, body,
+                                        Notifier::Weight::needsYou, std::nullopt, std::nullopt);
 }
 
 } // namespace
@@ -87,7 +99,7 @@ void postFirstReadNotice(AppModel& model, const QString& address) {
 // promises kept by mail, the bills paid already, the promises written in
 // sent mail, the notes mailed to oneself and the investor updates due.
 QCoro::Task<void> google::syncGoogleAccount(AppModel& model, std::shared_ptr<GoogleAuth> auth) {
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     const GoogleAccount* found = accountOfAuth(model, auth.get());
     if (!found)
         co_return;
@@ -100,13 +112,14 @@ QCoro::Task<void> google::syncGoogleAccount(AppModel& model, std::shared_ptr<Goo
                            *auth->tokens()->refreshToken == *auth->refusedRefreshToken);
     if (noTokens) {
         if (knownAddress)
-            model.recordProblem(QStringLiteral("Google sign-in needs renewing. Reconnect in Settings → Accounts."),
-                                ErrorSource::google(*knownAddress));
+            recordProblem(model,
+                          QStringLiteral("Google sign-in needs renewing. Reconnect in Settings → Accounts."),
+                          ErrorSource::google(*knownAddress));
         co_return;
     }
 
-    const Timestamp now = model.core().exactNow;
-    const QUrl base = model.env().endpoints.gmail;
+    const Timestamp now = coreState(model).exactNow;
+    const QUrl base = envOf(model).endpoints.gmail;
 
     auto address = co_await googleAccountEmail(model, auth, base);
     if (!self)
@@ -144,13 +157,14 @@ QCoro::Task<void> google::syncGoogleAccount(AppModel& model, std::shared_ptr<Goo
         co_await rereadCardMessages(model, auth, base, *address);
         if (!self)
             co_return;
-        model.recordHealth(source, now);
-        model.sources().announceFirstRead.erase(*address);
+        recordHealth(model, source, now);
+        sourcesState(model).announceFirstRead.erase(*address);
         co_return;
     }
 
     const std::optional<Timestamp> readThrough = googleReadThrough(model, *address);
-    const Timestamp googleNow = Timestamp{model.core().exactNow.seconds - auth->macClockAhead.value_or(0)};
+    const Timestamp googleNow =
+        Timestamp{coreState(model).exactNow.seconds - auth->macClockAhead.value_or(0)};
     const MailScan scan = mailScan(readThrough, googleNow);
     const auto threads = std::make_shared<PassThreads>();
     const bool complete = co_await readInbox(model, auth, base, *address, scan, threads);
@@ -199,21 +213,21 @@ QCoro::Task<void> google::syncGoogleAccount(AppModel& model, std::shared_ptr<Goo
     if (!self || !hasGoogleAccount(model, *address))
         co_return;
 
-    if (!model.anySourceFailedSince({source}, now)) {
-        model.sources().setLastSync(model.env().clock->now());
+    if (!anySourceFailedSince(model, {source}, now)) {
+        sourcesState(model).setLastSync(envOf(model).clock->now());
         stampGoogleSyncedAt(model, *address);
     }
-    model.recordHealth(source, now);
-    if (model.sources().announceFirstRead.contains(*address) && complete &&
-        !model.anySourceFailedSince({source, ErrorSource{ErrorSource::Kind::ai, {}}}, now)) {
-        model.sources().announceFirstRead.erase(*address);
+    recordHealth(model, source, now);
+    if (sourcesState(model).announceFirstRead.contains(*address) && complete &&
+        !anySourceFailedSince(model, {source, ErrorSource{ErrorSource::Kind::ai, {}}}, now)) {
+        sourcesState(model).announceFirstRead.erase(*address);
         postFirstReadNotice(model, *address);
     }
 }
 
 void google::endSyncPass(AppModel& model) {
-    model.sources().setSyncing(false);
-    model.sources().setReadingFirstInbox(false);
+    sourcesState(model).setSyncing(false);
+    sourcesState(model).setReadingFirstInbox(false);
 }
 
 } // namespace brx

@@ -1,12 +1,17 @@
 #include "shell/HiddenIconNotice.h"
 
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
+#include "model/Toast.h"
 #include "platform/UserDefaults.h"
 #include "shell/Tray.h"
 
 #include <QPointer>
+#include <functional>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx {
 
@@ -17,24 +22,24 @@ Notifier::Text shell::iconHiddenText(bool shortcutWorks) {
 }
 
 QCoro::Task<> shell::tellIconHidden(AppModel& model, std::function<bool()> iconHidden) {
-    UserDefaults* defaults = model.env().defaults;
+    UserDefaults* defaults = envOf(model).defaults;
     const QString toldKey = QString::fromLatin1(kIconHiddenToldKey);
     // Without the defaults file "once" could not be kept: nothing.
-    if (!model.core().prefs().hasOnboarded || !defaults || defaults->boolValue(toldKey).value_or(false))
+    if (!coreState(model).prefs().hasOnboarded || !defaults || defaults->boolValue(toldKey).value_or(false))
         co_return;
     if (!(iconHidden ? iconHidden() : Tray::menuBarIconHidden()))
         co_return;
-    const QPointer<AppModel> self(&model);
-    QCoro::Task<Notifier::Authorization> settings = model.list().notifier->notificationSettings();
+    const ModelPointer self(&model);
+    QCoro::Task<Notifier::Authorization> settings = listState(model).notifier->notificationSettings();
     const Notifier::Authorization authorization = co_await settings;
     if (!self || (authorization != Notifier::Authorization::authorized &&
                   authorization != Notifier::Authorization::provisional))
         co_return;
     defaults->set(toldKey, true);
     const Notifier::Text text =
-        iconHiddenText(model.core().prefs().globalShortcut && model.list().shortcutRegistered());
-    model.list().notifier->post(QString::fromLatin1(kIconHiddenID), {}, text.title, text.body,
-                                Notifier::Weight::needsYou, std::nullopt, std::nullopt);
+        iconHiddenText(coreState(model).prefs().globalShortcut && listState(model).shortcutRegistered());
+    listState(model).notifier->post(QString::fromLatin1(kIconHiddenID), {}, text.title, text.body,
+                                    Notifier::Weight::needsYou, std::nullopt, std::nullopt);
 }
 
 } // namespace brx

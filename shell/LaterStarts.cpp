@@ -1,7 +1,7 @@
 #include "shell/LaterStarts.h"
 
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
 #include "platform/SchemeHandler.h"
 #include "platform/SingleInstance.h"
 #include "shell/AppLinks.h"
@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <memory>
 
 namespace brx::shell {
 
@@ -26,7 +27,7 @@ QString startRequest(const QStringList& arguments) {
 }
 
 void showMainOrWelcome(AppModel& model, const WindowOpener& openWindow) {
-    if (model.core().prefs().hasOnboarded) {
+    if (coreState(model).prefs().hasOnboarded) {
         showMainWindow();
         return;
     }
@@ -46,8 +47,8 @@ std::unique_ptr<SingleInstance> claimInstance(const QStringList& arguments) {
 void serveLaterStarts(AppModel& model, SingleInstance& instance, const QStringList& arguments,
                       WindowOpener openWindow) {
     if (const QString link = startRequest(arguments); !link.isEmpty()) openLink(model, link);
-    QPointer<AppModel> guard(&model);
-    QObject::connect(&instance, &SingleInstance::received, &model,
+    ModelPointer guard(&model);
+    QObject::connect(&instance, &SingleInstance::received, modelObject(model),
                      [guard, openWindow = std::move(openWindow)](const QString& message) {
                          if (!guard) return;
                          if (message.isEmpty()) {
@@ -61,7 +62,7 @@ void serveLaterStarts(AppModel& model, SingleInstance& instance, const QStringLi
                          }
                          // Until onboarding is done the main window stays
                          // closed: the welcome window takes the link.
-                         if (!guard->core().prefs().hasOnboarded) {
+                         if (!coreState(*guard).prefs().hasOnboarded) {
                              if (openWindow) openWindow(QStringLiteral("welcome"));
                              openLink(*guard, message);
                              return;

@@ -3,53 +3,60 @@
 
 #include "panel/MeetingPeoplePanel.h"
 
-#include "data/ContextSearch.h"
-#include "data/ListOpened.h"
-#include "day/DayColumn.h"
-#include "day/DoneForTodayView.h"
-#include "foundation/Observation.h"
-#include "model/records/Moment.h"
-#include "model/records/NeedsYou.h"
-#include "data/Focus.h"
-#include "panel/GlassGlance.h"
-#include "panel/PanelView.h"
-#include "todo/TodoWindow.h"
-#include "meetings/MeetingStore.h"
-#include "meetings/RecordedNotes.h"
 #include "capture/MeetingBrief.h"
 #include "chat/ChatHubPlaces.h"
 #include "chat/ChatHubSubjects.h"
+#include "data/ContextSearch.h"
+#include "data/Focus.h"
+#include "data/ListOpened.h"
+#include "day/BookPageBeside.h"
+#include "day/DayColumn.h"
+#include "day/DoneForTodayView.h"
+#include "foundation/Observation.h"
+#include "itempanel/ItemBody.h"
+#include "meetings/MeetingStore.h"
+#include "meetings/RecordedNotes.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
 #include "model/SourcesState.h"
+#include "model/records/Moment.h"
+#include "model/records/NeedsYou.h"
+#include "panel/GlassGlance.h"
+#include "panel/PanelView.h"
 #include "people/PersonPage.h"
-#include "day/BookPageBeside.h"
-#include "shell/AppLinks.h"
-#include "ui/Built.h"
-#include "shell/PanelKeys.h"
-#include "ui/ShowMainWindow.h"
-#include "shell/WindowRegistry.h"
 #include "service/AgentPrompts.h"
-#include "ui/Shells.h"
+#include "shell/AppLinks.h"
+#include "shell/PanelKeys.h"
+#include "shell/WindowRegistry.h"
+#include "todo/TodoWindow.h"
 #include "ui/BeachBottle.h"
 #include "ui/BeachMoments.h"
+#include "ui/Built.h"
+#include "ui/Shells.h"
 #include "ui/ShoreKit.h"
+#include "ui/ShowMainWindow.h"
 #include "ui/Sky.h"
 #include "ui/SkyPhase.h"
-#include "itempanel/ItemBody.h"
+#include "windows/OneListViews.h"
 #include "windows/SimpleWindow.h"
 #include "windows/pages/ProductHomesView.h"
-#include "windows/OneListViews.h"
+#include <functional>
+#include <optional>
 
 namespace brx::shell {
 
 void openLinkInMainWindow(AppModel& model, const QString& text) {
     openLink(model, text);
-    if (model.list().productHome() != ProductHome::today)
-        model.list().setProductHome(ProductHome::today);
+    if (listState(model).productHome() != ProductHome::today)
+        listState(model).setProductHome(ProductHome::today);
 }
 
 void handOverListKey(AppModel& model, const ListKey& key, bool holdsSend, const std::function<void()>& askLater) {
@@ -62,21 +69,23 @@ void handOverListKey(AppModel& model, const ListKey& key, bool holdsSend, const 
 MainWindowState::MainWindowState(AppModel& model, QObject* parent)
     : QObject(parent), model_(model), signInPrompt_(new SignInHandoffPrompt(model, this)),
       itemBody_(new ItemPanelModel(model, this)), listPanel_(new PanelViewModel(model, true, this)),
-      doneForToday_(new day::DoneForTodayView(model, this)), survey_(new windows::SurveyHostView(model, this)),
+      doneForToday_(new day::DoneForTodayView(model, this)),
+      survey_(new windows::SurveyHostView(model, this)),
       skyHeader_(new ItemSkyHeaderView(itemBody_->body(), this)),
       meetingStore_(&meetings::appMeetingStore(model)),
       personPage_(new people::PersonPageModel(model, *meetingStore_, this)),
       meetingPeople_(new MeetingPeoplePanelView(model, this)),
       homes_(new windows::ProductHomesView(model, meetingStore_, this)),
-      places_(new windows::OneListSidebarModel(model, this)), sourceChips_(new windows::SourceChipsModel(model, this)),
-      lastFocus_(model.core().focusedLoopID()), lastPress_(model.list().menu().pressAsked) {
+      places_(new windows::OneListSidebarModel(model, this)),
+      sourceChips_(new windows::SourceChipsModel(model, this)), lastFocus_(coreState(model).focusedLoopID()),
+      lastPress_(listState(model).menu().pressAsked) {
     windowSky_ = new WindowSkyView(model, this);
-    chat::readRecordedMeetingsFrom(model.agents().chats(), *meetingStore_, this);
+    chat::readRecordedMeetingsFrom(agentsState(model).chats(), *meetingStore_, this);
     windows::setBriefRecords(meetingStore_);
     chatPlaces_ = new chat::ChatPlacesModel(model, this);
-    connect(&model_.core(), &CoreState::focusedLoopIDChanged, this, &MainWindowState::focusMoved);
-    connect(&model_.list(), &ListState::menuChanged, this, &MainWindowState::menuChanged);
-    connect(&model_.list(), &ListState::historyOpenChanged, this, &MainWindowState::historyChanged);
+    connect(&coreState(model_), &CoreState::focusedLoopIDChanged, this, &MainWindowState::focusMoved);
+    connect(&listState(model_), &ListState::menuChanged, this, &MainWindowState::menuChanged);
+    connect(&listState(model_), &ListState::historyOpenChanged, this, &MainWindowState::historyChanged);
     connect(itemBody_, &ItemPanelModel::refocusListAsked, this, &MainWindowState::refocusList);
     listPanel_->setSourceChips(sourceChips_);
     listPanel_->setKeyHandler([this](int key, const QString& text, int modifiers) {
@@ -144,59 +153,67 @@ void MainWindowState::recompute() {
     bool pageBeside = false;
     tracking_ = withTracking(
         [&] {
-            const Preferences& prefs = model_.core().prefs();
+            const Preferences& prefs = coreState(model_).prefs();
             switch (mainLook(prefs)) {
-            case MainLook::todo: look_ = Todo; break;
-            case MainLook::simple: look_ = Simple; break;
-            case MainLook::full: look_ = Full; break;
+            case MainLook::todo:
+                look_ = Todo;
+                break;
+            case MainLook::simple:
+                look_ = Simple;
+                break;
+            case MainLook::full:
+                look_ = Full;
+                break;
             }
             oneList_ = prefs.oneList;
-            focusedId_ = model_.core().focusedLoopID().value_or(QString());
-            covered_ = model_.day().doneForTodayShown() || model_.list().surveyShown();
-            layout_ = MainLayout::compute(width_, {.glass = list::usesGlassSea(model_),
-                                                   .homeIsToday = model_.list().productHome() == ProductHome::today,
-                                                   .previousItemViewChoice = prefs.previousItemViewChoice});
+            focusedId_ = coreState(model_).focusedLoopID().value_or(QString());
+            covered_ = dayState(model_).doneForTodayShown() || listState(model_).surveyShown();
+            layout_ = MainLayout::compute(
+                width_, {.glass = list::usesGlassSea(model_),
+                         .homeIsToday = listState(model_).productHome() == ProductHome::today,
+                         .previousItemViewChoice = prefs.previousItemViewChoice});
             listIsClearNow_ = list::listIsClearNow(model_, false);
             heldItem_ = look_ == Full && layout_.itemPanel ? heldLoop(model_, heldSend_) : std::nullopt;
             pane_ = look_ == Full && layout_.detailBeside ? sidePaneFor(model_, heldItem_) : SidePaneContent{};
             backPill_ = pane_.shows == SidePaneShows::glassItem && pane_.item ? backPillFor(model_, pane_.item->id)
                                                                                : std::nullopt;
-            const bool listEmpty = model_.listLoops().empty();
+            const bool listEmpty = listLoops(model_).empty();
             emptyCaption_ = emptySceneCaption(listEmpty);
             const auto closed = list::closedToday(model_);
             beachClosedToday_ = int(closed.size());
             beachShells_ = shellsToVariant(ui::todaysShells(model_));
-            beachClear_ = model_.needsYouPointers().empty();
+            beachClear_ = needsYouPointers(model_).empty();
             // One shell is left on the sand for each item closed today.
             beachAbove_ = beachAbove({.listIsClearNow = listIsClearNow_,
-                                      .readingFirstInbox = !model_.sources().googleAccounts().empty() &&
-                                                           model_.sources().readingFirstInbox(),
+                                      .readingFirstInbox = !sourcesState(model_).googleAccounts().empty() &&
+                                                           sourcesState(model_).readingFirstInbox(),
                                       .hasShells = !closed.empty()});
             chatOverBeach_ = data::contextSearchAllowed(model_);
             pageBeside = list::glassPageBeside(model_);
-            beachHint_ = glassBeachHint({.person = model_.list().personOpen(),
-                                         .demoMode = model_.core().prefs().demoMode,
-                                         .connected = !list::connectedSourceNames(model_).empty(),
-                                         .readingFirstInbox = !model_.sources().googleAccounts().empty() &&
-                                                              model_.sources().readingFirstInbox(),
-                                         .listEmpty = listEmpty,
-                                         .chatShown = chatOverBeach_})
-                             .value_or(QString());
+            beachHint_ =
+                glassBeachHint({.person = listState(model_).personOpen(),
+                                .demoMode = coreState(model_).prefs().demoMode,
+                                .connected = !list::connectedSourceNames(model_).empty(),
+                                .readingFirstInbox = !sourcesState(model_).googleAccounts().empty() &&
+                                                     sourcesState(model_).readingFirstInbox(),
+                                .listEmpty = listEmpty,
+                                .chatShown = chatOverBeach_})
+                    .value_or(QString());
             const std::optional<Bottle> bottle =
                 layout_.glass && beachClear_ ? brx::beachBottle(model_) : std::nullopt;
             beachBottle_ = bottle ? bottleToVariant(*bottle) : QVariantMap();
             const Sky::Place place = Sky::place();
-            bottleNight_ = layout_.glass && skyPhaseAt(model_.core().shownNow().flooredToMinute(), place.latitude,
-                                                       place.longitude) == SkyPhase::night;
+            bottleNight_ = layout_.glass && skyPhaseAt(coreState(model_).shownNow().flooredToMinute(),
+                                                       place.latitude, place.longitude) == SkyPhase::night;
             // The glass sky draws its beach when nothing would stand in the
             // pane: what the pane shows without a held send is the beach.
-            beach_ = layout_.detailBeside && layout_.showsToday && !model_.day().doneForTodayShown() &&
+            beach_ = layout_.detailBeside && layout_.showsToday && !dayState(model_).doneForTodayShown() &&
                      layout_.glass && sidePaneFor(model_, std::nullopt).shows == SidePaneShows::glassBeach &&
                      list::seaShowsBeach(model_);
             if (layout_.glass) {
                 seaVesk_ = list::glassVesk(model_);
-                seaShown_ = model_.list().productHome() == ProductHome::today;
-                planDue_ = model_.isPlanDue();
+                seaShown_ = listState(model_).productHome() == ProductHome::today;
+                planDue_ = isPlanDue(model_);
             }
         },
         [this] { recomputeSoon(); });
@@ -205,11 +222,11 @@ void MainWindowState::recompute() {
 
     // The source filter goes when the one-list chrome goes, and when People
     // (in the glass look) or History opens.
-    const bool people = model_.list().peopleOpen() && layout_.glass;
-    const bool history = model_.list().historyOpen();
-    if (look_ == Full && model_.list().listSource() &&
+    const bool people = listState(model_).peopleOpen() && layout_.glass;
+    const bool history = listState(model_).historyOpen();
+    if (look_ == Full && listState(model_).listSource() &&
         ((wasChrome && !oneListChrome()) || (people && !peopleWasOpen_) || (history && !historyWasOpen_)))
-        model_.list().setListSource(std::nullopt);
+        listState(model_).setListSource(std::nullopt);
     peopleWasOpen_ = people;
     historyWasOpen_ = history;
     writeMenu();
@@ -283,24 +300,24 @@ QVariantMap MainWindowState::beachHintLook() {
 }
 
 void MainWindowState::writeMenu() {
-    MenuState menu = model_.list().menu();
+    MenuState menu = listState(model_).menu();
     if (look_ != Full) {
         // The other looks' windows carry their own keys (the simple window's
         // hidden History and Search): the list window's menu keys stand down.
         if (menu.windowKey) {
             menu.windowKey = false;
-            model_.list().setMenu(menu);
+            listState(model_).setMenu(menu);
         }
         return;
     }
     menu.windowKey = active_ && shown_;
     menu.itemPanel = layout_.itemPanel && layout_.showsToday && layout_.glass;
     menu.sidebarShown = layout_.sidebarShown;
-    model_.list().setMenu(menu);
+    listState(model_).setMenu(menu);
 }
 
 void MainWindowState::focusMoved() {
-    const std::optional<QString> now = model_.core().focusedLoopID();
+    const std::optional<QString> now = coreState(model_).focusedLoopID();
     const std::optional<QString> from = std::exchange(lastFocus_, now);
     if (look_ != Full)
         return;
@@ -309,7 +326,7 @@ void MainWindowState::focusMoved() {
 }
 
 void MainWindowState::menuChanged() {
-    const std::optional<MenuPress> press = model_.list().menu().pressAsked;
+    const std::optional<MenuPress> press = listState(model_).menu().pressAsked;
     if (press == lastPress_)
         return;
     lastPress_ = press;
@@ -326,8 +343,8 @@ void MainWindowState::menuChanged() {
 }
 
 void MainWindowState::historyChanged() {
-    if (model_.list().historyOpen() && model_.list().productHome() != ProductHome::today)
-        model_.list().setProductHome(ProductHome::today);
+    if (listState(model_).historyOpen() && listState(model_).productHome() != ProductHome::today)
+        listState(model_).setProductHome(ProductHome::today);
 }
 
 void MainWindowState::appeared() {
@@ -344,8 +361,7 @@ void MainWindowState::disappeared() {
 std::function<void()> MainWindowState::laterPicker() {
     // Only an item panel in the pane has a Later picker to open, and only
     // for the item the key is for: the focused one.
-    if (!itemBody_->hasItem() || model_.core().focusedLoopID() != itemBody_->loopId())
-        return {};
+    if (!itemBody_->hasItem() || coreState(model_).focusedLoopID() != itemBody_->loopId()) return {};
     return [this] { askLater(); };
 }
 
@@ -381,8 +397,7 @@ void MainWindowState::refocusList() {
 void MainWindowState::backToPerson() { shell::backToPerson(model_); }
 
 void MainWindowState::showShortcuts() {
-    if (!model_.list().shortcutsOpen())
-        model_.list().setShortcutsOpen(true);
+    if (!listState(model_).shortcutsOpen()) listState(model_).setShortcutsOpen(true);
 }
 
 void MainWindowState::openLink(const QString& text) { openLinkInMainWindow(model_, text); }

@@ -1,15 +1,20 @@
 #include "shell/MeetingEquipment.h"
 
 #include "capture/NoteTakerWidget.h"
+#include "foundation/Clock.h"
+#include "foundation/Url.h"
 #include "meetings/CallWatching.h"
 #include "meetings/MeetingNotesFeature.h"
 #include "meetings/MeetingReminder.h"
 #include "meetings/OpenMeeting.h"
 #include "meetings/RecorderSides.h"
 #include "meetings/TakingNotes.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/Problems.h"
 #include "model/TickGate.h"
+#include "model/records/Meeting.h"
 #include "platform/AudioInputs.h"
 #include "platform/Clipboard.h"
 #include "platform/LinkOpener.h"
@@ -23,6 +28,10 @@
 #include "windows/pages/VoiceDictation.h"
 
 #include <QPointer>
+#include <functional>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::shell {
 
@@ -59,9 +68,9 @@ meetings::RecorderEquipment recorderEquipment(speech::Parakeet& engine,
 }
 
 void equipMeetingRecorder(AppModel& model) {
-    const QPointer<AppModel> self(&model);
+    const ModelPointer self(&model);
     meetings::RecorderEquipment kit = recorderEquipment(speech::Parakeet::shared(), [self] {
-        return self ? self->core().prefs().dictationWords : std::vector<DictationWord>{};
+        return self ? coreState(*self).prefs().dictationWords : std::vector<DictationWord>{};
     });
     if (!kit.files)
         return;
@@ -75,7 +84,7 @@ void equipMeetingRecorder(AppModel& model) {
     };
     panel.view().copyText = copyTextToClipboard;
     panel.followRecorder();
-    if (model.core().prefs().meetingNotes && windows::meetingNotesPreview(model)) {
+    if (coreState(model).prefs().meetingNotes && windows::meetingNotesPreview(model)) {
         meetings::listenToRecorder(model, recorder);
         if (speech::Parakeet::modelIsPresent())
             recorder.writeUpLeftBehind();
@@ -85,11 +94,11 @@ void equipMeetingRecorder(AppModel& model) {
 }
 
 void startMeetingWatches(AppModel& model) {
-    const QPointer<AppModel> self(&model);
+    const ModelPointer self(&model);
     meetings::MeetingRecorder& recorder = meetings::MeetingRecorder::shared();
     meetings::MeetingReminder& reminder = meetings::MeetingReminder::shared();
     const auto featureOn = [self] {
-        return self && self->core().prefs().meetingNotes && windows::meetingNotesPreview(*self);
+        return self && coreState(*self).prefs().meetingNotes && windows::meetingNotesPreview(*self);
     };
     meetings::ReminderHooks hooks;
     hooks.featureOn = featureOn;
@@ -99,20 +108,20 @@ void startMeetingWatches(AppModel& model) {
             windows::startTakingNotes(*self, recorder, meeting, windows::Dictation::shared());
     };
     hooks.openJoinLink = [](const Url& link) { openOutsideLink(link); };
-    reminder.start(model, *model.env().clock, recorder, std::move(hooks));
+    reminder.start(model, *envOf(model).clock, recorder, std::move(hooks));
 
     followCallWatch(model);
 }
 
 void followCallWatch(AppModel& model) {
-    const QPointer<AppModel> self(&model);
+    const ModelPointer self(&model);
     // The watch is a child of the model: made when the notes come on, ended
     // (its cycle dropped) when they go off.
     const auto follow = [self] {
         if (!self)
             return;
         meetings::CallWatching* watching =
-            self->findChild<meetings::CallWatching*>(QString(), Qt::FindDirectChildrenOnly);
+            modelObject(*self)->findChild<meetings::CallWatching*>(QString(), Qt::FindDirectChildrenOnly);
         if (!meetings::meetingNotesOn(*self)) {
             delete watching;
             return;
@@ -121,17 +130,18 @@ void followCallWatch(AppModel& model) {
             return;
         meetings::MeetingRecorder& recorder = meetings::MeetingRecorder::shared();
         meetings::CallWatchHooks calls;
-        calls.meetingNotesOn = [self] { return self && self->core().prefs().meetingNotes; };
+        calls.meetingNotesOn = [self] { return self && coreState(*self).prefs().meetingNotes; };
         calls.canStartTakingNotes = [self, &recorder] { return self && windows::canStartTakingNotes(*self, recorder); };
         calls.meetingForNotes = [self] {
-            return self ? windows::meetingForNotes(windows::calendarMeetings(*self), self->core().exactNow)
-                        : std::nullopt;
+            return self
+                       ? windows::meetingForNotes(windows::calendarMeetings(*self), coreState(*self).exactNow)
+                       : std::nullopt;
         };
-        new meetings::CallWatching(*self->env().clock, recorder, meetings::MeetingReminder::shared(),
-                                   std::move(calls), self.data());
+        new meetings::CallWatching(*envOf(*self).clock, recorder, meetings::MeetingReminder::shared(),
+                                   std::move(calls), modelObject(self.data()));
     };
     follow();
-    QObject::connect(&model.core(), &CoreState::prefsChanged, &model, follow);
+    QObject::connect(&coreState(model), &CoreState::prefsChanged, modelObject(model), follow);
 }
 
 } // namespace brx::shell

@@ -1,16 +1,17 @@
 #include "shell/MenuBar.h"
 
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/ModelParts.h"
+#include "shell/WindowRegistry.h"
 #include "ui/Built.h"
 #include "ui/ShowMainWindow.h"
-#include "shell/WindowRegistry.h"
 
 #include <QJSEngine>
 #include <QMetaMethod>
 #include <QTimer>
+#include <optional>
 
 namespace brx {
 
@@ -63,7 +64,7 @@ void MenuBar::bind(AppModel& model) {
         disconnect(c);
     connections_.clear();
     model_ = &model;
-    alive_ = &model;
+    alive_ = modelObject(model);
     // The fields the validation reads, by their change signals.
     const auto watch = [this](QObject* state, std::initializer_list<const char*> names) {
         for (const char* name : names) {
@@ -73,13 +74,14 @@ void MenuBar::bind(AppModel& model) {
                                                metaObject()->method(metaObject()->indexOfSlot("changedSoon()"))));
         }
     };
-    watch(&model.list(), {"menuChanged()", "paletteOpenChanged()", "historyOpenChanged()", "peopleOpenChanged()",
-                          "personOpenChanged()", "shortcutsOpenChanged()", "typingInListChanged()",
-                          "rewritingLoopIDChanged()", "draftingLoopIDsChanged()", "productHomeChanged()",
-                          "listSourceChanged()"});
-    watch(&model.core(),
-          {"prefsChanged()", "loopsChanged()", "focusedLoopIDChanged()", "editingLoopIDChanged()", "toastChanged()"});
-    watch(&model.day(), {"doneForTodayShownChanged()", "handOffNotesChanged()", "planStartedDayChanged()"});
+    watch(&listState(model), {"menuChanged()", "paletteOpenChanged()", "historyOpenChanged()",
+                              "peopleOpenChanged()", "personOpenChanged()", "shortcutsOpenChanged()",
+                              "typingInListChanged()", "rewritingLoopIDChanged()", "draftingLoopIDsChanged()",
+                              "productHomeChanged()", "listSourceChanged()"});
+    watch(&coreState(model), {"prefsChanged()", "loopsChanged()", "focusedLoopIDChanged()",
+                              "editingLoopIDChanged()", "toastChanged()"});
+    watch(&dayState(model),
+          {"doneForTodayShownChanged()", "handOffNotesChanged()", "planStartedDayChanged()"});
     refresh();
 }
 
@@ -172,9 +174,8 @@ void MenuBar::showHelp() {
 }
 
 void MenuBar::setWindowKey(bool active) {
-    if (!model() || model()->list().menu().windowKey == active)
-        return;
-    model()->list().mutateMenu([&](MenuState& m) { m.windowKey = active; });
+    if (!model() || listState(*model()).menu().windowKey == active) return;
+    listState(*model()).mutateMenu([&](MenuState& m) { m.windowKey = active; });
 }
 
 QStringList MenuBar::helpSequences() const {

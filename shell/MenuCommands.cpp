@@ -1,34 +1,45 @@
 #include "shell/MenuCommands.h"
 
-#include "model/records/FirstName.h"
+#include "chat/ChatHub.h"
+#include "data/ContextSearch.h"
+#include "data/Focus.h"
+#include "day/UndoLast.h"
+#include "foundation/APIError.h"
 #include "list/CardAction.h"
 #include "list/CardActionHelpers.h"
 #include "list/CardOffers.h"
 #include "list/PanelDispatch.h"
 #include "list/ReplyRow.h"
 #include "list/SimpleActions.h"
-#include "model/records/Moment.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
+#include "model/AgentsState.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLists.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
+#include "model/Toast.h"
+#include "model/records/FirstName.h"
+#include "model/records/Meeting.h"
+#include "model/records/MenuState.h"
+#include "model/records/Moment.h"
 #include "model/records/Person.h"
 #include "panel/PanelFooter.h"
 #include "people/OpenPerson.h"
-#include "data/Focus.h"
-#include "data/ContextSearch.h"
-#include "chat/ChatHub.h"
-#include "model/AgentsState.h"
 #include "sending/SendLoop.h"
-#include "day/UndoLast.h"
-#include "ui/AppUpdater.h"
-#include "model/records/MenuState.h"
 #include "state/Preferences.h"
+#include "ui/AppUpdater.h"
 #include "windows/Overlays.h"
 #include "windows/pages/ProductHomes.h"
 
 #include <QThread>
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -102,7 +113,7 @@ bool listKeyTestPasses(MenuCommand command, const MenuInput& in) {
 QString personLabel(const AppModel& model, const Person& person, const Loop& loop) {
     if (person.domain)
         return person.name;
-    if (const std::optional<QString> shown = Person::displayName(loop, *model.namesByAddressTable()))
+    if (const std::optional<QString> shown = Person::displayName(loop, *namesByAddressTable(model)))
         return firstName(*shown, QString());
     return person.firstName();
 }
@@ -112,7 +123,8 @@ QString personLabel(const AppModel& model, const Person& person, const Loop& loo
 QString todayChatOff(const AppModel& model) {
     if (data::contextSearchAllowed(model))
         return {};
-    if (!model.core().prefs().contextSearch && model.list().managed(QStringLiteral("ContextSearch")) != false)
+    if (!coreState(model).prefs().contextSearch &&
+        listState(model).managed(QStringLiteral("ContextSearch")) != false)
         return QStringLiteral("Turn on \u201CLet agents search your context\u201D in Settings \u2192 Agents first");
     return data::contextSearchStatus(model);
 }
@@ -408,36 +420,36 @@ MenuItemState validatedMenuCommand(MenuCommand command, const MenuInput& in) {
 } // namespace
 
 bool shell::listWindowKey(const AppModel& model) {
-    return list::usesGlassSea(model) && model.list().menu().windowKey;
+    return list::usesGlassSea(model) && listState(model).menu().windowKey;
 }
 
 std::optional<Loop> shell::menuItemInFocus(AppModel& model) {
-    const MenuState& menu = model.list().menu();
+    const MenuState& menu = listState(model).menu();
     if (!list::usesGlassSea(model) || !menu.windowKey || !menu.itemPanel)
         return std::nullopt;
-    const std::optional<QString> focused = model.core().focusedLoopID();
+    const std::optional<QString> focused = coreState(model).focusedLoopID();
     if (!focused)
         return std::nullopt;
-    for (Loop& loop : model.listLoops())
+    for (Loop& loop : listLoops(model))
         if (loop.id == *focused)
             return std::move(loop);
     return std::nullopt;
 }
 
 MenuInput shell::menuInput(AppModel& model) {
-    const MenuState& menu = model.list().menu();
+    const MenuState& menu = listState(model).menu();
     MenuInput in;
     in.glassLook = list::usesGlassSea(model);
     in.windowKey = menu.windowKey;
     in.itemPanel = menu.itemPanel;
     in.listHasKeys = menu.listHasKeys;
     in.sidebarShown = menu.sidebarShown;
-    in.planDue = model.isPlanDue();
-    in.paletteOpen = model.list().paletteOpen();
-    in.doneForTodayShown = model.day().doneForTodayShown();
+    in.planDue = isPlanDue(model);
+    in.paletteOpen = listState(model).paletteOpen();
+    in.doneForTodayShown = dayState(model).doneForTodayShown();
     in.canCheckForUpdates = AppUpdater::shared().canCheckForUpdates();
-    in.oneList = model.core().prefs().oneList;
-    in.historyOpen = model.list().historyOpen();
+    in.oneList = coreState(model).prefs().oneList;
+    in.historyOpen = listState(model).historyOpen();
     in.todayChatOff = todayChatOff(model);
     if (const std::optional<Loop> item = menuItemInFocus(model)) {
         in.itemInFocus = true;
@@ -455,10 +467,10 @@ MenuInput shell::menuInput(AppModel& model) {
 }
 
 std::optional<QString> shell::sendTitle(AppModel& model, const Loop& loop) {
-    const auto& notes = model.day().handOffNotes();
+    const auto& notes = dayState(model).handOffNotes();
     if (const auto note = notes.find(loop.id); note != notes.end() && !note->second.text.trimmed().isEmpty())
         return QStringLiteral("Send to ") + note->second.person.firstName();
-    if (model.list().rewritingLoopID() == loop.id || model.list().draftingLoopIDs().contains(loop.id))
+    if (listState(model).rewritingLoopID() == loop.id || listState(model).draftingLoopIDs().contains(loop.id))
         return std::nullopt;
     return panelPrimaryTitle(model, loop);
 }
@@ -468,7 +480,7 @@ std::optional<QString> shell::closingTitle(AppModel& model, const ListKey& key, 
 }
 
 void shell::runMenuCommand(AppModel& model, MenuCommand command) {
-    ListState& list = model.list();
+    ListState& list = listState(model);
     switch (command) {
     case MenuCommand::send:
         list.mutateMenu([](MenuState& m) { ++m.sendAsked; });
@@ -506,7 +518,7 @@ void shell::runMenuCommand(AppModel& model, MenuCommand command) {
         return;
     case MenuCommand::doneForToday:
         returnToHome(model);
-        model.day().setDoneForTodayShown(true);
+        dayState(model).setDoneForTodayShown(true);
         return;
     case MenuCommand::checkForUpdates:
         if (AppUpdater::shared().canCheckForUpdates())
@@ -533,19 +545,18 @@ void shell::runMenuCommand(AppModel& model, MenuCommand command) {
 
 std::optional<EditUndo> shell::editUndo(const AppModel& model) {
     const Loop* latest = nullptr;
-    for (const Loop& loop : model.core().loops())
+    for (const Loop& loop : coreState(model).loops())
         if (loop.status == Loop::Status::sending && loop.sendAt && (!latest || *loop.sendAt > *latest->sendAt))
             latest = &loop;
     if (latest)
         return EditUndo::send(latest->id);
-    if (const std::optional<Toast>& toast = model.core().toast(); toast && toast->canUndo())
+    if (const std::optional<Toast>& toast = coreState(model).toast(); toast && toast->canUndo())
         return EditUndo::toast(toast->id);
     return std::nullopt;
 }
 
 void shell::undoEdit(AppModel& model, const EditUndo& undo) {
-    if (QThread::currentThread() != model.thread())
-        return;
+    if (QThread::currentThread() != modelObject(model)->thread()) return;
     if (editUndo(model) != undo)
         return;
     switch (undo.kind) {
@@ -562,7 +573,7 @@ void shell::undoEdit(AppModel& model, const EditUndo& undo) {
 }
 
 void shell::findFromMenu(AppModel& model) {
-    ListState& list = model.list();
+    ListState& list = listState(model);
     if ((list.peopleOpen() && list::usesGlassSea(model)) || list.historyOpen()) {
         list.mutateMenu([](MenuState& m) { ++m.findAsked; });
         return;
@@ -574,7 +585,7 @@ void shell::findFromMenu(AppModel& model) {
 }
 
 void shell::showHomeFromMenu(AppModel& model, ProductHome home) {
-    ListState& list = model.list();
+    ListState& list = listState(model);
     list.setPaletteOpen(false);
     list.setHistoryOpen(false);
     list.setShortcutsOpen(false);
@@ -584,28 +595,27 @@ void shell::showHomeFromMenu(AppModel& model, ProductHome home) {
 
 void shell::showShortcuts(AppModel& model) {
     windows::closeAllOverlays(model);
-    model.list().setShortcutsOpen(true);
+    listState(model).setShortcutsOpen(true);
 }
 
 void shell::askAboutToday(AppModel& model) {
     if (!data::contextSearchAllowed(model))
         return;
     returnToHome(model);
-    ChatHub& hub = model.agents().chats();
+    ChatHub& hub = agentsState(model).chats();
     // With an item open beside the list the chat lies over it; without one
     // it stands beside the beach already.
-    if (model.core().focusedLoopID())
-        hub.setPlaceOpen(hub.todayExpanded, true);
+    if (coreState(model).focusedLoopID()) hub.setPlaceOpen(hub.todayExpanded, true);
     hub.askToday();
 }
 
 void shell::toggleOneList(AppModel& model) {
-    ListState& list = model.list();
+    ListState& list = listState(model);
     if (list.listSource())
         list.setListSource(std::nullopt);
     returnToHome(model);
-    model.core().mutatePrefs([](Preferences& p) { p.oneList = !p.oneList; });
-    model.savePrefs(); // the window's form is kept for the next start
+    coreState(model).mutatePrefs([](Preferences& p) { p.oneList = !p.oneList; });
+    savePrefs(model); // the window's form is kept for the next start
 }
 
 } // namespace brx

@@ -1,16 +1,21 @@
 #include "shell/NeedsYouList.h"
 
-#include "model/AppModel.h"
+#include "foundation/Kept.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
+#include "model/records/PeopleBook.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace brx {
 
 NeedsYouList::NeedsYouList(AppModel& model, QObject* parent) : FollowingRows(parent), model_(model) {
     // The kept list is dropped before the change that makes it stale is
     // stored: the rows are read again once the change is through.
-    connect(&model_.core().keptNeedsYou, &KeptBase::generationChanged, this, &NeedsYouList::refresh,
+    connect(&coreState(model_).keptNeedsYou, &KeptBase::generationChanged, this, &NeedsYouList::refresh,
             Qt::QueuedConnection);
     refresh();
 }
@@ -36,7 +41,7 @@ QHash<int, QByteArray> NeedsYouList::roleNames() const {
 
 void NeedsYouList::refresh() {
     std::vector<Row> fresh;
-    for (const Loop* loop : model_.needsYouPointers())
+    for (const Loop* loop : needsYouPointers(model_))
         fresh.push_back({loop->id, loop->displayTitle()});
     follow(fresh);
 }

@@ -2,31 +2,40 @@
 #include "list/ActOnFocused.h"
 
 #include "agents/NextAgent.h"
+#include "data/Focus.h"
 #include "day/Deck.h"
+#include "foundation/APIError.h"
 #include "list/CardAction.h"
 #include "list/CardStacks.h"
-#include "data/Focus.h"
-#include "panel/PanelTerms.h"
-#include "panel/PanelView.h"
-#include "model/AppModel.h"
+#include "list/ReopenIfShown.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
 #include "model/LookFirstConfirm.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
 #include "model/records/Moment.h"
+#include "panel/PanelTerms.h"
+#include "panel/PanelView.h"
 #include "people/OpenPerson.h"
-#include "list/ReopenIfShown.h"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
+#include <optional>
 #include <qnamespace.h>
+#include <vector>
 
 namespace brx::shell {
 
 std::optional<Loop> focusedShownLoop(AppModel& model) {
-    const std::optional<QString> focused = model.core().focusedLoopID();
+    const std::optional<QString> focused = coreState(model).focusedLoopID();
     if (!focused) return std::nullopt;
-    const std::vector<const Loop*> shown = model.shownLoops();
+    const std::vector<const Loop*> shown = shownLoops(model);
     const auto item = std::ranges::find_if(shown, [&](const Loop* l) { return l->id == *focused; });
     if (item == shown.end()) return std::nullopt;
     return **item;
@@ -41,7 +50,7 @@ bool itemPanelTakesKey(const ListKey& key) {
 
 bool itemPanelCardKey(AppModel& model, const ListKey& key, const Loop& item,
                       const std::function<void()>& askLater) {
-    if (model.isPlanDue()) return false;
+    if (isPlanDue(model)) return false;
     const std::optional<CardAction> action = list::listKey(model, key, item);
     if (!action) return false;
     if (windows::reopenIfShown(model, item.id)) return true;
@@ -65,7 +74,7 @@ std::optional<RestingRowAction> restingRowAction(const AppModel& model, const Li
 }
 
 bool listKeysActive(const AppModel& model) {
-    return !model.core().editingLoopID() && !list::pageIsOpen(model) && !model.list().typingInList();
+    return !coreState(model).editingLoopID() && !list::pageIsOpen(model) && !listState(model).typingInList();
 }
 
 ListPanel listPanelPlace(const AppModel& model, const PanelViewState& place) {
@@ -85,16 +94,17 @@ bool panelKeysActive(const AppModel& model, const ListPanel& panel) {
 }
 
 bool listKeysLive(const AppModel& model) {
-    return !model.core().editingLoopID() && !model.list().typingInList() && !model.list().shortcutsOpen();
+    return !coreState(model).editingLoopID() && !listState(model).typingInList() &&
+           !listState(model).shortcutsOpen();
 }
 
 std::optional<Loop> focusedGlanceItem(AppModel& model) {
-    const std::optional<QString> focused = model.core().focusedLoopID();
+    const std::optional<QString> focused = coreState(model).focusedLoopID();
     if (!focused) return std::nullopt;
-    const std::vector<Loop> listed = model.listLoops();
+    const std::vector<Loop> listed = listLoops(model);
     const auto item = std::ranges::find_if(listed, [&](const Loop& l) { return l.id == *focused; });
     if (item == listed.end()) return std::nullopt;
-    const std::vector<Loop> glance = list::glanceItems(model.needsYou());
+    const std::vector<Loop> glance = list::glanceItems(needsYou(model));
     if (std::ranges::none_of(glance, [&](const Loop& l) { return l.id == *focused; })) return std::nullopt;
     return *item;
 }
@@ -113,10 +123,10 @@ std::optional<GlanceKey> glanceKey(AppModel& model, const ListKey& key) {
 }
 
 bool clearFocus(AppModel& model) {
-    if (!model.core().focusedLoopID()) return false;
-    model.core().setEditingLoopID(std::nullopt);
-    model.core().setFocusedLoopID(std::nullopt);
-    model.list().setShownLoopID(std::nullopt);
+    if (!coreState(model).focusedLoopID()) return false;
+    coreState(model).setEditingLoopID(std::nullopt);
+    coreState(model).setFocusedLoopID(std::nullopt);
+    listState(model).setShownLoopID(std::nullopt);
     return true;
 }
 
@@ -130,19 +140,21 @@ QString mainKeyLabel() { return LookFirst::kConfirmShortcut.toString(); }
 
 // The simple look's cards of the needs-you list: the compact list's focus
 // moves within them.
-std::vector<Loop> compactCards(AppModel& model) { return list::glanceItems(model.needsYou()); }
+std::vector<Loop> compactCards(AppModel& model) {
+    return list::glanceItems(needsYou(model));
+}
 
 // A key of the list starts a due plan with the day column beside the list,
 // and in the tray's compact list.
 void startPlanOnKey(AppModel& model, const ListPanel& panel) {
-    if ((panel.dayBeside || (!panel.inWindow && panel.compact)) && model.isPlanDue()) model.markPlanStarted();
+    if ((panel.dayBeside || (!panel.inWindow && panel.compact)) && isPlanDue(model)) markPlanStarted(model);
 }
 
 bool moveFocus(AppModel& model, const ListPanel& panel, int direction) {
     if (!panelKeysActive(model, panel)) return false;
     startPlanOnKey(model, panel);
     if (!panel.compact && panel.itemPanel && panel.holdsSend && direction > 0 && panel.heldNext &&
-        panel.heldNext == model.core().focusedLoopID()) {
+        panel.heldNext == coreState(model).focusedLoopID()) {
         if (panel.letGo) panel.letGo();
         return true;
     }
@@ -161,24 +173,24 @@ void actOnDeckCard(AppModel& model, bool command) {
         day::endDeck(model);
         return;
     }
-    model.core().setFocusedLoopID(first);
+    coreState(model).setFocusedLoopID(first);
     list::actOnFocused(model, command, std::nullopt, mainKeyLabel());
 }
 
 bool returnKey(AppModel& model, const ListPanel& panel, int modifiers) {
     const bool command = commandHeld(modifiers);
-    if (model.list().shortcutsOpen()) {
-        model.list().setShortcutsOpen(false);
+    if (listState(model).shortcutsOpen()) {
+        listState(model).setShortcutsOpen(false);
         return true;
     }
-    if (model.list().deck()) {
-        if (model.core().editingLoopID()) return false;
+    if (listState(model).deck()) {
+        if (coreState(model).editingLoopID()) return false;
         actOnDeckCard(model, command);
         return true;
     }
     if (!panelKeysActive(model, panel)) return false;
     const std::optional<Loop> focused = focusedShownLoop(model);
-    if (panel.itemPanel && !model.isPlanDue() && focused) {
+    if (panel.itemPanel && !isPlanDue(model) && focused) {
         if (panel.holdsSend) return true;
         // Ctrl+Return is the item panel's own.
         if (command) return false;
@@ -189,7 +201,7 @@ bool returnKey(AppModel& model, const ListPanel& panel, int modifiers) {
         list::actOnFocused(model, command, std::nullopt, mainKeyLabel());
         return true;
     }
-    if (model.isPlanDue()) model.markPlanStarted();
+    if (isPlanDue(model)) markPlanStarted(model);
     if (!focused) {
         list::moveFocus(model, +1, compactCards(model));
         return true;
@@ -203,22 +215,22 @@ bool returnKey(AppModel& model, const ListPanel& panel, int modifiers) {
 }
 
 bool escapeKey(AppModel& model, const ListPanel& panel) {
-    ListState& list = model.list();
+    ListState& list = listState(model);
     if (list.shortcutsOpen()) {
         list.setShortcutsOpen(false);
         return true;
     }
-    if (const std::optional<QString> editing = model.core().editingLoopID()) {
+    if (const std::optional<QString> editing = coreState(model).editingLoopID()) {
         const bool ends = !panel.compact || std::ranges::any_of(compactCards(model), [&](const Loop& l) {
                               return l.id == *editing;
                           });
         if (ends) {
-            model.core().setEditingLoopID(std::nullopt);
+            coreState(model).setEditingLoopID(std::nullopt);
             return true;
         }
     }
-    if (model.day().openMeetingID() && !list.personOpen() && !list.paletteOpen() && !list.historyOpen()) {
-        model.day().setOpenMeetingID(std::nullopt);
+    if (dayState(model).openMeetingID() && !list.personOpen() && !list.paletteOpen() && !list.historyOpen()) {
+        dayState(model).setOpenMeetingID(std::nullopt);
         return true;
     }
     if (list.deck()) {
@@ -240,8 +252,8 @@ bool escapeKey(AppModel& model, const ListPanel& panel) {
 // "?": the shortcuts show or go, unless a card is being edited or the list
 // is typed in, when they are open, the list is compact or no page is open.
 bool toggleShortcuts(AppModel& model, const ListPanel& panel) {
-    ListState& list = model.list();
-    if (model.core().editingLoopID() || list.typingInList()) return false;
+    ListState& list = listState(model);
+    if (coreState(model).editingLoopID() || list.typingInList()) return false;
     if (!list.shortcutsOpen() && !panel.compact && list::pageIsOpen(model)) return false;
     list.setShortcutsOpen(!list.shortcutsOpen());
     return true;
@@ -250,7 +262,7 @@ bool toggleShortcuts(AppModel& model, const ListPanel& panel) {
 // In a deck, with no card being edited, "s" skips the deck's card and "l"
 // puts it off till tomorrow.
 bool deckKey(AppModel& model, const QString& text) {
-    if (!model.list().deck() || model.core().editingLoopID()) return false;
+    if (!listState(model).deck() || coreState(model).editingLoopID()) return false;
     if (text == QLatin1String("s"))
         day::skipDeckCard(model);
     else if (text == QLatin1String("l"))
@@ -262,9 +274,9 @@ bool deckKey(AppModel& model, const QString& text) {
 
 // "/": the palette opens over the list.
 bool openPalette(AppModel& model, const ListPanel& panel) {
-    ListState& list = model.list();
-    if (model.core().editingLoopID() || list::pageIsOpen(model) || list.typingInList() || list.paletteOpen() ||
-        panel.compact)
+    ListState& list = listState(model);
+    if (coreState(model).editingLoopID() || list::pageIsOpen(model) || list.typingInList() ||
+        list.paletteOpen() || panel.compact)
         return false;
     list.setHistoryOpen(false);
     closePerson(model);
@@ -298,7 +310,7 @@ bool cardKey(AppModel& model, const ListPanel& panel, const ListKey& key) {
     if (panel.compact) return compactCardKey(model, key, *item);
     if (panel.itemPanel && panel.holdsSend) return true;
     if (panel.itemPanel && itemPanelTakesKey(key)) return itemPanelCardKey(model, key, *item, panel.askLater);
-    if (model.isPlanDue()) return false;
+    if (isPlanDue(model)) return false;
     const std::optional<RestingRowAction> button = restingRowAction(model, key, *item);
     if (!button) return false;
     list::performCardAction(model, button->action, item->id);

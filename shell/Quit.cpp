@@ -1,22 +1,26 @@
 #include "shell/Quit.h"
 
-#include "chat/ChatProcesses.h"
 #include "chat/ChatLibrary.h"
+#include "chat/ChatProcesses.h"
 #include "context/ContextIndexing.h"
 #include "foundation/Clock.h"
-#include "model/AppModel.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
 #include "model/TickGate.h"
+#include "model/records/SendReport.h"
 #include "platform/QuitSignals.h"
 #include "speech/Parakeet.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QLoggingCategory>
 #include <QPointer>
-#include <QElapsedTimer>
 #include <chrono>
 #include <qcoro/qcorofuture.h>
+#include <qcoro/qcorotask.h>
 #include <qcoro/qcorotimer.h>
+#include <vector>
 
 namespace brx::shell {
 
@@ -80,7 +84,7 @@ void Quit::request() {
     // Marked quitting (windows closing from now on are part of the quit, not
     // the user's) and the state written now: a step that holds the main
     // thread would keep even the watchdog from running.
-    model_.willTerminate();
+    willTerminate(model_);
     clock->callAfter(watchdogSeconds, this, [this] {
         if (!finished_) finish(true);
     });
@@ -105,7 +109,7 @@ void Quit::finish(bool timedOut) {
     if (finished_) return;
     finished_ = true;
     if (timedOut) qCWarning(lcQuitting) << "Brenvix: quitting took longer than" << watchdogSeconds << "seconds; ending now";
-    model_.willTerminate();
+    willTerminate(model_);
     if (exit) exit();
 }
 

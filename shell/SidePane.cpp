@@ -1,12 +1,15 @@
 #include "shell/SidePane.h"
 
-#include "model/records/Moment.h"
 #include "meetings/OpenMeeting.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/records/Moment.h"
+#include "model/records/Person.h"
 #include "people/PeopleBeside.h"
-
+#include <optional>
 
 namespace brx::shell {
 
@@ -55,13 +58,13 @@ SidePaneContent chooseSidePane(const SidePaneInput& in) {
 }
 
 SidePaneContent sidePaneFor(AppModel& model, const std::optional<Loop>& held) {
-    const Preferences& prefs = model.core().prefs();
+    const Preferences& prefs = coreState(model).prefs();
     SidePaneInput in;
     in.previousItemView = prefs.previousItemViewChoice == true;
     in.glassSea = list::usesGlassSea(model);
     in.held = held;
     in.shown = people::loopOpenBeside(model);
-    in.historyOpen = model.list().historyOpen();
+    in.historyOpen = listState(model).historyOpen();
     in.person = people::personBeside(model);
     if (prefs.gamePlan && !prefs.classicLook)
         in.gamePlanMeeting = meetings::openMeeting(model);
@@ -75,16 +78,14 @@ BackPill backPill(const Person& person) {
 
 std::optional<BackPill> backPillFor(AppModel& model, const QString& itemId) {
     const std::optional<Person> person = people::personBeside(model);
-    if (!person || model.list().pageItemID() != itemId)
-        return std::nullopt;
+    if (!person || listState(model).pageItemID() != itemId) return std::nullopt;
     return backPill(*person);
 }
 
 void backToPerson(AppModel& model) {
-    if (!model.list().pageItemID())
-        return;
-    model.list().setPageItemID(std::nullopt);
-    model.core().setEditingLoopID(std::nullopt);
+    if (!listState(model).pageItemID()) return;
+    listState(model).setPageItemID(std::nullopt);
+    coreState(model).setEditingLoopID(std::nullopt);
 }
 
 QString emptySceneCaption(bool listIsEmpty) {

@@ -8,33 +8,41 @@
 #include "ai/AIPause.h"
 #include "capture/PendingNotes.h"
 #include "connectors/ConnectionSync.h"
+#include "foundation/APIError.h"
 #include "foundation/Keychain.h"
 #include "google/AutomatedFollowUps.h"
-#include "shell/GoogleSync.h"
 #include "google/MergedMeetings.h"
-#include "model/ModelLoopChanges.h"
 #include "meetings/MeetingMoves.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/FieldIds.h"
+#include "model/Loop.h"
+#include "model/ModelLoopChanges.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/ModelRuns.h"
+#include "model/ModelSecrets.h"
+#include "model/Problems.h"
 #include "model/SourcesState.h"
 #include "model/TickGate.h"
+#include "model/records/SyncSteps.h"
+#include "people/GoneQuiet.h"
 #include "service/AccountConnections.h"
 #include "service/CrossMacSync.h"
 #include "service/PendingAccountChanges.h"
-#include "service/SessionCheck.h"
 #include "service/ServiceSession.h"
-#include "slack/SlackRetry.h"
-#include "slack/SlackLease.h"
+#include "service/SessionCheck.h"
+#include "shell/GoogleSync.h"
 #include "slack/SlackFollowUps.h"
+#include "slack/SlackLease.h"
+#include "slack/SlackRetry.h"
 #include "trackers/CloudRunChecks.h"
 #include "trackers/GitHubSteps.h"
 #include "trackers/LinearSync.h"
 #include "triage/Candidates.h"
 #include "triage/ChangesRequested.h"
-#include "people/GoneQuiet.h"
 #include "triage/MeetingNotesScan.h"
 #include "triage/PromisePlans.h"
 #include "triage/QuietDay.h"
@@ -42,6 +50,10 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <algorithm>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -73,7 +85,7 @@ std::vector<shell::SyncStep> shell::standardSyncSteps() {
         {"renewBrenvixSession"_L1, {}, runsAwaited([](AppModel& m) {
              return service::renewBrenvixSession(m);
          })},
-        {"signInAgainAfterLapse"_L1, [](AppModel& m) { return m.sources().brenvixLapsed; },
+        {"signInAgainAfterLapse"_L1, [](AppModel& m) { return sourcesState(m).brenvixLapsed; },
          runsAwaited([](AppModel& m) { return service::signInAgainAfterLapse(m); })},
         {"reportBrenvixConnections"_L1, {}, runsAwaited([](AppModel& m) {
              return service::reportBrenvixConnections(m);
@@ -96,9 +108,9 @@ std::vector<shell::SyncStep> shell::standardSyncSteps() {
         {"syncGoogleAccounts"_L1,
          {},
          [](AppModel& m, shell::SyncPass& pass) -> QCoro::Task<void> {
-             for (const GoogleAccount& account : m.sources().googleAccounts())
+             for (const GoogleAccount& account : sourcesState(m).googleAccounts())
                  pass.accounts.push_back(account.auth);
-             QPointer<AppModel> self(&m);
+             ModelPointer self(&m);
              for (const std::shared_ptr<GoogleAuth>& auth : pass.accounts) {
                  co_await google::syncGoogleAccount(m, auth);
                  if (!self)
@@ -108,30 +120,30 @@ std::vector<shell::SyncStep> shell::standardSyncSteps() {
         // Observers hear of the meetings only when they differ; the pill and
         // the widget follow either way (unless the pill is held).
         {"mergeAccountMeetings"_L1, {}, runsAtOnce([](AppModel& m) {
-             m.core().setMeetings(
-                 google::mergedMeetings(m.day().meetingsByAccount, allOwnAddresses(m)));
+             coreState(m).setMeetings(
+                 google::mergedMeetings(dayState(m).meetingsByAccount, allOwnAddresses(m)));
          })},
         {"findGoneQuiet"_L1, [](AppModel& m) { return connectors::mayReadGoogle(m); },
          runsAwaited([](AppModel& m) { return triage::checkGoneQuiet(m); })},
         {"checkCandidates"_L1, [](AppModel& m) { return connectors::mayReadGoogle(m); },
          runsAwaited([](AppModel& m) { return triage::checkCandidates(m); })},
         {"readConnectors"_L1, {}, runsAwaited([](AppModel& m) { return connectors::readConnectors(m); })},
-        {"applyMeetingMoves"_L1, [](AppModel& m) { return m.day().calendarRead(); },
+        {"applyMeetingMoves"_L1, [](AppModel& m) { return dayState(m).calendarRead(); },
          runsAtOnce([](AppModel& m) {
-             meetings::noticeMeetingMoves(m, meetings::todayAndWeek(m.core().meetings(), m.day().weekMeetings()));
+             meetings::noticeMeetingMoves(
+                 m, meetings::todayAndWeek(coreState(m).meetings(), dayState(m).weekMeetings()));
          })},
         // Stamped only when every account now connected was read in this
         // pass (the same authorisation, not just the same address).
         {"stampGoogleSynced"_L1,
          {},
          [](AppModel& m, shell::SyncPass& pass) {
-             const std::vector<GoogleAccount>& accounts = m.sources().googleAccounts();
+             const std::vector<GoogleAccount>& accounts = sourcesState(m).googleAccounts();
              const bool everyRead =
                  !accounts.empty() && std::ranges::all_of(accounts, [&](const GoogleAccount& a) {
                      return std::ranges::find(pass.accounts, a.auth) != pass.accounts.end();
                  });
-             if (everyRead)
-                 m.sources().setGoogleSyncedAt(m.core().exactNow);
+             if (everyRead) sourcesState(m).setGoogleSyncedAt(coreState(m).exactNow);
              return nothingLeft();
          }},
         {"checkUnsubscribeFooters"_L1, {}, runsAtOnce([](AppModel& m) {
@@ -145,10 +157,12 @@ std::vector<shell::SyncStep> shell::standardSyncSteps() {
              return capture::readPendingMeetingNotes(m);
          })},
         {"planPromises"_L1, {}, runsAwaited([](AppModel& m) { return triage::planPromises(m); })},
-        {"followUpSlackQuestions"_L1, {}, runsAwaited([](AppModel& m) { return slack::followUpSlackQuestions(m); })},
+        {"followUpSlackQuestions"_L1, {}, runsAwaited([](AppModel& m) {
+             return slack::followUpSlackQuestions(m);
+         })},
         {"retrySlackEvents"_L1, {}, runsAwaited([](AppModel& m) { return slack::retrySlackMessages(m); })},
         {"pushGraph"_L1, {}, runsAwaited([](AppModel& m) { return service::pushGraph(m); })},
-        {"scheduleSave"_L1, {}, runsAtOnce([](AppModel& m) { m.scheduleSave(); })},
+        {"scheduleSave"_L1, {}, runsAtOnce([](AppModel& m) { scheduleSave(m); })},
         {"endSyncPass"_L1, {}, runsAtOnce([](AppModel& m) { google::endSyncPass(m); })},
     };
 }
@@ -158,7 +172,7 @@ std::vector<shell::GitHubStep> shell::standardGitHubSteps() {
     return {
         {"reviewRequests"_L1,
          [](AppModel& m, QString token) -> QCoro::Task<std::optional<RequestError>> {
-             QPointer<AppModel> self(&m);
+             ModelPointer self(&m);
              auto read = co_await trackers::gitHubReviewRequests(m, token);
              if (!read)
                  co_return read.error();
@@ -173,9 +187,9 @@ std::vector<shell::GitHubStep> shell::standardGitHubSteps() {
          }},
         {"awaitedReviews"_L1,
          [](AppModel& m, QString token) -> QCoro::Task<std::optional<RequestError>> {
-             QPointer<AppModel> self(&m);
+             ModelPointer self(&m);
              auto read = co_await trackers::gitHubAwaitedReviews(m, trackers::awaitedReviewIDs(m),
-                                                              m.agents().awaitedChecked, token);
+                                                                 agentsState(m).awaitedChecked, token);
              if (!read)
                  co_return read.error();
              if (self)
@@ -184,8 +198,8 @@ std::vector<shell::GitHubStep> shell::standardGitHubSteps() {
          }},
         {"changesRequested"_L1,
          [](AppModel& m, QString token) -> QCoro::Task<std::optional<RequestError>> {
-             QPointer<AppModel> self(&m);
-             auto read = co_await trackers::gitHubChangesRequested(m, m.agents().changesChecked, token);
+             ModelPointer self(&m);
+             auto read = co_await trackers::gitHubChangesRequested(m, agentsState(m).changesChecked, token);
              if (!read)
                  co_return read.error();
              if (self)
@@ -205,7 +219,7 @@ std::vector<shell::GitHubStep> shell::standardGitHubSteps() {
         // Every GitHub failure recorded before is cleared.
         {"recordHealth"_L1,
          [](AppModel& m, QString) {
-             m.recordHealth(ErrorSource{ErrorSource::Kind::github, {}}, kDistantFuture);
+             recordHealth(m, ErrorSource{ErrorSource::Kind::github, {}}, kDistantFuture);
              return noError();
          }},
         {"checkGitHubConnection"_L1,
@@ -217,24 +231,21 @@ std::vector<shell::GitHubStep> shell::standardGitHubSteps() {
 }
 
 QCoro::Task<void> shell::runSyncPass(AppModel& model) {
-    if (model.sources().syncing() || model.core().prefs().demoMode)
-        co_return;
-    model.sources().setSyncing(true);
-    QPointer<AppModel> self(&model);
+    if (sourcesState(model).syncing() || coreState(model).prefs().demoMode) co_return;
+    sourcesState(model).setSyncing(true);
+    ModelPointer self(&model);
     // However the pass ends (a step that throws included), it is over, so
     // that the next one runs.
     const auto over = qScopeGuard([self] {
-        if (self && self->sources().syncing())
-            google::endSyncPass(*self);
+        if (self && sourcesState(*self).syncing()) google::endSyncPass(*self);
     });
     shell::SyncPass pass;
     // The list is copied: a step that changes it takes effect next pass.
-    const std::vector<shell::SyncStep> steps = model.syncSteps;
+    const std::vector<shell::SyncStep> steps = syncSteps(model);
     for (const shell::SyncStep& step : steps) {
         if (step.when && !step.when(model))
             continue;
-        if (model.onSyncStep)
-            model.onSyncStep(step.name);
+        if (onSyncStep(model)) onSyncStep(model)(step.name);
         co_await step.run(model, pass);
         if (!self)
             co_return;
@@ -242,29 +253,27 @@ QCoro::Task<void> shell::runSyncPass(AppModel& model) {
 }
 
 QCoro::Task<void> shell::syncGitHub(AppModel& model) {
-    if (model.core().prefs().demoMode)
-        co_return;
-    const QString key = model.secret(QString(Keychain::githubToken)).value_or(QString());
+    if (coreState(model).prefs().demoMode) co_return;
+    const QString key = secret(model, QString(Keychain::githubToken)).value_or(QString());
     if (key.isEmpty()) {
         // Without a token the GitHub cards go, unless another Mac may read
         // GitHub for the shared list, or the keychain could not be read and
         // the token may well be there.
-        if (!service::sharesListWithService(model) && !model.secretUnavailable(Keychain::githubToken))
+        if (!service::sharesListWithService(model) && !secretUnavailable(model, Keychain::githubToken))
             list::removeCardsOfSource(model, Loop::Source::github);
         co_return;
     }
     if (!service::mayReadSource(model, QStringLiteral("github")))
         co_return;
-    QPointer<AppModel> self(&model);
-    const std::vector<shell::GitHubStep> steps = model.gitHubSteps;
+    ModelPointer self(&model);
+    const std::vector<shell::GitHubStep> steps = gitHubSteps(model);
     for (const shell::GitHubStep& step : steps) {
-        if (model.onSyncStep)
-            model.onSyncStep(step.name);
+        if (onSyncStep(model)) onSyncStep(model)(step.name);
         const std::optional<RequestError> error = co_await step.run(model, key);
         if (!self)
             co_return;
         if (error) {
-            model.recordProblem(describe(*error), ErrorSource{ErrorSource::Kind::github, {}});
+            recordProblem(model, describe(*error), ErrorSource{ErrorSource::Kind::github, {}});
             co_return;
         }
     }
@@ -273,7 +282,7 @@ QCoro::Task<void> shell::syncGitHub(AppModel& model) {
 QCoro::Task<void> shell::runSyncCycle(AppModel& model) { return shell::runSyncPass(model); }
 
 QCoro::Task<void> shell::runTrackerCycle(AppModel& model) {
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     co_await shell::syncGitHub(model);
     if (self)
         co_await trackers::syncLinear(model);

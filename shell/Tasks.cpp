@@ -5,14 +5,18 @@
 #include "connectors/ConnectorsStart.h"
 #include "context/ContextIndexState.h"
 #include "context/ContextIndexing.h"
+#include "foundation/Clock.h"
 #include "google/GoogleAccounts.h"
 #include "meetings/GranolaConnect.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/FieldIds.h"
 #include "model/ListState.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
+#include "model/ModelSecrets.h"
 #include "model/SourcesState.h"
+#include "model/records/TaskBeats.h"
 #include "shell/HiddenIconNotice.h"
 #include "shell/SyncCycles.h"
 #include "slack/SlackConnection.h"
@@ -28,6 +32,10 @@
 #include <QLoggingCategory>
 #include <QPointer>
 #include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx {
 
@@ -43,7 +51,7 @@ QCoro::Task<> runBeat(const Beat& beat, AppModel& model, const char* name) {
 
 // A task that acts once, after `first` seconds (cancelling ends that wait,
 // and the work still runs once).
-QCoro::Task<> runOnce(QPointer<AppModel> model, Clock& clock, TaskHandle handle, double first, Beat beat,
+QCoro::Task<> runOnce(ModelPointer model, Clock& clock, TaskHandle handle, double first, Beat beat,
                       const char* name) {
     if (first > 0)
         co_await sleepFor(clock, first, handle.token());
@@ -54,7 +62,7 @@ QCoro::Task<> runOnce(QPointer<AppModel> model, Clock& clock, TaskHandle handle,
 
 // A task that acts after `first` seconds and then `period` seconds after the
 // end of each beat, until cancelled. Beats never overlap.
-QCoro::Task<> runRepeating(QPointer<AppModel> model, Clock& clock, TaskHandle handle, double first, double period,
+QCoro::Task<> runRepeating(ModelPointer model, Clock& clock, TaskHandle handle, double first, double period,
                            Beat beat, const char* name) {
     if (first > 0)
         co_await sleepFor(clock, first, handle.token());
@@ -84,12 +92,12 @@ shell::TaskBeats shell::defaultTaskBeats() {
 }
 
 void shell::startTasks(AppModel& model) {
-    Clock& clock = *model.env().clock;
-    const QPointer<AppModel> self(&model);
-    const shell::TaskBeats beats = model.taskBeats;
+    Clock& clock = *envOf(model).clock;
+    const ModelPointer self(&model);
+    const shell::TaskBeats beats = taskBeats(model);
     auto make = [&] {
-        model.list().tasks.emplace_back();
-        return model.list().tasks.back();
+        listState(model).tasks.emplace_back();
+        return listState(model).tasks.back();
     };
     // Each task runs on by itself; its handle stays in `tasks`.
     runOnce(self, clock, make(), 8, beats.menuBarCheck, "menu-bar check");
@@ -100,14 +108,13 @@ void shell::startTasks(AppModel& model) {
 }
 
 void shell::stopTasks(AppModel& model) {
-    for (TaskHandle& t : model.list().tasks)
+    for (TaskHandle& t : listState(model).tasks)
         t.cancel();
-    if (model.sources().slackTask)
-        model.sources().slackTask->cancel();
+    if (sourcesState(model).slackTask) sourcesState(model).slackTask->cancel();
 }
 
 QCoro::Task<> shell::startServices(AppModel& model) {
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     co_await shell::startHookServer(model);
     if (!self)
         co_return;
@@ -121,7 +128,7 @@ QCoro::Task<> shell::startServices(AppModel& model) {
     if (!self)
         co_return;
     shell::restartSlack(model, false);
-    if (const std::shared_ptr<ContextIndexState>& index = model.agents().contextIndex)
+    if (const std::shared_ptr<ContextIndexState>& index = agentsState(model).contextIndex)
         index->sleepDelays = &SleepDelays::system();
     context::startContextIndexing(model);
 }
@@ -134,12 +141,12 @@ QCoro::Task<> shell::startHookServer(AppModel& model) {
 }
 
 void shell::restartSlack(AppModel& appModel, bool afterLease) {
-    const QString userToken = appModel.secret(QString(Keychain::slackUserToken)).value_or(QString());
-    const QString appToken = appModel.secret(QString(Keychain::slackAppToken)).value_or(QString());
+    const QString userToken = secret(appModel, QString(Keychain::slackUserToken)).value_or(QString());
+    const QString appToken = secret(appModel, QString(Keychain::slackAppToken)).value_or(QString());
     const bool tokensHeld = !userToken.isEmpty() && !appToken.isEmpty();
     // A token is missing for sure unless its keychain read could not answer.
     const auto mayBeStored = [&](const QString& token, QLatin1StringView name) {
-        return !token.isEmpty() || appModel.secretUnavailable(name);
+        return !token.isEmpty() || secretUnavailable(appModel, name);
     };
     if (!tokensHeld && mayBeStored(userToken, Keychain::slackUserToken) &&
         mayBeStored(appToken, Keychain::slackAppToken)) {
@@ -149,23 +156,23 @@ void shell::restartSlack(AppModel& appModel, bool afterLease) {
         return;
     }
     slack::endSlackConnection(appModel);
-    appModel.sources().slackIdentity.reset();
-    appModel.sources().slackOwnNames.reset();
+    sourcesState(appModel).slackIdentity.reset();
+    sourcesState(appModel).slackOwnNames.reset();
 
     if (!tokensHeld) {
-        appModel.sources().setSlackStatus(QStringLiteral("Not set up"));
-        appModel.sources().setSlackHeldBy(std::nullopt);
+        sourcesState(appModel).setSlackStatus(QStringLiteral("Not set up"));
+        sourcesState(appModel).setSlackHeldBy(std::nullopt);
         return;
     }
-    appModel.sources().setSlackStatus(QStringLiteral("Connecting\u2026"));
+    sourcesState(appModel).setSlackStatus(QStringLiteral("Connecting\u2026"));
     TaskHandle handle;
-    appModel.sources().slackTask = handle;
-    [](QPointer<AppModel> model, TaskHandle h, QString userToken, QString appToken, bool lease) -> QCoro::Task<> {
+    sourcesState(appModel).slackTask = handle;
+    [](ModelPointer model, TaskHandle h, QString userToken, QString appToken, bool lease) -> QCoro::Task<> {
         if (model)
             co_await slack::runSlackConnection(*model, std::move(userToken), std::move(appToken), lease,
                                            h.token());
         h.markFinished();
-    }(QPointer<AppModel>(&appModel), handle, userToken, appToken, afterLease);
+    }(ModelPointer(&appModel), handle, userToken, appToken, afterLease);
 }
 
 } // namespace brx

@@ -4,33 +4,45 @@
 #include "shell/TickSteps.h"
 #include "day/MeetingItems.h"
 
+#include "agents/AgentStartsTick.h"
 #include "agents/PhoneAsks.h"
-#include "capture/PhoneCaptures.h"
 #include "capture/PersonReminders.h"
+#include "capture/PhoneCaptures.h"
 #include "day/AllClearDays.h"
 #include "day/Booking.h"
 #include "day/DayNotes.h"
-#include "model/ModelLoopChanges.h"
-#include "model/records/Moment.h"
-#include "model/AppModel.h"
+#include "day/SlackPlanPost.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoopChanges.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
+#include "model/ModelServices.h"
+#include "model/Toast.h"
+#include "model/records/Meeting.h"
+#include "model/records/Moment.h"
+#include "model/records/TickHandOffs.h"
 #include "sending/PerformSend.h"
 #include "sending/SendReports.h"
-#include "agents/AgentStartsTick.h"
 #include "service/LeaseTick.h"
-#include "ui/Notifier.h"
 #include "shell/Tasks.h"
 #include "slack/SlackLease.h"
-#include "day/SlackPlanPost.h"
 #include "slack/SlackTicks.h"
+#include "ui/Notifier.h"
 
 #include "model/records/SlotStartText.h"
 #include "model/records/FirstName.h"
 #include "model/TickGate.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -55,17 +67,17 @@ shell::TickHandOffs shell::defaultTickHandOffs() {
 }
 
 void shell::tick(AppModel& model) {
-    list::advanceClock(model, model.env().clock->now());
+    list::advanceClock(model, envOf(model).clock->now());
     service::leaseTick(model);
     sending::deliverSendReportsIfDue(model);
     slack::slackLeaseTick(model);
     slack::slackCatchUpRetryTick(model);
-    model.updateKeepAwake();
+    updateKeepAwake(model);
     capture::bringUpMeetingReminders(model);
     day::recordAllClearDay(model);
     shell::askForPhoneCaptures(model);
     agents::tendPhoneAsks(model);
-    service::agentStartsTick(model, model.tickHandOffs.takeAgentStarts);
+    service::agentStartsTick(model, tickHandOffs(model).takeAgentStarts);
     shell::postMeetingReminders(model);
     day::postDayNotifications(model);
     shell::showWaitingInviteNotice(model);
@@ -75,18 +87,18 @@ void shell::tick(AppModel& model) {
 
 void shell::askForPhoneCaptures(AppModel& model) {
     // Off, the run only tries again to drop the old key at the service.
-    if (!(model.core().prefs().phoneCaptureOn || capture::PhoneKeyState::of(model).dropPending()) ||
-        !intervalHasPassed(model.day().capturesTakenAt, model.core().exactNow, kPhoneCapturesEvery))
+    if (!(coreState(model).prefs().phoneCaptureOn || capture::PhoneKeyState::of(model).dropPending()) ||
+        !intervalHasPassed(dayState(model).capturesTakenAt, coreState(model).exactNow, kPhoneCapturesEvery))
         return;
-    model.day().capturesTakenAt = model.core().exactNow;
-    handOff(model.tickHandOffs.takePhoneCaptures(model), "phone captures");
+    dayState(model).capturesTakenAt = coreState(model).exactNow;
+    handOff(tickHandOffs(model).takePhoneCaptures(model), "phone captures");
 }
 
 void shell::postMeetingReminders(AppModel& model) {
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     // The reminders due now, found first: posting reads the model again.
     std::vector<std::pair<Meeting, double>> due;
-    for (const Meeting& meeting : model.core().meetings()) {
+    for (const Meeting& meeting : coreState(model).meetings()) {
         const double s = meeting.start - now;
         if (s > kRemindFromBefore || s <= -kRemindUntilAfter)
             continue;
@@ -98,23 +110,22 @@ void shell::postMeetingReminders(AppModel& model) {
         const QString id = QStringLiteral("meeting:") + meeting.id;
         // Marked before posting: a reminder that turns out muted is not tried
         // again in this run (two meetings with one id get one reminder).
-        if (!model.day().notified.insert(id).second)
-            continue;
+        if (!dayState(model).notified.insert(id).second) continue;
         const std::vector<Loop> open = shell::openLoopsForMeeting(model, meeting);
-        const Preferences& p = model.core().prefs();
+        const Preferences& p = coreState(model).prefs();
         const Notifier::Text text = p.simpleWindow && !p.classicLook
                                         ? Notifier::meetingHeadsUpSimple(meeting, open, s)
                                         : Notifier::meetingHeadsUp(meeting, open, s);
-        model.list().notifier->post(id, {}, text.title, text.body, Notifier::Weight::needsYou,
-                                    NotifierKind::meetings, meeting.joinURL);
+        listState(model).notifier->post(id, {}, text.title, text.body, Notifier::Weight::needsYou,
+                                        NotifierKind::meetings, meeting.joinURL);
     }
 }
 
 void shell::showWaitingInviteNotice(AppModel& model) {
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     QString card;
     DateInterval slot;
-    for (const auto& [id, booking] : model.day().bookingAt()) {
+    for (const auto& [id, booking] : dayState(model).bookingAt()) {
         if (booking.afterSend && booking.at > now) {
             card = id;
             slot = booking.slot;
@@ -124,53 +135,53 @@ void shell::showWaitingInviteNotice(AppModel& model) {
     if (card.isEmpty())
         return;
     ToastOffer offer = ToastOffer::cancelInvite(card);
-    if (model.core().toast() && model.core().toast()->offer && *model.core().toast()->offer == offer)
+    if (coreState(model).toast() && coreState(model).toast()->offer &&
+        *coreState(model).toast()->offer == offer)
         return;
-    const Loop* loop = model.findLoop(card);
+    const Loop* loop = findLoop(model, card);
     if (!loop)
         return;
     Toast notice = Toast::plain(QStringLiteral("Inviting ") + firstName(loop->counterpart) + QStringLiteral(" to ") +
                                     slotStartText(slot),
                                 now);
     notice.offer = std::move(offer);
-    model.core().setToast(std::move(notice));
+    coreState(model).setToast(std::move(notice));
 }
 
 void shell::completeDueBookings(AppModel& model) {
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     // The bookings due as they stood when the step began.
     std::vector<std::pair<QString, PendingBooking>> due;
-    for (const auto& [card, booking] : model.day().bookingAt())
+    for (const auto& [card, booking] : dayState(model).bookingAt())
         if (booking.at <= now)
             due.emplace_back(card, booking);
     for (auto& [card, booking] : due) {
-        const Loop* loop = model.findLoop(card);
+        const Loop* loop = findLoop(model, card);
         if (loop && loop->status == Loop::Status::sending)
             continue; // it waits until the reply has gone
         // A booking taken back by an earlier one's work is not carried out.
-        if (!model.day().bookingAt().contains(card))
-            continue;
-        model.day().mutateBookingAt([&](TextMap<PendingBooking>& pending) { pending.erase(card); });
+        if (!dayState(model).bookingAt().contains(card)) continue;
+        dayState(model).mutateBookingAt([&](TextMap<PendingBooking>& pending) { pending.erase(card); });
         // A booking whose card is gone is still carried out.
-        handOff(model.tickHandOffs.completeBooking(model, card, booking.slot, std::move(booking.moving)),
+        handOff(tickHandOffs(model).completeBooking(model, card, booking.slot, std::move(booking.moving)),
                 "booking");
     }
 }
 
 void shell::startHeldSends(AppModel& model) {
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     TextList due;
     // A card whose draft is open for editing waits until the edit ends:
     // what goes is the text the user sees, never half of an edit.
-    const std::optional<QString>& editing = model.core().editingLoopID();
-    for (const Loop& loop : model.core().loops())
+    const std::optional<QString>& editing = coreState(model).editingLoopID();
+    for (const Loop& loop : coreState(model).loops())
         if (loop.status == Loop::Status::sending && loop.sendAt && *loop.sendAt <= now && loop.id != editing &&
             std::find(due.begin(), due.end(), loop.id) == due.end())
             due.push_back(loop.id);
     for (const QString& id : due) {
         // The send time goes first, so the next tick finds nothing to send.
         list::markSendStarted(model, id);
-        handOff(model.tickHandOffs.performSend(model, id), "send");
+        handOff(tickHandOffs(model).performSend(model, id), "send");
     }
 }
 

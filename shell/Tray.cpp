@@ -1,13 +1,18 @@
 #include "shell/Tray.h"
 
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/Pill.h"
+#include "model/Toast.h"
 #include "shell/MenuBarLabel.h"
 #include "ui/ShowMainWindow.h"
 
 #include <QCursor>
 #include <QEvent>
 #include <QLoggingCategory>
+#include <functional>
+#include <optional>
 
 namespace brx {
 
@@ -40,7 +45,7 @@ shell::Tray::Tray(AppModel& model, TrayActions actions, QQmlEngine* engine, QObj
     connect(&icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger) togglePanel();
     });
-    connect(&model_.core(), &CoreState::pillChanged, this, &Tray::showPill);
+    connect(&coreState(model_), &CoreState::pillChanged, this, &Tray::showPill);
     panel_.installEventFilter(this);
     showPill();
 
@@ -59,7 +64,7 @@ shell::Tray::Tray(AppModel& model, TrayActions actions, QQmlEngine* engine, QObj
 shell::Tray::~Tray() { setTrayIconPlaceSource({}); }
 
 void shell::Tray::showPill() {
-    const Pill& pill = model_.core().pill();
+    const Pill& pill = coreState(model_).pill();
     icon_.setIcon(pillIcon(pillPicture(pill)));
     icon_.setToolTip(pillToolTip(pill));
     pillLine_->setText(pillMenuLine(pill));

@@ -3,18 +3,25 @@
 
 #include "day/DaySummary.h"
 #include "day/DaySummaryText.h"
-#include "model/records/Today.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
 #include "model/records/FirstName.h"
+#include "model/records/Meeting.h"
 #include "model/records/Moment.h"
 #include "model/records/NeedsYou.h"
-#include "model/AppModel.h"
-#include "model/CoreState.h"
 #include "model/records/PromiseLens.h"
+#include "model/records/Today.h"
 #include "panel/GlanceDay.h"
 #include "ui/SourceLogos.h"
 
 #include <cmath>
+#include <optional>
 #include <set>
+#include <vector>
 
 namespace brx::shell {
 
@@ -76,7 +83,7 @@ std::optional<WidgetSnapshot::Free> freeOf(const AppModel& model, const std::vec
     const std::optional<day::PlannedStretch> stretch = day::nextPlannedStretch(model, list::copiesOf(needsYou));
     if (!stretch) return std::nullopt;
     WidgetSnapshot::Free free;
-    free.start = stretch->start <= model.core().exactNow ? WidgetSnapshot::kDistantPast : stretch->start;
+    free.start = stretch->start <= coreState(model).exactNow ? WidgetSnapshot::kDistantPast : stretch->start;
     free.end = stretch->end;
     free.untilWindDown = stretch->end == list::shutdownToday(model);
     if (showsDetails) {
@@ -98,7 +105,7 @@ WidgetSnapshot buildWidgetSnapshot(AppModel& model, const std::vector<Loop>& nee
 }
 
 WidgetSnapshot buildWidgetSnapshot(AppModel& model, const std::vector<const Loop*>& needsYou) {
-    const Preferences& prefs = model.core().prefs();
+    const Preferences& prefs = coreState(model).prefs();
     WidgetSnapshot s;
     s.showsDetails = prefs.widgetShowsDetails;
     s.connected = prefs.demoMode || !list::connectedSourceNames(model).empty();
@@ -109,7 +116,7 @@ WidgetSnapshot buildWidgetSnapshot(AppModel& model, const std::vector<const Loop
         for (std::size_t i = 0; i < needsYou.size() && i < WidgetSnapshot::kMaxItems; ++i)
             s.items.push_back(itemOf(model, *needsYou[i]));
     s.nextMeeting = nextMeetingOf(model, needsYou, s.showsDetails);
-    s.checkedAt = model.core().exactNow;
+    s.checkedAt = coreState(model).exactNow;
     s.free = freeOf(model, needsYou, s.showsDetails);
     if (const QString verdict = PromiseLens::dayHeadline(list::glanceDay(model, needsYou)); !verdict.isEmpty())
         s.verdict = verdict;

@@ -1,34 +1,37 @@
 #include "shell/WindowRegistry.h"
 #include "shell/StartSteps.h"
 
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
+#include "model/TickGate.h"
 #include "model/records/Moment.h"
 #include "panel/PanelListSections.h"
 #include "panel/PanelView.h"
-#include "platform/UserDefaults.h"
-#include "platform/X11FloatingPanel.h"
-#include "shell/MenuBar.h"
-#include "model/TickGate.h"
 #include "platform/AfterStart.h"
 #include "platform/PluginsAhead.h"
+#include "platform/UserDefaults.h"
+#include "platform/X11FloatingPanel.h"
 #include "service/BrenvixAccountDetails.h"
 #include "service/SessionCheck.h"
-#include "ui/Built.h"
-#include "shell/NeedsYouList.h"
 #include "shell/MainWindowState.h"
-#include "windows/ActivationPolicy.h"
-#include "windows/Onboarding.h"
-#include "ui/ShowMainWindow.h"
+#include "shell/MenuBar.h"
+#include "shell/NeedsYouList.h"
 #include "shell/WindowScene.h"
 #include "state/Preferences.h"
+#include "ui/Built.h"
+#include "ui/ShowMainWindow.h"
+#include "windows/AccountSettingsPage.h"
+#include "windows/ActivationPolicy.h"
+#include "windows/Onboarding.h"
 #include "windows/OnboardingBar.h"
 #include "windows/OnboardingChrome.h"
 #include "windows/OnboardingFlow.h"
-#include "windows/SimpleOnboarding.h"
-#include "windows/AccountSettingsPage.h"
 #include "windows/SettingsView.h"
+#include "windows/SimpleOnboarding.h"
 #include "windows/SimpleSettingsWindow.h"
 
 #include <QCoreApplication>
@@ -41,7 +44,11 @@
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QScreen>
+#include <QUrl>
 #include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace brx::shell {
 
@@ -90,7 +97,7 @@ class MainWindowWatch : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
         case QEvent::Show:
-            model_.list().setMainWindowIsOpen(true);
+            listState(model_).setMainWindowIsOpen(true);
             updateActivationPolicy(model_);
             break;
         case QEvent::Hide:
@@ -99,7 +106,7 @@ class MainWindowWatch : public QObject {
                 mainWindowClosed(model_);
             break;
         case QEvent::Close:
-            model_.mainWindowWillClose(watched->objectName());
+            mainWindowWillClose(model_, watched->objectName());
             break;
         default:
             break;
@@ -250,7 +257,7 @@ WindowRegistry::WindowRegistry(QQmlEngine& engine, AppModel& model, QObject* par
         if (self)
             self->open(id);
     });
-    model_.animateMainWindowClose = [self] {
+    animateMainWindowClose(model_) = [self] {
         if (!self)
             return;
         flyIntoMenuBarIcon(self->window(QString::fromLatin1(kMainWindow)), [self] {
@@ -263,7 +270,7 @@ WindowRegistry::WindowRegistry(QQmlEngine& engine, AppModel& model, QObject* par
 WindowRegistry::~WindowRegistry() {
     setKeptOpenWindow({});
     setActivationPolicyApplier({});
-    model_.animateMainWindowClose = [] {};
+    animateMainWindowClose(model_) = [] {};
 }
 
 namespace {
@@ -370,7 +377,7 @@ QQuickWindow* WindowRegistry::open(const QString& id) {
     // now chosen.
     if (window && id == QLatin1String(kSettingsWindow) && !window->isVisible() &&
         bool(qobject_cast<windows::SimpleSettingsView*>(qvariant_cast<QObject*>(window->property("view")))) !=
-            simpleSettings(model_.core().prefs())) {
+            simpleSettings(coreState(model_).prefs())) {
         windows_.erase(id);
         window = nullptr;
     }
@@ -407,7 +414,7 @@ QQuickWindow* WindowRegistry::make(const QString& id) {
     }
     windows::OnboardingFlow* flow = nullptr;
     windows::SimpleOnboardingFlow* simpleFlow = nullptr;
-    const Preferences& prefs = model_.core().prefs();
+    const Preferences& prefs = coreState(model_).prefs();
     if (id == QLatin1String(kWelcomeWindow) && simpleSettings(prefs)) {
         simpleFlow = new windows::SimpleOnboardingFlow(model_, this);
         const QPointer<WindowRegistry> self(this);

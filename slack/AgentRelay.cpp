@@ -2,14 +2,24 @@
 
 #include "agents/AgentAsks.h"
 #include "agents/PermissionRequests.h"
+#include "foundation/APIError.h"
+#include "foundation/Clock.h"
+#include "foundation/Codec.h"
 #include "foundation/CredentialMask.h"
+#include "foundation/JSONValue.h"
 #include "foundation/Text.h"
 #include "foundation/TextCharacters.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentRefs.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "model/TickGate.h"
+#include "model/records/Meeting.h"
 #include "model/records/Moment.h"
 #include "slack/SlackClient.h"
 #include "slack/SlackLease.h"
@@ -19,6 +29,9 @@
 #include <QPointer>
 #include <QStringList>
 #include <algorithm>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -168,7 +181,7 @@ QString slackTime(Timestamp at) { return QString::number(at.unixSeconds(), 'f', 
 
 bool isAway(const AppModel& model) {
     // Without a reading of idle time the user counts as present.
-    const auto& idle = model.agents().secondsIdle;
+    const auto& idle = agentsState(model).secondsIdle;
     return idle && idle() >= slack::kRelayAwaySeconds;
 }
 
@@ -180,7 +193,8 @@ std::optional<QString> tokenOf(const AppModel& model) {
 }
 
 bool relaySetUp(const AppModel& model) {
-    return model.core().prefs().slackWhenAway && tokenOf(model) && model.sources().slackIdentity.has_value();
+    return coreState(model).prefs().slackWhenAway && tokenOf(model) &&
+           sourcesState(model).slackIdentity.has_value();
 }
 
 // Whether Slack says `channel` is the direct message of `userId` with
@@ -200,11 +214,11 @@ QCoro::Task<std::expected<bool, RequestError>> isOwnConversation(SlackClient cli
     co_return isIm && isIm->asBool() == true && user && user->asString() == userId;
 }
 
-QCoro::Task<void> relayLater(QPointer<AppModel> model, QString id) {
+QCoro::Task<void> relayLater(ModelPointer model, QString id) {
     if (!model)
         co_return;
     if (!isAway(*model)) {
-        Clock& clock = *model->env().clock;
+        Clock& clock = *envOf(*model).clock;
         co_await sleepFor(clock, slack::kRelayAwaySeconds);
         if (!model || !isAway(*model))
             co_return;
@@ -245,18 +259,17 @@ QString slack::agentRelayMessage(const Loop& card) {
 void slack::relayWhenAway(AppModel& model, const QString& id) {
     if (!relaySetUp(model))
         return;
-    handOff(relayLater(QPointer<AppModel>(&model), id), "Slack relay");
+    handOff(relayLater(ModelPointer(&model), id), "Slack relay");
 }
 
 QCoro::Task<std::expected<std::optional<QString>, RequestError>> slack::findOwnDMChannel(AppModel& model,
                                                                                         QString token,
                                                                                         QString userId) {
-    if (const std::optional<QString>& known = model.sources().ownDMChannel)
-        co_return known;
-    const QPointer<AppModel> self(&model);
+    if (const std::optional<QString>& known = sourcesState(model).ownDMChannel) co_return known;
+    const ModelPointer self(&model);
     const SlackClient client = SlackClient::of(model, std::move(token));
     TextList candidates;
-    for (const auto& [channel, partner] : model.sources().slackDMPartners)
+    for (const auto& [channel, partner] : sourcesState(model).slackDMPartners)
         if (partner == userId) {
             candidates.push_back(channel);
             break;
@@ -283,24 +296,23 @@ QCoro::Task<std::expected<std::optional<QString>, RequestError>> slack::findOwnD
         }
         if (!self)
             co_return std::optional<QString>();
-        self->sources().ownDMChannel = candidates[i];
+        sourcesState(*self).ownDMChannel = candidates[i];
         co_return candidates[i];
     }
 }
 
 QCoro::Task<void> slack::relayToSlack(AppModel& model, QString id) {
     // 1-3. Once per card; an open card of an agent; Slack connected.
-    if (model.core().agentRelays.contains(id))
-        co_return;
-    const Loop* found = model.findLoop(id);
+    if (coreState(model).agentRelays.contains(id)) co_return;
+    const Loop* found = findLoop(model, id);
     if (!found || found->status == Loop::Status::done || !found->agent)
         co_return;
     const std::optional<QString> token = tokenOf(model);
-    const std::optional<SlackIdentity>& identity = model.sources().slackIdentity;
+    const std::optional<SlackIdentity>& identity = sourcesState(model).slackIdentity;
     if (!token || !identity)
         co_return;
     const QString userId = identity->userId;
-    const QPointer<AppModel> self(&model);
+    const ModelPointer self(&model);
 
     // 4. The user's own conversation.
     auto channel = co_await findOwnDMChannel(model, *token, userId);
@@ -312,8 +324,9 @@ QCoro::Task<void> slack::relayToSlack(AppModel& model, QString id) {
         co_return;
 
     // 5. The card as it is now; a relay that began meanwhile posts alone.
-    const Loop* card = self->findLoop(id);
-    if (!card || card->status == Loop::Status::done || !card->agent || self->core().agentRelays.contains(id))
+    const Loop* card = findLoop(*self, id);
+    if (!card || card->status == Loop::Status::done || !card->agent ||
+        coreState(*self).agentRelays.contains(id))
         co_return;
     const QString text = agentRelayMessage(*card);
     // The record is kept before the post leaves: whatever becomes of the post,
@@ -322,8 +335,8 @@ QCoro::Task<void> slack::relayToSlack(AppModel& model, QString id) {
     relay.channel = **channel;
     relay.questions = card->agent->questions;
     relay.nextPrompt = card->kind == Loop::Kind::waiting;
-    relay.askedAt = self->core().exactNow;
-    self->core().agentRelays[id] = relay;
+    relay.askedAt = coreState(*self).exactNow;
+    coreState(*self).agentRelays[id] = relay;
     const QString before = slackTime(Timestamp{relay.askedAt.seconds - kReadBackMargin});
 
     // 6-7. The post, and its time stamp; one whose answer never came is
@@ -339,38 +352,37 @@ QCoro::Task<void> slack::relayToSlack(AppModel& model, QString id) {
     }
     if (!self)
         co_return;
-    auto stored = self->core().agentRelays.find(id);
+    auto stored = coreState(*self).agentRelays.find(id);
     if (!posted || !*posted) {
         if (!posted)
             logFailure(posted.error());
         // Surely not posted, or posted without a time stamp to answer in.
-        if (stored != self->core().agentRelays.end() && stored->second.ts.isEmpty())
-            self->core().agentRelays.erase(stored);
+        if (stored != coreState(*self).agentRelays.end() && stored->second.ts.isEmpty())
+            coreState(*self).agentRelays.erase(stored);
         co_return;
     }
-    if (stored == self->core().agentRelays.end())
-        co_return;
+    if (stored == coreState(*self).agentRelays.end()) co_return;
     // 8. The record, with the time stamp of its thread.
     stored->second.ts = **posted;
-    stored->second.askedAt = self->core().exactNow;
+    stored->second.askedAt = coreState(*self).exactNow;
     const AgentRelay recorded = stored->second;
 
     // 9. The reply must reach this computer: the lease is asked again at once.
-    if (self->sources().slackHeldBy()) {
-        self->sources().slackLeaseCheckedAt.reset();
+    if (sourcesState(*self).slackHeldBy()) {
+        sourcesState(*self).slackLeaseCheckedAt.reset();
         handOff(checkSlackLease(*self), "Slack lease for a relay");
     }
 
     // 10. Settled while the message was on its way: the thread says how.
     if (recorded.settled) {
         replyInRelayThread(*self, recorded, *recorded.settled + u'.');
-    } else if (const Loop* now = self->findLoop(id); now && now->status == Loop::Status::done) {
+    } else if (const Loop* now = findLoop(*self, id); now && now->status == Loop::Status::done) {
         stored->second.settled = now->resolution.value_or(QStringLiteral("Settled"));
         replyInRelayThread(*self, stored->second, *stored->second.settled + u'.');
     }
 
     // 11. The newest records only.
-    keepNewestAgentRelays(self->core().agentRelays);
+    keepNewestAgentRelays(coreState(*self).agentRelays);
 }
 
 void slack::replyInRelayThread(AppModel& model, const AgentRelay& relay, const QString& text) {

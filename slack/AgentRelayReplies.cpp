@@ -3,17 +3,25 @@
 #include "agents/AgentAsks.h"
 #include "agents/HookEvents.h"
 #include "agents/PermissionRequests.h"
+#include "foundation/Codec.h"
 #include "foundation/Text.h"
 #include "foundation/TextCharacters.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
+#include "model/records/Meeting.h"
 #include "slack/AgentRelay.h"
 #include "slack/SlackText.h"
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -164,7 +172,7 @@ bool slack::handleRelayReply(AppModel& model, const SlackMessageEvent& event) {
     // 1-2. A reply in the thread of a relay still held.
     if (!event.threadTs)
         return false;
-    TextMap<AgentRelay>& relays = model.core().agentRelays;
+    TextMap<AgentRelay>& relays = coreState(model).agentRelays;
     const auto found = std::find_if(relays.begin(), relays.end(), [&](const auto& entry) {
         return entry.second.channel == event.channel && !entry.second.ts.isEmpty() &&
                entry.second.ts == *event.threadTs;
@@ -183,14 +191,14 @@ bool slack::handleRelayReply(AppModel& model, const SlackMessageEvent& event) {
         return true;
     }
 
-    const QString plain = strippingInvisibles(slackPlainText(event.text, model.sources().slackNames));
+    const QString plain = strippingInvisibles(slackPlainText(event.text, sourcesState(model).slackNames));
 
     // 4. A finished turn: the reply is its next prompt.
     if (relay.nextPrompt) {
         const QString prompt = trimmedText(plain);
         if (prompt.isEmpty())
             return true;
-        if (model.agents().heldForPrompt().contains(id))
+        if (agentsState(model).heldForPrompt().contains(id))
             agents::answerAgentAsk(model, id, AgentDecision::next(prompt));
         else
             replyInRelayThread(model, relay,
@@ -202,7 +210,7 @@ bool slack::handleRelayReply(AppModel& model, const SlackMessageEvent& event) {
     const AgentRelay copy = relay;
     const std::optional<AgentDecision> decision = parseRelayAnswer(plain, copy.questions);
     if (decision && decision->kind() == AgentDecision::Case::allow) {
-        const Loop* card = model.findLoop(id);
+        const Loop* card = findLoop(model, id);
         if (card && agents::onlyAtMac(*card)) {
             replyInRelayThread(model, copy,
                                QStringLiteral("This one can only be allowed at your computer. Reply *no* to deny it."));

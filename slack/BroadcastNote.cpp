@@ -1,15 +1,19 @@
 #include "slack/BroadcastNote.h"
 
-#include "model/ModelLoopChanges.h"
-#include "model/records/Moment.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoopChanges.h"
+#include "model/ModelParts.h"
 #include "model/TickGate.h"
+#include "model/records/Moment.h"
 #include "slack/SlackClient.h"
 
 #include <QPointer>
 #include <algorithm>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx {
 
@@ -31,7 +35,7 @@ std::optional<QString> broadcastNote(const Loop& loop) {
 
 
 std::optional<TaskHandle> slack::setSlackBroadcast(AppModel& model, const QString& id, bool on) {
-    const auto& loops = model.core().loops();
+    const auto& loops = coreState(model).loops();
     const auto it = std::ranges::find(loops, id, &Loop::id);
     if (it == loops.end() || !broadcastChannel(*it))
         return std::nullopt;
@@ -44,13 +48,14 @@ std::optional<TaskHandle> slack::setSlackBroadcast(AppModel& model, const QStrin
 
     TaskHandle handle;
     handOff(
-        [](QPointer<AppModel> self, TaskHandle handle, QString token, QString channel, QString id) -> QCoro::Task<> {
+        [](ModelPointer self, TaskHandle handle, QString token, QString channel,
+           QString id) -> QCoro::Task<> {
             const auto count = co_await SlackClient::of(*self, token).memberCount(channel);
             // A count that does not come leaves the note without a number.
             if (self && count && *count)
                 list::setSlackMembers(*self, id, **count);
             handle.markFinished();
-        }(QPointer<AppModel>(&model), handle, *token, channel, id),
+        }(ModelPointer(&model), handle, *token, channel, id),
         "Slack member count");
     return handle;
 }

@@ -1,9 +1,15 @@
 #include "slack/OwnSlackReply.h"
 
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
+#include "model/records/Interaction.h"
+#include <optional>
+#include <vector>
 
 #include "google/MailReads.h"
 #include "model/ProblemTexts.h"
@@ -25,7 +31,7 @@ bool isDirectConversation(const QString& channelType) {
 // The open card of a direct conversation's thread the message answers: the
 // card's own message or the thread it replies in is that thread.
 const Loop* directThreadCard(const AppModel& model, const QString& key, const QString& thread) {
-    for (const Loop& loop : model.core().loops()) {
+    for (const Loop& loop : coreState(model).loops()) {
         if (loop.id != key || loop.status != Loop::Status::open || !loop.slack) continue;
         if (loop.slack->ts == thread || (loop.slack->replyThread && *loop.slack->replyThread == thread))
             return &loop;
@@ -37,9 +43,9 @@ const Loop* directThreadCard(const AppModel& model, const QString& key, const QS
 
 void sending::closeAnsweredInSlack(AppModel& model, const SlackMessageEvent& event) {
     const QString key = slackConversationKey(event);
-    if (model.sync().sentByBrenvix.contains(event.ts)) return;
-    if (const Loop* sending = model.findLoop(key); sending && sending->status == Loop::Status::sending) {
-        model.sources().slackRepliesDuringSend[key].push_back(event);
+    if (syncState(model).sentByBrenvix.contains(event.ts)) return;
+    if (const Loop* sending = findLoop(model, key); sending && sending->status == Loop::Status::sending) {
+        sourcesState(model).slackRepliesDuringSend[key].push_back(event);
         return;
     }
     slack::noteSlackReply(model, event);
@@ -49,13 +55,13 @@ void sending::closeAnsweredInSlack(AppModel& model, const SlackMessageEvent& eve
     if (isDirectConversation(event.channelType) && event.threadTs) {
         card = directThreadCard(model, key, *event.threadTs);
     } else {
-        if (const auto held = model.core().deferredIncoming().find(key);
-            held != model.core().deferredIncoming().end()) {
+        if (const auto held = coreState(model).deferredIncoming().find(key);
+            held != coreState(model).deferredIncoming().end()) {
             const Loop& copy = held->second;
             if (at > timeOf(copy.slack ? std::optional<QString>(copy.slack->ts) : std::nullopt))
-                (void)model.takeHeldCopy(key);
+                (void)takeHeldCopy(model, key);
         }
-        card = model.findLoop(key);
+        card = findLoop(model, key);
         if (card && card->status != Loop::Status::open) card = nullptr;
     }
     if (!card) return;
@@ -69,7 +75,7 @@ void sending::closeAnsweredInSlack(AppModel& model, const SlackMessageEvent& eve
 void sending::replaySlackRepliesDuringSend(AppModel& model, const QString& id) {
     std::vector<SlackMessageEvent> held;
     {
-        TextMap<std::vector<SlackMessageEvent>>& all = model.sources().slackRepliesDuringSend;
+        TextMap<std::vector<SlackMessageEvent>>& all = sourcesState(model).slackRepliesDuringSend;
         const auto it = all.find(id);
         if (it == all.end()) return;
         held = std::move(it->second);

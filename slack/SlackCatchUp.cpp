@@ -1,16 +1,25 @@
 #include "slack/SlackCatchUp.h"
 
-#include "model/records/Moment.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Clock.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
 #include "model/Problems.h"
 #include "model/SourcesState.h"
 #include "model/TickGate.h"
+#include "model/records/Moment.h"
 #include "slack/SlackCatchUpReading.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
 #include <algorithm>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -79,25 +88,25 @@ bool waitsOnAThread(const SlackCatchUpConversation& c) {
 } // namespace
 
 Timestamp slack::slackNow(const AppModel& model) {
-    const Timestamp now = model.core().exactNow;
-    const std::optional<double> ahead = model.sources().slackMacAhead;
+    const Timestamp now = coreState(model).exactNow;
+    const std::optional<double> ahead = sourcesState(model).slackMacAhead;
     return ahead ? now - *ahead : now;
 }
 
 void slack::noteSlackHeard(AppModel& model, std::optional<Timestamp> at, bool force) {
-    auto& sources = model.sources();
+    auto& sources = sourcesState(model);
     if (!sources.slackIdentity)
         return;
     sources.slackHeard[sources.slackIdentity->teamId] = at ? *at : slackNow(model);
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     if (!force && sources.slackHeardSaved && now - *sources.slackHeardSaved < kHeardSaveEvery)
         return;
     sources.slackHeardSaved = now;
-    model.scheduleSave();
+    scheduleSave(model);
 }
 
 void slack::noteSlackHeardIfIdle(AppModel& model) {
-    const auto& sources = model.sources();
+    const auto& sources = sourcesState(model);
     if (!sources.slackIdentity || !sources.slackHolding || sources.slackCatchingUp || sources.slackCatchUpRetryAt ||
         sources.slackCatchUp.contains(sources.slackIdentity->teamId))
         return;
@@ -105,7 +114,7 @@ void slack::noteSlackHeardIfIdle(AppModel& model) {
 }
 
 void slack::startSlackCatchUp(AppModel& model, bool isRetry, bool force) {
-    auto& sources = model.sources();
+    auto& sources = sourcesState(model);
     if (!sources.slackIdentity)
         return;
     if (sources.slackCatchingUp) {
@@ -137,12 +146,12 @@ void slack::startSlackCatchUp(AppModel& model, bool isRetry, bool force) {
 
 QCoro::Task<> slack::runSlackCatchUp(AppModel& model, QString team, std::optional<Timestamp> heardFrom,
                                      Timestamp earliest, Timestamp through, bool isRetry, CancelToken cancel) {
-    const QPointer<AppModel> self(&model);
+    const ModelPointer self(&model);
     const Timestamp since = heardFrom ? std::max(*heardFrom, earliest) : earliest;
     co_await slackCatchUpPass(model, team, since, through, !isRetry, cancel);
     if (!self)
         co_return;
-    auto& sources = model.sources();
+    auto& sources = sourcesState(model);
     sources.slackCatchingUp = false;
     if (sources.slackReconnectedMeanwhile && !sources.slackCatchUpRetryAt) {
         sources.slackReconnectedMeanwhile = false;
@@ -151,15 +160,15 @@ QCoro::Task<> slack::runSlackCatchUp(AppModel& model, QString team, std::optiona
 }
 
 bool slack::stillReading(const AppModel& model, const CancelToken& cancel, const QString& team, const QString& me) {
-    const auto& sources = model.sources();
+    const auto& sources = sourcesState(model);
     return !cancel.isCancelled() && sources.slackHolding && sources.slackIdentity &&
            sources.slackIdentity->teamId == team && sources.slackIdentity->userId == me;
 }
 
 QCoro::Task<> slack::slackCatchUpPass(AppModel& model, QString team, Timestamp since, Timestamp through,
                                       bool extend, CancelToken cancel) {
-    const QPointer<AppModel> self(&model);
-    auto& sources = model.sources();
+    const ModelPointer self(&model);
+    auto& sources = sourcesState(model);
     const std::optional<QString> token = list::slackUserToken(model);
     if (!token || !sources.slackIdentity || sources.slackIdentity->teamId != team)
         co_return;
@@ -179,12 +188,12 @@ QCoro::Task<> slack::slackCatchUpPass(AppModel& model, QString team, Timestamp s
     if (!self || !stillReading(model, cancel, team, me))
         co_return;
 
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     const auto keep = [&](qint64 tries) {
         sources.slackCatchUp[team] = work;
         sources.slackCatchUpTries = tries;
         sources.slackCatchUpRetryAt = now + kPassPause;
-        model.scheduleSave();
+        scheduleSave(model);
     };
     const auto settle = [&](Timestamp heardUpTo) {
         sources.slackCatchUp.erase(team);
@@ -220,15 +229,16 @@ QCoro::Task<> slack::slackCatchUpPass(AppModel& model, QString team, Timestamp s
         keep(*retryWith);
         co_return;
     }
-    model.recordProblem(QStringLiteral("Slack: couldn't read what came while Brenvix was away (") + describe(error) +
-                            QStringLiteral(")."),
-                        ErrorSource{ErrorSource::Kind::slack, {}});
+    recordProblem(model,
+                  QStringLiteral("Slack: couldn't read what came while Brenvix was away (") +
+                      describe(error) + QStringLiteral(")."),
+                  ErrorSource{ErrorSource::Kind::slack, {}});
     settle(through);
 }
 
 void slack::mergeListedConversations(AppModel& model, const std::vector<SlackClient::SlackListedConversation>& listed,
                                      SlackCatchUpWork& work, bool direct, const QString& me) {
-    auto& sources = model.sources();
+    auto& sources = sourcesState(model);
     for (const SlackClient::SlackListedConversation& c : listed) {
         if (direct) {
             if (!c.user || *c.user == me || *c.user == u"USLACKBOT" || c.deletedUser)
@@ -264,7 +274,7 @@ namespace {
 QCoro::Task<std::expected<bool, RequestError>> listCatchUpPage(AppModel& model, const SlackClient& client,
                                                                SlackCatchUpWork& work, QString me, bool direct,
                                                                int& budget) {
-    const QPointer<AppModel> self(&model);
+    const ModelPointer self(&model);
     std::optional<QString>& cursor = direct ? work.directCursor : work.channelCursor;
     bool& listed = direct ? work.directsListed : work.channelsListed;
     const std::optional<QString> sent = cursor;
@@ -285,7 +295,7 @@ QCoro::Task<std::expected<bool, RequestError>> listCatchUpPage(AppModel& model, 
 QCoro::Task<std::expected<void, RequestError>> slack::readSlackCatchUp(AppModel& model, SlackCatchUpWork& work,
                                                                         QString token, QString me, QString team,
                                                                         CancelToken cancel) {
-    const QPointer<AppModel> self(&model);
+    const ModelPointer self(&model);
     const SlackClient client = SlackClient::of(model, token, cancel);
     int budget = kCatchUpBudget;
     using Suits = bool (*)(const SlackCatchUpConversation&);

@@ -1,8 +1,13 @@
 #include "slack/SlackCatchUpReading.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Clock.h"
+#include "foundation/Codec.h"
+#include "foundation/JSONValue.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/ModelParts.h"
 #include "model/ProblemTexts.h"
 #include "model/SourcesState.h"
 #include "slack/SlackCatchUp.h"
@@ -13,6 +18,9 @@
 #include <QLoggingCategory>
 #include <QPointer>
 #include <algorithm>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -124,10 +132,10 @@ QString slack::slackOldestText(Timestamp at) {
 
 TextSet slack::catchUpThreadsOfInterest(const AppModel& model, const QString& channel) {
     TextSet threads;
-    for (const auto& [_, question] : model.sources().slackQuestions)
+    for (const auto& [_, question] : sourcesState(model).slackQuestions)
         if (question.channel == channel)
             threads.insert(question.thread.value_or(question.ts));
-    for (const Loop& loop : model.core().loops()) {
+    for (const Loop& loop : coreState(model).loops()) {
         if (loop.source != Loop::Source::slack || loop.status != Loop::Status::open || !loop.slack ||
             loop.slack->channel != channel)
             continue;
@@ -189,7 +197,7 @@ bool slack::catchUpKeepsMessage(const SlackMessageEvent& message, const SlackCat
 
 bool slack::catchUpCardCovers(const AppModel& model, const SlackMessageEvent& message) {
     const QString key = slackConversationKey(message);
-    const auto& loops = model.core().loops();
+    const auto& loops = coreState(model).loops();
     const auto it = std::ranges::find(loops, key, &Loop::id);
     if (it == loops.end())
         return false;
@@ -199,7 +207,7 @@ bool slack::catchUpCardCovers(const AppModel& model, const SlackMessageEvent& me
 
 QCoro::Task<> slack::takeInCatchUpMessages(AppModel& model, std::vector<SlackMessageEvent> messages, QString me,
                                            QString team, SlackMessageHandler hand) {
-    const QPointer<AppModel> self(&model);
+    const ModelPointer self(&model);
     for (const SlackMessageEvent& m : messages) {
         if (m.user == me && (!m.subtype || slackKeptSubtypes().contains(*m.subtype)))
             noteSlackReply(model, m);
@@ -208,7 +216,7 @@ QCoro::Task<> slack::takeInCatchUpMessages(AppModel& model, std::vector<SlackMes
     for (SlackMessageEvent& m : messages) {
         if (m.user != me && catchUpCardCovers(model, m))
             continue;
-        const auto& identity = model.sources().slackIdentity;
+        const auto& identity = sourcesState(model).slackIdentity;
         if (!identity || identity->teamId != team || identity->userId != me)
             co_return;
         if (hand)
@@ -224,7 +232,7 @@ QCoro::Task<std::expected<void, RequestError>> slack::readCatchUpStep(AppModel& 
                                                                       QString id, QString token, QString me,
                                                                       QString team, int& budget,
                                                                       CancelToken cancel) {
-    const QPointer<AppModel> self(&model);
+    const ModelPointer self(&model);
     SlackCatchUpConversation* conversation = work.conversation(id);
     if (!conversation || conversation->unreadable)
         co_return {};

@@ -3,6 +3,7 @@
 // The user's own Slack channels, read once and kept in the day state for
 // whatever names a channel by its name (an agent's draft to "#eng").
 
+#include "model/ModelParts.h"
 #include <QPointer>
 #include <qcoro/qcorotask.h>
 
@@ -20,6 +21,6 @@ inline constexpr int kChannelChoicePages = 10;
 // the channels the user is in (public and private) and keeps them. On a
 // failure the list stays absent and the problem is recorded; a model gone
 // meanwhile keeps nothing. Never throws.
-QCoro::Task<> loadSlackChannelChoices(QPointer<AppModel> model);
+QCoro::Task<> loadSlackChannelChoices(ModelPointer model);
 
 } // namespace brx::slack

@@ -1,17 +1,29 @@
 #include "slack/SlackClient.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Clock.h"
+#include "foundation/Codec.h"
 #include "foundation/CodecImpl.h"
 #include "foundation/HttpClient.h"
+#include "foundation/JSONValue.h"
 #include "foundation/Text.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "model/AppModelEnv.h"
+#include "model/ModelParts.h"
+#include "model/records/Person.h"
+#include "model/records/PromiseLens.h"
 #include "model/records/SlackJson.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
+#include <QUrl>
 #include <QUrlQuery>
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -104,7 +116,7 @@ SlackClient::SlackClient(HttpClient& http, Clock& clock, QUrl base, QString user
       cancel_(std::move(cancel)) {}
 
 SlackClient SlackClient::of(const AppModel& model, QString userToken, CancelToken cancel) {
-    const AppModel::Env& env = model.env();
+    const AppModelEnv& env = envOf(model);
     return SlackClient(env.http ? *env.http : HttpClient::shared(), *env.clock, env.endpoints.slack,
                        std::move(userToken), std::move(cancel));
 }

@@ -1,21 +1,27 @@
 #include "slack/SlackConnection.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Clock.h"
 #include "foundation/TextCharacters.h"
-#include "model/PersonStanding.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/PersonStanding.h"
 #include "model/Problems.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 #include "model/TickGate.h"
 #include "model/records/Moment.h"
+#include "slack/AgentRelayReplies.h"
 #include "slack/OwnSlackReply.h"
 #include "slack/SlackCatchUp.h"
 #include "slack/SlackCatchUpReading.h"
 #include "slack/SlackClient.h"
 #include "slack/SlackEdits.h"
 #include "slack/SlackLease.h"
-#include "slack/AgentRelayReplies.h"
 #include "slack/SlackOwnMessages.h"
 #include "slack/SlackQuestions.h"
 #include "slack/SlackReplyMarks.h"
@@ -27,6 +33,8 @@
 #include <QLoggingCategory>
 #include <QPointer>
 #include <algorithm>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx {
 
@@ -58,7 +66,7 @@ std::optional<QString> userToken(const AppModel& model) {
 // The four reports of the socket, each of which does nothing once the model
 // is gone.
 SlackSocket::Notices socketNotices(AppModel& model) {
-    const QPointer<AppModel> self(&model);
+    const ModelPointer self(&model);
     SlackSocket::Notices notices;
     notices.onStatus = [self](std::optional<QString> reason) {
         if (self)
@@ -77,7 +85,7 @@ SlackSocket::Notices socketNotices(AppModel& model) {
             return;
         // Each event in a task of its own: the socket reads on meanwhile.
         handOff(
-            [](QPointer<AppModel> m, SlackMessageEvent e) -> QCoro::Task<> {
+            [](ModelPointer m, SlackMessageEvent e) -> QCoro::Task<> {
                 if (m)
                     co_await slack::takeSlackEvent(*m, std::move(e));
             }(self, event),
@@ -144,7 +152,7 @@ QCoro::Task<> slack::runSlackConnection(AppModel& model, QString userToken, QStr
                                         CancelToken stop) {
     if (stop.isCancelled())
         co_return;
-    const QPointer<AppModel> self(&model);
+    const ModelPointer self(&model);
     double wait = kFirstIdentityWait;
     SlackIdentity identity;
     for (;;) {
@@ -158,20 +166,20 @@ QCoro::Task<> slack::runSlackConnection(AppModel& model, QString userToken, QStr
             break;
         }
         const QString why = describe(answer.error());
-        model.sources().setSlackStatus(QStringLiteral("Couldn't connect: ") + why);
-        model.recordProblem(QStringLiteral("Slack: ") + why, ErrorSource{ErrorSource::Kind::slack, {}});
+        sourcesState(model).setSlackStatus(QStringLiteral("Couldn't connect: ") + why);
+        recordProblem(model, QStringLiteral("Slack: ") + why, ErrorSource{ErrorSource::Kind::slack, {}});
         qCInfo(lcSlackConnection).noquote() << "couldn't check the Slack identity:" << describeForLog(answer.error());
         // A token Slack refuses ends the task; the tokens stay as they are.
         if (isTokenRefusal(answer.error()))
             co_return;
-        QCoro::Task<bool> sleeping = sleepFor(*model.env().clock, wait, stop);
+        QCoro::Task<bool> sleeping = sleepFor(*envOf(model).clock, wait, stop);
         const bool slept = co_await std::move(sleeping);
         if (!slept || !self || stop.isCancelled())
             co_return;
         wait = std::min(wait * 2, kLongestIdentityWait);
     }
 
-    model.sources().slackIdentity = identity;
+    sourcesState(model).slackIdentity = identity;
     noteSlackWorkspace(model, identity.userId, identity.teamId);
     bool held = true;
     if (!alreadyLeased) {
@@ -183,48 +191,48 @@ QCoro::Task<> slack::runSlackConnection(AppModel& model, QString userToken, QStr
     if (stop.isCancelled())
         co_return;
     if (!held) {
-        model.sources().setSlackStatus(slackHeldElsewhereStatus(model));
+        sourcesState(model).setSlackStatus(slackHeldElsewhereStatus(model));
         noteSlackHeard(model, std::nullopt, false);
         co_return;
     }
-    model.sources().slackHolding = true;
+    sourcesState(model).slackHolding = true;
     SlackSocket socket = SlackSocket::of(model, std::move(appToken));
     QCoro::Task<> running = socket.run(socketNotices(model), stop);
     co_await std::move(running);
 }
 
 void slack::slackSocketStatus(AppModel& model, std::optional<QString> reason) {
-    auto& sources = model.sources();
+    auto& sources = sourcesState(model);
     if (!reason) {
         sources.setSlackStatus(QStringLiteral("Connected"));
         sources.slackSocketFailures = 0;
-        model.recordHealth(ErrorSource{ErrorSource::Kind::slack, {}}, kDistantFuture);
+        recordHealth(model, ErrorSource{ErrorSource::Kind::slack, {}}, kDistantFuture);
         startSlackCatchUp(model, false, false);
         return;
     }
     sources.setSlackStatus(QStringLiteral("Reconnecting (") + *reason + u')');
     if (++sources.slackSocketFailures == kReportedFailure)
-        model.recordProblem(QStringLiteral("Slack: can't stay connected (") + *reason +
-                                QStringLiteral("). Brenvix keeps trying."),
-                            ErrorSource{ErrorSource::Kind::slack, {}});
+        recordProblem(model,
+                      QStringLiteral("Slack: can't stay connected (") + *reason +
+                          QStringLiteral("). Brenvix keeps trying."),
+                      ErrorSource{ErrorSource::Kind::slack, {}});
 }
 
 void slack::noteSlackClock(AppModel& model, Timestamp slackTime, Timestamp here) {
     const double ahead = here - slackTime;
-    model.sources().slackMacAhead = ahead > kClockSlack ? std::optional<double>(ahead) : std::nullopt;
+    sourcesState(model).slackMacAhead = ahead > kClockSlack ? std::optional<double>(ahead) : std::nullopt;
 }
 
 QCoro::Task<void> slack::takeSlackEvent(AppModel& model, SlackMessageEvent event, SlackRetryHandler hand) {
-    if (!model.sources().slackIdentity || !userToken(model))
-        co_return;
+    if (!sourcesState(model).slackIdentity || !userToken(model)) co_return;
     // Kept before anything waits, so that one message is never handled twice
     // at once, whoever delivers it again.
     const QString key = event.channel + u':' + event.ts;
-    RecentIDs& seen = model.sources().slackSeen;
+    RecentIDs& seen = sourcesState(model).slackSeen;
     if (seen.contains(key))
         co_return;
     seen.insert(key);
-    const QPointer<AppModel> self(&model);
+    const ModelPointer self(&model);
     const SlackMessageEvent taken = event;
     QCoro::Task<SlackHandling> handling = hand ? hand(model, std::move(event)) : handleSlackEvent(model, std::move(event));
     const SlackHandling result = co_await std::move(handling);
@@ -241,11 +249,10 @@ QCoro::Task<SlackHandling> slack::handleSlackEvent(AppModel& model, SlackMessage
 
 QCoro::Task<SlackHandling> slack::handleSlackEvent(AppModel& model, SlackMessageEvent event, SlackHandlers given) {
     const SlackHandlers h = completed(std::move(given));
-    if (!model.sources().slackIdentity || !userToken(model))
-        co_return SlackHandling::done();
-    const QPointer<AppModel> self(&model);
-    const QString me = model.sources().slackIdentity->userId;
-    const std::optional<QString> team = model.sources().slackIdentity->teamId;
+    if (!sourcesState(model).slackIdentity || !userToken(model)) co_return SlackHandling::done();
+    const ModelPointer self(&model);
+    const QString me = sourcesState(model).slackIdentity->userId;
+    const std::optional<QString> team = sourcesState(model).slackIdentity->teamId;
 
     if (event.subtype == QStringLiteral("message_deleted") && event.deletedTs) {
         h.messageDeleted(model, event.channel, *event.deletedTs);
@@ -254,8 +261,9 @@ QCoro::Task<SlackHandling> slack::handleSlackEvent(AppModel& model, SlackMessage
 
     if (event.subtype == QStringLiteral("message_changed") && event.editedTs) {
         const QString editedTs = *event.editedTs;
-        const bool hadCard = std::ranges::any_of(
-            model.core().loops(), [&](const Loop& loop) { return h.isOpenReply(loop, event.channel, editedTs); });
+        const bool hadCard = std::ranges::any_of(coreState(model).loops(), [&](const Loop& loop) {
+            return h.isOpenReply(loop, event.channel, editedTs);
+        });
         QCoro::Task<void> editing = h.messageEdited(model, event.channel, editedTs, event.text);
         co_await std::move(editing);
         if (!self || hadCard || !event.previousText)
@@ -312,7 +320,8 @@ QCoro::Task<SlackHandling> slack::handleSlackEvent(AppModel& model, SlackMessage
         if (!self)
             co_return SlackHandling::done();
         if (toSelf) {
-            const QString plain = strippingInvisibles(slackPlainText(event.text, model.sources().slackNames));
+            const QString plain =
+                strippingInvisibles(slackPlainText(event.text, sourcesState(model).slackNames));
             if (h.isCaptureText(model, plain)) {
                 QCoro::Task<void> taking = h.takeCapture(model, plain);
                 co_await std::move(taking);
@@ -324,7 +333,7 @@ QCoro::Task<SlackHandling> slack::handleSlackEvent(AppModel& model, SlackMessage
     h.noteQuestion(model, event);
     const bool direct = event.channelType == QStringLiteral("im") || event.channelType == QStringLiteral("mpim");
     if (!direct && event.threadTs && *event.threadTs != event.ts && kept)
-        model.sync().slackThreadsJoined.insert(event.channel + u':' + *event.threadTs);
+        syncState(model).slackThreadsJoined.insert(event.channel + u':' + *event.threadTs);
     h.noteOwnReply(model, event);
     handOff(h.afterOwnMessage(model, std::move(event)), "after the user's Slack message");
     co_return SlackHandling::done();

@@ -1,15 +1,21 @@
 #include "slack/SlackEdits.h"
 
-#include "model/AppWiring.h"
+#include "foundation/Codec.h"
 #include "foundation/TextCharacters.h"
 #include "google/MailReads.h"
-#include "model/AppModel.h"
+#include "model/AppWiring.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "slack/SlackReplyMarks.h"
 #include "slack/SlackText.h"
 
 #include <algorithm>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -26,10 +32,10 @@ bool askedWith(const SlackQuestion& question, const QString& channel, const QStr
 void slack::slackMessageDeleted(AppModel& model, const QString& channel, const QString& ts) {
     // A card of this message still being judged is dropped when it is made.
     rememberSlackChange(model, channel, ts, std::nullopt);
-    std::erase_if(model.sources().slackQuestions,
+    std::erase_if(sourcesState(model).slackQuestions,
                   [&](const auto& entry) { return askedWith(entry.second, channel, ts); });
     TextList closing;
-    for (const Loop& loop : model.core().loops()) {
+    for (const Loop& loop : coreState(model).loops()) {
         if (loop.status == Loop::Status::open && loop.source == Loop::Source::slack && loop.slack &&
             loop.slack->channel == channel && loop.slack->ts == ts)
             closing.push_back(loop.id);
@@ -38,19 +44,19 @@ void slack::slackMessageDeleted(AppModel& model, const QString& channel, const Q
     // its message is gone.
     for (const QString& id : closing)
         google::closeOnItsOwn(model, id, kDeletedInSlack, std::nullopt, std::nullopt);
-    model.scheduleSave();
+    scheduleSave(model);
 }
 
 QCoro::Task<void> slack::slackMessageEdited(AppModel& model, QString channel, QString ts, QString text) {
-    const QString plain = slackPlainText(text, model.sources().slackNames);
+    const QString plain = slackPlainText(text, sourcesState(model).slackNames);
     const QString questionText = strippingInvisibles(plain);
-    for (auto& [key, question] : model.sources().slackQuestions) {
+    for (auto& [key, question] : sourcesState(model).slackQuestions) {
         if (askedWith(question, channel, ts))
             question.text = questionText;
     }
-    model.scheduleSave();
+    scheduleSave(model);
 
-    const std::vector<Loop>& loops = model.core().loops();
+    const std::vector<Loop>& loops = coreState(model).loops();
     const auto card = std::ranges::find_if(loops, [&](const Loop& l) { return isOpenSlackReply(l, channel, ts); });
     if (card == loops.end()) {
         // The card may still be being made: it takes the edit then.
@@ -62,8 +68,8 @@ QCoro::Task<void> slack::slackMessageEdited(AppModel& model, QString channel, QS
     const QString id = card->id;
     const QString previous = *card->preview;
     // A draft the user has taken in hand stays; the AI's own is written again.
-    const bool redraft = card->draft && !model.hasLocalWork(*card);
-    model.changeLoop(id, [&](Loop& l) { applySlackEdit(l, plain, previous, redraft); });
+    const bool redraft = card->draft && !hasLocalWork(model, *card);
+    changeLoop(model, id, [&](Loop& l) { applySlackEdit(l, plain, previous, redraft); });
     if (redraft && appWiring().requestDraft)
         co_await appWiring().requestDraft(model, id);
 }

@@ -2,8 +2,14 @@
 
 #include "ai/AIClients.h"
 #include "ai/Drafter.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
 #include "model/Problems.h"
 #include "model/SortOrders.h"
 #include "model/SourcesState.h"
@@ -16,6 +22,9 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -30,7 +39,7 @@ constexpr double kRecheck = 1800;
 // failure was reported already.
 struct FollowUpRun {
     AppModel& model;
-    QPointer<AppModel> self;
+    ModelPointer self;
     SlackClient client;
     QString me;
     bool reported = false;
@@ -39,14 +48,13 @@ struct FollowUpRun {
 // The question still waiting under its key, when it is still `q` (not
 // replaced by a newer one, not removed).
 SlackQuestion* stillWaiting(AppModel& model, const SlackQuestion& q) {
-    TextMap<SlackQuestion>& questions = model.sources().slackQuestions;
+    TextMap<SlackQuestion>& questions = sourcesState(model).slackQuestions;
     const auto it = questions.find(q.key());
     return it != questions.end() && it->second.ts == q.ts ? &it->second : nullptr;
 }
 
 void forget(AppModel& model, const SlackQuestion& q) {
-    if (stillWaiting(model, q))
-        model.sources().slackQuestions.erase(q.key());
+    if (stillWaiting(model, q)) sourcesState(model).slackQuestions.erase(q.key());
 }
 
 // A failed Slack call for `q`: Slack no longer knowing the conversation ends
@@ -61,7 +69,8 @@ void slackFailed(FollowUpRun& run, const SlackQuestion& q, const RequestError& e
     if (run.reported)
         return;
     run.reported = true;
-    run.model.recordProblem(QStringLiteral("Slack: ") + describe(error), ErrorSource{ErrorSource::Kind::slack, {}});
+    recordProblem(run.model, QStringLiteral("Slack: ") + describe(error),
+                  ErrorSource{ErrorSource::Kind::slack, {}});
 }
 
 // Somebody but the user wrote after the question: anybody in a direct
@@ -119,9 +128,9 @@ QCoro::Task<bool> followUp(FollowUpRun& run, SlackQuestion taken) {
     const SlackQuestion q = *waiting;
     const Calendar calendar = Calendar::current();
     const std::optional<Deadline> deadline = deadlineDate(q.text, q.askedAt, calendar);
-    const Loop* card = model.findLoop(q.followUpID());
+    const Loop* card = findLoop(model, q.followUpID());
     const bool openCard = card && card->status != Loop::Status::done;
-    switch (slack::slackFollowUpTiming(q, deadline, openCard, model.core().exactNow, calendar)) {
+    switch (slack::slackFollowUpTiming(q, deadline, openCard, coreState(model).exactNow, calendar)) {
     case slack::FollowUpTiming::wait:
         co_return true;
     case slack::FollowUpTiming::drop:
@@ -130,8 +139,7 @@ QCoro::Task<bool> followUp(FollowUpRun& run, SlackQuestion taken) {
     case slack::FollowUpTiming::check:
         break;
     }
-    if (SlackQuestion* entry = stillWaiting(model, q))
-        entry->checkedAt = model.core().exactNow;
+    if (SlackQuestion* entry = stillWaiting(model, q)) entry->checkedAt = coreState(model).exactNow;
 
     // One co_await per statement: a co_await inside a conditional
     // expression miscompiles here.
@@ -168,7 +176,7 @@ QCoro::Task<bool> followUp(FollowUpRun& run, SlackQuestion taken) {
         co_return true;
     }
 
-    if (!model.sources().slackNames.contains(partner)) {
+    if (!sourcesState(model).slackNames.contains(partner)) {
         const auto person = co_await run.client.person(partner);
         if (!run.self)
             co_return false;
@@ -178,7 +186,7 @@ QCoro::Task<bool> followUp(FollowUpRun& run, SlackQuestion taken) {
         }
         slack::rememberSlackPerson(model, partner, *person);
     }
-    const QString name = known(model.sources().slackNames, partner).value_or(partner);
+    const QString name = known(sourcesState(model).slackNames, partner).value_or(partner);
 
     QString place = QStringLiteral("Direct message");
     if (q.place) {
@@ -192,28 +200,28 @@ QCoro::Task<bool> followUp(FollowUpRun& run, SlackQuestion taken) {
             co_return true;
         }
         place = *named;
-        model.sources().slackPlaces[q.channel] = place;
+        sourcesState(model).slackPlaces[q.channel] = place;
     }
 
     std::optional<QString> draft;
     if (const std::optional<Drafter> drafter = ai::drafter(model)) {
         const auto drafted = co_await drafter->draftSlackNudge(
-            *model.env().http, q.text, name, model.core().prefs().firstName,
+            *envOf(model).http, q.text, name, coreState(model).prefs().firstName,
             q.thread ? std::optional(place) : std::nullopt);
         if (!run.self)
             co_return false;
         if (drafted)
             draft = *drafted;
         else
-            model.recordProblem(QStringLiteral("Couldn't draft: ") + describe(drafted.error()),
-                                ErrorSource{ErrorSource::Kind::ai, {}});
+            recordProblem(model, QStringLiteral("Couldn't draft: ") + describe(drafted.error()),
+                          ErrorSource{ErrorSource::Kind::ai, {}});
     }
 
     if (!stillWaiting(model, q))
         co_return true;
     forget(model, q);
-    model.takeIncomingLoop(
-        followUpCard(q, partner, name, known(model.sources().slackEmails, partner), place, draft, deadline));
+    takeIncomingLoop(model, followUpCard(q, partner, name, known(sourcesState(model).slackEmails, partner),
+                                         place, draft, deadline));
     co_return true;
 }
 
@@ -239,19 +247,19 @@ slack::FollowUpTiming slack::slackFollowUpTiming(const SlackQuestion& question,
 
 QCoro::Task<void> slack::followUpSlackQuestions(AppModel& model) {
     const std::optional<QString> token = list::slackUserToken(model);
-    const std::optional<SlackIdentity> identity = model.sources().slackIdentity;
+    const std::optional<SlackIdentity> identity = sourcesState(model).slackIdentity;
     if (!token || token->isEmpty() || !identity)
         co_return;
-    FollowUpRun run{model, QPointer<AppModel>(&model), SlackClient::of(model, *token), identity->userId};
+    FollowUpRun run{model, ModelPointer(&model), SlackClient::of(model, *token), identity->userId};
 
     std::vector<SlackQuestion> queue;
-    for (const auto& [key, question] : model.sources().slackQuestions)
+    for (const auto& [key, question] : sourcesState(model).slackQuestions)
         queue.push_back(question);
     std::ranges::stable_sort(queue, askedOrder);
     for (SlackQuestion& question : queue)
         if (!co_await followUp(run, std::move(question)))
             co_return;
-    model.scheduleSave();
+    scheduleSave(model);
 }
 
 } // namespace brx

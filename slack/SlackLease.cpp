@@ -1,8 +1,10 @@
 #include "slack/SlackLease.h"
 
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
+#include "model/AppWiring.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 #include "model/TickGate.h"
@@ -10,11 +12,12 @@
 #include "service/BrenvixServer.h"
 #include "service/CrossMacSync.h"
 #include "service/ServiceSession.h"
-#include "model/AppWiring.h"
 #include "slack/SlackCatchUp.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx {
 
@@ -31,24 +34,24 @@ bool hasServiceSession(const AppModel& model) { return BrenvixSession::Renewal::
 // The gates the check and the tick share: a Slack identity, no demo mode, a
 // minute since the last ask and a service session.
 bool leaseCheckDue(const AppModel& model) {
-    return model.sources().slackIdentity && !model.core().prefs().demoMode &&
-           intervalHasPassed(model.sources().slackLeaseCheckedAt, model.core().exactNow, kSlackLeaseEvery) &&
+    return sourcesState(model).slackIdentity && !coreState(model).prefs().demoMode &&
+           intervalHasPassed(sourcesState(model).slackLeaseCheckedAt, coreState(model).exactNow,
+                             kSlackLeaseEvery) &&
            hasServiceSession(model);
 }
 
 // The user is at this computer, or an agent's question relayed to Slack
 // waits on an answer.
 bool isActive(const AppModel& model) {
-    const auto& idle = model.agents().secondsIdle;
-    return (idle && idle() < kActiveInput) || model.hasOpenAgentRelay();
+    const auto& idle = agentsState(model).secondsIdle;
+    return (idle && idle() < kActiveInput) || hasOpenAgentRelay(model);
 }
 
 // Sets `slackHeldBy` from an answer about `teamId`, unless the Slack
 // identity names another workspace by now.
 void noteHolder(AppModel& model, const QString& teamId, std::optional<QString> holder) {
-    const auto& identity = model.sources().slackIdentity;
-    if (identity && identity->teamId == teamId)
-        model.sources().setSlackHeldBy(std::move(holder));
+    const auto& identity = sourcesState(model).slackIdentity;
+    if (identity && identity->teamId == teamId) sourcesState(model).setSlackHeldBy(std::move(holder));
 }
 
 } // namespace
@@ -56,22 +59,20 @@ void noteHolder(AppModel& model, const QString& teamId, std::optional<QString> h
 QCoro::Task<void> slack::checkSlackLease(AppModel& model) {
     if (!leaseCheckDue(model))
         co_return;
-    QPointer<AppModel> self(&model);
-    const QString teamId = model.sources().slackIdentity->teamId;
+    ModelPointer self(&model);
+    const QString teamId = sourcesState(model).slackIdentity->teamId;
     QCoro::Task<bool> asking = holdsSlackLease(model, teamId);
     const bool held = co_await std::move(asking);
     if (!self)
         co_return;
-    const auto& identity = model.sources().slackIdentity;
+    const auto& identity = sourcesState(model).slackIdentity;
     if (!identity || identity->teamId != teamId)
         co_return;
     if (held) {
-        if (!model.sources().slackHolding)
-            runStep(appWiring().restartSlackAfterLease, model);
+        if (!sourcesState(model).slackHolding) runStep(appWiring().restartSlackAfterLease, model);
         co_return;
     }
-    if (model.sources().slackHolding)
-        stopSlackSocket(model);
+    if (sourcesState(model).slackHolding) stopSlackSocket(model);
     noteSlackHeard(model, std::nullopt, false);
 }
 
@@ -81,17 +82,18 @@ void slack::slackLeaseTick(AppModel& model) {
 }
 
 QCoro::Task<bool> slack::holdsSlackLease(AppModel& model, QString teamId) {
-    if (!hasServiceSession(model) || model.core().prefs().demoMode) {
-        model.sources().setSlackHeldBy(std::nullopt);
+    if (!hasServiceSession(model) || coreState(model).prefs().demoMode) {
+        sourcesState(model).setSlackHeldBy(std::nullopt);
         co_return true;
     }
     // Taken before the call: the cycle and the tick never ask twice a minute.
-    model.sources().slackLeaseCheckedAt = model.core().exactNow;
-    QPointer<AppModel> self(&model);
+    sourcesState(model).slackLeaseCheckedAt = coreState(model).exactNow;
+    ModelPointer self(&model);
 
     if (service::sharesListWithService(model)) {
         const QString key = QStringLiteral("slack:") + teamId;
-        QCoro::Task<void> refresh = service::refreshSourceLeases(model, !model.sync().sourceLeases().contains(key));
+        QCoro::Task<void> refresh =
+            service::refreshSourceLeases(model, !syncState(model).sourceLeases().contains(key));
         co_await std::move(refresh);
         if (!self)
             co_return false;
@@ -104,13 +106,13 @@ QCoro::Task<bool> slack::holdsSlackLease(AppModel& model, QString teamId) {
     if (!self)
         co_return false;
     const bool active = isActive(model);
-    const BrenvixServer server = model.sources().brenvixServer;
+    const BrenvixServer server = sourcesState(model).brenvixServer;
     QCoro::Task<BrenvixServer::Result<BrenvixServer::SlackLease>> call =
         server.slackLease(service::serviceHttp(model), teamId, active, service::storedSessionToken(model));
     const BrenvixServer::Result<BrenvixServer::SlackLease> answer = co_await std::move(call);
     if (!self)
         co_return false;
-    TextMap<SourceLease>& kept = model.sources().slackLeaseKept;
+    TextMap<SourceLease>& kept = sourcesState(model).slackLeaseKept;
     if (answer) {
         // Only who holds it is read again: the answer stands until the next.
         kept[teamId] = SourceLease{answer->mine, answer->holder, {}, false};
@@ -132,7 +134,7 @@ QCoro::Task<bool> slack::holdsSlackLease(AppModel& model, QString teamId) {
 }
 
 void slack::endSlackConnection(AppModel& model) {
-    auto& sources = model.sources();
+    auto& sources = sourcesState(model);
     if (sources.slackTask)
         sources.slackTask->cancel();
     sources.slackTask.reset();
@@ -143,12 +145,12 @@ void slack::endSlackConnection(AppModel& model) {
 
 void slack::stopSlackSocket(AppModel& model) {
     endSlackConnection(model);
-    model.sources().setSlackStatus(slackHeldElsewhereStatus(model));
+    sourcesState(model).setSlackStatus(slackHeldElsewhereStatus(model));
 }
 
 QString slack::slackHeldElsewhereStatus(const AppModel& model) {
     return QStringLiteral("Connected on ") +
-           model.sources().slackHeldBy().value_or(QStringLiteral("another computer"));
+           sourcesState(model).slackHeldBy().value_or(QStringLiteral("another computer"));
 }
 
 } // namespace brx

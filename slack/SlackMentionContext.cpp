@@ -1,12 +1,15 @@
 #include "slack/SlackMentionContext.h"
 
-#include "model/AppModel.h"
+#include "foundation/Codec.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 #include "state/Preferences.h"
 
 #include <QPointer>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx {
 
@@ -33,8 +36,8 @@ QCoro::Task<slack::SlackMentionContext> slack::slackMentionContext(AppModel& mod
     if (!needsNameTest(event, me))
         co_return SlackMentionContext{};
 
-    if (!model.sources().slackOwnNames) {
-        QPointer<AppModel> self(&model);
+    if (!sourcesState(model).slackOwnNames) {
+        ModelPointer self(&model);
         const auto profile = co_await client.person(me);
         if (!self)
             co_return SlackMentionContext{};
@@ -44,19 +47,18 @@ QCoro::Task<slack::SlackMentionContext> slack::slackMentionContext(AppModel& mod
             TextList own{profile->name};
             if (profile->realName)
                 own.push_back(*profile->realName);
-            model.sources().slackOwnNames = std::move(own);
+            sourcesState(model).slackOwnNames = std::move(own);
         }
     }
 
     SlackMentionContext context;
     context.inThread = event.threadTs && *event.threadTs != event.ts &&
                        (event.parentUserId == me ||
-                        model.sync().slackThreadsJoined.contains(event.channel + u':' + *event.threadTs));
+                        syncState(model).slackThreadsJoined.contains(event.channel + u':' + *event.threadTs));
 
     TextList names;
-    if (const QString& first = model.core().prefs().firstName; hasText(first))
-        names.push_back(first);
-    if (const std::optional<TextList>& own = model.sources().slackOwnNames)
+    if (const QString& first = coreState(model).prefs().firstName; hasText(first)) names.push_back(first);
+    if (const std::optional<TextList>& own = sourcesState(model).slackOwnNames)
         for (const QString& name : *own)
             if (hasText(name))
                 names.push_back(name);

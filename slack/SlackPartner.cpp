@@ -1,15 +1,19 @@
 #include "slack/SlackPartner.h"
 
-#include "model/records/Moment.h"
-#include "model/AppModel.h"
 #include "model/FieldIds.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
+#include "model/records/Moment.h"
+#include "model/records/Person.h"
 
 #include "foundation/HttpClient.h"
 #include "foundation/Text.h"
 #include "slack/SlackClient.h"
 
 #include <QPointer>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx {
 
@@ -34,14 +38,14 @@ template <class T> void store(TextMap<T>& map, const QString& key, const std::op
 } // namespace
 
 void slack::rememberSlackPerson(AppModel& model, const QString& id, const SlackClient::Person& person) {
-    model.sources().slackNames[id] = person.name;
-    store(model.sources().slackEmails, id, person.email);
-    store(model.sources().slackZones, id, person.timeZone);
-    store(model.sources().slackPhotos, id, person.photo);
+    sourcesState(model).slackNames[id] = person.name;
+    store(sourcesState(model).slackEmails, id, person.email);
+    store(sourcesState(model).slackZones, id, person.timeZone);
+    store(sourcesState(model).slackPhotos, id, person.photo);
 }
 
 std::optional<QTimeZone> slack::knownSlackTimeZone(const AppModel& model, const QString& id) {
-    const std::optional<QString> name = entry(model.sources().slackZones, id);
+    const std::optional<QString> name = entry(sourcesState(model).slackZones, id);
     if (!name)
         return std::nullopt;
     const QTimeZone zone(name->toUtf8());
@@ -52,21 +56,20 @@ QCoro::Task<slack::SlackDMPartner> slack::slackDMPartner(AppModel& model, QStrin
     const std::optional<QString> token = list::slackUserToken(model);
     if (!token || token->isEmpty())
         co_return slack::SlackDMPartner{};
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     const SlackClient slack = SlackClient::of(model, *token);
 
-    if (!model.sources().slackDMPartners.contains(channel)) {
+    if (!sourcesState(model).slackDMPartners.contains(channel)) {
         const auto user = co_await slack.directMessageUser(channel);
         if (!self)
             co_return slack::SlackDMPartner{};
-        if (user && *user && !(*user)->isEmpty())
-            model.sources().slackDMPartners[channel] = **user;
+        if (user && *user && !(*user)->isEmpty()) sourcesState(model).slackDMPartners[channel] = **user;
     }
-    const std::optional<QString> partner = entry(model.sources().slackDMPartners, channel);
+    const std::optional<QString> partner = entry(sourcesState(model).slackDMPartners, channel);
     if (!partner)
         co_return slack::SlackDMPartner{};
 
-    if (!model.sources().slackNames.contains(*partner)) {
+    if (!sourcesState(model).slackNames.contains(*partner)) {
         const auto person = co_await slack.person(*partner);
         if (!self)
             co_return slack::SlackDMPartner{};
@@ -75,8 +78,8 @@ QCoro::Task<slack::SlackDMPartner> slack::slackDMPartner(AppModel& model, QStrin
     }
 
     slack::SlackDMPartner result;
-    result.name = entry(model.sources().slackNames, *partner);
-    if (const std::optional<QString> email = entry(model.sources().slackEmails, *partner))
+    result.name = entry(sourcesState(model).slackNames, *partner);
+    if (const std::optional<QString> email = entry(sourcesState(model).slackEmails, *partner))
         result.email = lowercased(*email);
     co_return result;
 }
@@ -84,10 +87,10 @@ QCoro::Task<slack::SlackDMPartner> slack::slackDMPartner(AppModel& model, QStrin
 QCoro::Task<std::optional<QTimeZone>> slack::slackTimeZone(AppModel& model, std::optional<QString> userID) {
     if (!userID)
         co_return std::nullopt;
-    if (!model.sources().slackZones.contains(*userID)) {
+    if (!sourcesState(model).slackZones.contains(*userID)) {
         const std::optional<QString> token = list::slackUserToken(model);
         if (token && !token->isEmpty()) {
-            QPointer<AppModel> self(&model);
+            ModelPointer self(&model);
             const auto person = co_await SlackClient::of(model, *token).person(*userID);
             if (!self)
                 co_return std::nullopt;

@@ -1,11 +1,15 @@
 #include "slack/SlackPersonReads.h"
 
+#include "foundation/APIError.h"
 #include "foundation/TaskHandle.h"
-#include "model/AppModel.h"
+#include "model/ModelParts.h"
+#include "model/records/Person.h"
 
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx {
 
@@ -23,9 +27,9 @@ public:
 };
 
 SlackPersonReads& readsOf(AppModel& model) {
-    if (auto* reads = model.findChild<SlackPersonReads*>(QString(), Qt::FindDirectChildrenOnly))
+    if (auto* reads = modelObject(model)->findChild<SlackPersonReads*>(QString(), Qt::FindDirectChildrenOnly))
         return *reads;
-    return *new SlackPersonReads(&model);
+    return *new SlackPersonReads(modelObject(model));
 }
 
 } // namespace

@@ -1,17 +1,25 @@
 #include "slack/SlackQuestions.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/Text.h"
 #include "foundation/TextCharacters.h"
+#include "foundation/Timestamp.h"
 #include "google/FollowUps.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/ProblemTexts.h"
 #include "model/SourcesState.h"
+#include "model/records/PromiseLens.h"
 #include "slack/SlackText.h"
 
 #include <QPointer>
 
 #include <algorithm>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx {
 
@@ -65,59 +73,58 @@ bool lacksConversationScope(const RequestError& error) {
 void slack::noteSlackQuestion(AppModel& model, const SlackMessageEvent& event) {
     if (event.subtype && !slackKeptSubtypes().contains(*event.subtype))
         return;
-    const QString withoutLinks = slackTextWithoutLinks(event.text, model.sources().slackNames);
+    const QString withoutLinks = slackTextWithoutLinks(event.text, sourcesState(model).slackNames);
     if (!FollowUps::expectsReply(withoutLinks) || hasNewsletterFooter(withoutLinks))
         return;
 
     SlackQuestion question;
     question.channel = event.channel;
     question.ts = event.ts;
-    question.text = strippingInvisibles(slackPlainText(event.text, model.sources().slackNames));
+    question.text = strippingInvisibles(slackPlainText(event.text, sourcesState(model).slackNames));
     question.askedAt = Timestamp::fromUnixSeconds(slackTimeValue(event.ts));
     if (event.channelType == u"im") {
         if (event.threadTs)
             return;
-        question.partner = questionEntry(model.sources().slackDMPartners, event.channel);
+        question.partner = questionEntry(sourcesState(model).slackDMPartners, event.channel);
     } else {
-        question.partner = onlyOtherMention(event.text, model.sources().slackIdentity);
+        question.partner = onlyOtherMention(event.text, sourcesState(model).slackIdentity);
         if (!question.partner)
             return;
         if (event.threadTs) {
             if (!event.text.contains(u'?'))
                 return;
-            const Loop* card = model.findLoop(slackConversationKey(event));
+            const Loop* card = findLoop(model, slackConversationKey(event));
             if (card && card->status == Loop::Status::open)
                 return;
         }
         question.thread = event.threadTs.value_or(event.ts);
-        question.place = questionEntry(model.sources().slackPlaces, event.channel);
+        question.place = questionEntry(sourcesState(model).slackPlaces, event.channel);
         if (!question.place && event.channelType == u"mpim")
             question.place = QStringLiteral("Group message");
     }
-    model.sources().slackQuestions.insert_or_assign(question.key(), std::move(question));
-    model.scheduleSave();
+    sourcesState(model).slackQuestions.insert_or_assign(question.key(), std::move(question));
+    scheduleSave(model);
 }
 
 QCoro::Task<std::expected<std::optional<QString>, RequestError>>
 slack::slackQuestionPartner(AppModel& model, SlackQuestion question, SlackClient client) {
     if (question.partner)
         co_return question.partner;
-    if (std::optional<QString> known = questionEntry(model.sources().slackDMPartners, question.channel))
+    if (std::optional<QString> known = questionEntry(sourcesState(model).slackDMPartners, question.channel))
         co_return known;
 
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     const auto user = co_await client.directMessageUser(question.channel);
     if (!self)
         co_return std::nullopt;
     if (user) {
-        if (*user)
-            model.sources().slackDMPartners[question.channel] = **user;
+        if (*user) sourcesState(model).slackDMPartners[question.channel] = **user;
         co_return *user;
     }
     if (!lacksConversationScope(user.error()))
         co_return std::unexpected(user.error());
 
-    const std::optional<SlackIdentity> me = model.sources().slackIdentity;
+    const std::optional<SlackIdentity> me = sourcesState(model).slackIdentity;
     const auto writers = co_await client.historyUsers(question.channel, QStringLiteral("0"));
     if (!self)
         co_return std::nullopt;
@@ -127,7 +134,7 @@ slack::slackQuestionPartner(AppModel& model, SlackQuestion question, SlackClient
         std::ranges::find_if(*writers, [&](const QString& id) { return !me || id != me->userId; });
     if (other == writers->end())
         co_return std::nullopt;
-    model.sources().slackDMPartners[question.channel] = *other;
+    sourcesState(model).slackDMPartners[question.channel] = *other;
     co_return *other;
 }
 

@@ -1,10 +1,16 @@
 #include "slack/SlackReplyMarks.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelCollections.h"
+#include "model/ModelParts.h"
 #include "model/ProblemTexts.h"
 #include "model/SourcesState.h"
 #include "model/records/CalendarDayNumber.h"
+#include "model/records/SlackPendingChange.h"
+#include <optional>
 
 namespace brx {
 
@@ -14,13 +20,13 @@ QString slack::slackCardTitle(QStringView text) { return LoopChanges::titleFromT
 QString slack::slackCardPreview(QStringView text) { return LoopChanges::previewFromText(text); }
 
 bool slack::slackRepliedSince(const AppModel& model, const SlackMessageEvent& event) {
-    const TextMap<QString>& last = model.sources().slackLastReply;
+    const TextMap<QString>& last = sourcesState(model).slackLastReply;
     const auto it = last.find(slackReplyKey(event));
     return it != last.end() && slackTimeValue(it->second) > slackTimeValue(event.ts);
 }
 
 void slack::noteSlackReply(AppModel& model, const SlackMessageEvent& event) {
-    TextMap<QString>& last = model.sources().slackLastReply;
+    TextMap<QString>& last = sourcesState(model).slackLastReply;
     const QString key = slackReplyKey(event);
     const auto it = last.find(key);
     const double mark = it == last.end() ? 0.0 : slackTimeValue(it->second);
@@ -31,9 +37,10 @@ void slack::noteSlackReply(AppModel& model, const SlackMessageEvent& event) {
 
 void slack::rememberSlackChange(AppModel& model, const QString& channel, const QString& ts,
                                 std::optional<QString> text) {
-    TextMap<SlackPendingChange> kept = model.freshSlackPendingChanges();
-    kept.insert_or_assign(channel + QLatin1Char(':') + ts, SlackPendingChange{std::move(text), model.core().exactNow});
-    model.sources().slackPendingChanges = std::move(kept);
+    TextMap<SlackPendingChange> kept = freshSlackPendingChanges(model);
+    kept.insert_or_assign(channel + QLatin1Char(':') + ts,
+                          SlackPendingChange{std::move(text), coreState(model).exactNow});
+    sourcesState(model).slackPendingChanges = std::move(kept);
 }
 
 bool slack::isOpenSlackReply(const Loop& loop, const QString& channel, const QString& ts) {

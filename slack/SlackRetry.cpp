@@ -1,8 +1,10 @@
 #include "slack/SlackRetry.h"
 
 #include "ai/AIPause.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 #include "slack/SlackConnection.h"
@@ -11,7 +13,9 @@
 #include <cmath>
 #include <iterator>
 #include <optional>
+#include <qcoro/qcorotask.h>
 #include <utility>
+#include <vector>
 
 namespace brx {
 
@@ -24,7 +28,7 @@ constexpr qint64 kMostAttempts = 5;
 
 // The AI has answered since its last pause began, and no pause holds now.
 bool aiIsBack(const AppModel& model) {
-    const SyncState& sync = model.sync();
+    const SyncState& sync = syncState(model);
     if (ai::isStillPaused(model, sync.modelPausedUntil))
         return false;
     return sync.modelAnsweredAt && (!sync.modelPausedAt || *sync.modelAnsweredAt > *sync.modelPausedAt);
@@ -40,9 +44,8 @@ bool isTooOld(const SlackRetry& entry, Timestamp now) {
 // So while no pause holds and the AI has not answered since, the oldest due
 // waiting event goes as the probe, one a pass.
 std::optional<std::size_t> aiProbe(const AppModel& model, const std::vector<SlackRetry>& queue) {
-    if (ai::isStillPaused(model, model.sync().modelPausedUntil))
-        return std::nullopt;
-    const Timestamp now = model.core().exactNow;
+    if (ai::isStillPaused(model, syncState(model).modelPausedUntil)) return std::nullopt;
+    const Timestamp now = coreState(model).exactNow;
     std::optional<std::size_t> oldest;
     for (std::size_t i = 0; i < queue.size(); ++i) {
         const SlackRetry& entry = queue[i];
@@ -57,7 +60,7 @@ std::optional<std::size_t> aiProbe(const AppModel& model, const std::vector<Slac
 } // namespace
 
 void slack::queueSlackRetry(AppModel& model, const SlackMessageEvent& event, const SlackHandling& handling) {
-    std::vector<SlackRetry>& queue = model.sources().slackToRetry;
+    std::vector<SlackRetry>& queue = sourcesState(model).slackToRetry;
     switch (handling.kind) {
     case SlackHandling::Case::done:
         return;
@@ -65,7 +68,7 @@ void slack::queueSlackRetry(AppModel& model, const SlackMessageEvent& event, con
         queue.push_back(SlackRetry{event, 0, handling.at});
         break;
     case SlackHandling::Case::retry:
-        queue.push_back(SlackRetry{event, 1, model.core().exactNow + kFirstRetryDelay});
+        queue.push_back(SlackRetry{event, 1, coreState(model).exactNow + kFirstRetryDelay});
         break;
     }
     if (queue.size() > kMostQueued)
@@ -73,14 +76,14 @@ void slack::queueSlackRetry(AppModel& model, const SlackMessageEvent& event, con
 }
 
 QCoro::Task<void> slack::retrySlackMessages(AppModel& model, SlackRetryHandler hand) {
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     const bool back = aiIsBack(model);
-    std::vector<SlackRetry> taken = std::exchange(model.sources().slackToRetry, {});
+    std::vector<SlackRetry> taken = std::exchange(sourcesState(model).slackToRetry, {});
     const std::optional<std::size_t> probe = back ? std::nullopt : aiProbe(model, taken);
     std::vector<SlackRetry> kept;
     for (std::size_t i = 0; i < taken.size(); ++i) {
         const SlackRetry& entry = taken[i];
-        const Timestamp now = model.core().exactNow;
+        const Timestamp now = coreState(model).exactNow;
         if (isTooOld(entry, now))
             continue;
         if (entry.after > now || (entry.attempts == 0 && !back && i != probe)) {
@@ -106,7 +109,7 @@ QCoro::Task<void> slack::retrySlackMessages(AppModel& model, SlackRetryHandler h
             break;
         }
     }
-    std::vector<SlackRetry>& queue = model.sources().slackToRetry;
+    std::vector<SlackRetry>& queue = sourcesState(model).slackToRetry;
     kept.insert(kept.end(), std::make_move_iterator(queue.begin()), std::make_move_iterator(queue.end()));
     queue = std::move(kept);
 }

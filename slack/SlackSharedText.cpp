@@ -1,12 +1,16 @@
 #include "slack/SlackSharedText.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "model/records/Moment.h"
 #include "slack/SlackClient.h"
 #include "slack/SlackText.h"
 
 #include <QPointer>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx {
 
@@ -15,7 +19,7 @@ QCoro::Task<SharedSlackText> slack::sharedSlackText(AppModel& model, QString cha
     const std::optional<QString> token = list::slackUserToken(model);
     if (!token)
         co_return SharedSlackText{true, std::nullopt};
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     const SlackClient client = SlackClient::of(model, *token);
     SlackClient::Result<std::optional<QString>> asked =
         client.messageText(std::move(channel), std::move(ts), std::move(replyThread));
@@ -24,7 +28,7 @@ QCoro::Task<SharedSlackText> slack::sharedSlackText(AppModel& model, QString cha
         co_return SharedSlackText{true, std::nullopt};
     if (!*answer)
         co_return SharedSlackText{false, std::nullopt};
-    co_return SharedSlackText{false, slackPlainText(**answer, self->sources().slackNames)};
+    co_return SharedSlackText{false, slackPlainText(**answer, sourcesState(*self).slackNames)};
 }
 
 } // namespace brx

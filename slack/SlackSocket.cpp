@@ -1,9 +1,17 @@
 #include "slack/SlackSocket.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Clock.h"
+#include "foundation/Codec.h"
 #include "foundation/HttpClient.h"
 #include "foundation/HttpDate.h"
+#include "foundation/JSONValue.h"
 #include "foundation/JsonReader.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
+#include "model/AppModelEnv.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
 #include "model/records/SlackJson.h"
 
 #include <QDateTime>
@@ -12,9 +20,13 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QTimeZone>
+#include <QUrl>
 #include <QWebSocket>
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx {
 
@@ -97,7 +109,7 @@ SlackSocket::SlackSocket(HttpClient& http, Clock& clock, QUrl base, QString appT
     : http_(&http), clock_(&clock), base_(std::move(base)), appToken_(std::move(appToken)) {}
 
 SlackSocket SlackSocket::of(const AppModel& model, QString appToken) {
-    const AppModel::Env& env = model.env();
+    const AppModelEnv& env = envOf(model);
     return SlackSocket(env.http ? *env.http : HttpClient::shared(), *env.clock, env.endpoints.slack,
                        std::move(appToken));
 }

@@ -1,18 +1,28 @@
 #include "slack/SlackThreadReplies.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/Text.h"
+#include "foundation/Timestamp.h"
 #include "google/MailReads.h"
-#include "model/Interactions.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/Interactions.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
 #include "model/SourcesState.h"
+#include "model/Toast.h"
 #include "model/records/FirstName.h"
+#include "model/records/Interaction.h"
 #include "slack/SlackColleagues.h"
 #include "slack/SlackReplyMarks.h"
 #include "slack/SlackText.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -44,10 +54,10 @@ void closeAnsweredOnItsOwn(AppModel& model, const QString& id, const QString& te
 QString repliedText(const Loop& card) { return firstName(card.counterpart) + QStringLiteral(" replied"); }
 
 bool isColleague(const AppModel& model, const SlackMessageEvent& event, const QString& user) {
-    const std::optional<SlackIdentity>& me = model.sources().slackIdentity;
+    const std::optional<SlackIdentity>& me = sourcesState(model).slackIdentity;
     if (event.userTeam && me && *event.userTeam == me->teamId)
         return true;
-    const TextMap<QString>& emails = model.sources().slackEmails;
+    const TextMap<QString>& emails = sourcesState(model).slackEmails;
     const auto email = emails.find(user);
     return email != emails.end() && slack::isColleagueAddress(model, email->second);
 }
@@ -57,14 +67,14 @@ bool isColleague(const AppModel& model, const SlackMessageEvent& event, const QS
 void closeAnsweredOutsideThread(AppModel& model, const SlackAnswer& answer) {
     if (!isColleague(model, answer.event, answer.user))
         return;
-    const std::vector<Loop>& loops = model.core().loops();
+    const std::vector<Loop>& loops = coreState(model).loops();
     const auto card = std::ranges::find_if(loops, [&](const Loop& l) {
         return slack::isOpenSlackMessageCard(l, answer.event.channel, *answer.event.threadTs);
     });
     if (card == loops.end() || !card->slack || card->slack->outside != true ||
         (card->slack->sender && *card->slack->sender == answer.user))
         return;
-    const TextMap<QString>& names = model.sources().slackNames;
+    const TextMap<QString>& names = sourcesState(model).slackNames;
     const auto name = names.find(answer.user);
     const QString first = name == names.end() ? QString() : firstName(name->second);
     const QString text =
@@ -76,15 +86,15 @@ void closeAnsweredOutsideThread(AppModel& model, const SlackAnswer& answer) {
 // Records that the person answered the user's question, once per person
 // and question.
 void recordAnswer(AppModel& model, const SlackQuestion& question, const SlackAnswer& answer) {
-    const TextMap<QString>& names = model.sources().slackNames;
+    const TextMap<QString>& names = sourcesState(model).slackNames;
     const auto name = names.find(answer.user);
     if (name == names.end())
         return;
-    const TextMap<QString>& emails = model.sources().slackEmails;
+    const TextMap<QString>& emails = sourcesState(model).slackEmails;
     const auto email = emails.find(answer.user);
     const QString person = email != emails.end() ? keyFold(email->second)
                                                  : QStringLiteral("name:") + keyFold(name->second);
-    std::vector<Interaction> entries = model.list().interactions();
+    std::vector<Interaction> entries = listState(model).interactions();
     if (std::ranges::any_of(entries, [&](const Interaction& i) {
             return i.person == person && i.receivedAt == question.askedAt &&
                    i.outcome == Interaction::Outcome::theyAnswered;
@@ -106,7 +116,7 @@ void recordAnswer(AppModel& model, const SlackQuestion& question, const SlackAns
 
 // The user's questions in a conversation that the message answers.
 void answerQuestions(AppModel& model, const SlackAnswer& answer) {
-    TextMap<SlackQuestion>& questions = model.sources().slackQuestions;
+    TextMap<SlackQuestion>& questions = sourcesState(model).slackQuestions;
     for (auto it = questions.begin(); it != questions.end();) {
         const SlackQuestion& q = it->second;
         if (q.channel != answer.event.channel || q.partner != answer.user || !answer.answersIn(q.thread) ||
@@ -117,14 +127,14 @@ void answerQuestions(AppModel& model, const SlackAnswer& answer) {
         const SlackQuestion answered = q;
         it = questions.erase(it);
         recordAnswer(model, answered, answer);
-        model.refreshContextSoon();
-        model.scheduleSave();
+        refreshContextSoon(model);
+        scheduleSave(model);
     }
 }
 
 // The follow-up cards waiting on this person in this conversation.
 void closeAnsweredFollowUps(AppModel& model, const SlackAnswer& answer) {
-    const std::vector<Loop> cards = model.core().loops();
+    const std::vector<Loop> cards = coreState(model).loops();
     for (const Loop& card : cards) {
         if (card.status != Loop::Status::open || card.kind != Loop::Kind::followUp || !card.slack)
             continue;
@@ -139,16 +149,16 @@ void closeAnsweredFollowUps(AppModel& model, const SlackAnswer& answer) {
 // follow-up card.
 void noteDirectAnswer(AppModel& model, const SlackAnswer& answer) {
     const QString& channel = answer.event.channel;
-    model.sources().slackDMPartners.insert_or_assign(channel, answer.user);
-    TextMap<SlackQuestion>& questions = model.sources().slackQuestions;
+    sourcesState(model).slackDMPartners.insert_or_assign(channel, answer.user);
+    TextMap<SlackQuestion>& questions = sourcesState(model).slackQuestions;
     if (const auto it = questions.find(channel); it != questions.end() && answer.at > slackTimeValue(it->second.ts)) {
         const SlackQuestion answered = it->second;
         questions.erase(it);
         recordAnswer(model, answered, answer);
-        model.scheduleSave();
+        scheduleSave(model);
     }
     const QString followUp = QLatin1String(LoopIdPrefix::slackFollowUp) + channel;
-    const std::vector<Loop>& loops = model.core().loops();
+    const std::vector<Loop>& loops = coreState(model).loops();
     const auto card = std::ranges::find_if(
         loops, [&](const Loop& l) { return l.id == followUp && l.status == Loop::Status::open; });
     if (card == loops.end() || !(answer.when > card->receivedAt))
@@ -170,7 +180,7 @@ void slack::noteSlackAnswer(AppModel& model, const SlackMessageEvent& event) {
     }
     if (event.channelType != u"mpim" && event.threadTs)
         closeAnsweredOutsideThread(model, answer);
-    const std::optional<SlackIdentity>& me = model.sources().slackIdentity;
+    const std::optional<SlackIdentity>& me = sourcesState(model).slackIdentity;
     if (me) {
         const TextList mentioned = mentionedUserIDs(event.text);
         answer.mentionsMe = std::ranges::find(mentioned, me->userId) != mentioned.end();

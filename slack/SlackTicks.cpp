@@ -2,20 +2,20 @@
 
 #include "slack/SlackTicks.h"
 
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "slack/SlackCatchUp.h"
 
 namespace brx {
 
 void slack::slackCatchUpRetryTick(AppModel& model) {
-    if (!model.sources().slackHolding || model.sources().slackCatchingUp ||
-        !model.sources().slackCatchUpRetryAt || model.core().exactNow < *model.sources().slackCatchUpRetryAt)
+    if (!sourcesState(model).slackHolding || sourcesState(model).slackCatchingUp ||
+        !sourcesState(model).slackCatchUpRetryAt ||
+        coreState(model).exactNow < *sourcesState(model).slackCatchUpRetryAt)
         return;
-    if (model.sources().slackStatus() != QLatin1String("Connected"))
-        return;
-    model.sources().slackCatchUpRetryAt.reset();
+    if (sourcesState(model).slackStatus() != QLatin1String("Connected")) return;
+    sourcesState(model).slackCatchUpRetryAt.reset();
     slack::startSlackCatchUp(model, true, false);
 }
 

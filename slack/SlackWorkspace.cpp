@@ -1,9 +1,13 @@
 #include "slack/SlackWorkspace.h"
 
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
+#include "model/ModelServices.h"
 #include "service/ApplyManagedSettings.h"
 #include "state/ManagedSettings.h"
+#include <optional>
 
 namespace brx {
 
@@ -12,20 +16,20 @@ void slack::noteSlackWorkspace(AppModel& model, const QString& userId, const QSt
     if (userId.isEmpty() || teamId.isEmpty())
         return;
     const QString key = teamId + u':' + userId;
-    const std::optional<QString> before = model.core().prefs().slackWorkspace;
+    const std::optional<QString> before = coreState(model).prefs().slackWorkspace;
     if (before == key)
         return;
     if (before) {
-        model.forgetSlack();
+        forgetSlack(model);
         // The other workspaces' tokens leave the account too, not only
         // this computer.
-        model.forgetOtherSlackWorkspaces(key);
+        forgetOtherSlackWorkspaces(model, key);
     }
-    model.core().mutatePrefs([&](Preferences& p) { p.slackWorkspace = key; });
+    coreState(model).mutatePrefs([&](Preferences& p) { p.slackWorkspace = key; });
     shell::applyManagedSettings(model);
-    model.refreshPill();
-    model.applyContextIndexGate();
-    model.savePrefs();
+    refreshPill(model);
+    applyContextIndexGate(model);
+    savePrefs(model);
 }
 
 } // namespace brx

@@ -1,17 +1,22 @@
 #include "slack/WaitingSummary.h"
 
+#include "foundation/APIError.h"
 #include "foundation/Text.h"
+#include "foundation/Timestamp.h"
 #include "foundation/ZonedDateText.h"
-#include "ui/GistLine.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
 #include "model/LoopProperties.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
 #include "model/Problems.h"
 #include "model/records/LocalTime.h"
 #include "model/records/Moment.h"
 #include "model/records/NeedsYou.h"
+#include "ui/GistLine.h"
 
 #include <QTime>
+#include <optional>
 #include <vector>
 
 namespace brx {
@@ -67,8 +72,8 @@ QString slack::waitingSinceWords(Timestamp date, Timestamp now, const Calendar& 
 }
 
 std::optional<QString> slack::waitingSummary(const AppModel& model) {
-    const Preferences& prefs = model.core().prefs();
-    const Timestamp now = model.core().exactNow;
+    const Preferences& prefs = coreState(model).prefs();
+    const Timestamp now = coreState(model).exactNow;
     const Calendar calendar = Calendar::current();
     if (prefs.demoMode || !prefs.firstReadDay || *prefs.firstReadDay != calendar.dayNumber(now))
         return std::nullopt;

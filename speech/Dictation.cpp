@@ -2,9 +2,14 @@
 
 #include "speech/Dictation.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Clock.h"
+#include "model/AgentDecision.h"
 #include "model/AppWiring.h"
 #include "model/CoreState.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/records/CardWork.h"
 #include "platform/Clipboard.h"
 #include "platform/DesktopSounds.h"
 #include "platform/Microphone.h"
@@ -15,7 +20,11 @@
 
 #include <QLoggingCategory>
 #include <cmath>
+#include <memory>
 #include <mutex>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::speech {
 
@@ -79,7 +88,7 @@ void Dictation::writeLine(const QString& line) {
 }
 
 void Dictation::play(const QString& sound) {
-    if (!sounds || !model_ || !model_->core().prefs().softSounds) return;
+    if (!sounds || !model_ || !coreState(*model_).prefs().softSounds) return;
     if (sounds->load(sound)) sounds->play(sound);
 }
 
@@ -103,7 +112,8 @@ void Dictation::clearHistory() {
 DictationKey::State Dictation::keyState() const { return key_->state(); }
 
 void Dictation::keyEvent(std::uint32_t type, std::uint16_t code, std::uint64_t flags) {
-    const DictationHoldKey hold = model_ ? model_->core().prefs().dictationKey : DictationHoldKey::rightControl;
+    const DictationHoldKey hold =
+        model_ ? coreState(*model_).prefs().dictationKey : DictationHoldKey::rightControl;
     key_->keyEvent(type, code, flags, hold);
 }
 
@@ -140,9 +150,10 @@ void Dictation::openMicrophone() {
     if (makeCapture) capture_ = makeCapture();
     if (capture_) {
         QPointer<Dictation> self = this;
-        capture_->start(model_ ? model_->core().prefs().dictationAvoidsBluetooth : true, [self](double level) {
-            if (self) self->levelHeard(level);
-        });
+        capture_->start(model_ ? coreState(*model_).prefs().dictationAvoidsBluetooth : true,
+                        [self](double level) {
+                            if (self) self->levelHeard(level);
+                        });
     }
     write("key down, microphone opening");
 }
@@ -334,7 +345,8 @@ QCoro::Task<> Dictation::transcribe(std::vector<float> samples, std::shared_ptr<
 
 void Dictation::deliver(const QString& text, int session, bool handsFree) {
     if (session_ != session || showing_ != DictationShowing{}) return;
-    const std::vector<DictationWord> words = model_ ? model_->core().prefs().dictationWords : std::vector<DictationWord>{};
+    const std::vector<DictationWord> words =
+        model_ ? coreState(*model_).prefs().dictationWords : std::vector<DictationWord>{};
     const QString cleaned = cleanUpTranscript(text, words);
     if (cleaned.isEmpty()) {
         ++session_;
@@ -355,9 +367,9 @@ void Dictation::deliver(const QString& text, int session, bool handsFree) {
         emit changed();
     }
     if (model_) {
-        Preferences prefs = model_->core().prefs();
+        Preferences prefs = coreState(*model_).prefs();
         ++prefs.dictationsTyped;
-        model_->core().setPrefs(prefs);
+        coreState(*model_).setPrefs(prefs);
         trackUsageStep(*model_, QStringLiteral("dictated"),
                        {{QStringLiteral("place"), placeKind(target_)}, {QStringLiteral("hands_free"), handsFree}});
     }

@@ -13,6 +13,7 @@
 // The log says counts, durations and fixed reasons, never the words.
 
 #include "foundation/Clock.h"
+#include "model/ModelParts.h"
 #include "platform/Accessibility.h"
 #include "speech/DictationHistory.h"
 #include "speech/DictationKey.h"
@@ -239,7 +240,7 @@ class Dictation : public QObject {
 
     Clock& clock_;
     DictationPanel& panel_;
-    QPointer<AppModel> model_;
+    ModelPointer model_;
 
     DictationShowing showing_;
     QString heard_;

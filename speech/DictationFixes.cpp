@@ -1,16 +1,22 @@
 #include "speech/DictationFixes.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Clock.h"
+#include "foundation/OnWorker.h"
 #include "model/AppWiring.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
 #include "platform/Accessibility.h"
 #include "platform/FrontmostWindow.h"
 #include "speech/DictationPanel.h"
-#include "foundation/OnWorker.h"
 #include "state/Preferences.h"
 
 #include <QLoggingCategory>
 #include <algorithm>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::speech {
 
@@ -71,7 +77,7 @@ void DictationFixes::watch(const QString& typed, AppModel& model) {
     watching_.cancel();
     watching_ = CancelToken();
     following_ = false;
-    if (!model.core().prefs().dictationLearnsFixes || !reader) return;
+    if (!coreState(model).prefs().dictationLearnsFixes || !reader) return;
     const std::optional<qint64> pid = frontmostPid ? frontmostPid() : std::nullopt;
     if (!pid) return;
     model_ = &model;
@@ -156,7 +162,7 @@ QCoro::Task<> DictationFixes::follow(QString typed, qint64 pid, CancelToken toke
 
 bool DictationFixes::isNew(const QString& heard, const QString& write) const {
     if (!model_) return false;
-    const Preferences& prefs = model_->core().prefs();
+    const Preferences& prefs = coreState(*model_).prefs();
     const auto known = [&](const std::vector<DictationWord>& words) {
         return std::any_of(words.begin(), words.end(),
                            [&](const DictationWord& w) { return sameHeard(w.heard, heard) && w.write == write; });
@@ -184,24 +190,24 @@ void DictationFixes::learn(const DictationWord& pair) {
 
 void DictationFixes::add(const DictationWord& pair) {
     if (!model_) return;
-    Preferences prefs = model_->core().prefs();
+    Preferences prefs = coreState(*model_).prefs();
     std::vector<DictationWord>& words = prefs.dictationWords;
     const auto first = std::find_if(words.begin(), words.end(),
                                     [&](const DictationWord& w) { return sameHeard(w.heard, pair.heard); });
     replaced_ = first == words.end() ? std::nullopt : std::optional<DictationWord>(*first);
     std::erase_if(words, [&](const DictationWord& w) { return sameHeard(w.heard, pair.heard); });
     words.push_back(pair);
-    model_->core().setPrefs(prefs);
+    coreState(*model_).setPrefs(prefs);
 }
 
 void DictationFixes::remove(const DictationWord& pair) {
     if (!model_) return;
-    Preferences prefs = model_->core().prefs();
+    Preferences prefs = coreState(*model_).prefs();
     std::erase_if(prefs.dictationWords,
                   [&](const DictationWord& w) { return sameHeard(w.heard, pair.heard) && w.write == pair.write; });
     if (replaced_) prefs.dictationWords.push_back(*replaced_);
     replaced_.reset();
-    model_->core().setPrefs(prefs);
+    coreState(*model_).setPrefs(prefs);
 }
 
 void DictationFixes::hideOwnCard() {
@@ -229,11 +235,11 @@ void DictationFixes::undo() {
     const DictationWord pair = *offered_;
     setOffered(std::nullopt);
     remove(pair);
-    Preferences prefs = model_->core().prefs();
+    Preferences prefs = coreState(*model_).prefs();
     std::erase_if(prefs.dictationFixesUndone,
                   [&](const DictationWord& w) { return sameHeard(w.heard, pair.heard) && w.write == pair.write; });
     prefs.dictationFixesUndone.push_back(DictationWord{pair.heard, pair.write, std::nullopt});
-    model_->core().setPrefs(prefs);
+    coreState(*model_).setPrefs(prefs);
     trackUsageStep(*model_, QStringLiteral("dictation_fix"), {{QStringLiteral("kept"), false}});
     hideOwnCard();
 }

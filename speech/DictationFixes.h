@@ -14,6 +14,7 @@
 // on the clock given.
 
 #include "foundation/Clock.h"
+#include "model/ModelParts.h"
 #include "speech/DictationFixRules.h"
 #include "state/SettingsRecords.h"
 
@@ -112,7 +113,7 @@ class DictationFixes : public QObject {
 
     Clock& clock_;
     DictationPanel& panel_;
-    QPointer<AppModel> model_;
+    ModelPointer model_;
     std::optional<DictationWord> offered_;
     std::optional<DictationWord> replaced_;
     CancelToken watching_;

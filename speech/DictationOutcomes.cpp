@@ -1,12 +1,15 @@
 // How a dictation ends: the outcome on the pill, how long it stays, and the
 // pill's hold on the top-of-screen panel.
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "model/ModelParts.h"
 #include "speech/Dictation.h"
 #include "speech/DictationPanel.h"
 
 #include <algorithm>
 #include <cmath>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::speech {
 

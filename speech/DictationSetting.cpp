@@ -3,8 +3,10 @@
 
 #include "foundation/Clock.h"
 #include "foundation/HttpClient.h"
-#include "model/AppModel.h"
+#include "foundation/OnWorker.h"
 #include "model/CoreState.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
 #include "platform/Accessibility.h"
 #include "platform/Clipboard.h"
 #include "platform/DesktopSounds.h"
@@ -16,7 +18,6 @@
 #include "speech/DictationFixes.h"
 #include "speech/DictationKeyWatch.h"
 #include "speech/DictationPanel.h"
-#include "foundation/OnWorker.h"
 #include "speech/Parakeet.h"
 #include "speech/SpeechModel.h"
 #include "speech/SpeechWording.h"
@@ -25,6 +26,11 @@
 #include <QFile>
 #include <QMetaObject>
 #include <cmath>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::speech {
 
@@ -145,7 +151,7 @@ Dictation& Dictation::shared() {
         d->keyWatcher = std::make_unique<DictationKeyWatcher>();
         d->keyIsHeld = [d] {
             const DictationHoldKey hold =
-                d->model_ ? d->model_->core().prefs().dictationKey : DictationHoldKey::rightControl;
+                d->model_ ? coreState(*d->model_).prefs().dictationKey : DictationHoldKey::rightControl;
             return KeyWatcher::isHeld(holdKeyCodes(hold).code).value_or(false);
         };
         return d;
@@ -155,12 +161,12 @@ Dictation& Dictation::shared() {
 
 void Dictation::applySetting(AppModel& model) {
     model_ = &model;
-    if (!historyFile_ && model.env().folder) {
-        setHistoryFile(std::make_unique<DictationHistoryFile>(DictationHistoryFile::location(*model.env().folder),
-                                                              clock_, this));
+    if (!historyFile_ && envOf(model).folder) {
+        setHistoryFile(std::make_unique<DictationHistoryFile>(
+            DictationHistoryFile::location(*envOf(model).folder), clock_, this));
     }
     if (historyFile_) historyFile_->load();
-    if (model.core().prefs().dictation) {
+    if (coreState(model).prefs().dictation) {
         warm(true);
         if (modelIsPresent && !modelIsPresent() && hasMicrophone_) getSpeechReady();
         startKeyWatcher();
@@ -174,7 +180,8 @@ void Dictation::applySetting(AppModel& model) {
 
 bool Dictation::startKeyWatcher() {
     if (!keyWatcher) return false;
-    const DictationHoldKey hold = model_ ? model_->core().prefs().dictationKey : DictationHoldKey::rightControl;
+    const DictationHoldKey hold =
+        model_ ? coreState(*model_).prefs().dictationKey : DictationHoldKey::rightControl;
     QPointer<Dictation> self = this;
     const KeyWatchOutcome outcome =
         keyWatcher->start(hold, [self](std::uint32_t type, std::uint16_t code, std::uint64_t flags) {
@@ -227,7 +234,7 @@ QCoro::Task<> Dictation::getSpeechReady() {
     isDownloading_ = false;
     if (got) {
         write("speech model in place");
-        warm(model_ && model_->core().prefs().dictation);
+        warm(model_ && coreState(*model_).prefs().dictation);
         // Without the hold key's watch nothing works: its note stays.
         set(setupNote_, keyWatcher ? keyWatcher->note() : std::optional<QString>());
     } else {

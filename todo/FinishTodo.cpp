@@ -1,11 +1,17 @@
 #include "todo/FinishTodo.h"
 
 #include "connectors/ConnectorWrites.h"
-#include "triage/Answers.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/Toast.h"
+#include "triage/Answers.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace brx::list {
 
@@ -20,9 +26,8 @@ std::vector<Loop> todoAlso(const QString& id, const std::vector<Loop>& loops) {
 }
 
 void finishTodo(AppModel& model, const QString& id, bool done) {
-    if (!model.findLoop(id))
-        return;
-    const std::vector<Loop> also = todoAlso(id, model.core().loops());
+    if (!findLoop(model, id)) return;
+    const std::vector<Loop> also = todoAlso(id, coreState(model).loops());
     if (done)
         markDone(model, id);
     else
@@ -31,13 +36,13 @@ void finishTodo(AppModel& model, const QString& id, bool done) {
         return;
     const QString resolution = done ? QStringLiteral("Marked done") : QStringLiteral("Dismissed");
     for (const Loop& loop : also) {
-        model.closeLoop(loop.id, resolution, /*undoable=*/false, /*toast=*/false);
+        closeLoop(model, loop.id, resolution, /*undoable=*/false, /*toast=*/false);
         if (done && loop.connector && !loop.isDemo)
             connectors::startConnectorItemWrite(model, *loop.connector, /*reopen=*/false);
     }
-    if (std::optional<Toast> toast = model.core().toast()) {
+    if (std::optional<Toast> toast = coreState(model).toast()) {
         toast->undoAlso.insert(toast->undoAlso.end(), also.begin(), also.end());
-        model.core().setToast(std::move(toast));
+        coreState(model).setToast(std::move(toast));
     }
 }
 

@@ -1,17 +1,18 @@
 #include "todo/TodoAddField.h"
 
 #include "foundation/Clock.h"
-#include "model/AppModel.h"
 #include "model/AppWiring.h"
+#include "model/ModelParts.h"
 #include "model/TickGate.h"
 
 #include <QKeySequence>
+#include <qcoro/qcorotask.h>
 
 namespace brx::list {
 
 namespace {
 
-QCoro::Task<> addQuietly(QPointer<AppModel> model, QPointer<TodoAddFieldModel> field, AppWiring::QuickAddRun add,
+QCoro::Task<> addQuietly(ModelPointer model, QPointer<TodoAddFieldModel> field, AppWiring::QuickAddRun add,
                          QString typed) {
     if (!model)
         co_return;
@@ -49,7 +50,7 @@ void TodoAddFieldModel::submit() {
         return;
     const QString typed = line_;
     setLine(QString());
-    handOff(addQuietly(QPointer<AppModel>(&model_), QPointer<TodoAddFieldModel>(this), std::move(add), typed),
+    handOff(addQuietly(ModelPointer(&model_), QPointer<TodoAddFieldModel>(this), std::move(add), typed),
             "to-do add");
 }
 
@@ -65,7 +66,7 @@ void TodoAddFieldModel::confirm(const QString& typed, const QString& said) {
     // (a later confirmation may be cleared early by an earlier add).
     setSaid(said);
     QPointer<TodoAddFieldModel> self(this);
-    model_.env().clock->callAfter(kSaidSeconds, this, [self] {
+    envOf(model_).clock->callAfter(kSaidSeconds, this, [self] {
         if (self)
             self->setSaid(QString());
     });

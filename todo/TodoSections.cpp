@@ -1,7 +1,10 @@
 #include "todo/TodoSections.h"
 
+#include "model/AgentDecision.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "triage/Answers.h"
-#include "model/AppModel.h"
 
 namespace brx::list {
 
@@ -18,7 +21,7 @@ QString todoSectionHelp(TodoSection section, bool open) {
 }
 
 void makeTodo(AppModel& model, const QString& id) {
-    model.changeLoop(id, [](Loop& loop) { loop.todo = 1.0; });
+    changeLoop(model, id, [](Loop& loop) { loop.todo = 1.0; });
 }
 
 void notATodo(AppModel& model, const QString& id) {

@@ -1,14 +1,21 @@
 #include "todo/TodoSelection.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
+#include "model/SortOrders.h"
 #include "model/records/ClosedItem.h"
 #include "model/records/LocalTime.h"
 #include "model/records/Moment.h"
-#include "model/AppModel.h"
-#include "model/CoreState.h"
-#include "model/SortOrders.h"
 
 #include <algorithm>
 #include <limits>
+#include <optional>
+#include <vector>
 
 namespace brx::list {
 
@@ -220,8 +227,8 @@ std::vector<Loop> pickDoneToday(const AppModel&, const std::vector<Loop>& loops,
 }
 
 std::vector<Loop> todoPool(AppModel& model) {
-    std::vector<Loop> pool = model.needsYou();
-    const Timestamp now = model.core().exactNow;
+    std::vector<Loop> pool = needsYou(model);
+    const Timestamp now = coreState(model).exactNow;
     for (Loop& loop : snoozedLoops(model))
         if (loop.snoozedUntil && loop.snoozedUntil->seconds > now.seconds)
             pool.push_back(std::move(loop));
@@ -229,16 +236,16 @@ std::vector<Loop> todoPool(AppModel& model) {
 }
 
 std::vector<Loop> todos(AppModel& model) {
-    return pickTodos(todoPool(model), model.core().exactNow, Calendar::current());
+    return pickTodos(todoPool(model), coreState(model).exactNow, Calendar::current());
 }
 
 std::vector<Loop> maybes(AppModel& model) {
-    return pickMaybes(todoPool(model), model.core().exactNow, Calendar::current());
+    return pickMaybes(todoPool(model), coreState(model).exactNow, Calendar::current());
 }
 
 std::vector<Loop> doneToday(const AppModel& model) {
-    return pickDoneToday(model, model.core().loops(), model.core().prefs().demoMode, model.core().exactNow,
-                         Calendar::current());
+    return pickDoneToday(model, coreState(model).loops(), coreState(model).prefs().demoMode,
+                         coreState(model).exactNow, Calendar::current());
 }
 
 } // namespace brx::list

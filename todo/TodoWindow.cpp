@@ -1,23 +1,30 @@
 #include "todo/TodoWindow.h"
 
-#include "model/records/CalendarDayNumber.h"
+#include "day/ToastOffers.h"
+#include "day/UndoLast.h"
 #include "foundation/Clock.h"
+#include "foundation/Kept.h"
+#include "foundation/Timestamp.h"
 #include "foundation/ZonedDateText.h"
+#include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
+#include "model/Toast.h"
+#include "model/records/CalendarDayNumber.h"
+#include "panel/GlassGlance.h"
+#include "sending/OpenInSource.h"
 #include "todo/FinishTodo.h"
 #include "todo/TodoLabels.h"
 #include "todo/TodoSections.h"
 #include "todo/TodoSelection.h"
-#include "model/AppModel.h"
-#include "model/CoreState.h"
-#include "model/Toast.h"
-#include "panel/GlassGlance.h"
-#include "sending/OpenInSource.h"
-#include "day/ToastOffers.h"
-#include "day/UndoLast.h"
 #include "ui/Appearance.h"
 
 #include <QLocale>
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace brx::list {
 
@@ -49,7 +56,7 @@ TodoWindowModel::TodoWindowModel(AppModel& model, QObject* parent)
     itemBody_->setGlassActions(GlassActions::onPage);
     // The panel gives the keys back to the list.
     connect(itemBody_, &ItemPanelModel::refocusListAsked, this, [this] { setFocus(ListField); });
-    CoreState& core = model_.core();
+    CoreState& core = coreState(model_);
     // One reading of the lists per turn of the event loop, however many
     // changes came in it. The kept needs-you list is dropped before the
     // change that makes it stale is stored, so it is read after the change.
@@ -69,12 +76,12 @@ TodoWindowModel::TodoWindowModel(AppModel& model, QObject* parent)
 TodoWindowModel::~TodoWindowModel() = default;
 
 QDateTime TodoWindowModel::moment() const {
-    return QDateTime::fromMSecsSinceEpoch(qint64(model_.core().nowMinute().unixSeconds() * 1000));
+    return QDateTime::fromMSecsSinceEpoch(qint64(coreState(model_).nowMinute().unixSeconds() * 1000));
 }
 
 void TodoWindowModel::refresh() {
-    const Timestamp now = model_.core().exactNow;
-    const std::vector<Loop>& loops = model_.core().loops();
+    const Timestamp now = coreState(model_).exactNow;
+    const std::vector<Loop>& loops = coreState(model_).loops();
 
     // The to-dos and the maybes come from one pool.
     const std::vector<Loop> pool = todoPool(model_);
@@ -103,7 +110,7 @@ void TodoWindowModel::refresh() {
 
     // The pane beside the list shows its card while it is open; a card
     // closed, sent or removed elsewhere closes the pane.
-    const Loop* detail = detailID_ ? model_.findLoop(*detailID_) : nullptr;
+    const Loop* detail = detailID_ ? findLoop(model_, *detailID_) : nullptr;
     if (detail && detail->status != Loop::Status::open)
         detail = nullptr;
     if (!detail && detailPresent_)
@@ -127,7 +134,8 @@ void TodoWindowModel::showDetail(const Loop* detail) {
 }
 
 void TodoWindowModel::refreshToast() {
-    const bool shown = model_.core().toast() && toastVisible(*model_.core().toast(), model_.core().exactNow);
+    const bool shown =
+        coreState(model_).toast() && toastVisible(*coreState(model_).toast(), coreState(model_).exactNow);
     if (shown == toastShown_ && !shown)
         return;
     toastShown_ = shown;
@@ -135,25 +143,25 @@ void TodoWindowModel::refreshToast() {
 }
 
 QString TodoWindowModel::toastText() const {
-    return model_.core().toast() ? model_.core().toast()->text : QString();
+    return coreState(model_).toast() ? coreState(model_).toast()->text : QString();
 }
 
 bool TodoWindowModel::toastUndoable() const {
-    return model_.core().toast() && model_.core().toast()->canUndo();
+    return coreState(model_).toast() && coreState(model_).toast()->canUndo();
 }
 
 QString TodoWindowModel::toastOfferTitle() const {
-    const std::optional<Toast>& toast = model_.core().toast();
+    const std::optional<Toast>& toast = coreState(model_).toast();
     return toast && toast->offer ? toast->offer->buttonText() : QString();
 }
 
 QString TodoWindowModel::toastOfferHelp() const {
-    const std::optional<Toast>& toast = model_.core().toast();
+    const std::optional<Toast>& toast = coreState(model_).toast();
     return toast && toast->offer ? toast->offer->helpText() : QString();
 }
 
 void TodoWindowModel::acceptToastOffer() {
-    const std::optional<Toast>& toast = model_.core().toast();
+    const std::optional<Toast>& toast = coreState(model_).toast();
     if (!toastShown_ || !toast || !toast->offer)
         return;
     // Accepting replaces the toast the offer lives in.
@@ -263,16 +271,16 @@ void TodoWindowModel::tick(const QString& id) {
     // The row closes after its delay even when the window has gone by then.
     AppModel* model = &model_;
     QPointer<TodoWindowModel> self(this);
-    model_.env().clock->callAfter(tickDelay(Appearance::shared().reduceMotion()), &model_,
-                                  [model, self, id, next] {
-                                      if (!self) {
-                                          finishTodo(*model, id, /*done=*/true);
-                                          return;
-                                      }
-                                      self->finish(id, next, /*done=*/true);
-                                      self->ticking_.remove(id);
-                                      self->marks();
-                                  });
+    envOf(model_).clock->callAfter(tickDelay(Appearance::shared().reduceMotion()), modelObject(model_),
+                                   [model, self, id, next] {
+                                       if (!self) {
+                                           finishTodo(*model, id, /*done=*/true);
+                                           return;
+                                       }
+                                       self->finish(id, next, /*done=*/true);
+                                       self->ticking_.remove(id);
+                                       self->marks();
+                                   });
 }
 
 void TodoWindowModel::dismissSelected(const QString& id) {
@@ -287,14 +295,14 @@ void TodoWindowModel::finish(const QString& id, const std::optional<QString>& ne
 
 void TodoWindowModel::open(const QString& id) {
     setSelected(id);
-    const Loop* loop = model_.findLoop(id);
+    const Loop* loop = findLoop(model_, id);
     if (!loop)
         return;
     if (canOpen(*loop) && !loop->isDemo) {
         sending::openInSource(model_, id);
         return;
     }
-    model_.core().setFocusedLoopID(id);
+    coreState(model_).setFocusedLoopID(id);
     detailID_ = id;
     showDetail(loop->status == Loop::Status::open ? loop : nullptr);
     emit changed();

@@ -1,7 +1,9 @@
 #include "trackers/AutoFileReport.h"
 
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "state/Preferences.h"
 #include "trackers/AutoStartSettings.h"
 #include "trackers/CustomerReportIntake.h"
@@ -11,35 +13,38 @@
 #include "trackers/StartDecision.h"
 
 #include <QPointer>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx {
 
 QCoro::Task<> trackers::autoFileReport(AppModel& model, QString id) {
-    const std::optional<FixTracker> tracker = model.core().prefs().fixTracker;
+    const std::optional<FixTracker> tracker = coreState(model).prefs().fixTracker;
     if (!tracker || !fixAutoStart(model, tracker->tracker, tracker->id).isOn)
         co_return;
-    const Loop* report = model.findLoop(id);
+    const Loop* report = findLoop(model, id);
     if (!report || !isCustomerReport(*report) || report->isDemo || hasLiveAgentRun(*report) ||
         !holdsSourceLease(model, *report))
         co_return;
     std::optional<Loop> fix = fixCard(*report);
-    if (!fix || !offersFiling(model, *fix) || model.findLoop(fix->id))
-        co_return;
+    if (!fix || !offersFiling(model, *fix) || findLoop(model, fix->id)) co_return;
     const std::optional<AutoStartHandoff> handoff = autoStartHandoff(model, *fix, tracker->tracker, tracker->id);
     if (!handoff)
         co_return;
     const QString fixID = fix->id;
-    model.addLoop(std::move(*fix));
-    QPointer<AppModel> self(&model);
+    addLoop(model, std::move(*fix));
+    ModelPointer self(&model);
     co_await fileFixIssue(self, fixID, /*onItsOwn=*/true);
     if (!self)
         co_return;
-    const Loop* filed = model.findLoop(fixID);
+    const Loop* filed = findLoop(model, fixID);
     const bool running = filed && filed->promise && filed->promise->cloudRun;
-    if (model.findLoop(id))
-        model.closeLoop(id, running ? QStringLiteral("Fixing in ") + handoff->agentName : QStringLiteral("Moved to its fix card"),
-                        /*undoable=*/false, /*toast=*/false);
-    model.scheduleSave();
+    if (findLoop(model, id))
+        closeLoop(model, id,
+                  running ? QStringLiteral("Fixing in ") + handoff->agentName
+                          : QStringLiteral("Moved to its fix card"),
+                  /*undoable=*/false, /*toast=*/false);
+    scheduleSave(model);
 }
 
 } // namespace brx

@@ -2,10 +2,15 @@
 
 #include "foundation/Keychain.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/FixRecords.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
+#include "model/records/CodingAgent.h"
 #include "state/Preferences.h"
 #include "trackers/CursorClient.h"
+#include <optional>
 
 namespace brx {
 
@@ -14,7 +19,7 @@ QString trackers::autoStartKey(FiledIssue::Tracker kind, const QString& trackerI
 }
 
 FixAutoStart trackers::fixAutoStart(const AppModel& model, FiledIssue::Tracker kind, const QString& trackerID) {
-    const TextMap<FixAutoStart>& all = model.core().prefs().fixAutoStart;
+    const TextMap<FixAutoStart>& all = coreState(model).prefs().fixAutoStart;
     const auto stored = all.find(autoStartKey(kind, trackerID));
     return stored != all.end() ? stored->second : FixAutoStart{};
 }
@@ -26,15 +31,14 @@ std::optional<QString> trackers::autoStartSetupProblem(const AppModel& model, co
             return QStringLiteral("Choose the agent in Linear to delegate to.");
         if (settings.repo)
             return std::nullopt;
-        if (!model.secret(Keychain::githubToken))
+        if (!secret(model, Keychain::githubToken))
             return QStringLiteral("Connect GitHub first: Brenvix follows the agent's pull request there.");
         return QStringLiteral("Choose the repository its pull requests open in.");
     }
     if (settings.agent == CodingAgent::claudeCode)
         return std::nullopt;
     if (settings.agent == CodingAgent::cursor) {
-        if (model.secret(Keychain::cursorApiKey))
-            return std::nullopt;
+        if (secret(model, Keychain::cursorApiKey)) return std::nullopt;
         return QStringLiteral("Paste a Cursor API key first.");
     }
     return QStringLiteral("Choose the agent that fixes them.");
@@ -46,7 +50,7 @@ std::optional<QString> trackers::autoStartNote(const AppModel& model, const FixT
         return problem;
     if (tracker.tracker == FiledIssue::Tracker::linear || settings.agent != CodingAgent::claudeCode)
         return std::nullopt;
-    const TextMap<GitHubWorkflowCheck>& checks = model.agents().claudeWorkflows();
+    const TextMap<GitHubWorkflowCheck>& checks = agentsState(model).claudeWorkflows();
     const auto check = checks.find(tracker.id);
     if (check == checks.end())
         return QStringLiteral("Checking ") + tracker.name + QStringLiteral(" for Claude's workflow…");
@@ -71,10 +75,10 @@ void trackers::storeFixAutoStart(AppModel& model, FixAutoStart settings, const F
         cursorAPIKey(model);
     const QString key = autoStartKey(tracker.tracker, tracker.id);
     const bool on = settings.isOn;
-    model.core().mutatePrefs([&](Preferences& prefs) { prefs.fixAutoStart[key] = std::move(settings); });
+    coreState(model).mutatePrefs([&](Preferences& prefs) { prefs.fixAutoStart[key] = std::move(settings); });
     if (on && autoStartNote(model, tracker))
-        model.core().mutatePrefs([&](Preferences& prefs) { prefs.fixAutoStart[key].isOn = false; });
-    model.savePrefs();
+        coreState(model).mutatePrefs([&](Preferences& prefs) { prefs.fixAutoStart[key].isOn = false; });
+    savePrefs(model);
 }
 
 bool trackers::setAutoStart(AppModel& model, bool on, const FixTracker& tracker) {

@@ -1,12 +1,19 @@
 #include "trackers/AwaitedCards.h"
 
 #include "data/MailAndClosing.h"
-#include "model/AppModel.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
 
 #include <QUrl>
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace brx {
@@ -48,20 +55,20 @@ void triage::closeAndPruneMissing(AppModel& model, const std::function<bool(cons
     // With no evidence newer than the distant past, a card the user brought
     // back stays open.
     std::vector<QString> gone;
-    for (const Loop& card : model.core().loops())
+    for (const Loop& card : coreState(model).loops())
         if (ours(card) && card.status == Loop::Status::open && !current.contains(card.id))
             gone.push_back(card.id);
     for (const QString& id : gone)
         google::closeOnItsOwn(model, id, resolution, google::kDistantPast, std::nullopt);
 
-    const double cutoff = model.core().exactNow.seconds - kKeptAfterClosing;
+    const double cutoff = coreState(model).exactNow.seconds - kKeptAfterClosing;
     const auto expired = [&](const Loop& card) {
         return ours(card) && card.status == Loop::Status::done && !current.contains(card.id) &&
                card.closedAt.value_or(google::kDistantPast).seconds < cutoff;
     };
-    if (std::ranges::any_of(model.core().loops(), expired))
-        model.core().mutateLoops([&](std::vector<Loop>& list) { std::erase_if(list, expired); });
-    model.refreshPill();
+    if (std::ranges::any_of(coreState(model).loops(), expired))
+        coreState(model).mutateLoops([&](std::vector<Loop>& list) { std::erase_if(list, expired); });
+    refreshPill(model);
 }
 
 } // namespace brx

@@ -1,8 +1,14 @@
 #include "trackers/CloudRunChecks.h"
 
 #include "foundation/HttpClient.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "model/CodeRefs.h"
 #include "model/CoreState.h"
+#include "model/FixRecords.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/records/CodingAgent.h"
 #include "trackers/CloudRuns.h"
 #include "trackers/CursorClient.h"
 #include "trackers/GitHubRepositories.h"
@@ -10,6 +16,9 @@
 #include "trackers/GitHubWorkflows.h"
 
 #include <QPointer>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -25,10 +34,10 @@ QString detailsMissing() { return QString::fromLatin1(trackers::kRunDetailsMissi
 } // namespace
 
 QCoro::Task<> trackers::checkCloudRuns(AppModel& model, QString token) {
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     const std::vector<Loop> kept = runsToLookAt(model);
     const GitHubClient github = gitHubClient(model, token);
-    HttpClient& http = model.env().http ? *model.env().http : HttpClient::shared();
+    HttpClient& http = envOf(model).http ? *envOf(model).http : HttpClient::shared();
     for (const Loop& card : kept) {
         if (!self)
             co_return;
@@ -88,9 +97,9 @@ QCoro::Task<> trackers::checkCloudRuns(AppModel& model, QString token) {
             continue;
         }
         if (read->endedWithoutPullRequest()) {
-            const Timestamp now = model.core().exactNow;
-            model.changeLoop(card.id, [&](Loop& l) { endRun(l, read->status, now); });
-            model.scheduleSave();
+            const Timestamp now = coreState(model).exactNow;
+            changeLoop(model, card.id, [&](Loop& l) { endRun(l, read->status, now); });
+            scheduleSave(model);
         }
     }
 }

@@ -1,7 +1,16 @@
 #include "trackers/CloudRuns.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "model/CodeRefs.h"
 #include "model/CoreState.h"
+#include "model/FixRecords.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/PromiseRef.h"
+#include "model/records/CodingAgent.h"
 #include "state/Preferences.h"
 #include "trackers/AutoStartSettings.h"
 #include "trackers/FixNotes.h"
@@ -9,6 +18,9 @@
 #include "trackers/LinearClient.h"
 
 #include <QPointer>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -65,7 +77,7 @@ bool trackers::hasRunInFlight(const Loop& card) {
 
 std::vector<Loop> trackers::loopsWithRunsInFlight(const AppModel& model) {
     std::vector<Loop> cards;
-    for (const Loop& card : model.core().loops())
+    for (const Loop& card : coreState(model).loops())
         if (hasRunInFlight(card))
             cards.push_back(card);
     return cards;
@@ -100,20 +112,20 @@ void trackers::setPushedBranch(Loop& card, const PushedBranch& branch, const Url
 }
 
 void trackers::markRunQuiet(AppModel& model, const QString& id) {
-    const Timestamp now = model.core().exactNow;
-    model.changeLoop(id, [&](Loop& card) { endRun(card, kQuiet, now); });
+    const Timestamp now = coreState(model).exactNow;
+    changeLoop(model, id, [&](Loop& card) { endRun(card, kQuiet, now); });
 }
 
 void trackers::setRunProblem(AppModel& model, const QString& id, std::optional<QString> problem) {
-    const Loop* card = model.findLoop(id);
+    const Loop* card = findLoop(model, id);
     if (!card || !hasRun(*card) || card->promise->cloudRun->problem == problem)
         return;
-    model.changeLoop(id, [&](Loop& l) { l.promise->cloudRun->problem = problem; });
-    model.scheduleSave();
+    changeLoop(model, id, [&](Loop& l) { l.promise->cloudRun->problem = problem; });
+    scheduleSave(model);
 }
 
 void trackers::recordCloudWork(AppModel& model, const CloudWork& work, const QString& id) {
-    const Loop* card = model.findLoop(id);
+    const Loop* card = findLoop(model, id);
     if (!card || card->status != Loop::Status::open || !card->promise || card->promise->pullRequest)
         return;
     const CloudRun* run = card->promise->cloudRun ? &*card->promise->cloudRun : nullptr;
@@ -124,27 +136,25 @@ void trackers::recordCloudWork(AppModel& model, const CloudWork& work, const QSt
         // run's, and never one Stop may close.
         if (run && run->repo && run->repo->compare(pull->repo, Qt::CaseInsensitive) != 0)
             return;
-        model.changeLoop(id, [&](Loop& l) { setPullRequest(l, *pull); });
+        changeLoop(model, id, [&](Loop& l) { setPullRequest(l, *pull); });
     } else {
         CloudBranch branch = std::get<CloudBranch>(work);
-        if (!branch.pushed.pushedAt)
-            branch.pushed.pushedAt = model.core().exactNow;
-        model.changeLoop(id, [&](Loop& l) { setPushedBranch(l, branch.pushed, branch.page); });
+        if (!branch.pushed.pushedAt) branch.pushed.pushedAt = coreState(model).exactNow;
+        changeLoop(model, id, [&](Loop& l) { setPushedBranch(l, branch.pushed, branch.page); });
     }
     announceFixReady(model, id);
-    model.scheduleSave();
+    scheduleSave(model);
 }
 
 std::vector<Loop> trackers::runsToLookAt(AppModel& model) {
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     bool ended = false;
     for (const Loop& card : loopsWithRunsInFlight(model))
         if (now - card.promise->cloudRun->startedAt > kQuietAfterSeconds) {
             markRunQuiet(model, card.id);
             ended = true;
         }
-    if (ended)
-        model.scheduleSave();
+    if (ended) scheduleSave(model);
     std::vector<Loop> kept = loopsWithRunsInFlight(model);
     if (kept.size() > kRunsLookedAt)
         kept.resize(kRunsLookedAt);
@@ -157,7 +167,7 @@ bool trackers::noteRunCheck(AppModel& model, const QString& id, const RequestErr
 }
 
 QCoro::Task<> trackers::followLinearDelegations(AppModel& model, LinearClient client) {
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     for (const Loop& card : runsToLookAt(model)) {
         if (card.promise->cloudRun->lane != CloudLane::linearDelegation)
             continue;
@@ -171,7 +181,7 @@ QCoro::Task<> trackers::followLinearDelegations(AppModel& model, LinearClient cl
             continue;
         std::optional<QString> repo = card.promise->cloudRun->repo;
         if (!repo)
-            if (const std::optional<FixTracker>& tracker = model.core().prefs().fixTracker;
+            if (const std::optional<FixTracker>& tracker = coreState(model).prefs().fixTracker;
                 tracker && tracker->tracker == FiledIssue::Tracker::linear)
                 repo = fixAutoStart(model, tracker->tracker, tracker->id).repo;
         if (!repo) {

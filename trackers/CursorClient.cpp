@@ -1,17 +1,27 @@
 #include "trackers/CursorClient.h"
 
 #include "BuildConfig.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/HttpClient.h"
+#include "foundation/JSONValue.h"
 #include "foundation/Keychain.h"
 #include "foundation/Text.h"
-#include "model/AppModel.h"
+#include "foundation/Url.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
 #include "model/SourcesState.h"
+#include "model/records/CardWork.h"
+#include "model/records/Interaction.h"
 #include "platform/SecretStore.h"
 
 #include <QStringDecoder>
 #include <QStringList>
+#include <QUrl>
 #include <array>
 #include <openssl/evp.h>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx {
 
@@ -47,9 +57,8 @@ void trackers::setCursorAPIBase(QUrl base) { configuredBase() = std::move(base);
 
 std::optional<QString> trackers::cursorAPIKey(AppModel& model) {
     const QString name(Keychain::cursorApiKey);
-    if (std::optional<QString> held = model.secret(name))
-        return held;
-    SecretStore* store = model.env().secrets;
+    if (std::optional<QString> held = secret(model, name)) return held;
+    SecretStore* store = envOf(model).secrets;
     if (!store)
         return std::nullopt;
     const SecretRead read = store->read(name);
@@ -60,7 +69,7 @@ std::optional<QString> trackers::cursorAPIKey(AppModel& model) {
     const QString key = trimmedText(text);
     if (decode.hasError() || key.isEmpty())
         return std::nullopt;
-    model.sources().mutateSecrets([&](TextMap<QString>& all) { all[name] = key; });
+    sourcesState(model).mutateSecrets([&](TextMap<QString>& all) { all[name] = key; });
     return key;
 }
 

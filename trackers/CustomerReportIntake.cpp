@@ -1,14 +1,28 @@
 #include "trackers/CustomerReportIntake.h"
 
 #include "ai/Decisions.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/Keychain.h"
 #include "foundation/Text.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentRefs.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/FixRecords.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
 #include "model/LoopProperties.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
+#include "model/ModelToasts.h"
+#include "model/PromiseRef.h"
 #include "model/Toast.h"
 #include "model/records/FirstName.h"
+#include "model/records/Interaction.h"
+#include "model/records/JoinedReport.h"
 #include "trackers/FixCards.h"
 #include "trackers/FixTexts.h"
 #include "trackers/OthersToTell.h"
@@ -17,6 +31,9 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -47,11 +64,10 @@ std::optional<std::size_t> chosenFix(const DecisionsClient::Outcome& outcome, st
 
 // Takes the report's id off the joins under way when the join ends.
 struct JoinUnderWay {
-    QPointer<AppModel> model;
+    ModelPointer model;
     QString id;
     ~JoinUnderWay() {
-        if (model)
-            model->agents().joiningReports.erase(id);
+        if (model) agentsState(*model).joiningReports.erase(id);
     }
 };
 
@@ -134,7 +150,7 @@ bool trackers::isOpenFix(const Loop& card) {
 
 std::vector<Loop> trackers::openFixes(const AppModel& model) {
     std::vector<Loop> fixes;
-    for (const Loop& card : model.core().loops())
+    for (const Loop& card : coreState(model).loops())
         if (isOpenFix(card))
             fixes.push_back(card);
     return fixes;
@@ -214,19 +230,19 @@ QCoro::Task<bool> trackers::joinReportToFix(AppModel& model, Loop card) {
         co_return false;
     // The same report handed in again while its join waits for the AI model:
     // the first call decides, and the second must make no card of it.
-    TextSet& underWay = model.agents().joiningReports;
+    TextSet& underWay = agentsState(model).joiningReports;
     if (underWay.contains(card.id))
         co_return true;
-    if (const Loop* same = model.findLoop(card.id); same && same->status == Loop::Status::open)
+    if (const Loop* same = findLoop(model, card.id); same && same->status == Loop::Status::open)
         co_return false;
     underWay.insert(card.id);
     const JoinUnderWay done{&model, card.id};
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
 
     const std::optional<QString> fixID = co_await matchingFix(model, card);
     if (!self || !fixID)
         co_return false;
-    const Loop* found = model.findLoop(*fixID);
+    const Loop* found = findLoop(model, *fixID);
     if (!found || found->status != Loop::Status::open || !found->promise || found->promise->mergedAt ||
         holdsReporter(*found, card))
         co_return false;
@@ -234,9 +250,9 @@ QCoro::Task<bool> trackers::joinReportToFix(AppModel& model, Loop card) {
     const FixReporter joining = reporterFromReport(card);
     const FixReporterList before = found->promise->reporters.value_or(FixReporterList{});
     const FixReporterList after = reportersAdding(*found, joining).value_or(FixReporterList{});
-    const Timestamp now = model.core().exactNow;
-    model.changeLoop(*fixID, [&](Loop& fix) { joinReporter(fix, joining, now); });
-    const Loop* fix = model.findLoop(*fixID);
+    const Timestamp now = coreState(model).exactNow;
+    changeLoop(model, *fixID, [&](Loop& fix) { joinReporter(fix, joining, now); });
+    const Loop* fix = findLoop(model, *fixID);
     if (!fix)
         co_return true;
 
@@ -263,12 +279,12 @@ QCoro::Task<bool> trackers::joinReportToFix(AppModel& model, Loop card) {
                                    QStringLiteral("\u201D, to tell when it's fixed"),
                                now);
     toast.undoJoin = std::move(join);
-    model.showToast(std::move(toast));
+    showToast(model, std::move(toast));
     co_return true;
 }
 
 std::optional<QString> trackers::githubToken(const AppModel& model) {
-    return model.secret(QString(Keychain::githubToken));
+    return secret(model, QString(Keychain::githubToken));
 }
 
 } // namespace brx

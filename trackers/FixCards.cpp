@@ -1,14 +1,24 @@
 #include "trackers/FixCards.h"
 
+#include "foundation/APIError.h"
 #include "foundation/IcuRegex.h"
 #include "foundation/Keychain.h"
 #include "foundation/Text.h"
 #include "foundation/TextCharacters.h"
-#include "model/AppModel.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
+#include "model/FixRecords.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
 #include "model/LoopProperties.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
+#include "model/PromiseRef.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -55,11 +65,11 @@ bool trackers::offersFiling(const AppModel& model, const Loop& loop) {
         return false;
     if (!loop.promise || !loop.promise->fixes || loop.promise->issue)
         return false;
-    const std::optional<FixTracker>& tracker = model.core().prefs().fixTracker;
+    const std::optional<FixTracker>& tracker = coreState(model).prefs().fixTracker;
     if (!tracker)
         return false;
-    return model.hasSecret(QString(tracker->tracker == FiledIssue::Tracker::linear ? Keychain::linearApiKey
-                                                                                   : Keychain::githubToken));
+    return hasSecret(model, QString(tracker->tracker == FiledIssue::Tracker::linear ? Keychain::linearApiKey
+                                                                                    : Keychain::githubToken));
 }
 
 bool trackers::isCustomerReport(const Loop& loop) {
@@ -116,7 +126,7 @@ std::optional<FixReporterList> trackers::clearingUntoldDrafts(const std::optiona
 }
 
 void trackers::setReporterDraft(AppModel& model, const QString& id, const QString& key, const QString& text) {
-    model.changeLoop(id, [&](Loop& loop) {
+    changeLoop(model, id, [&](Loop& loop) {
         if (!isUnmergedFix(loop) || !loop.promise->reporters)
             return;
         FixReporterList& reporters = *loop.promise->reporters;

@@ -1,10 +1,17 @@
 #include "trackers/FixChanges.h"
 
 #include "foundation/Text.h"
-#include "model/AppModel.h"
+#include "model/FixRecords.h"
+#include "model/Loop.h"
 #include "model/LoopChanges.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/PromiseRef.h"
+#include "model/records/JoinedReport.h"
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 namespace brx {
 
@@ -19,11 +26,11 @@ void trackers::setFixReporters(AppModel& model, const QString& id,
                                const std::function<FixReporterList(const FixReporterList&)>& derive) {
     // The new list is made before the change, so the deriving code may read
     // the model.
-    const Loop* stored = model.findLoop(id);
+    const Loop* stored = findLoop(model, id);
     if (!stored || !stored->promise)
         return;
     FixReporterList reporters = derive(stored->promise->reporters.value_or(FixReporterList{}));
-    model.changeLoop(id, [&](Loop& loop) {
+    changeLoop(model, id, [&](Loop& loop) {
         if (loop.promise)
             loop.promise->reporters =
                 reporters.empty() ? std::nullopt : std::optional<FixReporterList>(std::move(reporters));
@@ -31,7 +38,7 @@ void trackers::setFixReporters(AppModel& model, const QString& id,
 }
 
 void trackers::putFixNoteDraft(AppModel& model, const QString& id, const QString& text) {
-    model.changeLoop(id, [&](Loop& loop) {
+    changeLoop(model, id, [&](Loop& loop) {
         const bool unmergedFix = loop.promise && loop.promise->fixes && !loop.promise->mergedAt;
         if (!loop.draft && unmergedFix)
             loop.draft = text;
@@ -39,7 +46,7 @@ void trackers::putFixNoteDraft(AppModel& model, const QString& id, const QString
 }
 
 void trackers::unjoinReport(AppModel& model, const JoinedReport& join) {
-    const Loop* fix = model.findLoop(join.fixID);
+    const Loop* fix = findLoop(model, join.fixID);
     if (!fix || !fix->promise || !fix->promise->reporters)
         return;
     setFixReporters(model, join.fixID, [&](FixReporterList reporters) {

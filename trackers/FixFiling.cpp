@@ -1,13 +1,25 @@
 #include "trackers/FixFiling.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/JSONValue.h"
 #include "foundation/Keychain.h"
 #include "foundation/Text.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
 #include "model/AgentWorkID.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/AppWiring.h"
 #include "model/CoreState.h"
+#include "model/FixRecords.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
+#include "model/ModelServices.h"
+#include "model/ModelToasts.h"
 #include "model/Toast.h"
+#include "model/records/CodingAgent.h"
 #include "trackers/FixCards.h"
 #include "trackers/FixHandoff.h"
 #include "trackers/FixTexts.h"
@@ -16,6 +28,9 @@
 #include "trackers/LinearCards.h"
 #include "trackers/LinearSync.h"
 #include "trackers/StartDecision.h"
+#include <QUrl>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx {
 
@@ -91,34 +106,34 @@ bool mayHaveFiled(const RequestError& error, const QString& service) {
 }
 
 void showFilingToast(AppModel& model, QString text, bool needsAttention, std::optional<ToastOffer> offer = {}) {
-    Toast toast = Toast::plain(std::move(text), model.core().exactNow);
+    Toast toast = Toast::plain(std::move(text), coreState(model).exactNow);
     toast.needsAttention = needsAttention;
     toast.offer = std::move(offer);
-    model.showToast(std::move(toast));
+    showToast(model, std::move(toast));
 }
 
 void setFilingSince(AppModel& model, const QString& id, std::optional<Timestamp> since) {
-    model.changeLoop(id, [&](Loop& loop) {
+    changeLoop(model, id, [&](Loop& loop) {
         if (loop.promise)
             loop.promise->filingSince = since;
     });
 }
 
 std::optional<Timestamp> filingSinceOf(const AppModel& model, const QString& id) {
-    const Loop* card = model.findLoop(id);
+    const Loop* card = findLoop(model, id);
     return card && card->promise ? card->promise->filingSince : std::nullopt;
 }
 
 // The time of this attempt, saved before its request leaves so that a
 // restart looks for the issue too.
 Timestamp markAttempt(AppModel& model, const QString& id) {
-    const Timestamp attempt = model.core().exactNow;
+    const Timestamp attempt = coreState(model).exactNow;
     setFilingSince(model, id, attempt);
-    model.saveIfScheduled();
+    saveIfScheduled(model);
     return attempt;
 }
 
-QCoro::Task<Filed> fileOnGitHub(QPointer<AppModel> model, QString id, FixTracker tracker, QString token,
+QCoro::Task<Filed> fileOnGitHub(ModelPointer model, QString id, FixTracker tracker, QString token,
                                 QString title, QString body) {
     const GitHubClient client = trackers::gitHubClient(*model, token);
     const QString key = agentWorkID(id);
@@ -149,8 +164,8 @@ QCoro::Task<Filed> fileOnGitHub(QPointer<AppModel> model, QString id, FixTracker
 
 // Linear, like GitHub: an attempt whose answer was lost is looked for by
 // its mark in the team's issues before another is made.
-QCoro::Task<Filed> fileOnLinear(QPointer<AppModel> model, QString id, FixTracker tracker, QString key, QString title,
-                                QString body) {
+QCoro::Task<Filed> fileOnLinear(ModelPointer model, QString id, FixTracker tracker, QString key,
+                                QString title, QString body) {
     const LinearClient client = trackers::linearClient(*model, key);
     const QString mark = agentWorkID(id);
     const auto lookFor = [&] { return trackers::findMarkedLinearIssue(client, tracker.id, mark); };
@@ -188,7 +203,7 @@ void tellOutcome(AppModel& model, const QString& id, const FixTracker& tracker, 
                  const std::optional<QString>& blockSentence) {
     const bool github = tracker.tracker == FiledIssue::Tracker::github;
     if (filed.issue) {
-        model.changeLoop(id, [&](Loop& loop) {
+        changeLoop(model, id, [&](Loop& loop) {
             if (!loop.promise)
                 return;
             loop.promise->issue = *filed.issue;
@@ -212,7 +227,7 @@ void tellOutcome(AppModel& model, const QString& id, const FixTracker& tracker, 
             github ? trackers::githubPermissionProblem(error, tracker.id) : trackers::linearPermissionProblem(error);
         std::optional<ToastOffer> offer;
         if (github && refused) {
-            QUrl page = model.env().endpoints.githubWeb;
+            QUrl page = envOf(model).endpoints.githubWeb;
             page.setPath(page.path() + QStringLiteral("/settings/installations"));
             offer = ToastOffer::open(QStringLiteral("Approve on GitHub"), Url(page.toString()));
         }
@@ -221,20 +236,18 @@ void tellOutcome(AppModel& model, const QString& id, const FixTracker& tracker, 
                                          describe(error)),
                         true, std::move(offer));
     }
-    model.scheduleSave();
+    scheduleSave(model);
 }
 
 } // namespace
 
-QCoro::Task<> trackers::fileFixIssue(QPointer<AppModel> model, QString id, bool onItsOwn) {
+QCoro::Task<> trackers::fileFixIssue(ModelPointer model, QString id, bool onItsOwn) {
     if (!model)
         co_return;
-    const Loop* card = model->findLoop(id);
-    if (!card || !offersFiling(*model, *card) || model->agents().filingIssues().contains(id))
-        co_return;
-    const FixTracker tracker = *model->core().prefs().fixTracker;
-    if (!onItsOwn && model->isPlanDue())
-        model->markPlanStarted();
+    const Loop* card = findLoop(*model, id);
+    if (!card || !offersFiling(*model, *card) || agentsState(*model).filingIssues().contains(id)) co_return;
+    const FixTracker tracker = *coreState(*model).prefs().fixTracker;
+    if (!onItsOwn && isPlanDue(*model)) markPlanStarted(*model);
     const std::optional<AutoStartRefusal> block = autoStartRefusal(*model, *card, tracker.tracker, tracker.id);
     const std::optional<AutoStartHandoff> handoff = autoStartHandoff(*model, *card, tracker.tracker, tracker.id);
     if (onItsOwn && !handoff) {
@@ -247,17 +260,17 @@ QCoro::Task<> trackers::fileFixIssue(QPointer<AppModel> model, QString id, bool 
                         true);
         co_return;
     }
-    model->agents().mutateFilingIssues([&](TextSet& ids) { ids.insert(id); });
+    agentsState(*model).mutateFilingIssues([&](TextSet& ids) { ids.insert(id); });
     // The start is counted before filing, so two reports filed at once stay
     // within the day's cap; a failed filing takes it back.
     const std::optional<Timestamp> countedAt =
         handoff ? std::optional<Timestamp>(countAutoStart(*model, tracker)) : std::nullopt;
     const bool github = tracker.tracker == FiledIssue::Tracker::github;
     const std::optional<QString> credential =
-        model->secret(QString(github ? Keychain::githubToken : Keychain::linearApiKey));
+        secret(*model, QString(github ? Keychain::githubToken : Keychain::linearApiKey));
     if (!credential) {
         forgetAutoStart(*model, countedAt, tracker.tracker, tracker.id);
-        model->agents().mutateFilingIssues([&](TextSet& ids) { ids.erase(id); });
+        agentsState(*model).mutateFilingIssues([&](TextSet& ids) { ids.erase(id); });
         co_return;
     }
     const bool asksForPullRequest = handoff && handoff->lane == CloudLane::githubAction;
@@ -280,9 +293,9 @@ QCoro::Task<> trackers::fileFixIssue(QPointer<AppModel> model, QString id, bool 
         co_await handFixToAgent(*model, id, *filed.issue, title, body, *handoff, tracker, countedAt);
         if (!model)
             co_return;
-        model->scheduleSave();
+        scheduleSave(*model);
     }
-    model->agents().mutateFilingIssues([&](TextSet& ids) { ids.erase(id); });
+    agentsState(*model).mutateFilingIssues([&](TextSet& ids) { ids.erase(id); });
 }
 
 } // namespace brx

@@ -6,6 +6,7 @@
 #include "foundation/APIError.h"
 #include "foundation/JSONValue.h"
 #include "model/FixRecords.h"
+#include "model/ModelParts.h"
 #include "trackers/LinearClient.h"
 
 #include <QCoro/QCoroTask>
@@ -27,7 +28,7 @@ namespace brx::trackers {
 // time is saved before its request leaves, an attempt whose answer was lost
 // is looked for by its mark right away, and again before anything is filed
 // the next time, on GitHub and in Linear alike.
-QCoro::Task<> fileFixIssue(QPointer<AppModel> model, QString id, bool onItsOwn);
+QCoro::Task<> fileFixIssue(ModelPointer model, QString id, bool onItsOwn);
 
 // The Linear search for issues of a team whose description holds a text.
 extern const QString kLinearFiledQuery;

@@ -2,13 +2,22 @@
 
 #include "data/ActivityLog.h"
 #include "data/TrackUsage.h"
+#include "foundation/APIError.h"
 #include "foundation/HttpClient.h"
 #include "foundation/Text.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
 #include "model/Activity.h"
-#include "model/AppModel.h"
 #include "model/CodeRefs.h"
 #include "model/CoreState.h"
+#include "model/FixRecords.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
 #include "model/Toast.h"
+#include "model/records/CodingAgent.h"
+#include "model/records/TrackedUsage.h"
 #include "state/Preferences.h"
 #include "trackers/AutoStartSettings.h"
 #include "trackers/CloudRuns.h"
@@ -16,6 +25,9 @@
 #include "trackers/Redaction.h"
 
 #include <QPointer>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -26,19 +38,19 @@ constexpr qsizetype kCursorNameLength = 80;
 
 // The filed issue's toast: it opens the issue.
 void tellHandoff(AppModel& model, const QString& text, bool needsAttention, const FiledIssue& issue) {
-    Toast toast = Toast::plain(text, model.core().exactNow);
+    Toast toast = Toast::plain(text, coreState(model).exactNow);
     toast.needsAttention = needsAttention;
     toast.offer = ToastOffer::open(QStringLiteral("Open"), issue.url);
-    model.showToast(std::move(toast));
+    showToast(model, std::move(toast));
 }
 
 // The run, still equal to `run` on the card, taken off it again.
 void takePendingRunBack(AppModel& model, const QString& fixID, const CloudRun& run) {
-    model.changeLoop(fixID, [&](Loop& card) {
+    changeLoop(model, fixID, [&](Loop& card) {
         if (card.promise && card.promise->cloudRun && *card.promise->cloudRun == run)
             card.promise->cloudRun = std::nullopt;
     });
-    model.scheduleSave();
+    scheduleSave(model);
 }
 
 // What the start at Cursor came to.
@@ -59,8 +71,8 @@ QCoro::Task<std::optional<CursorClient::Started>> cursorLatestRun(const CursorCl
 
 // The start, sent again once only after a passing failure, and only when
 // reading the agent back at Cursor found no run of it.
-QCoro::Task<CursorStartOutcome> startAtCursor(const CursorClient& cursor, QString prompt, Url repository, QString name,
-                                       QString agentID, QPointer<AppModel> self) {
+QCoro::Task<CursorStartOutcome> startAtCursor(const CursorClient& cursor, QString prompt, Url repository,
+                                              QString name, QString agentID, ModelPointer self) {
     auto first = co_await cursor.startAgent(prompt, repository, name, agentID);
     if (first)
         co_return CursorStartOutcome{*first, std::nullopt, false};
@@ -91,13 +103,13 @@ UsageProperties fixStartedUsage(const trackers::AutoStartHandoff& handoff) {
 
 Timestamp trackers::countAutoStart(AppModel& model, const FixTracker& tracker) {
     FixAutoStart settings = fixAutoStart(model, tracker.tracker, tracker.id);
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     std::erase_if(settings.starts, [&](Timestamp at) { return !(now - at < kStartCountedFor); });
     settings.starts.push_back(now);
-    model.core().mutatePrefs([&](Preferences& prefs) {
+    coreState(model).mutatePrefs([&](Preferences& prefs) {
         prefs.fixAutoStart[autoStartKey(tracker.tracker, tracker.id)] = settings;
     });
-    model.savePrefs();
+    savePrefs(model);
     return now;
 }
 
@@ -110,11 +122,11 @@ QString trackers::cursorAgentName(const QString& title) {
 QCoro::Task<> trackers::handFixToAgent(AppModel& model, QString fixID, FiledIssue issue, QString title, QString body,
                                        AutoStartHandoff handoff, FixTracker tracker,
                                        std::optional<Timestamp> countedAt) {
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     CloudRun run;
     run.lane = handoff.lane;
     run.agentName = handoff.agentName;
-    run.startedAt = model.core().exactNow;
+    run.startedAt = coreState(model).exactNow;
     run.repo = handoff.lane == CloudLane::linearDelegation ? fixAutoStart(model, tracker.tracker, tracker.id).repo
                                                            : std::optional<QString>(tracker.id);
     run.title = title;
@@ -138,7 +150,7 @@ QCoro::Task<> trackers::handFixToAgent(AppModel& model, QString fixID, FiledIssu
                      .description());
             co_return;
         }
-        const Loop* card = model.findLoop(fixID);
+        const Loop* card = findLoop(model, fixID);
         const RedactionTerms terms = redactionTerms(card ? fixReporters(*card) : std::vector<FixReporter>{});
         const QString prompt = fixPrompt(title, body, issue, terms);
         const QString agentID = CursorClient::agentID(fixID);
@@ -147,11 +159,11 @@ QCoro::Task<> trackers::handFixToAgent(AppModel& model, QString fixID, FiledIssu
         // that may have gone is never forgotten, not even by a restart.
         CloudRun pending = run;
         pending.cursorAgent = agentID;
-        model.changeLoop(fixID, [&](Loop& l) { setCloudRun(l, pending); });
-        model.scheduleSave();
-        model.saveIfScheduled();
+        changeLoop(model, fixID, [&](Loop& l) { setCloudRun(l, pending); });
+        scheduleSave(model);
+        saveIfScheduled(model);
 
-        HttpClient& http = model.env().http ? *model.env().http : HttpClient::shared();
+        HttpClient& http = envOf(model).http ? *envOf(model).http : HttpClient::shared();
         const CursorClient cursor(http, cursorAPIBase(), *key);
         const CursorStartOutcome outcome =
             co_await startAtCursor(cursor, prompt, Url(page), cursorAgentName(title), agentID, self);
@@ -165,7 +177,7 @@ QCoro::Task<> trackers::handFixToAgent(AppModel& model, QString fixID, FiledIssu
             // Cursor may be at work on it: the run stays, saying so, and the
             // start stays counted.
             setRunProblem(model, fixID, QString::fromLatin1(kCursorStartUnconfirmed));
-            model.scheduleSave();
+            scheduleSave(model);
             tellHandoff(model,
                      QStringLiteral("Filed as ") + issue.identifier +
                          QStringLiteral(", but Cursor didn't confirm its start: ") + describe(*outcome.failure),
@@ -178,10 +190,10 @@ QCoro::Task<> trackers::handFixToAgent(AppModel& model, QString fixID, FiledIssu
         }
     }
 
-    model.changeLoop(fixID, [&](Loop& l) { setCloudRun(l, run); });
-    model.scheduleSave();
+    changeLoop(model, fixID, [&](Loop& l) { setCloudRun(l, run); });
+    scheduleSave(model);
     data::trackUsage(model, QStringLiteral("fix_started"), fixStartedUsage(handoff));
-    if (const Loop* card = model.findLoop(fixID)) {
+    if (const Loop* card = findLoop(model, fixID)) {
         const Loop now = *card;
         data::recordActivity(model, Activity::Kind::fixStarted, now,
                              run.agentName + QStringLiteral(" · ") + issue.identifier + QStringLiteral(" in ") +

@@ -2,10 +2,13 @@
 
 #include "ai/AIClients.h"
 #include "ai/Drafter.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/FixRecords.h"
+#include "model/Loop.h"
 #include "model/LoopChanges.h"
 #include "model/ModelLoopChanges.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/SyncState.h"
 #include "model/records/FirstName.h"
 #include "trackers/FixCards.h"
@@ -13,6 +16,8 @@
 #include "trackers/OthersToTell.h"
 
 #include <QVariantMap>
+#include <optional>
+#include <vector>
 
 namespace brx::trackers {
 
@@ -174,7 +179,7 @@ void FixPartsModel::setText(const QString& text) {
 }
 
 void FixPartsModel::refresh() {
-    const Loop* loop = model_.findLoop(loopId_);
+    const Loop* loop = findLoop(model_, loopId_);
     QString line;
     QString other;
     QVariantList maps;
@@ -190,7 +195,8 @@ void FixPartsModel::refresh() {
                 editorName = QStringLiteral("Note to ") + first(*r);
         }
         line = reportersLine(*loop).value_or(QString());
-        other = otherComputerLine(*loop, model_.sync().graph.accountID.value_or(QString())).value_or(QString());
+        other = otherComputerLine(*loop, syncState(model_).graph.accountID.value_or(QString()))
+                    .value_or(QString());
         // The drafter is asked for only when a row can say that nothing is
         // drafted.
         const std::vector<const FixReporter*> all = joined(*loop);
@@ -203,7 +209,7 @@ void FixPartsModel::refresh() {
     } else {
         editing_.reset();
     }
-    const bool serif = model_.core().prefs().classicLook;
+    const bool serif = coreState(model_).prefs().classicLook;
     if (line == reportersLine_ && other == otherLine_ && maps == rowMaps_ && editorName == editorName_ &&
         serif == noteSerif_)
         return;
@@ -228,7 +234,7 @@ void FixPartsModel::writeOrSave(const FixReporter& reporter) {
 }
 
 void FixPartsModel::press(const QString& key, const QString& action) {
-    const Loop* loop = model_.findLoop(loopId_);
+    const Loop* loop = findLoop(model_, loopId_);
     const FixReporter* reporter = loop ? reporterWithKey(*loop, key) : nullptr;
     if (!reporter)
         return;

@@ -3,11 +3,17 @@
 #include "trackers/FixNotes.h"
 #include "trackers/FixTexts.h"
 
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/Toast.h"
 #include "trackers/FixCards.h"
 #include "ui/Notifier.h"
+#include <memory>
+#include <optional>
 
 namespace brx {
 
@@ -16,8 +22,8 @@ namespace {
 // The card is ready again: new on the list, out of any snooze, and its
 // cloud run's ready time set the first time.
 void markFixReady(AppModel& model, const QString& id) {
-    const Timestamp now = model.core().exactNow;
-    model.changeLoop(id, [&](Loop& loop) {
+    const Timestamp now = coreState(model).exactNow;
+    changeLoop(model, id, [&](Loop& loop) {
         loop.addedAt = now;
         loop.snoozedUntil.reset();
         loop.setAsideForThem.reset();
@@ -38,7 +44,7 @@ QString trackers::fixReadyBody(const Loop& loop) {
 }
 
 void trackers::announceFixReady(AppModel& model, const QString& id) {
-    const Loop* found = model.findLoop(id);
+    const Loop* found = findLoop(model, id);
     if (!found || found->status != Loop::Status::open || !isUnmergedFix(*found))
         return;
     if (!found->promise->pullRequest && !pullRequestPage(*found))
@@ -48,7 +54,7 @@ void trackers::announceFixReady(AppModel& model, const QString& id) {
     // Under the card's id: a later notice of the same card replaces this one
     // on the desktop. Muted with the notices from meetings, and asking
     // quietly while the user is in a meeting (the notifier decides both).
-    if (const std::shared_ptr<Notifier>& notifier = model.list().notifier)
+    if (const std::shared_ptr<Notifier>& notifier = listState(model).notifier)
         notifier->post(id, {}, fixReadyTitle(card), fixReadyBody(card), Notifier::Weight::needsYou,
                        NotifierKind::fromMeetings, std::nullopt);
 }

@@ -1,21 +1,30 @@
 #include "trackers/GitHubConnect.h"
 
 #include "data/TrackUsage.h"
+#include "foundation/APIError.h"
+#include "foundation/Clock.h"
 #include "foundation/Endpoints.h"
 #include "foundation/HttpClient.h"
 #include "foundation/Keychain.h"
 #include "foundation/TaskHandle.h"
+#include "foundation/Url.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/AppWiring.h"
 #include "model/CoreState.h"
 #include "model/Interactions.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/ModelSecrets.h"
 #include "model/Problems.h"
 #include "model/TickGate.h"
+#include "model/Toast.h"
 #include "trackers/GitHubSignIn.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QUrl>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx {
 
@@ -25,16 +34,18 @@ Q_LOGGING_CATEGORY(lcConnect, "brenvix.github.connect")
 
 const ErrorSource kGitHubSource{ErrorSource::Kind::github, {}};
 
-HttpClient& httpOf(const AppModel& model) { return model.env().http ? *model.env().http : HttpClient::shared(); }
+HttpClient& httpOf(const AppModel& model) {
+    return envOf(model).http ? *envOf(model).http : HttpClient::shared();
+}
 
 void setConnecting(AppModel& model, std::optional<GitHubConnecting> step) {
-    if (model.agents().githubConnecting() != step)
-        model.agents().setGithubConnecting(std::move(step));
+    if (agentsState(model).githubConnecting() != step)
+        agentsState(model).setGithubConnecting(std::move(step));
 }
 
 void setNeedsRepositories(AppModel& model, std::optional<bool> needs) {
-    if (model.agents().githubNeedsRepositories() != needs)
-        model.agents().setGithubNeedsRepositories(needs);
+    if (agentsState(model).githubNeedsRepositories() != needs)
+        agentsState(model).setGithubNeedsRepositories(needs);
 }
 
 // GitHub's prefix of the user tokens of a GitHub App.
@@ -43,17 +54,17 @@ bool isAppUserToken(const QString& token) { return token.startsWith(QLatin1Strin
 } // namespace
 
 std::optional<QString> trackers::gitHubSignInUnavailable(const AppModel& model) {
-    if (model.env().endpoints.githubClientID.trimmed().isEmpty())
+    if (envOf(model).endpoints.githubClientID.trimmed().isEmpty())
         return QStringLiteral("GitHub sign-in isn't set up in this build.");
     return std::nullopt;
 }
 
 QUrl trackers::gitHubInstallPage(const AppModel& model) {
-    return GitHubSignIn::installURL(model.env().endpoints.githubWeb, QString(kGitHubAppSlug));
+    return GitHubSignIn::installURL(envOf(model).endpoints.githubWeb, QString(kGitHubAppSlug));
 }
 
 bool trackers::connectingGitHub(const AppModel& model) {
-    const std::optional<TaskHandle>& running = model.agents().githubConnection;
+    const std::optional<TaskHandle>& running = agentsState(model).githubConnection;
     return running && running->isRunning();
 }
 
@@ -64,14 +75,14 @@ QCoro::Task<void> trackers::connectGitHub(AppModel& model, QString clientID, std
         qCInfo(lcConnect) << "a GitHub connection is already under way; this one is refused";
         co_return;
     }
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     TaskHandle handle;
-    model.agents().githubConnection = handle;
+    agentsState(model).githubConnection = handle;
     const CancelToken cancel = handle.token();
     const auto finished = [&] {
         handle.markFinished();
-        if (self && self->agents().githubConnection == handle)
-            self->agents().githubConnection.reset();
+        if (self && agentsState(*self).githubConnection == handle)
+            agentsState(*self).githubConnection.reset();
     };
     const auto fail = [&](const RequestError& error) {
         if (!self)
@@ -79,14 +90,14 @@ QCoro::Task<void> trackers::connectGitHub(AppModel& model, QString clientID, std
         setConnecting(*self, std::nullopt);
         if (cancel.isCancelled())
             return;
-        self->recordProblem(describe(error), kGitHubSource);
+        recordProblem(*self, describe(error), kGitHubSource);
         data::trackUsage(*self, QStringLiteral("account_connect_failed"),
                          {{QStringLiteral("service"), QStringLiteral("github")},
                           {QStringLiteral("reason"), data::connectFailedReason(error)}});
     };
 
     setConnecting(model, GitHubConnecting::starting());
-    const GitHubSignIn signIn(httpOf(model), *model.env().clock, model.env().endpoints.githubWeb, clientID);
+    const GitHubSignIn signIn(httpOf(model), *envOf(model).clock, envOf(model).endpoints.githubWeb, clientID);
     std::expected<GitHubSignIn::DeviceCode, RequestError> code = co_await signIn.requestDeviceCode(cancel);
     if (!self || !code) {
         if (!code)
@@ -101,12 +112,12 @@ QCoro::Task<void> trackers::connectGitHub(AppModel& model, QString clientID, std
         finished();
         co_return;
     }
-    if (model.core().prefs().demoMode) {
+    if (coreState(model).prefs().demoMode) {
         if (const auto& setDemoMode = appWiring().setDemoMode)
             setDemoMode(model, false);
     }
-    model.recordHealth(kGitHubSource, kDistantFuture);
-    model.saveSecret(*token, QString(Keychain::githubToken));
+    recordHealth(model, kGitHubSource, kDistantFuture);
+    saveSecret(model, *token, QString(Keychain::githubToken));
     data::trackUsage(model, QStringLiteral("account_connected"), {{QStringLiteral("service"), QStringLiteral("github")}});
     if (installPage) {
         std::expected<void, RequestError> installed =
@@ -125,24 +136,23 @@ QCoro::Task<void> trackers::connectGitHub(AppModel& model, QString clientID, std
 bool trackers::startConnectingGitHub(AppModel& model) {
     if (connectingGitHub(model) || gitHubSignInUnavailable(model))
         return false;
-    handOff(connectGitHub(model, model.env().endpoints.githubClientID.trimmed(), gitHubInstallPage(model),
+    handOff(connectGitHub(model, envOf(model).endpoints.githubClientID.trimmed(), gitHubInstallPage(model),
                           kInstallationCheckPause),
             "GitHub connection");
     return true;
 }
 
 void trackers::cancelConnectingGitHub(AppModel& model) {
-    if (std::optional<TaskHandle>& running = model.agents().githubConnection)
-        running->cancel();
+    if (std::optional<TaskHandle>& running = agentsState(model).githubConnection) running->cancel();
 }
 
 QCoro::Task<std::expected<void, RequestError>> trackers::waitForGitHubInstallation(AppModel& model, QString token,
                                                                                    QUrl installPage, double pause,
                                                                                    CancelToken cancel) {
-    QPointer<AppModel> self(&model);
-    const QUrl apiBase = model.env().endpoints.github;
+    ModelPointer self(&model);
+    const QUrl apiBase = envOf(model).endpoints.github;
     HttpClient& http = httpOf(model);
-    Clock& clock = *model.env().clock;
+    Clock& clock = *envOf(model).clock;
     for (;;) {
         std::expected<qint64, RequestError> count = co_await GitHubSignIn::installationCount(http, apiBase, token);
         if (!self || cancel.isCancelled())
@@ -163,11 +173,10 @@ QCoro::Task<std::expected<void, RequestError>> trackers::waitForGitHubInstallati
 }
 
 QCoro::Task<void> trackers::checkGitHubInstallations(AppModel& model, QString token) {
-    if (!isAppUserToken(token) || model.agents().githubNeedsRepositories() == false)
-        co_return;
-    QPointer<AppModel> self(&model);
+    if (!isAppUserToken(token) || agentsState(model).githubNeedsRepositories() == false) co_return;
+    ModelPointer self(&model);
     std::expected<qint64, RequestError> count =
-        co_await GitHubSignIn::installationCount(httpOf(model), model.env().endpoints.github, token);
+        co_await GitHubSignIn::installationCount(httpOf(model), envOf(model).endpoints.github, token);
     if (!self || !count)
         co_return;
     setNeedsRepositories(model, *count == 0);
@@ -176,11 +185,10 @@ QCoro::Task<void> trackers::checkGitHubInstallations(AppModel& model, QString to
 void trackers::disconnectGitHub(AppModel& model, bool tellVault) {
     cancelConnectingGitHub(model);
     setNeedsRepositories(model, std::nullopt);
-    model.recordHealth(kGitHubSource, kDistantFuture);
-    model.saveSecret(QString(), QString(Keychain::githubToken));
+    recordHealth(model, kGitHubSource, kDistantFuture);
+    saveSecret(model, QString(), QString(Keychain::githubToken));
     list::forgetAccountInteractions(model, QStringLiteral("github"));
-    if (tellVault)
-        model.noteConnectionRemoved(QStringLiteral("github"), QStringLiteral("github"));
+    if (tellVault) noteConnectionRemoved(model, QStringLiteral("github"), QStringLiteral("github"));
 }
 
 } // namespace brx

@@ -1,16 +1,30 @@
 #include "trackers/GitHubPromisedWork.h"
 
 #include "data/TrackUsage.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/HttpClient.h"
+#include "foundation/JSONValue.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
 #include "model/AppWiring.h"
+#include "model/CodeRefs.h"
 #include "model/CoreState.h"
+#include "model/FixRecords.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
 #include "model/ModelLoopChanges.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
+#include "model/PromiseRef.h"
 #include "model/records/FirstName.h"
 #include "trackers/FixNotes.h"
 
 #include <QPointer>
+#include <QUrl>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
 #include <utility>
 #include <vector>
 
@@ -36,7 +50,7 @@ bool waitsForMerge(const Loop& card) {
 // Copies of the first cards of the list that `keep` takes.
 template <class Keep> std::vector<Loop> firstCards(const AppModel& model, Keep keep) {
     std::vector<Loop> cards;
-    for (const Loop& card : model.core().loops()) {
+    for (const Loop& card : coreState(model).loops()) {
         if (cards.size() >= trackers::kPromisedWorkPerPass)
             break;
         if (keep(card))
@@ -49,7 +63,7 @@ bool sameBranch(const PushedBranch& a, const PushedBranch& b) { return a.repo ==
 
 // The first open promise card bound to the agent session `session`.
 const Loop* sessionCard(const AppModel& model, const QString& session) {
-    for (const Loop& card : model.core().loops())
+    for (const Loop& card : coreState(model).loops())
         if (isOpenPromise(card) && card.promise->agentSession && card.promise->agentSession->sessionId == session)
             return &card;
     return nullptr;
@@ -116,17 +130,17 @@ Notifier::Text trackers::mergedNotice(const Loop& card, bool simpleLook) {
 // Every change finds its card again by id after each request and tests it
 // again: the bridge and the user may change the list while a request is out.
 QCoro::Task<void> trackers::followAgentPullRequests(AppModel& model, GitHubClient github) {
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
 
     for (const Loop& card : firstCards(model, waitsForPullRequest)) {
         const std::optional<PushedBranch>& branch = card.promise->pushedBranch;
         if (!branch)
             continue;
-        const Timestamp now = model.core().exactNow;
+        const Timestamp now = coreState(model).exactNow;
         if (branch->pushedAt && now.seconds - branch->pushedAt->seconds > kBranchGiveUpSeconds) {
             list::markRunUnopened(model, card.id);
-            model.refreshContextSoon();
-            model.scheduleSave();
+            refreshContextSoon(model);
+            scheduleSave(model);
             continue;
         }
         std::expected<std::optional<BranchPull>, RequestError> found = co_await branchPull(github, *branch);
@@ -139,17 +153,17 @@ QCoro::Task<void> trackers::followAgentPullRequests(AppModel& model, GitHubClien
             continue;
         if (branch->pushedAt && pull.createdAt.seconds < branch->pushedAt->seconds - kPullOpenedSlackSeconds)
             continue;
-        const Loop* current = model.findLoop(card.id);
+        const Loop* current = findLoop(model, card.id);
         if (!current || !current->promise || current->promise->pullRequest)
             continue;
-        model.changeLoop(card.id, [&](Loop& l) {
+        changeLoop(model, card.id, [&](Loop& l) {
             if (!l.promise)
                 return;
             l.promise->pullRequest = pull.pull;
             l.promise->pushedBranch.reset();
         });
         announceFixReady(model, card.id);
-        model.scheduleSave();
+        scheduleSave(model);
     }
 
     for (const Loop& card : firstCards(model, waitsForMerge)) {
@@ -168,7 +182,7 @@ QCoro::Task<void> trackers::followAgentPullRequests(AppModel& model, GitHubClien
             continue;
         // A pull request reported beside a pushed branch counts only when it
         // comes from that branch.
-        const Loop* current = model.findLoop(card.id);
+        const Loop* current = findLoop(model, card.id);
         const std::optional<PushedBranch> branch =
             current && current->promise ? current->promise->pushedBranch : std::nullopt;
         if (!comesFromBranch(branch, pull, headRefOf(answer->body)))
@@ -180,7 +194,7 @@ QCoro::Task<void> trackers::followAgentPullRequests(AppModel& model, GitHubClien
 }
 
 QCoro::Task<void> trackers::applyPullState(AppModel& model, PullState state, PullRequestRef pull, QString loopId) {
-    const Loop* found = model.findLoop(loopId);
+    const Loop* found = findLoop(model, loopId);
     if (!found || found->status != Loop::Status::open || !found->promise || found->promise->pullRequest != pull ||
         found->promise->mergedAt)
         co_return;
@@ -190,21 +204,21 @@ QCoro::Task<void> trackers::applyPullState(AppModel& model, PullState state, Pul
         co_return;
     if (state.kind == PullState::Kind::closed) {
         list::dropPullRequest(model, loopId);
-        model.scheduleSave();
+        scheduleSave(model);
         co_return;
     }
     if (!state.mergedAt)
         co_return;
 
-    const Timestamp now = model.core().exactNow;
-    model.changeLoop(loopId, [&](Loop& l) { markMerged(l, *state.mergedAt, now); });
-    model.scheduleSave();
+    const Timestamp now = coreState(model).exactNow;
+    changeLoop(model, loopId, [&](Loop& l) { markMerged(l, *state.mergedAt, now); });
+    scheduleSave(model);
     const bool fix = card.promise->fixes.has_value();
     if (fix && !card.isDemo)
         data::trackUsage(model, QStringLiteral("fix_merged"));
 
-    if (const std::shared_ptr<Notifier>& notifier = model.list().notifier) {
-        const Preferences& prefs = model.core().prefs();
+    if (const std::shared_ptr<Notifier>& notifier = listState(model).notifier) {
+        const Preferences& prefs = coreState(model).prefs();
         const Notifier::Text text = mergedNotice(card, prefs.simpleWindow && !prefs.classicLook);
         notifier->post(card.id, {}, text.title, text.body, Notifier::Weight::needsYou, NotifierKind::fromMeetings,
                        std::nullopt);
@@ -228,12 +242,12 @@ void trackers::agentOpenedPullRequest(AppModel& model, const Url& page, const QS
     if (card->promise->pushedBranch && card->promise->pushedBranch->repo != pull->repo)
         return;
     const QString id = card->id;
-    model.changeLoop(id, [&](Loop& l) {
+    changeLoop(model, id, [&](Loop& l) {
         if (l.promise)
             l.promise->pullRequest = *pull;
     });
     announceFixReady(model, id);
-    model.scheduleSave();
+    scheduleSave(model);
 }
 
 void trackers::agentPushedBranch(AppModel& model, PushedBranch branch, const QString& session) {
@@ -242,13 +256,13 @@ void trackers::agentPushedBranch(AppModel& model, PushedBranch branch, const QSt
         return;
     if (card->promise->pushedBranch && sameBranch(*card->promise->pushedBranch, branch))
         return;
-    branch.pushedAt = model.core().exactNow;
+    branch.pushedAt = coreState(model).exactNow;
     const QString id = card->id;
-    model.changeLoop(id, [&](Loop& l) {
+    changeLoop(model, id, [&](Loop& l) {
         if (l.promise)
             l.promise->pushedBranch = branch;
     });
-    model.scheduleSave();
+    scheduleSave(model);
 }
 
 } // namespace brx

@@ -1,16 +1,28 @@
 #include "trackers/GitHubRepositories.h"
 
-#include "model/AgentsState.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/HttpClient.h"
+#include "foundation/JSONValue.h"
 #include "foundation/Text.h"
-#include "model/AppModel.h"
+#include "foundation/Url.h"
+#include "model/AgentsState.h"
 #include "model/CoreState.h"
+#include "model/FixRecords.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
 #include "trackers/CustomerReportIntake.h"
 #include "trackers/GitHubSteps.h"
 
 #include <QPointer>
 
+#include <QUrl>
 #include <algorithm>
 #include <functional>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -84,12 +96,12 @@ QCoro::Task<std::expected<QStringList, RequestError>> trackers::repositories(con
 QCoro::Task<void> trackers::loadFixRepositories(AppModel& model, QString token) {
     if (token.isEmpty())
         co_return;
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     const GitHubClient client = gitHubClient(model, std::move(token));
     std::expected<QStringList, RequestError> read = co_await repositories(client);
     if (!self)
         co_return;
-    AgentsState& agents = model.agents();
+    AgentsState& agents = agentsState(model);
     if (!read) {
         agents.setFixRepositoriesProblem(QStringLiteral("Couldn't read your GitHub repositories: ") +
                                          describe(read.error()));
@@ -108,7 +120,7 @@ QCoro::Task<void> trackers::loadFixRepositories(AppModel& model) {
 }
 
 const Loop* trackers::fixLoop(const AppModel& model, const Url& issueURL, const std::optional<QString>& author) {
-    for (const Loop& card : model.core().loops()) {
+    for (const Loop& card : coreState(model).loops()) {
         if (card.kind != Loop::Kind::promise || !card.promise || !card.promise->fixes || !card.promise->issue)
             continue;
         const FiledIssue& issue = *card.promise->issue;

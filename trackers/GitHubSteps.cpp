@@ -2,31 +2,40 @@
 
 #include "trackers/GitHubSteps.h"
 
-#include "trackers/GitHubConnect.h"
+#include "foundation/APIError.h"
 #include "foundation/HttpClient.h"
+#include "foundation/Timestamp.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
+#include "model/CodeRefs.h"
 #include "model/CoreState.h"
 #include "model/FieldIds.h"
 #include "model/Loop.h"
 #include "model/LoopChanges.h"
+#include "model/ModelLoopChanges.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/records/AwaitedReview.h"
+#include "model/records/PullDetails.h"
 #include "trackers/AwaitedCards.h"
 #include "trackers/GitHubAwaitedReviews.h"
 #include "trackers/GitHubChangeRequests.h"
-#include "trackers/GitHubPullDetails.h"
+#include "trackers/GitHubConnect.h"
 #include "trackers/GitHubPromisedWork.h"
+#include "trackers/GitHubPullDetails.h"
 #include "trackers/GitHubRepositories.h"
-#include "model/ModelLoopChanges.h"
 
 #include <QPointer>
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
 GitHubClient trackers::gitHubClient(const AppModel& model, QString token) {
-    return GitHubClient(model.env().http ? *model.env().http : HttpClient::shared(), model.env().endpoints.github,
-                        std::move(token));
+    return GitHubClient(envOf(model).http ? *envOf(model).http : HttpClient::shared(),
+                        envOf(model).endpoints.github, std::move(token));
 }
 
 QCoro::Task<std::expected<trackers::GitHubReviewRequests, RequestError>>
@@ -95,17 +104,17 @@ Loop awaitedReviewCard(const AwaitedReview& review) {
 
 std::set<qint64> trackers::awaitedReviewIDs(const AppModel& model) {
     std::set<qint64> ids;
-    for (const Loop& card : model.core().loops())
+    for (const Loop& card : coreState(model).loops())
         if (const std::optional<qint64> id = awaitedReviewID(card.id))
             ids.insert(*id);
-    for (const auto& [id, review] : model.agents().awaitedNotYet)
+    for (const auto& [id, review] : agentsState(model).awaitedNotYet)
         ids.insert(id);
     return ids;
 }
 
 void trackers::updateAwaitedReviews(AppModel& model, const trackers::GitHubAwaitedReviews& read) {
-    AgentsState& agents = model.agents();
-    const double now = model.core().exactNow.seconds;
+    AgentsState& agents = agentsState(model);
+    const double now = coreState(model).exactNow.seconds;
     const auto gone = [&](qint64 id) { return !read.stillOpen.contains(id); };
 
     for (const auto& [id, at] : read.checked)
@@ -127,16 +136,14 @@ void trackers::updateAwaitedReviews(AppModel& model, const trackers::GitHubAwait
     bool added = false;
     for (const AwaitedReview& review : due) {
         agents.awaitedNotYet.erase(review.id);
-        if (model.findLoop(awaitedReviewCardID(review.id)))
-            continue;
-        model.addLoop(awaitedReviewCard(review));
+        if (findLoop(model, awaitedReviewCardID(review.id))) continue;
+        addLoop(model, awaitedReviewCard(review));
         added = true;
     }
-    if (added)
-        model.scheduleSave();
+    if (added) scheduleSave(model);
 
     std::vector<QString> back;
-    for (const Loop& card : model.core().loops())
+    for (const Loop& card : coreState(model).loops())
         if (card.status == Loop::Status::done && card.resolution == QLatin1String(kReviewedOrClosed))
             if (const std::optional<qint64> id = awaitedReviewID(card.id); id && !gone(*id))
                 back.push_back(card.id);
@@ -171,13 +178,13 @@ bool needsPullDetails(const Loop& card) {
 // pass.
 QCoro::Task<void> trackers::refreshPullDetails(AppModel& model, QString token) {
     std::vector<QString> candidates;
-    for (const Loop& card : model.core().loops())
+    for (const Loop& card : coreState(model).loops())
         if (candidates.size() < kPullDetailsPerPass && needsPullDetails(card))
             candidates.push_back(card.id);
     const GitHubClient client = gitHubClient(model, std::move(token));
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     for (const QString& id : candidates) {
-        const Loop* card = model.findLoop(id);
+        const Loop* card = findLoop(model, id);
         if (!card || !card->link)
             continue;
         const std::optional<PullRequestRef> pull = PullRequestRef::fromURL(*card->link);
@@ -186,10 +193,10 @@ QCoro::Task<void> trackers::refreshPullDetails(AppModel& model, QString token) {
         std::expected<PullDetails, RequestError> details = co_await pullDetails(client, *pull, card->receivedAt);
         if (!self)
             co_return;
-        const Loop* now = model.findLoop(id);
+        const Loop* now = findLoop(model, id);
         if (!details || !now || now->status != Loop::Status::open)
             continue;
-        model.changeLoop(id, [&](Loop& l) { l.pullDetails = *details; });
+        changeLoop(model, id, [&](Loop& l) { l.pullDetails = *details; });
     }
 }
 
@@ -202,13 +209,13 @@ QCoro::Task<void> trackers::refreshPullRequests(AppModel& model, QString token) 
 // read while they are unknown, and again once the user has just chosen
 // repositories for the App.
 QCoro::Task<void> trackers::checkGitHubConnection(AppModel& model, QString token) {
-    QPointer<AppModel> self(&model);
-    const std::optional<bool> needed = model.agents().githubNeedsRepositories();
+    ModelPointer self(&model);
+    const std::optional<bool> needed = agentsState(model).githubNeedsRepositories();
     co_await checkGitHubInstallations(model, token);
     if (!self)
         co_return;
-    const bool justChosen = needed == true && model.agents().githubNeedsRepositories() == false;
-    if (!model.agents().fixRepositories() || justChosen)
+    const bool justChosen = needed == true && agentsState(model).githubNeedsRepositories() == false;
+    if (!agentsState(model).fixRepositories() || justChosen)
         co_await loadFixRepositories(model, std::move(token));
 }
 

@@ -1,14 +1,19 @@
 #include "trackers/KnownReporters.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/Text.h"
 #include "model/Activity.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/FixRecords.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
 #include "model/SourceFreshness.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 #include "model/records/Person.h"
+#include "model/records/Relationship.h"
 #include "service/AccountKey.h"
 #include "state/Preferences.h"
 #include "trackers/AutoStartSettings.h"
@@ -17,6 +22,7 @@
 #include "trackers/StartDecision.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace brx {
 
@@ -24,13 +30,13 @@ bool trackers::isKnownReporter(const AppModel& model, const FixReporter& reporte
     if (reporter.email) {
         const QString address = lowercased(*reporter.email);
         if (address.contains(u'@')) {
-            const TextList& first = model.core().prefs().priorityPeople;
+            const TextList& first = coreState(model).prefs().priorityPeople;
             const auto listed = [&](const QString& key) { return std::ranges::find(first, key) != first.end(); };
             if (listed(address))
                 return true;
             if (const std::optional<Person> company = companyFromEmail(address); company && listed(company->key()))
                 return true;
-            const TextMap<Relationship>& relationships = model.list().relationships();
+            const TextMap<Relationship>& relationships = listState(model).relationships();
             if (const auto known = relationships.find(address);
                 known != relationships.end() && known->second.answered + known->second.theyAnswered > 0)
                 return true;
@@ -39,7 +45,7 @@ bool trackers::isKnownReporter(const AppModel& model, const FixReporter& reporte
     const QString sender = reporter.slack ? reporter.slack->sender.value_or(QString()) : QString();
     if (sender.isEmpty())
         return false;
-    return std::ranges::any_of(model.list().activity(), [&](const Activity& entry) {
+    return std::ranges::any_of(listState(model).activity(), [&](const Activity& entry) {
         return entry.kind == Activity::Kind::replied && entry.slack && entry.slack->sender == sender;
     });
 }
@@ -49,7 +55,7 @@ bool trackers::holdsSourceLease(const AppModel& model, const Loop& card) {
         return true;
     QString key;
     if (card.source == Loop::Source::slack) {
-        const std::optional<SlackIdentity>& identity = model.sources().slackIdentity;
+        const std::optional<SlackIdentity>& identity = sourcesState(model).slackIdentity;
         if (!identity)
             return false;
         key = QStringLiteral("slack:") + identity->teamId;
@@ -59,15 +65,15 @@ bool trackers::holdsSourceLease(const AppModel& model, const Loop& card) {
             return false;
         key = QStringLiteral("google:") + lowercased(*account);
     }
-    const auto& leases = model.sync().sourceLeases();
+    const auto& leases = syncState(model).sourceLeases();
     const auto lease = leases.find(key);
-    return lease != leases.end() && lease->second.mine && lease->second.expiresAt > model.core().exactNow;
+    return lease != leases.end() && lease->second.mine && lease->second.expiresAt > coreState(model).exactNow;
 }
 
 std::optional<QString> trackers::autoStartSenderNote(const AppModel& model, const Loop& report) {
     if (!isCustomerReport(report) || report.isDemo)
         return std::nullopt;
-    const std::optional<FixTracker>& tracker = model.core().prefs().fixTracker;
+    const std::optional<FixTracker>& tracker = coreState(model).prefs().fixTracker;
     if (!tracker || !fixAutoStart(model, tracker->tracker, tracker->id).isOn)
         return std::nullopt;
     if (!holdsSourceLease(model, report))

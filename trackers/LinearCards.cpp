@@ -1,14 +1,26 @@
 #include "trackers/LinearCards.h"
 
 #include "data/ActivityLog.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/JSONValue.h"
 #include "foundation/Keychain.h"
+#include "foundation/Timestamp.h"
 #include "foundation/ZonedDateText.h"
+#include "model/Activity.h"
 #include "model/AgentWorkID.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/AppWiring.h"
 #include "model/CoreState.h"
 #include "model/FieldIds.h"
+#include "model/FixRecords.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
+#include "model/ModelServices.h"
+#include "model/ModelToasts.h"
+#include "model/Toast.h"
 #include "trackers/FixFiling.h"
 #include "trackers/GitHubIssues.h"
 #include "trackers/LinearIssues.h"
@@ -16,6 +28,9 @@
 
 #include <QLocale>
 #include <QTimeZone>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -29,34 +44,34 @@ const QString kMayBeInLinear = QStringLiteral(
     "again.");
 
 std::optional<QString> storedLinearKeyOf(const AppModel& model) {
-    return model.secret(QString(Keychain::linearApiKey));
+    return secret(model, QString(Keychain::linearApiKey));
 }
 
 void showLinearToast(AppModel& model, const QString& text, const std::optional<LinearIssueRef>& issue = std::nullopt) {
-    Toast toast = Toast::plain(text, model.core().exactNow);
+    Toast toast = Toast::plain(text, coreState(model).exactNow);
     if (issue) {
         toast.undoLinear = issue;
         toast.offer = ToastOffer::open(QStringLiteral("Open"), issue->url);
     }
-    model.showToast(std::move(toast));
+    showToast(model, std::move(toast));
 }
 
 void stopAdding(AppModel& model, const QString& id) {
-    model.agents().mutateAddingToLinear([&](TextSet& ids) { ids.erase(id); });
+    agentsState(model).mutateAddingToLinear([&](TextSet& ids) { ids.erase(id); });
 }
 
 // The card's issue is in Linear: the card closes as moved, with undo and a
 // link to it; a card no longer open only says where it went.
 void closeAsMoved(AppModel& model, const QString& id, const Loop& card, const LinearIssueRef& issue) {
-    const Loop* now = model.findLoop(id);
+    const Loop* now = findLoop(model, id);
     if (now && now->status == Loop::Status::open) {
         const QString text = QStringLiteral("Moved to Linear as ") + issue.identifier;
-        model.closeLoop(id, text, /*undoable=*/true, /*toast=*/true);
-        model.changeLoop(id, [&](Loop& l) {
+        closeLoop(model, id, text, /*undoable=*/true, /*toast=*/true);
+        changeLoop(model, id, [&](Loop& l) {
             if (l.promise)
                 l.promise->linearIssue = issue;
         });
-        std::optional<Toast> shown = model.core().toast();
+        std::optional<Toast> shown = coreState(model).toast();
         if (shown && shown->text != text)
             shown.reset();
         if (shown) {
@@ -68,7 +83,7 @@ void closeAsMoved(AppModel& model, const QString& id, const Loop& card, const Li
         if (shown) {
             if (logged)
                 shown->logged = TextList{*logged};
-            model.core().setToast(std::move(shown));
+            coreState(model).setToast(std::move(shown));
         }
     } else {
         showLinearToast(model, QStringLiteral("Added to Linear as ") + issue.identifier, issue);
@@ -96,12 +111,12 @@ bool trackers::canAddToLinear(const AppModel& model, const Loop& loop) {
         return false;
     if (standsForNoRequest(loop.id) || (loop.promise && loop.promise->linearIssue))
         return false;
-    return model.hasSecret(QString(Keychain::linearApiKey));
+    return hasSecret(model, QString(Keychain::linearApiKey));
 }
 
 std::optional<std::vector<LinearTeam>> trackers::linearTeams(const AppModel& model) {
-    const std::optional<QString> key = model.secret(QString(Keychain::linearApiKey));
-    const std::optional<KeyedLinearWorkspace>& cached = model.agents().linearWorkspace();
+    const std::optional<QString> key = secret(model, QString(Keychain::linearApiKey));
+    const std::optional<KeyedLinearWorkspace>& cached = agentsState(model).linearWorkspace();
     if (!key || !cached || cached->key != *key)
         return std::nullopt;
     return cached->workspace.teams;
@@ -152,20 +167,19 @@ std::optional<QString> trackers::linearPermissionProblem(const RequestError& err
     return std::nullopt;
 }
 
-QCoro::Task<> trackers::addToLinear(QPointer<AppModel> model, QString id, std::optional<LinearTeam> team) {
+QCoro::Task<> trackers::addToLinear(ModelPointer model, QString id, std::optional<LinearTeam> team) {
     if (!model)
         co_return;
     const std::optional<QString> key = storedLinearKeyOf(*model);
     if (!key)
         co_return;
-    const Loop* found = model->findLoop(id);
-    if (!found || !canAddToLinear(*model, *found) || model->agents().addingToLinear().contains(id))
+    const Loop* found = findLoop(*model, id);
+    if (!found || !canAddToLinear(*model, *found) || agentsState(*model).addingToLinear().contains(id))
         co_return;
     const Loop card = *found;
     const AppWiring& wiring = appWiring();
-    if (model->isPlanDue())
-        model->markPlanStarted();
-    model->agents().mutateAddingToLinear([&](TextSet& ids) { ids.insert(id); });
+    if (isPlanDue(*model)) markPlanStarted(*model);
+    agentsState(*model).mutateAddingToLinear([&](TextSet& ids) { ids.insert(id); });
 
     const LinearClient client = linearClient(*model, *key);
     const auto fail = [&](const RequestError& error) {
@@ -199,7 +213,7 @@ QCoro::Task<> trackers::addToLinear(QPointer<AppModel> model, QString id, std::o
     }
 
     LinearWorkspace workspace;
-    const std::optional<KeyedLinearWorkspace>& cached = model->agents().linearWorkspace();
+    const std::optional<KeyedLinearWorkspace>& cached = agentsState(*model).linearWorkspace();
     if (cached && cached->key == *key) {
         workspace = cached->workspace;
     } else {
@@ -216,7 +230,7 @@ QCoro::Task<> trackers::addToLinear(QPointer<AppModel> model, QString id, std::o
             co_return;
         }
         workspace = *read;
-        model->agents().setLinearWorkspace(KeyedLinearWorkspace{*key, workspace});
+        agentsState(*model).setLinearWorkspace(KeyedLinearWorkspace{*key, workspace});
     }
 
     if (!team) {
@@ -267,7 +281,7 @@ QCoro::Task<> trackers::addToLinear(QPointer<AppModel> model, QString id, std::o
     closeAsMoved(*model, id, card, *created);
 }
 
-QCoro::Task<> trackers::removeLinearIssue(QPointer<AppModel> model, LinearIssueRef issue) {
+QCoro::Task<> trackers::removeLinearIssue(ModelPointer model, LinearIssueRef issue) {
     if (!model)
         co_return;
     const std::optional<QString> key = storedLinearKeyOf(*model);
@@ -282,7 +296,7 @@ QCoro::Task<> trackers::removeLinearIssue(QPointer<AppModel> model, LinearIssueR
     showLinearToast(*model, issue.identifier + QStringLiteral(" is still in Linear: ") + reason);
 }
 
-QCoro::Task<> trackers::loadLinearTeams(QPointer<AppModel> model) {
+QCoro::Task<> trackers::loadLinearTeams(ModelPointer model) {
     if (!model)
         co_return;
     const std::optional<QString> key = storedLinearKeyOf(*model);
@@ -291,7 +305,7 @@ QCoro::Task<> trackers::loadLinearTeams(QPointer<AppModel> model) {
     auto read = co_await linearClient(*model, *key).teams();
     if (!model || !read)
         co_return;
-    model->agents().setLinearWorkspace(KeyedLinearWorkspace{*key, *read});
+    agentsState(*model).setLinearWorkspace(KeyedLinearWorkspace{*key, *read});
 }
 
 } // namespace brx

@@ -4,6 +4,7 @@
 
 #include "foundation/APIError.h"
 #include "model/Loop.h"
+#include "model/ModelParts.h"
 #include "model/records/LinearTeam.h"
 
 #include <QCoro/QCoroTask>
@@ -48,10 +49,10 @@ std::optional<QString> linearPermissionProblem(const RequestError& error);
 // stays as it was, the toast says the issue may be in Linear, and a record
 // is kept by which the next ask looks for it again before it creates one.
 // An issue found is taken as the one made: the card closes linked to it.
-QCoro::Task<> addToLinear(QPointer<AppModel> model, QString id, std::optional<LinearTeam> team);
+QCoro::Task<> addToLinear(ModelPointer model, QString id, std::optional<LinearTeam> team);
 
 // Reads the teams of the stored key when none are cached for it; a failed
 // read changes nothing and reports nothing.
-QCoro::Task<> loadLinearTeams(QPointer<AppModel> model);
+QCoro::Task<> loadLinearTeams(ModelPointer model);
 
 } // namespace brx::trackers

@@ -3,6 +3,7 @@
 // Linear issues the app created for the user, removed again.
 
 #include "model/FixRecords.h"
+#include "model/ModelParts.h"
 
 #include <QPointer>
 #include <qcoro/qcorotask.h>
@@ -16,6 +17,6 @@ namespace brx::trackers {
 // Deletes the issue in Linear with the user's Linear key (nothing without
 // one); when that fails, a toast says the issue is still in Linear and why
 // (trackers/LinearCards.cpp).
-QCoro::Task<> removeLinearIssue(QPointer<AppModel> model, LinearIssueRef issue);
+QCoro::Task<> removeLinearIssue(ModelPointer model, LinearIssueRef issue);
 
 } // namespace brx::trackers

@@ -3,17 +3,24 @@
 #include "trackers/LinearSync.h"
 
 #include "data/MailAndClosing.h"
+#include "foundation/APIError.h"
 #include "foundation/HttpClient.h"
 #include "foundation/Keychain.h"
+#include "foundation/Timestamp.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/FieldIds.h"
+#include "model/FixRecords.h"
 #include "model/Interactions.h"
 #include "model/Loop.h"
 #include "model/ModelLoopChanges.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/ModelSecrets.h"
 #include "model/PillHold.h"
 #include "model/Problems.h"
+#include "model/Toast.h"
 #include "model/records/AwaitsLinearDone.h"
 #include "service/CrossMacSync.h"
 #include "trackers/AwaitedCards.h"
@@ -24,7 +31,10 @@
 #include <QSet>
 #include <QTimeZone>
 #include <algorithm>
+#include <optional>
+#include <qcoro/qcorotask.h>
 #include <set>
+#include <vector>
 
 namespace brx {
 
@@ -44,10 +54,14 @@ const QString kDoneInLinear = QStringLiteral("Done in Linear");
 
 ErrorSource linearSource() { return ErrorSource{ErrorSource::Kind::linear, {}}; }
 
-std::optional<QString> storedLinearKey(const AppModel& model) { return model.secret(QString(Keychain::linearApiKey)); }
+std::optional<QString> storedLinearKey(const AppModel& model) {
+    return secret(model, QString(Keychain::linearApiKey));
+}
 
 // The key the run started with is still the stored one.
-bool sameLinearKey(const QPointer<AppModel>& model, const QString& key) { return model && storedLinearKey(*model) == key; }
+bool sameLinearKey(const ModelPointer& model, const QString& key) {
+    return model && storedLinearKey(*model) == key;
+}
 
 bool isNotificationCard(const Loop& card) {
     return card.source == Loop::Source::linear && !card.isDemo && card.id.startsWith(kNotificationPrefix);
@@ -107,9 +121,9 @@ Loop waitCard(const LinearClient::DelegatedIssue& issue, Timestamp due) {
 
 // Reads the due list and the overdue issues given to others, at most once
 // an hour and again on a new day; the time is stamped before asking.
-QCoro::Task<std::expected<void, RequestError>> readLinearDue(QPointer<AppModel> model, QString key) {
-    AgentsState& agents = model->agents();
-    const Timestamp now = model->core().exactNow;
+QCoro::Task<std::expected<void, RequestError>> readLinearDue(ModelPointer model, QString key) {
+    AgentsState& agents = agentsState(*model);
+    const Timestamp now = coreState(*model).exactNow;
     if (agents.linearDueReadAt && now - *agents.linearDueReadAt < kLinearDueReadEvery &&
         trackers::linearDay(now) == trackers::linearDay(*agents.linearDueReadAt))
         co_return {};
@@ -120,9 +134,9 @@ QCoro::Task<std::expected<void, RequestError>> readLinearDue(QPointer<AppModel> 
         co_return {};
     if (!due)
         co_return std::unexpected(due.error());
-    model->agents().setLinearDue(std::move(*due));
+    agentsState(*model).setLinearDue(std::move(*due));
 
-    const Timestamp later = model->core().exactNow;
+    const Timestamp later = coreState(*model).exactNow;
     auto delegated =
         co_await client.delegatedIssues(trackers::linearDay(later), trackers::linearDay(later - kLinearDueWindow));
     if (!sameLinearKey(model, key))
@@ -136,8 +150,8 @@ QCoro::Task<std::expected<void, RequestError>> readLinearDue(QPointer<AppModel> 
 } // namespace
 
 LinearClient trackers::linearClient(const AppModel& model, QString key) {
-    return LinearClient(model.env().http ? *model.env().http : HttpClient::shared(), model.env().endpoints.linear,
-                        std::move(key));
+    return LinearClient(envOf(model).http ? *envOf(model).http : HttpClient::shared(),
+                        envOf(model).endpoints.linear, std::move(key));
 }
 
 QString trackers::linearDay(Timestamp at) {
@@ -167,7 +181,7 @@ namespace {
 // read looks each of its cards up in the set, not along the whole list.
 QSet<QString> idsOnList(const AppModel& model, const QString& prefix) {
     QSet<QString> ids;
-    for (const Loop& card : model.core().loops())
+    for (const Loop& card : coreState(model).loops())
         if (card.id.startsWith(prefix))
             ids.insert(card.id);
     return ids;
@@ -176,21 +190,21 @@ QSet<QString> idsOnList(const AppModel& model, const QString& prefix) {
 // Adds a card whose id the list does not hold, as taking it in would.
 void addNewCard(AppModel& model, Loop card, QSet<QString>& onList) {
     onList.insert(card.id);
-    model.addLoop(std::move(card));
-    model.scheduleSave();
+    addLoop(model, std::move(card));
+    scheduleSave(model);
 }
 
 } // namespace
 
 void trackers::takeLinearNotification(AppModel& model, const LinearItem& item) {
     const QString id = kNotificationPrefix + item.id;
-    if (const Loop* stored = model.findLoop(id)) {
+    if (const Loop* stored = findLoop(model, id)) {
         if (stored->status == Loop::Status::done && stored->resolution &&
             (*stored->resolution == kReadInLinear || *stored->resolution == kDoneInLinear))
             list::reopenLoop(model, id);
         return;
     }
-    model.takeIncomingLoop(notificationCard(item, model.core().exactNow));
+    takeIncomingLoop(model, notificationCard(item, coreState(model).exactNow));
 }
 
 void trackers::applyLinearInbox(AppModel& model, const LinearClient::Inbox& inbox) {
@@ -201,7 +215,7 @@ void trackers::applyLinearInbox(AppModel& model, const LinearClient::Inbox& inbo
         if (onList.contains(kNotificationPrefix + item.id))
             takeLinearNotification(model, item);
         else
-            addNewCard(model, notificationCard(item, model.core().exactNow), onList);
+            addNewCard(model, notificationCard(item, coreState(model).exactNow), onList);
     }
     std::set<QString> live;
     for (const LinearItem& item : inbox.items)
@@ -213,14 +227,14 @@ void trackers::applyLinearInbox(AppModel& model, const LinearClient::Inbox& inbo
     // The list may change under each close: the cards are gathered first and
     // each is found again by id.
     std::vector<std::pair<QString, std::optional<Timestamp>>> unlisted;
-    for (const Loop& card : model.core().loops())
+    for (const Loop& card : coreState(model).loops())
         if (isNotificationCard(card) && card.status == Loop::Status::open && !live.contains(card.id))
             unlisted.emplace_back(card.id, card.snoozedUntil);
     for (const auto& [id, snoozedUntil] : unlisted) {
         const QString n = id.mid(kNotificationPrefix.size());
         if (const auto snooze = inbox.snoozedUntil.find(n); snooze != inbox.snoozedUntil.end()) {
             if (snoozedUntil != snooze->second)
-                model.changeLoop(id, [until = snooze->second](Loop& l) {
+                changeLoop(model, id, [until = snooze->second](Loop& l) {
                     l.snoozedUntil = until;
                     l.setAsideForThem.reset();
                 });
@@ -232,14 +246,14 @@ void trackers::applyLinearInbox(AppModel& model, const LinearClient::Inbox& inbo
     }
     if (!inbox.isComplete)
         return;
-    const double cutoff = model.core().exactNow.seconds - kLinearKeptAfterClosing;
+    const double cutoff = coreState(model).exactNow.seconds - kLinearKeptAfterClosing;
     const auto expired = [&](const Loop& card) {
         return isNotificationCard(card) && card.status == Loop::Status::done && !kept.contains(card.id) &&
                card.closedAt.value_or(kDistantPast).seconds < cutoff;
     };
-    if (std::ranges::any_of(model.core().loops(), expired))
-        model.core().mutateLoops([&](std::vector<Loop>& list) { std::erase_if(list, expired); });
-    model.refreshPill();
+    if (std::ranges::any_of(coreState(model).loops(), expired))
+        coreState(model).mutateLoops([&](std::vector<Loop>& list) { std::erase_if(list, expired); });
+    refreshPill(model);
 }
 
 void trackers::applyLinearWaits(AppModel& model, const std::vector<LinearClient::DelegatedIssue>& issues) {
@@ -249,17 +263,17 @@ void trackers::applyLinearWaits(AppModel& model, const std::vector<LinearClient:
         ids.insert(kWaitPrefix + issue.id);
     QSet<QString> onList = idsOnList(model, kWaitPrefix);
     for (const LinearClient::DelegatedIssue& issue : issues) {
-        const Timestamp due = parseLinearDay(issue.dueDate).value_or(model.core().exactNow);
+        const Timestamp due = parseLinearDay(issue.dueDate).value_or(coreState(model).exactNow);
         if (!onList.contains(kWaitPrefix + issue.id)) {
             addNewCard(model, waitCard(issue, due), onList);
             continue;
         }
-        if (const Loop* stored = model.findLoop(kWaitPrefix + issue.id)) {
+        if (const Loop* stored = findLoop(model, kWaitPrefix + issue.id)) {
             if (stored->status != Loop::Status::done || stored->receivedAt == due ||
                 stored->resolution == std::optional<QString>(QStringLiteral("Stopped waiting")))
                 continue;
         }
-        model.takeIncomingLoop(waitCard(issue, due));
+        takeIncomingLoop(model, waitCard(issue, due));
     }
     triage::closeAndPruneMissing(
         model, [](const Loop& card) { return card.id.startsWith(kWaitPrefix); }, ids,
@@ -268,8 +282,8 @@ void trackers::applyLinearWaits(AppModel& model, const std::vector<LinearClient:
 
 std::vector<Loop> trackers::movedIssueCards(const AppModel& model) {
     std::vector<Loop> cards;
-    const Timestamp now = model.core().exactNow;
-    for (const Loop& card : model.core().loops())
+    const Timestamp now = coreState(model).exactNow;
+    for (const Loop& card : coreState(model).loops())
         if (awaitsLinearDone(now, card) && card.promise->forMe != std::optional<bool>(true) &&
             !card.counterpart.isEmpty())
             cards.push_back(card);
@@ -285,7 +299,7 @@ QCoro::Task<std::expected<void, RequestError>> trackers::checkMovedIssues(AppMod
     std::vector<QString> ids;
     for (const Loop& card : cards)
         ids.push_back(card.promise->linearIssue->id);
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     auto states = co_await linearClient(model, key).states(std::move(ids));
     if (!sameLinearKey(self, key))
         co_return {};
@@ -296,7 +310,7 @@ QCoro::Task<std::expected<void, RequestError>> trackers::checkMovedIssues(AppMod
         const auto state = states->find(issue.id);
         if (state == states->end() || state->second != u"completed")
             continue;
-        const Loop* current = self->findLoop(card.id);
+        const Loop* current = findLoop(*self, card.id);
         if (!current || current->status != Loop::Status::done || !current->promise ||
             current->promise->linearIssue != std::optional<LinearIssueRef>(issue))
             continue;
@@ -308,16 +322,14 @@ QCoro::Task<std::expected<void, RequestError>> trackers::checkMovedIssues(AppMod
 QCoro::Task<void> trackers::syncLinear(AppModel& model) {
     // The sample list reads nothing from Linear and leaves what was kept
     // from Linear as it is.
-    if (model.core().prefs().demoMode)
-        co_return;
+    if (coreState(model).prefs().demoMode) co_return;
     const std::optional<QString> key = storedLinearKey(model);
     if (!key) {
         // A keychain that could not be read says nothing about the key: it
         // may well be there, and nothing goes for want of it.
-        if (model.secretUnavailable(QString(Keychain::linearApiKey)))
-            co_return;
-        model.agents().setLinearDue({});
-        model.agents().linearDueReadAt.reset();
+        if (secretUnavailable(model, QString(Keychain::linearApiKey))) co_return;
+        agentsState(model).setLinearDue({});
+        agentsState(model).linearDueReadAt.reset();
         // Another computer may read Linear for the shared list.
         if (!service::sharesListWithService(model))
             list::removeCardsOfSource(model, Loop::Source::linear);
@@ -326,11 +338,11 @@ QCoro::Task<void> trackers::syncLinear(AppModel& model) {
     if (!service::mayReadSource(model, QStringLiteral("linear")))
         co_return;
 
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     const auto recordFailure = [&](const RequestError& error) {
-        self->recordProblem(describe(error), linearSource());
+        recordProblem(*self, describe(error), linearSource());
     };
-    auto inbox = co_await linearClient(model, *key).inbox(model.core().exactNow, kInboxPages);
+    auto inbox = co_await linearClient(model, *key).inbox(coreState(model).exactNow, kInboxPages);
     if (!sameLinearKey(self, *key))
         co_return;
     if (!inbox) {
@@ -353,26 +365,26 @@ QCoro::Task<void> trackers::syncLinear(AppModel& model) {
         recordFailure(due.error());
         co_return;
     }
-    self->recordHealth(linearSource(), kDistantFuture);
+    recordHealth(*self, linearSource(), kDistantFuture);
     co_await followLinearDelegations(*self, linearClient(*self, *key));
 }
 
 std::optional<QString> trackers::linearDueLabel(const AppModel& model, const Loop& loop) {
     const QString identifier = loop.why.split(QStringLiteral(" \u00B7 ")).last();
-    const std::vector<LinearDueIssue>& due = model.agents().linearDue();
+    const std::vector<LinearDueIssue>& due = agentsState(model).linearDue();
     const auto issue =
         std::ranges::find_if(due, [&](const LinearDueIssue& i) { return i.identifier == identifier; });
     if (issue == due.end())
         return std::nullopt;
-    return issue->dueDate < linearDay(model.core().exactNow) ? QStringLiteral("Overdue") : QStringLiteral("Due today");
+    return issue->dueDate < linearDay(coreState(model).exactNow) ? QStringLiteral("Overdue")
+                                                                 : QStringLiteral("Due today");
 }
 
 void trackers::disconnectLinear(AppModel& model, bool tellVault) {
-    model.recordHealth(linearSource(), kDistantFuture);
-    model.saveSecret(QString(), QString(Keychain::linearApiKey));
+    recordHealth(model, linearSource(), kDistantFuture);
+    saveSecret(model, QString(), QString(Keychain::linearApiKey));
     list::forgetAccountInteractions(model, QStringLiteral("linear"));
-    if (tellVault)
-        model.noteConnectionRemoved(QStringLiteral("linear"), QStringLiteral("linear"));
+    if (tellVault) noteConnectionRemoved(model, QStringLiteral("linear"), QStringLiteral("linear"));
 }
 
 } // namespace brx

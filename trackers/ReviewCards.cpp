@@ -1,17 +1,23 @@
 #include "trackers/ReviewCards.h"
 
 #include "data/ActivityLog.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/PillHold.h"
 #include "trackers/AwaitedCards.h"
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace brx {
 
@@ -78,9 +84,10 @@ struct StoredCard {
 } // namespace
 
 void trackers::takeReviewRequest(AppModel& model, const ReviewRequest& request) {
-    if (const Loop* stored = model.findLoop(reviewCardId(request)); stored && StoredCard(*stored).keptAgainst(request))
+    if (const Loop* stored = findLoop(model, reviewCardId(request));
+        stored && StoredCard(*stored).keptAgainst(request))
         return;
-    model.takeIncomingLoop(reviewCard(request, model.core().exactNow));
+    takeIncomingLoop(model, reviewCard(request, coreState(model).exactNow));
 }
 
 void trackers::takeReviewRequests(AppModel& model, const std::vector<ReviewRequest>& requests, bool complete) {
@@ -98,7 +105,7 @@ void trackers::takeReviewRequests(AppModel& model, const std::vector<ReviewReque
         ids.push_back(reviewCardId(request));
     {
         const std::unordered_set<QString> wanted(ids.begin(), ids.end());
-        for (const Loop& card : model.core().loops())
+        for (const Loop& card : coreState(model).loops())
             if (hasIdPrefix(card.id, kReviewCardPrefix) && wanted.contains(card.id))
                 stored.try_emplace(card.id, card);
     }
@@ -113,7 +120,7 @@ void trackers::takeReviewRequests(AppModel& model, const std::vector<ReviewReque
         if (const auto it = stored.find(id); it != stored.end() && it->second.keptAgainst(request))
             continue;
         taken.insert(id);
-        model.takeIncomingLoop(reviewCard(request, model.core().exactNow));
+        takeIncomingLoop(model, reviewCard(request, coreState(model).exactNow));
     }
     if (!complete)
         return;

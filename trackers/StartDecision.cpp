@@ -1,9 +1,15 @@
 #include "trackers/StartDecision.h"
 
+#include "foundation/APIError.h"
 #include "foundation/Text.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
+#include "model/FixRecords.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/records/CardWork.h"
+#include "model/records/CodingAgent.h"
 #include "model/records/FirstName.h"
 #include "state/Preferences.h"
 #include "trackers/AutoStartSettings.h"
@@ -11,6 +17,8 @@
 #include "trackers/KnownReporters.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -98,7 +106,7 @@ std::optional<trackers::AutoStartRefusal> trackers::autoStartRefusal(const AppMo
     for (const FixReporter& reporter : reporters)
         if (!senderConfirmed(reporter))
             return refusal(Refusal::Kind::unconfirmedSender, reporter.email.value_or(reporter.name));
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     const auto recent = std::ranges::count_if(settings.starts, [&](Timestamp at) { return now - at < kCapWindowSeconds; });
     if (recent < settings.dailyCap)
         return std::nullopt;
@@ -147,7 +155,7 @@ void trackers::forgetAutoStart(AppModel& model, std::optional<Timestamp> at, Fil
     if (!at)
         return;
     const QString key = autoStartKey(kind, trackerID);
-    const TextMap<FixAutoStart>& all = model.core().prefs().fixAutoStart;
+    const TextMap<FixAutoStart>& all = coreState(model).prefs().fixAutoStart;
     const auto stored = all.find(key);
     if (stored == all.end())
         return;
@@ -155,11 +163,11 @@ void trackers::forgetAutoStart(AppModel& model, std::optional<Timestamp> at, Fil
     if (entry == stored->second.starts.end())
         return;
     const auto index = entry - stored->second.starts.begin();
-    model.core().mutatePrefs([&](Preferences& prefs) {
+    coreState(model).mutatePrefs([&](Preferences& prefs) {
         std::vector<Timestamp>& starts = prefs.fixAutoStart[key].starts;
         starts.erase(starts.begin() + index);
     });
-    model.savePrefs();
+    savePrefs(model);
 }
 
 QString trackers::fixPrompt(const QString& title, const QString& body, const FiledIssue& issue,

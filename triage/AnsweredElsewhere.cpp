@@ -6,17 +6,28 @@
 #include "ai/Decisions.h"
 #include "data/ActivityLog.h"
 #include "data/DataSharing.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/Text.h"
 #include "foundation/TextCharacters.h"
+#include "foundation/Timestamp.h"
 #include "google/FollowUps.h"
 #include "google/GoogleAccounts.h"
 #include "google/MailReads.h"
-#include "model/ModelLoopChanges.h"
-#include "model/AppModel.h"
+#include "model/Activity.h"
 #include "model/CoreState.h"
+#include "model/EmailAddress.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoopChanges.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/ProblemTexts.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
+#include "model/Toast.h"
+#include "model/records/EmailMessage.h"
+#include "model/records/Interaction.h"
 #include "slack/SlackPartner.h"
 #include "slack/SlackText.h"
 #include "triage/PromiseSentences.h"
@@ -25,6 +36,9 @@
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -52,7 +66,7 @@ std::optional<double> predicateProbability(const DecisionsClient::Outcome& outco
 
 // The user's message of a Slack event as plain text.
 QString answerSlackText(const AppModel& model, const SlackMessageEvent& event) {
-    return strippingInvisibles(slack::slackPlainText(event.text, model.sources().slackNames));
+    return strippingInvisibles(slack::slackPlainText(event.text, sourcesState(model).slackNames));
 }
 
 bool answerKeptSubtype(const SlackMessageEvent& event) {
@@ -119,7 +133,7 @@ bool google::isClearYes(const DecisionsClient::Outcome& outcome, const QString& 
 }
 
 const Loop* google::sameOpenCard(const AppModel& model, const Loop& card) {
-    const Loop* now = model.findLoop(card.id);
+    const Loop* now = findLoop(model, card.id);
     if (!now || now->status != Loop::Status::open || now->receivedAt != card.receivedAt)
         return nullptr;
     return now;
@@ -154,16 +168,16 @@ QString google::laterMessageInput(const QString& askedHeading, const Loop& card,
 void google::closeAsJudged(AppModel& model, const Loop& card, const QString& text,
                            std::optional<Interaction::Outcome> outcome, bool quiet,
                            std::optional<QString> toastText) {
-    model.closeLoop(card.id, text, /*undoable=*/true, /*toast=*/true, outcome, /*byJudgment=*/true, quiet,
-                    std::move(toastText));
+    closeLoop(model, card.id, text, /*undoable=*/true, /*toast=*/true, outcome, /*byJudgment=*/true, quiet,
+              std::move(toastText));
     if (card.isFromCodingAgent())
         return;
     ActivityDetails details;
     details.judged = true;
     const std::optional<QString> entry = data::recordActivity(model, Activity::Kind::closedOnItsOwn, card, text, details);
-    const std::optional<Toast>& toast = model.core().toast();
+    const std::optional<Toast>& toast = coreState(model).toast();
     if (entry && toast && toast->undo && toast->undo->id == card.id)
-        model.core().mutateToast([&](std::optional<Toast>& t) { t->logged = TextList{*entry}; });
+        coreState(model).mutateToast([&](std::optional<Toast>& t) { t->logged = TextList{*entry}; });
 }
 
 bool google::mayBeAnsweredBy(const Loop& card, const SlackMessageEvent& event, const TextSet& mentioned) {
@@ -183,7 +197,7 @@ bool google::mayBeAnsweredBy(const Loop& card, const SlackMessageEvent& event, c
 
 QCoro::Task<google::AnswerCheckOutcome> google::closeIfAnswered(AppModel& model, Loop card, QString later,
                                                                 QString channelWord, QString closeText) {
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     QCoro::Task<std::optional<DecisionsClient::Outcome>> asking = askAnswersIt(model, card, later, channelWord);
     const std::optional<DecisionsClient::Outcome> outcome = co_await std::move(asking);
     if (!self || !outcome)
@@ -198,10 +212,9 @@ QCoro::Task<google::AnswerCheckOutcome> google::closeIfAnswered(AppModel& model,
 
 QCoro::Task<bool> google::partlyAnswered(AppModel& model, Loop card, EmailMessage reply,
                                          std::optional<GmailClient> client) {
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     const QString key = QStringLiteral("part:") + versionKey(card) + u'|' + reply.id;
-    if (model.sync().answerMailChecked.contains(key))
-        co_return true;
+    if (syncState(model).answerMailChecked.contains(key)) co_return true;
     if (!google::answerChecksMayRun(model))
         co_return false;
     if (!card.judgment || std::as_const(card).judgment->directAsk < kDirectAskAtLeast)
@@ -231,8 +244,8 @@ QCoro::Task<bool> google::partlyAnswered(AppModel& model, Loop card, EmailMessag
     const std::optional<double> yes = predicateProbability(*outcome, kAnswersIt);
     if (!yes || *yes >= kPartlyBelow)
         co_return false;
-    model.sync().answerMailChecked.insert(key);
-    model.scheduleSave();
+    syncState(model).answerMailChecked.insert(key);
+    scheduleSave(model);
     list::markAnsweredInPart(model, card.id);
     co_return true;
 }
@@ -242,11 +255,11 @@ QCoro::Task<void> google::checkChannelAnswers(AppModel& model, SlackMessageEvent
         co_return;
     if (!google::answerChecksMayRun(model))
         co_return;
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     const TextList mentionedIDs = slack::mentionedUserIDs(event.text);
     const TextSet mentioned(mentionedIDs.begin(), mentionedIDs.end());
     std::vector<Loop> candidates;
-    for (const Loop& card : model.core().loops())
+    for (const Loop& card : coreState(model).loops())
         if (candidates.size() < kMostAsked && mayBeAnsweredBy(card, event, mentioned))
             candidates.push_back(card);
     const QString later = answerSlackText(model, event);
@@ -254,14 +267,13 @@ QCoro::Task<void> google::checkChannelAnswers(AppModel& model, SlackMessageEvent
     const QString closeText = QStringLiteral("Replied in Slack");
     for (const Loop& card : candidates) {
         const QString key = versionKey(card) + QStringLiteral("|slack:") + event.channel + u':' + event.ts;
-        if (model.sync().answerMailChecked.contains(key))
-            continue;
+        if (syncState(model).answerMailChecked.contains(key)) continue;
         QCoro::Task<AnswerCheckOutcome> asking = closeIfAnswered(model, card, later, channelWord, closeText);
         const AnswerCheckOutcome outcome = co_await std::move(asking);
         if (!self || outcome == AnswerCheckOutcome::noAnswer)
             co_return;
-        model.sync().answerMailChecked.insert(key);
-        model.scheduleSave();
+        syncState(model).answerMailChecked.insert(key);
+        scheduleSave(model);
     }
 }
 
@@ -270,9 +282,9 @@ QCoro::Task<void> google::checkDirectMessageAnswers(AppModel& model, SlackMessag
         co_return;
     if (!google::answerChecksMayRun(model))
         co_return;
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     const Timestamp at = Timestamp::fromUnixSeconds(slackTimeValue(event.ts));
-    const bool anyCandidate = std::ranges::any_of(model.core().loops(), [&](const Loop& card) {
+    const bool anyCandidate = std::ranges::any_of(coreState(model).loops(), [&](const Loop& card) {
         return isOpenReplyFrom(card, Loop::Source::gmail) && card.receivedAt < at;
     });
     if (!anyCandidate)
@@ -283,10 +295,11 @@ QCoro::Task<void> google::checkDirectMessageAnswers(AppModel& model, SlackMessag
     const QString later = answerSlackText(model, event);
     const QString messageKey = u'|' + event.channel + u':' + event.ts;
     std::vector<Loop> matches;
-    for (const Loop& card : model.core().loops())
-        if (matches.size() < kMostAsked && isOpenReplyFrom(card, Loop::Source::gmail) && card.receivedAt < at &&
-            card.counterpartEmail && card.counterpartEmail->toLower() == *partner.email &&
-            !model.sync().answerMailChecked.contains(card.id + messageKey))
+    for (const Loop& card : coreState(model).loops())
+        if (matches.size() < kMostAsked && isOpenReplyFrom(card, Loop::Source::gmail) &&
+            card.receivedAt < at && card.counterpartEmail &&
+            card.counterpartEmail->toLower() == *partner.email &&
+            !syncState(model).answerMailChecked.contains(card.id + messageKey))
             matches.push_back(card);
     const QString channelWord = QStringLiteral("Slack");
     const QString closeText = QStringLiteral("Answered on Slack");
@@ -295,19 +308,18 @@ QCoro::Task<void> google::checkDirectMessageAnswers(AppModel& model, SlackMessag
         const AnswerCheckOutcome outcome = co_await std::move(asking);
         if (!self || outcome == AnswerCheckOutcome::noAnswer)
             co_return;
-        model.sync().answerMailChecked.insert(card.id + messageKey);
-        model.scheduleSave();
+        syncState(model).answerMailChecked.insert(card.id + messageKey);
+        scheduleSave(model);
     }
 }
 
 QCoro::Task<void> google::walkSentMail(AppModel& model, GmailClient client, QString address, SentMailWalk walk) {
     if (walk.cards.empty())
         co_return;
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     std::vector<Loop> lookBack;
     for (const Loop& card : walk.cards)
-        if (!model.sync().mailLookedBack.contains(versionKey(card)))
-            lookBack.push_back(card);
+        if (!syncState(model).mailLookedBack.contains(versionKey(card))) lookBack.push_back(card);
 
     // The messages in the order found, and the look-back cards that found
     // each one.
@@ -349,8 +361,7 @@ QCoro::Task<void> google::walkSentMail(AppModel& model, GmailClient client, QStr
         if (!seen.insert(ref.id).second)
             continue;
         const auto lookedBack = foundBy.find(ref.id);
-        if (lookedBack == foundBy.end() && (model.sync().*walk.read).contains(ref.id))
-            continue;
+        if (lookedBack == foundBy.end() && (syncState(model).*walk.read).contains(ref.id)) continue;
         auto message = co_await client.message(ref.id);
         if (!self || !hasGoogleAccount(model, address))
             co_return;
@@ -368,7 +379,7 @@ QCoro::Task<void> google::walkSentMail(AppModel& model, GmailClient client, QStr
         for (const Loop& card : walk.cards) {
             if (!recipients.contains(lowercased(*card.counterpartEmail)) || !(message->date > walk.since(card)))
                 continue;
-            const Loop* now = model.findLoop(card.id);
+            const Loop* now = findLoop(model, card.id);
             if (!now || now->status != Loop::Status::open)
                 continue;
             QCoro::Task<bool> asking = walk.judge(card, message->id, text);
@@ -376,29 +387,29 @@ QCoro::Task<void> google::walkSentMail(AppModel& model, GmailClient client, QStr
             if (!self || !goOn)
                 co_return;
         }
-        (model.sync().*walk.read).insert(ref.id);
+        (syncState(model).*walk.read).insert(ref.id);
     }
     for (const Loop& card : lookBack)
-        if (!unread.contains(card.id))
-            model.sync().mailLookedBack.insert(versionKey(card));
-    model.scheduleSave();
+        if (!unread.contains(card.id)) syncState(model).mailLookedBack.insert(versionKey(card));
+    scheduleSave(model);
 }
 
 namespace {
 
 // The answered-elsewhere question about one Slack card and a sent message.
 QCoro::Task<bool> judgeSentAnswer(AppModel& model, Loop card, QString messageId, QString text) {
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     const QString key = google::versionKey(card) + u'|' + messageId;
-    if (model.sync().answerMailChecked.contains(key) || model.sync().answerMailChecked.contains(card.id + u'|' + messageId))
+    if (syncState(model).answerMailChecked.contains(key) ||
+        syncState(model).answerMailChecked.contains(card.id + u'|' + messageId))
         co_return true;
     QCoro::Task<google::AnswerCheckOutcome> asking = google::closeIfAnswered(
         model, std::move(card), std::move(text), QStringLiteral("email"), QStringLiteral("Answered by email"));
     const google::AnswerCheckOutcome outcome = co_await std::move(asking);
     if (!self || outcome == google::AnswerCheckOutcome::noAnswer)
         co_return false;
-    model.sync().answerMailChecked.insert(key);
-    model.scheduleSave();
+    syncState(model).answerMailChecked.insert(key);
+    scheduleSave(model);
     co_return true;
 }
 
@@ -410,13 +421,14 @@ QCoro::Task<void> google::checkSentMailAnswers(AppModel& model, GmailClient clie
     // Addresses go into a search only as plain addresses: anything else
     // could add Gmail search operators.
     SentMailWalk walk;
-    for (const Loop& card : model.core().loops())
+    for (const Loop& card : coreState(model).loops())
         if (isOpenReplyFrom(card, Loop::Source::slack) && card.counterpartEmail &&
             gmailAddressTerm(*card.counterpartEmail))
             walk.cards.push_back(card);
     if (walk.cards.empty())
         co_return;
-    if (!takeAccountTurn(model.sync().answersCheckedAt, address, model.core().exactNow, kSentCheckEvery))
+    if (!takeAccountTurn(syncState(model).answersCheckedAt, address, coreState(model).exactNow,
+                         kSentCheckEvery))
         co_return;
 
     walk.since = [](const Loop& card) { return card.receivedAt; };

@@ -5,14 +5,26 @@
 #include "agents/HandoffSteps.h"
 #include "connectors/ConnectorWrites.h"
 #include "data/ActivityLog.h"
-#include "model/ModelLoopChanges.h"
-#include "model/records/Moment.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "model/Activity.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLists.h"
+#include "model/ModelLoopChanges.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
+#include "model/ModelToasts.h"
 #include "model/PersonStanding.h"
-#include "model/records/Relationship.h"
+#include "model/Toast.h"
+#include "model/records/Interaction.h"
+#include "model/records/Moment.h"
 #include "model/records/Person.h"
+#include "model/records/Relationship.h"
 
 #include "foundation/Text.h"
 #include "model/records/FirstName.h"
@@ -20,6 +32,8 @@
 #include "triage/Learn.h"
 
 #include <QStringList>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -78,13 +92,12 @@ namespace {
 // The toast made by the close that just ran: present only when a new toast
 // took the place of `before`.
 bool closeMadeToast(const AppModel& model, const std::optional<QString>& before) {
-    const std::optional<Toast>& t = model.core().toast();
+    const std::optional<Toast>& t = coreState(model).toast();
     return t && (!before || t->id != *before);
 }
 
 std::optional<QString> currentToastId(const AppModel& model) {
-    if (const std::optional<Toast>& t = model.core().toast())
-        return t->id;
+    if (const std::optional<Toast>& t = coreState(model).toast()) return t->id;
     return std::nullopt;
 }
 
@@ -96,9 +109,8 @@ void logOnToast(AppModel& model, bool ours, const std::optional<QString>& entry)
 // An answer to a card starts the day's plan when it is due; gives the card as
 // it stands before the answer, none when no card has the id.
 std::optional<Loop> cardToAnswer(AppModel& model, const QString& id) {
-    if (model.isPlanDue())
-        model.markPlanStarted();
-    const Loop* found = model.findLoop(id);
+    if (isPlanDue(model)) markPlanStarted(model);
+    const Loop* found = findLoop(model, id);
     if (!found)
         return std::nullopt;
     return *found;
@@ -109,7 +121,7 @@ std::optional<Loop> cardToAnswer(AppModel& model, const QString& id) {
 void list::logOnShownToast(AppModel& model, const std::optional<QString>& entry) {
     if (!entry)
         return;
-    model.core().mutateToast([&](std::optional<Toast>& t) {
+    coreState(model).mutateToast([&](std::optional<Toast>& t) {
         if (t)
             t->logged = TextList{*entry};
     });
@@ -120,7 +132,7 @@ std::optional<QString> list::personFirstName(const Loop& loop, const AppModel& m
         return std::nullopt;
     if (loop.id.startsWith(QLatin1String("health:")))
         return std::nullopt;
-    const QString shown = Person::displayName(loop, *model.namesByAddressTable()).value_or(loop.counterpart);
+    const QString shown = Person::displayName(loop, *namesByAddressTable(model)).value_or(loop.counterpart);
     const QString first = trimmedText(firstName(shown));
     if (first.isEmpty())
         return std::nullopt;
@@ -154,22 +166,22 @@ void list::noteLearned(AppModel& model, const QString& person, const QString& na
 }
 
 void list::declineAgentDraft(AppModel& model, const QString& id) {
-    if (model.isPlanDue())
-        model.markPlanStarted();
-    const Loop* found = model.findLoop(id);
+    if (isPlanDue(model)) markPlanStarted(model);
+    const Loop* found = findLoop(model, id);
     if (!found || found->status != Loop::Status::open || !found->agentDraft)
         return;
     const Loop before = *found;
     // A card that is only the agent's draft closes as not sent; a card the
     // draft was written for keeps everything but the draft.
     if (before.kind != Loop::Kind::promise && !before.agentRun && !before.agentDraft->step) {
-        model.closeLoop(id, QStringLiteral("Not sent"), /*undoable=*/true, /*toast=*/true, Interaction::Outcome::done);
+        closeLoop(model, id, QStringLiteral("Not sent"), /*undoable=*/true, /*toast=*/true,
+                  Interaction::Outcome::done);
         return;
     }
     list::discardAgentDraft(model, id);
-    Toast t = Toast::plain(QStringLiteral("Draft discarded"), model.core().exactNow);
+    Toast t = Toast::plain(QStringLiteral("Draft discarded"), coreState(model).exactNow);
     t.undo = before;
-    model.showToast(std::move(t));
+    showToast(model, std::move(t));
 }
 
 void list::markDone(AppModel& model, const QString& id) {
@@ -180,8 +192,8 @@ void list::markDone(AppModel& model, const QString& id) {
     const std::optional<QString> toastBefore = currentToastId(model);
 
     if (loop.kind == Loop::Kind::followUp) {
-        model.closeLoop(id, QStringLiteral("Stopped waiting"), /*undoable=*/true, /*toast=*/true,
-                        Interaction::Outcome::gaveUp, /*byJudgment=*/false, /*quiet=*/false, std::nullopt);
+        closeLoop(model, id, QStringLiteral("Stopped waiting"), /*undoable=*/true, /*toast=*/true,
+                  Interaction::Outcome::gaveUp, /*byJudgment=*/false, /*quiet=*/false, std::nullopt);
         const bool ours = closeMadeToast(model, toastBefore);
         logOnToast(model, ours, data::recordActivity(model, Activity::Kind::stoppedWaiting, loop));
         if (loop.isDemo)
@@ -203,7 +215,7 @@ void list::markDone(AppModel& model, const QString& id) {
             if (lowercased(trimmedText(l.title)).startsWith(prefix))
                 matching.push_back(l.id);
         if (!matching.empty() && ours)
-            model.core().mutateToast([&](std::optional<Toast>& t) {
+            coreState(model).mutateToast([&](std::optional<Toast>& t) {
                 if (t)
                     t->offer = ToastOffer::stopWaitingLike(*start, matching);
             });
@@ -224,8 +236,8 @@ void list::markDone(AppModel& model, const QString& id) {
 
     const std::optional<QString> first = list::personFirstName(loop, model);
     const QString sentence = first ? QStringLiteral("Done: ") + *first : QStringLiteral("Done");
-    model.closeLoop(id, QStringLiteral("Marked done"), /*undoable=*/true, /*toast=*/true, outcome,
-                    /*byJudgment=*/false, /*quiet=*/false, sentence);
+    closeLoop(model, id, QStringLiteral("Marked done"), /*undoable=*/true, /*toast=*/true, outcome,
+              /*byJudgment=*/false, /*quiet=*/false, sentence);
     const bool ours = closeMadeToast(model, toastBefore);
 
     if (loop.connector && !loop.isDemo)
@@ -258,8 +270,8 @@ void list::dismissLoop(AppModel& model, const QString& id, qint64 reason) {
     const QString sentence = first ? word + QStringLiteral(": ") + *first : word;
 
     const bool wasOpen = loop.status != Loop::Status::done;
-    model.closeLoop(id, QStringLiteral("Dismissed"), /*undoable=*/true, /*toast=*/true, outcome,
-                    /*byJudgment=*/false, /*quiet=*/false, sentence);
+    closeLoop(model, id, QStringLiteral("Dismissed"), /*undoable=*/true, /*toast=*/true, outcome,
+              /*byJudgment=*/false, /*quiet=*/false, sentence);
     const bool ours = closeMadeToast(model, toastBefore);
 
     ActivityDetails details;
@@ -269,7 +281,7 @@ void list::dismissLoop(AppModel& model, const QString& id, qint64 reason) {
 
     if (!person)
         return;
-    const Preferences& p = model.core().prefs();
+    const Preferences& p = coreState(model).prefs();
     if (!list::matchingKeys(*person, p.priorityPeople).empty() || isPriorityAddress(p.priorityPeople, person->email))
         return;
 
@@ -286,15 +298,15 @@ void list::dismissLoop(AppModel& model, const QString& id, qint64 reason) {
     const QString name = callingName(*person);
     if (!wasRarelyAnswered && rarelyAnswered(now)) {
         if (ours)
-            model.core().mutateToast([&](std::optional<Toast>& t) {
+            coreState(model).mutateToast([&](std::optional<Toast>& t) {
                 if (t)
                     t->text = word + QStringLiteral(". You rarely answer ") + name + QStringLiteral(", so fewer will show.");
             });
         list::noteLearned(model, key, name, Learned::Kind::fewer);
-        model.savePrefs();
+        savePrefs(model);
         return;
     }
-    for (const QString& k : model.core().prefs().fewerFromPeople)
+    for (const QString& k : coreState(model).prefs().fewerFromPeople)
         if (textEquals(k, key))
             return;
     if (!now || now->dismissed < 2)
@@ -302,7 +314,7 @@ void list::dismissLoop(AppModel& model, const QString& id, qint64 reason) {
     if (list::actsOnPerson(*now))
         return;
     if (ours)
-        model.core().mutateToast([&](std::optional<Toast>& t) {
+        coreState(model).mutateToast([&](std::optional<Toast>& t) {
             if (t)
                 t->offer = ToastOffer::fewerFrom(key, name);
         });

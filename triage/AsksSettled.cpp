@@ -1,17 +1,27 @@
 #include "triage/AsksSettled.h"
 
 #include "ai/Decisions.h"
+#include "foundation/APIError.h"
 #include "foundation/Text.h"
-#include "triage/AnsweredElsewhere.h"
+#include "foundation/Timestamp.h"
 #include "google/MailReads.h"
-#include "model/AppModel.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
+#include "model/EmailAddress.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/ProblemTexts.h"
 #include "model/SyncState.h"
+#include "model/records/EmailMessage.h"
 #include "model/records/FirstName.h"
+#include "model/records/Interaction.h"
+#include "triage/AnsweredElsewhere.h"
 
 #include <QPointer>
 #include <functional>
+#include <optional>
+#include <qcoro/qcorotask.h>
 #include <vector>
 
 namespace brx {
@@ -53,19 +63,18 @@ struct LaterMessage {
 // Asks about each candidate in turn and closes those the message settled;
 // stops at the first request that gives no answers, storing nothing for it.
 QCoro::Task<void> settleCandidates(AppModel& model, std::vector<Loop> candidates, LaterMessage later) {
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     for (const Loop& card : candidates) {
         const QString key = QStringLiteral("settles:") + google::versionKey(card) + later.keyEnd;
-        if (model.sync().answerMailChecked.contains(key))
-            continue;
+        if (syncState(model).answerMailChecked.contains(key)) continue;
         QCoro::Task<std::optional<DecisionsClient::Outcome>> asking =
             ai::askDecisions(model, triage::settleQuestionInput(card, later.text, later.writer),
                              std::vector<DecisionsClient::Question>{withdrawsQuestion()});
         const std::optional<DecisionsClient::Outcome> outcome = co_await std::move(asking);
         if (!self || !outcome)
             co_return;
-        model.sync().answerMailChecked.insert(key);
-        model.scheduleSave();
+        syncState(model).answerMailChecked.insert(key);
+        scheduleSave(model);
         if (!google::isClearYes(*outcome, kWithdraws))
             continue;
         const Loop* now = google::sameOpenCard(model, card);
@@ -96,7 +105,7 @@ QCoro::Task<void> triage::checkAsksSettledByMail(AppModel& model, EmailMessage m
     if (!google::answerChecksMayRun(model))
         co_return;
     std::vector<Loop> candidates;
-    for (const Loop& card : model.core().loops())
+    for (const Loop& card : coreState(model).loops())
         if (mayBeSettledByMail(card, message))
             candidates.push_back(card);
     if (candidates.empty())
@@ -124,7 +133,7 @@ QCoro::Task<void> triage::checkAsksSettledInSlack(AppModel& model, SlackMessageE
     const QString conversation = slackConversationKey(event);
     const double at = slackTimeValue(event.ts);
     std::vector<Loop> candidates;
-    for (const Loop& card : model.core().loops())
+    for (const Loop& card : coreState(model).loops())
         if (isOpenAskFrom(card, Loop::Source::slack) && card.id == conversation && card.slack &&
             card.slack->sender == event.user && at > slackTimeValue(card.slack->ts))
             candidates.push_back(card);

@@ -1,13 +1,20 @@
 #include "triage/AwaitedInvitations.h"
 #include "model/OwnAddresses.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
 #include "foundation/ZonedDateText.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/records/Meeting.h"
 #include "trackers/AwaitedCards.h"
 
+#include <optional>
 #include <set>
+#include <vector>
 
 namespace brx {
 
@@ -43,12 +50,12 @@ void triage::updateAwaitedRSVPs(AppModel& model, const std::vector<AwaitedRSVP>&
         const QString title = record.title + QStringLiteral(", ") + awaitedRSVPWhenWords(record.start, locale, zone);
         current.insert(id);
 
-        if (const Loop* stored = model.findLoop(id)) {
+        if (const Loop* stored = findLoop(model, id)) {
             if (stored->status != Loop::Status::open)
                 continue;
             if (stored->counterpart == words && stored->title == title)
                 continue;
-            model.changeLoop(id, [&](Loop& l) {
+            changeLoop(model, id, [&](Loop& l) {
                 l.counterpart = words;
                 l.counterpartEmail = single;
                 l.title = title;
@@ -68,11 +75,10 @@ void triage::updateAwaitedRSVPs(AppModel& model, const std::vector<AwaitedRSVP>&
         card.receivedAt = record.sentAt;
         card.link = httpsPage(record.link);
         card.isDemo = false;
-        model.addLoop(std::move(card));
+        addLoop(model, std::move(card));
         added = true;
     }
-    if (added)
-        model.scheduleSave();
+    if (added) scheduleSave(model);
     if (!complete)
         return;
 

@@ -1,15 +1,22 @@
 #include "triage/BringIn.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/Text.h"
-#include "model/records/FirstName.h"
 #include "google/MailReading.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
 #include "model/AppWiring.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/ProblemTexts.h"
 #include "model/SourcesState.h"
 #include "model/TickGate.h"
 #include "model/Toast.h"
+#include "model/records/FirstName.h"
+#include "model/records/LeftOut.h"
 #include "model/records/Person.h"
 #include "slack/SlackReplyMarks.h"
 #include "state/Preferences.h"
@@ -18,6 +25,9 @@
 
 #include <QPointer>
 #include <algorithm>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -31,19 +41,19 @@ bool isDirect(const QString& channelType) {
 QString itemTitle(const LeftOut& item) { return item.subject.isEmpty() ? item.from : item.subject; }
 
 void setBroughtIn(AppModel& model, const QString& id, const std::optional<LeftOut>& entry) {
-    TextMap<LeftOut> all = model.sources().broughtIn();
+    TextMap<LeftOut> all = sourcesState(model).broughtIn();
     if (entry)
         all[id] = *entry;
     else if (!all.erase(id))
         return;
-    model.sources().setBroughtIn(std::move(all));
+    sourcesState(model).setBroughtIn(std::move(all));
 }
 
 void dropLeftOut(AppModel& model, const QString& id) {
-    const std::vector<LeftOut>& all = model.sources().leftOut();
+    const std::vector<LeftOut>& all = sourcesState(model).leftOut();
     if (std::none_of(all.begin(), all.end(), [&](const LeftOut& e) { return e.id == id; }))
         return;
-    model.sources().mutateLeftOut([&](std::vector<LeftOut>& list) {
+    sourcesState(model).mutateLeftOut([&](std::vector<LeftOut>& list) {
         std::erase_if(list, [&](const LeftOut& e) { return e.id == id; });
     });
 }
@@ -67,10 +77,9 @@ SlackMessageEvent triage::broughtInEvent(const LeftOut& item) {
 
 void triage::bringIn(AppModel& model, const LeftOut& item, SlackTakeIn takeIn) {
     // One bring-in per item at a time.
-    if (model.sources().broughtIn().contains(item.id))
-        return;
+    if (sourcesState(model).broughtIn().contains(item.id)) return;
     setBroughtIn(model, item.id, item);
-    CoreState& core = model.core();
+    CoreState& core = coreState(model);
 
     // The sender's own never-from rule goes. A company rule stays: the
     // sender passes it once brought in, as a known sender.
@@ -100,7 +109,7 @@ void triage::bringIn(AppModel& model, const LeftOut& item, SlackTakeIn takeIn) {
     const TextList& fewer = core.prefs().fewerFromPeople;
     if (std::find(fewer.begin(), fewer.end(), key) != fewer.end())
         core.mutatePrefs([&](Preferences& p) { std::erase(p.fewerFromPeople, key); });
-    model.savePrefs();
+    savePrefs(model);
 
     QString text = QStringLiteral("Bringing in “") + itemTitle(item);
     text += senderName ? QStringLiteral("”. Mail from ") + *senderName + QStringLiteral(" shows again.")
@@ -129,38 +138,37 @@ QCoro::Task<void> triage::bringInSlack(AppModel& model, LeftOut item, SlackTakeI
     message.outside = item.slack->outside.value_or(false);
     message.broughtIn = true;
 
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     QCoro::Task<SlackHandling> handling =
         takeIn ? takeIn(model, std::move(message)) : slack::judgeSlackMessage(model, std::move(message));
     const SlackHandling handled = co_await std::move(handling);
     if (!self)
         co_return;
 
-    const Loop* card = model.findLoop(slackConversationKey(event));
+    const Loop* card = findLoop(model, slackConversationKey(event));
     const bool cameIn = (card && card->status == Loop::Status::open) ||
                         (handled.kind == SlackHandling::Case::done && slack::slackRepliedSince(model, event));
     if (cameIn) {
         dropLeftOut(model, item.id);
-        model.scheduleSave();
+        scheduleSave(model);
     } else {
-        model.core().setToast(Toast::plain(QStringLiteral("Couldn't bring in “") + itemTitle(item) +
-                                               QStringLiteral("” just now. Try again in a moment."),
-                                           model.core().exactNow));
+        coreState(model).setToast(Toast::plain(QStringLiteral("Couldn't bring in “") + itemTitle(item) +
+                                                   QStringLiteral("” just now. Try again in a moment."),
+                                               coreState(model).exactNow));
     }
     setBroughtIn(model, item.id, std::nullopt);
 }
 
 bool triage::broughtInMailGone(AppModel& model, const QString& id, const QString& account) {
-    const auto it = model.sources().broughtIn().find(id);
-    if (it == model.sources().broughtIn().end())
-        return false;
+    const auto it = sourcesState(model).broughtIn().find(id);
+    if (it == sourcesState(model).broughtIn().end()) return false;
     const QString title = itemTitle(it->second);
     google::markMessageHandled(model, id, account, true);
     setBroughtIn(model, id, std::nullopt);
     dropLeftOut(model, id);
-    model.core().setToast(Toast::plain(
-        QStringLiteral("Couldn't bring in “") + title + QStringLiteral("”: it's no longer in Gmail."),
-        model.core().exactNow));
+    coreState(model).setToast(Toast::plain(QStringLiteral("Couldn't bring in “") + title +
+                                               QStringLiteral("”: it's no longer in Gmail."),
+                                           coreState(model).exactNow));
     return true;
 }
 

@@ -1,34 +1,43 @@
 #include "triage/Candidates.h"
 #include "model/OwnAddresses.h"
 
-#include "google/CalendarClient.h"
+#include "foundation/APIError.h"
 #include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
+#include "foundation/Timestamp.h"
 #include "foundation/ZonedDateText.h"
-#include "triage/AnsweredElsewhere.h"
+#include "google/CalendarClient.h"
 #include "google/GmailClient.h"
 #include "google/GmailQuery.h"
 #include "google/MailReads.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/EmailAddress.h"
 #include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/MomentDay.h"
+#include "model/PromiseRef.h"
 #include "model/SourcesState.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/DueDates.h"
 #include "model/records/FirstName.h"
 #include "model/records/Meeting.h"
 #include "slack/SlackColleagues.h"
+#include "triage/AnsweredElsewhere.h"
 
 #include <QCryptographicHash>
 #include <QLocale>
 #include <QPointer>
 #include <QSet>
+#include <QUrl>
 #include <algorithm>
 #include <array>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
 #include <string_view>
+#include <vector>
 
 namespace brx {
 
@@ -92,7 +101,7 @@ Loop newCandidateCard(const AppModel& model, const Meeting& meeting, const Meeti
     card.counterpartEmail = address;
     card.why = why;
     card.rank = kCandidateRank;
-    card.receivedAt = model.core().exactNow;
+    card.receivedAt = coreState(model).exactNow;
     card.snoozedUntil = triage::candidateCheckDate(model, meeting.end);
     PromiseRef promise;
     promise.meeting = meeting.title;
@@ -105,9 +114,9 @@ Loop newCandidateCard(const AppModel& model, const Meeting& meeting, const Meeti
 // Whether the user wrote to `address` after `since` from any account, by a
 // search of each account's sent mail in turn; a failed search finds nothing.
 QCoro::Task<bool> wroteToCandidateSince(AppModel& model, QString address, Timestamp since) {
-    QPointer<AppModel> self(&model);
-    const std::vector<GoogleAccount> accounts = model.sources().googleAccounts();
-    const QUrl base = model.env().endpoints.gmail;
+    ModelPointer self(&model);
+    const std::vector<GoogleAccount> accounts = sourcesState(model).googleAccounts();
+    const QUrl base = envOf(model).endpoints.gmail;
     const QString query = QStringLiteral("in:sent to:") + address + QStringLiteral(" after:") +
                           QString::number(google::wholeUnixSeconds(since));
     for (const GoogleAccount& account : accounts) {
@@ -128,8 +137,8 @@ bool isOpenCandidateCard(const Loop& card) {
 } // namespace
 
 bool triage::hasMeetingAheadWith(const AppModel& model, const QString& address) {
-    const Timestamp now = model.core().exactNow;
-    for (const std::vector<Meeting>* list : {&model.day().weekMeetings(), &model.core().meetings()})
+    const Timestamp now = coreState(model).exactNow;
+    for (const std::vector<Meeting>* list : {&dayState(model).weekMeetings(), &coreState(model).meetings()})
         for (const Meeting& meeting : *list)
             if (meeting.start > now && std::ranges::any_of(meeting.attendees, [&](const Meeting::Attendee& a) {
                     return lowercased(a.email) == address;
@@ -186,7 +195,7 @@ Timestamp triage::candidateCheckDate(const AppModel& model, Timestamp end) {
     Timestamp day = end;
     for (int counted = 0; counted < kWorkingDaysUntilCheck; ++counted)
         day = nextWorkDay(day, calendar);
-    const Preferences& prefs = model.core().prefs();
+    const Preferences& prefs = coreState(model).prefs();
     return todayAt(day, prefs.morningHour, prefs.morningMinute, calendar);
 }
 
@@ -210,25 +219,25 @@ void triage::raiseCandidateCard(AppModel& model, const Meeting& meeting, const Q
         return;
     const QString address = lowercased(candidate->email);
     const QString id = candidateCardID(address, meeting.id);
-    if (model.findLoop(id))
-        return;
-    RecentIDs& processed = model.sources().processedIDs;
+    if (findLoop(model, id)) return;
+    RecentIDs& processed = sourcesState(model).processedIDs;
     if (processed.contains(id))
         return;
     processed.insert(id);
-    model.scheduleSave();
+    scheduleSave(model);
     if (triage::hasMeetingAheadWith(model, address))
         return;
     const QString why = interviewedWhy(meeting.end);
-    for (const Loop& card : model.core().loops()) {
+    for (const Loop& card : coreState(model).loops()) {
         if (!isOpenCandidateCard(card) || !card.counterpartEmail || lowercased(*card.counterpartEmail) != address)
             continue;
         const Timestamp shownEnd = card.promise ? card.promise->meetingEnd : google::kDistantPast;
         if (shownEnd < meeting.end)
-            model.changeLoop(card.id, [&](Loop& l) { updateCandidateCard(model, l, meeting, account, why); });
+            changeLoop(model, card.id,
+                       [&](Loop& l) { updateCandidateCard(model, l, meeting, account, why); });
         return;
     }
-    model.addLoop(newCandidateCard(model, meeting, *candidate, id, account, why));
+    addLoop(model, newCandidateCard(model, meeting, *candidate, id, account, why));
 }
 
 QCoro::Task<void> triage::checkCandidates(AppModel& model) {
@@ -239,19 +248,18 @@ QCoro::Task<void> triage::checkCandidates(AppModel& model) {
 }
 
 QCoro::Task<void> triage::checkCandidates(AppModel& model, EndedMeetingsRead readEnded) {
-    if (model.core().prefs().demoMode || model.sources().googleAccounts().empty())
-        co_return;
-    QPointer<AppModel> self(&model);
+    if (coreState(model).prefs().demoMode || sourcesState(model).googleAccounts().empty()) co_return;
+    ModelPointer self(&model);
 
-    const Timestamp scanAt = model.core().exactNow;
-    const Timestamp lookedAt = model.day().candidatesLookedAt.value_or(google::kDistantPast);
+    const Timestamp scanAt = coreState(model).exactNow;
+    const Timestamp lookedAt = dayState(model).candidatesLookedAt.value_or(google::kDistantPast);
     if (scanAt - lookedAt >= kCandidateScanEvery) {
-        model.day().candidatesLookedAt = scanAt;
-        const std::vector<GoogleAccount> accounts = model.sources().googleAccounts();
+        dayState(model).candidatesLookedAt = scanAt;
+        const std::vector<GoogleAccount> accounts = sourcesState(model).googleAccounts();
         for (const GoogleAccount& account : accounts) {
             if (!account.email)
                 continue;
-            const Timestamp now = model.core().exactNow;
+            const Timestamp now = coreState(model).exactNow;
             std::optional<std::vector<Meeting>> ended = co_await readEnded(account, now - kCandidateLookBack, now);
             if (!self)
                 co_return;
@@ -262,18 +270,17 @@ QCoro::Task<void> triage::checkCandidates(AppModel& model, EndedMeetingsRead rea
         }
     }
 
-    const QString marker =
-        QStringLiteral("candidatecheck:") + QString::number(Calendar::current().dayNumber(model.core().exactNow));
-    if (model.sources().processedIDs.contains(marker))
-        co_return;
-    model.sources().processedIDs.insert(marker);
-    model.scheduleSave();
+    const QString marker = QStringLiteral("candidatecheck:") +
+                           QString::number(Calendar::current().dayNumber(coreState(model).exactNow));
+    if (sourcesState(model).processedIDs.contains(marker)) co_return;
+    sourcesState(model).processedIDs.insert(marker);
+    scheduleSave(model);
 
-    const std::vector<Loop> cards = model.core().loops();
+    const std::vector<Loop> cards = coreState(model).loops();
     for (const Loop& card : cards) {
         if (!isOpenCandidateCard(card) || !card.counterpartEmail || !card.promise)
             continue;
-        const Loop* current = model.findLoop(card.id);
+        const Loop* current = findLoop(model, card.id);
         if (!current || current->status != Loop::Status::open)
             continue;
         const QString address = lowercased(*card.counterpartEmail);

@@ -3,19 +3,27 @@
 
 #include "ai/WritingMemoryActions.h"
 #include "ai/WritingRules.h"
-#include "triage/OwedLines.h"
+#include "foundation/Codec.h"
 #include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
+#include "foundation/Timestamp.h"
 #include "google/GoogleAccounts.h"
-#include "model/PersonStanding.h"
-#include "model/AppModel.h"
 #include "model/AppWiring.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/PersonStanding.h"
 #include "model/SourcesState.h"
+#include "model/records/EmailMessage.h"
+#include "model/records/Person.h"
+#include "triage/OwedLines.h"
 
 #include <QPointer>
 #include <algorithm>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -160,7 +168,7 @@ QCoro::Task<void> triage::takeCaptureWith(AppModel& model, QString text, Capture
         readers.addReminder(model, line, people);
         co_return;
     }
-    if (readers.readsAsPlan(line, model.core().exactNow)) {
+    if (readers.readsAsPlan(line, coreState(model).exactNow)) {
         QCoro::Task<void> placing = readers.placePlan(model, line);
         co_await std::move(placing);
         co_return;
@@ -182,13 +190,13 @@ QCoro::Task<void> triage::takeCaptureWith(AppModel& model, QString text, Capture
 }
 
 QCoro::Task<void> triage::readCaptureMail(AppModel& model, GmailClient gmail, QString address) {
-    const Timestamp now = model.core().exactNow;
-    TextMap<Timestamp>& lookedAt = model.day().captureMailLookedAt;
+    const Timestamp now = coreState(model).exactNow;
+    TextMap<Timestamp>& lookedAt = dayState(model).captureMailLookedAt;
     if (const auto it = lookedAt.find(address); it != lookedAt.end() && now - it->second < kSearchEvery)
         co_return;
     lookedAt[address] = now;
 
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     QCoro::Task<GmailClient::Result<std::vector<GmailClient::MessageRef>>> listing =
         gmail.listMessages(kCaptureQuery, kCaptureResults);
     const GmailClient::Result<std::vector<GmailClient::MessageRef>> refs = co_await std::move(listing);
@@ -197,16 +205,14 @@ QCoro::Task<void> triage::readCaptureMail(AppModel& model, GmailClient gmail, QS
 
     for (const GmailClient::MessageRef& ref : *refs) {
         const QString key = kCaptureKey + ref.id;
-        if (model.sources().processedIDs.contains(key))
-            continue;
+        if (sourcesState(model).processedIDs.contains(key)) continue;
         QCoro::Task<GmailClient::Result<EmailMessage>> fetching = gmail.message(ref.id);
         const GmailClient::Result<EmailMessage> message = co_await std::move(fetching);
         if (!self)
             co_return;
         if (!message)
             continue;
-        if (google::hasGoogleAccount(model, address))
-            model.sources().processedIDs.insert(key);
+        if (google::hasGoogleAccount(model, address)) sourcesState(model).processedIDs.insert(key);
         // A From of the user's own address alone can be forged by anyone;
         // only the user's own Sent mail may teach rules or place time.
         if (!isOwnSentMail(model, *message))
@@ -218,7 +224,7 @@ QCoro::Task<void> triage::readCaptureMail(AppModel& model, GmailClient gmail, QS
                 co_return;
         }
     }
-    model.scheduleSave();
+    scheduleSave(model);
 }
 
 } // namespace brx

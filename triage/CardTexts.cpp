@@ -1,12 +1,19 @@
 #include "triage/CardTexts.h"
 
-#include "ui/CardLabels.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/DayTextFormat.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/records/AgentDraft.h"
 #include "model/records/EmailPromise.h"
+#include "ui/CardLabels.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -44,17 +51,17 @@ QString triage::draftsPausedSuffix(const std::optional<Timestamp>& until) {
 }
 
 void triage::takeDeferredIncoming(AppModel& model, const QString& id) {
-    if (std::optional<Loop> held = model.takeHeldCopy(id)) model.takeIncomingLoop(std::move(*held));
+    if (std::optional<Loop> held = takeHeldCopy(model, id)) takeIncomingLoop(model, std::move(*held));
 }
 
 void triage::deferIncoming(AppModel& model, Loop card) {
     const QString id = card.id;
-    model.core().mutateDeferredIncoming(
+    coreState(model).mutateDeferredIncoming(
         [&](TextMap<Loop>& held) { held.insert_or_assign(id, std::move(card)); });
 }
 
 void triage::dropDeferredIncoming(AppModel& model, const QString& id) {
-    (void)model.takeHeldCopy(id);
+    (void)takeHeldCopy(model, id);
 }
 
 } // namespace brx

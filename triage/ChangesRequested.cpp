@@ -1,14 +1,19 @@
 #include "triage/ChangesRequested.h"
 
+#include "foundation/APIError.h"
 #include "foundation/Text.h"
 #include "foundation/TextCharacters.h"
+#include "foundation/Timestamp.h"
 #include "google/MailReads.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -58,12 +63,12 @@ std::optional<QString> triage::changeRequestMessage(QStringView body) {
 
 void triage::raiseChangeRequest(AppModel& model, const ChangeRequest& request) {
     const QString id = cardID(request.id);
-    const Loop* stored = model.findLoop(id);
+    const Loop* stored = findLoop(model, id);
     if (stored && stored->status != Loop::Status::done) {
         if (request.at > stored->receivedAt) {
             const std::optional<QString> message = changeRequestMessage(request.body);
             const QString reviewers = changeRequestReviewersText(request.reviewers);
-            model.changeLoop(id, [&](Loop& card) {
+            changeLoop(model, id, [&](Loop& card) {
                 card.message = message;
                 card.counterpart = reviewers;
                 card.receivedAt = request.at;
@@ -74,11 +79,11 @@ void triage::raiseChangeRequest(AppModel& model, const ChangeRequest& request) {
     // Seen before the card closed: it stays closed.
     if (stored && stored->closedAt && !(request.at > *stored->closedAt))
         return;
-    model.takeIncomingLoop(changeRequestCard(request));
+    takeIncomingLoop(model, changeRequestCard(request));
 }
 
 void triage::applyChangeRequests(AppModel& model, const ChangeRequestsResult& result) {
-    std::map<qint64, Timestamp>& checked = model.agents().changesChecked;
+    std::map<qint64, Timestamp>& checked = agentsState(model).changesChecked;
     for (const auto& [id, at] : result.checked)
         checked[id] = at;
     if (result.complete)
@@ -91,7 +96,7 @@ void triage::applyChangeRequests(AppModel& model, const ChangeRequestsResult& re
     // back stays open.
     for (const qint64 pull : result.settled) {
         const QString id = cardID(pull);
-        if (const Loop* card = model.findLoop(id); card && card->status == Loop::Status::open)
+        if (const Loop* card = findLoop(model, id); card && card->status == Loop::Status::open)
             google::closeOnItsOwn(model, id, QLatin1String(kPushedOrAskedAgain), google::kDistantPast,
                                   std::nullopt);
     }

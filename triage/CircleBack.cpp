@@ -1,12 +1,17 @@
 #include "triage/CircleBack.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
+#include "foundation/Timestamp.h"
 #include "google/GoogleAccounts.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/EmailAddress.h"
 #include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/PromiseRef.h"
 #include "model/SourcesState.h"
 #include "model/records/EmailMessage.h"
 #include "model/records/FirstName.h"
@@ -16,6 +21,7 @@
 #include <QLocale>
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace brx {
 
@@ -222,14 +228,12 @@ void triage::checkCircleBack(AppModel& model, const EmailMessage& message, const
     if (std::ranges::any_of(own, [&](const QString& address) { return lowercased(address) == sender; }) ||
         isNoReplyAddress(sender))
         return;
-    if (model.findLoop(id) || model.sources().processedIDs.contains(id))
-        return;
+    if (findLoop(model, id) || sourcesState(model).processedIDs.contains(id)) return;
 
     const QString text = freshText(message.body.isEmpty() ? message.snippet : message.body);
     const std::optional<CircleBackAsk> ask = circleBackAsk(text, message.date, Calendar::current());
-    if (!ask || ask->due <= model.core().exactNow)
-        return;
-    model.sources().processedIDs.insert(id);
+    if (!ask || ask->due <= coreState(model).exactNow) return;
+    sourcesState(model).processedIDs.insert(id);
 
     QString who = firstName(message.from.name, message.from.email);
     if (who.isEmpty())
@@ -261,7 +265,7 @@ void triage::checkCircleBack(AppModel& model, const EmailMessage& message, const
     promise.inReplyTo = messageKey;
     promise.references = message.references;
     card.promise = std::move(promise);
-    model.addLoop(std::move(card));
+    addLoop(model, std::move(card));
 }
 
 } // namespace brx

@@ -1,20 +1,27 @@
 #include "triage/DayWindow.h"
 
-#include "model/records/CalendarDayNumber.h"
+#include "foundation/APIError.h"
 #include "foundation/Text.h"
-#include "model/records/Moment.h"
-#include "model/records/NeedsYou.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/DayTextFormat.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
 #include "model/MomentDay.h"
 #include "model/SourcesState.h"
+#include "model/records/CalendarDayNumber.h"
+#include "model/records/Moment.h"
+#include "model/records/NeedsYou.h"
 #include "service/CrossMacSync.h"
 
 #include <QDateTime>
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -54,8 +61,7 @@ QString checkDayWords(Timestamp checked, Timestamp now) {
 
 Timestamp triage::dayWindowStart(const AppModel& model) {
     const Timestamp windDown = list::shutdownToday(model);
-    if (list::dayHasWoundDown(model))
-        return todayAt(model.core().exactNow, 0, 0, Calendar::current());
+    if (list::dayHasWoundDown(model)) return todayAt(coreState(model).exactNow, 0, 0, Calendar::current());
     return windDown - Timestamp::kDaySeconds;
 }
 
@@ -65,9 +71,9 @@ QString triage::dayWindowWords(const AppModel& model) {
 
 qint64 triage::neededYouCount(const AppModel& model) {
     const Timestamp start = triage::dayWindowStart(model);
-    const Timestamp now = model.core().exactNow;
-    const bool demo = model.core().prefs().demoMode;
-    const std::vector<Loop>& loops = model.core().loops();
+    const Timestamp now = coreState(model).exactNow;
+    const bool demo = coreState(model).prefs().demoMode;
+    const std::vector<Loop>& loops = coreState(model).loops();
     return std::count_if(loops.begin(), loops.end(), [&](const Loop& l) {
         return l.isDemo == demo && l.source != Loop::Source::added && asksSomething(l.kind) && l.receivedAt >= start &&
                l.receivedAt <= now;
@@ -82,24 +88,21 @@ QString triage::checkedText(const AppModel& model) {
     // While the sync problem line shows, no check time is worth stating.
     if (service::syncStatusLine(model))
         return upperFirst(phrase);
-    std::optional<Timestamp> latest = model.sources().lastSync();
-    for (const GoogleAccount& account : model.sources().googleAccounts())
+    std::optional<Timestamp> latest = sourcesState(model).lastSync();
+    for (const GoogleAccount& account : sourcesState(model).googleAccounts())
         if (account.syncedAt && (!latest || *account.syncedAt > *latest))
             latest = account.syncedAt;
     if (!latest)
         return upperFirst(phrase);
-    return QStringLiteral("Checked ") + checkDayWords(*latest, model.core().exactNow) + shortTimeText(*latest) +
-           QStringLiteral(" · ") + phrase;
+    return QStringLiteral("Checked ") + checkDayWords(*latest, coreState(model).exactNow) +
+           shortTimeText(*latest) + QStringLiteral(" · ") + phrase;
 }
 
 bool triage::isAllClear(AppModel& model) {
-    if (!model.needsYouPointers().empty())
-        return false;
-    if (!model.core().prefs().demoMode && list::connectedSourceNames(model).empty())
-        return false;
-    if (model.sources().googleAccounts().empty())
-        return true;
-    return !model.sources().readingFirstInbox();
+    if (!needsYouPointers(model).empty()) return false;
+    if (!coreState(model).prefs().demoMode && list::connectedSourceNames(model).empty()) return false;
+    if (sourcesState(model).googleAccounts().empty()) return true;
+    return !sourcesState(model).readingFirstInbox();
 }
 
 } // namespace brx

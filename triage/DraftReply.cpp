@@ -4,26 +4,37 @@
 #include "model/OwnAddresses.h"
 
 #include "ai/Drafter.h"
-#include "triage/OpenTimes.h"
-#include "triage/SenderTimeZone.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/HttpClient.h"
 #include "foundation/Text.h"
-#include "model/records/FirstName.h"
-#include "model/records/GoogleAccount.h"
+#include "foundation/Timestamp.h"
 #include "google/GoogleAccounts.h"
 #include "google/WritingSamples.h"
 #include "meetings/MeetingBackground.h"
-#include "model/AppModel.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "model/records/DraftResult.h"
-#include "triage/ReplyRecipients.h"
+#include "model/records/EmailMessage.h"
+#include "model/records/FirstName.h"
+#include "model/records/GoogleAccount.h"
 #include "slack/SlackPartner.h"
 #include "triage/Intros.h"
 #include "triage/MeetingTimes.h"
+#include "triage/OpenTimes.h"
+#include "triage/ReplyRecipients.h"
+#include "triage/SenderTimeZone.h"
 
 #include <QLocale>
 #include <QPointer>
 #include <QTimeZone>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -53,11 +64,11 @@ QCoro::Task<DraftOutcome> draftSlack(AppModel& model, Loop card, Drafter drafter
     // else the title.
     const QString text = card.snippet().value_or(card.title);
     if (card.kind == LoopKind::followUp)
-        co_return nudgeResult(co_await drafter.draftSlackNudge(*model.env().http, text, card.counterpart,
-                                                               model.core().prefs().firstName, std::nullopt));
+        co_return nudgeResult(co_await drafter.draftSlackNudge(
+            *envOf(model).http, text, card.counterpart, coreState(model).prefs().firstName, std::nullopt));
 
     // Each read may outlive the model: then nothing is drafted.
-    const QPointer<AppModel> alive(&model);
+    const ModelPointer alive(&model);
     const std::optional<QTimeZone> theirZone = co_await slack::slackTimeZone(model, card.slack->sender);
     if (!alive)
         co_return std::nullopt;
@@ -76,14 +87,14 @@ QCoro::Task<DraftOutcome> draftSlack(AppModel& model, Loop card, Drafter drafter
 }
 
 QCoro::Task<DraftOutcome> draftMail(AppModel& model, Loop card, Drafter drafter, std::optional<QString> background) {
-    const GoogleAccount* found = googleAccountOf(model.sources().googleAccounts(), card);
+    const GoogleAccount* found = googleAccountOf(sourcesState(model).googleAccounts(), card);
     if (!found || !found->email || found->email->isEmpty())
         co_return std::nullopt;
     const GoogleAccount account = *found;
     const QString accountAddress = *account.email;
-    const QPointer<AppModel> alive(&model);
+    const ModelPointer alive(&model);
 
-    const GmailClient gmail(account.auth, model.env().endpoints.gmail);
+    const GmailClient gmail(account.auth, envOf(model).endpoints.gmail);
     GmailClient::Result<std::vector<EmailMessage>> read = co_await gmail.thread(card.gmail->threadId);
     if (!read)
         co_return std::unexpected(read.error());
@@ -97,13 +108,13 @@ QCoro::Task<DraftOutcome> draftMail(AppModel& model, Loop card, Drafter drafter,
     if (!alive)
         co_return std::nullopt;
 
-    HttpClient& http = *model.env().http;
-    const PromptSetting setting{model.core().exactNow, QTimeZone::systemTimeZone(), QLocale()};
+    HttpClient& http = *envOf(model).http;
+    const PromptSetting setting{coreState(model).exactNow, QTimeZone::systemTimeZone(), QLocale()};
     Drafter::MailReply reply;
     reply.thread = std::move(thread);
     reply.userEmail = accountAddress;
     reply.aliases = google::otherOwnAddresses(model, accountAddress);
-    reply.userName = model.core().prefs().firstName;
+    reply.userName = coreState(model).prefs().firstName;
     reply.samples = std::move(samples);
     reply.context = std::move(background);
     if (card.kind == LoopKind::followUp)
@@ -157,18 +168,18 @@ QCoro::Task<DraftOutcome> draftMail(AppModel& model, Loop card, Drafter drafter,
 QCoro::Task<std::optional<std::expected<sending::SlackReplyDraft, RequestError>>>
 sending::draftSlackMessageReply(AppModel& model, Drafter drafter, Drafter::SlackReply reply,
                                 std::optional<Judgment> judgment, Timestamp sent, std::optional<QTimeZone> theirZone) {
-    const QPointer<AppModel> alive(&model);
+    const ModelPointer alive(&model);
     std::vector<DateInterval> open = co_await day::openTimes(model, judgment, false);
     if (!alive)
         co_return std::nullopt;
     reply.proposedTime = co_await triage::proposedTimesNote(model, reply.text, sent, theirZone, judgment);
     if (!alive)
         co_return std::nullopt;
-    reply.userName = model.core().prefs().firstName;
+    reply.userName = coreState(model).prefs().firstName;
     reply.openTimes = triage::openTimeWords(open, theirZone);
-    const PromptSetting setting{model.core().exactNow, QTimeZone::systemTimeZone(), QLocale()};
+    const PromptSetting setting{coreState(model).exactNow, QTimeZone::systemTimeZone(), QLocale()};
     std::expected<Drafted, RequestError> drafted =
-        co_await drafter.draftSlackReply(*model.env().http, std::move(reply), setting);
+        co_await drafter.draftSlackReply(*envOf(model).http, std::move(reply), setting);
     if (!drafted)
         co_return std::unexpected(drafted.error());
     co_return SlackReplyDraft{std::move(*drafted), std::move(open)};
@@ -177,7 +188,7 @@ sending::draftSlackMessageReply(AppModel& model, Drafter drafter, Drafter::Slack
 QCoro::Task<DraftOutcome> sending::draftReply(AppModel& model, Loop card, Drafter drafter) {
     if (card.repliesToNoReply() || (!card.slack && !card.gmail))
         co_return std::nullopt;
-    const QPointer<AppModel> alive(&model);
+    const ModelPointer alive(&model);
     std::optional<QString> background = co_await meetings::draftBackground(model, card);
     if (!alive)
         co_return std::nullopt;

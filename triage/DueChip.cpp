@@ -1,18 +1,25 @@
 #include "triage/DueChip.h"
 
+#include "foundation/APIError.h"
 #include "foundation/Text.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "google/PromiseAccount.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
+#include "model/Toast.h"
 #include "model/records/DueDates.h"
 #include "model/records/EmailPromise.h"
 #include "model/records/FirstName.h"
 #include "model/records/GmailCompose.h"
 #include "model/records/PersonFirstName.h"
 #include "model/records/ShortLabels.h"
-#include "model/Toast.h"
-#include "google/PromiseAccount.h"
 
 #include <cmath>
+#include <optional>
 
 namespace brx {
 
@@ -37,7 +44,7 @@ QString moreTimeNote(const std::optional<QString>& greetingName, const QString& 
 } // namespace
 
 QString triage::dueChip(const AppModel& model, const Loop& card) {
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     if (const std::optional<QString> word = dueDayWord(model, card))
         return *word;
     if (card.kind == Loop::Kind::promise && card.promise && card.promise->due)
@@ -57,12 +64,12 @@ bool triage::canMoveDue(const AppModel& model, const Loop& card) {
 }
 
 std::optional<Url> triage::moveDue(AppModel& model, const QString& id) {
-    const Loop* found = model.findLoop(id);
+    const Loop* found = findLoop(model, id);
     if (!found || !canMoveDue(model, *found) || !found->counterpartEmail)
         return std::nullopt;
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     if (found->isDemo) {
-        model.showToast(Toast::plain(QStringLiteral("Sample only. Nothing opens."), now));
+        showToast(model, Toast::plain(QStringLiteral("Sample only. Nothing opens."), now));
         return std::nullopt;
     }
     const Loop before = *found;
@@ -78,9 +85,8 @@ std::optional<Url> triage::moveDue(AppModel& model, const QString& id) {
     const QString dueStands = calendar.dayNumber(oldDue) == calendar.dayNumber(now)
                                   ? QStringLiteral("is due today")
                                   : QStringLiteral("was due ") + dayWord(oldDue, now, calendar);
-    const QString note =
-        moreTimeNote(greeting.found ? std::optional(greeting.name) : std::nullopt, before.title, dueStands, newDay,
-                     model.core().prefs().firstName);
+    const QString note = moreTimeNote(greeting.found ? std::optional(greeting.name) : std::nullopt,
+                                      before.title, dueStands, newDay, coreState(model).prefs().firstName);
     const std::optional<GoogleAccount> account = googleAccountForPromise(model, before);
     // The note is built first: a move whose note cannot open would tell the
     // user it is open.
@@ -90,13 +96,13 @@ std::optional<Url> triage::moveDue(AppModel& model, const QString& id) {
         return std::nullopt;
 
     const QString movedFrom = weekdayLabel(model, oldDue);
-    model.changeLoop(id, [&](Loop& l) { brx::moveDue(l, movedFrom, newDay, newDue); });
+    changeLoop(model, id, [&](Loop& l) { brx::moveDue(l, movedFrom, newDay, newDue); });
     Toast toast = Toast::plain(QStringLiteral("Moved to ") + newDay + QStringLiteral(". Your note to ") + toastName +
                                    QStringLiteral(" is open in Gmail"),
                                now);
     toast.undo = before;
-    model.showToast(std::move(toast));
-    model.scheduleSave();
+    showToast(model, std::move(toast));
+    scheduleSave(model);
     return link;
 }
 

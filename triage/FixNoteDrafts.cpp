@@ -2,18 +2,26 @@
 
 #include "ai/AIClients.h"
 #include "ai/Drafter.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/Text.h"
 #include "google/PromiseAccount.h"
 #include "google/WritingSamples.h"
-#include "model/AppModel.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
+#include "model/FixRecords.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
 #include "model/LoopChanges.h"
 #include "model/ModelLoopChanges.h"
-#include "model/records/EmailPromise.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/ModelToasts.h"
 #include "model/Problems.h"
 #include "model/SourcesState.h"
 #include "model/Toast.h"
+#include "model/records/EmailPromise.h"
 #include "state/Preferences.h"
 #include "trackers/FixCards.h"
 #include "trackers/FixChanges.h"
@@ -22,6 +30,9 @@
 #include "triage/PromiseDrafts.h"
 
 #include <QPointer>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -48,7 +59,7 @@ bool fixDone(const Loop& card) { return card.promise && card.promise->mergedAt &
 
 // The account a note by mail is written for: the thread's own, else the first.
 std::optional<GoogleAccount> noteAccount(const AppModel& model, const FixReporter& reporter) {
-    const std::vector<GoogleAccount>& accounts = model.sources().googleAccounts();
+    const std::vector<GoogleAccount>& accounts = sourcesState(model).googleAccounts();
     if (reporter.gmail && reporter.gmail->account)
         for (const GoogleAccount& account : accounts)
             if (account.email && *account.email == *reporter.gmail->account)
@@ -59,7 +70,7 @@ std::optional<GoogleAccount> noteAccount(const AppModel& model, const FixReporte
 }
 
 void fillReporterDraft(AppModel& model, const QString& id, const QString& key, const QString& text, bool unsentOnly) {
-    model.changeLoop(id, [&](Loop& loop) {
+    changeLoop(model, id, [&](Loop& loop) {
         if (unsentOnly && !trackers::isUnmergedFix(loop))
             return;
         if (!loop.promise || !loop.promise->reporters)
@@ -77,13 +88,14 @@ void fillReporterDraft(AppModel& model, const QString& id, const QString& key, c
 }
 
 void sampleOnly(AppModel& model) {
-    model.showToast(Toast::plain(QStringLiteral("Sample only. Nothing is written."), model.core().exactNow));
+    showToast(model,
+              Toast::plain(QStringLiteral("Sample only. Nothing is written."), coreState(model).exactNow));
 }
 
 // The card `id` is being drafted: its card shows so until endDrafting.
 void startDrafting(AppModel& model, const QString& id) {
-    if (!model.list().draftingLoopIDs().contains(id))
-        model.list().mutateDraftingLoopIDs([&](TextSet& ids) { ids.insert(id); });
+    if (!listState(model).draftingLoopIDs().contains(id))
+        listState(model).mutateDraftingLoopIDs([&](TextSet& ids) { ids.insert(id); });
 }
 
 } // namespace
@@ -149,10 +161,10 @@ QCoro::Task<std::optional<QString>> triage::draftFixNote(AppModel& model, FixRep
     const std::optional<Drafter> drafter = ai::drafter(model);
     if (!drafter || !card.promise || !card.promise->fixes)
         co_return std::nullopt;
-    const QPointer<AppModel> self(&model);
+    const ModelPointer self(&model);
     const bool feature = card.promise->fixes == CustomerReport::feature;
     const bool done = fixDone(card);
-    const QString firstName = model.core().prefs().firstName;
+    const QString firstName = coreState(model).prefs().firstName;
     const bool bySlack = !reporter.gmail && reporter.slack;
     QString instructions, input;
     AIFeature feature_ = AIFeature::promiseEmail;
@@ -172,21 +184,22 @@ QCoro::Task<std::optional<QString>> triage::draftFixNote(AppModel& model, FixRep
         instructions = triage::promiseDraftInstructions();
         input = fixEmailNoteInput(reporter, feature, done, firstName, samples, drafter->emailRules);
     }
-    const Drafter::TextResult written = co_await drafter->generate(*model.env().http, instructions, input, feature_);
+    const Drafter::TextResult written =
+        co_await drafter->generate(*envOf(model).http, instructions, input, feature_);
     if (!self)
         co_return std::nullopt;
     if (!written) {
-        model.recordProblem(QStringLiteral("Couldn't draft: ") + describe(written.error()),
-                            ErrorSource{ErrorSource::Kind::ai, {}});
+        recordProblem(model, QStringLiteral("Couldn't draft: ") + describe(written.error()),
+                      ErrorSource{ErrorSource::Kind::ai, {}});
         co_return std::nullopt;
     }
     co_return *written;
 }
 
 QCoro::Task<> triage::draftFixNotes(AppModel& model, QString id) {
-    const Loop* found = model.findLoop(id);
+    const Loop* found = findLoop(model, id);
     if (!found || found->status != Loop::Status::open || !trackers::isUnmergedFix(*found) ||
-        model.list().draftingLoopIDs().contains(id))
+        listState(model).draftingLoopIDs().contains(id))
         co_return;
     const Loop card = *found;
     if (card.isDemo) {
@@ -194,14 +207,15 @@ QCoro::Task<> triage::draftFixNotes(AppModel& model, QString id) {
         co_return;
     }
     if (!ai::drafter(model)) {
-        Toast toast = Toast::plain(QStringLiteral("Connect an AI model to draft these, or write to each of them "
-                                                  "yourself."),
-                                   model.core().exactNow);
+        Toast toast =
+            Toast::plain(QStringLiteral("Connect an AI model to draft these, or write to each of them "
+                                        "yourself."),
+                         coreState(model).exactNow);
         toast.needsAttention = true;
-        model.showToast(std::move(toast));
+        showToast(model, std::move(toast));
         co_return;
     }
-    const QPointer<AppModel> self(&model);
+    const ModelPointer self(&model);
     startDrafting(model, id);
     const std::vector<FixReporter> reporters = trackers::fixReporters(card);
     std::vector<FixReporter> toTell;
@@ -224,16 +238,16 @@ QCoro::Task<> triage::draftFixNotes(AppModel& model, QString id) {
         if (note)
             fillReporterDraft(model, id, LoopChanges::reporterKey(toTell[i]), *note, true);
     }
-    model.core().setFocusedLoopID(id);
+    coreState(model).setFocusedLoopID(id);
     endDrafting(model, id);
 }
 
 QCoro::Task<> triage::redraftFixNotes(AppModel& model, QString id) {
-    const Loop* found = model.findLoop(id);
+    const Loop* found = findLoop(model, id);
     if (!found || found->status != Loop::Status::open || !found->promise || !found->promise->fixes)
         co_return;
     const Loop card = *found;
-    const QPointer<AppModel> self(&model);
+    const ModelPointer self(&model);
     if (!card.draft && trackers::isFixFromSlack(card)) {
         const std::vector<FixReporter> reporters = trackers::fixReporters(card);
         if (!reporters.empty()) {
@@ -262,9 +276,9 @@ QCoro::Task<> triage::redraftFixNotes(AppModel& model, QString id) {
 }
 
 QCoro::Task<> triage::draftFixSlackReply(AppModel& model, QString id) {
-    const Loop* found = model.findLoop(id);
+    const Loop* found = findLoop(model, id);
     if (!found || !trackers::isFixFromSlack(*found) || found->status != Loop::Status::open ||
-        model.list().draftingLoopIDs().contains(id))
+        listState(model).draftingLoopIDs().contains(id))
         co_return;
     const Loop card = *found;
     if (card.isDemo) {
@@ -273,10 +287,10 @@ QCoro::Task<> triage::draftFixSlackReply(AppModel& model, QString id) {
     }
     const std::vector<FixReporter> reporters = trackers::fixReporters(card);
     if (card.draft || reporters.empty()) {
-        model.core().setFocusedLoopID(id);
+        coreState(model).setFocusedLoopID(id);
         co_return;
     }
-    const QPointer<AppModel> self(&model);
+    const ModelPointer self(&model);
     startDrafting(model, id);
     const std::optional<QString> own = co_await draftFixNote(model, reporters.front(), card);
     if (!self)
@@ -284,7 +298,7 @@ QCoro::Task<> triage::draftFixSlackReply(AppModel& model, QString id) {
     endDrafting(model, id);
     if (own)
         list::putDraftIfNone(model, id, *own);
-    model.core().setFocusedLoopID(id);
+    coreState(model).setFocusedLoopID(id);
 }
 
 } // namespace brx

@@ -1,23 +1,36 @@
 #include "triage/GmailClosers.h"
 
 #include "data/ActivityLog.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
+#include "foundation/Timestamp.h"
 #include "google/MailReads.h"
-#include "triage/Answers.h"
-#include "model/ModelLoopChanges.h"
-#include "model/AppModel.h"
+#include "model/Activity.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelLoopChanges.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
 #include "model/SourcesState.h"
+#include "model/Toast.h"
 #include "model/records/ArchivedAsk.h"
 #include "model/records/DeadlinePhrases.h"
 #include "model/records/DueDates.h"
+#include "model/records/EmailMessage.h"
 #include "platform/DateDetector.h"
 #include "state/Preferences.h"
+#include "triage/Answers.h"
 
 #include <QDateTime>
 #include <QLocale>
 #include <algorithm>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -59,16 +72,16 @@ Timestamp startOfDay(Timestamp t, const Calendar& calendar) {
 } // namespace
 
 void triage::noteArchivedInGmail(AppModel& model, const QString& id) {
-    const Loop* card = model.findLoop(id);
-    if (!card || !card->gmail || snoozedAhead(*card, model.core().exactNow))
-        return;
-    const std::optional<bool> closes = model.core().prefs().archiveClosesCards;
+    const Loop* card = findLoop(model, id);
+    if (!card || !card->gmail || snoozedAhead(*card, coreState(model).exactNow)) return;
+    const std::optional<bool> closes = coreState(model).prefs().archiveClosesCards;
     if (!closes) {
         const QString messageId = card->gmail->messageId;
-        const std::vector<ArchivedAsk>& asking = model.sources().archivedAsking();
+        const std::vector<ArchivedAsk>& asking = sourcesState(model).archivedAsking();
         if (std::ranges::none_of(asking, [&](const ArchivedAsk& a) { return a.id == id; }))
-            model.sources().mutateArchivedAsking(
-                [&](std::vector<ArchivedAsk>& all) { all.push_back(ArchivedAsk{id, messageId}); });
+            sourcesState(model).mutateArchivedAsking([&](std::vector<ArchivedAsk>& all) {
+                all.push_back(ArchivedAsk{id, messageId});
+            });
         return;
     }
     if (*closes)
@@ -77,9 +90,9 @@ void triage::noteArchivedInGmail(AppModel& model, const QString& id) {
 
 std::vector<Loop> triage::archivedAskLoops(const AppModel& model) {
     std::vector<Loop> cards;
-    const Timestamp now = model.core().exactNow;
-    for (const ArchivedAsk& ask : model.sources().archivedAsking()) {
-        const auto& loops = model.core().loops();
+    const Timestamp now = coreState(model).exactNow;
+    for (const ArchivedAsk& ask : sourcesState(model).archivedAsking()) {
+        const auto& loops = coreState(model).loops();
         const auto it = std::ranges::find_if(loops, [&](const Loop& l) {
             return l.id == ask.id && l.status == Loop::Status::open && !snoozedAhead(l, now) && l.gmail &&
                    l.gmail->messageId == ask.messageId;
@@ -105,31 +118,31 @@ std::optional<QString> triage::archivedAskText(const AppModel& model) {
 
 void triage::answerArchivedAsk(AppModel& model, bool closes) {
     const std::vector<Loop> cards = closes ? archivedAskLoops(model) : std::vector<Loop>{};
-    model.core().mutatePrefs([&](Preferences& p) { p.archiveClosesCards = closes; });
-    model.savePrefs();
-    model.sources().setArchivedAsking({});
+    coreState(model).mutatePrefs([&](Preferences& p) { p.archiveClosesCards = closes; });
+    savePrefs(model);
+    sourcesState(model).setArchivedAsking({});
     if (cards.empty())
         return;
     for (const Loop& card : cards)
-        model.closeLoop(card.id, archivedText(), /*undoable=*/false, /*toast=*/false);
+        closeLoop(model, card.id, archivedText(), /*undoable=*/false, /*toast=*/false);
     const QString text = cards.size() == 1
                              ? QStringLiteral("Closed: archived in Gmail")
                              : QStringLiteral("Closed ") + QString::number(cards.size()) + QStringLiteral(" archived in Gmail");
-    Toast toast = Toast::plain(text, model.core().exactNow);
+    Toast toast = Toast::plain(text, coreState(model).exactNow);
     toast.undoAlso = cards;
-    model.showToast(std::move(toast));
+    showToast(model, std::move(toast));
     list::logOnShownToast(model, data::recordGroupActivity(model, Activity::Kind::dismissed, cards,
                                                            QStringLiteral("Emails archived in Gmail"), std::nullopt,
                                                            kSweep));
 }
 
 void triage::setArchiveClosesCards(AppModel& model, bool closes) {
-    if (!model.sources().archivedAsking().empty()) {
+    if (!sourcesState(model).archivedAsking().empty()) {
         answerArchivedAsk(model, closes);
         return;
     }
-    model.core().mutatePrefs([&](Preferences& p) { p.archiveClosesCards = closes; });
-    model.savePrefs();
+    coreState(model).mutatePrefs([&](Preferences& p) { p.archiveClosesCards = closes; });
+    savePrefs(model);
 }
 
 QCoro::Task<std::optional<TextSet>> triage::snoozedInGmail(GmailClient client) {
@@ -200,14 +213,14 @@ std::optional<Timestamp> triage::awayUntil(const EmailMessage& reply, const Cale
 }
 
 void triage::noteBounce(AppModel& model, const QString& id, const QString& address) {
-    const Loop* card = model.findLoop(id);
+    const Loop* card = findLoop(model, id);
     if (!card || card->bouncedFrom)
         return;
     list::markBounced(model, id, address);
 }
 
 void triage::noteAutoReply(AppModel& model, const QString& id, const EmailMessage& reply) {
-    const Loop* card = model.findLoop(id);
+    const Loop* card = findLoop(model, id);
     if (!card || card->autoReplyAt == reply.date)
         return;
     const Calendar calendar = Calendar::current();
@@ -215,7 +228,7 @@ void triage::noteAutoReply(AppModel& model, const QString& id, const EmailMessag
     const Timestamp followUp = back ? std::min(nextMorningAtNine(*back, calendar), reply.date + kFortnight)
                                     : nextMorningAtNine(reply.date + kDay, calendar);
     const Timestamp at = reply.date;
-    model.changeLoop(id, [&](Loop& l) {
+    changeLoop(model, id, [&](Loop& l) {
         l.autoReplyAt = at;
         l.awayUntil = back;
         if (followUp >= l.snoozedUntil.value_or(google::kDistantPast))

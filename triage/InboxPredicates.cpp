@@ -1,14 +1,19 @@
 #include "triage/InboxPredicates.h"
 
+#include "ai/AboutYou.h"
+#include "foundation/Codec.h"
 #include "foundation/Text.h"
+#include "foundation/Timestamp.h"
 #include "google/GoogleAccounts.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/EmailAddress.h"
-#include "ai/AboutYou.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/records/EmailMessage.h"
 #include "triage/Triage.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace brx {
 
@@ -37,7 +42,7 @@ bool google::isOwnMessageUpTo(const EmailMessage& message, const TextSet& ownAdd
 QString google::mailPromptText(const AppModel& model, const EmailMessage& message,
                                const std::vector<EmailMessage>& thread, const QString& address,
                                const TextList& aliases) {
-    return Triage::emailPrompt(message, thread, address, aliases, model.core().prefs().firstName,
+    return Triage::emailPrompt(message, thread, address, aliases, coreState(model).prefs().firstName,
                                people::sharedAboutYou(model));
 }
 

@@ -2,19 +2,17 @@
 
 #include "ai/AIClients.h"
 #include "context/ContextIndexing.h"
-#include "triage/TriageEngine.h"
 #include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/HttpClient.h"
 #include "foundation/Text.h"
+#include "foundation/Timestamp.h"
 #include "google/AutomatedMail.h"
 #include "google/GoogleAccounts.h"
-#include "service/GoogleAuth.h"
-#include "triage/InboxReadEnd.h"
-#include "triage/MailCard.h"
+#include "google/InboxRefs.h"
 #include "google/MailReading.h"
 #include "google/StarredMail.h"
-#include "google/InboxRefs.h"
-#include "model/AppModel.h"
+#include "model/Activity.h"
 #include "model/AppWiring.h"
 #include "model/CoreState.h"
 #include "model/EmailAddress.h"
@@ -22,17 +20,36 @@
 #include "model/Interactions.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
+#include "model/MailScan.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/ModelToasts.h"
+#include "model/Problems.h"
 #include "model/SourcesState.h"
+#include "model/Toast.h"
+#include "model/records/EmailMessage.h"
+#include "model/records/Interaction.h"
+#include "model/records/LeftOut.h"
+#include "model/records/Person.h"
+#include "service/GoogleAuth.h"
 #include "triage/BringIn.h"
 #include "triage/CircleBack.h"
+#include "triage/InboxReadEnd.h"
 #include "triage/LeftOutStore.h"
+#include "triage/MailCard.h"
 #include "triage/NeverFrom.h"
 #include "triage/ThreadCards.h"
 #include "triage/Triage.h"
+#include "triage/TriageEngine.h"
 
 #include <QPointer>
+#include <QUrl>
 #include <algorithm>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -42,7 +59,7 @@ using Ref = GmailClient::MessageRef;
 
 // Now on Google's clock: this computer's time less its measured lead.
 Timestamp googleTime(const AppModel& model, const GoogleAuth& auth) {
-    return Timestamp{model.core().exactNow.seconds - auth.macClockAhead.value_or(0)};
+    return Timestamp{coreState(model).exactNow.seconds - auth.macClockAhead.value_or(0)};
 }
 
 bool listHolds(const TextList& list, const QString& value) {
@@ -52,10 +69,10 @@ bool listHolds(const TextList& list, const QString& value) {
 // The ids of mail that already has a card or an entry in the history.
 TextSet messagesOnCardsOrHistory(const AppModel& model) {
     TextSet ids;
-    for (const Loop& loop : model.core().loops())
+    for (const Loop& loop : coreState(model).loops())
         if (loop.gmail)
             ids.insert(loop.gmail->messageId);
-    for (const Activity& entry : model.list().activity()) {
+    for (const Activity& entry : listState(model).activity()) {
         if (entry.gmail)
             ids.insert(entry.gmail->messageId);
         else if (entry.card && entry.card->gmail)
@@ -78,7 +95,7 @@ TextSet ownWithAccount(const AppModel& model, const QString& account) {
 bool onCardElsewhere(const AppModel& model, const EmailMessage& message, const QString& account) {
     if (!message.rfcMessageId)
         return false;
-    return std::ranges::any_of(model.core().loops(), [&](const Loop& loop) {
+    return std::ranges::any_of(coreState(model).loops(), [&](const Loop& loop) {
         return loop.gmail && loop.gmail->rfcMessageId == message.rfcMessageId &&
                !google::isLoopOfGoogleAccount(model, loop, account);
     });
@@ -89,7 +106,7 @@ enum class Road { next, stop };
 
 struct InboxReader {
     AppModel& model;
-    QPointer<AppModel> self;
+    ModelPointer self;
     GmailClient gmail;
     google::InboxRead& read;
     TextSet forced;
@@ -179,9 +196,9 @@ struct InboxReader {
                 co_return Road::next;
             }
         }
-        const bool priority = isPriorityAddress(model.core().prefs().priorityPeople, sender);
-        const AutomatedVerdict verdict = automatedVerdict(message, ownWithAccount(model, account),
-                                                          model.core().prefs().firstName, knows, priority);
+        const bool priority = isPriorityAddress(coreState(model).prefs().priorityPeople, sender);
+        const AutomatedVerdict verdict = automatedVerdict(
+            message, ownWithAccount(model, account), coreState(model).prefs().firstName, knows, priority);
         if (!verdict.keep && !starred) {
             setAside(ref, message, judged, google::filteredBy(verdict.reason));
             co_return Road::next;
@@ -231,10 +248,10 @@ struct InboxReader {
         }
 
         const Triage triage = ai::makeTriage(model);
-        HttpClient& http = model.env().http ? *model.env().http : HttpClient::shared();
+        HttpClient& http = envOf(model).http ? *envOf(model).http : HttpClient::shared();
         auto sorted = co_await triage.sortEmail(http, message, *thread, account,
                                                 google::otherOwnAddresses(model, account),
-                                                model.core().prefs().firstName);
+                                                coreState(model).prefs().firstName);
         if (gone())
             co_return Road::stop;
         if (!sorted) {
@@ -282,7 +299,7 @@ google::SetAside google::filteredBy(const QString& reason) {
 
 QCoro::Task<bool> google::readInbox(AppModel& model, std::shared_ptr<GoogleAuth> auth, QUrl base, QString account,
                                     MailScan scan, std::shared_ptr<PassThreads> threads) {
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     if (!threads)
         threads = std::make_shared<PassThreads>();
     const GmailClient gmail(auth, std::move(base));
@@ -291,14 +308,14 @@ QCoro::Task<bool> google::readInbox(AppModel& model, std::shared_ptr<GoogleAuth>
     // Named, not a temporary of the awaited call: the compiler destroys such
     // temporaries twice.
     const std::function<bool(const QString&)> processed = [self](const QString& id) {
-        return self && self->sources().processedIDs.contains(id);
+        return self && sourcesState(*self).processedIDs.contains(id);
     };
     auto listed = co_await gmail.collectMessageRefs(scan.inboxQuery, scan.inboxMax, kInboxScanLimit, processed);
     if (!self)
         co_return false;
     if (!listed) {
         if (hasGoogleAccount(model, account))
-            model.recordProblem(describe(listed.error()), ErrorSource::google(account));
+            recordProblem(model, describe(listed.error()), ErrorSource::google(account));
         co_return false;
     }
 
@@ -316,7 +333,7 @@ QCoro::Task<bool> google::readInbox(AppModel& model, std::shared_ptr<GoogleAuth>
     std::vector<Ref> wanted = co_await starredToRead(model, gmail, account);
     if (!self)
         co_return false;
-    for (const auto& [id, entry] : model.sources().broughtIn())
+    for (const auto& [id, entry] : sourcesState(model).broughtIn())
         if (entry.account.compare(account, Qt::CaseInsensitive) == 0)
             wanted.push_back(Ref{entry.id.isEmpty() ? id : entry.id, entry.threadId});
     TextSet forced;
@@ -331,9 +348,9 @@ QCoro::Task<bool> google::readInbox(AppModel& model, std::shared_ptr<GoogleAuth>
     // Recent mail to aliases not looked at yet (regular reads only).
     TextList newAliases;
     if (!scan.isLookBack) {
-        const auto done = model.sources().aliasesRechecked.find(account);
+        const auto done = sourcesState(model).aliasesRechecked.find(account);
         for (const QString& alias : googleAliases(model, account))
-            if (done == model.sources().aliasesRechecked.end() || !listHolds(done->second, alias))
+            if (done == sourcesState(model).aliasesRechecked.end() || !listHolds(done->second, alias))
                 newAliases.push_back(alias);
     }
     bool aliasListingFailed = false;
@@ -346,8 +363,8 @@ QCoro::Task<bool> google::readInbox(AppModel& model, std::shared_ptr<GoogleAuth>
             google::aliasListingFailed(model, read, aliasRefs.error());
         } else {
             TextSet skip = messagesOnCardsOrHistory(model);
-            if (const auto reread = model.sources().aliasMailReread.find(account);
-                reread != model.sources().aliasMailReread.end())
+            if (const auto reread = sourcesState(model).aliasMailReread.find(account);
+                reread != sourcesState(model).aliasMailReread.end())
                 skip.insert(reread->second.begin(), reread->second.end());
             read.aliasReread = true;
             for (const Ref& ref : *aliasRefs) {
@@ -364,11 +381,11 @@ QCoro::Task<bool> google::readInbox(AppModel& model, std::shared_ptr<GoogleAuth>
 
     if (!scan.isLookBack) {
         if (!aliasListingFailed && qsizetype(read.refs.size()) >= kProgressFrom)
-            model.list().setReadingProgress(
+            listState(model).setReadingProgress(
                 ReadingProgress{ReadingProgress::Kind::catchUp, 0, qint64(read.refs.size()), false});
-    } else if (std::optional<ReadingProgress> progress = model.list().readingProgress()) {
+    } else if (std::optional<ReadingProgress> progress = listState(model).readingProgress()) {
         progress->total = qint64(read.refs.size());
-        model.list().setReadingProgress(progress);
+        listState(model).setReadingProgress(progress);
     }
 
     if (!read.refs.empty()) {
@@ -378,11 +395,11 @@ QCoro::Task<bool> google::readInbox(AppModel& model, std::shared_ptr<GoogleAuth>
                 sharedThreads.insert(ref.threadId);
         InboxReader reader{model, self, gmail, read, std::move(forced), threads, std::move(sharedThreads)};
         // The first message is in hand; nextMessage enters each later one.
-        if (std::optional<ReadingProgress> progress = model.list().readingProgress()) {
+        if (std::optional<ReadingProgress> progress = listState(model).readingProgress()) {
             ++progress->done;
-            model.list().setReadingProgress(progress);
+            listState(model).setReadingProgress(progress);
         }
-        model.sources().readingNow.insert(read.refs.front().id);
+        sourcesState(model).readingNow.insert(read.refs.front().id);
         for (;;) {
             if (!hasGoogleAccount(model, account))
                 co_return stopInboxRead(model, read);

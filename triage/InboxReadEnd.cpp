@@ -2,24 +2,31 @@
 
 #include "triage/InboxReadEnd.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/Text.h"
 #include "google/GoogleAccounts.h"
-#include "triage/InboxPredicates.h"
 #include "google/MailReading.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
 #include "model/Problems.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
+#include "model/records/EmailMessage.h"
 #include "model/records/LeftOut.h"
 #include "model/records/Person.h"
 #include "triage/AsksSettled.h"
+#include "triage/InboxPredicates.h"
 #include "triage/LeftOutStore.h"
 #include "triage/PromisesToYou.h"
 #include "triage/TheyPromised.h"
 
 #include <algorithm>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -76,7 +83,7 @@ void setAsideFailing(AppModel& model, const google::InboxRead& read, const Reque
         unread.id = ref.id;
         unread.threadId = ref.threadId;
         unread.subject = QStringLiteral("(couldn't be read)");
-        unread.date = model.core().exactNow;
+        unread.date = coreState(model).exactNow;
         message = &unread;
     }
     triage::leaveOut(model, *message, read.account, LeftOut::Reason::automated,
@@ -85,11 +92,12 @@ void setAsideFailing(AppModel& model, const google::InboxRead& read, const Reque
         QString reason = describe(error).trimmed();
         if (!reason.endsWith(u'.') && !reason.endsWith(u'?') && !reason.endsWith(u'!'))
             reason += u'.';
-        model.recordProblem(QStringLiteral("Brenvix set aside a message it couldn't read after %1 tries: ")
-                                    .arg(kFailuresBeforeSettingAside) +
-                                reason +
-                                QStringLiteral(" It's with the mail Brenvix left out, where you can bring it back."),
-                            ErrorSource::google(read.account));
+        recordProblem(
+            model,
+            QStringLiteral("Brenvix set aside a message it couldn't read after %1 tries: ")
+                    .arg(kFailuresBeforeSettingAside) +
+                reason + QStringLiteral(" It's with the mail Brenvix left out, where you can bring it back."),
+            ErrorSource::google(read.account));
     }
 }
 
@@ -100,26 +108,25 @@ QString google::InboxRead::currentId() const {
 }
 
 void google::endReadingProgress(AppModel& model, bool isLookBack) {
-    if (!isLookBack)
-        model.list().setReadingProgress(std::nullopt);
+    if (!isLookBack) listState(model).setReadingProgress(std::nullopt);
 }
 
 bool google::stopInboxRead(AppModel& model, const InboxRead& read) {
-    model.sources().readingNow.erase(read.currentId());
+    sourcesState(model).readingNow.erase(read.currentId());
     endReadingProgress(model, read.scan.isLookBack);
     return false;
 }
 
 google::NextMessage google::nextMessage(AppModel& model, InboxRead& read) {
-    model.sources().readingNow.erase(read.currentId());
+    sourcesState(model).readingNow.erase(read.currentId());
     if (read.position + 1 >= qsizetype(read.refs.size())) {
         read.position = qsizetype(read.refs.size());
         return NextMessage::finish;
     }
     ++read.position;
-    if (model.list().readingProgress())
-        model.list().mutateReadingProgress([](std::optional<ReadingProgress>& p) { ++p->done; });
-    model.sources().readingNow.insert(read.currentId());
+    if (listState(model).readingProgress())
+        listState(model).mutateReadingProgress([](std::optional<ReadingProgress>& p) { ++p->done; });
+    sourcesState(model).readingNow.insert(read.currentId());
     if (!hasGoogleAccount(model, read.account)) {
         stopInboxRead(model, read);
         return NextMessage::stop;
@@ -129,25 +136,26 @@ google::NextMessage google::nextMessage(AppModel& model, InboxRead& read) {
 
 void google::messageFailed(AppModel& model, InboxRead& read, const RequestError& error, const EmailMessage* message) {
     const QString listedId = read.currentId();
-    if (isMessageFault(error) && ++model.sync().mailReadFailures[failureKey(listedId)] >= kFailuresBeforeSettingAside) {
-        model.sync().mailReadFailures.erase(failureKey(listedId));
+    if (isMessageFault(error) &&
+        ++syncState(model).mailReadFailures[failureKey(listedId)] >= kFailuresBeforeSettingAside) {
+        syncState(model).mailReadFailures.erase(failureKey(listedId));
         setAsideFailing(model, read, error, message);
     } else {
         read.failedIds.insert(listedId);
         read.someFailed = true;
         if (hasGoogleAccount(model, read.account))
-            model.recordProblem(describe(error), ErrorSource::google(read.account));
+            recordProblem(model, describe(error), ErrorSource::google(read.account));
     }
-    model.sources().readingNow.erase(listedId);
+    sourcesState(model).readingNow.erase(listedId);
 }
 
 void google::aliasListingFailed(AppModel& model, InboxRead& read, const RequestError& error) {
     if (hasGoogleAccount(model, read.account))
-        model.recordProblem(describe(error), ErrorSource::google(read.account));
+        recordProblem(model, describe(error), ErrorSource::google(read.account));
     read.aliasReread = false;
     read.aliasMail.clear();
     if (qsizetype(read.refs.size()) >= kCatchUpShownFrom)
-        model.list().setReadingProgress(
+        listState(model).setReadingProgress(
             ReadingProgress{ReadingProgress::Kind::catchUp, 0, qint64(read.refs.size()), false});
 }
 
@@ -179,7 +187,7 @@ QCoro::Task<bool> google::finishInboxRead(AppModel& model, InboxRead& read) {
     const bool connected = hasGoogleAccount(model, read.account);
     bool aliasFailed = false;
     if (read.aliasReread) {
-        TextSet& reread = model.sources().aliasMailReread[read.account];
+        TextSet& reread = sourcesState(model).aliasMailReread[read.account];
         for (const QString& id : read.aliasMail) {
             if (read.failedIds.contains(id))
                 aliasFailed = true;
@@ -191,8 +199,8 @@ QCoro::Task<bool> google::finishInboxRead(AppModel& model, InboxRead& read) {
     if (complete && !read.someFailed && !lookBack && connected)
         moveReadMark(model, read.account, read.readStart);
     if (read.aliasReread && !aliasFailed && connected) {
-        model.sources().aliasesRechecked[read.account] = googleAliases(model, read.account);
-        model.sources().aliasMailReread.erase(read.account);
+        sourcesState(model).aliasesRechecked[read.account] = googleAliases(model, read.account);
+        sourcesState(model).aliasMailReread.erase(read.account);
     }
     endReadingProgress(model, lookBack);
     co_return complete && !read.someFailed;

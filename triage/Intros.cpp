@@ -1,22 +1,28 @@
 #include "triage/Intros.h"
 
 #include "ai/DraftingBlocks.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
 #include "google/AutomatedMail.h"
-#include "model/ModelLoopChanges.h"
-#include "model/PersonStanding.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/EmailAddress.h"
 #include "model/Loop.h"
+#include "model/ModelLoopChanges.h"
+#include "model/ModelParts.h"
+#include "model/PersonStanding.h"
 #include "model/records/EmailMessage.h"
 #include "model/records/FirstName.h"
 #include "model/records/Person.h"
 #include "model/records/PublicMail.h"
+#include "model/records/Relationship.h"
 #include "triage/ReplyRecipients.h"
 
 #include <QLocale>
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -153,7 +159,7 @@ bool triage::isIntroduction(const AppModel& model, const EmailMessage& message,
         if (const std::optional<QString> domain = lastAddressPiece(address); domain && !isConsumerMailDomain(*domain))
             companyDomains.insert(*domain);
 
-    const TextList& priority = model.core().prefs().priorityPeople;
+    const TextList& priority = coreState(model).prefs().priorityPeople;
     TextList names;
     for (const auto* line : {&to, &cc}) {
         for (const EmailAddress& recipient : *line) {
@@ -200,7 +206,7 @@ std::optional<triage::IntroductionContext> triage::introductionContext(const Loo
 }
 
 void triage::setIntroducerOnBcc(AppModel& model, const QString& id, bool on) {
-    const std::vector<Loop>& loops = model.core().loops();
+    const std::vector<Loop>& loops = coreState(model).loops();
     const bool found = std::ranges::any_of(
         loops, [&](const Loop& l) { return l.id == id && l.status == Loop::Status::open && l.bccSender; });
     if (found)

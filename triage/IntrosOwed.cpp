@@ -3,28 +3,36 @@
 
 #include "ai/AIClients.h"
 #include "ai/Drafter.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/IcuRegex.h"
 #include "foundation/RelativeTime.h"
 #include "foundation/Text.h"
+#include "foundation/Timestamp.h"
 #include "google/MailReading.h"
-#include "model/PersonStanding.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/EmailAddress.h"
 #include "model/FieldIds.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
 #include "model/LoopProperties.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/PersonStanding.h"
+#include "model/records/EmailMessage.h"
 #include "model/records/FirstName.h"
 #include "model/records/Person.h"
 #include "model/records/TitleVoice.h"
-#include "ui/Notifier.h"
 #include "triage/PromiseDrafts.h"
 #include "triage/TheyWrote.h"
+#include "ui/Notifier.h"
 
 #include <QPointer>
 #include <QStringList>
 #include <algorithm>
+#include <optional>
+#include <qcoro/qcorotask.h>
 #include <vector>
 
 namespace brx {
@@ -213,7 +221,7 @@ std::optional<QString> triage::introStatusLine(const Loop& card, const AppModel&
                QStringLiteral(") first, then introduces them once ") + f + QStringLiteral(" answers.");
     case IntroStage::waitingForAnswer:
         return QStringLiteral("Asked ") + f + u' ' +
-               (ask->askedAt ? relativePhrase(*ask->askedAt, model.core().exactNow) : QString()) +
+               (ask->askedAt ? relativePhrase(*ask->askedAt, coreState(model).exactNow) : QString()) +
                QStringLiteral(". No answer yet.");
     case IntroStage::answered:
         if (ask->declined == true)
@@ -269,15 +277,15 @@ QCoro::Task<bool> triage::noteIntroAnswer(AppModel& model, EmailMessage message)
     if (message.isAutoReply() || message.isDeliveryFailure())
         co_return false;
     const QString sender = lowercased(message.from.email);
-    const std::vector<Loop>& loops = model.core().loops();
+    const std::vector<Loop>& loops = coreState(model).loops();
     const auto card =
         std::ranges::find_if(loops, [&](const Loop& l) { return answersIntroAsk(l, message, sender); });
     if (card == loops.end())
         co_return false;
     const QString id = card->id;
-    model.changeLoop(id, [&](Loop& l) { takeIntroAnswer(l, message); });
-    if (const Loop* changed = model.findLoop(id); changed && !changed->isDemo) {
-        const Preferences& prefs = model.core().prefs();
+    changeLoop(model, id, [&](Loop& l) { takeIntroAnswer(l, message); });
+    if (const Loop* changed = findLoop(model, id); changed && !changed->isDemo) {
+        const Preferences& prefs = coreState(model).prefs();
         TheyWroteNote note;
         note.card = id;
         note.writer = firstName(message.from.name, message.from.email);
@@ -295,11 +303,11 @@ QCoro::Task<bool> triage::noteIntroAnswer(AppModel& model, EmailMessage message)
         }
         notifyTheyWrote(model, {note});
     }
-    const QPointer<AppModel> alive(&model);
+    const ModelPointer alive(&model);
     (void)co_await draftPromiseFollowUp(model, id);
     if (!alive)
         co_return true;
-    model.scheduleSave();
+    scheduleSave(model);
     co_return true;
 }
 

@@ -6,28 +6,44 @@
 #include "ai/AIClients.h"
 #include "ai/Drafter.h"
 #include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
 #include "foundation/TextCharacters.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
 #include "foundation/ZonedDateText.h"
 #include "google/MailReads.h"
+#include "google/PromiseAccount.h"
 #include "model/Activity.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/EmailAddress.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/ModelToasts.h"
 #include "model/MomentDay.h"
 #include "model/Problems.h"
+#include "model/PromiseRef.h"
 #include "model/SourcesState.h"
+#include "model/Toast.h"
 #include "model/records/AddressList.h"
+#include "model/records/EmailMessage.h"
 #include "model/records/FirstName.h"
 #include "model/records/GmailCompose.h"
+#include "model/records/PromiseLens.h"
 #include "platform/Clipboard.h"
-#include "google/PromiseAccount.h"
 
 #include <QDateTime>
 #include <QLocale>
 #include <algorithm>
 #include <limits>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -95,7 +111,7 @@ bool sharesCircle(const TextSet& a, const TextSet& b) {
 
 Loop updateCard(const AppModel& model, const QString& id, const QString& account, const EmailMessage& latest,
                 double every, Timestamp due) {
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     const std::vector<EmailAddress> bcc = bccAddresses(latest);
     const std::size_t people = latest.to.size() + latest.cc.size() + bcc.size();
     Loop card;
@@ -133,7 +149,7 @@ Loop updateCard(const AppModel& model, const QString& id, const QString& account
 // The first connected account whose address is the card's (both absent is a
 // match), else the first connected account.
 std::optional<GoogleAccount> draftingAccount(const AppModel& model, const Loop& card) {
-    const std::vector<GoogleAccount> accounts = model.sources().googleAccounts();
+    const std::vector<GoogleAccount> accounts = sourcesState(model).googleAccounts();
     if (accounts.empty())
         return std::nullopt;
     const std::optional<QString> wanted = card.promise ? card.promise->account : std::nullopt;
@@ -224,16 +240,14 @@ std::optional<double> triage::updateCadence(const std::vector<Timestamp>& dates)
 }
 
 QCoro::Task<void> triage::checkInvestorUpdates(AppModel& model, GmailClient gmail, QString account) {
-    if (model.core().prefs().demoMode)
-        co_return;
-    const QString marker =
-        kDayMarker + account + u':' + QString::number(Calendar::current().dayNumber(model.core().exactNow));
-    if (model.sources().processedIDs.contains(marker))
-        co_return;
-    model.sources().processedIDs.insert(marker);
-    model.scheduleSave();
+    if (coreState(model).prefs().demoMode) co_return;
+    const QString marker = kDayMarker + account + u':' +
+                           QString::number(Calendar::current().dayNumber(coreState(model).exactNow));
+    if (sourcesState(model).processedIDs.contains(marker)) co_return;
+    sourcesState(model).processedIDs.insert(marker);
+    scheduleSave(model);
 
-    const QPointer<AppModel> self(&model);
+    const ModelPointer self(&model);
     auto listed = co_await gmail.listMessages(kSearch, kSearchResults);
     if (!self || !listed)
         co_return;
@@ -256,7 +270,7 @@ QCoro::Task<void> triage::checkInvestorUpdates(AppModel& model, GmailClient gmai
 
     // A card of this account for an older update was settled by this one.
     std::vector<QString> settled;
-    for (const Loop& card : model.core().loops()) {
+    for (const Loop& card : coreState(model).loops()) {
         if (card.status != Loop::Status::open || !hasIdPrefix(card.id, LoopIdPrefix::update) || !card.promise ||
             card.promise->account != account)
             continue;
@@ -277,23 +291,21 @@ QCoro::Task<void> triage::checkInvestorUpdates(AppModel& model, GmailClient gmai
     if (!every)
         co_return;
     const Timestamp due = latest.date + *every;
-    if (model.core().exactNow < due - kRaisedAhead)
-        co_return;
+    if (coreState(model).exactNow < due - kRaisedAhead) co_return;
 
     const QString id = QLatin1String(LoopIdPrefix::update) + latest.id;
-    RecentIDs& processed = model.sources().processedIDs;
-    if (model.findLoop(id) || processed.contains(id))
-        co_return;
+    RecentIDs& processed = sourcesState(model).processedIDs;
+    if (findLoop(model, id) || processed.contains(id)) co_return;
     processed.insert(id);
-    model.addLoop(updateCard(model, id, account, latest, *every, due));
-    model.scheduleSave();
+    addLoop(model, updateCard(model, id, account, latest, *every, due));
+    scheduleSave(model);
 }
 
 TextList triage::updateHighlights(const AppModel& model, Timestamp since) {
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     TextList lines;
     TextSet seen;
-    for (const Activity& entry : model.list().activity()) {
+    for (const Activity& entry : listState(model).activity()) {
         if (entry.at < since || entry.at > now || !entry.card)
             continue;
         const Loop& card = *entry.card;
@@ -322,23 +334,22 @@ TextList triage::updateHighlights(const AppModel& model, Timestamp since) {
     return lines;
 }
 
-QCoro::Task<void> triage::draftInvestorUpdate(QPointer<AppModel> model, QString id) {
+QCoro::Task<void> triage::draftInvestorUpdate(ModelPointer model, QString id) {
     if (!model)
         co_return;
-    const Loop* found = model->findLoop(id);
+    const Loop* found = findLoop(*model, id);
     if (!found || !found->update)
         co_return;
     std::optional<Drafter> drafter = ai::drafter(*model);
-    if (!drafter || model->list().draftingLoopIDs().contains(id))
-        co_return;
+    if (!drafter || listState(*model).draftingLoopIDs().contains(id)) co_return;
     const std::optional<GoogleAccount> account = draftingAccount(*model, *found);
     if (!account)
         co_return;
     const UpdateRef update = *found->update;
-    model->list().mutateDraftingLoopIDs([&](TextSet& ids) { ids.insert(id); });
+    listState(*model).mutateDraftingLoopIDs([&](TextSet& ids) { ids.insert(id); });
 
     QString lastText;
-    const GmailClient gmail(account->auth, model->env().endpoints.gmail);
+    const GmailClient gmail(account->auth, envOf(*model).endpoints.gmail);
     auto last = co_await gmail.message(update.lastID);
     if (!model)
         co_return;
@@ -346,36 +357,36 @@ QCoro::Task<void> triage::draftInvestorUpdate(QPointer<AppModel> model, QString 
         lastText = last->body.isEmpty() ? last->snippet : last->body;
 
     const QString input = Drafter::investorUpdatePrompt(lastText, updateHighlights(*model, update.sentAt),
-                                                        model->core().prefs().firstName);
-    const Drafter::TextResult written =
-        co_await drafter->generate(*model->env().http, draftInstructions(), input, AIFeature::investorUpdate);
+                                                        coreState(*model).prefs().firstName);
+    const Drafter::TextResult written = co_await drafter->generate(*envOf(*model).http, draftInstructions(),
+                                                                   input, AIFeature::investorUpdate);
     if (!model)
         co_return;
     if (written) {
         // The card may have closed or gone while the model wrote.
-        const Loop* now = model->findLoop(id);
+        const Loop* now = findLoop(*model, id);
         if (now && now->status == Loop::Status::open)
-            model->changeLoop(id, [&](Loop& l) { l.draft = *written; });
+            changeLoop(*model, id, [&](Loop& l) { l.draft = *written; });
     } else {
-        model->recordProblem(QStringLiteral("Couldn't draft the update: ") + describe(written.error()),
-                             ErrorSource{ErrorSource::Kind::ai, {}});
+        recordProblem(*model, QStringLiteral("Couldn't draft the update: ") + describe(written.error()),
+                      ErrorSource{ErrorSource::Kind::ai, {}});
     }
     endDrafting(*model, id);
 }
 
 std::optional<Url> triage::investorUpdateComposeURL(AppModel& model, const QString& id) {
-    const Loop* card = model.findLoop(id);
+    const Loop* card = findLoop(model, id);
     if (!card || !card->update)
         return std::nullopt;
     const UpdateRef& update = *card->update;
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     const QString subject = nextUpdateSubject(update.subject, now, Calendar::current());
 
     QString body = card->draft.value_or(QString());
     if (characterCount(body) > kMostBodyCharacters) {
         // Too long for a link: the whole text goes by the clipboard.
         copyTextToClipboard(body);
-        model.showToast(Toast::plain(kTooLongToast, now));
+        showToast(model, Toast::plain(kTooLongToast, now));
         body.clear();
     }
     const auto joined = [](const EmailAddressList& list) {

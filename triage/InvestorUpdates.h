@@ -10,6 +10,7 @@
 #include "foundation/Timestamp.h"
 #include "foundation/Url.h"
 #include "google/GmailClient.h"
+#include "model/ModelParts.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/EmailMessage.h"
 
@@ -51,7 +52,7 @@ std::optional<double> updateCadence(const std::vector<Timestamp>& dates);
 // the card's record, a drafter or a Google account, or while the card is
 // drafted already; a card closed or gone meanwhile gets no draft. A failed
 // request is recorded as "Couldn't draft the update: " and its description.
-QCoro::Task<void> draftInvestorUpdate(QPointer<AppModel> model, QString id);
+QCoro::Task<void> draftInvestorUpdate(ModelPointer model, QString id);
 
 // What happened from `since` to now, from the history: promises kept for
 // others ("Kept for Ana: …", "Shipped: …") and meetings recapped ("Met: …");

@@ -1,9 +1,14 @@
 #include "triage/InvitationAnswer.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
 #include "model/LoopChanges.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
 #include "model/ProblemTexts.h"
 #include "state/Preferences.h"
 #include "ui/Sounds.h"
@@ -11,20 +16,18 @@
 namespace brx {
 
 void triage::queueInvitationAnswer(AppModel& model, const QString& id, RSVP answer) {
-    const Loop* card = model.findLoop(id);
+    const Loop* card = findLoop(model, id);
     if (!card || card->source != Loop::Source::calendar || card->status != Loop::Status::open)
         return;
-    if (model.isPlanDue())
-        model.markPlanStarted();
-    model.focusNextAfter(id);
+    if (isPlanDue(model)) markPlanStarted(model);
+    focusNextAfter(model, id);
     // The answer counts down like a reply: 8 seconds in `sending`.
-    const Timestamp now = model.core().exactNow;
-    model.changeLoop(id, [&](Loop& l) {
+    const Timestamp now = coreState(model).exactNow;
+    changeLoop(model, id, [&](Loop& l) {
         LoopChanges::startSendCountdown(l, now);
         l.rsvp = answer;
     });
-    if (model.core().prefs().softSounds)
-        Sounds::shared().play(Sounds::Cue::send, now);
+    if (coreState(model).prefs().softSounds) Sounds::shared().play(Sounds::Cue::send, now);
 }
 
 QString triage::invitationAnsweredText(RSVP answer) {

@@ -1,13 +1,18 @@
 #include "triage/Invitations.h"
 #include "model/OwnAddresses.h"
 
+#include "foundation/APIError.h"
 #include "foundation/Text.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
 #include "google/GoogleAccounts.h"
 #include "google/MergedMeetings.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/records/FirstName.h"
 #include "trackers/AwaitedCards.h"
 #include "triage/AwaitedInvitations.h"
@@ -18,7 +23,11 @@
 #include <QPointer>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
 #include <set>
+#include <vector>
 
 namespace brx {
 
@@ -92,7 +101,7 @@ std::optional<Loop> Loop::reopenedForMove(const std::optional<DateInterval>& to,
 
 void triage::applyInvitations(AppModel& model, const std::vector<Invitation>& invitations, const QString& account,
                               bool complete, const Calendar& calendar) {
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     std::set<QString> current;
     for (const Invitation& invitation : invitations) {
         if (invitation.start <= now)
@@ -105,7 +114,7 @@ void triage::applyInvitations(AppModel& model, const std::vector<Invitation>& in
         const std::optional<Url> link = httpsPage(invitation.link);
         const std::optional<DateInterval> interval = invitedInterval(invitation);
 
-        if (const Loop* stored = model.findLoop(id)) {
+        if (const Loop* stored = findLoop(model, id)) {
             if (stored->status != Loop::Status::open) {
                 std::optional<Loop> reopened = stored->reopenedForMove(interval, now);
                 if (!reopened)
@@ -113,12 +122,12 @@ void triage::applyInvitations(AppModel& model, const std::vector<Invitation>& in
                 reopened->title = invitation.title;
                 reopened->rank = rank;
                 reopened->link = link;
-                model.core().mutateLoops([&](std::vector<Loop>& list) {
+                coreState(model).mutateLoops([&](std::vector<Loop>& list) {
                     if (const auto it = std::ranges::find(list, id, &Loop::id); it != list.end())
                         *it = std::move(*reopened);
                 });
-                model.refreshPill();
-                model.scheduleSave();
+                refreshPill(model);
+                scheduleSave(model);
                 continue;
             }
             const QString nextWhy = stored->why.startsWith(movedWords(*stored))
@@ -127,7 +136,7 @@ void triage::applyInvitations(AppModel& model, const std::vector<Invitation>& in
             if (stored->title == invitation.title && stored->why == nextWhy && stored->rank == rank &&
                 stored->link == link && stored->invitedFor == interval)
                 continue;
-            model.changeLoop(id, [&](Loop& l) {
+            changeLoop(model, id, [&](Loop& l) {
                 l.title = invitation.title;
                 l.why = nextWhy;
                 l.rank = rank;
@@ -151,7 +160,7 @@ void triage::applyInvitations(AppModel& model, const std::vector<Invitation>& in
         card.link = link;
         card.invitedFor = interval;
         card.isDemo = false;
-        model.takeIncomingLoop(std::move(card));
+        takeIncomingLoop(model, std::move(card));
     }
     if (!complete)
         return;
@@ -167,17 +176,17 @@ QCoro::Task<void> triage::checkInvitations(AppModel& model, std::shared_ptr<Cale
     // Kept under the lower-cased address, the way the card ids have it, so
     // forgetting the account always clears it.
     const QString key = lowercased(account);
-    if (const auto read = model.day().invitationsCheckedAt.find(key);
-        read != model.day().invitationsCheckedAt.end() &&
-        model.core().exactNow - read->second < kInvitationReadEvery)
+    if (const auto read = dayState(model).invitationsCheckedAt.find(key);
+        read != dayState(model).invitationsCheckedAt.end() &&
+        coreState(model).exactNow - read->second < kInvitationReadEvery)
         co_return;
 
-    const QPointer<AppModel> alive(&model);
-    const Timestamp now = model.core().exactNow;
+    const ModelPointer alive(&model);
+    const Timestamp now = coreState(model).exactNow;
     const std::expected<ReadInvitations, RequestError> week = co_await client->readInvitations(now);
     if (!alive || !week || !google::hasGoogleAccount(model, account))
         co_return;
-    model.day().invitationsCheckedAt[key] = model.core().exactNow;
+    dayState(model).invitationsCheckedAt[key] = coreState(model).exactNow;
 
     if (mayRead) {
         const Calendar calendar = Calendar::current();
@@ -186,19 +195,21 @@ QCoro::Task<void> triage::checkInvitations(AppModel& model, std::shared_ptr<Cale
         keepInvitePromises(model, week->sent);
     }
 
-    model.day().weekMeetingsByAccount[account] = week->meetings;
-    model.day().setWeekMeetings(google::mergedMeetings(model.day().weekMeetingsByAccount, allOwnAddresses(model)));
+    dayState(model).weekMeetingsByAccount[account] = week->meetings;
+    dayState(model).setWeekMeetings(
+        google::mergedMeetings(dayState(model).weekMeetingsByAccount, allOwnAddresses(model)));
 }
 
 void triage::forgetInvitations(AppModel& model, const QString& account) {
     const QString prefix = invitePrefix(account);
     const auto ours = [&](const Loop& card) { return card.id.startsWith(prefix); };
-    if (std::ranges::any_of(model.core().loops(), ours))
-        model.core().mutateLoops([&](std::vector<Loop>& list) { std::erase_if(list, ours); });
-    model.refreshPill();
-    model.day().invitationsCheckedAt.erase(lowercased(account));
-    if (std::ranges::any_of(model.day().inviteClashes(), [&](const auto& e) { return e.first.startsWith(prefix); }))
-        model.day().mutateInviteClashes([&](TextMap<InviteClash>& all) {
+    if (std::ranges::any_of(coreState(model).loops(), ours))
+        coreState(model).mutateLoops([&](std::vector<Loop>& list) { std::erase_if(list, ours); });
+    refreshPill(model);
+    dayState(model).invitationsCheckedAt.erase(lowercased(account));
+    if (std::ranges::any_of(dayState(model).inviteClashes(),
+                            [&](const auto& e) { return e.first.startsWith(prefix); }))
+        dayState(model).mutateInviteClashes([&](TextMap<InviteClash>& all) {
             std::erase_if(all, [&](const auto& e) { return e.first.startsWith(prefix); });
         });
 }

@@ -1,16 +1,23 @@
 #include "triage/InviteClash.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "google/BusyTimes.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
+#include "model/records/PeopleBook.h"
 #include "triage/Invitations.h"
 
 #include <QPointer>
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -32,10 +39,10 @@ template <class Entry> void addCandidates(std::vector<triage::ClashCandidate>& t
 
 std::vector<triage::ClashCandidate> triage::clashCandidates(const AppModel& model) {
     std::vector<ClashCandidate> all;
-    addCandidates(all, model.day().weekMeetings());
-    addCandidates(all, model.core().meetings());
-    addCandidates(all, model.day().busyBlocks());
-    addCandidates(all, model.day().heldTimes());
+    addCandidates(all, dayState(model).weekMeetings());
+    addCandidates(all, coreState(model).meetings());
+    addCandidates(all, dayState(model).busyBlocks());
+    addCandidates(all, dayState(model).heldTimes());
     return all;
 }
 
@@ -76,7 +83,7 @@ namespace {
 
 // The card `id` when it is an open invitation card with a time.
 const Loop* openInvitation(const AppModel& model, const QString& id) {
-    const Loop* card = model.findLoop(id);
+    const Loop* card = findLoop(model, id);
     if (!card || card->source != Loop::Source::calendar || card->kind != Loop::Kind::review ||
         card->status != Loop::Status::open || !card->invitedFor)
         return nullptr;
@@ -86,13 +93,11 @@ const Loop* openInvitation(const AppModel& model, const QString& id) {
 } // namespace
 
 QCoro::Task<void> triage::checkInviteClash(AppModel& model, QString id) {
-    if (model.sources().googleAccounts().empty())
-        co_return;
+    if (sourcesState(model).googleAccounts().empty()) co_return;
     const Loop* card = openInvitation(model, id);
-    if (!card || card->invitedFor->end() <= model.core().exactNow)
-        co_return;
+    if (!card || card->invitedFor->end() <= coreState(model).exactNow) co_return;
 
-    const QPointer<AppModel> alive(&model);
+    const ModelPointer alive(&model);
     const std::optional<std::vector<DateInterval>> busy = co_await loadBusyTimes(model);
     // Busy times that could not be read say nothing about the calendar: the
     // earlier entry stays as it was.
@@ -107,11 +112,11 @@ QCoro::Task<void> triage::checkInviteClash(AppModel& model, QString id) {
 
     const std::optional<InviteClash> clash =
         findInviteClash(*card->invitedFor, card->title, eventID, *busy, clashCandidates(model));
-    const auto found = model.day().inviteClashes().find(id);
-    if (clash && (found == model.day().inviteClashes().end() || !(found->second == *clash)))
-        model.day().mutateInviteClashes([&](TextMap<InviteClash>& all) { all[id] = *clash; });
-    else if (!clash && found != model.day().inviteClashes().end())
-        model.day().mutateInviteClashes([&](TextMap<InviteClash>& all) { all.erase(id); });
+    const auto found = dayState(model).inviteClashes().find(id);
+    if (clash && (found == dayState(model).inviteClashes().end() || !(found->second == *clash)))
+        dayState(model).mutateInviteClashes([&](TextMap<InviteClash>& all) { all[id] = *clash; });
+    else if (!clash && found != dayState(model).inviteClashes().end())
+        dayState(model).mutateInviteClashes([&](TextMap<InviteClash>& all) { all.erase(id); });
 }
 
 } // namespace brx

@@ -1,19 +1,27 @@
 #include "triage/InvitePromises.h"
 
 #include "data/ActivityLog.h"
-#include "triage/PickedSlot.h"
-#include "triage/PickedTime.h"
+#include "foundation/APIError.h"
 #include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
+#include "foundation/Timestamp.h"
 #include "google/MailReads.h"
-#include "model/AppModel.h"
+#include "model/Activity.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/Toast.h"
 #include "model/records/CalendarDayNumber.h"
+#include "model/records/Interaction.h"
+#include "triage/PickedSlot.h"
+#include "triage/PickedTime.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -39,10 +47,10 @@ bool triage::isInvitePromise(const Loop& loop) {
 }
 
 bool triage::isSentReply(const AppModel& model, const Loop& loop, const QString& address, const Loop& promise) {
-    return loop.kind == Loop::Kind::reply && loop.status == Loop::Status::done && lowerEmail(loop) == address &&
-           loop.resolution.value_or(QString()).startsWith(u"Sent to") &&
+    return loop.kind == Loop::Kind::reply && loop.status == Loop::Status::done &&
+           lowerEmail(loop) == address && loop.resolution.value_or(QString()).startsWith(u"Sent to") &&
            withinADay(loop.closedAt.value_or(google::kDistantPast), promise.receivedAt) &&
-           !model.day().bookingAt().contains(loop.id);
+           !dayState(model).bookingAt().contains(loop.id);
 }
 
 QString triage::sentInviteText(const QString& title) {
@@ -51,7 +59,7 @@ QString triage::sentInviteText(const QString& title) {
 
 void triage::keepInvitePromises(AppModel& model, const std::vector<SentInvite>& sent) {
     std::vector<Loop> cards;
-    for (const Loop& l : model.core().loops())
+    for (const Loop& l : coreState(model).loops())
         if (isInvitePromise(l) && l.counterpartEmail && l.promise)
             cards.push_back(l);
     for (const Loop& card : cards) {
@@ -65,13 +73,13 @@ void triage::keepInvitePromises(AppModel& model, const std::vector<SentInvite>& 
             continue;
         // Closed with Undo; the history entry goes with the toast's Undo.
         const QString text = sentInviteText(earliest->title);
-        model.closeLoop(card.id, text, true, true, Interaction::Outcome::answered, false, true);
+        closeLoop(model, card.id, text, true, true, Interaction::Outcome::answered, false, true);
         if (card.isFromCodingAgent())
             continue;
         const std::optional<QString> entry = data::recordActivity(model, Activity::Kind::closedOnItsOwn, card, text);
         if (!entry)
             continue;
-        model.core().mutateToast([&](std::optional<Toast>& t) {
+        coreState(model).mutateToast([&](std::optional<Toast>& t) {
             if (t && t->undo && t->undo->id == card.id)
                 t->logged.push_back(*entry);
         });
@@ -83,7 +91,7 @@ std::optional<triage::PromisedInvite> triage::inviteSlot(const AppModel& model, 
         return std::nullopt;
     const QString address = lowerEmail(card);
     std::vector<const Loop*> replies;
-    for (const Loop& l : model.core().loops())
+    for (const Loop& l : coreState(model).loops())
         if (isSentReply(model, l, address, card))
             replies.push_back(&l);
     std::ranges::stable_sort(replies, [](const Loop* a, const Loop* b) {
@@ -91,7 +99,7 @@ std::optional<triage::PromisedInvite> triage::inviteSlot(const AppModel& model, 
     });
     for (const Loop* reply : replies) {
         const std::optional<DateInterval> slot = day::pickedSlot(model, *reply);
-        if (!slot || !(slot->start > model.core().exactNow) ||
+        if (!slot || !(slot->start > coreState(model).exactNow) ||
             !day::textNamesSlotDay(*slot, reply->draft.value_or(QString()), Calendar::current()))
             continue;
         return PromisedInvite{reply->id, *slot};
@@ -101,10 +109,10 @@ std::optional<triage::PromisedInvite> triage::inviteSlot(const AppModel& model, 
 
 void triage::keepInvitePromisesAfterBooking(AppModel& model, const QString& address, const QString& title,
                                             const Loop& reply) {
-    const Timestamp reference = reply.closedAt.value_or(model.core().exactNow);
+    const Timestamp reference = reply.closedAt.value_or(coreState(model).exactNow);
     const QString to = address.toLower();
     QStringList ids;
-    for (const Loop& l : model.core().loops())
+    for (const Loop& l : coreState(model).loops())
         if (isInvitePromise(l) && lowerEmail(l) == to && withinADay(l.receivedAt, reference))
             ids.push_back(l.id);
     const QString text = sentInviteText(title);

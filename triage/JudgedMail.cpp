@@ -7,37 +7,44 @@
 #include "ai/AIPause.h"
 #include "ai/Decisions.h"
 #include "foundation/Clock.h"
+#include "foundation/Codec.h"
 #include "foundation/Text.h"
-#include "model/records/AddressList.h"
 #include "google/AutomatedMail.h"
-#include "model/records/GoogleAccount.h"
 #include "google/GoogleAccounts.h"
-#include "model/records/RuleJudged.h"
 #include "google/WritingSamples.h"
-#include "model/records/Relationship.h"
+#include "model/AgentRefs.h"
+#include "model/CoreState.h"
+#include "model/EmailAddress.h"
+#include "model/ListState.h"
+#include "model/ModelParts.h"
+#include "model/RelationshipWeights.h"
+#include "model/SourcesState.h"
+#include "model/SyncState.h"
+#include "model/records/AddressList.h"
+#include "model/records/EmailMessage.h"
+#include "model/records/GoogleAccount.h"
+#include "model/records/Interaction.h"
 #include "model/records/LeftOut.h"
-#include "triage/SenderTimeZone.h"
+#include "model/records/Person.h"
+#include "model/records/Relationship.h"
+#include "model/records/RuleJudged.h"
+#include "model/records/TeamInbox.h"
 #include "triage/Intros.h"
 #include "triage/IntrosOwed.h"
 #include "triage/LeftOutStore.h"
 #include "triage/MeetingTimes.h"
 #include "triage/OpenTimes.h"
-#include "triage/WrittenPromises.h"
-#include "model/records/TeamInbox.h"
-#include "model/AppModel.h"
-#include "model/CoreState.h"
-#include "model/EmailAddress.h"
-#include "model/ListState.h"
-#include "model/SourcesState.h"
-#include "model/SyncState.h"
-#include "model/records/Person.h"
-#include "model/RelationshipWeights.h"
 #include "triage/ReplyRecipients.h"
+#include "triage/SenderTimeZone.h"
+#include "triage/WrittenPromises.h"
 
 #include <QLocale>
 #include <QPointer>
 #include <QTimeZone>
 #include <algorithm>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -52,13 +59,13 @@ constexpr double kSettlesBelow = 0.05;
 QString senderKey(const EmailAddress& sender) { return google::senderPerson(sender).key(); }
 
 bool isPrioritySender(const AppModel& model, const EmailAddress& sender) {
-    const TextList& priority = model.core().prefs().priorityPeople;
+    const TextList& priority = coreState(model).prefs().priorityPeople;
     return isPriorityAddress(priority, sender.email) ||
            std::find(priority.begin(), priority.end(), senderKey(sender)) != priority.end();
 }
 
 const Relationship* relationshipOf(const AppModel& model, const EmailAddress& sender) {
-    const TextMap<Relationship>& table = model.list().relationships();
+    const TextMap<Relationship>& table = listState(model).relationships();
     const auto it = table.find(senderKey(sender));
     return it == table.end() ? nullptr : &it->second;
 }
@@ -82,10 +89,10 @@ bool senderStands(const AppModel& model, const EmailAddress& sender) {
 // The user's own sent mail to the sender as writing samples, read through
 // the reading account's authorisation; none when it was removed.
 QCoro::Task<TextList> samplesFromAccount(AppModel& model, QString address, QString account) {
-    const GoogleAccount* connected = googleAccountNamed(model.sources().googleAccounts(), account);
+    const GoogleAccount* connected = googleAccountNamed(sourcesState(model).googleAccounts(), account);
     if (!connected)
         co_return TextList{};
-    const GmailClient gmail(connected->auth, model.env().endpoints.gmail);
+    const GmailClient gmail(connected->auth, envOf(model).endpoints.gmail);
     co_return co_await google::loadVoiceSamples(model, address, gmail, account);
 }
 
@@ -93,7 +100,7 @@ QCoro::Task<TextList> samplesFromAccount(AppModel& model, QString address, QStri
 std::optional<QString> teamInboxOfMail(const AppModel& model, const EmailMessage& message, const TextSet& own,
                                        const QString& account) {
     TextList accounts;
-    for (const GoogleAccount& a : model.sources().googleAccounts())
+    for (const GoogleAccount& a : sourcesState(model).googleAccounts())
         if (a.email)
             accounts.push_back(lowercased(*a.email));
     accounts.push_back(lowercased(account));
@@ -124,7 +131,8 @@ Person google::senderPerson(const EmailAddress& sender) {
 }
 
 bool google::isKnownSender(const AppModel& model, const EmailAddress& sender) {
-    if (isPrioritySender(model, sender) || contains(model.core().prefs().broughtInFrom, senderKey(sender)))
+    if (isPrioritySender(model, sender) ||
+        contains(coreState(model).prefs().broughtInFrom, senderKey(sender)))
         return true;
     const Relationship* r = relationshipOf(model, sender);
     return r && r->answered + r->theyAnswered > 0;
@@ -144,23 +152,23 @@ QCoro::Task<bool> google::takeJudgedMail(AppModel& model, InboxRead& read, Judge
     const EmailMessage& message = mail.message;
     const Judgment& verdict = mail.verdict;
     if (!hasGoogleAccount(model, account)) {
-        model.sources().readingNow.erase(mail.listedId);
+        sourcesState(model).readingNow.erase(mail.listedId);
         endReadingProgress(model, read.scan.isLookBack);
         co_return false;
     }
 
-    RecentIDs& processed = model.sources().processedIDs;
+    RecentIDs& processed = sourcesState(model).processedIDs;
     processed.insert(mail.listedId);
     processed.insert(message.id);
     if (mail.starred)
         processed.insert(QLatin1String(LoopIdPrefix::star) + mail.listedId);
-    model.sync().mailReadFailures.erase(QLatin1String(LoopIdPrefix::gmail) + mail.listedId);
+    syncState(model).mailReadFailures.erase(QLatin1String(LoopIdPrefix::gmail) + mail.listedId);
 
-    if (verdict.byRules.value_or(false) && ai::isStillPaused(model, model.sync().modelPausedUntil) &&
+    if (verdict.byRules.value_or(false) && ai::isStillPaused(model, syncState(model).modelPausedUntil) &&
         ai::decisionsClient(model) && !read.scan.isLookBack)
-        model.sources().ruleJudged[mail.listedId] = RuleJudged{mail.listedId, account, message.date};
+        sourcesState(model).ruleJudged[mail.listedId] = RuleJudged{mail.listedId, account, message.date};
 
-    const Preferences& prefs = model.core().prefs();
+    const Preferences& prefs = coreState(model).prefs();
     const bool bulk = isBulkMail(message, verdict, mail.knowsSender, mail.priority);
     const double bar = list::triageThreshold(model, senderPerson(message.from));
     const bool todo = prefs.todoMode && !bulk && verdict.todo && *verdict.todo >= kTodoFrom;
@@ -175,11 +183,11 @@ QCoro::Task<bool> google::takeJudgedMail(AppModel& model, InboxRead& read, Judge
         judged.outcome = outcome;
         judged.rule = std::move(rule);
         recordMailJudged(model, judged, ids);
-        model.sources().readingNow.erase(mail.listedId);
+        sourcesState(model).readingNow.erase(mail.listedId);
     };
 
     if (!mail.starred) {
-        QPointer<AppModel> self(&model);
+        ModelPointer self(&model);
         const bool introAnswer = co_await triage::noteIntroAnswer(model, message);
         if (!self)
             co_return false;
@@ -219,8 +227,9 @@ QCoro::Task<bool> google::takeJudgedMail(AppModel& model, InboxRead& read, Judge
     const ReplyRecipients recipients =
         replyAllRecipients(message, target.text, TextList(own.begin(), own.end()), teamInbox, mail.thread);
     const bool introduction =
-        !teamInbox && triage::isIntroduction(model, message, mail.thread, own, model.core().prefs().firstName,
-                                             recipients.to, recipients.cc, recipients.lists);
+        !teamInbox &&
+        triage::isIntroduction(model, message, mail.thread, own, coreState(model).prefs().firstName,
+                               recipients.to, recipients.cc, recipients.lists);
     const bool newSender =
         !teamInbox && !introduction && !senderStands(model, message.from) && !wroteInThread(mail.thread, own);
 
@@ -245,17 +254,17 @@ QCoro::Task<bool> google::takeJudgedMail(AppModel& model, InboxRead& read, Judge
     in.calendar = read.calendar;
 
     const std::optional<Drafter> drafter = mail.mayDraft ? ai::drafter(model) : std::nullopt;
-    const double age = model.env().clock->now() - message.date;
-    const bool draftNow = !teamInbox && !nowhere && drafter && model.env().http &&
-                          !ai::isStillPaused(model, model.sync().draftsPausedUntil) && read.scan.draftWithin &&
-                          *read.scan.draftWithin > age;
+    const double age = envOf(model).clock->now() - message.date;
+    const bool draftNow = !teamInbox && !nowhere && drafter && envOf(model).http &&
+                          !ai::isStillPaused(model, syncState(model).draftsPausedUntil) &&
+                          read.scan.draftWithin && *read.scan.draftWithin > age;
     if (draftNow) {
         const TextList samples = co_await samplesFromAccount(model, message.from.email, account);
         Drafter::MailReply reply;
         reply.thread = mail.thread;
         reply.userEmail = account;
         reply.aliases = otherOwnAddresses(model, account);
-        reply.userName = model.core().prefs().firstName;
+        reply.userName = coreState(model).prefs().firstName;
         reply.samples = samples;
         reply.neverWritten = samples.empty() && newSender;
         reply.wantTodo = todo;
@@ -269,7 +278,7 @@ QCoro::Task<bool> google::takeJudgedMail(AppModel& model, InboxRead& read, Judge
         // A first contact is offered no times; the others the open times and
         // the time the message proposes, worded in the sender's zone too
         // (never for an introduction, which goes to several people).
-        const QPointer<AppModel> alive(&model);
+        const ModelPointer alive(&model);
         if (!reply.neverWritten) {
             const std::optional<QTimeZone> senderZone =
                 day::senderTimeZone(mail.thread, lowercased(trimmedText(message.from.email)));
@@ -284,8 +293,8 @@ QCoro::Task<bool> google::takeJudgedMail(AppModel& model, InboxRead& read, Judge
             in.proposedTime = reply.proposedTime;
         }
         in.newToYou = newSender && samples.empty();
-        const PromptSetting setting{model.core().exactNow, read.calendar->timeZone, QLocale()};
-        in.draft = co_await drafter->draftReply(*model.env().http, std::move(reply), setting);
+        const PromptSetting setting{coreState(model).exactNow, read.calendar->timeZone, QLocale()};
+        in.draft = co_await drafter->draftReply(*envOf(model).http, std::move(reply), setting);
     }
     co_return co_await finishMailCard(model, std::move(in));
 }

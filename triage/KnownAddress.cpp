@@ -1,14 +1,22 @@
 #include "triage/KnownAddress.h"
 
+#include "foundation/Codec.h"
 #include "foundation/Text.h"
 #include "foundation/TextCharacters.h"
 #include "google/FollowUps.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
 #include "model/ModelLoopChanges.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/PersonStanding.h"
-#include "model/AppModel.h"
+#include "model/records/AgentDraft.h"
+#include "model/records/KnownAddressChoice.h"
 #include "model/records/Person.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -178,7 +186,7 @@ std::vector<KnownAddressChoice> triage::knownAddressChoices(const AppModel& mode
 }
 
 void triage::chooseAddress(AppModel& model, const QString& loopID, qint64 index, bool useKnown) {
-    const Loop* loop = model.findLoop(loopID);
+    const Loop* loop = findLoop(model, loopID);
     if (!loop) return;
     const std::vector<KnownAddressChoice> choices = knownAddressChoices(model, *loop);
     const auto choice = std::find_if(choices.begin(), choices.end(),

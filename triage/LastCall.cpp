@@ -2,15 +2,19 @@
 
 #include "triage/LastCall.h"
 
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
 #include "model/records/DueDates.h"
 #include "model/records/Moment.h"
 #include "model/records/Today.h"
 
 #include <QStringList>
+#include <optional>
 #include <set>
+#include <vector>
 
 namespace brx {
 
@@ -27,7 +31,7 @@ std::optional<Notifier::Text> triage::lastCallNotice(AppModel& model) {
     if (!day::isWorkDayToday(model))
         return std::nullopt;
     const Timestamp end = list::shutdownToday(model);
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     // The user's own end of the day: true means the day is over; false
     // keeps it going, which the window below still bounds.
     if (list::shutdownOverrideForToday(model) == true)

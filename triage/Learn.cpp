@@ -1,15 +1,20 @@
 #include "triage/Learn.h"
 
 #include "ai/DraftingBlocks.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/Text.h"
-#include "model/records/Relationship.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/ModelParts.h"
+#include "model/records/Relationship.h"
 #include "state/Preferences.h"
 
 #include <QLocale>
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -28,12 +33,12 @@ bool listHolds(const TextList& list, const QString& key) {
 } // namespace
 
 void triage::learn(AppModel& model, const QString& person, const QString& name, Learned::Kind kind) {
-    const Timestamp now = model.core().exactNow;
-    model.core().mutatePrefs([&](Preferences& p) {
+    const Timestamp now = coreState(model).exactNow;
+    coreState(model).mutatePrefs([&](Preferences& p) {
         std::erase_if(p.learned,
                       [&](const Learned& l) { return textEquals(l.person, person) || l.at < now - kLessonKept; });
     });
-    model.core().mutatePrefs([&](Preferences& p) {
+    coreState(model).mutatePrefs([&](Preferences& p) {
         Learned fresh;
         fresh.person = person;
         fresh.name = name;
@@ -44,23 +49,22 @@ void triage::learn(AppModel& model, const QString& person, const QString& name, 
 }
 
 bool triage::isStillLearned(const AppModel& model, const Learned& entry, Timestamp since) {
-    (void)model.core().shownNow(); // a read of now
-    if (entry.at < since || model.core().exactNow < entry.at)
-        return false;
-    const Preferences& prefs = model.core().prefs();
+    (void)coreState(model).shownNow(); // a read of now
+    if (entry.at < since || coreState(model).exactNow < entry.at) return false;
+    const Preferences& prefs = coreState(model).prefs();
     if (entry.kind == Learned::Kind::closer)
         return listHolds(prefs.broughtInFrom, entry.person);
     if (listHolds(prefs.fewerFromPeople, entry.person))
         return true;
-    const TextMap<Relationship>& table = model.list().relationships();
+    const TextMap<Relationship>& table = listState(model).relationships();
     const auto it = table.find(entry.person);
     return it != table.end() && isRarelyAnswered(it->second);
 }
 
 std::vector<Learned> triage::learnedThisWeek(const AppModel& model) {
-    const Timestamp since = model.core().exactNow - kLessonShown;
+    const Timestamp since = coreState(model).exactNow - kLessonShown;
     std::vector<Learned> out;
-    for (const Learned& entry : model.core().prefs().learned)
+    for (const Learned& entry : coreState(model).prefs().learned)
         if (triage::isStillLearned(model, entry, since))
             out.push_back(entry);
     std::stable_sort(out.begin(), out.end(), [](const Learned& a, const Learned& b) { return b.at < a.at; });

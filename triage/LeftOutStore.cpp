@@ -1,16 +1,24 @@
 #include "triage/LeftOutStore.h"
 
+#include "foundation/Codec.h"
 #include "foundation/Text.h"
-#include "model/records/Moment.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
+#include "model/records/EmailMessage.h"
+#include "model/records/LeftOut.h"
+#include "model/records/Moment.h"
 #include "model/records/SlackMessageEvent.h"
-#include "triage/SlackJudging.h"
 #include "slack/SlackReplyMarks.h"
 #include "triage/DayWindow.h"
+#include "triage/SlackJudging.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -19,7 +27,7 @@ namespace {
 constexpr size_t kLeftOutHeld = 300;
 
 bool isLeftOut(const AppModel& model, const QString& id) {
-    const std::vector<LeftOut>& all = model.sources().leftOut();
+    const std::vector<LeftOut>& all = sourcesState(model).leftOut();
     return std::any_of(all.begin(), all.end(), [&](const LeftOut& e) { return e.id == id; });
 }
 
@@ -80,35 +88,36 @@ void triage::leaveOutSlack(AppModel& model, const SlackMessageEvent& event, cons
 }
 
 void triage::recordLeftOut(AppModel& model, LeftOut entry) {
-    model.sources().mutateLeftOut([&](std::vector<LeftOut>& all) {
+    sourcesState(model).mutateLeftOut([&](std::vector<LeftOut>& all) {
         all.push_back(std::move(entry));
         if (all.size() <= kLeftOutHeld)
             return;
         std::stable_sort(all.begin(), all.end(), [](const LeftOut& a, const LeftOut& b) { return a.at < b.at; });
         all.erase(all.begin(), all.end() - qsizetype(kLeftOutHeld));
     });
-    model.scheduleSave();
+    scheduleSave(model);
 }
 
 bool triage::leftOutSourceConnected(const AppModel& model, const LeftOut& entry) {
     if (entry.isSlack())
-        return list::slackUserToken(model).has_value() || model.core().prefs().slackWorkspace.has_value();
+        return list::slackUserToken(model).has_value() || coreState(model).prefs().slackWorkspace.has_value();
     const QString account = lowercased(entry.account);
-    const std::vector<GoogleAccount>& accounts = model.sources().googleAccounts();
+    const std::vector<GoogleAccount>& accounts = sourcesState(model).googleAccounts();
     return std::any_of(accounts.begin(), accounts.end(),
                        [&](const GoogleAccount& a) { return a.email && lowercased(*a.email) == account; });
 }
 
 bool triage::leftOutShows(const AppModel& model, const LeftOut& entry, Timestamp start) {
-    (void)model.core().shownNow(); // a read of now
-    return entry.at >= start && entry.at <= model.core().exactNow && !model.sources().broughtIn().contains(entry.id) &&
+    (void)coreState(model).shownNow(); // a read of now
+    return entry.at >= start && entry.at <= coreState(model).exactNow &&
+           !sourcesState(model).broughtIn().contains(entry.id) &&
            triage::leftOutSourceConnected(model, entry);
 }
 
 std::vector<LeftOut> triage::shownLeftOut(const AppModel& model) {
     const Timestamp since = triage::dayWindowStart(model);
     std::vector<LeftOut> out;
-    for (const LeftOut& entry : model.sources().leftOut())
+    for (const LeftOut& entry : sourcesState(model).leftOut())
         if (triage::leftOutShows(model, entry, since))
             out.push_back(entry);
     std::stable_sort(out.begin(), out.end(), [](const LeftOut& a, const LeftOut& b) {
@@ -123,10 +132,10 @@ void triage::forgetLeftOut(AppModel& model, const QString& source, bool isSlack)
     const auto goes = [&](const LeftOut& e) {
         return isSlack ? e.isSlack() : !e.isSlack() && lowercased(e.account) == account;
     };
-    const std::vector<LeftOut>& all = model.sources().leftOut();
+    const std::vector<LeftOut>& all = sourcesState(model).leftOut();
     if (std::none_of(all.begin(), all.end(), goes))
         return;
-    model.sources().mutateLeftOut([&](std::vector<LeftOut>& list) { std::erase_if(list, goes); });
+    sourcesState(model).mutateLeftOut([&](std::vector<LeftOut>& list) { std::erase_if(list, goes); });
 }
 
 } // namespace brx

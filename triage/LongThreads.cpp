@@ -7,17 +7,26 @@
 #include "ai/AIPause.h"
 #include "ai/Drafter.h"
 #include "ai/TextModel.h"
-#include "model/records/CalendarDayNumber.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/HttpClient.h"
 #include "foundation/Text.h"
+#include "foundation/Url.h"
 #include "google/GmailClient.h"
-#include "model/records/GoogleAccount.h"
 #include "google/GoogleAccounts.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/EmailAddress.h"
 #include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
 #include "model/SourcesState.h"
 #include "model/TickGate.h"
+#include "model/Toast.h"
+#include "model/records/CalendarDayNumber.h"
+#include "model/records/EmailMessage.h"
+#include "model/records/GoogleAccount.h"
+#include "model/records/ThreadBrief.h"
 #include "triage/ThreadFacts.h"
 #include "triage/ThreadFiles.h"
 
@@ -27,6 +36,10 @@
 #include <QStringList>
 #include <QTimeZone>
 #include <QUrl>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::triage {
 
@@ -47,9 +60,9 @@ class ThreadBriefReads : public QObject {
     static ThreadBriefReads& of(AppModel& model) {
         static const QString name = QStringLiteral("brenvix.threadBriefsReading");
         // Only this file makes a child of that name.
-        if (QObject* reads = model.findChild<QObject*>(name, Qt::FindDirectChildrenOnly))
+        if (QObject* reads = modelObject(model)->findChild<QObject*>(name, Qt::FindDirectChildrenOnly))
             return *static_cast<ThreadBriefReads*>(reads);
-        auto* reads = new ThreadBriefReads(&model);
+        auto* reads = new ThreadBriefReads(modelObject(model));
         reads->setObjectName(name);
         return *reads;
     }
@@ -57,7 +70,7 @@ class ThreadBriefReads : public QObject {
 
 // Takes the entry's mark away on every way out, unless the model is gone.
 struct ReadingMark {
-    QPointer<AppModel> model;
+    ModelPointer model;
     QString id;
     ~ReadingMark() {
         if (model) ThreadBriefReads::of(*model).reading.erase(id);
@@ -76,7 +89,7 @@ bool isGoogleFileLink(const Url& link) {
 }
 
 void keepBrief(AppModel& model, const QString& id, ThreadBrief brief) {
-    model.sources().mutateThreadBriefs([&](ThreadBriefs& b) { b.briefs[id] = std::move(brief); });
+    sourcesState(model).mutateThreadBriefs([&](ThreadBriefs& b) { b.briefs[id] = std::move(brief); });
 }
 
 } // namespace
@@ -112,7 +125,7 @@ const QString& threadFactsInstructions() {
 
 std::optional<ThreadBrief> threadBrief(const AppModel& model, const Loop& loop) {
     if (loop.status != Loop::Status::open || !loop.gmail) return std::nullopt;
-    const auto& briefs = model.sources().threadBriefs().briefs;
+    const auto& briefs = sourcesState(model).threadBriefs().briefs;
     const auto it = briefs.find(loop.id);
     if (it == briefs.end() || it->second.messageId != loop.gmail->messageId) return std::nullopt;
     return it->second;
@@ -120,29 +133,29 @@ std::optional<ThreadBrief> threadBrief(const AppModel& model, const Loop& loop) 
 
 bool canWriteThreadFacts(const AppModel& model) {
     if (ai::isAIPaused(model) || !ai::drafter(model)) return false;
-    const ThreadBriefs& briefs = model.sources().threadBriefs();
-    if (Calendar::current().dayNumber(model.core().exactNow) != briefs.day) return true;
+    const ThreadBriefs& briefs = sourcesState(model).threadBriefs();
+    if (Calendar::current().dayNumber(coreState(model).exactNow) != briefs.day) return true;
     return briefs.written < kThreadFactsPerDay;
 }
 
 bool isBriefStillWanted(const AppModel& model, const QString& id, const QString& messageId) {
-    const Loop* loop = model.findLoop(id);
+    const Loop* loop = findLoop(model, id);
     return loop && loop->status == Loop::Status::open && loop->gmail && loop->gmail->messageId == messageId;
 }
 
 QCoro::Task<> briefLongThread(AppModel& model, QString id) {
-    if (model.core().prefs().demoMode) co_return;
-    const Loop* loop = model.findLoop(id);
+    if (coreState(model).prefs().demoMode) co_return;
+    const Loop* loop = findLoop(model, id);
     if (!loop || loop->isDemo || loop->status != Loop::Status::open || !loop->gmail) co_return;
     const QString threadId = loop->gmail->threadId;
     const QString messageId = loop->gmail->messageId;
-    const GoogleAccount* account = googleAccountOf(model.sources().googleAccounts(), *loop);
-    if (!account || !account->email || !model.env().http) co_return;
+    const GoogleAccount* account = googleAccountOf(sourcesState(model).googleAccounts(), *loop);
+    if (!account || !account->email || !envOf(model).http) co_return;
     const QString address = *account->email;
     const std::shared_ptr<GoogleAuth> auth = account->auth;
 
     // A brief for this message is read again only for facts it still lacks.
-    const auto& briefs = model.sources().threadBriefs().briefs;
+    const auto& briefs = sourcesState(model).threadBriefs().briefs;
     if (const auto it = briefs.find(id); it != briefs.end() && it->second.messageId == messageId) {
         const ThreadBrief& kept = it->second;
         if (kept.facts || (std::size_t(kept.messages) <= kLongThread && kept.files.empty()) ||
@@ -152,10 +165,10 @@ QCoro::Task<> briefLongThread(AppModel& model, QString id) {
 
     if (!ThreadBriefReads::of(model).reading.insert(id).second)
         co_return; // another read of this entry is running
-    const ReadingMark mark{QPointer<AppModel>(&model), id};
-    const QPointer<AppModel> alive(&model);
+    const ReadingMark mark{ModelPointer(&model), id};
+    const ModelPointer alive(&model);
 
-    const GmailClient client(auth, model.env().endpoints.gmail);
+    const GmailClient client(auth, envOf(model).endpoints.gmail);
     const GmailClient::Result<std::vector<EmailMessage>> read = co_await client.thread(threadId);
     if (!alive || !read || read->empty()) co_return;
     const std::vector<EmailMessage>& messages = *read;
@@ -169,12 +182,12 @@ QCoro::Task<> briefLongThread(AppModel& model, QString id) {
     const std::optional<Drafter> drafter = ai::drafter(model);
     if ((messages.size() <= kLongThread && files.empty()) || !canWriteThreadFacts(model) || !drafter ||
         !drafter->model) {
-        model.scheduleSave();
+        scheduleSave(model);
         co_return;
     }
     // Each request counts, answered or not.
-    const qint64 today = Calendar::current().dayNumber(model.core().exactNow);
-    model.sources().mutateThreadBriefs([&](ThreadBriefs& b) {
+    const qint64 today = Calendar::current().dayNumber(coreState(model).exactNow);
+    sourcesState(model).mutateThreadBriefs([&](ThreadBriefs& b) {
         if (b.day != today) {
             b.day = today;
             b.written = 0;
@@ -182,12 +195,13 @@ QCoro::Task<> briefLongThread(AppModel& model, QString id) {
         b.written += 1;
     });
 
-    QString input = threadFactsInput(messages, address, google::otherOwnAddresses(model, address),
-                                    model.core().prefs().firstName, QTimeZone::systemTimeZone(), QLocale());
+    QString input =
+        threadFactsInput(messages, address, google::otherOwnAddresses(model, address),
+                         coreState(model).prefs().firstName, QTimeZone::systemTimeZone(), QLocale());
     QString instructions = threadFactsInstructions();
     const QString sent = input;
     const std::shared_ptr<const TextModel> textModel = drafter->model;
-    HttpClient& http = *model.env().http;
+    HttpClient& http = *envOf(model).http;
     const std::expected<QString, RequestError> answer =
         co_await textModel->generate(http, std::move(instructions), std::move(input), AIFeature::threadFacts);
     if (!alive) co_return;
@@ -200,7 +214,7 @@ QCoro::Task<> briefLongThread(AppModel& model, QString id) {
     }
     if (isBriefStillWanted(model, id, messageId)) {
         keepBrief(model, id, ThreadBrief{messageId, count, files, std::move(facts)});
-        model.scheduleSave();
+        scheduleSave(model);
     }
 }
 
@@ -210,8 +224,8 @@ void startThreadBrief(AppModel& model, const QString& id) {
 
 void openThreadFile(AppModel& model, const ThreadFile& file, const Loop& loop) {
     if (loop.isDemo) {
-        model.core().setToast(Toast::plain(QStringLiteral("Sample only. There's nothing real to open."),
-                                           model.core().exactNow));
+        coreState(model).setToast(Toast::plain(QStringLiteral("Sample only. There's nothing real to open."),
+                                               coreState(model).exactNow));
         return;
     }
     std::optional<Url> link;
@@ -220,11 +234,11 @@ void openThreadFile(AppModel& model, const ThreadFile& file, const Loop& loop) {
     } else {
         if (file.link)
             qCWarning(lcThreadBriefs) << "a thread file's link is no Docs or Drive page; opening its message";
-        const GoogleAccount* account = googleAccountOf(model.sources().googleAccounts(), loop);
+        const GoogleAccount* account = googleAccountOf(sourcesState(model).googleAccounts(), loop);
         link = gmailWebURL(file.messageId, account ? account->email : std::nullopt);
     }
     if (!link) return;
-    (void)model.openWebLink(QUrl(link->text, QUrl::StrictMode));
+    (void)openWebLink(model)(QUrl(link->text, QUrl::StrictMode));
 }
 
 } // namespace brx::triage

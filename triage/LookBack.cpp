@@ -1,41 +1,55 @@
 #include "triage/LookBack.h"
 
+#include "data/Focus.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
 #include "google/GmailClient.h"
 #include "google/GoogleAccounts.h"
-#include "triage/InboxRead.h"
-#include "triage/SentMailCheck.h"
-#include "data/Focus.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/LookBackScan.h"
+#include "model/Loop.h"
+#include "model/MailScan.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/Problems.h"
 #include "model/SourcesState.h"
+#include "model/Toast.h"
+#include "triage/InboxRead.h"
+#include "triage/SentMailCheck.h"
 #include "ui/Notifier.h"
 
 #include <QPointer>
 #include <QStringList>
+#include <QUrl>
 #include <QUuid>
 #include <algorithm>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
 namespace {
 
 void showLookBackToast(AppModel& model, const QString& text) {
-    Toast toast = Toast::plain(text, model.core().exactNow);
+    Toast toast = Toast::plain(text, coreState(model).exactNow);
     toast.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    model.core().setToast(std::move(toast));
+    coreState(model).setToast(std::move(toast));
 }
 
 // The account connected under this authorisation, if one still is.
 const GoogleAccount* connectedWith(const AppModel& model, const std::shared_ptr<GoogleAuth>& auth) {
-    const std::vector<GoogleAccount>& accounts = model.sources().googleAccounts();
+    const std::vector<GoogleAccount>& accounts = sourcesState(model).googleAccounts();
     const auto it = std::ranges::find(accounts, auth, &GoogleAccount::auth);
     return it == accounts.end() ? nullptr : &*it;
 }
 
 void setLookBackProgress(AppModel& model, bool checkingSent) {
-    model.list().setReadingProgress(ReadingProgress{ReadingProgress::Kind::lookBack, 0, 0, checkingSent});
+    listState(model).setReadingProgress(ReadingProgress{ReadingProgress::Kind::lookBack, 0, 0, checkingSent});
 }
 
 } // namespace
@@ -58,30 +72,31 @@ QString google::lookBackSummary(qint64 replies, qint64 followUps, bool readAll) 
 }
 
 void google::finishReading(AppModel& model) {
-    model.sources().setSyncing(false);
-    model.list().setReadingProgress(std::nullopt);
+    sourcesState(model).setSyncing(false);
+    listState(model).setReadingProgress(std::nullopt);
 }
 
 QCoro::Task<void> google::lookBack(AppModel& model, qint64 days) {
-    if (model.list().readingProgress() || model.core().prefs().demoMode || model.sources().googleAccounts().empty())
+    if (listState(model).readingProgress() || coreState(model).prefs().demoMode ||
+        sourcesState(model).googleAccounts().empty())
         co_return;
-    if (model.sources().syncing()) {
+    if (sourcesState(model).syncing()) {
         showLookBackToast(model, QStringLiteral("Brenvix is reading your mail right now. Try again in a moment."));
         co_return;
     }
-    QPointer<AppModel> self(&model);
-    model.sources().setSyncing(true);
+    ModelPointer self(&model);
+    sourcesState(model).setSyncing(true);
     setLookBackProgress(model, false);
 
     TextSet before;
-    for (const Loop& card : model.core().loops())
+    for (const Loop& card : coreState(model).loops())
         if (card.status == Loop::Status::open)
             before.insert(card.id);
     const MailScan scan = lookBackQuery(days);
-    const QUrl base = model.env().endpoints.gmail;
+    const QUrl base = envOf(model).endpoints.gmail;
 
     std::vector<std::shared_ptr<GoogleAuth>> auths;
-    for (const GoogleAccount& account : model.sources().googleAccounts())
+    for (const GoogleAccount& account : sourcesState(model).googleAccounts())
         auths.push_back(account.auth);
     bool readAll = true;
     for (const std::shared_ptr<GoogleAuth>& auth : auths) {
@@ -89,25 +104,26 @@ QCoro::Task<void> google::lookBack(AppModel& model, qint64 days) {
         if (!account)
             continue;
         const std::optional<QString> stored = account->email;
-        const Timestamp started = model.core().exactNow;
+        const Timestamp started = coreState(model).exactNow;
         auto address = co_await googleAccountEmail(model, auth, base);
         if (!self)
             co_return;
         if (!address) {
             readAll = false;
             if (connectedWith(model, auth))
-                model.recordProblem(describe(address.error()), stored ? ErrorSource::google(*stored)
-                                                                      : ErrorSource{ErrorSource::Kind::googleSignIn, {}});
+                recordProblem(model, describe(address.error()),
+                              stored ? ErrorSource::google(*stored)
+                                     : ErrorSource{ErrorSource::Kind::googleSignIn, {}});
             continue;
         }
         setLookBackProgress(model, false);
         co_await readInbox(model, auth, base, *address, scan);
         if (!self)
             co_return;
-        if (const std::optional<ReadingProgress>& progress = model.list().readingProgress()) {
+        if (const std::optional<ReadingProgress>& progress = listState(model).readingProgress()) {
             ReadingProgress sent = *progress;
             sent.checkingSent = true;
-            model.list().setReadingProgress(sent);
+            listState(model).setReadingProgress(sent);
         }
         const GmailClient client(auth, base);
         QCoro::Task<void> sentCheck = checkSentMail(model, client, *address, scan.sentMax, scan.draftWithin);
@@ -116,18 +132,17 @@ QCoro::Task<void> google::lookBack(AppModel& model, qint64 days) {
             co_return;
         // The readers report their failures as problems of the account; any
         // reported during its turn means its mail was not all read.
-        if (model.anySourceFailedSince({ErrorSource::google(*address)}, started))
-            readAll = false;
+        if (anySourceFailedSince(model, {ErrorSource::google(*address)}, started)) readAll = false;
     }
 
-    if (model.sources().googleAccounts().empty()) {
+    if (sourcesState(model).googleAccounts().empty()) {
         finishReading(model);
         co_return;
     }
     std::vector<const Loop*> added;
     qint64 replies = 0;
     qint64 followUps = 0;
-    for (const Loop& card : model.core().loops()) {
+    for (const Loop& card : coreState(model).loops()) {
         if (card.status != Loop::Status::open || card.source != Loop::Source::gmail || before.contains(card.id))
             continue;
         added.push_back(&card);
@@ -138,7 +153,7 @@ QCoro::Task<void> google::lookBack(AppModel& model, qint64 days) {
     }
     const QString summary = lookBackSummary(replies, followUps, readAll);
     showLookBackToast(model, summary);
-    if (const std::shared_ptr<Notifier>& notifier = model.list().notifier)
+    if (const std::shared_ptr<Notifier>& notifier = listState(model).notifier)
         notifier->post(QStringLiteral("look-back"), {}, QStringLiteral("Looked back over the last week"), summary,
                        Notifier::Weight::needsYou, std::nullopt, std::nullopt);
     if (!added.empty()) {
@@ -149,7 +164,7 @@ QCoro::Task<void> google::lookBack(AppModel& model, qint64 days) {
         const QString id = top->id;
         list::focusLoop(model, id);
     }
-    model.scheduleSave();
+    scheduleSave(model);
     finishReading(model);
 }
 

@@ -1,8 +1,10 @@
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/ModelParts.h"
 #include "model/records/FirstName.h"
 #include "triage/SnoozeOption.h"
+#include <optional>
 
 namespace brx {
 
@@ -38,7 +40,7 @@ std::optional<Timestamp> Loop::keepAsideUntil(Timestamp now) const {
 }
 
 std::optional<QString> triage::wroteAgainAsideLine(const AppModel& model, const Loop& card) {
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     const std::optional<Timestamp> until = card.keepAsideUntil(now);
     if (!until)
         return std::nullopt;

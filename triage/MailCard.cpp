@@ -4,30 +4,44 @@
 #include "triage/MailCard.h"
 
 #include "ai/AIPause.h"
-#include "model/records/CalendarDayNumber.h"
-#include "model/records/DeadlinePhrases.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/Text.h"
-#include "model/records/GoogleAccount.h"
+#include "foundation/Timestamp.h"
 #include "google/GoogleAccounts.h"
-#include "triage/InboxPredicates.h"
 #include "google/MailReading.h"
 #include "google/MessageDecoding.h"
-#include "triage/TodoLine.h"
-#include "model/AppModel.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
 #include "model/SourcesState.h"
-#include "triage/SameTask.h"
+#include "model/records/CalendarDayNumber.h"
+#include "model/records/DeadlinePhrases.h"
+#include "model/records/EmailMessage.h"
+#include "model/records/GoogleAccount.h"
+#include "model/records/Interaction.h"
+#include "model/records/LeftOut.h"
 #include "service/CrossMacSync.h"
 #include "trackers/AutoFileReport.h"
 #include "trackers/CustomerReportIntake.h"
 #include "triage/AskCount.h"
+#include "triage/InboxPredicates.h"
+#include "triage/SameTask.h"
 #include "triage/ThreadCards.h"
+#include "triage/TodoLine.h"
 #include "triage/Triage.h"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -73,7 +87,7 @@ GmailRef cardGmailRef(const AppModel& model, const google::MailCardInputs& in) {
 }
 
 void forgetProcessed(AppModel& model, const QString& listedId, const QString& messageId) {
-    RecentIDs& processed = model.sources().processedIDs;
+    RecentIDs& processed = sourcesState(model).processedIDs;
     processed.remove(listedId);
     processed.remove(messageId);
     processed.remove(QLatin1String(LoopIdPrefix::star) + listedId);
@@ -81,16 +95,17 @@ void forgetProcessed(AppModel& model, const QString& listedId, const QString& me
 
 // Mail that became a card is no longer brought in or left out.
 void clearBroughtInAndLeftOut(AppModel& model, const QString& listedId, const QString& messageId) {
-    if (model.sources().broughtIn().contains(listedId))
-        model.sources().mutateBroughtIn([&](TextMap<LeftOut>& map) { map.erase(listedId); });
+    if (sourcesState(model).broughtIn().contains(listedId))
+        sourcesState(model).mutateBroughtIn([&](TextMap<LeftOut>& map) { map.erase(listedId); });
     const auto ofMessage = [&](const LeftOut& entry) { return entry.id == listedId || entry.id == messageId; };
-    const std::vector<LeftOut>& leftOut = model.sources().leftOut();
+    const std::vector<LeftOut>& leftOut = sourcesState(model).leftOut();
     if (std::any_of(leftOut.begin(), leftOut.end(), ofMessage))
-        model.sources().mutateLeftOut([&](std::vector<LeftOut>& list) { std::erase_if(list, ofMessage); });
+        sourcesState(model).mutateLeftOut(
+            [&](std::vector<LeftOut>& list) { std::erase_if(list, ofMessage); });
 }
 
 bool endsAtAccountGone(AppModel& model, const QString& listedId, bool isLookBack) {
-    model.sources().readingNow.erase(listedId);
+    sourcesState(model).readingNow.erase(listedId);
     google::endReadingProgress(model, isLookBack);
     return false;
 }
@@ -132,7 +147,7 @@ Loop google::mailCardFields(const AppModel& model, const MailCardInputs& in, con
     }
     if (in.introduction)
         card.bccSender = true;
-    card.rank = mailCardRank(in.verdict, m.date, model.core().exactNow);
+    card.rank = mailCardRank(in.verdict, m.date, coreState(model).exactNow);
     card.receivedAt = m.date;
 
     TextSet own;
@@ -141,7 +156,7 @@ Loop google::mailCardFields(const AppModel& model, const MailCardInputs& in, con
     own.insert(lowercased(in.account));
     const std::vector<EmailMessage> considered = consideredMessages(in, id, own);
     std::optional<QString> lastRoundEnd;
-    const std::vector<Loop>& loops = model.core().loops();
+    const std::vector<Loop>& loops = coreState(model).loops();
     const auto done = std::find_if(loops.begin(), loops.end(), [&](const Loop& l) { return isDoneCardWithId(l, id); });
     if (done != loops.end() && done->gmail)
         lastRoundEnd = done->gmail->messageId;
@@ -152,8 +167,7 @@ Loop google::mailCardFields(const AppModel& model, const MailCardInputs& in, con
     }
     card.timesAsked = triage::threadAskCount(considered, own);
 
-    if (in.wanted && !model.sources().broughtIn().contains(in.listedId))
-        card.starred = true;
+    if (in.wanted && !sourcesState(model).broughtIn().contains(in.listedId)) card.starred = true;
     if (in.newToYou)
         card.newToYou = true;
     if (isSenderAuthenticated(m.from.email, m.authenticationResults))
@@ -214,17 +228,17 @@ QCoro::Task<bool> google::placeMailCard(AppModel& model, Loop card, bool wanted,
     if (!wanted && co_await trackers::joinReportToFix(model, card)) {
         judged.rule = QStringLiteral("on a fix's card");
         recordMailJudged(model, judged, ids);
-        model.sources().readingNow.erase(listedId);
+        sourcesState(model).readingNow.erase(listedId);
         co_return true;
     }
     if (!hasGoogleAccount(model, account))
         co_return endsAtAccountGone(model, listedId, isLookBack);
     const QString id = card.id;
-    model.takeIncomingLoop(std::move(card));
+    takeIncomingLoop(model, std::move(card));
     recordMailJudged(model, judged, ids);
     if (!wanted)
         co_await trackers::autoFileReport(model, id);
-    model.sources().readingNow.erase(listedId);
+    sourcesState(model).readingNow.erase(listedId);
     co_return true;
 }
 
@@ -243,7 +257,7 @@ QCoro::Task<bool> google::finishMailCard(AppModel& model, MailCardInputs inputs)
 void google::recordMailJudged(AppModel& model, const MailJudged& judged, const TextList& ids) {
     if (!service::sharesListWithService(model))
         return;
-    TextMap<MailJudged>& held = model.sources().mailJudged;
+    TextMap<MailJudged>& held = sourcesState(model).mailJudged;
     for (const QString& id : ids) {
         if (id.isEmpty())
             continue;

@@ -2,18 +2,25 @@
 #include "model/OwnAddresses.h"
 
 #include "data/DataSharing.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "google/CalendarClient.h"
-#include "service/GoogleAuth.h"
 #include "google/MergedMeetings.h"
+#include "google/PromiseAccount.h"
 #include "meetings/MeetingRecap.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
 #include "model/Problems.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
+#include "model/records/Meeting.h"
+#include "service/GoogleAuth.h"
 #include "triage/MeetingPromiseCards.h"
-#include "google/PromiseAccount.h"
 #include "triage/SettledInMeetings.h"
 #include "triage/TheyPromised.h"
 
@@ -21,6 +28,9 @@
 #include <QPointer>
 #include <exception>
 #include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -51,16 +61,15 @@ const ErrorSource& granolaSource() {
 // is there.
 class FindingPromises {
   public:
-    explicit FindingPromises(AppModel& model) : model_(&model) { model.day().findingPromises = true; }
+    explicit FindingPromises(AppModel& model) : model_(&model) { dayState(model).findingPromises = true; }
     ~FindingPromises() {
-        if (model_)
-            model_->day().findingPromises = false;
+        if (model_) dayState(*model_).findingPromises = false;
     }
     FindingPromises(const FindingPromises&) = delete;
     FindingPromises& operator=(const FindingPromises&) = delete;
 
   private:
-    QPointer<AppModel> model_;
+    ModelPointer model_;
 };
 
 // How a meeting's turn in the pass ended.
@@ -69,22 +78,24 @@ enum class MeetingTurn { next, failed, gone };
 } // namespace
 
 void triage::pruneMeetingChecks(AppModel& model) {
-    const Timestamp cutoff = model.core().exactNow - kForgetAfter;
-    std::erase_if(model.day().promiseChecks, [&](const auto& e) { return !keepsPromiseCheck(e.second, cutoff); });
-    std::erase_if(model.sync().settledChecks, [&](const auto& e) { return !keepsSettledCheck(e.second, cutoff); });
-    std::erase_if(model.sync().meetingFindings,
+    const Timestamp cutoff = coreState(model).exactNow - kForgetAfter;
+    std::erase_if(dayState(model).promiseChecks,
+                  [&](const auto& e) { return !keepsPromiseCheck(e.second, cutoff); });
+    std::erase_if(syncState(model).settledChecks,
+                  [&](const auto& e) { return !keepsSettledCheck(e.second, cutoff); });
+    std::erase_if(syncState(model).meetingFindings,
                   [&](const auto& e) { return !keepsMeetingFindings(e.second, cutoff); });
 }
 
 QCoro::Task<triage::MeetingCandidates> triage::recentMeetingsForPromiseChecks(AppModel& model) {
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     MeetingCandidates candidates;
     // A copy: each account keeps its authorisation alive while it is read.
-    const std::vector<GoogleAccount> accounts = model.sources().googleAccounts();
+    const std::vector<GoogleAccount> accounts = sourcesState(model).googleAccounts();
     for (const GoogleAccount& account : accounts) {
         if (!account.email || !account.auth || !account.auth->tokens())
             continue;
-        const Timestamp now = model.core().exactNow;
+        const Timestamp now = coreState(model).exactNow;
         const std::shared_ptr<CalendarClient> calendar = calendarClient(model, account);
         auto read = co_await calendar->meetingsEnded(now - kLookBack, now);
         if (!self)
@@ -102,8 +113,7 @@ namespace {
 // Fails the pass with the question's error, told only while the service is
 // connected.
 MeetingTurn questionFailed(AppModel& model, const RequestError& error) {
-    if (model.day().granolaConnected())
-        model.recordProblem(describe(error), granolaSource());
+    if (dayState(model).granolaConnected()) recordProblem(model, describe(error), granolaSource());
     return MeetingTurn::failed;
 }
 
@@ -111,12 +121,12 @@ MeetingTurn questionFailed(AppModel& model, const RequestError& error) {
 // cards, then the record. `answered` is set once a question came back.
 QCoro::Task<MeetingTurn> lookForPromises(AppModel& model, triage::MeetingCandidate candidate, QString key,
                                           bool& answered) {
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     const Meeting& meeting = candidate.meeting;
-    const std::shared_ptr<GranolaNotes> notes = model.day().granola;
+    const std::shared_ptr<GranolaNotes> notes = dayState(model).granola;
     if (!notes)
         co_return MeetingTurn::gone;
-    const bool late = model.core().exactNow >= meeting.end + kLateAfter;
+    const bool late = coreState(model).exactNow >= meeting.end + kLateAfter;
 
     auto promises = co_await notes->promises(meeting);
     if (!self)
@@ -135,14 +145,12 @@ QCoro::Task<MeetingTurn> lookForPromises(AppModel& model, triage::MeetingCandida
         if (*answer)
             owed = GranolaNotes::parseFoundPromises(**answer, QStringLiteral("OWED"));
     }
-    if (!model.day().granolaConnected())
-        co_return MeetingTurn::gone;
+    if (!dayState(model).granolaConnected()) co_return MeetingTurn::gone;
 
     // The cards first: a look recorded before them would let a lost
     // connection or a quit drop what was found for good.
     co_await triage::addMeetingPromises(model, promises->found, meeting, key, candidate.account);
-    if (!self || !model.day().granolaConnected())
-        co_return MeetingTurn::gone;
+    if (!self || !dayState(model).granolaConnected()) co_return MeetingTurn::gone;
     std::vector<Loop> owedCards =
         triage::owedLoopsFromMeeting(model, owed, meeting.title, meeting.start, meeting.end, meeting.attendees, key,
                                      LoopSource::granola, candidate.account);
@@ -153,13 +161,12 @@ QCoro::Task<MeetingTurn> lookForPromises(AppModel& model, triage::MeetingCandida
     }
     co_await meetings::raiseMeetingRecap(model, meeting, key, promises->found, owed, candidate.account, {},
                                          LoopSource::granola);
-    if (!self || !model.day().granolaConnected())
-        co_return MeetingTurn::gone;
+    if (!self || !dayState(model).granolaConnected()) co_return MeetingTurn::gone;
     if (late && !promises->notesExist && owed.empty())
         triage::raiseNoNotesCard(model, meeting, key, candidate.account);
 
-    model.day().promiseChecks[key] =
-        PromiseCheck{model.core().exactNow, !promises->found.empty() || !owed.empty(), meeting.end};
+    dayState(model).promiseChecks[key] =
+        PromiseCheck{coreState(model).exactNow, !promises->found.empty() || !owed.empty(), meeting.end};
     co_return MeetingTurn::next;
 }
 
@@ -167,8 +174,8 @@ QCoro::Task<MeetingTurn> lookForPromises(AppModel& model, triage::MeetingCandida
 QCoro::Task<MeetingTurn> lookForSettled(AppModel& model, Meeting meeting, QString key, bool& answered) {
     if (!triage::shouldAskSettled(model, meeting, key))
         co_return MeetingTurn::next;
-    QPointer<AppModel> self(&model);
-    const std::shared_ptr<GranolaNotes> notes = model.day().granola;
+    ModelPointer self(&model);
+    const std::shared_ptr<GranolaNotes> notes = dayState(model).granola;
     if (!notes)
         co_return MeetingTurn::gone;
     auto answer = co_await notes->ask(GranolaNotes::settledQuestion(meeting.title, meeting.start, meeting.attendees));
@@ -178,8 +185,7 @@ QCoro::Task<MeetingTurn> lookForSettled(AppModel& model, Meeting meeting, QStrin
         co_return questionFailed(model, answer.error());
     answered = true;
     triage::SettledList outcomes = *answer ? GranolaNotes::parseSettled(**answer) : triage::SettledList{};
-    if (!model.day().granolaConnected())
-        co_return MeetingTurn::gone;
+    if (!dayState(model).granolaConnected()) co_return MeetingTurn::gone;
     co_await triage::applySettled(model, std::move(outcomes), std::move(meeting), std::move(key));
     co_return self ? MeetingTurn::next : MeetingTurn::gone;
 }
@@ -189,22 +195,22 @@ QCoro::Task<MeetingTurn> lookForSettled(AppModel& model, Meeting meeting, QStrin
 QCoro::Task<void> triage::checkMeetingPromises(AppModel& model, MeetingCandidates candidates) {
     if (!data::dataSharingAgreed(model))
         co_return;
-    QPointer<AppModel> self(&model);
-    const Timestamp began = model.core().exactNow;
+    ModelPointer self(&model);
+    const Timestamp began = coreState(model).exactNow;
     const Timestamp deadline = began + kPassDeadline;
 
     for (MeetingCandidate& candidate : candidates) {
-        if (model.core().exactNow >= deadline)
-            break;
+        if (coreState(model).exactNow >= deadline) break;
         const QString key = meetingCheckKey(candidate.meeting);
-        const auto found = model.day().promiseChecks.find(key);
+        const auto found = dayState(model).promiseChecks.find(key);
         const std::optional<PromiseCheck> record =
-            found == model.day().promiseChecks.end() ? std::nullopt : std::optional(found->second);
+            found == dayState(model).promiseChecks.end() ? std::nullopt : std::optional(found->second);
         bool answered = false;
         MeetingTurn turn = MeetingTurn::next;
-        if (promiseCheckDue(candidate.meeting, record, model.core().exactNow)) {
+        if (promiseCheckDue(candidate.meeting, record, coreState(model).exactNow)) {
             if (hasRecapPromiseCard(model, candidate.meeting))
-                model.day().promiseChecks[key] = PromiseCheck{model.core().exactNow, true, candidate.meeting.end};
+                dayState(model).promiseChecks[key] =
+                    PromiseCheck{coreState(model).exactNow, true, candidate.meeting.end};
             else
                 turn = co_await lookForPromises(model, candidate, key, answered);
         }
@@ -218,26 +224,25 @@ QCoro::Task<void> triage::checkMeetingPromises(AppModel& model, MeetingCandidate
             break;
         // Only a question that came back says the source works; a
         // failure reported before the pass began is over then.
-        if (answered)
-            model.recordHealth(granolaSource(), began);
+        if (answered) recordHealth(model, granolaSource(), began);
     }
     pruneMeetingChecks(model);
-    model.scheduleSave();
+    scheduleSave(model);
 }
 
 QCoro::Task<void> triage::findPromisesInMeetings(AppModel& model) {
-    if (!model.day().granolaConnected() || !data::dataSharingAgreed(model) || model.core().prefs().demoMode ||
-        model.day().findingPromises)
+    if (!dayState(model).granolaConnected() || !data::dataSharingAgreed(model) ||
+        coreState(model).prefs().demoMode || dayState(model).findingPromises)
         co_return;
-    const Timestamp now = model.core().exactNow;
-    if (const std::optional<Timestamp>& last = model.day().lastPromiseScan) {
-        const double every = meetingJustEnded(model.core().meetings(), now) ? kScanSoon : kScanLater;
+    const Timestamp now = coreState(model).exactNow;
+    if (const std::optional<Timestamp>& last = dayState(model).lastPromiseScan) {
+        const double every = meetingJustEnded(coreState(model).meetings(), now) ? kScanSoon : kScanLater;
         if (now - *last < every)
             co_return;
     }
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     const FindingPromises running(model);
-    model.day().lastPromiseScan = now;
+    dayState(model).lastPromiseScan = now;
     try {
         MeetingCandidates candidates = co_await recentMeetingsForPromiseChecks(model);
         if (!self)

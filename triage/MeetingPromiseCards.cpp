@@ -2,27 +2,36 @@
 #include "model/OwnAddresses.h"
 
 #include "ai/AIClients.h"
-#include "triage/TriageEngine.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/HttpClient.h"
 #include "foundation/Text.h"
-#include "ui/GistLine.h"
 #include "meetings/MeetingPeople.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/PromiseRef.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/DueDates.h"
+#include "model/records/Meeting.h"
 #include "model/records/TitleVoice.h"
 #include "triage/SameTask.h"
-#include "ui/NotifierKind.h"
 #include "triage/Triage.h"
+#include "triage/TriageEngine.h"
 #include "triage/WrittenPromises.h"
+#include "ui/GistLine.h"
+#include "ui/NotifierKind.h"
 
 #include <QPointer>
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -36,12 +45,13 @@ constexpr double kNoticeWithin = 6 * 3600;
 
 // The triage's own judge: whether the step is the user's, asked of the
 // decisions model when there is a triage; unjudged without one.
-QCoro::Task<triage::StepVerdict> triageJudge(QPointer<AppModel> model, std::optional<Triage> judging,
-                                             GranolaNotes::FoundPromise step, Meeting meeting, QString account) {
+QCoro::Task<triage::StepVerdict> triageJudge(ModelPointer model, std::optional<Triage> judging,
+                                             GranolaNotes::FoundPromise step, Meeting meeting,
+                                             QString account) {
     if (!judging || !model)
         co_return triage::StepVerdict{};
-    HttpClient& http = model->env().http ? *model->env().http : HttpClient::shared();
-    const QString userName = model->core().prefs().firstName;
+    HttpClient& http = envOf(*model).http ? *envOf(*model).http : HttpClient::shared();
+    const QString userName = coreState(*model).prefs().firstName;
     const std::optional<double> owns =
         co_await judging->userOwnsStep(http, std::move(step), std::move(meeting), std::move(account), userName);
     if (!owns)
@@ -49,7 +59,9 @@ QCoro::Task<triage::StepVerdict> triageJudge(QPointer<AppModel> model, std::opti
     co_return triage::StepVerdict{*owns, false};
 }
 
-bool stillConnected(const QPointer<AppModel>& model) { return model && model->day().granolaConnected(); }
+bool stillConnected(const ModelPointer& model) {
+    return model && dayState(*model).granolaConnected();
+}
 
 } // namespace
 
@@ -80,11 +92,10 @@ Notifier::Text triage::meetingPromisesNotice(const Loop& first, std::size_t coun
 
 QCoro::Task<bool> triage::addMeetingPromises(AppModel& model, std::vector<GranolaNotes::FoundPromise> found,
                                              Meeting meeting, QString key, QString account, PromiseJudge judge) {
-    const QPointer<AppModel> self(&model);
+    const ModelPointer self(&model);
     if (!judge) {
         std::optional<Triage> judging;
-        if (model.core().prefs().todoMode)
-            judging = ai::makeTriage(model);
+        if (coreState(model).prefs().todoMode) judging = ai::makeTriage(model);
         judge = [self, judging, meeting, account](GranolaNotes::FoundPromise step) {
             return triageJudge(self, judging, std::move(step), meeting, account);
         };
@@ -95,8 +106,7 @@ QCoro::Task<bool> triage::addMeetingPromises(AppModel& model, std::vector<Granol
     for (std::size_t n = 0; n < found.size(); ++n) {
         const GranolaNotes::FoundPromise promise = found[n];
         const QString id = QStringLiteral("promise:") + key + u':' + QString::number(n);
-        if (model.findLoop(id))
-            continue;
+        if (findLoop(model, id)) continue;
         const std::optional<Meeting::Attendee> attendee = meetings::matchAttendee(promise.person, meeting.attendees);
 
         StepVerdict verdict = co_await judge(promise);
@@ -104,8 +114,7 @@ QCoro::Task<bool> triage::addMeetingPromises(AppModel& model, std::vector<Granol
             co_return false;
         if (!std::isfinite(verdict.score))
             verdict = StepVerdict{};
-        if (model.findLoop(id))
-            continue;
+        if (findLoop(model, id)) continue;
 
         // The user is among the attendees of their own calendar's meeting:
         // a promise to the attendee that is the user is one to themself.
@@ -161,22 +170,20 @@ QCoro::Task<bool> triage::addMeetingPromises(AppModel& model, std::vector<Granol
         std::optional<QString> same = co_await std::move(finding);
         if (!stillConnected(self))
             co_return false;
-        if (model.findLoop(id))
-            continue;
+        if (findLoop(model, id)) continue;
         if (same && !card.sameAs)
             card.sameAs = std::move(same);
         const bool counts = !card.todo || *card.todo >= 0.5;
         if (counts && !firstCounted)
             firstCounted = card;
-        model.addLoop(std::move(card));
+        addLoop(model, std::move(card));
         if (counts)
             ++counted;
     }
 
-    if (!firstCounted || model.core().exactNow - meeting.end >= kNoticeWithin)
-        co_return true;
-    if (const std::shared_ptr<Notifier>& notifier = model.list().notifier) {
-        const Preferences& prefs = model.core().prefs();
+    if (!firstCounted || coreState(model).exactNow - meeting.end >= kNoticeWithin) co_return true;
+    if (const std::shared_ptr<Notifier>& notifier = listState(model).notifier) {
+        const Preferences& prefs = coreState(model).prefs();
         const Notifier::Text text =
             meetingPromisesNotice(*firstCounted, counted, meeting.title, prefs.simpleWindow && !prefs.classicLook);
         notifier->post(firstCounted->id, {}, text.title, text.body, Notifier::Weight::needsYou,

@@ -1,19 +1,28 @@
 #include "triage/NeverFrom.h"
 #include "model/OwnAddresses.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/Text.h"
-#include "triage/Answers.h"
-#include "model/PersonStanding.h"
-#include "model/records/Relationship.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLists.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/PersonStanding.h"
+#include "model/Toast.h"
 #include "model/records/FirstName.h"
-#include "model/records/PublicMail.h"
 #include "model/records/Person.h"
+#include "model/records/PublicMail.h"
+#include "model/records/Relationship.h"
 #include "state/Preferences.h"
+#include "triage/Answers.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -56,9 +65,10 @@ QString capitalisedWords(const QString& text) {
 // (by hand or by an older version) can still be removed.
 void removeKey(AppModel& model, TextList Preferences::*list, const Person& person) {
     const QString key = person.key();
-    model.core().mutatePrefs(
-        [&](Preferences& p) { std::erase_if(p.*list, [&](const QString& e) { return equalsIgnoringCase(e, key); }); });
-    model.savePrefs();
+    coreState(model).mutatePrefs([&](Preferences& p) {
+        std::erase_if(p.*list, [&](const QString& e) { return equalsIgnoringCase(e, key); });
+    });
+    savePrefs(model);
 }
 
 } // namespace
@@ -69,7 +79,7 @@ std::optional<QString> triage::neverFromMatch(const AppModel& model, const QStri
         return std::nullopt;
     const QString domain = domainOf(lower);
     std::optional<QString> company;
-    for (const QString& raw : model.core().prefs().neverFrom) {
+    for (const QString& raw : coreState(model).prefs().neverFrom) {
         const QString entry = lowercased(trimmedText(raw));
         if (entry == lower)
             return entry;
@@ -108,7 +118,7 @@ std::optional<Person> triage::neverFromCompany(const AppModel& model, const Loop
 }
 
 bool triage::offersLessFrom(const AppModel& model, const Person& person) {
-    if (!list::matchingKeys(person, model.core().prefs().priorityPeople).empty() ||
+    if (!list::matchingKeys(person, coreState(model).prefs().priorityPeople).empty() ||
         list::isPriorityPerson(model, person.email))
         return false;
     const std::optional<Relationship> relationship = list::relationshipWith(model, person);
@@ -121,10 +131,10 @@ std::vector<triage::SenderOffer> triage::neverFromOffers(const AppModel& model, 
     const std::optional<Person> person = card.person();
     if (!person || !offersLessFrom(model, *person))
         return {};
-    const Preferences& prefs = model.core().prefs();
+    const Preferences& prefs = coreState(model).prefs();
 
     const QString name =
-        firstName(Person::displayName(card, *model.displayNamesByAddressTable()).value_or(card.counterpart));
+        firstName(Person::displayName(card, *displayNamesByAddressTable(model)).value_or(card.counterpart));
     std::vector<SenderOffer> offers;
     if (!listHas(prefs.fewerFromPeople, person->key()))
         offers.push_back({SenderOffer::Kind::fewerFrom, false, QStringLiteral("Fewer from ") + name,
@@ -144,7 +154,7 @@ std::vector<triage::SenderOffer> triage::neverFromOffers(const AppModel& model, 
 }
 
 void triage::neverFrom(AppModel& model, const QString& id, bool company) {
-    const Loop* found = model.findLoop(id);
+    const Loop* found = findLoop(model, id);
     if (!found || found->source != Loop::Source::gmail || !found->counterpartEmail)
         return;
     const Loop card = *found;
@@ -165,14 +175,14 @@ void triage::neverFrom(AppModel& model, const QString& id, bool company) {
     }
 
     list::dismissLoop(model, id, kNeverFromReason);
-    CoreState& core = model.core();
+    CoreState& core = coreState(model);
     if (listHas(core.prefs().neverFrom, rule))
         return;
     core.mutatePrefs([&](Preferences& p) { p.neverFrom.push_back(rule); });
     const bool tookOutBroughtIn = !company && listHas(core.prefs().broughtInFrom, address);
     if (tookOutBroughtIn)
         core.mutatePrefs([&](Preferences& p) { std::erase(p.broughtInFrom, address); });
-    model.savePrefs();
+    savePrefs(model);
 
     core.mutateToast([&](std::optional<Toast>& t) {
         if (!t)
@@ -186,10 +196,10 @@ void triage::neverFrom(AppModel& model, const QString& id, bool company) {
 }
 
 bool triage::personMatters(const AppModel& model, const Person& person) {
-    const Preferences& p = model.core().prefs();
+    const Preferences& p = coreState(model).prefs();
     if (refersTo(p.priorityPeople, person) || listHas(p.broughtInFrom, person.key()))
         return true;
-    const TextMap<Relationship>& relationships = model.list().relationships();
+    const TextMap<Relationship>& relationships = listState(model).relationships();
     const auto it = relationships.find(person.key());
     return it != relationships.end() && it->second.answered + it->second.theyAnswered > 0;
 }
@@ -197,7 +207,7 @@ bool triage::personMatters(const AppModel& model, const Person& person) {
 std::vector<Person> triage::neverFromPeople(const AppModel& model) {
     const std::vector<Person> known = list::knownPeople(model);
     std::vector<Person> out;
-    for (const QString& entry : model.core().prefs().neverFrom) {
+    for (const QString& entry : coreState(model).prefs().neverFrom) {
         if (entry.startsWith(kOrg)) {
             const QString domain = entry.mid(kOrg.size());
             out.push_back(Person{domain, std::nullopt, domain});
@@ -211,7 +221,7 @@ std::vector<Person> triage::neverFromPeople(const AppModel& model) {
 std::vector<Person> triage::broughtInPeople(const AppModel& model) {
     const std::vector<Person> known = list::knownPeople(model);
     std::vector<Person> out;
-    for (const QString& entry : model.core().prefs().broughtInFrom) {
+    for (const QString& entry : coreState(model).prefs().broughtInFrom) {
         if (const std::optional<Person> person = knownWithKey(known, entry))
             out.push_back(*person);
         else if (entry.startsWith(u"name:"))

@@ -1,14 +1,19 @@
 #include "triage/OpenTimes.h"
 
 #include "data/DataSharing.h"
+#include "foundation/Timestamp.h"
 #include "google/BusyTimes.h"
-#include "model/FreeSlots.h"
-#include "model/AppModel.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
+#include "model/FreeSlots.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "state/Preferences.h"
 
 #include <QPointer>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -36,18 +41,17 @@ day::MeetingWindow day::meetingWindow(const Preferences& prefs) {
 
 QCoro::Task<std::vector<DateInterval>> day::openTimes(AppModel& model, std::optional<Judgment> judgment,
                                                      bool askedFor) {
-    if (!model.core().prefs().offersOpenTimes)
-        co_return {};
+    if (!coreState(model).prefs().offersOpenTimes) co_return {};
     if (!askedFor && !(judgment && judgment->kind == QStringLiteral("schedule")))
         co_return {};
-    if (!data::dataSharingAgreed(model) || model.sources().googleAccounts().empty())
-        co_return {};
-    const QPointer<AppModel> alive(&model);
+    if (!data::dataSharingAgreed(model) || sourcesState(model).googleAccounts().empty()) co_return {};
+    const ModelPointer alive(&model);
     const std::optional<std::vector<DateInterval>> busy = co_await loadBusyTimes(model);
     if (!alive || !busy)
         co_return {};
-    const MeetingWindow window = meetingWindow(model.core().prefs());
-    co_return openTimesIn(*busy, model.core().exactNow, window.from, window.until, window.days, Calendar::current());
+    const MeetingWindow window = meetingWindow(coreState(model).prefs());
+    co_return openTimesIn(*busy, coreState(model).exactNow, window.from, window.until, window.days,
+                          Calendar::current());
 }
 
 } // namespace brx

@@ -5,17 +5,26 @@
 
 #include "ai/Decisions.h"
 #include "foundation/Text.h"
-#include "triage/AnsweredElsewhere.h"
+#include "foundation/Timestamp.h"
 #include "google/MailReads.h"
 #include "google/MessageDecoding.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/SyncState.h"
+#include "model/records/EmailMessage.h"
+#include "model/records/Interaction.h"
+#include "model/records/Meeting.h"
+#include "triage/AnsweredElsewhere.h"
 #include "triage/PromiseKeeping.h"
 
 #include <QPointer>
 #include <QRegularExpression>
 #include <algorithm>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -53,13 +62,13 @@ QString senderName(const EmailMessage& mail) {
 // Gmail vouches for the mail's sender; a mail Gmail doesn't vouch for is only
 // noted on the card.
 void closeConfirmed(AppModel& model, const Loop& todo, const EmailMessage& mail) {
-    const Loop* now = model.findLoop(todo.id);
+    const Loop* now = findLoop(model, todo.id);
     if (!now || now->status != Loop::Status::open || !google::mayCloseOnItsOwn(model, todo.id, std::nullopt))
         return;
     if (!isSenderAuthenticated(mail.from.email, mail.authenticationResults)) {
         const QString note = QStringLiteral("A mail from ") + senderName(mail) +
                              QStringLiteral(" looks like this is done, but Gmail couldn't confirm who sent it");
-        model.changeLoop(todo.id, [&](Loop& card) { card.why = note; });
+        changeLoop(model, todo.id, [&](Loop& card) { card.why = note; });
         return;
     }
     const Loop closing = *now;
@@ -72,14 +81,14 @@ void closeConfirmed(AppModel& model, const Loop& todo, const EmailMessage& mail)
 bool triage::isCheckableOwnTodo(const AppModel& model, const Loop& card) {
     if (!card.promiseForMe() || card.status != Loop::Status::open || card.isDemo)
         return false;
-    if (card.promise->repeats && card.snoozedUntil && *card.snoozedUntil > model.core().exactNow)
+    if (card.promise->repeats && card.snoozedUntil && *card.snoozedUntil > coreState(model).exactNow)
         return false;
     return !card.id.startsWith(QLatin1String(LoopIdPrefix::update)) && !card.connector;
 }
 
 std::vector<Loop> triage::checkableOwnTodos(const AppModel& model) {
     std::vector<Loop> todos;
-    for (const Loop& card : model.core().loops())
+    for (const Loop& card : coreState(model).loops())
         if (isCheckableOwnTodo(model, card))
             todos.push_back(card);
     return todos;
@@ -138,17 +147,17 @@ QCoro::Task<void> triage::checkOwnTodosByMail(AppModel& model, GmailClient clien
     Timestamp start = startOf(todos.front());
     for (const Loop& todo : todos)
         start = std::min(start, startOf(todo));
-    if (!google::takeAccountTurn(model.sync().ownMailLookedAt, account, model.core().exactNow, kSearchEvery))
+    if (!google::takeAccountTurn(syncState(model).ownMailLookedAt, account, coreState(model).exactNow,
+                                 kSearchEvery))
         co_return;
 
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     auto found = co_await client.listMessages(ownTodoConfirmationQuery(start), kMostMails);
     if (!self || !found)
         co_return;
     for (const GmailClient::MessageRef& ref : *found) {
         const QString key = kKeyPrefix + ref.id;
-        if (model.sync().promiseMailChecked.contains(key))
-            continue;
+        if (syncState(model).promiseMailChecked.contains(key)) continue;
         auto mail = co_await client.message(ref.id);
         if (!self)
             co_return;
@@ -164,8 +173,8 @@ QCoro::Task<void> triage::checkOwnTodosByMail(AppModel& model, GmailClient clien
         if (candidates.size() > kMostCandidates)
             candidates.resize(kMostCandidates);
         if (candidates.empty()) {
-            model.sync().promiseMailChecked.insert(key);
-            model.scheduleSave();
+            syncState(model).promiseMailChecked.insert(key);
+            scheduleSave(model);
             continue;
         }
 
@@ -186,9 +195,9 @@ QCoro::Task<void> triage::checkOwnTodosByMail(AppModel& model, GmailClient clien
             notePromiseMailFailure(model, key, /*answerMissing=*/true);
             co_return;
         }
-        model.sync().promiseMailChecked.insert(key);
-        model.sync().promiseMailFailures.erase(key);
-        model.scheduleSave();
+        syncState(model).promiseMailChecked.insert(key);
+        syncState(model).promiseMailFailures.erase(key);
+        scheduleSave(model);
         const DecisionsClient::Answer& done = answer->second;
         if (!done.choice || !done.confidence || !(*done.confidence >= kDoneAtLeast))
             continue;

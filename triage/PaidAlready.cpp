@@ -1,20 +1,29 @@
 #include "triage/PaidAlready.h"
 #include "model/OwnAddresses.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
+#include "foundation/Timestamp.h"
 #include "google/GmailQuery.h"
 #include "google/GoogleAccounts.h"
 #include "google/MessageDecoding.h"
-#include "model/ModelLoopChanges.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelLoopChanges.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
+#include "model/records/EmailMessage.h"
 #include "model/records/GoogleAccount.h"
 
 #include <QPointer>
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -81,10 +90,10 @@ bool mayBePaid(const AppModel& model, const Loop& card, const QString& address) 
     if (card.kind != Loop::Kind::followUp || !card.counterpartEmail || !talksOfPayment(card) ||
         card.status != Loop::Status::open || (card.paidHint && !card.paidHint->isEmpty()) || card.isDemo)
         return false;
-    const GoogleAccount* account = googleAccountOf(model.sources().googleAccounts(), card);
+    const GoogleAccount* account = googleAccountOf(sourcesState(model).googleAccounts(), card);
     if (!account || account->email != address)
         return false;
-    return !card.paidCheckedAt || model.core().exactNow - *card.paidCheckedAt > kSearchedAgainAfter;
+    return !card.paidCheckedAt || coreState(model).exactNow - *card.paidCheckedAt > kSearchedAgainAfter;
 }
 
 // What to search the person's mail by: their whole address when their domain
@@ -124,16 +133,15 @@ bool triage::subjectShowsPaid(QStringView subject) {
 }
 
 QCoro::Task<void> triage::checkPaidAlready(AppModel& model, GmailClient client, QString address) {
-    if (model.core().prefs().demoMode)
-        co_return;
+    if (coreState(model).prefs().demoMode) co_return;
     std::vector<Loop> cards;
-    for (const Loop& card : model.core().loops()) {
+    for (const Loop& card : coreState(model).loops()) {
         if (cards.size() >= kCardsPerPass)
             break;
         if (mayBePaid(model, card, address))
             cards.push_back(card);
     }
-    const QPointer<AppModel> alive(&model);
+    const ModelPointer alive(&model);
     const TextList own = allOwnAddresses(model);
     for (const Loop& card : cards) {
         list::markPaidChecked(model, card.id);
@@ -160,10 +168,10 @@ QCoro::Task<void> triage::checkPaidAlready(AppModel& model, GmailClient client, 
                 co_return;
             if (!message || !subjectShowsPaid(message->subject) || !fromTheirDomain(*message, domain))
                 continue;
-            const Loop* now = model.findLoop(card.id);
+            const Loop* now = findLoop(model, card.id);
             if (now && now->status == Loop::Status::open && (!now->paidHint || now->paidHint->isEmpty())) {
                 const QString hint = message->subject;
-                model.changeLoop(card.id, [&](Loop& l) { l.paidHint = hint; });
+                changeLoop(model, card.id, [&](Loop& l) { l.paidHint = hint; });
             }
             break;
         }

@@ -1,9 +1,11 @@
 #include "triage/PickedSlot.h"
 
-#include "triage/PickedTime.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "triage/PickedTime.h"
+#include <optional>
 
 namespace brx {
 
@@ -21,7 +23,7 @@ std::optional<DateInterval> day::pickedSlot(const AppModel& model, const Loop& r
         return reader()(model, reply);
     if (reply.booked || !reply.counterpartEmail || !reply.gmail)
         return std::nullopt;
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     if (reply.offeredEarlier && !reply.offeredEarlier->empty()) {
         const std::optional<QString>& said = reply.message ? reply.message : reply.preview;
         if (said) {

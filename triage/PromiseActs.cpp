@@ -1,34 +1,40 @@
 #include "triage/PromiseActs.h"
 
 #include "foundation/Text.h"
-#include "model/AppModel.h"
+#include "google/PromiseAccount.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
+#include "model/Toast.h"
 #include "model/records/EmailPromise.h"
 #include "trackers/FixNotes.h"
-#include "google/PromiseAccount.h"
 #include "triage/FixNoteDrafts.h"
 #include "triage/PromiseChecks.h"
 #include "triage/PromiseDrafts.h"
 
 #include <QPointer>
+#include <QUrl>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx {
 
 namespace {
 
 const Loop* findOpenCard(const AppModel& model, const QString& id) {
-    const Loop* card = model.findLoop(id);
+    const Loop* card = findLoop(model, id);
     return card && card->status == Loop::Status::open ? card : nullptr;
 }
 
 } // namespace
 
 QCoro::Task<std::optional<QUrl>> triage::followUpLink(AppModel& model, QString id) {
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     const Loop* found = findOpenCard(model, id);
-    if (!found || model.list().draftingLoopIDs().contains(id))
-        co_return std::nullopt;
+    if (!found || listState(model).draftingLoopIDs().contains(id)) co_return std::nullopt;
     const Loop card = *found;
 
     if (trackers::isFixFromSlack(card)) {
@@ -41,7 +47,8 @@ QCoro::Task<std::optional<QUrl>> triage::followUpLink(AppModel& model, QString i
 
     if (isEmailPromise(card) && account) {
         if (card.isDemo) {
-            model.showToast(Toast::plain(QStringLiteral("Sample only. Nothing is written."), model.core().exactNow));
+            showToast(model, Toast::plain(QStringLiteral("Sample only. Nothing is written."),
+                                          coreState(model).exactNow));
             co_return std::nullopt;
         }
         if (!card.draft) {
@@ -54,7 +61,7 @@ QCoro::Task<std::optional<QUrl>> triage::followUpLink(AppModel& model, QString i
             co_return std::nullopt;
         // A draft stands on the card: it is read and sent from there.
         if (now->draft && !trimmedText(*now->draft).isEmpty()) {
-            model.core().setFocusedLoopID(id);
+            coreState(model).setFocusedLoopID(id);
             co_return std::nullopt;
         }
         QCoro::Task<std::optional<QUrl>> link = checkPromise(model, id, /*mayDraft=*/false);

@@ -1,14 +1,22 @@
 #include "triage/PromiseCheckSchedule.h"
 #include "model/OwnAddresses.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/Text.h"
+#include "foundation/Timestamp.h"
 #include "meetings/MeetingPeople.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/PromiseRef.h"
+#include "model/records/Meeting.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -58,7 +66,8 @@ bool triage::meetingJustEnded(const std::vector<Meeting>& meetings, Timestamp no
 
 void triage::raiseNoNotesCard(AppModel& model, const Meeting& meeting, const QString& key, const QString& account) {
     const QString id = QLatin1String(LoopIdPrefix::noNotes) + key;
-    if (meeting.isTentative || model.findLoop(id) || model.core().exactNow - meeting.end >= kNoNotesWithin)
+    if (meeting.isTentative || findLoop(model, id) ||
+        coreState(model).exactNow - meeting.end >= kNoNotesWithin)
         return;
     TextSet excluded{lowercased(account.trimmed())};
     for (const QString& own : allOwnAddresses(model))
@@ -82,8 +91,8 @@ void triage::raiseNoNotesCard(AppModel& model, const Meeting& meeting, const QSt
     promise.account = account;
     promise.forMe = true;
     card.promise = promise;
-    model.addLoop(std::move(card));
-    model.scheduleSave();
+    addLoop(model, std::move(card));
+    scheduleSave(model);
 }
 
 bool triage::isRecapPromiseCard(const Loop& card, const Meeting& meeting) {
@@ -96,7 +105,7 @@ bool triage::isRecapPromiseCard(const Loop& card, const Meeting& meeting) {
 }
 
 bool triage::hasRecapPromiseCard(const AppModel& model, const Meeting& meeting) {
-    return std::ranges::any_of(model.core().loops(),
+    return std::ranges::any_of(coreState(model).loops(),
                                [&](const Loop& card) { return isRecapPromiseCard(card, meeting); });
 }
 

@@ -4,25 +4,37 @@
 #include "triage/PromiseChecks.h"
 
 #include "connectors/RecipeConnectors.h"
-#include "triage/AnsweredElsewhere.h"
+#include "foundation/APIError.h"
+#include "foundation/Url.h"
 #include "google/GmailQuery.h"
 #include "google/GoogleAccounts.h"
 #include "google/MailReads.h"
-#include "model/ModelLoopChanges.h"
-#include "model/AppModel.h"
+#include "google/PromiseAccount.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoopChanges.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
+#include "model/PromiseRef.h"
 #include "model/SourcesState.h"
+#include "model/Toast.h"
 #include "model/records/EmailPromise.h"
 #include "model/records/FirstName.h"
 #include "model/records/GmailCompose.h"
+#include "model/records/Interaction.h"
 #include "trackers/FixCards.h"
+#include "triage/AnsweredElsewhere.h"
 #include "triage/OwnPromises.h"
-#include "google/PromiseAccount.h"
 #include "triage/PromiseDrafts.h"
 #include "triage/PromiseKeeping.h"
 
 #include <QPointer>
+#include <QUrl>
+#include <optional>
+#include <qcoro/qcorotask.h>
 #include <vector>
 
 namespace brx {
@@ -46,14 +58,14 @@ bool isAboutPromise(const Loop& card) {
 bool hasAddress(const std::optional<QString>& address) { return address && !address->isEmpty(); }
 
 bool anyAccountHasAddress(const AppModel& model) {
-    for (const GoogleAccount& account : model.sources().googleAccounts())
+    for (const GoogleAccount& account : sourcesState(model).googleAccounts())
         if (hasAddress(account.email))
             return true;
     return false;
 }
 
 const Loop* findOpen(const AppModel& model, const QString& id) {
-    const Loop* card = model.findLoop(id);
+    const Loop* card = findLoop(model, id);
     return card && card->status == Loop::Status::open ? card : nullptr;
 }
 
@@ -102,10 +114,10 @@ QCoro::Task<std::optional<QUrl>> triage::checkPromise(AppModel& model, QString i
     const Loop* found = findOpen(model, id);
     if (!found || !hasAddress(found->counterpartEmail) || !isAboutPromise(*found))
         co_return std::nullopt;
-    if (model.list().draftingLoopIDs().contains(id))
-        co_return std::nullopt;
+    if (listState(model).draftingLoopIDs().contains(id)) co_return std::nullopt;
     if (found->isDemo) {
-        model.showToast(Toast::plain(QStringLiteral("Sample only. Nothing opens."), model.core().exactNow));
+        showToast(model,
+                  Toast::plain(QStringLiteral("Sample only. Nothing opens."), coreState(model).exactNow));
         co_return std::nullopt;
     }
     if (!isCalendarFollowUp(*found) && promiseAccountGone(model, *found))
@@ -113,7 +125,7 @@ QCoro::Task<std::optional<QUrl>> triage::checkPromise(AppModel& model, QString i
 
     std::optional<QString> body = found->draft;
     if (!body && mayDraft) {
-        QPointer<AppModel> self(&model);
+        ModelPointer self(&model);
         body = co_await draftPromiseFollowUp(model, id);
         if (!self)
             co_return std::nullopt;
@@ -138,10 +150,10 @@ QCoro::Task<std::optional<QUrl>> triage::checkPromise(AppModel& model, QString i
 }
 
 QCoro::Task<void> triage::checkPromisesByMail(AppModel& model, GmailClient client, QString account) {
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     std::vector<Loop> waiting;
-    if (!model.core().prefs().demoMode)
-        for (const Loop& card : model.core().loops())
+    if (!coreState(model).prefs().demoMode)
+        for (const Loop& card : coreState(model).loops())
             if (isWritingPromise(card) && !card.isDemo)
                 waiting.push_back(card);
 

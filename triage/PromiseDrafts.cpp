@@ -4,20 +4,29 @@
 #include "ai/Drafter.h"
 #include "ai/DraftingBlocks.h"
 #include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/Text.h"
 #include "google/DriveSearch.h"
+#include "google/PromiseAccount.h"
 #include "google/WritingSamples.h"
 #include "meetings/MeetingBackground.h"
-#include "model/AppModel.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
 #include "model/Problems.h"
+#include "model/PromiseRef.h"
 #include "model/records/DriveFile.h"
 #include "model/records/EmailPromise.h"
 #include "triage/IntrosOwed.h"
-#include "google/PromiseAccount.h"
 
 #include <QPointer>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx {
 
@@ -97,9 +106,9 @@ DraftRequest draftRequest(const Loop& card, const std::optional<IntroAsk>& intro
 // Everything between the start and the end of drafting: the reads, the
 // request and the write. None when nothing was stored.
 QCoro::Task<std::optional<QString>> writeDraft(AppModel& model, Loop card, Drafter drafter) {
-    const QPointer<AppModel> alive(&model);
+    const ModelPointer alive(&model);
     const QString& id = card.id;
-    const QString userFirstName = model.core().prefs().firstName;
+    const QString userFirstName = coreState(model).prefs().firstName;
     const QString address = *card.counterpartEmail;
 
     TextList examples;
@@ -125,10 +134,9 @@ QCoro::Task<std::optional<QString>> writeDraft(AppModel& model, Loop card, Draft
     QStringList files;
     if (intro) {
         if (card.promise && !card.promise->introTo)
-            model.changeLoop(id, [&](Loop& l) { setIntroAsk(l, *intro); });
+            changeLoop(model, id, [&](Loop& l) { setIntroAsk(l, *intro); });
         if (intro->answeredAt)
-            if (const Loop* now = model.findLoop(id); now && now->message)
-                answer = *now->message;
+            if (const Loop* now = findLoop(model, id); now && now->message) answer = *now->message;
     } else if (card.kind != Loop::Kind::followUp && !isCandidate(card) && !(card.promise && card.promise->fixes)) {
         files = DriveFile::promptLines(co_await google::driveFilesForLoop(model, card));
         if (!alive)
@@ -138,12 +146,12 @@ QCoro::Task<std::optional<QString>> writeDraft(AppModel& model, Loop card, Draft
     const DraftRequest request =
         draftRequest(card, intro, answer, userFirstName, examples, drafter.emailRules, notes, files);
     const Drafter::TextResult written =
-        co_await drafter.generate(*model.env().http, *request.instructions, request.input, request.feature);
+        co_await drafter.generate(*envOf(model).http, *request.instructions, request.input, request.feature);
     if (!alive)
         co_return std::nullopt;
     if (!written) {
-        model.recordProblem(QStringLiteral("Couldn't draft: ") + describe(written.error()),
-                            ErrorSource{ErrorSource::Kind::ai, {}});
+        recordProblem(model, QStringLiteral("Couldn't draft: ") + describe(written.error()),
+                      ErrorSource{ErrorSource::Kind::ai, {}});
         co_return std::nullopt;
     }
 
@@ -156,13 +164,13 @@ QCoro::Task<std::optional<QString>> writeDraft(AppModel& model, Loop card, Draft
     }
     // The card may have closed, gone or got a draft (the user's own words)
     // while the model wrote.
-    const Loop* now = model.findLoop(id);
+    const Loop* now = findLoop(model, id);
     if (!now || now->status != Loop::Status::open || now->draft)
         co_return std::nullopt;
     if (intro)
-        model.changeLoop(id, [&](Loop& l) { applyIntroDraft(l, text, declined, *intro); });
+        changeLoop(model, id, [&](Loop& l) { applyIntroDraft(l, text, declined, *intro); });
     else
-        model.changeLoop(id, [&](Loop& l) { l.draft = text; });
+        changeLoop(model, id, [&](Loop& l) { l.draft = text; });
     co_return text;
 }
 
@@ -271,17 +279,16 @@ QString triage::promiseDraftMessage(const Loop& card, const QString& userFirstNa
 }
 
 QCoro::Task<std::optional<QString>> triage::draftPromiseFollowUp(AppModel& model, QString id) {
-    const Loop* found = model.findLoop(id);
+    const Loop* found = findLoop(model, id);
     // An empty draft is a draft too.
     if (!found || found->draft || !found->counterpartEmail)
         co_return std::nullopt;
     std::optional<Drafter> drafter = ai::drafter(model);
-    if (!drafter || model.list().draftingLoopIDs().contains(id))
-        co_return std::nullopt;
+    if (!drafter || listState(model).draftingLoopIDs().contains(id)) co_return std::nullopt;
     Loop card = *found;
 
-    model.list().mutateDraftingLoopIDs([&](TextSet& ids) { ids.insert(id); });
-    const QPointer<AppModel> alive(&model);
+    listState(model).mutateDraftingLoopIDs([&](TextSet& ids) { ids.insert(id); });
+    const ModelPointer alive(&model);
     std::optional<QString> written = co_await writeDraft(model, std::move(card), std::move(*drafter));
     if (alive)
         endDrafting(model, id);

@@ -5,21 +5,29 @@
 
 #include "ai/AIPause.h"
 #include "ai/Decisions.h"
+#include "foundation/APIError.h"
 #include "foundation/Text.h"
 #include "foundation/TextCharacters.h"
-#include "triage/AnsweredElsewhere.h"
+#include "foundation/Timestamp.h"
 #include "google/GmailQuery.h"
 #include "google/MailReads.h"
-#include "model/AppModel.h"
+#include "google/PromiseAccount.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/PromiseRef.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
+#include "model/records/Interaction.h"
 #include "slack/SlackPartner.h"
 #include "slack/SlackText.h"
-#include "google/PromiseAccount.h"
+#include "triage/AnsweredElsewhere.h"
 
 #include <QPointer>
 #include <algorithm>
+#include <optional>
+#include <qcoro/qcorotask.h>
 #include <vector>
 
 namespace brx {
@@ -54,10 +62,9 @@ bool isWithPartner(const Loop& card, const slack::SlackDMPartner& partner) {
 
 // The keeping question about one promise card and one sent message.
 QCoro::Task<bool> judgeSentKeeping(AppModel& model, Loop card, QString messageId, QString text) {
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     const QString key = card.id + u'|' + messageId;
-    if (model.sync().promiseMailChecked.contains(key))
-        co_return true;
+    if (syncState(model).promiseMailChecked.contains(key)) co_return true;
     QCoro::Task<triage::KeepingResult> asking = triage::confirmKept(
         model, std::move(card), std::move(text), QStringLiteral("email"), QStringLiteral("Kept by email"));
     const triage::KeepingResult result = co_await std::move(asking);
@@ -67,9 +74,9 @@ QCoro::Task<bool> judgeSentKeeping(AppModel& model, Loop card, QString messageId
         triage::notePromiseMailFailure(model, key, result == triage::KeepingResult::answerMissing);
         co_return false;
     }
-    model.sync().promiseMailChecked.insert(key);
-    model.sync().promiseMailFailures.erase(key);
-    model.scheduleSave();
+    syncState(model).promiseMailChecked.insert(key);
+    syncState(model).promiseMailFailures.erase(key);
+    scheduleSave(model);
     co_return true;
 }
 
@@ -105,7 +112,7 @@ QString triage::keepingInput(const Loop& card, const QString& text, const QStrin
 
 QCoro::Task<triage::KeepingResult> triage::confirmKept(AppModel& model, Loop card, QString text, QString via,
                                                        QString resolution) {
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     QCoro::Task<std::optional<DecisionsClient::Outcome>> asking = ai::askDecisions(
         model, keepingInput(card, text, via), std::vector<DecisionsClient::Question>{keepsPromiseQuestion()});
     const std::optional<DecisionsClient::Outcome> outcome = co_await std::move(asking);
@@ -117,7 +124,7 @@ QCoro::Task<triage::KeepingResult> triage::confirmKept(AppModel& model, Loop car
     if (!answer->second.probability || !(*answer->second.probability >= kKeptAtLeast))
         co_return KeepingResult::notKept;
     // The list may have changed while the model was asked.
-    const Loop* now = model.findLoop(card.id);
+    const Loop* now = findLoop(model, card.id);
     if (!now || now->status != Loop::Status::open || !google::mayCloseOnItsOwn(model, card.id, std::nullopt))
         co_return KeepingResult::notKept;
     const Loop kept = *now;
@@ -128,25 +135,25 @@ QCoro::Task<triage::KeepingResult> triage::confirmKept(AppModel& model, Loop car
 QCoro::Task<void> triage::checkKeptOnSlack(AppModel& model, SlackMessageEvent event, QString me) {
     if (me.isEmpty() || event.user != me)
         co_return;
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     std::vector<Loop> candidates;
     // The card this very message made (an event handed in again) is no
     // proof that its own promise was kept.
     const QString madeHere = QLatin1String(LoopIdPrefix::promiseSlack) + event.channel + u':' + event.ts;
-    for (const Loop& card : model.core().loops())
+    for (const Loop& card : coreState(model).loops())
         if (isOpenPromise(card) && !isRepeatPutOff(card, now) && card.id != madeHere)
             candidates.push_back(card);
     if (candidates.empty())
         co_return;
     if (event.channelType != u"im" || (event.subtype && !slackKeptSubtypes().contains(*event.subtype)))
         co_return;
-    if (!google::answerChecksMayRun(model) || model.core().prefs().demoMode)
-        co_return;
-    QPointer<AppModel> self(&model);
+    if (!google::answerChecksMayRun(model) || coreState(model).prefs().demoMode) co_return;
+    ModelPointer self(&model);
     const slack::SlackDMPartner partner = co_await slack::slackDMPartner(model, event.channel);
     if (!self || !partner.name)
         co_return;
-    const QString text = strippingInvisibles(slack::slackPlainText(event.text, model.sources().slackNames));
+    const QString text =
+        strippingInvisibles(slack::slackPlainText(event.text, sourcesState(model).slackNames));
     // Each matching card is asked on its own, one after the other; the
     // close looks it up again.
     for (Loop& card : candidates) {
@@ -161,7 +168,7 @@ QCoro::Task<void> triage::checkKeptOnSlack(AppModel& model, SlackMessageEvent ev
 }
 
 bool triage::isMailKeepingCandidate(const AppModel& model, const Loop& card, const QString& account) {
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     if (!isOpenPromise(card) || isRepeatPutOff(card, now))
         return false;
     const PromiseRef* ref = card.promise ? &*card.promise : nullptr;
@@ -178,20 +185,20 @@ bool triage::isMailKeepingCandidate(const AppModel& model, const Loop& card, con
 }
 
 bool triage::promiseMailChecksMayRun(const AppModel& model) {
-    const std::optional<Timestamp>& retryAt = model.sync().promiseChecksRetryAt;
-    return google::answerChecksMayRun(model) && !model.core().prefs().demoMode &&
-           (!retryAt || *retryAt <= model.core().exactNow);
+    const std::optional<Timestamp>& retryAt = syncState(model).promiseChecksRetryAt;
+    return google::answerChecksMayRun(model) && !coreState(model).prefs().demoMode &&
+           (!retryAt || *retryAt <= coreState(model).exactNow);
 }
 
 void triage::notePromiseMailFailure(AppModel& model, const QString& key, bool answerMissing) {
     if (ai::modelPaused(model))
         return;
-    model.sync().promiseChecksRetryAt = model.core().exactNow + kRetryAfter;
+    syncState(model).promiseChecksRetryAt = coreState(model).exactNow + kRetryAfter;
     if (!answerMissing)
         return;
-    if (++model.sync().promiseMailFailures[key] > kGiveUpAfter) {
-        model.sync().promiseMailChecked.insert(key);
-        model.scheduleSave();
+    if (++syncState(model).promiseMailFailures[key] > kGiveUpAfter) {
+        syncState(model).promiseMailChecked.insert(key);
+        scheduleSave(model);
     }
 }
 
@@ -201,7 +208,7 @@ QCoro::Task<void> triage::checkKeptByMail(AppModel& model, GmailClient client, Q
     // A card enters a search only with a plain address, and is judged only
     // with the moment its promise was made.
     google::SentMailWalk walk;
-    for (const Loop& card : model.core().loops())
+    for (const Loop& card : coreState(model).loops())
         if (isMailKeepingCandidate(model, card, account) && card.promise &&
             google::isPlainAddress(*card.counterpartEmail))
             walk.cards.push_back(card);
@@ -209,7 +216,8 @@ QCoro::Task<void> triage::checkKeptByMail(AppModel& model, GmailClient client, Q
         co_return;
     // Set before the first search: a second pass within the time does
     // nothing, even while this one runs.
-    if (!google::takeAccountTurn(model.sync().promiseMailLookedAt, account, model.core().exactNow, kMailCheckEvery))
+    if (!google::takeAccountTurn(syncState(model).promiseMailLookedAt, account, coreState(model).exactNow,
+                                 kMailCheckEvery))
         co_return;
 
     walk.since = [](const Loop& card) { return std::as_const(card).promise->meetingEnd; };

@@ -4,15 +4,22 @@
 #include "ai/AIPause.h"
 #include "ai/Drafter.h"
 #include "data/DataSharing.h"
-#include "model/ModelLoopChanges.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/ModelLoopChanges.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/PromiseRef.h"
 #include "service/AccountKey.h"
 
 #include <QPointer>
 #include <QStringList>
 #include <algorithm>
+#include <optional>
+#include <qcoro/qcorotask.h>
 #include <vector>
 
 namespace brx {
@@ -23,7 +30,7 @@ namespace {
 constexpr std::size_t kPlansPerStep = 3;
 
 bool agentSetUp(const AppModel& model) {
-    const TextList& heard = model.core().prefs().agentsHeardFrom;
+    const TextList& heard = coreState(model).prefs().agentsHeardFrom;
     return std::ranges::find(heard, QStringLiteral("claudeCode")) != heard.end() ||
            std::ranges::find(heard, QStringLiteral("codex")) != heard.end();
 }
@@ -38,7 +45,9 @@ QString planInput(const Loop& card) {
 }
 
 // The id is no longer being asked about.
-void endPlanning(AppModel& model, const QString& id) { model.day().planningLoopIDs.erase(id); }
+void endPlanning(AppModel& model, const QString& id) {
+    dayState(model).planningLoopIDs.erase(id);
+}
 
 } // namespace
 
@@ -83,26 +92,25 @@ bool triage::isPlannable(const Loop& card, const AppModel& model) {
 QCoro::Task<void> triage::planPromises(AppModel& model) {
     // Promise titles and meeting notes go to the AI only with the user's
     // consent.
-    if (model.core().prefs().demoMode || !data::dataSharingAgreed(model) || ai::isAIPaused(model))
+    if (coreState(model).prefs().demoMode || !data::dataSharingAgreed(model) || ai::isAIPaused(model))
         co_return;
     const std::optional<Drafter> drafter = ai::drafter(model);
     if (!drafter)
         co_return;
 
     std::vector<Loop> cards;
-    for (const Loop& card : model.core().loops())
+    for (const Loop& card : coreState(model).loops())
         if (isPlannable(card, model))
             cards.push_back(card);
     std::ranges::stable_sort(cards, [](const Loop& a, const Loop& b) { return a.receivedAt > b.receivedAt; });
     if (cards.size() > kPlansPerStep)
         cards.resize(kPlansPerStep);
 
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     for (const Loop& card : cards) {
-        if (!model.day().planningLoopIDs.insert(card.id).second)
-            continue;
+        if (!dayState(model).planningLoopIDs.insert(card.id).second) continue;
         const Drafter::TextResult answer = co_await drafter->generate(
-            *model.env().http, promisePlanInstructions(), planInput(card), AIFeature::promisePlan);
+            *envOf(model).http, promisePlanInstructions(), planInput(card), AIFeature::promisePlan);
         if (!self)
             co_return;
         endPlanning(model, card.id);
@@ -111,7 +119,7 @@ QCoro::Task<void> triage::planPromises(AppModel& model) {
             co_return;
         }
         // Closed, changed or taken by another computer meanwhile: no plan.
-        const Loop* now = model.findLoop(card.id);
+        const Loop* now = findLoop(model, card.id);
         if (!now || !isPlannable(*now, model))
             continue;
         if (const std::optional<QString> plan = Drafter::parsePlan(*answer))

@@ -4,13 +4,21 @@
 #include "ai/AIPause.h"
 #include "ai/Decisions.h"
 #include "data/DataSharing.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/Text.h"
 #include "foundation/TextCharacters.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/PromiseRef.h"
 #include "model/SourcesState.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/DueDates.h"
+#include "model/records/EmailMessage.h"
+#include "model/records/Interaction.h"
 #include "model/records/LocalTime.h"
 #include "model/records/TitleVoice.h"
 #include "model/records/WordSet.h"
@@ -19,6 +27,9 @@
 #include <QLocale>
 #include <QPointer>
 #include <algorithm>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -34,7 +45,7 @@ constexpr double kOwedFallbackWait = 172800;
 // The conditions both paths need before anything is asked.
 bool mayAsk(const AppModel& model) {
     return data::dataSharingAgreed(model) && ai::decisionsClient(model) && !ai::modelPaused(model) &&
-           !model.core().prefs().demoMode;
+           !coreState(model).prefs().demoMode;
 }
 
 // The due day the promise's words name, from the moment it was made.
@@ -103,7 +114,7 @@ QString triage::promisedToYouInput(const PromiseSentence& promise, const QString
 QCoro::Task<std::optional<triage::PromiseSentence>> triage::promiseToUser(AppModel& model, QString text,
                                                                           QString context) {
     const std::vector<PromiseSentence> sentences = findPromiseSentences(text);
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     for (std::size_t i = 0; i < sentences.size() && i < kOwedSentencesAsked; ++i) {
         QCoro::Task<std::optional<DecisionsClient::Outcome>> asking =
             ai::askDecisions(model, promisedToYouInput(sentences[i], context), {promisedToYouQuestion()});
@@ -135,7 +146,7 @@ QCoro::Task<void> triage::owedLoopFromEmail(AppModel& model, EmailMessage messag
     own.insert(lowercased(account));
     if (own.contains(sender))
         co_return;
-    const auto carded = [&] { return model.findLoop(id) || model.findLoop(secondId); };
+    const auto carded = [&] { return findLoop(model, id) || findLoop(model, secondId); };
     if (carded())
         co_return;
 
@@ -144,14 +155,14 @@ QCoro::Task<void> triage::owedLoopFromEmail(AppModel& model, EmailMessage messag
         who + QStringLiteral(" wrote to the user about “") + message.subject + QStringLiteral("”");
     // What the sender wrote themselves: the body holds no quoted history.
     const QString text = message.body.isEmpty() ? message.snippet : message.body;
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     QCoro::Task<std::optional<PromiseSentence>> asking = promiseToUser(model, text, context);
     const std::optional<PromiseSentence> promise = co_await std::move(asking);
     // Another read of the same message may have carded it meanwhile.
     if (!self || !promise || carded())
         co_return;
 
-    const std::vector<Loop>& loops = model.core().loops();
+    const std::vector<Loop>& loops = coreState(model).loops();
     const auto same = std::find_if(loops.begin(), loops.end(), [&](const Loop& earlier) {
         return isSameOwedPromise(earlier, message, sender, *promise);
     });
@@ -161,7 +172,7 @@ QCoro::Task<void> triage::owedLoopFromEmail(AppModel& model, EmailMessage messag
         if (promise->due) {
             const QString earlierId = same->id;
             const std::optional<Timestamp> dueDate = dueDateOf(*promise, message.date);
-            model.changeLoop(earlierId, [&](Loop& card) {
+            changeLoop(model, earlierId, [&](Loop& card) {
                 if (card.promise->due != promise->due)
                     card.promise->movedFrom = card.promise->due;
                 card.promise->due = promise->due;
@@ -179,8 +190,8 @@ QCoro::Task<void> triage::owedLoopFromEmail(AppModel& model, EmailMessage messag
     card.why = QStringLiteral("In their email “") + message.subject + QStringLiteral("”");
     card.promise->account = account;
     card.promise->threadId = message.threadId;
-    model.addLoop(std::move(card));
-    model.scheduleSave();
+    addLoop(model, std::move(card));
+    scheduleSave(model);
 }
 
 QCoro::Task<void> triage::owedLoopFromSlack(AppModel& model, SlackMessageEvent event, QString senderName,
@@ -188,23 +199,22 @@ QCoro::Task<void> triage::owedLoopFromSlack(AppModel& model, SlackMessageEvent e
     if (event.channelType != u"im" || !mayAsk(model))
         co_return;
     const QString id = QLatin1String(LoopIdPrefix::owedSlack) + event.channel + u':' + event.ts;
-    if (model.findLoop(id))
-        co_return;
-    const QString text = strippingInvisibles(slack::slackPlainText(event.text, model.sources().slackNames));
-    QPointer<AppModel> self(&model);
+    if (findLoop(model, id)) co_return;
+    const QString text =
+        strippingInvisibles(slack::slackPlainText(event.text, sourcesState(model).slackNames));
+    ModelPointer self(&model);
     QCoro::Task<std::optional<PromiseSentence>> asking =
         promiseToUser(model, text, senderName + QStringLiteral(" wrote to the user on Slack"));
     const std::optional<PromiseSentence> promise = co_await std::move(asking);
     // Another handling of the same event may have carded it meanwhile.
-    if (!self || !promise || model.findLoop(id))
-        co_return;
+    if (!self || !promise || findLoop(model, id)) co_return;
 
     Loop card = owedCard(id, Loop::Source::slack, *promise, Timestamp::fromUnixSeconds(slackTimeValue(event.ts)));
     card.counterpart = senderName;
     card.counterpartEmail = std::move(senderEmail);
     card.why = QStringLiteral("In their Slack message");
-    model.addLoop(std::move(card));
-    model.scheduleSave();
+    addLoop(model, std::move(card));
+    scheduleSave(model);
 }
 
 std::optional<Timestamp> triage::nineOClock(Timestamp date) {

@@ -2,11 +2,15 @@
 
 #include "ai/Decisions.h"
 #include "data/DataSharing.h"
+#include "foundation/APIError.h"
 #include "foundation/Text.h"
 #include "foundation/TextCharacters.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/PromiseRef.h"
 #include "model/SourcesState.h"
 #include "model/records/TitleVoice.h"
 #include "slack/SlackPartner.h"
@@ -15,6 +19,9 @@
 #include "triage/WrittenPromises.h"
 
 #include <QPointer>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -42,17 +49,17 @@ QCoro::Task<void> triage::promiseFromSlackMessage(AppModel& model, SlackMessageE
         co_return;
     if (event.channelType != u"im" || !readsSubtype(event.subtype))
         co_return;
-    if (!data::dataSharingAgreed(model) || !ai::decisionsClient(model) || model.core().prefs().demoMode)
+    if (!data::dataSharingAgreed(model) || !ai::decisionsClient(model) || coreState(model).prefs().demoMode)
         co_return;
-    const QString text = strippingInvisibles(slack::slackPlainText(event.text, model.sources().slackNames));
+    const QString text =
+        strippingInvisibles(slack::slackPlainText(event.text, sourcesState(model).slackNames));
     const std::vector<PromiseSentence> sentences = findPromiseSentences(text);
     if (sentences.empty())
         co_return;
     const QString id = QLatin1String(LoopIdPrefix::promiseSlack) + event.channel + u':' + event.ts;
-    if (model.findLoop(id))
-        co_return;
+    if (findLoop(model, id)) co_return;
 
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     QCoro::Task<slack::SlackDMPartner> finding = slack::slackDMPartner(model, event.channel);
     const slack::SlackDMPartner partner = co_await std::move(finding);
     if (!self || !partner.name)
@@ -70,10 +77,9 @@ QCoro::Task<void> triage::promiseFromSlackMessage(AppModel& model, SlackMessageE
         if (*answer == WrittenPromiseAnswer::yes)
             promise = sentences[i];
     }
-    if (!promise || model.findLoop(id))
-        co_return;
+    if (!promise || findLoop(model, id)) co_return;
 
-    const Timestamp sent = sentAt(event.ts, model.core().exactNow);
+    const Timestamp sent = sentAt(event.ts, coreState(model).exactNow);
     Loop card;
     card.id = id;
     card.source = Loop::Source::slack;
@@ -92,8 +98,8 @@ QCoro::Task<void> triage::promiseFromSlackMessage(AppModel& model, SlackMessageE
     ref.dueDate = writtenPromiseDueDate(promise->due, sent);
     ref.reworded = true;
     card.promise = std::move(ref);
-    model.addLoop(std::move(card));
-    model.scheduleSave();
+    addLoop(model, std::move(card));
+    scheduleSave(model);
 }
 
 } // namespace brx

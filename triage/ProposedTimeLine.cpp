@@ -1,12 +1,14 @@
 #include "triage/ProposedTimeLine.h"
 
 #include "data/DataSharing.h"
-#include "google/BusyTimes.h"
 #include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
+#include "foundation/Timestamp.h"
 #include "foundation/ZonedDateText.h"
-#include "model/AppModel.h"
+#include "google/BusyTimes.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
 #include "triage/MeetingTimes.h"
 
 #include <QDateTime>
@@ -14,8 +16,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
+#include <qcoro/qcorotask.h>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace brx {
 
@@ -168,9 +173,9 @@ triage::proposedTimesNote(AppModel& model, QString text, Timestamp sent, std::op
         co_return std::nullopt;
     const Calendar calendar = Calendar::current();
     const std::optional<Timestamp> at =
-        findProposedTime(text, sent, model.core().exactNow, theirZone, calendar);
+        findProposedTime(text, sent, coreState(model).exactNow, theirZone, calendar);
     if (!at) co_return std::nullopt;
-    const QPointer<AppModel> alive(&model);
+    const ModelPointer alive(&model);
     const std::optional<std::vector<DateInterval>> busy = co_await loadBusyTimes(model);
     if (!alive || !busy) co_return std::nullopt;
     co_return proposedTimeAt(*at, *busy, QLocale(), calendar.timeZone);

@@ -2,25 +2,33 @@
 
 #include "triage/QuietDay.h"
 
-#include "model/DayTimeline.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/Text.h"
+#include "foundation/Timestamp.h"
 #include "google/MailReads.h"
-#include "model/ModelLoopChanges.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/DayTextFormat.h"
+#include "model/DayTimeline.h"
 #include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoopChanges.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/Interaction.h"
+#include "model/records/Meeting.h"
 #include "model/records/Moment.h"
 #include "model/records/Today.h"
 #include "service/AccountKey.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
+#include <vector>
 
 namespace brx {
 
@@ -34,8 +42,8 @@ const QString kLetGoText = QStringLiteral("Let go after three quiet weeks");
 const QString kJoin = QStringLiteral(" \u00b7 ");
 
 std::vector<Meeting> todayThenWeek(const AppModel& model) {
-    std::vector<Meeting> all = model.core().meetings();
-    const std::vector<Meeting>& week = model.day().weekMeetings();
+    std::vector<Meeting> all = coreState(model).meetings();
+    const std::vector<Meeting>& week = dayState(model).weekMeetings();
     all.insert(all.end(), week.begin(), week.end());
     return all;
 }
@@ -57,13 +65,13 @@ std::optional<QString> triage::quietDayLine(const AppModel& model) {
 }
 
 std::optional<QString> triage::quietDayLine(const AppModel& model, Timestamp morning, Timestamp end) {
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     if (now < morning || !(now < end))
         return std::nullopt;
     const std::size_t left = list::meetingsLeftToday(model).size();
     const Calendar calendar = Calendar::current();
     const qint64 today = calendar.dayNumber(now);
-    const std::vector<Meeting>& meetings = model.core().meetings();
+    const std::vector<Meeting>& meetings = coreState(model).meetings();
     const bool over = std::any_of(meetings.begin(), meetings.end(), [&](const Meeting& m) {
         return calendar.dayNumber(m.start) == today && m.end <= now;
     });
@@ -77,15 +85,13 @@ std::optional<QString> triage::quietDayLine(const AppModel& model, Timestamp mor
 }
 
 bool triage::knowsTheCalendar(const AppModel& model) {
-    if (model.core().prefs().demoMode)
-        return true;
-    if (model.sources().googleAccounts().empty())
-        return false;
-    return model.day().calendarRead();
+    if (coreState(model).prefs().demoMode) return true;
+    if (sourcesState(model).googleAccounts().empty()) return false;
+    return dayState(model).calendarRead();
 }
 
 std::optional<Meeting> triage::nextMeetingAhead(const AppModel& model) {
-    return earliestMeetingAfter(todayThenWeek(model), model.core().exactNow);
+    return earliestMeetingAfter(todayThenWeek(model), coreState(model).exactNow);
 }
 
 std::optional<QString> triage::glanceSummaryLine(const std::optional<Meeting>& next,
@@ -142,7 +148,7 @@ std::vector<Meeting> triage::meetingsAheadWith(const std::vector<Meeting>& meeti
 
 std::vector<Meeting> triage::meetingsAheadWith(const AppModel& model, const std::optional<QString>& address,
                                                const std::optional<QString>& domain, qsizetype limit) {
-    return meetingsAheadWith(todayThenWeek(model), model.core().exactNow, address, domain, limit);
+    return meetingsAheadWith(todayThenWeek(model), coreState(model).exactNow, address, domain, limit);
 }
 
 std::optional<Meeting> triage::earliestMeetingAfter(const std::vector<Meeting>& meetings, Timestamp date) {
@@ -166,14 +172,14 @@ bool triage::isQuietWait(const Loop& loop, Timestamp now) {
 }
 
 bool triage::isQuietWait(const AppModel& model, const Loop& loop) {
-    return isQuietWait(loop, model.core().exactNow);
+    return isQuietWait(loop, coreState(model).exactNow);
 }
 
 void triage::letGoQuietWaits(AppModel& model) {
     for (const Loop& loop : list::followUpsNeedingYou(model)) {
         if (loop.isDemo)
             continue;
-        const Timestamp now = model.core().exactNow;
+        const Timestamp now = coreState(model).exactNow;
         if (!isQuietWait(loop, now) || !service::readsLoopHere(model, loop))
             continue;
         if (!loop.askedStillWaitingAt) {

@@ -1,12 +1,16 @@
 #include "triage/RaiseInMeeting.h"
 #include "model/OwnAddresses.h"
 
+#include "foundation/APIError.h"
 #include "foundation/Text.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
 #include "model/records/Meeting.h"
 
+#include <optional>
 #include <set>
 
 namespace brx {
@@ -27,7 +31,7 @@ std::optional<Meeting> triage::toRaiseInMeeting(const AppModel& model, const Loo
     if (loop.kind != Loop::Kind::reply && loop.kind != Loop::Kind::followUp && loop.kind != Loop::Kind::promise)
         return std::nullopt;
     const QString person = lowercased(*loop.counterpartEmail);
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     const Timestamp soon = now + kRaiseLeadTime;
     const Timestamp horizon = now + kRaiseHorizon;
     std::set<QString> own;
@@ -52,9 +56,9 @@ std::optional<Meeting> triage::toRaiseInMeeting(const AppModel& model, const Loo
         if (others <= kMostOtherAttendees && withPerson && (!best || meeting.start < best->start))
             best = meeting;
     };
-    for (const Meeting& meeting : model.core().meetings())
+    for (const Meeting& meeting : coreState(model).meetings())
         consider(meeting);
-    for (const Meeting& meeting : model.day().weekMeetings())
+    for (const Meeting& meeting : dayState(model).weekMeetings())
         consider(meeting);
     return best;
 }

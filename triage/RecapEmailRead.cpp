@@ -5,18 +5,28 @@
 #include "ai/Drafter.h"
 #include "connectors/GranolaNotes.h"
 #include "data/DataSharing.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/HttpClient.h"
 #include "foundation/Text.h"
+#include "foundation/Timestamp.h"
 #include "google/GoogleAccounts.h"
 #include "meetings/MeetingInstructions.h"
 #include "meetings/MeetingRecap.h"
 #include "meetings/RecapEmail.h"
 #include "meetings/RecapMail.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/EmailAddress.h"
 #include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/PromiseRef.h"
 #include "model/SyncState.h"
+#include "model/records/EmailMessage.h"
+#include "model/records/Meeting.h"
 #include "triage/MeetingNotesScan.h"
 #include "triage/RecapPromiseCards.h"
 #include "triage/TheyPromised.h"
@@ -25,6 +35,9 @@
 #include <QPointer>
 #include <algorithm>
 #include <limits>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -37,9 +50,9 @@ constexpr qint64 kFailedReads = 3;
 
 // Marks a recap read: its Gmail id, then its key.
 void markRead(AppModel& model, const QString& gmailId, const QString& key) {
-    model.sync().recapsRead.insert(gmailId);
-    model.sync().recapsRead.insert(key);
-    model.scheduleSave();
+    syncState(model).recapsRead.insert(gmailId);
+    syncState(model).recapsRead.insert(key);
+    scheduleSave(model);
 }
 
 // The addresses a recap already reached: its sender's and its recipients'.
@@ -64,7 +77,7 @@ struct RunMeetings {
 QCoro::Task<bool> loadMeetings(AppModel& model, RunMeetings& run) {
     if (run.meetings)
         co_return true;
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     triage::MeetingCandidates read = co_await triage::recentMeetingsForPromiseChecks(model);
     if (!self)
         co_return false;
@@ -81,8 +94,7 @@ QCoro::Task<bool> loadMeetings(AppModel& model, RunMeetings& run) {
 void triage::addUnreadRecapCard(AppModel& model, const EmailMessage& mail, const QString& key,
                                 const QString& account) {
     const QString id = QStringLiteral("nonotes:recap:") + key;
-    if (model.findLoop(id))
-        return;
+    if (findLoop(model, id)) return;
     const QString title = meetings::cleanRecapSubject(mail.subject);
     Loop card;
     card.id = id;
@@ -108,46 +120,48 @@ void triage::addUnreadRecapCard(AppModel& model, const EmailMessage& mail, const
     promise.account = account;
     promise.forMe = true;
     card.promise = std::move(promise);
-    model.addLoop(std::move(card));
-    model.scheduleSave();
+    addLoop(model, std::move(card));
+    scheduleSave(model);
 }
 
 QCoro::Task<> triage::nextStepsFromRecapEmails(AppModel& model, GmailClient gmail, QString account) {
-    QPointer<AppModel> self(&model);
-    if (model.day().granolaConnected() || !data::dataSharingAgreed(model) || ai::isAIPaused(model))
+    ModelPointer self(&model);
+    if (dayState(model).granolaConnected() || !data::dataSharingAgreed(model) || ai::isAIPaused(model))
         co_return;
     const std::optional<Drafter> drafter = ai::drafter(model);
     if (!drafter)
         co_return;
 
-    const Timestamp now = model.core().exactNow;
-    TextMap<Timestamp>& checkedAt = model.sync().recapsCheckedAt;
+    const Timestamp now = coreState(model).exactNow;
+    TextMap<Timestamp>& checkedAt = syncState(model).recapsCheckedAt;
     if (const auto it = checkedAt.find(account); it != checkedAt.end() && now - it->second < kReadEvery)
         co_return;
     checkedAt[account] = now;
 
-    const auto lastRead = model.sync().recapsReadAt.find(account);
-    const qint64 days = meetings::recapSearchDays(
-        lastRead == model.sync().recapsReadAt.end() ? std::nullopt : std::optional<Timestamp>(lastRead->second),
-        now);
+    const auto lastRead = syncState(model).recapsReadAt.find(account);
+    const qint64 days = meetings::recapSearchDays(lastRead == syncState(model).recapsReadAt.end()
+                                                      ? std::nullopt
+                                                      : std::optional<Timestamp>(lastRead->second),
+                                                  now);
     auto listed = co_await gmail.listMessages(meetings::recapSearchQuery(days), meetings::recapSearchLimit(days));
     if (!self || !listed)
         co_return;
-    model.sync().recapsReadAt[account] = model.core().exactNow;
+    syncState(model).recapsReadAt[account] = coreState(model).exactNow;
 
     // The remembered recaps without a meeting that left the listing are
     // forgotten (one that comes back is fetched once more).
     TextSet listedIds;
     for (const GmailClient::MessageRef& ref : *listed)
         listedIds.insert(ref.id);
-    std::erase_if(model.sync().recapsUnmatched, [&](const auto& e) { return !listedIds.contains(e.first); });
+    std::erase_if(syncState(model).recapsUnmatched,
+                  [&](const auto& e) { return !listedIds.contains(e.first); });
 
-    HttpClient& http = model.env().http ? *model.env().http : HttpClient::shared();
+    HttpClient& http = envOf(model).http ? *envOf(model).http : HttpClient::shared();
     RunMeetings run;
     for (const GmailClient::MessageRef& ref : *listed) {
-        if (model.sync().recapsRead.contains(ref.id) || !meetings::isRecapMessageId(ref.id))
-            continue;
-        if (const auto seen = model.sync().recapsUnmatched.find(ref.id); seen != model.sync().recapsUnmatched.end()) {
+        if (syncState(model).recapsRead.contains(ref.id) || !meetings::isRecapMessageId(ref.id)) continue;
+        if (const auto seen = syncState(model).recapsUnmatched.find(ref.id);
+            seen != syncState(model).recapsUnmatched.end()) {
             const Timestamp seenEnd = seen->second;
             if (!co_await loadMeetings(model, run))
                 co_return;
@@ -164,9 +178,9 @@ QCoro::Task<> triage::nextStepsFromRecapEmails(AppModel& model, GmailClient gmai
             co_return;
         const EmailMessage& mail = *fetched;
         const QString key = meetings::recapMailKey(mail);
-        if (model.sync().recapsRead.contains(key)) {
-            model.sync().recapsRead.insert(ref.id);
-            model.scheduleSave();
+        if (syncState(model).recapsRead.contains(key)) {
+            syncState(model).recapsRead.insert(ref.id);
+            scheduleSave(model);
             continue;
         }
 
@@ -174,10 +188,10 @@ QCoro::Task<> triage::nextStepsFromRecapEmails(AppModel& model, GmailClient gmai
             co_return;
         const std::vector<Meeting> candidates = meetings::recapCandidates(mail, *run.meetings);
         if (candidates.empty()) {
-            model.sync().recapsUnmatched[ref.id] = run.newestEnd;
+            syncState(model).recapsUnmatched[ref.id] = run.newestEnd;
             continue;
         }
-        model.sync().recapsUnmatched.erase(ref.id);
+        syncState(model).recapsUnmatched.erase(ref.id);
         const std::optional<Meeting> chosen = meetings::meetingForRecapMail(mail, candidates);
         if (!chosen) {
             markRead(model, ref.id, key);
@@ -185,25 +199,24 @@ QCoro::Task<> triage::nextStepsFromRecapEmails(AppModel& model, GmailClient gmai
         }
         const Meeting meeting = *chosen;
 
-        const Drafter::TextResult answer =
-            co_await drafter->generate(http, meetings::recapEmailInstructions(),
-                                       Drafter::recapEmailPrompt(mail, account, model.core().prefs().firstName),
-                                       AIFeature::recapPromises);
+        const Drafter::TextResult answer = co_await drafter->generate(
+            http, meetings::recapEmailInstructions(),
+            Drafter::recapEmailPrompt(mail, account, coreState(model).prefs().firstName),
+            AIFeature::recapPromises);
         if (!self)
             co_return;
         if (!answer) {
             ai::aiErrorNote(model, answer.error());
             if (Triage::isServiceUnavailable(answer.error()) || ai::isAIPaused(model))
                 co_return;
-            const qint64 failures = ++model.sync().recapFailures[key];
+            const qint64 failures = ++syncState(model).recapFailures[key];
             if (failures < kFailedReads)
                 continue;
             markRead(model, ref.id, key);
             addUnreadRecapCard(model, mail, key, account);
             continue;
         }
-        if (!google::hasGoogleAccount(model, account) || model.day().granolaConnected())
-            co_return;
+        if (!google::hasGoogleAccount(model, account) || dayState(model).granolaConnected()) co_return;
 
         markRead(model, ref.id, key);
         const std::vector<GranolaNotes::FoundPromise> mine =
@@ -223,7 +236,7 @@ QCoro::Task<> triage::nextStepsFromRecapEmails(AppModel& model, GmailClient gmai
             if (!self)
                 co_return;
         }
-        model.scheduleSave();
+        scheduleSave(model);
     }
 }
 

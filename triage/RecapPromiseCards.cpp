@@ -1,20 +1,29 @@
 #include "triage/RecapPromiseCards.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/Text.h"
+#include "foundation/Timestamp.h"
 #include "meetings/MeetingPeople.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/OwnAddresses.h"
+#include "model/PromiseRef.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/DueDates.h"
+#include "model/records/Meeting.h"
 #include "model/records/TitleVoice.h"
 #include "triage/MeetingPromiseCards.h"
 #include "triage/WrittenPromises.h"
 #include "ui/NotifierKind.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -33,8 +42,7 @@ void triage::addRecapPromiseCards(AppModel& model, const std::vector<GranolaNote
     for (std::size_t n = 0; n < items.size(); ++n) {
         const GranolaNotes::FoundPromise& item = items[n];
         const QString id = QStringLiteral("promise:recap:") + key + u':' + QString::number(n);
-        if (model.findLoop(id))
-            continue;
+        if (findLoop(model, id)) continue;
         const QString person = lowercased(item.person);
         if (std::ranges::find(own, person) != own.end())
             continue;
@@ -69,15 +77,14 @@ void triage::addRecapPromiseCards(AppModel& model, const std::vector<GranolaNote
         ref.heldOff = addresses.heldOff;
         card.promise = std::move(ref);
         added.push_back(card);
-        model.addLoop(std::move(card));
+        addLoop(model, std::move(card));
     }
 
-    if (added.empty() || model.core().exactNow - meetingEnd >= kNoticeWithin)
-        return;
-    const std::shared_ptr<Notifier>& notifier = model.list().notifier;
+    if (added.empty() || coreState(model).exactNow - meetingEnd >= kNoticeWithin) return;
+    const std::shared_ptr<Notifier>& notifier = listState(model).notifier;
     if (!notifier)
         return;
-    const Preferences& prefs = model.core().prefs();
+    const Preferences& prefs = coreState(model).prefs();
     const Notifier::Text text =
         meetingPromisesNotice(added.front(), added.size(), meetingTitle, prefs.simpleWindow && !prefs.classicLook);
     notifier->post(added.front().id, {}, text.title, text.body, Notifier::Weight::needsYou, NotifierKind::fromMeetings,

@@ -2,19 +2,25 @@
 #include "model/OwnAddresses.h"
 
 #include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/Text.h"
-#include "triage/AnsweredElsewhere.h"
-#include "model/records/FirstName.h"
 #include "google/FollowUpCard.h"
-#include "model/records/GoogleAccount.h"
 #include "google/GoogleAccounts.h"
 #include "google/MailReads.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
 #include "model/Problems.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 #include "model/records/ArchivedAsk.h"
+#include "model/records/EmailMessage.h"
+#include "model/records/FirstName.h"
+#include "model/records/GoogleAccount.h"
+#include "model/records/Interaction.h"
+#include "triage/AnsweredElsewhere.h"
 #include "triage/GmailClosers.h"
 #include "triage/ThreadCards.h"
 #include "triage/WaitEnded.h"
@@ -22,6 +28,10 @@
 #include <QPointer>
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -45,7 +55,7 @@ bool namesNoAccount(const Loop& card) { return !card.gmail->account || card.gmai
 // One run of the recheck over one account's cards.
 struct RecheckRun {
     AppModel& model;
-    QPointer<AppModel> alive;
+    ModelPointer alive;
     GmailClient client;
     QString account;
     TextSet own;
@@ -59,7 +69,7 @@ struct RecheckRun {
 
     bool fromUser(const EmailMessage& m) const { return own.contains(lowercased(m.from.email)); }
     bool stillOpen(const QString& id) const {
-        const Loop* card = model.findLoop(id);
+        const Loop* card = findLoop(model, id);
         return card && card->status == Loop::Status::open;
     }
 
@@ -87,14 +97,14 @@ QCoro::Task<void> RecheckRun::recheck(QString id, QString threadId) {
         co_await threadFailed(id, threadId, read.error());
         co_return;
     }
-    if (const auto queued = model.sources().recheckThreads.find(account);
-        queued != model.sources().recheckThreads.end())
+    if (const auto queued = sourcesState(model).recheckThreads.find(account);
+        queued != sourcesState(model).recheckThreads.end())
         queued->second.erase(threadId);
     const std::vector<EmailMessage> thread = *read;
     if (thread.empty())
         co_return;
 
-    const Loop* fresh = model.findLoop(id);
+    const Loop* fresh = findLoop(model, id);
     if (!fresh || fresh->status != Loop::Status::open || !fresh->gmail)
         co_return;
     const Loop card = *fresh;
@@ -102,7 +112,7 @@ QCoro::Task<void> RecheckRun::recheck(QString id, QString threadId) {
     const auto itsOwn =
         std::ranges::find_if(thread, [&](const EmailMessage& m) { return m.id == card.gmail->messageId; });
     const EmailMessage* mine = itsOwn == thread.end() ? nullptr : &*itsOwn;
-    const RecentIDs& sentHere = model.sync().sentByBrenvix;
+    const RecentIDs& sentHere = syncState(model).sentByBrenvix;
     const auto reply = std::ranges::find_if(thread.rbegin(), thread.rend(), [&](const EmailMessage& m) {
         return fromUser(m) && m.date > card.receivedAt && !sentHere.contains(m.id) && !m.isAutoReply() &&
                triage::wentToCard(m, card);
@@ -125,9 +135,9 @@ QCoro::Task<void> RecheckRun::recheckReply(Loop card, const EmailMessage* mine, 
         // The send the app lost track of went out after all.
         if (card.sendInterrupted == true && card.sendStartedAt &&
             std::abs(reply->date - *card.sendStartedAt) < google::kInterruptedSendWithin) {
-            model.sync().sentByBrenvix.insert(reply->id);
-            model.closeLoop(card.id, QStringLiteral("Replied in Gmail"), /*undoable=*/false, /*toast=*/false,
-                            Interaction::Outcome::answered, /*byJudgment=*/false, /*quiet=*/true);
+            syncState(model).sentByBrenvix.insert(reply->id);
+            closeLoop(model, card.id, QStringLiteral("Replied in Gmail"), /*undoable=*/false, /*toast=*/false,
+                      Interaction::Outcome::answered, /*byJudgment=*/false, /*quiet=*/true);
             co_return;
         }
         const EmailMessage answer = *reply;
@@ -143,15 +153,15 @@ QCoro::Task<void> RecheckRun::recheckReply(Loop card, const EmailMessage* mine, 
     if (!mine)
         co_return;
     if (carriesLabel(*mine, QStringLiteral("INBOX"))) {
-        if (std::ranges::any_of(model.sources().archivedAsking(), [&](const ArchivedAsk& a) { return a.id == card.id; }))
-            model.sources().mutateArchivedAsking(
-                [&](std::vector<ArchivedAsk>& all) { std::erase_if(all, [&](const ArchivedAsk& a) { return a.id == card.id; }); });
+        if (std::ranges::any_of(sourcesState(model).archivedAsking(),
+                                [&](const ArchivedAsk& a) { return a.id == card.id; }))
+            sourcesState(model).mutateArchivedAsking([&](std::vector<ArchivedAsk>& all) {
+                std::erase_if(all, [&](const ArchivedAsk& a) { return a.id == card.id; });
+            });
         co_return;
     }
-    if (!looksArchived(*mine) || model.core().prefs().archiveClosesCards == false)
-        co_return;
-    if (card.snoozedUntil && *card.snoozedUntil > model.core().exactNow)
-        co_return;
+    if (!looksArchived(*mine) || coreState(model).prefs().archiveClosesCards == false) co_return;
+    if (card.snoozedUntil && *card.snoozedUntil > coreState(model).exactNow) co_return;
     if (!snoozed) {
         std::optional<TextSet> read = co_await triage::snoozedInGmail(client);
         if (!alive)
@@ -196,9 +206,9 @@ QCoro::Task<void> RecheckRun::recheckFollowUp(Loop card, const std::vector<Email
             });
             if (theirs != answers.rend()) {
                 const QString why = google::repliedNoAnswerLine(theirs->from);
-                const Loop* current = model.findLoop(card.id);
+                const Loop* current = findLoop(model, card.id);
                 if (current && current->why != why) {
-                    model.changeLoop(card.id, [&](Loop& l) { l.why = why; });
+                    changeLoop(model, card.id, [&](Loop& l) { l.why = why; });
                     co_return;
                 }
             }
@@ -226,12 +236,12 @@ QCoro::Task<void> RecheckRun::recheckFollowUp(Loop card, const std::vector<Email
 
 QCoro::Task<void> RecheckRun::threadFailed(QString id, QString threadId, RequestError error) {
     if (!isHttpError(error, QStringLiteral("Google"), 404)) {
-        model.sources().recheckThreads[account].insert(threadId);
+        sourcesState(model).recheckThreads[account].insert(threadId);
         if (google::hasGoogleAccount(model, account))
-            model.recordProblem(describe(error), ErrorSource::google(account));
+            recordProblem(model, describe(error), ErrorSource::google(account));
         co_return;
     }
-    const Loop* card = model.findLoop(id);
+    const Loop* card = findLoop(model, id);
     if (!card || card->status != Loop::Status::open || !card->gmail)
         co_return;
     // A card that names no mailbox is read in the first one; the thread may
@@ -247,7 +257,7 @@ QCoro::Task<void> RecheckRun::threadFailed(QString id, QString threadId, Request
 // True unless every other connected mailbox says it has no such thread.
 QCoro::Task<bool> RecheckRun::inAnotherMailbox(QString threadId) {
     std::vector<std::shared_ptr<GoogleAuth>> others;
-    for (const GoogleAccount& a : model.sources().googleAccounts())
+    for (const GoogleAccount& a : sourcesState(model).googleAccounts())
         if (a.email != account)
             others.push_back(a.auth);
     for (const std::shared_ptr<GoogleAuth>& auth : others) {
@@ -265,21 +275,21 @@ QCoro::Task<bool> RecheckRun::inAnotherMailbox(QString threadId) {
 
 QCoro::Task<std::vector<Loop>> google::cardsToRecheck(AppModel& model, std::vector<Loop> cards, GmailClient client,
                                                       QString account) {
-    const QPointer<AppModel> alive(&model);
-    SourcesState& sources = model.sources();
+    const ModelPointer alive(&model);
+    SourcesState& sources = sourcesState(model);
     const auto position = sources.gmailHistory.find(account);
     const auto fullAt = sources.fullReplyCheckAt.find(account);
     if (position != sources.gmailHistory.end() && fullAt != sources.fullReplyCheckAt.end() &&
-        model.core().exactNow - fullAt->second < kFullRecheckFor) {
+        coreState(model).exactNow - fullAt->second < kFullRecheckFor) {
         const QString from = position->second;
         GmailClient::Result<std::optional<GmailClient::HistoryChanges>> changes = co_await client.history(from);
         if (!alive || !hasGoogleAccount(model, account))
             co_return std::vector<Loop>{};
         if (changes && *changes) {
-            model.sources().gmailHistory[account] = (*changes)->historyId;
+            sourcesState(model).gmailHistory[account] = (*changes)->historyId;
             TextSet changed = std::move((*changes)->threadIds);
-            if (const auto queued = model.sources().recheckThreads.find(account);
-                queued != model.sources().recheckThreads.end())
+            if (const auto queued = sourcesState(model).recheckThreads.find(account);
+                queued != sourcesState(model).recheckThreads.end())
                 changed.insert(queued->second.begin(), queued->second.end());
             std::erase_if(cards, [&](const Loop& c) { return !c.gmail || !changed.contains(c.gmail->threadId); });
             co_return cards;
@@ -290,18 +300,18 @@ QCoro::Task<std::vector<Loop>> google::cardsToRecheck(AppModel& model, std::vect
     if (!alive || !hasGoogleAccount(model, account))
         co_return std::vector<Loop>{};
     if (latest && *latest)
-        model.sources().gmailHistory[account] = **latest;
+        sourcesState(model).gmailHistory[account] = **latest;
     else
-        model.sources().gmailHistory.erase(account);
-    model.sources().fullReplyCheckAt[account] = model.core().exactNow;
+        sourcesState(model).gmailHistory.erase(account);
+    sourcesState(model).fullReplyCheckAt[account] = coreState(model).exactNow;
     co_return cards;
 }
 
 QCoro::Task<void> google::recheckOpenMailCards(AppModel& model, GmailClient client, QString account,
                                                std::shared_ptr<const PassThreads> threads) {
     std::vector<Loop> candidates;
-    const std::vector<GoogleAccount>& accounts = model.sources().googleAccounts();
-    for (const Loop& card : model.core().loops()) {
+    const std::vector<GoogleAccount>& accounts = sourcesState(model).googleAccounts();
+    for (const Loop& card : coreState(model).loops()) {
         if (card.source != Loop::Source::gmail || card.status != Loop::Status::open || card.isDemo || !card.gmail)
             continue;
         const GoogleAccount* of = googleAccountOf(accounts, card);
@@ -311,7 +321,7 @@ QCoro::Task<void> google::recheckOpenMailCards(AppModel& model, GmailClient clie
     if (candidates.empty())
         co_return;
 
-    RecheckRun run{model, QPointer<AppModel>(&model), client, account, {}, std::nullopt, {}, std::move(threads)};
+    RecheckRun run{model, ModelPointer(&model), client, account, {}, std::nullopt, {}, std::move(threads)};
     for (const QString& address : allOwnAddresses(model))
         run.own.insert(lowercased(address));
     run.own.insert(lowercased(account));

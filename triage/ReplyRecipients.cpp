@@ -1,19 +1,27 @@
 #include "triage/ReplyRecipients.h"
 #include "model/OwnAddresses.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/Text.h"
-#include "model/records/AddressList.h"
-#include "model/records/EmailMessage.h"
-#include "model/ModelLoopChanges.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
+#include "model/EmailAddress.h"
 #include "model/Loop.h"
 #include "model/LoopChanges.h"
 #include "model/LoopProperties.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoopChanges.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/records/AddressList.h"
+#include "model/records/EmailMessage.h"
 #include "model/records/PublicMail.h"
 #include "triage/Intros.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -207,7 +215,7 @@ bool followUpHasCopies(const Loop& loop) {
 }
 
 void sending::setSenderOnly(AppModel& model, const QString& id, bool senderOnly) {
-    const Loop* loop = model.findLoop(id);
+    const Loop* loop = findLoop(model, id);
     if (!loop || !offersReplyChoices(*loop, model)) return;
     TextList dropped;
     if (senderOnly) {
@@ -217,15 +225,15 @@ void sending::setSenderOnly(AppModel& model, const QString& id, bool senderOnly)
                 if (QString lower = lowercased(a.email); std::ranges::find(dropped, lower) == dropped.end())
                     dropped.push_back(std::move(lower));
     }
-    const Timestamp now = model.core().exactNow;
-    model.changeLoop(id, [&](Loop& l) {
+    const Timestamp now = coreState(model).exactNow;
+    changeLoop(model, id, [&](Loop& l) {
         l.droppedRecipients = std::move(dropped);
         LoopChanges::editStamp(l, now);
     });
 }
 
 void sending::flipRecipient(AppModel& model, const QString& address, const QString& id, bool wasTakenOff) {
-    const Loop* loop = model.findLoop(id);
+    const Loop* loop = findLoop(model, id);
     if (!loop || loop->status != Loop::Status::open) return;
     list::toggleDroppedRecipient(model, id, address, wasTakenOff);
 }

@@ -4,12 +4,17 @@
 #include "data/DataSharing.h"
 #include "foundation/HttpClient.h"
 #include "foundation/Text.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/AppWiring.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
 #include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/PromiseRef.h"
 #include "model/records/CalendarDayNumber.h"
+#include "model/records/Meeting.h"
 #include "triage/TodoLine.h"
 #include "triage/Triage.h"
 #include "triage/TriageEngine.h"
@@ -18,6 +23,9 @@
 #include <QPointer>
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -100,7 +108,7 @@ QString itemLines(const QString& label, const Loop& loop) {
 
 // A candidate still open, not grouped and not sampled apart from the item.
 bool stillCandidate(const AppModel& model, const QString& id) {
-    const Loop* now = model.findLoop(id);
+    const Loop* now = findLoop(model, id);
     return now && now->status == LoopStatus::open && !now->sameAs;
 }
 
@@ -127,7 +135,7 @@ std::vector<people::SameTaskPerson> people::sameTaskPeople(const AppModel& model
     if (item.source != LoopSource::granola || !item.promise || !item.promise->meeting)
         return found;
     const QString title = lowercased(*item.promise->meeting);
-    for (const Meeting& meeting : model.core().meetings()) {
+    for (const Meeting& meeting : coreState(model).meetings()) {
         if (lowercased(meeting.title) != title ||
             std::abs(meeting.end.seconds - item.promise->meetingEnd.seconds) >= sametask::kMeetingEndSlack)
             continue;
@@ -145,7 +153,7 @@ std::vector<Loop> people::sameTaskCandidates(const AppModel& model, const Loop& 
         return found;
     const Calendar calendar = Calendar::current();
     const Timestamp tomorrow = sametask::startOfTomorrow(now, calendar);
-    for (const Loop& k : model.core().loops()) {
+    for (const Loop& k : coreState(model).loops()) {
         if (k.id == item.id || k.source == item.source || k.sameAs || k.isDemo != item.isDemo ||
             now.seconds - k.receivedAt.seconds > sametask::kNewestCandidateAge || k.status != LoopStatus::open ||
             (k.snoozedUntil && *k.snoozedUntil > now && !(*k.snoozedUntil < tomorrow)) || k.reminderPending() ||
@@ -195,7 +203,7 @@ QString people::sameTaskInput(const AppModel&, const Loop& candidate, const Loop
 
 QCoro::Task<std::optional<QString>> people::findSameTask(AppModel& model, Loop card, Meeting::AttendeeList attendees,
                                                          SameTaskAsk ask) {
-    if (!model.core().prefs().todoMode || !card.todo || *card.todo < sametask::kLeastTodo)
+    if (!coreState(model).prefs().todoMode || !card.todo || *card.todo < sametask::kLeastTodo)
         co_return std::nullopt;
     std::vector<SameTaskPerson> people;
     for (const Meeting::Attendee& attendee : attendees)
@@ -203,7 +211,7 @@ QCoro::Task<std::optional<QString>> people::findSameTask(AppModel& model, Loop c
     if (const SameTaskPerson own = sameTaskPerson(card.counterpart, card.counterpartEmail);
         !own.name.isEmpty() || !own.email.isEmpty())
         people.push_back(own);
-    const std::vector<Loop> candidates = sameTaskCandidates(model, card, people, model.core().exactNow);
+    const std::vector<Loop> candidates = sameTaskCandidates(model, card, people, coreState(model).exactNow);
     if (candidates.empty())
         co_return std::nullopt;
 
@@ -217,14 +225,14 @@ QCoro::Task<std::optional<QString>> people::findSameTask(AppModel& model, Loop c
         if (!engine->decisions)
             co_return std::nullopt;
     }
-    const QPointer<AppModel> self(&model);
+    const ModelPointer self(&model);
     for (const Loop& candidate : candidates) {
         std::optional<double> same;
         if (ask) {
             QCoro::Task<std::optional<double>> asking = ask(card, candidate);
             same = co_await std::move(asking);
         } else {
-            HttpClient& http = self->env().http ? *self->env().http : HttpClient::shared();
+            HttpClient& http = envOf(*self).http ? *envOf(*self).http : HttpClient::shared();
             const QString input = sameTaskInput(*self, candidate, card);
             QCoro::Task<std::optional<double>> asking = engine->sameTask(http, input);
             same = co_await std::move(asking);

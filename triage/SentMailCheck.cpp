@@ -3,21 +3,32 @@
 
 #include "ai/AIClients.h"
 #include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/Text.h"
-#include "model/records/FirstName.h"
+#include "foundation/Timestamp.h"
 #include "google/FollowUpCard.h"
 #include "google/FollowUps.h"
 #include "google/GoogleAccounts.h"
 #include "google/ThreadReplies.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelCollections.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
 #include "model/Problems.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
+#include "model/records/EmailMessage.h"
+#include "model/records/FirstName.h"
+#include "model/records/FollowUpWait.h"
 #include "triage/WaitEnded.h"
 
 #include <QPointer>
 #include <algorithm>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -46,7 +57,7 @@ enum class Went { on, stop };
 // One run of the check over one account.
 struct SentRun {
     AppModel& model;
-    QPointer<AppModel> alive;
+    ModelPointer alive;
     GmailClient client;
     QString account;
     google::FollowUpDrafting drafting;
@@ -55,11 +66,11 @@ struct SentRun {
     bool whole = true;
 
     bool connected() const { return google::hasGoogleAccount(model, account); }
-    RecentIDs& processed() { return model.sources().processedIDs; }
-    TextMap<FollowUpWait>& waits() { return model.sync().followUpWaits; }
+    RecentIDs& processed() { return sourcesState(model).processedIDs; }
+    TextMap<FollowUpWait>& waits() { return syncState(model).followUpWaits; }
 
     bool isIntroductionThread(const QString& threadId) const {
-        return std::ranges::any_of(model.core().loops(), [&](const Loop& l) {
+        return std::ranges::any_of(coreState(model).loops(), [&](const Loop& l) {
             return l.status == Loop::Status::open && l.promise && l.promise->introTo &&
                    l.promise->introTo->askThread == threadId;
         });
@@ -90,9 +101,9 @@ QCoro::Task<Went> SentRun::judge(QString key, QString threadId, std::vector<Emai
         std::ranges::find_if(trimmed.rbegin(), trimmed.rend(), [&](const EmailMessage& m) { return own.contains(lowercased(m.from.email)); });
     if (mine != trimmed.rend()) {
         const std::optional<Timestamp> due = FollowUps::dueDate(trimmed, account, own);
-        if (due && model.core().exactNow < *due && *due <= mine->date + kLongestWait) {
+        if (due && coreState(model).exactNow < *due && *due <= mine->date + kLongestWait) {
             waits()[key] = FollowUpWait{threadId, account, *due};
-            model.scheduleSave();
+            scheduleSave(model);
             co_return Went::on;
         }
     }
@@ -101,9 +112,9 @@ QCoro::Task<Went> SentRun::judge(QString key, QString threadId, std::vector<Emai
 }
 
 QCoro::Task<Went> SentRun::decide(QString key, QString threadId, std::vector<EmailMessage> trimmed) {
-    const TextList& notWaitingOn = model.core().prefs().notWaitingOn;
+    const TextList& notWaitingOn = coreState(model).prefs().notWaitingOn;
     std::optional<FollowUps::Candidate> candidate =
-        FollowUps::findCandidate(trimmed, account, own, model.core().exactNow,
+        FollowUps::findCandidate(trimmed, account, own, coreState(model).exactNow,
                                  QStringList(notWaitingOn.begin(), notWaitingOn.end()));
     if (!candidate) {
         list::noteThreadReplies(model, trimmed, account);
@@ -116,7 +127,7 @@ QCoro::Task<Went> SentRun::decide(QString key, QString threadId, std::vector<Ema
     google::FollowUpInputs asked;
     asked.account = account;
     asked.candidate = *candidate;
-    asked.now = model.core().exactNow;
+    asked.now = coreState(model).exactNow;
     Loop question = google::followUpCard(asked);
     question.why.clear();
     question.draft.reset();
@@ -135,8 +146,8 @@ QCoro::Task<Went> SentRun::decide(QString key, QString threadId, std::vector<Ema
         co_return Went::on;
     case triage::WaitCheck::Result::unsure:
         processed().remove(key);
-        waits()[key] = FollowUpWait{threadId, account, model.core().exactNow + kUnsureAgainAfter};
-        model.scheduleSave();
+        waits()[key] = FollowUpWait{threadId, account, coreState(model).exactNow + kUnsureAgainAfter};
+        scheduleSave(model);
         co_return Went::on;
     case triage::WaitCheck::Result::waiting:
         break;
@@ -171,21 +182,21 @@ void SentRun::closeAskedItems(const FollowUps::Candidate& candidate) {
     const QString recipient = lowercased(candidate.recipients.front().email);
     const Timestamp sentAt = candidate.message.date;
     std::vector<std::pair<QString, QString>> asked;
-    for (const Loop& l : model.core().loops())
+    for (const Loop& l : coreState(model).loops())
         if (l.isBareFollowUp() && l.status == Loop::Status::open && l.counterpartEmail &&
             lowercased(*l.counterpartEmail) == recipient && l.promise && l.promise->writingSince &&
             *l.promise->writingSince <= sentAt + kAskedWithin)
             asked.emplace_back(l.id, l.counterpart);
     for (const auto& [id, counterpart] : asked)
-        model.closeLoop(id, QStringLiteral("Asked ") + firstName(counterpart) + QStringLiteral(" by email"),
-                        /*undoable=*/false, /*toast=*/false, std::nullopt, /*byJudgment=*/false, /*quiet=*/true);
+        closeLoop(model, id, QStringLiteral("Asked ") + firstName(counterpart) + QStringLiteral(" by email"),
+                  /*undoable=*/false, /*toast=*/false, std::nullopt, /*byJudgment=*/false, /*quiet=*/true);
 }
 
 } // namespace
 
 QCoro::Task<void> google::checkSentMail(AppModel& model, GmailClient client, QString account, qint64 sentMax,
                                         std::optional<double> draftWithin) {
-    SentRun run{model, QPointer<AppModel>(&model), client, account, {}, {}, {}, true};
+    SentRun run{model, ModelPointer(&model), client, account, {}, {}, {}, true};
     if (draftWithin)
         run.drafting.drafter = ai::drafter(model);
     for (const QString& address : allOwnAddresses(model))
@@ -193,14 +204,13 @@ QCoro::Task<void> google::checkSentMail(AppModel& model, GmailClient client, QSt
     run.own.insert(lowercased(account));
 
     const qint64 listMax =
-        model.sources().sentReadWhole.contains(account) ? sentMax : std::max(sentMax, kFirstSentRead);
+        sourcesState(model).sentReadWhole.contains(account) ? sentMax : std::max(sentMax, kFirstSentRead);
     const QString query = QLatin1String(kSentMailQuery);
     GmailClient::Result<std::vector<GmailClient::MessageRef>> listed = co_await client.listMessages(query, listMax);
     if (!run.alive)
         co_return;
     if (!listed) {
-        if (run.connected())
-            model.recordProblem(describe(listed.error()), ErrorSource::google(account));
+        if (run.connected()) recordProblem(model, describe(listed.error()), ErrorSource::google(account));
         co_return;
     }
     const QString sentPrefix = QStringLiteral("sent:");
@@ -210,7 +220,7 @@ QCoro::Task<void> google::checkSentMail(AppModel& model, GmailClient client, QSt
         listedIds.insert(ref.id);
     // A due wait of a listed message is taken up by its listing: a second
     // entry would find its thread seen and drop the wait its judging set.
-    for (const auto& [key, wait] : model.dueFollowUpWaits(account))
+    for (const auto& [key, wait] : dueFollowUpWaits(model, account))
         if (const QString id = key.mid(sentPrefix.size()); !listedIds.contains(id))
             work.push_back(GmailClient::MessageRef{id, wait.threadId});
 
@@ -224,7 +234,7 @@ QCoro::Task<void> google::checkSentMail(AppModel& model, GmailClient client, QSt
         if (run.processed().contains(key))
             continue;
         if (const auto wait = run.waits().find(key);
-            wait != run.waits().end() && wait->second.until > model.core().exactNow)
+            wait != run.waits().end() && wait->second.until > coreState(model).exactNow)
             continue;
         if (run.isIntroductionThread(ref.threadId))
             continue;
@@ -238,7 +248,7 @@ QCoro::Task<void> google::checkSentMail(AppModel& model, GmailClient client, QSt
                 run.settle(key);
             } else {
                 if (run.connected())
-                    model.recordProblem(describe(thread.error()), ErrorSource::google(account));
+                    recordProblem(model, describe(thread.error()), ErrorSource::google(account));
                 run.whole = false;
             }
             continue;
@@ -249,8 +259,7 @@ QCoro::Task<void> google::checkSentMail(AppModel& model, GmailClient client, QSt
         if (went == Went::stop)
             break;
     }
-    if (run.whole)
-        model.sources().sentReadWhole.insert(account);
+    if (run.whole) sourcesState(model).sentReadWhole.insert(account);
 }
 
 } // namespace brx

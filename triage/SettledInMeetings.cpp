@@ -3,24 +3,35 @@
 
 #include "ai/Decisions.h"
 #include "data/DataSharing.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/SystemZone.h"
 #include "foundation/Text.h"
+#include "foundation/Timestamp.h"
 #include "foundation/ZonedDateText.h"
-#include "triage/AnsweredElsewhere.h"
 #include "google/MailReads.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/SyncState.h"
 #include "model/records/FirstName.h"
+#include "model/records/Interaction.h"
+#include "model/records/Meeting.h"
 #include "model/records/MeetingFindings.h"
-#include "service/CrossMacSync.h"
 #include "service/AccountKey.h"
+#include "service/CrossMacSync.h"
+#include "triage/AnsweredElsewhere.h"
 
 #include <QPointer>
 #include <QSet>
 #include <QStringList>
 #include <algorithm>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -39,7 +50,7 @@ constexpr std::size_t kMostCandidates = 5;
 constexpr qsizetype kContentLimit = 2000;
 
 bool consentLetsServerRead(const AppModel& model) {
-    const std::optional<qint64> version = model.core().prefs().dataSharingVersion;
+    const std::optional<qint64> version = coreState(model).prefs().dataSharingVersion;
     return data::dataSharingAgreed(model) && version && *version >= kServerReadsFromConsent;
 }
 
@@ -119,8 +130,8 @@ TextList triage::otherAttendees(const AppModel& model, const Meeting& meeting) {
 }
 
 bool triage::shouldAskSettled(const AppModel& model, const Meeting& meeting, const QString& key) {
-    const SyncState& sync = model.sync();
-    const Timestamp now = model.core().exactNow;
+    const SyncState& sync = syncState(model);
+    const Timestamp now = coreState(model).exactNow;
     if (sync.settledChecks.contains(key) || now < meeting.end + kAskAfterEnd)
         return false;
     if (const auto retry = sync.settledRetryAt.find(key); retry != sync.settledRetryAt.end() && now < retry->second)
@@ -134,7 +145,7 @@ std::vector<Loop> triage::settleCandidates(const AppModel& model, const Meeting&
     const QSet<QString> others = attendeeSet(model, meeting);
     const bool serverMayRead = consentLetsServerRead(model);
     std::vector<Loop> taken;
-    for (const Loop& card : model.core().loops()) {
+    for (const Loop& card : coreState(model).loops()) {
         const bool kindFits = isOpenMailOrChatAsk(card) ||
                               (card.status == Loop::Status::open && !card.isDemo && card.isDueMeetingReminder());
         if (!kindFits || !fromAttendeeBefore(card, meeting, others))
@@ -153,7 +164,7 @@ bool triage::serverHasSettleCandidates(const AppModel& model, const Meeting& mee
     if (!consentLetsServerRead(model))
         return false;
     const QSet<QString> others = attendeeSet(model, meeting);
-    return std::ranges::any_of(model.core().loops(), [&](const Loop& card) {
+    return std::ranges::any_of(coreState(model).loops(), [&](const Loop& card) {
         return isOpenMailOrChatAsk(card) && card.source == Loop::Source::gmail &&
                fromAttendeeBefore(card, meeting, others) && serverHoldsMailOf(model, card);
     });
@@ -161,34 +172,33 @@ bool triage::serverHasSettleCandidates(const AppModel& model, const Meeting& mee
 
 QCoro::Task<void> triage::applySettled(AppModel& model, SettledList settled, Meeting meeting, QString key) {
     if (settled.empty()) {
-        if (model.core().exactNow >= meeting.end + kRetryAfterEnd)
-            model.sync().settledChecks.insert_or_assign(key, meeting.end);
+        if (coreState(model).exactNow >= meeting.end + kRetryAfterEnd)
+            syncState(model).settledChecks.insert_or_assign(key, meeting.end);
         else
-            model.sync().settledRetryAt.insert_or_assign(key, meeting.end + kRetryAfterEnd);
-        model.scheduleSave();
+            syncState(model).settledRetryAt.insert_or_assign(key, meeting.end + kRetryAfterEnd);
+        scheduleSave(model);
         co_return;
     }
     if (service::serviceReadsGmail(model) && consentLetsServerRead(model)) {
-        model.sync().meetingFindings.insert_or_assign(key, findingsOf(model, meeting, settled));
-        model.scheduleSave();
+        syncState(model).meetingFindings.insert_or_assign(key, findingsOf(model, meeting, settled));
+        scheduleSave(model);
     }
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     const bool judged = co_await closeSettled(model, settled, meeting, key);
     if (!self || !judged)
         co_return;
-    model.sync().settledChecks.insert_or_assign(key, meeting.end);
-    model.scheduleSave();
+    syncState(model).settledChecks.insert_or_assign(key, meeting.end);
+    scheduleSave(model);
 }
 
 QCoro::Task<bool> triage::closeSettled(AppModel& model, SettledList settled, Meeting meeting, QString key) {
     if (settled.empty() || !data::dataSharingAgreed(model))
         co_return true;
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     const std::vector<Loop> candidates = settleCandidates(model, meeting);
     for (const Loop& card : candidates) {
         const QString pair = key + u'|' + card.id;
-        if (model.sync().settledAsked.contains(pair))
-            continue;
+        if (syncState(model).settledAsked.contains(pair)) continue;
         const bool reminder = card.isDueMeetingReminder();
         const DecisionsClient::Question question = reminder ? raisedInMeetingQuestion() : settledInMeetingQuestion();
         QCoro::Task<std::optional<DecisionsClient::Outcome>> asking =
@@ -196,8 +206,8 @@ QCoro::Task<bool> triage::closeSettled(AppModel& model, SettledList settled, Mee
         const std::optional<DecisionsClient::Outcome> outcome = co_await std::move(asking);
         if (!self || !outcome)
             co_return false;
-        model.sync().settledAsked.insert(pair);
-        model.scheduleSave();
+        syncState(model).settledAsked.insert(pair);
+        scheduleSave(model);
         if (!google::isClearYes(*outcome, question.name))
             continue;
         const Loop* now = google::sameOpenCard(model, card);
@@ -207,8 +217,8 @@ QCoro::Task<bool> triage::closeSettled(AppModel& model, SettledList settled, Mee
         const std::optional<Interaction::Outcome> answered =
             settledCard.kind == Loop::Kind::reply ? std::optional(Interaction::Outcome::answered) : std::nullopt;
         google::closeAsJudged(model, settledCard, settledResolution(settledCard, meeting), answered);
-        if (const std::shared_ptr<Notifier>& notifier = model.list().notifier) {
-            const Preferences& prefs = model.core().prefs();
+        if (const std::shared_ptr<Notifier>& notifier = listState(model).notifier) {
+            const Preferences& prefs = coreState(model).prefs();
             postSettledNotice(*notifier, settledCard, meeting, prefs.simpleWindow && !prefs.classicLook);
         }
     }

@@ -1,25 +1,29 @@
 #include "triage/SlackJudging.h"
 
 #include "ai/AIClients.h"
-#include "triage/TriageEngine.h"
 #include "ai/AIPause.h"
 #include "ai/Decisions.h"
 #include "ai/Drafter.h"
 #include "foundation/APIError.h"
 #include "foundation/Text.h"
-#include "triage/MailCard.h"
-#include "triage/TodoLine.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
 #include "model/EmailAddress.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
 #include "model/ProblemTexts.h"
+#include "model/Problems.h"
+#include "model/RelationshipWeights.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 #include "model/records/DeadlinePhrases.h"
 #include "model/records/FirstName.h"
-#include "model/RelationshipWeights.h"
-#include "triage/SameTask.h"
-#include "triage/DraftReply.h"
+#include "model/records/SlackPendingChange.h"
 #include "slack/SlackEdits.h"
 #include "slack/SlackReplyMarks.h"
 #include "state/Preferences.h"
@@ -27,11 +31,18 @@
 #include "trackers/CustomerReportIntake.h"
 #include "triage/AskCount.h"
 #include "triage/AsksSettled.h"
+#include "triage/DraftReply.h"
 #include "triage/LeftOutStore.h"
+#include "triage/MailCard.h"
+#include "triage/SameTask.h"
+#include "triage/TodoLine.h"
 #include "triage/Triage.h"
+#include "triage/TriageEngine.h"
 
 #include <QPointer>
 #include <QStringList>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx {
 
@@ -73,12 +84,12 @@ Loop slackCard(const AppModel& model, const slack::SlackJudging& m, const Judgme
         }
     }
     if (event.user) {
-        const TextMap<Url>& photos = model.sources().slackPhotos;
+        const TextMap<Url>& photos = sourcesState(model).slackPhotos;
         if (const auto it = photos.find(*event.user); it != photos.end())
             card.photo = it->second;
     }
     card.receivedAt = messageInstant(event.ts);
-    card.rank = google::mailCardRank(judgment, card.receivedAt, model.core().exactNow);
+    card.rank = google::mailCardRank(judgment, card.receivedAt, coreState(model).exactNow);
     card.slack = slack::slackMessageRef(event, m.place, m.outside);
     card.judgment = judgment;
     card.isDemo = false;
@@ -90,7 +101,7 @@ Loop slackCard(const AppModel& model, const slack::SlackJudging& m, const Judgme
 // The deadline the text asks for (else the one the open card of the
 // conversation carries) and how many times the sender has asked.
 void addAsks(const AppModel& model, Loop& card, const QString& text) {
-    const Loop* stored = model.findLoop(card.id);
+    const Loop* stored = findLoop(model, card.id);
     if (const std::optional<Deadline> deadline = deadlineDate(text, card.receivedAt, Calendar::current())) {
         card.askedByWords = deadline->words;
         card.askedBy = deadline->due;
@@ -98,14 +109,14 @@ void addAsks(const AppModel& model, Loop& card, const QString& text) {
         card.askedByWords = stored->askedByWords;
         card.askedBy = stored->askedBy;
     }
-    const TextMap<Loop>& parked = model.core().deferredIncoming();
+    const TextMap<Loop>& parked = coreState(model).deferredIncoming();
     const auto it = parked.find(card.id);
     card.timesAsked = triage::slackAskCount(it != parked.end() ? &it->second : stored, card.counterpart, card.receivedAt);
 }
 
 // The stored card of the conversation came from a later message.
 bool newerCardStored(const AppModel& model, const Loop& card) {
-    const Loop* stored = model.findLoop(card.id);
+    const Loop* stored = findLoop(model, card.id);
     const double storedTs = stored && stored->slack ? slackTimeValue(stored->slack->ts) : 0;
     return storedTs > slackTimeValue(card.slack->ts);
 }
@@ -114,7 +125,7 @@ bool newerCardStored(const AppModel& model, const Loop& card) {
 // is applied to the card taken in, a deletion leaves it out. False when
 // none waits.
 QCoro::Task<bool> tookPendingChange(AppModel& model, Loop card) {
-    TextMap<SlackPendingChange>& pending = model.sources().slackPendingChanges;
+    TextMap<SlackPendingChange>& pending = sourcesState(model).slackPendingChanges;
     const QString channel = card.slack->channel;
     const QString ts = card.slack->ts;
     const auto it = pending.find(channel + u':' + ts);
@@ -123,7 +134,7 @@ QCoro::Task<bool> tookPendingChange(AppModel& model, Loop card) {
     const std::optional<QString> edited = it->second.text;
     pending.erase(it);
     if (edited) {
-        model.takeIncomingLoop(std::move(card));
+        takeIncomingLoop(model, std::move(card));
         co_await slack::slackMessageEdited(model, channel, ts, *edited);
     }
     co_return true;
@@ -138,10 +149,10 @@ QCoro::Task<SlackHandling> placeSlackCard(AppModel& model, Loop card, SlackMessa
     if (const bool changed = co_await tookPendingChange(model, card); changed)
         co_return SlackHandling::done();
     if (broughtIn) {
-        model.takeIncomingLoop(std::move(card));
+        takeIncomingLoop(model, std::move(card));
         co_return SlackHandling::done();
     }
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     const bool joined = co_await trackers::joinReportToFix(model, card);
     if (!self || joined)
         co_return SlackHandling::done();
@@ -151,7 +162,7 @@ QCoro::Task<SlackHandling> placeSlackCard(AppModel& model, Loop card, SlackMessa
     if (const bool changed = co_await tookPendingChange(model, card); changed)
         co_return SlackHandling::done();
     const QString id = card.id;
-    model.takeIncomingLoop(std::move(card));
+    takeIncomingLoop(model, std::move(card));
     co_await trackers::autoFileReport(model, id);
     co_return SlackHandling::done();
 }
@@ -160,10 +171,10 @@ QCoro::Task<SlackHandling> placeSlackCard(AppModel& model, Loop card, SlackMessa
 // write one), its to-do line, the same-task check, then the card. The user's
 // reply in the conversation meanwhile ends it without a card.
 QCoro::Task<SlackHandling> raiseSlackCard(AppModel& model, slack::SlackJudging m, Judgment judgment, bool wantsTodo) {
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     std::optional<sending::SlackReplyDraft> draft;
     if (std::optional<Drafter> drafter = ai::drafter(model);
-        drafter && !ai::isStillPaused(model, model.sync().draftsPausedUntil)) {
+        drafter && !ai::isStillPaused(model, syncState(model).draftsPausedUntil)) {
         Drafter::SlackReply reply;
         reply.text = m.text;
         reply.sender = m.name;
@@ -171,7 +182,7 @@ QCoro::Task<SlackHandling> raiseSlackCard(AppModel& model, slack::SlackJudging m
         reply.wantTodo = wantsTodo;
         std::optional<std::expected<sending::SlackReplyDraft, RequestError>> written =
             co_await sending::draftSlackMessageReply(model, std::move(*drafter), std::move(reply), judgment,
-                                                     model.core().exactNow, m.timeZone);
+                                                     coreState(model).exactNow, m.timeZone);
         if (!self || !written)
             co_return SlackHandling::done();
         if (*written)
@@ -219,20 +230,20 @@ QCoro::Task<SlackHandling> slack::judgeSlackMessage(AppModel& model, SlackJudgin
     if (slackRepliedSince(model, event))
         co_return SlackHandling::done();
 
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     const Triage triage = ai::makeTriage(model);
     const std::expected<Judgment, RequestError> judged = co_await triage.sortSlack(
-        *model.env().http, message.text, message.name, message.place, model.core().prefs().firstName);
+        *envOf(model).http, message.text, message.name, message.place, coreState(model).prefs().firstName);
     if (!self)
         co_return SlackHandling::done();
     if (!judged) {
-        model.recordProblem(QStringLiteral("Couldn't check a Slack message: ") + describe(judged.error()),
-                            ErrorSource{ErrorSource::Kind::ai, {}});
+        recordProblem(model, QStringLiteral("Couldn't check a Slack message: ") + describe(judged.error()),
+                      ErrorSource{ErrorSource::Kind::ai, {}});
         co_return isTemporaryFailure(judged.error()) ? SlackHandling::retry() : SlackHandling::done();
     }
     const Judgment judgment = *judged;
 
-    const Preferences& prefs = model.core().prefs();
+    const Preferences& prefs = coreState(model).prefs();
     const double bar =
         list::triageThreshold(model, google::senderPerson(EmailAddress{message.name, message.email.value_or(QString())}));
     const bool wantsTodo = prefs.todoMode && judgment.todo && *judgment.todo >= kTodoFrom;
@@ -243,7 +254,7 @@ QCoro::Task<SlackHandling> slack::judgeSlackMessage(AppModel& model, SlackJudgin
     // Here the message is low, or raised in a conversation the user has
     // answered since. Only the rules judged while the AI is paused: the
     // message waits for the AI instead of being left out.
-    const std::optional<Timestamp>& pausedUntil = model.sync().modelPausedUntil;
+    const std::optional<Timestamp>& pausedUntil = syncState(model).modelPausedUntil;
     const bool replied = slackRepliedSince(model, event);
     if (judgment.byRules == true && ai::isStillPaused(model, pausedUntil) && ai::decisionsClient(model) && !replied)
         co_return SlackHandling::later(*pausedUntil);

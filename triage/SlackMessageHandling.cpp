@@ -1,24 +1,31 @@
 #include "triage/SlackMessageHandling.h"
 
 #include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/Text.h"
 #include "foundation/TextCharacters.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/AppWiring.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/Problems.h"
 #include "model/SourcesState.h"
 #include "model/records/Moment.h"
 #include "model/records/Person.h"
 #include "slack/SlackClient.h"
 #include "slack/SlackColleagues.h"
-#include "triage/SlackJudging.h"
 #include "slack/SlackPartner.h"
 #include "slack/SlackPersonReads.h"
 #include "slack/SlackText.h"
 #include "triage/PromisesToYou.h"
+#include "triage/SlackJudging.h"
 #include "triage/TheyPromised.h"
 
 #include <QPointer>
 #include <algorithm>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx {
 
@@ -32,24 +39,25 @@ template <class T> std::optional<T> directoryEntry(const TextMap<T>& map, const 
 
 // A failed Slack read: reported, and tried again only when it may pass.
 SlackHandling slackReadFailed(AppModel& model, const RequestError& error) {
-    model.recordProblem(QStringLiteral("Slack: ") + describe(error), ErrorSource{ErrorSource::Kind::slack, {}});
+    recordProblem(model, QStringLiteral("Slack: ") + describe(error),
+                  ErrorSource{ErrorSource::Kind::slack, {}});
     return isTemporaryFailure(error) ? SlackHandling::retry() : SlackHandling::done();
 }
 
 // The sender as the directory knows them (display name, e-mail address
 // lowercased); none before they are known.
 std::optional<Person> knownSender(const AppModel& model, const QString& sender) {
-    const std::optional<QString> name = directoryEntry(model.sources().slackNames, sender);
+    const std::optional<QString> name = directoryEntry(sourcesState(model).slackNames, sender);
     if (!name)
         return std::nullopt;
-    const std::optional<QString> email = directoryEntry(model.sources().slackEmails, sender);
+    const std::optional<QString> email = directoryEntry(sourcesState(model).slackEmails, sender);
     return Person{*name, email ? std::optional<QString>(lowercased(*email)) : std::nullopt, std::nullopt};
 }
 
 } // namespace
 
 QCoro::Task<SlackHandling> slack::handleSlackMessage(AppModel& model, SlackMessageEvent event, SlackMentionContext context) {
-    const std::optional<SlackIdentity>& identity = model.sources().slackIdentity;
+    const std::optional<SlackIdentity>& identity = sourcesState(model).slackIdentity;
     const std::optional<QString> token = list::slackUserToken(model);
     if (!identity || !token)
         co_return SlackHandling::done();
@@ -71,14 +79,14 @@ QCoro::Task<SlackHandling> slack::handleSlackMessage(AppModel& model, SlackMessa
     // The people directory: the sender and everyone mentioned, one read
     // after another, each id once it has no entry (another message's
     // handling may have filled it meanwhile).
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     const SlackClient client = SlackClient::of(model, *token);
     TextList ids{sender};
     for (const QString& id : mentionedUserIDs(event.text))
         if (std::find(ids.begin(), ids.end(), id) == ids.end())
             ids.push_back(id);
     for (const QString& id : ids) {
-        while (!model.sources().slackNames.contains(id)) {
+        while (!sourcesState(model).slackNames.contains(id)) {
             // Another handling's read of the same person is waited for, not
             // made twice; when it failed, this one reads.
             const auto person = co_await readSlackPersonOnce(model, client, id);
@@ -95,22 +103,23 @@ QCoro::Task<SlackHandling> slack::handleSlackMessage(AppModel& model, SlackMessa
     // The place directory.
     const QString& channel = event.channel;
     if (direct) {
-        if (!model.sources().slackPlaces.contains(channel)) {
+        if (!sourcesState(model).slackPlaces.contains(channel)) {
             const auto place = co_await client.placeName(channel, event.channelType);
             if (!self)
                 co_return SlackHandling::done();
             if (!place)
                 co_return slackReadFailed(model, place.error());
-            model.sources().slackPlaces[channel] = *place;
+            sourcesState(model).slackPlaces[channel] = *place;
         }
-    } else if (!model.sources().slackPlaces.contains(channel) || !model.sources().slackExtShared.contains(channel)) {
+    } else if (!sourcesState(model).slackPlaces.contains(channel) ||
+               !sourcesState(model).slackExtShared.contains(channel)) {
         const auto place = co_await client.channelNameAndSharing(channel);
         if (!self)
             co_return SlackHandling::done();
         if (!place)
             co_return slackReadFailed(model, place.error());
-        model.sources().slackPlaces[channel] = place->first;
-        model.sources().slackExtShared[channel] = place->second;
+        sourcesState(model).slackPlaces[channel] = place->first;
+        sourcesState(model).slackExtShared[channel] = place->second;
     }
 
     // A channel message that came in only as an outside person's question:
@@ -118,9 +127,9 @@ QCoro::Task<SlackHandling> slack::handleSlackMessage(AppModel& model, SlackMessa
     // when the sender is a colleague after all.
     bool outside = false;
     if (!direct && !mentioned && !concerns) {
-        if (!directoryEntry(model.sources().slackExtShared, channel).value_or(false))
+        if (!directoryEntry(sourcesState(model).slackExtShared, channel).value_or(false))
             co_return SlackHandling::done();
-        if (const std::optional<QString> email = directoryEntry(model.sources().slackEmails, sender);
+        if (const std::optional<QString> email = directoryEntry(sourcesState(model).slackEmails, sender);
             email && isColleagueAddress(model, *email))
             co_return SlackHandling::done();
         outside = true;
@@ -132,7 +141,8 @@ QCoro::Task<SlackHandling> slack::handleSlackMessage(AppModel& model, SlackMessa
             wrote(model, *person, QStringLiteral("Slack"), at);
     if (event.channelType == u"im") {
         if (const std::optional<Person> person = knownSender(model, sender)) {
-            const QString plain = strippingInvisibles(slackPlainText(event.text, model.sources().slackNames));
+            const QString plain =
+                strippingInvisibles(slackPlainText(event.text, sourcesState(model).slackNames));
             QCoro::Task<void> delivered =
                 triage::checkDelivery(model, *person, plain, QStringLiteral("Slack"), at, channel + u':' + event.ts);
             co_await std::move(delivered);
@@ -148,11 +158,12 @@ QCoro::Task<SlackHandling> slack::handleSlackMessage(AppModel& model, SlackMessa
 
     SlackJudging message;
     message.event = event;
-    message.text = slackPlainText(event.text, model.sources().slackNames);
-    message.name = directoryEntry(model.sources().slackNames, sender).value_or(sender);
-    message.email = directoryEntry(model.sources().slackEmails, sender);
+    message.text = slackPlainText(event.text, sourcesState(model).slackNames);
+    message.name = directoryEntry(sourcesState(model).slackNames, sender).value_or(sender);
+    message.email = directoryEntry(sourcesState(model).slackEmails, sender);
     message.timeZone = knownSlackTimeZone(model, sender);
-    message.place = directoryEntry(model.sources().slackPlaces, channel).value_or(QStringLiteral("Slack"));
+    message.place =
+        directoryEntry(sourcesState(model).slackPlaces, channel).value_or(QStringLiteral("Slack"));
     message.outside = outside;
     message.broughtIn = false;
     co_return co_await judgeSlackMessage(model, std::move(message));

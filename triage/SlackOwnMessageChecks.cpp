@@ -1,20 +1,22 @@
 #include "triage/SlackOwnMessageChecks.h"
 
-#include "model/AppModel.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "triage/AnsweredElsewhere.h"
 #include "triage/PromiseKeeping.h"
 #include "triage/PromisesWrittenInSlack.h"
 
 #include <QPointer>
+#include <qcoro/qcorotask.h>
 
 namespace brx {
 
 QCoro::Task<void> slack::afterOwnSlackMessage(AppModel& model, SlackMessageEvent event) {
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     // The user's own Slack id, taken once: the checks act only on what the
     // user wrote.
-    const QString me = model.sources().slackIdentity ? model.sources().slackIdentity->userId : QString();
+    const QString me =
+        sourcesState(model).slackIdentity ? sourcesState(model).slackIdentity->userId : QString();
     QCoro::Task<void> kept = triage::checkKeptOnSlack(model, event, me);
     co_await std::move(kept);
     if (!self)

@@ -1,19 +1,28 @@
 #include "triage/StartWait.h"
 #include "model/OwnAddresses.h"
 
+#include "foundation/Codec.h"
 #include "foundation/Text.h"
+#include "foundation/Timestamp.h"
 #include "google/FollowUpCard.h"
 #include "google/FollowUps.h"
 #include "google/GmailQuery.h"
 #include "google/GoogleAccounts.h"
-#include "model/AppModel.h"
+#include "google/PromiseAccount.h"
 #include "model/CoreState.h"
+#include "model/EmailAddress.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "model/records/DeadlinePhrases.h"
+#include "model/records/EmailMessage.h"
+#include "model/records/Person.h"
 #include "model/records/RecipientName.h"
-#include "google/PromiseAccount.h"
 
 #include <QPointer>
+#include <optional>
+#include <qcoro/qcorotask.h>
 #include <vector>
 
 namespace brx::triage {
@@ -49,10 +58,10 @@ Loop newWaitCard(const AppModel& model, const SentCandidate& best, const Person&
     in.candidate.message = best.message;
     in.candidate.recipients = {EmailAddress{person.name, address}};
     in.thread = best.thread;
-    in.draft = FollowUps::bumpDraft(person.name, address, model.core().prefs().firstName);
+    in.draft = FollowUps::bumpDraft(person.name, address, coreState(model).prefs().firstName);
     for (const QString& alias : google::googleAliases(model, best.account))
         in.aliases.push_back(lowercased(alias));
-    in.now = model.core().exactNow;
+    in.now = coreState(model).exactNow;
     return google::followUpCard(in);
 }
 
@@ -66,9 +75,9 @@ void applyWait(Loop& card, const WaitFor& wait, Timestamp nudge) {
 }
 
 QCoro::Task<QString> startWait(AppModel& model, WaitFor wait) {
-    if (model.core().prefs().demoMode)
+    if (coreState(model).prefs().demoMode)
         co_return QStringLiteral("With sample data on, there's no real email to wait on.");
-    const std::vector<GoogleAccount> accounts = model.sources().googleAccounts();
+    const std::vector<GoogleAccount> accounts = sourcesState(model).googleAccounts();
     if (accounts.empty())
         co_return QStringLiteral("Connect Gmail to wait on an email.");
     // An address that is not one plain search term (it could widen the
@@ -78,7 +87,7 @@ QCoro::Task<QString> startWait(AppModel& model, WaitFor wait) {
 
     const QString address = lowercased(*wait.person.email);
     const QString shortName = calledName(wait.person);
-    const QPointer<AppModel> alive(&model);
+    const ModelPointer alive(&model);
     std::optional<SentCandidate> best;
     bool failed = false;
     for (const GoogleAccount& account : accounts) {
@@ -121,18 +130,18 @@ QCoro::Task<QString> startWait(AppModel& model, WaitFor wait) {
         co_return shortName + QStringLiteral(" already answered.");
 
     if (google::hasGoogleAccount(model, best->account))
-        model.sources().processedIDs.insert(QStringLiteral("sent:") + best->message.id);
+        sourcesState(model).processedIDs.insert(QStringLiteral("sent:") + best->message.id);
     const Timestamp nudge = nextMorningAtNine(wait.by, Calendar::current());
     const QString id = google::followUpCardID(best->message.threadId);
-    const Loop* existing = model.findLoop(id);
+    const Loop* existing = findLoop(model, id);
     if (existing && existing->status != Loop::Status::done) {
-        model.changeLoop(id, [&](Loop& card) { applyWait(card, wait, nudge); });
+        changeLoop(model, id, [&](Loop& card) { applyWait(card, wait, nudge); });
     } else {
         Loop card = newWaitCard(model, *best, wait.person, address);
         applyWait(card, wait, nudge);
-        model.takeIncomingLoop(std::move(card));
+        takeIncomingLoop(model, std::move(card));
     }
-    model.scheduleSave();
+    scheduleSave(model);
     co_return QStringLiteral("Waiting on ") + shortName + QStringLiteral(" until ") + wait.words;
 }
 

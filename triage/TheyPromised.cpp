@@ -5,25 +5,37 @@
 
 #include "ai/Decisions.h"
 #include "data/DataSharing.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/Text.h"
-#include "triage/AnsweredElsewhere.h"
+#include "foundation/Timestamp.h"
 #include "google/GmailClient.h"
 #include "google/GmailQuery.h"
 #include "google/MailReads.h"
-#include "model/PersonStanding.h"
 #include "meetings/MeetingPeople.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/PersonStanding.h"
+#include "model/PromiseRef.h"
 #include "model/SyncState.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/DueDates.h"
 #include "model/records/FirstName.h"
+#include "model/records/Interaction.h"
 #include "model/records/LocalTime.h"
+#include "model/records/Meeting.h"
+#include "model/records/Person.h"
 #include "model/records/TitleVoice.h"
+#include "triage/AnsweredElsewhere.h"
 
 #include <QPointer>
 #include <algorithm>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -147,8 +159,7 @@ std::vector<Loop> triage::owedLoopsFromMeeting(AppModel& model, const std::vecto
     for (std::size_t n = 0; n < found.size(); ++n) {
         const GranolaNotes::FoundPromise& promise = found[n];
         const QString id = QLatin1String(LoopIdPrefix::owed) + stem + u':' + QString::number(n);
-        if (model.findLoop(id))
-            continue;
+        if (findLoop(model, id)) continue;
         const QString key = owedKey(promise.person);
         if (own.contains(key))
             continue;
@@ -192,18 +203,17 @@ std::vector<Loop> triage::owedLoopsFromMeeting(AppModel& model, const std::vecto
         const std::optional<TitleVoice> voice = titleVoice(card);
         card.title = upperFirst(voice ? rewritePronouns(promise.what, *voice) : promise.what);
         added.push_back(card);
-        model.addLoop(std::move(card));
+        addLoop(model, std::move(card));
     }
-    if (!added.empty())
-        model.scheduleSave();
+    if (!added.empty()) scheduleSave(model);
     return added;
 }
 
 void triage::addHeldOffAddress(AppModel& model, const QString& id) {
-    const Loop* card = model.findLoop(id);
+    const Loop* card = findLoop(model, id);
     if (!card || !card->promise || !card->promise->heldOff || card->counterpartEmail)
         return;
-    model.changeLoop(id, [](Loop& held) {
+    changeLoop(model, id, [](Loop& held) {
         held.counterpartEmail = held.promise->heldOff;
         held.promise->heldOff = std::nullopt;
     });
@@ -230,8 +240,9 @@ QCoro::Task<void> triage::checkDelivery(AppModel& model, Person writer, QString 
                                         Timestamp date, QString key) {
     // Copies: the list may change while a question is out.
     std::vector<Loop> candidates;
-    for (const Loop& card : model.core().loops())
-        if (awaitsDelivery(card, date) && !model.sync().deliveryChecked.contains(deliveryKey(card.id, key)) &&
+    for (const Loop& card : coreState(model).loops())
+        if (awaitsDelivery(card, date) &&
+            !syncState(model).deliveryChecked.contains(deliveryKey(card.id, key)) &&
             writerMatches(card, writer))
             candidates.push_back(card);
     if (candidates.empty() || !data::dataSharingAgreed(model))
@@ -239,7 +250,7 @@ QCoro::Task<void> triage::checkDelivery(AppModel& model, Person writer, QString 
     if (candidates.size() > kCardsPerMessage)
         candidates.resize(kCardsPerMessage);
 
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     for (const Loop& chosen : candidates) {
         QCoro::Task<std::optional<DecisionsClient::Outcome>> asking = ai::askDecisions(
             model, deliveryPrompt(chosen, text, channel), std::vector<DecisionsClient::Question>{deliversItQuestion()});
@@ -248,12 +259,12 @@ QCoro::Task<void> triage::checkDelivery(AppModel& model, Person writer, QString 
         // judged again when it comes by again.
         if (!self || !outcome)
             co_return;
-        model.sync().deliveryChecked.insert(deliveryKey(chosen.id, key));
+        syncState(model).deliveryChecked.insert(deliveryKey(chosen.id, key));
         const auto answer = outcome->answers.find(kDeliversIt);
         if (answer == outcome->answers.end() || !answer->second.probability ||
             !(*answer->second.probability >= kDeliveredFrom))
             continue;
-        const Loop* now = model.findLoop(chosen.id);
+        const Loop* now = findLoop(model, chosen.id);
         if (!now || now->status != Loop::Status::open || now->receivedAt != chosen.receivedAt ||
             !google::mayCloseOnItsOwn(model, chosen.id, std::nullopt))
             continue;
@@ -264,7 +275,7 @@ QCoro::Task<void> triage::checkDelivery(AppModel& model, Person writer, QString 
 }
 
 QCoro::Task<void> triage::checkOwedDelivery(AppModel& model, std::vector<Loop> cards, GmailClient client) {
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     for (const Loop& card : cards) {
         if (!card.counterpartEmail)
             continue;
@@ -280,7 +291,7 @@ QCoro::Task<void> triage::checkOwedDelivery(AppModel& model, std::vector<Loop> c
         if (!found)
             continue;
         for (const GmailClient::MessageRef& ref : *found) {
-            const Loop* now = model.findLoop(card.id);
+            const Loop* now = findLoop(model, card.id);
             if (!now || now->status != Loop::Status::open)
                 break;
             auto message = co_await client.message(ref.id);

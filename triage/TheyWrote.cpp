@@ -1,20 +1,23 @@
 #include "triage/TheyWrote.h"
 #include "foundation/CountedInOrder.h"
 
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/DayTypes.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
 #include "model/LoopAsk.h"
+#include "model/ModelParts.h"
 #include "ui/Notifier.h"
 
 #include <QHash>
 #include <QUuid>
 #include <algorithm>
 #include <iterator>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -29,8 +32,8 @@ bool aboutAgentOrMeeting(const QString& id) {
 void triage::notifyTheyWrote(AppModel& model, const std::vector<TheyWroteNote>& notes) {
     if (notes.empty())
         return;
-    const Timestamp now = model.core().exactNow;
-    std::optional<TheyWroteTogether>& current = model.day().theyWroteTogether;
+    const Timestamp now = coreState(model).exactNow;
+    std::optional<TheyWroteTogether>& current = dayState(model).theyWroteTogether;
     std::optional<TheyWroteTogether> earlier;
     if (current && now.seconds - current->lastAt.seconds <= kTheyWroteWindowSeconds)
         earlier = current;
@@ -39,7 +42,7 @@ void triage::notifyTheyWrote(AppModel& model, const std::vector<TheyWroteNote>& 
     // once, not by walking the list for each.
     QHash<QString, const Loop*> byId;
     if (earlier || notes.size() > 1)
-        for (const Loop& loop : model.core().loops())
+        for (const Loop& loop : coreState(model).loops())
             byId.insert(loop.id, &loop);
     const auto cardOf = [&](const QString& id) { return byId.value(id, nullptr); };
     const auto isNew = [&](const QString& card) {
@@ -55,7 +58,7 @@ void triage::notifyTheyWrote(AppModel& model, const std::vector<TheyWroteNote>& 
     for (const TheyWroteNote& note : notes)
         all.push_back({note.card, note.writer});
 
-    const std::shared_ptr<Notifier>& notifier = model.list().notifier;
+    const std::shared_ptr<Notifier>& notifier = listState(model).notifier;
     if (all.size() == 1) {
         current = TheyWroteTogether{std::nullopt, all, now};
         if (!notifier)

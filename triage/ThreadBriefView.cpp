@@ -2,15 +2,20 @@
 
 #include "triage/ThreadBriefView.h"
 
-#include "model/records/DriveFile.h"
-#include "ui/ShortDateStamp.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
+#include "model/Toast.h"
+#include "model/records/DriveFile.h"
+#include "model/records/ThreadBrief.h"
 #include "triage/LongThreads.h"
+#include "ui/ShortDateStamp.h"
 
 #include <QVariantMap>
+#include <optional>
 
 namespace brx {
 
@@ -73,9 +78,9 @@ ThreadBriefViewModel::ThreadBriefViewModel(AppModel& model, QString loopId, bool
                                            QObject* parent)
     : QObject(parent), model_(model), loopId_(std::move(loopId)), plain_(plain), factSize_(factSize) {
     auto again = [this] { refresh(); };
-    connect(&model_.core(), &CoreState::loopsChanged, this, again);
-    connect(&model_.core(), &CoreState::shownNowChanged, this, again);
-    connect(&model_.sources(), &SourcesState::threadBriefsChanged, this, again);
+    connect(&coreState(model_), &CoreState::loopsChanged, this, again);
+    connect(&coreState(model_), &CoreState::shownNowChanged, this, again);
+    connect(&sourcesState(model_), &SourcesState::threadBriefsChanged, this, again);
     refresh();
 }
 
@@ -86,7 +91,7 @@ void ThreadBriefViewModel::setBrief(std::optional<ThreadBrief> brief) {
 
 std::optional<ThreadBrief> ThreadBriefViewModel::shownBrief() const {
     if (given_) return given_;
-    const Loop* loop = model_.findLoop(loopId_);
+    const Loop* loop = findLoop(model_, loopId_);
     return loop ? triage::threadBrief(model_, *loop) : std::nullopt;
 }
 
@@ -99,7 +104,7 @@ void ThreadBriefViewModel::refresh() {
         for (const QString& fact : *brief->facts)
             facts << fact;
     const Calendar calendar = Calendar::current();
-    const Timestamp now = model_.core().exactNow;
+    const Timestamp now = coreState(model_).exactNow;
     for (const ThreadFile& file : shownFiles_)
         files << QVariantMap{{QStringLiteral("id"), file.id},
                              {QStringLiteral("name"), file.name},
@@ -115,7 +120,7 @@ void ThreadBriefViewModel::refresh() {
 }
 
 void ThreadBriefViewModel::open(const QString& id) {
-    const Loop* loop = model_.findLoop(loopId_);
+    const Loop* loop = findLoop(model_, loopId_);
     if (!loop) return;
     for (const ThreadFile& file : shownFiles_)
         if (file.id == id) {

@@ -1,13 +1,20 @@
 #include "triage/ThreadCards.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/Text.h"
-#include "model/records/AddressList.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
+#include "model/EmailAddress.h"
 #include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/records/AddressList.h"
+#include "model/records/EmailMessage.h"
 
 #include <algorithm>
 #include <map>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -28,7 +35,7 @@ QString triage::gmailCardID(const AppModel& model, const EmailMessage& message) 
     const QString base = QStringLiteral("gmail:") + message.threadId;
     const QString sender = lowercased(message.from.email);
     bool plainTaken = false;
-    for (const Loop& card : model.core().loops()) {
+    for (const Loop& card : coreState(model).loops()) {
         if (card.source != Loop::Source::gmail || card.kind != Loop::Kind::reply ||
             card.status == Loop::Status::done || !card.gmail || card.gmail->threadId != message.threadId)
             continue;

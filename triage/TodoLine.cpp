@@ -7,17 +7,24 @@
 
 #include "ai/AIClients.h"
 #include "ai/AIPause.h"
+#include "ai/AboutYou.h"
 #include "ai/Drafter.h"
+#include "foundation/APIError.h"
 #include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
-#include "ai/AboutYou.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
 #include "model/records/SlackMessageEvent.h"
 #include "triage/Triage.h"
 
 #include <QPointer>
 #include <QStringList>
+#include <functional>
+#include <optional>
+#include <qcoro/qcorotask.h>
 #include <unicode/uchar.h>
 
 namespace brx {
@@ -30,15 +37,14 @@ constexpr qsizetype kSlackMessageLimit = 3000;
 // there is no drafter; only the service's daily limit is told (it pauses AI
 // requests), any other failure gives no line.
 QCoro::Task<std::optional<QString>> askForTodoLine(AppModel& model, std::function<QString()> input) {
-    if (ai::isAIPaused(model) || !model.env().http)
-        co_return std::nullopt;
+    if (ai::isAIPaused(model) || !envOf(model).http) co_return std::nullopt;
     std::optional<Drafter> drafter = ai::drafter(model);
     if (!drafter)
         co_return std::nullopt;
     QString text = input();
-    const QPointer<AppModel> alive(&model);
+    const ModelPointer alive(&model);
     const std::expected<std::optional<QString>, RequestError> answer =
-        co_await writeTodoLine(*model.env().http, std::move(text), std::move(*drafter));
+        co_await writeTodoLine(*envOf(model).http, std::move(text), std::move(*drafter));
     if (!alive)
         co_return std::nullopt;
     if (!answer) {
@@ -52,7 +58,7 @@ QCoro::Task<std::optional<QString>> askForTodoLine(AppModel& model, std::functio
 } // namespace
 
 QString slackTodoInput(const AppModel& model, const QString& text, const QString& sender, const QString& place) {
-    const QString& firstName = model.core().prefs().firstName;
+    const QString& firstName = coreState(model).prefs().firstName;
     QStringList lines{QStringLiteral("The user: ") +
                       (firstName.isEmpty() ? QStringLiteral("the account owner") : firstName)};
     lines += Triage::aboutLines(people::sharedAboutYou(model));
@@ -68,14 +74,15 @@ namespace brx::list {
 QCoro::Task<std::optional<QString>> todoTitleForMail(AppModel& model, QString id,
                                                      std::function<bool(const Loop&)> matches,
                                                      std::function<QString()> input) {
-    if (const Loop* kept = model.findLoop(id); kept && matches(*kept) && kept->todoTitle)
+    if (const Loop* kept = findLoop(model, id); kept && matches(*kept) && kept->todoTitle)
         co_return kept->todoTitle;
     co_return co_await askForTodoLine(model, std::move(input));
 }
 
 QCoro::Task<std::optional<QString>> todoTitleForSlack(AppModel& model, QString id, SlackMessageEvent message,
                                                       QString text, QString sender, QString place) {
-    if (const Loop* kept = model.findLoop(id); kept && kept->slack && kept->slack->ts == message.ts && kept->todoTitle)
+    if (const Loop* kept = findLoop(model, id);
+        kept && kept->slack && kept->slack->ts == message.ts && kept->todoTitle)
         co_return kept->todoTitle;
     std::function<QString()> input = [&model, text, sender, place] { return slackTodoInput(model, text, sender, place); };
     co_return co_await askForTodoLine(model, std::move(input));

@@ -1,7 +1,8 @@
 #include "triage/TriageEngine.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
 
 #include "ai/AboutYou.h"
 #include "ai/AIPause.h"
@@ -17,13 +18,13 @@ Triage ai::makeTriage(AppModel& model) {
     Triage t;
     if (!ai::modelPaused(model))
         t.decisions = ai::decisionsClient(model);
-    const QPointer<AppModel> self(&model);
+    const ModelPointer self(&model);
     // The session is renewed in a task of its own, after the sorting's turn.
     t.brenvixSignedOut = [self] {
         if (!self)
             return;
         QMetaObject::invokeMethod(
-            self.data(),
+            modelObject(self.data()),
             [self] {
                 if (self)
                     handOff(service::checkBrenvixSession(*self), "session check");
@@ -40,7 +41,7 @@ Triage ai::makeTriage(AppModel& model) {
     };
     t.failed = [self](const QString& id) { return self ? ai::sortingFailed(*self, id) : false; };
     t.about = people::sharedAboutYou(model);
-    t.todoMode = model.core().prefs().todoMode;
+    t.todoMode = coreState(model).prefs().todoMode;
     return t;
 }
 

@@ -3,12 +3,19 @@
 #include "ai/Decisions.h"
 #include "data/DataSharing.h"
 #include "foundation/Text.h"
-#include "triage/AnsweredElsewhere.h"
 #include "google/FollowUps.h"
-#include "model/AppModel.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/SyncState.h"
+#include "model/records/EmailMessage.h"
+#include "model/records/Interaction.h"
+#include "triage/AnsweredElsewhere.h"
 
 #include <QPointer>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -64,14 +71,13 @@ QCoro::Task<triage::WaitCheck> triage::checkWait(AppModel& model, Loop card, std
     if (!data::dataSharingAgreed(model) || !ai::decisionsClient(model))
         co_return anyReplyEnds(card, answers);
 
-    const QPointer<AppModel> alive(&model);
+    const ModelPointer alive(&model);
     const std::optional<QString> person = personOf(card);
     const QString askedHeading = QStringLiteral("The user asked ") + card.counterpart + QStringLiteral(" by email:");
     for (auto it = answers.rbegin(); it != answers.rend(); ++it) {
         const EmailMessage reply = *it;
         const QString key = card.id + u'|' + reply.id;
-        if (model.sync().answerMailChecked.contains(key))
-            continue;
+        if (syncState(model).answerMailChecked.contains(key)) continue;
         QString text = reply.body;
         if (text.isEmpty()) {
             if (!client)
@@ -93,8 +99,8 @@ QCoro::Task<triage::WaitCheck> triage::checkWait(AppModel& model, Loop card, std
         const std::optional<DecisionsClient::Outcome> outcome = co_await std::move(asking);
         if (!alive || !outcome)
             co_return WaitCheck::unsure();
-        model.sync().answerMailChecked.insert(key);
-        model.scheduleSave();
+        syncState(model).answerMailChecked.insert(key);
+        scheduleSave(model);
         const auto answer = outcome->answers.find(kAnswersYou);
         const double yes = answer == outcome->answers.end() ? 0 : answer->second.probability.value_or(0);
         if (yes >= (fromPerson ? kPersonAnswers : kOtherAnswers))

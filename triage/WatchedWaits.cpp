@@ -1,9 +1,12 @@
 #include "triage/WatchedWaits.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "foundation/ZonedDateText.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/PromiseRef.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/DeadlinePhrases.h"
 #include "triage/PromisesToYou.h"
@@ -11,6 +14,8 @@
 #include <QDateTime>
 #include <QLocale>
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -42,8 +47,7 @@ bool isSystemMoment(const Loop& card, Timestamp until, const Calendar& calendar)
 std::optional<Timestamp> triage::watchedUntil(const AppModel& model, const Loop& card) {
     if (card.kind != Loop::Kind::followUp || card.status == Loop::Status::done || card.setAsideForThem)
         return std::nullopt;
-    if (!card.snoozedUntil || !(*card.snoozedUntil > model.core().exactNow))
-        return std::nullopt;
+    if (!card.snoozedUntil || !(*card.snoozedUntil > coreState(model).exactNow)) return std::nullopt;
     if (!isSystemMoment(card, *card.snoozedUntil, Calendar::current()))
         return std::nullopt;
     return card.snoozedUntil;
@@ -57,7 +61,7 @@ std::optional<QString> triage::watchingLine(const AppModel& model, const Loop& c
     const QTime clock =
         QDateTime::fromMSecsSinceEpoch(qint64(until->unixSeconds() * 1000.0), calendar.timeZone).time();
     const Timestamp shown = clock.hour() == 9 && clock.minute() == 0 ? *until - kShownBeforeNine : *until;
-    const qint64 today = calendar.dayNumber(model.core().exactNow);
+    const qint64 today = calendar.dayNumber(coreState(model).exactNow);
     const qint64 day = calendar.dayNumber(shown);
     const qint64 days = today > 0 && day > 0 ? day - today : 0;
     QString words;
@@ -74,7 +78,7 @@ std::optional<QString> triage::watchingLine(const AppModel& model, const Loop& c
 
 std::vector<Loop> triage::watchedWaits(const AppModel& model) {
     std::vector<std::pair<Timestamp, const Loop*>> watched;
-    for (const Loop& card : model.core().loops())
+    for (const Loop& card : coreState(model).loops())
         if (const std::optional<Timestamp> until = watchedUntil(model, card))
             watched.emplace_back(*until, &card);
     std::ranges::stable_sort(watched, {}, &std::pair<Timestamp, const Loop*>::first);

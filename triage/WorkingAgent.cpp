@@ -1,16 +1,25 @@
 #include "triage/WorkingAgent.h"
 
 #include "agents/HandoffRequest.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/Text.h"
+#include "model/AgentRefs.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
+#include "model/LoopEnums.h"
 #include "model/LoopProperties.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/records/AgentDraft.h"
+#include "model/records/SendReport.h"
 #include "ui/Notifier.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 namespace brx::triage {
 
@@ -58,12 +67,12 @@ void mergeStep(HandoffStepList& steps, HandoffStep step) {
 }
 
 void tellFirstHandoff(AppModel& model, const Loop& card, LoopSource agent, qsizetype count) {
-    const std::shared_ptr<Notifier>& notifier = model.list().notifier;
+    const std::shared_ptr<Notifier>& notifier = listState(model).notifier;
     if (!notifier)
         return;
     const QString steps = count == 1 ? QStringLiteral("a step") : QString::number(count) + QStringLiteral(" steps");
     const QString handed = sourceDisplayName(agent) + QStringLiteral(" handed you ") + steps;
-    const Preferences& prefs = model.core().prefs();
+    const Preferences& prefs = coreState(model).prefs();
     const bool simple = prefs.simpleWindow && !prefs.classicLook;
     const QString title = simple ? Notifier::loopText(card) : handed;
     const QString body = simple ? handed : QStringLiteral("For \u201C") + card.title + QStringLiteral("\u201D");
@@ -85,7 +94,7 @@ std::optional<Loop> loopForAgentWork(const AppModel& model, const std::optional<
     const QString wanted = lowercased(id->trimmed());
     if (!wanted.startsWith(kWorkIdPrefix))
         return std::nullopt;
-    for (const Loop& loop : model.core().loops())
+    for (const Loop& loop : coreState(model).loops())
         if (matchesAgentWork(loop, wanted))
             return loop;
     return std::nullopt;
@@ -119,10 +128,10 @@ Loop mergeHandoffSteps(AppModel& model, const HandoffRequest& request, LoopSourc
     for (qsizetype i = 0; i < qsizetype(request.steps.size()); ++i)
         mergeStep(steps, stepOf(request.steps[std::size_t(i)], drafts, i));
     const qsizetype count = qsizetype(steps.size());
-    model.changeLoop(card.id, [&](Loop& l) { l.steps = std::move(steps); });
-    if (model.agents().goAheadSent().contains(card.id))
-        model.agents().mutateGoAheadSent([&](TextSet& sent) { sent.erase(card.id); });
-    const Loop* listed = model.findLoop(card.id);
+    changeLoop(model, card.id, [&](Loop& l) { l.steps = std::move(steps); });
+    if (agentsState(model).goAheadSent().contains(card.id))
+        agentsState(model).mutateGoAheadSent([&](TextSet& sent) { sent.erase(card.id); });
+    const Loop* listed = findLoop(model, card.id);
     const Loop merged = listed ? *listed : card;
     if (first)
         tellFirstHandoff(model, merged, agent, count);

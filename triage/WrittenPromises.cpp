@@ -5,26 +5,38 @@
 #include "ai/Decisions.h"
 #include "data/ActivityLog.h"
 #include "data/DataSharing.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/Text.h"
-#include "triage/AnsweredElsewhere.h"
+#include "foundation/Timestamp.h"
 #include "google/FollowUps.h"
 #include "google/GoogleAccounts.h"
 #include "google/MailReading.h"
 #include "google/MailReads.h"
 #include "google/MessageDecoding.h"
-#include "model/AppModel.h"
+#include "model/Activity.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/EmailAddress.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/PromiseRef.h"
 #include "model/SourcesState.h"
 #include "model/records/DueDates.h"
+#include "model/records/EmailMessage.h"
 #include "model/records/FirstName.h"
+#include "model/records/Interaction.h"
 #include "model/records/LeftOut.h"
 #include "model/records/TitleVoice.h"
+#include "triage/AnsweredElsewhere.h"
 #include "triage/PromisesToYou.h"
 
 #include <QPointer>
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <qcoro/qcorotask.h>
 #include <vector>
 
 namespace brx {
@@ -97,14 +109,14 @@ bool saysYes(const DecisionsClient::Outcome& outcome, const QString& name, doubl
 
 // The card `id` when it is still in the list and open.
 const Loop* openCard(const AppModel& model, const QString& id) {
-    const Loop* card = model.findLoop(id);
+    const Loop* card = findLoop(model, id);
     return card && card->status == Loop::Status::open ? card : nullptr;
 }
 
 // The window of a scan in days: the whole days since the last listing that
 // worked, plus one, from 2 to 7; 7 without one.
 qint64 windowDays(const AppModel& model, const QString& account, Timestamp now) {
-    const TextMap<Timestamp>& readAt = model.day().writtenPromisesReadAt;
+    const TextMap<Timestamp>& readAt = dayState(model).writtenPromisesReadAt;
     const auto it = readAt.find(account);
     if (it == readAt.end())
         return qint64(kFirstWindowDays);
@@ -128,7 +140,7 @@ void noteReply(AppModel& model, const QString& id, const EmailMessage& message) 
     if (!openCard(model, id))
         return;
     const QString text = google::promptText(message);
-    model.changeLoop(id, [&](Loop& card) {
+    changeLoop(model, id, [&](Loop& card) {
         if (card.promise)
             card.promise->waitingSince = message.date;
         card.message = text;
@@ -201,13 +213,12 @@ QCoro::Task<triage::SentMessageOutcome> triage::promiseFromSentMessage(AppModel&
     if (!recipient)
         co_return SentMessageOutcome::handled;
     const QString id = QLatin1String(LoopIdPrefix::promiseWrote) + message.id;
-    if (model.findLoop(id))
-        co_return SentMessageOutcome::handled;
+    if (findLoop(model, id)) co_return SentMessageOutcome::handled;
     const std::vector<PromiseSentence> sentences = findPromiseSentences(message.body);
     if (sentences.empty())
         co_return SentMessageOutcome::handled;
 
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     const QString name = recipient->name.isEmpty() ? recipient->email : recipient->name;
     std::optional<PromiseSentence> promise;
     for (std::size_t i = 0; i < sentences.size() && i < kSentencesAsked && !promise; ++i) {
@@ -221,16 +232,15 @@ QCoro::Task<triage::SentMessageOutcome> triage::promiseFromSentMessage(AppModel&
         if (*answer == WrittenPromiseAnswer::yes)
             promise = sentences[i];
     }
-    if (!promise || model.findLoop(id))
-        co_return SentMessageOutcome::handled;
+    if (!promise || findLoop(model, id)) co_return SentMessageOutcome::handled;
 
     const std::optional<Timestamp> dueDate = writtenPromiseDueDate(promise->due, message.date);
-    for (const Loop& card : model.core().loops()) {
+    for (const Loop& card : coreState(model).loops()) {
         if (!isSameWrittenPromise(card, message, *promise))
             continue;
         if (promise->due) {
             const QString cardId = card.id;
-            model.changeLoop(cardId, [&](Loop& l) {
+            changeLoop(model, cardId, [&](Loop& l) {
                 if (l.promise->due != promise->due) {
                     l.promise->movedFrom = l.promise->due;
                     l.promise->due = promise->due;
@@ -261,7 +271,7 @@ QCoro::Task<triage::SentMessageOutcome> triage::promiseFromSentMessage(AppModel&
     ref.threadId = message.threadId;
     ref.reworded = true;
     card.promise = std::move(ref);
-    model.addLoop(std::move(card));
+    addLoop(model, std::move(card));
     co_return SentMessageOutcome::handled;
 }
 
@@ -269,16 +279,16 @@ QCoro::Task<triage::SentMessageOutcome> triage::promiseFromSentMessage(AppModel&
 
 QCoro::Task<void> triage::readWrittenPromises(AppModel& model, GmailClient gmail, QString account) {
     if (!data::dataSharingAgreed(model) || !ai::decisionsClient(model) || ai::modelPaused(model) ||
-        model.core().prefs().demoMode)
+        coreState(model).prefs().demoMode)
         co_return;
-    const Timestamp now = model.core().exactNow;
-    TextMap<Timestamp>& lookedAt = model.day().writtenPromisesLookedAt;
+    const Timestamp now = coreState(model).exactNow;
+    TextMap<Timestamp>& lookedAt = dayState(model).writtenPromisesLookedAt;
     if (const auto it = lookedAt.find(account); it != lookedAt.end() && now - it->second < kLookEvery)
         co_return;
     const qint64 days = windowDays(model, account, now);
     lookedAt[account] = now;
 
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     const QString query = QStringLiteral("in:sent newer_than:") + QString::number(days) + u'd';
     QCoro::Task<GmailClient::Result<std::vector<GmailClient::MessageRef>>> listing =
         gmail.listMessages(query, days < kShortWindowBelowDays ? kShortWindowResults : kLongWindowResults);
@@ -286,14 +296,13 @@ QCoro::Task<void> triage::readWrittenPromises(AppModel& model, GmailClient gmail
     if (!self)
         co_return;
     if (!refs) {
-        model.scheduleSave();
+        scheduleSave(model);
         co_return;
     }
-    model.day().writtenPromisesReadAt[account] = model.core().exactNow;
+    dayState(model).writtenPromisesReadAt[account] = coreState(model).exactNow;
 
     for (const GmailClient::MessageRef& ref : *refs) {
-        if (model.sources().processedIDs.contains(kProcessedPrefix + ref.id))
-            continue;
+        if (sourcesState(model).processedIDs.contains(kProcessedPrefix + ref.id)) continue;
         QCoro::Task<GmailClient::Result<EmailMessage>> fetching = gmail.message(ref.id);
         GmailClient::Result<EmailMessage> message = co_await std::move(fetching);
         if (!self)
@@ -304,7 +313,7 @@ QCoro::Task<void> triage::readWrittenPromises(AppModel& model, GmailClient gmail
             co_return;
 
         TextSet before;
-        for (const Loop& card : model.core().loops())
+        for (const Loop& card : coreState(model).loops())
             before.insert(card.id);
         const QString cardId = QLatin1String(LoopIdPrefix::promiseWrote) + message->id;
         QCoro::Task<SentMessageOutcome> reading = promiseFromSentMessage(model, std::move(*message), account);
@@ -314,25 +323,25 @@ QCoro::Task<void> triage::readWrittenPromises(AppModel& model, GmailClient gmail
         // No answers at all is an outage, never the message's fault: the scan
         // ends and the message comes back whole in the next one.
         if (outcome == SentMessageOutcome::noAnswers) {
-            model.scheduleSave();
+            scheduleSave(model);
             co_return;
         }
-        TextMap<qint64>& failures = model.day().writtenPromiseFailures;
+        TextMap<qint64>& failures = dayState(model).writtenPromiseFailures;
         if (outcome == SentMessageOutcome::lacking && ++failures[ref.id] < kGiveUpAfter) {
-            model.scheduleSave();
+            scheduleSave(model);
             co_return;
         }
         failures.erase(ref.id);
         if (google::hasGoogleAccount(model, account))
-            model.sources().processedIDs.insert(kProcessedPrefix + ref.id);
-        if (const Loop* made = model.findLoop(cardId); made && !before.contains(cardId)) {
+            sourcesState(model).processedIDs.insert(kProcessedPrefix + ref.id);
+        if (const Loop* made = findLoop(model, cardId); made && !before.contains(cardId)) {
             QCoro::Task<void> catchingUp = catchUpWrittenPromise(model, *made, gmail);
             co_await std::move(catchingUp);
             if (!self)
                 co_return;
         }
     }
-    model.scheduleSave();
+    scheduleSave(model);
 }
 
 // ---- Replies to written promises
@@ -368,7 +377,7 @@ QString triage::writtenPromiseReplyPrompt(const Loop& card, const QString& reply
 QCoro::Task<bool> triage::checkReplyToWrittenPromise(AppModel& model, EmailMessage message, bool quiet) {
     const QString sender = lowercased(message.from.email);
     std::optional<Loop> waiting;
-    for (const Loop& card : model.core().loops())
+    for (const Loop& card : coreState(model).loops())
         if (awaitsReplyInThread(card, message, sender)) {
             waiting = card;
             break;
@@ -376,7 +385,7 @@ QCoro::Task<bool> triage::checkReplyToWrittenPromise(AppModel& model, EmailMessa
     if (!waiting)
         co_return false;
 
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     const QString reply = message.body.isEmpty() ? message.snippet : message.body;
     QCoro::Task<std::optional<DecisionsClient::Outcome>> asking = ai::askDecisions(
         model, writtenPromiseReplyPrompt(*waiting, reply), {letsItGoQuestion(), asksMoreQuestion()});
@@ -406,11 +415,11 @@ QCoro::Task<bool> triage::checkReplyToWrittenPromise(AppModel& model, EmailMessa
 }
 
 QCoro::Task<void> triage::catchUpWrittenPromise(AppModel& model, Loop card, GmailClient gmail) {
-    QPointer<AppModel> self(&model);
+    ModelPointer self(&model);
     const std::optional<QString> thread = card.promise ? card.promise->threadId : std::nullopt;
     if (thread) {
         std::vector<LeftOut> replies;
-        for (const LeftOut& entry : model.sources().leftOut())
+        for (const LeftOut& entry : sourcesState(model).leftOut())
             if (entry.reason == LeftOut::Reason::noReply && entry.threadId == *thread && card.receivedAt < entry.at)
                 replies.push_back(entry);
         std::ranges::stable_sort(replies, [](const LeftOut& a, const LeftOut& b) { return a.at < b.at; });
@@ -426,13 +435,14 @@ QCoro::Task<void> triage::catchUpWrittenPromise(AppModel& model, Loop card, Gmai
             if (!self)
                 co_return;
             if (taken)
-                model.sources().mutateLeftOut(
-                    [&](std::vector<LeftOut>& list) { std::erase_if(list, [&](const LeftOut& e) { return e.id == entry.id; }); });
+                sourcesState(model).mutateLeftOut([&](std::vector<LeftOut>& list) {
+                    std::erase_if(list, [&](const LeftOut& e) { return e.id == entry.id; });
+                });
         }
     }
 
     std::vector<Loop> replyCards;
-    for (const Loop& reply : model.core().loops())
+    for (const Loop& reply : coreState(model).loops())
         if (reply.gmail && isReplyAfterWrittenPromise(reply, card))
             replyCards.push_back(reply);
     for (const Loop& reply : replyCards) {
@@ -454,7 +464,7 @@ QCoro::Task<void> triage::catchUpWrittenPromise(AppModel& model, Loop card, Gmai
             continue;
         const Loop before = *still;
         const QString note = QStringLiteral("With your promise to ") + firstName(from.name, from.email);
-        model.closeLoop(before.id, note, /*undoable=*/false, /*toast=*/false);
+        closeLoop(model, before.id, note, /*undoable=*/false, /*toast=*/false);
         if (!before.isFromCodingAgent())
             data::recordActivity(model, Activity::Kind::closedOnItsOwn, before, note);
     }

@@ -4,18 +4,19 @@
 #include "ui/Notifier.h"
 
 #include "foundation/Text.h"
-#include "model/AppModel.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
 #include "model/LoopAsk.h"
 #include "model/LoopProperties.h"
+#include "model/ModelParts.h"
 
 namespace brx {
 
 namespace {
 
 bool simpleLook(const AppModel& model) {
-    const Preferences& p = model.core().prefs();
+    const Preferences& p = coreState(model).prefs();
     return p.simpleWindow && !p.classicLook;
 }
 

@@ -1,20 +1,25 @@
 #include "ui/BeachMoments.h"
 
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
 #include "foundation/ZonedDateText.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/DayTypes.h"
 #include "model/ListState.h"
 #include "model/ModelDefaults.h"
+#include "model/ModelParts.h"
 #include "model/records/FirstName.h"
 #include "model/records/Interaction.h"
+#include "model/records/PromiseLens.h"
 #include "platform/UserDefaults.h"
 
 #include <QDateTime>
 #include <QStringList>
 #include <array>
 #include <map>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -135,17 +140,17 @@ std::optional<Bottle> composeBottle(const BottleFacts& facts, const Calendar& ca
 }
 
 std::optional<Bottle> beachBottle(AppModel& model) {
-    const Preferences& prefs = model.core().prefs();
+    const Preferences& prefs = coreState(model).prefs();
     if (prefs.demoMode)
         return std::nullopt;
     const Calendar calendar = Calendar::current();
     BottleFacts facts;
-    facts.now = model.core().exactNow;
+    facts.now = coreState(model).exactNow;
     facts.today = calendar.dayNumber(facts.now);
     facts.firstDay = prefs.firstDay;
-    facts.interactions = &model.list().interactions();
-    facts.clearDays = model.day().brenvixDays().size();
-    facts.opened = model.day().bottlesOpened();
+    facts.interactions = &listState(model).interactions();
+    facts.clearDays = dayState(model).brenvixDays().size();
+    facts.opened = dayState(model).bottlesOpened();
     const std::vector<Interaction>& interactions = *facts.interactions;
     QStringList opened(facts.opened.begin(), facts.opened.end()); // a std::set: sorted already
     const QString key =
@@ -154,18 +159,18 @@ std::optional<Bottle> beachBottle(AppModel& model) {
                     QString::number(facts.clearDays),
                     facts.firstDay ? QString::number(*facts.firstDay) : QString(), opened.join(u',')}
             .join(u'|');
-    if (model.day().bottleCache && model.day().bottleCache->key == key)
-        return model.day().bottleCache->bottle;
+    if (dayState(model).bottleCache && dayState(model).bottleCache->key == key)
+        return dayState(model).bottleCache->bottle;
     std::optional<Bottle> bottle = composeBottle(facts, calendar);
-    model.day().bottleCache = PickedBottle{key, bottle};
+    dayState(model).bottleCache = PickedBottle{key, bottle};
     return bottle;
 }
 
 void markBottleOpened(AppModel& model, const QString& id) {
-    TextSet opened = model.day().bottlesOpened();
+    TextSet opened = dayState(model).bottlesOpened();
     opened.insert(id);
-    model.day().setBottlesOpened(opened);
-    if (UserDefaults* defaults = model.env().defaults)
+    dayState(model).setBottlesOpened(opened);
+    if (UserDefaults* defaults = envOf(model).defaults)
         ModelDefaults::setTextList(*defaults, QStringLiteral("bottlesOpened"), TextList(opened.begin(), opened.end()));
 }
 

@@ -2,14 +2,19 @@
 
 #include "foundation/Text.h"
 #include "model/AccountTag.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
 #include "model/records/ListPointers.h"
 #include "model/records/Moment.h"
-#include "model/AppModel.h"
-#include "model/Loop.h"
 
 #include <QUrl>
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace brx::ui {
 
@@ -51,7 +56,7 @@ std::optional<QString> sourceDetail(AppModel& model, const Loop& loop) {
 }
 
 std::vector<SourceCount> sourceCounts(AppModel& model) {
-    std::vector<const Loop*> open = model.needsYouPointers();
+    std::vector<const Loop*> open = needsYouPointers(model);
     const std::vector<const Loop*> followUps = list::followUpPointers(model);
     open.insert(open.end(), followUps.begin(), followUps.end());
 

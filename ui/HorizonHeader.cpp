@@ -1,7 +1,10 @@
 #include "ui/HorizonHeader.h"
 
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
+#include "model/MailRefs.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "model/records/Moment.h"
 #include "ui/BeachBottle.h"
@@ -16,7 +19,9 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <tuple>
+#include <vector>
 
 namespace brx::header {
 
@@ -43,8 +48,7 @@ QPointF moonCentre(double arc, double W, double H, double textEnd) {
 double sunriseDrop(double H, double sunY) { return H - sunY + 30; }
 
 std::vector<Shell> shellsShown(const AppModel& model) {
-    if (!model.sources().googleAccounts().empty() && model.sources().readingFirstInbox())
-        return {};
+    if (!sourcesState(model).googleAccounts().empty() && sourcesState(model).readingFirstInbox()) return {};
     return ui::todaysShells(model);
 }
 
@@ -121,14 +125,14 @@ QVariantList colourList(const std::vector<Paper::RGBA>& colours) {
 } // namespace
 
 HorizonHeaderModel::HorizonHeaderModel(AppModel& model, QObject* parent)
-    : HorizonHeaderModel(model, model.env().defaults, parent) {}
+    : HorizonHeaderModel(model, envOf(model).defaults, parent) {}
 
 HorizonHeaderModel::HorizonHeaderModel(AppModel& model, UserDefaults* defaults, QObject* parent)
-    : QObject(parent), model_(model), defaults_(defaults), now_(model.core().exactNow) {
+    : QObject(parent), model_(model), defaults_(defaults), now_(coreState(model).exactNow) {
     draw_ = [this](Timestamp now, DayPhase phase, bool stillWater, bool noBirds) {
         return Surprise::roll({now, phase, stillWater, noBirds}, defaults_);
     };
-    connect(&model_.core(), &CoreState::shownNowChanged, this, [this] { refresh(); });
+    connect(&coreState(model_), &CoreState::shownNowChanged, this, [this] { refresh(); });
     refresh();
 }
 
@@ -249,8 +253,7 @@ int HorizonHeaderModel::season() const {
 }
 
 QVariantMap HorizonHeaderModel::bottle() const {
-    if (!model_.needsYouPointers().empty())
-        return {};
+    if (!needsYouPointers(model_).empty()) return {};
     const std::optional<Bottle> b = beachBottle(model_);
     return b ? bottleToVariant(*b) : QVariantMap();
 }
@@ -297,7 +300,7 @@ void HorizonHeaderModel::sunClicked() {
 
 bool HorizonHeaderModel::relook() {
     const Timestamp was = now_;
-    now_ = model_.core().exactNow;
+    now_ = coreState(model_).exactNow;
     header::HorizonHeaderInputs in;
     in.now = now_;
     in.dark = dark_;

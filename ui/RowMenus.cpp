@@ -1,16 +1,26 @@
 #include "ui/RowMenus.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Url.h"
+#include "model/AgentDecision.h"
 #include "model/AppWiring.h"
-#include "model/records/FirstName.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/Toast.h"
+#include "model/records/FirstName.h"
 #include "model/records/GmailCompose.h"
+#include "model/records/Person.h"
 #include "platform/Clipboard.h"
 #include "platform/LinkOpener.h"
 
 #include <QAccessible>
 #include <QQuickItem>
 #include <QVariantMap>
+#include <functional>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -144,9 +154,8 @@ std::optional<QString> toastAnnouncement(const std::optional<QString>& before, c
 
 ToastAnnouncer::ToastAnnouncer(AppModel& model, std::function<QString(const Toast&)> spokenText, QObject* parent)
     : QObject(parent), model_(model), spokenText_(std::move(spokenText)) {
-    if (const std::optional<Toast>& toast = model_.core().toast())
-        shownId_ = toast->id;
-    connect(&model_.core(), &CoreState::toastChanged, this, &ToastAnnouncer::toastChanged);
+    if (const std::optional<Toast>& toast = coreState(model_).toast()) shownId_ = toast->id;
+    connect(&coreState(model_), &CoreState::toastChanged, this, &ToastAnnouncer::toastChanged);
 }
 
 void ToastAnnouncer::setTarget(QQuickItem* target) {
@@ -164,7 +173,7 @@ void ToastAnnouncer::setWindowIsKey(bool key) {
 }
 
 void ToastAnnouncer::toastChanged() {
-    const std::optional<Toast>& toast = model_.core().toast();
+    const std::optional<Toast>& toast = coreState(model_).toast();
     const std::optional<QString> id = toast ? std::optional<QString>(toast->id) : std::nullopt;
     const std::optional<QString> said =
         toastAnnouncement(shownId_, id, windowIsKey_, toast && spokenText_ ? spokenText_(*toast) : QString());

@@ -1,12 +1,16 @@
 #include "ui/Shells.h"
 
-#include "model/records/CalendarDayNumber.h"
-#include "model/records/ClosedItem.h"
-#include "model/records/NeedsYou.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/DayTextFormat.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelParts.h"
+#include "model/records/CalendarDayNumber.h"
+#include "model/records/ClosedItem.h"
+#include "model/records/NeedsYou.h"
 #include "platform/UserDefaults.h"
 #include "ui/Sky.h"
 #include "ui/Sounds.h"
@@ -15,6 +19,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -53,11 +59,11 @@ std::vector<Shell> todaysShells(const AppModel& model) {
     std::vector<Shell> shells;
     if (closed.isEmpty())
         return shells;
-    const bool demo = model.core().prefs().demoMode;
+    const bool demo = coreState(model).prefs().demoMode;
     // The cards by their closing, the latest last; only the latest few
     // become shells, so only theirs are worded (a busy day closes hundreds).
     std::vector<const Loop*> candidates;
-    for (const Loop& loop : model.core().loops()) {
+    for (const Loop& loop : coreState(model).loops()) {
         if (loop.closedAt && closed.contains(loop.id))
             candidates.push_back(&loop);
     }
@@ -71,8 +77,8 @@ std::vector<Shell> todaysShells(const AppModel& model) {
 }
 
 std::optional<QString> clearLine(const AppModel& model) {
-    const Timestamp now = model.core().exactNow;
-    const std::optional<Timestamp> cleared = model.day().clearedAt();
+    const Timestamp now = coreState(model).exactNow;
+    const std::optional<Timestamp> cleared = dayState(model).clearedAt();
     const Calendar calendar = Calendar::current();
     if (!cleared || *cleared > now || calendar.dayNumber(*cleared) == 0 ||
         calendar.dayNumber(*cleared) != calendar.dayNumber(now) || todaysShells(model).empty())
@@ -98,21 +104,20 @@ QString moonLine(Timestamp at, double latitude, const QTimeZone& calendar) {
 }
 
 void markCleared(AppModel& model) {
-    const Timestamp now = model.core().exactNow;
-    model.day().setClearedAt(now);
-    if (UserDefaults* defaults = model.env().defaults)
+    const Timestamp now = coreState(model).exactNow;
+    dayState(model).setClearedAt(now);
+    if (UserDefaults* defaults = envOf(model).defaults)
         defaults->set(QStringLiteral("clearedAt"), now.seconds);
 }
 
 ClosingSound closingSound(const AppModel& model, const QString& id, bool wasSending, bool justCleared) {
     if (justCleared && !todaysShells(model).empty()) {
-        const qint64 today = Calendar::current().dayNumber(model.core().exactNow);
-        if (model.day().brenvixSoundDay != today)
-            return ClosingSound::allClear;
+        const qint64 today = Calendar::current().dayNumber(coreState(model).exactNow);
+        if (dayState(model).brenvixSoundDay != today) return ClosingSound::allClear;
     }
     if (wasSending)
         return ClosingSound::none;
-    const auto& loops = model.core().loops();
+    const auto& loops = coreState(model).loops();
     const auto loop = std::ranges::find(loops, id, &Loop::id);
     if (loop == loops.end())
         return ClosingSound::none;
@@ -123,14 +128,14 @@ void playClosingSound(AppModel& model, const QString& id, bool wasSending, bool 
     const ClosingSound choice = closingSound(model, id, wasSending, justCleared);
     if (choice == ClosingSound::none)
         return;
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     if (choice == ClosingSound::allClear) {
         const qint64 today = Calendar::current().dayNumber(now);
-        model.day().brenvixSoundDay = today;
-        if (UserDefaults* defaults = model.env().defaults)
+        dayState(model).brenvixSoundDay = today;
+        if (UserDefaults* defaults = envOf(model).defaults)
             defaults->set(QStringLiteral("brenvixSoundDay"), today);
     }
-    if (model.core().prefs().softSounds)
+    if (coreState(model).prefs().softSounds)
         Sounds::shared().play(choice == ClosingSound::allClear ? Sounds::Cue::allClear : Sounds::Cue::tick, now);
 }
 

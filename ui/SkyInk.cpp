@@ -1,14 +1,14 @@
 #include "ui/SkyInk.h"
 
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
 #include "ui/Sky.h"
 
 namespace brx {
 
 SkyPhase shownSkyPhase(const AppModel& model) {
     const Sky::Place place = Sky::place();
-    return skyPhaseAt(model.core().shownNow().flooredToMinute(), place.latitude, place.longitude);
+    return skyPhaseAt(coreState(model).shownNow().flooredToMinute(), place.latitude, place.longitude);
 }
 
 Paper::HeaderInk inkOnSky(const Paper::Look& look, SkyPhase phase) {

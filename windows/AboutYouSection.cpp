@@ -1,12 +1,14 @@
 #include "windows/AboutYouSection.h"
 
-#include "model/AppModel.h"
-#include "model/ListState.h"
 #include "ai/AboutYou.h"
+#include "model/ListState.h"
+#include "model/ModelParts.h"
+#include "model/Toast.h"
 #include "platform/LinkOpener.h"
 
 #include <QGuiApplication>
 #include <QWindow>
+#include <optional>
 
 namespace brx::windows {
 
@@ -21,7 +23,7 @@ AboutYouSectionModel::AboutYouSectionModel(QObject* parent) : SettingsSectionMod
 }
 
 void AboutYouSectionModel::watch(AppModel& model) {
-    ListState& list = model.list();
+    ListState& list = listState(model);
     for (auto signal : {&ListState::aboutYouChanged, &ListState::aboutYouSetAsideChanged,
                         &ListState::aboutYouSaveFailedChanged, &ListState::aboutYouUnreadableChanged})
         follow(&list, signal);
@@ -32,13 +34,17 @@ QString AboutYouSectionModel::help() const {
                           "recruiter's candidates or a buyer's vendors from cold outreach.");
 }
 
-QString AboutYouSectionModel::text() const { return model_ ? model_->list().aboutYou() : QString(); }
+QString AboutYouSectionModel::text() const {
+    return model_ ? listState(*model_).aboutYou() : QString();
+}
 
 QString AboutYouSectionModel::editorHelp() const {
     return QStringLiteral("Markdown. Your role, what you're responsible for, who and what comes first, what can wait");
 }
 
-bool AboutYouSectionModel::conflictShown() const { return model_ && model_->list().aboutYouSetAside().has_value(); }
+bool AboutYouSectionModel::conflictShown() const {
+    return model_ && listState(*model_).aboutYouSetAside().has_value();
+}
 
 QString AboutYouSectionModel::conflictText() const {
     return QStringLiteral("about-you.md has a version other than what you typed here (saved in another editor, or "
@@ -46,13 +52,17 @@ QString AboutYouSectionModel::conflictText() const {
                           "to keep editing.");
 }
 
-bool AboutYouSectionModel::saveFailedShown() const { return model_ && model_->list().aboutYouSaveFailed(); }
+bool AboutYouSectionModel::saveFailedShown() const {
+    return model_ && listState(*model_).aboutYouSaveFailed();
+}
 
 QString AboutYouSectionModel::saveFailedText() const {
     return QStringLiteral("Brenvix couldn't save about-you.md. What's here is kept, and saved when it can be.");
 }
 
-bool AboutYouSectionModel::unreadableShown() const { return model_ && model_->list().aboutYouUnreadable(); }
+bool AboutYouSectionModel::unreadableShown() const {
+    return model_ && listState(*model_).aboutYouUnreadable();
+}
 
 QString AboutYouSectionModel::unreadableText() const {
     return QStringLiteral("Brenvix couldn't read about-you.md (saved in an encoding it doesn't know, or without "
@@ -82,8 +92,7 @@ void AboutYouSectionModel::putBack() {
 }
 
 void AboutYouSectionModel::keepThisVersion() {
-    if (model_)
-        model_->list().setAboutYouSetAside(std::nullopt);
+    if (model_) listState(*model_).setAboutYouSetAside(std::nullopt);
 }
 
 void AboutYouSectionModel::openInEditor() {

@@ -1,8 +1,11 @@
 #include "windows/AccountRow.h"
 
+#include "foundation/APIError.h"
 #include "list/ListNotices.h"
-#include "model/AppModel.h"
 #include "model/ListState.h"
+#include "model/ModelParts.h"
+#include "model/Problems.h"
+#include <optional>
 
 namespace brx {
 
@@ -24,7 +27,7 @@ windows::ConnectionState windows::problemState(const Problem& problem) {
 }
 
 std::optional<Problem> windows::sourceProblem(const AppModel& model, const ErrorSource& source) {
-    const auto& health = model.list().health();
+    const auto& health = listState(model).health();
     const auto it = health.find(source);
     if (it == health.end() || !it->second.failingSince || !it->second.reason)
         return std::nullopt;

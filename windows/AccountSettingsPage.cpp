@@ -10,33 +10,43 @@
 #include "context/ContextIndexing.h"
 #include "data/DataSharing.h"
 #include "data/UsageReporter.h"
+#include "foundation/Codec.h"
 #include "foundation/Url.h"
 #include "google/DriveConnection.h"
 #include "google/GoogleConnect.h"
-#include "panel/SourceHealthLine.h"
 #include "meetings/GranolaConnect.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/AppWiring.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/ModelToasts.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 #include "model/TickGate.h"
+#include "model/Toast.h"
+#include "panel/SourceHealthLine.h"
 #include "platform/LinkOpener.h"
 #include "service/BrenvixSignIn.h"
 #include "trackers/GitHubConnect.h"
 #include "trackers/GitHubSignIn.h"
 #include "trackers/LinearSync.h"
-#include "windows/EraseAllData.h"
 #include "windows/AccountsGoogleRows.h"
 #include "windows/AccountsSourceRows.h"
+#include "windows/EraseAllData.h"
 #include "windows/ExportSaveDialog.h"
 #include "windows/ServiceAccountRow.h"
 
 #include <QFileInfo>
 #include <QPointer>
+#include <QUrl>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -70,26 +80,26 @@ windows::AccountSettingsPage::AccountSettingsPage(AppModel& model, SettingsLook 
       messageRows_(new AccountRowList(this)), taskRows_(new AccountRowList(this)),
       otherAppRows_(new AccountRowList(this)) {
     const auto again = [this] { refreshSoon_.ask(); };
-    SourcesState& sources = model_.sources();
+    SourcesState& sources = sourcesState(model_);
     connect(&sources, &SourcesState::brenvixAccountChanged, this, again);
     connect(&sources, &SourcesState::googleAccountsChanged, this, again);
     connect(&sources, &SourcesState::secretsChanged, this, again);
-    connect(&model_.core(), &CoreState::prefsChanged, this, again);
+    connect(&coreState(model_), &CoreState::prefsChanged, this, again);
     connect(&sources, &SourcesState::connectedConnectorsChanged, this, again);
     connect(&sources, &SourcesState::remindersConnectedChanged, this, again);
     connect(&sources, &SourcesState::driveAccountsChanged, this, again);
     connect(&sources, &SourcesState::slackStatusChanged, this, again);
     connect(&sources, &SourcesState::slackHeldByChanged, this, again);
-    connect(&model_.list(), &ListState::healthChanged, this, again);
-    connect(&model_.core(), &CoreState::loopsChanged, this, again);
-    connect(&model_.day(), &DayState::granolaConnectedChanged, this, again);
-    connect(&model_.day(), &DayState::granolaEmailChanged, this, again);
-    connect(&model_.agents(), &AgentsState::githubNeedsRepositoriesChanged, this, again);
-    connect(&model_.sync(), &SyncState::sourceLeasesChanged, this, again);
-    connect(&model_.list(), &ListState::pendingSetupChanged, this, [this] { takePendingSetup(); });
+    connect(&listState(model_), &ListState::healthChanged, this, again);
+    connect(&coreState(model_), &CoreState::loopsChanged, this, again);
+    connect(&dayState(model_), &DayState::granolaConnectedChanged, this, again);
+    connect(&dayState(model_), &DayState::granolaEmailChanged, this, again);
+    connect(&agentsState(model_), &AgentsState::githubNeedsRepositoriesChanged, this, again);
+    connect(&syncState(model_), &SyncState::sourceLeasesChanged, this, again);
+    connect(&listState(model_), &ListState::pendingSetupChanged, this, [this] { takePendingSetup(); });
     signInToServer = [this](QUrl server) { return connectors::signInToMCPServer(model_, std::move(server)); };
     eraseLocal = [this] {
-        Notifier* notifier = model_.list().notifier.get();
+        Notifier* notifier = listState(model_).notifier.get();
         return notifier ? eraseAllLocalDataForGood(model_, *notifier)
                         : TextList{QStringLiteral("the notifications (no notifier to take them back)")};
     };
@@ -120,12 +130,12 @@ void windows::AccountSettingsPage::connectHere(const QString& provider, const QS
 
 void windows::AccountSettingsPage::checkServiceAccount() {
     handOff(
-        [](QPointer<AppModel> model) -> QCoro::Task<> {
+        [](ModelPointer model) -> QCoro::Task<> {
             if (!model)
                 co_return;
             QCoro::Task<std::optional<bool>> checking = service::refreshBrenvixAccount(*model);
             (void)co_await std::move(checking);
-        }(QPointer<AppModel>(&model_)),
+        }(ModelPointer(&model_)),
         "Brenvix account check");
 }
 
@@ -338,7 +348,8 @@ void windows::AccountSettingsPage::run(const RowControl& c) {
         return;
     case RowAction::openGitHubInstall:
         // The App's page on the GitHub web host this build is set up for.
-        if (const QUrl page = GitHubSignIn::installURL(model_.env().endpoints.githubWeb, c.argument); page.isValid())
+        if (const QUrl page = GitHubSignIn::installURL(envOf(model_).endpoints.githubWeb, c.argument);
+            page.isValid())
             (void)openLink(Url(page.toString(QUrl::FullyEncoded)));
         return;
     case RowAction::removeCustomConnector:
@@ -435,7 +446,8 @@ void windows::AccountSettingsPage::connectTyped() {
 QCoro::Task<> windows::AccountSettingsPage::addTyped(QString typed) {
     QPointer<AccountSettingsPage> self(this);
     // Only an address that can be added shows its sign-in on the row.
-    const bool signingIn = !addingKnown_ && !accounts::connectorAddressProblem(typed, model_.core().prefs().customConnectors);
+    const bool signingIn = !addingKnown_ && !accounts::connectorAddressProblem(
+                                                typed, coreState(model_).prefs().customConnectors);
     if (signingIn) {
         addingKnown_ = connectors::suggestedConnectorName(QUrl(typed.trimmed()));
         refreshRows();
@@ -510,17 +522,16 @@ namespace {
 
 // Deleting everything tells the meeting-notes service the user signs out;
 // what it answers, or that it fails, changes nothing.
-QCoro::Task<> signOutOfMeetingNotes(QPointer<AppModel> model) {
-    if (!model || !model->day().granolaConnected())
-        co_return;
-    const std::shared_ptr<GranolaNotes> notes = model->day().granola;
+QCoro::Task<> signOutOfMeetingNotes(ModelPointer model) {
+    if (!model || !dayState(*model).granolaConnected()) co_return;
+    const std::shared_ptr<GranolaNotes> notes = dayState(*model).granola;
     const std::shared_ptr<MCPClient> client = notes ? notes->client() : nullptr;
     if (!client)
         co_return;
     (void)co_await client->callTool(QStringLiteral("sign_out"), {});
 }
 
-QCoro::Task<> eraseContextIndex(QPointer<AppModel> model) {
+QCoro::Task<> eraseContextIndex(ModelPointer model) {
     if (!model)
         co_return;
     co_await context::stopIndexRun(*model, true);
@@ -539,7 +550,7 @@ void windows::AccountSettingsPage::confirmDeleteAll() {
 
 QCoro::Task<> windows::AccountSettingsPage::deleteAll() {
     QPointer<AccountSettingsPage> self(this);
-    QPointer<AppModel> model(&model_);
+    ModelPointer model(&model_);
     deletingAll_ = true;
     emit changed();
     data::DeleteAllSteps steps;
@@ -553,8 +564,7 @@ QCoro::Task<> windows::AccountSettingsPage::deleteAll() {
     QCoro::Task<std::optional<QString>> deleting = data::deleteAllData(model_, std::move(steps));
     std::optional<QString> failed = co_await std::move(deleting);
     // Whether or not the page is still there, a failure reaches the user.
-    if (failed && model)
-        model->recordProblemWithoutSource(*failed);
+    if (failed && model) recordProblemWithoutSource(*model, *failed);
     if (!self)
         co_return;
     deleteProblem_ = failed;
@@ -563,9 +573,10 @@ QCoro::Task<> windows::AccountSettingsPage::deleteAll() {
 }
 
 QString windows::AccountSettingsPage::sendingPromise() const {
-    return model_.core().prefs().slackWhenAway
-               ? QStringLiteral("Nothing goes out from your accounts unless you press Send, apart from what goes to "
-                                "your own Slack DM when you're away.")
+    return coreState(model_).prefs().slackWhenAway
+               ? QStringLiteral(
+                     "Nothing goes out from your accounts unless you press Send, apart from what goes to "
+                     "your own Slack DM when you're away.")
                : QStringLiteral("Nothing goes out from your accounts unless you press Send.");
 }
 
@@ -639,15 +650,15 @@ QString windows::AccountSettingsPage::usageHelp() const {
     return QStringLiteral("Send which features you use, as names and counts, to help improve Brenvix");
 }
 
-bool windows::AccountSettingsPage::sharesUsage() const { return model_.core().prefs().shareUsage; }
+bool windows::AccountSettingsPage::sharesUsage() const {
+    return coreState(model_).prefs().shareUsage;
+}
 
 void windows::AccountSettingsPage::setShareUsage(bool on) {
-    if (model_.core().prefs().shareUsage == on)
-        return;
-    model_.core().mutatePrefs([on](Preferences& p) { p.shareUsage = on; });
-    model_.savePrefs();
-    if (!on && model_.list().usage)
-        model_.list().usage->discardQueue();
+    if (coreState(model_).prefs().shareUsage == on) return;
+    coreState(model_).mutatePrefs([on](Preferences& p) { p.shareUsage = on; });
+    savePrefs(model_);
+    if (!on && listState(model_).usage) listState(model_).usage->discardQueue();
 }
 
 QString windows::AccountSettingsPage::exportCaption() const {
@@ -672,7 +683,7 @@ QString windows::AccountSettingsPage::deleteHelp() const {
 }
 
 QString windows::AccountSettingsPage::proposedExportName() const {
-    return data::exportFileName(model_.env().clock->now());
+    return data::exportFileName(envOf(model_).clock->now());
 }
 
 void windows::AccountSettingsPage::chooseExport() {
@@ -806,10 +817,10 @@ void windows::AccountSettingsPage::closeSetup() {
 }
 
 void windows::AccountSettingsPage::takePendingSetup() {
-    const std::optional<SetupSheet> pending = model_.list().pendingSetup();
+    const std::optional<SetupSheet> pending = listState(model_).pendingSetup();
     if (!pending)
         return;
-    model_.list().setPendingSetup(std::nullopt);
+    listState(model_).setPendingSetup(std::nullopt);
     openSetup(*pending);
 }
 

@@ -2,14 +2,23 @@
 
 #include "connectors/MCPDiscovery.h"
 #include "data/DataSharing.h"
-#include "model/AppModel.h"
+#include "foundation/Codec.h"
+#include "foundation/Url.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/Problems.h"
 #include "model/SourcesState.h"
 
 #include <QPointer>
+#include <QUrl>
 #include <QUrlQuery>
 #include <QUuid>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::accounts {
 
@@ -114,7 +123,7 @@ OtherAppsGroup otherAppsGroup(const std::vector<CustomConnector>& added, const T
 }
 
 OtherAppsGroup otherAppsGroup(const AppModel& model, const std::optional<QString>& addingKnown) {
-    const std::vector<CustomConnector>& added = model.core().prefs().customConnectors;
+    const std::vector<CustomConnector>& added = coreState(model).prefs().customConnectors;
     TextMap<QString> problems;
     for (const CustomConnector& app : added)
         if (const auto problem = problemText(model, ErrorSource::connector(app.id)))
@@ -142,14 +151,14 @@ std::optional<QString> connectorAddressProblem(const QString& typed, const std::
 }
 
 QCoro::Task<std::optional<QString>> addCustomConnector(AppModel& model, QString typed, ConnectorSignInFn signIn) {
-    if (const auto problem = connectorAddressProblem(typed, model.core().prefs().customConnectors))
+    if (const auto problem = connectorAddressProblem(typed, coreState(model).prefs().customConnectors))
         co_return problem;
     const QUrl server(typed.trimmed(), QUrl::StrictMode);
     const QString host = connectorHostKey(server);
     if (!hostsBeingAdded().insert(host).second)
         co_return kAppAddedAlready;
     data::agreeToDataSharing(model);
-    QPointer<AppModel> alive(&model);
+    ModelPointer alive(&model);
     const ConnectorSignIn signedIn = co_await signIn(server);
     hostsBeingAdded().erase(host);
     if (!alive)
@@ -158,7 +167,7 @@ QCoro::Task<std::optional<QString>> addCustomConnector(AppModel& model, QString 
         co_return signedIn.failure;
     // Another add of the same app may have finished meanwhile: the sign-in
     // made for this one goes.
-    if (const auto problem = connectorAddressProblem(typed, model.core().prefs().customConnectors)) {
+    if (const auto problem = connectorAddressProblem(typed, coreState(model).prefs().customConnectors)) {
         if (!signedIn.id.isEmpty())
             connectors::abandonCustomSignIn(model, signedIn.id);
         co_return problem;
@@ -170,11 +179,11 @@ QCoro::Task<std::optional<QString>> addCustomConnector(AppModel& model, QString 
     app.tool = signedIn.tool;
     app.parameter = signedIn.parameter;
     app.picker = signedIn.picker;
-    model.core().mutatePrefs([&](Preferences& p) { p.customConnectors.push_back(app); });
-    model.savePrefs();
-    model.sources().connectorContextCache.clear();
+    coreState(model).mutatePrefs([&](Preferences& p) { p.customConnectors.push_back(app); });
+    savePrefs(model);
+    sourcesState(model).connectorContextCache.clear();
     if (!app.tool)
-        model.recordProblem(connectors::noSearchProblem(app.name), ErrorSource::connector(app.id));
+        recordProblem(model, connectors::noSearchProblem(app.name), ErrorSource::connector(app.id));
     co_return std::nullopt;
 }
 

@@ -1,14 +1,18 @@
 #include "windows/AccountsGoogleRows.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "google/GoogleConnect.h"
-#include "model/AppModel.h"
-#include "model/SourcesState.h"
 #include "model/DayTextFormat.h"
+#include "model/ModelParts.h"
 #include "model/ProblemTexts.h"
+#include "model/Problems.h"
+#include "model/SourcesState.h"
 #include "service/CrossMacSync.h"
 #include "service/ServiceSession.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace brx::accounts {
 
@@ -173,7 +177,7 @@ GoogleGroup googleGroup(const GoogleFacts& facts) {
 
 GoogleFacts googleFacts(const AppModel& model) {
     GoogleFacts facts;
-    for (const GoogleAccount& account : model.sources().googleAccounts()) {
+    for (const GoogleAccount& account : sourcesState(model).googleAccounts()) {
         GoogleAccountFacts one;
         one.email = account.email;
         one.syncedAt = account.syncedAt;
@@ -183,7 +187,7 @@ GoogleFacts googleFacts(const AppModel& model) {
         }
         facts.accounts.push_back(std::move(one));
     }
-    facts.driveAccounts = model.sources().driveAccounts();
+    facts.driveAccounts = sourcesState(model).driveAccounts();
     facts.signInProblem = problemText(model, ErrorSource{ErrorSource::Kind::googleSignIn, {}});
     facts.driveProblem = problemText(model, ErrorSource::connector(QStringLiteral("drive")));
     facts.hasSignInClient = google::googleOAuthClient(model).has_value();

@@ -1,13 +1,21 @@
 #include "windows/AccountsSourceRows.h"
 #include "connectors/Recipe.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/Keychain.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
+#include "model/Problems.h"
 #include "model/SourcesState.h"
 #include "service/CrossMacSync.h"
+#include <optional>
+#include <vector>
 
 namespace brx::accounts {
 
@@ -230,35 +238,35 @@ std::vector<AccountRowFacts> taskRows(const SourceFacts& facts) {
 
 SourceFacts sourceFacts(const AppModel& model) {
     SourceFacts facts;
-    facts.hasSlackToken = model.secret(Keychain::slackUserToken).has_value();
+    facts.hasSlackToken = secret(model, Keychain::slackUserToken).has_value();
     facts.slackProblem = problemText(model, ErrorSource{ErrorSource::Kind::slack, {}});
-    facts.slackHeldBy = model.sources().slackHeldBy();
-    facts.slackStatus = model.sources().slackStatus();
+    facts.slackHeldBy = sourcesState(model).slackHeldBy();
+    facts.slackStatus = sourcesState(model).slackStatus();
 
-    facts.granolaConnected = model.day().granolaConnected();
-    facts.granolaEmail = model.day().granolaEmail();
+    facts.granolaConnected = dayState(model).granolaConnected();
+    facts.granolaEmail = dayState(model).granolaEmail();
     facts.granolaProblem = problemText(model, ErrorSource{ErrorSource::Kind::granola, {}});
 
-    facts.connectedConnectors = model.sources().connectedConnectors();
-    facts.remindersConnected = model.sources().remindersConnected();
+    facts.connectedConnectors = sourcesState(model).connectedConnectors();
+    facts.remindersConnected = sourcesState(model).remindersConnected();
     TextList ids{kRemindersRowId};
     for (const ConnectorRecipeFacts& recipe : builtInRecipes())
         ids.push_back(recipe.id);
     for (const QString& id : ids)
         if (const auto problem = problemText(model, ErrorSource::connector(id)))
             facts.connectorProblems[id] = *problem;
-    for (const Loop& loop : model.core().loops())
+    for (const Loop& loop : coreState(model).loops())
         if (loop.connector && loop.status == LoopStatus::open)
             ++facts.openCards[loop.connector->id];
 
-    facts.hasLinearKey = model.secret(Keychain::linearApiKey).has_value();
+    facts.hasLinearKey = secret(model, Keychain::linearApiKey).has_value();
     facts.linearProblem = problemText(model, ErrorSource{ErrorSource::Kind::linear, {}});
     facts.linearHeldBy = service::leaseHolderName(model, QStringLiteral("linear"));
 
-    const std::optional<QString> token = model.secret(Keychain::githubToken);
+    const std::optional<QString> token = secret(model, Keychain::githubToken);
     facts.hasGitHubToken = token && !token->isEmpty();
     facts.gitHubProblem = problemText(model, ErrorSource{ErrorSource::Kind::github, {}});
-    facts.gitHubNeedsRepositories = model.agents().githubNeedsRepositories().value_or(false);
+    facts.gitHubNeedsRepositories = agentsState(model).githubNeedsRepositories().value_or(false);
     facts.gitHubHeldBy = service::leaseHolderName(model, QStringLiteral("github"));
     return facts;
 }

@@ -4,15 +4,18 @@
 #include "agents/AgentLaunch.h"
 #include "agents/HookServerStart.h"
 #include "agents/ToolServer.h"
-#include "foundation/Enum.h"
 #include "data/ContextSearch.h"
+#include "foundation/Enum.h"
 #include "list/ListNotices.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayTextFormat.h"
 #include "model/ListState.h"
+#include "model/LoopEnums.h"
 #include "model/LoopProperties.h"
+#include "model/ModelParts.h"
+#include "model/records/CardWork.h"
+#include "model/records/CodingAgent.h"
 #include "model/records/SimpleAction.h"
 #include "platform/Clipboard.h"
 #include "state/Preferences.h"
@@ -22,6 +25,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <optional>
 
 namespace brx::windows {
 
@@ -36,7 +40,8 @@ QString withoutAccountsPointer(QString text) {
 }
 
 bool heardFrom(const AppModel& model, const QString& raw) {
-    return std::ranges::find(model.core().prefs().agentsHeardFrom, raw) != model.core().prefs().agentsHeardFrom.end();
+    return std::ranges::find(coreState(model).prefs().agentsHeardFrom, raw) !=
+           coreState(model).prefs().agentsHeardFrom.end();
 }
 
 // The part of `text` before its first ". ", without a final ".".
@@ -80,7 +85,7 @@ QString explanationOf(const AppModel& model, CodingAgent agent) {
 }
 
 std::optional<CodingAgent> chosenAgent(const AppModel& model) {
-    return enumFromText<CodingAgent>(model.core().prefs().codingAgent.value_or(QString()));
+    return enumFromText<CodingAgent>(coreState(model).prefs().codingAgent.value_or(QString()));
 }
 
 CodingAgent fallbackAgent(const AppModel& model) {
@@ -88,18 +93,20 @@ CodingAgent fallbackAgent(const AppModel& model) {
 }
 
 bool notifies(const AppModel& model, LoopSource agent) {
-    return std::ranges::find(model.core().prefs().quietAgents, enumText(agent)) == model.core().prefs().quietAgents.end();
+    return std::ranges::find(coreState(model).prefs().quietAgents, enumText(agent)) ==
+           coreState(model).prefs().quietAgents.end();
 }
 
 // The server's status says another user's program holds the hook port.
 bool heldByAnotherUser(const AppModel& model) {
-    return model.agents().hookStatus() == agents::portHeldByAnotherUserText(model.core().prefs().hookPort);
+    return agentsState(model).hookStatus() ==
+           agents::portHeldByAnotherUserText(coreState(model).prefs().hookPort);
 }
 
 } // namespace
 
 QString agentHookStatus(const AppModel& model, LoopSource agent) {
-    const AgentsState& a = model.agents();
+    const AgentsState& a = agentsState(model);
     if (a.hookStatus() != u"Ready")
         return a.hookStatus();
     const bool heard = heardFrom(model, enumText(agent));
@@ -114,7 +121,7 @@ QString agentHookStatus(const AppModel& model, LoopSource agent) {
     const auto last = a.agentLastHeard().find(agent);
     if (last == a.agentLastHeard().end())
         return QStringLiteral("Connected");
-    const double ago = model.core().exactNow - last->second;
+    const double ago = coreState(model).exactNow - last->second;
     QString when;
     if (ago < 60)
         when = QStringLiteral("just now");
@@ -140,7 +147,7 @@ QString shortProblemText(const QString& text) {
 }
 
 AgentRowState agentRowState(const AppModel& model, LoopSource agent) {
-    const AgentsState& a = model.agents();
+    const AgentsState& a = agentsState(model);
     const QString text = agentHookStatus(model, agent);
     if (a.hookStatus() == u"Ready" && !a.agentsOutdated().contains(agent) && !a.agentsAwaitingTrust().contains(agent)) {
         const QString kind = heardFrom(model, enumText(agent)) ? QStringLiteral("working")
@@ -153,7 +160,7 @@ AgentRowState agentRowState(const AppModel& model, LoopSource agent) {
 }
 
 bool cursorPresent(const AppModel& model) {
-    const AgentsState& a = model.agents();
+    const AgentsState& a = agentsState(model);
     return agents::hasLinkHandler(model, CodingAgent::cursor) || a.agentsSetUp().contains(LoopSource::cursor) ||
            a.agentsOutdated().contains(LoopSource::cursor) || heardFrom(model, QStringLiteral("cursor"));
 }
@@ -239,7 +246,7 @@ void AgentSettingsView::setPresence(const AgentPresence& presence) {
     presence_ = presence;
     if (model_) {
         // The handlers are the model's to keep: the cards' offers read them.
-        AgentsState& a = model_->agents();
+        AgentsState& a = agentsState(*model_);
         a.claudeLinkHandler = presence.schemesHandled.contains(u"claude-cli");
         a.codexLinkHandler = presence.schemesHandled.contains(u"codex");
         a.cursorLinkHandler = presence.schemesHandled.contains(u"cursor");
@@ -256,9 +263,9 @@ void AgentSettingsView::follow(AppModel* model) {
     fixes_->setModel(model);
     if (model_) {
         const auto again = [this] { recompute(); };
-        AgentsState& a = model_->agents();
+        AgentsState& a = agentsState(*model_);
         watching_ = {
-            connect(&model_->core(), &CoreState::prefsChanged, this, again),
+            connect(&coreState(*model_), &CoreState::prefsChanged, this, again),
             connect(&a, &AgentsState::hookStatusChanged, this, again),
             connect(&a, &AgentsState::agentsSetUpChanged, this, again),
             connect(&a, &AgentsState::agentsOutdatedChanged, this, again),
@@ -274,8 +281,7 @@ void AgentSettingsView::follow(AppModel* model) {
 
 void AgentSettingsView::recompute() {
     start_ = model_ ? startWorkIn(*model_, presence_) : StartWorkIn{};
-    if (hasSetupNote())
-        note_->setNote(*model_->agents().agentSetupNote());
+    if (hasSetupNote()) note_->setNote(*agentsState(*model_).agentSetupNote());
     emit changed();
 }
 
@@ -317,22 +323,25 @@ QVariantList AgentSettingsView::agents() const {
             {QStringLiteral("kind"), state.kind},
             {QStringLiteral("detail"), state.detail},
             {QStringLiteral("fullDetail"), state.fullDetail},
-            {QStringLiteral("copyLabel"), copied_ == raw ? QStringLiteral("Copied") : QStringLiteral("Copy hooks")},
-            {QStringLiteral("copyHelp"),
-             portHeld ? model_->agents().hookStatus()
-                      : QStringLiteral("Copy the hooks to paste into ") + name + QStringLiteral("'s settings yourself")},
+            {QStringLiteral("copyLabel"),
+             copied_ == raw ? QStringLiteral("Copied") : QStringLiteral("Copy hooks")},
+            {QStringLiteral("copyHelp"), portHeld ? agentsState(*model_).hookStatus()
+                                                  : QStringLiteral("Copy the hooks to paste into ") + name +
+                                                        QStringLiteral("'s settings yourself")},
             {QStringLiteral("copyEnabled"), !portHeld},
-            {QStringLiteral("setUpShown"), !model_->agents().agentsSetUp().contains(agent)},
-            {QStringLiteral("setUpHelp"),
-             portHeld ? model_->agents().hookStatus()
-                      : QStringLiteral("Add Brenvix's hooks to ") + name + QStringLiteral("'s settings, saving a copy first")},
+            {QStringLiteral("setUpShown"), !agentsState(*model_).agentsSetUp().contains(agent)},
+            {QStringLiteral("setUpHelp"), portHeld ? agentsState(*model_).hookStatus()
+                                                   : QStringLiteral("Add Brenvix's hooks to ") + name +
+                                                         QStringLiteral("'s settings, saving a copy first")},
             {QStringLiteral("setUpEnabled"), !portHeld},
         });
     }
     return rows;
 }
 
-bool AgentSettingsView::hasSetupNote() const { return model_ && model_->agents().agentSetupNote().has_value(); }
+bool AgentSettingsView::hasSetupNote() const {
+    return model_ && agentsState(*model_).agentSetupNote().has_value();
+}
 
 QVariantMap AgentSettingsView::texts() const {
     return {
@@ -358,7 +367,7 @@ QVariantList AgentSettingsView::holdOptions() const {
 }
 
 int AgentSettingsView::holdCurrent() const {
-    const qint64 held = model_ ? model_->core().prefs().agentHoldSeconds : 300;
+    const qint64 held = model_ ? coreState(*model_).prefs().agentHoldSeconds : 300;
     return held == 30 ? 0 : held == 120 ? 1 : 2;
 }
 
@@ -372,7 +381,7 @@ QVariantList AgentSettingsView::switches() const {
                                 {QStringLiteral("help"), help},
                                 {QStringLiteral("on"), on}});
     };
-    const Preferences& prefs = model_->core().prefs();
+    const Preferences& prefs = coreState(*model_).prefs();
     if (simpleLook())
         row(QStringLiteral("notifyAll"), QStringLiteral("Notify when an agent finishes"),
             QStringLiteral("Off, a finished turn still shows as a card; approvals and questions still notify"),
@@ -415,10 +424,10 @@ QVariantList AgentSettingsView::managedSwitches() const {
     QVariantList blocks;
     if (!model_)
         return blocks;
-    const Preferences& prefs = model_->core().prefs();
-    const auto block = [&](const QString& key, const char* orgKey, const QString& title, const QString& help, bool on,
-                           const QString& caption) {
-        const std::optional<bool> forced = model_->list().managed(QString::fromLatin1(orgKey));
+    const Preferences& prefs = coreState(*model_).prefs();
+    const auto block = [&](const QString& key, const char* orgKey, const QString& title, const QString& help,
+                           bool on, const QString& caption) {
+        const std::optional<bool> forced = listState(*model_).managed(QString::fromLatin1(orgKey));
         blocks.append(QVariantMap{{QStringLiteral("key"), key},
                                   {QStringLiteral("title"), title},
                                   {QStringLiteral("help"), help},
@@ -445,8 +454,7 @@ void AgentSettingsView::copyHooks(const QString& source) {
         return;
     // Codex's and Cursor's hooks read the token from its file: it must be
     // there before they are pasted anywhere.
-    if (*agent != LoopSource::claudeCode)
-        agents::writeHookHeaderFile(model_->agents().hookToken);
+    if (*agent != LoopSource::claudeCode) agents::writeHookHeaderFile(agentsState(*model_).hookToken);
     // Claude Code's hooks carry the hook token: marked secret, never logged.
     copySecretToClipboard(agents::hookTarget(*model_, *agent).snippet);
     copied_ = source;
@@ -477,8 +485,8 @@ void AgentSettingsView::add(const QString& source) {
 void AgentSettingsView::copyTools(const QString& key) {
     if (!model_ || (key != u"handoff" && key != u"codexTools"))
         return;
-    const quint16 port = model_->core().prefs().hookPort;
-    const QString& token = model_->agents().hookToken;
+    const quint16 port = coreState(*model_).prefs().hookPort;
+    const QString& token = agentsState(*model_).hookToken;
     // The commands carry the hook token: marked secret, never logged.
     copySecretToClipboard(key == u"handoff" ? claudeSetupCommand(port, token) : codexSetupCommand(port, token));
     copied_ = key;
@@ -490,25 +498,25 @@ void AgentSettingsView::chooseStart(const QString& value) {
         return;
     const std::optional<QString> stored =
         enumFromText<CodingAgent>(value) ? std::optional<QString>(value) : std::nullopt;
-    if (model_->core().prefs().codingAgent != stored)
-        model_->core().mutatePrefs([&](Preferences& p) { p.codingAgent = stored; });
+    if (coreState(*model_).prefs().codingAgent != stored)
+        coreState(*model_).mutatePrefs([&](Preferences& p) { p.codingAgent = stored; });
     recompute();
 }
 
 void AgentSettingsView::chooseHold(int seconds) {
     if (!model_ || (seconds != 30 && seconds != 120 && seconds != 300))
         return;
-    if (model_->core().prefs().agentHoldSeconds != seconds)
-        model_->core().mutatePrefs([&](Preferences& p) { p.agentHoldSeconds = seconds; });
+    if (coreState(*model_).prefs().agentHoldSeconds != seconds)
+        coreState(*model_).mutatePrefs([&](Preferences& p) { p.agentHoldSeconds = seconds; });
     recompute();
 }
 
 void AgentSettingsView::setSwitch(const QString& key, bool on) {
     if (!model_)
         return;
-    CoreState& core = model_->core();
+    CoreState& core = coreState(*model_);
     const auto forced = [&](const char* orgKey) {
-        return model_->list().managed(QString::fromLatin1(orgKey)).has_value();
+        return listState(*model_).managed(QString::fromLatin1(orgKey)).has_value();
     };
     if (key == u"notifyAll") {
         // Cursor only while its row shows: a hidden Cursor keeps its choice.
@@ -538,8 +546,8 @@ void AgentSettingsView::setSwitch(const QString& key, bool on) {
 QVariantMap AgentSettingsView::portOffer() const {
     if (!model_)
         return {};
-    const quint16 port = model_->core().prefs().hookPort;
-    const AgentsState& a = model_->agents();
+    const quint16 port = coreState(*model_).prefs().hookPort;
+    const AgentsState& a = agentsState(*model_);
     if (!heldByAnotherUser(*model_))
         return {};
     const bool ours = !a.agentsSetUp().empty() || !a.agentsOutdated().empty();
@@ -572,7 +580,7 @@ void AgentSettingsView::useAnotherPort() {
     if (!model_ || portOffer().isEmpty())
         return;
     if (const std::optional<quint16> next = agents::freeHookPort(*model_))
-        model_->core().mutatePrefs([&](Preferences& p) { p.hookPort = *next; });
+        coreState(*model_).mutatePrefs([&](Preferences& p) { p.hookPort = *next; });
     recompute();
 }
 

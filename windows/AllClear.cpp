@@ -1,7 +1,10 @@
 #include "windows/AllClear.h"
 
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "model/records/Moment.h"
 #include "model/records/NeedsYou.h"
@@ -9,20 +12,21 @@
 #include "ui/SkySurprise.h"
 
 #include <cmath>
+#include <functional>
 
 namespace brx::windows {
 
 AllClearState allClearState(const AppModel& model) {
-    if (!model.core().prefs().demoMode && list::connectedSourceNames(model).empty())
+    if (!coreState(model).prefs().demoMode && list::connectedSourceNames(model).empty())
         return AllClearState::nothingConnected;
-    if (!model.sources().googleAccounts().empty() && model.sources().readingFirstInbox())
+    if (!sourcesState(model).googleAccounts().empty() && sourcesState(model).readingFirstInbox())
         return AllClearState::reading;
     return AllClearState::clear;
 }
 
 AllClearScene allClearScene(AppModel& model, AllClearState state) {
     AllClearScene scene;
-    scene.now = Timestamp{std::floor(model.core().exactNow.seconds / 60) * 60};
+    scene.now = Timestamp{std::floor(coreState(model).exactNow.seconds / 60) * 60};
     if (state == AllClearState::clear)
         scene.shells = ui::todaysShells(model);
     scene.closedToday = int(list::closedToday(model).size());
@@ -36,13 +40,13 @@ AllClearScene allClearScene(AppModel& model, AllClearState state) {
 
 AllClearModel::AllClearModel(AppModel& model, std::function<void()> openAccounts, QObject* parent)
     : QObject(parent), model_(model), connect_(std::move(openAccounts)) {
-    CoreState& core = model_.core();
+    CoreState& core = coreState(model_);
     // The scene's time moves by the minute, read on the clock's tick.
     connect(&core, &CoreState::shownNowChanged, this, &AllClearModel::refresh);
     connect(&core, &CoreState::loopsChanged, this, &AllClearModel::refresh);
     connect(&core, &CoreState::prefsChanged, this, &AllClearModel::refresh);
-    connect(&model_.sources(), &SourcesState::googleAccountsChanged, this, &AllClearModel::refresh);
-    connect(&model_.sources(), &SourcesState::readingFirstInboxChanged, this, &AllClearModel::refresh);
+    connect(&sourcesState(model_), &SourcesState::googleAccountsChanged, this, &AllClearModel::refresh);
+    connect(&sourcesState(model_), &SourcesState::readingFirstInboxChanged, this, &AllClearModel::refresh);
     refresh();
 }
 

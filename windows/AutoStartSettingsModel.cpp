@@ -1,13 +1,20 @@
 #include "windows/AutoStartSettingsModel.h"
 
+#include "foundation/Codec.h"
 #include "foundation/Keychain.h"
 #include "foundation/Text.h"
+#include "foundation/Url.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CodeRefs.h"
 #include "model/CoreState.h"
+#include "model/FixRecords.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
 #include "model/SourcesState.h"
 #include "model/TickGate.h"
+#include "model/records/CodingAgent.h"
 #include "model/records/Moment.h"
 #include "platform/LinkOpener.h"
 #include "state/Preferences.h"
@@ -16,6 +23,9 @@
 #include "trackers/StartDecision.h"
 
 #include <QPointer>
+#include <functional>
+#include <optional>
+#include <vector>
 
 namespace brx::windows {
 
@@ -57,11 +67,11 @@ void AutoStartSettingsModel::follow() {
             emit changed();
         };
         watching_ = {
-            connect(&model_->core(), &CoreState::prefsChanged, this, again),
-            connect(&model_->agents(), &AgentsState::fixRepositoriesChanged, this, again),
-            connect(&model_->agents(), &AgentsState::claudeWorkflowsChanged, this, again),
-            connect(&model_->agents(), &AgentsState::linearAgentsChanged, this, again),
-            connect(&model_->sources(), &SourcesState::secretsChanged, this, again),
+            connect(&coreState(*model_), &CoreState::prefsChanged, this, again),
+            connect(&agentsState(*model_), &AgentsState::fixRepositoriesChanged, this, again),
+            connect(&agentsState(*model_), &AgentsState::claudeWorkflowsChanged, this, again),
+            connect(&agentsState(*model_), &AgentsState::linearAgentsChanged, this, again),
+            connect(&sourcesState(*model_), &SourcesState::secretsChanged, this, again),
         };
     }
     runCheck();
@@ -120,7 +130,7 @@ QVariantMap AutoStartSettingsModel::texts() const {
         setupHeading = QStringLiteral("Once, to set up Cursor");
     QString workflowLine;
     if (kind == u"claude" && model_) {
-        const auto& all = model_->agents().claudeWorkflows();
+        const auto& all = agentsState(*model_).claudeWorkflows();
         if (const auto at = all.find(tracker_->id); at != all.end() && at->second == GitHubWorkflowCheck::found)
             workflowLine = QStringLiteral("Claude's workflow is in ") + name + u'.';
     }
@@ -174,7 +184,7 @@ std::vector<LinearAgentUser> AutoStartSettingsModel::agentChoices() const {
     std::vector<LinearAgentUser> rows;
     const FixAutoStart s = settings();
     const std::optional<std::vector<LinearAgentUser>>& all =
-        model_ ? model_->agents().linearAgents() : std::optional<std::vector<LinearAgentUser>>{};
+        model_ ? agentsState(*model_).linearAgents() : std::optional<std::vector<LinearAgentUser>>{};
     if (s.delegate && !(all && std::ranges::find(*all, *s.delegate) != all->end()))
         rows.push_back(*s.delegate);
     if (all)
@@ -212,7 +222,8 @@ int AutoStartSettingsModel::agentCurrent() const {
 QStringList AutoStartSettingsModel::repoChoices() const {
     QStringList rows;
     const FixAutoStart s = settings();
-    const std::optional<TextList>& all = model_ ? model_->agents().fixRepositories() : std::optional<TextList>{};
+    const std::optional<TextList>& all =
+        model_ ? agentsState(*model_).fixRepositories() : std::optional<TextList>{};
     if (s.repo && !(all && std::ranges::find(*all, *s.repo) != all->end()))
         rows << *s.repo;
     if (all)
@@ -272,7 +283,7 @@ QStringList AutoStartSettingsModel::setupSteps() const {
 bool AutoStartSettingsModel::confirmShown() const {
     if (setupKind() != u"claude" || !model_)
         return false;
-    const auto& all = model_->agents().claudeWorkflows();
+    const auto& all = agentsState(*model_).claudeWorkflows();
     const auto at = all.find(tracker_->id);
     return at != all.end() && at->second == GitHubWorkflowCheck::cantRead;
 }
@@ -282,7 +293,7 @@ bool AutoStartSettingsModel::workflowConfirmed() const { return settings().workf
 bool AutoStartSettingsModel::keyStored() const {
     if (!model_)
         return false;
-    const std::optional<QString> key = model_->secret(kCursorKey);
+    const std::optional<QString> key = secret(*model_, kCursorKey);
     return key && !key->isEmpty();
 }
 
@@ -334,13 +345,13 @@ bool AutoStartSettingsModel::saveCursorKey(const QString& typed) {
     const QString key = trimmedText(typed);
     if (!model_ || key.isEmpty())
         return false;
-    return model_->saveSecret(key, kCursorKey);
+    return saveSecret(*model_, key, kCursorKey);
 }
 
 void AutoStartSettingsModel::removeCursorKey() {
     if (!model_)
         return;
-    model_->saveSecret(QString(), kCursorKey);
+    saveSecret(*model_, QString(), kCursorKey);
     change([](FixAutoStart&) {});
 }
 

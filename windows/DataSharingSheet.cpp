@@ -3,16 +3,18 @@
 #include "data/DataSharing.h"
 #include "data/Disclosure.h"
 #include "foundation/SystemZone.h"
+#include "foundation/Timestamp.h"
 #include "foundation/Url.h"
 #include "foundation/ZonedDateText.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "platform/LinkOpener.h"
 #include "ui/Symbols.h"
 
 #include <QLocale>
 #include <QUrl>
+#include <optional>
 
 namespace brx::windows {
 
@@ -32,7 +34,7 @@ QVariantMap button(const char* id, const char* title, const char* help, const ch
 
 DataSharingSheet::DataSharingSheet(AppModel& model, QObject* parent)
     : QObject(parent), openPage([](const QString& url) { (void)openLink(Url(url)); }), model_(model) {
-    connect(&model.core(), &CoreState::prefsChanged, this, &DataSharingSheet::changed);
+    connect(&coreState(model), &CoreState::prefsChanged, this, &DataSharingSheet::changed);
 }
 
 QString DataSharingSheet::layout() const {
@@ -43,7 +45,7 @@ QString DataSharingSheet::layout() const {
 }
 
 QString DataSharingSheet::policyLink() const {
-    const QString host = QUrl(model_.sources().brenvixServer.base.text).host();
+    const QString host = QUrl(sourcesState(model_).brenvixServer.base.text).host();
     return host.isEmpty() ? QString() : host + QStringLiteral("/privacy");
 }
 
@@ -62,7 +64,7 @@ QVariantList DataSharingSheet::lines() const {
 }
 
 QString DataSharingSheet::agreedLine() const {
-    const std::optional<Timestamp> at = model_.core().prefs().dataSharingAgreedAt;
+    const std::optional<Timestamp> at = coreState(model_).prefs().dataSharingAgreedAt;
     if (!at || layout() != QStringLiteral("agreed"))
         return {};
     return QStringLiteral("Agreed ") + zonedSkeletonText(*at, QStringLiteral("yMMMd"), QLocale(), systemZone());

@@ -1,13 +1,15 @@
 #include "windows/DictationSettings.h"
 
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
 #include "model/TickGate.h"
 #include "platform/Clipboard.h"
 #include "platform/LinkOpener.h"
 #include "windows/pages/ProductHomes.h"
 #include "windows/pages/VoiceDictation.h"
 #include "windows/pages/VoiceSetup.h"
+#include <optional>
 
 namespace brx::windows {
 
@@ -33,13 +35,13 @@ void DictationSettingsView::follow(AppModel* model, Dictation* dictation) {
     model_ = model;
     dictation_ = dictation;
     const auto again = [this] { emit changed(); };
-    if (model_) watching_.push_back(connect(&model_->core(), &CoreState::prefsChanged, this, again));
+    if (model_) watching_.push_back(connect(&coreState(*model_), &CoreState::prefsChanged, this, again));
     if (dictation_) watching_.push_back(connect(dictation_, &Dictation::changed, this, again));
     emit changed();
 }
 
 DictationHoldKey DictationSettingsView::holdKey() const {
-    return model_ ? model_->core().prefs().dictationKey : DictationHoldKey::rightControl;
+    return model_ ? coreState(*model_).prefs().dictationKey : DictationHoldKey::rightControl;
 }
 
 std::optional<QString> DictationSettingsView::setupNote() const {
@@ -71,7 +73,9 @@ QVariantMap DictationSettingsView::texts() const {
     };
 }
 
-bool DictationSettingsView::dictationOn() const { return model_ && model_->core().prefs().dictation; }
+bool DictationSettingsView::dictationOn() const {
+    return model_ && coreState(*model_).prefs().dictation;
+}
 
 QString DictationSettingsView::status() const {
     if (!dictationOn() || !dictation_) return {};
@@ -90,15 +94,21 @@ QString DictationSettingsView::statusButton() const {
     return QStringLiteral("Start watching the key\u2026");
 }
 
-bool DictationSettingsView::avoidsBluetooth() const { return model_ && model_->core().prefs().dictationAvoidsBluetooth; }
+bool DictationSettingsView::avoidsBluetooth() const {
+    return model_ && coreState(*model_).prefs().dictationAvoidsBluetooth;
+}
 
-bool DictationSettingsView::learnsFixes() const { return model_ && model_->core().prefs().dictationLearnsFixes; }
+bool DictationSettingsView::learnsFixes() const {
+    return model_ && coreState(*model_).prefs().dictationLearnsFixes;
+}
 
 bool DictationSettingsView::licencesShown() const { return dictationOn() && licenceFile && licenceFile(); }
 
 bool DictationSettingsView::callNotesShown() const { return model_ && meetingNotesPreview(*model_); }
 
-bool DictationSettingsView::meetingNotes() const { return model_ && model_->core().prefs().meetingNotes; }
+bool DictationSettingsView::meetingNotes() const {
+    return model_ && coreState(*model_).prefs().meetingNotes;
+}
 
 QString DictationSettingsView::callNotesNote() const {
     if (!callNotesShown() || !meetingNotes() || dictationOn()) return {};
@@ -109,15 +119,15 @@ bool DictationSettingsView::historyShown() const { return dictation_ && !dictati
 
 void DictationSettingsView::setSwitch(const QString& key, bool on) {
     if (!model_) return;
-    const Preferences& p = model_->core().prefs();
+    const Preferences& p = coreState(*model_).prefs();
     if (key == u"dictation" && p.dictation != on) {
         changeVoiceSettings(*model_, [on](Preferences& q) { q.dictation = on; });
-        model_->registerHotKeys();
+        registerHotKeys(*model_);
         if (dictation_) dictation_->applySetting(on);
         if (on) getReady(true);
     } else if (key == u"meetingNotes" && p.meetingNotes != on) {
         changeVoiceSettings(*model_, [on](Preferences& q) { q.meetingNotes = on; });
-        model_->registerHotKeys();
+        registerHotKeys(*model_);
         if (on) getReady(false);
     } else if (key == u"avoidsBluetooth" && p.dictationAvoidsBluetooth != on) {
         changeVoiceSettings(*model_, [on](Preferences& q) { q.dictationAvoidsBluetooth = on; });

@@ -1,12 +1,18 @@
 #include "windows/FixSettings.h"
 
+#include "foundation/Codec.h"
 #include "foundation/Keychain.h"
+#include "foundation/Url.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CodeRefs.h"
 #include "model/CoreState.h"
+#include "model/FixRecords.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
 #include "model/SourcesState.h"
 #include "model/TickGate.h"
+#include "model/Toast.h"
 #include "platform/LinkOpener.h"
 #include "state/Preferences.h"
 #include "trackers/AutoStartSettings.h"
@@ -15,6 +21,10 @@
 #include "trackers/LinearCards.h"
 
 #include <QPointer>
+#include <QUrl>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::windows {
 
@@ -25,10 +35,11 @@ QString gitHubWebPage(const QString& path) {
 }
 
 // The repositories, then the teams, each read one after the other.
-QCoro::Task<> loadFixChoices(QPointer<AppModel> model) {
+QCoro::Task<> loadFixChoices(ModelPointer model) {
     if (!model)
         co_return;
-    if (const std::optional<QString> token = model->secret(QString(Keychain::githubToken)); token && !token->isEmpty())
+    if (const std::optional<QString> token = secret(*model, QString(Keychain::githubToken));
+        token && !token->isEmpty())
         co_await trackers::loadFixRepositories(*model, *token);
     if (model)
         co_await trackers::loadLinearTeams(model);
@@ -51,39 +62,39 @@ void FixSettingsModel::setModel(AppModel* model) {
     if (model_) {
         const auto again = [this] { recompute(); };
         watching_ = {
-            connect(&model_->core(), &CoreState::prefsChanged, this, again),
-            connect(&model_->agents(), &AgentsState::fixRepositoriesChanged, this, again),
-            connect(&model_->agents(), &AgentsState::fixRepositoriesProblemChanged, this, again),
-            connect(&model_->agents(), &AgentsState::linearWorkspaceChanged, this, again),
-            connect(&model_->sources(), &SourcesState::secretsChanged, this, again),
+            connect(&coreState(*model_), &CoreState::prefsChanged, this, again),
+            connect(&agentsState(*model_), &AgentsState::fixRepositoriesChanged, this, again),
+            connect(&agentsState(*model_), &AgentsState::fixRepositoriesProblemChanged, this, again),
+            connect(&agentsState(*model_), &AgentsState::linearWorkspaceChanged, this, again),
+            connect(&sourcesState(*model_), &SourcesState::secretsChanged, this, again),
         };
     }
     recompute();
 }
 
 void FixSettingsModel::recompute() {
-    autoStart_->setTracker(model_ ? model_->core().prefs().fixTracker : std::nullopt);
+    autoStart_->setTracker(model_ ? coreState(*model_).prefs().fixTracker : std::nullopt);
     emit changed();
 }
 
 bool FixSettingsModel::githubConnected() const {
     if (!model_)
         return false;
-    const std::optional<QString> token = model_->secret(QString(Keychain::githubToken));
+    const std::optional<QString> token = secret(*model_, QString(Keychain::githubToken));
     return token && !token->isEmpty();
 }
 
 bool FixSettingsModel::linearConnected() const {
     if (!model_)
         return false;
-    const std::optional<QString> key = model_->secret(QString(Keychain::linearApiKey));
+    const std::optional<QString> key = secret(*model_, QString(Keychain::linearApiKey));
     return key && !key->isEmpty();
 }
 
 bool FixSettingsModel::nothingConnected() const { return !githubConnected() && !linearConnected(); }
 
 QVariantMap FixSettingsModel::texts() const {
-    const std::optional<FixTracker> saved = model_ ? model_->core().prefs().fixTracker : std::nullopt;
+    const std::optional<FixTracker> saved = model_ ? coreState(*model_).prefs().fixTracker : std::nullopt;
     const bool autoOn = model_ && saved && trackers::fixAutoStart(*model_, saved->tracker, saved->id).isOn;
     QString help = QStringLiteral("Where File issue on a fix card files it. ");
     help += autoOn ? QStringLiteral("Fixes from people you know are filed on their own, below; others wait for you to click it.")
@@ -113,14 +124,14 @@ std::vector<std::optional<FixTracker>> FixSettingsModel::rowTrackers() const {
     if (!model_)
         return rows;
     std::vector<FixTracker> github;
-    if (const std::optional<TextList>& repos = model_->agents().fixRepositories())
+    if (const std::optional<TextList>& repos = agentsState(*model_).fixRepositories())
         for (const QString& repo : *repos)
             github.push_back(FixTracker{FiledIssue::Tracker::github, repo, repo});
     std::vector<FixTracker> linear;
     if (const std::optional<std::vector<LinearTeam>> teams = trackers::linearTeams(*model_))
         for (const LinearTeam& team : *teams)
             linear.push_back(FixTracker{FiledIssue::Tracker::linear, team.id, team.name});
-    const std::optional<FixTracker>& saved = model_->core().prefs().fixTracker;
+    const std::optional<FixTracker>& saved = coreState(*model_).prefs().fixTracker;
     if (saved && std::ranges::find(github, *saved) == github.end() && std::ranges::find(linear, *saved) == linear.end())
         rows.push_back(*saved);
     if (!github.empty()) {
@@ -159,7 +170,7 @@ QVariantList FixSettingsModel::rows() const {
 }
 
 int FixSettingsModel::current() const {
-    const std::optional<FixTracker> saved = model_ ? model_->core().prefs().fixTracker : std::nullopt;
+    const std::optional<FixTracker> saved = model_ ? coreState(*model_).prefs().fixTracker : std::nullopt;
     if (!saved)
         return 0;
     const std::vector<std::optional<FixTracker>> trackers = rowTrackers();
@@ -170,7 +181,7 @@ int FixSettingsModel::current() const {
 }
 
 QString FixSettingsModel::problem() const {
-    return model_ ? model_->agents().fixRepositoriesProblem().value_or(QString()) : QString();
+    return model_ ? agentsState(*model_).fixRepositoriesProblem().value_or(QString()) : QString();
 }
 
 void FixSettingsModel::choose(int row) {
@@ -178,8 +189,8 @@ void FixSettingsModel::choose(int row) {
     if (!model_ || row < 0 || size_t(row) >= trackers.size() || (row > 0 && !trackers[size_t(row)]))
         return;
     const std::optional<FixTracker> chosen = trackers[size_t(row)];
-    model_->core().mutatePrefs([&](Preferences& prefs) { prefs.fixTracker = chosen; });
-    model_->savePrefs();
+    coreState(*model_).mutatePrefs([&](Preferences& prefs) { prefs.fixTracker = chosen; });
+    savePrefs(*model_);
 }
 
 void FixSettingsModel::loadChoices() {

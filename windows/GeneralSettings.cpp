@@ -1,31 +1,38 @@
 #include "windows/GeneralSettings.h"
 
 #include "ai/DraftingBlocks.h"
+#include "foundation/Codec.h"
 #include "foundation/LoginItem.h"
 #include "google/MailReads.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "model/TickGate.h"
+#include "model/Toast.h"
 #include "model/records/Moment.h"
+#include "triage/GmailClosers.h"
 #include "ui/AppUpdater.h"
 #include "ui/GlobalHotKey.h"
 #include "ui/NotifierKind.h"
 #include "ui/ShowMainWindow.h"
-#include "triage/GmailClosers.h"
 #include "ui/Sounds.h"
 #include "windows/OnboardingFlow.h"
 #include "windows/PhoneCaptureSection.h"
 
 #include <QGuiApplication>
-#include <QWindow>
 #include <QLocale>
 #include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx::windows {
 
@@ -105,12 +112,10 @@ TextList mutedAfter(const TextList& muted, const QString& kind, bool on) {
 QString generalFooterNote(const AppModel& model, const std::optional<QString>& loginProblem, bool desktopOffersKeys) {
     if (loginProblem)
         return *loginProblem;
-    if (!model.core().prefs().globalShortcut)
-        return {};
+    if (!coreState(model).prefs().globalShortcut) return {};
     TextList taken;
     for (const KeyRow& key : kKeyRows)
-        if (!key.registered(model.list()))
-            taken.push_back(QString::fromLatin1(key.text));
+        if (!key.registered(listState(model))) taken.push_back(QString::fromLatin1(key.text));
     if (taken.empty())
         return {};
     if (!desktopOffersKeys)
@@ -165,15 +170,15 @@ void GeneralSettingsView::follow(AppModel* model) {
     model_ = model;
     if (model_) {
         const auto again = [this] { emit changed(); };
-        ListState& list = model_->list();
+        ListState& list = listState(*model_);
         watching_ = {
-            connect(&model_->core(), &CoreState::prefsChanged, this, again),
+            connect(&coreState(*model_), &CoreState::prefsChanged, this, again),
             connect(&list, &ListState::shortcutRegisteredChanged, this, again),
             connect(&list, &ListState::addShortcutRegisteredChanged, this, again),
             connect(&list, &ListState::agentShortcutRegisteredChanged, this, again),
             // Slack and Google decide the summary and the away switch.
-            connect(&model_->sources(), &SourcesState::secretsChanged, this, again),
-            connect(&model_->sources(), &SourcesState::googleAccountsChanged, this, again),
+            connect(&sourcesState(*model_), &SourcesState::secretsChanged, this, again),
+            connect(&sourcesState(*model_), &SourcesState::googleAccountsChanged, this, again),
             // Changes made in the desktop's settings show when the user comes back.
         };
         if (qGuiApp)
@@ -200,8 +205,7 @@ void GeneralSettingsView::refreshLoginItem() {
 }
 
 void GeneralSettingsView::readNotificationStatus() {
-    if (!model_ || !model_->list().notifier)
-        return;
+    if (!model_ || !listState(*model_).notifier) return;
     const QPointer<GeneralSettingsView> self(this);
     handOff(
         [](QPointer<GeneralSettingsView> page, std::shared_ptr<Notifier> notifier) -> QCoro::Task<> {
@@ -211,7 +215,7 @@ void GeneralSettingsView::readNotificationStatus() {
                 co_return;
             page->notifications_ = answer;
             emit page->changed();
-        }(self, model_->list().notifier),
+        }(self, listState(*model_).notifier),
         "notification status");
 }
 
@@ -288,12 +292,14 @@ QVariantMap GeneralSettingsView::texts() const {
     return texts;
 }
 
-QString GeneralSettingsView::firstName() const { return model_ ? model_->core().prefs().firstName : QString(); }
+QString GeneralSettingsView::firstName() const {
+    return model_ ? coreState(*model_).prefs().firstName : QString();
+}
 
 QVariantList GeneralSettingsView::times() const {
     if (!model_)
         return {};
-    const Preferences& p = model_->core().prefs();
+    const Preferences& p = coreState(*model_).prefs();
     const auto menu = [](const char* key, const char* title, const char* help, qint64 hour, qint64 minute,
                          int first, int last) {
         return QVariantMap{{QStringLiteral("key"), QString::fromLatin1(key)},
@@ -317,7 +323,7 @@ QVariantList GeneralSettingsView::times() const {
 QVariantList GeneralSettingsView::workDays() const {
     QVariantList out;
     if (model_)
-        for (const int day : workDaysForMenu(model_->core().prefs().workDays))
+        for (const int day : workDaysForMenu(coreState(*model_).prefs().workDays))
             out.push_back(day);
     return out;
 }
@@ -325,7 +331,7 @@ QVariantList GeneralSettingsView::workDays() const {
 QVariantList GeneralSettingsView::rhythmSwitches() const {
     if (!model_)
         return {};
-    const Preferences& p = model_->core().prefs();
+    const Preferences& p = coreState(*model_).prefs();
     return {switchRow(QStringLiteral("midday"), QStringLiteral("Midday check-in"),
                       simpleLook() ? QStringLiteral("One note when a free stretch begins, if something's due, owed to "
                                                     "your next meeting, or a few replies are waiting")
@@ -386,7 +392,7 @@ QVariantList GeneralSettingsView::notifySwitches() const {
     QVariantList out;
     if (!model_)
         return out;
-    const TextList& muted = model_->core().prefs().mutedNotifications;
+    const TextList& muted = coreState(*model_).prefs().mutedNotifications;
     for (const NotifyRow& row : kNotifyRows) {
         const QString kind = enumText(row.kind);
         out.push_back(switchRow(QStringLiteral("notify:") + kind, QString::fromLatin1(row.title),
@@ -397,11 +403,11 @@ QVariantList GeneralSettingsView::notifySwitches() const {
 }
 
 int GeneralSettingsView::messagesShown() const {
-    return messagesShownPosition(model_ ? model_->core().prefs().triageThreshold : 0.6);
+    return messagesShownPosition(model_ ? coreState(*model_).prefs().triageThreshold : 0.6);
 }
 
 bool GeneralSettingsView::archiveClosesCards() const {
-    return model_ && model_->core().prefs().archiveClosesCards.value_or(false);
+    return model_ && coreState(*model_).prefs().archiveClosesCards.value_or(false);
 }
 
 QVariantList GeneralSettingsView::notWaitingOn() const {
@@ -410,7 +416,7 @@ QVariantList GeneralSettingsView::notWaitingOn() const {
         return out;
     if (simpleLook()) {
         // The simple look lists the subjects as rules of what shows.
-        for (const QString& entry : model_->core().prefs().notWaitingOn)
+        for (const QString& entry : coreState(*model_).prefs().notWaitingOn)
             out.push_back(QVariantMap{
                 {QStringLiteral("text"), entry},
                 {QStringLiteral("shown"), QStringLiteral("Sent “") + entry + QStringLiteral("…”")},
@@ -419,7 +425,7 @@ QVariantList GeneralSettingsView::notWaitingOn() const {
                                                         "follow-ups. Brenvix also skips automated mail.")}});
         return out;
     }
-    for (const QString& entry : model_->core().prefs().notWaitingOn)
+    for (const QString& entry : coreState(*model_).prefs().notWaitingOn)
         out.push_back(QVariantMap{
             {QStringLiteral("text"), entry},
             {QStringLiteral("shown"), QStringLiteral("“") + entry + QStringLiteral("…”")},
@@ -431,7 +437,7 @@ QVariantList GeneralSettingsView::notWaitingOn() const {
 QVariantList GeneralSettingsView::computerSwitches() const {
     if (!model_)
         return {};
-    const Preferences& p = model_->core().prefs();
+    const Preferences& p = coreState(*model_).prefs();
     return {switchRow(QStringLiteral("openAtLogin"), QStringLiteral("Open Brenvix when you log in"),
                       QStringLiteral("Start Brenvix each time you log in to this computer"), openAtLogin_),
             switchRow(QStringLiteral("globalShortcut"), QStringLiteral("Shortcuts from any app"),
@@ -446,8 +452,7 @@ QVariantList GeneralSettingsView::computerSwitches() const {
 
 QVariantList GeneralSettingsView::shortcutList() const {
     QVariantList out;
-    if (!model_ || !simpleLook() || !model_->core().prefs().globalShortcut)
-        return out;
+    if (!model_ || !simpleLook() || !coreState(*model_).prefs().globalShortcut) return out;
     for (const KeyRow& key : kKeyRows)
         out.push_back(QVariantMap{{QStringLiteral("name"), QString::fromLatin1(key.name)},
                                   {QStringLiteral("keys"), QString::fromLatin1(key.text)}});
@@ -456,29 +461,37 @@ QVariantList GeneralSettingsView::shortcutList() const {
 
 bool GeneralSettingsView::soundsShown() const { return model_ && !list::usesGlassSea(*model_); }
 
-bool GeneralSettingsView::softSounds() const { return model_ && model_->core().prefs().softSounds; }
+bool GeneralSettingsView::softSounds() const {
+    return model_ && coreState(*model_).prefs().softSounds;
+}
 
 QString GeneralSettingsView::footerNote() const {
     if (!model_)
         return {};
     if (loginProblem_)
         return *loginProblem_;
-    const bool offers = offersKeys_ ? offersKeys_()
-                                    : (model_->hotKeys ? *model_->hotKeys : GlobalHotKey::shared()).desktopOffersKeys;
+    const bool offers =
+        offersKeys_
+            ? offersKeys_()
+            : (modelHotKeys(*model_) ? *modelHotKeys(*model_) : GlobalHotKey::shared()).desktopOffersKeys;
     return generalFooterNote(*model_, loginProblem_, offers);
 }
 
 bool GeneralSettingsView::productsShown() const { return model_ && list::usesGlassSea(*model_); }
 
-bool GeneralSettingsView::widgetShowsDetails() const { return model_ && model_->core().prefs().widgetShowsDetails; }
+bool GeneralSettingsView::widgetShowsDetails() const {
+    return model_ && coreState(*model_).prefs().widgetShowsDetails;
+}
 
-bool GeneralSettingsView::demoMode() const { return model_ && model_->core().prefs().demoMode; }
+bool GeneralSettingsView::demoMode() const {
+    return model_ && coreState(*model_).prefs().demoMode;
+}
 
 QString GeneralSettingsView::version() const { return AppUpdater::versionText(); }
 
 void GeneralSettingsView::setFirstName(const QString& name) {
-    if (model_ && model_->core().prefs().firstName != name)
-        model_->core().mutatePrefs([&](Preferences& p) { p.firstName = name; });
+    if (model_ && coreState(*model_).prefs().firstName != name)
+        coreState(*model_).mutatePrefs([&](Preferences& p) { p.firstName = name; });
 }
 
 void GeneralSettingsView::pickTime(const QString& key, int hour, int minute) {
@@ -487,7 +500,7 @@ void GeneralSettingsView::pickTime(const QString& key, int hour, int minute) {
     const bool morning = key == u"morning";
     if ((!morning && key != u"shutdown") || hour < (morning ? 4 : 12) || hour > (morning ? 11 : 23))
         return;
-    model_->core().mutatePrefs([&](Preferences& p) {
+    coreState(*model_).mutatePrefs([&](Preferences& p) {
         (morning ? p.morningHour : p.shutdownHour) = hour;
         (morning ? p.morningMinute : p.shutdownMinute) = minute;
     });
@@ -506,14 +519,14 @@ void GeneralSettingsView::setWorkDays(const QVariantList& days) {
     if (chosen.empty())
         return;
     const DayNumbers stored(chosen.begin(), chosen.end());
-    if (model_->core().prefs().workDays != stored)
-        model_->core().mutatePrefs([&](Preferences& p) { p.workDays = stored; });
+    if (coreState(*model_).prefs().workDays != stored)
+        coreState(*model_).mutatePrefs([&](Preferences& p) { p.workDays = stored; });
 }
 
 void GeneralSettingsView::setSwitch(const QString& key, bool on) {
     if (!model_)
         return;
-    CoreState& core = model_->core();
+    CoreState& core = coreState(*model_);
     if (key == u"openAtLogin") {
         setOpenAtLogin(on);
     } else if (key.startsWith(u"notify:")) {
@@ -534,7 +547,7 @@ void GeneralSettingsView::setSwitch(const QString& key, bool on) {
         const bool global = key == u"globalShortcut";
         if ((global ? core.prefs().globalShortcut : core.prefs().askAnywhere) != on) {
             core.mutatePrefs([&](Preferences& p) { (global ? p.globalShortcut : p.askAnywhere) = on; });
-            model_->registerHotKeys();
+            registerHotKeys(*model_);
         }
     } else if (key == u"softSounds") {
         core.mutatePrefs([&](Preferences& p) { p.softSounds = on; });
@@ -553,8 +566,8 @@ void GeneralSettingsView::chooseSummary(int index) {
     const PhoneSectionFace face = phoneSectionFace(phoneFacts(*model_), SettingsLook::simple);
     if (face.summaryEnabled && index >= 0 && index < int(face.summaryOptions.size())) {
         const MorningSummaryChannel channel = face.summaryOptions[std::size_t(index)].channel;
-        if (model_->core().prefs().morningSummaryChoice != channel)
-            model_->core().mutatePrefs([channel](Preferences& p) { p.morningSummaryChoice = channel; });
+        if (coreState(*model_).prefs().morningSummaryChoice != channel)
+            coreState(*model_).mutatePrefs([channel](Preferences& p) { p.morningSummaryChoice = channel; });
     }
     emit changed();
 }
@@ -563,23 +576,23 @@ void GeneralSettingsView::setMessagesShown(int position) {
     if (!model_ || position < 0 || position > 4)
         return;
     const double threshold = thresholdForPosition(position);
-    if (model_->core().prefs().triageThreshold != threshold)
-        model_->core().mutatePrefs([&](Preferences& p) { p.triageThreshold = threshold; });
+    if (coreState(*model_).prefs().triageThreshold != threshold)
+        coreState(*model_).mutatePrefs([&](Preferences& p) { p.triageThreshold = threshold; });
 }
 
 void GeneralSettingsView::removeNotWaitingOn(const QString& text) {
     if (!model_)
         return;
-    const TextList& list = model_->core().prefs().notWaitingOn;
+    const TextList& list = coreState(*model_).prefs().notWaitingOn;
     if (std::ranges::find(list, text) != list.end())
-        model_->core().mutatePrefs([&](Preferences& p) { std::erase(p.notWaitingOn, text); });
+        coreState(*model_).mutatePrefs([&](Preferences& p) { std::erase(p.notWaitingOn, text); });
 }
 
 void GeneralSettingsView::turnOnNotifications() {
     if (!model_)
         return;
-    if (model_->core().prefs().notificationsDeclined)
-        model_->core().mutatePrefs([](Preferences& p) { p.notificationsDeclined = false; });
+    if (coreState(*model_).prefs().notificationsDeclined)
+        coreState(*model_).mutatePrefs([](Preferences& p) { p.notificationsDeclined = false; });
     if (notifications_ == Notifier::Authorization::denied) {
         if (opener_.available && opener_.available() && opener_.open)
             opener_.open();

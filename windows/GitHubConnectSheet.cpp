@@ -1,23 +1,32 @@
 #include "windows/GitHubConnectSheet.h"
 
 #include "day/ConnectionTrouble.h"
+#include "foundation/APIError.h"
 #include "foundation/Endpoints.h"
 #include "foundation/Keychain.h"
+#include "foundation/Url.h"
+#include "model/AgentDecision.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
+#include "model/Problems.h"
 #include "model/TickGate.h"
 #include "platform/LinkOpener.h"
 #include "trackers/GitHubConnect.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QUrl>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx::windows {
 
 namespace {
 
 QCoro::Task<void> connectThisBuild(AppModel& model) {
-    return trackers::connectGitHub(model, model.env().endpoints.githubClientID.trimmed(),
+    return trackers::connectGitHub(model, envOf(model).endpoints.githubClientID.trimmed(),
                                    trackers::gitHubInstallPage(model), trackers::kInstallationCheckPause);
 }
 
@@ -27,7 +36,7 @@ void open(const QUrl& page) { (void)openLink(Url(page.toString(QUrl::FullyEncode
 
 GitHubSheetModel::GitHubSheetModel(AppModel& model, SignIn signIn, QObject* parent)
     : QObject(parent), model_(&model), signIn_(signIn ? std::move(signIn) : SignIn(connectThisBuild)) {
-    connect(&model.agents(), &AgentsState::githubConnectingChanged, this, &GitHubSheetModel::react);
+    connect(&agentsState(model), &AgentsState::githubConnectingChanged, this, &GitHubSheetModel::react);
 }
 
 GitHubSheetModel::~GitHubSheetModel() {
@@ -40,14 +49,15 @@ void GitHubSheetModel::start() {
         return;
     started_ = true;
     // Only changes from here on are reacted to.
-    seen_ = model_->agents().githubConnecting();
+    seen_ = agentsState(*model_).githubConnecting();
     handOff(run(attempt_), "GitHub sign-in sheet");
 }
 
 GitHubSheetModel::Shows GitHubSheetModel::shows() const {
     if (failed_)
         return Shows::failed;
-    const std::optional<GitHubConnecting> step = model_ ? model_->agents().githubConnecting() : std::nullopt;
+    const std::optional<GitHubConnecting> step =
+        model_ ? agentsState(*model_).githubConnecting() : std::nullopt;
     if (step && step->kind() == GitHubConnecting::Case::enterCode)
         return Shows::code;
     if (step && step->kind() == GitHubConnecting::Case::chooseRepositories)
@@ -78,7 +88,7 @@ QString GitHubSheetModel::statusLine() const {
 QString GitHubSheetModel::code() const {
     if (!model_)
         return {};
-    const std::optional<GitHubConnecting>& step = model_->agents().githubConnecting();
+    const std::optional<GitHubConnecting>& step = agentsState(*model_).githubConnecting();
     const auto* entering = step ? step->as<GitHubConnecting::EnterCode>() : nullptr;
     return entering ? entering->userCode : QString();
 }
@@ -95,7 +105,8 @@ bool GitHubSheetModel::offersTryAgain() const {
 }
 
 QString GitHubSheetModel::closeTitle() const {
-    const std::optional<GitHubConnecting> step = model_ ? model_->agents().githubConnecting() : std::nullopt;
+    const std::optional<GitHubConnecting> step =
+        model_ ? agentsState(*model_).githubConnecting() : std::nullopt;
     return step && step->kind() == GitHubConnecting::Case::chooseRepositories ? QStringLiteral("Later")
                                                                               : QStringLiteral("Cancel");
 }
@@ -108,14 +119,14 @@ QString GitHubSheetModel::closeHelp() const {
 std::optional<QUrl> GitHubSheetModel::verificationPage() const {
     if (!model_)
         return std::nullopt;
-    const std::optional<GitHubConnecting>& step = model_->agents().githubConnecting();
+    const std::optional<GitHubConnecting>& step = agentsState(*model_).githubConnecting();
     const auto* entering = step ? step->as<GitHubConnecting::EnterCode>() : nullptr;
     if (!entering)
         return std::nullopt;
     // The page comes from GitHub's answer: only GitHub's own https pages
     // reach the browser.
     const QUrl page(entering->verificationPage.text, QUrl::StrictMode);
-    const QString host = model_->env().endpoints.githubWeb.host();
+    const QString host = envOf(*model_).endpoints.githubWeb.host();
     if (!page.isValid() || page.scheme() != u"https" || host.isEmpty() ||
         page.host().compare(host, Qt::CaseInsensitive) != 0)
         return std::nullopt;
@@ -124,7 +135,7 @@ std::optional<QUrl> GitHubSheetModel::verificationPage() const {
 
 QCoro::Task<> GitHubSheetModel::run(int attempt) {
     QPointer<GitHubSheetModel> self(this);
-    QPointer<AppModel> model = model_;
+    ModelPointer model = model_;
     if (!model)
         co_return;
     if (const std::optional<QString> off = trackers::gitHubSignInUnavailable(*model)) {
@@ -140,7 +151,7 @@ QCoro::Task<> GitHubSheetModel::run(int attempt) {
     running_ = false;
     if (closed_ || usingToken_)
         co_return;
-    if (!model->secret(QString(Keychain::githubToken)).value_or(QString()).isEmpty()) {
+    if (!secret(*model, QString(Keychain::githubToken)).value_or(QString()).isEmpty()) {
         close();
         co_return;
     }
@@ -155,7 +166,7 @@ QCoro::Task<> GitHubSheetModel::run(int attempt) {
 void GitHubSheetModel::react() {
     if (!model_)
         return;
-    const std::optional<GitHubConnecting> now = model_->agents().githubConnecting();
+    const std::optional<GitHubConnecting> now = agentsState(*model_).githubConnecting();
     if (!started_ || closed_ || usingToken_ || now == seen_) {
         emit changed();
         return;
@@ -185,7 +196,7 @@ void GitHubSheetModel::cancelRun() {
 void GitHubSheetModel::openInstallPage() {
     if (!model_)
         return;
-    const std::optional<GitHubConnecting>& step = model_->agents().githubConnecting();
+    const std::optional<GitHubConnecting>& step = agentsState(*model_).githubConnecting();
     if (const auto* choosing = step ? step->as<GitHubConnecting::ChooseRepositories>() : nullptr)
         (void)openLink(choosing->installationPage);
 }

@@ -12,6 +12,7 @@
 // only binds. Only one sign-in run is alive at a time: a new attempt cancels
 // the last, and a run's ending is ignored once it is cancelled.
 
+#include "model/ModelParts.h"
 #include "model/records/GitHubConnecting.h"
 
 #include <QCoro/QCoroTask>
@@ -185,7 +186,7 @@ class GitHubSheetModel : public QObject {
     void cancelRun();
     void openInstallPage();
 
-    QPointer<AppModel> model_;
+    ModelPointer model_;
     SignIn signIn_;
     std::optional<GitHubConnecting> seen_;
     bool started_ = false;

@@ -1,13 +1,15 @@
 #include "windows/GmailMirrorSection.h"
 
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
 #include "model/TickGate.h"
 #include "platform/UserDefaults.h"
 #include "state/Preferences.h"
 #include "windows/SettingsView.h"
 
 #include <QGuiApplication>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx::windows {
 
@@ -42,9 +44,10 @@ void GmailMirrorSection::setService(Loader load, Changer change, Connector conne
 bool GmailMirrorSection::shown() const {
     if (!model_)
         return false;
-    const bool reading = model_->env().defaults &&
-                         model_->env().defaults->boolValue(QStringLiteral("BrenvixServerReading")).value_or(false);
-    return reading || !model_->core().prefs().serverGmail.empty();
+    const bool reading =
+        envOf(*model_).defaults &&
+        envOf(*model_).defaults->boolValue(QStringLiteral("BrenvixServerReading")).value_or(false);
+    return reading || !coreState(*model_).prefs().serverGmail.empty();
 }
 
 QString GmailMirrorSection::explanation() const {

@@ -13,6 +13,7 @@
 // the mirror again from the service, so the switch never springs back to a
 // state the service may no longer hold.
 
+#include "model/ModelParts.h"
 #include "service/GmailMirror.h"
 #include "windows/SettingsView.h"
 
@@ -116,7 +117,7 @@ class GmailMirrorSection : public QObject {
     bool changePending(Field field) const { return changesAnswered_[field] < changesStarted_[field]; }
 
     SettingsView* view_ = nullptr;
-    QPointer<AppModel> model_;
+    ModelPointer model_;
     Loader load_;
     Changer change_;
     Connector connect_;

@@ -1,25 +1,30 @@
 #include "windows/HeldSend.h"
 
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include <optional>
 
 namespace brx::shell {
 
 namespace {
 
-bool previousItemView(const AppModel& model) { return model.core().prefs().previousItemViewChoice == true; }
+bool previousItemView(const AppModel& model) {
+    return coreState(model).prefs().previousItemViewChoice == true;
+}
 
 } // namespace
 
 bool isSending(const AppModel& model, const QString& id) {
-    const Loop* loop = model.findLoop(id);
+    const Loop* loop = findLoop(model, id);
     return loop && loop->status == Loop::Status::sending;
 }
 
 std::optional<Loop> heldLoop(const AppModel& model, const std::optional<HeldSend>& held) {
-    if (!held || previousItemView(model) || model.core().focusedLoopID() != held->next)
+    if (!held || previousItemView(model) || coreState(model).focusedLoopID() != held->next)
         return std::nullopt;
-    const Loop* loop = model.findLoop(held->id);
+    const Loop* loop = findLoop(model, held->id);
     if (!loop || loop->status != Loop::Status::sending)
         return std::nullopt;
     return *loop;

@@ -1,11 +1,14 @@
 #include "windows/HistoryEntry.h"
 
 #include "day/HistoryRule.h"
+#include "foundation/APIError.h"
 #include "foundation/Text.h"
+#include "foundation/Timestamp.h"
 #include "foundation/ZonedDateText.h"
-#include "model/AppModel.h"
+#include "model/Activity.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/ModelParts.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/ShortLabels.h"
 #include "panel/SimpleRow.h"
@@ -15,6 +18,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLocale>
+#include <optional>
 
 namespace brx::windows {
 
@@ -92,14 +96,14 @@ HistoryEntryModel::HistoryEntryModel(AppModel& model, QObject* parent) : QObject
         sending::openOriginal(model, entry.slack, entry.gmail ? std::optional(entry.gmail->threadId) : std::nullopt,
                               entry.gmail ? entry.gmail->account : std::nullopt);
     };
-    CoreState& core = model_.core();
+    CoreState& core = coreState(model_);
     // Whether its item is on the list, and the entry itself, can change.
     connect(&core, &CoreState::loopsChanged, this, &HistoryEntryModel::refresh);
     connect(&core, &CoreState::shownNowChanged, this, &HistoryEntryModel::refresh);
-    connect(&model_.list(), &ListState::activityChanged, this, [this] {
+    connect(&listState(model_), &ListState::activityChanged, this, [this] {
         if (!entry_)
             return;
-        for (const Activity& a : model_.list().activity())
+        for (const Activity& a : listState(model_).activity())
             if (a.id == entry_->id) {
                 if (!(a == *entry_)) {
                     entry_ = a;
@@ -171,7 +175,7 @@ void HistoryEntryModel::pick(int index) {
         return;
     }
     if (a.person && at++ == index) {
-        model_.list().setHistoryOpen(false);
+        listState(model_).setHistoryOpen(false);
         openPerson(model_, *a.person);
         return;
     }

@@ -1,13 +1,16 @@
 #include "windows/Looks.h"
 
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
 #include "model/SourcesState.h"
-#include "ui/ShowMainWindow.h"
+#include "model/Toast.h"
 #include "state/Preferences.h"
+#include "ui/ShowMainWindow.h"
 #include "windows/OwnKeys.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace brx::windows {
 
@@ -145,16 +148,16 @@ LooksRows::LooksRows(QObject* parent)
     : SettingsSectionModel(parent), openWindow_([](const QString& id) { openKeptWindow(id); }) {}
 
 void LooksRows::watch(AppModel& model) {
-    follow(&model.core(), &CoreState::prefsChanged);
+    follow(&coreState(model), &CoreState::prefsChanged);
     // The field follows the stored Anthropic key, not what is being typed.
-    follow(&model.sources(), &SourcesState::secretsChanged);
+    follow(&sourcesState(model), &SourcesState::secretsChanged);
 }
 
 QVariantList LooksRows::switches() const {
     QVariantList rows;
     if (!model_)
         return rows;
-    const Preferences& p = model_->core().prefs();
+    const Preferences& p = coreState(*model_).prefs();
     if (simpleLook()) {
         for (const LookSwitch which : kSimpleLookSwitches) {
             const LookSwitchFace& face = faceOf(which);
@@ -196,7 +199,7 @@ QString LooksRows::showItHelp() const {
 }
 
 bool LooksRows::draftsWithClaude() const {
-    return model_ && !model_->secret(QStringLiteral("anthropic_api_key")).value_or(QString()).isEmpty();
+    return model_ && !secret(*model_, QStringLiteral("anthropic_api_key")).value_or(QString()).isEmpty();
 }
 
 QString LooksRows::draftModelLabel() const {
@@ -206,7 +209,7 @@ QString LooksRows::draftModelLabel() const {
 QString LooksRows::draftModel() const {
     if (!model_)
         return {};
-    const Preferences& p = model_->core().prefs();
+    const Preferences& p = coreState(*model_).prefs();
     return draftsWithClaude() ? p.draftModel : p.openAIDraftModel;
 }
 
@@ -220,8 +223,8 @@ void LooksRows::setSwitch(const QString& key, bool on) {
         return std::ranges::find(kSimpleLookSwitches, *which) != kSimpleLookSwitches.end() &&
                simpleLookSwitchEnabled(p, *which);
     };
-    if (model_ && which && enabled(model_->core().prefs()))
-        model_->core().mutatePrefs([&](Preferences& p) { setLookSwitch(p, *which, on); });
+    if (model_ && which && enabled(coreState(*model_).prefs()))
+        coreState(*model_).mutatePrefs([&](Preferences& p) { setLookSwitch(p, *which, on); });
     // A refused or equal change springs back.
     emit changed();
 }
@@ -230,7 +233,8 @@ void LooksRows::setDraftModel(const QString& text) {
     if (!model_)
         return;
     const bool claude = draftsWithClaude();
-    model_->core().mutatePrefs([&](Preferences& p) { (claude ? p.draftModel : p.openAIDraftModel) = text; });
+    coreState(*model_).mutatePrefs(
+        [&](Preferences& p) { (claude ? p.draftModel : p.openAIDraftModel) = text; });
 }
 
 void LooksRows::openWelcomeTour() {

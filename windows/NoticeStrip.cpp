@@ -1,16 +1,21 @@
 #include "windows/NoticeStrip.h"
 
 #include "data/DataSharing.h"
-#include "foundation/OfflineText.h"
 #include "day/HoldClashes.h"
+#include "foundation/APIError.h"
+#include "foundation/OfflineText.h"
 #include "model/ActionsInFlight.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
 #include "model/SourcesState.h"
 #include "panel/PolicyNotice.h"
 #include "triage/GmailClosers.h"
+#include <functional>
+#include <optional>
 
 namespace brx::windows {
 
@@ -96,7 +101,7 @@ std::optional<NoticeRow> noticeRow(const AppModel& model, const list::ListNotice
         } else {
             row.symbol = isOfflineProblem(notice.text) ? QStringLiteral("wifi.slash")
                                                        : QStringLiteral("exclamationmark.circle");
-            row.line = list::problemStatusLine(notice.text, model.sources().lastSync());
+            row.line = list::problemStatusLine(notice.text, sourcesState(model).lastSync());
         }
         row.closeHelp = QStringLiteral("Dismiss");
         return row;
@@ -121,15 +126,15 @@ QVariantMap NoticeStripModel::layout() {
 
 NoticeStripModel::NoticeStripModel(AppModel& model, QObject* parent) : QObject(parent), model_(model) {
     const auto again = [this] { refreshSoon_.ask(); };
-    ListState& list = model_.list();
+    ListState& list = listState(model_);
     connect(&list, &ListState::lastErrorChanged, this, again);
     connect(&list, &ListState::dismissedProblemChanged, this, again);
     connect(&list, &ListState::updateNoticeHiddenChanged, this, again);
-    connect(&model_.day(), &DayState::heldTimesChanged, this, again);
-    connect(&model_.day(), &DayState::holdClashChanged, this, again);
-    connect(&model_.sources(), &SourcesState::archivedAskingChanged, this, again);
-    connect(&model_.sources(), &SourcesState::lastSyncChanged, this, again);
-    connect(&model_.core(), &CoreState::prefsChanged, this, again);
+    connect(&dayState(model_), &DayState::heldTimesChanged, this, again);
+    connect(&dayState(model_), &DayState::holdClashChanged, this, again);
+    connect(&sourcesState(model_), &SourcesState::archivedAskingChanged, this, again);
+    connect(&sourcesState(model_), &SourcesState::lastSyncChanged, this, again);
+    connect(&coreState(model_), &CoreState::prefsChanged, this, again);
     connect(&ActionsInFlight::of(model_), &ActionsInFlight::changed, this, again);
     refresh();
 }
@@ -151,8 +156,8 @@ void NoticeStripModel::markShownOnScreen(QWindow* window) {
 }
 
 void NoticeStripModel::openSettingsAt(const QString& tab, std::optional<SetupSheet> sheet) {
-    model_.list().setSettingsTab(tab);
-    model_.list().setPendingSetup(sheet);
+    listState(model_).setSettingsTab(tab);
+    listState(model_).setPendingSetup(sheet);
     if (openSettings)
         openSettings();
 }
@@ -190,7 +195,7 @@ void NoticeStripModel::close() {
     const list::ListNotice notice = *notice_;
     switch (notice.kind) {
     case NoticeKind::update:
-        model_.list().setUpdateNoticeHidden(notice.text);
+        listState(model_).setUpdateNoticeHidden(notice.text);
         break;
     case NoticeKind::holdClash:
         day::answerHoldClash(model_, false, false);
@@ -203,7 +208,7 @@ void NoticeStripModel::close() {
         break;
     case NoticeKind::problem:
     case NoticeKind::passing:
-        model_.dismissProblem();
+        dismissProblem(model_);
         break;
     }
     refresh();

@@ -1,17 +1,23 @@
 #include "windows/Onboarding.h"
 #include "data/TrackUsage.h"
 
-#include "model/records/CalendarDayNumber.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
 #include "model/CoreState.h"
 #include "model/FieldIds.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/TickGate.h"
+#include "model/records/CalendarDayNumber.h"
+#include "model/records/TrackedUsage.h"
 #include "platform/UserDefaults.h"
-#include "windows/ActivationPolicy.h"
 #include "ui/Notifier.h"
+#include "windows/ActivationPolicy.h"
 
 #include <QPointer>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx {
 
@@ -26,44 +32,43 @@ const QString kStillHereWithoutShortcut =
 
 void shell::finishOnboarding(AppModel& model) {
     data::trackUsage(model, QStringLiteral("onboarding_finished"),
-                     {{QStringLiteral("samples"), AppModel::UsageValue(model.core().prefs().demoMode)}});
-    model.core().mutatePrefs([](Preferences& p) { p.hasOnboarded = true; });
-    model.core().mutatePrefs([](Preferences& p) { p.onboardingStep = std::nullopt; });
-    if (!model.core().prefs().firstDay) {
-        const qint64 today = Calendar::current().dayNumber(model.core().exactNow);
-        model.core().mutatePrefs([&](Preferences& p) { p.firstDay = today; });
+                     {{QStringLiteral("samples"), UsageValue(coreState(model).prefs().demoMode)}});
+    coreState(model).mutatePrefs([](Preferences& p) { p.hasOnboarded = true; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.onboardingStep = std::nullopt; });
+    if (!coreState(model).prefs().firstDay) {
+        const qint64 today = Calendar::current().dayNumber(coreState(model).exactNow);
+        coreState(model).mutatePrefs([&](Preferences& p) { p.firstDay = today; });
     }
-    model.savePrefs();
+    savePrefs(model);
 }
 
 void shell::finishSampleCard(AppModel& model, const QString& id) {
-    for (const Loop& loop : model.core().loops()) {
+    for (const Loop& loop : coreState(model).loops()) {
         if (loop.id != id || !loop.isDemo || loop.status != Loop::Status::open)
             continue;
         // Samples teach nothing: no interaction is recorded for them.
         const QString resolution = loop.kind == Loop::Kind::reply ? QStringLiteral("Sent") : QStringLiteral("Done");
-        model.closeLoop(id, resolution, /*undoable=*/true, /*toast=*/true);
+        closeLoop(model, id, resolution, /*undoable=*/true, /*toast=*/true);
         return;
     }
 }
 
 void shell::updateActivationPolicy(AppModel& model) {
-    setActivationPolicy(model.core().prefs().showInDock || model.list().mainWindowIsOpen()
+    setActivationPolicy(coreState(model).prefs().showInDock || listState(model).mainWindowIsOpen()
                             ? ActivationPolicy::regular
                             : ActivationPolicy::accessory);
 }
 
 void shell::mainWindowClosed(AppModel& model) {
-    model.list().setMainWindowIsOpen(false);
-    model.list().setListSource(std::nullopt);
-    if (!model.list().quitting)
-        shell::updateActivationPolicy(model);
+    listState(model).setMainWindowIsOpen(false);
+    listState(model).setListSource(std::nullopt);
+    if (!listState(model).quitting) shell::updateActivationPolicy(model);
 }
 
 void shell::explainWindowCloseSoon(AppModel& appModel) {
-    const QPointer<AppModel> self(&appModel);
+    const ModelPointer self(&appModel);
     handOff(
-        [](QPointer<AppModel> model) -> QCoro::Task<> {
+        [](ModelPointer model) -> QCoro::Task<> {
             if (!model)
                 co_return;
             QCoro::Task<> explain = shell::explainWindowClose(*model);
@@ -75,24 +80,22 @@ void shell::explainWindowCloseSoon(AppModel& appModel) {
 // The tray icon of the Linux desktop never sits behind a notch, so only the
 // setting and the notification permission decide.
 QCoro::Task<> shell::explainWindowClose(AppModel& model) {
-    if (model.core().prefs().windowCloseExplained)
-        co_return;
-    const QPointer<AppModel> self(&model);
-    QCoro::Task<Notifier::Authorization> settings = model.list().notifier->notificationSettings();
+    if (coreState(model).prefs().windowCloseExplained) co_return;
+    const ModelPointer self(&model);
+    QCoro::Task<Notifier::Authorization> settings = listState(model).notifier->notificationSettings();
     const Notifier::Authorization authorization = co_await settings;
-    if (!self || model.core().prefs().windowCloseExplained)
-        co_return;
+    if (!self || coreState(model).prefs().windowCloseExplained) co_return;
     if (authorization != Notifier::Authorization::authorized &&
         authorization != Notifier::Authorization::provisional)
         co_return;
-    model.core().mutatePrefs([](Preferences& p) { p.windowCloseExplained = true; });
-    model.savePrefs();
-    const QString& body = model.core().prefs().globalShortcut && model.list().shortcutRegistered()
+    coreState(model).mutatePrefs([](Preferences& p) { p.windowCloseExplained = true; });
+    savePrefs(model);
+    const QString& body = coreState(model).prefs().globalShortcut && listState(model).shortcutRegistered()
                               ? kStillHereWithShortcut
                               : kStillHereWithoutShortcut;
     // Quiet and without a kind: the user's muted kinds do not apply.
-    model.list().notifier->post(kStillHereID, {}, kStillHereTitle, body, Notifier::Weight::news, std::nullopt,
-                                std::nullopt);
+    listState(model).notifier->post(kStillHereID, {}, kStillHereTitle, body, Notifier::Weight::news,
+                                    std::nullopt, std::nullopt);
 }
 
 } // namespace brx

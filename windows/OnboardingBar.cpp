@@ -3,15 +3,18 @@
 #include "data/DataSharing.h"
 #include "foundation/Keychain.h"
 #include "google/GoogleConnect.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
 #include "model/SourcesState.h"
+#include "model/Toast.h"
 #include "model/records/Moment.h"
-#include "ui/Built.h"
 #include "state/Preferences.h"
+#include "ui/Built.h"
+#include "windows/OnboardingChrome.h"
 #include "windows/OnboardingConnect.h"
 #include "windows/OnboardingFlow.h"
-#include "windows/OnboardingChrome.h"
 #include "windows/OnboardingSample.h"
 #include "windows/WorkRole.h"
 
@@ -136,7 +139,7 @@ BarRow bar(const BarInputs& in) {
 
 BarInputs barInputs(const OnboardingFlow& flow) {
     const AppModel& model = flow.model();
-    const Preferences& prefs = model.core().prefs();
+    const Preferences& prefs = coreState(model).prefs();
     const auto shown = flow.shown();
     BarInputs in;
     in.page = flow.step();
@@ -151,9 +154,9 @@ BarInputs barInputs(const OnboardingFlow& flow) {
         in.voicePlain = voiceIsPlain(model);
     if (in.page == OnboardingPage::connect) {
         in.signsInWithGoogle = signsInWithGoogle(flow);
-        in.signingInToGoogle = model.sources().signingInToGoogle();
-        in.serviceClientWithoutSession =
-            model.sources().brenvixClient.has_value() && !model.hasSecret(QString(Keychain::brenvixSession));
+        in.signingInToGoogle = sourcesState(model).signingInToGoogle();
+        in.serviceClientWithoutSession = sourcesState(model).brenvixClient.has_value() &&
+                                         !hasSecret(model, QString(Keychain::brenvixSession));
         in.hasGoogleClient = google::googleOAuthClient(model).has_value();
         in.googleSetupBuilt = !shell::notBuiltYet(shell::Unbuilt::googleSetup);
         in.somethingConnected = !list::connectedSourceNames(model).empty();
@@ -176,7 +179,7 @@ void pressSecondary(OnboardingFlow& flow) {
         return;
     if (flow.step() == OnboardingPage::notes) {
         flow.setNotificationsAnswered(true);
-        flow.model().core().mutatePrefs([](Preferences& p) { p.notificationsDeclined = true; });
+        coreState(flow.model()).mutatePrefs([](Preferences& p) { p.notificationsDeclined = true; });
     }
     flow.advance();
 }
@@ -205,7 +208,7 @@ void pressPrimary(OnboardingFlow& flow) {
         return;
     case BarAction::askForNotifications:
         flow.setNotificationsAnswered(true);
-        model.core().mutatePrefs([](Preferences& p) { p.notificationsDeclined = false; });
+        coreState(model).mutatePrefs([](Preferences& p) { p.notificationsDeclined = false; });
         flow.setRequestingNotifications(true);
         flow.requestNotifications();
         return;
@@ -247,7 +250,7 @@ void takeBarKeys(QWindow& window, OnboardingFlow& flow) {
 OnboardingBarState::OnboardingBarState(QObject* parent) : OnboardingPageView(parent) {}
 
 void OnboardingBarState::followMore(OnboardingFlow& flow) {
-    follow(&flow.model().sources(), &SourcesState::signingInToGoogleChanged);
+    follow(&sourcesState(flow.model()), &SourcesState::signingInToGoogleChanged);
 }
 
 BarRow OnboardingBarState::row() const { return flow() ? bar(barInputs(*flow())) : BarRow{}; }

@@ -3,8 +3,9 @@
 #include "data/DataSharing.h"
 #include "foundation/Timestamp.h"
 #include "foundation/ZonedDateText.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
 #include "model/records/LocalTime.h"
 #include "model/records/SetupSheet.h"
 #include "state/Preferences.h"
@@ -17,6 +18,8 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <cmath>
+#include <functional>
+#include <optional>
 #include <utility>
 
 namespace brx::windows {
@@ -43,7 +46,7 @@ QSize welcomeWindowSize(bool glass) { return glass ? QSize(600, 708) : QSize(560
 OnboardingFrame::OnboardingFrame(QObject* parent) : OnboardingPageView(parent) {}
 
 void OnboardingFrame::followMore(OnboardingFlow& flow) {
-    follow(&flow.model().core(), &CoreState::shownNowChanged, &OnboardingFrame::nowChanged);
+    follow(&coreState(flow.model()), &CoreState::shownNowChanged, &OnboardingFrame::nowChanged);
     connect(&flow, &OnboardingFlow::changed, this, &OnboardingFrame::followSetup);
     followSetup();
     emit nowChanged();
@@ -59,7 +62,7 @@ bool OnboardingFrame::beach() const { return flow() && flow()->step() != Onboard
 QDateTime OnboardingFrame::now() const {
     if (!flow())
         return {};
-    const Timestamp now = flow()->model().core().shownNow();
+    const Timestamp now = coreState(flow()->model()).shownNow();
     return QDateTime::fromMSecsSinceEpoch(qint64(now.unixSeconds() * 1000.0));
 }
 

@@ -1,28 +1,40 @@
 #include "windows/OnboardingConnect.h"
 
 #include "data/DataSharing.h"
+#include "foundation/APIError.h"
 #include "foundation/Enum.h"
 #include "foundation/Keychain.h"
 #include "google/GoogleConnect.h"
-#include "model/SettingsSave.h"
-#include "model/AppModel.h"
+#include "meetings/GranolaConnect.h"
+#include "model/AgentsState.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
-#include "model/AgentsState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
 #include "model/LoopProperties.h"
+#include "model/MailRefs.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
+#include "model/ModelToasts.h"
+#include "model/Problems.h"
+#include "model/SettingsSave.h"
 #include "model/SourcesState.h"
 #include "model/TickGate.h"
+#include "model/Toast.h"
+#include "model/records/Meeting.h"
 #include "model/records/Moment.h"
+#include "trackers/GitHubConnect.h"
 #include "ui/Built.h"
 #include "ui/ShowMainWindow.h"
-#include "meetings/GranolaConnect.h"
-#include "trackers/GitHubConnect.h"
 #include "windows/OnboardingFlow.h"
 #include "windows/OnboardingPageView.h"
 #include "windows/OnboardingWelcome.h"
 
 #include <array>
+#include <optional>
+#include <vector>
 
 namespace brx::windows {
 
@@ -98,10 +110,10 @@ GoogleFacts googleFacts(const AppModel& model, bool glass) {
     facts.glass = glass;
     facts.nothingConnected = list::connectedSourceNames(model).empty();
     facts.client = google::googleOAuthClient(model).has_value();
-    facts.builtInClient = model.sources().brenvixClient.has_value();
-    facts.serviceSession = model.hasSecret(QString(Keychain::brenvixSession));
+    facts.builtInClient = sourcesState(model).brenvixClient.has_value();
+    facts.serviceSession = hasSecret(model, QString(Keychain::brenvixSession));
     facts.setupBuilt = !shell::notBuiltYet(shell::Unbuilt::googleSetup);
-    if (const auto& accounts = model.sources().googleAccounts(); !accounts.empty())
+    if (const auto& accounts = sourcesState(model).googleAccounts(); !accounts.empty())
         facts.account = accounts.front().email;
     return facts;
 }
@@ -176,7 +188,7 @@ QString gmailSetupHelp(bool setupBuilt) {
 }
 
 void openOwnClientSettings(AppModel& model) {
-    model.list().setSettingsTab(QStringLiteral("advanced"));
+    listState(model).setSettingsTab(QStringLiteral("advanced"));
     openKeptWindow(QString::fromLatin1(shell::kSettingsWindow));
 }
 
@@ -187,7 +199,7 @@ QString agreementOpening(bool signingIn) {
 
 std::vector<Loop> realNeedsYou(AppModel& model) {
     std::vector<Loop> real;
-    for (const Loop& loop : model.needsYou())
+    for (const Loop& loop : needsYou(model))
         if (!loop.isDemo)
             real.push_back(loop);
     return real;
@@ -210,16 +222,16 @@ ReadingLine inboxReadingLine(const std::optional<ReadingProgress>& progress, boo
 }
 
 ReadingLine inboxReadingLine(AppModel& model) {
-    const std::optional<ReadingProgress>& progress = model.list().readingProgress();
-    const bool accounts = !model.sources().googleAccounts().empty();
+    const std::optional<ReadingProgress>& progress = listState(model).readingProgress();
+    const bool accounts = !sourcesState(model).googleAccounts().empty();
     // The cards are looked at only when the line could show them.
     return inboxReadingLine(progress, accounts, progress || !accounts ? 0 : realNeedsYou(model).size());
 }
 
 std::optional<QString> googleSignInProblem(const AppModel& model) {
-    if (model.sources().signingInToGoogle() || !model.sources().googleAccounts().empty())
+    if (sourcesState(model).signingInToGoogle() || !sourcesState(model).googleAccounts().empty())
         return std::nullopt;
-    const auto& health = model.list().health();
+    const auto& health = listState(model).health();
     const auto it = health.find(ErrorSource{ErrorSource::Kind::googleSignIn, {}});
     if (it == health.end() || !it->second.isFailing() || !it->second.reason)
         return std::nullopt;
@@ -248,7 +260,9 @@ ConnectRowView::ConnectRowView(OnboardingFlow& flow, QString key, QObject* paren
 QString ConnectRowView::symbol() const { return QString::fromLatin1(connectFaceOf(key_).symbol); }
 QString ConnectRowView::title() const { return QString::fromLatin1(connectFaceOf(key_).title); }
 
-bool ConnectRowView::switchOn() const { return flow_.model().core().prefs().showWhereYouAre; }
+bool ConnectRowView::switchOn() const {
+    return coreState(flow_.model()).prefs().showWhereYouAre;
+}
 
 void ConnectRowView::refresh() {
     AppModel& model = flow_.model();
@@ -310,18 +324,18 @@ void ConnectRowView::refresh() {
         place(list::slackUserToken(model).has_value(), "Direct messages and mentions", "Set up",
               "Walk through connecting Slack, about 5 minutes");
     } else if (key_ == u"meetings") {
-        place(model.day().granolaConnected(), "Meeting notes, and what you promised in them", "Connect",
+        place(dayState(model).granolaConnected(), "Meeting notes, and what you promised in them", "Connect",
               "Sign in to Granola in your browser");
     } else if (key_ == u"github") {
-        place(model.hasSecret(QString(Keychain::githubToken)), "Reviews waiting on you, and yours on others",
+        place(hasSecret(model, QString(Keychain::githubToken)), "Reviews waiting on you, and yours on others",
               "Connect", "Sign in with GitHub, about a minute");
         if (const std::optional<QString> off = trackers::gitHubSignInUnavailable(model); off && trailing == u"button") {
             enabled = false;
             help = *off;
         }
     } else if (key_ == u"linear") {
-        place(model.hasSecret(QString(Keychain::linearApiKey)), "Mentions and issues assigned to you", "Set up",
-              "Connect Linear with an API key, about a minute");
+        place(hasSecret(model, QString(Keychain::linearApiKey)), "Mentions and issues assigned to you",
+              "Set up", "Connect Linear with an API key, about a minute");
     } else if (key_ == u"agents") {
         detail = QStringLiteral("Their questions and approvals come to you, wherever you are");
         trailing = QStringLiteral("agents");
@@ -330,19 +344,20 @@ void ConnectRowView::refresh() {
             agents.append(QVariantMap{
                 {QStringLiteral("source"), enumText(agent)},
                 {QStringLiteral("name"), name},
-                {QStringLiteral("setUp"), model.agents().agentsSetUp().contains(agent)},
+                {QStringLiteral("setUp"), agentsState(model).agentsSetUp().contains(agent)},
                 {QStringLiteral("enabled"), true},
-                {QStringLiteral("help"), QStringLiteral("Add Brenvix's hooks to ") + name + QStringLiteral("'s settings (") +
-                                             agentSettingsPath(agent) + QStringLiteral("), after keeping a copy of the file")},
+                {QStringLiteral("help"), QStringLiteral("Add Brenvix's hooks to ") + name +
+                                             QStringLiteral("'s settings (") + agentSettingsPath(agent) +
+                                             QStringLiteral("), after keeping a copy of the file")},
             });
         }
-        if (const auto& setupNote = model.agents().agentSetupNote()) {
+        if (const auto& setupNote = agentsState(model).agentSetupNote()) {
             note = setupNote->text;
             noteSucceeded = setupNote->succeeded;
         }
     } else if (key_ == u"serverGmail") {
         QStringList addresses;
-        for (const QString& address : model.core().prefs().serverGmail)
+        for (const QString& address : coreState(model).prefs().serverGmail)
             addresses.append(address);
         detail = addresses.join(QStringLiteral(", ")) + QStringLiteral(" · from your Brenvix account");
         trailing = QStringLiteral("connected");
@@ -399,8 +414,8 @@ void ConnectRowView::pressAgent(const QString& source) {
 
 void ConnectRowView::setSwitch(bool on) {
     AppModel& model = flow_.model();
-    if (model.core().prefs().showWhereYouAre != on) {
-        model.core().mutatePrefs([on](Preferences& p) { p.showWhereYouAre = on; });
+    if (coreState(model).prefs().showWhereYouAre != on) {
+        coreState(model).mutatePrefs([on](Preferences& p) { p.showWhereYouAre = on; });
         connectSavePrefs(model);
     }
     emit changed(); // a refused change springs back
@@ -426,17 +441,17 @@ void ConnectPage::setFlow(OnboardingFlow* flow) {
         const auto again = [this] { refresh(); };
         watching_ = {
             connect(flow, &OnboardingFlow::changed, this, again),
-            connect(&model.core(), &CoreState::prefsChanged, this, again),
-            connect(&model.core(), &CoreState::loopsChanged, this, again),
-            connect(&model.sources(), &SourcesState::googleAccountsChanged, this, again),
-            connect(&model.sources(), &SourcesState::signingInToGoogleChanged, this, again),
-            connect(&model.sources(), &SourcesState::secretsChanged, this, again),
-            connect(&model.day(), &DayState::granolaConnectedChanged, this, again),
-            connect(&model.agents(), &AgentsState::agentsSetUpChanged, this, again),
-            connect(&model.agents(), &AgentsState::agentSetupNoteChanged, this, again),
-            connect(&model.agents(), &AgentsState::githubConnectingChanged, this, again),
-            connect(&model.list(), &ListState::healthChanged, this, again),
-            connect(&model.list(), &ListState::readingProgressChanged, this, again),
+            connect(&coreState(model), &CoreState::prefsChanged, this, again),
+            connect(&coreState(model), &CoreState::loopsChanged, this, again),
+            connect(&sourcesState(model), &SourcesState::googleAccountsChanged, this, again),
+            connect(&sourcesState(model), &SourcesState::signingInToGoogleChanged, this, again),
+            connect(&sourcesState(model), &SourcesState::secretsChanged, this, again),
+            connect(&dayState(model), &DayState::granolaConnectedChanged, this, again),
+            connect(&agentsState(model), &AgentsState::agentsSetUpChanged, this, again),
+            connect(&agentsState(model), &AgentsState::agentSetupNoteChanged, this, again),
+            connect(&agentsState(model), &AgentsState::githubConnectingChanged, this, again),
+            connect(&listState(model), &ListState::healthChanged, this, again),
+            connect(&listState(model), &ListState::readingProgressChanged, this, again),
         };
         for (const QString& key : placeKeys())
             rows_.append(new ConnectRowView(*flow, key, this));
@@ -505,7 +520,7 @@ void ConnectPage::refresh() {
 QString ConnectPage::layout() const {
     if (!flow_)
         return QStringLiteral("places");
-    switch (connectLayout(!flow_->model().core().prefs().serverGmail.empty(), flow_->quickFirstRun())) {
+    switch (connectLayout(!coreState(flow_->model()).prefs().serverGmail.empty(), flow_->quickFirstRun())) {
     case ConnectLayout::serverGmail:
         return QStringLiteral("serverGmail");
     case ConnectLayout::quick:
@@ -596,14 +611,16 @@ void ConnectPage::toggleMore() {
 
 void ConnectPage::openTerms() {
     if (flow_)
-        if (const auto page = servicePage(flow_->model().sources().brenvixServer.base, QStringLiteral("terms")))
-            flow_->model().openWebLink(*page);
+        if (const auto page =
+                servicePage(sourcesState(flow_->model()).brenvixServer.base, QStringLiteral("terms")))
+            openWebLink(flow_->model())(*page);
 }
 
 void ConnectPage::openPrivacy() {
     if (flow_)
-        if (const auto page = servicePage(flow_->model().sources().brenvixServer.base, QStringLiteral("privacy")))
-            flow_->model().openWebLink(*page);
+        if (const auto page =
+                servicePage(sourcesState(flow_->model()).brenvixServer.base, QStringLiteral("privacy")))
+            openWebLink(flow_->model())(*page);
 }
 
 void ConnectPage::tryAgain() {

@@ -1,8 +1,9 @@
 #include "windows/OnboardingDay.h"
 
-#include "model/SettingsSave.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/SettingsSave.h"
 #include "state/Preferences.h"
 #include "windows/OnboardingFlow.h"
 
@@ -198,7 +199,7 @@ namespace {
 
 // Every choice of these pages goes into the settings at once, and is saved.
 template <class Change> void changeSettings(OnboardingFlow& flow, Change&& change) {
-    flow.model().core().mutatePrefs(std::forward<Change>(change));
+    coreState(flow.model()).mutatePrefs(std::forward<Change>(change));
     saveSettingsSoon(flow.model());
 }
 
@@ -227,21 +228,21 @@ QString OnboardingDayView::detail() {
 int OnboardingDayView::start() const {
     if (!flow())
         return 0;
-    const Preferences& p = flow()->model().core().prefs();
+    const Preferences& p = coreState(flow()->model()).prefs();
     return int(p.morningHour * 60 + p.morningMinute);
 }
 
 int OnboardingDayView::end() const {
     if (!flow())
         return 0;
-    const Preferences& p = flow()->model().core().prefs();
+    const Preferences& p = coreState(flow()->model()).prefs();
     return int(p.shutdownHour * 60 + p.shutdownMinute);
 }
 
 QVariantList OnboardingDayView::tiles() const {
     if (!flow())
         return {};
-    const Preferences& p = flow()->model().core().prefs();
+    const Preferences& p = coreState(flow()->model()).prefs();
     return {timeTile("morning", "sunrise.fill", "dusk", QStringLiteral("Morning plan"),
                      QStringLiteral("With your first coffee, before the first meeting"), p.morningHour,
                      p.morningMinute, 4, 11),
@@ -276,7 +277,9 @@ QString OnboardingMiddayView::detail() {
     return QStringLiteral("Once a day, when a free stretch begins: what's left, and what's due before the day ends.");
 }
 
-bool OnboardingMiddayView::answer() const { return flow() && flow()->model().core().prefs().middayCheckIn(); }
+bool OnboardingMiddayView::answer() const {
+    return flow() && coreState(flow()->model()).prefs().middayCheckIn();
+}
 
 QVariantList OnboardingMiddayView::tiles() const {
     const bool yes = answer();

@@ -2,27 +2,37 @@
 #include "agents/AgentHookSetup.h"
 #include "data/TrackUsage.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/LoginItem.h"
 #include "google/MailReads.h"
-#include "model/SettingsSave.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
 #include "model/Problems.h"
+#include "model/SettingsSave.h"
 #include "model/SourcesState.h"
 #include "model/TickGate.h"
 #include "model/records/Moment.h"
 #include "platform/AccountName.h"
 #include "platform/UserDefaults.h"
+#include "state/Preferences.h"
+#include "ui/Appearance.h"
 #include "ui/GlobalHotKey.h"
 #include "ui/Notifier.h"
 #include "windows/Onboarding.h"
-#include "state/Preferences.h"
-#include "ui/Appearance.h"
 #include "windows/OnboardingSample.h"
 
 #include <algorithm>
 #include <array>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::windows {
 
@@ -31,7 +41,9 @@ namespace {
 // The place keys, in the order they are stored.
 constexpr std::array<const char*, 6> kPlaceKeys{"email", "slack", "meetings", "github", "linear", "agents"};
 
-GlobalHotKey& hotKeys(AppModel& model) { return model.hotKeys ? *model.hotKeys : GlobalHotKey::shared(); }
+GlobalHotKey& hotKeys(AppModel& model) {
+    return modelHotKeys(model) ? *modelHotKeys(model) : GlobalHotKey::shared();
+}
 
 QStringList toStringList(const TextList& list) { return QStringList(list.begin(), list.end()); }
 
@@ -63,11 +75,9 @@ WelcomeStepKey welcomeStepKey(const UserDefaults* defaults) {
 }
 
 void takeFirstNameFromAccount(AppModel& model) {
-    if (!model.core().prefs().firstName.trimmed().isEmpty())
-        return;
+    if (!coreState(model).prefs().firstName.trimmed().isEmpty()) return;
     const QString first = accountFullName().split(QLatin1Char(' '), Qt::SkipEmptyParts).value(0);
-    if (!first.isEmpty())
-        model.core().mutatePrefs([&](Preferences& p) { p.firstName = first; });
+    if (!first.isEmpty()) coreState(model).mutatePrefs([&](Preferences& p) { p.firstName = first; });
 }
 
 void reportOnboardingStep(AppModel& model, const QString& page) {
@@ -75,19 +85,19 @@ void reportOnboardingStep(AppModel& model, const QString& page) {
 }
 
 void keepOnboardingStep(AppModel& model, qint64 number, const QString& page) {
-    model.core().mutatePrefs([&](Preferences& p) { p.onboardingStep = number; });
+    coreState(model).mutatePrefs([&](Preferences& p) { p.onboardingStep = number; });
     reportOnboardingStep(model, page);
 }
 
 OnboardingFlow::OnboardingFlow(AppModel& model, QObject* parent) : QObject(parent), model_(model) {
-    const Preferences& prefs = model_.core().prefs();
-    step_ = welcomeStep(model_.env().defaults).page;
+    const Preferences& prefs = coreState(model_).prefs();
+    step_ = welcomeStep(envOf(model_).defaults).page;
     openAtLogin_ = !prefs.hasOnboarded || LoginItem::opensAtLogin();
     seenServerReads_ = !prefs.serverGmail.empty();
     takeSettings();
 
-    connect(&model_.core(), &CoreState::prefsChanged, this, &OnboardingFlow::settingsChanged);
-    connect(&model_.sources(), &SourcesState::googleAccountsChanged, this, &OnboardingFlow::changed);
+    connect(&coreState(model_), &CoreState::prefsChanged, this, &OnboardingFlow::settingsChanged);
+    connect(&sourcesState(model_), &SourcesState::googleAccountsChanged, this, &OnboardingFlow::changed);
     connect(&Appearance::shared(), &Appearance::changed, this, &OnboardingFlow::changed);
     const QPointer<OnboardingFlow> self(this);
     hotKeys(model_).postPractice = [self] {
@@ -104,7 +114,7 @@ OnboardingFlow::~OnboardingFlow() {
 }
 
 std::vector<OnboardingPage> OnboardingFlow::shown() const {
-    const Preferences& prefs = model_.core().prefs();
+    const Preferences& prefs = coreState(model_).prefs();
     return shownPages({picked_, glass(), !prefs.serverGmail.empty(), quickFirstRun()});
 }
 
@@ -146,12 +156,12 @@ BRX_FLOW_SETTER(setSetup, setup_, const QString&)
 #undef BRX_FLOW_SETTER
 
 bool OnboardingFlow::quickFirstRun() const {
-    const Preferences& prefs = model_.core().prefs();
+    const Preferences& prefs = coreState(model_).prefs();
     return prefs.quickFirstRun && prefs.serverGmail.empty();
 }
 
 bool OnboardingFlow::gmailConnected() const {
-    return !model_.sources().googleAccounts().empty() || !model_.core().prefs().serverGmail.empty();
+    return !sourcesState(model_).googleAccounts().empty() || !coreState(model_).prefs().serverGmail.empty();
 }
 
 QString OnboardingFlow::loginItemProblem() {
@@ -164,12 +174,12 @@ void OnboardingFlow::save() { saveSettingsSoon(model_); }
 
 void OnboardingFlow::takeSettings() {
     takeFirstNameFromAccount(model_);
-    const Preferences& now = model_.core().prefs();
+    const Preferences& now = coreState(model_).prefs();
     seenSources_ = toStringList(now.sources);
     picked_ = now.sources.empty() ? QStringList{QStringLiteral("email")} : seenSources_;
     placesTouched_ = !now.sources.empty();
     const OnboardingPage before = step_;
-    const WelcomeStep key = welcomeStep(model_.env().defaults);
+    const WelcomeStep key = welcomeStep(envOf(model_).defaults);
     if (!key.present && now.onboardingStep && !now.hasOnboarded)
         if (const auto saved = pageFromNumber(*now.onboardingStep))
             step_ = *saved;
@@ -202,10 +212,10 @@ void OnboardingFlow::addAgentHooks(const QString& source) {
 void OnboardingFlow::disappeared() {
     visible_ = false;
     setOnScreen(false);
-    const Preferences& prefs = model_.core().prefs();
+    const Preferences& prefs = coreState(model_).prefs();
     if (!notificationsAnswered_ && !prefs.notificationsDeclined &&
         displayPosition(furthest_) >= displayPosition(OnboardingPage::notes))
-        model_.askNotificationPermission();
+        askNotificationPermission(model_)();
 }
 
 void OnboardingFlow::setOnScreen(bool onScreen) {
@@ -220,7 +230,7 @@ void OnboardingFlow::updatePractising() {
 }
 
 void OnboardingFlow::settingsChanged() {
-    const Preferences& prefs = model_.core().prefs();
+    const Preferences& prefs = coreState(model_).prefs();
     const QStringList sources = toStringList(prefs.sources);
     if (sources != seenSources_) {
         seenSources_ = sources;
@@ -272,13 +282,13 @@ void OnboardingFlow::leaveCurrentPage() {
         for (const char* key : kPlaceKeys)
             if (picked_.contains(QLatin1String(key)))
                 sources.push_back(QString::fromLatin1(key));
-        model_.core().mutatePrefs([&](Preferences& p) { p.sources = sources; });
-        if (model_.core().prefs().demoMode) {
-            model_.loadDemoData();
+        coreState(model_).mutatePrefs([&](Preferences& p) { p.sources = sources; });
+        if (coreState(model_).prefs().demoMode) {
+            loadDemoData(model_);
             closeSentSample();
         }
     } else if (step_ == OnboardingPage::connect) {
-        if (list::connectedSourceNames(model_).empty() && !model_.core().prefs().demoMode) {
+        if (list::connectedSourceNames(model_).empty() && !coreState(model_).prefs().demoMode) {
             google::setDemoMode(model_, true);
             closeSentSample();
         }
@@ -317,19 +327,18 @@ void OnboardingFlow::requestNotifications() {
             flow->setRequestingNotifications(false);
             flow->setNotificationsOn(answer == Notifier::Authorization::authorized ||
                                      answer == Notifier::Authorization::provisional);
-        }(self, model_.list().notifier),
+        }(self, listState(model_).notifier),
         "notification request");
 }
 
 void OnboardingFlow::finish() {
     if (quickFirstRun()) {
-        model_.core().mutatePrefs([](Preferences& p) { p.showWhereYouAre = true; });
-        if (!model_.core().prefs().notificationsDeclined)
-            model_.askNotificationPermission();
+        coreState(model_).mutatePrefs([](Preferences& p) { p.showWhereYouAre = true; });
+        if (!coreState(model_).prefs().notificationsDeclined) askNotificationPermission(model_)();
     }
     if (openAtLogin_ != LoginItem::opensAtLogin())
         if (!LoginItem::setOpensAtLogin(openAtLogin_))
-            model_.recordProblem(loginItemProblem(), ErrorSource{ErrorSource::Kind::app, {}});
+            recordProblem(model_, loginItemProblem(), ErrorSource{ErrorSource::Kind::app, {}});
     shell::finishOnboarding(model_);
     if (swapWindows)
         swapWindows();

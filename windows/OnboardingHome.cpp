@@ -1,9 +1,11 @@
 #include "windows/OnboardingHome.h"
 
 #include "foundation/TextCharacters.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
+#include "model/Toast.h"
 #include "ui/ShowMainWindow.h"
 #include "ui/TimeAndDayMenus.h"
 #include "windows/OnboardingChrome.h"
@@ -14,6 +16,8 @@
 #include <QPointer>
 #include <QSystemTrayIcon>
 #include <QWindow>
+#include <functional>
+#include <vector>
 
 namespace brx::windows {
 
@@ -82,7 +86,8 @@ QString OnboardingHomeView::detail() const { return homeDetail(iconHidden()); }
 QString OnboardingHomeView::barClock() const {
     if (!flow())
         return {};
-    const QDateTime now = QDateTime::fromMSecsSinceEpoch(qint64(flow()->model().core().exactNow.unixSeconds() * 1000));
+    const QDateTime now =
+        QDateTime::fromMSecsSinceEpoch(qint64(coreState(flow()->model()).exactNow.unixSeconds() * 1000));
     // Monday, 9:41 in the morning, as the desktop's top bar would show it.
     return shortWeekdayName(2) + QLatin1Char(' ') + clockText(9, 41, now);
 }
@@ -112,8 +117,7 @@ bool OnboardingHomeView::tried() const { return flow() && flow()->shortcutTried(
 QString OnboardingHomeView::status() const {
     if (tried())
         return QStringLiteral("That's it. It opens and closes Brenvix.");
-    if (flow() && flow()->model().list().shortcutRegistered())
-        return QStringLiteral("Press it to try.");
+    if (flow() && listState(flow()->model()).shortcutRegistered()) return QStringLiteral("Press it to try.");
     return iconHidden() ? QStringLiteral("Another app uses it here.")
                         : QStringLiteral("Another app uses it here; the tray icon works the same.");
 }
@@ -140,7 +144,7 @@ void OnboardingHomeView::setOpenAtLogin(bool on) {
 }
 
 void OnboardingHomeView::followMore(OnboardingFlow& flow) {
-    follow(&flow.model().list(), &ListState::shortcutRegisteredChanged);
+    follow(&listState(flow.model()), &ListState::shortcutRegisteredChanged);
 }
 
 } // namespace brx::windows

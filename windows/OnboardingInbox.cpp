@@ -1,8 +1,9 @@
 #include "windows/OnboardingInbox.h"
 
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
 #include "state/Preferences.h"
+#include <vector>
 
 namespace brx::windows {
 
@@ -49,7 +50,8 @@ void chooseVolume(AppModel& model, InboxVolume volume) {
 
 InboxVolume OnboardingInbox::current() const {
     const AppModel* m = model();
-    return volumeForThreshold(m ? m->core().prefs().triageThreshold : Preferences::defaults().triageThreshold);
+    return volumeForThreshold(m ? coreState(*m).prefs().triageThreshold
+                                : Preferences::defaults().triageThreshold);
 }
 
 QVariantList OnboardingInbox::tiles() const {

@@ -1,7 +1,7 @@
 #include "windows/OnboardingName.h"
 
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
 #include "state/Preferences.h"
 #include "windows/DraftPreview.h"
 
@@ -13,14 +13,13 @@ QString greetingLine(const QString& firstName) {
 }
 
 void setFirstName(AppModel& model, const QString& typed) {
-    if (model.core().prefs().firstName == typed)
-        return;
+    if (coreState(model).prefs().firstName == typed) return;
     answerInPrefs(model, [&](Preferences& p) { p.firstName = typed; });
 }
 
 QString OnboardingName::name() const {
     const AppModel* m = model();
-    return m ? m->core().prefs().firstName : QString();
+    return m ? coreState(*m).prefs().firstName : QString();
 }
 
 void OnboardingName::setName(const QString& typed) {

@@ -2,9 +2,12 @@
 
 #include "windows/OnboardingSample.h"
 
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
+#include "model/Toast.h"
 #include "model/records/Moment.h"
 #include "state/Preferences.h"
 #include "windows/OnboardingChrome.h"
@@ -15,17 +18,19 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <algorithm>
+#include <vector>
 
 namespace brx::windows {
 
 QString morningTimeText(const AppModel& model) {
-    const Preferences& p = model.core().prefs();
-    const QDateTime now = QDateTime::fromMSecsSinceEpoch(qint64(model.core().exactNow.unixSeconds() * 1000));
+    const Preferences& p = coreState(model).prefs();
+    const QDateTime now =
+        QDateTime::fromMSecsSinceEpoch(qint64(coreState(model).exactNow.unixSeconds() * 1000));
     return clockText(int(p.morningHour), int(p.morningMinute), now);
 }
 
 QString morningGreeting(const AppModel& model) {
-    const QString name = model.core().prefs().firstName.trimmed();
+    const QString name = coreState(model).prefs().firstName.trimmed();
     return name.isEmpty() ? QStringLiteral("Your day is ready") : QStringLiteral("Good morning, ") + name;
 }
 
@@ -117,7 +122,9 @@ bool OnboardingNotesView::middayShown() const {
     return std::ranges::find(pages, OnboardingPage::midday) == pages.end();
 }
 
-bool OnboardingNotesView::middayOn() const { return flow() && flow()->model().core().prefs().middayCheckIn(); }
+bool OnboardingNotesView::middayOn() const {
+    return flow() && coreState(flow()->model()).prefs().middayCheckIn();
+}
 
 QString OnboardingNotesView::middayTitle() { return QStringLiteral("A midday check-in"); }
 QString OnboardingNotesView::middayDetail() { return QStringLiteral("When a free stretch begins: what's left, and what's due"); }
@@ -134,8 +141,8 @@ void OnboardingNotesView::setMidday(bool on) {
 }
 
 void OnboardingNotesView::followMore(OnboardingFlow& flow) {
-    follow(&flow.model().sources(), &SourcesState::secretsChanged);
-    follow(&flow.model().sources(), &SourcesState::googleAccountsChanged);
+    follow(&sourcesState(flow.model()), &SourcesState::secretsChanged);
+    follow(&sourcesState(flow.model()), &SourcesState::googleAccountsChanged);
 }
 
 } // namespace brx::windows

@@ -1,18 +1,21 @@
 #include "windows/OnboardingPageView.h"
 
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
 #include "model/SettingsSave.h"
 #include "model/SourcesState.h"
 #include "state/Preferences.h"
 #include "windows/OnboardingFlow.h"
+#include <functional>
+#include <vector>
 
 namespace brx::windows {
 
 void answerInPrefs(AppModel& model, const std::function<void(Preferences&)>& change) {
-    model.core().mutatePrefs(change);
+    coreState(model).mutatePrefs(change);
     saveSettingsSoon(model);
 }
 
@@ -21,12 +24,12 @@ double glassPixels(GlassType type) { return glassSize(type, appearanceTypeSize()
 std::vector<QMetaObject::Connection> followPeopleSources(QObject* receiver, AppModel& model,
                                                          const std::function<void()>& again) {
     return {
-        QObject::connect(&model.core(), &CoreState::prefsChanged, receiver, again),
-        QObject::connect(&model.core(), &CoreState::loopsChanged, receiver, again),
-        QObject::connect(&model.day(), &DayState::weekMeetingsChanged, receiver, again),
-        QObject::connect(&model.list(), &ListState::interactionsChanged, receiver, again),
-        QObject::connect(&model.list(), &ListState::readingProgressChanged, receiver, again),
-        QObject::connect(&model.sources(), &SourcesState::googleAccountsChanged, receiver, again),
+        QObject::connect(&coreState(model), &CoreState::prefsChanged, receiver, again),
+        QObject::connect(&coreState(model), &CoreState::loopsChanged, receiver, again),
+        QObject::connect(&dayState(model), &DayState::weekMeetingsChanged, receiver, again),
+        QObject::connect(&listState(model), &ListState::interactionsChanged, receiver, again),
+        QObject::connect(&listState(model), &ListState::readingProgressChanged, receiver, again),
+        QObject::connect(&sourcesState(model), &SourcesState::googleAccountsChanged, receiver, again),
     };
 }
 
@@ -50,8 +53,8 @@ void OnboardingPageView::setFlow(OnboardingFlow* flow) {
     if (flow) {
         follow(flow, &OnboardingFlow::changed);
         follow(flow, &OnboardingFlow::stepChanged);
-        follow(&flow->model().core(), &CoreState::prefsChanged);
-        follow(&flow->model().sources(), &SourcesState::brenvixAccountChanged);
+        follow(&coreState(flow->model()), &CoreState::prefsChanged);
+        follow(&sourcesState(flow->model()), &SourcesState::brenvixAccountChanged);
         followMore(*flow);
     }
     emit changed();

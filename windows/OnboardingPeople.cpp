@@ -1,21 +1,24 @@
 #include "windows/OnboardingPeople.h"
 
 #include "ai/DraftingBlocks.h"
+#include "foundation/Codec.h"
 #include "foundation/Text.h"
-#include "model/PersonStanding.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
+#include "model/PersonStanding.h"
 #include "model/records/FirstName.h"
+#include "model/records/Person.h"
 #include "people/WeekPeople.h"
 #include "windows/OnboardingConnect.h"
 #include "windows/OnboardingFlow.h"
 #include "windows/OnboardingPageView.h"
 #include "windows/WorkRole.h"
+#include <vector>
 
 namespace brx::windows {
 
 std::vector<Person> prioritySuggestions(const AppModel& model) {
-    const Preferences& prefs = model.core().prefs();
+    const Preferences& prefs = coreState(model).prefs();
     if (prefs.demoMode)
         return {};
     std::vector<Person> out;
@@ -71,7 +74,7 @@ void PeoplePage::refresh() {
     if (flow_) {
         AppModel& model = flow_->model();
         const std::vector<Person> first = people::priorityPersons(model);
-        const TextList& keys = model.core().prefs().priorityPeople;
+        const TextList& keys = coreState(model).prefs().priorityPeople;
         for (std::size_t i = 0; i < first.size() && i < keys.size(); ++i)
             chips_.append(QVariantMap{{QStringLiteral("key"), keys[i]}, {QStringLiteral("name"), first[i].name}});
         suggested_ = prioritySuggestions(model);

@@ -2,15 +2,19 @@
 
 #include "ai/DraftingBlocks.h"
 #include "capture/QuickFirstCard.h"
+#include "foundation/Codec.h"
 #include "foundation/Text.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
 #include "model/MomentDay.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/Moment.h"
-#include "ui/TimeAndDayMenus.h"
 #include "people/WeekPeople.h"
+#include "ui/TimeAndDayMenus.h"
 #include "windows/OnboardingChrome.h"
 #include "windows/OnboardingConnect.h"
 #include "windows/OnboardingNotes.h"
@@ -21,6 +25,8 @@
 #include <QDateTime>
 #include <QLocale>
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace brx::windows {
 
@@ -108,8 +114,8 @@ QString notificationEnding(std::optional<bool> notificationsOn, bool anythingCon
 
 ReadyFacts readyFacts(const OnboardingFlow& flow) {
     AppModel& model = flow.model();
-    const Preferences& prefs = model.core().prefs();
-    const QDateTime now = localTime(model.core().exactNow);
+    const Preferences& prefs = coreState(model).prefs();
+    const QDateTime now = localTime(coreState(model).exactNow);
     const auto shown = flow.shown();
     ReadyFacts facts;
     facts.voice = currentVoice(model);
@@ -158,15 +164,16 @@ void FirstCardPage::setFlow(OnboardingFlow* flow) {
         return;
     if (flow_) {
         disconnect(flow_, nullptr, this, nullptr);
-        disconnect(&flow_->model().core(), nullptr, this, nullptr);
-        disconnect(&flow_->model().list(), nullptr, this, nullptr);
+        disconnect(&coreState(flow_->model()), nullptr, this, nullptr);
+        disconnect(&listState(flow_->model()), nullptr, this, nullptr);
     }
     flow_ = flow;
     if (flow_) {
         connect(flow_, &OnboardingFlow::changed, this, &FirstCardPage::refresh);
-        connect(&flow_->model().core(), &CoreState::prefsChanged, this, &FirstCardPage::refresh);
-        connect(&flow_->model().core(), &CoreState::loopsChanged, this, &FirstCardPage::refresh);
-        connect(&flow_->model().list(), &ListState::readingProgressChanged, this, &FirstCardPage::refresh);
+        connect(&coreState(flow_->model()), &CoreState::prefsChanged, this, &FirstCardPage::refresh);
+        connect(&coreState(flow_->model()), &CoreState::loopsChanged, this, &FirstCardPage::refresh);
+        connect(&listState(flow_->model()), &ListState::readingProgressChanged, this,
+                &FirstCardPage::refresh);
     }
     refresh();
     emit flowChanged();
@@ -209,19 +216,19 @@ void ReadyPage::setFlow(OnboardingFlow* flow) {
         return;
     if (flow_) {
         disconnect(flow_, nullptr, this, nullptr);
-        disconnect(&flow_->model().core(), nullptr, this, nullptr);
-        disconnect(&flow_->model().list(), nullptr, this, nullptr);
+        disconnect(&coreState(flow_->model()), nullptr, this, nullptr);
+        disconnect(&listState(flow_->model()), nullptr, this, nullptr);
     }
     flow_ = flow;
     if (flow_) {
         connect(flow_, &OnboardingFlow::changed, this, &ReadyPage::refresh);
-        connect(&flow_->model().core(), &CoreState::prefsChanged, this, &ReadyPage::refresh);
-        connect(&flow_->model().core(), &CoreState::loopsChanged, this, &ReadyPage::refresh);
-        connect(&flow_->model().list(), &ListState::readingProgressChanged, this, &ReadyPage::refresh);
-        connect(&flow_->model().list(), &ListState::writingChanged, this, &ReadyPage::refresh);
+        connect(&coreState(flow_->model()), &CoreState::prefsChanged, this, &ReadyPage::refresh);
+        connect(&coreState(flow_->model()), &CoreState::loopsChanged, this, &ReadyPage::refresh);
+        connect(&listState(flow_->model()), &ListState::readingProgressChanged, this, &ReadyPage::refresh);
+        connect(&listState(flow_->model()), &ListState::writingChanged, this, &ReadyPage::refresh);
         // The clock: the next work day changes with the day, and nothing
         // else of the page with the time.
-        connect(&flow_->model().core(), &CoreState::nowMinuteChanged, this, &ReadyPage::refresh);
+        connect(&coreState(flow_->model()), &CoreState::nowMinuteChanged, this, &ReadyPage::refresh);
     }
     refresh();
     emit flowChanged();
@@ -243,12 +250,13 @@ void ReadyPage::refresh() {
     const bool gmail = flow_->gmailConnected();
     const std::vector<Loop> real = realNeedsYou(model);
     const std::vector<Loop> items = gmail ? real : cardsLeft(sampleCards(*flow_), flow_->sampleSent());
-    const ReadyNote note = readyNote(real.size(), model.list().readingProgress());
-    const Preferences& prefs = model.core().prefs();
+    const ReadyNote note = readyNote(real.size(), listState(model).readingProgress());
+    const Preferences& prefs = coreState(model).prefs();
     const QString title = readyTitle(prefs.firstName);
     const QString greeting = morningGreeting(model);
-    const QString when = WorkDays::nextWorkDayWord(prefs.workDays, model.core().exactNow) + QStringLiteral(" at ") +
-                         clockText(int(prefs.morningHour), int(prefs.morningMinute), localTime(model.core().exactNow));
+    const QString when =
+        WorkDays::nextWorkDayWord(prefs.workDays, coreState(model).exactNow) + QStringLiteral(" at ") +
+        clockText(int(prefs.morningHour), int(prefs.morningMinute), localTime(coreState(model).exactNow));
     const QString shownNote = gmail && real.empty() ? note.text : QString();
     const QVariantList rows = rowValues(readyRows(readyFacts(*flow_)));
     cards_.setGlass(flow_->glass());

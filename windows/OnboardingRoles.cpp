@@ -1,9 +1,11 @@
 #include "windows/OnboardingRoles.h"
 
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
 #include "state/Preferences.h"
 #include "windows/OnboardingFlow.h"
+#include <optional>
+#include <vector>
 
 namespace brx::windows {
 
@@ -36,7 +38,7 @@ const std::vector<RoleTile>& roleTiles() {
 const RoleTile& roleTile(WorkRole role) { return roleTiles().at(std::size_t(role)); }
 
 std::optional<WorkRole> storedRole(const AppModel& model) {
-    const std::optional<QString>& role = model.core().prefs().role;
+    const std::optional<QString>& role = coreState(model).prefs().role;
     return role ? workRoleNamed(*role) : std::nullopt;
 }
 
@@ -55,7 +57,7 @@ QString rolePageTitle(const QString& firstName) {
 
 QString OnboardingRoles::title() const {
     const AppModel* m = model();
-    return rolePageTitle(m ? m->core().prefs().firstName : QString());
+    return rolePageTitle(m ? coreState(*m).prefs().firstName : QString());
 }
 
 QVariantList OnboardingRoles::tiles() const {

@@ -1,20 +1,26 @@
 #include "windows/OnboardingSample.h"
 
 #include "ai/WritingMemoryActions.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/Text.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/DemoDay.h"
-#include "windows/Onboarding.h"
-#include "windows/DraftPreview.h"
-#include "windows/OnboardingRoles.h"
 #include "state/Preferences.h"
+#include "windows/DraftPreview.h"
+#include "windows/Onboarding.h"
 #include "windows/OnboardingFlow.h"
+#include "windows/OnboardingRoles.h"
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <vector>
 
 namespace brx::windows {
 
@@ -42,7 +48,7 @@ std::array<Kind, 6> kindOrder(std::optional<WorkRole> role) {
 bool hasDraft(const Loop& card) { return card.draft && !trimmedText(*card.draft).isEmpty(); }
 
 std::vector<Loop> demoCards(const AppModel& model) {
-    return demoDayLoops(model.core().exactNow, storedFirstName(model));
+    return demoDayLoops(coreState(model).exactNow, storedFirstName(model));
 }
 
 const QString kShortRule = QStringLiteral("Keep replies to two or three sentences.");
@@ -66,7 +72,7 @@ QVariantList pillOptions(std::initializer_list<std::pair<const char*, const char
 // ---- The sample cards
 
 std::vector<Loop> sampleCardsFrom(std::vector<Loop> demo, const QStringList& picked, std::optional<WorkRole> role) {
-    std::vector<Loop> cards = AppModel::demoLoopsForSources(std::move(demo), TextList(picked.begin(), picked.end()));
+    std::vector<Loop> cards = demoLoopsForSources(std::move(demo), TextList(picked.begin(), picked.end()));
     const auto order = kindOrder(role);
     const auto position = [&](Kind kind) { return int(std::ranges::find(order, kind) - order.begin()); };
     std::ranges::stable_sort(cards, [&](const Loop& a, const Loop& b) {
@@ -110,7 +116,7 @@ bool sampleFromPickedPlaces(const std::vector<Loop>& demo, const QStringList& pi
                                         QStringLiteral("linear"), QStringLiteral("agents")};
     if (std::ranges::all_of(everyPlace, [&](const QString& place) { return picked.contains(place); }))
         return true;
-    return AppModel::demoLoopsForSources(demo, TextList(picked.begin(), picked.end())).size() < demo.size();
+    return demoLoopsForSources(demo, TextList(picked.begin(), picked.end())).size() < demo.size();
 }
 
 std::optional<QString> rolePhrase(std::optional<WorkRole> role) {
@@ -133,7 +139,9 @@ std::optional<QString> rolePhrase(std::optional<WorkRole> role) {
     return std::nullopt;
 }
 
-QString storedFirstName(const AppModel& model) { return trimmedText(model.core().prefs().firstName); }
+QString storedFirstName(const AppModel& model) {
+    return trimmedText(coreState(model).prefs().firstName);
+}
 
 QString samplePageTitle(std::optional<WorkRole> role, bool sent) {
     if (sent)
@@ -303,18 +311,20 @@ VoiceChoice VoiceChoice::withTone(const QString& key) const {
     return next;
 }
 
-VoiceChoice currentVoice(const AppModel& model) { return VoiceChoice::fromTaught(model.list().writing().taught); }
+VoiceChoice currentVoice(const AppModel& model) {
+    return VoiceChoice::fromTaught(listState(model).writing().taught);
+}
 
 void applyVoice(AppModel& model, const VoiceChoice& choice) {
     const TextList wanted = choice.rules();
-    model.list().mutateWriting([&](WritingMemory& memory) {
+    listState(model).mutateWriting([&](WritingMemory& memory) {
         for (const QString& rule : VoiceChoice::allRules())
             if (!holds(wanted, rule))
                 memory.forgetTaught(rule);
         for (const QString& rule : wanted)
             memory.teach(rule);
     });
-    ai::saveWriting(model, model.list().writing());
+    ai::saveWriting(model, listState(model).writing());
 }
 
 bool voiceIsPlain(const AppModel& model) { return currentVoice(model) == VoiceChoice{}; }
@@ -355,15 +365,15 @@ void SamplePage::setFlow(OnboardingFlow* flow) {
         return;
     if (flow_) {
         disconnect(flow_, nullptr, this, nullptr);
-        disconnect(&flow_->model().core(), nullptr, this, nullptr);
+        disconnect(&coreState(flow_->model()), nullptr, this, nullptr);
     }
     flow_ = flow;
     made_.reset();
     if (flow_) {
         connect(flow_, &OnboardingFlow::changed, this, &SamplePage::refresh);
-        connect(&flow_->model().core(), &CoreState::prefsChanged, this, &SamplePage::refresh);
+        connect(&coreState(flow_->model()), &CoreState::prefsChanged, this, &SamplePage::refresh);
         // The clock: only a new day makes the cards again.
-        connect(&flow_->model().core(), &CoreState::shownNowChanged, this, &SamplePage::refresh);
+        connect(&coreState(flow_->model()), &CoreState::shownNowChanged, this, &SamplePage::refresh);
     }
     refresh();
     emit flowChanged();
@@ -372,7 +382,7 @@ void SamplePage::setFlow(OnboardingFlow* flow) {
 SamplePage::Inputs SamplePage::inputs() const {
     const AppModel& model = flow_->model();
     return {flow_->picked(), storedRole(model), storedFirstName(model), flow_->sampleSent(),
-            Calendar::current().dayNumber(model.core().exactNow)};
+            Calendar::current().dayNumber(coreState(model).exactNow)};
 }
 
 void SamplePage::refresh() {
@@ -442,8 +452,8 @@ void VoicePage::setFlow(OnboardingFlow* flow) {
     disconnect(prefs_);
     flow_ = flow;
     if (flow_) {
-        writing_ = connect(&flow_->model().list(), &ListState::writingChanged, this, &VoicePage::changed);
-        prefs_ = connect(&flow_->model().core(), &CoreState::prefsChanged, this, &VoicePage::changed);
+        writing_ = connect(&listState(flow_->model()), &ListState::writingChanged, this, &VoicePage::changed);
+        prefs_ = connect(&coreState(flow_->model()), &CoreState::prefsChanged, this, &VoicePage::changed);
     }
     emit flowChanged();
     emit changed();

@@ -1,14 +1,18 @@
 #include "windows/OnboardingWelcome.h"
 
 #include "foundation/HttpClient.h"
-#include "model/AppModel.h"
+#include "foundation/Url.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "model/records/BrenvixAccount.h"
 #include "platform/LinkOpener.h"
 #include "service/ServerMailboxes.h"
 #include "state/Preferences.h"
 #include "windows/OnboardingFlow.h"
+#include <QUrl>
+#include <optional>
+#include <vector>
 
 namespace brx::windows {
 
@@ -53,7 +57,7 @@ const std::vector<Benefit>& benefits(bool returning) {
 
 bool OnboardingWelcome::returning() const {
     const AppModel* m = model();
-    return m && !m->core().prefs().serverGmail.empty();
+    return m && !coreState(*m).prefs().serverGmail.empty();
 }
 
 QString OnboardingWelcome::title() const {
@@ -61,8 +65,8 @@ QString OnboardingWelcome::title() const {
     if (!m)
         return {};
     if (returning()) {
-        const std::optional<BrenvixAccount>& account = m->sources().brenvixAccount();
-        return welcomeBackTitle(account ? account->name : std::nullopt, m->core().prefs().firstName);
+        const std::optional<BrenvixAccount>& account = sourcesState(*m).brenvixAccount();
+        return welcomeBackTitle(account ? account->name : std::nullopt, coreState(*m).prefs().firstName);
     }
     return QStringLiteral("Tomorrow starts calm.");
 }
@@ -120,7 +124,7 @@ bool OnboardingWelcome::openServicePage(const QString& page) const {
     const AppModel* m = model();
     if (!m)
         return false;
-    const std::optional<QUrl> url = servicePage(m->sources().brenvixServer.base, page);
+    const std::optional<QUrl> url = servicePage(sourcesState(*m).brenvixServer.base, page);
     return url && openLink(Url(url->toString(QUrl::FullyEncoded)));
 }
 

@@ -1,11 +1,14 @@
 #include "windows/OneListViews.h"
 
 #include "data/ListSource.h"
+#include "foundation/APIError.h"
 #include "foundation/Observation.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListSourceIncludes.h"
 #include "model/ListState.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
+#include "model/records/PeopleBook.h"
 #include "panel/GlassTabs.h"
 #include "panel/PanelFooter.h"
 #include "panel/PanelTerms.h"
@@ -22,6 +25,8 @@
 #include "ui/SkyPhase.h"
 #include "ui/Symbols.h"
 #include "windows/pages/ProductHomes.h"
+#include <optional>
+#include <vector>
 
 namespace brx::windows {
 
@@ -75,8 +80,7 @@ std::optional<ProductHome> homeOf(ListSource source) {
 
 // Shows the Today home when another home shows.
 void toToday(AppModel& model) {
-    if (model.list().productHome() != ProductHome::today)
-        showHome(model, ProductHome::today);
+    if (listState(model).productHome() != ProductHome::today) showHome(model, ProductHome::today);
 }
 
 } // namespace
@@ -84,8 +88,7 @@ void toToday(AppModel& model) {
 void openListSource(AppModel& model, std::optional<ListSource> source) {
     if (source)
         if (const std::optional<ProductHome> home = homeOf(*source)) {
-            if (model.list().listSource())
-                model.list().setListSource(std::nullopt);
+            if (listState(model).listSource()) listState(model).setListSource(std::nullopt);
             showHome(model, *home);
             return;
         }
@@ -104,26 +107,61 @@ QString placeKey(int place) {
 }
 
 std::vector<SidebarPlace> sidebarPlaces(AppModel& model, bool compact) {
-    const ProductHome home = model.list().productHome();
+    const ProductHome home = listState(model).productHome();
     const list::GlassTab beside = list::glassBesidePage(model);
     const bool onToday = home == ProductHome::today;
-    const Preferences& prefs = model.core().prefs();
+    const Preferences& prefs = coreState(model).prefs();
     const auto count = [](qsizetype n) { return n > 0 ? QString::number(n) : QString(); };
 
     std::vector<SidebarPlace> places{
-        {Id::today, QStringLiteral("sun.max"), QStringLiteral("Today"), count(qsizetype(model.needsYou().size())),
-         beside == list::GlassTab::today && onToday, {}, {}, {}},
-        {Id::people, QStringLiteral("person.2"), QStringLiteral("People"),
-         count(qsizetype(people::peopleInOrder(people::peopleRows(model)).size())), beside == list::GlassTab::people && onToday,
-         {}, {}, commandKey('p')},
-        {Id::meetings, QStringLiteral("calendar"), QStringLiteral("Meetings"),
-         count(data::needsYouCount(model, ListSource::meetings)), home == ProductHome::meetings, {}, {}, {}},
-        {Id::zozazo, QStringLiteral("book.closed"), QStringLiteral("Zozazo"), {}, beside == list::GlassTab::book && onToday,
-         {}, {}, commandKey('y')},
-        {Id::voice, QStringLiteral("mic"), QStringLiteral("Voice typing"),
-         prefs.dictation ? QStringLiteral("On") : QString(), home == ProductHome::voice, {}, {}, {}},
-        {Id::headsUp, QStringLiteral("bell"), QStringLiteral("Heads-up"),
-         prefs.showWhereYouAre ? QStringLiteral("On") : QString(), home == ProductHome::here, {}, {}, {}},
+        {Id::today,
+         QStringLiteral("sun.max"),
+         QStringLiteral("Today"),
+         count(qsizetype(needsYou(model).size())),
+         beside == list::GlassTab::today && onToday,
+         {},
+         {},
+         {}},
+        {Id::people,
+         QStringLiteral("person.2"),
+         QStringLiteral("People"),
+         count(qsizetype(people::peopleInOrder(people::peopleRows(model)).size())),
+         beside == list::GlassTab::people && onToday,
+         {},
+         {},
+         commandKey('p')},
+        {Id::meetings,
+         QStringLiteral("calendar"),
+         QStringLiteral("Meetings"),
+         count(data::needsYouCount(model, ListSource::meetings)),
+         home == ProductHome::meetings,
+         {},
+         {},
+         {}},
+        {Id::zozazo,
+         QStringLiteral("book.closed"),
+         QStringLiteral("Zozazo"),
+         {},
+         beside == list::GlassTab::book && onToday,
+         {},
+         {},
+         commandKey('y')},
+        {Id::voice,
+         QStringLiteral("mic"),
+         QStringLiteral("Voice typing"),
+         prefs.dictation ? QStringLiteral("On") : QString(),
+         home == ProductHome::voice,
+         {},
+         {},
+         {}},
+        {Id::headsUp,
+         QStringLiteral("bell"),
+         QStringLiteral("Heads-up"),
+         prefs.showWhereYouAre ? QStringLiteral("On") : QString(),
+         home == ProductHome::here,
+         {},
+         {},
+         {}},
         {Id::settings, QStringLiteral("gearshape"), QStringLiteral("Settings"), {}, false, {}, {}, {}},
     };
     for (SidebarPlace& p : places) {
@@ -187,7 +225,7 @@ void OneListSidebarModel::recompute() {
     tracking_ = withTracking(
         [&] {
             places = sidebarPlaces(model_, compact_);
-            askOpen = model_.list().paletteOpen();
+            askOpen = listState(model_).paletteOpen();
         },
         [this] { recomputeSoon_.ask(); });
     if (places == places_ && askOpen == askOpen_)
@@ -252,7 +290,7 @@ void OneListSidebarModel::toggleAsk() { shell::togglePalette(model_); }
 
 std::vector<SourceChip> sourceChips(AppModel& model) {
     const data::SourceChipLists lists = data::sourceChipLists(model);
-    const std::optional<ListSource> chosen = model.list().listSource();
+    const std::optional<ListSource> chosen = listState(model).listSource();
     const auto withKey = [](const QString& title, int place) {
         const QString key = placeKey(place);
         return key.isEmpty() ? title : title + QStringLiteral(" (") + key + u')';
@@ -300,7 +338,8 @@ void SourceChipsModel::recompute() {
         [&] {
             chips = sourceChips(model_);
             const Sky::Place place = Sky::place();
-            phase = skyPhaseAt(model_.core().shownNow().flooredToMinute(), place.latitude, place.longitude);
+            phase =
+                skyPhaseAt(coreState(model_).shownNow().flooredToMinute(), place.latitude, place.longitude);
         },
         [this] { recomputeSoon_.ask(); });
     // The row stands on the window's sky: the sky's strong ink for every

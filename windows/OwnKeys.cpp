@@ -1,10 +1,12 @@
 #include "windows/OwnKeys.h"
 
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
 #include "model/SourcesState.h"
 #include "platform/UserDefaults.h"
 #include "state/Preferences.h"
+#include <optional>
 
 namespace brx::windows {
 
@@ -80,10 +82,12 @@ void OwnKeys::setModel(AppModel& model) { follow(&model); }
 void OwnKeys::follow(AppModel* model) {
     disconnect(watching_);
     model_ = model;
-    if (model_ && model_->env().defaults)
-        developerShown_ = model_->env().defaults->boolValue(QStringLiteral("BrenvixShowDeveloper")).value_or(false);
+    if (model_ && envOf(*model_).defaults)
+        developerShown_ =
+            envOf(*model_).defaults->boolValue(QStringLiteral("BrenvixShowDeveloper")).value_or(false);
     if (model_)
-        watching_ = connect(&model_->sources(), &SourcesState::secretsChanged, this, [this] { loadValues(); });
+        watching_ =
+            connect(&sourcesState(*model_), &SourcesState::secretsChanged, this, [this] { loadValues(); });
     loadValues();
 }
 
@@ -91,7 +95,7 @@ void OwnKeys::loadValues() {
     if (model_)
         for (const KeyField field : kKeyFields)
             if (!edited_.contains(field)) {
-                const auto& secrets = model_->sources().secrets();
+                const auto& secrets = sourcesState(*model_).secrets();
                 const auto it = secrets.find(itemOf(field));
                 values_[std::size_t(field)] = it == secrets.end() ? QString() : it->second;
             }
@@ -104,11 +108,10 @@ void OwnKeys::commit(KeyField field) {
         return;
     edited_.erase(field);
     const QString trimmed = values_[std::size_t(field)].trimmed();
-    if (trimmed == model_->secret(itemOf(field)).value_or(QString()))
-        return;
+    if (trimmed == secret(*model_, itemOf(field)).value_or(QString())) return;
     // The keyring may refuse (locked, or no Secret Service): the model keeps
     // the value for this run, and the field says it was not saved.
-    if (model_->saveSecret(trimmed, itemOf(field)))
+    if (saveSecret(*model_, trimmed, itemOf(field)))
         notSaved_.erase(field);
     else
         notSaved_.insert(field);
@@ -161,7 +164,9 @@ QString OwnKeys::clientIDHelp() const {
                           "one.");
 }
 
-QString OwnKeys::clientID() const { return model_ ? model_->core().prefs().googleClientID : QString(); }
+QString OwnKeys::clientID() const {
+    return model_ ? coreState(*model_).prefs().googleClientID : QString();
+}
 
 QString OwnKeys::text(int index) const {
     const std::optional<KeyField> field = keyFieldAt(index);
@@ -192,9 +197,8 @@ void OwnKeys::submit() {
 }
 
 void OwnKeys::setClientID(const QString& id) {
-    if (!model_ || model_->core().prefs().googleClientID == id)
-        return;
-    model_->core().mutatePrefs([&](Preferences& p) { p.googleClientID = id; });
+    if (!model_ || coreState(*model_).prefs().googleClientID == id) return;
+    coreState(*model_).mutatePrefs([&](Preferences& p) { p.googleClientID = id; });
     emit changed();
 }
 

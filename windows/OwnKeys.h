@@ -7,6 +7,7 @@
 // (Return, the focus leaving it, or the tab going away), trimmed, and only
 // when it differs from what is stored.
 
+#include "model/ModelParts.h"
 #include "windows/SettingsView.h"
 
 #include <QObject>
@@ -110,7 +111,7 @@ class OwnKeys : public QObject {
     void follow(AppModel* model);
 
     SettingsView* view_ = nullptr;
-    QPointer<AppModel> model_;
+    ModelPointer model_;
     std::array<QString, kKeyFields.size()> values_{};
     std::set<KeyField> edited_;
     std::set<KeyField> notSaved_;

@@ -1,9 +1,10 @@
 #include "windows/PageActions.h"
 
-#include "model/SettingsSave.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
+#include "model/SettingsSave.h"
 #include "state/Preferences.h"
+#include <optional>
 
 namespace brx::windows {
 
@@ -32,7 +33,7 @@ std::optional<ConnectControl> connectControlNamed(const QString& name) {
 bool middayShown(const Preferences& prefs) { return prefs.middayCheckInChoice.value_or(prefs.classicLook); }
 
 void chooseMidday(AppModel& model, bool answer) {
-    model.core().mutatePrefs([&](Preferences& p) { p.middayCheckInChoice = answer; });
+    coreState(model).mutatePrefs([&](Preferences& p) { p.middayCheckInChoice = answer; });
     saveSettingsSoon(model);
 }
 
@@ -42,11 +43,14 @@ void PageActions::setFlow(OnboardingFlow* flow) {
     QObject::disconnect(prefs_);
     flow_ = flow;
     if (flow_)
-        prefs_ = QObject::connect(&flow_->model().core(), &CoreState::prefsChanged, this, &PageActions::changed);
+        prefs_ = QObject::connect(&coreState(flow_->model()), &CoreState::prefsChanged, this,
+                                  &PageActions::changed);
     emit changed();
 }
 
-bool PageActions::midday() const { return flow_ && middayShown(flow_->model().core().prefs()); }
+bool PageActions::midday() const {
+    return flow_ && middayShown(coreState(flow_->model()).prefs());
+}
 
 void PageActions::openSetup(const QString& control) {
     const std::optional<ConnectControl> named = connectControlNamed(control);

@@ -1,10 +1,13 @@
 #include "windows/PhoneCaptureSection.h"
 
 #include "capture/PhoneCaptures.h"
+#include "foundation/APIError.h"
 #include "foundation/Keychain.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
 #include "model/SourcesState.h"
 #include "model/TickGate.h"
 #include "model/records/Moment.h"
@@ -13,6 +16,7 @@
 #include "windows/SettingsView.h"
 
 #include <QUrl>
+#include <vector>
 
 namespace brx::windows {
 
@@ -41,19 +45,19 @@ QString summaryHelpFor(const PhoneFacts& f) {
 } // namespace
 
 PhoneFacts phoneFacts(AppModel& model) {
-    const Preferences& prefs = model.core().prefs();
+    const Preferences& prefs = coreState(model).prefs();
     PhoneFacts f;
     f.captureOn = prefs.phoneCaptureOn;
-    f.session = !model.secret(Keychain::brenvixSession).value_or(QString()).isEmpty();
+    f.session = !secret(model, Keychain::brenvixSession).value_or(QString()).isEmpty();
     f.demo = prefs.demoMode;
     f.slackToken = list::slackUserToken(model).has_value();
-    f.slackConnected = f.slackToken && model.sources().slackIdentity.has_value();
-    f.gmailConnected = !model.sources().googleAccounts().empty();
+    f.slackConnected = f.slackToken && sourcesState(model).slackIdentity.has_value();
+    f.gmailConnected = !sourcesState(model).googleAccounts().empty();
     f.away = prefs.slackWhenAway;
-    f.managedAway = model.list().managed(QStringLiteral("SlackWhenAway"));
+    f.managedAway = listState(model).managed(QStringLiteral("SlackWhenAway"));
     f.summary = prefs.morningSummaryChoice;
     f.dropPending = capture::PhoneKeyState::of(model).dropPending();
-    f.host = QUrl(model.sources().brenvixServer.base.text).host();
+    f.host = QUrl(sourcesState(model).brenvixServer.base.text).host();
     return f;
 }
 
@@ -166,10 +170,10 @@ void PhoneCaptureSection::follow(AppModel* model) {
     model_ = model;
     if (model_) {
         const auto again = [this] { refreshSoon_.ask(); };
-        SourcesState& sources = model_->sources();
+        SourcesState& sources = sourcesState(*model_);
         watching_.push_back(connect(&sources, &SourcesState::secretsChanged, this, again));
         watching_.push_back(connect(&sources, &SourcesState::googleAccountsChanged, this, again));
-        watching_.push_back(connect(&model_->core(), &CoreState::prefsChanged, this, again));
+        watching_.push_back(connect(&coreState(*model_), &CoreState::prefsChanged, this, again));
         watching_.push_back(connect(&capture::PhoneKeyState::of(*model_), &capture::PhoneKeyState::dropPendingChanged,
                                     this, again));
     }
@@ -254,7 +258,7 @@ void PhoneCaptureSection::setAway(bool on) {
         emit changed(); // the switch springs back
         return;
     }
-    model_->core().mutatePrefs([on](Preferences& p) { p.slackWhenAway = on; });
+    coreState(*model_).mutatePrefs([on](Preferences& p) { p.slackWhenAway = on; });
 }
 
 void PhoneCaptureSection::chooseSummary(int index) {
@@ -263,7 +267,7 @@ void PhoneCaptureSection::chooseSummary(int index) {
         return;
     }
     const MorningSummaryChannel channel = face_.summaryOptions[std::size_t(index)].channel;
-    model_->core().mutatePrefs([channel](Preferences& p) { p.morningSummaryChoice = channel; });
+    coreState(*model_).mutatePrefs([channel](Preferences& p) { p.morningSummaryChoice = channel; });
 }
 
 } // namespace brx::windows

@@ -7,6 +7,7 @@
 // changes; the only state is whether the key sheet is open.
 
 #include "foundation/SoonOnce.h"
+#include "model/ModelParts.h"
 #include "state/SettingsRecords.h"
 #include "windows/AccountRow.h"
 #include "windows/PhoneCaptureSheet.h"
@@ -186,7 +187,7 @@ class PhoneCaptureSection : public QObject {
 
     SettingsView* view_ = nullptr;
     std::optional<SettingsLook> look_;
-    QPointer<AppModel> model_;
+    ModelPointer model_;
     PhoneFacts facts_;
     PhoneSectionFace face_;
     PhoneCaptureSheet* sheet_ = nullptr;

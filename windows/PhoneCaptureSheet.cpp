@@ -1,14 +1,16 @@
 #include "windows/PhoneCaptureSheet.h"
 
 #include "capture/PhoneCaptures.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
+#include "model/records/Interaction.h"
 #include "platform/Clipboard.h"
 #include "service/BrenvixServer.h"
 #include "state/Preferences.h"
 
 #include <QUrl>
+#include <optional>
 
 namespace brx::windows {
 
@@ -71,7 +73,7 @@ PhoneCaptureSheet::PhoneCaptureSheet(AppModel& model, QObject* parent) : QObject
     // A key being made when the sheet opens is this sheet's answer too.
     making_ = state.making();
     connect(&state, &capture::PhoneKeyState::made, this, &PhoneCaptureSheet::take);
-    connect(&model.core(), &CoreState::prefsChanged, this, &PhoneCaptureSheet::changed);
+    connect(&coreState(model), &CoreState::prefsChanged, this, &PhoneCaptureSheet::changed);
 }
 
 QString PhoneCaptureSheet::intro() const {
@@ -83,7 +85,7 @@ QString PhoneCaptureSheet::intro() const {
 QString PhoneCaptureSheet::keyButtonTitle() const {
     if (making_)
         return QStringLiteral("Making\u2026");
-    const bool on = model_ && model_->core().prefs().phoneCaptureOn;
+    const bool on = model_ && coreState(*model_).prefs().phoneCaptureOn;
     return on ? QStringLiteral("Make a new key") : QStringLiteral("Make a key");
 }
 
@@ -92,7 +94,7 @@ QString PhoneCaptureSheet::keyButtonHelp() const {
 }
 
 QString PhoneCaptureSheet::oldKeyNote() const {
-    const bool on = model_ && model_->core().prefs().phoneCaptureOn;
+    const bool on = model_ && coreState(*model_).prefs().phoneCaptureOn;
     return on ? QStringLiteral("The key you made before stops working.") : QString();
 }
 
@@ -132,7 +134,7 @@ QString PhoneCaptureSheet::note() const {
 QString PhoneCaptureSheet::captureAddress() const {
     if (!model_)
         return {};
-    const BrenvixServer server = model_->sources().brenvixServer;
+    const BrenvixServer server = sourcesState(*model_).brenvixServer;
     return server.endpoint(QStringLiteral("api/capture")).toString(QUrl::FullyEncoded);
 }
 
@@ -153,7 +155,7 @@ void PhoneCaptureSheet::take(const capture::CaptureKeyOutcome& outcome) {
     if (const auto* made = std::get_if<capture::CaptureKeyOutcome::Made>(&outcome.value)) {
         key_ = made->key;
     } else {
-        const QString host = model_ ? QUrl(model_->sources().brenvixServer.base.text).host() : QString();
+        const QString host = model_ ? QUrl(sourcesState(*model_).brenvixServer.base.text).host() : QString();
         problem_ = captureKeyProblem(outcome, host);
     }
     emit changed();

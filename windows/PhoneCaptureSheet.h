@@ -8,6 +8,7 @@
 // (capture::PhoneKeyState): a sheet opened again while one is being made
 // shows "Making…" and takes that answer.
 
+#include "model/ModelParts.h"
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -117,7 +118,7 @@ class PhoneCaptureSheet : public QObject {
   private:
     void take(const capture::CaptureKeyOutcome& outcome);
 
-    QPointer<AppModel> model_;
+    ModelPointer model_;
     std::optional<QString> key_;
     bool making_ = false;
     std::optional<QString> problem_;

@@ -1,12 +1,16 @@
 #include "windows/PriorityPeople.h"
 
-#include "model/PersonStanding.h"
-#include "model/AppModel.h"
+#include "foundation/Codec.h"
 #include "model/CoreState.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/PersonStanding.h"
+#include "model/records/Person.h"
 #include "state/Preferences.h"
 #include "triage/NeverFrom.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace brx::windows {
 
@@ -61,7 +65,7 @@ std::vector<PriorityRow> rowsFor(PriorityList list, const std::vector<Person>& p
 } // namespace
 
 std::vector<PrioritySectionFace> prioritySections(const AppModel& model) {
-    const Preferences& p = model.core().prefs();
+    const Preferences& p = coreState(model).prefs();
     std::vector<PrioritySectionFace> out;
     out.push_back({PriorityList::putFirst, QStringLiteral("Put first"),
                    QStringLiteral("Their cards come before others, and more of the borderline messages they send "
@@ -114,7 +118,9 @@ std::vector<WhatShowsRule> whatShowsRules(const AppModel& model) {
 
 PrioritySectionModel::PrioritySectionModel(QObject* parent) : SettingsSectionModel(parent) {}
 
-void PrioritySectionModel::watch(AppModel& model) { follow(&model.core(), &CoreState::prefsChanged); }
+void PrioritySectionModel::watch(AppModel& model) {
+    follow(&coreState(model), &CoreState::prefsChanged);
+}
 
 QVariantList PrioritySectionModel::sections() const {
     QVariantList out;
@@ -172,11 +178,12 @@ void PrioritySectionModel::remove(int list, const QString& key) {
         case PriorityList::putFirst:
             // Toggling a person no key refers to would add them: a stored
             // key that matches nobody's forms goes by itself.
-            if (!list::matchingKeys(it->person, model_->core().prefs().priorityPeople).empty()) {
+            if (!list::matchingKeys(it->person, coreState(*model_).prefs().priorityPeople).empty()) {
                 list::togglePriorityPerson(*model_, it->person);
             } else {
-                model_->core().mutatePrefs([&](Preferences& p) { std::erase(p.priorityPeople, it->key); });
-                model_->savePrefs();
+                coreState(*model_).mutatePrefs(
+                    [&](Preferences& p) { std::erase(p.priorityPeople, it->key); });
+                savePrefs(*model_);
             }
             break;
         case PriorityList::fewerFrom: list::removeFewerFrom(*model_, it->person); break;

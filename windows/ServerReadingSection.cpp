@@ -1,29 +1,34 @@
 #include "windows/ServerReadingSection.h"
 
-#include "model/AppModel.h"
+#include "foundation/Clock.h"
+#include "foundation/Url.h"
+#include "model/EmailAddress.h"
+#include "model/ModelParts.h"
 #include "model/TickGate.h"
+#include "platform/LinkOpener.h"
 #include "platform/UserDefaults.h"
 #include "service/ServerReading.h"
 #include "service/ServerReadingRows.h"
 #include "service/ServiceProblem.h"
 #include "windows/SettingsView.h"
-#include "model/EmailAddress.h"
-#include "platform/LinkOpener.h"
 
 #include <QVariantMap>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::windows {
 
 namespace {
 
-QCoro::Task<> runWatch(QPointer<ServerReadingSection> self, QPointer<AppModel> model, CancelToken token,
+QCoro::Task<> runWatch(QPointer<ServerReadingSection> self, ModelPointer model, CancelToken token,
                        QCoro::Task<bool> (*fetchOnce)(ServerReadingSection&)) {
     while (self && model && !token.isCancelled()) {
         QCoro::Task<bool> fetching = fetchOnce(*self);
         const bool listed = co_await std::move(fetching);
         if (!self || !model || token.isCancelled())
             co_return;
-        Clock& clock = *model->env().clock;
+        Clock& clock = *envOf(*model).clock;
         QCoro::Task<bool> waiting =
             sleepFor(clock, listed ? kInboxesAgainSeconds : kInboxesRetrySeconds, token);
         const bool slept = co_await std::move(waiting);
@@ -55,8 +60,8 @@ void ServerReadingSection::setModel(AppModel& model) {
 }
 
 bool ServerReadingSection::shown() const {
-    return model_ && model_->env().defaults &&
-           model_->env().defaults->boolValue(QStringLiteral("BrenvixServerReading")).value_or(false);
+    return model_ && envOf(*model_).defaults &&
+           envOf(*model_).defaults->boolValue(QStringLiteral("BrenvixServerReading")).value_or(false);
 }
 
 QString ServerReadingSection::headerHelp() const {
@@ -92,7 +97,7 @@ void ServerReadingSection::disconnectInbox(const QString& address) {
         return;
     QPointer<ServerReadingSection> self(this);
     handOff(
-        [](QPointer<ServerReadingSection> self, QPointer<AppModel> model, QString address) -> QCoro::Task<> {
+        [](QPointer<ServerReadingSection> self, ModelPointer model, QString address) -> QCoro::Task<> {
             QCoro::Task<std::optional<QString>> asking = service::disconnectServerInbox(*model, address);
             std::optional<QString> problem = co_await std::move(asking);
             if (!self || !model)
@@ -108,7 +113,7 @@ void ServerReadingSection::disconnectInbox(const QString& address) {
 
 QCoro::Task<bool> ServerReadingSection::fetch() {
     QPointer<ServerReadingSection> self(this);
-    QPointer<AppModel> model = model_;
+    ModelPointer model = model_;
     if (!model)
         co_return false;
     const quint64 number = ++fetchesStarted_;
@@ -120,7 +125,7 @@ QCoro::Task<bool> ServerReadingSection::fetch() {
     if (number > self->fetchShown_) {
         self->fetchShown_ = number;
         self->rows_->showInboxes(inboxes ? *inboxes : std::vector<BrenvixServer::ServerInbox>{},
-                                 model->env().clock->now());
+                                 envOf(*model).clock->now());
         self->offered_.clear();
         if (inboxes)
             for (const BrenvixServer::ServerInbox& inbox : *inboxes)

@@ -11,6 +11,7 @@
 // never brings back a row a disconnect removed.
 
 #include "foundation/Clock.h"
+#include "model/ModelParts.h"
 #include "service/ServerDifference.h"
 #include "service/ServerInbox.h"
 #include "service/ServerReadingRows.h"
@@ -139,7 +140,7 @@ class ServerReadingSection : public QObject {
     QCoro::Task<bool> fetch();
 
     SettingsView* view_ = nullptr;
-    QPointer<AppModel> model_;
+    ModelPointer model_;
     ServerReadingRows* rows_;
     std::optional<QString> message_;
     bool connecting_ = false;

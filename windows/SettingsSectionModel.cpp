@@ -1,6 +1,6 @@
 #include "windows/SettingsSectionModel.h"
 
-#include "model/AppModel.h"
+#include "model/ModelParts.h"
 
 namespace brx::windows {
 

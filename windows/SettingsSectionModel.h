@@ -7,6 +7,7 @@
 //   class WritingRulesSectionModel : public SettingsSectionModel { ...
 //       void watch(AppModel& model) override { follow(&model.list(), &ListState::writingChanged); }
 
+#include "model/ModelParts.h"
 #include "windows/SettingsView.h"
 
 #include <QObject>
@@ -48,7 +49,7 @@ class SettingsSectionModel : public QObject {
     }
 
     // None until the section is given a view or a model.
-    QPointer<AppModel> model_;
+    ModelPointer model_;
 
   private:
     void takeModel(AppModel* model);

@@ -1,12 +1,13 @@
 #include "windows/SettingsView.h"
 
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/ModelParts.h"
 #include "model/SettingsSave.h"
 #include "ui/Symbols.h"
 
 #include <QWindow>
+#include <vector>
 
 namespace brx::windows {
 
@@ -39,7 +40,7 @@ int settingsTabIndex(const QString& stored) {
 }
 
 void flushSettingsWhenLeft(QWindow& window, AppModel& model) {
-    const QPointer<AppModel> alive(&model);
+    const ModelPointer alive(&model);
     const auto left = [alive, w = QPointer<QWindow>(&window)] {
         if (alive && w && (!w->isVisible() || !w->isActive()))
             flushSettingsSave(*alive);
@@ -48,14 +49,16 @@ void flushSettingsWhenLeft(QWindow& window, AppModel& model) {
     QObject::connect(&window, &QWindow::activeChanged, &window, left);
 }
 
-QObject* SettingsView::appModel() const { return &model_; }
+QObject* SettingsView::appModel() const {
+    return modelObject(model_);
+}
 
 SettingsView::SettingsView(AppModel& model, QObject* parent)
     : SettingsView(model, settingsTabs(), SettingsLook::full, parent) {}
 
 SettingsView::SettingsView(AppModel& model, const std::vector<SettingsTab>& tabs, SettingsLook look, QObject* parent)
     : QObject(parent), model_(model), tabs_(tabs), look_(look) {
-    connect(&model_.list(), &ListState::settingsTabChanged, this, &SettingsView::currentChanged);
+    connect(&listState(model_), &ListState::settingsTabChanged, this, &SettingsView::currentChanged);
 }
 
 SettingsView::~SettingsView() { setShown(false); }
@@ -72,7 +75,9 @@ QVariantList SettingsView::tabs() const {
     return out;
 }
 
-int SettingsView::currentIndex() const { return settingsTabIndex(model_.list().settingsTab()); }
+int SettingsView::currentIndex() const {
+    return settingsTabIndex(listState(model_).settingsTab());
+}
 
 const SettingsTab& SettingsView::tab() const { return tabs_[std::size_t(currentIndex())]; }
 
@@ -85,7 +90,7 @@ int SettingsView::pageHeight() const { return tab().height; }
 void SettingsView::choose(int index) {
     if (index < 0 || std::size_t(index) >= tabs_.size())
         return;
-    model_.list().setSettingsTab(tabs_[std::size_t(index)].tag);
+    listState(model_).setSettingsTab(tabs_[std::size_t(index)].tag);
 }
 
 void SettingsView::follow(QWindow& window) {
@@ -101,7 +106,8 @@ void SettingsView::setShown(bool shown) {
     if (shown) {
         // Changes from now on; the settings as the window found them are not
         // saved again.
-        saving_ = connect(&model_.core(), &CoreState::prefsChanged, this, [this] { saveSettingsSoon(model_); });
+        saving_ =
+            connect(&coreState(model_), &CoreState::prefsChanged, this, [this] { saveSettingsSoon(model_); });
         return;
     }
     disconnect(saving_);

@@ -2,27 +2,38 @@
 
 #include "connectors/ConnectionSync.h"
 #include "data/DataSharing.h"
-#include "day/ConnectionTrouble.h"
 #include "data/TrackUsage.h"
+#include "day/ConnectionTrouble.h"
 #include "foundation/APIError.h"
 #include "foundation/Endpoints.h"
 #include "foundation/Keychain.h"
+#include "foundation/Timestamp.h"
 #include "google/GoogleConnect.h"
 #include "google/MailReads.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/ModelSecrets.h"
 #include "model/Problems.h"
 #include "model/SourcesState.h"
 #include "model/records/PendingHandoff.h"
+#include "model/records/TrackedUsage.h"
 #include "slack/SlackAppManifest.h"
 #include "slack/SlackClient.h"
 #include "trackers/GitHubSteps.h"
 #include "trackers/LinearClient.h"
 #include "trackers/LinearSync.h"
 
+#include <QUrl>
 #include <array>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
 #include <utility>
+#include <vector>
 
 namespace brx::windows {
 
@@ -36,22 +47,23 @@ QUrl page(const QString& base, const QString& path) {
     return url;
 }
 
-QString stored(const AppModel& model, QLatin1StringView name) { return model.secret(QString(name)).value_or(QString()); }
+QString stored(const AppModel& model, QLatin1StringView name) {
+    return secret(model, QString(name)).value_or(QString());
+}
 
 // Stores a tested secret and tells who needs to know: the usage event and
 // the end of demo mode.
 void keepConnected(AppModel& model, const std::vector<std::pair<QLatin1StringView, QString>>& secrets,
                    UsageProperties usage) {
     for (const auto& [name, value] : secrets)
-        model.saveSecret(value, QString(name));
+        saveSecret(model, value, QString(name));
     data::trackUsage(model, QStringLiteral("account_connected"), std::move(usage));
-    if (model.core().prefs().demoMode)
-        google::setDemoMode(model, false);
+    if (coreState(model).prefs().demoMode) google::setDemoMode(model, false);
 }
 
 // The failure a source recorded since `since`, word for word.
 std::optional<QString> failureSince(const AppModel& model, ErrorSource::Kind kind, Timestamp since) {
-    const auto& table = model.list().health();
+    const auto& table = listState(model).health();
     const auto found = table.find(ErrorSource{kind});
     if (found == table.end() || !found->second.reason || !found->second.reportedAt ||
         *found->second.reportedAt < since)
@@ -162,18 +174,18 @@ SetupGuideContent googleSetupGuide(AppModel& model) {
                                 "to Brenvix's Terms and Privacy Policy (") +
                  site + QStringLiteral("/terms, ") + site + QStringLiteral("/privacy).");
     c.busyTitle = QStringLiteral("Finish in your browser…");
-    c.initialValues = {model.core().prefs().googleClientID, stored(model, Keychain::googleClientSecret)};
+    c.initialValues = {coreState(model).prefs().googleClientID, stored(model, Keychain::googleClientSecret)};
     c.save = [&model](QStringList values, SetupCancelled) -> QCoro::Task<std::optional<QString>> {
-        const Timestamp began = model.core().exactNow;
-        model.core().mutatePrefs([&](Preferences& p) { p.googleClientID = values[0]; });
-        model.savePrefs();
-        model.saveSecret(values[1], QString(Keychain::googleClientSecret));
-        model.recordHealth(ErrorSource{ErrorSource::Kind::googleSignIn}, kDistantFuture);
+        const Timestamp began = coreState(model).exactNow;
+        coreState(model).mutatePrefs([&](Preferences& p) { p.googleClientID = values[0]; });
+        savePrefs(model);
+        saveSecret(model, values[1], QString(Keychain::googleClientSecret));
+        recordHealth(model, ErrorSource{ErrorSource::Kind::googleSignIn}, kDistantFuture);
         data::agreeToDataSharing(model);
         co_await google::connectGoogle(model, std::nullopt, false);
         if (std::optional<QString> failure = failureSince(model, ErrorSource::Kind::googleSignIn, began))
             co_return failure;
-        if (model.sources().googleAccounts().empty())
+        if (sourcesState(model).googleAccounts().empty())
             co_return QStringLiteral("Google didn't finish signing in. Try again.");
         co_return std::nullopt;
     };
@@ -232,14 +244,16 @@ SetupGuideContent gitHubTokenGuide(AppModel& model) {
     c.title = QStringLiteral("Connect GitHub");
     c.intro = QStringLiteral("Brenvix shows pull requests waiting for your review. It needs a token that can read "
                              "them, and nothing else.");
-    const Timestamp now = model.core().exactNow;
-    c.steps = {{QStringLiteral("Create a token"),
-                QStringLiteral("The page opens filled in: named Brenvix, able only to read pull requests, lasting a "
-                               "year. For work repositories, pick your organization under Resource owner first. Choose "
-                               "the repositories where you review, then Generate token."),
-                {{QStringLiteral("New token page"),
-                  gitHubTokenPage(model.env().endpoints.githubWeb,
-                                  QDateTime::fromMSecsSinceEpoch(qint64(now.unixSeconds() * 1000.0), Qt::UTC))}}}};
+    const Timestamp now = coreState(model).exactNow;
+    c.steps = {
+        {QStringLiteral("Create a token"),
+         QStringLiteral(
+             "The page opens filled in: named Brenvix, able only to read pull requests, lasting a "
+             "year. For work repositories, pick your organization under Resource owner first. Choose "
+             "the repositories where you review, then Generate token."),
+         {{QStringLiteral("New token page"),
+           gitHubTokenPage(envOf(model).endpoints.githubWeb,
+                           QDateTime::fromMSecsSinceEpoch(qint64(now.unixSeconds() * 1000.0), Qt::UTC))}}}};
     c.pasteDetail = connectors::connectionKeptNote(model, false);
     c.fields = {{QStringLiteral("Token"), pastedMark(PastedKind::gitHubFineGrained) + kEllipsis, true,
                  gitHubTokenProblem}};

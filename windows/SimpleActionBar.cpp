@@ -1,14 +1,20 @@
 #include "windows/SimpleActionBar.h"
 
+#include "foundation/APIError.h"
 #include "list/CardAction.h"
 #include "list/ReplyRow.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
 #include "model/ListState.h"
-#include "model/Loop.h"
 #include "model/LookFirst.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
 #include "model/PanelTouch.h"
+#include "model/Toast.h"
 #include "model/records/ListKey.h"
+#include "model/records/Person.h"
 #include "sending/OpenInSource.h"
+#include <optional>
+#include <vector>
 
 namespace brx::windows {
 
@@ -53,7 +59,7 @@ bool ctrlReturnDirect(const AppModel& model, const Loop& loop, const std::option
 bool barActive(const AppModel& model, const Loop& loop, std::optional<bool> chosen) {
     if (chosen)
         return *chosen;
-    const std::optional<QString>& shown = model.list().shownLoopID();
+    const std::optional<QString>& shown = listState(model).shownLoopID();
     return !shown || *shown != loop.id;
 }
 
@@ -68,9 +74,9 @@ CtrlReturnPress ctrlReturnPress(bool direct, bool active, const Loop& loop, cons
 }
 
 bool primaryEnabled(const AppModel& model, const Loop& loop) {
-    const std::optional<QString>& rewriting = model.list().rewritingLoopID();
+    const std::optional<QString>& rewriting = listState(model).rewritingLoopID();
     return loop.status == Loop::Status::open && !(rewriting && *rewriting == loop.id) &&
-           !model.list().draftingLoopIDs().contains(loop.id);
+           !listState(model).draftingLoopIDs().contains(loop.id);
 }
 
 QString everythingWithTitle(const Loop& loop) {

@@ -1,13 +1,16 @@
 #include "windows/SimpleHeader.h"
 
 #include "agents/AgentAsks.h"
-#include "ui/GistLine.h"
+#include "foundation/APIError.h"
 #include "list/QuestionHighlight.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
 #include "model/LoopAsk.h"
+#include "model/ModelParts.h"
 #include "state/Preferences.h"
+#include "ui/GistLine.h"
 #include "ui/MessageQuote.h"
+#include <optional>
 
 namespace brx::windows {
 
@@ -94,7 +97,7 @@ SimpleHeader simpleHeader(const AppModel& model, const Loop& loop, const std::op
         header.avatarName = loop.connector->name;
         header.avatarSymbol = loop.connector->symbol;
     } else {
-        header.avatarName = forMe ? model.core().prefs().firstName : loop.counterpart;
+        header.avatarName = forMe ? coreState(model).prefs().firstName : loop.counterpart;
         header.avatarPhoto = loop.photo ? loop.photo->text : QString();
     }
     header.name = forMe ? QStringLiteral("You") : loop.counterpart;

@@ -3,19 +3,27 @@
 
 #include "data/Focus.h"
 #include "data/HistoryUndo.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/Text.h"
-#include "model/AppModel.h"
+#include "model/Activity.h"
+#include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
 #include "model/LoopAsk.h"
 #include "model/LoopProperties.h"
+#include "model/ModelParts.h"
+#include "model/Toast.h"
 #include "model/records/FirstName.h"
+#include "model/records/Person.h"
+#include "model/records/SendReport.h"
 #include "model/records/ShortLabels.h"
-#include "model/CoreState.h"
 #include "ui/RowKeys.h"
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace brx::windows {
 
@@ -67,8 +75,8 @@ void openHistoryEntry(AppModel& model, const Activity& entry) {
         if (!entry.card)
             return;
     }
-    model.list().setHistoryOpen(false);
-    model.list().setPersonOpen(std::nullopt);
+    listState(model).setHistoryOpen(false);
+    listState(model).setPersonOpen(std::nullopt);
     list::focusLoop(model, entry.card->id);
 }
 
@@ -141,9 +149,9 @@ std::optional<HistoryReturnPress> historyReturnPress(const std::vector<Activity>
 
 HistoryListModel::HistoryListModel(AppModel& model, QObject* parent)
     : FollowingRows<Activity>(parent), model_(model), entry_(new HistoryEntryModel(model, this)) {
-    connect(&model_.list(), &ListState::activityChanged, this, &HistoryListModel::refilter);
+    connect(&listState(model_), &ListState::activityChanged, this, &HistoryListModel::refilter);
     // The ages follow the model's clock.
-    connect(&model_.core(), &CoreState::shownNowChanged, this, [this] {
+    connect(&coreState(model_), &CoreState::shownNowChanged, this, [this] {
         if (!rows_.empty())
             emit dataChanged(index(0), index(int(rows_.size()) - 1), {WhenRole, LabelRole, RowRole});
     });
@@ -157,14 +165,16 @@ QVariant HistoryListModel::data(const QModelIndex& index, int role) const {
     const int current = currentRow();
     switch (role) {
     case LineRole: return simpleWho(entry) + QStringLiteral(" \u00B7 ") + simpleLine(entry);
-    case WhenRole: return shortAgo(entry.at, model_.core().exactNow);
+    case WhenRole:
+        return shortAgo(entry.at, coreState(model_).exactNow);
     case SelectedRole: return index.row() == current;
     case ChosenRole: return index.row() == current && selected_ == entry.id;
     case LabelRole:
         return entry.sentence() + QStringLiteral(", ") + simpleLine(entry) + QStringLiteral(", ") +
-               shortAgo(entry.at, model_.core().exactNow);
+               shortAgo(entry.at, coreState(model_).exactNow);
     case IdRole: return entry.id;
-    case RowRole: return historyRowMap(entry, true, model_.core().exactNow);
+    case RowRole:
+        return historyRowMap(entry, true, coreState(model_).exactNow);
     default: return {};
     }
 }
@@ -192,7 +202,7 @@ QString HistoryListModel::emptyText() const {
 }
 
 void HistoryListModel::refilter() {
-    std::vector<Activity> listed = simpleHistoryEntries(model_.list().activity(), query_);
+    std::vector<Activity> listed = simpleHistoryEntries(listState(model_).activity(), query_);
     if (listed == rows_)
         return;
     // Rows come and go one by one, so the view keeps its place.
@@ -270,7 +280,9 @@ void HistoryListModel::endSearch() {
     emit focusListAsked();
 }
 
-void HistoryListModel::close() { model_.list().setHistoryOpen(false); }
+void HistoryListModel::close() {
+    listState(model_).setHistoryOpen(false);
+}
 
 bool HistoryListModel::key(int key, int modifiers, const QString& text, bool repeat) {
     switch (rowkeys::stepOf({key, text, modifiers, repeat})) {

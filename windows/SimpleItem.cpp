@@ -1,18 +1,27 @@
 #include "windows/SimpleItem.h"
 
 #include "agents/AgentLaunch.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/Text.h"
 #include "itempanel/ItemBody.h"
-#include "model/CoreState.h"
-#include "service/ApplyManagedSettings.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
+#include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
 #include "model/LoopAsk.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
+#include "model/records/CodingAgent.h"
+#include "model/records/ThreadBrief.h"
+#include "service/ApplyManagedSettings.h"
 #include "state/Preferences.h"
 #include "triage/LongThreads.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace brx::windows {
 
@@ -30,7 +39,7 @@ SimpleCardSections simpleCardSections(const AppModel& model, const Loop& loop) {
     const AgentAnswerSlot agent = agentAnswerSlot(model, loop);
     sections.questions = agent == AgentAnswerSlot::questions;
     sections.promptComposer = agent == AgentAnswerSlot::promptComposer;
-    if (model.list().draftingLoopIDs().contains(loop.id))
+    if (listState(model).draftingLoopIDs().contains(loop.id))
         sections.reply = ReplySection::drafting;
     else if (showsComposer(loop))
         sections.reply = ReplySection::reply;
@@ -51,10 +60,10 @@ bool holds(const TextList& list, const QString& text) {
 bool cursorSetUp(const AppModel& model) {
     if (agents::hasLinkHandler(model, CodingAgent::cursor))
         return true;
-    const AgentsState& agents = model.agents();
+    const AgentsState& agents = agentsState(model);
     if (agents.agentsSetUp().contains(Loop::Source::cursor) || agents.agentsOutdated().contains(Loop::Source::cursor))
         return true;
-    return holds(model.core().prefs().agentsHeardFrom, QStringLiteral("cursor"));
+    return holds(coreState(model).prefs().agentsHeardFrom, QStringLiteral("cursor"));
 }
 
 namespace {
@@ -69,7 +78,7 @@ std::vector<Loop::Source> switchAgents(const AppModel& model) {
 } // namespace
 
 bool agentsSpeakUp(const AppModel& model) {
-    const TextList& quiet = model.core().prefs().quietAgents;
+    const TextList& quiet = coreState(model).prefs().quietAgents;
     for (const Loop::Source agent : switchAgents(model))
         if (!holds(quiet, enumText(agent)))
             return true;
@@ -78,13 +87,13 @@ bool agentsSpeakUp(const AppModel& model) {
 
 void setAgentsSpeakUp(AppModel& model, bool on) {
     const std::vector<Loop::Source> agents = switchAgents(model);
-    model.core().mutatePrefs([&](Preferences& p) {
+    coreState(model).mutatePrefs([&](Preferences& p) {
         for (const Loop::Source agent : agents)
             p.setAgentNotifies(agent, on);
     });
     shell::applyManagedSettings(model);
-    model.refreshPill();
-    model.applyContextIndexGate();
+    refreshPill(model);
+    applyContextIndexGate(model);
 }
 
 } // namespace brx::windows

@@ -9,21 +9,29 @@
 #include "card/DiffDetail.h"
 #include "card/PlanDetail.h"
 #include "day/StanceLines.h"
+#include "foundation/Timestamp.h"
 #include "itempanel/HandOffRows.h"
 #include "itempanel/ItemBody.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/records/Person.h"
 #include "people/OpenPerson.h"
 #include "sending/OpenInSource.h"
 #include "sending/PutAway.h"
-#include "triage/Answers.h"
 #include "sending/PutOff.h"
+#include "triage/Answers.h"
 #include "triage/SnoozeOption.h"
 #include "triage/ThreadBriefView.h"
 #include "triage/WroteAgainLine.h"
 #include "windows/AgentWorkLine.h"
 #include "windows/SimpleReply.h"
+#include <optional>
+#include <vector>
 
 namespace brx::windows {
 
@@ -53,9 +61,9 @@ SimpleItemCardModel::SimpleItemCardModel(AppModel& model, ItemBody& body, QObjec
     });
     connect(&body_, &ItemBody::draftChanged, this, &SimpleItemCardModel::refreshTyped);
     connect(&body_, &ItemBody::laterMenuAsked, this, &SimpleItemCardModel::laterMenuAsked);
-    CoreState& core = model_.core();
+    CoreState& core = coreState(model_);
     connect(&core, &CoreState::lookFirstPressedChanged, this, &SimpleItemCardModel::refreshLabel);
-    ListState& list = model_.list();
+    ListState& list = listState(model_);
     connect(&list, &ListState::rewritingLoopIDChanged, this, &SimpleItemCardModel::refresh);
     connect(&list, &ListState::draftingLoopIDsChanged, this, &SimpleItemCardModel::refresh);
     // The menu's Send (Ctrl+Return, which the menu bar takes first) is the
@@ -201,7 +209,7 @@ void SimpleItemCardModel::refresh() {
     more_ = moreMenu(model_, *item);
     primaryEnabled_ = windows::primaryEnabled(model_, *item);
     secondaryEnabled_ = item->status == Loop::Status::open;
-    const std::optional<QString>& rewriting = model_.list().rewritingLoopID();
+    const std::optional<QString>& rewriting = listState(model_).rewritingLoopID();
     rewriting_ = rewriting && *rewriting == item->id;
     replyEnabled_ = item->status == Loop::Status::open && !rewriting_;
     recipientsWrap_ = offersReplyAll(*item);
@@ -241,7 +249,7 @@ void SimpleItemCardModel::remakeParts() {
         brief_ = new ThreadBriefViewModel(model_, id, /*plain=*/true, 15, this);
         stance_ = new DraftStanceView(model_, id, this);
         const auto line = [model, id]() -> std::optional<QString> {
-            const Loop* card = model->findLoop(id);
+            const Loop* card = findLoop(*model, id);
             return card ? triage::wroteAgainAsideLine(*model, *card) : std::nullopt;
         };
         wroteAgain_ = new triage::WroteAgainLineModel({line, [model, id] { sending::keepAside(*model, id); }}, 13, this);
@@ -263,7 +271,7 @@ void SimpleItemCardModel::refreshLabel() {
     QString label;
     if (item) {
         const std::optional<QString>& note = body_.flaggedDraftWords().note;
-        const Timestamp now = model_.core().exactNow;
+        const Timestamp now = coreState(model_).exactNow;
         label = windows::replyLabel(*item, note, actions_.primary, now, model_);
         if (confirmDeadline(*item, actions_.primary, model_))
             tick_.start();
@@ -336,7 +344,7 @@ void SimpleItemCardModel::pick(const MoreMenuEntry& entry) {
     AppModel& model = model_;
     switch (entry.what) {
     case MoreEntry::editDraft:
-        model.core().setEditingLoopID(id);
+        coreState(model).setEditingLoopID(id);
         break;
     case MoreEntry::done:
         body_.act([&model, id] { list::markDone(model, id); });
@@ -350,7 +358,7 @@ void SimpleItemCardModel::pick(const MoreMenuEntry& entry) {
         break;
     case MoreEntry::person:
         body_.act([&model, id] {
-            if (const Loop* item = model.findLoop(id))
+            if (const Loop* item = findLoop(model, id))
                 if (const std::optional<Person> person = item->person())
                     openPerson(model, *person);
         });

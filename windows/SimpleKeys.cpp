@@ -3,20 +3,27 @@
 #include "card/SendCountdown.h"
 #include "list/ListNotices.h"
 
-#include "list/CardAction.h"
 #include "data/Focus.h"
-#include "panel/PanelFooter.h"
-#include "people/OpenPerson.h"
-#include "panel/SimpleRows.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "list/CardAction.h"
+#include "list/ReopenIfShown.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
 #include "model/records/ListKey.h"
 #include "model/records/Moment.h"
 #include "model/records/TeamInbox.h"
-#include "list/ReopenIfShown.h"
+#include "panel/PanelFooter.h"
+#include "panel/SimpleRows.h"
+#include "people/OpenPerson.h"
 
 #include <Qt>
+#include <optional>
+#include <vector>
 
 namespace brx::windows {
 
@@ -34,13 +41,12 @@ bool anyOf(int modifiers, int mask) { return (modifiers & mask) != 0; }
 } // namespace
 
 std::optional<Loop> simpleFocusedLoop(AppModel& model) {
-    if (!model.core().focusedLoopID())
-        return std::nullopt;
+    if (!coreState(model).focusedLoopID()) return std::nullopt;
     return simpleFocusedLoop(model, list::simpleListItems(model));
 }
 
 std::optional<Loop> simpleFocusedLoop(AppModel& model, const std::vector<Loop>& listItems) {
-    const std::optional<QString> id = model.core().focusedLoopID();
+    const std::optional<QString> id = coreState(model).focusedLoopID();
     if (!id)
         return std::nullopt;
     for (const Loop& l : listItems)
@@ -59,19 +65,19 @@ void simpleFirstToFocus(AppModel& model) {
     const std::vector<Loop> items = list::simpleListItems(model);
     if (items.empty())
         return;
-    model.core().setFocusedLoopID(items.front().id);
-    model.list().setShownLoopID(items.front().id);
+    coreState(model).setFocusedLoopID(items.front().id);
+    listState(model).setShownLoopID(items.front().id);
 }
 
 bool listTakesKeys(AppModel& model, const SimpleKeyWindow& window) {
-    return !model.list().simpleSettingsOpen() && !model.core().editingLoopID() && !list::pageIsOpen(model) &&
-           !model.list().typingInList() && !window.textFocused;
+    return !listState(model).simpleSettingsOpen() && !coreState(model).editingLoopID() &&
+           !list::pageIsOpen(model) && !listState(model).typingInList() && !window.textFocused;
 }
 
 bool moveFocus(AppModel& model, SimpleKeyWindow& window, int step) {
     if (!listTakesKeys(model, window))
         return false;
-    const std::optional<QString> focused = model.core().focusedLoopID();
+    const std::optional<QString> focused = coreState(model).focusedLoopID();
     if (shell::heldLoop(model, window.heldSend) && step > 0 && window.heldSend && focused &&
         window.heldSend->next && *window.heldSend->next == *focused) {
         // The first Down after a send lets the pane show the focused item.
@@ -106,8 +112,7 @@ bool performListKey(AppModel& model, SimpleKeyWindow& window, const ListKey& key
         return false;
     if (reopenIfShown(model, item->id))
         return true;
-    if (model.isPlanDue())
-        model.markPlanStarted();
+    if (isPlanDue(model)) markPlanStarted(model);
     if (action->kind == CardAction::Kind::later)
         ++window.laterAsked;
     else
@@ -138,9 +143,8 @@ bool simpleWindowKey(AppModel& model, SimpleKeyWindow& window, int key, int modi
         return true;
     }
     case Qt::Key_Escape:
-        if (!model.core().editingLoopID() || window.textFocused)
-            return false;
-        model.core().setEditingLoopID(std::nullopt);
+        if (!coreState(model).editingLoopID() || window.textFocused) return false;
+        coreState(model).setEditingLoopID(std::nullopt);
         return true;
     case Qt::Key_Z: {
         // Ctrl+Z is the sending line's Undo while a send can still be

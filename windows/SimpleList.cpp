@@ -1,28 +1,41 @@
 #include "windows/SimpleList.h"
 
 #include "capture/QuickAddPanel.h"
+#include "data/Focus.h"
 #include "day/DaySummary.h"
 #include "day/DaySummaryText.h"
+#include "foundation/APIError.h"
+#include "foundation/Kept.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
 #include "google/EventMeetings.h"
-#include "data/Focus.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/MeetingCall.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/SourcesState.h"
+#include "model/Toast.h"
+#include "model/records/Meeting.h"
+#include "model/records/Moment.h"
 #include "panel/SimpleListRows.h"
 #include "panel/SimpleRow.h"
 #include "panel/SimpleRows.h"
 #include "panel/SnoozedLine.h"
-#include "model/MeetingCall.h"
-#include "model/AppModel.h"
-#include "model/CoreState.h"
-#include "model/ListState.h"
-#include "model/SourcesState.h"
-#include "model/records/Moment.h"
 #include "platform/LinkOpener.h"
 #include "sending/RestForTomorrow.h"
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx::windows {
 
 std::optional<Meeting> simpleNextMeeting(const AppModel& model) {
-    const Timestamp now = model.core().exactNow;
-    for (const Meeting& m : model.core().meetings()) {
+    const Timestamp now = coreState(model).exactNow;
+    for (const Meeting& m : coreState(model).meetings()) {
         const double ahead = m.start - now;
         if (!m.attendees.empty() && ahead > -600 && ahead <= 3600)
             return m;
@@ -51,10 +64,10 @@ std::vector<SimpleListRow> simpleListRows(AppModel& model, const list::SimpleLis
     named.insert(named.end(), watched.begin(), watched.end());
     const TextMap<QString> names = list::rowNamesOf(model, named);
 
-    const std::optional<QString>& focused = model.core().focusedLoopID();
-    const std::optional<QString>& shown = model.list().shownLoopID();
+    const std::optional<QString>& focused = coreState(model).focusedLoopID();
+    const std::optional<QString>& shown = listState(model).shownLoopID();
     const bool chosen = focused && (!shown || *shown != *focused);
-    const bool open = model.list().canWaitOpen();
+    const bool open = listState(model).canWaitOpen();
     std::vector<SimpleListRow> rows;
     const auto add = [&](const Loop& loop, bool muted) {
         const auto name = names.find(loop.id);
@@ -81,7 +94,7 @@ std::vector<SimpleListRow> simpleListRows(AppModel& model, const list::SimpleLis
         rows.push_back({QStringLiteral("divider"), SimpleListRow::Kind::divider, {}});
     for (const Loop& loop : watched)
         add(loop, true);
-    if (!anyItem && !model.sources().googleAccounts().empty() && model.sources().readingFirstInbox())
+    if (!anyItem && !sourcesState(model).googleAccounts().empty() && sourcesState(model).readingFirstInbox())
         rows.push_back({QStringLiteral("reading"), SimpleListRow::Kind::reading,
                         {{QStringLiteral("label"), QStringLiteral("Reading your inbox")}}});
     return rows;
@@ -167,9 +180,9 @@ void SimpleListRows::setFocusFlags(const std::optional<QString>& focused, bool c
 
 SimpleListModel::SimpleListModel(AppModel& model, std::function<void()> openSettings, QObject* parent)
     : QObject(parent), model_(model), openSettings_(std::move(openSettings)), rows_(new SimpleListRows(model, this)) {
-    CoreState& core = model_.core();
-    ListState& list = model_.list();
-    SourcesState& sources = model_.sources();
+    CoreState& core = coreState(model_);
+    ListState& list = listState(model_);
+    SourcesState& sources = sourcesState(model_);
     const auto again = [this] { refreshSoon_.ask(); };
     connect(&core, &CoreState::loopsChanged, this, again);
     connect(&core, &CoreState::prefsChanged, this, again);
@@ -201,10 +214,12 @@ QVariantMap SimpleListModel::texts() {
             {QStringLiteral("settings"), QStringLiteral("Settings")}};
 }
 
-QString SimpleListModel::focusedId() const { return model_.core().focusedLoopID().value_or(QString()); }
+QString SimpleListModel::focusedId() const {
+    return coreState(model_).focusedLoopID().value_or(QString());
+}
 
 int SimpleListModel::focusedRow() const {
-    const std::optional<QString>& focused = model_.core().focusedLoopID();
+    const std::optional<QString>& focused = coreState(model_).focusedLoopID();
     if (!focused)
         return -1;
     const std::vector<SimpleListRow>& rows = rows_->rows();
@@ -222,23 +237,22 @@ void SimpleListModel::refresh() {
     const std::shared_ptr<const SimpleListRead> read = this->read();
     const list::SimpleListSplit& split = read->split;
     rows_->followRows(simpleListRows(model_, split, read->watched));
-    paletteOpen_ = model_.list().paletteOpen();
+    paletteOpen_ = listState(model_).paletteOpen();
     const std::optional<bool> override = list::shutdownOverrideForToday(model_);
-    const bool woundDown = override ? *override : model_.core().exactNow >= list::shutdownToday(model_);
+    const bool woundDown = override ? *override : coreState(model_).exactNow >= list::shutdownToday(model_);
     leaveShown_ = woundDown && sending::editingLoopIsListed(model_);
     snoozedLine_.clear();
     if (split.now.empty() && split.canWait.empty()) {
         const std::vector<Loop> snoozed = list::snoozedLoops(model_);
-        if (!snoozed.empty())
-            snoozedLine_ = list::snoozedSummary(snoozed, model_.core().exactNow, true);
+        if (!snoozed.empty()) snoozedLine_ = list::snoozedSummary(snoozed, coreState(model_).exactNow, true);
     }
     emit changed();
     refreshClock();
 }
 
 void SimpleListModel::refreshFocus() {
-    const std::optional<QString>& focused = model_.core().focusedLoopID();
-    const std::optional<QString>& shown = model_.list().shownLoopID();
+    const std::optional<QString>& focused = coreState(model_).focusedLoopID();
+    const std::optional<QString>& shown = listState(model_).shownLoopID();
     rows_->setFocusFlags(focused, focused && (!shown || *shown != *focused));
 }
 

@@ -1,24 +1,30 @@
 #include "windows/SimpleOnboarding.h"
 
+#include "agents/AgentHookSetup.h"
+#include "data/DataSharing.h"
+#include "foundation/APIError.h"
 #include "foundation/Keychain.h"
 #include "foundation/LoginItem.h"
 #include "google/GoogleConnect.h"
 #include "google/MailReads.h"
-#include "data/DataSharing.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ListState.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
 #include "model/Problems.h"
 #include "model/SettingsSave.h"
 #include "model/SourcesState.h"
-#include "model/ListState.h"
 #include "model/TickGate.h"
+#include "model/Toast.h"
 #include "model/records/Moment.h"
+#include "state/Preferences.h"
+#include "ui/Appearance.h"
 #include "ui/Built.h"
 #include "ui/Notifier.h"
 #include "windows/Onboarding.h"
-#include "state/Preferences.h"
-#include "ui/Appearance.h"
-#include "agents/AgentHookSetup.h"
 #include "windows/OnboardingChrome.h"
 #include "windows/OnboardingConnect.h"
 #include "windows/OnboardingFlow.h"
@@ -29,6 +35,9 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <cmath>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx::windows {
 
@@ -145,12 +154,14 @@ SimpleFooter simpleFooter(const SimpleFooterInputs& in) {
 // ---- SimpleOnboardingFlow
 
 SimpleOnboardingFlow::SimpleOnboardingFlow(AppModel& model, QObject* parent) : QObject(parent), model_(model) {
-    step_ = simpleWelcomeStep(model_.env().defaults).value_or(SimpleOnboardingPage::connect);
+    step_ = simpleWelcomeStep(envOf(model_).defaults).value_or(SimpleOnboardingPage::connect);
     furthest_ = step_;
-    connect(&model_.core(), &CoreState::prefsChanged, this, &SimpleOnboardingFlow::settingsChanged);
-    connect(&model_.sources(), &SourcesState::googleAccountsChanged, this, &SimpleOnboardingFlow::changed);
-    connect(&model_.sources(), &SourcesState::signingInToGoogleChanged, this, &SimpleOnboardingFlow::changed);
-    connect(&model_.sources(), &SourcesState::secretsChanged, this, &SimpleOnboardingFlow::changed);
+    connect(&coreState(model_), &CoreState::prefsChanged, this, &SimpleOnboardingFlow::settingsChanged);
+    connect(&sourcesState(model_), &SourcesState::googleAccountsChanged, this,
+            &SimpleOnboardingFlow::changed);
+    connect(&sourcesState(model_), &SourcesState::signingInToGoogleChanged, this,
+            &SimpleOnboardingFlow::changed);
+    connect(&sourcesState(model_), &SourcesState::secretsChanged, this, &SimpleOnboardingFlow::changed);
     connect(&Appearance::shared(), &Appearance::changed, this, &SimpleOnboardingFlow::changed);
 }
 
@@ -184,12 +195,12 @@ QString SimpleOnboardingFlow::setupTitle() const { return setupSheetTitle(setup_
 QString SimpleOnboardingFlow::setupText() const { return setupSheetText(model_, setup_); }
 
 SimpleFooter SimpleOnboardingFlow::footer() const {
-    const Preferences& prefs = model_.core().prefs();
+    const Preferences& prefs = coreState(model_).prefs();
     const GoogleFacts facts = googleFacts(model_, false);
     SimpleFooterInputs in;
     in.page = step_;
     in.somethingConnected = !facts.nothingConnected;
-    in.signingInToGoogle = model_.sources().signingInToGoogle();
+    in.signingInToGoogle = sourcesState(model_).signingInToGoogle();
     in.builtInClient = facts.builtInClient;
     in.serviceSession = facts.serviceSession;
     in.googleClient = facts.client;
@@ -234,10 +245,9 @@ void SimpleOnboardingFlow::goBack() {
 void SimpleOnboardingFlow::advance() {
     switch (step_) {
     case SimpleOnboardingPage::connect:
-        if (!model_.core().prefs().serverGmail.empty())
-            data::agreeToDataSharing(model_);
+        if (!coreState(model_).prefs().serverGmail.empty()) data::agreeToDataSharing(model_);
         // Leaving with nothing connected goes on with the samples.
-        if (list::connectedSourceNames(model_).empty() && !model_.core().prefs().demoMode)
+        if (list::connectedSourceNames(model_).empty() && !coreState(model_).prefs().demoMode)
             google::setDemoMode(model_, true);
         move(SimpleOnboardingPage::people);
         return;
@@ -249,11 +259,12 @@ void SimpleOnboardingFlow::advance() {
 void SimpleOnboardingFlow::finish() {
     // Opening at login is this run's default. An entry already there is
     // either on or switched off by the user; both are left as they are.
-    if (!model_.core().prefs().hasOnboarded) {
+    if (!coreState(model_).prefs().hasOnboarded) {
         const QString entry = LoginItem::autostartFilePath();
         if (entry.isEmpty() || !QFile::exists(entry))
             if (!LoginItem::setOpensAtLogin(true))
-                model_.recordProblem(OnboardingFlow::loginItemProblem(), ErrorSource{ErrorSource::Kind::app, {}});
+                recordProblem(model_, OnboardingFlow::loginItemProblem(),
+                              ErrorSource{ErrorSource::Kind::app, {}});
     }
     shell::finishOnboarding(model_);
     if (swapWindows)
@@ -262,7 +273,7 @@ void SimpleOnboardingFlow::finish() {
 
 void SimpleOnboardingFlow::askForNotifications() {
     notificationsAnswered_ = true;
-    model_.core().mutatePrefs([](Preferences& p) { p.notificationsDeclined = false; });
+    coreState(model_).mutatePrefs([](Preferences& p) { p.notificationsDeclined = false; });
     requestingNotifications_ = true;
     emit changed();
     // The answer does not matter; the run goes on either way, unless the
@@ -278,7 +289,7 @@ void SimpleOnboardingFlow::askForNotifications() {
             emit flow->changed();
             if (flow->shown_)
                 flow->advance();
-        }(self, model_.list().notifier),
+        }(self, listState(model_).notifier),
         "notification request");
 }
 
@@ -292,7 +303,7 @@ void SimpleOnboardingFlow::pressSkip() {
         return;
     if (step_ == SimpleOnboardingPage::day) {
         notificationsAnswered_ = true;
-        model_.core().mutatePrefs([](Preferences& p) { p.notificationsDeclined = true; });
+        coreState(model_).mutatePrefs([](Preferences& p) { p.notificationsDeclined = true; });
         emit changed();
     }
     advance();
@@ -350,10 +361,10 @@ void SimpleOnboardingFlow::appeared() {
     if (bringToFront)
         bringToFront();
     takeFirstNameFromAccount(model_);
-    const Preferences& now = model_.core().prefs();
+    const Preferences& now = coreState(model_).prefs();
     // A run left half way resumes on its page, unless the defaults key
     // chooses the page.
-    if (!simpleWelcomeStep(model_.env().defaults) && now.onboardingStep && !now.hasOnboarded) {
+    if (!simpleWelcomeStep(envOf(model_).defaults) && now.onboardingStep && !now.hasOnboarded) {
         const SimpleOnboardingPage saved = simplePageChosenBy(*now.onboardingStep);
         if (saved != step_) {
             goingForward_ = step_ < saved;
@@ -379,9 +390,9 @@ void SimpleOnboardingFlow::addAgentHooks(const QString& source) {
 
 void SimpleOnboardingFlow::disappeared() {
     shown_ = false;
-    if (!notificationsAnswered_ && !model_.core().prefs().notificationsDeclined &&
+    if (!notificationsAnswered_ && !coreState(model_).prefs().notificationsDeclined &&
         furthest_ == SimpleOnboardingPage::day)
-        model_.askNotificationPermission();
+        askNotificationPermission(model_)();
 }
 
 void takeSimpleFooterKeys(QWindow& window, SimpleOnboardingFlow& flow) {

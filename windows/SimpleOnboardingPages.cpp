@@ -1,25 +1,31 @@
 #include "windows/SimpleOnboardingPages.h"
 
 #include "day/DaySummary.h"
+#include "foundation/Codec.h"
 #include "foundation/Enum.h"
 #include "foundation/Keychain.h"
 #include "google/GoogleConnect.h"
-#include "model/PersonStanding.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/LoopEnums.h"
 #include "model/LoopProperties.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
+#include "model/PersonStanding.h"
 #include "model/SourcesState.h"
 #include "model/records/Moment.h"
 #include "model/records/Person.h"
 #include "state/Preferences.h"
 #include "windows/OnboardingConnect.h"
-#include "windows/OnboardingPeople.h"
 #include "windows/OnboardingPageView.h"
+#include "windows/OnboardingPeople.h"
 #include "windows/OnboardingWelcome.h"
 #include "windows/WorkRole.h"
 
 #include <array>
+#include <optional>
+#include <vector>
 
 namespace brx::windows {
 
@@ -31,7 +37,7 @@ constexpr std::array kSimpleAgents{LoopSource::claudeCode, LoopSource::codex};
 SimpleGmailFacts simpleGmailFacts(const AppModel& model) {
     const GoogleFacts google = googleFacts(model, false);
     SimpleGmailFacts facts;
-    for (const QString& address : model.core().prefs().serverGmail)
+    for (const QString& address : coreState(model).prefs().serverGmail)
         facts.serverGmail.push_back(address);
     facts.account = google.account;
     facts.somethingConnected = !google.nothingConnected;
@@ -93,10 +99,10 @@ QString simpleTermsOpening(const SimpleGmailFacts& facts) {
 }
 
 QString simpleConnectTitle(const AppModel& model) {
-    const Preferences& prefs = model.core().prefs();
+    const Preferences& prefs = coreState(model).prefs();
     if (prefs.serverGmail.empty())
         return QStringLiteral("Let's find what's waiting for you.");
-    const std::optional<BrenvixAccount>& account = model.sources().brenvixAccount();
+    const std::optional<BrenvixAccount>& account = sourcesState(model).brenvixAccount();
     return welcomeBackTitle(account ? account->name : std::nullopt, prefs.firstName);
 }
 
@@ -116,13 +122,14 @@ void SimpleOnboardingPageModel::setFlow(SimpleOnboardingFlow* flow) {
         AppModel& m = flow->model();
         const auto again = [this] { this->again(); };
         watching_ = followPeopleSources(this, m, again);
-        watching_.insert(watching_.end(), {
-                                              connect(flow, &SimpleOnboardingFlow::changed, this, again),
-                                              connect(&m.sources(), &SourcesState::secretsChanged, this, again),
-                                              connect(&m.sources(), &SourcesState::brenvixAccountChanged, this, again),
-                                              connect(&m.agents(), &AgentsState::agentsSetUpChanged, this, again),
-                                              connect(&m.agents(), &AgentsState::agentSetupNoteChanged, this, again),
-                                          });
+        watching_.insert(watching_.end(),
+                         {
+                             connect(flow, &SimpleOnboardingFlow::changed, this, again),
+                             connect(&sourcesState(m), &SourcesState::secretsChanged, this, again),
+                             connect(&sourcesState(m), &SourcesState::brenvixAccountChanged, this, again),
+                             connect(&agentsState(m), &AgentsState::agentsSetUpChanged, this, again),
+                             connect(&agentsState(m), &AgentsState::agentSetupNoteChanged, this, again),
+                         });
     }
     again();
     emit flowChanged();
@@ -164,15 +171,16 @@ void SimpleOnboardingConnect::refresh() {
         agents_.append(QVariantMap{
             {QStringLiteral("source"), enumText(agent)},
             {QStringLiteral("name"), name},
-            {QStringLiteral("setUp"), m.agents().agentsSetUp().contains(agent)},
+            {QStringLiteral("setUp"), agentsState(m).agentsSetUp().contains(agent)},
             {QStringLiteral("enabled"), true},
-            {QStringLiteral("help"), QStringLiteral("Add Brenvix's hooks to ") + name + QStringLiteral("'s settings (") +
-                                         agentSettingsPath(agent) + QStringLiteral("), after keeping a copy of the file")},
+            {QStringLiteral("help"), QStringLiteral("Add Brenvix's hooks to ") + name +
+                                         QStringLiteral("'s settings (") + agentSettingsPath(agent) +
+                                         QStringLiteral("), after keeping a copy of the file")},
         });
     }
     note_.clear();
     noteSucceeded_ = false;
-    if (const auto& setupNote = m.agents().agentSetupNote()) {
+    if (const auto& setupNote = agentsState(m).agentSetupNote()) {
         note_ = setupNote->text;
         noteSucceeded_ = setupNote->succeeded;
     }
@@ -205,20 +213,20 @@ void SimpleOnboardingConnect::pressAgent(const QString& source) {
         return;
     const std::optional<LoopSource> agent = enumFromText<LoopSource>(source);
     if (agent && std::ranges::find(kSimpleAgents, *agent) != kSimpleAgents.end() &&
-        !f->model().agents().agentsSetUp().contains(*agent))
+        !agentsState(f->model()).agentsSetUp().contains(*agent))
         f->setConfirmingAgent(source);
 }
 
 void SimpleOnboardingConnect::openTerms() {
     if (AppModel* m = model())
-        if (const auto page = servicePage(m->sources().brenvixServer.base, QStringLiteral("terms")))
-            m->openWebLink(*page);
+        if (const auto page = servicePage(sourcesState(*m).brenvixServer.base, QStringLiteral("terms")))
+            openWebLink (*m)(*page);
 }
 
 void SimpleOnboardingConnect::openPrivacy() {
     if (AppModel* m = model())
-        if (const auto page = servicePage(m->sources().brenvixServer.base, QStringLiteral("privacy")))
-            m->openWebLink(*page);
+        if (const auto page = servicePage(sourcesState(*m).brenvixServer.base, QStringLiteral("privacy")))
+            openWebLink (*m)(*page);
 }
 
 // ---- SimpleOnboardingPeople
@@ -230,7 +238,7 @@ void SimpleOnboardingPeople::refresh() {
     chosen_.clear();
     suggestions_.clear();
     const std::vector<Person> persons = list::knownCompanies(m);
-    const TextList& keys = m.core().prefs().priorityPeople;
+    const TextList& keys = coreState(m).prefs().priorityPeople;
     for (std::size_t i = 0; i < persons.size() && i < keys.size(); ++i)
         chosen_.append(QVariantMap{{QStringLiteral("key"), keys[i]}, {QStringLiteral("name"), persons[i].name}});
     suggested_ = prioritySuggestions(m);
@@ -255,25 +263,31 @@ void SimpleOnboardingPeople::putFirst(int index) {
 
 SimpleOnboardingDay::SimpleOnboardingDay(QObject* parent) : SimpleOnboardingPageModel(parent) {}
 
-QString SimpleOnboardingDay::firstName() const { return model() ? model()->core().prefs().firstName : QString(); }
-int SimpleOnboardingDay::morningHour() const { return model() ? int(model()->core().prefs().morningHour) : 8; }
-int SimpleOnboardingDay::morningMinute() const { return model() ? int(model()->core().prefs().morningMinute) : 45; }
+QString SimpleOnboardingDay::firstName() const {
+    return model() ? coreState(*model()).prefs().firstName : QString();
+}
+int SimpleOnboardingDay::morningHour() const {
+    return model() ? int(coreState(*model()).prefs().morningHour) : 8;
+}
+int SimpleOnboardingDay::morningMinute() const {
+    return model() ? int(coreState(*model()).prefs().morningMinute) : 45;
+}
 
 void SimpleOnboardingDay::refresh() { message_ = day::daySummary(*model()); }
 
 // The flow keeps every change of the settings while its window shows.
 void SimpleOnboardingDay::setFirstName(const QString& name) {
-    if (AppModel* m = model(); m && m->core().prefs().firstName != name)
-        m->core().mutatePrefs([&](Preferences& p) { p.firstName = name; });
+    if (AppModel* m = model(); m && coreState(*m).prefs().firstName != name)
+        coreState(*m).mutatePrefs([&](Preferences& p) { p.firstName = name; });
 }
 
 void SimpleOnboardingDay::pickTime(int hour, int minute) {
     AppModel* m = model();
     if (!m || hour < 0 || hour > 23 || minute < 0 || minute > 59)
         return;
-    const Preferences& p = m->core().prefs();
+    const Preferences& p = coreState(*m).prefs();
     if (p.morningHour != hour || p.morningMinute != minute)
-        m->core().mutatePrefs([&](Preferences& q) {
+        coreState(*m).mutatePrefs([&](Preferences& q) {
             q.morningHour = hour;
             q.morningMinute = minute;
         });

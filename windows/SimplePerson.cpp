@@ -1,12 +1,20 @@
 #include "windows/SimplePerson.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "itempanel/ItemBody.h"
 #include "itempanel/ItemPanel.h"
-#include "model/AppModel.h"
+#include "model/Activity.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
 #include "model/LoopAsk.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
 #include "model/PersonStanding.h"
+#include "model/records/Person.h"
+#include "model/records/Relationship.h"
+#include "model/records/SendReport.h"
 #include "panel/SimpleRow.h"
 #include "people/OpenPerson.h"
 #include "people/PersonLedger.h"
@@ -17,6 +25,8 @@
 #include <QSet>
 #include <QVariantMap>
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace brx::windows {
 
@@ -91,12 +101,12 @@ SimplePersonModel::SimplePersonModel(AppModel& model, Person person, QObject* pa
         if (!id.isEmpty())
             setPicked({PersonPick::Kind::item, id});
     });
-    CoreState& core = model_.core();
+    CoreState& core = coreState(model_);
     const auto again = [this] { refreshSoon_.ask(); };
     connect(&core, &CoreState::loopsChanged, this, again);
     connect(&core, &CoreState::prefsChanged, this, again);
     connect(&core, &CoreState::shownNowChanged, this, again);
-    connect(&model_.list(), &ListState::activityChanged, this, again);
+    connect(&listState(model_), &ListState::activityChanged, this, again);
     refresh();
 }
 
@@ -117,13 +127,13 @@ void SimplePersonModel::refresh() {
     order_ = personPickOrder(lists, recent_);
     shown_ = shownPick(order_, picked_);
     sentence_ = personReplySentence(list::relationshipWith(model_, person_)).value_or(QString());
-    starred_ = !list::matchingKeys(person_, model_.core().prefs().priorityPeople).empty();
+    starred_ = !list::matchingKeys(person_, coreState(model_).prefs().priorityPeople).empty();
 
     items_ = lists.open;
     items_.insert(items_.end(), lists.waiting.begin(), lists.waiting.end());
     // A company's rows name whose item each is; a person's need not.
     const TextMap<QString> names = person_.domain ? groupHeadings(items_) : TextMap<QString>();
-    const Timestamp now = model_.core().exactNow;
+    const Timestamp now = coreState(model_).exactNow;
     rows_.clear();
     int index = 0;
     for (const Loop& l : items_) {

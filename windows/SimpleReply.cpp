@@ -1,13 +1,18 @@
 #include "windows/SimpleReply.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/Text.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
-#include "model/Loop.h"
 #include "model/LookFirstConfirm.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
 #include "model/records/SimpleAction.h"
 #include "sending/RecipientLines.h"
 #include "triage/ReplyRecipients.h"
+#include <optional>
+#include <vector>
 
 namespace brx::windows {
 
@@ -62,8 +67,7 @@ std::optional<Timestamp> confirmDeadline(const Loop& loop, const std::optional<S
     if (!primary)
         return std::nullopt;
     const std::optional<Timestamp> until = LookFirst::pressDeadline(loop.id, model);
-    if (!until || *until <= model.core().exactNow)
-        return std::nullopt;
+    if (!until || *until <= coreState(model).exactNow) return std::nullopt;
     return until;
 }
 

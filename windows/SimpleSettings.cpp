@@ -2,11 +2,13 @@
 #include "windows/SimpleItem.h"
 
 #include "foundation/Codec.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/ModelParts.h"
 #include "model/SettingsSave.h"
 #include "model/TickGate.h"
+#include "model/Toast.h"
+#include "model/records/CodingAgent.h"
 #include "service/YourData.h"
 #include "state/Preferences.h"
 #include "windows/AccountsGoogleRows.h"
@@ -18,6 +20,9 @@
 #include "windows/PhoneCaptureSection.h"
 
 #include <QPointer>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::windows {
 
@@ -49,7 +54,7 @@ SummaryChoice simpleSummaryChoice(const AppModel& model) {
     // The facts read nothing they change.
     const PhoneFacts facts = phoneFacts(const_cast<AppModel&>(model));
     SummaryChoice choice;
-    const MorningSummaryChannel stored = model.core().prefs().morningSummary();
+    const MorningSummaryChannel stored = coreState(model).prefs().morningSummary();
     for (const SummaryOption& option : morningSummaryOptions(facts, SettingsLook::simple)) {
         if (option.channel == stored)
             choice.current = int(choice.options.size());
@@ -129,9 +134,9 @@ QVariantList SimpleSettingsPanel::agentOptions() const {
 int SimpleSettingsPanel::agentIndex() const { return startWorkIn(model_, AgentPresence{}, SettingsLook::simple).current; }
 
 QVariantList SimpleSettingsPanel::agentSwitches() const {
-    const Preferences& p = model_.core().prefs();
+    const Preferences& p = coreState(model_).prefs();
     const auto row = [&](const char* key, const char* title, bool on, const char* orgKey) {
-        const bool managed = orgKey && model_.list().managed(QString::fromLatin1(orgKey)).has_value();
+        const bool managed = orgKey && listState(model_).managed(QString::fromLatin1(orgKey)).has_value();
         return QVariantMap{{QStringLiteral("key"), QString::fromLatin1(key)},
                            {QStringLiteral("title"), QString::fromUtf8(title)},
                            {QStringLiteral("on"), on},
@@ -157,7 +162,8 @@ void SimpleSettingsPanel::setShown(bool shown) {
         general_->refresh();
         // Changes from now on; the settings as the panel found them are not
         // saved again.
-        saving_ = connect(&model_.core(), &CoreState::prefsChanged, this, [this] { saveSettingsSoon(model_); });
+        saving_ =
+            connect(&coreState(model_), &CoreState::prefsChanged, this, [this] { saveSettingsSoon(model_); });
     } else {
         flushSettingsSave(model_);
     }
@@ -170,7 +176,7 @@ void SimpleSettingsPanel::close() {
 }
 
 void SimpleSettingsPanel::openSettings(const QString& tag) {
-    model_.list().setSettingsTab(tag);
+    listState(model_).setSettingsTab(tag);
     if (openSettingsWindow)
         openSettingsWindow();
 }
@@ -182,8 +188,8 @@ void SimpleSettingsPanel::chooseSummary(int index) {
     if (index < 0 || index >= options.size())
         return;
     const auto channel = enumFromText<MorningSummaryChannel>(options[index].toMap().value(QStringLiteral("value")).toString());
-    if (channel && model_.core().prefs().morningSummaryChoice != channel)
-        model_.core().mutatePrefs([&](Preferences& p) { p.morningSummaryChoice = *channel; });
+    if (channel && coreState(model_).prefs().morningSummaryChoice != channel)
+        coreState(model_).mutatePrefs([&](Preferences& p) { p.morningSummaryChoice = *channel; });
     emit changed();
 }
 
@@ -196,18 +202,18 @@ void SimpleSettingsPanel::chooseAgent(int index) {
     const QString value = options[index].toMap().value(QStringLiteral("value")).toString();
     const std::optional<QString> stored =
         enumFromText<CodingAgent>(value) ? std::optional<QString>(value) : std::nullopt;
-    if (model_.core().prefs().codingAgent != stored)
-        model_.core().mutatePrefs([&](Preferences& p) { p.codingAgent = stored; });
+    if (coreState(model_).prefs().codingAgent != stored)
+        coreState(model_).mutatePrefs([&](Preferences& p) { p.codingAgent = stored; });
     emit changed();
 }
 
 void SimpleSettingsPanel::setSwitch(const QString& key, bool on) {
-    CoreState& core = model_.core();
+    CoreState& core = coreState(model_);
     if (key == u"agentsNotify") {
         setAgentsSpeakUp(model_, on);
-    } else if (key == u"agentsReadList" && !model_.list().managed(QStringLiteral("AgentsReadList"))) {
+    } else if (key == u"agentsReadList" && !listState(model_).managed(QStringLiteral("AgentsReadList"))) {
         core.mutatePrefs([&](Preferences& p) { p.agentsReadList = on; });
-    } else if (key == u"contextSearch" && !model_.list().managed(QStringLiteral("ContextSearch"))) {
+    } else if (key == u"contextSearch" && !listState(model_).managed(QStringLiteral("ContextSearch"))) {
         core.mutatePrefs([&](Preferences& p) { p.contextSearch = on; });
     } else if (key == u"softSounds") {
         general_->setSwitch(key, on);
@@ -242,7 +248,7 @@ void SimpleSettingsPanel::exportData() {
     if (exporting_ || !askSavePath)
         return;
     const QPointer<SimpleSettingsPanel> self(this);
-    askSavePath(data::exportFileName(model_.env().clock->now()), [self](const QString& path) {
+    askSavePath(data::exportFileName(envOf(model_).clock->now()), [self](const QString& path) {
         if (self)
             self->exportTo(path);
     });

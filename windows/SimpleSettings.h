@@ -7,6 +7,7 @@
 // write the settings; while it is shown every change is saved through the
 // one coalesced save (model/SettingsSave.h).
 
+#include "model/ModelParts.h"
 #include "windows/GeneralSettings.h"
 
 #include <QCoro/QCoroTask>
@@ -134,7 +135,7 @@ class SimpleSettingsPanel : public QObject {
 
     AppModel& model_;
     // Gone first when both end with one owner: then nothing is left to flush.
-    QPointer<AppModel> modelAlive_;
+    ModelPointer modelAlive_;
     // The General tab's rules for the times, the work days, the sounds and
     // the login item.
     GeneralSettingsView* general_;

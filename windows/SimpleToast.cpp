@@ -3,11 +3,15 @@
 #include "card/SendCountdown.h"
 #include "day/ToastOffers.h"
 #include "day/UndoLast.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "list/SimpleActions.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/Toast.h"
+#include <optional>
 
 namespace brx::windows {
 
@@ -19,7 +23,7 @@ SimpleToastRow simpleToastRow(const AppModel& model, const std::optional<list::S
     if (!line)
         return row;
     if (line->kind == list::SimpleToastLine::Kind::sending) {
-        const Loop* card = showsSending ? model.findLoop(line->id) : nullptr;
+        const Loop* card = showsSending ? findLoop(model, line->id) : nullptr;
         if (!card)
             return row;
         row.kind = SimpleToastRow::Kind::sending;
@@ -45,7 +49,7 @@ SimpleToastRow simpleToastRow(const AppModel& model, const std::optional<list::S
 }
 
 SimpleToastModel::SimpleToastModel(AppModel& model, QObject* parent) : QObject(parent), model_(model) {
-    CoreState& core = model_.core();
+    CoreState& core = coreState(model_);
     connect(&core, &CoreState::loopsChanged, this, &SimpleToastModel::refresh);
     connect(&core, &CoreState::toastChanged, this, &SimpleToastModel::refresh);
     // Toasts run out on the clock's tick.
@@ -66,7 +70,7 @@ void SimpleToastModel::refresh() {
     // the sending line.
     const bool nowSending = line && line->kind == list::SimpleToastLine::Kind::sending;
     if (nowSending && !countdownFrom_) {
-        countdownFrom_ = model_.core().exactNow;
+        countdownFrom_ = coreState(model_).exactNow;
     } else if (!nowSending && countdownFrom_) {
         const Timestamp from = *countdownFrom_;
         countdownFrom_.reset();

@@ -11,33 +11,40 @@
 
 #include "capture/SimpleSearch.h"
 
+#include "data/Focus.h"
 #include "day/AllClearDays.h"
 #include "day/DayTexts.h"
-#include "data/Focus.h"
+#include "foundation/Kept.h"
+#include "itempanel/ItemBody.h"
 #include "itempanel/ItemPanel.h"
 #include "itempanel/ItemSkyHeader.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
+#include "model/SourcesState.h"
+#include "model/records/Moment.h"
+#include "model/records/Person.h"
 #include "panel/PanelFooter.h"
 #include "panel/SimpleListRows.h"
 #include "panel/SimpleRows.h"
 #include "panel/SourceHealthLine.h"
-#include "model/AppModel.h"
-#include "model/CoreState.h"
-#include "model/DayState.h"
-#include "model/ListState.h"
-#include "model/SourcesState.h"
-#include "model/records/Moment.h"
-#include "model/records/Person.h"
 #include "people/OpenPerson.h"
 #include "ui/HorizonHeader.h"
 #include "ui/ShortcutsSheet.h"
-#include "itempanel/ItemBody.h"
-#include "windows/SimpleList.h"
+#include "ui/ShowMainWindow.h"
 #include "windows/SimpleHistory.h"
+#include "windows/SimpleList.h"
 #include "windows/SimplePerson.h"
 #include "windows/SimpleSettings.h"
-#include "ui/ShowMainWindow.h"
 
 #include <QVariantMap>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx::windows {
 
@@ -45,30 +52,30 @@ QString simpleWordOfDay(AppModel& model) {
     if (day::isBrenvixNow(model))
         return QStringLiteral("Brenvix");
     const std::optional<bool> override = list::shutdownOverrideForToday(model);
-    const bool windDown = override ? *override : model.core().exactNow >= list::shutdownToday(model);
+    const bool windDown = override ? *override : coreState(model).exactNow >= list::shutdownToday(model);
     return windDown ? QStringLiteral("Wind-down") : day::greeting(model);
 }
 
 QString simplePage(const AppModel& model) {
-    if (model.list().historyOpen())
-        return QStringLiteral("history");
-    if (model.list().personOpen())
-        return QStringLiteral("person");
-    if (model.list().simpleSettingsOpen())
-        return QStringLiteral("settings");
+    if (listState(model).historyOpen()) return QStringLiteral("history");
+    if (listState(model).personOpen()) return QStringLiteral("person");
+    if (listState(model).simpleSettingsOpen()) return QStringLiteral("settings");
     return {};
 }
 
 SimpleWindowModel::SimpleWindowModel(AppModel& model, QObject* parent)
     : QObject(parent), model_(model),
-      list_(new SimpleListModel(model, [&model] { model.list().setSimpleSettingsOpen(true); }, this)),
+      list_(new SimpleListModel(
+          model, [&model] { listState(model).setSimpleSettingsOpen(true); }, this)),
       header_(new HorizonHeaderModel(model, this)), itemBody_(new ItemPanelModel(model, this)),
-      card_(new SimpleItemCardModel(model, itemBody_->body(), this)), noticeStrip_(new NoticeStripModel(model, this)),
+      card_(new SimpleItemCardModel(model, itemBody_->body(), this)),
+      noticeStrip_(new NoticeStripModel(model, this)),
       skyHeader_(new ItemSkyHeaderView(itemBody_->body(), this)), shortcuts_(new ShortcutsSheet(this)),
       toast_(new SimpleToastModel(model, this)),
       allClear_(new AllClearModel(
           model, [&model] { list::openAccountSettings(model, &list::openSettingsWindow); }, this)),
-      settingsPanel_(new SimpleSettingsPanel(model, this)), syncProblem_(new list::SyncProblemLineModel(model, this)) {
+      settingsPanel_(new SimpleSettingsPanel(model, this)),
+      syncProblem_(new list::SyncProblemLineModel(model, this)) {
     settingsPanel_->closePanel = [this] { closeSettings(); };
     card_->showShortcuts = [this] { showShortcuts(); };
     noticeStrip_->openSettings = [] { openKeptWindow(QString::fromLatin1(shell::kSettingsWindow)); };
@@ -79,10 +86,10 @@ SimpleWindowModel::SimpleWindowModel(AppModel& model, QObject* parent)
     connect(itemBody_, &ItemPanelModel::changed, card_, &SimpleItemCardModel::refresh);
     settingsPanel_->toggleHistory = [this] { toggleHistory(); };
     settingsPanel_->openSettingsWindow = [] { openKeptWindow(QString::fromLatin1(shell::kSettingsWindow)); };
-    connect(&model.list(), &ListState::simpleSettingsOpenChanged, settingsPanel_,
-            [this] { settingsPanel_->setShown(model_.list().simpleSettingsOpen()); });
-    settingsPanel_->setShown(model.list().simpleSettingsOpen());
-    CoreState& core = model_.core();
+    connect(&listState(model), &ListState::simpleSettingsOpenChanged, settingsPanel_,
+            [this] { settingsPanel_->setShown(listState(model_).simpleSettingsOpen()); });
+    settingsPanel_->setShown(listState(model).simpleSettingsOpen());
+    CoreState& core = coreState(model_);
     // The pane gives the keyboard back to the list; choosing its item makes
     // it the focused one.
     connect(itemBody_, &ItemPanelModel::refocusListAsked, this, &SimpleWindowModel::focusListAsked);
@@ -91,7 +98,7 @@ SimpleWindowModel::SimpleWindowModel(AppModel& model, QObject* parent)
         if (!id.isEmpty())
             list::focusLoop(model_, id);
     });
-    ListState& list = model_.list();
+    ListState& list = listState(model_);
     // Anything but a move of the focus may change the header's words too.
     const auto again = [this] {
         wordsStale_ = true;
@@ -100,12 +107,10 @@ SimpleWindowModel::SimpleWindowModel(AppModel& model, QObject* parent)
     connect(&core, &CoreState::focusedLoopIDChanged, this, &SimpleWindowModel::focusMoved);
     // A page closes the compact settings.
     connect(&list, &ListState::historyOpenChanged, this, [this] {
-        if (model_.list().historyOpen())
-            model_.list().setSimpleSettingsOpen(false);
+        if (listState(model_).historyOpen()) listState(model_).setSimpleSettingsOpen(false);
     });
     connect(&list, &ListState::personOpenChanged, this, [this] {
-        if (model_.list().personOpen())
-            model_.list().setSimpleSettingsOpen(false);
+        if (listState(model_).personOpen()) listState(model_).setSimpleSettingsOpen(false);
     });
     connect(&list, &ListState::paletteOpenChanged, this, &SimpleWindowModel::followSearch);
     followSearch();
@@ -115,9 +120,8 @@ SimpleWindowModel::SimpleWindowModel(AppModel& model, QObject* parent)
     // The menu's Help and its plain "?" ask for the shortcuts: in this window
     // that is its own sheet.
     connect(&list, &ListState::shortcutsOpenChanged, this, [this] {
-        if (!model_.list().shortcutsOpen())
-            return;
-        model_.list().setShortcutsOpen(false);
+        if (!listState(model_).shortcutsOpen()) return;
+        listState(model_).setShortcutsOpen(false);
         showShortcuts();
     });
     for (auto signal : {&ListState::historyOpenChanged, &ListState::personOpenChanged,
@@ -127,10 +131,10 @@ SimpleWindowModel::SimpleWindowModel(AppModel& model, QObject* parent)
     connect(&core, &CoreState::loopsChanged, this, again);
     connect(&core, &CoreState::prefsChanged, this, again);
     connect(&core, &CoreState::shownNowChanged, this, &SimpleWindowModel::refreshClock);
-    connect(&model_.day(), &DayState::clearedAtChanged, this, again);
+    connect(&dayState(model_), &DayState::clearedAtChanged, this, again);
     connect(&core.keptNeedsYou, &KeptBase::generationChanged, this, again);
-    connect(&model_.sources(), &SourcesState::readingFirstInboxChanged, this, again);
-    connect(&model_.sources(), &SourcesState::googleAccountsChanged, this, again);
+    connect(&sourcesState(model_), &SourcesState::readingFirstInboxChanged, this, again);
+    connect(&sourcesState(model_), &SourcesState::googleAccountsChanged, this, again);
 
     // On appear: the list takes the keys unless a page is open, the first
     // item is focused when nothing is, and the fold opens over a folded focus.
@@ -209,14 +213,14 @@ SimplePersonModel* SimpleWindowModel::person() const { return person_; }
 // person is a new page.
 void SimpleWindowModel::followPages() {
     bool changed = false;
-    const bool historyOpen = model_.list().historyOpen();
+    const bool historyOpen = listState(model_).historyOpen();
     if (historyOpen != (history_ != nullptr)) {
         if (history_)
             history_->deleteLater();
         history_ = historyOpen ? new HistoryListModel(model_, this) : nullptr;
         changed = true;
     }
-    const std::optional<Person>& shown = model_.list().personOpen();
+    const std::optional<Person>& shown = listState(model_).personOpen();
     if (!shown || !person_ || person_->person().key() != shown->key()) {
         if (person_ || shown) {
             if (person_)
@@ -231,7 +235,7 @@ void SimpleWindowModel::followPages() {
 
 // The search is made as Ctrl+K opens it and let go as it closes.
 void SimpleWindowModel::followSearch() {
-    const bool open = model_.list().paletteOpen();
+    const bool open = listState(model_).paletteOpen();
     if (open == (ask_ != nullptr))
         return;
     if (ask_)
@@ -256,14 +260,16 @@ void SimpleWindowModel::showShortcuts() {
     emit keysChanged();
 }
 
-void SimpleWindowModel::closeSettings() { model_.list().setSimpleSettingsOpen(false); }
+void SimpleWindowModel::closeSettings() {
+    listState(model_).setSimpleSettingsOpen(false);
+}
 
 void SimpleWindowModel::toggleHistory() { list::toggleHistory(model_); }
 
 void SimpleWindowModel::toggleSearch() { shell::togglePalette(model_); }
 
 void SimpleWindowModel::closePage() {
-    ListState& list = model_.list();
+    ListState& list = listState(model_);
     if (list.historyOpen())
         list::toggleHistory(model_);
     else if (list.personOpen())
@@ -273,7 +279,7 @@ void SimpleWindowModel::closePage() {
 }
 
 void SimpleWindowModel::focusMoved() {
-    const std::optional<QString> now = model_.core().focusedLoopID();
+    const std::optional<QString> now = coreState(model_).focusedLoopID();
     const std::optional<HeldSend> held = keys_.heldSend;
     followFocusForHeldSend(model_, keys_, lastFocused_, now);
     lastFocused_ = now;
@@ -293,7 +299,7 @@ void SimpleWindowModel::pageMaybeClosed() {
 }
 
 std::optional<Loop> SimpleWindowModel::focusedIn(const SimpleListRead& read) const {
-    const std::optional<QString>& id = model_.core().focusedLoopID();
+    const std::optional<QString>& id = coreState(model_).focusedLoopID();
     if (!id)
         return std::nullopt;
     for (const std::vector<Loop>* part : {&read.split.now, &read.split.canWait, &read.watched})
@@ -326,13 +332,13 @@ void SimpleWindowModel::refresh() {
         list::revealCanWaitFocus(model_);
     }
 
-    const bool previousView = model_.core().prefs().previousItemViewChoice.value_or(false);
+    const bool previousView = coreState(model_).prefs().previousItemViewChoice.value_or(false);
     page_ = simplePage(model_);
     pageTitle_.clear();
     if (page_ == QStringLiteral("history"))
         pageTitle_ = QStringLiteral("History");
     else if (page_ == QStringLiteral("person"))
-        pageTitle_ = model_.list().personOpen()->name;
+        pageTitle_ = listState(model_).personOpen()->name;
     else if (page_ == QStringLiteral("settings"))
         pageTitle_ = QStringLiteral("Settings");
     shownItemId_.clear();
@@ -353,7 +359,7 @@ void SimpleWindowModel::refresh() {
     // The compact card gets no chosen flag: it takes Ctrl+Return unless its
     // item is the one shown elsewhere. The panel layout counts the pane's
     // item as the chosen one, as it always has.
-    panelLayout_ = usesPanelLayout(model_.core().prefs());
+    panelLayout_ = usesPanelLayout(coreState(model_).prefs());
     itemBody_->body().setPanel(panelLayout_);
     itemBody_->setLoopId(paneId);
     itemBody_->body().setChosen(panelLayout_ && !paneId.isEmpty() ? std::optional<bool>(true) : std::nullopt);
@@ -363,7 +369,8 @@ void SimpleWindowModel::refresh() {
         wordsStale_ = false;
         wordsWidth_ = wordsWidth;
         stillWater_ = list::listIsClearNow(model_, false);
-        shellsHidden_ = !model_.sources().googleAccounts().empty() && model_.sources().readingFirstInbox();
+        shellsHidden_ =
+            !sourcesState(model_).googleAccounts().empty() && sourcesState(model_).readingFirstInbox();
         word_ = simpleWordOfDay(model_);
         subtitle_ = day::statusLine(model_);
         giveHeader();
@@ -390,7 +397,7 @@ void SimpleWindowModel::giveHeader() {
     given.topInset = 24;
     given.stillWater = stillWater_;
     given.shells = header::shellsShown(model_);
-    given.clearedAt = model_.day().clearedAt();
+    given.clearedAt = dayState(model_).clearedAt();
     given.morning = false;
     if (wordsWidth_ > 0)
         given.wordsWidth = wordsWidth_;

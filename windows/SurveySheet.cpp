@@ -1,12 +1,14 @@
 #include "windows/SurveySheet.h"
 
 #include "data/Survey.h"
-#include "model/AppModel.h"
 #include "model/ListState.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
 #include "ui/Symbols.h"
 
 #include <QEasingCurve>
 #include <QTimer>
+#include <optional>
 
 namespace brx::windows {
 
@@ -96,7 +98,7 @@ SurveyHostView::SurveyHostView(AppModel& model, QObject* parent)
     : QObject(parent), model_(model), leaving_(new QTimer(this)) {
     leaving_->setSingleShot(true);
     connect(leaving_, &QTimer::timeout, this, &SurveyHostView::letGo);
-    connect(&model.list(), &ListState::surveyShownChanged, this, &SurveyHostView::follow);
+    connect(&listState(model), &ListState::surveyShownChanged, this, &SurveyHostView::follow);
     follow();
 }
 
@@ -114,7 +116,7 @@ int SurveyHostView::moveMs() const { return reduceMotion_ ? 200 : 700; }
 int SurveyHostView::moveEasing() const { return reduceMotion_ ? QEasingCurve::InOutQuad : QEasingCurve::OutCubic; }
 
 void SurveyHostView::follow() {
-    const bool up = model_.list().surveyShown();
+    const bool up = listState(model_).surveyShown();
     if (up == shown_)
         return;
     shown_ = up;

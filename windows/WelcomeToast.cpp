@@ -1,11 +1,13 @@
 #include "windows/WelcomeToast.h"
 
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
 #include "model/Toast.h"
 #include "windows/OnboardingFlow.h"
 #include "windows/OnboardingPageView.h"
 #include "windows/SimpleOnboarding.h"
+#include <optional>
 
 namespace brx::windows {
 
@@ -22,7 +24,7 @@ void WelcomeToast::setFlow(QObject* flow) {
     else if (auto* simple = qobject_cast<SimpleOnboardingFlow*>(flow))
         model_ = &simple->model();
     if (model_) {
-        CoreState& core = model_->core();
+        CoreState& core = coreState(*model_);
         // The toast goes as the clock passes its lifetime.
         watching_ = {connect(&core, &CoreState::toastChanged, this, &WelcomeToast::refresh),
                      connect(&core, &CoreState::shownNowChanged, this, &WelcomeToast::refresh)};
@@ -32,8 +34,8 @@ void WelcomeToast::setFlow(QObject* flow) {
 }
 
 void WelcomeToast::refresh() {
-    const std::optional<Toast> toast = model_ ? model_->core().toast() : std::nullopt;
-    const bool shown = toast && toast->needsAttention && toastVisible(*toast, model_->core().exactNow);
+    const std::optional<Toast> toast = model_ ? coreState(*model_).toast() : std::nullopt;
+    const bool shown = toast && toast->needsAttention && toastVisible(*toast, coreState(*model_).exactNow);
     const QString text = toast ? toast->text : QString();
     if (shown == shown_ && text == text_)
         return;

@@ -3,14 +3,16 @@
 #include "foundation/ZonedDateText.h"
 
 #include "ai/DraftingBlocks.h"
-#include "model/SettingsSave.h"
-#include "model/AppModel.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
+#include "model/SettingsSave.h"
 #include "model/records/LocalTime.h"
 #include "state/Preferences.h"
-#include "windows/TextSizes.h"
 #include "ui/TimeAndDayMenus.h"
 #include "windows/OnboardingFlow.h"
+#include "windows/TextSizes.h"
 
 #include <QLocale>
 #include <QTimeZone>
@@ -18,6 +20,7 @@
 #include <set>
 #include <unicode/dtfmtsym.h>
 #include <unicode/locid.h>
+#include <vector>
 
 namespace brx::windows {
 
@@ -104,7 +107,7 @@ void WorkDaysRow::setFlow(OnboardingFlow* flow) {
     QObject::disconnect(watch_);
     flow_ = flow;
     if (flow_)
-        watch_ = connect(&flow_->model().core(), &CoreState::prefsChanged, this, &WorkDaysRow::refresh);
+        watch_ = connect(&coreState(flow_->model()), &CoreState::prefsChanged, this, &WorkDaysRow::refresh);
     refresh();
     emit flowChanged();
 }
@@ -131,10 +134,9 @@ void WorkDaysRow::toggle(int weekday) {
     if (!flow_ || weekday < 1 || weekday > 7)
         return;
     AppModel& model = flow_->model();
-    const std::vector<qint64> days = WorkDays::toggled(model.core().prefs().workDays, weekday);
-    if (days == model.core().prefs().workDays)
-        return;
-    model.core().mutatePrefs([&](Preferences& p) { p.workDays = days; });
+    const std::vector<qint64> days = WorkDays::toggled(coreState(model).prefs().workDays, weekday);
+    if (days == coreState(model).prefs().workDays) return;
+    coreState(model).mutatePrefs([&](Preferences& p) { p.workDays = days; });
     saveSettingsSoon(model);
 }
 
@@ -143,7 +145,8 @@ double WorkDaysRow::letterSize(int typeSize) const {
 }
 
 void WorkDaysRow::refresh() {
-    const std::vector<qint64> days = flow_ ? flow_->model().core().prefs().workDays : std::vector<qint64>{};
+    const std::vector<qint64> days =
+        flow_ ? coreState(flow_->model()).prefs().workDays : std::vector<qint64>{};
     std::vector<WorkDayButton> fresh;
     for (const int d : WorkDays::orderedWeekdays())
         fresh.push_back({QString::number(d), d, WorkDays::narrowName(d), WorkDays::fullName(d),

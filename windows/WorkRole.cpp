@@ -1,13 +1,16 @@
 #include "windows/WorkRole.h"
 
 #include "foundation/Text.h"
+#include "model/CoreState.h"
+#include "model/ModelParts.h"
 #include "model/PersonStanding.h"
 #include "model/SettingsSave.h"
-#include "model/AppModel.h"
-#include "model/CoreState.h"
+#include "model/records/Person.h"
 #include "state/Preferences.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace brx::windows {
 
@@ -83,16 +86,17 @@ bool addPriorityPerson(AppModel& model, const QString& typed) {
     if (key->startsWith(kNameKey))
         if (const std::optional<Person> person = onlyMatch(list::knownPeople(model), *key))
             key = person->key();
-    if (std::ranges::find(model.core().prefs().priorityPeople, *key) != model.core().prefs().priorityPeople.end())
+    if (std::ranges::find(coreState(model).prefs().priorityPeople, *key) !=
+        coreState(model).prefs().priorityPeople.end())
         return false;
-    model.core().mutatePrefs([&](Preferences& p) { p.priorityPeople.push_back(*key); });
-    model.core().mutatePrefs([&](Preferences& p) { std::erase(p.fewerFromPeople, *key); });
+    coreState(model).mutatePrefs([&](Preferences& p) { p.priorityPeople.push_back(*key); });
+    coreState(model).mutatePrefs([&](Preferences& p) { std::erase(p.fewerFromPeople, *key); });
     saveSettings(model);
     return true;
 }
 
 void removePriorityPerson(AppModel& model, const QString& key) {
-    model.core().mutatePrefs([&](Preferences& p) { std::erase(p.priorityPeople, key); });
+    coreState(model).mutatePrefs([&](Preferences& p) { std::erase(p.priorityPeople, key); });
     saveSettings(model);
 }
 

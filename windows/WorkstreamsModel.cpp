@@ -5,10 +5,16 @@
 #include "ai/Drafter.h"
 #include "ai/TextModel.h"
 #include "data/TrackUsage.h"
+#include "foundation/APIError.h"
 #include "foundation/CredentialMask.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLists.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/TickGate.h"
 #include "model/records/Moment.h"
 #include "model/records/TeamInbox.h"
@@ -17,7 +23,11 @@
 
 #include <QPointer>
 #include <algorithm>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
 #include <set>
+#include <vector>
 
 namespace brx::workstreams {
 
@@ -31,14 +41,14 @@ void track(AppModel& model, const QString& kind) {
 // about the old one no longer applies.
 void storeWholeMap(AppModel& model, std::optional<WorkstreamMap> map) {
     ++WorkstreamsRun::of(model).generation;
-    model.list().setWorkstreamMap(std::move(map));
+    listState(model).setWorkstreamMap(std::move(map));
 }
 
 void storeBuilt(AppModel& model, WorkstreamMap map) {
     const QString by = map.builtBy;
     storeWholeMap(model, std::move(map));
-    data::trackUsage(model, workstreamsBuilt(*model.list().workstreamMap(), by));
-    model.scheduleSave();
+    data::trackUsage(model, workstreamsBuilt(*listState(model).workstreamMap(), by));
+    scheduleSave(model);
 }
 
 // The text as it may leave the machine; none when the masking could not
@@ -50,46 +60,45 @@ std::optional<QString> sendable(const QString& text) {
 QCoro::Task<std::expected<QString, RequestError>> ask(AppModel& model, std::shared_ptr<const TextModel> textModel,
                                                       QString instructions, QString input, AIFeature feature) {
     QCoro::Task<std::expected<QString, RequestError>> asking =
-        textModel->generate(*model.env().http, std::move(instructions), std::move(input), feature);
+        textModel->generate(*envOf(model).http, std::move(instructions), std::move(input), feature);
     co_return co_await std::move(asking);
 }
 
-QCoro::Task<> runPlacementRequest(QPointer<AppModel> model, std::shared_ptr<const TextModel> textModel,
+QCoro::Task<> runPlacementRequest(ModelPointer model, std::shared_ptr<const TextModel> textModel,
                                   QString message, LoopList batch, size_t unfiled, qint64 generation) {
     QCoro::Task<std::expected<QString, RequestError>> asking =
         ask(*model, textModel, placementPrompt(), std::move(message), AIFeature::workstreamPlace);
     const std::expected<QString, RequestError> answer = co_await std::move(asking);
     if (!model)
         co_return;
-    model->list().setWorkstreamsBusy(false);
+    listState(*model).setWorkstreamsBusy(false);
     // Asked about a map that is no longer stored: its numbers mean other
     // workstreams now, so the items stay new.
     WorkstreamsRun& run = WorkstreamsRun::of(*model);
-    if (run.generation != generation || !model->list().workstreamMap())
-        co_return;
+    if (run.generation != generation || !listState(*model).workstreamMap()) co_return;
     if (!answer && (isTemporaryFailure(answer.error()) || ai::isAIPaused(*model))) {
-        run.retryAt = model->core().exactNow + retryAfterSeconds;
+        run.retryAt = coreState(*model).exactNow + retryAfterSeconds;
         co_return;
     }
     run.retryAt.reset();
-    WorkstreamMap map = *model->list().workstreamMap();
+    WorkstreamMap map = *listState(*model).workstreamMap();
     applyPlacements(answer ? QStringView(*answer) : QStringView(), map, batch);
-    model->list().setWorkstreamMap(std::move(map));
-    model->scheduleSave();
+    listState(*model).setWorkstreamMap(std::move(map));
+    scheduleSave(*model);
     if (batch.size() < unfiled)
         buildWorkstreams(*model);
 }
 
-QCoro::Task<> runGroupingRequest(QPointer<AppModel> model, std::shared_ptr<const TextModel> textModel,
+QCoro::Task<> runGroupingRequest(ModelPointer model, std::shared_ptr<const TextModel> textModel,
                                  QString message, std::vector<Cluster> clusters) {
     QCoro::Task<std::expected<QString, RequestError>> asking =
         ask(*model, textModel, groupingPrompt(), std::move(message), AIFeature::workstreamBuild);
     const std::expected<QString, RequestError> answer = co_await std::move(asking);
     if (!model)
         co_return;
-    model->list().setWorkstreamsBusy(false);
+    listState(*model).setWorkstreamsBusy(false);
     WorkstreamsRun::of(*model).setGrouping(false);
-    const Timestamp now = model->core().exactNow;
+    const Timestamp now = coreState(*model).exactNow;
     std::optional<WorkstreamMap> built;
     if (answer)
         built = fromAnswer(*answer, clusters, now);
@@ -100,8 +109,9 @@ QCoro::Task<> runGroupingRequest(QPointer<AppModel> model, std::shared_ptr<const
 } // namespace
 
 WorkstreamsRun& WorkstreamsRun::of(AppModel& model) {
-    if (auto* run = model.findChild<WorkstreamsRun*>(QString(), Qt::FindDirectChildrenOnly)) return *run;
-    return *new WorkstreamsRun(&model);
+    if (auto* run = modelObject(model)->findChild<WorkstreamsRun*>(QString(), Qt::FindDirectChildrenOnly))
+        return *run;
+    return *new WorkstreamsRun(modelObject(model));
 }
 
 void WorkstreamsRun::setGrouping(bool on) {
@@ -117,7 +127,7 @@ LoopList workstreamItems(AppModel& model) {
         for (const Loop& loop : loops)
             if (loop.status != Loop::Status::done && taken.insert(loop.id).second) out.push_back(loop);
     };
-    take(model.needsYou());
+    take(needsYou(model));
     take(triage::teamInboxCards(model));
     take(list::followUpsNeedingYou(model));
     take(list::snoozedLoops(model));
@@ -125,31 +135,31 @@ LoopList workstreamItems(AppModel& model) {
 }
 
 std::shared_ptr<const TextModel> workstreamModel(const AppModel& model) {
-    if (model.core().prefs().demoMode || ai::isAIPaused(model)) return nullptr;
+    if (coreState(model).prefs().demoMode || ai::isAIPaused(model)) return nullptr;
     const std::optional<Drafter> drafter = ai::drafter(model);
     return drafter ? drafter->model : nullptr;
 }
 
 void buildWorkstreams(AppModel& model) {
-    const Preferences& prefs = model.core().prefs();
-    if (!prefs.workstreams || prefs.classicLook || model.list().workstreamsBusy()) return;
-    if (!model.list().workstreamMap()) {
+    const Preferences& prefs = coreState(model).prefs();
+    if (!prefs.workstreams || prefs.classicLook || listState(model).workstreamsBusy()) return;
+    if (!listState(model).workstreamMap()) {
         regroupWorkstreams(model);
         return;
     }
     const LoopList items = workstreamItems(model);
-    Update update = bringUpToDate(*model.list().workstreamMap(), items);
-    model.list().setWorkstreamMap(update.map);
+    Update update = bringUpToDate(*listState(model).workstreamMap(), items);
+    listState(model).setWorkstreamMap(update.map);
     if (update.unfiled.empty()) {
-        model.scheduleSave();
+        scheduleSave(model);
         return;
     }
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     const std::optional<Timestamp> retryAt = WorkstreamsRun::of(model).retryAt;
     const std::shared_ptr<const TextModel> textModel = workstreamModel(model);
     if (textModel && retryAt && now < *retryAt) {
         // The model could not be reached a moment ago: the new items wait.
-        model.scheduleSave();
+        scheduleSave(model);
         return;
     }
     if (textModel) {
@@ -157,8 +167,8 @@ void buildWorkstreams(AppModel& model) {
                        update.unfiled.begin() + qsizetype(std::min(update.unfiled.size(), placementBatch)));
         if (const std::optional<QString> message =
                 sendable(placementList(update.map, batch, sampleLines(update.map, items)))) {
-            model.list().setWorkstreamsBusy(true);
-            handOff(runPlacementRequest(QPointer<AppModel>(&model), textModel, *message, std::move(batch),
+            listState(model).setWorkstreamsBusy(true);
+            handOff(runPlacementRequest(ModelPointer(&model), textModel, *message, std::move(batch),
                                         update.unfiled.size(), WorkstreamsRun::of(model).generation),
                     "placing new items into workstreams");
             return;
@@ -166,8 +176,8 @@ void buildWorkstreams(AppModel& model) {
     }
     WorkstreamMap map = std::move(update.map);
     fileByRules(map, update.unfiled, now);
-    model.list().setWorkstreamMap(std::move(map));
-    model.scheduleSave();
+    listState(model).setWorkstreamMap(std::move(map));
+    scheduleSave(model);
 }
 
 void regroupWorkstreams(AppModel& model) {
@@ -176,18 +186,18 @@ void regroupWorkstreams(AppModel& model) {
     std::vector<Cluster> joined = clusters(items);
     if (const std::shared_ptr<const TextModel> textModel = workstreamModel(model)) {
         if (const std::optional<QString> message = sendable(itemList(joined))) {
-            model.list().setWorkstreamsBusy(true);
+            listState(model).setWorkstreamsBusy(true);
             WorkstreamsRun::of(model).setGrouping(true);
-            handOff(runGroupingRequest(QPointer<AppModel>(&model), textModel, *message, std::move(joined)),
+            handOff(runGroupingRequest(ModelPointer(&model), textModel, *message, std::move(joined)),
                     "grouping the open items into workstreams");
             return;
         }
     }
-    storeBuilt(model, groupByRules(joined, model.core().exactNow));
+    storeBuilt(model, groupByRules(joined, coreState(model).exactNow));
 }
 
 bool groupingOut(const AppModel& model) {
-    const auto* run = model.findChild<WorkstreamsRun*>(QString(), Qt::FindDirectChildrenOnly);
+    const auto* run = modelObject(model)->findChild<WorkstreamsRun*>(QString(), Qt::FindDirectChildrenOnly);
     return run && run->grouping();
 }
 
@@ -198,26 +208,26 @@ void groupAgain(AppModel& model) {
 }
 
 void renameWorkstream(AppModel& model, const QString& streamID, const QString& name) {
-    if (!model.list().workstreamMap()) return;
+    if (!listState(model).workstreamMap()) return;
     const std::optional<QString> cleaned = cleanName(name);
     if (!cleaned) return;
-    WorkstreamMap map = *model.list().workstreamMap();
+    WorkstreamMap map = *listState(model).workstreamMap();
     const auto stream = std::find_if(map.streams.begin(), map.streams.end(),
                                      [&](const WorkstreamMap::Stream& s) { return s.id == streamID; });
     if (stream == map.streams.end()) return;
     stream->name = *cleaned;
     ++map.renames;
-    model.list().setWorkstreamMap(std::move(map));
+    listState(model).setWorkstreamMap(std::move(map));
     track(model, QStringLiteral("rename"));
-    model.scheduleSave();
+    scheduleSave(model);
 }
 
 void newWorkstream(AppModel& model, const QString& itemID, const QString& name, const QString& area) {
-    if (!model.list().workstreamMap()) return;
+    if (!listState(model).workstreamMap()) return;
     const std::optional<QString> cleanedName = cleanName(name);
     const std::optional<QString> cleanedArea = cleanName(area);
     if (!cleanedName || !cleanedArea) return;
-    WorkstreamMap map = *model.list().workstreamMap();
+    WorkstreamMap map = *listState(model).workstreamMap();
     const QString folded = cleanedArea->toLower();
     QString areaID;
     const auto known = std::find_if(map.areas.begin(), map.areas.end(),
@@ -231,39 +241,39 @@ void newWorkstream(AppModel& model, const QString& itemID, const QString& name, 
     const QString streamID =
         makeID(QStringLiteral("ws"), *cleanedArea + QLatin1Char(' ') + *cleanedName, streamIDs(map));
     map.streams.push_back({streamID, *cleanedName, areaID, {}});
-    model.list().setWorkstreamMap(std::move(map));
+    listState(model).setWorkstreamMap(std::move(map));
     moveItem(model, itemID, streamID);
 }
 
 void moveItem(AppModel& model, const QString& itemID, const QString& streamID) {
-    if (!model.list().workstreamMap()) return;
+    if (!listState(model).workstreamMap()) return;
     const LoopList items = workstreamItems(model);
     const auto item = std::find_if(items.begin(), items.end(), [&](const Loop& l) { return l.id == itemID; });
     if (item == items.end()) return;
-    WorkstreamMap map = *model.list().workstreamMap();
+    WorkstreamMap map = *listState(model).workstreamMap();
     move(*item, streamID, map);
-    model.list().setWorkstreamMap(std::move(map));
+    listState(model).setWorkstreamMap(std::move(map));
     track(model, QStringLiteral("move"));
-    model.scheduleSave();
+    scheduleSave(model);
 }
 
 void mergeStreams(AppModel& model, const QString& fromID, const QString& intoID) {
-    if (!model.list().workstreamMap()) return;
-    WorkstreamMap map = *model.list().workstreamMap();
+    if (!listState(model).workstreamMap()) return;
+    WorkstreamMap map = *listState(model).workstreamMap();
     merge(fromID, intoID, map);
-    model.list().setWorkstreamMap(std::move(map));
+    listState(model).setWorkstreamMap(std::move(map));
     track(model, QStringLiteral("merge"));
-    model.scheduleSave();
+    scheduleSave(model);
 }
 
 Ball ball(const AppModel& model, const Loop& loop) {
-    return ball(loop, model.core().exactNow);
+    return ball(loop, coreState(model).exactNow);
 }
 
 LoopList streamItems(AppModel& model, const QString& streamID) {
-    const std::optional<WorkstreamMap>& map = model.list().workstreamMap();
+    const std::optional<WorkstreamMap>& map = listState(model).workstreamMap();
     if (!map) return {};
-    return streamItems(*map, workstreamItems(model), streamID, model.core().exactNow);
+    return streamItems(*map, workstreamItems(model), streamID, coreState(model).exactNow);
 }
 
 Ball streamBall(AppModel& model, const QString& streamID) {

@@ -2,17 +2,26 @@
 
 #include "data/Focus.h"
 #include "day/FreeTimePlan.h"
-#include "ui/GistLine.h"
 #include "day/PlanRow.h"
+#include "foundation/APIError.h"
 #include "foundation/Text.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/Toast.h"
 #include "model/records/FirstName.h"
 #include "model/records/Person.h"
+#include "model/records/PromiseLens.h"
 #include "platform/UserDefaults.h"
+#include "ui/GistLine.h"
 
 #include <algorithm>
+#include <functional>
+#include <optional>
+#include <vector>
 
 namespace brx::workstreams {
 
@@ -271,7 +280,7 @@ QVariantMap MenuEntry::toMap() const {
 
 std::vector<PageRow> pageRows(AppModel& model, const PageState& state) {
     std::vector<PageRow> rows;
-    const std::optional<WorkstreamMap>& stored = model.list().workstreamMap();
+    const std::optional<WorkstreamMap>& stored = listState(model).workstreamMap();
     if (!stored) return rows;
     const WorkstreamMap map = *stored;
     const WorkstreamMap::Stream* opened = state.zoomed ? map.streamByID(*state.zoomed) : nullptr;
@@ -298,7 +307,7 @@ std::vector<PageRow> pageRows(AppModel& model, const PageState& state) {
 
 std::vector<Chip> needsYouChips(AppModel& model) {
     std::vector<Chip> out;
-    const std::optional<QString>& focused = model.core().focusedLoopID();
+    const std::optional<QString>& focused = coreState(model).focusedLoopID();
     for (const Loop& l : workstreamItems(model)) {
         if (out.size() == chipsShown) break;
         if (!l.isCodingAgentTurn() && !day::isDueNow(model, l)) continue;
@@ -331,12 +340,12 @@ QHash<int, QByteArray> ChipRows::roleNames() const {
 
 WorkstreamsPageState::WorkstreamsPageState(AppModel& model, QObject* parent)
     : QObject(parent), model_(model), rows_(this), chips_(this) {
-    if (const UserDefaults* defaults = model_.env().defaults)
+    if (const UserDefaults* defaults = envOf(model_).defaults)
         state_.introSeen = defaults->boolValue(QString::fromLatin1(kIntroSeenKey)).value_or(false);
     // One reading per turn of the event loop, however many changes came in it.
     const auto again = [this] { refreshSoon_.ask(); };
-    CoreState& core = model_.core();
-    ListState& list = model_.list();
+    CoreState& core = coreState(model_);
+    ListState& list = listState(model_);
     connect(&core, &CoreState::loopsChanged, this, again);
     connect(&core, &CoreState::prefsChanged, this, again);
     connect(&core, &CoreState::nowMinuteChanged, this, again);
@@ -361,16 +370,16 @@ void WorkstreamsPageState::refresh() {
     }
     nothingOpen_ = items.empty();
     rows_.follow(pageRows(model_, state_));
-    chips_.follow(model_.list().workstreamMap() ? needsYouChips(model_) : std::vector<Chip>{});
+    chips_.follow(listState(model_).workstreamMap() ? needsYouChips(model_) : std::vector<Chip>{});
     emit changed();
 }
 
 bool WorkstreamsPageState::busy() const {
-    return !model_.list().workstreamMap();
+    return !listState(model_).workstreamMap();
 }
 
 bool WorkstreamsPageState::busySpinning() const {
-    return !nothingOpen_ || model_.list().workstreamsBusy();
+    return !nothingOpen_ || listState(model_).workstreamsBusy();
 }
 
 QString WorkstreamsPageState::busyText() const {
@@ -379,7 +388,7 @@ QString WorkstreamsPageState::busyText() const {
 }
 
 QVariantMap WorkstreamsPageState::header() const {
-    const std::optional<WorkstreamMap>& map = model_.list().workstreamMap();
+    const std::optional<WorkstreamMap>& map = listState(model_).workstreamMap();
     const WorkstreamMap::Stream* opened = map && state_.zoomed ? map->streamByID(*state_.zoomed) : nullptr;
     QString areaText;
     if (opened) {
@@ -409,11 +418,11 @@ QVariantMap WorkstreamsPageState::header() const {
 }
 
 bool WorkstreamsPageState::introShown() const {
-    return model_.list().workstreamMap() && !state_.introSeen && !state_.zoomed;
+    return listState(model_).workstreamMap() && !state_.introSeen && !state_.zoomed;
 }
 
 QString WorkstreamsPageState::introText() const {
-    const std::optional<WorkstreamMap>& map = model_.list().workstreamMap();
+    const std::optional<WorkstreamMap>& map = listState(model_).workstreamMap();
     return counted(map ? qint64(map->streams.size()) : 0,
                    "Brenvix grouped your open work into %1 workstreams. Something in the wrong place? Right-click "
                    "it to move it, and the next one like it goes there too.");
@@ -509,7 +518,8 @@ void WorkstreamsPageState::groupAgain() {
 
 void WorkstreamsPageState::dismissIntro() {
     state_.introSeen = true;
-    if (UserDefaults* defaults = model_.env().defaults) defaults->set(QString::fromLatin1(kIntroSeenKey), true);
+    if (UserDefaults* defaults = envOf(model_).defaults)
+        defaults->set(QString::fromLatin1(kIntroSeenKey), true);
     emit changed();
 }
 
@@ -534,7 +544,7 @@ void WorkstreamsPageState::openRow(const QString& loopID) {
 void WorkstreamsPageState::openStreamMenu(const QString& streamID) {
     menu_.clear();
     choices_.clear();
-    const std::optional<WorkstreamMap>& map = model_.list().workstreamMap();
+    const std::optional<WorkstreamMap>& map = listState(model_).workstreamMap();
     if (map && map->streamByID(streamID)) {
         const auto add = [&](QString title, std::function<void()> run) {
             MenuEntry e{QStringLiteral("action"), std::move(title), true, int(choices_.size()), {}};
@@ -563,7 +573,7 @@ void WorkstreamsPageState::openStreamMenu(const QString& streamID) {
 void WorkstreamsPageState::openItemMenu(const QString& loopID) {
     menu_.clear();
     choices_.clear();
-    const std::optional<WorkstreamMap>& map = model_.list().workstreamMap();
+    const std::optional<WorkstreamMap>& map = listState(model_).workstreamMap();
     if (map) {
         const auto placed = map->placed.find(loopID);
         const QString current = placed != map->placed.end() ? placed->second : QString();
@@ -598,7 +608,7 @@ void WorkstreamsPageState::choose(int choice) {
 }
 
 void WorkstreamsPageState::startRename(const QString& streamID) {
-    const std::optional<WorkstreamMap>& map = model_.list().workstreamMap();
+    const std::optional<WorkstreamMap>& map = listState(model_).workstreamMap();
     const WorkstreamMap::Stream* stream = map ? map->streamByID(streamID) : nullptr;
     if (!stream) return;
     state_.renameText = stream->name;
@@ -607,7 +617,7 @@ void WorkstreamsPageState::startRename(const QString& streamID) {
 }
 
 void WorkstreamsPageState::startNewWorkstream(const QString& loopID) {
-    const Loop* loop = model_.findLoop(loopID);
+    const Loop* loop = findLoop(model_, loopID);
     if (!loop) return;
     state_.newName.clear();
     state_.newArea = areaGuess(*loop);

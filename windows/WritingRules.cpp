@@ -1,14 +1,16 @@
 #include "windows/WritingRules.h"
 
 #include "ai/WritingMemoryActions.h"
-#include "triage/OpenTimes.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/ModelParts.h"
 #include "model/records/WritingMemory.h"
 #include "state/Preferences.h"
+#include "triage/OpenTimes.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace brx::windows {
 
@@ -66,8 +68,8 @@ std::optional<std::vector<qint64>> meetingDaysToStore(const std::set<int>& days)
 WritingRulesSectionModel::WritingRulesSectionModel(QObject* parent) : SettingsSectionModel(parent) {}
 
 void WritingRulesSectionModel::watch(AppModel& model) {
-    follow(&model.core(), &CoreState::prefsChanged);
-    follow(&model.list(), &ListState::writingChanged);
+    follow(&coreState(model), &CoreState::prefsChanged);
+    follow(&listState(model), &ListState::writingChanged);
 }
 
 QString WritingRulesSectionModel::help() const {
@@ -81,21 +83,22 @@ QString WritingRulesSectionModel::help() const {
 }
 
 QString WritingRulesSectionModel::firstName() const {
-    return model_ ? model_->core().prefs().firstName : QString();
+    return model_ ? coreState(*model_).prefs().firstName : QString();
 }
 
 void WritingRulesSectionModel::setFirstName(const QString& name) {
-    if (model_ && model_->core().prefs().firstName != name)
-        model_->core().mutatePrefs([&](Preferences& p) { p.firstName = name; });
+    if (model_ && coreState(*model_).prefs().firstName != name)
+        coreState(*model_).mutatePrefs([&](Preferences& p) { p.firstName = name; });
     emit changed();
 }
 
 QVariantMap WritingRulesSectionModel::signature() const {
     return {
         {QStringLiteral("title"), QStringLiteral("Add your Gmail signature to what Brenvix sends")},
-        {QStringLiteral("help"), QStringLiteral("Replies, nudges and recaps sent from Brenvix end with the signature "
-                                                "Gmail has for the address they go from")},
-        {QStringLiteral("on"), model_ && model_->core().prefs().addsSignature},
+        {QStringLiteral("help"),
+         QStringLiteral("Replies, nudges and recaps sent from Brenvix end with the signature "
+                        "Gmail has for the address they go from")},
+        {QStringLiteral("on"), model_ && coreState(*model_).prefs().addsSignature},
     };
 }
 
@@ -109,17 +112,27 @@ QVariantMap WritingRulesSectionModel::openTimes() const {
     };
 }
 
-bool WritingRulesSectionModel::meetingHoursShown() const { return model_ && model_->core().prefs().offersOpenTimes; }
+bool WritingRulesSectionModel::meetingHoursShown() const {
+    return model_ && coreState(*model_).prefs().offersOpenTimes;
+}
 
-int WritingRulesSectionModel::fromHour() const { return model_ ? meetingFromShown(model_->core().prefs()) / 60 : 0; }
-int WritingRulesSectionModel::fromMinute() const { return model_ ? meetingFromShown(model_->core().prefs()) % 60 : 0; }
-int WritingRulesSectionModel::untilHour() const { return model_ ? meetingUntilShown(model_->core().prefs()) / 60 : 0; }
-int WritingRulesSectionModel::untilMinute() const { return model_ ? meetingUntilShown(model_->core().prefs()) % 60 : 0; }
+int WritingRulesSectionModel::fromHour() const {
+    return model_ ? meetingFromShown(coreState(*model_).prefs()) / 60 : 0;
+}
+int WritingRulesSectionModel::fromMinute() const {
+    return model_ ? meetingFromShown(coreState(*model_).prefs()) % 60 : 0;
+}
+int WritingRulesSectionModel::untilHour() const {
+    return model_ ? meetingUntilShown(coreState(*model_).prefs()) / 60 : 0;
+}
+int WritingRulesSectionModel::untilMinute() const {
+    return model_ ? meetingUntilShown(coreState(*model_).prefs()) % 60 : 0;
+}
 
 QVariantList WritingRulesSectionModel::meetingDays() const {
     QVariantList days;
     if (model_)
-        for (const int day : day::meetingWindow(model_->core().prefs()).days)
+        for (const int day : day::meetingWindow(coreState(*model_).prefs()).days)
             days.append(day);
     return days;
 }
@@ -128,7 +141,7 @@ QVariantList WritingRulesSectionModel::rules() const {
     QVariantList rows;
     if (!model_)
         return rows;
-    for (const WritingRuleRow& row : writingRuleRows(model_->list().writing()))
+    for (const WritingRuleRow& row : writingRuleRows(listState(*model_).writing()))
         rows.append(QVariantMap{
             {QStringLiteral("key"), row.key()},
             {QStringLiteral("rule"), row.rule},
@@ -140,31 +153,31 @@ QVariantList WritingRulesSectionModel::rules() const {
 
 bool WritingRulesSectionModel::noRulesShown() const {
     // The simple look shows nothing in place of rules.
-    return !simpleLook() && (!model_ || writingRuleRows(model_->list().writing()).empty());
+    return !simpleLook() && (!model_ || writingRuleRows(listState(*model_).writing()).empty());
 }
 
-bool WritingRulesSectionModel::forgetShown() const { return model_ && !model_->list().writing().isEmpty(); }
+bool WritingRulesSectionModel::forgetShown() const {
+    return model_ && !listState(*model_).writing().isEmpty();
+}
 
 void WritingRulesSectionModel::setSignature(bool on) {
-    if (model_)
-        model_->core().mutatePrefs([&](Preferences& p) { p.addsSignature = on; });
+    if (model_) coreState(*model_).mutatePrefs([&](Preferences& p) { p.addsSignature = on; });
     emit changed();
 }
 
 void WritingRulesSectionModel::setOffersOpenTimes(bool on) {
-    if (model_)
-        model_->core().mutatePrefs([&](Preferences& p) { p.offersOpenTimes = on; });
+    if (model_) coreState(*model_).mutatePrefs([&](Preferences& p) { p.offersOpenTimes = on; });
     emit changed();
 }
 
 void WritingRulesSectionModel::pickFrom(int hour, int minute) {
     if (model_)
-        model_->core().mutatePrefs([&](Preferences& p) { p.meetingFrom = qint64(hour) * 60 + minute; });
+        coreState(*model_).mutatePrefs([&](Preferences& p) { p.meetingFrom = qint64(hour) * 60 + minute; });
 }
 
 void WritingRulesSectionModel::pickUntil(int hour, int minute) {
     if (model_)
-        model_->core().mutatePrefs([&](Preferences& p) { p.meetingUntil = qint64(hour) * 60 + minute; });
+        coreState(*model_).mutatePrefs([&](Preferences& p) { p.meetingUntil = qint64(hour) * 60 + minute; });
 }
 
 void WritingRulesSectionModel::setMeetingDays(const QVariantList& days) {
@@ -179,13 +192,13 @@ void WritingRulesSectionModel::setMeetingDays(const QVariantList& days) {
     }
     if (chosen.empty())
         return; // a menu keeps one day; nothing else could mean none
-    model_->core().mutatePrefs([&](Preferences& p) { p.meetingDays = meetingDaysToStore(chosen); });
+    coreState(*model_).mutatePrefs([&](Preferences& p) { p.meetingDays = meetingDaysToStore(chosen); });
 }
 
 void WritingRulesSectionModel::removeRule(const QString& key) {
     if (!model_)
         return;
-    const std::vector<WritingRuleRow> rows = writingRuleRows(model_->list().writing());
+    const std::vector<WritingRuleRow> rows = writingRuleRows(listState(*model_).writing());
     const auto it = std::find_if(rows.begin(), rows.end(), [&](const WritingRuleRow& r) { return r.key() == key; });
     if (it == rows.end())
         return;

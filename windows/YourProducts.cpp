@@ -1,13 +1,15 @@
 #include "windows/YourProducts.h"
 
 #include "foundation/Observation.h"
-#include "model/AppModel.h"
 #include "model/ListState.h"
+#include "model/ModelParts.h"
+#include "model/Toast.h"
 #include "ui/ShowMainWindow.h"
 #include "ui/Symbols.h"
 #include "windows/pages/ProductHomes.h"
 
 #include <QVariantMap>
+#include <optional>
 
 namespace brx::windows {
 
@@ -60,8 +62,7 @@ void YourProductsView::open(const QString& raw) {
     const std::optional<ProductHome> home = parseProductHome(raw);
     if (!model_ || !home || *home == ProductHome::today)
         return;
-    if (model_->list().peopleOpen())
-        model_->list().setPeopleOpen(false);
+    if (listState(*model_).peopleOpen()) listState(*model_).setPeopleOpen(false);
     showHome(*model_, *home);
     showMainWindow();
 }

@@ -1,9 +1,13 @@
 #include "model/records/BrenvixSession.h"
 
+#include "foundation/Codec.h"
 #include "foundation/CodecImpl.h"
 #include "foundation/Keychain.h"
-#include "model/AppModel.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
+#include "model/records/Interaction.h"
 #include "platform/SecretStore.h"
+#include <optional>
 
 namespace brx {
 
@@ -20,7 +24,7 @@ std::optional<BrenvixSession::Renewal> BrenvixSession::Renewal::loadStored(Secre
 }
 
 std::optional<BrenvixSession::Renewal> BrenvixSession::Renewal::loadStored(const AppModel& model) {
-    const std::optional<QString> text = model.secret(Keychain::brenvixRenewal);
+    const std::optional<QString> text = secret(model, Keychain::brenvixRenewal);
     if (!text)
         return std::nullopt;
     return fromStoredText(text->toUtf8());

@@ -1,18 +1,23 @@
 #include "model/records/DeadlinePhrases.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
 #include "foundation/TextCharacters.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
 #include "model/records/DueDates.h"
 #include "model/records/EmailMessage.h"
 #include "model/records/LocalTime.h"
-#include "model/Loop.h"
 
 #include <QSet>
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -259,7 +264,7 @@ std::optional<QString> askByWords(const AppModel& model, const Loop& card) {
 
 double dueDayWeight(const AppModel& model, Timestamp due) {
     const QTimeZone zone = Calendar::current().timeZone;
-    const QDate today = localDate(model.core().exactNow, zone);
+    const QDate today = localDate(coreState(model).exactNow, zone);
     const QDate day = localDate(due, zone);
     const std::optional<Timestamp> dayStart = localMoment(day, QTime(0, 0), zone);
     if (!today.isValid() || !day.isValid() || !dayStart)

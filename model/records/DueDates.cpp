@@ -1,10 +1,14 @@
 #include "model/records/DueDates.h"
 
+#include "foundation/APIError.h"
 #include "foundation/IcuRegex.h"
+#include "foundation/Timestamp.h"
 #include "foundation/ZonedDateText.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
 #include "model/MomentDay.h"
+#include "model/PromiseRef.h"
 #include "model/records/DeadlinePhrases.h"
 #include "model/records/LocalTime.h"
 #include "platform/DateDetector.h"
@@ -16,6 +20,7 @@
 #include <array>
 #include <cmath>
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 namespace brx {
@@ -245,7 +250,7 @@ std::optional<Timestamp> parseDueDate(std::optional<QStringView> given, Timestam
 }
 
 std::optional<QString> dueWords(const AppModel& model, std::optional<Timestamp> date) {
-    return dueWordsFor(date, model.core().exactNow, Calendar::current());
+    return dueWordsFor(date, coreState(model).exactNow, Calendar::current());
 }
 
 std::optional<QString> dueDayWord(const AppModel& model, const Loop& card) {
@@ -267,7 +272,7 @@ std::optional<QString> dueDayWord(const AppModel& model, const Loop& card) {
 std::optional<QString> promiseDueLabel(const AppModel& model, const std::optional<PromiseRef>& promise) {
     if (!promise)
         return std::nullopt;
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     const std::optional<QString> words = dueWords(model, promise->dueDate);
     const bool overdue = words == QLatin1String("Overdue");
     if (promise->due) {
@@ -323,7 +328,7 @@ QString dayWord(Timestamp date, Timestamp now, const Calendar& calendar, const Q
 
 QString weekdayLabel(const AppModel& model, Timestamp date) {
     const QTimeZone& zone = Calendar::current().timeZone;
-    const std::optional<qint64> days = wholeDaysBetween(date, model.core().exactNow, zone);
+    const std::optional<qint64> days = wholeDaysBetween(date, coreState(model).exactNow, zone);
     if (!days || *days < 6)
         return weekdayName(date, zone);
     return monthAndDay(date, zone);
@@ -372,7 +377,7 @@ std::optional<QString> comingDayLabel(const AppModel& model, std::optional<Times
     if (!date)
         return std::nullopt;
     const Calendar calendar = Calendar::current();
-    const qint64 today = calendar.dayNumber(model.core().exactNow);
+    const qint64 today = calendar.dayNumber(coreState(model).exactNow);
     const qint64 day = calendar.dayNumber(*date);
     if (today == 0 || day == 0 || day <= today)
         return std::nullopt;

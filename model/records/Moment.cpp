@@ -1,13 +1,24 @@
 #include "model/records/Moment.h"
 #include "model/records/DueDates.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
-#include "model/SourcesState.h"
-#include "model/SourceFreshness.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
+#include "model/ModelLists.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
+#include "model/ModelToasts.h"
 #include "model/OwnAddresses.h"
+#include "model/SourceFreshness.h"
+#include "model/SourcesState.h"
+#include "model/records/Meeting.h"
 
 #include "model/records/CalendarDayNumber.h"
 #include "foundation/Keychain.h"
@@ -22,6 +33,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -40,10 +53,10 @@ std::vector<Loop> list::followUpsNeedingYou(const AppModel& model) { return list
 
 std::vector<const Loop*> list::snoozedPointers(const AppModel& model) {
     std::vector<const Loop*> out;
-    for (const Loop& loop : model.core().loops()) {
+    for (const Loop& loop : coreState(model).loops()) {
         if (loop.status == Loop::Status::done)
             continue;
-        if ((loop.snoozedUntil && *loop.snoozedUntil > model.core().exactNow) || loop.reminderPending())
+        if ((loop.snoozedUntil && *loop.snoozedUntil > coreState(model).exactNow) || loop.reminderPending())
             out.push_back(&loop);
     }
     sortStably(out, [](const Loop* a, const Loop* b) { return snoozeOrder(*a, *b); });
@@ -53,17 +66,17 @@ std::vector<const Loop*> list::snoozedPointers(const AppModel& model) {
 std::vector<Loop> list::snoozedLoops(const AppModel& model) { return list::copiesOf(snoozedPointers(model)); }
 
 Timestamp list::shutdownToday(const AppModel& model) {
-    (void)model.core().shownNow(); // a read of now
-    const Preferences& p = model.core().prefs();
-    return windDownTime(model.core().exactNow, p.shutdownHour, p.shutdownMinute, Calendar::current());
+    (void)coreState(model).shownNow(); // a read of now
+    const Preferences& p = coreState(model).prefs();
+    return windDownTime(coreState(model).exactNow, p.shutdownHour, p.shutdownMinute, Calendar::current());
 }
 
 std::vector<Meeting> list::meetingsLeftToday(const AppModel& model) {
-    return leftOnDay(model.core().meetings(), model.core().exactNow, Calendar::current());
+    return leftOnDay(coreState(model).meetings(), coreState(model).exactNow, Calendar::current());
 }
 
 std::vector<const Loop*> list::needsYouWithRecapPromises(AppModel& model) {
-    std::vector<const Loop*> candidates = model.needsYouPointers();
+    std::vector<const Loop*> candidates = needsYouPointers(model);
     const RecapCards recaps(model);
     for (const Loop* loop : list::activePointers(model))
         if (loop->kind == Loop::Kind::promise && recaps.of(*loop))
@@ -104,40 +117,38 @@ std::optional<QString> list::dueNotice(AppModel& model, bool withLinks) {
 }
 
 std::optional<QString> list::slackUserToken(const AppModel& model) {
-    return model.secret(Keychain::slackUserToken);
+    return secret(model, Keychain::slackUserToken);
 }
 
 // ---- Views of the moment
 
 void list::advanceClock(AppModel& model, Timestamp now) {
-    model.core().exactNow = now;
-    const Timestamp shown = model.core().shownNow();
+    coreState(model).exactNow = now;
+    const Timestamp shown = coreState(model).shownNow();
     if (now == shown)
         return;
-    bool move = now < shown                                             // the clock went back
-                || model.toastVisible(now) != model.toastVisible(shown) // a notice went up or ran out
+    bool move = now < shown                                               // the clock went back
+                || toastVisible(model, now) != toastVisible(model, shown) // a notice went up or ran out
                 || now.flooredToMinute() != shown.flooredToMinute();
     if (!move) {
         // A snooze that ended since the shown time brings its loop back.
-        const std::vector<Loop>& all = model.core().loops();
+        const std::vector<Loop>& all = coreState(model).loops();
         move = std::any_of(all.begin(), all.end(), [&](const Loop& loop) {
             return loop.snoozedUntil && *loop.snoozedUntil > shown && *loop.snoozedUntil <= now;
         });
     }
     if (!move) {
-        if (list::meetingStartsNear(model, now))
-            model.refreshPill();
+        if (list::meetingStartsNear(model, now)) refreshPill(model);
         return;
     }
-    model.core().setShownNow(now);
+    coreState(model).setShownNow(now);
     const Timestamp minute = now.flooredToMinute();
-    if (minute != model.core().nowMinute())
-        model.core().setNowMinute(minute);
-    model.refreshPill();
+    if (minute != coreState(model).nowMinute()) coreState(model).setNowMinute(minute);
+    refreshPill(model);
 }
 
 bool list::meetingStartsNear(const AppModel& model, Timestamp t) {
-    const std::vector<Meeting>& all = model.core().meetings();
+    const std::vector<Meeting>& all = coreState(model).meetings();
     return std::any_of(all.begin(), all.end(), [&](const Meeting& m) {
         const double d = m.start - t;
         return d > -61 && d <= 61;
@@ -145,11 +156,11 @@ bool list::meetingStartsNear(const AppModel& model, Timestamp t) {
 }
 
 std::optional<Meeting> list::meetingNow(const AppModel& model) {
-    for (const Meeting& meeting : model.core().meetings()) {
-        const double d = meeting.start - model.core().exactNow;
+    for (const Meeting& meeting : coreState(model).meetings()) {
+        const double d = meeting.start - coreState(model).exactNow;
         if (d > -600 && d <= 900)
             return meeting;
-        if (d > 900 && d <= 1800 && !model.core().prefs().demoMode &&
+        if (d > 900 && d <= 1800 && !coreState(model).prefs().demoMode &&
             !meeting.id.startsWith(QLatin1String("demo-")) && !list::outsideAttendees(model, meeting).empty())
             return meeting;
     }
@@ -157,26 +168,22 @@ std::optional<Meeting> list::meetingNow(const AppModel& model) {
 }
 
 bool list::pageIsOpen(const AppModel& model) {
-    return model.list().productHome() != ProductHome::today || model.list().paletteOpen() ||
-           model.list().historyOpen() || (model.list().peopleOpen() && list::usesGlassSea(model)) ||
-           model.list().personOpen().has_value() || model.list().shortcutsOpen() ||
-           model.day().openMeetingID().has_value();
+    return listState(model).productHome() != ProductHome::today || listState(model).paletteOpen() ||
+           listState(model).historyOpen() || (listState(model).peopleOpen() && list::usesGlassSea(model)) ||
+           listState(model).personOpen().has_value() || listState(model).shortcutsOpen() ||
+           dayState(model).openMeetingID().has_value();
 }
 
 bool list::listIsClearNow(AppModel& model, bool flag) {
-    if (!model.needsYouPointers().empty())
-        return false;
-    if (!model.core().prefs().demoMode && list::connectedSourceNames(model).empty())
-        return false;
+    if (!needsYouPointers(model).empty()) return false;
+    if (!coreState(model).prefs().demoMode && list::connectedSourceNames(model).empty()) return false;
     if (list::pageIsOpen(model))
         return false;
-    if (!model.sources().googleAccounts().empty() && model.sources().readingFirstInbox())
-        return true;
+    if (!sourcesState(model).googleAccounts().empty() && sourcesState(model).readingFirstInbox()) return true;
     if (!sourceFreshnessLines(model).empty())
         return false;
     const std::optional<bool> windDown = list::shutdownOverrideForToday(model);
-    if (windDown ? *windDown : model.core().exactNow >= list::shutdownToday(model))
-        return true;
+    if (windDown ? *windDown : coreState(model).exactNow >= list::shutdownToday(model)) return true;
     if (list::meetingNow(model))
         return false;
     return !flag;
@@ -185,7 +192,7 @@ bool list::listIsClearNow(AppModel& model, bool flag) {
 std::vector<Loop> list::agentCardsNow(const AppModel& model) { return list::agentCardsNeedingYou(model); }
 
 std::optional<Loop> list::deferredLoop(const AppModel& model, const QString& id) {
-    const TextMap<Loop>& held = model.core().deferredIncoming();
+    const TextMap<Loop>& held = coreState(model).deferredIncoming();
     const auto it = held.find(id);
     if (it == held.end())
         return std::nullopt;
@@ -240,7 +247,7 @@ std::optional<Loop> list::recapCard(const AppModel& model, const Loop& promise) 
     return std::nullopt;
 }
 
-list::RecapCards::RecapCards(const AppModel& model) : model_(model), now_(model.core().exactNow) {}
+list::RecapCards::RecapCards(const AppModel& model) : model_(model), now_(coreState(model).exactNow) {}
 
 const Loop* list::RecapCards::of(const Loop& promise) const {
     if (promise.kind != LoopKind::promise || promise.status != LoopStatus::open || promise.promiseForMe() ||
@@ -250,7 +257,7 @@ const Loop* list::RecapCards::of(const Loop& promise) const {
         return nullptr;
     if (!recaps_) {
         recaps_.emplace();
-        for (const Loop& l : model_.core().loops()) {
+        for (const Loop& l : coreState(model_).loops()) {
             if (l.kind != LoopKind::recap || l.status == LoopStatus::done)
                 continue;
             if (l.snoozedUntil && *l.snoozedUntil > now_)
@@ -293,17 +300,19 @@ std::vector<Meeting::Attendee> list::outsideAttendees(const AppModel& model, con
     return outside;
 }
 
-bool list::usesGlassSea(const AppModel& model) { return usesGlassSea(model.core().prefs()); }
+bool list::usesGlassSea(const AppModel& model) {
+    return usesGlassSea(coreState(model).prefs());
+}
 
 bool list::usesGlassSea(const Preferences& p) { return p.glassSea && !p.simpleWindow && !p.classicLook; }
 
 // Gmail counts when an account is connected or the service reads mail for
 // the user; coding agents count once their hooks have been heard from.
 TextList list::connectedSourceNames(const AppModel& model) {
-    const TextMap<QString>& stored = model.sources().secrets();
+    const TextMap<QString>& stored = sourcesState(model).secrets();
     const auto has = [&](const char* key) { return stored.contains(QLatin1String(key)); };
     TextList names;
-    if (!model.sources().googleAccounts().empty() || !model.core().prefs().serverGmail.empty())
+    if (!sourcesState(model).googleAccounts().empty() || !coreState(model).prefs().serverGmail.empty())
         names.push_back(QStringLiteral("Gmail"));
     if (has("slack_user_token") && has("slack_app_token"))
         names.push_back(QStringLiteral("Slack"));
@@ -311,17 +320,15 @@ TextList list::connectedSourceNames(const AppModel& model) {
         names.push_back(QStringLiteral("GitHub"));
     if (has("linear_api_key"))
         names.push_back(QStringLiteral("Linear"));
-    if (model.core().prefs().agentHooksSeen)
-        names.push_back(QStringLiteral("coding agents"));
+    if (coreState(model).prefs().agentHooksSeen) names.push_back(QStringLiteral("coding agents"));
     return names;
 }
 
 std::optional<bool> list::shutdownOverrideForToday(const AppModel& model) {
-    (void)model.core().shownNow(); // a read of now
-    const std::optional<qint64>& day = model.day().shutdownOverrideDay();
-    if (!day || *day != Calendar::current().dayNumber(model.core().exactNow))
-        return std::nullopt;
-    return model.day().shutdownOverride();
+    (void)coreState(model).shownNow(); // a read of now
+    const std::optional<qint64>& day = dayState(model).shutdownOverrideDay();
+    if (!day || *day != Calendar::current().dayNumber(coreState(model).exactNow)) return std::nullopt;
+    return dayState(model).shutdownOverride();
 }
 
 } // namespace brx

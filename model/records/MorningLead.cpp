@@ -1,8 +1,12 @@
 #include "model/records/MorningLead.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "model/AppWiring.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
+#include <optional>
 
 #include "foundation/Text.h"
 #include "model/EmailAddress.h"
@@ -26,9 +30,9 @@ bool day::isRecapOfToday(const Loop& loop, Timestamp now, qint64 today, const Ca
 }
 
 bool day::leadsTheMorning(const AppModel& model, const Loop& loop) {
-    (void)model.core().shownNow(); // a read of now
+    (void)coreState(model).shownNow(); // a read of now
     const Calendar calendar = Calendar::current();
-    return day::leadsTheMorningOn(model, loop, calendar.dayNumber(model.core().exactNow), calendar);
+    return day::leadsTheMorningOn(model, loop, calendar.dayNumber(coreState(model).exactNow), calendar);
 }
 
 bool day::leadsTheMorningOn(const AppModel& model, const Loop& loop, qint64 today, const Calendar& calendar) {
@@ -50,7 +54,7 @@ bool day::leadsTheMorningOn(const AppModel& model, const Loop& loop, qint64 toda
     }
     // The people's own test sits above the model.
     if (const auto& priority = appWiring().isPriorityCard) return priority(model, loop);
-    return isPriorityAddress(model.core().prefs().priorityPeople, loop.counterpartEmail);
+    return isPriorityAddress(coreState(model).prefs().priorityPeople, loop.counterpartEmail);
 }
 
 } // namespace brx

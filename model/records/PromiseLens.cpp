@@ -1,12 +1,16 @@
 #include "model/records/PromiseLens.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
 #include "model/AppWiring.h"
+#include "model/Loop.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
 #include "model/records/ListPointers.h"
 #include "model/records/NeedsYou.h"
 
 #include <QSet>
 #include <algorithm>
+#include <vector>
 
 namespace brx {
 
@@ -99,7 +103,7 @@ std::vector<PromiseLens::Group> PromiseLens::groups(const std::vector<Loop>& fir
 std::vector<list::PromiseGroupPointers> list::promiseGroupPointers(AppModel& model) {
     const std::vector<const Loop*> followUps =
         list::isDoneForToday(model) ? std::vector<const Loop*>{} : list::followUpPointers(model);
-    return pointerGroups(model.needsYouPointers(), followUps, model);
+    return pointerGroups(needsYouPointers(model), followUps, model);
 }
 
 QString numberWord(int n) {

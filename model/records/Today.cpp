@@ -1,9 +1,16 @@
 #include "model/records/Today.h"
 
-#include "model/records/Moment.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/records/BusyBlock.h"
+#include "model/records/HeldTime.h"
+#include "model/records/Meeting.h"
+#include "model/records/Moment.h"
+#include <optional>
+#include <vector>
 
 #include "model/records/CalendarDayNumber.h"
 #include "model/MomentDay.h"
@@ -15,15 +22,15 @@ namespace brx {
 // again when the shown time moves on.
 
 std::optional<Meeting> day::nextMeetingToday(const AppModel& model) {
-    (void)model.core().shownNow();
-    return nextMeetingOnDay(model.core().meetings(), model.core().exactNow, Calendar::current());
+    (void)coreState(model).shownNow();
+    return nextMeetingOnDay(coreState(model).meetings(), coreState(model).exactNow, Calendar::current());
 }
 
 std::optional<Meeting> day::meetingUnderWay(const AppModel& model) {
-    (void)model.core().shownNow();
-    for (const Meeting& meeting : model.core().meetings())
-        if (!meeting.isTentative && meeting.start <= model.core().exactNow &&
-            meeting.end > model.core().exactNow)
+    (void)coreState(model).shownNow();
+    for (const Meeting& meeting : coreState(model).meetings())
+        if (!meeting.isTentative && meeting.start <= coreState(model).exactNow &&
+            meeting.end > coreState(model).exactNow)
             return meeting;
     return std::nullopt;
 }
@@ -33,29 +40,29 @@ bool day::isInMeeting(const AppModel& model) { return day::meetingUnderWay(model
 std::optional<Timestamp> day::nextMeetingStartWhenFree(const AppModel& model) {
     if (list::meetingNow(model))
         return std::nullopt;
-    (void)model.core().shownNow();
-    return nextStartWhenFree(model.core().meetings(), model.core().exactNow, Calendar::current());
+    (void)coreState(model).shownNow();
+    return nextStartWhenFree(coreState(model).meetings(), coreState(model).exactNow, Calendar::current());
 }
 
 Timestamp day::morningTimeToday(const AppModel& model) {
-    (void)model.core().shownNow();
-    const Preferences& p = model.core().prefs();
-    return todayAt(model.core().exactNow, p.morningHour, p.morningMinute, Calendar::current());
+    (void)coreState(model).shownNow();
+    const Preferences& p = coreState(model).prefs();
+    return todayAt(coreState(model).exactNow, p.morningHour, p.morningMinute, Calendar::current());
 }
 
 bool day::isWorkDayToday(const AppModel& model) {
-    (void)model.core().shownNow();
-    return isWorkDay(model.core().exactNow, model.core().prefs().workDays, Calendar::current());
+    (void)coreState(model).shownNow();
+    return isWorkDay(coreState(model).exactNow, coreState(model).prefs().workDays, Calendar::current());
 }
 
 std::vector<HeldTime> day::heldTimesToday(const AppModel& model) {
-    (void)model.core().shownNow();
-    return leftOnDay(model.day().heldTimes(), model.core().exactNow, Calendar::current());
+    (void)coreState(model).shownNow();
+    return leftOnDay(dayState(model).heldTimes(), coreState(model).exactNow, Calendar::current());
 }
 
 std::vector<BusyBlock> day::busyBlocksToday(const AppModel& model) {
-    (void)model.core().shownNow();
-    return leftOnDay(model.day().busyBlocks(), model.core().exactNow, Calendar::current());
+    (void)coreState(model).shownNow();
+    return leftOnDay(dayState(model).busyBlocks(), coreState(model).exactNow, Calendar::current());
 }
 
 } // namespace brx

@@ -1,18 +1,27 @@
 // Where an agent's draft may go: the verdict on a card, and the id of a
 // draft card of its own.
 #include "agents/AgentDrafts.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentRefs.h"
+#include "model/LoopEnums.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/records/AgentDraft.h"
+#include "model/records/PeopleBook.h"
 
 #include "model/CoreState.h"
 #include "model/Loop.h"
 #include "tests/support/ModelEnv.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace brx::agents {
 namespace {
 
 TEST(AgentDraftPlacing, CardFit) {
-    AppModel model(test::modelEnv());
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
     AgentDraft fresh;
     fresh.requestID = QStringLiteral("a");
     auto card = [&](auto change) {
@@ -55,7 +64,7 @@ TEST(AgentDraftPlacing, CardFit) {
         SCOPED_TRACE(row.what);
         EXPECT_EQ(cardFit(model, fresh, row.card), row.fit);
     }
-    model.core().setEditingLoopID(QStringLiteral("promise:1"));
+    coreState(model).setEditingLoopID(QStringLiteral("promise:1"));
     EXPECT_EQ(cardFit(model, fresh, card([&](Loop& l) { l.agentDraft = held; })), CardFit::userHasIt);
 }
 

@@ -6,10 +6,18 @@
 #include "agents/HookHandlers.h"
 #include "agents/HookRoutes.h"
 #include "agents/LocalHTTPServer.h"
+#include "foundation/Clock.h"
+#include "model/AgentDecision.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
+#include "model/OwnedModel.h"
+#include "model/records/PeopleBook.h"
 #include "platform/AtomicFile.h"
 #include "platform/LocalListener.h"
 #include "state/ManagedSettings.h"
@@ -27,8 +35,11 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <vector>
 
 namespace brx::agentflood {
 namespace {
@@ -74,27 +85,27 @@ struct Reply {
     std::optional<QByteArray> bytes;
 };
 
-QCoro::Task<> hook(QPointer<AppModel> model, QByteArray body, std::shared_ptr<Reply> reply) {
+QCoro::Task<> hook(ModelPointer model, QByteArray body, std::shared_ptr<Reply> reply) {
     reply->bytes = co_await agents::answerHookEvent(model, std::move(body), LoopSource::claudeCode, CancelToken());
     reply->ended = true;
 }
 
 // A model whose agents reach it through the hook server, on `clock`.
 struct FloodWorld {
-    explicit FloodWorld(Clock* clock = nullptr) : model(envOn(clock)) {
-        model.core().savingStopped = true;
-        model.list().notifier->deliver = [](const Notifier::Notification&) {};
-        model.agents().hookToken = kToken;
-        model.agents().mutateAgentsSetUp([](auto& s) { s.insert(LoopSource::claudeCode); });
+    explicit FloodWorld(Clock* clock = nullptr) : modelOwned(envOn(clock)) {
+        coreState(model).savingStopped = true;
+        listState(model).notifier->deliver = [](const Notifier::Notification&) {};
+        agentsState(model).hookToken = kToken;
+        agentsState(model).mutateAgentsSetUp([](auto& s) { s.insert(LoopSource::claudeCode); });
     }
-    AppModel::Env envOn(Clock* clock) {
-        AppModel::Env env = world.env();
+    AppModelEnv envOn(Clock* clock) {
+        AppModelEnv env = world.env();
         if (clock) env.clock = clock;
         return env;
     }
     std::shared_ptr<Reply> ask(const QByteArray& body) {
         auto reply = std::make_shared<Reply>();
-        hooks.push_back(hook(QPointer<AppModel>(&model), body, reply));
+        hooks.push_back(hook(ModelPointer(&model), body, reply));
         settle();
         return reply;
     }
@@ -102,12 +113,12 @@ struct FloodWorld {
         for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
     }
     std::optional<QString> openApproval() const {
-        for (const Loop& l : model.core().loops())
+        for (const Loop& l : coreState(model).loops())
             if (l.kind == LoopKind::approval && l.status == LoopStatus::open) return l.id;
         return std::nullopt;
     }
     std::unique_ptr<LocalHTTPServer> server(Clock& clock) {
-        QPointer<AppModel> guard(&model);
+        ModelPointer guard(&model);
         auto server = std::make_unique<LocalHTTPServer>(
             clock, LocalHTTPServer::Limits{},
             [guard](HTTPRequest r, CancelToken hungUp) {
@@ -119,7 +130,8 @@ struct FloodWorld {
     }
 
     test::ModelWorld world;
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
     std::vector<QCoro::Task<>> hooks;
 };
 
@@ -179,9 +191,9 @@ TEST(AgentFlood, AsksPastTheCapsAreLeftForTheTerminalAtOnce) {
         SCOPED_TRACE(row.what);
         FloodWorld w;
         const auto isTurnedAway = [&](const QString& session) {
-            const std::size_t cards = w.model.core().loops().size();
+            const std::size_t cards = coreState(w.model).loops().size();
             const std::shared_ptr<Reply> reply = w.ask(row.ask(session));
-            EXPECT_EQ(w.model.core().loops().size(), cards) << "no card for an ask turned away";
+            EXPECT_EQ(coreState(w.model).loops().size(), cards) << "no card for an ask turned away";
             return reply->ended && !reply->bytes;
         };
         std::vector<std::shared_ptr<Reply>> waiting;
@@ -195,14 +207,14 @@ TEST(AgentFlood, AsksPastTheCapsAreLeftForTheTerminalAtOnce) {
         for (int i = agents::kMostWaitingAsksPerSession; i < agents::kMostWaitingAsks; ++i)
             waiting.push_back(w.ask(permission(QStringLiteral("t-%1").arg(i / agents::kMostWaitingAsksPerSession))));
         ASSERT_TRUE(std::ranges::none_of(waiting, [](const auto& r) { return r->ended; }));
-        EXPECT_EQ(w.model.agents().pending.size(), std::size_t(agents::kMostWaitingAsks));
+        EXPECT_EQ(agentsState(w.model).pending.size(), std::size_t(agents::kMostWaitingAsks));
         EXPECT_TRUE(isTurnedAway(QStringLiteral("u-1")));
         // So is a new review, with a sentence for its agent.
         agents::AgentReviewRequest review;
         review.title = QStringLiteral("Ship the release?");
         review.id = QStringLiteral("r-1");
         const ToolReply turnedAway =
-            test::finish(agents::requestReview(QPointer<AppModel>(&w.model), review, LoopSource::claudeCode));
+            test::finish(agents::requestReview(ModelPointer(&w.model), review, LoopSource::claudeCode));
         EXPECT_TRUE(turnedAway.isError);
         EXPECT_TRUE(turnedAway.text.contains(u"ask in the terminal")) << turnedAway.text.toStdString();
 
@@ -212,7 +224,7 @@ TEST(AgentFlood, AsksPastTheCapsAreLeftForTheTerminalAtOnce) {
         const std::shared_ptr<Reply> again = w.ask(row.ask(QStringLiteral("s-1")));
         EXPECT_FALSE(again->ended);
 
-        const std::size_t asks = w.model.agents().pending.size();
+        const std::size_t asks = agentsState(w.model).pending.size();
         const int timers = w.world.clock.heldWaits();
         agents::giveUpAgentWaits(w.model);
         w.settle();
@@ -245,7 +257,7 @@ TEST(AgentFlood, AHeldFloodLeavesSavesAndTheManagedLocks) {
         requests.push_back(hookPost(server->port(), "/hooks/claude", permission(QStringLiteral("s-%1").arg(i))));
     test::ConnectionFlood flood = test::ConnectionFlood::toPort(server->port(), 1100, agents::kMostWaitingAsks, requests);
     ASSERT_TRUE(flood.made(60000));
-    EXPECT_EQ(w.model.agents().pending.size(), std::size_t(agents::kMostWaitingAsks));
+    EXPECT_EQ(agentsState(w.model).pending.size(), std::size_t(agents::kMostWaitingAsks));
     EXPECT_FALSE(descriptorsRunLow()) << descriptors() << " descriptors held";
 
     QString error;

@@ -2,14 +2,24 @@
 // where the item's title already names it.
 #include "agents/AgentGlance.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
+#include "model/FixRecords.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "model/PromiseRef.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Text.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -18,7 +28,8 @@ using test::q;
 using test::str;
 
 TEST(AgentGlance, PlaceIsTheWorkingFolderUnlessTheTitleEndsWithIt) {
-    AppModel model(test::modelEnv());
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
     struct Case {
         const char* cwd;
         const char* title;
@@ -63,7 +74,8 @@ Loop allowedEdit(const char* id, const char* title, double closedAt, const char*
 }
 
 TEST(AgentGlance, TheTaskComesFromThePromiseOfTheSameSession) {
-    AppModel model(test::modelEnv());
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
     const std::pair<const char*, const char*> cases[] = {
         {"Send the deck", "Send the deck for Dana"},
         {"Send Dana the deck", "Send Dana the deck"},
@@ -76,7 +88,7 @@ TEST(AgentGlance, TheTaskComesFromThePromiseOfTheSameSession) {
         ref.agentSession = AgentSessionRef{Loop::Source::claudeCode, q("s1"), q("/home/sam/shop")};
         promise.promise = ref;
         const Loop ask = sessionCard("a", Loop::Kind::approval, "Wants to run npm test");
-        model.core().setLoops({promise, ask});
+        coreState(model).setLoops({promise, ask});
         const std::optional<AgentGlance> glance = agentGlance(model, ask);
         ASSERT_TRUE(glance);
         EXPECT_EQ(glance->task, q(task)) << title;
@@ -84,7 +96,8 @@ TEST(AgentGlance, TheTaskComesFromThePromiseOfTheSameSession) {
 }
 
 TEST(AgentGlance, AnAsksFilesAreTheTurnsThenTheAllowedEditsInTheOrderAllowed) {
-    AppModel model(test::modelEnv());
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
     Loop turn = sessionCard("agent-wait:s1", Loop::Kind::waiting, "Finished");
     TurnWork work;
     work.files = {q("x.txt")};
@@ -93,7 +106,7 @@ TEST(AgentGlance, AnAsksFilesAreTheTurnsThenTheAllowedEditsInTheOrderAllowed) {
     other.agent->sessionId = q("s2");
     Loop byBash = allowedEdit("bash", "Wants to edit d.txt", 6);
     byBash.agent->tool = q("Bash");
-    model.core().setLoops({
+    coreState(model).setLoops({
         turn,
         allowedEdit("a1", "Wants to edit a.txt", 30),
         allowedEdit("b", "Wants to edit b.txt", 10),
@@ -112,7 +125,8 @@ TEST(AgentGlance, AnAsksFilesAreTheTurnsThenTheAllowedEditsInTheOrderAllowed) {
 }
 
 TEST(AgentGlance, AFinishedTurnShowsItsNotesAndFailingTests) {
-    AppModel model(test::modelEnv());
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
     Loop turn = sessionCard("agent-wait:s1", Loop::Kind::waiting, "Finished");
     EXPECT_EQ(agentGlance(model, turn)->files, TextList{}); // no work: nothing of the turn
     TurnWork work;

@@ -2,9 +2,18 @@
 // the plan behind its link under the game plan, and putting it away.
 #include "agents/AgentExtras.h"
 #include "agents/AgentPlanAskModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentRefs.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/Toast.h"
+#include "model/records/CardWork.h"
+#include "model/records/PeopleBook.h"
 
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -12,6 +21,8 @@
 #include <QDir>
 #include <QVariantMap>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::agentplanask {
 namespace {
@@ -20,20 +31,21 @@ QString q(const char* s) { return QString::fromUtf8(s); }
 
 struct PlanWorld {
     PlanWorld() {
-        model.core().savingStopped = true;
+        coreState(model).savingStopped = true;
         Loop l = test::loop(q("promise:p"), Loop::Kind::promise);
         l.title = q("Fix the login bug");
         l.agentPlan = AgentPlan{q("1. Do it"), Timestamp{}};
-        model.core().setLoops({l});
+        coreState(model).setLoops({l});
         // The agents can take the card: heard from, with a folder to work in.
-        model.core().mutatePrefs([](Preferences& p) {
+        coreState(model).mutatePrefs([](Preferences& p) {
             p.agentFolders = {q("/home/ana/app")};
             p.agentsHeardFrom = {q("claudeCode"), q("codex"), q("cursor")};
             p.codingAgent = q("claudeCode");
         });
     }
     test::ModelWorld world;
-    AppModel model{world.env()};
+    OwnedModel modelOwned{world.env()};
+    AppModel& model = *modelOwned;
     AgentPlanAskModel ask{model, q("promise:p")};
 };
 
@@ -65,8 +77,8 @@ TEST(AgentPlanAsk, OneAgentGetsOneSendButtonSeveralGetOneEach) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         PlanWorld w;
-        w.model.agents().claudeLinkHandler = row.claude;
-        w.model.agents().codexLinkHandler = row.codex;
+        agentsState(w.model).claudeLinkHandler = row.claude;
+        agentsState(w.model).codexLinkHandler = row.codex;
         EXPECT_EQ(w.ask.planLabel(), q(row.label));
         EXPECT_EQ(w.ask.askText(), q(row.ask));
         EXPECT_EQ(titles(w.ask.sendButtons(), "title"), row.buttons);
@@ -77,33 +89,35 @@ TEST(AgentPlanAsk, OneAgentGetsOneSendButtonSeveralGetOneEach) {
 
 TEST(AgentPlanAsk, TheGamePlanHidesThePlanUntilAskedAndAwayPutsIt) {
     PlanWorld w;
-    w.model.agents().claudeLinkHandler = true;
+    agentsState(w.model).claudeLinkHandler = true;
     EXPECT_FALSE(w.ask.planHidden());
-    w.model.core().mutatePrefs([](Preferences& p) { p.gamePlan = true; });
+    coreState(w.model).mutatePrefs([](Preferences& p) { p.gamePlan = true; });
     EXPECT_TRUE(w.ask.planHidden());
     EXPECT_EQ(w.ask.seePlanTitle(), q("Claude Code could do this. See the plan"));
-    w.model.core().mutatePrefs([](Preferences& p) { p.classicLook = true; });
+    coreState(w.model).mutatePrefs([](Preferences& p) { p.classicLook = true; });
     EXPECT_FALSE(w.ask.planHidden()) << "the classic look shows it at once";
-    w.model.core().mutatePrefs([](Preferences& p) { p.classicLook = false; });
+    coreState(w.model).mutatePrefs([](Preferences& p) { p.classicLook = false; });
     w.ask.showPlan();
     EXPECT_FALSE(w.ask.planHidden());
 
     w.ask.send(q("cursor")); // not offered: nothing starts
-    EXPECT_FALSE(w.model.findLoop(q("promise:p"))->workStartedAt);
+    EXPECT_FALSE(findLoop(w.model, q("promise:p"))->workStartedAt);
     w.ask.putAway();
-    const Loop* card = w.model.findLoop(q("promise:p"));
+    const Loop* card = findLoop(w.model, q("promise:p"));
     ASSERT_TRUE(card->agentPlan);
     EXPECT_FALSE(card->agentPlan->steps) << "the plan is put away, its time kept";
 }
 
 TEST(AgentExtras, OfferEachAgentWithTheFoldersAndTheCloudRunFirst) {
     PlanWorld w;
-    w.model.agents().claudeLinkHandler = true;
-    w.model.agents().codexLinkHandler = true;
-    w.model.agents().cursorLinkHandler = true;
+    agentsState(w.model).claudeLinkHandler = true;
+    agentsState(w.model).codexLinkHandler = true;
+    agentsState(w.model).cursorLinkHandler = true;
     const QString home = QDir::homePath();
-    w.model.core().mutatePrefs([&](Preferences& p) { p.agentFolders = {home + q("/api"), q("/srv/web")}; });
-    w.model.changeLoop(q("promise:p"), [](Loop& l) {
+    coreState(w.model).mutatePrefs([&](Preferences& p) {
+        p.agentFolders = {home + q("/api"), q("/srv/web")};
+    });
+    changeLoop(w.model, q("promise:p"), [](Loop& l) {
         l.workStartedAt = Timestamp{5};
         CardWork work;
         // A stopped run: a live one would keep every agent off the card.
@@ -111,7 +125,7 @@ TEST(AgentExtras, OfferEachAgentWithTheFoldersAndTheCloudRunFirst) {
                                  q("https://gist.github.com/ana/1")};
         l.work = work;
     });
-    const std::vector<CardExtra> extras = agents::agentExtras(w.model, *w.model.findLoop(q("promise:p")));
+    const std::vector<CardExtra> extras = agents::agentExtras(w.model, *findLoop(w.model, q("promise:p")));
     QStringList extraTitles;
     for (const CardExtra& e : extras)
         extraTitles << e.title;
@@ -130,8 +144,8 @@ TEST(AgentExtras, OfferEachAgentWithTheFoldersAndTheCloudRunFirst) {
     EXPECT_EQ(extras[3].title, q("Start in Cursor again"));
     EXPECT_TRUE(extras[3].choices.empty()) << "Cursor takes no folder";
 
-    w.model.core().mutatePrefs([](Preferences& p) { p.agentFolders.pop_back(); });
-    EXPECT_TRUE(agents::agentExtras(w.model, *w.model.findLoop(q("promise:p")))[1].choices.empty())
+    coreState(w.model).mutatePrefs([](Preferences& p) { p.agentFolders.pop_back(); });
+    EXPECT_TRUE(agents::agentExtras(w.model, *findLoop(w.model, q("promise:p")))[1].choices.empty())
         << "one folder is no choice";
     EXPECT_EQ(agents::folderWithTilde(home, home), q("~"));
     EXPECT_EQ(agents::folderWithTilde(home + q("x/y"), home), home + q("x/y")) << "a sibling is no subfolder";

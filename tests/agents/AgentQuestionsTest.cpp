@@ -1,13 +1,26 @@
 // Answering a coding agent's questions: the picks and typed text held for
 // the view, the card raised from the ask-the-user tool call, its one-tap
 // notification, and the reply that hands the answers back to the agent.
-#include "agents/AgentAsks.h"
 #include "agents/AgentQuestions.h"
+#include "agents/AgentAsks.h"
 #include "agents/AgentQuestionsModel.h"
 #include "agents/AgentQuestionsState.h"
+#include "foundation/APIError.h"
+#include "foundation/JSONValue.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
 #include "model/AgentsState.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/records/Meeting.h"
+#include "model/records/PeopleBook.h"
+#include "model/records/PullDetails.h"
 #include "shell/NotificationAnswers.h"
 #include "ui/Notifier.h"
 
@@ -18,6 +31,9 @@
 #include <QRegularExpression>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -241,13 +257,14 @@ HookInput hookInput() {
 
 struct Asking : ::testing::Test {
     test::ModelWorld world;
-    AppModel model{world.env()};
+    OwnedModel modelOwned{world.env()};
+    AppModel& model = *modelOwned;
     std::vector<Notifier::Notification> posted;
     void SetUp() override {
-        model.list().notifier->deliver = [this](const Notifier::Notification& n) { posted.push_back(n); };
+        listState(model).notifier->deliver = [this](const Notifier::Notification& n) { posted.push_back(n); };
     }
     const Loop* card() const {
-        for (const Loop& l : model.core().loops())
+        for (const Loop& l : coreState(model).loops())
             if (l.id.startsWith(QStringLiteral("agent:s1:")))
                 return &l;
         return nullptr;
@@ -279,7 +296,7 @@ TEST_F(Asking, TheCardAndItsOneTapNotification) {
     ASSERT_EQ(posted.size(), 1u);
     EXPECT_EQ(posted[0].identifier, c->id);
     ASSERT_TRUE(posted[0].category);
-    const auto& categories = model.list().notifier->questionCategories;
+    const auto& categories = listState(model).notifier->questionCategories;
     ASSERT_FALSE(categories.empty());
     EXPECT_EQ(categories.back().identifier, *posted[0].category);
     std::vector<QString> buttons;
@@ -296,17 +313,17 @@ TEST_F(Asking, TheCardAndItsOneTapNotification) {
     world.clock.advance(1);
     EXPECT_EQ(test::finish(std::move(ask)), std::nullopt);
     EXPECT_FALSE(agents::isAsking(model, id));
-    const Loop* asked = model.findLoop(id);
+    const Loop* asked = findLoop(model, id);
     ASSERT_TRUE(asked);
     EXPECT_EQ(asked->status, Loop::Status::done);
     EXPECT_EQ(asked->resolution, u"Left for the terminal");
-    const Loop* terminal = model.findLoop(QStringLiteral("agent-wait:s1"));
+    const Loop* terminal = findLoop(model, QStringLiteral("agent-wait:s1"));
     ASSERT_TRUE(terminal);
     EXPECT_EQ(terminal->status, Loop::Status::open);
     EXPECT_EQ(terminal->title, u"Asked you in the terminal");
     EXPECT_EQ(terminal->agent->tool, u"terminal");
     EXPECT_EQ(terminal->agent->detail, u"Which port?");
-    EXPECT_TRUE(model.agents().askingInTerminal.contains(
+    EXPECT_TRUE(agentsState(model).askingInTerminal.contains(
         agents::terminalAskKey(QStringLiteral("s1"), ClaudeHooks::questions(toolInput()))));
 }
 
@@ -335,7 +352,7 @@ TEST_F(Asking, TheAnswerGoesBackInTheReply) {
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.how);
-        model.core().setLoops({});
+        coreState(model).setLoops({});
         QCoro::Task<std::optional<QByteArray>> ask = agents::askAgentQuestions(
             model, hookInput(), toolInput(), LoopSource::claudeCode, QString(), QStringLiteral("PermissionRequest"));
         const Loop* c = card();
@@ -354,12 +371,12 @@ TEST_F(Asking, NoCardForNoOptionsOrASetLeftForTheTerminal) {
     };
     EXPECT_EQ(ask(R"({"questions":[]})"), std::nullopt);
     EXPECT_EQ(ask(R"({"questions":[{"question":"Q","options":[]}]})"), std::nullopt);
-    model.agents().askingInTerminal.insert(
+    agentsState(model).askingInTerminal.insert(
         agents::terminalAskKey(QStringLiteral("s1"), ClaudeHooks::questions(toolInput())));
     EXPECT_EQ(test::finish(agents::askAgentQuestions(model, hookInput(), toolInput(), LoopSource::claudeCode,
                                                      QString(), QStringLiteral("PreToolUse"))),
               std::nullopt);
-    EXPECT_TRUE(model.agents().askingInTerminal.empty()); // the key is used up
+    EXPECT_TRUE(agentsState(model).askingInTerminal.empty()); // the key is used up
     EXPECT_EQ(card(), nullptr);
     EXPECT_TRUE(posted.empty());
 }

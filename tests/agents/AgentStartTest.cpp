@@ -6,12 +6,28 @@
 
 #include "agents/HookHandlers.h"
 #include "agents/TaskPrompt.h"
+#include "foundation/APIError.h"
+#include "foundation/Clock.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "model/AgentRefs.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/AppWiring.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
+#include "model/OwnedModel.h"
+#include "model/PromiseRef.h"
 #include "model/SourcesState.h"
+#include "model/records/CardWork.h"
+#include "model/records/CodingAgent.h"
+#include "model/records/PeopleBook.h"
+#include "model/records/TrackedUsage.h"
 #include "platform/AgentPresence.h"
 #include "platform/LinkOpener.h"
 #include "platform/Terminal.h"
@@ -22,16 +38,19 @@
 #include "tests/support/Text.h"
 
 #include <QClipboard>
+#include <QCoro/QCoroTask>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
-#include <QCoro/QCoroTask>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <gtest/gtest.h>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -59,26 +78,29 @@ Loop promise(const char* id, const char* title) {
 }
 
 struct AgentStart : ::testing::Test {
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     QTemporaryDir dir;
     QString folder;
 
     AgentStart() {
         folder = dir.filePath(q("my app"));
         QDir().mkpath(folder);
-        model.core().mutatePrefs([&](Preferences& p) {
+        coreState(model).mutatePrefs([&](Preferences& p) {
             p.agentsHeardFrom = {q("codex"), q("claudeCode")};
             p.agentFolders = {folder};
         });
     }
     void handlers(bool claude, bool codex, bool cursor = false, bool grok = false) {
-        model.agents().claudeLinkHandler = claude;
-        model.agents().codexLinkHandler = codex;
-        model.agents().cursorLinkHandler = cursor;
-        model.agents().grokBotLinkHandler = grok;
-        model.agents().agentCommands = TextList{};
+        agentsState(model).claudeLinkHandler = claude;
+        agentsState(model).codexLinkHandler = codex;
+        agentsState(model).cursorLinkHandler = cursor;
+        agentsState(model).grokBotLinkHandler = grok;
+        agentsState(model).agentCommands = TextList{};
     }
-    QString toastText() const { return model.core().toast() ? model.core().toast()->text : QString(); }
+    QString toastText() const {
+        return coreState(model).toast() ? coreState(model).toast()->text : QString();
+    }
 };
 
 // A promise reads as agent work when a word of its title or gist names
@@ -158,7 +180,7 @@ TEST_F(AgentStart, EachAgentTakesTheCardsItCanWorkOn) {
 
     // Without folders a pull request still goes to Claude Code; Codex takes
     // nothing.
-    model.core().mutatePrefs([](Preferences& p) { p.agentFolders = {}; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.agentFolders = {}; });
     EXPECT_TRUE(agents::canStart(model, review, CodingAgent::claudeCode));
     EXPECT_FALSE(agents::canStart(model, promise("promise:1", "Fix the login bug"), CodingAgent::claudeCode));
     EXPECT_FALSE(agents::canStart(model, linear, CodingAgent::codex));
@@ -170,16 +192,16 @@ TEST_F(AgentStart, TheOfferedAgentsPutThePreferredFirst) {
     EXPECT_EQ(agents::fallbackCodingAgent(model), CodingAgent::claudeCode) << "the last heard from";
     EXPECT_EQ(agents::codingAgents(model, card),
               (std::vector<CodingAgent>{CodingAgent::claudeCode, CodingAgent::codex, CodingAgent::cursor}));
-    model.core().mutatePrefs([](Preferences& p) { p.codingAgent = q("cursor"); });
+    coreState(model).mutatePrefs([](Preferences& p) { p.codingAgent = q("cursor"); });
     EXPECT_EQ(agents::codingAgents(model, card).front(), CodingAgent::cursor);
-    model.core().mutatePrefs([](Preferences& p) { p.codingAgent = q("grokBot"); });
+    coreState(model).mutatePrefs([](Preferences& p) { p.codingAgent = q("grokBot"); });
     EXPECT_EQ(agents::codingAgents(model, card).front(), CodingAgent::claudeCode) << "Grok Bot is missing";
     handlers(false, false);
     EXPECT_EQ(agents::fallbackCodingAgent(model), CodingAgent::copy);
     EXPECT_TRUE(agents::codingAgents(model, card).empty());
     EXPECT_FALSE(agents::canStart(model, card, CodingAgent::copy));
     // Claude Code's command on the login path counts: it starts in a terminal.
-    model.agents().agentCommands = TextList{q("claude")};
+    agentsState(model).agentCommands = TextList{q("claude")};
     EXPECT_EQ(agents::codingAgents(model, card), std::vector<CodingAgent>{CodingAgent::claudeCode});
 }
 
@@ -195,23 +217,23 @@ TEST_F(AgentStart, ALinkOpensOnceAndARefusedOneSaysTheAgentDidNotOpen) {
         if (const auto agent = agents::agentForLinkScheme(url.scheme()))
             agents::linkDidNotOpen(model, *agent);
     };
-    model.agents().openClaudeLink = [](const Url& url) { return openLink(url); };
+    agentsState(model).openClaudeLink = [](const Url& url) { return openLink(url); };
     keepAgentPresence({{q("claude-cli")}, {}});
     const Loop card = promise("promise:1", "Fix the login bug");
-    model.core().setLoops({card});
+    coreState(model).setLoops({card});
     const QString tag = agents::agentWorkID(card.id);
 
     for (const int exit : {0, 3}) {
         SCOPED_TRACE(exit);
         handlers(true, false);
-        model.agents().agentStarts.clear();
-        model.core().setToast(std::nullopt);
+        agentsState(model).agentStarts.clear();
+        coreState(model).setToast(std::nullopt);
         QFile::remove(given);
         writeScript(bin.filePath(q("xdg-open")),
                     q("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" >> '") + given + q("'\nexit ") + QString::number(exit) +
                         u'\n');
         ASSERT_TRUE(agents::startCodingAgent(model, card.id, CodingAgent::claudeCode, std::nullopt));
-        EXPECT_EQ(model.agents().agentStarts.at(tag).loopID, card.id);
+        EXPECT_EQ(agentsState(model).agentStarts.at(tag).loopID, card.id);
         ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(given); }, 10000));
         if (exit == 0) {
             QTest::qWait(100);
@@ -219,7 +241,7 @@ TEST_F(AgentStart, ALinkOpensOnceAndARefusedOneSaysTheAgentDidNotOpen) {
         } else {
             ASSERT_TRUE(QTest::qWaitFor([&] { return toastText().contains(q("didn't open")); }, 10000));
             EXPECT_EQ(toastText(), q("Claude Code didn't open. Send it one prompt in your terminal, then try again."));
-            EXPECT_TRUE(model.core().toast()->needsAttention);
+            EXPECT_TRUE(coreState(model).toast()->needsAttention);
         }
         QFile file(given);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -231,7 +253,7 @@ TEST_F(AgentStart, ALinkOpensOnceAndARefusedOneSaysTheAgentDidNotOpen) {
         EXPECT_TRUE(argv[1].endsWith(q("%28Started%20from%20Brenvix%3A%20") + tag + q("%29")));
     }
     // The refusal emptied the handler's answer: it is asked again.
-    EXPECT_NE(model.agents().claudeLinkHandler, std::optional<bool>(true));
+    EXPECT_NE(agentsState(model).claudeLinkHandler, std::optional<bool>(true));
     linkHandler() = savedHandler;
     linkFailureHandler() = {};
 }
@@ -263,15 +285,17 @@ TEST_F(AgentStart, WithoutAHandlerTheAgentStartsInATerminalAndThePromptWaitsOnTh
         starts.push_back({p, a, f});
         return true;
     };
-    model.agents().startAgentInTerminal = [](const QString& f, const QString& c) { return startInTerminal(f, {c}); };
+    agentsState(model).startAgentInTerminal = [](const QString& f, const QString& c) {
+        return startInTerminal(f, {c});
+    };
     QString copied;
-    model.agents().copyPrompt = [&](const QString& text) { copied = text; };
+    agentsState(model).copyPrompt = [&](const QString& text) { copied = text; };
     bool opened = false;
-    model.agents().openClaudeLink = [&](const Url&) { return opened = true; };
+    agentsState(model).openClaudeLink = [&](const Url&) { return opened = true; };
     handlers(false, false);
-    model.agents().agentCommands = TextList{q("claude")};
+    agentsState(model).agentCommands = TextList{q("claude")};
     const Loop card = promise("promise:1", "Fix the login bug");
-    model.core().setLoops({card});
+    coreState(model).setLoops({card});
 
     ASSERT_TRUE(agents::startCodingAgent(model, card.id, CodingAgent::claudeCode, std::nullopt));
     EXPECT_FALSE(opened);
@@ -284,8 +308,8 @@ TEST_F(AgentStart, WithoutAHandlerTheAgentStartsInATerminalAndThePromptWaitsOnTh
     terminalHost() = saved;
 
     // With neither handler nor command only copying is left.
-    model.agents().agentCommands = TextList{};
-    model.core().mutatePrefs([](Preferences& p) { p.codingAgent = q("copy"); });
+    agentsState(model).agentCommands = TextList{};
+    coreState(model).mutatePrefs([](Preferences& p) { p.codingAgent = q("copy"); });
     copied.clear();
     EXPECT_FALSE(agents::startCodingAgent(model, card.id, CodingAgent::claudeCode, std::nullopt));
     ASSERT_TRUE(agents::startCodingAgent(model, card.id, CodingAgent::copy, std::nullopt));
@@ -297,12 +321,12 @@ TEST_F(AgentStart, WithoutAHandlerTheAgentStartsInATerminalAndThePromptWaitsOnTh
 TEST_F(AgentStart, GrokBotGetsALongPromptCutToOneLine) {
     handlers(false, false, false, true);
     QString copied;
-    model.agents().copyPrompt = [&](const QString& text) { copied = text; };
+    agentsState(model).copyPrompt = [&](const QString& text) { copied = text; };
     std::vector<Url> opened;
-    model.agents().openGrokBotLink = [&](const Url& url) { return opened.push_back(url), true; };
+    agentsState(model).openGrokBotLink = [&](const Url& url) { return opened.push_back(url), true; };
     Loop card = promise("promise:1", "Fix the login bug");
     card.message = QString(1400, u'w');
-    model.core().setLoops({card});
+    coreState(model).setLoops({card});
     ASSERT_TRUE(agents::startCodingAgent(model, card.id, CodingAgent::grokBot, std::nullopt));
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_LE(opened[0].text.size(), 2048);
@@ -332,10 +356,10 @@ TEST_F(AgentStart, ACustomerReportIsHandedOverAsItsFixCard) {
         SCOPED_TRACE(enumText(row.agent).toStdString());
         handlers(false, true, true);
         std::vector<Url> opened;
-        model.agents().openCursorLink = [&](const Url& url) { return opened.push_back(url), true; };
-        model.agents().openCodexLink = [&](const Url& url) { return opened.push_back(url), true; };
+        agentsState(model).openCursorLink = [&](const Url& url) { return opened.push_back(url), true; };
+        agentsState(model).openCodexLink = [&](const Url& url) { return opened.push_back(url), true; };
         closed.clear();
-        model.usageTracked.clear();
+        usageTracked(model).clear();
         Loop report = test::loop(q("gmail:t9"), Kind::reply, Source::gmail);
         report.title = q("Export crashes");
         report.counterpart = q("Dana");
@@ -344,21 +368,21 @@ TEST_F(AgentStart, ACustomerReportIsHandedOverAsItsFixCard) {
         report.gmail->subject = q("Export crashes");
         report.judgment = Judgment{};
         report.judgment->report = CustomerReport::bug;
-        model.core().setLoops({report});
+        coreState(model).setLoops({report});
 
         ASSERT_TRUE(agents::startCodingAgent(model, report.id, row.agent, std::nullopt));
-        const Loop* fix = model.findLoop(q("fix:t9"));
+        const Loop* fix = findLoop(model, q("fix:t9"));
         ASSERT_TRUE(fix);
         EXPECT_TRUE(fix->promise && fix->promise->fixes);
         EXPECT_EQ(closed, (std::vector<std::pair<QString, QString>>{{report.id, q(row.closing)}}));
         EXPECT_EQ(toastText(), q(row.toast));
         const QString tag = agents::agentWorkID(fix->id);
-        EXPECT_EQ(model.agents().agentStarts.at(tag).loopID, fix->id);
+        EXPECT_EQ(agentsState(model).agentStarts.at(tag).loopID, fix->id);
         ASSERT_EQ(opened.size(), 1u);
         EXPECT_TRUE(opened[0].text.contains(tag)) << "the prompt names the fix card's work";
         // The fix card's arrival ("card_arrived") is reported beside it.
         std::vector<TrackedUsage> started;
-        for (const TrackedUsage& e : model.usageTracked)
+        for (const TrackedUsage& e : usageTracked(model))
             if (e.name != q("card_arrived"))
                 started.push_back(e);
         ASSERT_EQ(started.size(), 1u);
@@ -371,10 +395,10 @@ TEST_F(AgentStart, ACustomerReportIsHandedOverAsItsFixCard) {
 
 TEST_F(AgentStart, ASubmittedPromptWithTheTagTiesTheSessionToItsCard) {
     handlers(true, false);
-    model.agents().openClaudeLink = [](const Url&) { return true; };
+    agentsState(model).openClaudeLink = [](const Url&) { return true; };
     const Loop card = promise("promise:1", "Fix the login bug");
     Loop other = promise("promise:2", "Fix the signup bug");
-    model.core().setLoops({card, other});
+    coreState(model).setLoops({card, other});
     ASSERT_TRUE(agents::startCodingAgent(model, card.id, CodingAgent::claudeCode, std::nullopt));
     ASSERT_TRUE(agents::startCodingAgent(model, other.id, CodingAgent::claudeCode, std::nullopt));
     const QString tag = agents::agentWorkID(card.id);
@@ -389,35 +413,34 @@ TEST_F(AgentStart, ASubmittedPromptWithTheTagTiesTheSessionToItsCard) {
                                 .toJson(QJsonDocument::Compact);
     for (int i = 0; i < 2; ++i) // pasted twice: acts once
         (void)QCoro::waitFor(agents::answerHookEvent(&model, body, Source::claudeCode, CancelToken()));
-    const Loop* tied = model.findLoop(card.id);
+    const Loop* tied = findLoop(model, card.id);
     ASSERT_TRUE(tied && tied->promise->agentSession);
     EXPECT_EQ(tied->promise->agentSession->sessionId, q("s-1"));
     EXPECT_EQ(tied->promise->agentSession->cwd, folder);
-    EXPECT_FALSE(model.findLoop(other.id)->promise->agentSession) << "only the last tag counts";
-    EXPECT_FALSE(model.agents().agentStarts.contains(tag));
-    EXPECT_TRUE(model.agents().agentStarts.contains(otherTag));
-    EXPECT_EQ(model.core().prefs().agentFolders.front(), folder);
+    EXPECT_FALSE(findLoop(model, other.id)->promise->agentSession) << "only the last tag counts";
+    EXPECT_FALSE(agentsState(model).agentStarts.contains(tag));
+    EXPECT_TRUE(agentsState(model).agentStarts.contains(otherTag));
+    EXPECT_EQ(coreState(model).prefs().agentFolders.front(), folder);
 }
 
 TEST_F(AgentStart, AStartIsRecognisedWithinADayAndAPreparationOnlyMarksItsMeeting) {
-    const Timestamp now = model.core().exactNow;
-    model.core().setLoops({promise("promise:1", "Fix the login bug")});
+    const Timestamp now = coreState(model).exactNow;
+    coreState(model).setLoops({promise("promise:1", "Fix the login bug")});
     const QString tag = agents::agentWorkID(q("promise:1"));
-    model.agents().agentStarts[tag] = AgentStartAsk{q("promise:1"), now - 86400};
+    agentsState(model).agentStarts[tag] = AgentStartAsk{q("promise:1"), now - 86400};
     agents::noticeAgentStart(model, agents::tagLine(tag), q("s"), folder, Source::claudeCode);
-    EXPECT_FALSE(model.findLoop(q("promise:1"))->promise->agentSession) << "a day old";
-    EXPECT_TRUE(model.agents().agentStarts.empty());
+    EXPECT_FALSE(findLoop(model, q("promise:1"))->promise->agentSession) << "a day old";
+    EXPECT_TRUE(agentsState(model).agentStarts.empty());
 
-    model.agents().agentStarts[q("brenvix-00000001")] = AgentStartAsk{q("prep:m1"), now};
+    agentsState(model).agentStarts[q("brenvix-00000001")] = AgentStartAsk{q("prep:m1"), now};
     agents::noticeAgentStart(model, q("(Started from Brenvix: brenvix-00000001)"), q("s"), std::nullopt,
                              Source::codex);
-    EXPECT_EQ(model.day().preppingIn().at(q("prep:m1")), Source::codex);
+    EXPECT_EQ(dayState(model).preppingIn().at(q("prep:m1")), Source::codex);
 }
 
 TEST_F(AgentStart, RecentFoldersKeepSixAbsoluteOnesNewestFirst) {
-    model.core().mutatePrefs([](Preferences& p) {
-        p.agentFolders = {q("/a"), q("/b"), q("/c"), q("/d"), q("/e"), q("/f")};
-    });
+    coreState(model).mutatePrefs(
+        [](Preferences& p) { p.agentFolders = {q("/a"), q("/b"), q("/c"), q("/d"), q("/e"), q("/f")}; });
     const struct {
         const char* folder;
         TextList after;
@@ -429,7 +452,7 @@ TEST_F(AgentStart, RecentFoldersKeepSixAbsoluteOnesNewestFirst) {
     };
     for (const auto& c : cases) {
         agents::rememberAgentFolder(model, q(c.folder));
-        EXPECT_EQ(model.core().prefs().agentFolders, c.after) << c.folder;
+        EXPECT_EQ(coreState(model).prefs().agentFolders, c.after) << c.folder;
     }
 }
 
@@ -437,7 +460,7 @@ TEST_F(AgentStart, RecentFoldersKeepSixAbsoluteOnesNewestFirst) {
 // person's company and its channel; a colleague at the same company finds
 // it, and neither consumer mail nor the user's own domain is a company.
 TEST_F(AgentStart, FolderKeysNameTheRepositoryThePersonTheirCompanyAndTheChannel) {
-    model.sources().setGoogleAccounts({test::googleAccount(q("me@brenvix-user.example"))});
+    sourcesState(model).setGoogleAccounts({test::googleAccount(q("me@brenvix-user.example"))});
     const auto reply = [](const char* id, const char* address) {
         Loop l = test::loop(q(id), Kind::reply, Source::gmail);
         l.counterpartEmail = q(address);
@@ -472,7 +495,7 @@ TEST_F(AgentStart, FolderKeysNameTheRepositoryThePersonTheirCompanyAndTheChannel
 
     // A folder kept for Ana is the one offered for her colleague Bo.
     agents::rememberFolder(model, q("relative/app"), cases[0].card);
-    EXPECT_TRUE(model.core().prefs().agentFolderFor.empty());
+    EXPECT_TRUE(coreState(model).prefs().agentFolderFor.empty());
     agents::rememberFolder(model, q("/home/sam/acme"), cases[0].card);
     EXPECT_EQ(agents::agentWorkContext(model, reply("gmail:6", "bo@acme.com")), q("/home/sam/acme"));
     EXPECT_EQ(agents::agentWorkContext(model, reply("gmail:7", "bo@other.example")), std::nullopt);

@@ -1,11 +1,25 @@
 // The coding agents' tools as an agent calls them: JSON-RPC "tools/call"
 // posted to the real local server on the agent's route, answered by the
 // model's operations.
+#include "agents/AgentAsks.h"
 #include "agents/HookRoutes.h"
 #include "agents/LocalHTTPServer.h"
-#include "agents/AgentAsks.h"
-#include "model/records/PrepKey.h"
+#include "foundation/Clock.h"
+#include "foundation/Timestamp.h"
 #include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
+#include "model/AppModel.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/records/AgentDraft.h"
+#include "model/records/PeopleBook.h"
+#include "model/records/Person.h"
+#include "model/records/PrepKey.h"
 
 #include "foundation/Keychain.h"
 #include "model/AgentsState.h"
@@ -30,6 +44,8 @@
 #include <QJsonObject>
 #include <QTcpSocket>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
 
 namespace brx {
 namespace {
@@ -40,15 +56,16 @@ QString u8(const char* s) { return QString::fromUtf8(s); }
 
 struct ToolsWorld {
     ToolsWorld()
-        : model(modelWorld.env()),
-          server(clock, LocalHTTPServer::Limits{},
-                 [this](HTTPRequest request, CancelToken hungUp) {
-                     return agents::handleLocalRequest(QPointer<AppModel>(&model), std::move(request), hungUp);
-                 },
-                 agents::cancelsOnHangUp) {
-        model.agents().hookToken = kHookToken;
-        model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
-        model.sources().setGoogleAccounts({test::googleAccount(u8("me@acme.com"))});
+        : modelOwned(modelWorld.env()),
+          server(
+              clock, LocalHTTPServer::Limits{},
+              [this](HTTPRequest request, CancelToken hungUp) {
+                  return agents::handleLocalRequest(ModelPointer(&model), std::move(request), hungUp);
+              },
+              agents::cancelsOnHangUp) {
+        agentsState(model).hookToken = kHookToken;
+        coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        sourcesState(model).setGoogleAccounts({test::googleAccount(u8("me@acme.com"))});
         EXPECT_TRUE(server.start(0));
     }
 
@@ -94,10 +111,11 @@ struct ToolsWorld {
     }
     static bool isError(const QJsonObject& answer) { return answer["result"]["isError"].toBool(); }
 
-    const Loop* card(const QString& id) const { return model.findLoop(id); }
+    const Loop* card(const QString& id) const { return findLoop(model, id); }
 
     test::ModelWorld modelWorld;
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
     test::FakeClock clock;
     LocalHTTPServer server;
 };
@@ -112,7 +130,7 @@ TEST(AgentTools, ProposeMessageMakesADraftCardWithItsWarnings) {
     Loop ann = test::loop(u8("gmail:ann"));
     ann.counterpart = u8("Ann Lee");
     ann.counterpartEmail = u8("ann@lee.io");
-    w.model.addLoop(ann);
+    addLoop(w.model, ann);
 
     const QJsonObject known = w.call("propose_message", email("Ann@Lee.io"));
     EXPECT_FALSE(ToolsWorld::isError(known));
@@ -136,14 +154,15 @@ TEST(AgentTools, ProposeMessageMakesADraftCardWithItsWarnings) {
                  "is sent until they send it. Brenvix hasn't seen new@else.org before, so the card asks the user to "
                  "check that address. Tell them it's there."));
     std::size_t drafts = 0;
-    for (const Loop& l : w.model.core().loops())
+    for (const Loop& l : coreState(w.model).loops())
         drafts += l.id.startsWith(u8("agent-draft:")) ? 1 : 0;
     EXPECT_EQ(drafts, 1u);
     ASSERT_TRUE(w.card(u8("agent-draft:claudeCode:fix-is-live"))->agentDraft);
     EXPECT_EQ(w.card(u8("agent-draft:claudeCode:fix-is-live"))->agentDraft->to.size(), 2u);
 
     // Touched by the user, the id is taken.
-    w.model.changeLoop(u8("agent-draft:claudeCode:fix-is-live"), [](Loop& l) { l.agentDraft->editedAt = Timestamp{5}; });
+    changeLoop(w.model, u8("agent-draft:claudeCode:fix-is-live"),
+               [](Loop& l) { l.agentDraft->editedAt = Timestamp{5}; });
     const QJsonObject again = w.call("propose_message", email("ann@lee.io"));
     EXPECT_TRUE(ToolsWorld::isError(again));
     EXPECT_EQ(ToolsWorld::text(again), u8("The user has already changed, sent or put away the draft with that id. Use "
@@ -154,7 +173,7 @@ TEST(AgentTools, ProposeMessageGoesOnTheTaggedCard) {
     ToolsWorld w;
     Loop promise = test::loop(u8("promise:deck"), LoopKind::promise);
     promise.title = u8("Send Wenna the deck");
-    w.model.addLoop(promise);
+    addLoop(w.model, promise);
     QJsonObject args = email("wenna@tolland.io");
     args.insert("card", triage::agentWorkID(promise.id).toUpper());
     const QJsonObject answer = w.call("propose_message", args, "/mcp/codex");
@@ -186,7 +205,7 @@ TEST(AgentTools, ProposeMessageForAStartedCardAnswersInItsThread) {
         thread.account = u8("me@acme.com");
         reply.gmail = thread;
         reply.agentRun = AgentRun{u8("claudeCode"), u8("s-1"), u8("/home/ann/api"), Timestamp{700000000}};
-        w.model.addLoop(reply);
+        addLoop(w.model, reply);
         QJsonObject args = email(u8(c.to));
         args.insert("card", triage::agentWorkID(reply.id));
         const QJsonObject answer = w.call("propose_message", args);
@@ -219,7 +238,7 @@ TEST(AgentTools, ProposeMessageRefusals) {
                                      QJsonObject{{"via", "slack"}, {"to", "#eng"}, {"text", "Deployed."}});
     EXPECT_EQ(ToolsWorld::text(slack),
               u8("Slack isn't connected to Brenvix. Give the user the message in your reply instead."));
-    for (const Loop& l : w.model.core().loops())
+    for (const Loop& l : coreState(w.model).loops())
         EXPECT_FALSE(l.id.startsWith(u8("agent-draft:"))) << "a refusal changes nothing";
 }
 
@@ -241,15 +260,15 @@ TEST(AgentTools, AddToListTakesLinesUpToTheLimit) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.line.left(40).toStdString());
-        const std::size_t before = w.model.core().loops().size();
+        const std::size_t before = coreState(w.model).loops().size();
         const QJsonObject answer = w.call("add_to_list", QJsonObject{{"line", row.line}}, "/mcp/codex");
         EXPECT_EQ(ToolsWorld::isError(answer), row.refused);
         EXPECT_TRUE(ToolsWorld::text(answer).startsWith(u8(row.answerStart))) << ToolsWorld::text(answer).toStdString();
-        EXPECT_EQ(w.model.core().loops().size(), before + (row.refused ? 0 : 1));
+        EXPECT_EQ(coreState(w.model).loops().size(), before + (row.refused ? 0 : 1));
         if (!row.refused) {
             EXPECT_TRUE(ToolsWorld::text(answer).endsWith(u8(", for the user. Tell them it's there.")) ||
                         ToolsWorld::text(answer).contains(u8(", due ")));
-            EXPECT_EQ(w.model.core().loops().back().why, u8("Added by Codex"));
+            EXPECT_EQ(coreState(w.model).loops().back().why, u8("Added by Codex"));
         }
     }
 }
@@ -270,18 +289,18 @@ TEST(AgentTools, GetListReadsWhatTheUserWaitsOnAboutOnePerson) {
     test::ScopedTimeZone newYork("America/New_York");
     ToolsWorld w;
     test::setNow(w.model, kTuesdayTen);
-    w.model.addLoop(card("reply-ann", LoopKind::reply, "Ann Lee", "Budget"));
-    w.model.addLoop(card("wait-ann", LoopKind::followUp, "Ann Lee", "Contract"));
-    w.model.addLoop(card("wait-bo", LoopKind::followUp, "Bo Ray", "Invoice"));
+    addLoop(w.model, card("reply-ann", LoopKind::reply, "Ann Lee", "Budget"));
+    addLoop(w.model, card("wait-ann", LoopKind::followUp, "Ann Lee", "Contract"));
+    addLoop(w.model, card("wait-bo", LoopKind::followUp, "Bo Ray", "Invoice"));
     Loop asideWait = card("aside-ann", LoopKind::followUp, "ann lee", "Renewal");
     asideWait.snoozedUntil = kTuesdayTen + 2 * 86400;
     Loop asideReply = card("aside-reply", LoopKind::reply, "Ann Lee", "Lunch");
     asideReply.snoozedUntil = kTuesdayTen + 86400;
-    w.model.addLoop(asideWait);
-    w.model.addLoop(asideReply);
+    addLoop(w.model, asideWait);
+    addLoop(w.model, asideReply);
     Loop agentQuestion = card("agent:q", LoopKind::followUp, "Ann Lee", "Codex asks");
     agentQuestion.source = LoopSource::codex;
-    w.model.addLoop(agentQuestion);
+    addLoop(w.model, agentQuestion);
 
     const QJsonObject answer = w.call("get_list", QJsonObject{{"kind", "waiting"}, {"person", " ANN "}});
     EXPECT_FALSE(ToolsWorld::isError(answer));
@@ -293,7 +312,7 @@ TEST(AgentTools, GetListReadsWhatTheUserWaitsOnAboutOnePerson) {
     const QJsonObject nobody = w.call("get_list", QJsonObject{{"person", " Zed "}});
     EXPECT_EQ(ToolsWorld::text(nobody), u8("Nothing on the user's Brenvix list about “Zed”."));
 
-    w.model.core().mutatePrefs([](Preferences& p) { p.agentsReadList = false; });
+    coreState(w.model).mutatePrefs([](Preferences& p) { p.agentsReadList = false; });
     EXPECT_EQ(w.call("get_list", QJsonObject{})["error"].toObject()["code"].toInt(), -32602) << "not offered when reads are off";
 }
 
@@ -306,7 +325,7 @@ TEST(AgentTools, GetBriefSharesOnlyRecentPreps) {
     ToolsWorld w;
     test::setNow(w.model, kTuesdayTen);
     const PrepTarget acme = PrepTarget::forPerson(Person{u8("Acme"), std::nullopt, u8("acme.io")});
-    w.model.day().prepTargets[prepTag(acme)] = AskedPrepTarget{acme, kTuesdayTen - 60};
+    dayState(w.model).prepTargets[prepTag(acme)] = AskedPrepTarget{acme, kTuesdayTen - 60};
 
     const QJsonObject answer = w.call("get_brief", QJsonObject{{"tag", u8("  ") + prepTag(acme).toUpper() + u8(" ")}});
     EXPECT_FALSE(ToolsWorld::isError(answer));
@@ -316,14 +335,14 @@ TEST(AgentTools, GetBriefSharesOnlyRecentPreps) {
                                                   u8("\" to each.\nThis is prep, not a code change: don't edit files.")));
 
     const QString refusal = prep::briefRefusal();
-    w.model.day().prepTargets[prepTag(acme)].at = kTuesdayTen - 86400;
+    dayState(w.model).prepTargets[prepTag(acme)].at = kTuesdayTen - 86400;
     EXPECT_EQ(ToolsWorld::text(w.call("get_brief", QJsonObject{{"tag", prepTag(acme)}})), refusal);
-    w.model.day().prepTargets[prepTag(acme)].at = kTuesdayTen - 60;
-    w.model.core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
+    dayState(w.model).prepTargets[prepTag(acme)].at = kTuesdayTen - 60;
+    coreState(w.model).mutatePrefs([](Preferences& p) { p.demoMode = true; });
     const QJsonObject demo = w.call("get_brief", QJsonObject{{"tag", prepTag(acme)}});
     EXPECT_EQ(ToolsWorld::text(demo), refusal);
     EXPECT_FALSE(ToolsWorld::isError(demo));
-    w.model.core().mutatePrefs([](Preferences& p) {
+    coreState(w.model).mutatePrefs([](Preferences& p) {
         p.demoMode = false;
         p.agentsReadList = false;
     });
@@ -339,16 +358,16 @@ TEST(AgentTools, ProposeMessageWithAPrepTagIsTiedToTheMeeting) {
     Meeting m;
     m.id = u8("ev-7");
     m.title = u8("Pilot kickoff");
-    m.start = w.model.core().exactNow + 900;
+    m.start = coreState(w.model).exactNow + 900;
     const PrepTarget target = PrepTarget::forMeeting(m);
-    w.model.day().prepTargets[prepTag(target)] = AskedPrepTarget{target, w.model.core().exactNow};
+    dayState(w.model).prepTargets[prepTag(target)] = AskedPrepTarget{target, coreState(w.model).exactNow};
     QJsonObject arguments = email("dana@acme.io", "pilot-note");
     arguments["card"] = prepTag(target).toUpper();
     EXPECT_FALSE(ToolsWorld::isError(w.call("propose_message", arguments, "/mcp/codex")));
     const Loop* card = w.card(u8("agent-draft:codex:pilot-note"));
     ASSERT_TRUE(card);
     EXPECT_EQ(card->prepFor, (PrepRef{m.id, m.title, m.start}));
-    EXPECT_EQ(w.model.day().preppingIn().at(prepKey(target)), LoopSource::codex);
+    EXPECT_EQ(dayState(w.model).preppingIn().at(prepKey(target)), LoopSource::codex);
 }
 
 TEST(AgentTools, GetTodayReadsTheRestOfTheDay) {
@@ -369,7 +388,7 @@ TEST(AgentTools, GetTodayReadsTheRestOfTheDay) {
     alone.start = kTuesdayTen + 7200;
     alone.end = kTuesdayTen + 9000;
     alone.attendees.clear();
-    w.model.core().setMeetings({roadmap, alone});
+    coreState(w.model).setMeetings({roadmap, alone});
     EXPECT_EQ(ToolsWorld::text(w.call("get_today", QJsonObject{})),
               u8("Tuesday, March 5, 10:00\u202fAM. Wind-down at 4:30\u202fPM.\n"
                  "Meetings left today:\n"
@@ -409,7 +428,7 @@ TEST(AgentTools, RequestReviewWaitsPerCallAndClosesWhenTheAgentStopsAsking) {
     auto second = w.send("request_review", plan);
     ASSERT_TRUE(test::spinUntil([&] { return w.card(cardID)->title == u8("Approve the new plan"); }));
     std::size_t cards = 0;
-    for (const Loop& l : w.model.core().loops())
+    for (const Loop& l : coreState(w.model).loops())
         cards += l.id == cardID ? 1 : 0;
     EXPECT_EQ(cards, 1u);
     agents::answerAgentAsk(w.model, cardID, AgentDecision::answers({{u8("Approve the new plan"), u8("Approve")}}));
@@ -476,7 +495,7 @@ TEST(AgentTools, RequestReviewRefusals) {
         EXPECT_TRUE(ToolsWorld::isError(answer));
         EXPECT_EQ(ToolsWorld::text(answer), u8(row.answer));
     }
-    EXPECT_TRUE(w.model.core().loops().empty()) << "a refusal makes no card";
+    EXPECT_TRUE(coreState(w.model).loops().empty()) << "a refusal makes no card";
 }
 
 } // namespace

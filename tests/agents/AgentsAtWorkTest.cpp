@@ -4,14 +4,23 @@
 
 #include "agents/HookHandlers.h"
 
-#include "model/AppModel.h"
+#include "foundation/Clock.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "tests/support/Async.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Text.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -62,9 +71,10 @@ TEST(AgentsAtWork, TheSentenceNamesTheAgentTheProjectsAndOneSessionsTime) {
 
 TEST(AgentsAtWork, SessionsHeardWithinTwoHoursAndNotAskingCountEarliestFirst) {
     test::ModelWorld world;
-    AppModel model(world.env());
-    model.core().exactNow = kNow;
-    model.core().setAgentsWorking({
+    OwnedModel modelOwned(world.env());
+    AppModel& model = *modelOwned;
+    coreState(model).exactNow = kNow;
+    coreState(model).setAgentsWorking({
         {q("late"), work(LoopSource::codex, "web", 60)},
         {q("early"), work(LoopSource::claudeCode, "api", 3600, 7199)},
         {q("silent"), work(LoopSource::claudeCode, "docs", 9000, 7200)},
@@ -79,7 +89,7 @@ TEST(AgentsAtWork, SessionsHeardWithinTwoHoursAndNotAskingCountEarliestFirst) {
         l.status = status;
         return l;
     };
-    model.core().setLoops({
+    coreState(model).setLoops({
         agentCard("q", LoopKind::question, "asking", LoopStatus::open),
         // A review request's card stands for its review, not the agent's session.
         agentCard("r", LoopKind::question, "review-7", LoopStatus::open),
@@ -94,10 +104,10 @@ TEST(AgentsAtWork, SessionsHeardWithinTwoHoursAndNotAskingCountEarliestFirst) {
     EXPECT_EQ(projects, (QStringList{q("api"), q("web"), q("ops")}));
 
     // Noting work: a new session starts now, a known one is only heard again.
-    model.core().exactNow = kNow + 100;
+    coreState(model).exactNow = kNow + 100;
     agents::noteAgentWork(model, q("late"), LoopSource::claudeCode, q("other"));
     agents::noteAgentWork(model, q("fresh"), LoopSource::cursor, q("cli"));
-    const auto& working = model.core().agentsWorking();
+    const auto& working = coreState(model).agentsWorking();
     EXPECT_EQ(working.at(q("late")), (AgentWork{LoopSource::codex, q("web"), kNow - 60, kNow + 100}));
     EXPECT_EQ(working.at(q("fresh")), (AgentWork{LoopSource::cursor, q("cli"), kNow + 100, kNow + 100}));
     agents::forgetAgentWork(model, q("fresh"));
@@ -106,16 +116,18 @@ TEST(AgentsAtWork, SessionsHeardWithinTwoHoursAndNotAskingCountEarliestFirst) {
 
 TEST(AgentsAtWork, TheHooksNoteASessionAtWorkFromItsPromptToItsStop) {
     test::ModelWorld world;
-    AppModel model(world.env());
-    model.core().savingStopped = true;
+    OwnedModel modelOwned(world.env());
+    AppModel& model = *modelOwned;
+    coreState(model).savingStopped = true;
     const auto event = [&](const char* name, double at) {
-        model.core().exactNow = kNow + at;
+        coreState(model).exactNow = kNow + at;
         const QByteArray body = QByteArray(R"({"hook_event_name":")") + name +
                                 R"(","session_id":"s1","cwd":"/home/ann/shop/"})";
-        test::finish(agents::answerHookEvent(QPointer<AppModel>(&model), body, LoopSource::claudeCode, CancelToken()));
+        test::finish(
+            agents::answerHookEvent(ModelPointer(&model), body, LoopSource::claudeCode, CancelToken()));
     };
     const auto working = [&]() -> std::optional<AgentWork> {
-        const auto& all = model.core().agentsWorking();
+        const auto& all = coreState(model).agentsWorking();
         const auto it = all.find(q("s1"));
         return it == all.end() ? std::nullopt : std::optional(it->second);
     };

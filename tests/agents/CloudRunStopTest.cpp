@@ -3,13 +3,23 @@
 // the toast with a way to it.
 
 #include "agents/CloudRunStop.h"
+#include "foundation/APIError.h"
 #include "foundation/Iso8601.h"
 #include "foundation/Keychain.h"
-#include "model/AgentsState.h"
-#include "model/CoreState.h"
+#include "foundation/Url.h"
 #include "model/Activity.h"
+#include "model/AgentsState.h"
+#include "model/CodeRefs.h"
+#include "model/CoreState.h"
+#include "model/FixRecords.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
+#include "model/Toast.h"
+#include "model/records/CodingAgent.h"
+#include "model/records/PeopleBook.h"
 #include "trackers/CursorClient.h"
 
 #include "tests/support/Async.h"
@@ -17,7 +27,11 @@
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ServedModel.h"
 
+#include <QUrl>
 #include <gtest/gtest.h>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -67,22 +81,23 @@ TEST(CloudRunStop, ClosesWhatItCanAndOffersTheRest) {
         test::ServedModelWithSecrets world;
         AppModel& model = *world.model;
         if (row.token)
-            model.sources().setSecrets({{QString(Keychain::githubToken), QStringLiteral("ghp_token")}});
-        model.core().setLoops({runningFix()});
+            sourcesState(model).setSecrets({{QString(Keychain::githubToken), QStringLiteral("ghp_token")}});
+        coreState(model).setLoops({runningFix()});
         world.server.on("GET", QStringLiteral("/github/repos/acme/app/actions/runs"), Reply::json(200, activeRun));
         world.server.on("POST", QStringLiteral("/github/repos/acme/app/actions/runs/9/cancel"), Reply::json(202, "{}"));
         world.server.on("PATCH", QStringLiteral("/github/repos/acme/app/issues/42"), Reply::json(200, "{}"));
         world.server.on("PATCH", QStringLiteral("/github/repos/acme/app/pulls/7"), row.pullClose);
         test::finish(agents::stopFix(&model, kCard));
         EXPECT_EQ(int(world.server.requests().size()), row.requests);
-        ASSERT_TRUE(model.core().toast());
-        EXPECT_EQ(model.core().toast()->text, QString::fromUtf8(row.toast));
-        EXPECT_EQ(model.core().toast()->needsAttention, *row.offer != 0);
-        EXPECT_EQ(model.core().toast()->offer ? model.core().toast()->offer->buttonText() : QString(), QString::fromUtf8(row.offer));
-        const Loop& card = *model.findLoop(kCard);
+        ASSERT_TRUE(coreState(model).toast());
+        EXPECT_EQ(coreState(model).toast()->text, QString::fromUtf8(row.toast));
+        EXPECT_EQ(coreState(model).toast()->needsAttention, *row.offer != 0);
+        EXPECT_EQ(coreState(model).toast()->offer ? coreState(model).toast()->offer->buttonText() : QString(),
+                  QString::fromUtf8(row.offer));
+        const Loop& card = *findLoop(model, kCard);
         EXPECT_TRUE(card.promise->cloudRun->stoppedAt);
         EXPECT_FALSE(card.promise->pullRequest);
-        EXPECT_TRUE(model.agents().stoppingFixes().empty());
+        EXPECT_TRUE(agentsState(model).stoppingFixes().empty());
         // A stopped run is not stopped again.
         world.server.clearRequests();
         test::finish(agents::stopFix(&model, kCard));
@@ -105,8 +120,8 @@ struct CursorWorld : test::ServedModelWithSecrets {
     CursorWorld() {
         trackers::setCursorAPIBase(cursor.base());
         cursor.setRun(QStringLiteral("bc-1"), QStringLiteral("r-1"), {});
-        model->sources().setSecrets({{QString(Keychain::githubToken), QStringLiteral("ghp_token")},
-                                     {QString(Keychain::cursorApiKey), QStringLiteral("ck")}});
+        sourcesState(*model).setSecrets({{QString(Keychain::githubToken), QStringLiteral("ghp_token")},
+                                         {QString(Keychain::cursorApiKey), QStringLiteral("ck")}});
         server.on("PATCH", QStringLiteral("/github/repos/acme/app/issues/42"), Reply::json(200, "{}"));
         server.on("PATCH", QStringLiteral("/github/repos/acme/app/pulls/7"), Reply::json(200, "{}"));
         server.on("PATCH", QStringLiteral("/github/repos/Acme/App/pulls/7"), Reply::json(200, "{}"));
@@ -147,54 +162,57 @@ TEST(CloudRunStop, ACursorRunIsCancelledAtCursorAndOnlyTheRunsPullRequestClosed)
         SCOPED_TRACE(row.name);
         CursorWorld w;
         if (!row.key)
-            w.model->sources().setSecrets({{QString(Keychain::githubToken), QStringLiteral("ghp_token")}});
+            sourcesState(*w.model).setSecrets(
+                {{QString(Keychain::githubToken), QStringLiteral("ghp_token")}});
         Loop card = cursorFix();
         card.promise->cloudRun->cursorRun = row.runID;
         card.promise->pullRequest->repo = row.pullRepo;
         card.promise->pullRequest->url = Url(QStringLiteral("https://github.com/") + row.pullRepo + QStringLiteral("/pull/7"));
-        w.model->core().setLoops({card});
+        coreState(*w.model).setLoops({card});
         if (row.cancel)
             w.cursor.server.on("POST", QStringLiteral("/cursor/v1/agents/bc-1/runs/r-1/cancel"), *row.cancel);
         test::finish(agents::stopFix(w.model.get(), kCard));
         EXPECT_EQ(w.cursor.cancels().size(), row.cancels);
         EXPECT_EQ(w.patches(QStringLiteral("/github/repos/") + row.pullRepo + QStringLiteral("/pulls/7")), row.pullCloses);
         EXPECT_EQ(w.patches(QStringLiteral("/github/repos/mallory/app/pulls/7")), 0);
-        ASSERT_TRUE(w.model->core().toast());
-        EXPECT_TRUE(w.model->core().toast()->text.startsWith(QString::fromUtf8(row.toast)))
-            << w.model->core().toast()->text.toStdString();
-        const auto stopped = std::ranges::find_if(w.model->list().activity(), [](const Activity& a) {
+        ASSERT_TRUE(coreState(*w.model).toast());
+        EXPECT_TRUE(coreState(*w.model).toast()->text.startsWith(QString::fromUtf8(row.toast)))
+            << coreState(*w.model).toast()->text.toStdString();
+        const auto stopped = std::ranges::find_if(listState(*w.model).activity(), [](const Activity& a) {
             return a.kind == Activity::Kind::fixStopped;
         });
-        ASSERT_NE(stopped, w.model->list().activity().end());
-        EXPECT_EQ(stopped->text, w.model->core().toast()->text);
+        ASSERT_NE(stopped, listState(*w.model).activity().end());
+        EXPECT_EQ(stopped->text, coreState(*w.model).toast()->text);
     }
 }
 
 TEST(CloudRunStop, StopPressedTwiceCancelsOnce) {
     CursorWorld w;
-    w.model->core().setLoops({cursorFix()});
+    coreState(*w.model).setLoops({cursorFix()});
     QCoro::Task<> first = agents::stopFix(w.model.get(), kCard);
-    EXPECT_TRUE(w.model->agents().stoppingFixes().contains(kCard));
+    EXPECT_TRUE(agentsState(*w.model).stoppingFixes().contains(kCard));
     test::finish(agents::stopFix(w.model.get(), kCard));
     test::finish(std::move(first));
     EXPECT_EQ(w.cursor.cancels(), std::vector<QString>{QStringLiteral("bc-1/r-1")});
     EXPECT_EQ(w.patches(QStringLiteral("/github/repos/acme/app/issues/42")), 1);
     EXPECT_EQ(w.patches(QStringLiteral("/github/repos/acme/app/pulls/7")), 1);
-    EXPECT_TRUE(w.model->agents().stoppingFixes().empty());
+    EXPECT_TRUE(agentsState(*w.model).stoppingFixes().empty());
 }
 
 TEST(CloudRunStop, ACardGoneDuringTheStopGetsNoHistoryButTheToast) {
     CursorWorld w;
-    w.model->core().setLoops({cursorFix()});
-    w.cursor.server.on("POST", QStringLiteral("/cursor/v1/agents/bc-1/runs/r-1/cancel"), [&](const FakeHttpServer::Request&) {
-        w.model->core().setLoops({});
-        return Reply::json(200, "{}");
-    });
+    coreState(*w.model).setLoops({cursorFix()});
+    w.cursor.server.on("POST", QStringLiteral("/cursor/v1/agents/bc-1/runs/r-1/cancel"),
+                       [&](const FakeHttpServer::Request&) {
+                           coreState(*w.model).setLoops({});
+                           return Reply::json(200, "{}");
+                       });
     test::finish(agents::stopFix(w.model.get(), kCard));
-    EXPECT_TRUE(w.model->list().activity().empty());
-    ASSERT_TRUE(w.model->core().toast());
-    EXPECT_EQ(w.model->core().toast()->text, "Stopped Cursor: closed Cursor's run, #42, and pull request #7.");
-    EXPECT_TRUE(w.model->agents().stoppingFixes().empty());
+    EXPECT_TRUE(listState(*w.model).activity().empty());
+    ASSERT_TRUE(coreState(*w.model).toast());
+    EXPECT_EQ(coreState(*w.model).toast()->text,
+              "Stopped Cursor: closed Cursor's run, #42, and pull request #7.");
+    EXPECT_TRUE(agentsState(*w.model).stoppingFixes().empty());
 }
 
 } // namespace

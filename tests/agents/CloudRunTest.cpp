@@ -2,15 +2,26 @@
 // nulls written) and a card's cloud run, its state line and its page.
 #include "agents/CloudRunStop.h"
 #include "agents/FixesFact.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/FixRecords.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "model/SyncState.h"
+#include "model/records/CardWork.h"
+#include "model/records/CodingAgent.h"
+#include "model/records/PeopleBook.h"
 
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::cloudrun {
 namespace {
@@ -19,14 +30,17 @@ QString q(const char* s) { return QString::fromUtf8(s); }
 
 TEST(FixesFact, WritesEveryKeyAndKeepsTheLastSevenDaysOfStarts) {
     test::ModelWorld world;
-    AppModel model(world.env());
-    const Timestamp now = model.core().exactNow;
+    OwnedModel modelOwned(world.env());
+    AppModel& model = *modelOwned;
+    const Timestamp now = coreState(model).exactNow;
     EXPECT_EQ(agents::fixesFact(model, now).toJson(),
               R"({"v":1,"tracker":null,"target":null,"targetName":null,"agent":null,"delegateId":null,)"
               R"("linearRepo":null,"dailyCap":5,"starts":[]})");
     EXPECT_FALSE(agents::sendsFixesFact(model)) << "no tracker, never sent";
 
-    model.core().mutatePrefs([](Preferences& p) { p.fixTracker = FixTracker{FiledIssue::Tracker::github, q("acme/app"), q("App")}; });
+    coreState(model).mutatePrefs([](Preferences& p) {
+        p.fixTracker = FixTracker{FiledIssue::Tracker::github, q("acme/app"), q("App")};
+    });
     EXPECT_EQ(agents::fixesFact(model, now).toJson(),
               R"({"v":1,"tracker":"github","target":"acme/app","targetName":"App","agent":null,"delegateId":null,)"
               R"("linearRepo":null,"dailyCap":5,"starts":[]})")
@@ -34,7 +48,7 @@ TEST(FixesFact, WritesEveryKeyAndKeepsTheLastSevenDaysOfStarts) {
     EXPECT_TRUE(agents::sendsFixesFact(model));
 
     const Timestamp at = Timestamp::fromUnixSeconds(1714555800); // 2024-05-01T09:30:00Z
-    model.core().mutatePrefs([&](Preferences& p) {
+    coreState(model).mutatePrefs([&](Preferences& p) {
         FixAutoStart start;
         start.agent = CodingAgent::codex;
         start.dailyCap = 3;
@@ -51,9 +65,9 @@ TEST(FixesFact, WritesEveryKeyAndKeepsTheLastSevenDaysOfStarts) {
     EXPECT_EQ(FixesFact::fromJson(fact.toJson()), fact);
 
     // Cleared: still sent, once it was sent before.
-    model.core().mutatePrefs([](Preferences& p) { p.fixTracker.reset(); });
+    coreState(model).mutatePrefs([](Preferences& p) { p.fixTracker.reset(); });
     EXPECT_FALSE(agents::sendsFixesFact(model));
-    model.sync().graph.sentFixes = true;
+    syncState(model).graph.sentFixes = true;
     EXPECT_TRUE(agents::sendsFixesFact(model));
     EXPECT_EQ(agents::fixesFact(model, at).tracker, std::nullopt);
 
@@ -85,9 +99,10 @@ TEST(CloudRun, StateLinesAndThePageOnlyOverHttps) {
     }
 
     test::ModelWorld world;
-    AppModel model(world.env());
+    OwnedModel modelOwned(world.env());
+    AppModel& model = *modelOwned;
     QStringList opened;
-    model.agents().openServerRunPage = [&](const Url& url) {
+    agentsState(model).openServerRunPage = [&](const Url& url) {
         opened.append(url.text);
         return true;
     };
@@ -99,8 +114,9 @@ TEST(CloudRun, StateLinesAndThePageOnlyOverHttps) {
         l.work = work;
         return l;
     };
-    model.core().setLoops({card("secure", "https://cursor.com/agents/7"), card("plain", "http://cursor.com/agents/7"),
-                           card("none", nullptr), card("hostless", "https:///agents")});
+    coreState(model).setLoops({card("secure", "https://cursor.com/agents/7"),
+                               card("plain", "http://cursor.com/agents/7"), card("none", nullptr),
+                               card("hostless", "https:///agents")});
     for (const char* id : {"secure", "plain", "none", "hostless", "gone"})
         agents::openRunPage(model, q(id));
     EXPECT_EQ(opened, QStringList{q("https://cursor.com/agents/7")});

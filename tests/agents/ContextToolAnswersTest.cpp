@@ -1,12 +1,19 @@
 // The context tools' answering side: the deadline runner on the clock, and
 // the search handler over the index, quitting and switched off.
+#include "context/ContextToolAnswers.h"
 #include "context/ContextLayer.h"
 #include "context/ContextSources.h"
 #include "context/ContextStore.h"
-#include "context/ContextToolAnswers.h"
+#include "foundation/APIError.h"
+#include "foundation/Clock.h"
+#include "foundation/Timestamp.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/records/PeopleBook.h"
 #include "state/Preferences.h"
 
 #include "tests/support/Async.h"
@@ -16,8 +23,13 @@
 #include <QCoreApplication>
 #include <QFuture>
 #include <QPromise>
-#include <qcoro/qcorofuture.h>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorofuture.h>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::contexttoolanswers {
 namespace {
@@ -83,14 +95,14 @@ TEST(ContextToolAnswers, TheDeadlineGivesTheAnswerOrTheFallback) {
 
 TEST(ContextToolAnswers, TheSearchAnswersFromTheIndex) {
     test::ModelWorld world;
-    auto model = std::make_unique<AppModel>(world.env());
+    auto model = makeModel(world.env());
     // Search runs under an agreement to share data.
-    model->core().mutatePrefs([](Preferences& p) {
+    coreState(*model).mutatePrefs([](Preferences& p) {
         p.dataSharingAgreedAt = Timestamp{0};
         p.dataSharingVersion = 9;
     });
     auto store = std::make_shared<ContextStore>(std::nullopt, ContextStore::kSaveDelay, world.clock);
-    model->agents().contextLayer = std::make_shared<ContextLayer>(store);
+    agentsState(*model).contextLayer = std::make_shared<ContextLayer>(store);
     ContextItem item;
     item.key = QStringLiteral("card:1");
     item.source = ContextItem::Source::card;
@@ -110,7 +122,7 @@ TEST(ContextToolAnswers, TheSearchAnswersFromTheIndex) {
     EXPECT_EQ(test::finish(handlers.search(request)), u"Nothing found for “nowhere”.");
 
     // Switched off while the answer was made: the turned-off text instead.
-    model->core().mutatePrefs([](Preferences& p) { p.contextSearch = false; });
+    coreState(*model).mutatePrefs([](Preferences& p) { p.contextSearch = false; });
     EXPECT_EQ(test::finish(handlers.search(request)), context::contextSearchTurnedOffText());
 
     model.reset();
@@ -144,9 +156,9 @@ class OneTextSource : public ContextSource {
 
 TEST(ContextToolAnswers, TheDossierAndTheReaderAnswerThroughTheirHandlers) {
     test::ModelWorld world;
-    auto model = std::make_unique<AppModel>(world.env());
+    auto model = makeModel(world.env());
     // Search runs under an agreement to share data.
-    model->core().mutatePrefs([](Preferences& p) {
+    coreState(*model).mutatePrefs([](Preferences& p) {
         p.dataSharingAgreedAt = Timestamp{0};
         p.dataSharingVersion = 9;
     });
@@ -154,7 +166,7 @@ TEST(ContextToolAnswers, TheDossierAndTheReaderAnswerThroughTheirHandlers) {
     auto layer = std::make_shared<ContextLayer>(store);
     auto offsets = std::make_shared<std::vector<qint64>>();
     layer->sources = ContextSourceList{std::make_shared<OneTextSource>(offsets)};
-    model->agents().contextLayer = layer;
+    agentsState(*model).contextLayer = layer;
     ContextItem item;
     item.key = QStringLiteral("gmail:me@x.com:t1");
     item.source = ContextItem::Source::gmail;

@@ -5,8 +5,10 @@
 #include "agents/AgentHookSetup.h"
 #include "agents/HookHandlers.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "state/Preferences.h"
 
 #include "tests/support/Async.h"
@@ -21,6 +23,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace brx {
@@ -121,14 +124,15 @@ TEST_F(CursorHookCommand, WithTheAppDownItPrintsTheFallback) {
 // The conversation is the key when present: an empty one names no session,
 // even beside a session id, and the event is not heard.
 TEST(CursorHooks, AnEmptyConversationIsNoSession) {
-    AppModel model(test::modelEnv());
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
     test::finish(agents::takeCursorEvent(
         &model, R"({"hook_event_name":"afterAgentResponse","conversation_id":"","session_id":"s1","text":"x"})"));
-    EXPECT_TRUE(model.agents().lastAgentMessage.empty());
-    EXPECT_TRUE(model.core().prefs().agentsHeardFrom.empty());
+    EXPECT_TRUE(agentsState(model).lastAgentMessage.empty());
+    EXPECT_TRUE(coreState(model).prefs().agentsHeardFrom.empty());
     test::finish(agents::takeCursorEvent(
         &model, R"({"hook_event_name":"afterAgentResponse","session_id":"s1","text":"x"})"));
-    EXPECT_EQ(model.agents().lastAgentMessage.at(QStringLiteral("s1")), QStringLiteral("x"));
+    EXPECT_EQ(agentsState(model).lastAgentMessage.at(QStringLiteral("s1")), QStringLiteral("x"));
 }
 
 } // namespace cursor_hooks

@@ -1,18 +1,31 @@
 // Telling a coding agent that the steps it handed over are done: which way
 // the go-ahead takes, the command that resumes an ended Claude Code session,
 // and the held agent that hears it once the last step is ticked.
-#include "agents/AgentAsks.h"
 #include "agents/GoAhead.h"
+#include "agents/AgentAsks.h"
 #include "agents/HandoffSteps.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/records/PeopleBook.h"
+#include "model/records/SendReport.h"
 
 #include "tests/support/Async.h"
 #include "tests/support/ModelEnv.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx::goahead {
 namespace {
@@ -43,22 +56,24 @@ Loop workedCard(LoopSource agent, const char* session, int steps, int done = 0) 
 
 struct GoAheadWorld {
     test::ModelWorld world;
-    AppModel model{world.env()};
+    OwnedModel modelOwned{world.env()};
+    AppModel& model = *modelOwned;
     QStringList copied;
     QStringList ranInTerminal;
     bool terminalOpens = true;
 
     GoAheadWorld() {
-        model.core().savingStopped = true;
-        model.agents().copyPrompt = [this](const QString& t) { copied.append(t); };
-        model.agents().runInTerminal = [this](const QString& command, const QString&) {
+        coreState(model).savingStopped = true;
+        agentsState(model).copyPrompt = [this](const QString& t) { copied.append(t); };
+        agentsState(model).runInTerminal = [this](const QString& command, const QString&) {
             ranInTerminal.append(command);
             return terminalOpens;
         };
     }
     void heardAgo(const char* session, double seconds) {
-        model.core().mutateAgentsWorking([&](TextMap<AgentWork>& w) {
-            w[q(session)] = AgentWork{LoopSource::claudeCode, q("shop"), Timestamp{}, Timestamp{model.core().exactNow.seconds - seconds}};
+        coreState(model).mutateAgentsWorking([&](TextMap<AgentWork>& w) {
+            w[q(session)] = AgentWork{LoopSource::claudeCode, q("shop"), Timestamp{},
+                                      Timestamp{coreState(model).exactNow.seconds - seconds}};
         });
     }
 };
@@ -89,11 +104,11 @@ TEST(GoAheadRoute, FollowsTheStateOfTheSession) {
         SCOPED_TRACE(row.what);
         GoAheadWorld w;
         if (row.held)
-            w.model.agents().mutateHeldForPrompt([&](TextSet& s) { s.insert(q("agent-wait:") + q(row.session)); });
+            agentsState(w.model).mutateHeldForPrompt(
+                [&](TextSet& s) { s.insert(q("agent-wait:") + q(row.session)); });
         if (row.heardAgo)
             w.heardAgo(row.session, *row.heardAgo);
-        if (row.closed)
-            w.model.agents().sessionsClosed.insert(q(row.session));
+        if (row.closed) agentsState(w.model).sessionsClosed.insert(q(row.session));
         EXPECT_EQ(agents::goAheadRoute(w.model, workedCard(row.agent, row.session, 2)), row.route);
     }
     GoAheadWorld w;
@@ -132,9 +147,9 @@ TEST(ClaudeResumeCommand, QuotesTheFolderAndRefusesWhatCouldBreakOut) {
 
 TEST(GoAhead, TheLastStepOfAHeldAgentsCardSendsItOnce) {
     GoAheadWorld w;
-    w.model.core().setLoops({workedCard(LoopSource::claudeCode, "s-1", 2, 1)});
+    coreState(w.model).setLoops({workedCard(LoopSource::claudeCode, "s-1", 2, 1)});
     const QString wait = q("agent-wait:s-1");
-    w.model.agents().mutateHeldForPrompt([&](TextSet& s) { s.insert(wait); });
+    agentsState(w.model).mutateHeldForPrompt([&](TextSet& s) { s.insert(wait); });
     int answered = 0;
     std::optional<AgentDecision> heard;
     auto hook = [&]() -> QCoro::Task<> {
@@ -145,9 +160,9 @@ TEST(GoAhead, TheLastStepOfAHeldAgentsCardSendsItOnce) {
     const QString id = q("promise:deck");
 
     agents::tellAgent(w.model, id);
-    EXPECT_TRUE(w.model.agents().goAheadWanted().contains(id));
+    EXPECT_TRUE(agentsState(w.model).goAheadWanted().contains(id));
     agents::tellAgent(w.model, id);
-    EXPECT_FALSE(w.model.agents().goAheadWanted().contains(id)) << "pressed again: taken back";
+    EXPECT_FALSE(agentsState(w.model).goAheadWanted().contains(id)) << "pressed again: taken back";
     agents::tellAgent(w.model, id);
 
     agents::setHandoffStep(w.model, id, 1, true);
@@ -161,11 +176,11 @@ TEST(GoAhead, TheLastStepOfAHeldAgentsCardSendsItOnce) {
     ASSERT_TRUE(heard);
     EXPECT_EQ(*heard, AgentDecision::next(q("The steps you handed me are done:\n\u2713 Step 1\n\u2713 Step 2\nCarry "
                                              "on from there.")));
-    EXPECT_FALSE(w.model.agents().goAheadWanted().contains(id));
-    EXPECT_TRUE(w.model.agents().goAheadSent().contains(id));
+    EXPECT_FALSE(agentsState(w.model).goAheadWanted().contains(id));
+    EXPECT_TRUE(agentsState(w.model).goAheadSent().contains(id));
     EXPECT_TRUE(w.copied.isEmpty());
-    ASSERT_TRUE(w.model.core().toast());
-    EXPECT_EQ(w.model.core().toast()->text, q("Told Claude Code the steps are done"));
+    ASSERT_TRUE(coreState(w.model).toast());
+    EXPECT_EQ(coreState(w.model).toast()->text, q("Told Claude Code the steps are done"));
 }
 
 TEST(GoAhead, EachRouteSaysHowItWent) {
@@ -194,19 +209,20 @@ TEST(GoAhead, EachRouteSaysHowItWent) {
         SCOPED_TRACE(row.what);
         GoAheadWorld w;
         w.terminalOpens = row.terminalOpens;
-        w.model.core().setLoops({workedCard(LoopSource::claudeCode, row.session, 1, 1)});
-        if (row.closed)
-            w.model.agents().sessionsClosed.insert(q(row.session));
+        coreState(w.model).setLoops({workedCard(LoopSource::claudeCode, row.session, 1, 1)});
+        if (row.closed) agentsState(w.model).sessionsClosed.insert(q(row.session));
         if (row.heardAgo)
             w.heardAgo(row.session, *row.heardAgo);
         agents::tellAgent(w.model, q("promise:deck"));
-        ASSERT_TRUE(w.model.core().toast());
-        EXPECT_EQ(w.model.core().toast()->text, q(row.toast));
+        ASSERT_TRUE(coreState(w.model).toast());
+        EXPECT_EQ(coreState(w.model).toast()->text, q(row.toast));
         EXPECT_EQ(w.copied.size(), row.copied ? 1 : 0);
         EXPECT_EQ(w.ranInTerminal.join(u'|'), q(row.terminal));
-        EXPECT_EQ(w.model.agents().sessionsClosed.contains(q(row.session)), row.closed && !row.terminalOpens);
+        EXPECT_EQ(agentsState(w.model).sessionsClosed.contains(q(row.session)),
+                  row.closed && !row.terminalOpens);
         if (row.heardAgo && *row.heardAgo == 60) {
-            EXPECT_EQ(w.model.agents().goAheadsQueued().at(q("s-1")), agents::goAheadText(*w.model.findLoop(q("promise:deck"))));
+            EXPECT_EQ(agentsState(w.model).goAheadsQueued().at(q("s-1")),
+                      agents::goAheadText(*findLoop(w.model, q("promise:deck"))));
         }
     }
 }

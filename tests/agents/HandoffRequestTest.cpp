@@ -6,13 +6,24 @@
 #include "agents/HookRoutes.h"
 #include "agents/HookServerStart.h"
 #include "agents/LocalHTTPServer.h"
-#include "model/AgentsState.h"
-#include "model/AppModel.h"
-#include "model/CoreState.h"
+#include "foundation/APIError.h"
+#include "foundation/Clock.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
 #include "model/Activity.h"
+#include "model/AgentsState.h"
+#include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "model/SourcesState.h"
 #include "model/records/AgentDraft.h"
+#include "model/records/Meeting.h"
+#include "model/records/PeopleBook.h"
+#include "model/records/SendReport.h"
 #include "ui/Notifier.h"
 
 #include "tests/support/Async.h"
@@ -24,6 +35,8 @@
 #include <QTcpSocket>
 #include <QUuid>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::handoffrequest {
 namespace {
@@ -39,23 +52,24 @@ struct Answer {
 
 struct HandoffWorld {
     test::ModelWorld world;
-    AppModel model{world.env()};
+    OwnedModel modelOwned{world.env()};
+    AppModel& model = *modelOwned;
     std::vector<Notifier::Notification> posted;
 
     HandoffWorld() {
-        model.core().savingStopped = true;
-        model.agents().hookToken = kToken;
-        model.list().notifier->deliver = [this](const Notifier::Notification& n) { posted.push_back(n); };
+        coreState(model).savingStopped = true;
+        agentsState(model).hookToken = kToken;
+        listState(model).notifier->deliver = [this](const Notifier::Notification& n) { posted.push_back(n); };
     }
     void listen() {
-        model.core().mutatePrefs([](Preferences& p) { p.hookPort = 0; });
+        coreState(model).mutatePrefs([](Preferences& p) { p.hookPort = 0; });
         agents::keepHookServer(model);
-        ASSERT_TRUE(model.agents().hookServer);
+        ASSERT_TRUE(agentsState(model).hookServer);
     }
     // One raw HTTP/1.1 request to the running server.
     Answer send(const QByteArray& head, const QByteArray& body) {
         QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, model.agents().hookServer->port());
+        socket.connectToHost(QHostAddress::LocalHost, agentsState(model).hookServer->port());
         EXPECT_TRUE(socket.waitForConnected(2000));
         socket.write(head + "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
         QByteArray reply;
@@ -73,7 +87,7 @@ struct HandoffWorld {
     Answer post(const QByteArray& body, const QByteArray& extraHeaders = {}, const QByteArray& method = "POST",
                 const QString& token = kToken) {
         QByteArray head = method + " /handoff HTTP/1.1\r\nHost: 127.0.0.1:" +
-                          QByteArray::number(model.agents().hookServer->port()) + "\r\n";
+                          QByteArray::number(agentsState(model).hookServer->port()) + "\r\n";
         if (!token.isEmpty())
             head += "X-Brenvix-Token: " + token.toUtf8() + "\r\n";
         return send(head + extraHeaders, body);
@@ -102,7 +116,7 @@ TEST(HandoffRoute, AValidListBecomesACardAndTheRefusalsComeInTheirOrder) {
     const Answer made = w.post(R"({"title":"Set up","steps":[{"title":"Paste the key"}],"id":"Set up the billing key!"})");
     EXPECT_EQ(made.status, 200);
     EXPECT_EQ(made.body, R"({"id":"handoff:claudeCode:set-up-the-billing-key","steps":1})");
-    const Loop* card = w.model.findLoop(q("handoff:claudeCode:set-up-the-billing-key"));
+    const Loop* card = findLoop(w.model, q("handoff:claudeCode:set-up-the-billing-key"));
     ASSERT_TRUE(card);
     EXPECT_EQ(card->kind, Loop::Kind::handoff);
     EXPECT_EQ(card->status, Loop::Status::open);
@@ -145,7 +159,7 @@ TEST(HandoffRoute, AValidListBecomesACardAndTheRefusalsComeInTheirOrder) {
         EXPECT_EQ(row.answer.status, row.status);
         EXPECT_EQ(row.answer.body, row.body);
     }
-    EXPECT_EQ(w.model.core().loops().size(), 1u) << "a refused request changes nothing";
+    EXPECT_EQ(coreState(w.model).loops().size(), 1u) << "a refused request changes nothing";
     EXPECT_EQ(w.posted.size(), 1u);
 }
 
@@ -269,18 +283,18 @@ TEST(HandoffRequest, AListSentAgainKeepsItsTicksOnlyWhileTheCardIsOpen) {
             r.agent = q(agent);
         for (const char* t : titles)
             r.steps.push_back(HandoffRequest::Step{q(t), {}, {}, {}, {}});
-        return test::finish(agents::receiveHandoff(QPointer<AppModel>(&w.model), r, LoopSource::claudeCode));
+        return test::finish(agents::receiveHandoff(ModelPointer(&w.model), r, LoopSource::claudeCode));
     };
     const QString id = q("handoff:claudeCode:ship");
     ASSERT_TRUE(send({"Add the key", "Deploy", "Tell the team"}));
     agents::setHandoffStep(w.model, id, 0, true);
     agents::setHandoffStep(w.model, id, 1, true);
-    const Timestamp ticked = *(*w.model.findLoop(id)->steps)[0].doneAt;
-    const Timestamp received = w.model.findLoop(id)->receivedAt;
+    const Timestamp ticked = *(*findLoop(w.model, id)->steps)[0].doneAt;
+    const Timestamp received = findLoop(w.model, id)->receivedAt;
     w.world.clock.advance(60);
 
     ASSERT_TRUE(send({"add the key ", "Deploy to prod", "Tell the team"}));
-    const Loop* card = w.model.findLoop(id);
+    const Loop* card = findLoop(w.model, id);
     ASSERT_TRUE(card && card->steps);
     EXPECT_EQ((*card->steps)[0].doneAt, std::optional<Timestamp>(ticked)) << "the same title, in other letters";
     EXPECT_FALSE((*card->steps)[1].doneAt) << "a changed title comes back unticked";
@@ -289,23 +303,23 @@ TEST(HandoffRequest, AListSentAgainKeepsItsTicksOnlyWhileTheCardIsOpen) {
     EXPECT_EQ(w.posted.size(), 1u) << "refreshing an open card announces nothing";
 
     agents::finishAllSteps(w.model, id);
-    ASSERT_EQ(w.model.findLoop(id)->status, Loop::Status::done);
-    EXPECT_EQ(w.model.findLoop(id)->resolution, q("All 3 steps done"));
+    ASSERT_EQ(findLoop(w.model, id)->status, Loop::Status::done);
+    EXPECT_EQ(findLoop(w.model, id)->resolution, q("All 3 steps done"));
     // The history lists every step, and the toast knows its entry.
-    const auto& history = w.model.list().activity();
+    const auto& history = listState(w.model).activity();
     const auto entry = std::find_if(history.begin(), history.end(),
                                     [](const Activity& a) { return a.kind == Activity::Kind::markedDone; });
     ASSERT_NE(entry, history.end());
     const Activity& logged = *entry;
     EXPECT_EQ(logged.text, q("\u2713 add the key\n\u2713 Deploy to prod\n\u2713 Tell the team"));
-    ASSERT_TRUE(w.model.core().toast());
-    EXPECT_EQ(w.model.core().toast()->logged, TextList{logged.id});
+    ASSERT_TRUE(coreState(w.model).toast());
+    EXPECT_EQ(coreState(w.model).toast()->logged, TextList{logged.id});
     w.world.clock.advance(60);
     ASSERT_TRUE(send({"Add the key"}));
-    card = w.model.findLoop(id);
+    card = findLoop(w.model, id);
     EXPECT_EQ(card->status, Loop::Status::open);
     EXPECT_FALSE((*card->steps)[0].doneAt) << "a list sent to a closed card starts over";
-    EXPECT_EQ(card->receivedAt, w.model.core().exactNow);
+    EXPECT_EQ(card->receivedAt, coreState(w.model).exactNow);
     EXPECT_EQ(w.posted.size(), 2u);
 }
 
@@ -316,7 +330,7 @@ TEST(HandoffRequest, AStepsMessageBecomesItsDraftOrRefusesTheList) {
     const auto send = [&](const char* json) {
         std::optional<HandoffRequest> r = decodeHandoffRequest(QByteArray(json));
         EXPECT_TRUE(r);
-        return test::finish(agents::receiveHandoff(QPointer<AppModel>(&w.model), *r, LoopSource::claudeCode));
+        return test::finish(agents::receiveHandoff(ModelPointer(&w.model), *r, LoopSource::claudeCode));
     };
     const char* kList = R"({"title":"Ship it","id":"ship","project":"api","steps":[{"title":"Add the key"},)"
                         R"({"title":"Tell Dana","message":{"via":"email","to":["dana@acme.com"],"subject":"Live",)"
@@ -327,13 +341,13 @@ TEST(HandoffRequest, AStepsMessageBecomesItsDraftOrRefusesTheList) {
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().message, q("Step 2's message: Gmail isn't connected to Brenvix, so it can't send email. "
                                          "Give the user the message in your reply instead."));
-    EXPECT_FALSE(w.model.findLoop(q("handoff:claudeCode:ship")));
+    EXPECT_FALSE(findLoop(w.model, q("handoff:claudeCode:ship")));
     EXPECT_TRUE(w.posted.empty());
 
-    w.model.sources().setGoogleAccounts({test::googleAccount(q("me@brenvix-user.example"))});
+    sourcesState(w.model).setGoogleAccounts({test::googleAccount(q("me@brenvix-user.example"))});
     const HandoffOutcome taken = send(kList);
     ASSERT_TRUE(taken);
-    const Loop* card = w.model.findLoop(q("handoff:claudeCode:ship"));
+    const Loop* card = findLoop(w.model, q("handoff:claudeCode:ship"));
     ASSERT_TRUE(card && card->steps && card->steps->size() == 2u);
     EXPECT_FALSE((*card->steps)[0].draft);
     ASSERT_TRUE((*card->steps)[1].draft);
@@ -355,7 +369,7 @@ TEST(HandoffTool, TakesTheSameRecordAndSaysWhereTheStepsAre) {
         r.body = R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"hand_off","arguments":)" +
                  arguments + "}}";
         const HTTPResponse answer =
-            test::finish(agents::handleLocalRequest(QPointer<AppModel>(&w.model), r, CancelToken()));
+            test::finish(agents::handleLocalRequest(ModelPointer(&w.model), r, CancelToken()));
         const QJsonObject result = QJsonDocument::fromJson(answer.body).object().value("result").toObject();
         return std::make_pair(result.value("content").toArray().at(0).toObject().value("text").toString(),
                               result.value("isError").toBool());
@@ -364,7 +378,7 @@ TEST(HandoffTool, TakesTheSameRecordAndSaysWhereTheStepsAre) {
     EXPECT_EQ(made.first, q("On the user's Brenvix list: \u201CSet up\u201D, 1 step. They'll see one at a time and "
                             "tick each off there."));
     EXPECT_FALSE(made.second);
-    EXPECT_TRUE(w.model.findLoop(q("handoff:codex:key"))) << "the route names the agent";
+    EXPECT_TRUE(findLoop(w.model, q("handoff:codex:key"))) << "the route names the agent";
     const auto refused = call("/mcp/claude", R"({"title":"Set up"})");
     EXPECT_EQ(refused.first, q("Send a title and a list of steps, each with a title."));
     EXPECT_TRUE(refused.second);
@@ -381,7 +395,7 @@ TEST(HandoffTool, TakesTheSameRecordAndSaysWhereTheStepsAre) {
     for (const auto& [agent, prefix] : {std::pair{"My CODEX cli", "handoff:codex:"}, {"Cursor", "handoff:claudeCode:"}}) {
         r.body = QByteArray(R"({"title":"T","steps":[{"title":"a"}],"agent":")") + agent + "\"}";
         const HTTPResponse answer =
-            test::finish(agents::handleLocalRequest(QPointer<AppModel>(&w.model), r, CancelToken()));
+            test::finish(agents::handleLocalRequest(ModelPointer(&w.model), r, CancelToken()));
         EXPECT_TRUE(QJsonDocument::fromJson(answer.body).object().value("id").toString().startsWith(q(prefix)))
             << answer.body.toStdString();
     }

@@ -3,8 +3,13 @@
 #include "agents/HookServerStart.h"
 #include "agents/HookToken.h"
 #include "agents/LocalHTTPServer.h"
+#include "foundation/Clock.h"
+#include "foundation/Codec.h"
 #include "model/AgentsState.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/records/PeopleBook.h"
 
 #include "tests/support/Async.h"
 #include "tests/support/FakeSecretStore.h"
@@ -17,6 +22,8 @@
 #include <QTcpSocket>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
 
 namespace brx::hookroutes {
 namespace {
@@ -39,7 +46,7 @@ QHash<QString, QString> withToken(const QString& token = kToken) {
 }
 
 bool heard(const AppModel& model, const char* agent) {
-    const TextList& names = model.core().prefs().agentToolsHeardFrom;
+    const TextList& names = coreState(model).prefs().agentToolsHeardFrom;
     return std::find(names.begin(), names.end(), QString::fromLatin1(agent)) != names.end();
 }
 
@@ -82,12 +89,13 @@ TEST(HookRoutes, EachRequestGetsItsRoutesAnswer) {
         {"the token in the query on a tool route", request("POST", "/mcp/codex", host, initialize, queryToken), 200,
          std::nullopt},
     };
-    AppModel model(test::modelEnv());
-    model.agents().hookToken = kToken;
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
+    agentsState(model).hookToken = kToken;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         const HTTPResponse answer =
-            test::finish(agents::handleLocalRequest(QPointer<AppModel>(&model), row.request, CancelToken()));
+            test::finish(agents::handleLocalRequest(ModelPointer(&model), row.request, CancelToken()));
         EXPECT_EQ(answer.status, row.status);
         EXPECT_EQ(answer.contentType, "application/json");
         if (row.body) {
@@ -100,16 +108,17 @@ TEST(HookRoutes, EachRequestGetsItsRoutesAnswer) {
 }
 
 TEST(HookRoutes, NothingIsLetInWhileTheTokenIsEmptyOrTheModelIsGone) {
-    AppModel model(test::modelEnv());
-    model.agents().hookToken.clear();
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
+    agentsState(model).hookToken.clear();
     const QHash<QString, QString> query{{QStringLiteral("token"), QString()}};
     for (const char* path : {"/hooks/claude", "/hooks/cursor", "/mcp/codex"}) {
         SCOPED_TRACE(path);
         const HTTPResponse answer = test::finish(agents::handleLocalRequest(
-            QPointer<AppModel>(&model), request("POST", path, withToken(QString()), "{}", query), CancelToken()));
+            ModelPointer(&model), request("POST", path, withToken(QString()), "{}", query), CancelToken()));
         EXPECT_EQ(answer.status, 401);
     }
-    QPointer<AppModel> gone;
+    ModelPointer gone;
     const HTTPResponse answer =
         test::finish(agents::handleLocalRequest(gone, request("POST", "/hooks/claude", withToken()), CancelToken()));
     EXPECT_EQ(answer.status, 503);
@@ -117,14 +126,15 @@ TEST(HookRoutes, NothingIsLetInWhileTheTokenIsEmptyOrTheModelIsGone) {
 }
 
 TEST(HookRoutes, CursorsEventsActAsTheHookEventsTheyStandFor) {
-    AppModel model(test::modelEnv());
-    model.agents().hookToken = kToken;
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
+    agentsState(model).hookToken = kToken;
     const auto post = [&](const char* body) {
-        return test::finish(agents::handleLocalRequest(QPointer<AppModel>(&model),
-                                                       request("POST", "/hooks/cursor", withToken(), body), CancelToken()));
+        return test::finish(agents::handleLocalRequest(
+            ModelPointer(&model), request("POST", "/hooks/cursor", withToken(), body), CancelToken()));
     };
     const auto last = [&](const char* session) {
-        const TextMap<QString>& kept = model.agents().lastAgentMessage;
+        const TextMap<QString>& kept = agentsState(model).lastAgentMessage;
         const auto it = kept.find(QString::fromLatin1(session));
         return it == kept.end() ? QStringLiteral("<none>") : it->second;
     };
@@ -132,7 +142,7 @@ TEST(HookRoutes, CursorsEventsActAsTheHookEventsTheyStandFor) {
     // are not heard at all.
     post(R"({"hook_event_name":"beforeShellExecution","conversation_id":"c1"})");
     post(R"({"hook_event_name":"afterAgentResponse","text":"lost"})");
-    EXPECT_TRUE(model.core().prefs().agentsHeardFrom.empty());
+    EXPECT_TRUE(coreState(model).prefs().agentsHeardFrom.empty());
 
     struct Row {
         const char* what;
@@ -160,8 +170,8 @@ TEST(HookRoutes, CursorsEventsActAsTheHookEventsTheyStandFor) {
         EXPECT_EQ(post(row.body).status, 200);
         EXPECT_EQ(last(row.session), QString::fromLatin1(row.lastMessage));
     }
-    EXPECT_EQ(model.core().prefs().agentsHeardFrom, TextList{QStringLiteral("cursor")});
-    EXPECT_FALSE(model.agents().sessionsClosed.contains(QStringLiteral("s2")));
+    EXPECT_EQ(coreState(model).prefs().agentsHeardFrom, TextList{QStringLiteral("cursor")});
+    EXPECT_FALSE(agentsState(model).sessionsClosed.contains(QStringLiteral("s2")));
 }
 
 TEST(HookToken, IsARandomUuidAndMatchesOnlyItself) {
@@ -190,32 +200,33 @@ TEST(HookToken, IsARandomUuidAndMatchesOnlyItself) {
 
 TEST(HookServerStart, AnotherUsersListenerIsNamedAndOursIsTriedAgainEachMinute) {
     test::ModelWorld world;
-    AppModel model(world.env());
+    OwnedModel modelOwned(world.env());
+    AppModel& model = *modelOwned;
     auto holder = std::make_unique<QTcpServer>(); // an earlier copy of ours, on its way out
     ASSERT_TRUE(holder->listen(QHostAddress::LocalHost, 0));
     const quint16 port = holder->serverPort();
-    model.core().mutatePrefs([&](Preferences& p) { p.hookPort = port; });
+    coreState(model).mutatePrefs([&](Preferences& p) { p.hookPort = port; });
     agents::keepHookServer(model);
-    EXPECT_FALSE(model.agents().hookServer);
-    EXPECT_TRUE(model.agents().hookStatus().endsWith(u"Brenvix tries again every minute."))
-        << model.agents().hookStatus().toStdString();
+    EXPECT_FALSE(agentsState(model).hookServer);
+    EXPECT_TRUE(agentsState(model).hookStatus().endsWith(u"Brenvix tries again every minute."))
+        << agentsState(model).hookStatus().toStdString();
 
     world.clock.advance(59);
-    EXPECT_FALSE(model.agents().hookServer);
+    EXPECT_FALSE(agentsState(model).hookServer);
     holder.reset();
     world.clock.advance(1);
-    ASSERT_TRUE(model.agents().hookServer);
-    EXPECT_EQ(model.agents().hookServer->port(), port);
-    EXPECT_EQ(model.agents().hookStatus(), u"Ready");
+    ASSERT_TRUE(agentsState(model).hookServer);
+    EXPECT_EQ(agentsState(model).hookServer->port(), port);
+    EXPECT_EQ(agentsState(model).hookStatus(), u"Ready");
 
     // A change of the port moves the server there.
     QTcpServer probe;
     ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
     const quint16 next = probe.serverPort();
     probe.close();
-    model.core().mutatePrefs([&](Preferences& p) { p.hookPort = next; });
-    ASSERT_TRUE(model.agents().hookServer);
-    EXPECT_EQ(model.agents().hookServer->port(), next);
+    coreState(model).mutatePrefs([&](Preferences& p) { p.hookPort = next; });
+    ASSERT_TRUE(agentsState(model).hookServer);
+    EXPECT_EQ(agentsState(model).hookServer->port(), next);
     QTcpSocket old;
     old.connectToHost(QHostAddress::LocalHost, port);
     EXPECT_FALSE(old.waitForConnected(2000));
@@ -236,18 +247,19 @@ TEST(HookServerStart, SaysWhenTheTokenIsForThisRunOnly) {
         secrets.setUnavailable(row.unavailable);
         secrets.setWritesFail(row.writesFail);
         test::ModelWorld world;
-        AppModel::Env env = world.env();
+        AppModelEnv env = world.env();
         env.secrets = &secrets;
-        AppModel model(env);
-        model.core().mutatePrefs([&](Preferences& p) { p.hookPort = 0; });
+        OwnedModel modelOwned(env);
+        AppModel& model = *modelOwned;
+        coreState(model).mutatePrefs([&](Preferences& p) { p.hookPort = 0; });
         agents::keepHookServer(model);
-        ASSERT_TRUE(model.agents().hookServer);
+        ASSERT_TRUE(agentsState(model).hookServer);
         QCoreApplication::processEvents();
         EXPECT_TRUE(agents::hookTokenIsForThisRunOnly(model));
         EXPECT_TRUE(secrets.items().empty()) << "no token is stored";
-        EXPECT_FALSE(model.agents().hookToken.isEmpty()) << "the hooks are served with this run's token";
-        EXPECT_TRUE(model.agents().hookStatus().contains(u"after unlocking"))
-            << model.agents().hookStatus().toStdString();
+        EXPECT_FALSE(agentsState(model).hookToken.isEmpty()) << "the hooks are served with this run's token";
+        EXPECT_TRUE(agentsState(model).hookStatus().contains(u"after unlocking"))
+            << agentsState(model).hookStatus().toStdString();
     }
 }
 

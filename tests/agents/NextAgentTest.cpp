@@ -2,16 +2,26 @@
 // the next prompt, and the ready-made prompts of a held card.
 #include "agents/NextAgent.h"
 
-#include "model/AgentsState.h"
-#include "model/AppModel.h"
-#include "model/CoreState.h"
-#include "model/LoopProperties.h"
-#include "model/SourcesState.h"
+#include "foundation/Codec.h"
 #include "foundation/Keychain.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
+#include "model/AgentsState.h"
+#include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/LoopProperties.h"
+#include "model/ModelLife.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/SourcesState.h"
+#include "model/Toast.h"
 #include "model/records/AgentDraft.h"
+#include "model/records/CardWork.h"
 #include "state/Preferences.h"
-#include "tests/support/LoopFixtures.h"
 #include "tests/support/FakeHttpServer.h"
+#include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ServedModel.h"
 #include "tests/support/Text.h"
@@ -19,6 +29,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace brx {
 namespace {
@@ -75,7 +86,8 @@ TEST(NextPrompt, TheModelsProposalsFollowTheQuickAnswersThreeAtMost) {
 class NextAgent : public ::testing::Test {
   protected:
     test::ModelWorld world;
-    AppModel model{world.env()};
+    OwnedModel modelOwned{world.env()};
+    AppModel& model = *modelOwned;
 
     static Loop agentCard(const char* id, LoopSource source, const char* session = "s1") {
         Loop l = test::loop(q(id), LoopKind::waiting, source);
@@ -107,10 +119,10 @@ TEST_F(NextAgent, OnlyAHeldEligibleSessionMayBeHeld) {
         {"at the agent's terminal", LoopSource::claudeCode, true, 0, true, false},
     };
     for (const Case& c : cases) {
-        model.agents().setAgentsSetUp(c.setUp ? std::set<LoopSource>{c.source} : std::set<LoopSource>{});
-        model.agents().setPromptsInARow({{q("s1"), c.prompts}});
-        model.core().mutatePrefs([&](Preferences& p) { p.quietAtTerminal = true; });
-        model.agents().isAtAgent = [&] { return c.atTerminal; };
+        agentsState(model).setAgentsSetUp(c.setUp ? std::set<LoopSource>{c.source} : std::set<LoopSource>{});
+        agentsState(model).setPromptsInARow({{q("s1"), c.prompts}});
+        coreState(model).mutatePrefs([&](Preferences& p) { p.quietAtTerminal = true; });
+        agentsState(model).isAtAgent = [&] { return c.atTerminal; };
         EXPECT_EQ(agents::mayHoldForNextPrompt(model, q("s1"), c.source), c.held) << c.name;
         const Loop card = agentCard("agent-wait:s1", c.source);
         EXPECT_EQ(agents::reachedPromptsInARow(model, card), c.prompts >= 8) << c.name;
@@ -134,13 +146,12 @@ TEST_F(NextAgent, TheHeldCardGetsTheQuickAnswersOfTheSessionsLastMessage) {
         Loop card = agentCard("agent-wait:s1", LoopSource::claudeCode);
         if (c.detail)
             card.agent->detail = q(*c.detail);
-        model.core().setLoops({card});
-        model.agents().lastAgentMessage.clear();
-        if (c.lastMessage)
-            model.agents().lastAgentMessage[q("s1")] = q(*c.lastMessage);
-        model.agents().setNextPromptSuggestions({});
+        coreState(model).setLoops({card});
+        agentsState(model).lastAgentMessage.clear();
+        if (c.lastMessage) agentsState(model).lastAgentMessage[q("s1")] = q(*c.lastMessage);
+        agentsState(model).setNextPromptSuggestions({});
         agents::suggestNextPrompt(model, q("agent-wait:s1"));
-        const auto& all = model.agents().nextPromptSuggestions();
+        const auto& all = agentsState(model).nextPromptSuggestions();
         const auto it = all.find(q("agent-wait:s1"));
         ASSERT_EQ(it != all.end(), c.written.has_value()) << c.name;
         if (c.written) {
@@ -149,7 +160,7 @@ TEST_F(NextAgent, TheHeldCardGetsTheQuickAnswersOfTheSessionsLastMessage) {
     }
     // A card that is not there gets nothing.
     agents::suggestNextPrompt(model, q("agent-wait:gone"));
-    EXPECT_FALSE(model.agents().nextPromptSuggestions().contains(q("agent-wait:gone")));
+    EXPECT_FALSE(agentsState(model).nextPromptSuggestions().contains(q("agent-wait:gone")));
 }
 
 TEST_F(NextAgent, TheHotKeyWalksTheWaitingCardsAndSaysWhenThereIsNone) {
@@ -158,10 +169,10 @@ TEST_F(NextAgent, TheHotKeyWalksTheWaitingCardsAndSaysWhenThereIsNone) {
     drafted.agentDraft = AgentDraft{};
     Loop closed = agentCard("closed", LoopSource::claudeCode);
     closed.status = LoopStatus::done;
-    model.core().setLoops({agentCard("claude", LoopSource::claudeCode), mail, drafted, closed,
-                           agentCard("codex", LoopSource::codex, "s2")});
+    coreState(model).setLoops({agentCard("claude", LoopSource::claudeCode), mail, drafted, closed,
+                               agentCard("codex", LoopSource::codex, "s2")});
     QStringList listed;
-    for (const Loop& l : model.needsYou())
+    for (const Loop& l : needsYou(model))
         listed << l.id;
     QStringList waiting;
     for (const Loop& l : agents::agentsWaiting(model))
@@ -178,20 +189,20 @@ TEST_F(NextAgent, TheHotKeyWalksTheWaitingCardsAndSaysWhenThereIsNone) {
     QStringList focused;
     for (int i = 0; i < 4; ++i) {
         agents::goToNextAgent(model);
-        focused << model.core().focusedLoopID().value_or(QString());
+        focused << coreState(model).focusedLoopID().value_or(QString());
     }
     EXPECT_EQ(focused, (QStringList{waiting[0], waiting[1], waiting[2], waiting[0]}));
-    EXPECT_FALSE(model.core().toast());
+    EXPECT_FALSE(coreState(model).toast());
 
     // No agent waits: the toast, and the focus stays.
-    model.core().setLoops({mail});
-    model.core().setFocusedLoopID(q("mail"));
+    coreState(model).setLoops({mail});
+    coreState(model).setFocusedLoopID(q("mail"));
     EXPECT_FALSE(agents::focusNextAgent(model));
     agents::goToNextAgent(model);
-    ASSERT_TRUE(model.core().toast());
-    EXPECT_EQ(model.core().toast()->text, q("No coding agent is waiting on you"));
-    EXPECT_FALSE(model.core().toast()->canUndo());
-    EXPECT_EQ(model.core().focusedLoopID(), q("mail"));
+    ASSERT_TRUE(coreState(model).toast());
+    EXPECT_EQ(coreState(model).toast()->text, q("No coding agent is waiting on you"));
+    EXPECT_FALSE(coreState(model).toast()->canUndo());
+    EXPECT_EQ(coreState(model).focusedLoopID(), q("mail"));
 }
 
 TEST(NextPromptFromTheModel, ProposalsFollowTheQuickAnswersWhileTheCardIsHeld) {
@@ -201,7 +212,7 @@ TEST(NextPromptFromTheModel, ProposalsFollowTheQuickAnswersWhileTheCardIsHeld) {
         test::ServedModel w;
         AppModel& model = *w.model;
         w.agree(true);
-        model.sources().setSecrets({{QString(Keychain::brenvixSession), "sess-1"}});
+        sourcesState(model).setSecrets({{QString(Keychain::brenvixSession), "sess-1"}});
         w.server.on("POST", relay,
                     test::FakeHttpServer::Reply::json(
                         200, R"({"output":[{"type":"message","content":[{"type":"output_text",)"
@@ -211,18 +222,19 @@ TEST(NextPromptFromTheModel, ProposalsFollowTheQuickAnswersWhileTheCardIsHeld) {
         AgentRef agent;
         agent.sessionId = QStringLiteral("s1");
         held.agent = agent;
-        model.core().setLoops({held});
-        model.agents().setHeldForPrompt({card});
-        model.agents().lastAgentMessage[QStringLiteral("s1")] = QStringLiteral("Done. Want me to push it?");
+        coreState(model).setLoops({held});
+        agentsState(model).setHeldForPrompt({card});
+        agentsState(model).lastAgentMessage[QStringLiteral("s1")] =
+            QStringLiteral("Done. Want me to push it?");
         agents::suggestNextPrompt(model, card);
-        EXPECT_EQ(model.agents().nextPromptSuggestions().at(card), kQuick);
+        EXPECT_EQ(agentsState(model).nextPromptSuggestions().at(card), kQuick);
         if (released) { // as the bridge lets the hold go
-            model.agents().setHeldForPrompt({});
-            model.agents().setNextPromptSuggestions({});
+            agentsState(model).setHeldForPrompt({});
+            agentsState(model).setNextPromptSuggestions({});
         }
         // Until the answer was applied (or, released, for a while after it came).
         const auto merged = [&] {
-            const auto& all = model.agents().nextPromptSuggestions();
+            const auto& all = agentsState(model).nextPromptSuggestions();
             return all.contains(card) && all.at(card).size() == 3;
         };
         QElapsedTimer waited;
@@ -230,7 +242,7 @@ TEST(NextPromptFromTheModel, ProposalsFollowTheQuickAnswersWhileTheCardIsHeld) {
         while (!merged() && waited.elapsed() < (released ? 500 : 5000))
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         ASSERT_EQ(w.server.count(relay), 1) << released;
-        const auto& all = model.agents().nextPromptSuggestions();
+        const auto& all = agentsState(model).nextPromptSuggestions();
         if (released) {
             EXPECT_FALSE(all.contains(card)); // the late answer is dropped
         } else {

@@ -3,17 +3,24 @@
 #include "agents/NextPromptComposer.h"
 
 #include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Text.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
-#include <memory>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -25,7 +32,8 @@ const QString kCard = QStringLiteral("agent-wait:s1");
 // A model holding the card kCard, its agent waiting on it.
 struct HeldCard {
     test::ModelWorld world;
-    AppModel model{world.env()};
+    OwnedModel modelOwned{world.env()};
+    AppModel& model = *modelOwned;
     // Shared with the wait: a wait given up as the model goes is resumed
     // later, from the event loop.
     std::shared_ptr<std::vector<std::optional<AgentDecision>>> decisions =
@@ -38,9 +46,9 @@ struct HeldCard {
         AgentRef agent;
         agent.sessionId = QStringLiteral("s1");
         card.agent = agent;
-        model.core().setLoops({card});
-        model.agents().setHeldForPrompt({kCard});
-        model.agents().pending[kCard] = [decisions = decisions](std::optional<AgentDecision> d) {
+        coreState(model).setLoops({card});
+        agentsState(model).setHeldForPrompt({kCard});
+        agentsState(model).pending[kCard] = [decisions = decisions](std::optional<AgentDecision> d) {
             decisions->push_back(std::move(d));
         };
     }
@@ -62,7 +70,7 @@ TEST_F(Composer, ItsWordsNameTheAgentAndItsSuggestionsFollowTheModel) {
     EXPECT_EQ(composer.suggestions(), QStringList());
 
     QSignalSpy changed(&composer, &NextPromptComposerModel::changed);
-    model.agents().setNextPromptSuggestions({{kCard, {q("Yes, go ahead"), q("Not yet")}}});
+    agentsState(model).setNextPromptSuggestions({{kCard, {q("Yes, go ahead"), q("Not yet")}}});
     EXPECT_EQ(composer.suggestions(), (QStringList{q("Yes, go ahead"), q("Not yet")}));
     EXPECT_EQ(changed.count(), 1);
 
@@ -95,8 +103,7 @@ TEST_F(Composer, APromptGoesTrimmedOnceAndOnlyWhileTheAgentWaits) {
         HeldCard held;
         AppModel& model = held.model;
         const auto& heard = held.heard;
-        if (!c.waiting)
-            model.agents().pending.erase(kCard);
+        if (!c.waiting) agentsState(model).pending.erase(kCard);
         NextPromptComposerModel composer(model, kCard);
         composer.setText(q(c.typed));
         EXPECT_EQ(composer.canSend(), c.canSend) << c.name;
@@ -107,15 +114,16 @@ TEST_F(Composer, APromptGoesTrimmedOnceAndOnlyWhileTheAgentWaits) {
             ASSERT_EQ(heard.size(), 1u) << c.name;
             EXPECT_EQ(heard.front(), AgentDecision::next(q(*c.sent))) << c.name;
             // The card closed, and what was typed is forgotten.
-            EXPECT_EQ(model.findLoop(kCard)->status, LoopStatus::done) << c.name;
+            EXPECT_EQ(findLoop(model, kCard)->status, LoopStatus::done) << c.name;
             EXPECT_EQ(composer.text(), QString()) << c.name;
         } else {
             EXPECT_TRUE(heard.empty()) << c.name;
-            EXPECT_EQ(model.findLoop(kCard)->status, LoopStatus::open) << c.name;
+            EXPECT_EQ(findLoop(model, kCard)->status, LoopStatus::open) << c.name;
         }
         if (!c.waiting) {
-            ASSERT_TRUE(model.core().toast()) << c.name;
-            EXPECT_EQ(model.core().toast()->text, q("Claude Code stopped waiting here; answer it in the terminal"));
+            ASSERT_TRUE(coreState(model).toast()) << c.name;
+            EXPECT_EQ(coreState(model).toast()->text,
+                      q("Claude Code stopped waiting here; answer it in the terminal"));
         }
     }
 }
@@ -129,7 +137,7 @@ TEST_F(Composer, TheTypedTextOutlivesTheViewAndOnlyHeldCardsKeepIt) {
     EXPECT_EQ(again.text(), q("half a thought"));
 
     // Typing on another held card forgets the text of a card no longer held.
-    model.agents().setHeldForPrompt({q("agent-wait:s2")});
+    agentsState(model).setHeldForPrompt({q("agent-wait:s2")});
     agents::setNextPromptText(model, q("agent-wait:s2"), q("other"));
     EXPECT_EQ(agents::nextPromptText(model, kCard), QString());
     EXPECT_EQ(agents::nextPromptText(model, q("agent-wait:s2")), q("other"));

@@ -7,10 +7,23 @@
 #include "agents/LocalHTTPServer.h"
 #include "agents/NextPromptCard.h"
 #include "agents/ToolUseText.h"
+#include "foundation/Clock.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "model/AgentDecision.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/FixRecords.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/records/CardWork.h"
+#include "model/records/PeopleBook.h"
 #include "ui/Notifier.h"
 
 #include "tests/support/Async.h"
@@ -25,6 +38,9 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::nextprompt {
 namespace {
@@ -46,30 +62,34 @@ struct Reply {
     std::optional<QByteArray> bytes;
 };
 
-QCoro::Task<> hook(QPointer<AppModel> model, QByteArray body, LoopSource agent, std::shared_ptr<Reply> reply) {
+QCoro::Task<> hook(ModelPointer model, QByteArray body, LoopSource agent, std::shared_ptr<Reply> reply) {
     reply->bytes = co_await agents::answerHookEvent(model, std::move(body), agent, CancelToken());
     reply->ended = true;
 }
 
 struct TurnWorld {
     test::ModelWorld world;
-    AppModel model{world.env()};
+    OwnedModel modelOwned{world.env()};
+    AppModel& model = *modelOwned;
     std::vector<Notifier::Notification> posted;
     std::vector<QCoro::Task<>> hooks;
 
     explicit TurnWorld(bool setUp = true) {
-        model.core().savingStopped = true;
-        model.list().notifier->deliver = [this](const Notifier::Notification& n) { posted.push_back(n); };
+        coreState(model).savingStopped = true;
+        listState(model).notifier->deliver = [this](const Notifier::Notification& n) { posted.push_back(n); };
         if (setUp)
-            model.agents().mutateAgentsSetUp([](auto& s) { s.insert(LoopSource::claudeCode); s.insert(LoopSource::cursor); });
+            agentsState(model).mutateAgentsSetUp([](auto& s) {
+                s.insert(LoopSource::claudeCode);
+                s.insert(LoopSource::cursor);
+            });
     }
     std::shared_ptr<Reply> send(const QByteArray& body, LoopSource agent = LoopSource::claudeCode) {
         auto reply = std::make_shared<Reply>();
-        hooks.push_back(hook(QPointer<AppModel>(&model), body, agent, reply));
+        hooks.push_back(hook(ModelPointer(&model), body, agent, reply));
         settle();
         return reply;
     }
-    const Loop* card() const { return model.findLoop(kWait); }
+    const Loop* card() const { return findLoop(model, kWait); }
     void settle() {
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
@@ -86,14 +106,14 @@ struct TurnWorld {
 TEST(NextPrompt, AHeldStopIsAnsweredWithThePromptSentFromTheCard) {
     TurnWorld w;
     QTemporaryDir home;
-    w.model.agents().agentHome = Url(QUrl::fromLocalFile(home.path()).toString());
+    agentsState(w.model).agentHome = Url(QUrl::fromLocalFile(home.path()).toString());
     const QString transcript = home.filePath(QStringLiteral(".claude/projects/shop/s-1.jsonl"));
     QFile fixture(QStringLiteral(BRENVIX_TESTS_DIR "/agents/fixtures/failing-turn.jsonl"));
     ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
     test::put(transcript, fixture.readAll());
 
-    w.model.agents().hookToken = kToken;
-    QPointer<AppModel> model(&w.model);
+    agentsState(w.model).hookToken = kToken;
+    ModelPointer model(&w.model);
     LocalHTTPServer server(
         w.world.clock, LocalHTTPServer::Limits{},
         [model](HTTPRequest r, CancelToken hungUp) { return agents::handleLocalRequest(model, std::move(r), std::move(hungUp)); },
@@ -114,7 +134,7 @@ TEST(NextPrompt, AHeldStopIsAnsweredWithThePromptSentFromTheCard) {
     EXPECT_EQ(card->title, u"Shall I run the linter too?");
     EXPECT_EQ(card->counterpart, u"Claude Code");
     EXPECT_EQ(card->why, u"shop");
-    EXPECT_TRUE(w.model.agents().heldForPrompt().contains(kWait));
+    EXPECT_TRUE(agentsState(w.model).heldForPrompt().contains(kWait));
     ASSERT_EQ(w.posted.size(), 1u);
     EXPECT_EQ(w.posted[0].identifier, kWait);
     EXPECT_EQ(w.posted[0].category, u"agent-next-prompt-ask");
@@ -135,11 +155,11 @@ TEST(NextPrompt, AHeldStopIsAnsweredWithThePromptSentFromTheCard) {
         return answer.endsWith(golden);
     })) << answer.toStdString();
     EXPECT_TRUE(answer.startsWith("HTTP/1.1 200")) << answer.toStdString();
-    EXPECT_EQ(w.model.agents().promptsInARow().at(QStringLiteral("s-1")), 1);
-    EXPECT_FALSE(w.model.agents().heldForPrompt().contains(kWait));
+    EXPECT_EQ(agentsState(w.model).promptsInARow().at(QStringLiteral("s-1")), 1);
+    EXPECT_FALSE(agentsState(w.model).heldForPrompt().contains(kWait));
     // The agent works on the prompt from the card, in its project.
-    ASSERT_TRUE(w.model.core().agentsWorking().contains(QStringLiteral("s-1")));
-    EXPECT_EQ(w.model.core().agentsWorking().at(QStringLiteral("s-1")).project, u"shop");
+    ASSERT_TRUE(coreState(w.model).agentsWorking().contains(QStringLiteral("s-1")));
+    EXPECT_EQ(coreState(w.model).agentsWorking().at(QStringLiteral("s-1")).project, u"shop");
     EXPECT_EQ(w.card()->status, LoopStatus::done);
 }
 
@@ -159,17 +179,17 @@ TEST(NextPrompt, TheTurnReachesOnlyAClaudeCodeCardStillOpen) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         TurnWorld w;
-        w.model.agents().mutateAgentsSetUp([](auto& s) { s.insert(LoopSource::codex); });
+        agentsState(w.model).mutateAgentsSetUp([](auto& s) { s.insert(LoopSource::codex); });
         QTemporaryDir home;
-        w.model.agents().agentHome = Url(QUrl::fromLocalFile(home.path()).toString());
+        agentsState(w.model).agentHome = Url(QUrl::fromLocalFile(home.path()).toString());
         const QString transcript = home.filePath(QStringLiteral(".claude/s-1.jsonl"));
         QFile fixture(QStringLiteral(BRENVIX_TESTS_DIR "/agents/fixtures/failing-turn.jsonl"));
         ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
         test::put(transcript, fixture.readAll());
         auto reply = std::make_shared<Reply>();
-        w.hooks.push_back(hook(QPointer<AppModel>(&w.model),
-                               stop((R"(,"transcript_path":")" + transcript.toUtf8() + '"').constData()), row.agent,
-                               reply));
+        w.hooks.push_back(hook(ModelPointer(&w.model),
+                               stop((R"(,"transcript_path":")" + transcript.toUtf8() + '"').constData()),
+                               row.agent, reply));
         if (row.answeredAtOnce)
             agents::answerAgentAsk(w.model, kWait, AgentDecision::next(QStringLiteral("Stop here")));
         ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(5000));
@@ -210,14 +230,16 @@ TEST(NextPrompt, WhatAStopGetsBack) {
         SCOPED_TRACE(row.what);
         TurnWorld w(row.setUp);
         if (row.sentInARow)
-            w.model.agents().mutatePromptsInARow([&](auto& m) { m[QStringLiteral("s-1")] = row.sentInARow; });
+            agentsState(w.model).mutatePromptsInARow(
+                [&](auto& m) { m[QStringLiteral("s-1")] = row.sentInARow; });
         if (row.queued)
-            w.model.agents().mutateGoAheadsQueued([](auto& m) { m[QStringLiteral("s-1")] = QStringLiteral("Run it"); });
+            agentsState(w.model).mutateGoAheadsQueued(
+                [](auto& m) { m[QStringLiteral("s-1")] = QStringLiteral("Run it"); });
         std::shared_ptr<Reply> reply = w.send(stop(row.extra), row.agent);
         EXPECT_EQ(agents::isAsking(w.model, kWait), row.held);
         EXPECT_EQ(reply->ended, !row.held);
         EXPECT_EQ(reply->bytes, row.answer);
-        EXPECT_EQ(w.model.core().agentsWorking().contains(QStringLiteral("s-1")), row.working);
+        EXPECT_EQ(coreState(w.model).agentsWorking().contains(QStringLiteral("s-1")), row.working);
         if (row.held) {
             // Nobody answers: the stop goes back to the terminal, the card stays.
             w.advance(300);
@@ -225,7 +247,7 @@ TEST(NextPrompt, WhatAStopGetsBack) {
             EXPECT_FALSE(reply->bytes);
             ASSERT_TRUE(w.card());
             EXPECT_EQ(w.card()->status, LoopStatus::open);
-            EXPECT_FALSE(w.model.agents().heldForPrompt().contains(kWait));
+            EXPECT_FALSE(agentsState(w.model).heldForPrompt().contains(kWait));
         }
     }
 }
@@ -240,7 +262,7 @@ TEST(NextPrompt, ATurnNotHeldShowsItsCardAfterTwentySecondsOfQuiet) {
         w.advance(0.1);
         ASSERT_TRUE(w.card());
         EXPECT_EQ(w.card()->title, u"Shall I run the linter too?");
-        EXPECT_TRUE(w.model.agents().waitingSoon.empty());
+        EXPECT_TRUE(agentsState(w.model).waitingSoon.empty());
         EXPECT_EQ(w.posted.size(), 1u) << "told with the agents that finished together";
     }
     for (const char* next : {"UserPromptSubmit", "Interrupt", "SessionEnd"}) {
@@ -268,7 +290,7 @@ TEST(NextPrompt, TheCardIsToldOnceUnlessTheAgentIsHeld) {
         EXPECT_EQ(w.posted.size(), 1u) << "an open card is refreshed, not told again";
         w.send(event("Notification", R"(,"notification_type":"permission_prompt")"));
         EXPECT_EQ(w.posted.size(), 1u);
-        w.model.agents().mutateAgentsSetUp([](auto& s) { s.insert(LoopSource::claudeCode); });
+        agentsState(w.model).mutateAgentsSetUp([](auto& s) { s.insert(LoopSource::claudeCode); });
         w.send(stop());
         ASSERT_EQ(w.posted.size(), 2u) << "a held stop is told";
         EXPECT_EQ(w.posted[1].category, u"agent-next-prompt-ask");
@@ -278,7 +300,8 @@ TEST(NextPrompt, TheCardIsToldOnceUnlessTheAgentIsHeld) {
     }
     {
         TurnWorld w;
-        w.model.core().mutatePrefs([](Preferences& p) { p.quietAgents = {QStringLiteral("claudeCode")}; });
+        coreState(w.model).mutatePrefs(
+            [](Preferences& p) { p.quietAgents = {QStringLiteral("claudeCode")}; });
         std::shared_ptr<Reply> reply = w.send(stop());
         EXPECT_TRUE(agents::isAsking(w.model, kWait)) << "a quiet agent is still held";
         EXPECT_TRUE(w.posted.empty());
@@ -345,15 +368,17 @@ TEST(NextPrompt, TheCardKeepsTheEndOfTheMessageAndItsQuestion) {
 TEST(NextPrompt, ASessionNotHeardForADayIsForgotten) {
     TurnWorld w(/*setUp=*/false);
     w.send(stop());
-    w.model.agents().mutateGoAheadsQueued([](auto& m) { m[QStringLiteral("s-1")] = QStringLiteral("later"); });
-    w.model.agents().mutateHeldForPrompt([](TextSet& s) { s.insert(kWait); });
-    w.model.agents().mutateNextPromptSuggestions([](auto& m) { m[kWait] = {QStringLiteral("Yes, go ahead")}; });
-    test::setNow(w.model, Timestamp{w.model.core().exactNow.seconds + 24 * 3600 + 1});
+    agentsState(w.model).mutateGoAheadsQueued(
+        [](auto& m) { m[QStringLiteral("s-1")] = QStringLiteral("later"); });
+    agentsState(w.model).mutateHeldForPrompt([](TextSet& s) { s.insert(kWait); });
+    agentsState(w.model).mutateNextPromptSuggestions(
+        [](auto& m) { m[kWait] = {QStringLiteral("Yes, go ahead")}; });
+    test::setNow(w.model, Timestamp{coreState(w.model).exactNow.seconds + 24 * 3600 + 1});
     w.send(event("Notification", R"(,"notification_type":"other")").replace("s-1", "s-2"));
-    EXPECT_TRUE(w.model.agents().waitingSoon.empty());
-    EXPECT_TRUE(w.model.agents().goAheadsQueued().empty());
-    EXPECT_TRUE(w.model.agents().heldForPrompt().empty());
-    EXPECT_TRUE(w.model.agents().nextPromptSuggestions().empty());
+    EXPECT_TRUE(agentsState(w.model).waitingSoon.empty());
+    EXPECT_TRUE(agentsState(w.model).goAheadsQueued().empty());
+    EXPECT_TRUE(agentsState(w.model).heldForPrompt().empty());
+    EXPECT_TRUE(agentsState(w.model).nextPromptSuggestions().empty());
     w.advance(30);
     EXPECT_FALSE(w.card()) << "the delayed showing of the forgotten session was cancelled";
 }

@@ -8,10 +8,19 @@
 #include "agents/LocalHTTPServer.h"
 #include "agents/PermissionRequests.h"
 #include "card/AgentAnswerRow.h"
+#include "foundation/Clock.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/records/PeopleBook.h"
 #include "shell/NotificationAnswers.h"
 #include "ui/NotificationDelegate.h"
 #include "ui/Notifier.h"
@@ -25,6 +34,9 @@
 #include <QUuid>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::permissionrequests {
 namespace {
@@ -43,7 +55,7 @@ struct Reply {
     std::optional<QByteArray> bytes;
 };
 
-QCoro::Task<> hook(QPointer<AppModel> model, QByteArray body, LoopSource agent, CancelToken hungUp,
+QCoro::Task<> hook(ModelPointer model, QByteArray body, LoopSource agent, CancelToken hungUp,
                    std::shared_ptr<Reply> reply) {
     reply->bytes = co_await agents::answerHookEvent(model, std::move(body), agent, std::move(hungUp));
     reply->ended = true;
@@ -51,24 +63,25 @@ QCoro::Task<> hook(QPointer<AppModel> model, QByteArray body, LoopSource agent, 
 
 struct AskWorld {
     test::ModelWorld world;
-    AppModel model{world.env()};
+    OwnedModel modelOwned{world.env()};
+    AppModel& model = *modelOwned;
     std::vector<Notifier::Notification> posted;
     std::vector<QCoro::Task<>> hooks;
 
     AskWorld() {
-        model.core().savingStopped = true;
-        model.list().notifier->deliver = [this](const Notifier::Notification& n) { posted.push_back(n); };
+        coreState(model).savingStopped = true;
+        listState(model).notifier->deliver = [this](const Notifier::Notification& n) { posted.push_back(n); };
     }
     std::shared_ptr<Reply> ask(const QByteArray& body, LoopSource agent = LoopSource::claudeCode) {
         auto reply = std::make_shared<Reply>();
-        hooks.push_back(hook(QPointer<AppModel>(&model), body, agent, CancelToken(), reply));
+        hooks.push_back(hook(ModelPointer(&model), body, agent, CancelToken(), reply));
         return reply;
     }
-    const Loop* card(const QString& id) const { return model.findLoop(id); }
+    const Loop* card(const QString& id) const { return findLoop(model, id); }
     // The newest card of the session's permission requests.
     const Loop& approval() const {
         const Loop* found = nullptr;
-        for (const Loop& l : model.core().loops())
+        for (const Loop& l : coreState(model).loops())
             if (l.kind == LoopKind::approval) found = &l;
         EXPECT_TRUE(found);
         return *found;
@@ -93,7 +106,7 @@ TEST(PermissionRequest, AQuestionToolAsksOnAQuestionCard) {
         body.replace("PermissionRequest", event);
         std::shared_ptr<Reply> reply = w.ask(body);
         const Loop* card = nullptr;
-        for (const Loop& l : w.model.core().loops())
+        for (const Loop& l : coreState(w.model).loops())
             if (l.kind == LoopKind::question)
                 card = &l;
         ASSERT_TRUE(card);
@@ -283,10 +296,10 @@ TEST(PermissionRequest, AnAskNobodyAnswersIsHandedBackToTheTerminalAfterTheHold)
     for (const Row& row : {Row{300, false, 300}, Row{-5, false, 0}, Row{120, true, 300}, Row{400, true, 400}}) {
         SCOPED_TRACE(testing::Message() << row.hold << (row.relayed ? " relayed" : ""));
         AskWorld w;
-        w.model.core().mutatePrefs([&](Preferences& p) { p.agentHoldSeconds = row.hold; });
+        coreState(w.model).mutatePrefs([&](Preferences& p) { p.agentHoldSeconds = row.hold; });
         std::shared_ptr<Reply> reply = w.ask(kInstall);
         const QString id = w.approval().id;
-        if (row.relayed) w.model.core().agentRelays[id] = AgentRelay{};
+        if (row.relayed) coreState(w.model).agentRelays[id] = AgentRelay{};
         if (row.endsAfter > 0) {
             w.world.clock.advance(row.endsAfter - 1);
             w.settle();
@@ -360,8 +373,8 @@ TEST(PermissionRequest, OnlyACodexClientThatHangsUpStopsAsking) {
     for (const Row& row : {Row{"/hooks/codex", true}, Row{"/hooks/claude", false}}) {
         SCOPED_TRACE(row.path);
         AskWorld w;
-        w.model.agents().hookToken = kToken;
-        QPointer<AppModel> model(&w.model);
+        agentsState(w.model).hookToken = kToken;
+        ModelPointer model(&w.model);
         LocalHTTPServer server(
             w.world.clock, LocalHTTPServer::Limits{},
             [model](HTTPRequest r, CancelToken hungUp) {
@@ -412,10 +425,11 @@ TEST(SessionEvents, TheProgramsOwnChatRunsAreLeftAlone) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     test::ModelWorld world;
-    AppModel::Env env = world.env();
+    AppModelEnv env = world.env();
     env.folder = folder.path();
-    AppModel model(env);
-    model.core().savingStopped = true;
+    OwnedModel modelOwned(env);
+    AppModel& model = *modelOwned;
+    coreState(model).savingStopped = true;
     struct Row {
         QString cwd;
         bool leftAlone;
@@ -429,17 +443,17 @@ TEST(SessionEvents, TheProgramsOwnChatRunsAreLeftAlone) {
         SCOPED_TRACE(row.cwd.toStdString());
         QByteArray body = request("Bash", R"({"command":"ls"})");
         body.replace("/home/ann/shop", row.cwd.toUtf8());
-        const std::size_t before = model.core().loops().size();
+        const std::size_t before = coreState(model).loops().size();
         QCoro::Task<std::optional<QByteArray>> answering =
-            agents::answerHookEvent(QPointer<AppModel>(&model), body, LoopSource::claudeCode, CancelToken());
+            agents::answerHookEvent(ModelPointer(&model), body, LoopSource::claudeCode, CancelToken());
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
-        EXPECT_EQ(model.core().loops().size() == before, row.leftAlone);
+        EXPECT_EQ(coreState(model).loops().size() == before, row.leftAlone);
         EXPECT_EQ(answering.isReady(), row.leftAlone);
         agents::giveUpAgentWaits(model);
         test::finish(std::move(answering));
     }
-    EXPECT_EQ(model.core().prefs().agentsHeardFrom.size(), 1u) << "only the outside session was heard";
+    EXPECT_EQ(coreState(model).prefs().agentsHeardFrom.size(), 1u) << "only the outside session was heard";
 }
 
 TEST(SessionEvents, WhatTheTerminalShowsSettlesTheSessionsAsks) {
@@ -481,18 +495,19 @@ TEST(SessionEvents, KeepTheMessagesTailAndForgetSessionsQuietForADay) {
     const QByteArray stop = event("Stop", "s-1", more.constData());
     test::setNow(w.model, Timestamp{1000});
     w.ask(stop);
-    const QString kept = w.model.agents().lastAgentMessage.at(QStringLiteral("s-1"));
+    const QString kept = agentsState(w.model).lastAgentMessage.at(QStringLiteral("s-1"));
     EXPECT_EQ(kept.size(), 8000);
     EXPECT_TRUE(kept.endsWith(u"0123456789"));
-    w.model.agents().mutatePromptsInARow([](auto& m) { m[QStringLiteral("s-1")] = 3; });
+    agentsState(w.model).mutatePromptsInARow([](auto& m) { m[QStringLiteral("s-1")] = 3; });
 
     test::setNow(w.model, Timestamp{1000 + 24 * 3600});
     w.ask(event("AgentResponse", "s-2"));
-    EXPECT_TRUE(w.model.agents().lastAgentMessage.contains(QStringLiteral("s-1"))) << "a day is not over yet";
+    EXPECT_TRUE(agentsState(w.model).lastAgentMessage.contains(QStringLiteral("s-1")))
+        << "a day is not over yet";
     test::setNow(w.model, Timestamp{1001 + 24 * 3600});
     w.ask(event("AgentResponse", "s-2"));
-    EXPECT_FALSE(w.model.agents().lastAgentMessage.contains(QStringLiteral("s-1")));
-    EXPECT_FALSE(w.model.agents().promptsInARow().contains(QStringLiteral("s-1")));
+    EXPECT_FALSE(agentsState(w.model).lastAgentMessage.contains(QStringLiteral("s-1")));
+    EXPECT_FALSE(agentsState(w.model).promptsInARow().contains(QStringLiteral("s-1")));
 }
 
 } // namespace

@@ -4,32 +4,49 @@
 // failures and a close while the call is out), the pace of the fetches, and
 // each kind of answer applied or refused.
 
+#include "agents/PhoneAsks.h"
 #include "agents/AgentAsks.h"
 #include "agents/HookHandlers.h"
 #include "agents/PermissionRequests.h"
-#include "agents/PhoneAsks.h"
+#include "foundation/Clock.h"
 #include "foundation/Keychain.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/FixRecords.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
+#include "model/records/CardWork.h"
+#include "model/records/Meeting.h"
+#include "model/records/PeopleBook.h"
 
 #include "tests/support/Async.h"
 #include "tests/support/Files.h"
 #include "tests/support/ServedModel.h"
 
 #include <QCoreApplication>
-#include <algorithm>
 #include <QFile>
-#include <QTemporaryDir>
-#include <QUrl>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::phoneasks {
 namespace {
@@ -228,19 +245,19 @@ struct Phone : ::testing::Test {
     std::vector<QCoro::Task<std::optional<AgentDecision>>> waits;
 
     Phone() {
-        model.saveSecret(QStringLiteral("abc-session"), Keychain::brenvixSession);
-        model.core().mutatePrefs([](Preferences& p) {
+        saveSecret(model, QStringLiteral("abc-session"), Keychain::brenvixSession);
+        coreState(model).mutatePrefs([](Preferences& p) {
             p.demoMode = false;
             p.dataSharingAgreedAt = Timestamp{1};
             p.dataSharingVersion = 2;
         });
-        model.agents().secondsIdle = [] { return 5.0; };
+        agentsState(model).secondsIdle = [] { return 5.0; };
         w.server.on("POST", kAsks, Reply::json(200, R"({"relayed":true})"));
         w.server.on("GET", kAnswers, Reply::json(200, R"({"answers":[]})"));
     }
     // Raises `card` with an agent waiting on it.
     void raise(const Loop& card) {
-        model.addLoop(card);
+        addLoop(model, card);
         waits.push_back(agents::waitForDecision(model, card.id, /*closesOnExpiry=*/true));
     }
     // Offers the card and waits until its relay is over.
@@ -248,8 +265,9 @@ struct Phone : ::testing::Test {
         const int before = w.server.count(kAsks);
         agents::offerAskToPhone(model, id, std::nullopt);
         ASSERT_TRUE(test::spinUntil([&] {
-            const auto e = model.agents().phoneAsks.find(id);
-            return w.server.count(kAsks) > before && (e == model.agents().phoneAsks.end() || e->second.relayed);
+            const auto e = agentsState(model).phoneAsks.find(id);
+            return w.server.count(kAsks) > before &&
+                   (e == agentsState(model).phoneAsks.end() || e->second.relayed);
         }));
         settle();
     }
@@ -285,28 +303,35 @@ TEST_F(Phone, NothingIsSentWithoutTheGate) {
         const char* name;
         std::function<void(AppModel&)> change;
     } rows[] = {
-        {"demo mode", [](AppModel& m) { m.core().mutatePrefs([](Preferences& p) { p.demoMode = true; }); }},
-        {"no session", [](AppModel& m) { m.saveSecret(QString(), Keychain::brenvixSession); }},
-        {"no agreement", [](AppModel& m) { m.core().mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt.reset(); }); }},
-        {"consent version 1", [](AppModel& m) { m.core().mutatePrefs([](Preferences& p) { p.dataSharingVersion = 1; }); }},
+        {"demo mode",
+         [](AppModel& m) { coreState(m).mutatePrefs([](Preferences& p) { p.demoMode = true; }); }},
+        {"no session", [](AppModel& m) { saveSecret(m, QString(), Keychain::brenvixSession); }},
+        {"no agreement",
+         [](AppModel& m) {
+             coreState(m).mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt.reset(); });
+         }},
+        {"consent version 1",
+         [](AppModel& m) { coreState(m).mutatePrefs([](Preferences& p) { p.dataSharingVersion = 1; }); }},
         {"a card already done",
-         [](AppModel& m) { m.changeLoop(QStringLiteral("c1"), [](Loop& l) { l.status = LoopStatus::done; }); }},
+         [](AppModel& m) {
+             changeLoop(m, QStringLiteral("c1"), [](Loop& l) { l.status = LoopStatus::done; });
+         }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         test::ServedModelWithSecrets fresh;
-        fresh.model->saveSecret(QStringLiteral("abc-session"), Keychain::brenvixSession);
-        fresh.model->core().mutatePrefs([](Preferences& p) {
+        saveSecret(*fresh.model, QStringLiteral("abc-session"), Keychain::brenvixSession);
+        coreState(*fresh.model).mutatePrefs([](Preferences& p) {
             p.demoMode = false;
             p.dataSharingAgreedAt = Timestamp{1};
             p.dataSharingVersion = 2;
         });
-        fresh.model->addLoop(approval(QStringLiteral("c1"), QStringLiteral("ls")));
+        addLoop(*fresh.model, approval(QStringLiteral("c1"), QStringLiteral("ls")));
         row.change(*fresh.model);
         agents::offerAskToPhone(*fresh.model, QStringLiteral("c1"), std::nullopt);
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
-        EXPECT_TRUE(fresh.model->agents().phoneAsks.empty());
+        EXPECT_TRUE(agentsState(*fresh.model).phoneAsks.empty());
         EXPECT_TRUE(fresh.server.requests().empty());
     }
 }
@@ -318,12 +343,12 @@ TEST_F(Phone, TheExpiryFollowsTheHold) {
     } rows[] = {{120, 330}, {300, 330}, {900, 930}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.hold);
-        model.core().mutatePrefs([&](Preferences& p) { p.agentHoldSeconds = row.hold; });
-        model.core().setLoops({});
-        model.addLoop(approval(QStringLiteral("c1"), QStringLiteral("ls")));
+        coreState(model).mutatePrefs([&](Preferences& p) { p.agentHoldSeconds = row.hold; });
+        coreState(model).setLoops({});
+        addLoop(model, approval(QStringLiteral("c1"), QStringLiteral("ls")));
         offer(QStringLiteral("c1"));
-        const Timestamp expiry = model.core().exactNow + row.expiresIn;
-        EXPECT_EQ(model.agents().phoneAsks.at(QStringLiteral("c1")), (PhoneAskState{expiry, true}));
+        const Timestamp expiry = coreState(model).exactNow + row.expiresIn;
+        EXPECT_EQ(agentsState(model).phoneAsks.at(QStringLiteral("c1")), (PhoneAskState{expiry, true}));
         EXPECT_EQ(lastPut()["expiresAt"], phoneDateText(expiry));
         const QJsonObject ask = lastPut()["ask"].toObject();
         EXPECT_EQ(ask["id"], "c1");
@@ -354,11 +379,11 @@ TEST_F(Phone, WhetherTheUserSitsAtThisComputer) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        model.agents().screenAway = [&] { return row.away; };
-        model.agents().secondsIdle = [&] { return row.idle; };
-        model.agents().inputIdleKnown = [&] { return row.idleKnown; };
+        agentsState(model).screenAway = [&] { return row.away; };
+        agentsState(model).secondsIdle = [&] { return row.idle; };
+        agentsState(model).inputIdleKnown = [&] { return row.idleKnown; };
         EXPECT_EQ(agents::atComputerNow(model), row.atMac);
-        model.core().setLoops({approval(QStringLiteral("c1"), QStringLiteral("ls"))});
+        coreState(model).setLoops({approval(QStringLiteral("c1"), QStringLiteral("ls"))});
         offer(QStringLiteral("c1"));
         const QJsonObject put = lastPut();
         EXPECT_EQ(put.contains("atMac"), row.atMac.has_value());
@@ -369,7 +394,8 @@ TEST_F(Phone, WhetherTheUserSitsAtThisComputer) {
 }
 
 TEST_F(Phone, CredentialsInTheDetailReachTheServiceMasked) {
-    model.addLoop(approval(QStringLiteral("c1"), QStringLiteral("curl -H 'Authorization: Bearer abc' https://api.x.io")));
+    addLoop(model, approval(QStringLiteral("c1"),
+                            QStringLiteral("curl -H 'Authorization: Bearer abc' https://api.x.io")));
     offer(QStringLiteral("c1"));
     const QByteArray body = w.server.requests().back().body;
     EXPECT_FALSE(body.contains("abc'")) << body.constData();
@@ -394,36 +420,36 @@ TEST_F(Phone, FailedAsksMarkTheCardUntilARelayGoesThrough) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         w.server.clearRequests();
-        model.core().setLoops({approval(QStringLiteral("c1"), QStringLiteral("ls"))});
+        coreState(model).setLoops({approval(QStringLiteral("c1"), QStringLiteral("ls"))});
         w.server.on("POST", kAsks, row.reply);
         offer(QStringLiteral("c1"));
         EXPECT_EQ(w.server.count(kAsks), 1);
-        EXPECT_FALSE(model.agents().phoneAsks.contains(QStringLiteral("c1")));
-        EXPECT_EQ(model.agents().phoneUnreachable().contains(QStringLiteral("c1")), row.unreachable);
+        EXPECT_FALSE(agentsState(model).phoneAsks.contains(QStringLiteral("c1")));
+        EXPECT_EQ(agentsState(model).phoneUnreachable().contains(QStringLiteral("c1")), row.unreachable);
         // A later relay that goes through clears the mark.
         w.server.on("POST", kAsks, Reply::json(200, R"({"relayed":true})"));
         offer(QStringLiteral("c1"));
-        EXPECT_TRUE(model.agents().phoneUnreachable().empty());
-        model.agents().phoneAsks.clear();
+        EXPECT_TRUE(agentsState(model).phoneUnreachable().empty());
+        agentsState(model).phoneAsks.clear();
     }
     // A closed card leaves the marked ones.
     w.server.on("POST", kAsks, Reply::json(500, "{}"));
     offer(QStringLiteral("c1"));
-    ASSERT_TRUE(model.agents().phoneUnreachable().contains(QStringLiteral("c1")));
-    model.closeLoop(QStringLiteral("c1"), QStringLiteral("Allowed"), false, false);
+    ASSERT_TRUE(agentsState(model).phoneUnreachable().contains(QStringLiteral("c1")));
+    closeLoop(model, QStringLiteral("c1"), QStringLiteral("Allowed"), false, false);
     agents::tendPhoneAsks(model);
-    EXPECT_TRUE(model.agents().phoneUnreachable().empty());
+    EXPECT_TRUE(agentsState(model).phoneUnreachable().empty());
 }
 
 TEST_F(Phone, AClosedCardIsSettledOnceAndAskOnItsWayIsSettledOnArrival) {
     w.server.on("POST", settlePath("c1"), Reply::json(204, ""));
-    model.addLoop(approval(QStringLiteral("c1"), QStringLiteral("ls")));
+    addLoop(model, approval(QStringLiteral("c1"), QStringLiteral("ls")));
     offer(QStringLiteral("c1"));
-    model.closeLoop(QStringLiteral("c1"), QStringLiteral("Allowed"), false, false);
+    closeLoop(model, QStringLiteral("c1"), QStringLiteral("Allowed"), false, false);
     ASSERT_TRUE(test::spinUntil([&] { return !settles("c1").empty(); }));
     settle();
     EXPECT_EQ(settles("c1"), (std::vector<QJsonObject>{settled("Allowed", false)}));
-    EXPECT_FALSE(model.agents().phoneAsks.contains(QStringLiteral("c1")));
+    EXPECT_FALSE(agentsState(model).phoneAsks.contains(QStringLiteral("c1")));
 
     // Closed while the ask call is out: settled once the service has it, with
     // the card's resolution, or "Settled" without one.
@@ -435,10 +461,10 @@ TEST_F(Phone, AClosedCardIsSettledOnceAndAskOnItsWayIsSettledOnArrival) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.id);
         const QString id = QString::fromLatin1(row.id);
-        model.addLoop(approval(id, QStringLiteral("ls")));
+        addLoop(model, approval(id, QStringLiteral("ls")));
         w.server.on("POST", settlePath(id), Reply::close());
         w.server.on("POST", kAsks, [&](const FakeHttpServer::Request&) {
-            model.changeLoop(id, [&](Loop& l) {
+            changeLoop(model, id, [&](Loop& l) {
                 l.status = LoopStatus::done;
                 l.resolution = row.resolution;
             });
@@ -449,22 +475,22 @@ TEST_F(Phone, AClosedCardIsSettledOnceAndAskOnItsWayIsSettledOnArrival) {
         settle();
         // A dropped connection is not a reason to settle again.
         EXPECT_EQ(settles(id), (std::vector<QJsonObject>{settled(row.want, false)}));
-        EXPECT_FALSE(model.agents().phoneAsks.contains(id));
+        EXPECT_FALSE(agentsState(model).phoneAsks.contains(id));
     }
 }
 
 TEST_F(Phone, AnswersAreFetchedOnlyWhileAnAskIsRelayedAndAtMostEveryTwoSeconds) {
-    const Timestamp t0 = model.core().exactNow;
+    const Timestamp t0 = coreState(model).exactNow;
     const auto tickAt = [&](double seconds) {
-        model.core().exactNow = t0 + seconds;
+        coreState(model).exactNow = t0 + seconds;
         agents::tendPhoneAsks(model);
-        ASSERT_TRUE(test::spinUntil([&] { return !model.agents().takingPhoneAnswers; }));
+        ASSERT_TRUE(test::spinUntil([&] { return !agentsState(model).takingPhoneAnswers; }));
         settle();
     };
-    model.agents().phoneAsks[QStringLiteral("waiting")] = PhoneAskState{t0 + 600, false};
+    agentsState(model).phoneAsks[QStringLiteral("waiting")] = PhoneAskState{t0 + 600, false};
     tickAt(0);
     EXPECT_EQ(w.server.count(kAnswers), 0) << "nothing relayed";
-    model.agents().phoneAsks[QStringLiteral("relayed")] = PhoneAskState{t0 + 600, true};
+    agentsState(model).phoneAsks[QStringLiteral("relayed")] = PhoneAskState{t0 + 600, true};
     tickAt(0.5);
     tickAt(1.5);
     tickAt(2.4);
@@ -473,12 +499,12 @@ TEST_F(Phone, AnswersAreFetchedOnlyWhileAnAskIsRelayedAndAtMostEveryTwoSeconds) 
     EXPECT_EQ(w.server.count(kAnswers), 2);
 
     // A fetch still running holds back the next, however long it takes.
-    model.agents().takingPhoneAnswers = true;
-    model.core().exactNow = t0 + 10;
+    agentsState(model).takingPhoneAnswers = true;
+    coreState(model).exactNow = t0 + 10;
     agents::tendPhoneAsks(model);
     settle();
     EXPECT_EQ(w.server.count(kAnswers), 2);
-    model.agents().takingPhoneAnswers = false;
+    agentsState(model).takingPhoneAnswers = false;
     tickAt(10.5);
     EXPECT_EQ(w.server.count(kAnswers), 3);
 
@@ -488,18 +514,18 @@ TEST_F(Phone, AnswersAreFetchedOnlyWhileAnAskIsRelayedAndAtMostEveryTwoSeconds) 
     answers("[]");
     tickAt(16);
     EXPECT_EQ(w.server.count(kAnswers), 5);
-    EXPECT_FALSE(model.agents().takingPhoneAnswers);
+    EXPECT_FALSE(agentsState(model).takingPhoneAnswers);
 
     // Without a session the time moves on but nothing is asked.
-    model.saveSecret(QString(), Keychain::brenvixSession);
+    saveSecret(model, QString(), Keychain::brenvixSession);
     tickAt(20);
-    EXPECT_EQ(model.agents().phoneAnswersTakenAt, t0 + 20);
+    EXPECT_EQ(agentsState(model).phoneAnswersTakenAt, t0 + 20);
     EXPECT_EQ(w.server.count(kAnswers), 5);
 
     // Expired asks are forgotten, and with them the fetches.
-    model.saveSecret(QStringLiteral("abc-session"), Keychain::brenvixSession);
+    saveSecret(model, QStringLiteral("abc-session"), Keychain::brenvixSession);
     tickAt(600);
-    EXPECT_TRUE(model.agents().phoneAsks.empty());
+    EXPECT_TRUE(agentsState(model).phoneAsks.empty());
     tickAt(610);
     EXPECT_EQ(w.server.count(kAnswers), 5);
 }
@@ -535,13 +561,13 @@ TEST_F(Phone, EachAnswerIsAppliedOrRefusedWithItsReason) {
         SCOPED_TRACE(row.name);
         raise(row.card);
         offer(row.card.id);
-        ASSERT_TRUE(model.agents().phoneAsks.at(row.card.id).relayed);
+        ASSERT_TRUE(agentsState(model).phoneAsks.at(row.card.id).relayed);
         w.server.on("POST", settlePath(row.card.id), Reply::json(204, ""));
         const PhoneAnswer answer = *decodeJson<PhoneAnswer>(QByteArray(row.answer));
         const agents::PhoneAnswerOutcome outcome = agents::applyPhoneAnswer(model, row.card.id, answer);
         settle();
         EXPECT_EQ(outcome.kind, row.outcome);
-        const Loop* card = model.findLoop(row.card.id);
+        const Loop* card = findLoop(model, row.card.id);
         ASSERT_TRUE(card);
         if (row.outcome == Case::applied) {
             EXPECT_EQ(card->status, LoopStatus::done);
@@ -553,7 +579,7 @@ TEST_F(Phone, EachAnswerIsAppliedOrRefusedWithItsReason) {
             EXPECT_EQ(settles(row.card.id).front()["byPhone"], true);
             EXPECT_EQ(settles(row.card.id).front()["resolution"], card->resolution.value_or(QString()));
             EXPECT_TRUE(waits.back().isReady());
-            EXPECT_TRUE(model.agents().answeredFromPhone.empty());
+            EXPECT_TRUE(agentsState(model).answeredFromPhone.empty());
         } else {
             EXPECT_EQ(outcome.text, QString::fromUtf8(row.text));
             EXPECT_EQ(card->status, LoopStatus::open) << "the agent keeps waiting";
@@ -570,7 +596,7 @@ TEST_F(Phone, AFetchAppliesWhatItCanAndSettlesTheRest) {
     offer("a1");
     // Waits on the user, but was never put to the phone.
     raise(approval("hidden", "ls"));
-    model.addLoop([] {
+    addLoop(model, [] {
         Loop done = approval("gone", "ls");
         done.status = LoopStatus::done;
         done.resolution = QStringLiteral("Left for the terminal");
@@ -587,18 +613,18 @@ TEST_F(Phone, AFetchAppliesWhatItCanAndSettlesTheRest) {
         return settles("a1").size() + settles("hidden").size() + settles("gone").size() + settles("nobody").size() == 5;
     }));
     settle();
-    EXPECT_FALSE(model.agents().takingPhoneAnswers);
+    EXPECT_FALSE(agentsState(model).takingPhoneAnswers);
     // The first answer closed the card; the second found nobody waiting (the
     // two calls may arrive in either order).
     const std::vector<QJsonObject> first = settles("a1");
     ASSERT_EQ(first.size(), 2u);
     EXPECT_NE(std::ranges::find(first, settled("Allowed", true)), first.end());
     EXPECT_NE(std::ranges::find(first, settled("Allowed", false)), first.end());
-    EXPECT_EQ(model.findLoop("hidden")->status, LoopStatus::open);
+    EXPECT_EQ(findLoop(model, "hidden")->status, LoopStatus::open);
     EXPECT_EQ(settles("hidden"), (std::vector<QJsonObject>{settled("Answer it on your computer", false)}));
     EXPECT_EQ(settles("gone"), (std::vector<QJsonObject>{settled("Left for the terminal", false)}));
     EXPECT_EQ(settles("nobody"), (std::vector<QJsonObject>{settled("It isn't waiting any more", false)}));
-    EXPECT_TRUE(model.agents().phoneAsks.empty());
+    EXPECT_TRUE(agentsState(model).phoneAsks.empty());
     // Ids that would name another resource are settled nowhere.
     for (const FakeHttpServer::Request& r : w.server.requests())
         EXPECT_TRUE(r.path == kAnswers || r.path == kAsks || (r.path.endsWith(u"/settle") && !r.path.contains(u"/b/")))
@@ -613,27 +639,29 @@ TEST_F(Phone, ARaisedApprovalIsOfferedAndThePhonesAnswerReachesTheAgent) {
         R"("tool_input":{"command":"npm test"}})";
     auto reply = std::make_shared<std::optional<QByteArray>>();
     bool ended = false;
-    auto hook = [](QPointer<AppModel> m, QByteArray b, std::shared_ptr<std::optional<QByteArray>> out,
+    auto hook = [](ModelPointer m, QByteArray b, std::shared_ptr<std::optional<QByteArray>> out,
                    bool* done) -> QCoro::Task<> {
         *out = co_await agents::answerHookEvent(m, std::move(b), LoopSource::claudeCode, CancelToken());
         *done = true;
     };
-    QCoro::Task<> running = hook(QPointer<AppModel>(&model), body, reply, &ended);
+    QCoro::Task<> running = hook(ModelPointer(&model), body, reply, &ended);
     ASSERT_TRUE(test::spinUntil([&] { return w.server.count(kAsks) == 1; }));
     const QString id = lastPut()["ask"].toObject()["id"].toString();
     ASSERT_FALSE(id.isEmpty());
     EXPECT_EQ(lastPut()["ask"].toObject()["kind"], "approval");
     EXPECT_EQ(lastPut()["ask"].toObject()["detail"], "npm test");
-    ASSERT_TRUE(test::spinUntil([&] { return model.agents().phoneAsks.contains(id) && model.agents().phoneAsks.at(id).relayed; }));
+    ASSERT_TRUE(test::spinUntil([&] {
+        return agentsState(model).phoneAsks.contains(id) && agentsState(model).phoneAsks.at(id).relayed;
+    }));
 
     w.server.on("POST", settlePath(id), Reply::json(204, ""));
     answers(QByteArray(R"({"answers":[{"id":")") + id.toUtf8() + R"(","answer":{"kind":"allow"}}]})");
-    model.core().exactNow = model.core().exactNow + 5;
+    coreState(model).exactNow = coreState(model).exactNow + 5;
     agents::tendPhoneAsks(model);
     ASSERT_TRUE(test::spinUntil([&] { return ended; }));
     ASSERT_TRUE(*reply);
     EXPECT_TRUE((*reply)->contains(R"("behavior":"allow")")) << (*reply)->constData();
-    EXPECT_EQ(model.findLoop(id)->status, LoopStatus::done);
+    EXPECT_EQ(findLoop(model, id)->status, LoopStatus::done);
     ASSERT_TRUE(test::spinUntil([&] { return !settles(id).empty(); }));
     EXPECT_EQ(settles(id), (std::vector<QJsonObject>{settled("Allowed", true)}));
     EXPECT_EQ(w.server.count(kAsks), 1);
@@ -643,7 +671,7 @@ TEST_F(Phone, ARaisedApprovalIsOfferedAndThePhonesAnswerReachesTheAgent) {
 // Code's transcript.
 TEST_F(Phone, TheAskCarriesTheTurnReadFromTheTranscript) {
     QTemporaryDir home;
-    model.agents().agentHome = Url(QUrl::fromLocalFile(home.path()).toString());
+    agentsState(model).agentHome = Url(QUrl::fromLocalFile(home.path()).toString());
     const QString transcript = home.filePath(QStringLiteral(".claude/projects/shop/s-9.jsonl"));
     QFile fixture(QStringLiteral(BRENVIX_TESTS_DIR "/agents/fixtures/failing-turn.jsonl"));
     ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
@@ -651,10 +679,10 @@ TEST_F(Phone, TheAskCarriesTheTurnReadFromTheTranscript) {
     const QByteArray body =
         R"({"hook_event_name":"PermissionRequest","session_id":"s-9","cwd":"/home/ann/shop","tool_name":"Bash",)"
         R"("tool_input":{"command":"npm test"},"transcript_path":")" + transcript.toUtf8() + R"("})";
-    auto hook = [](QPointer<AppModel> m, QByteArray b) -> QCoro::Task<> {
+    auto hook = [](ModelPointer m, QByteArray b) -> QCoro::Task<> {
         co_await agents::answerHookEvent(m, std::move(b), LoopSource::claudeCode, CancelToken());
     };
-    QCoro::Task<> running = hook(QPointer<AppModel>(&model), body);
+    QCoro::Task<> running = hook(ModelPointer(&model), body);
     ASSERT_TRUE(test::spinUntil([&] { return w.server.count(kAsks) == 1; }));
     EXPECT_EQ(lastPut()["ask"].toObject()["work"].toObject()["files"], QJsonArray{QStringLiteral("parse.ts")});
     agents::giveUpAgentWaits(model);

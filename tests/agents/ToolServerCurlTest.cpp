@@ -5,14 +5,22 @@
 #include "agents/HookServerStart.h"
 #include "agents/LocalHTTPServer.h"
 #include "agents/ToolServer.h"
+#include "foundation/Clock.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
 #include "model/AgentsState.h"
 #include "model/CoreState.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/records/PeopleBook.h"
 #include "state/Preferences.h"
 
 #include "tests/support/Async.h"
 #include "tests/support/ModelEnv.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -21,10 +29,10 @@
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
-#include <QDir>
-#include <map>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <map>
+#include <optional>
 
 namespace brx::toolservercurl {
 namespace {
@@ -87,13 +95,13 @@ quint16 listenOnFreePort(AppModel& model) {
     const quint16 port = probe.serverPort();
     probe.close();
     // Search runs under an agreement to share data.
-    model.core().mutatePrefs([&](Preferences& p) {
+    coreState(model).mutatePrefs([&](Preferences& p) {
         p.hookPort = port;
         p.dataSharingAgreedAt = Timestamp{0};
         p.dataSharingVersion = 9;
     });
     agents::keepHookServer(model);
-    model.agents().hookToken = kToken;
+    agentsState(model).hookToken = kToken;
     return port;
 }
 
@@ -104,11 +112,12 @@ class ToolServerOnLoopback : public ::testing::Test {
         if (QStandardPaths::findExecutable(QStringLiteral("curl")).isEmpty()) GTEST_SKIP() << "curl is not installed";
         ASSERT_TRUE(home.isValid());
         port = listenOnFreePort(model);
-        ASSERT_TRUE(model.agents().hookServer);
+        ASSERT_TRUE(agentsState(model).hookServer);
     }
     QTemporaryDir home;
     test::ModelWorld world;
-    AppModel model{world.env()};
+    OwnedModel modelOwned{world.env()};
+    AppModel& model = *modelOwned;
     quint16 port = 0;
 };
 
@@ -240,13 +249,14 @@ TEST_F(ToolServerOnLoopback, TheClaudeSetupLineRegistersAServerThatAnswers) {
     ASSERT_FALSE(tools.isEmpty()) << answer.constData();
     EXPECT_EQ(tools.at(0).toObject().value("name").toString(), u"hand_off");
     // The route it registered is Claude Code's.
-    EXPECT_EQ(model.core().prefs().agentToolsHeardFrom, TextList{QStringLiteral("claudeCode")});
+    EXPECT_EQ(coreState(model).prefs().agentToolsHeardFrom, TextList{QStringLiteral("claudeCode")});
 }
 
 TEST(ToolServerCurl, TheChatsRouteOnlyReads) {
     test::ModelWorld world;
-    AppModel model(world.env());
-    model.agents().hookToken = kToken;
+    OwnedModel modelOwned(world.env());
+    AppModel& model = *modelOwned;
+    agentsState(model).hookToken = kToken;
     auto ask = [&](const QByteArray& body) {
         HTTPRequest r;
         r.method = QStringLiteral("POST");
@@ -254,12 +264,12 @@ TEST(ToolServerCurl, TheChatsRouteOnlyReads) {
         r.headers = {{QStringLiteral("x-brenvix-token"), kToken}};
         r.body = body;
         return QJsonDocument::fromJson(
-                   test::finish(agents::handleLocalRequest(QPointer<AppModel>(&model), r, CancelToken())).body)
+                   test::finish(agents::handleLocalRequest(ModelPointer(&model), r, CancelToken())).body)
             .object();
     };
     for (const bool on : {true, false}) {
         SCOPED_TRACE(on ? "context search on" : "context search off");
-        model.core().mutatePrefs([&](Preferences& p) { p.contextSearch = on; });
+        coreState(model).mutatePrefs([&](Preferences& p) { p.contextSearch = on; });
         const QString says =
             ask(R"({"id":1,"method":"initialize"})").value("result").toObject().value("instructions").toString();
         EXPECT_TRUE(says.startsWith(u"Brenvix holds the user's list, day, mail, calendar, meetings and Slack."));
@@ -272,7 +282,7 @@ TEST(ToolServerCurl, TheChatsRouteOnlyReads) {
     }
     // With the list kept from agents, the chat has the context tools and
     // the label colours alone.
-    model.core().mutatePrefs([&](Preferences& p) {
+    coreState(model).mutatePrefs([&](Preferences& p) {
         p.contextSearch = true;
         p.agentsReadList = false;
         // Search runs under an agreement to share data.
@@ -284,7 +294,7 @@ TEST(ToolServerCurl, TheChatsRouteOnlyReads) {
         names << tool.toObject().value("name").toString();
     EXPECT_EQ(names, (QStringList{"search_context", "get_context", "read_item", "get_label_colors", "set_label_colors"}));
     // The chat is no coding agent that has found the tools.
-    EXPECT_TRUE(model.core().prefs().agentToolsHeardFrom.empty());
+    EXPECT_TRUE(coreState(model).prefs().agentToolsHeardFrom.empty());
 }
 
 } // namespace

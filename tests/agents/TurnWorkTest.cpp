@@ -1,11 +1,21 @@
 // A finished turn read from the agent's transcript: its work goes on the
 // agent's card, and a pull request it opened (else a branch it pushed) on the
 // promise card bound to the same session.
-#include "agents/HookEvents.h"
 #include "agents/TurnWork.h"
+#include "agents/HookEvents.h"
+#include "foundation/APIError.h"
+#include "foundation/Url.h"
+#include "model/AgentRefs.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
+#include "model/CodeRefs.h"
 #include "model/CoreState.h"
+#include "model/FixRecords.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/PromiseRef.h"
+#include "model/records/PeopleBook.h"
 
 #include "tests/support/Files.h"
 #include "tests/support/ModelEnv.h"
@@ -18,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace brx {
 namespace {
@@ -58,8 +69,9 @@ TEST(TurnWork, APushOrPullRequestOfTheTurnGoesToTheSessionsPromise) {
         test::put(path, commandTurn(row.command, row.output));
 
         test::ModelWorld world;
-        AppModel model(world.env());
-        model.agents().agentHome = Url(QUrl::fromLocalFile(home.path()).toString());
+        OwnedModel modelOwned(world.env());
+        AppModel& model = *modelOwned;
+        agentsState(model).agentHome = Url(QUrl::fromLocalFile(home.path()).toString());
         Loop agentCard;
         agentCard.id = QStringLiteral("claude:s-1");
         agentCard.kind = Loop::Kind::reply;
@@ -73,23 +85,23 @@ TEST(TurnWork, APushOrPullRequestOfTheTurnGoesToTheSessionsPromise) {
         AgentSessionRef session;
         session.sessionId = QStringLiteral("s-1");
         promise.promise->agentSession = session;
-        model.core().setLoops({agentCard, promise});
+        coreState(model).setLoops({agentCard, promise});
 
         HookInput input;
         input.sessionId = QStringLiteral("s-1");
         agents::attachTurnWork(model, path, agentCard.id, input);
         const QDeadlineTimer deadline(5000);
-        while (!model.findLoop(agentCard.id)->agent->work && !deadline.hasExpired())
+        while (!findLoop(model, agentCard.id)->agent->work && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        ASSERT_TRUE(model.findLoop(agentCard.id)->agent->work);
+        ASSERT_TRUE(findLoop(model, agentCard.id)->agent->work);
 
-        const PromiseRef& after = *model.findLoop(promise.id)->promise;
+        const PromiseRef& after = *findLoop(model, promise.id)->promise;
         EXPECT_EQ(after.pullRequest, row.pull);
         ASSERT_EQ(after.pushedBranch.has_value(), row.branch.has_value());
         if (row.branch) {
             EXPECT_EQ(after.pushedBranch->repo, QStringLiteral("ann/shop"));
             EXPECT_EQ(after.pushedBranch->branch, *row.branch);
-            EXPECT_EQ(after.pushedBranch->pushedAt, std::optional(model.core().exactNow));
+            EXPECT_EQ(after.pushedBranch->pushedAt, std::optional(coreState(model).exactNow));
         }
     }
 }

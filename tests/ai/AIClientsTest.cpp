@@ -1,6 +1,9 @@
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 
@@ -22,6 +25,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace brx {
 namespace {
@@ -70,7 +74,7 @@ TEST(AIClientsTest, TheDrafterIsTheOwnAnthropicKeyThenTheOwnOpenAIKeyThenTheRela
     for (const auto& c : cases) {
         ClientsWorld w;
         w.agree(c.agreed);
-        w.model->core().mutatePrefs([](Preferences& p) {
+        coreState(*w.model).mutatePrefs([](Preferences& p) {
             p.draftModel = "claude-own";
             p.openAIDraftModel = "gpt-own";
         });
@@ -81,8 +85,8 @@ TEST(AIClientsTest, TheDrafterIsTheOwnAnthropicKeyThenTheOwnOpenAIKeyThenTheRela
             secrets[QString(Keychain::openaiApiKey)] = c.openAI;
         if (c.session)
             secrets[QString(Keychain::brenvixSession)] = c.session;
-        w.model->sources().setSecrets(secrets);
-        w.model->list().managed = [&](const QString& key) -> std::optional<bool> {
+        sourcesState(*w.model).setSecrets(secrets);
+        listState(*w.model).managed = [&](const QString& key) -> std::optional<bool> {
             return key == u"HostedAI" && c.hostedOff ? std::optional<bool>(false) : std::nullopt;
         };
 
@@ -122,17 +126,17 @@ TEST(AIClientsTest, TheDrafterIsTheOwnAnthropicKeyThenTheOwnOpenAIKeyThenTheRela
 TEST(AIClientsTest, TheDrafterCarriesTheWritingRulesTheRoleSentenceAndTheLiveAboutMeNote) {
     ClientsWorld w;
     w.agree(true);
-    w.model->sources().setSecrets({{QString(Keychain::openaiApiKey), "sk-oai"}});
+    sourcesState(*w.model).setSecrets({{QString(Keychain::openaiApiKey), "sk-oai"}});
     WritingMemory memory;
     memory.taught = TextList{"A"};
     memory.emailRules = {"B", "A"};
     memory.slackRules = {"C"};
-    w.model->list().setWriting(memory);
-    w.model->core().mutatePrefs([](Preferences& p) {
+    listState(*w.model).setWriting(memory);
+    coreState(*w.model).mutatePrefs([](Preferences& p) {
         p.role = "engineer";
         p.dataSharingVersion = 8;
     });
-    w.model->list().setAboutYou("I run the platform team.");
+    listState(*w.model).setAboutYou("I run the platform team.");
 
     std::optional<Drafter> drafter = ai::drafter(*w.model);
     ASSERT_TRUE(drafter.has_value());
@@ -145,10 +149,10 @@ TEST(AIClientsTest, TheDrafterCarriesTheWritingRulesTheRoleSentenceAndTheLiveAbo
 
     // Each drafter reads the settings of its moment.
     for (const char* role : {"other", "boss", ""}) {
-        w.model->core().mutatePrefs([&](Preferences& p) { p.role = QString::fromLatin1(role); });
+        coreState(*w.model).mutatePrefs([&](Preferences& p) { p.role = QString::fromLatin1(role); });
         EXPECT_FALSE(ai::drafter(*w.model)->about.has_value()) << role;
     }
-    w.model->core().mutatePrefs([](Preferences& p) { p.role.reset(); });
+    coreState(*w.model).mutatePrefs([](Preferences& p) { p.role.reset(); });
     EXPECT_FALSE(ai::drafter(*w.model)->about.has_value());
     EXPECT_EQ(ai::workRoleSentence(QString("sales")),
               "The user works in sales or partnerships, with customers and prospects.");
@@ -161,8 +165,8 @@ TEST(AIClientsTest, TheDrafterCarriesTheWritingRulesTheRoleSentenceAndTheLiveAbo
 TEST(AIClientsTest, TheSortingEngineHasNoDecisionsWhilePausedAndItsCallbacksEndWithTheModel) {
     ClientsWorld w;
     w.agree(true);
-    w.model->sources().setSecrets({{QString(Keychain::brenvixSession), "sess"}});
-    w.model->core().mutatePrefs([](Preferences& p) { p.todoMode = true; });
+    sourcesState(*w.model).setSecrets({{QString(Keychain::brenvixSession), "sess"}});
+    coreState(*w.model).mutatePrefs([](Preferences& p) { p.todoMode = true; });
 
     Triage running = ai::makeTriage(*w.model);
     ASSERT_TRUE(running.decisions.has_value());
@@ -171,19 +175,19 @@ TEST(AIClientsTest, TheSortingEngineHasNoDecisionsWhilePausedAndItsCallbacksEndW
     EXPECT_TRUE(running.todoMode);
     EXPECT_EQ(running.about, people::sharedAboutYou(*w.model));
 
-    w.model->sync().modelPausedUntil = Timestamp{w.model->core().exactNow.seconds + 60};
+    syncState(*w.model).modelPausedUntil = Timestamp{coreState(*w.model).exactNow.seconds + 60};
     Triage paused = ai::makeTriage(*w.model);
     EXPECT_FALSE(paused.decisions.has_value());
     ASSERT_TRUE(paused.unavailable && paused.answered && paused.failed && paused.brenvixSignedOut);
 
     // The callbacks reach the model's pause bookkeeping.
-    w.model->sync().modelPausedUntil.reset();
+    syncState(*w.model).modelPausedUntil.reset();
     EXPECT_FALSE(running.failed("m1"));
     EXPECT_FALSE(running.failed("m2"));
     EXPECT_TRUE(running.failed("m3"));
     EXPECT_TRUE(ai::modelPaused(*w.model));
     running.answered();
-    EXPECT_TRUE(w.model->sync().triageMisses.empty());
+    EXPECT_TRUE(syncState(*w.model).triageMisses.empty());
     running.brenvixSignedOut(); // returns at once; the renewal runs later
     QCoreApplication::processEvents();
 

@@ -1,5 +1,9 @@
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 
 #include "ai/Drafter.h"
@@ -28,14 +32,15 @@ const QString kRelayPath = QStringLiteral("/brenvix/api/ai/responses");
 struct CardWorld : test::ServedModel {
     CardWorld() {
         agree(true);
-        model->sources().setSecrets({{QString(Keychain::brenvixSession), "sess-1"}});
-        model->sources().setGoogleAccounts({test::googleAccount(*model, QStringLiteral("mo@x.com"), true)});
+        sourcesState(*model).setSecrets({{QString(Keychain::brenvixSession), "sess-1"}});
+        sourcesState(*model).setGoogleAccounts(
+            {test::googleAccount(*model, QStringLiteral("mo@x.com"), true)});
         // The mail card's thread as Gmail gives it; the draft reads it first.
         server.on("GET", "/gmail/v1/users/me/threads/t1",
                   FakeHttpServer::Reply::json(200, test::gmailThreadJson({test::gmailMessageJson(
                                                        "m1", "Ana <ana@acme.com>", "mo@x.com",
                                                        "Could we meet on Friday?")})));
-        model->core().mutatePrefs([](Preferences& p) { p.firstName = "Mo"; });
+        coreState(*model).mutatePrefs([](Preferences& p) { p.firstName = "Mo"; });
         Loop mail = test::requiredOnlyLoop();
         mail.id = "gmail:m1";
         mail.message = QStringLiteral("Could we meet on Friday?");
@@ -53,7 +58,7 @@ struct CardWorld : test::ServedModel {
         slack.slack->channel = "C1";
         slack.slack->ts = "1.5";
         slack.slack->place = "#launch";
-        model->core().setLoops({mail, slack});
+        coreState(*model).setLoops({mail, slack});
     }
     QJsonObject sent() const { return server.requests().back().json(); }
 };
@@ -64,7 +69,7 @@ TEST(CardDraftTest, ACardsDraftIsWrittenWithTheReplyPromptAndKeepsItsGistAndStan
                 test::relayAnswer("Hi Ana,\nFriday works.\nMo\nGist: Ana needs a time to meet\nStance: commits - Says yes "
                             "to Friday"));
     test::finish(ai::requestDraft(*w.model, "gmail:m1"));
-    const Loop& card = *w.model->findLoop("gmail:m1");
+    const Loop& card = *findLoop(*w.model, "gmail:m1");
     EXPECT_EQ(card.draft, "Hi Ana,\nFriday works.\nMo");
     EXPECT_EQ(card.gist, "Ana needs a time to meet.");
     ASSERT_TRUE(card.stance.has_value());
@@ -82,7 +87,7 @@ TEST(CardDraftTest, ACardsDraftIsWrittenWithTheReplyPromptAndKeepsItsGistAndStan
     // A Slack message is answered with the Slack reply prompt.
     w.server.on("POST", kRelayPath, test::relayAnswer("Almost, tomorrow."));
     test::finish(ai::requestDraft(*w.model, "slack:C1:1.5"));
-    EXPECT_EQ(w.model->findLoop("slack:C1:1.5")->draft, "Almost, tomorrow.");
+    EXPECT_EQ(findLoop(*w.model, "slack:C1:1.5")->draft, "Almost, tomorrow.");
     EXPECT_EQ(w.sent().value("feature"), "reply_slack");
     EXPECT_TRUE(w.sent().value("input").toString().startsWith(
         "The user, Mo, got this Slack message (#launch) from Bo:\n\n---\nIs the deck ready?\n---\n\nWrite the user's "

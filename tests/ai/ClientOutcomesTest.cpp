@@ -3,9 +3,12 @@
 // and no key reaches a log line, an error text or the request's address.
 
 #include "ai/ClaudeClient.h"
-#include "ai/DecisionsClient.h"
 #include "ai/Decisions.h"
+#include "ai/DecisionsClient.h"
 #include "ai/OpenAIClient.h"
+#include "foundation/APIError.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
 
 #include "foundation/HttpClient.h"
 #include "foundation/Keychain.h"
@@ -17,7 +20,11 @@
 #include "tests/support/ServedModel.h"
 
 #include <QLoggingCategory>
+#include <QUrl>
 #include <gtest/gtest.h>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -236,7 +243,7 @@ TEST(ClientOutcomesTest, AFailedJudgementIsLoggedWithoutTheKeyOrWhatWasAsked) {
     QLoggingCategory::setFilterRules(QStringLiteral("brenvix.*=true"));
     test::ServedModel served;
     served.agree(true);
-    served.model->sources().setSecrets({{QString(Keychain::openaiApiKey), QString::fromUtf8(kKey)}});
+    sourcesState(*served.model).setSecrets({{QString(Keychain::openaiApiKey), QString::fromUtf8(kKey)}});
     // The server quotes the request back.
     served.server.on("POST", "/openai/v1/decisions", [](const FakeHttpServer::Request& r) {
         return FakeHttpServer::Reply::json(400, r.header("Authorization") + " " + r.body);

@@ -1,6 +1,10 @@
 #include "ai/WritingMemoryActions.h"
 #include "ai/WritingRules.h"
 #include "ai/WritingRulesLearning.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "model/ModelParts.h"
 
 #include "foundation/Keychain.h"
 #include "model/CoreState.h"
@@ -15,6 +19,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -34,14 +40,14 @@ QByteArray learnAnswer(const QString& text) {
 struct LearningWorld : test::ServedModel {
     LearningWorld() {
         agree(true);
-        model->sources().setSecrets({{QString(Keychain::openaiApiKey), "sk-own"}});
+        sourcesState(*model).setSecrets({{QString(Keychain::openaiApiKey), "sk-own"}});
         answerWith("Skip the greeting.");
     }
     void answerWith(const QString& text) { server.on("POST", kLearnPath, FakeHttpServer::Reply::json(200, learnAnswer(text))); }
 
     // Records a changed mail draft a second after the last.
     std::optional<TaskHandle> sendChanged(const QString& sent, Loop::Source source = Loop::Source::gmail) {
-        model->core().exactNow = Timestamp{model->core().exactNow.seconds + 1};
+        coreState(*model).exactNow = Timestamp{coreState(*model).exactNow.seconds + 1};
         Loop l = test::loop(QStringLiteral("c"), Loop::Kind::reply, source);
         l.counterpart = QStringLiteral("Ann");
         l.originalDraft = QStringLiteral("Hello Ann!");
@@ -57,7 +63,7 @@ struct LearningWorld : test::ServedModel {
         return run.value_or(TaskHandle{});
     }
     void finish(const TaskHandle& run) { ASSERT_TRUE(test::spinUntil([&] { return !run.isRunning(); })); }
-    const WritingMemory& writing() const { return model->list().writing(); }
+    const WritingMemory& writing() const { return listState(*model).writing(); }
 };
 
 TEST(WritingLearningTest, TheThirdNewEditAsksTheModelOnceAndStoresItsRules) {
@@ -67,7 +73,7 @@ TEST(WritingLearningTest, TheThirdNewEditAsksTheModelOnceAndStoresItsRules) {
     w.answerWith("1. Skip the greeting.\n2) Sign off with your first name.");
     const std::optional<TaskHandle> run = w.sendChanged("three");
     ASSERT_TRUE(run.has_value());
-    EXPECT_TRUE(w.model->list().learningWriting.contains(WritingChannel::email));
+    EXPECT_TRUE(listState(*w.model).learningWriting.contains(WritingChannel::email));
     EXPECT_FALSE(w.sendChanged("four").has_value()); // one run per channel
     w.finish(*run);
 
@@ -80,9 +86,10 @@ TEST(WritingLearningTest, TheThirdNewEditAsksTheModelOnceAndStoresItsRules) {
 
     EXPECT_EQ(w.writing().emailRules, (TextList{"Skip the greeting.", "Sign off with your first name."}));
     EXPECT_EQ(w.writing().learnedAt.at("email"), asked.front().at);
-    EXPECT_TRUE(w.model->list().learningWriting.empty());
-    ASSERT_TRUE(w.model->core().toast().has_value());
-    EXPECT_EQ(w.model->core().toast()->text, QStringLiteral("Learned how you write: “Skip the greeting.”"));
+    EXPECT_TRUE(listState(*w.model).learningWriting.empty());
+    ASSERT_TRUE(coreState(*w.model).toast().has_value());
+    EXPECT_EQ(coreState(*w.model).toast()->text,
+              QStringLiteral("Learned how you write: “Skip the greeting.”"));
     // The edit recorded during the run counts towards the next one.
     EXPECT_EQ(w.writing().newEditCount(WritingChannel::email), 1);
 }
@@ -94,12 +101,12 @@ TEST(WritingLearningTest, NoRunWithoutConsentOrADrafterAndAFailureChangesNothing
         EXPECT_FALSE(w.sendChanged(sent).has_value());
     EXPECT_EQ(w.writing().edits.size(), 4u);
     w.agree(true);
-    w.model->sources().setSecrets({});
+    sourcesState(*w.model).setSecrets({});
     EXPECT_FALSE(w.sendChanged("five").has_value());
     EXPECT_EQ(w.server.count(kLearnPath), 0);
 
-    w.model->sources().setSecrets({{QString(Keychain::openaiApiKey), "sk-own"}});
-    w.model->list().mutateWriting([](WritingMemory& m) {
+    sourcesState(*w.model).setSecrets({{QString(Keychain::openaiApiKey), "sk-own"}});
+    listState(*w.model).mutateWriting([](WritingMemory& m) {
         m.emailRules = {"Old."};
         m.learnedAt["email"] = Timestamp{1};
     });
@@ -110,8 +117,8 @@ TEST(WritingLearningTest, NoRunWithoutConsentOrADrafterAndAFailureChangesNothing
     w.finish(*run);
     EXPECT_EQ(w.writing().emailRules, TextList{"Old."});
     EXPECT_EQ(w.writing().learnedAt, before.learnedAt);
-    EXPECT_TRUE(w.model->list().learningWriting.empty());
-    EXPECT_FALSE(w.model->core().toast().has_value());
+    EXPECT_TRUE(listState(*w.model).learningWriting.empty());
+    EXPECT_FALSE(coreState(*w.model).toast().has_value());
     // The next edit tries again.
     w.answerWith("Be brief.");
     run = w.sendChanged("seven");
@@ -133,7 +140,7 @@ TEST(WritingLearningTest, OnlyAnAnswerOfNoneEmptiesTheRules) {
     };
     for (const auto& c : cases) {
         LearningWorld w;
-        w.model->list().mutateWriting([](WritingMemory& m) {
+        listState(*w.model).mutateWriting([](WritingMemory& m) {
             m.emailRules = {"Old."};
             m.learnedAt["email"] = Timestamp{1};
         });
@@ -162,23 +169,24 @@ TEST(WritingLearningTest, ChangesDuringTheRunWinOverItsAnswer) {
         ai::forgetAllWriting(*w.model);
         w.finish(run);
         EXPECT_EQ(w.writing(), WritingMemory{});
-        EXPECT_TRUE(w.model->list().learningWriting.empty());
+        EXPECT_TRUE(listState(*w.model).learningWriting.empty());
     }
     {
         // A notice still up is not replaced; a rule already known is not news.
         LearningWorld w;
-        w.model->core().setToast(Toast::plain("Sent", w.model->core().exactNow + 2));
+        coreState(*w.model).setToast(Toast::plain("Sent", coreState(*w.model).exactNow + 2));
         TaskHandle run = w.threeEdits();
         w.finish(run);
-        EXPECT_EQ(w.model->core().toast()->text, "Sent");
-        w.model->core().setToast(Toast::plain("Sent", Timestamp{w.model->core().exactNow.seconds - 5}));
+        EXPECT_EQ(coreState(*w.model).toast()->text, "Sent");
+        coreState(*w.model).setToast(
+            Toast::plain("Sent", Timestamp{coreState(*w.model).exactNow.seconds - 5}));
         run = w.threeEdits();
         w.finish(run);
-        EXPECT_EQ(w.model->core().toast()->text, "Sent"); // "Skip the greeting." was known
+        EXPECT_EQ(coreState(*w.model).toast()->text, "Sent"); // "Skip the greeting." was known
         w.answerWith("Skip the greeting.\nBe brief.");
         run = w.threeEdits();
         w.finish(run);
-        EXPECT_EQ(w.model->core().toast()->text, QStringLiteral("Learned how you write: “Be brief.”"));
+        EXPECT_EQ(coreState(*w.model).toast()->text, QStringLiteral("Learned how you write: “Be brief.”"));
     }
 }
 

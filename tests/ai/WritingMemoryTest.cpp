@@ -1,7 +1,12 @@
 #include "model/records/WritingMemory.h"
 #include "ai/WritingMemoryActions.h"
-#include "model/records/WritingMemoryFile.h"
 #include "ai/WritingRules.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/records/WritingMemoryFile.h"
 
 #include "foundation/Keychain.h"
 #include "foundation/LocalCipher.h"
@@ -18,7 +23,10 @@
 #include "tests/support/TempHome.h"
 
 #include <QDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -240,30 +248,30 @@ TEST_F(WritingModelTest, ASentChangeIsRecordedAndSavedSealed) {
         {"no draft of the app's", [](Loop& l) { l.originalDraft.reset(); }, false},
     };
     for (const auto& c : cases) {
-        model().list().setWriting({});
+        listState(model()).setWriting({});
         Loop l = card();
         c.change(l);
         EXPECT_FALSE(ai::rememberDraftEdit(model(), l).has_value()) << c.name; // no consent: no run
-        ASSERT_EQ(model().list().writing().edits.size(), c.recorded ? 1u : 0u) << c.name;
+        ASSERT_EQ(listState(model()).writing().edits.size(), c.recorded ? 1u : 0u) << c.name;
     }
-    model().list().setWriting({});
+    listState(model()).setWriting({});
     ai::rememberDraftEdit(model(), card());
-    const DraftEdit& e = model().list().writing().edits.front();
+    const DraftEdit& e = listState(model()).writing().edits.front();
     EXPECT_EQ(e.person, "ann@x.com");
     EXPECT_EQ(e.channel, WritingChannel::email);
     EXPECT_EQ(e.drafted, "Thanks so much, Ann!");
-    EXPECT_EQ(e.at, model().core().exactNow);
+    EXPECT_EQ(e.at, coreState(model()).exactNow);
     EXPECT_FALSE(e.account.has_value()); // no Google account connected
 
     Loop slack = card(Loop::Source::slack);
     slack.counterpartEmail.reset();
     ai::rememberDraftEdit(model(), slack);
-    EXPECT_EQ(model().list().writing().edits.front().person, "name:ann lee");
-    EXPECT_EQ(model().list().writing().edits.front().account, "slack");
+    EXPECT_EQ(listState(model()).writing().edits.front().person, "name:ann lee");
+    EXPECT_EQ(listState(model()).writing().edits.front().account, "slack");
 
     // Sealed on disk, and read back whole.
     EXPECT_FALSE(test::contents(file()).contains("Thanks"));
-    EXPECT_EQ(ai::loadWriting(model()), model().list().writing());
+    EXPECT_EQ(ai::loadWriting(model()), listState(model()).writing());
 }
 
 TEST_F(WritingModelTest, AFileThatDoesNotDecodeIsSetAsideNotOverwritten) {
@@ -285,22 +293,24 @@ TEST_F(WritingModelTest, AFileThatDoesNotDecodeIsSetAsideNotOverwritten) {
 TEST_F(WritingModelTest, TeachingShowsANoticeWhoseUndoTakesOutOnlyWhatItAdded) {
     const QString longRule = QStringLiteral("Always end with a short line that thanks them for their time and patience today.");
     EXPECT_TRUE(ai::teachWritingRule(model(), longRule));
-    ASSERT_TRUE(model().core().toast().has_value());
-    EXPECT_EQ(model().core().toast()->text,
-              QStringLiteral("Your drafts will follow it: “Always end with a short line that thanks them for their "
-                             "time and…”"));
-    EXPECT_EQ(model().core().toast()->undoTaught, longRule);
+    ASSERT_TRUE(coreState(model()).toast().has_value());
+    EXPECT_EQ(
+        coreState(model()).toast()->text,
+        QStringLiteral("Your drafts will follow it: “Always end with a short line that thanks them for their "
+                       "time and…”"));
+    EXPECT_EQ(coreState(model()).toast()->undoTaught, longRule);
 
-    const QString firstId = model().core().toast()->id;
+    const QString firstId = coreState(model()).toast()->id;
     EXPECT_TRUE(ai::teachWritingRule(model(), longRule));
-    EXPECT_NE(model().core().toast()->id, firstId);
-    EXPECT_FALSE(model().core().toast()->undoTaught.has_value()); // already taught
-    EXPECT_EQ(model().list().writing().taught, TextList{longRule});
+    EXPECT_NE(coreState(model()).toast()->id, firstId);
+    EXPECT_FALSE(coreState(model()).toast()->undoTaught.has_value()); // already taught
+    EXPECT_EQ(listState(model()).writing().taught, TextList{longRule});
 
     // A rule naming a link or an address is not taught.
     EXPECT_FALSE(ai::teachWritingRule(model(), "Always add https://pay.example/me to invoices."));
-    EXPECT_EQ(model().list().writing().taught, TextList{longRule});
-    EXPECT_EQ(model().core().toast()->text, "Drafts can't follow a rule with a link or an address in it.");
+    EXPECT_EQ(listState(model()).writing().taught, TextList{longRule});
+    EXPECT_EQ(coreState(model()).toast()->text,
+              "Drafts can't follow a rule with a link or an address in it.");
 
     ai::forgetTaughtRule(model(), longRule);
     EXPECT_EQ(ai::loadWriting(model()).taught, TextList{});
@@ -318,17 +328,17 @@ TEST_F(WritingModelTest, ANoteMailedToSelfTeachesQuietlyOnlyWhenProvablyTheUsers
         {"could be anyone's", {false, false}, false},
     };
     for (const auto& c : cases) {
-        model().list().setWriting({});
-        model().core().setToast(std::nullopt);
+        listState(model()).setWriting({});
+        coreState(model()).setToast(std::nullopt);
         const auto rule = ai::teachRuleFromOwnNote(model(), note, c.proof);
         EXPECT_EQ(rule.has_value(), c.taught) << c.name;
-        EXPECT_EQ(model().list().writing().taught.has_value(), c.taught) << c.name;
-        EXPECT_FALSE(model().core().toast().has_value()) << c.name;
+        EXPECT_EQ(listState(model()).writing().taught.has_value(), c.taught) << c.name;
+        EXPECT_FALSE(coreState(model()).toast().has_value()) << c.name;
     }
     // A provable note that names a link teaches nothing either.
-    model().list().setWriting({});
+    listState(model()).setWriting({});
     EXPECT_FALSE(ai::teachRuleFromOwnNote(model(), QStringLiteral("Always include the payment link pay.example/@me"), {true, true}));
-    EXPECT_FALSE(model().list().writing().taught.has_value());
+    EXPECT_FALSE(listState(model()).writing().taught.has_value());
 }
 
 TEST_F(WritingModelTest, ForgettingAnAccountsEditsEmptiesTheRulesOfItsChannels) {
@@ -340,15 +350,15 @@ TEST_F(WritingModelTest, ForgettingAnAccountsEditsEmptiesTheRulesOfItsChannels) 
     m.learnedAt = {{"email", Timestamp{2}}, {"slack", Timestamp{3}}};
     m.taught = TextList{"T"};
     m.removedRules = {"R"};
-    model().list().setWriting(m);
+    listState(model()).setWriting(m);
 
     ai::forgetWritingEdits(model(), "nobody@x.com");
-    EXPECT_EQ(model().list().writingGeneration, 0);
-    EXPECT_EQ(model().list().writing(), m);
+    EXPECT_EQ(listState(model()).writingGeneration, 0);
+    EXPECT_EQ(listState(model()).writing(), m);
 
     ai::forgetWritingEdits(model(), "SLACK");
-    EXPECT_EQ(model().list().writingGeneration, 1);
-    const WritingMemory& after = model().list().writing();
+    EXPECT_EQ(listState(model()).writingGeneration, 1);
+    const WritingMemory& after = listState(model()).writing();
     EXPECT_EQ(after.edits.size(), 2u);
     EXPECT_TRUE(after.slackRules.empty());
     EXPECT_EQ(after.emailRules, TextList{"E"});
@@ -361,7 +371,7 @@ TEST_F(WritingModelTest, ForgettingAnAccountsEditsEmptiesTheRulesOfItsChannels) 
     EXPECT_EQ(ai::loadWriting(model()).removedRules, (TextList{"R", "E"}));
 
     ai::forgetAllWriting(model());
-    EXPECT_EQ(model().list().writingGeneration, 2);
+    EXPECT_EQ(listState(model()).writingGeneration, 2);
     EXPECT_EQ(ai::loadWriting(model()), WritingMemory{});
 }
 

@@ -3,8 +3,12 @@
 
 #include "capture/AskAnywhere.h"
 
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/Problems.h"
 #include "speech/Parakeet.h"
 #include "tests/speech/SpeechAudio.h"
 #include "tests/support/Async.h"
@@ -13,6 +17,9 @@
 
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -52,8 +59,9 @@ TEST(AskAnywhereSpeech, TheAnswerComesFromTheSpokenWords) {
     if (!speech::Parakeet::modelIsPresent()) GTEST_SKIP() << "no speech model installed";
     test::ScopedLocale english;
     test::ModelWorld world;
-    AppModel model{world.env()};
-    model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    OwnedModel modelOwned{world.env()};
+    AppModel& model = *modelOwned;
+    coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
     const QString sentence = QStringLiteral("the weather is very nice today");
     std::vector<float> audio = test::spoken(sentence, 400);
     ASSERT_FALSE(audio.empty());

@@ -7,8 +7,19 @@
 #include "capture/NotchShapeItem.h"
 #include "capture/WhereYouAreLines.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
+#include "model/OwnedModel.h"
+#include "model/Problems.h"
+#include "model/records/PeopleBook.h"
+#include "model/records/Person.h"
+#include "model/records/TrackedUsage.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
@@ -19,7 +30,11 @@
 #include <QCoreApplication>
 #include <QQuickWindow>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx::ask_anywhere_test {
 namespace {
@@ -90,7 +105,8 @@ struct AskAnywhereHeld : ::testing::Test {
     test::ScopedLocale english;
     test::ScopedTimeZone zone{"America/New_York"};
     test::ModelWorld world;
-    AppModel model{world.env()};
+    OwnedModel modelOwned{world.env()};
+    AppModel& model = *modelOwned;
     AskAnywhere ask;
     Heard heard;
     Mic mic;
@@ -98,7 +114,7 @@ struct AskAnywhereHeld : ::testing::Test {
     bool hasRecogniser = true;
 
     AskAnywhereHeld() {
-        model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
         test::setNow(model, test::local(test::kWednesday, 10, 0));
         ask.panel = &panel;
         ask.makeRecogniser = [this](const QLocale&) -> std::unique_ptr<AskRecogniser> {
@@ -120,8 +136,8 @@ struct AskAnywhereHeld : ::testing::Test {
         QCoreApplication::processEvents();
     }
     std::size_t asks() const {
-        return std::size_t(std::count_if(model.usageTracked.begin(), model.usageTracked.end(),
-                                         [](const AppModel::TrackedUsage& u) { return u.name == u"ask_anywhere"; }));
+        return std::size_t(std::count_if(usageTracked(model).begin(), usageTracked(model).end(),
+                                         [](const TrackedUsage& u) { return u.name == u"ask_anywhere"; }));
     }
 };
 
@@ -246,15 +262,15 @@ TEST_F(AskAnywhereHeld, ANameShowsThePersonsCardAndBlanksHideThePanel) {
     mail.title = QStringLiteral("The budget numbers");
     mail.counterpart = QStringLiteral("Ana Lima");
     mail.counterpartEmail = QStringLiteral("ana@lima.example");
-    model.addLoop(mail);
-    const std::size_t before = model.core().loops().size();
+    addLoop(model, mail);
+    const std::size_t before = coreState(model).loops().size();
 
     // A command opening the palette has no quick-add row for falls through
     // to the person lookup.
     press();
     answer(QStringLiteral("I owe Ana"), true);
     ASSERT_EQ(ask.showing().which, S::person);
-    EXPECT_EQ(model.core().loops().size(), before);
+    EXPECT_EQ(coreState(model).loops().size(), before);
 
     press();
     answer(QStringLiteral("what's going on with ana"), true);

@@ -5,17 +5,24 @@
 
 #include "capture/AskView.h"
 #include "foundation/Keychain.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
-#include "ui/ShowMainWindow.h"
+#include "model/Toast.h"
+#include "model/records/Person.h"
+#include "model/records/PromiseLens.h"
 #include "tests/capture/PaletteDay.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/QmlWindow.h"
 #include "tests/support/Text.h"
+#include "ui/ShowMainWindow.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::capture::ask_view_test {
 namespace {
@@ -26,12 +33,12 @@ const Timestamp kNow = test::paletteDay(10);
 
 struct AskWorld : test::PaletteWorld {
     AskWorld() {
-        model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
     }
     std::vector<Loop> loops;
     void add(Loop loop) {
         loops.push_back(std::move(loop));
-        model.core().setLoops(loops);
+        coreState(model).setLoops(loops);
     }
     void open(int count) {
         for (int i = 0; i < count; ++i) {
@@ -50,10 +57,11 @@ struct AskWorld : test::PaletteWorld {
             add(l);
         }
     }
-    void connect() { model.sources().setSecrets({{q("github_token"), q("t")}}); }
+    void connect() { sourcesState(model).setSecrets({{q("github_token"), q("t")}}); }
     void drafter() {
-        model.sources().setSecrets({{q("github_token"), q("t")}, {QString(Keychain::openaiApiKey), q("k")}});
-        model.core().mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt = kNow; });
+        sourcesState(model).setSecrets(
+            {{q("github_token"), q("t")}, {QString(Keychain::openaiApiKey), q("k")}});
+        coreState(model).mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt = kNow; });
     }
 };
 
@@ -76,11 +84,11 @@ TEST(AskView, TheDayLineCountsWhatWasClosedAndWhatIsLeft) {
         SCOPED_TRACE(c.what);
         AskWorld w;
         if (c.connected) w.connect();
-        if (c.demo) w.model.core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
+        if (c.demo) coreState(w.model).mutatePrefs([](Preferences& p) { p.demoMode = true; });
         w.closed(c.closed);
         if (c.demo) {
             for (Loop& l : w.loops) l.isDemo = true;
-            w.model.core().setLoops(w.loops);
+            coreState(w.model).setLoops(w.loops);
         }
         w.open(c.open);
         EXPECT_EQ(askStatusLine(w.model), c.line);
@@ -117,7 +125,7 @@ TEST(AskView, TextsFollowWhetherADrafterIsThere) {
 TEST(AskView, ArrowsStopAtTheEndsAndReturnOnNothingKeepsThePaletteOpen) {
     AskWorld w;
     w.connect();
-    w.model.list().setPaletteOpen(true);
+    listState(w.model).setPaletteOpen(true);
     AskViewModel ask(w.model);
     const int last = ask.rows()->rowCount() - 1;
     ASSERT_GT(last, 1);
@@ -135,9 +143,9 @@ TEST(AskView, ArrowsStopAtTheEndsAndReturnOnNothingKeepsThePaletteOpen) {
     EXPECT_EQ(ask.selection(), 0);
     EXPECT_TRUE(ask.empty());
     EXPECT_TRUE(ask.pressKey(Qt::Key_Return));
-    EXPECT_TRUE(w.model.list().paletteOpen());
+    EXPECT_TRUE(listState(w.model).paletteOpen());
     EXPECT_TRUE(ask.pressKey(Qt::Key_Escape));
-    EXPECT_FALSE(w.model.list().paletteOpen());
+    EXPECT_FALSE(listState(w.model).paletteOpen());
 }
 
 TEST(AskView, ARunClosesThePaletteAndOpensTheWindowTheCommandNeeds) {
@@ -157,7 +165,7 @@ TEST(AskView, ARunClosesThePaletteAndOpensTheWindowTheCommandNeeds) {
         QStringList opened;
         setKeptOpenWindow([&](const QString& id) { opened << id; });
         setMainWindowShower([&] { opened << q("main"); });
-        w.model.list().setPaletteOpen(true);
+        listState(w.model).setPaletteOpen(true);
         AskViewModel ask(w.model);
         ask.setQuery(q(c.query));
         ask.rows()->settle();
@@ -165,7 +173,7 @@ TEST(AskView, ARunClosesThePaletteAndOpensTheWindowTheCommandNeeds) {
         // The pointer on another row: a click runs the clicked one.
         ask.hoverRow(ask.rows()->rowCount() - 1);
         ask.runRow(0);
-        EXPECT_FALSE(w.model.list().paletteOpen());
+        EXPECT_FALSE(listState(w.model).paletteOpen());
         EXPECT_EQ(opened, *c.opened ? QStringList{q(c.opened)} : QStringList{});
         setKeptOpenWindow({});
         setMainWindowShower({});
@@ -221,7 +229,7 @@ TEST(AskView, TheViewTakesTheKeysAndDrawsWithoutAWarning) {
     AskWorld w;
     w.connect();
     w.open(3);
-    w.model.list().setPaletteOpen(true);
+    listState(w.model).setPaletteOpen(true);
     AskViewModel ask(w.model);
     test::QmlWindow window(R"(import QtQuick
 import Brenvix
@@ -249,7 +257,7 @@ Window {
     QTest::keyClick(window.window, Qt::Key_Down);
     EXPECT_EQ(ask.selection(), 1);
     QTest::keyClick(window.window, Qt::Key_Escape);
-    EXPECT_FALSE(w.model.list().paletteOpen());
+    EXPECT_FALSE(listState(w.model).paletteOpen());
     for (const QQmlError& warning : warnings)
         ADD_FAILURE() << warning.toString().toStdString();
 }

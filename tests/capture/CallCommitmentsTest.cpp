@@ -1,16 +1,24 @@
 #include "capture/CallCommitments.h"
+#include "model/AppModel.h"
 
 #include "ai/AIPause.h"
 #include "foundation/APIError.h"
+#include "foundation/HttpClient.h"
 #include "foundation/LocalCipher.h"
+#include "foundation/Timestamp.h"
 #include "meetings/MeetingFiles.h"
 #include "meetings/MeetingNotesFeature.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
+#include "model/AppModelEnv.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
+#include "model/records/Meeting.h"
 #include "platform/UserDefaults.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeSecretStore.h"
@@ -18,8 +26,13 @@
 #include "tests/support/TempHome.h"
 #include "tests/support/Text.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::callCommitmentsTest {
 namespace {
@@ -82,11 +95,11 @@ public:
         files_ = std::make_shared<meetings::MeetingFiles>(dataHome() + q("/Brenvix/meetings"));
         defaults_.emplace(configHome() + q("/defaults.json"));
         defaults_->set(QString::fromLatin1(meetings::kMeetingNotesPreviewKey), true);
-        AppModel::Env env = test::modelEnv();
+        AppModelEnv env = test::modelEnv();
         env.defaults = &*defaults_;
         model_.emplace(env);
-        model_->core().mutatePrefs([](Preferences& p) { p.meetingNotes = true; });
-        model_->sources().setGoogleAccounts({test::googleAccount(kMe)});
+        coreState(*model_).mutatePrefs([](Preferences& p) { p.meetingNotes = true; });
+        sourcesState(*model_).setGoogleAccounts({test::googleAccount(kMe)});
         test::setNow(*model_, kEnd + 600.0);
         text_ = std::make_shared<ScriptedModel>();
         text_->answers[AIFeature::meetingSummary] = q("## Decided\n- Ship on Friday");
@@ -109,7 +122,7 @@ public:
     }
     QStringList ids(const char* prefix) const {
         QStringList out;
-        for (const Loop& l : model_->core().loops())
+        for (const Loop& l : coreState(*model_).loops())
             if (l.id.startsWith(QLatin1String(prefix)))
                 out << l.id;
         return out;
@@ -140,7 +153,7 @@ TEST_F(CallCommitmentsTest, ASummaryFirstThenTheCommitmentsAndTheirCards) {
     const QString notes = q("notes-") + kID;
     EXPECT_EQ(ids("promise:"), QStringList{q("promise:recap:") + notes + q(":0")});
     EXPECT_EQ(ids("owed:"), QStringList{q("owed:recap:") + notes + q(":0")});
-    const Loop& promise = *model_->findLoop(q("promise:recap:") + notes + q(":0"));
+    const Loop& promise = *findLoop(*model_, q("promise:recap:") + notes + q(":0"));
     EXPECT_EQ(promise.counterpartEmail, q("ann@acme.com"));
     EXPECT_EQ(promise.promise->due, q("Friday"));
     EXPECT_EQ(promise.source, Loop::Source::gmail);
@@ -181,7 +194,7 @@ TEST_F(CallCommitmentsTest, TheAnswersLinesBecomeCards) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        model_->core().setLoops({});
+        coreState(*model_).setLoops({});
         MeetingRecord r = record();
         r.summary = MeetingSummary{};
         ASSERT_TRUE(files_->save(r));
@@ -191,13 +204,13 @@ TEST_F(CallCommitmentsTest, TheAnswersLinesBecomeCards) {
         EXPECT_EQ(ids("owed:").size(), std::size_t(c.owed));
         EXPECT_EQ(stored().promisesRead, true);
     }
-    model_->core().setLoops({});
+    coreState(*model_).setLoops({});
     MeetingRecord r = record();
     r.summary = MeetingSummary{};
     text_->answers[AIFeature::meetingPromises] = q("PROMISE | Ann Lee | send Ann the deck | none");
     read(r);
     ASSERT_EQ(ids("promise:").size(), 1u);
-    EXPECT_EQ(model_->findLoop(ids("promise:").front())->promise->due, std::nullopt);
+    EXPECT_EQ(findLoop(*model_, ids("promise:").front())->promise->due, std::nullopt);
 }
 
 // A kept answer is read again and never asked anew: a reading cut short
@@ -223,8 +236,9 @@ TEST_F(CallCommitmentsTest, EarlyStopsLeaveTheRecordUnread) {
         bool summarySaved;
     };
     const Case cases[] = {
-        {"no Google address", [](CallCommitmentsTest& t, MeetingRecord&) { t.model_->sources().setGoogleAccounts({}); },
-         0, false},
+        {"no Google address",
+         [](CallCommitmentsTest& t, MeetingRecord&) { sourcesState(*t.model_).setGoogleAccounts({}); }, 0,
+         false},
         {"no turns", [](CallCommitmentsTest&, MeetingRecord& r) { r.turns.clear(); }, 0, false},
         {"the summary fails",
          [](CallCommitmentsTest& t, MeetingRecord&) {
@@ -254,7 +268,7 @@ TEST_F(CallCommitmentsTest, EarlyStopsLeaveTheRecordUnread) {
         ASSERT_TRUE(files_->save(r));
         read(r);
         EXPECT_EQ(text_->asked->size(), c.requests);
-        EXPECT_TRUE(model_->core().loops().empty());
+        EXPECT_TRUE(coreState(*model_).loops().empty());
         const MeetingRecord after = stored();
         EXPECT_NE(after.promisesRead, true);
         EXPECT_EQ(after.summary.has_value(), c.summarySaved);
@@ -287,14 +301,14 @@ TEST_F(CallCommitmentsTest, TheCatchUpPass) {
 
     catchUp(false);
     EXPECT_TRUE(text_->asked->empty());
-    EXPECT_FALSE(model_->day().lastPendingNotesRead.has_value());
+    EXPECT_FALSE(dayState(*model_).lastPendingNotesRead.has_value());
 
     text_->failures.emplace(AIFeature::meetingPromises, APIError::http(q("Anthropic"), 500, q("{}")));
     catchUp();
     EXPECT_EQ(askedFor("Recent"), 1);
     EXPECT_EQ(askedFor("Edge"), 1);
     EXPECT_EQ(askedFor("Old"), 0);
-    EXPECT_EQ(model_->day().lastPendingNotesRead, now);
+    EXPECT_EQ(dayState(*model_).lastPendingNotesRead, now);
     test::setNow(*model_, now + 899.0);
     catchUp();
     EXPECT_EQ(text_->asked->size(), 2u);
@@ -315,7 +329,7 @@ TEST_F(CallCommitmentsTest, TheCatchUpPass) {
     EXPECT_EQ(text_->asked->size(), 4u);
 
     // Meeting notes off: nothing; on again, the record is read.
-    model_->sync().extrasPausedUntil = std::nullopt;
+    syncState(*model_).extrasPausedUntil = std::nullopt;
     text_->failures.clear();
     defaults_->set(QString::fromLatin1(meetings::kMeetingNotesPreviewKey), false);
     test::setNow(*model_, now + 3600.0);

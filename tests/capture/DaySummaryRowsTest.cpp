@@ -2,16 +2,24 @@
 // rows of each topic with their limits and orders.
 
 #include "capture/DaySummaryRows.h"
-#include "model/DayTimeline.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "foundation/ZonedDateText.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/DayTimeline.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/PromiseRef.h"
+#include "model/records/Meeting.h"
 #include "tests/capture/PaletteDay.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/Text.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::capture::day_summary_rows_test {
 namespace {
@@ -36,13 +44,13 @@ QStringList keys(const std::vector<PaletteItem>& rows) {
 struct SummaryWorld : test::PaletteWorld {
     std::vector<Loop> loops;
 
-    SummaryWorld() { model.day().setPlanStartedDay(Calendar::current().dayNumber(at(10))); }
+    SummaryWorld() { dayState(model).setPlanStartedDay(Calendar::current().dayNumber(at(10))); }
     Loop& add(Loop loop) {
         loops.push_back(std::move(loop));
-        model.core().setLoops(loops);
+        coreState(model).setLoops(loops);
         return loops.back();
     }
-    void meetings(std::vector<Meeting> list) { model.core().setMeetings(std::move(list)); }
+    void meetings(std::vector<Meeting> list) { coreState(model).setMeetings(std::move(list)); }
     std::vector<PaletteItem> rows(const char* query) { return daySummaryRows(model, q(query)); }
 };
 

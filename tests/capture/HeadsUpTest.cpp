@@ -5,10 +5,20 @@
 
 #include "capture/HeadsUp.h"
 #include "capture/WhereYouAre.h"
+#include "model/OwnedModel.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
+#include "model/AppModelEnv.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
 #include "model/records/Meeting.h"
+#include "model/records/TrackedUsage.h"
 #include "platform/UserDefaults.h"
 #include "platform/WorkspaceEvents.h"
 #include "state/Preferences.h"
@@ -18,7 +28,11 @@
 #include "tests/support/ScopedTimeZone.h"
 
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx::windows::heads_up_test {
 namespace {
@@ -32,8 +46,8 @@ struct HeadsUpArrival : ::testing::Test {
     QTemporaryDir dir;
     UserDefaults defaults{dir.filePath(QStringLiteral("defaults.json"))};
     test::ModelWorld world;
-    std::unique_ptr<AppModel> model = std::make_unique<AppModel>([this] {
-        AppModel::Env env = world.env();
+    ModelHolder model = makeModel([this] {
+        AppModelEnv env = world.env();
         env.defaults = &defaults;
         return env;
     }());
@@ -43,7 +57,7 @@ struct HeadsUpArrival : ::testing::Test {
     void SetUp() override {
         panel.hide();
         now(kNoon);
-        model->core().mutatePrefs([](Preferences& p) {
+        coreState(*model).mutatePrefs([](Preferences& p) {
             p.demoMode = false;
             p.showWhereYouAre = true;
         });
@@ -60,10 +74,10 @@ struct HeadsUpArrival : ::testing::Test {
         l.receivedAt = kNoon - 7200;
         return l;
     }
-    void cards(std::vector<Loop> list) { model->core().setLoops(std::move(list)); }
+    void cards(std::vector<Loop> list) { coreState(*model).setLoops(std::move(list)); }
     std::vector<TrackedUsage> events_(const QString& name) const {
         std::vector<TrackedUsage> out;
-        for (const TrackedUsage& u : model->usageTracked) {
+        for (const TrackedUsage& u : usageTracked(*model)) {
             if (u.name == name) {
                 out.push_back(u);
             }
@@ -109,7 +123,7 @@ TEST_F(HeadsUpArrival, SettingsAndEmptySourcesHideThePanel) {
         defaults.clear();
         delete &HeadsUpMemory::of(*model);
         panel.show({});
-        model->core().mutatePrefs([&](Preferences& p) {
+        coreState(*model).mutatePrefs([&](Preferences& p) {
             p.headsUpOff = c.off;
             p.headsUpWhen = c.when;
         });
@@ -120,7 +134,7 @@ TEST_F(HeadsUpArrival, SettingsAndEmptySourcesHideThePanel) {
         EXPECT_TRUE(events_(kShown).empty()) << c.name;
     }
     // A page at a source with nothing else open still shows its item.
-    model->core().mutatePrefs([](Preferences& p) { p.headsUpWhen = HeadsUpWhen::newOrDue; });
+    coreState(*model).mutatePrefs([](Preferences& p) { p.headsUpWhen = HeadsUpWhen::newOrDue; });
     cards({});
     headsUp(*model, Source::gmail, card("page"), false);
     ASSERT_TRUE(panel.card());
@@ -158,14 +172,14 @@ TEST_F(HeadsUpArrival, ACallUnderWayKeepsTheCardSettledAndDraftsOpenOnlyOutsideG
     slack.draft = QStringLiteral("Yes.");
     cards({gmail, slack});
 
-    model->core().setMeetings({tentative});
+    coreState(*model).setMeetings({tentative});
     headsUp(*model, Source::gmail, gmail, false);
     EXPECT_TRUE(shownOpen());
     EXPECT_EQ(panel.card()->opened, std::nullopt);
     headsUp(*model, Source::slack, slack, false);
     EXPECT_EQ(panel.card()->opened, QStringLiteral("s"));
 
-    model->core().setMeetings({call});
+    coreState(*model).setMeetings({call});
     HeadsUpMemory::of(*model).record.reset();
     headsUp(*model, Source::gmail, gmail, false);
     EXPECT_TRUE(shownSettled());
@@ -174,7 +188,7 @@ TEST_F(HeadsUpArrival, ACallUnderWayKeepsTheCardSettledAndDraftsOpenOnlyOutsideG
 
 TEST_F(HeadsUpArrival, FiveUntouchedHeadsUpsInARowBackTheSourceOffOnce) {
     cards({card("a", Source::slack)});
-    model->core().mutatePrefs([](Preferences& p) { p.headsUpWhen = HeadsUpWhen::everyTime; });
+    coreState(*model).mutatePrefs([](Preferences& p) { p.headsUpWhen = HeadsUpWhen::everyTime; });
     for (int i = 0; i < 6; ++i) {
         arrive(*model, PlaceInFront::at(Source::slack), std::nullopt, false);
         arrive(*model, PlaceInFront::nowhere(), std::nullopt, false);
@@ -241,7 +255,7 @@ TEST_F(HeadsUpArrival, WindowTitlesReachNoLogLineAndNoUsageEvent) {
     emit events.frontAppChanged(QStringLiteral("slack"));
     ASSERT_FALSE(events_(kShown).empty());
     EXPECT_FALSE(log.all().contains(QStringLiteral("SECRET123")));
-    for (const TrackedUsage& u : model->usageTracked) {
+    for (const TrackedUsage& u : usageTracked(*model)) {
         for (const auto& [key, value] : u.properties) {
             if (const QString* text = std::get_if<QString>(&value)) {
                 EXPECT_FALSE(text->contains(QStringLiteral("SECRET123"))) << key.toStdString();

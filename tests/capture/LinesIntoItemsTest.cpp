@@ -2,20 +2,27 @@
 // its notice and undo, and a monthly promise that comes back when closed.
 
 #include "capture/AddOwed.h"
-#include "model/PersonStanding.h"
-#include "triage/OwedLines.h"
-#include "model/AppModel.h"
-#include "model/CoreState.h"
-#include "model/records/LocalTime.h"
 #include "day/UndoLast.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/PersonStanding.h"
+#include "model/records/LocalTime.h"
+#include "model/records/Person.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/ScopedTimeZone.h"
 #include "tests/support/Text.h"
+#include "triage/OwedLines.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace brx::lines_into_items_test {
 namespace {
@@ -29,11 +36,12 @@ struct LinesIntoItems : ::testing::Test {
     test::ScopedLocale english;
     test::ScopedTimeZone zone{"America/New_York"};
     test::ModelWorld world;
-    AppModel model{world.env()};
+    OwnedModel modelOwned{world.env()};
+    AppModel& model = *modelOwned;
     const Timestamp now = local(kWednesday, 10, 0);
 
     LinesIntoItems() {
-        model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
         test::setNow(model, now);
     }
 };
@@ -43,13 +51,13 @@ TEST_F(LinesIntoItems, APromiseToAnnDueFridayWithItsNoticeAndUndo) {
     Loop hers = test::loop(q("gmail:ann"));
     hers.counterpart = q("Ann Lee");
     hers.counterpartEmail = q("ann@lee.example");
-    model.addLoop(hers);
+    addLoop(model, hers);
     const std::vector<Person> known = list::knownPeople(model);
 
     const std::vector<Owed> owed = Owed::parse(q("Remind me to send Ann the deck by Friday"), known, false);
     ASSERT_EQ(owed.size(), 1u);
     const QString id = capture::addOwed(model, owed.front(), false);
-    const Loop* added = model.findLoop(id);
+    const Loop* added = findLoop(model, id);
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(added->kind, Loop::Kind::promise);
     EXPECT_EQ(added->counterpart, q("Ann Lee"));
@@ -57,11 +65,11 @@ TEST_F(LinesIntoItems, APromiseToAnnDueFridayWithItsNoticeAndUndo) {
     ASSERT_TRUE(added->promise && added->promise->dueDate);
     EXPECT_EQ(added->promise->due, q("Friday"));
     EXPECT_EQ(localDate(*added->promise->dueDate, QTimeZone::systemTimeZone()), kWednesday.addDays(2));
-    ASSERT_TRUE(model.core().toast());
-    EXPECT_EQ(model.core().toast()->text, q("Added for Ann"));
+    ASSERT_TRUE(coreState(model).toast());
+    EXPECT_EQ(coreState(model).toast()->text, q("Added for Ann"));
 
     sending::undoLast(model);
-    EXPECT_EQ(model.findLoop(id), nullptr);
+    EXPECT_EQ(findLoop(model, id), nullptr);
 }
 
 TEST_F(LinesIntoItems, ClosingAMonthlyPromiseBringsNextMonthsBackHiddenUntilItsMorning) {
@@ -69,9 +77,9 @@ TEST_F(LinesIntoItems, ClosingAMonthlyPromiseBringsNextMonthsBackHiddenUntilItsM
     ASSERT_EQ(owed.size(), 1u);
     const QString id = capture::addOwed(model, owed.front(), true);
 
-    model.closeLoop(id, q("Done"), false, false);
-    ASSERT_EQ(model.core().loops().size(), 2u);
-    const Loop& next = model.core().loops().back();
+    closeLoop(model, id, q("Done"), false, false);
+    ASSERT_EQ(coreState(model).loops().size(), 2u);
+    const Loop& next = coreState(model).loops().back();
     EXPECT_EQ(next.status, Loop::Status::open);
     EXPECT_EQ(next.title, q("Pay rent"));
     EXPECT_EQ(next.promise->repeats, q("monthly:12"));

@@ -9,16 +9,30 @@
 #include "capture/MeetingBrief.h"
 #include "capture/MeetingBriefView.h"
 
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
 #include "meetings/MeetingStore.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/Toast.h"
+#include "model/records/Meeting.h"
 #include "model/records/MeetingNotes.h"
+#include "model/records/PeopleBook.h"
+#include "model/records/Person.h"
 #include "tests/support/Async.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx::windows::meeting_brief_view_test {
 namespace {
@@ -71,7 +85,7 @@ TEST(MeetingBriefWords, AnItemReadsItsLabelThenItsGistOrItsTitle) {
 
 struct BriefCardTest : ::testing::Test {
     test::ModelWorld world;
-    std::unique_ptr<AppModel> model = std::make_unique<AppModel>(world.env());
+    ModelHolder model = makeModel(world.env());
     WhereYouArePanel& panel = WhereYouArePanel::shared();
     bool canStart = true;
     std::vector<QString> started;
@@ -208,7 +222,8 @@ class Recorded : public meetings::MeetingRecordSource {
 
 TEST(EarlierRecords, TheLastEarlierMeetingWithOneOfThePeopleGivesTheBriefItsNotes) {
     test::ModelWorld world;
-    AppModel model(world.env());
+    OwnedModel modelOwned(world.env());
+    AppModel& model = *modelOwned;
     WhereYouArePanel& panel = WhereYouArePanel::shared();
     panel.earlierRecords.clear();
     auto source = std::make_unique<Recorded>();
@@ -236,8 +251,8 @@ TEST(EarlierRecords, TheLastEarlierMeetingWithOneOfThePeopleGivesTheBriefItsNote
     EXPECT_EQ(brief->notesFrom, std::pair(QStringLiteral("Design sync"), QStringLiteral("Design sync")));
 
     // The meeting's own notes come first, and name no earlier meeting.
-    model.day().setMeetingNotes(
-        {{QStringLiteral("meeting:") + m.id, MeetingNotes::found(QStringLiteral("- Beta first\n- Pricing"), kNow)}});
+    dayState(model).setMeetingNotes({{QStringLiteral("meeting:") + m.id,
+                                      MeetingNotes::found(QStringLiteral("- Beta first\n- Pricing"), kNow)}});
     const std::optional<MeetingBrief> own = meetingBrief(model, m, panelBriefReading(model));
     ASSERT_TRUE(own);
     EXPECT_EQ(own->notes, (std::vector<QString>{"Beta first", "Pricing"}));
@@ -250,14 +265,16 @@ TEST(EarlierRecords, TheLastEarlierMeetingWithOneOfThePeopleGivesTheBriefItsNote
 
 TEST(PersonEntry, NotesComeFromThePersonsKeptNotesAndNeverForACompany) {
     test::ModelWorld world;
-    AppModel model(world.env());
+    OwnedModel modelOwned(world.env());
+    AppModel& model = *modelOwned;
     const Person ana{QStringLiteral("Ana Lima"), QStringLiteral("ana@lima.example"), std::nullopt};
     const Person byName{QStringLiteral("Bo Chen"), std::nullopt, std::nullopt};
     const Person company{QStringLiteral("Lima"), std::nullopt, QStringLiteral("lima.example")};
     const QString notes = QStringLiteral("Summary\n- **Ship** the beta [[2]](link)\n  * Hire a designer\n- Third");
-    model.day().setMeetingNotes({{QStringLiteral("person:ana@lima.example"), MeetingNotes::found(notes, kNow)},
-                                 {QStringLiteral("person:bo chen"), MeetingNotes::found(QStringLiteral("- Bo's line"), kNow)},
-                                 {QStringLiteral("person:lima"), MeetingNotes::found(notes, kNow)}});
+    dayState(model).setMeetingNotes(
+        {{QStringLiteral("person:ana@lima.example"), MeetingNotes::found(notes, kNow)},
+         {QStringLiteral("person:bo chen"), MeetingNotes::found(QStringLiteral("- Bo's line"), kNow)},
+         {QStringLiteral("person:lima"), MeetingNotes::found(notes, kNow)}});
     EXPECT_EQ(personNoteLines(model, ana), (std::vector<QString>{"Ship the beta", "Hire a designer"}));
     EXPECT_EQ(personNoteLines(model, byName), std::vector<QString>{"Bo's line"});
     EXPECT_TRUE(personNoteLines(model, company).empty());

@@ -3,14 +3,26 @@
 
 #include "context/ContextIndexState.h"
 #include "context/ContextStore.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/records/PeopleBook.h"
+#include "model/records/PromiseLens.h"
 #include "tests/support/Async.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 namespace palette_context_rows_test {
@@ -32,14 +44,15 @@ ContextHit hit(Source source, const char* ref, const char* title = "Budget", Tex
 }
 
 TEST(PaletteContextRows, OneHitsRowBySource) {
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     Loop done = test::loop(QStringLiteral("done"));
     done.status = LoopStatus::done;
     Loop past = test::loop(QStringLiteral("past"));
-    past.snoozedUntil = Timestamp{model.core().exactNow.seconds - 60};
+    past.snoozedUntil = Timestamp{coreState(model).exactNow.seconds - 60};
     Loop later = test::loop(QStringLiteral("later"));
-    later.snoozedUntil = Timestamp{model.core().exactNow.seconds + 3600};
-    model.core().setLoops({done, past, later});
+    later.snoozedUntil = Timestamp{coreState(model).exactNow.seconds + 3600};
+    coreState(model).setLoops({done, past, later});
     ContextHit offeredThread = hit(Source::gmail, R"({"thread":"t1"})");
     offeredThread.key = QStringLiteral("gmail:me@x.com:t1");
     ContextHit quietSlack = hit(Source::slack, R"({"channel":"C 1"})", "", {"Ann", "Bo", "Cy"});
@@ -112,8 +125,8 @@ class PaletteContextSearchTest : public ::testing::Test {
         index = std::make_shared<ContextIndexState>(store);
         index->gateOverride = true;
         index->running = true;
-        model.agents().contextIndex = index;
-        model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        agentsState(model).contextIndex = index;
+        coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
     }
     std::vector<PaletteItem> rows(const char* typed, std::vector<PaletteItem> own = {}) {
         return capture::contextPaletteRows(model, QString::fromUtf8(typed), own);
@@ -139,7 +152,8 @@ class PaletteContextSearchTest : public ::testing::Test {
     }
 
     test::ModelWorld world;
-    AppModel model{world.env()};
+    OwnedModel modelOwned{world.env()};
+    AppModel& model = *modelOwned;
     std::shared_ptr<ContextStore> store;
     std::shared_ptr<ContextIndexState> index;
 };

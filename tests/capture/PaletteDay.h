@@ -4,8 +4,9 @@
 // the model's clock at a time of that day and US English texts.
 
 #include "foundation/Timestamp.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/ScopedTimeZone.h"
@@ -27,9 +28,10 @@ inline Timestamp paletteDay(int hour, int minute = 0, int dayOffset = 0) {
 struct PaletteWorld {
     ScopedLocale locale;
     ScopedTimeZone zone{"America/New_York"};
-    AppModel model{modelEnv()};
+    OwnedModel modelOwned{modelEnv()};
+    AppModel& model = *modelOwned;
     PaletteWorld() {
-        model.core().savingStopped = true;
+        coreState(model).savingStopped = true;
         setNow(model, paletteDay(10));
     }
 };

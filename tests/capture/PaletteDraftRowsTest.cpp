@@ -2,16 +2,23 @@
 // reads as.
 
 #include "capture/PaletteDraftRows.h"
+#include "foundation/APIError.h"
 #include "foundation/Keychain.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
+#include "model/records/PromiseLens.h"
 #include "tests/capture/PaletteDay.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/Text.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::capture::palette_draft_rows_test {
 namespace {
@@ -39,15 +46,15 @@ struct DraftWorld : test::PaletteWorld {
         focused.counterpartEmail = q("ann@example.com");
         focused.draft = q("Sounds good, see you then.");
         focused.receivedAt = kNow - 600;
-        model.core().setLoops({focused});
-        model.core().setFocusedLoopID(q("r1"));
-        if (!planDue) model.day().setPlanStartedDay(Calendar::current().dayNumber(kNow));
+        coreState(model).setLoops({focused});
+        coreState(model).setFocusedLoopID(q("r1"));
+        if (!planDue) dayState(model).setPlanStartedDay(Calendar::current().dayNumber(kNow));
         if (drafter) {
-            model.core().mutatePrefs([](Preferences& p) {
+            coreState(model).mutatePrefs([](Preferences& p) {
                 p.dataSharingAgreedAt = Timestamp{1};
                 p.dataSharingVersion = 7;
             });
-            model.sources().setSecrets({{QString(Keychain::anthropicApiKey), q("sk-test")}});
+            sourcesState(model).setSecrets({{QString(Keychain::anthropicApiKey), q("sk-test")}});
         }
     }
 };
@@ -123,7 +130,7 @@ TEST(PaletteDraftRows, OnlyADraftableFocusedItemOutsideThePlanGivesRows) {
     };
     for (const Case& c : cases) {
         DraftWorld w(c.kind, true, c.planDue);
-        if (!c.focused) w.model.core().setFocusedLoopID(q("elsewhere"));
+        if (!c.focused) coreState(w.model).setFocusedLoopID(q("elsewhere"));
         const DraftRows rows = draftRows(w.model, {}, u"");
         if (!c.line) {
             EXPECT_TRUE(rows.front.empty()) << static_cast<int>(c.kind) << c.planDue;

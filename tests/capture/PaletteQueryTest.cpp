@@ -3,12 +3,21 @@
 // items, the example lines; and the list model that follows the rows by id.
 
 #include "capture/PaletteQuery.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
 #include "meetings/MeetingStore.h"
-#include "model/AppModel.h"
+#include "model/Activity.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
+#include "model/Toast.h"
+#include "model/records/Meeting.h"
+#include "model/records/PromiseLens.h"
 #include "tests/capture/PaletteDay.h"
 #include "tests/support/Async.h"
 #include "tests/support/LoopFixtures.h"
@@ -16,6 +25,9 @@
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx::capture::palette_query_test {
 namespace {
@@ -45,7 +57,7 @@ struct QueryWorld : test::PaletteWorld {
 
     Loop& add(Loop loop) {
         loops.push_back(std::move(loop));
-        model.core().setLoops(loops);
+        coreState(model).setLoops(loops);
         return loops.back();
     }
     // `count` open replies from the person.
@@ -59,11 +71,11 @@ struct QueryWorld : test::PaletteWorld {
         }
     }
     void demo(bool on) {
-        Preferences prefs = model.core().prefs();
+        Preferences prefs = coreState(model).prefs();
         prefs.demoMode = on;
-        model.core().setPrefs(prefs);
+        coreState(model).setPrefs(prefs);
     }
-    void connectGitHub() { model.sources().setSecrets({{q("github_token"), q("token")}}); }
+    void connectGitHub() { sourcesState(model).setSecrets({{q("github_token"), q("token")}}); }
     std::vector<PaletteItem> rows(const char* query) { return paletteItems(model, q(query)); }
 };
 
@@ -143,8 +155,9 @@ TEST(PaletteQuery, TheDaysOverrideDecidesBetweenWindDownAndBackToToday) {
         w.replies("Ann Lee", "ann@x.com", 1);
         test::setNow(w.model, test::paletteDay(c.hour));
         if (c.override) {
-            w.model.day().setShutdownOverride(*c.override);
-            w.model.day().setShutdownOverrideDay(Calendar::current().dayNumber(w.model.core().exactNow));
+            dayState(w.model).setShutdownOverride(*c.override);
+            dayState(w.model).setShutdownOverrideDay(
+                Calendar::current().dayNumber(coreState(w.model).exactNow));
         }
         const QStringList actions = titles(w.rows(""), Group::actions);
         for (const QString& title : c.shown)
@@ -200,7 +213,7 @@ TEST(PaletteQuery, AMeetingUnderAnHourAwayComesBeforeTheItems) {
         w.add(item);
         Meeting budget = meetingWithAna(q("Budget review"), kNow + c.minutes * 60);
         budget.id = q("m1");
-        w.model.core().setMeetings({budget});
+        coreState(w.model).setMeetings({budget});
         const std::vector<PaletteItem> rows = w.rows("budget");
         const qsizetype meeting = firstOf(rows, Group::calendar);
         ASSERT_GE(meeting, 0);
@@ -217,7 +230,7 @@ TEST(PaletteQuery, AJoinRowStandsForTheMeetingItJoins) {
         m.joinURL = Url{q("https://meet.example.com/") + q(id)};
         meetings.push_back(m);
     }
-    w.model.core().setMeetings(meetings);
+    coreState(w.model).setMeetings(meetings);
     const std::vector<PaletteItem> rows = w.rows("standup");
     // One join row, for the first joinable meeting; that meeting's own row
     // then comes after the items, the other one before them.
@@ -233,7 +246,7 @@ TEST(PaletteQuery, AJoinRowStandsForTheMeetingItJoins) {
     over.id = q("m4");
     meetings.push_back(alone);
     meetings.push_back(over);
-    w.model.core().setMeetings(meetings);
+    coreState(w.model).setMeetings(meetings);
     EXPECT_EQ(titles(w.rows("standup"), Group::calendar), (QStringList{q("Standup m2"), q("Standup m1")}));
 }
 
@@ -269,7 +282,7 @@ TEST(PaletteQuery, HistoryIsFoundNewestFirstAtMostFour) {
         a.title = q("Deck ") + QString::number(i);
         log.push_back(a);
     }
-    w.model.list().setActivity(log);
+    listState(w.model).setActivity(log);
     EXPECT_EQ(titles(w.rows("deck"), Group::closed),
               (QStringList{q("Deck 5"), q("Deck 4"), q("Deck 3"), q("Deck 2")}));
     EXPECT_TRUE(titles(w.rows(""), Group::closed).isEmpty());
@@ -346,7 +359,7 @@ TEST(PaletteQueryModel, ACardThatChangesIsFoundByItsNewWordsOnTheNextKeystroke) 
     rows.setQuery(q("quarterly"));
     rows.settle();
     ASSERT_EQ(titles(rows.items(), Group::open).size(), 2);
-    w.model.changeLoop(w.loops[0].id, [](Loop& l) {
+    changeLoop(w.model, w.loops[0].id, [](Loop& l) {
         l.title = q("Budget review");
         l.draft = q("I will send the forecast on Friday.");
     });

@@ -2,14 +2,26 @@
 // put-off items and history entries, and the meeting tests of the join rows.
 
 #include "capture/PaletteRows.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
 #include "foundation/ZonedDateText.h"
-#include "model/AppModel.h"
+#include "model/Activity.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/PromiseRef.h"
+#include "model/records/Meeting.h"
+#include "model/records/Person.h"
+#include "model/records/PromiseLens.h"
 #include "tests/capture/PaletteDay.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/Text.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace brx::capture::palette_rows_test {
 namespace {

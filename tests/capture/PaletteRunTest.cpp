@@ -3,18 +3,27 @@
 // notice, and a wait chosen twice while the first still runs.
 
 #include "capture/PaletteRun.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "model/Activity.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/ModelParts.h"
+#include "model/Toast.h"
+#include "model/records/Meeting.h"
+#include "model/records/Person.h"
 #include "platform/LinkOpener.h"
 #include "tests/capture/PaletteDay.h"
 #include "tests/support/Async.h"
 #include "tests/support/MailboxModel.h"
 #include "tests/support/Text.h"
 
+#include <QUrl>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace brx::capture::palette_run_test {
 namespace {
@@ -30,7 +39,7 @@ struct OpenedLinks {
             opened << url.toString();
             return true;
         };
-        model.agents().openStepPage = [](const Url& url) { return openLink(url); };
+        agentsState(model).openStepPage = [](const Url& url) { return openLink(url); };
     }
     ~OpenedLinks() { linkHandler() = saved; }
 };
@@ -56,7 +65,7 @@ TEST(PaletteRun, JoinAndFoundLinksOpenOnlyHttpsAndTheAppsOwnLinks) {
         Meeting meeting;
         meeting.id = q("m1");
         meeting.joinURL = Url{q(c.link)};
-        w.model.core().setMeetings({meeting});
+        coreState(w.model).setMeetings({meeting});
         EXPECT_TRUE(runPaletteCommand(w.model, palette::Join{q("m1")}));
         EXPECT_TRUE(runPaletteCommand(w.model, palette::OpenLink{Url{q(c.link)}}));
         EXPECT_EQ(links.opened.size(), c.opens ? 2 : 0);
@@ -82,8 +91,8 @@ TEST(PaletteRun, WindowCommandsAndMostSetupsAreLeftToTheView) {
         test::PaletteWorld w;
         const bool done = runPaletteCommand(w.model, c.command);
         EXPECT_EQ(windowAfterRun(c.command, done), c.window);
-        EXPECT_EQ(w.model.list().settingsTab(), q(c.tab));
-        EXPECT_EQ(w.model.list().pendingSetup(), c.pending);
+        EXPECT_EQ(listState(w.model).settingsTab(), q(c.tab));
+        EXPECT_EQ(listState(w.model).pendingSetup(), c.pending);
     }
 }
 
@@ -95,7 +104,8 @@ TEST(PaletteRun, AnEntryOpensTheDayBookOnItsDay) {
         a.at = at;
         return a;
     };
-    w.model.list().setActivity({entry("today", test::paletteDay(8)), entry("tuesday", test::paletteDay(15, 0, -6))});
+    listState(w.model).setActivity(
+        {entry("today", test::paletteDay(8)), entry("tuesday", test::paletteDay(15, 0, -6))});
     const struct {
         const char* id;
         std::optional<Book::Page> page;
@@ -105,24 +115,24 @@ TEST(PaletteRun, AnEntryOpensTheDayBookOnItsDay) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
-        w.model.list().setHistoryOpen(false);
-        w.model.list().setPaletteOpen(true);
+        listState(w.model).setHistoryOpen(false);
+        listState(w.model).setPaletteOpen(true);
         EXPECT_TRUE(runPaletteCommand(w.model, palette::ShowInRewind{q(c.id)}));
-        EXPECT_TRUE(w.model.list().historyOpen());
-        EXPECT_FALSE(w.model.list().paletteOpen());
-        EXPECT_EQ(w.model.list().bookTurnedTo(), c.page);
+        EXPECT_TRUE(listState(w.model).historyOpen());
+        EXPECT_FALSE(listState(w.model).paletteOpen());
+        EXPECT_EQ(listState(w.model).bookTurnedTo(), c.page);
     }
-    w.model.list().setHistoryOpen(false);
+    listState(w.model).setHistoryOpen(false);
     EXPECT_TRUE(runPaletteCommand(w.model, palette::ShowInRewind{q("gone")}));
-    EXPECT_FALSE(w.model.list().historyOpen());
+    EXPECT_FALSE(listState(w.model).historyOpen());
 }
 
 TEST(PaletteRun, CopyingShowsANewCopiedNoticeEachTime) {
     test::PaletteWorld w;
     ASSERT_TRUE(runPaletteCommand(w.model, palette::CopySaid{q("the words")}));
-    const std::optional<Toast> first = w.model.core().toast();
+    const std::optional<Toast> first = coreState(w.model).toast();
     ASSERT_TRUE(runPaletteCommand(w.model, palette::CopySaid{q("the words")}));
-    const std::optional<Toast> second = w.model.core().toast();
+    const std::optional<Toast> second = coreState(w.model).toast();
     ASSERT_TRUE(first && second);
     EXPECT_EQ(second->text, q("Copied"));
     EXPECT_NE(first->id, second->id);
@@ -131,23 +141,23 @@ TEST(PaletteRun, CopyingShowsANewCopiedNoticeEachTime) {
 
 TEST(PaletteRun, WindDownAndBackLeaveTheDayAsItWas) {
     test::PaletteWorld w;
-    const std::optional<bool> before = w.model.day().shutdownOverride();
+    const std::optional<bool> before = dayState(w.model).shutdownOverride();
     runPaletteCommand(w.model, palette::WindDown{});
-    EXPECT_NE(w.model.day().shutdownOverride(), before);
+    EXPECT_NE(dayState(w.model).shutdownOverride(), before);
     runPaletteCommand(w.model, palette::BackToToday{});
-    EXPECT_EQ(w.model.day().shutdownOverride().value_or(false), before.value_or(false));
+    EXPECT_EQ(dayState(w.model).shutdownOverride().value_or(false), before.value_or(false));
 }
 
 TEST(PaletteRun, AWaitChosenAgainWhileTheFirstRunsIsNotStartedTwice) {
     test::MailboxModel w;
     triage::WaitFor wait;
     wait.person = Person{q("Dana Ray"), q("dana@client.example"), std::nullopt};
-    wait.by = w.model->core().exactNow + 86400;
+    wait.by = coreState(*w.model).exactNow + 86400;
     wait.words = q("tomorrow");
     const PaletteItem::Command command = palette::WaitFor{wait};
     EXPECT_TRUE(runPaletteCommand(*w.model, command));
     EXPECT_TRUE(runPaletteCommand(*w.model, command));
-    ASSERT_TRUE(test::spinUntil([&] { return w.model->core().toast().has_value(); }));
+    ASSERT_TRUE(test::spinUntil([&] { return coreState(*w.model).toast().has_value(); }));
     EXPECT_EQ(w.listings().size(), 1);
     // Once it has ended, the same wait can be chosen again.
     EXPECT_TRUE(runPaletteCommand(*w.model, command));

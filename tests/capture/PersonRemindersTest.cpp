@@ -5,17 +5,28 @@
 #include "capture/PersonReminders.h"
 #include "triage/Reminder.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
-#include "ui/Notifier.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/records/Meeting.h"
+#include "model/records/Person.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/ScopedTimeZone.h"
 #include "tests/support/Text.h"
+#include "ui/Notifier.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::person_reminders_test {
 namespace {
@@ -104,18 +115,19 @@ Meeting::Attendee guest(const char* name, const char* email) {
 struct PersonReminders : ::testing::Test {
     test::ScopedLocale english;
     test::ScopedTimeZone zone{"America/New_York"};
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     const Timestamp now = local(kWednesday, 10, 0);
     std::vector<Notifier::Notification> posted;
 
     PersonReminders() {
-        model.core().savingStopped = true;
-        model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
-        model.list().notifier->deliver = [this](const Notifier::Notification& n) { posted.push_back(n); };
+        coreState(model).savingStopped = true;
+        coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        listState(model).notifier->deliver = [this](const Notifier::Notification& n) { posted.push_back(n); };
         test::setNow(model, now);
     }
     const Loop& item(const QString& id) {
-        const Loop* loop = model.findLoop(id);
+        const Loop* loop = findLoop(model, id);
         EXPECT_NE(loop, nullptr);
         static const Loop none;
         return loop ? *loop : none;
@@ -136,24 +148,24 @@ TEST_F(PersonReminders, AddingKeepsItHiddenAndSaysWhenItComesUp) {
     EXPECT_EQ(loop.receivedAt, now);
     EXPECT_TRUE(loop.addedAt && *loop.addedAt < Timestamp{0});
     EXPECT_TRUE(loop.reminderPending());
-    ASSERT_TRUE(model.core().toast());
-    EXPECT_EQ(model.core().toast()->text, q("Comes up when Ann next writes"));
-    EXPECT_EQ(model.core().toast()->undoAdded, id);
+    ASSERT_TRUE(coreState(model).toast());
+    EXPECT_EQ(coreState(model).toast()->text, q("Comes up when Ann next writes"));
+    EXPECT_EQ(coreState(model).toast()->undoAdded, id);
 
     // A one-word name without an address never matches a meeting.
-    model.core().setMeetings({meetingWith("Sync", now + 600, {guest("Cy", "cy@x.example")})});
+    coreState(model).setMeetings({meetingWith("Sync", now + 600, {guest("Cy", "cy@x.example")})});
     const QString cy = capture::addReminder(model, Reminder{kCy, q("Ask about it"), Moment::meeting}, false);
-    EXPECT_EQ(model.core().toast()->text, q("Comes up before your next meeting with Cy"));
+    EXPECT_EQ(coreState(model).toast()->text, q("Comes up before your next meeting with Cy"));
     EXPECT_TRUE(item(cy).reminderPending());
 
-    model.core().setToast(std::nullopt);
+    coreState(model).setToast(std::nullopt);
     const QString quiet = capture::addReminder(model, Reminder{kAcme, q("Ask about pricing"), Moment::theyWrite}, true);
-    EXPECT_NE(model.findLoop(quiet), nullptr);
-    EXPECT_FALSE(model.core().toast());
+    EXPECT_NE(findLoop(model, quiet), nullptr);
+    EXPECT_FALSE(coreState(model).toast());
 }
 
 TEST_F(PersonReminders, AMeetingReminderComesUpFifteenMinutesBefore) {
-    model.core().setMeetings({
+    coreState(model).setMeetings({
         meetingWith("Over", now - 3600, {guest("Ann Lee", "")}),
         meetingWith("Planning", now + 1200, {guest("", "ANN@lee.example"), guest("Bo", "bo@x.example")}),
         meetingWith("Also planning", now + 1200, {guest("Ann Lee", "")}),
@@ -161,7 +173,7 @@ TEST_F(PersonReminders, AMeetingReminderComesUpFifteenMinutesBefore) {
     });
     const QString id = capture::addReminder(model, Reminder{kAnn, q("Ask about hiring"), Moment::meeting}, false);
     // Two guests: the meeting's title names it.
-    EXPECT_EQ(model.core().toast()->text, q("Comes up before Planning, today at 10:20\u202FAM"));
+    EXPECT_EQ(coreState(model).toast()->text, q("Comes up before Planning, today at 10:20\u202FAM"));
     EXPECT_TRUE(item(id).reminderPending());
 
     test::setNow(model, now + 299);
@@ -181,14 +193,14 @@ TEST_F(PersonReminders, AMeetingReminderComesUpFifteenMinutesBefore) {
 }
 
 TEST_F(PersonReminders, AMeetingUnderWayBringsItUpAtOnceOneEndedBeforeNever) {
-    model.core().setMeetings({meetingWith("Running", now - 600, {guest("Ann Lee", "ann@lee.example")})});
+    coreState(model).setMeetings({meetingWith("Running", now - 600, {guest("Ann Lee", "ann@lee.example")})});
     const QString running = capture::addReminder(model, Reminder{kAnn, q("Ask about hiring"), Moment::meeting}, false);
     EXPECT_FALSE(item(running).reminderPending());
     EXPECT_EQ(item(running).reminder->meeting, q("Running"));
     // The confirmation still says which meeting.
-    EXPECT_TRUE(model.core().toast()->text.startsWith(u"Comes up before Ann, today at "));
+    EXPECT_TRUE(coreState(model).toast()->text.startsWith(u"Comes up before Ann, today at "));
 
-    model.core().setMeetings({meetingWith("Gone", now - 3600, {guest("Ann Lee", "ann@lee.example")})});
+    coreState(model).setMeetings({meetingWith("Gone", now - 3600, {guest("Ann Lee", "ann@lee.example")})});
     const QString later = capture::addReminder(model, Reminder{kAnn, q("Ask about travel"), Moment::meeting}, true);
     test::setNow(model, now + 86400);
     capture::bringUpMeetingReminders(model);
@@ -199,7 +211,7 @@ TEST_F(PersonReminders, AWriterBringsUpTheirRemindersWithANotice) {
     const QString ann = capture::addReminder(model, Reminder{kAnn, q("Send the deck"), Moment::theyWrite}, true);
     Person bo{q("Bo Lee"), q("bo@acme.com"), std::nullopt};
     const QString atAcme = capture::addReminder(model, Reminder{bo, q("Ask about pricing"), Moment::theyWrite}, true);
-    model.core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = true; });
     Person cy{q("Cy Ray"), q("cy@acme.com"), std::nullopt};
     const QString demo = capture::addReminder(model, Reminder{cy, q("Say hi"), Moment::theyWrite}, true);
 

@@ -4,10 +4,16 @@
 #include "capture/PhoneCaptures.h"
 
 #include "foundation/LocalCipher.h"
-#include "model/AppModel.h"
+#include "foundation/Url.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
 #include "model/SourcesState.h"
+#include "model/records/Interaction.h"
+#include "model/records/PeopleBook.h"
 #include "state/JSONFileStore.h"
 
 #include "tests/service/StoredSession.h"
@@ -16,7 +22,10 @@
 
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::phone_captures_test {
 
@@ -29,7 +38,7 @@ const QString kTake = QStringLiteral("/brenvix/api/capture");
 
 struct Phone {
     explicit Phone(QString folder = {}) : w(std::move(folder)) {
-        model.core().mutatePrefs([](Preferences& p) {
+        coreState(model).mutatePrefs([](Preferences& p) {
             p.demoMode = false;
             p.phoneCaptureOn = true;
         });
@@ -39,7 +48,7 @@ struct Phone {
     void take() { test::finish(capture::takePhoneCaptures(model)); }
     std::vector<QString> titles() const {
         std::vector<QString> t;
-        for (const Loop& loop : model.core().loops())
+        for (const Loop& loop : coreState(model).loops())
             t.push_back(loop.title);
         return t;
     }
@@ -49,7 +58,8 @@ struct Phone {
 
 // Nothing listens on port 1 of this machine.
 void refuseConnections(AppModel& model) {
-    model.sources().brenvixServer = BrenvixServiceAddress{Url(QStringLiteral("http://127.0.0.1:1/brenvix"))};
+    sourcesState(model).brenvixServer =
+        BrenvixServiceAddress{Url(QStringLiteral("http://127.0.0.1:1/brenvix"))};
 }
 
 TEST(PhoneCaptureKey, TheOutcomeAndTheSwitchFollowTheServicesAnswer) {
@@ -70,14 +80,14 @@ TEST(PhoneCaptureKey, TheOutcomeAndTheSwitchFollowTheServicesAnswer) {
     };
     for (const Row& row : rows) {
         Phone p;
-        p.model.core().mutatePrefs([](Preferences& prefs) { prefs.phoneCaptureOn = false; });
+        coreState(p.model).mutatePrefs([](Preferences& prefs) { prefs.phoneCaptureOn = false; });
         p.signIn();
         p.w.server.on("POST", kKey, Reply::json(row.status, row.body));
         if (row.refused)
             refuseConnections(p.model);
         const Outcome got = test::finish(capture::makeCaptureKey(p.model));
         EXPECT_EQ(int(got.value.index()), row.outcome) << row.name;
-        EXPECT_EQ(p.model.core().prefs().phoneCaptureOn, row.on) << row.name;
+        EXPECT_EQ(coreState(p.model).prefs().phoneCaptureOn, row.on) << row.name;
         if (const auto* made = std::get_if<Outcome::Made>(&got.value)) {
             EXPECT_EQ(made->key, QStringLiteral("K-1"));
         }
@@ -97,7 +107,7 @@ TEST(PhoneCaptureKey, TheOutcomeAndTheSwitchFollowTheServicesAnswer) {
 TEST(PhoneCaptureKey, SwitchingOffDeletesTheKeyOnlyWithASession) {
     Phone out;
     test::finish(capture::stopPhoneCapture(out.model));
-    EXPECT_FALSE(out.model.core().prefs().phoneCaptureOn);
+    EXPECT_FALSE(coreState(out.model).prefs().phoneCaptureOn);
     EXPECT_TRUE(out.w.server.requests().empty());
 
     // A refusal of the delete still leaves the feature off.
@@ -105,7 +115,7 @@ TEST(PhoneCaptureKey, SwitchingOffDeletesTheKeyOnlyWithASession) {
     in.signIn();
     in.w.server.on("DELETE", kKey, Reply::json(500, "{}"));
     test::finish(capture::stopPhoneCapture(in.model));
-    EXPECT_FALSE(in.model.core().prefs().phoneCaptureOn);
+    EXPECT_FALSE(coreState(in.model).prefs().phoneCaptureOn);
     EXPECT_EQ(in.w.server.count(kKey), 1);
 }
 
@@ -115,7 +125,7 @@ TEST(PhoneCaptureTaking, LinesAreAddedInOrderAndBadAnswersAddNothing) {
     p.taking(R"({"captures":[{"text":"Book the dentist"},{"text":"Renew the passport"}]})");
     p.take();
     EXPECT_EQ(p.titles(), (std::vector<QString>{"Book the dentist", "Renew the passport"}));
-    EXPECT_TRUE(p.model.day().capturesToAdd->empty());
+    EXPECT_TRUE(dayState(p.model).capturesToAdd->empty());
 
     for (const QByteArray& answer : {QByteArray(R"({"captures":[]})"), QByteArray("{}"),
                                     QByteArray(R"({"captures":[{"line":"x"}]})")}) {
@@ -124,15 +134,17 @@ TEST(PhoneCaptureTaking, LinesAreAddedInOrderAndBadAnswersAddNothing) {
         q.taking(answer);
         q.take();
         EXPECT_EQ(q.w.server.count(kTake), 1) << answer.constData();
-        EXPECT_TRUE(q.model.core().loops().empty()) << answer.constData();
+        EXPECT_TRUE(coreState(q.model).loops().empty()) << answer.constData();
     }
 }
 
 TEST(PhoneCaptureTaking, DemoModeOffOrNoSessionAsksNothing) {
     const std::function<void(Phone&)> setups[] = {
-        [](Phone& p) { p.model.core().mutatePrefs([](Preferences& prefs) { prefs.demoMode = true; }); },
-        [](Phone& p) { p.model.core().mutatePrefs([](Preferences& prefs) { prefs.phoneCaptureOn = false; }); },
-        [](Phone& p) { p.model.saveSecret(QString(), Keychain::brenvixSession); },
+        [](Phone& p) { coreState(p.model).mutatePrefs([](Preferences& prefs) { prefs.demoMode = true; }); },
+        [](Phone& p) {
+            coreState(p.model).mutatePrefs([](Preferences& prefs) { prefs.phoneCaptureOn = false; });
+        },
+        [](Phone& p) { saveSecret(p.model, QString(), Keychain::brenvixSession); },
     };
     for (const auto& setup : setups) {
         Phone p;
@@ -180,7 +192,7 @@ TEST(PhoneCaptureTaking, LinesLeftByAnEarlierRunAreAddedBeforeTheNextCall) {
     again.signIn();
     again.taking(R"({"captures":[]})");
     again.take();
-    EXPECT_TRUE(again.model.core().loops().empty());
+    EXPECT_TRUE(coreState(again.model).loops().empty());
 }
 
 } // namespace brx::phone_captures_test

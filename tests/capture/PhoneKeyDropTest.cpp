@@ -5,8 +5,8 @@
 #include "capture/PhoneCaptures.h"
 
 #include "foundation/LocalCipher.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
 
 #include "tests/service/StoredSession.h"
 #include "tests/support/Async.h"
@@ -39,14 +39,14 @@ TEST(PhoneKeyDrop, AFailedDeleteIsTriedAgainUntilItGoesThroughAndOutlivesARestar
     QTemporaryDir folder;
     {
         test::ServedModelWithSecrets w(folder.path());
-        w.model->core().mutatePrefs([](Preferences& p) {
+        coreState(*w.model).mutatePrefs([](Preferences& p) {
             p.demoMode = false;
             p.phoneCaptureOn = true;
         });
         test::storeServiceSession(w);
         w.server.on("DELETE", kKey, Reply::json(502, "{}"));
         test::finish(capture::stopPhoneCapture(*w.model));
-        EXPECT_FALSE(w.model->core().prefs().phoneCaptureOn);
+        EXPECT_FALSE(coreState(*w.model).prefs().phoneCaptureOn);
         EXPECT_TRUE(capture::PhoneKeyState::of(*w.model).dropPending());
         test::finish(capture::takePhoneCaptures(*w.model));
         EXPECT_EQ(deletes(w.server), 2);
@@ -55,7 +55,7 @@ TEST(PhoneKeyDrop, AFailedDeleteIsTriedAgainUntilItGoesThroughAndOutlivesARestar
         EXPECT_EQ(w.server.count(QStringLiteral("/brenvix/api/capture")), 0);
     }
     test::ServedModelWithSecrets again(folder.path());
-    again.model->core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    coreState(*again.model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
     test::storeServiceSession(again);
     EXPECT_TRUE(capture::PhoneKeyState::of(*again.model).dropPending());
     again.server.on("DELETE", kKey, Reply::json(200, "{}"));
@@ -68,7 +68,7 @@ TEST(PhoneKeyDrop, AFailedDeleteIsTriedAgainUntilItGoesThroughAndOutlivesARestar
 
 TEST(PhoneKeyDrop, ANewKeyEndsThePendingDrop) {
     test::ServedModelWithSecrets w;
-    w.model->core().mutatePrefs([](Preferences& p) {
+    coreState(*w.model).mutatePrefs([](Preferences& p) {
         p.demoMode = false;
         p.phoneCaptureOn = true;
     });

@@ -2,17 +2,23 @@
 // and the marked name and date stretches (UTF-16 offsets into the line).
 
 #include "capture/QuickAddLine.h"
-#include "model/AppModel.h"
+#include "foundation/Text.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/ScopedTimeZone.h"
-#include "foundation/Text.h"
 #include "tests/support/Text.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::quick_add_line_test {
 namespace {
@@ -26,10 +32,11 @@ struct QuickAddLine : ::testing::Test {
     test::ScopedLocale english;
     test::ScopedTimeZone zone{"America/New_York"};
     test::ModelWorld world;
-    AppModel model{world.env()};
+    OwnedModel modelOwned{world.env()};
+    AppModel& model = *modelOwned;
 
     QuickAddLine() {
-        model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
         test::setNow(model, test::local(test::kWednesday, 10, 0));
         know("gmail:dana", "Dana Scully", "dana@acme.example");
         know("gmail:tulka", "Tulka Moss", "tulka@moss.example");
@@ -38,7 +45,7 @@ struct QuickAddLine : ::testing::Test {
         Loop loop = test::loop(q(id));
         loop.counterpart = q(name);
         loop.counterpartEmail = q(email);
-        model.addLoop(loop);
+        addLoop(model, loop);
     }
     std::optional<capture::Owed> owed(const char* line) {
         const std::optional<PaletteItem::Command> command = capture::quickAddCommand(model, q(line));

@@ -4,7 +4,8 @@
 
 #include "capture/QuickAddPanel.h"
 #include "capture/QuickAddView.h"
-#include "model/AppModel.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "tests/support/ModelEnv.h"
 
 #include <QGuiApplication>
@@ -20,7 +21,8 @@ using capture::QuickAddPanel;
 
 struct QuickAddPanelTest : ::testing::Test {
     test::ModelWorld world;
-    AppModel model{world.env()};
+    OwnedModel modelOwned{world.env()};
+    AppModel& model = *modelOwned;
     QuickAddPanelTest() { QuickAddPanel::setModel(&model); }
     ~QuickAddPanelTest() override {
         QuickAddPanel::close();

@@ -2,10 +2,15 @@
 // flags, and the run with notices (its notice, undo and focus).
 
 #include "capture/QuickAdd.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "model/Toast.h"
+#include "model/records/Person.h"
 #include "tests/support/Async.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -15,6 +20,7 @@
 #include "tests/support/Text.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace brx::quick_add_run_test {
 namespace {
@@ -51,10 +57,11 @@ struct QuickAddRun : ::testing::Test {
     test::ScopedLocale english;
     test::ScopedTimeZone zone{"America/New_York"};
     test::ModelWorld world;
-    AppModel model{world.env()};
+    OwnedModel modelOwned{world.env()};
+    AppModel& model = *modelOwned;
 
     QuickAddRun() {
-        model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
         test::setNow(model, test::local(test::kWednesday, 10, 0));
     }
     capture::QuietAdd quietly(PaletteItem::Command command) {
@@ -96,24 +103,24 @@ TEST_F(QuickAddRun, QuietSentencesByCommand) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::size_t before = model.core().loops().size();
+        const std::size_t before = coreState(model).loops().size();
         const capture::QuietAdd run = quietly(c.command);
         EXPECT_EQ(run.said, c.said);
         EXPECT_EQ(run.worked, c.worked);
-        EXPECT_EQ(model.core().loops().size(), before + c.added);
+        EXPECT_EQ(coreState(model).loops().size(), before + c.added);
     }
     // The owed and reminder adds left no notice of their own: the last one
     // up is the calendar's.
-    ASSERT_TRUE(model.core().toast());
-    EXPECT_EQ(model.core().toast()->text, q("Connect Google to add things to your calendar"));
+    ASSERT_TRUE(coreState(model).toast());
+    EXPECT_EQ(coreState(model).toast()->text, q("Connect Google to add things to your calendar"));
 }
 
 TEST_F(QuickAddRun, QuietAddsNeitherNoticeNorFocus) {
-    model.list().setMainWindowIsOpen(true);
+    listState(model).setMainWindowIsOpen(true);
     quietly(palette::Remember{owed(person("Ann Lee"))});
     quietly(palette::Remind{reminder(ReminderRef::Moment::theyWrite)});
-    EXPECT_FALSE(model.core().toast());
-    EXPECT_FALSE(model.core().focusedLoopID());
+    EXPECT_FALSE(coreState(model).toast());
+    EXPECT_FALSE(coreState(model).focusedLoopID());
 }
 
 TEST_F(QuickAddRun, OwedThingTakesFocusOnlyWithTheWindowOpenAndNothingEdited) {
@@ -126,34 +133,34 @@ TEST_F(QuickAddRun, OwedThingTakesFocusOnlyWithTheWindowOpenAndNothingEdited) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.windowOpen << c.editing);
         Loop other = test::loop(QStringLiteral("gmail:other%1").arg(++n));
-        model.addLoop(other);
-        model.core().setFocusedLoopID(std::nullopt);
-        model.list().setShownLoopID(other.id);
-        model.list().setMainWindowIsOpen(c.windowOpen);
-        model.core().setEditingLoopID(c.editing ? std::optional<QString>(other.id) : std::nullopt);
+        addLoop(model, other);
+        coreState(model).setFocusedLoopID(std::nullopt);
+        listState(model).setShownLoopID(other.id);
+        listState(model).setMainWindowIsOpen(c.windowOpen);
+        coreState(model).setEditingLoopID(c.editing ? std::optional<QString>(other.id) : std::nullopt);
 
         const std::optional<capture::QuickAddResult> result = noticed(palette::Remember{owed({})});
         ASSERT_TRUE(result);
         EXPECT_EQ(result->said, q("Added"));
         EXPECT_TRUE(result->worked);
-        const QString added = model.core().loops().back().id;
-        ASSERT_TRUE(model.core().toast());
-        EXPECT_EQ(model.core().toast()->text, q("Added"));
-        EXPECT_EQ(model.core().toast()->undoAdded, added);
-        EXPECT_EQ(result->toast, model.core().toast()->id);
-        EXPECT_EQ(model.core().focusedLoopID() == added, c.focused);
-        EXPECT_EQ(model.list().shownLoopID().has_value(), !c.focused);
-        model.core().setEditingLoopID(std::nullopt);
+        const QString added = coreState(model).loops().back().id;
+        ASSERT_TRUE(coreState(model).toast());
+        EXPECT_EQ(coreState(model).toast()->text, q("Added"));
+        EXPECT_EQ(coreState(model).toast()->undoAdded, added);
+        EXPECT_EQ(result->toast, coreState(model).toast()->id);
+        EXPECT_EQ(coreState(model).focusedLoopID() == added, c.focused);
+        EXPECT_EQ(listState(model).shownLoopID().has_value(), !c.focused);
+        coreState(model).setEditingLoopID(std::nullopt);
     }
 }
 
 TEST_F(QuickAddRun, UndoIsOfferedWhileTheAddsNoticeIsCurrent) {
     const std::optional<capture::QuickAddResult> result = noticed(palette::Remind{reminder(ReminderRef::Moment::meeting)});
     ASSERT_TRUE(result && result->toast);
-    EXPECT_EQ(model.core().toast()->text, result->said);
+    EXPECT_EQ(coreState(model).toast()->text, result->said);
     EXPECT_TRUE(capture::quickAddCanUndo(model, result->toast));
     EXPECT_FALSE(capture::quickAddCanUndo(model, std::nullopt));
-    model.core().setToast(Toast::plain(q("Something else"), model.core().exactNow));
+    coreState(model).setToast(Toast::plain(q("Something else"), coreState(model).exactNow));
     EXPECT_FALSE(capture::quickAddCanUndo(model, result->toast));
 }
 
@@ -163,10 +170,10 @@ TEST_F(QuickAddRun, NoticesOfWaitsPlansAndCommandsOutsideQuickAdd) {
         noticed(palette::WaitFor{triage::WaitFor{person("Dana", q("dana@acme.example")), 0, q("Friday")}});
     ASSERT_TRUE(wait);
     EXPECT_FALSE(wait->worked);
-    ASSERT_TRUE(model.core().toast());
-    EXPECT_EQ(model.core().toast()->text, q("Connect Gmail to wait on an email."));
-    EXPECT_TRUE(model.core().toast()->needsAttention);
-    EXPECT_EQ(wait->toast, model.core().toast()->id);
+    ASSERT_TRUE(coreState(model).toast());
+    EXPECT_EQ(coreState(model).toast()->text, q("Connect Gmail to wait on an email."));
+    EXPECT_TRUE(coreState(model).toast()->needsAttention);
+    EXPECT_EQ(wait->toast, coreState(model).toast()->id);
 
     // A plan clears the notice before it and leaves only its own.
     const std::optional<capture::QuickAddResult> plan =
@@ -174,11 +181,11 @@ TEST_F(QuickAddRun, NoticesOfWaitsPlansAndCommandsOutsideQuickAdd) {
     ASSERT_TRUE(plan);
     EXPECT_EQ(plan->said, q("Connect Google to add things to your calendar"));
     EXPECT_FALSE(plan->worked);
-    EXPECT_FALSE(model.core().toast()->needsAttention);
+    EXPECT_FALSE(coreState(model).toast()->needsAttention);
 
-    const std::optional<QString> shown = model.core().toast()->id;
+    const std::optional<QString> shown = coreState(model).toast()->id;
     EXPECT_FALSE(noticed(palette::OpenSettings{}));
-    EXPECT_EQ(model.core().toast()->id, shown);
+    EXPECT_EQ(coreState(model).toast()->id, shown);
 }
 
 } // namespace

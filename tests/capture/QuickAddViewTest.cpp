@@ -3,10 +3,17 @@
 // a success and 3 s after a failure on the fake clock.
 
 #include "capture/QuickAddView.h"
-#include "todo/TodoAddField.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/records/PeopleBook.h"
+#include "platform/DesktopAppearance.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -14,15 +21,18 @@
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/ScopedTimeZone.h"
 #include "tests/support/Text.h"
+#include "todo/TodoAddField.h"
 #include "ui/Appearance.h"
 #include "ui/GlassSurface.h"
-#include "platform/DesktopAppearance.h"
 #include "ui/PaperColors.h"
 #include "ui/Theme.h"
 
 #include <QColor>
 #include <QCoreApplication>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace brx::quick_add_view_test {
 namespace {
@@ -34,13 +44,14 @@ struct QuickAddViewTest : ::testing::Test {
     test::ScopedLocale english;
     test::ScopedTimeZone zone{"America/New_York"};
     test::ModelWorld world;
-    AppModel model{world.env()};
+    OwnedModel modelOwned{world.env()};
+    AppModel& model = *modelOwned;
     int closes = 0;
     std::vector<double> fits;
     QuickAddViewModel view{model, false, [this] { ++closes; }, [this](double h) { fits.push_back(h); }};
 
     QuickAddViewTest() {
-        model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
         test::setNow(model, test::local(test::kWednesday, 10, 0));
         for (const auto& [id, name, email] : {std::tuple{"gmail:dana", "Dana Scully", "dana@acme.example"},
                                               std::tuple{"gmail:ines", "Ines Moreau", "ines@moreau.example"},
@@ -48,12 +59,12 @@ struct QuickAddViewTest : ::testing::Test {
             Loop loop = test::loop(q(id));
             loop.counterpart = q(name);
             loop.counterpartEmail = q(email);
-            model.addLoop(loop);
+            addLoop(model, loop);
         }
     }
     // Lets the quiet run answer.
     void settle() { QCoreApplication::processEvents(); }
-    const Loop& lastAdded() { return model.core().loops().back(); }
+    const Loop& lastAdded() { return coreState(model).loops().back(); }
 };
 
 // Under the glass look the panel is dark at night and light by day (New
@@ -102,7 +113,7 @@ TEST_F(QuickAddViewTest, ReturnOnABlankLineClosesAndOnALineOfNothingDoesNothing)
     settle();
     EXPECT_FALSE(view.adding());
     EXPECT_FALSE(view.hasResult());
-    EXPECT_EQ(model.core().loops().size(), 3u);
+    EXPECT_EQ(coreState(model).loops().size(), 3u);
 }
 
 TEST_F(QuickAddViewTest, TheHighlightMovesAmongTheShownRowsAndReturnRunsIt) {
@@ -137,7 +148,7 @@ TEST_F(QuickAddViewTest, OneCommandPerViewThenItClosesOnTheClock) {
         SCOPED_TRACE(c.line);
         QuickAddViewModel one(model, false, [this] { ++closes; }, {});
         closes = 0;
-        const std::size_t before = model.core().loops().size();
+        const std::size_t before = coreState(model).loops().size();
         one.setQuery(q(c.line));
         one.submit();
         EXPECT_TRUE(one.adding());
@@ -149,7 +160,7 @@ TEST_F(QuickAddViewTest, OneCommandPerViewThenItClosesOnTheClock) {
         one.setQuery(q("something else"));
         settle();
         EXPECT_EQ(one.query(), q(c.line));
-        EXPECT_LE(model.core().loops().size(), before + 1);
+        EXPECT_LE(coreState(model).loops().size(), before + 1);
         world.clock.advance(c.seconds - 0.05);
         EXPECT_EQ(closes, 0);
         world.clock.advance(0.1);
@@ -161,7 +172,7 @@ TEST_F(QuickAddViewTest, ThePanelAndTheToDoFieldAddTheSamePromise) {
     Loop ann = test::loop(q("gmail:ann"));
     ann.counterpart = q("Ann Lee");
     ann.counterpartEmail = q("ann@lee.example");
-    model.addLoop(ann);
+    addLoop(model, ann);
     const QString line = q("Remind me to send Ann the deck by Friday");
     list::TodoAddFieldModel field(model);
     const std::vector<std::pair<const char*, std::function<void()>>> typers{
@@ -170,10 +181,10 @@ TEST_F(QuickAddViewTest, ThePanelAndTheToDoFieldAddTheSamePromise) {
     };
     for (const auto& [where, type] : typers) {
         SCOPED_TRACE(where);
-        const std::size_t before = model.core().loops().size();
+        const std::size_t before = coreState(model).loops().size();
         type();
         settle();
-        ASSERT_EQ(model.core().loops().size(), before + 1);
+        ASSERT_EQ(coreState(model).loops().size(), before + 1);
         const Loop& added = lastAdded();
         EXPECT_EQ(added.kind, Loop::Kind::promise);
         EXPECT_EQ(added.counterpart, q("Ann Lee"));
@@ -210,7 +221,7 @@ TEST_F(QuickAddViewTest, TheSimpleLooksViewUndoesAndClosesAsItsWindowStands) {
                  {"if Dana hasn't replied by Friday", true, true, true, 3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.line << " " << c.windowOpenAndActive);
-        model.list().setMainWindowIsOpen(c.windowOpenAndActive);
+        listState(model).setMainWindowIsOpen(c.windowOpenAndActive);
         std::unique_ptr<QuickAddViewModel> one(QuickAddViewModel::simpleLook(model, [this] { ++closes; }, {}));
         one->appActive = [] { return true; };
         closes = 0;
@@ -231,10 +242,10 @@ TEST_F(QuickAddViewTest, TheSimpleLooksViewUndoesAndClosesAsItsWindowStands) {
         EXPECT_EQ(closes, 1);
     }
 
-    model.list().setMainWindowIsOpen(false);
+    listState(model).setMainWindowIsOpen(false);
     std::unique_ptr<QuickAddViewModel> undone(QuickAddViewModel::simpleLook(model, [this] { ++closes; }, {}));
     closes = 0;
-    const std::size_t before = model.core().loops().size();
+    const std::size_t before = coreState(model).loops().size();
     undone->setQuery(q("call the bank tomorrow"));
     undone->submit();
     settle();
@@ -242,7 +253,7 @@ TEST_F(QuickAddViewTest, TheSimpleLooksViewUndoesAndClosesAsItsWindowStands) {
     undone->undo();
     settle();
     EXPECT_EQ(closes, 1);
-    EXPECT_EQ(model.core().loops().size(), before) << "Undo took the added item back";
+    EXPECT_EQ(coreState(model).loops().size(), before) << "Undo took the added item back";
 }
 
 TEST_F(QuickAddViewTest, TheSimpleLookOffersEveryReadingAndNoHint) {

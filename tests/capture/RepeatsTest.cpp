@@ -2,8 +2,16 @@
 // morning it shows again, and when a close brings none back. Berlin time,
 // US English, on a fake clock.
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
+#include "model/OwnedModel.h"
+#include "model/PromiseRef.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/ScopedTimeZone.h"
@@ -12,6 +20,7 @@
 #include <QDateTime>
 #include <QTimeZone>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace brx::repeats_test {
 namespace {
@@ -50,7 +59,8 @@ class Repeats : public ::testing::Test {
     test::ScopedLocale english;
     test::ScopedTimeZone zone{"Europe/Berlin"};
     test::ModelWorld world;
-    AppModel model{world.env()};
+    OwnedModel modelOwned{world.env()};
+    AppModel& model = *modelOwned;
 };
 
 TEST_F(Repeats, TheNextOneIsDueAPeriodOnAndShowsOnItsMorning) {
@@ -89,7 +99,7 @@ TEST_F(Repeats, TheNextOneIsDueAPeriodOnAndShowsOnItsMorning) {
     };
     for (const Case& c : cases) {
         test::setNow(model, c.now);
-        const std::optional<Loop> next = model.nextRepeat(repeating(c.repeats, c.due));
+        const std::optional<Loop> next = nextRepeat(model, repeating(c.repeats, c.due));
         ASSERT_TRUE(next) << c.what;
         ASSERT_TRUE(next->promise) << c.what;
         EXPECT_EQ(next->promise->dueDate, c.nextDue) << c.what;
@@ -104,12 +114,12 @@ TEST_F(Repeats, TheNextOneIsDueAPeriodOnAndShowsOnItsMorning) {
 
 TEST_F(Repeats, AMorningTheClocksSkipIsTakenWhenTheyJump) {
     // The clocks jump from 02:00 to 03:00 on 28 March 2027.
-    model.core().mutatePrefs([](Preferences& p) {
+    coreState(model).mutatePrefs([](Preferences& p) {
         p.morningHour = 2;
         p.morningMinute = 30;
     });
     test::setNow(model, berlin(2027, 3, 21, 12));
-    const std::optional<Loop> next = model.nextRepeat(repeating("weekly", berlin(2027, 3, 21, 10)));
+    const std::optional<Loop> next = nextRepeat(model, repeating("weekly", berlin(2027, 3, 21, 10)));
     ASSERT_TRUE(next);
     EXPECT_EQ(next->promise->dueDate, berlin(2027, 3, 28, 10));
     EXPECT_EQ(next->snoozedUntil, Timestamp::fromUnixSeconds(
@@ -118,7 +128,7 @@ TEST_F(Repeats, AMorningTheClocksSkipIsTakenWhenTheyJump) {
 
 TEST_F(Repeats, TheNextOneKeepsTheThingAndStartsFresh) {
     test::setNow(model, berlin(2027, 1, 13, 10));
-    const std::optional<Loop> next = model.nextRepeat(repeating("weekly", berlin(2027, 1, 15, 17)));
+    const std::optional<Loop> next = nextRepeat(model, repeating("weekly", berlin(2027, 1, 15, 17)));
     ASSERT_TRUE(next);
     EXPECT_TRUE(next->id.startsWith(u"added:"));
     EXPECT_NE(next->id, q("added:OLD"));
@@ -143,31 +153,31 @@ TEST_F(Repeats, SomeClosesBringNothingBack) {
     Loop noPromise = repeating("weekly", std::nullopt);
     noPromise.promise = std::nullopt;
     for (const Loop& loop : {notPromise, noRepeat, noPromise})
-        EXPECT_FALSE(model.nextRepeat(loop)) << str(loop.id);
+        EXPECT_FALSE(nextRepeat(model, loop)) << str(loop.id);
 
     // Another open occurrence of the same thing is already on the list.
     Loop other = repeating("monthly", std::nullopt);
     other.id = QStringLiteral("added:OTHER");
-    model.addLoop(other);
-    EXPECT_FALSE(model.nextRepeat(repeating("weekly", std::nullopt)));
+    addLoop(model, other);
+    EXPECT_FALSE(nextRepeat(model, repeating("weekly", std::nullopt)));
 }
 
 TEST_F(Repeats, ClosingBringsTheNextBackUnlessDismissedOrDone) {
     test::setNow(model, berlin(2027, 1, 13, 10));
-    model.addLoop(repeating("weekly", berlin(2027, 1, 15, 17)));
-    const auto count = [&] { return model.core().loops().size(); };
-    model.closeLoop(q("added:OLD"), q("Dismissed"), false, false);
+    addLoop(model, repeating("weekly", berlin(2027, 1, 15, 17)));
+    const auto count = [&] { return coreState(model).loops().size(); };
+    closeLoop(model, q("added:OLD"), q("Dismissed"), false, false);
     EXPECT_EQ(count(), 1u);
 
     Loop again = repeating("weekly", berlin(2027, 1, 15, 17));
     again.id = QStringLiteral("added:AGAIN");
-    model.addLoop(again);
-    model.closeLoop(q("added:AGAIN"), q("Done"), false, false);
+    addLoop(model, again);
+    closeLoop(model, q("added:AGAIN"), q("Done"), false, false);
     ASSERT_EQ(count(), 3u);
-    const Loop& next = model.core().loops().back();
+    const Loop& next = coreState(model).loops().back();
     EXPECT_EQ(next.promise->dueDate, berlin(2027, 1, 22, 17));
     // Closing one already done brings no second one.
-    model.closeLoop(q("added:AGAIN"), q("Done"), false, false);
+    closeLoop(model, q("added:AGAIN"), q("Done"), false, false);
     EXPECT_EQ(count(), 3u);
 }
 

@@ -3,14 +3,20 @@
 // and a chosen row running and closing.
 
 #include "capture/SimpleSearch.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/records/PromiseLens.h"
 #include "tests/capture/PaletteDay.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/Text.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::capture {
 namespace {
@@ -43,7 +49,7 @@ struct SearchWorld : test::PaletteWorld {
         b.counterpart = q("Bo Park");
         Loop c = test::loop(q("c"));
         c.counterpart = q("Cy Moe");
-        model.core().setLoops({a, b, c});
+        coreState(model).setLoops({a, b, c});
     }
 };
 
@@ -99,7 +105,7 @@ TEST(SimpleSearchSelection, ImplicitWhileTypingChosenWhileThere) {
 
 TEST(SimpleSearchModel, ArrowsStopAtTheEndsAndReturnRunsTheRowAndCloses) {
     SearchWorld w;
-    w.model.list().setPaletteOpen(true);
+    listState(w.model).setPaletteOpen(true);
     SimpleSearchModel search(w.model);
     QStringList opened;
     search.openWindow = [&](const QString& id) { opened << id; };
@@ -124,24 +130,24 @@ TEST(SimpleSearchModel, ArrowsStopAtTheEndsAndReturnRunsTheRowAndCloses) {
     ASSERT_NE(settings, search.results().end());
     search.perform(int(settings - search.results().begin()));
     EXPECT_EQ(opened, QStringList{q("settings")});
-    EXPECT_FALSE(w.model.list().paletteOpen());
+    EXPECT_FALSE(listState(w.model).paletteOpen());
 }
 
 TEST(SimpleSearchModel, ABlankFieldHighlightsNothingAndEscapeCloses) {
     SearchWorld w;
-    w.model.list().setPaletteOpen(true);
+    listState(w.model).setPaletteOpen(true);
     SimpleSearchModel search(w.model);
     search.setQuery(q("   "));
     search.settle();
     EXPECT_EQ(search.selectedIndex(), std::nullopt);
     EXPECT_FALSE(search.nothingFound()) << "spaces alone never say Nothing found";
     EXPECT_TRUE(search.key(Qt::Key_Return));
-    EXPECT_TRUE(w.model.list().paletteOpen()) << "Return on nothing does nothing";
+    EXPECT_TRUE(listState(w.model).paletteOpen()) << "Return on nothing does nothing";
     search.setQuery(q("zzqx no such thing"));
     search.settle();
     EXPECT_EQ(search.nothingFound(), search.results().empty());
     EXPECT_TRUE(search.key(Qt::Key_Escape));
-    EXPECT_FALSE(w.model.list().paletteOpen());
+    EXPECT_FALSE(listState(w.model).paletteOpen());
 }
 
 } // namespace

@@ -4,13 +4,22 @@
 
 #include "capture/WhereYouAreActions.h"
 
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "state/Preferences.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 
 #include <QDateTime>
+#include <QUrl>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::windows::where_you_are_actions_test {
 namespace {
@@ -46,7 +55,8 @@ TEST(PanelActions, OnlyWebCallLinksWithAHostCanBeJoined) {
 
 TEST(PanelActions, ARowSendsAtOnceOnlyWhatCanGoAsItIs) {
     test::ModelWorld world;
-    AppModel model{world.env()};
+    OwnedModel modelOwned{world.env()};
+    AppModel& model = *modelOwned;
     Loop reply = test::loop(QStringLiteral("r"));
     reply.gmail = GmailRef{};
     reply.gmail->replyTo = QStringLiteral("ana@example.com");

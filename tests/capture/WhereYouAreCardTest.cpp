@@ -5,17 +5,25 @@
 
 #include "capture/WhereYouAreCardModel.h"
 
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
+#include "model/records/TrackedUsage.h"
 #include "sending/SendLoop.h"
 #include "shell/TickSteps.h"
 #include "state/Preferences.h"
 #include "tests/support/ActingModel.h"
 
 #include <QCoreApplication>
-#include <algorithm>
 #include <QMap>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::windows::where_you_are_card_test {
 namespace {
@@ -30,7 +38,7 @@ struct Card : ::testing::Test {
 
     void SetUp() override {
         panel.hide();
-        model.tickHandOffs.performSend = [this](AppModel&, QString id) -> QCoro::Task<> {
+        tickHandOffs(model).performSend = [this](AppModel&, QString id) -> QCoro::Task<> {
             sent.push_back(id);
             co_return;
         };
@@ -56,8 +64,9 @@ struct Card : ::testing::Test {
         return out;
     }
     int sentEvents() const {
-        return int(std::ranges::count_if(model.usageTracked,
-                                         [](const auto& e) { return e.name == QStringLiteral("where_you_are_sent"); }));
+        return int(std::ranges::count_if(usageTracked(model), [](const auto& e) {
+            return e.name == QStringLiteral("where_you_are_sent");
+        }));
     }
     void settleEvents() {
         QCoreApplication::processEvents();
@@ -70,15 +79,15 @@ struct Card : ::testing::Test {
 TEST_F(Card, ARefusedSendIsNotReportedAsSent) {
     Loop held = reply("gmail:1");
     held.draft = QStringLiteral("See you at [time].");
-    model.core().setLoops({held});
+    coreState(model).setLoops({held});
     auto card = show();
     card->send(QStringLiteral("gmail:1"));
-    EXPECT_EQ(model.findLoop(QStringLiteral("gmail:1"))->status, Loop::Status::open);
+    EXPECT_EQ(findLoop(model, QStringLiteral("gmail:1"))->status, Loop::Status::open);
     EXPECT_EQ(sentEvents(), 0);
 }
 
 TEST_F(Card, FourItemsShowThreeRowsAndTheRestBehindAButton) {
-    model.core().setLoops({reply("gmail:1"), reply("gmail:2"), reply("gmail:3"), reply("gmail:4")});
+    coreState(model).setLoops({reply("gmail:1"), reply("gmail:2"), reply("gmail:3"), reply("gmail:4")});
     auto card = show();
     EXPECT_EQ(ids(card->shownItems()).size(), 3);
     EXPECT_EQ(card->moreText(), QStringLiteral("1 more in Gmail \u203A"));
@@ -92,7 +101,7 @@ TEST_F(Card, FourItemsShowThreeRowsAndTheRestBehindAButton) {
 }
 
 TEST_F(Card, ASendTakenBackSendsNothingAndTwoSendsInOneTurnGoOnce) {
-    model.core().setLoops({reply("gmail:1"), reply("gmail:2")});
+    coreState(model).setLoops({reply("gmail:1"), reply("gmail:2")});
     auto card = show();
     card->send(QStringLiteral("gmail:1"));
     card->send(QStringLiteral("gmail:1"));
@@ -100,36 +109,36 @@ TEST_F(Card, ASendTakenBackSendsNothingAndTwoSendsInOneTurnGoOnce) {
     EXPECT_EQ(sentEvents(), 1) << "the refused second press reports nothing";
     EXPECT_EQ(WhereYouAreCardModel::sendingLine(card->sendingItems().front()), QStringLiteral("Sending to Ana Kim"));
     EXPECT_TRUE(panel.marks().ownContent) << "arrivals wait while a send can be taken back";
-    model.core().exactNow = t0 + 30;
+    coreState(model).exactNow = t0 + 30;
     shell::startHeldSends(model);
     settleEvents();
     EXPECT_EQ(sent, QStringList{"gmail:1"});
 
     card->send(QStringLiteral("gmail:2"));
     card->undoSend(QStringLiteral("gmail:2"));
-    model.core().exactNow = t0 + 60;
+    coreState(model).exactNow = t0 + 60;
     shell::startHeldSends(model);
     settleEvents();
     EXPECT_EQ(sent, QStringList{"gmail:1"});
-    EXPECT_EQ(model.usageTracked.back().name, QStringLiteral("undone"));
-    EXPECT_EQ(model.usageTracked.back().properties,
+    EXPECT_EQ(usageTracked(model).back().name, QStringLiteral("undone"));
+    EXPECT_EQ(usageTracked(model).back().properties,
               (UsageProperties{{"what", QStringLiteral("sent")}, {"via", QStringLiteral("send")}}));
 }
 
 TEST_F(Card, TheLastItemDoneKeepsTheCardUntilItsToastGoes) {
-    model.core().setLoops({reply("gmail:1")});
+    coreState(model).setLoops({reply("gmail:1")});
     auto card = show();
     card->markDone(QStringLiteral("gmail:1"));
     EXPECT_TRUE(card->items().empty());
     ASSERT_TRUE(card->undoToast());
     EXPECT_TRUE(panel.card()) << "the toast's undo is on offer";
-    model.core().setToast(std::nullopt);
+    coreState(model).setToast(std::nullopt);
     settleEvents();
     EXPECT_FALSE(panel.card());
 }
 
 TEST_F(Card, TheCardFoldsUpNineSecondsAfterItWasLeftAlone) {
-    model.core().setLoops({reply("gmail:1", "Ana", false)});
+    coreState(model).setLoops({reply("gmail:1", "Ana", false)});
     auto card = show();
     acting.world.clock.advance(8);
     card->setHovering(true);
@@ -142,7 +151,7 @@ TEST_F(Card, TheCardFoldsUpNineSecondsAfterItWasLeftAlone) {
     EXPECT_TRUE(card->settled());
     card->setHovering(true);
     EXPECT_FALSE(card->settled());
-    EXPECT_EQ(model.usageTracked.back().name, QStringLiteral("where_you_are_pill_reopened"));
+    EXPECT_EQ(usageTracked(model).back().name, QStringLiteral("where_you_are_pill_reopened"));
 }
 
 TEST_F(Card, RowsTellWhatIsNewAndOnThePageAndAClickOpensTheItemOrClosesItsDraft) {
@@ -154,8 +163,8 @@ TEST_F(Card, RowsTellWhatIsNewAndOnThePageAndAClickOpensTheItemOrClosesItsDraft)
     own.title = QStringLiteral("Pay the invoice");
     own.gmail.reset();
     own.receivedAt = t0 - 30;
-    model.core().setLoops({older, fresh, own});
-    model.core().mutatePrefs([](Preferences& p) { p.firstName = QStringLiteral("Sam"); });
+    coreState(model).setLoops({older, fresh, own});
+    coreState(model).mutatePrefs([](Preferences& p) { p.firstName = QStringLiteral("Sam"); });
     WhereYouAreCard shown;
     shown.source = Loop::Source::gmail;
     shown.since = t0 - 3600;
@@ -189,7 +198,7 @@ TEST_F(Card, RowsTellWhatIsNewAndOnThePageAndAClickOpensTheItemOrClosesItsDraft)
     // and the panel goes without coming straight back for the page.
     card.openItem(QStringLiteral("gmail:3"));
     EXPECT_EQ(links, QStringList{"brenvix://card/gmail:3"});
-    EXPECT_EQ(model.usageTracked.back().name, QStringLiteral("where_you_are_opened"));
+    EXPECT_EQ(usageTracked(model).back().name, QStringLiteral("where_you_are_opened"));
     EXPECT_TRUE(panel.frontTab().opened);
     EXPECT_FALSE(panel.card());
 }
@@ -199,13 +208,13 @@ TEST_F(Card, APreviewsActionsChangeNothing) {
     WhereYouAreCard shown;
     panel.show(shown);
     WhereYouAreCardModel preview(model, acting.world.clock, shown, panel.cardID(), samples);
-    const std::size_t events = model.usageTracked.size();
+    const std::size_t events = usageTracked(model).size();
     preview.send(QStringLiteral("sample:1"));
     preview.markDone(QStringLiteral("sample:1"));
     preview.later(QStringLiteral("sample:1"));
     EXPECT_EQ(ids(preview.items()), QStringList{"sample:1"});
-    EXPECT_EQ(model.usageTracked.size(), events);
-    EXPECT_TRUE(model.core().loops().empty());
+    EXPECT_EQ(usageTracked(model).size(), events);
+    EXPECT_TRUE(coreState(model).loops().empty());
 }
 
 } // namespace

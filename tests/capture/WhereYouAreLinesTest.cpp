@@ -6,10 +6,20 @@
 #include "capture/HeadsUpMemory.h"
 #include "capture/WhereYouAreLines.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/SystemZone.h"
-#include "model/AppModel.h"
-#include "model/LoopAsk.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/LoopAsk.h"
+#include "model/LoopEnums.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/PromiseRef.h"
+#include "model/records/Meeting.h"
+#include "model/records/SendReport.h"
 #include "platform/UserDefaults.h"
 #include "state/Preferences.h"
 #include "tests/support/LoopFixtures.h"
@@ -18,6 +28,8 @@
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::windows::where_you_are_lines_test {
 namespace {
@@ -34,20 +46,21 @@ struct Lines : ::testing::Test {
     QTemporaryDir dir;
     UserDefaults defaults{dir.filePath(QStringLiteral("defaults.json"))};
     test::ModelWorld world;
-    AppModel model{[this] {
-        AppModel::Env env = world.env();
+    OwnedModel modelOwned{[this] {
+        AppModelEnv env = world.env();
         env.defaults = &defaults;
         return env;
     }()};
+    AppModel& model = *modelOwned;
 
     void SetUp() override {
         test::setNow(model, kNoon);
-        model.core().mutatePrefs([](Preferences& p) {
+        coreState(model).mutatePrefs([](Preferences& p) {
             p.demoMode = false;
             p.showWhereYouAre = true;
         });
     }
-    void loops(std::vector<Loop> list) { model.core().setLoops(std::move(list)); }
+    void loops(std::vector<Loop> list) { coreState(model).setLoops(std::move(list)); }
     static Loop item(const char* id, Kind kind, const char* who = "Ana Kim", Source source = Source::gmail) {
         Loop l = test::loop(QString::fromLatin1(id), kind, source);
         l.counterpart = QString::fromUtf8(who);
@@ -123,7 +136,7 @@ TEST_F(Lines, TheSummarySaysWhatArrivingWouldDoByTheFirstRuleThatApplies) {
     };
     for (const Case& c : cases) {
         loops(c.items);
-        model.core().mutatePrefs([&](Preferences& p) {
+        coreState(model).mutatePrefs([&](Preferences& p) {
             p.headsUpWhen = c.when;
             p.headsUpOff = c.off;
         });

@@ -11,13 +11,20 @@
 #include "capture/MeetingBriefView.h"
 #include "capture/WhereYouAreCardModel.h"
 
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
-#include "state/Preferences.h"
-#include "tests/support/LoopFixtures.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/records/Meeting.h"
+#include "model/records/PeopleBook.h"
+#include "model/records/Person.h"
 #include "speech/DictationFixes.h"
+#include "state/Preferences.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/LoopFixtures.h"
 
 #include <QGuiApplication>
 #include <QQmlEngine>
@@ -26,6 +33,8 @@
 #include <QQuickWindow>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::windows::where_you_are_panel_test {
 namespace {
@@ -196,7 +205,7 @@ TEST(PanelWindowOnScreen, AHundredShowsLeaveOneWindowDrawingTheCard) {
     AppModel& model = *acting.model;
     Loop a = test::gmailReply(QStringLiteral("a"), QStringLiteral("Sounds good."));
     a.counterpart = QStringLiteral("Ana Kim");
-    model.core().setLoops({a, test::gmailReply(QStringLiteral("b"))});
+    coreState(model).setLoops({a, test::gmailReply(QStringLiteral("b"))});
     AskAnywhere ask;
     speech::PlainDictationPanel plain;
     speech::DictationFixes fixes(acting.world.clock, plain);
@@ -284,7 +293,7 @@ struct PanelWindowCards : ::testing::Test {
         ask.panel = &window;
         panel.hide();
         panel.setWindow(&window);
-        model.core().mutatePrefs([](Preferences& p) { p.showWhereYouAre = true; });
+        coreState(model).mutatePrefs([](Preferences& p) { p.showWhereYouAre = true; });
     }
     void TearDown() override {
         panel.hide();
@@ -304,14 +313,14 @@ TEST_F(PanelWindowCards, TheClocksBriefShowsInThePanelWindowAndEachButtonTakesIt
         started.clear();
         joined.clear();
         Meeting m = test::halfHourMeeting(QStringLiteral("Roadmap %1").arg(QLatin1String(c.action)),
-                                          model.core().exactNow + 90, {"ana@lima.example"});
+                                          coreState(model).exactNow + 90, {"ana@lima.example"});
         m.joinURL = Url(QStringLiteral("https://meet.example.com/abc"));
-        model.core().setMeetings({m});
+        coreState(model).setMeetings({m});
         // An item owed to Ana gives the brief something to show.
         Loop owed = test::loop(QStringLiteral("owed"));
         owed.counterpart = QStringLiteral("ana@lima.example");
         owed.counterpartEmail = QStringLiteral("ana@lima.example");
-        model.core().setLoops({owed});
+        coreState(model).setLoops({owed});
         meetingClockTick(model);
         QCoreApplication::processEvents();
         ASSERT_TRUE(panel.brief()) << c.action;

@@ -5,11 +5,15 @@
 
 #include "capture/WhereYouAreCardModel.h"
 
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "platform/Clipboard.h"
-#include "ui/LocalOnlyNetwork.h"
 #include "tests/support/ActingModel.h"
+#include "ui/LocalOnlyNetwork.h"
 #include "ui/NamedActions.h"
 
 #include <QAccessible>
@@ -19,10 +23,14 @@
 #include <QMimeData>
 #include <QQmlComponent>
 #include <QQmlEngine>
-#include <QQuickWindow>
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QUrl>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx::windows::where_you_are_row_test {
 namespace {
@@ -39,7 +47,7 @@ struct WhereYouAreRowMenuAndActions : ::testing::Test {
         Loop drafted = reply("gmail:1", QStringLiteral("Thursday works.\nSee you then."));
         Loop bare = reply("gmail:2", std::nullopt);
         bare.counterpart = QStringLiteral("Bo Lind");
-        model.core().setLoops({drafted, bare});
+        coreState(model).setLoops({drafted, bare});
     }
     void TearDown() override { panel.hide(); }
     static Loop reply(const char* id, std::optional<QString> draft) {
@@ -71,7 +79,8 @@ TEST_F(WhereYouAreRowMenuAndActions, TheMenuOffersCopyDraftOnlyWithADraft) {
         {"gmail:2", {"Later: tomorrow morning clock", "Done checkmark"}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(titles(WhereYouAreRowMenu::entries(*model.findLoop(QString::fromLatin1(c.id)))), c.entries) << c.id;
+        EXPECT_EQ(titles(WhereYouAreRowMenu::entries(*findLoop(model, QString::fromLatin1(c.id)))), c.entries)
+            << c.id;
     }
     auto card = show();
     EXPECT_EQ(card->rowMenu(QStringLiteral("gmail:9")), nullptr) << "no row, no menu";
@@ -93,15 +102,16 @@ TEST_F(WhereYouAreRowMenuAndActions, CopyDraftLeavesOnlyTheDraftTextOnTheClipboa
     ASSERT_NE(now, nullptr);
     EXPECT_EQ(now->text(), QStringLiteral("Thursday works.\nSee you then."));
     EXPECT_FALSE(now->hasHtml());
-    EXPECT_EQ(model.findLoop(QStringLiteral("gmail:1"))->status, LoopStatus::open) << "copying changes nothing";
+    EXPECT_EQ(findLoop(model, QStringLiteral("gmail:1"))->status, LoopStatus::open)
+        << "copying changes nothing";
 }
 
 TEST_F(WhereYouAreRowMenuAndActions, TheMenusLaterAndDoneActOnTheItem) {
     auto card = show();
     card->rowMenu(QStringLiteral("gmail:1"))->choose(WhereYouAreRowMenu::later);
-    EXPECT_TRUE(model.findLoop(QStringLiteral("gmail:1"))->snoozedUntil.has_value());
+    EXPECT_TRUE(findLoop(model, QStringLiteral("gmail:1"))->snoozedUntil.has_value());
     card->rowMenu(QStringLiteral("gmail:2"))->choose(WhereYouAreRowMenu::done);
-    EXPECT_EQ(model.findLoop(QStringLiteral("gmail:2"))->status, LoopStatus::done);
+    EXPECT_EQ(findLoop(model, QStringLiteral("gmail:2"))->status, LoopStatus::done);
 }
 
 TEST_F(WhereYouAreRowMenuAndActions, ScreenReadersGetLaterAndDoneWithoutHovering) {
@@ -154,12 +164,12 @@ Window {
     EXPECT_GT(ana->childCount(), 0) << "the row's own controls stay reachable";
 
     ana->actionInterface()->doAction(QStringLiteral("Later"));
-    EXPECT_TRUE(model.findLoop(QStringLiteral("gmail:1"))->snoozedUntil.has_value());
+    EXPECT_TRUE(findLoop(model, QStringLiteral("gmail:1"))->snoozedUntil.has_value());
     QCoreApplication::processEvents();
     QAccessibleInterface* bo = rows()[QStringLiteral("Bo Lind")];
     ASSERT_NE(bo, nullptr);
     bo->actionInterface()->doAction(QStringLiteral("Done"));
-    EXPECT_EQ(model.findLoop(QStringLiteral("gmail:2"))->status, LoopStatus::done);
+    EXPECT_EQ(findLoop(model, QStringLiteral("gmail:2"))->status, LoopStatus::done);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.value(0).toString().toStdString();
 }
 

@@ -1,16 +1,30 @@
-#include "model/AppModel.h"
+#include "capture/WhereYouAre.h"
+#include "capture/HeadsUp.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
+#include "model/OwnedModel.h"
+#include "model/Toast.h"
+#include "model/records/Meeting.h"
+#include "model/records/PeopleBook.h"
+#include "model/records/Person.h"
+#include "model/records/TrackedUsage.h"
 #include "people/PersonLedger.h"
 #include "platform/WorkspaceEvents.h"
 #include "state/Preferences.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
-#include "capture/HeadsUp.h"
-#include "capture/WhereYouAre.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx::windows {
 namespace {
@@ -36,7 +50,7 @@ Loop withAda(Loop loop, double rank = 0.5, double received = 760000000) {
 const Person kAda{QStringLiteral("Ada Lovelace"), QStringLiteral("ada@example.com"), std::nullopt};
 
 void setShowWhereYouAre(AppModel& model, bool on, bool headsUpOff = false) {
-    model.core().mutatePrefs([&](Preferences& p) {
+    coreState(model).mutatePrefs([&](Preferences& p) {
         p.showWhereYouAre = on;
         p.headsUpOff = headsUpOff;
     });
@@ -71,9 +85,10 @@ TEST(MeetingBriefItems, TheFirstThreeOpenItemsWithThePersonInTheBriefsOrder) {
          {{"f1", waiting}, {"f2", waiting}, {"f3", waiting}}},
     };
     for (const Case& c : cases) {
-        AppModel model(test::modelEnv());
+        OwnedModel modelOwned(test::modelEnv());
+        AppModel& model = *modelOwned;
         test::setNow(model, Timestamp{770000000});
-        model.core().setLoops(c.cards);
+        coreState(model).setLoops(c.cards);
         EXPECT_EQ(labelled(meetingBriefItems(model, kAda)), c.expected) << c.name;
     }
 }
@@ -156,7 +171,7 @@ class WhereYouAreWatch : public ::testing::Test {
 
     WhereYouArePanel& panel = WhereYouArePanel::shared();
     test::ModelWorld world;
-    std::unique_ptr<AppModel> model = std::make_unique<AppModel>(world.env());
+    ModelHolder model = makeModel(world.env());
     WorkspaceEvents events;
 };
 
@@ -201,7 +216,7 @@ TEST_F(WhereYouAreWatch, TheMeetingClockBeatsEveryThirtySecondsWhateverTheSettin
     const Timestamp now{780000000};
     std::vector<Meeting> meetings = {test::halfHourMeeting("clock-1", now + 100, {"ada@example.com"}),
                                      test::halfHourMeeting("clock-2", now + 100, {"ada@example.com"})};
-    model->core().setMeetings(meetings);
+    coreState(*model).setMeetings(meetings);
 
     world.clock.advance(29.9);
     EXPECT_FALSE(panel.tookMeeting("clock-1")) << "not at once";
@@ -251,7 +266,7 @@ TEST_F(WhereYouAreWatch, TheClockTakesTheFirstMeetingWithPeopleAboutToBegin) {
     for (const Case& c : cases) {
         setShowWhereYouAre(*model, true, c.headsUpOff);
         panel.setMarks(c.marks);
-        model->core().setMeetings({c.meeting});
+        coreState(*model).setMeetings({c.meeting});
         meetingClockTick(*model);
         EXPECT_EQ(panel.tookMeeting(c.meeting.id), c.taken) << c.name;
     }
@@ -259,7 +274,7 @@ TEST_F(WhereYouAreWatch, TheClockTakesTheFirstMeetingWithPeopleAboutToBegin) {
     // Taken once in the run: the next look passes over it to the one after.
     setShowWhereYouAre(*model, true);
     panel.hide();
-    model->core().setMeetings({meeting("take-120", 120), meeting("take-next", 90)});
+    coreState(*model).setMeetings({meeting("take-120", 120), meeting("take-next", 90)});
     meetingClockTick(*model);
     EXPECT_TRUE(panel.tookMeeting("take-next"));
 }
@@ -281,13 +296,14 @@ TEST_F(WhereYouAreWatch, TheClockShowsTheBriefOnceTwoMinutesAheadAndArrivalWitho
         loops.push_back(owed(qPrintable(QStringLiteral("c%1").arg(i)), "c@example.com"));
     }
     loops.push_back(owed("d0", "d@example.com"));
-    model->core().setLoops(loops);
+    coreState(*model).setLoops(loops);
     Meeting sync = test::halfHourMeeting("Weekly sync", now + 600,
                                          {"a@example.com", "b@example.com", "c@example.com", "d@example.com"});
-    model->core().setMeetings({sync});
+    coreState(*model).setMeetings({sync});
     const auto shownBriefs = [&] {
-        return std::count_if(model->usageTracked.begin(), model->usageTracked.end(),
-                             [](const TrackedUsage& u) { return u.name == QStringLiteral("meeting_brief_shown"); });
+        return std::count_if(
+            usageTracked(*model).begin(), usageTracked(*model).end(),
+            [](const TrackedUsage& u) { return u.name == QStringLiteral("meeting_brief_shown"); });
     };
 
     meetingClockTick(*model);
@@ -323,7 +339,7 @@ TEST_F(WhereYouAreWatch, TheClockShowsTheBriefOnceTwoMinutesAheadAndArrivalWitho
     // A tentative meeting comes on arrival only.
     Meeting maybe = test::halfHourMeeting("Maybe", now + 540, {"c@example.com"});
     maybe.isTentative = true;
-    model->core().setMeetings({maybe});
+    coreState(*model).setMeetings({maybe});
     panel.hide();
     meetingClockTick(*model);
     EXPECT_FALSE(panel.brief());

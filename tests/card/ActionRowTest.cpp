@@ -1,12 +1,27 @@
-#include "agents/AgentAsks.h"
 #include "list/ActionRow.h"
+#include "agents/AgentAsks.h"
 #include "card/AgentAnswerRow.h"
 #include "card/CardDetail.h"
 #include "card/CardView.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/JSONValue.h"
+#include "foundation/Timestamp.h"
+#include "model/Activity.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/PromiseRef.h"
+#include "model/records/AgentDraft.h"
+#include "model/records/Meeting.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Text.h"
@@ -17,7 +32,9 @@
 #include <memory>
 #include <functional>
 
+#include <QUrl>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace brx {
 namespace {
@@ -51,7 +68,7 @@ struct RowCase {
 
 class ActionRowTest : public ::testing::Test {
   protected:
-    ActionRowTest() : model(world.env()) { test::setNow(model, world.clock.now()); }
+    ActionRowTest() : modelOwned(world.env()) { test::setNow(model, world.clock.now()); }
 
     // An open card "c" of `kind` from `source`, changed by `change`, stored
     // in the model; edited when `edited`.
@@ -60,20 +77,21 @@ class ActionRowTest : public ::testing::Test {
         l.counterpart = QStringLiteral("Claude Code");
         if (change)
             change(l);
-        model.core().setLoops({l});
-        model.core().setEditingLoopID(edited ? std::optional(l.id) : std::nullopt);
+        coreState(model).setLoops({l});
+        coreState(model).setEditingLoopID(edited ? std::optional(l.id) : std::nullopt);
         return l;
     }
     void classicLook(bool on) {
-        Preferences prefs = model.core().prefs();
+        Preferences prefs = coreState(model).prefs();
         prefs.classicLook = on;
-        model.core().setPrefs(prefs);
+        coreState(model).setPrefs(prefs);
     }
 
     template <std::size_t N, class Choose> void expectRows(const RowCase (&cases)[N], Choose choose);
 
     test::ModelWorld world;
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
 };
 
 const LoopChange kMailToAna = [](Loop& l) { l.gmail = rowMail("ana@acme.com"); };
@@ -295,8 +313,8 @@ TEST_F(ActionRowTest, AgentRowsByCardState) {
             agent.questions = AgentQuestionList{{q("Which port?"), std::nullopt, {{q("5432"), std::nullopt}}, false}};
             l.agent = agent;
         });
-        model.agents().setHeldForPrompt(c.held ? TextSet{l.id} : TextSet{});
-        model.agents().setPromptsInARow({{QStringLiteral("s1"), c.prompts}});
+        agentsState(model).setHeldForPrompt(c.held ? TextSet{l.id} : TextSet{});
+        agentsState(model).setPromptsInARow({{QStringLiteral("s1"), c.prompts}});
         const list::AgentAnswerRow row = list::agentAnswerRow(l, model);
         EXPECT_EQ(rowLines(row), c.lines);
         EXPECT_EQ(row.composes, c.composes);
@@ -306,7 +324,7 @@ TEST_F(ActionRowTest, AgentRowsByCardState) {
     }
 
     // Without an agent reference: no link, no folder to copy, no questions.
-    model.agents().setHeldForPrompt({});
+    agentsState(model).setHeldForPrompt({});
     const Loop bare = rowCard(K::waiting, Loop::Source::codex, {});
     EXPECT_EQ(rowLines(list::agentAnswerRow(bare, model)), QStringList{q("primary|Got it|\u21A9|") + clears + q(" (Return)")});
     const Loop bareQuestion = rowCard(K::question, Loop::Source::codex, {});
@@ -372,7 +390,7 @@ class AgentAnswerTest : public ActionRowTest {
         });
         auto heard = std::make_shared<Heard>();
         if (waiting)
-            model.agents().pending[QStringLiteral("c")] = [heard](std::optional<AgentDecision> d) {
+            agentsState(model).pending[QStringLiteral("c")] = [heard](std::optional<AgentDecision> d) {
                 ++heard->times;
                 heard->decision = std::move(d);
             };
@@ -382,8 +400,8 @@ class AgentAnswerTest : public ActionRowTest {
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
     }
-    const Loop& card() { return *model.findLoop(QStringLiteral("c")); }
-    QString toastText() { return model.core().toast() ? model.core().toast()->text : QString(); }
+    const Loop& card() { return *findLoop(model, QStringLiteral("c")); }
+    QString toastText() { return coreState(model).toast() ? coreState(model).toast()->text : QString(); }
 };
 
 TEST_F(AgentAnswerTest, AnAnswerReachesTheWaitingAgentOrIsNotRecordedAsGiven) {
@@ -409,7 +427,7 @@ TEST_F(AgentAnswerTest, AnAnswerReachesTheWaitingAgentOrIsNotRecordedAsGiven) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // Reached: the agent hears the decision once and the card closes.
-        model.list().setActivity({});
+        listState(model).setActivity({});
         auto heard = ask(c.kind, true, c.tool);
         list::performAgentAnswer(model, QStringLiteral("c"), c.action);
         settle();
@@ -417,12 +435,12 @@ TEST_F(AgentAnswerTest, AnAnswerReachesTheWaitingAgentOrIsNotRecordedAsGiven) {
         EXPECT_EQ(heard->decision, c.heard);
         EXPECT_EQ(card().status, Loop::Status::done);
         EXPECT_EQ(toastText(), q(c.closedAs));
-        ASSERT_EQ(model.list().activity().size(), 1u);
-        EXPECT_EQ(model.list().activity().front().kind, *c.logged);
+        ASSERT_EQ(listState(model).activity().size(), 1u);
+        EXPECT_EQ(listState(model).activity().front().kind, *c.logged);
 
         // Reached no agent: the card closes saying so, and nothing is logged
         // as given (a review set aside is the user's own choice and stays).
-        model.list().setActivity({});
+        listState(model).setActivity({});
         ask(c.kind, false, c.tool);
         list::performAgentAnswer(model, QStringLiteral("c"), c.action);
         settle();
@@ -430,7 +448,7 @@ TEST_F(AgentAnswerTest, AnAnswerReachesTheWaitingAgentOrIsNotRecordedAsGiven) {
         if (c.action == AgentAnswer::setAside)
             continue;
         EXPECT_EQ(toastText(), q("Claude Code stopped waiting here; answer it in the terminal"));
-        EXPECT_TRUE(model.list().activity().empty());
+        EXPECT_TRUE(listState(model).activity().empty());
     }
 }
 
@@ -443,7 +461,7 @@ TEST_F(AgentAnswerTest, TerminalQuestionsAndTheFolderPath) {
     EXPECT_EQ(heard->decision, std::nullopt);
     // Remembered under the session and the first question, so that the same
     // set asked again by that session goes to the terminal.
-    EXPECT_TRUE(model.agents().askingInTerminal.contains(QStringLiteral("s1|Which port?")));
+    EXPECT_TRUE(agentsState(model).askingInTerminal.contains(QStringLiteral("s1|Which port?")));
     EXPECT_EQ(card().status, Loop::Status::done);
     EXPECT_EQ(toastText(), "Left for the terminal");
 
@@ -453,7 +471,7 @@ TEST_F(AgentAnswerTest, TerminalQuestionsAndTheFolderPath) {
     EXPECT_EQ(card().status, Loop::Status::open);
     ask(Loop::Kind::question, true, "request_review");
     list::performAgentAnswer(model, QStringLiteral("c"), AgentAnswer::setAside);
-    EXPECT_EQ(model.agents().reviewAnswers[QStringLiteral("c")], q("\u0001set-aside"));
+    EXPECT_EQ(agentsState(model).reviewAnswers[QStringLiteral("c")], q("\u0001set-aside"));
 
     // The answers of the question row.
     heard = ask(Loop::Kind::question, true, "AskUserQuestion");
@@ -464,7 +482,7 @@ TEST_F(AgentAnswerTest, TerminalQuestionsAndTheFolderPath) {
     // Answered on the card: the answers go with Send once every question
     // has its answer.
     heard = ask(Loop::Kind::question, true, "AskUserQuestion");
-    model.changeLoop(QStringLiteral("c"), [](Loop& l) {
+    changeLoop(model, QStringLiteral("c"), [](Loop& l) {
         l.agent->questions = AgentQuestionList{{q("Which port?"), std::nullopt, {{q("80"), {}}, {q("5432"), {}}}, false},
                                                {q("Which db?"), std::nullopt, {{q("Postgres"), {}}}, false}};
     });
@@ -483,7 +501,7 @@ TEST_F(AgentAnswerTest, TerminalQuestionsAndTheFolderPath) {
 
     // The next prompt of a held session goes to its wait.
     heard = ask(Loop::Kind::waiting, true);
-    model.agents().setHeldForPrompt({QStringLiteral("c")});
+    agentsState(model).setHeldForPrompt({QStringLiteral("c")});
     AgentAnswerRowView composer(model, QStringLiteral("c"));
     ASSERT_TRUE(composer.composes());
     composer.setPrompt(QStringLiteral("  run the tests  "));
@@ -494,7 +512,7 @@ TEST_F(AgentAnswerTest, TerminalQuestionsAndTheFolderPath) {
 
     // The folder goes to the clipboard as stored; the card stays open.
     QStringList copied;
-    model.agents().copyPrompt = [&](const QString& text) { copied.append(text); };
+    agentsState(model).copyPrompt = [&](const QString& text) { copied.append(text); };
     rowCard(Loop::Kind::waiting, Loop::Source::claudeCode, [](Loop& l) {
         AgentRef agent;
         agent.cwd = test::agentFolder(QStringLiteral("my shop//"));

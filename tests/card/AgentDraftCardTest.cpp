@@ -1,9 +1,17 @@
 #include "card/AgentDraftCard.h"
 #include "card/CardView.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "list/CardExtraChoices.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "model/SourcesState.h"
+#include "model/records/AgentDraft.h"
 #include "model/records/GoogleAccount.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -13,6 +21,8 @@
 #include <QtGui/QClipboard>
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -64,22 +74,23 @@ GoogleAccount account(const char* address, TextList aliases = {}, TextMap<QStrin
 
 class AgentDraftCardTest : public ::testing::Test {
   protected:
-    AgentDraftCardTest() : model(world.env()) { test::setNow(model, world.clock.now()); }
+    AgentDraftCardTest() : modelOwned(world.env()) { test::setNow(model, world.clock.now()); }
 
     Loop put(AgentDraft draft, Loop::Kind kind = Loop::Kind::handoff) {
         Loop l = test::loop(q("agent-draft:claudeCode:1"), kind, LoopSource::claudeCode);
         l.title = q("The fix is live");
         l.agentDraft = std::move(draft);
-        model.core().setLoops({l});
+        coreState(model).setLoops({l});
         return l;
     }
-    const Loop& stored() const { return *model.findLoop(q("agent-draft:claudeCode:1")); }
+    const Loop& stored() const { return *findLoop(model, q("agent-draft:claudeCode:1")); }
     void signatures(bool on) {
-        model.core().mutatePrefs([&](Preferences& p) { p.addsSignature = on; });
+        coreState(model).mutatePrefs([&](Preferences& p) { p.addsSignature = on; });
     }
 
     test::ModelWorld world;
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
 };
 
 TEST(AgentDraftCardTexts, Warnings) {
@@ -208,13 +219,13 @@ TEST_F(AgentDraftCardTest, TheSenderLineNamesTheAccountOnlyAmongSeveral) {
     for (const auto& c : cases) {
         std::vector<GoogleAccount> accounts{account("sam@acme.com"), account("sam@reyes.dev")};
         accounts.resize(c.accounts);
-        model.sources().setGoogleAccounts(accounts);
+        sourcesState(model).setGoogleAccounts(accounts);
         EXPECT_EQ(list::agentDraftSenderLine(model, c.draft), c.line) << c.name;
     }
 }
 
 TEST_F(AgentDraftCardTest, TheSignatureOfTheAddressTheDraftGoesFrom) {
-    model.sources().setGoogleAccounts(
+    sourcesState(model).setGoogleAccounts(
         {account("first@x.com", {}, {{q("first@x.com"), q("First")}}), account("nobody-signs@x.com"),
          account("sam@acme.com", {q("help@acme.com")},
                  {{q("sam@acme.com"), q("Sam\nAcme")}, {q("help@acme.com"), q("The help desk")}})});
@@ -275,7 +286,7 @@ TEST_F(AgentDraftCardTest, TheMenuByKindAndWhatItsEntriesDo) {
     QGuiApplication::clipboard()->setText(q("something else"));
     Loop l = put(email());
     const std::vector<CardExtra> extras = list::agentDraftExtras(model, l);
-    model.changeLoop(l.id, [](Loop& s) { s.agentDraft->text = q("Edited since the menu was built"); });
+    changeLoop(model, l.id, [](Loop& s) { s.agentDraft->text = q("Edited since the menu was built"); });
     l = stored();
     ASSERT_TRUE(list::runExtra(extras, q("Copy message"), {}));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "Edited since the menu was built");
@@ -291,8 +302,8 @@ TEST_F(AgentDraftCardTest, TheMenuByKindAndWhatItsEntriesDo) {
     ASSERT_TRUE(list::runExtra(list::agentDraftExtras(model, promise), q("Discard draft"), {}));
     EXPECT_EQ(stored().status, Loop::Status::open);
     EXPECT_FALSE(stored().agentDraft.has_value());
-    ASSERT_TRUE(model.core().toast().has_value());
-    EXPECT_EQ(model.core().toast()->text, "Draft discarded");
+    ASSERT_TRUE(coreState(model).toast().has_value());
+    EXPECT_EQ(coreState(model).toast()->text, "Draft discarded");
 }
 
 TEST_F(AgentDraftCardTest, EditingThroughTheCard) {
@@ -308,7 +319,7 @@ TEST_F(AgentDraftCardTest, EditingThroughTheCard) {
 
     // Edit opens the editor on the draft's text, held by the card.
     view.press(q("edit"));
-    EXPECT_EQ(model.core().editingLoopID(), q("agent-draft:claudeCode:1"));
+    EXPECT_EQ(coreState(model).editingLoopID(), q("agent-draft:claudeCode:1"));
     EXPECT_TRUE(view.editing());
     EXPECT_EQ(card.editText(), stored().agentDraft->text);
     ASSERT_EQ(view.buttons().size(), 2);
@@ -320,8 +331,8 @@ TEST_F(AgentDraftCardTest, EditingThroughTheCard) {
     view.press(q("save"));
     EXPECT_EQ(stored().agentDraft->text, "Hi Dana, it's live now.");
     EXPECT_EQ(stored().agentDraft->original, agents);
-    EXPECT_EQ(stored().agentDraft->editedAt, model.core().exactNow);
-    EXPECT_EQ(model.core().editingLoopID(), std::nullopt);
+    EXPECT_EQ(stored().agentDraft->editedAt, coreState(model).exactNow);
+    EXPECT_EQ(coreState(model).editingLoopID(), std::nullopt);
     EXPECT_FALSE(view.editing());
 
     // A blank text is not kept, and still ends editing; the next edit starts
@@ -330,7 +341,7 @@ TEST_F(AgentDraftCardTest, EditingThroughTheCard) {
     card.setEditText(q(" \n "));
     view.press(q("save"));
     EXPECT_EQ(stored().agentDraft->text, "Hi Dana, it's live now.");
-    EXPECT_EQ(model.core().editingLoopID(), std::nullopt);
+    EXPECT_EQ(coreState(model).editingLoopID(), std::nullopt);
     view.startEditing();
     EXPECT_EQ(card.editText(), "Hi Dana, it's live now.");
 
@@ -338,7 +349,7 @@ TEST_F(AgentDraftCardTest, EditingThroughTheCard) {
     card.setEditText(q("Never mind"));
     view.press(q("cancel"));
     EXPECT_EQ(stored().agentDraft->text, "Hi Dana, it's live now.");
-    EXPECT_EQ(model.core().editingLoopID(), std::nullopt);
+    EXPECT_EQ(coreState(model).editingLoopID(), std::nullopt);
     view.startEditing();
     EXPECT_EQ(card.editText(), "Hi Dana, it's live now.");
     view.press(q("cancel"));
@@ -349,7 +360,7 @@ TEST_F(AgentDraftCardTest, EditingThroughTheCard) {
     EXPECT_FALSE(view.editable());
     EXPECT_EQ(view.clickHelp(), "");
     view.startEditing();
-    EXPECT_EQ(model.core().editingLoopID(), std::nullopt);
+    EXPECT_EQ(coreState(model).editingLoopID(), std::nullopt);
 }
 
 TEST_F(AgentDraftCardTest, ThePageGivesATallerEditorAndAPromiseNamesItsAgent) {

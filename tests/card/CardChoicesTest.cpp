@@ -1,14 +1,31 @@
-#include "list/CardExtraChoices.h"
-#include "foundation/Endpoints.h"
 #include "card/LaterMenu.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Endpoints.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "list/CardExtraChoices.h"
 #include "list/WaitsRow.h"
-#include "model/records/Meeting.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
+#include "model/CodeRefs.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/FixRecords.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
+#include "model/OwnedModel.h"
+#include "model/PromiseRef.h"
 #include "model/SourcesState.h"
+#include "model/Toast.h"
+#include "model/records/Meeting.h"
+#include "model/records/Relationship.h"
 #include "people/MeetingWhenWords.h"
 #include "sending/LaterChoices.h"
 #include "state/Preferences.h"
@@ -28,7 +45,11 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -37,12 +58,12 @@ using test::q;
 
 class CardChoicesTest : public ::testing::Test {
   protected:
-    CardChoicesTest() : model(envWithFakeServices()) {
+    CardChoicesTest() : modelOwned(envWithFakeServices()) {
         // Closing cards plays sounds: they go to a recorder, not the desktop.
         Sounds::shared().setSink(std::make_unique<test::SoundRecorder>(&played));
         now = test::local(test::kWednesday, 11, 0);
         test::setNow(model, now);
-        model.openWebLink = [this](const QUrl& url) {
+        openWebLink(model) = [this](const QUrl& url) {
             opened << url.toString();
             return true;
         };
@@ -74,8 +95,8 @@ class CardChoicesTest : public ::testing::Test {
     }
     // Puts `l` on the list and gives the stored copy.
     const Loop& put(const Loop& l) {
-        model.core().setLoops(std::vector<Loop>{l});
-        return *model.findLoop(l.id);
+        coreState(model).setLoops(std::vector<Loop>{l});
+        return *findLoop(model, l.id);
     }
     QStringList titles(const std::vector<CardExtra>& extras) {
         QStringList out;
@@ -90,10 +111,12 @@ class CardChoicesTest : public ::testing::Test {
                 return &e;
         return nullptr;
     }
-    void look(bool classic) { model.core().mutatePrefs([&](Preferences& p) { p.classicLook = classic; }); }
+    void look(bool classic) {
+        coreState(model).mutatePrefs([&](Preferences& p) { p.classicLook = classic; });
+    }
     // Runs the extra `title` (or its choice) of the card `id` as shown now.
     bool run(const QString& id, const QString& title, const QString& choice = {}) {
-        return list::runExtra(list::cardExtras(model, *model.findLoop(id)), title, choice);
+        return list::runExtra(list::cardExtras(model, *findLoop(model, id)), title, choice);
     }
 
     test::ScopedTimeZone zone{"Europe/Berlin"};
@@ -101,12 +124,13 @@ class CardChoicesTest : public ::testing::Test {
     test::ModelWorld world;
     // The outside services (Linear among them) are a fake on this machine.
     test::FakeHttpServer services;
-    AppModel::Env envWithFakeServices() {
-        AppModel::Env env = world.env();
+    AppModelEnv envWithFakeServices() {
+        AppModelEnv env = world.env();
         env.endpoints = Endpoints::under(services.baseUrl());
         return env;
     }
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
     Timestamp now{};
     QStringList opened;
     QStringList played;
@@ -152,7 +176,7 @@ TEST_F(CardChoicesTest, LaterEntriesFollowTheMeetingThenThePutOffChoices) {
     const Timestamp start = test::local(test::kWednesday.addDays(1), 10, 0);
     Meeting sync = test::halfHourMeeting(QStringLiteral("Weekly sync"), start, {"ana@acme.com", "bo@acme.com"});
     sync.attendees[0].name = QStringLiteral("Ana Souza");
-    model.core().setMeetings({sync});
+    coreState(model).setMeetings({sync});
 
     const std::vector<list::LaterEntry> entries = list::laterEntries(model, card);
     ASSERT_GE(entries.size(), 3u);
@@ -180,23 +204,23 @@ TEST_F(CardChoicesTest, LaterEntriesFollowTheMeetingThenThePutOffChoices) {
 
     // A one-to-one meeting names the other person.
     sync.attendees.pop_back();
-    model.core().setMeetings({sync});
+    coreState(model).setMeetings({sync});
     EXPECT_TRUE(list::laterEntries(model, card)[1].subtitle.startsWith(q("Ana, tomorrow at ")));
 }
 
 TEST_F(CardChoicesTest, ChoosingALaterEntryPutsTheCardOff) {
     put(reply());
-    const std::vector<list::LaterEntry> entries = list::laterEntries(model, *model.findLoop(q("c:1")));
+    const std::vector<list::LaterEntry> entries = list::laterEntries(model, *findLoop(model, q("c:1")));
     list::chooseLater(model, q("c:1"), entries.front());
-    const Loop* card = model.findLoop(q("c:1"));
+    const Loop* card = findLoop(model, q("c:1"));
     EXPECT_EQ(card->snoozedUntil, now + 604800);
     EXPECT_EQ(card->setAsideForThem, now);
-    ASSERT_TRUE(model.core().toast());
-    EXPECT_EQ(model.core().toast()->text, "Back when Ana next writes");
-    EXPECT_TRUE(model.core().toast()->canUndo());
+    ASSERT_TRUE(coreState(model).toast());
+    EXPECT_EQ(coreState(model).toast()->text, "Back when Ana next writes");
+    EXPECT_TRUE(coreState(model).toast()->canUndo());
 
     list::chooseLater(model, q("c:1"), entries.back());
-    card = model.findLoop(q("c:1"));
+    card = findLoop(model, q("c:1"));
     EXPECT_EQ(card->snoozedUntil, entries.back().until);
     EXPECT_FALSE(card->setAsideForThem);
 }
@@ -229,7 +253,7 @@ TEST_F(CardChoicesTest, WaitsRowButtonsBySource) {
         l.counterpart = q("Ana Souza");
         if (c.address)
             l.counterpartEmail = q("ana@acme.com");
-        model.list().setDraftingLoopIDs(c.drafting ? TextSet{q("w:1")} : TextSet{});
+        listState(model).setDraftingLoopIDs(c.drafting ? TextSet{q("w:1")} : TextSet{});
         const Loop& card = put(l);
         ASSERT_TRUE(list::showsWaitsRow(card));
         const std::vector<list::RowButton> buttons = list::waitsButtons(model, card);
@@ -257,13 +281,13 @@ TEST_F(CardChoicesTest, WaitsRowOpensAndStopsWaiting) {
     list::pressWaitsButton(model, q("w:1"), q("open"));
     EXPECT_EQ(opened, QStringList{"https://github.com/acme/rocket/pull/12"});
 
-    const std::vector<CardExtra> extras = list::waitsExtras(model, *model.findLoop(q("w:1")));
+    const std::vector<CardExtra> extras = list::waitsExtras(model, *findLoop(model, q("w:1")));
     ASSERT_EQ(titles(extras), QStringList{"Stop waiting"});
     EXPECT_EQ(extras[0].help, "Take this off your list, with Undo");
     extras[0].action();
-    EXPECT_EQ(model.findLoop(q("w:1"))->status, Loop::Status::done);
-    ASSERT_TRUE(model.core().toast());
-    EXPECT_TRUE(model.core().toast()->canUndo());
+    EXPECT_EQ(findLoop(model, q("w:1"))->status, Loop::Status::done);
+    ASSERT_TRUE(coreState(model).toast());
+    EXPECT_TRUE(coreState(model).toast()->canUndo());
 }
 
 TEST_F(CardChoicesTest, APromiseRowReadsTheLinearTeamsOnlyWhileItCanGoToLinear) {
@@ -272,7 +296,7 @@ TEST_F(CardChoicesTest, APromiseRowReadsTheLinearTeamsOnlyWhileItCanGoToLinear) 
     list::promiseRowTask(model, card);
     EXPECT_FALSE(log.all().contains(q("Linear teams")));
     EXPECT_EQ(services.count(q("/linear/graphql")), 0);
-    model.sources().setSecrets({{q("linear_api_key"), q("k")}});
+    sourcesState(model).setSecrets({{q("linear_api_key"), q("k")}});
     list::promiseRowTask(model, card);
     ASSERT_TRUE(test::spinUntil([&] { return services.count(q("/linear/graphql")) == 1; }));
     EXPECT_TRUE(services.requests().back().body.contains("teams")) << "the teams are read";
@@ -315,8 +339,8 @@ TEST_F(CardChoicesTest, DismissHelpByKindAndSource) {
         EXPECT_EQ(extra.help, q(c.help));
         EXPECT_TRUE(extra.animated);
     }
-    list::dismissExtra(model, *model.findLoop(q("c:1"))).action();
-    EXPECT_EQ(model.findLoop(q("c:1"))->resolution, "Dismissed");
+    list::dismissExtra(model, *findLoop(model, q("c:1"))).action();
+    EXPECT_EQ(findLoop(model, q("c:1"))->resolution, "Dismissed");
 }
 
 TEST_F(CardChoicesTest, HoldPullRequestIssueAndMoreTimeExtras) {
@@ -328,8 +352,8 @@ TEST_F(CardChoicesTest, HoldPullRequestIssueAndMoreTimeExtras) {
     EXPECT_EQ(hold->title, "Remove hold");
     EXPECT_EQ(hold->symbol, "calendar.badge.minus");
     hold->action();
-    EXPECT_FALSE(model.findLoop(l.id)->hold);
-    EXPECT_EQ(model.core().toast()->text, "Hold taken off your calendar");
+    EXPECT_FALSE(findLoop(model, l.id)->hold);
+    EXPECT_EQ(coreState(model).toast()->text, "Hold taken off your calendar");
 
     l.promise->pullRequest = PullRequestRef{q("acme/rocket"), 12, Url(q("https://github.com/acme/rocket/pull/12"))};
     l.promise->issue = FiledIssue{FiledIssue::Tracker::linear, q("ENG-7"), Url(q("file:///etc/passwd"))};
@@ -373,12 +397,12 @@ TEST_F(CardChoicesTest, StopRunExtraFollowsTheRun) {
     EXPECT_EQ(stop->title, "Stop Codex");
     EXPECT_TRUE(stop->help.startsWith(q("Stop Codex: close its issue")));
 
-    model.agents().setStoppingFixes({fix.id});
-    EXPECT_EQ(list::stopRunExtra(model, *model.findLoop(fix.id))->title, "Stopping…");
-    model.agents().setStoppingFixes({});
+    agentsState(model).setStoppingFixes({fix.id});
+    EXPECT_EQ(list::stopRunExtra(model, *findLoop(model, fix.id))->title, "Stopping…");
+    agentsState(model).setStoppingFixes({});
     stop->action();
-    EXPECT_TRUE(model.findLoop(fix.id)->promise->cloudRun->stoppedAt);
-    EXPECT_FALSE(list::stopRunExtra(model, *model.findLoop(fix.id)));
+    EXPECT_TRUE(findLoop(model, fix.id)->promise->cloudRun->stoppedAt);
+    EXPECT_FALSE(list::stopRunExtra(model, *findLoop(model, fix.id)));
 
     fix.isDemo = true;
     EXPECT_FALSE(list::stopRunExtra(model, put(fix)));
@@ -387,7 +411,7 @@ TEST_F(CardChoicesTest, StopRunExtraFollowsTheRun) {
 TEST_F(CardChoicesTest, LinearExtraOffersTeamsOnlyWhenThereAreTwo) {
     const Loop& card = put(promise());
     EXPECT_FALSE(list::linearExtra(model, card));
-    model.sources().setSecrets({{q("linear_api_key"), q("k")}});
+    sourcesState(model).setSecrets({{q("linear_api_key"), q("k")}});
     const LinearTeam eng{q("t1"), q("Engineering"), q("ENG")};
     const LinearTeam ops{q("t2"), q("Operations"), q("OPS")};
     struct Case {
@@ -404,9 +428,9 @@ TEST_F(CardChoicesTest, LinearExtraOffersTeamsOnlyWhenThereAreTwo) {
         {{eng, ops}, q("k"), true, q("Adding to Linear…"), {}},
     };
     for (const Case& c : cases) {
-        model.agents().setLinearWorkspace(KeyedLinearWorkspace{c.key, LinearWorkspace{q("me"), c.teams}});
-        model.agents().setAddingToLinear(c.adding ? TextSet{card.id} : TextSet{});
-        const std::optional<CardExtra> extra = list::linearExtra(model, *model.findLoop(q("p:1")));
+        agentsState(model).setLinearWorkspace(KeyedLinearWorkspace{c.key, LinearWorkspace{q("me"), c.teams}});
+        agentsState(model).setAddingToLinear(c.adding ? TextSet{card.id} : TextSet{});
+        const std::optional<CardExtra> extra = list::linearExtra(model, *findLoop(model, q("p:1")));
         ASSERT_TRUE(extra);
         EXPECT_EQ(extra->title, c.title);
         QStringList choices;
@@ -414,7 +438,7 @@ TEST_F(CardChoicesTest, LinearExtraOffersTeamsOnlyWhenThereAreTwo) {
             choices << choice.title;
         EXPECT_EQ(choices, c.choices);
     }
-    model.agents().setAddingToLinear({});
+    agentsState(model).setAddingToLinear({});
     EXPECT_TRUE(list::runExtra({*list::linearExtra(model, put(promise()))}, q("Add to Linear"), q("Operations")));
     // The issue is asked for in the team chosen.
     ASSERT_TRUE(test::spinUntil([&] { return services.count(q("/linear/graphql")) >= 1; }));
@@ -529,8 +553,8 @@ TEST_F(CardChoicesTest, FewerAndNeverFromFollowWhatTheUserDoesWithThePerson) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        model.list().setRelationships({{q("ana@acme.com"), c.relationship}});
-        model.core().mutatePrefs([&](Preferences& p) {
+        listState(model).setRelationships({{q("ana@acme.com"), c.relationship}});
+        coreState(model).mutatePrefs([&](Preferences& p) {
             p.fewerFromPeople = c.inFewerFrom ? TextList{q("ana@acme.com")} : TextList{};
             p.priorityPeople = c.priority ? TextList{q("org:acme.com")} : TextList{};
         });
@@ -544,23 +568,23 @@ TEST_F(CardChoicesTest, EachExtraCallsItsOperation) {
     // Fewer from: dismissed, and the person is on the fewer-from list.
     put(reply());
     EXPECT_TRUE(run(q("c:1"), q("Fewer from Ana")));
-    EXPECT_EQ(model.findLoop(q("c:1"))->status, Loop::Status::done);
-    EXPECT_EQ(model.core().prefs().fewerFromPeople, TextList{q("ana@acme.com")});
-    EXPECT_TRUE(model.core().toast()->text.endsWith(q(". Fewer from Ana from now on.")));
+    EXPECT_EQ(findLoop(model, q("c:1"))->status, Loop::Status::done);
+    EXPECT_EQ(coreState(model).prefs().fewerFromPeople, TextList{q("ana@acme.com")});
+    EXPECT_TRUE(coreState(model).toast()->text.endsWith(q(". Fewer from Ana from now on.")));
 
     // Never from: the address or the whole company, undoable.
     const std::pair<QString, QString> nevers[] = {{q("Never from ana@acme.com"), q("ana@acme.com")},
                                                   {q("Never from acme.com"), q("org:acme.com")}};
     for (const auto& [choice, entry] : nevers) {
-        model.core().mutatePrefs([](Preferences& p) {
+        coreState(model).mutatePrefs([](Preferences& p) {
             p.fewerFromPeople.clear();
             p.neverFrom.clear();
         });
         put(reply());
         EXPECT_TRUE(run(q("c:1"), q("Never from…"), choice));
-        EXPECT_EQ(model.findLoop(q("c:1"))->resolution, "Dismissed");
-        EXPECT_EQ(model.core().prefs().neverFrom, TextList{entry});
-        EXPECT_EQ(model.core().toast()->undoNeverFrom, entry);
+        EXPECT_EQ(findLoop(model, q("c:1"))->resolution, "Dismissed");
+        EXPECT_EQ(coreState(model).prefs().neverFrom, TextList{entry});
+        EXPECT_EQ(coreState(model).toast()->undoNeverFrom, entry);
     }
 
     // Done, Dismiss and Stop waiting close the card.
@@ -572,7 +596,7 @@ TEST_F(CardChoicesTest, EachExtraCallsItsOperation) {
         l.counterpartEmail = q("ana@gmail.com");
         put(l);
         EXPECT_TRUE(run(q("c:1"), title));
-        EXPECT_EQ(model.findLoop(q("c:1"))->status, Loop::Status::done) << title.toStdString();
+        EXPECT_EQ(findLoop(model, q("c:1"))->status, Loop::Status::done) << title.toStdString();
     }
 
     // Open in Gmail opens the thread; the redraft asks for new times.
@@ -591,7 +615,7 @@ TEST_F(CardChoicesTest, EachExtraCallsItsOperation) {
 
 TEST_F(CardChoicesTest, TheViewGetsTheExtrasAndTheMotionComesFirst) {
     put(reply());
-    const std::vector<CardExtra> extras = list::cardExtras(model, *model.findLoop(q("c:1")));
+    const std::vector<CardExtra> extras = list::cardExtras(model, *findLoop(model, q("c:1")));
     const QVariantList shown = list::extrasForView(extras);
     ASSERT_EQ(shown.size(), qsizetype(extras.size()));
     const QVariantMap never = shown[1].toMap();

@@ -1,14 +1,21 @@
-#include "foundation/Keychain.h"
 #include "card/CardDraft.h"
 #include "card/CardView.h"
 #include "card/DraftBubble.h"
+#include "foundation/APIError.h"
+#include "foundation/Keychain.h"
+#include "foundation/Timestamp.h"
 #include "list/DraftOptions.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/PromiseRef.h"
 #include "model/SourcesState.h"
+#include "model/records/AgentDraft.h"
 #include "platform/DesktopAppearance.h"
-#include "ui/LocalOnlyNetwork.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/LoopFixtures.h"
@@ -16,6 +23,7 @@
 #include "tests/support/ServedModel.h"
 #include "tests/support/Text.h"
 #include "ui/Appearance.h"
+#include "ui/LocalOnlyNetwork.h"
 
 #include <QPointer>
 #include <QQmlComponent>
@@ -26,7 +34,10 @@
 #include <memory>
 #include <string_view>
 
+#include <QUrl>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -51,7 +62,7 @@ class RowCards : public QObject {
 
 class CardDraftTest : public ::testing::Test {
   protected:
-    CardDraftTest() : model(world.env()) { test::setNow(model, world.clock.now()); }
+    CardDraftTest() : modelOwned(world.env()) { test::setNow(model, world.clock.now()); }
 
     Loop mail(Loop::Kind kind = Loop::Kind::reply, const QString& replyTo = QStringLiteral("ana@acme.com")) {
         Loop l = test::loop(QStringLiteral("gmail:1"), kind, Loop::Source::gmail);
@@ -66,11 +77,11 @@ class CardDraftTest : public ::testing::Test {
         return l;
     }
     void look(bool classic) {
-        model.core().mutatePrefs([&](Preferences& p) { p.classicLook = classic; });
+        coreState(model).mutatePrefs([&](Preferences& p) { p.classicLook = classic; });
     }
     void allowDrafting() {
-        model.core().mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt = Timestamp{1}; });
-        model.sources().setSecrets({{QString(Keychain::anthropicApiKey), QStringLiteral("sk-ant")}});
+        coreState(model).mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt = Timestamp{1}; });
+        sourcesState(model).setSecrets({{QString(Keychain::anthropicApiKey), QStringLiteral("sk-ant")}});
     }
     // The draft slots, each as its kind and, for the draft slot, its state
     // ("draft:editor") or note text.
@@ -89,7 +100,8 @@ class CardDraftTest : public ::testing::Test {
     }
 
     test::ModelWorld world;
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
 };
 
 TEST_F(CardDraftTest, TheOptionsOwnALateReplyFromTwoWholeDays) {
@@ -141,21 +153,21 @@ TEST(CardDraftOptions, AChipAsksTheAIForItsRewriteAndPutsTheAnswerOnTheCard) {
     w.server.on("POST", "/anthropic/v1/messages",
                 test::FakeHttpServer::Reply::json(200, R"({"content":[{"type":"text","text":"Can't, sorry."}]})"));
     w.agree(true);
-    w.model->sources().setSecrets({{QString(Keychain::anthropicApiKey), QStringLiteral("sk-ant")}});
+    sourcesState(*w.model).setSecrets({{QString(Keychain::anthropicApiKey), QStringLiteral("sk-ant")}});
     Loop l = test::loop(QStringLiteral("gmail:1"));
     l.counterpart = QStringLiteral("Ana Souza");
     l.draft = QStringLiteral("Yes, Friday works.");
-    l.receivedAt = w.model->core().exactNow - 3 * 86400;
+    l.receivedAt = coreState(*w.model).exactNow - 3 * 86400;
     l.gmail = GmailRef{};
     l.gmail->replyTo = QStringLiteral("ana@acme.com");
-    w.model->core().setLoops({l});
+    coreState(*w.model).setLoops({l});
 
     // A title the card does not offer asks nothing.
     list::pressDraftOption(*w.model, l.id, QStringLiteral("Longer"));
     list::pressDraftOption(*w.model, l.id, QStringLiteral("Note the delay"));
-    EXPECT_EQ(w.model->list().rewritingLoopID(), l.id);
-    ASSERT_TRUE(test::spinUntil([&] { return !w.model->list().rewritingLoopID(); }));
-    EXPECT_EQ(w.model->findLoop(l.id)->draft, "Can't, sorry.");
+    EXPECT_EQ(listState(*w.model).rewritingLoopID(), l.id);
+    ASSERT_TRUE(test::spinUntil([&] { return !listState(*w.model).rewritingLoopID(); }));
+    EXPECT_EQ(findLoop(*w.model, l.id)->draft, "Can't, sorry.");
     ASSERT_EQ(w.server.requests().size(), 1u);
     EXPECT_TRUE(w.server.requests().front().body.contains("This reply goes out 3 days after their email."));
 }
@@ -167,11 +179,11 @@ TEST_F(CardDraftTest, TheDraftSlotShowsTheFirstStateThatApplies) {
     EXPECT_EQ(slotsOf(plain), QStringList{"draft:display"});
 
     // Writing: the pill; edited as well: the editor, with the recipients.
-    model.list().setDraftingLoopIDs({plain.id});
+    listState(model).setDraftingLoopIDs({plain.id});
     EXPECT_EQ(slotsOf(plain), QStringList{"draft:writing"});
-    model.core().setEditingLoopID(plain.id);
+    coreState(model).setEditingLoopID(plain.id);
     plain.gmail->cc = EmailAddressList{{QStringLiteral("Bo"), QStringLiteral("bo@acme.com")}};
-    model.core().setLoops({plain});
+    coreState(model).setLoops({plain});
     EXPECT_EQ(slotsOf(plain), (QStringList{"recipients", "draft:editor"}));
 
     // An agent draft takes the place of the plain one; the pill still shows
@@ -180,8 +192,8 @@ TEST_F(CardDraftTest, TheDraftSlotShowsTheFirstStateThatApplies) {
     agent.agentDraft = AgentDraft{};
     agent.agentDraft->text = QStringLiteral("From the agent");
     EXPECT_EQ(slotsOf(agent), (QStringList{"agent", "draft:writing"}));
-    model.list().setDraftingLoopIDs({});
-    model.core().setEditingLoopID(std::nullopt);
+    listState(model).setDraftingLoopIDs({});
+    coreState(model).setEditingLoopID(std::nullopt);
     EXPECT_EQ(slotsOf(agent), QStringList{"agent"});
 
     // A recap whose mail went shows no draft; its title stays on the classic
@@ -235,39 +247,39 @@ TEST_F(CardDraftTest, AClickEditsOnlyAnOpenDraftThatIsNotBeingRewritten) {
     Loop done = open;
     done.id = QStringLiteral("gmail:3");
     done.status = Loop::Status::done;
-    model.core().setLoops({open, sending, done});
+    coreState(model).setLoops({open, sending, done});
 
     LoopCardView card(model, sending.id);
     EXPECT_FALSE(card.draft()->editable());
     EXPECT_EQ(card.draft()->clickHelp(), "");
     for (const QString& id : {sending.id, done.id}) {
         list::startEditing(model, id);
-        EXPECT_FALSE(model.core().editingLoopID()) << test::str(id);
+        EXPECT_FALSE(coreState(model).editingLoopID()) << test::str(id);
     }
-    model.list().setRewritingLoopID(open.id);
+    listState(model).setRewritingLoopID(open.id);
     list::startEditing(model, open.id);
-    EXPECT_FALSE(model.core().editingLoopID());
-    model.list().setRewritingLoopID(std::nullopt);
+    EXPECT_FALSE(coreState(model).editingLoopID());
+    listState(model).setRewritingLoopID(std::nullopt);
     LoopCardView openCard(model, open.id);
     EXPECT_EQ(openCard.draft()->clickHelp(), "Click to edit");
     openCard.draft()->startEditing();
-    EXPECT_EQ(model.core().editingLoopID(), open.id);
+    EXPECT_EQ(coreState(model).editingLoopID(), open.id);
 }
 
 TEST_F(CardDraftTest, RewritingDimsTheDraftAndThePillScalesUnlessMotionIsReduced) {
     Loop l = mail();
     l.draft = QStringLiteral("Sure.");
-    model.core().setLoops({l});
+    coreState(model).setLoops({l});
     LoopCardView card(model, l.id);
     CardDraftView& draft = *card.draft();
     EXPECT_EQ(draft.opacity(), 1);
     for (const bool reduce : {false, true}) {
         Appearance::shared().setSource(std::make_unique<FixedAppearance>(AppearanceSettings{.reduceMotion = reduce}));
-        model.list().setRewritingLoopID(l.id);
+        listState(model).setRewritingLoopID(l.id);
         EXPECT_EQ(draft.opacity(), 0.4);
         EXPECT_TRUE(draft.rewriting());
         EXPECT_EQ(draft.pillScales(), !reduce);
-        model.list().setRewritingLoopID(std::nullopt);
+        listState(model).setRewritingLoopID(std::nullopt);
     }
     Appearance::shared().setSource(std::make_unique<FixedAppearance>());
 }
@@ -278,9 +290,9 @@ TEST_F(CardDraftTest, TheSignatureLineFollowsTheSetting) {
     l.gmail->account = QStringLiteral("me@acme.com");
     GoogleAccount account = test::googleAccount(QStringLiteral("me@acme.com"));
     account.signatures[QStringLiteral("me@acme.com")] = QStringLiteral("Me\nAcme");
-    model.sources().setGoogleAccounts({account});
+    sourcesState(model).setGoogleAccounts({account});
     EXPECT_EQ(list::signatureLine(model, l), "-- \nMe\nAcme");
-    model.core().mutatePrefs([](Preferences& p) { p.addsSignature = false; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.addsSignature = false; });
     EXPECT_FALSE(list::signatureLine(model, l));
 }
 
@@ -336,7 +348,7 @@ TEST_F(CardDraftTest, TheReplyTargetTakesTheFirstRuleThatApplies) {
         EXPECT_EQ(list::replyTarget(c.loop, model), c.target) << c.name;
 
     // The card's account names the sender when it writes as no alias.
-    model.sources().setGoogleAccounts({test::googleAccount(QStringLiteral("me@acme.com"))});
+    sourcesState(model).setGoogleAccounts({test::googleAccount(QStringLiteral("me@acme.com"))});
     EXPECT_EQ(list::replyTarget(plain, model), "To ana@acme.com, from me@acme.com");
 }
 
@@ -364,9 +376,9 @@ TEST_F(CardDraftTest, TheTypedDraftOutlivesItsRowAndANewerCopyOfTheItem) {
     look(false);
     Loop l = mail();
     l.draft = QStringLiteral("Sure.");
-    model.core().setLoops({l});
-    model.core().setFocusedLoopID(l.id);
-    model.core().setEditingLoopID(l.id);
+    coreState(model).setLoops({l});
+    coreState(model).setFocusedLoopID(l.id);
+    coreState(model).setEditingLoopID(l.id);
 
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -443,12 +455,12 @@ Window {
     Loop newer = l;
     newer.draft = QStringLiteral("A newer draft");
     newer.message = QStringLiteral("One more thing");
-    model.takeIncomingLoop(newer);
-    model.core().setLoops(model.core().loops());
+    takeIncomingLoop(model, newer);
+    coreState(model).setLoops(coreState(model).loops());
     settle();
     EXPECT_EQ(draftEditor(*window), editor.data());
     EXPECT_EQ(editor->property("text").toString(), "Sure. See you then");
-    EXPECT_EQ(list::shownDraftText(model, *model.findLoop(l.id)), "Sure. See you then");
+    EXPECT_EQ(list::shownDraftText(model, *findLoop(model, l.id)), "Sure. See you then");
 
     for (const QQmlError& w : warnings)
         ADD_FAILURE() << test::str(w.toString());

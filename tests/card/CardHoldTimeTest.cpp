@@ -1,22 +1,31 @@
 // The real card offers "Hold time" for a reply with an estimate while a Google
 // account is connected, and pressing it opens the card's hold preview.
 
-#include "google/BusyTimes.h"
 #include "card/CardExtraChoicesView.h"
 #include "card/CardView.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "google/BusyTimes.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "model/SourcesState.h"
-#include "ui/LocalOnlyNetwork.h"
+#include "model/records/CardWork.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
+#include "ui/LocalOnlyNetwork.h"
 
 #include <QCoreApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QUrl>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::card_hold_time_test {
 namespace {
@@ -30,7 +39,8 @@ bool offersExtra(LoopCardView& view, const QString& title) {
 
 TEST(CardHoldTime, TheCardOffersHoldTimeAndOpensThePreview) {
     test::ModelWorld world;
-    AppModel model(world.env());
+    OwnedModel modelOwned(world.env());
+    AppModel& model = *modelOwned;
     test::setNow(model, world.clock.now());
     setBusyTimesLoader([](AppModel&) -> QCoro::Task<std::optional<std::vector<DateInterval>>> {
         co_return std::vector<DateInterval>{};
@@ -41,7 +51,7 @@ TEST(CardHoldTime, TheCardOffersHoldTimeAndOpensThePreview) {
     Loop reply = test::loop(QStringLiteral("gmail:1"));
     reply.title = QStringLiteral("Send the deck");
     ASSERT_GT(reply.estimatedMinutes(), 0);
-    model.core().setLoops({reply});
+    coreState(model).setLoops({reply});
 
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -58,13 +68,13 @@ TEST(CardHoldTime, TheCardOffersHoldTimeAndOpensThePreview) {
     QCoreApplication::processEvents();
 
     EXPECT_FALSE(offersExtra(*view, QStringLiteral("Hold time"))) << "no Google account yet";
-    model.sources().setGoogleAccounts({test::googleAccount(QStringLiteral("me@firm.example"))});
+    sourcesState(model).setGoogleAccounts({test::googleAccount(QStringLiteral("me@firm.example"))});
     ASSERT_TRUE(offersExtra(*view, QStringLiteral("Hold time")));
 
     view->choices()->runExtra(QStringLiteral("Hold time"));
-    ASSERT_TRUE(model.day().holdPreview());
-    EXPECT_EQ(model.day().holdPreview()->loopID, reply.id);
-    EXPECT_EQ(model.day().holdPreview()->state.kind, HoldPreview::State::Kind::slot);
+    ASSERT_TRUE(dayState(model).holdPreview());
+    EXPECT_EQ(dayState(model).holdPreview()->loopID, reply.id);
+    EXPECT_EQ(dayState(model).holdPreview()->state.kind, HoldPreview::State::Kind::slot);
     for (int i = 0; i < 10; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     for (const QQmlError& w : warnings)

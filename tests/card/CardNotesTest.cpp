@@ -7,11 +7,21 @@
 #include "card/CardView.h"
 #include "card/RecipientNotes.h"
 #include "card/StillWaiting.h"
-#include "sending/RecapClose.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
 #include "meetings/RecapRecipients.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/PromiseRef.h"
 #include "model/SourcesState.h"
+#include "sending/RecapClose.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Text.h"
@@ -19,7 +29,11 @@
 #include "ui/Appearance.h"
 #include "ui/Theme.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -31,7 +45,7 @@ constexpr double kDay = 86400;
 
 class CardNotesTest : public ::testing::Test {
   protected:
-    CardNotesTest() : model(world.env()) { test::setNow(model, now()); }
+    CardNotesTest() : modelOwned(world.env()) { test::setNow(model, now()); }
 
     Timestamp now() const { return world.clock.now(); }
     Loop followUp(double daysAgo, const QString& counterpart = QStringLiteral("Ana Souza")) {
@@ -70,7 +84,7 @@ class CardNotesTest : public ::testing::Test {
         std::vector<GoogleAccount> list;
         for (const QString& e : emails)
             list.push_back(test::googleAccount(e));
-        model.sources().setGoogleAccounts(std::move(list));
+        sourcesState(model).setGoogleAccounts(std::move(list));
     }
     std::optional<list::DetailEntry> slot(const Loop& loop, DetailSlot which) {
         for (list::DetailEntry& e : list::detailContent(loop, model, CardLayout::card))
@@ -79,13 +93,14 @@ class CardNotesTest : public ::testing::Test {
         return std::nullopt;
     }
     const Loop& stored(const QString& id) {
-        const Loop* l = model.findLoop(id);
+        const Loop* l = findLoop(model, id);
         EXPECT_TRUE(l);
         return *l;
     }
 
     test::ModelWorld world;
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
 };
 
 // ----- Still waiting
@@ -144,7 +159,7 @@ TEST_F(CardNotesTest, StillWaitingNamesTheStoredCounterpartAndOffersTwoAnswers) 
         {"", "It's been 2 weeks. Still waiting on ?", "Stop waiting on  about this, with Undo"},
     };
     // Names the people book knows don't count: the stored counterpart does.
-    model.core().setLoops({});
+    coreState(model).setLoops({});
     for (const Case& c : cases) {
         Loop l = followUp(15, q(c.counterpart));
         l.counterpartEmail = QStringLiteral("someone@acme.com");
@@ -160,28 +175,28 @@ TEST_F(CardNotesTest, StillWaitingNamesTheStoredCounterpartAndOffersTwoAnswers) 
 
 TEST_F(CardNotesTest, KeepWaitingEndsTheQuestionAndLetGoStopsWaiting) {
     Loop l = followUp(15);
-    model.core().setLoops({l});
+    coreState(model).setLoops({l});
     LoopCardView card(model, l.id);
     ASSERT_FALSE(card.detailSlots().isEmpty());
     EXPECT_EQ(card.detailSlots().front().toMap().value("kind").toString(), "stillWaiting");
-    model.core().saveScheduled = false;
+    coreState(model).saveScheduled = false;
 
     card.keepWaiting();
     EXPECT_EQ(stored(l.id).waitAnyway, true);
-    EXPECT_TRUE(model.core().saveScheduled);
+    EXPECT_TRUE(coreState(model).saveScheduled);
     for (const QVariant& s : card.detailSlots())
         EXPECT_NE(s.toMap().value("kind").toString(), "stillWaiting");
 
     // A card gone from the list changes nothing, yet a save is asked for.
-    model.core().saveScheduled = false;
-    const std::vector<Loop> before = model.core().loops();
+    coreState(model).saveScheduled = false;
+    const std::vector<Loop> before = coreState(model).loops();
     list::keepWaiting(model, QStringLiteral("gone"));
-    EXPECT_EQ(model.core().loops(), before);
-    EXPECT_TRUE(model.core().saveScheduled);
+    EXPECT_EQ(coreState(model).loops(), before);
+    EXPECT_TRUE(coreState(model).saveScheduled);
 
     Loop other = followUp(30);
     other.id = QStringLiteral("f:2");
-    model.core().setLoops({other});
+    coreState(model).setLoops({other});
     LoopCardView second(model, other.id);
     second.letGo();
     EXPECT_EQ(stored(other.id).status, Loop::Status::done);
@@ -193,7 +208,7 @@ TEST_F(CardNotesTest, BothAnswersMoveAsTheMotionSettingSays) {
         Appearance::shared().setSource(std::make_unique<FixedAppearance>(AppearanceSettings{.reduceMotion = reduce}));
         for (const bool keep : {true, false}) {
             Loop l = followUp(15);
-            model.core().setLoops({l});
+            coreState(model).setLoops({l});
             LoopCardView card(model, l.id);
             keep ? card.keepWaiting() : card.letGo();
             const Motion motion{card.motionMs(), QEasingCurve::Type(card.motionEasing())};
@@ -243,14 +258,14 @@ TEST_F(CardNotesTest, NewerMessageLineByWhoWroteAndWhatCame) {
 TEST_F(CardNotesTest, NewerCopyNoteFollowsTheHeldCopy) {
     Loop reply = mailReply(QStringLiteral("ana@acme.com"));
     reply.status = Loop::Status::sending;
-    model.core().setLoops({reply});
+    coreState(model).setLoops({reply});
     LoopCardView card(model, reply.id);
     EXPECT_FALSE(list::newerMessageNote(reply, model));
     EXPECT_FALSE(card.newerNote().value("shown").toBool());
 
     Loop newer = reply;
     newer.preview = QStringLiteral("One more thing");
-    model.core().setDeferredIncoming({{reply.id, newer}});
+    coreState(model).setDeferredIncoming({{reply.id, newer}});
     const auto note = list::newerMessageNote(reply, model);
     ASSERT_TRUE(note);
     EXPECT_EQ(note->text, q("Ana wrote again: \u201COne more thing\u201D"));
@@ -260,7 +275,7 @@ TEST_F(CardNotesTest, NewerCopyNoteFollowsTheHeldCopy) {
     EXPECT_TRUE(card.newerNote().value("shown").toBool());
     EXPECT_EQ(card.newerNote().value("text").toString(), note->text);
 
-    model.core().setDeferredIncoming({});
+    coreState(model).setDeferredIncoming({});
     EXPECT_FALSE(card.newerNote().value("shown").toBool());
     EXPECT_FALSE(slot(reply, DetailSlot::newerCopy));
 }
@@ -322,9 +337,9 @@ TEST_F(CardNotesTest, ClassicRecipientsWrapWarnAndFallBack) {
               "Replies go to a different address than Ana's. Check before sending.");
 
     // In the card: the block with its help, only in the classic look.
-    Preferences prefs = model.core().prefs();
+    Preferences prefs = coreState(model).prefs();
     prefs.classicLook = true;
-    model.core().setPrefs(prefs);
+    coreState(model).setPrefs(prefs);
     const Loop two = mailReply(QStringLiteral("ana@acme.com, bo@acme.com"));
     const auto entry = slot(two, DetailSlot::replyTargetNote);
     ASSERT_TRUE(entry);
@@ -332,7 +347,7 @@ TEST_F(CardNotesTest, ClassicRecipientsWrapWarnAndFallBack) {
     EXPECT_EQ(entry->lines, 0);
     EXPECT_EQ(entry->help, list::replyRecipientsNote(two, model, two.gmail->replyTo).help);
     prefs.classicLook = false;
-    model.core().setPrefs(prefs);
+    coreState(model).setPrefs(prefs);
     EXPECT_FALSE(slot(two, DetailSlot::replyTargetNote));
 }
 
@@ -399,11 +414,11 @@ TEST_F(CardNotesTest, AddingALeftOffPersonMovesThemOntoTheRecap) {
                                       {QStringLiteral("Dee"), QStringLiteral("dee@acme.com")}};
     Loop l = recapCard({{QStringLiteral("Ana Souza"), QStringLiteral("ana@acme.com")}}, off);
     l.draft = QStringLiteral("Hi all");
-    model.core().setLoops({l});
+    coreState(model).setLoops({l});
     EXPECT_EQ(stored(l.id).title, "Send a recap to Ana");
 
     LoopCardView card(model, l.id);
-    model.core().saveScheduled = false;
+    coreState(model).saveScheduled = false;
     card.addRecapRecipient(QStringLiteral("CY@Acme.com"));
     const Loop& once = stored(l.id);
     ASSERT_EQ(once.recap->to.size(), 2u);
@@ -411,11 +426,11 @@ TEST_F(CardNotesTest, AddingALeftOffPersonMovesThemOntoTheRecap) {
     EXPECT_EQ(once.recap->leftOff->size(), 1u);
     EXPECT_EQ(once.title, "Send a recap to Ana and Cy");
     EXPECT_EQ(once.draft, "Hi all");
-    EXPECT_TRUE(model.core().saveScheduled);
+    EXPECT_TRUE(coreState(model).saveScheduled);
 
     // The last one leaves no left-off list; an address already on `to` is
     // not added twice.
-    model.core().mutateLoops([](std::vector<Loop>& loops) {
+    coreState(model).mutateLoops([](std::vector<Loop>& loops) {
         loops[0].recap->to.push_back({QStringLiteral("Dee D"), QStringLiteral("DEE@acme.com")});
     });
     meetings::addRecapRecipient(model, QStringLiteral("dee@acme.com"), l.id);
@@ -424,10 +439,10 @@ TEST_F(CardNotesTest, AddingALeftOffPersonMovesThemOntoTheRecap) {
     EXPECT_EQ(twice.recap->to.size(), 3u);
 
     // Unknown people, cards without a recap and unknown cards: nothing.
-    const std::vector<Loop> before = model.core().loops();
+    const std::vector<Loop> before = coreState(model).loops();
     meetings::addRecapRecipient(model, QStringLiteral("nobody@acme.com"), l.id);
     meetings::addRecapRecipient(model, QStringLiteral("cy@acme.com"), QStringLiteral("gone"));
-    EXPECT_EQ(model.core().loops(), before);
+    EXPECT_EQ(coreState(model).loops(), before);
 }
 
 TEST(RecapTitleTest, NamesWhoItGoesToOrWhereItIsPosted) {
@@ -485,7 +500,7 @@ TEST_F(CardNotesTest, HeldOffNoteAddressesThePromiseOnlyWhenAsked) {
     PromiseRef promise;
     promise.heldOff = QStringLiteral("cy.moreno@acme.com");
     l.promise = promise;
-    model.core().setLoops({l});
+    coreState(model).setLoops({l});
 
     const auto entry = slot(l, DetailSlot::heldOff);
     ASSERT_TRUE(entry);
@@ -494,18 +509,18 @@ TEST_F(CardNotesTest, HeldOffNoteAddressesThePromiseOnlyWhenAsked) {
                                   {"Add Cy", "Address this to cy.moreno@acme.com. Nothing is sent until you do.", {}}}));
 
     LoopCardView card(model, l.id);
-    model.core().saveScheduled = false;
+    coreState(model).saveScheduled = false;
     card.addressToHeldOff();
     EXPECT_EQ(stored(l.id).counterpartEmail, "cy.moreno@acme.com");
     EXPECT_EQ(stored(l.id).status, Loop::Status::open);
-    EXPECT_TRUE(model.core().saveScheduled);
+    EXPECT_TRUE(coreState(model).saveScheduled);
     EXPECT_FALSE(slot(stored(l.id), DetailSlot::heldOff));
 
     // An address the card already has is kept.
     Loop addressed = l;
     addressed.id = QStringLiteral("p:2");
     addressed.counterpartEmail = QStringLiteral("cy@home.org");
-    model.core().setLoops({addressed});
+    coreState(model).setLoops({addressed});
     triage::addHeldOffAddress(model, addressed.id);
     EXPECT_EQ(stored(addressed.id).counterpartEmail, "cy@home.org");
 }

@@ -1,17 +1,30 @@
 #include "card/CardHead.h"
-#include "ui/CardLabels.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
 #include "model/CardNames.h"
-#include "ui/CardReasons.h"
-#include "ui/GistLine.h"
-#include "model/TurnSummary.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/FixRecords.h"
+#include "model/Loop.h"
 #include "model/LoopAsk.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/PromiseRef.h"
+#include "model/TurnSummary.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Text.h"
+#include "ui/CardLabels.h"
+#include "ui/CardReasons.h"
+#include "ui/GistLine.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -257,9 +270,10 @@ TEST(CardReasonsTest, LookFirstLowersFirstLettersButNotAcronyms) {
 
 class CardHeadTest : public ::testing::Test {
   protected:
-    CardHeadTest() : model(test::modelEnv()) { test::setNow(model, now); }
+    CardHeadTest() : modelOwned(test::modelEnv()) { test::setNow(model, now); }
     const Timestamp now{800000000};
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
 };
 
 TEST_F(CardHeadTest, WhereFromTakesTheFirstRuleThatGivesWords) {
@@ -404,9 +418,9 @@ TEST_F(CardHeadTest, AvatarOfAConnectorASelfPromiseAndAnAgent) {
               (list::CardAvatar{QStringLiteral("Codex"), QStringLiteral("terminal"), QStringLiteral("https://x.test/a.png")}));
     EXPECT_EQ(list::headBadge(agent, {}), list::HeadBadge::none);
     EXPECT_EQ(list::headBadge(cardLoop("gmail:1", Loop::Kind::reply, "Ana"), {}), list::HeadBadge::kind);
-    Preferences prefs = model.core().prefs();
+    Preferences prefs = coreState(model).prefs();
     prefs.classicLook = true;
-    model.core().setPrefs(prefs);
+    coreState(model).setPrefs(prefs);
     EXPECT_FALSE(list::cardAvatar(agent, model).photo);
 }
 

@@ -1,18 +1,30 @@
-#include "card/CardDetail.h"
 #include "card/CardView.h"
+#include "card/CardDetail.h"
 #include "connectors/GranolaNotes.h"
 #include "connectors/MCPClient.h"
+#include "foundation/APIError.h"
+#include "foundation/HttpClient.h"
 #include "foundation/Keychain.h"
-#include "model/DayState.h"
-#include "model/records/MeetingNotes.h"
-#include "tests/support/FakeSecretStore.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
-#include "ui/LocalOnlyNetwork.h"
+#include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/PromiseRef.h"
+#include "model/records/AgentDraft.h"
+#include "model/records/MeetingNotes.h"
+#include "model/records/SendReport.h"
 #include "tests/support/FakeHttpServer.h"
+#include "tests/support/FakeSecretStore.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Text.h"
+#include "ui/LocalOnlyNetwork.h"
 #include "ui/RowMenus.h"
 
 #include <QQmlComponent>
@@ -20,9 +32,12 @@
 #include <QSignalSpy>
 #include <memory>
 
+#include <QUrl>
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -32,7 +47,7 @@ using test::q;
 
 class CardDetailTest : public ::testing::Test {
   protected:
-    CardDetailTest() : model(world.env()) { test::setNow(model, world.clock.now()); }
+    CardDetailTest() : modelOwned(world.env()) { test::setNow(model, world.clock.now()); }
 
     Loop card(Loop::Kind kind, Loop::Source source = Loop::Source::gmail) {
         Loop l = test::loop(QStringLiteral("c:1"), kind, source);
@@ -42,10 +57,10 @@ class CardDetailTest : public ::testing::Test {
         return l;
     }
     void look(bool classic, bool reasoning = false) {
-        Preferences prefs = model.core().prefs();
+        Preferences prefs = coreState(model).prefs();
         prefs.classicLook = classic;
         prefs.showReasoning = reasoning;
-        model.core().setPrefs(prefs);
+        coreState(model).setPrefs(prefs);
     }
     std::vector<DetailSlot> slotsOf(const Loop& loop) {
         std::vector<DetailSlot> out;
@@ -62,7 +77,8 @@ class CardDetailTest : public ::testing::Test {
     }
 
     test::ModelWorld world;
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
     std::vector<list::DetailEntry> entries;
 };
 
@@ -161,7 +177,7 @@ TEST_F(CardDetailTest, NoticesShowOnlyWhereTheyApply) {
     Loop newer = reply;
     newer.counterpart = QStringLiteral("Bo Lind");
     newer.preview = QStringLiteral("Any news?");
-    model.core().setDeferredIncoming({{reply.id, newer}});
+    coreState(model).setDeferredIncoming({{reply.id, newer}});
     EXPECT_EQ(entry(reply, DetailSlot::newerCopy)->text, q("Bo also wrote: \u201CAny news?\u201D"));
 }
 
@@ -176,7 +192,7 @@ TEST(CardTextTest, OutsideTextIsMadeSafeForAView) {
 
 class CardViewTest : public ::testing::Test {
   protected:
-    CardViewTest() : model(world.env()) {
+    CardViewTest() : modelOwned(world.env()) {
         test::setNow(model, world.clock.now());
         Loop mail = test::loop(QStringLiteral("gmail:1"));
         GmailRef gmail;
@@ -187,23 +203,24 @@ class CardViewTest : public ::testing::Test {
         SlackRef ref;
         ref.place = QStringLiteral("#design");
         slack.slack = ref;
-        model.core().setLoops({mail, slack});
+        coreState(model).setLoops({mail, slack});
     }
     test::ModelWorld world;
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
 };
 
 TEST_F(CardViewTest, OpeningFocusesARestingCardOnce) {
     LoopCardView view(model, QStringLiteral("gmail:1"));
     QSignalSpy opened(&view, &LoopCardView::opened);
     view.open();
-    EXPECT_EQ(model.core().focusedLoopID(), "gmail:1");
+    EXPECT_EQ(coreState(model).focusedLoopID(), "gmail:1");
     EXPECT_EQ(opened.count(), 1);
     view.setFocused(true);
-    model.core().setFocusedLoopID(std::nullopt);
+    coreState(model).setFocusedLoopID(std::nullopt);
     view.open();
     EXPECT_EQ(opened.count(), 1);
-    EXPECT_FALSE(model.core().focusedLoopID());
+    EXPECT_FALSE(coreState(model).focusedLoopID());
 }
 
 // A right click's menu is the item's own: its Open opens the card, and a
@@ -215,7 +232,7 @@ TEST_F(CardViewTest, TheContextMenuOpensAndFinishesTheCardsItem) {
     ASSERT_TRUE(menu);
     menu->choose(ItemMenuActions::open);
     EXPECT_EQ(opened.count(), 1);
-    EXPECT_EQ(model.core().focusedLoopID(), "gmail:1");
+    EXPECT_EQ(coreState(model).focusedLoopID(), "gmail:1");
 
     menu = qobject_cast<ItemContextMenu*>(view.contextMenu());
     ASSERT_TRUE(menu);
@@ -225,7 +242,7 @@ TEST_F(CardViewTest, TheContextMenuOpensAndFinishesTheCardsItem) {
     });
     ASSERT_NE(done, entries.end());
     menu->choose(done->toMap().value(QStringLiteral("action")).toInt());
-    EXPECT_NE(model.findLoop(QStringLiteral("gmail:1"))->status, Loop::Status::open);
+    EXPECT_NE(findLoop(model, QStringLiteral("gmail:1"))->status, Loop::Status::open);
 
     LoopCardView gone(model, QStringLiteral("gmail:none"));
     EXPECT_FALSE(gone.contextMenu());
@@ -265,33 +282,33 @@ TEST_F(CardViewTest, FocusingStartsReadingTheMeetingNotesAboutItsPerson) {
     test::FakeSecretStore secrets;
     secrets.install();
     HttpClient http{world.clock};
-    model.day().granola = std::make_shared<GranolaNotes>(std::make_shared<MCPClient>(
+    dayState(model).granola = std::make_shared<GranolaNotes>(std::make_shared<MCPClient>(
         std::make_shared<MCPAuth>(QStringLiteral("http://127.0.0.1:9/mcp"), QStringLiteral("Granola"),
                                   QString(Keychain::granolaTokens), http, world.clock),
         http, world.clock));
-    model.core().mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt = Timestamp{1}; });
-    model.day().setGranolaConnected(true);
-    model.changeLoop(QStringLiteral("gmail:1"), [](Loop& l) {
+    coreState(model).mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt = Timestamp{1}; });
+    dayState(model).setGranolaConnected(true);
+    changeLoop(model, QStringLiteral("gmail:1"), [](Loop& l) {
         l.counterpart = QStringLiteral("Ana Lima");
         l.counterpartEmail = QStringLiteral("ana@x.com");
     });
     const QString key = QStringLiteral("person:ana@x.com");
     LoopCardView mail(model, QStringLiteral("gmail:1"));
-    EXPECT_FALSE(model.day().meetingNotes().contains(key)) << "shown unfocused, nothing is read";
+    EXPECT_FALSE(dayState(model).meetingNotes().contains(key)) << "shown unfocused, nothing is read";
 
     // The service is asked at once; signed out, the read fails there.
     mail.setFocused(true);
-    ASSERT_TRUE(model.day().meetingNotes().contains(key));
-    EXPECT_EQ(model.day().meetingNotes().at(key).kind, MeetingNotes::Kind::failed);
+    ASSERT_TRUE(dayState(model).meetingNotes().contains(key));
+    EXPECT_EQ(dayState(model).meetingNotes().at(key).kind, MeetingNotes::Kind::failed);
 }
 
 TEST_F(CardViewTest, TheTypedDraftOutlivesTheRowAndANewerCopy) {
     AgentDraft agent;
     agent.text = QStringLiteral("Agent's draft");
-    model.changeLoop(QStringLiteral("gmail:1"), [&](Loop& l) { l.agentDraft = agent; });
+    changeLoop(model, QStringLiteral("gmail:1"), [&](Loop& l) { l.agentDraft = agent; });
     {
         LoopCardView row(model, QStringLiteral("gmail:1"));
-        model.core().setEditingLoopID(QStringLiteral("gmail:1"));
+        coreState(model).setEditingLoopID(QStringLiteral("gmail:1"));
         EXPECT_EQ(row.editText(), "Agent's draft");
         row.setEditText(QStringLiteral("Typed by hand"));
     }
@@ -299,9 +316,9 @@ TEST_F(CardViewTest, TheTypedDraftOutlivesTheRowAndANewerCopy) {
     // and back; a newer copy of the item came in.
     LoopCardView again(model, QStringLiteral("gmail:1"));
     EXPECT_EQ(again.editText(), "Typed by hand");
-    model.core().setEditingLoopID(QStringLiteral("slack:1"));
-    model.core().setEditingLoopID(QStringLiteral("gmail:1"));
-    model.changeLoop(QStringLiteral("gmail:1"), [](Loop& l) { l.title = QStringLiteral("Newer"); });
+    coreState(model).setEditingLoopID(QStringLiteral("slack:1"));
+    coreState(model).setEditingLoopID(QStringLiteral("gmail:1"));
+    changeLoop(model, QStringLiteral("gmail:1"), [](Loop& l) { l.title = QStringLiteral("Newer"); });
     EXPECT_EQ(again.editText(), "Typed by hand");
 }
 
@@ -316,7 +333,7 @@ TEST_F(CardViewTest, AChangeOfAnotherCardTellsTheCardOnlyWhenItsNameChanges) {
     Loop named = test::loop(QStringLiteral("gmail:named"));
     named.counterpart = QStringLiteral("Ana Souza");
     named.counterpartEmail = address;
-    model.core().setLoops({named, bare});
+    coreState(model).setLoops({named, bare});
     LoopCardView view(model, bare.id);
     QSignalSpy told(&view, &LoopCardView::changed);
     const QString taught = view.name();
@@ -335,7 +352,7 @@ TEST_F(CardViewTest, AChangeOfAnotherCardTellsTheCardOnlyWhenItsNameChanges) {
     };
     for (const Step& step : steps) {
         told.clear();
-        model.changeLoop(step.id, step.change);
+        changeLoop(model, step.id, step.change);
         LoopCardView fresh(model, bare.id);
         EXPECT_EQ(told.count() > 0, step.tells) << step.what;
         EXPECT_EQ(view.name(), fresh.name()) << step.what;
@@ -367,7 +384,7 @@ TEST_F(CardViewTest, HostileTextLoadsNothingAndBreaksNothing) {
     gmail.subject = image;
     gmail.messageId = QStringLiteral("m");
     mail.gmail = gmail;
-    model.core().setLoops({hostile, mail});
+    coreState(model).setLoops({hostile, mail});
 
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));

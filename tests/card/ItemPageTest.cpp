@@ -1,11 +1,23 @@
-#include "model/records/ShortLabels.h"
-#include "card/CardView.h"
 #include "card/ItemPage.h"
-#include "model/PersonStanding.h"
-#include "model/records/Relationship.h"
-#include "model/AppModel.h"
+#include "card/CardView.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/PersonStanding.h"
+#include "model/PromiseRef.h"
+#include "model/Toast.h"
+#include "model/records/CardWork.h"
+#include "model/records/Person.h"
+#include "model/records/Relationship.h"
+#include "model/records/ShortLabels.h"
 #include "platform/LinkOpener.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -15,7 +27,11 @@
 #include <functional>
 #include <limits>
 
+#include <QUrl>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -94,7 +110,7 @@ TEST(ItemPageHeader, AgeWordsReadAsAnAge) {
 
 class ItemPageTest : public ::testing::Test {
   public:
-    ItemPageTest() : model(world.env()) { test::setNow(model, now); }
+    ItemPageTest() : modelOwned(world.env()) { test::setNow(model, now); }
 
     Loop mail(Loop::Kind kind = Loop::Kind::reply) {
         Loop l = test::loop(q("p:1"), kind, Loop::Source::gmail);
@@ -120,13 +136,13 @@ class ItemPageTest : public ::testing::Test {
         return l;
     }
     void prefer(bool classic, bool gamePlan) {
-        Preferences prefs = model.core().prefs();
+        Preferences prefs = coreState(model).prefs();
         prefs.classicLook = classic;
         prefs.gamePlan = gamePlan;
-        model.core().setPrefs(prefs);
+        coreState(model).setPrefs(prefs);
     }
     ItemPageView& show(const Loop& loop) {
-        model.core().setLoops({loop});
+        coreState(model).setLoops({loop});
         card = std::make_unique<LoopCardView>(model, loop.id);
         card->setLayout(LoopCardView::Detail);
         card->setFocused(true);
@@ -135,7 +151,8 @@ class ItemPageTest : public ::testing::Test {
 
     const Timestamp now{800000000};
     test::ModelWorld world;
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
     std::unique_ptr<LoopCardView> card;
 };
 
@@ -238,7 +255,7 @@ TEST_F(ItemPageTest, PersonRowNamesThePersonAndTheirReplyTimes) {
     dana.theirReplyTime = 30000;
     dana.answered = 3;
     dana.yourReplyTime = 7200;
-    model.list().setRelationships({{q("dana@acme.com"), dana}});
+    listState(model).setRelationships({{q("dana@acme.com"), dana}});
     const Person person{q("Dana Whitfield"), q("dana@acme.com"), std::nullopt};
     const Person stranger{q("Bo Lind"), q("bo@lind.se"), std::nullopt};
     const Person company{q("Acme Labs"), q("info@acme.com"), q("acme.com")};
@@ -357,15 +374,15 @@ TEST_F(ItemPageTest, SentenceIsTheGistWithItsStrongParts) {
 TEST_F(ItemPageTest, EverythingWithOpensThePersonsPage) {
     ItemPageView& page = show(mail());
     page.openPerson();
-    ASSERT_TRUE(model.list().personOpen());
-    EXPECT_EQ(model.list().personOpen()->name, "Dana Whitfield");
-    EXPECT_EQ(model.list().personOpen()->email, "dana@acme.com");
+    ASSERT_TRUE(listState(model).personOpen());
+    EXPECT_EQ(listState(model).personOpen()->name, "Dana Whitfield");
+    EXPECT_EQ(listState(model).personOpen()->email, "dana@acme.com");
     EXPECT_GT(card->motionMs(), 0);
 
     // A card with nobody behind it opens no page.
-    model.list().setPersonOpen(std::nullopt);
+    listState(model).setPersonOpen(std::nullopt);
     show(agent(test::agentFolder(q("rocket")))).openPerson();
-    EXPECT_FALSE(model.list().personOpen());
+    EXPECT_FALSE(listState(model).personOpen());
 }
 
 } // namespace

@@ -2,19 +2,28 @@
 // says that it waits here, on the card and in the item panel, and stops
 // saying it once the relay goes through; a Linear review whose issue is due
 // says so before its reasons.
-#include "card/CardView.h"
 #include "card/ItemReasons.h"
+#include "card/CardView.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Url.h"
 #include "list/ReasonChips.h"
+#include "model/AgentRefs.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/Toast.h"
+#include "model/records/CardWork.h"
 #include "model/records/LinearDueIssue.h"
+#include "tests/support/LoopFixtures.h"
+#include "tests/support/ModelEnv.h"
+#include "tests/support/ScopedTimeZone.h"
+#include "tests/support/Text.h"
 #include "trackers/LinearSync.h"
 #include "ui/CardReasons.h"
-#include "tests/support/LoopFixtures.h"
-#include "tests/support/ScopedTimeZone.h"
-#include "tests/support/ModelEnv.h"
-#include "tests/support/Text.h"
 
 #include <QDate>
 #include <QElapsedTimer>
@@ -22,6 +31,8 @@
 #include <QStringList>
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -31,31 +42,32 @@ using test::str;
 
 class ItemReasonsTest : public ::testing::Test {
   protected:
-    ItemReasonsTest() : model(world.env()) { test::setNow(model, world.clock.now()); }
+    ItemReasonsTest() : modelOwned(world.env()) { test::setNow(model, world.clock.now()); }
 
     void show(Loop::Kind kind, bool unreachable) {
         Loop l = test::loop(q("claude:1"), kind, Loop::Source::claudeCode);
         l.title = q("Run the migration");
         l.why = q("Claude Code in app");
-        model.core().setLoops({l});
-        model.agents().mutatePhoneUnreachable([&](TextSet& ids) {
+        coreState(model).setLoops({l});
+        agentsState(model).mutatePhoneUnreachable([&](TextSet& ids) {
             ids.clear();
             if (unreachable)
                 ids.insert(l.id);
         });
     }
     void setUnreachable(bool on) {
-        model.agents().mutatePhoneUnreachable([&](TextSet& ids) {
+        agentsState(model).mutatePhoneUnreachable([&](TextSet& ids) {
             if (on)
                 ids.insert(q("claude:1"));
             else
                 ids.erase(q("claude:1"));
         });
     }
-    const Loop& shown() const { return model.core().loops().front(); }
+    const Loop& shown() const { return coreState(model).loops().front(); }
 
     test::ModelWorld world;
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
 };
 
 TEST_F(ItemReasonsTest, OnlyAnAgentsAskThatMissedThePhoneSaysItWaitsHere) {
@@ -114,8 +126,8 @@ TEST_F(ItemReasonsTest, ACardsDueLinearIssueSaysWhenItIsDue) {
     test::ScopedTimeZone zone("UTC");
     Loop l = test::loop(q("linear:n1"), Loop::Kind::review, Loop::Source::linear);
     l.why = q("Assigned to you \u00B7 E-1");
-    model.core().setLoops({l});
-    const QString today = trackers::linearDay(model.core().exactNow);
+    coreState(model).setLoops({l});
+    const QString today = trackers::linearDay(coreState(model).exactNow);
     const QString yesterday = QDate::fromString(today, Qt::ISODate).addDays(-1).toString(Qt::ISODate);
     const struct {
         QString issue;
@@ -130,7 +142,8 @@ TEST_F(ItemReasonsTest, ACardsDueLinearIssueSaysWhenItIsDue) {
     LoopCardView view(model, q("linear:n1"));
     for (const auto& row : rows) {
         SCOPED_TRACE(str(row.issue + u' ' + row.due));
-        model.agents().setLinearDue({LinearDueIssue{row.issue, q("Ship it"), Url(q("https://linear.app/e")), row.due}});
+        agentsState(model).setLinearDue(
+            {LinearDueIssue{row.issue, q("Ship it"), Url(q("https://linear.app/e")), row.due}});
         QStringList texts;
         for (const list::ReasonChip& chip : list::reasonChips(shown(), model, 0))
             texts << chip.text;
@@ -190,7 +203,7 @@ TEST_F(ItemReasonsTest, ReasonLineOnlyUnderAnOpenItemThePanelsAlways) {
     l.starred = true;
     for (const Loop::Status status : {Loop::Status::open, Loop::Status::sending, Loop::Status::done}) {
         l.status = status;
-        model.core().setLoops({l});
+        coreState(model).setLoops({l});
         const std::optional<QString> line = list::reasonLine(model, shown());
         if (status == Loop::Status::open)
             EXPECT_EQ(line, q("New to you \u00B7 Asked you directly"));

@@ -1,12 +1,24 @@
+#include "card/KindRows.h"
 #include "agents/HandoffSteps.h"
 #include "card/CardView.h"
 #include "card/KindRowView.h"
-#include "card/KindRows.h"
-#include "list/StepsText.h"
-#include "model/AppModel.h"
-#include "model/CoreState.h"
+#include "foundation/APIError.h"
 #include "foundation/Enum.h"
+#include "foundation/JsonReader.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "list/StepsText.h"
+#include "model/AgentRefs.h"
+#include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
+#include "model/OwnedModel.h"
 #include "model/StandInCalls.h"
+#include "model/Toast.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
@@ -23,6 +35,9 @@
 #include <functional>
 
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -66,11 +81,11 @@ QStringList extraTitles(const KindRow& row) {
 
 class KindRowsTest : public ::testing::Test {
   protected:
-    KindRowsTest() : model(world.env()) {
+    KindRowsTest() : modelOwned(world.env()) {
         Sounds::shared().setSink(std::make_unique<test::SoundRecorder>(&played));
         now = test::local(test::kWednesday, 11, 0);
         test::setNow(model, now);
-        model.openWebLink = [this](const QUrl& url) {
+        openWebLink(model) = [this](const QUrl& url) {
             opened << url.toString();
             return true;
         };
@@ -113,15 +128,16 @@ class KindRowsTest : public ::testing::Test {
     }
 
     const Loop& put(const Loop& l) {
-        model.core().setLoops(std::vector<Loop>{l});
-        return *model.findLoop(l.id);
+        coreState(model).setLoops(std::vector<Loop>{l});
+        return *findLoop(model, l.id);
     }
-    const Loop& stored(const QString& id) { return *model.findLoop(id); }
+    const Loop& stored(const QString& id) { return *findLoop(model, id); }
 
     test::ScopedTimeZone zone{"Europe/Berlin"};
     test::ScopedLocale locale;
     test::ModelWorld world;
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
     Timestamp now{};
     QStringList opened;
     QStringList played;
@@ -283,7 +299,7 @@ TEST_F(KindRowsTest, EachActionCallsItsOperation) {
     for (const auto& c : cases) {
         opened.clear();
         put(c.loop);
-        const KindRow row = c.make(model, *model.findLoop(c.loop.id));
+        const KindRow row = c.make(model, *findLoop(model, c.loop.id));
         int motions = 0;
         const auto motion = [&] { ++motions; };
         const bool ran = list::pressKindButton(row, q(c.button), motion) ||
@@ -291,8 +307,8 @@ TEST_F(KindRowsTest, EachActionCallsItsOperation) {
         ASSERT_TRUE(ran) << c.name;
         EXPECT_EQ(motions, c.animated ? 1 : 0) << c.name;
         c.check();
-        if (model.core().toast() && model.findLoop(c.loop.id)->status == Loop::Status::done) {
-            EXPECT_TRUE(model.core().toast()->canUndo()) << c.name;
+        if (coreState(model).toast() && findLoop(model, c.loop.id)->status == Loop::Status::done) {
+            EXPECT_TRUE(coreState(model).toast()->canUndo()) << c.name;
         }
     }
 }
@@ -303,7 +319,7 @@ TEST_F(KindRowsTest, CopyStepsReplacesTheClipboardAndChangesNothing) {
     ASSERT_TRUE(list::runExtra(list::stepsActions(model, l).extras, q("Copy steps"), {}));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "Finish the release\n\n✓ Tag the release\n\n2. Paste the key\nIn Settings");
     EXPECT_EQ(stored(q("handoff:1")), l);
-    EXPECT_FALSE(model.core().toast());
+    EXPECT_FALSE(coreState(model).toast());
 }
 
 TEST_F(KindRowsTest, StepsAsText) {

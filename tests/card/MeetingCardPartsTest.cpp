@@ -5,10 +5,21 @@
 // list changes.
 #include "card/MeetingCardParts.h"
 
-#include "model/AppModel.h"
-#include "model/CoreState.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
 #include "model/AgentsState.h"
+#include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/PromiseRef.h"
+#include "model/records/CodingAgent.h"
+#include "model/records/SendReport.h"
 #include "state/Preferences.h"
 #include "tests/support/Async.h"
 #include "tests/support/LoopFixtures.h"
@@ -19,6 +30,8 @@
 
 #include <QPointer>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::meetingCardPartsTest {
 namespace {
@@ -68,8 +81,9 @@ TEST(MeetingCardParts, WhenTheSlackPostShowsAndWhatItsHeaderSays) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        AppModel model(test::modelEnv());
-        model.core().setLoops({recap(c.post, c.status)});
+        OwnedModel modelOwned(test::modelEnv());
+        AppModel& model = *modelOwned;
+        coreState(model).setLoops({recap(c.post, c.status)});
         MeetingCardPartsView parts(model, q("recap:ev-1"));
         EXPECT_EQ(parts.showsSlack(), c.shows);
         EXPECT_EQ(parts.placed(), c.placed);
@@ -79,40 +93,42 @@ TEST(MeetingCardParts, WhenTheSlackPostShowsAndWhatItsHeaderSays) {
 }
 
 TEST(MeetingCardParts, EditingFollowsEachKeyAndHoldsThePillUntilDone) {
-    AppModel model(test::modelEnv());
-    model.core().setLoops({recap(post("Next steps from *Launch*:", "C1", "#eng"))});
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
+    coreState(model).setLoops({recap(post("Next steps from *Launch*:", "C1", "#eng"))});
     MeetingCardPartsView parts(model, q("recap:ev-1"));
     EXPECT_EQ(parts.preview(), q("Next steps from <b>Launch</b>:"));
-    ASSERT_FALSE(model.core().pillRefreshHeld);
+    ASSERT_FALSE(coreState(model).pillRefreshHeld);
 
     parts.toggleEditing();
     EXPECT_TRUE(parts.editing());
     EXPECT_EQ(parts.postText(), q("Next steps from *Launch*:"));
     EXPECT_FALSE(parts.showsPreview());
     EXPECT_EQ(parts.editTitle(), q("Done"));
-    EXPECT_TRUE(model.core().pillRefreshHeld);
+    EXPECT_TRUE(coreState(model).pillRefreshHeld);
     parts.editPost(q("Next steps"));
     parts.editPost(q("Next steps!"));
     // The card holds the text at once; the pill and the widget's file wait.
-    EXPECT_EQ(model.findLoop(q("recap:ev-1"))->recap->slack->text, q("Next steps!"));
-    EXPECT_TRUE(model.core().pillRefreshHeld);
+    EXPECT_EQ(findLoop(model, q("recap:ev-1"))->recap->slack->text, q("Next steps!"));
+    EXPECT_TRUE(coreState(model).pillRefreshHeld);
 
     parts.toggleEditing();
     EXPECT_FALSE(parts.editing());
-    EXPECT_FALSE(model.core().pillRefreshHeld);
+    EXPECT_FALSE(coreState(model).pillRefreshHeld);
     EXPECT_EQ(parts.editTitle(), q("Edit"));
 }
 
 TEST(MeetingCardParts, LeavingTheScreenWhileEditingLetsThePillGo) {
-    AppModel model(test::modelEnv());
-    model.core().setLoops({recap(post("Steps", "C1", "#eng"))});
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
+    coreState(model).setLoops({recap(post("Steps", "C1", "#eng"))});
     {
         MeetingCardPartsView parts(model, q("recap:ev-1"));
         parts.toggleEditing();
         parts.editPost(q("Steps, edited"));
     }
-    EXPECT_FALSE(model.core().pillRefreshHeld);
-    EXPECT_EQ(model.findLoop(q("recap:ev-1"))->recap->slack->text, q("Steps, edited"));
+    EXPECT_FALSE(coreState(model).pillRefreshHeld);
+    EXPECT_EQ(findLoop(model, q("recap:ev-1"))->recap->slack->text, q("Steps, edited"));
 }
 
 TEST(MeetingCardParts, StepCaptions) {
@@ -180,10 +196,11 @@ Loop plannedPromise() {
 }
 
 TEST(MeetingCardParts, AnUnfoldedPlanFadesAndKeepsItsPlaceWhileTheListChanges) {
-    AppModel model(test::modelEnv());
-    model.agents().grokBotLinkHandler = true;
-    model.core().mutatePrefs([](Preferences& p) { p.codingAgent = q("grokBot"); });
-    model.core().setLoops({recap(std::nullopt), plannedPromise()});
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
+    agentsState(model).grokBotLinkHandler = true;
+    coreState(model).mutatePrefs([](Preferences& p) { p.codingAgent = q("grokBot"); });
+    coreState(model).setLoops({recap(std::nullopt), plannedPromise()});
     MeetingCardPartsView parts(model, q("recap:ev-1"));
     ASSERT_EQ(parts.promises().size(), 1);
     ASSERT_TRUE(parts.promises()[0].toMap()[q("startable")].toBool());
@@ -224,7 +241,7 @@ Window {
     // The whole plan shown, then a change of the list: the same quote stays,
     // still showing the whole plan.
     ASSERT_TRUE(quote->setProperty("expanded", true));
-    model.core().setLoops({recap(std::nullopt), plannedPromise(), test::loop(q("other"))});
+    coreState(model).setLoops({recap(std::nullopt), plannedPromise(), test::loop(q("other"))});
     ASSERT_TRUE(quote);
     EXPECT_EQ(plan(), quote.data());
     EXPECT_TRUE(quote->property("expanded").toBool());

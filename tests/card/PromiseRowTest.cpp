@@ -1,14 +1,28 @@
-#include "model/records/SlotStartText.h"
-#include "foundation/Keychain.h"
-#include "card/PromiseNotes.h"
 #include "card/PromiseRow.h"
+#include "card/PromiseNotes.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Keychain.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "model/AgentRefs.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
+#include "model/CodeRefs.h"
 #include "model/CoreState.h"
+#include "model/FixRecords.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/PromiseRef.h"
 #include "model/SourcesState.h"
 #include "model/StandInCalls.h"
+#include "model/Toast.h"
 #include "model/records/CardWork.h"
+#include "model/records/CodingAgent.h"
+#include "model/records/SlotStartText.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/Text.h"
@@ -19,6 +33,8 @@
 #include <functional>
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -85,16 +101,16 @@ class PromiseRowTest : public ::testing::Test {
     AppModel& model() { return *world.model; }
     // A drafter can be made (data shared, a session), and a Linear key.
     void secrets(bool drafter, bool linear) {
-        model().core().mutatePrefs([&](Preferences& p) {
+        coreState(model()).mutatePrefs([&](Preferences& p) {
             p.dataSharingAgreedAt = drafter ? std::optional(Timestamp{1}) : std::nullopt;
         });
         TextMap<QString> s{{QString(Keychain::brenvixSession), q("sess-1")}};
         if (linear)
             s.emplace(QString(Keychain::linearApiKey), q("lin-key"));
-        model().sources().setSecrets(s);
+        sourcesState(model()).setSecrets(s);
     }
     void tracker(std::optional<QString> name) {
-        model().core().mutatePrefs([&](Preferences& p) {
+        coreState(model()).mutatePrefs([&](Preferences& p) {
             if (name)
                 p.fixTracker = FixTracker{FiledIssue::Tracker::linear, q("team-1"), *name};
             else
@@ -168,43 +184,58 @@ TEST_F(PromiseRowTest, TheButtonsThatMoveThePromiseOn) {
              l.counterpartEmail.reset();
              l.promise->introTo = IntroAsk{q("Bo Lee"), q("bo@acme.com")};
          },
-         [](PromiseRowTest&) {}, {"Done>"}},
-        {"an introduction not asked yet", [](Loop& l) { l.promise->introTo = IntroAsk{q("Bo Lee"), q("bo@acme.com")}; },
-         [](PromiseRowTest&) {}, {"Done>", "Ask Bo"}},
+         [](PromiseRowTest&) {},
+         {"Done>"}},
+        {"an introduction not asked yet",
+         [](Loop& l) {
+             l.promise->introTo = IntroAsk{q("Bo Lee"), q("bo@acme.com")};
+         },
+         [](PromiseRowTest&) {},
+         {"Done>", "Ask Bo"}},
         {"an introduction asked, no answer",
          [](Loop& l) {
              IntroAsk ask{q("Bo Lee"), q("bo@acme.com")};
              ask.askedAt = kPromiseNow - 86400;
              l.promise->introTo = ask;
          },
-         [](PromiseRowTest&) {}, {"Done>", "Ask Bo again"}},
-        {"an introduction declined", [](Loop& l) {
+         [](PromiseRowTest&) {},
+         {"Done>", "Ask Bo again"}},
+        {"an introduction declined",
+         [](Loop& l) {
              IntroAsk ask{q("Bo Lee"), q("bo@acme.com")};
              ask.askedAt = kPromiseNow - 86400;
              ask.declined = true;
              l.promise->introTo = ask;
          },
-         [](PromiseRowTest&) {}, {"Done>", "Write to Ann"}},
-        {"an unmerged fix from Slack without an address", [](Loop& l) {
+         [](PromiseRowTest&) {},
+         {"Done>", "Write to Ann"}},
+        {"an unmerged fix from Slack without an address",
+         [](Loop& l) {
              l = fixCard();
              l.counterpartEmail.reset();
              l.counterpart = q("Ann Smith");
              l.slack = SlackRef{};
          },
-         [](PromiseRowTest&) {}, {"Review on GitHub>", "Tell Ann it's in hand"}},
+         [](PromiseRowTest&) {},
+         {"Review on GitHub>", "Tell Ann it's in hand"}},
         {"drafting: the write and draft-it buttons say Writing… and wait",
          [](Loop& l) { l.update = UpdateRef{}; },
-         [](PromiseRowTest& t) { t.model().list().setDraftingLoopIDs({q("promise:deck")}); },
+         [](PromiseRowTest& t) { listState(t.model()).setDraftingLoopIDs({q("promise:deck")}); },
          {"Done>", "Writing…!", "Writing…!"}},
-        {"an update with no drafter to write it", [](Loop& l) { l.update = UpdateRef{}; },
-         [](PromiseRowTest& t) { t.secrets(false, false); }, {"Done>", "Write to Ann", "Draft it!"}},
-        {"an item of a connector", [](Loop& l) {
+        {"an update with no drafter to write it",
+         [](Loop& l) { l.update = UpdateRef{}; },
+         [](PromiseRowTest& t) { t.secrets(false, false); },
+         {"Done>", "Write to Ann", "Draft it!"}},
+        {"an item of a connector",
+         [](Loop& l) {
              l.counterpartEmail.reset();
              l.link = Url(q("https://notion.so/page"));
              l.connector = ConnectorRef{q("c1"), q("Notion"), q("doc"), q("p1")};
          },
-         [](PromiseRowTest&) {}, {"Done>", "Open in Notion"}},
-        {"a fix that can be filed", [](Loop& l) {
+         [](PromiseRowTest&) {},
+         {"Done>", "Open in Notion"}},
+        {"a fix that can be filed",
+         [](Loop& l) {
              l = fixCard();
              l.promise->pullRequest.reset();
          },
@@ -213,22 +244,23 @@ TEST_F(PromiseRowTest, TheButtonsThatMoveThePromiseOn) {
              t.tracker(q("Linear · Core"));
          },
          {"Done>", "Tell Ann it's in hand", "File issue"}},
-        {"a fix being filed", [](Loop& l) {
+        {"a fix being filed",
+         [](Loop& l) {
              l = fixCard();
              l.promise->pullRequest.reset();
          },
          [](PromiseRowTest& t) {
              t.secrets(true, true);
              t.tracker(q("Linear · Core"));
-             t.model().agents().setFilingIssues({q("fix:export")});
+             agentsState(t.model()).setFilingIssues({q("fix:export")});
          },
          {"Done>", "Tell Ann it's in hand", "Filing…!"}},
     };
     for (const auto& c : cases) {
         secrets(true, false);
         tracker(std::nullopt);
-        model().list().setDraftingLoopIDs({});
-        model().agents().setFilingIssues({});
+        listState(model()).setDraftingLoopIDs({});
+        agentsState(model()).setFilingIssues({});
         Loop l = promiseCard();
         c.change(l);
         c.setUp(*this);
@@ -297,7 +329,7 @@ TEST_F(PromiseRowTest, EachButtonActsOnTheCard) {
     Loop hostile = fixCard();
     hostile.id = q("fix:hostile");
     hostile.promise->pullRequest->url = Url(q("file:///etc/passwd"));
-    model().core().setLoops({fix, plain, hostile});
+    coreState(model()).setLoops({fix, plain, hostile});
 
     // The pull request opens as a web page; any other address is refused.
     list::pressPromiseButton(model(), fix.id, u"review");
@@ -312,14 +344,14 @@ TEST_F(PromiseRowTest, EachButtonActsOnTheCard) {
     // Writing runs on its own: the e-mail to Ann is drafted on the card.
     list::pressPromiseButton(model(), plain.id, u"write");
     QCoreApplication::processEvents();
-    EXPECT_EQ(model().list().draftingLoopIDs(), TextSet{plain.id});
+    EXPECT_EQ(listState(model()).draftingLoopIDs(), TextSet{plain.id});
 
     // While the note is written a second press does nothing.
-    model().list().setDraftingLoopIDs({plain.id});
+    listState(model()).setDraftingLoopIDs({plain.id});
     list::pressPromiseButton(model(), plain.id, u"write");
     QCoreApplication::processEvents();
     EXPECT_EQ(world.opened.size(), 1u);
-    model().list().setDraftingLoopIDs({});
+    listState(model()).setDraftingLoopIDs({});
 
     list::pressPromiseButton(model(), plain.id, u"done");
     EXPECT_NE(world.status(plain.id), Loop::Status::open);
@@ -333,15 +365,15 @@ TEST_F(PromiseRowTest, DraftingTheUpdateAndFilingTheFixRunOnTheirOwn) {
     update.update = UpdateRef{};
     Loop fix = fixCard();
     fix.promise->pullRequest.reset();
-    model().core().setLoops({update, fix});
+    coreState(model()).setLoops({update, fix});
     server.on("POST", q("/linear/graphql"), test::FakeHttpServer::Reply::hang());
     list::pressPromiseButton(model(), update.id, u"draftUpdate");
     list::pressPromiseButton(model(), fix.id, u"fileIssue");
     QCoreApplication::processEvents();
     // The update's draft is under way (reading the last update), and so is
     // the fix's filing.
-    EXPECT_TRUE(model().agents().filingIssues().contains(fix.id));
-    EXPECT_TRUE(model().list().draftingLoopIDs().contains(update.id));
+    EXPECT_TRUE(agentsState(model()).filingIssues().contains(fix.id));
+    EXPECT_TRUE(listState(model()).draftingLoopIDs().contains(update.id));
     // While the fix is being filed a second press files nothing more.
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.count(q("/linear/graphql")) == 1; }));
     list::pressPromiseButton(model(), fix.id, u"fileIssue");
@@ -352,11 +384,11 @@ TEST_F(PromiseRowTest, DraftingTheUpdateAndFilingTheFixRunOnTheirOwn) {
 TEST_F(PromiseRowTest, NotMineClosesAMeetingPromiseWithoutCountingItKept) {
     Loop meeting = promiseCard();
     meeting.promise->meeting = q("Planning");
-    model().core().setLoops({meeting});
+    coreState(model()).setLoops({meeting});
     bool moved = false;
     EXPECT_TRUE(list::runExtra(list::promiseRowExtras(model(), meeting), q("Not mine"), {}, [&] { moved = true; }));
     EXPECT_TRUE(moved);
-    const Loop* closed = model().findLoop(meeting.id);
+    const Loop* closed = findLoop(model(), meeting.id);
     ASSERT_TRUE(closed);
     EXPECT_NE(closed->status, Loop::Status::open);
     EXPECT_EQ(closed->resolution, q("Not yours"));
@@ -438,7 +470,7 @@ TEST_F(PromiseRowTest, ReceiptsCloseOnlyWithAnAccountConsentAndAClient) {
     Loop l = promiseCard();
     l.promise->forMe = true;
     EXPECT_TRUE(list::promiseCaptionFacts(l, model()).receiptsClose);
-    model().sources().setGoogleAccounts({});
+    sourcesState(model()).setGoogleAccounts({});
     EXPECT_FALSE(list::promiseCaptionFacts(l, model()).receiptsClose);
 }
 

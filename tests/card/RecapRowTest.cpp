@@ -1,9 +1,14 @@
 #include "card/RecapRow.h"
-#include "sending/RecapClose.h"
+#include "foundation/APIError.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/records/CodingAgent.h"
+#include "sending/RecapClose.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/Text.h"
 
@@ -11,6 +16,8 @@
 #include <functional>
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -153,7 +160,7 @@ TEST(RecapActions, WhichButtonsForWhichRecap) {
 class RecapRowTest : public ::testing::Test {
   protected:
     RecapRowTest() {
-        model().core().mutatePrefs([](Preferences& p) { p.softSounds = false; });
+        coreState(model()).mutatePrefs([](Preferences& p) { p.softSounds = false; });
     }
     AppModel& model() { return *world.model; }
     test::ActingModel world;
@@ -162,7 +169,7 @@ class RecapRowTest : public ::testing::Test {
 TEST_F(RecapRowTest, TheModelGivesTheFactsAndSendClosesTheLoop) {
     Loop l = recapCard();
     l.recap->slack = recapPost(q("#team"));
-    model().core().setLoops({l});
+    coreState(model()).setLoops({l});
 
     RecapRowFacts facts = list::recapRowFacts(l, model());
     EXPECT_TRUE(facts.hasSomethingToSend);
@@ -171,10 +178,10 @@ TEST_F(RecapRowTest, TheModelGivesTheFactsAndSendClosesTheLoop) {
     EXPECT_EQ(facts.promiseCount, 0);
 
     // Dimmed while rewritten: the press does nothing.
-    model().list().setRewritingLoopID(l.id);
+    listState(model()).setRewritingLoopID(l.id);
     list::pressRecapButton(model(), l.id, u"recapSend");
     EXPECT_EQ(world.status(l.id), Loop::Status::open);
-    model().list().setRewritingLoopID(std::nullopt);
+    listState(model()).setRewritingLoopID(std::nullopt);
 
     list::pressRecapButton(model(), l.id, u"recapSend");
     EXPECT_EQ(world.status(l.id), Loop::Status::sending);
@@ -184,7 +191,7 @@ TEST_F(RecapRowTest, AMissingAccountSendsNothing) {
     Loop l = recapCard();
     l.recap->account = q("old@acme.com");
     l.recap->slack = recapPost(q("#team"));
-    model().core().setLoops({l});
+    coreState(model()).setLoops({l});
     const RecapRowFacts facts = list::recapRowFacts(l, model());
     EXPECT_TRUE(facts.accountMissing);
     // No send button is offered, so its press does nothing; and the loop's
@@ -197,10 +204,10 @@ TEST_F(RecapRowTest, AMissingAccountSendsNothing) {
 
 TEST_F(RecapRowTest, EditOpensTheEditorAndSkipClosesTheCard) {
     const Loop l = recapCard();
-    model().core().setLoops({l});
+    coreState(model()).setLoops({l});
     list::pressRecapButton(model(), l.id, u"edit");
-    EXPECT_EQ(model().core().editingLoopID(), l.id);
-    model().core().setEditingLoopID(std::nullopt);
+    EXPECT_EQ(coreState(model()).editingLoopID(), l.id);
+    coreState(model()).setEditingLoopID(std::nullopt);
     list::pressRecapButton(model(), l.id, u"skip");
     EXPECT_NE(world.status(l.id), Loop::Status::open);
 }
@@ -258,8 +265,8 @@ TEST(RecapClose, TheAgentThePromisesOpenIn) {
     };
     for (const auto& c : cases) {
         test::ActingModel world;
-        world.model->core().mutatePrefs([&](Preferences& p) { p.codingAgent = q(c.chosen); });
-        AgentsState& agents = world.model->agents();
+        coreState(*world.model).mutatePrefs([&](Preferences& p) { p.codingAgent = q(c.chosen); });
+        AgentsState& agents = agentsState(*world.model);
         agents.claudeLinkHandler = c.claude;
         agents.codexLinkHandler = c.codex;
         agents.cursorLinkHandler = c.cursor;

@@ -1,17 +1,26 @@
-#include "foundation/Keychain.h"
-#include "card/ClosingRows.h"
 #include "list/ReplyRow.h"
-#include "model/AppModel.h"
+#include "card/ClosingRows.h"
+#include "foundation/APIError.h"
+#include "foundation/Keychain.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/PromiseRef.h"
 #include "model/SourcesState.h"
+#include "model/Toast.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/Text.h"
 
 #include <functional>
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -43,18 +52,17 @@ class ReplyRowTest : public ::testing::Test {
     ReplyRowTest() {
         drafting(true);
         // A send plays no sound here.
-        model().core().mutatePrefs([](Preferences& p) { p.softSounds = false; });
+        coreState(model()).mutatePrefs([](Preferences& p) { p.softSounds = false; });
     }
 
     AppModel& model() { return *world.model; }
     void drafting(bool on) {
-        model().core().mutatePrefs([&](Preferences& p) {
-            p.dataSharingAgreedAt = on ? std::optional(Timestamp{1}) : std::nullopt;
-        });
-        model().sources().setSecrets({{QString(Keychain::brenvixSession), QStringLiteral("sess-1")}});
+        coreState(model()).mutatePrefs(
+            [&](Preferences& p) { p.dataSharingAgreedAt = on ? std::optional(Timestamp{1}) : std::nullopt; });
+        sourcesState(model()).setSecrets({{QString(Keychain::brenvixSession), QStringLiteral("sess-1")}});
     }
     void classic(bool on) {
-        model().core().mutatePrefs([&](Preferences& p) { p.classicLook = on; });
+        coreState(model()).mutatePrefs([&](Preferences& p) { p.classicLook = on; });
     }
     const RowButton* find(const ButtonRow& row, const char* id) {
         for (const auto* buttons : {&row.lead, &row.closing})
@@ -164,8 +172,8 @@ TEST_F(ReplyRowTest, ReturnGoesToSendUnlessTheRecipientsOrAHandOffNeedALook) {
     };
     for (const auto& c : cases) {
         classic(c.classicLook);
-        model().day().setHandOffNotes(c.handedOff ? TextMap<HandOffNote>{{c.loop.id, HandOffNote{}}}
-                                                  : TextMap<HandOffNote>{});
+        dayState(model()).setHandOffNotes(c.handedOff ? TextMap<HandOffNote>{{c.loop.id, HandOffNote{}}}
+                                                      : TextMap<HandOffNote>{});
         const ButtonRow row = list::replyActions(c.loop, model());
         const RowButton* send = find(row, list::SendButton::send);
         ASSERT_TRUE(send) << c.name;
@@ -178,7 +186,7 @@ TEST_F(ReplyRowTest, ReturnGoesToSendUnlessTheRecipientsOrAHandOffNeedALook) {
     // A recap never sends on Return.
     Loop recap = plain;
     recap.kind = Loop::Kind::recap;
-    model().day().setHandOffNotes({});
+    dayState(model()).setHandOffNotes({});
     EXPECT_FALSE(list::sendsOnReturn(recap, model()));
     EXPECT_EQ(list::sendHelp(recap, model()), "Send this recap to everyone listed, with 8 seconds to undo");
 }
@@ -189,27 +197,27 @@ TEST_F(ReplyRowTest, SendHelpNamesWhoItGoesToByKind) {
     EXPECT_EQ(list::sendHelp(l, model()), "Send this email to Ann, with 8 seconds to undo (Return)");
     l.kind = Loop::Kind::followUp;
     EXPECT_EQ(list::sendHelp(l, model()), "Send this nudge to Ann, with 8 seconds to undo (Return)");
-    model().day().setHandOffNotes({{l.id, HandOffNote{}}});
+    dayState(model()).setHandOffNotes({{l.id, HandOffNote{}}});
     EXPECT_EQ(list::sendHelp(l, model()), "Send this nudge to everyone listed, with 8 seconds to undo");
 }
 
 TEST_F(ReplyRowTest, BusyDraftsDimTheirButtonsAndEachButtonActsOnTheCard) {
     Loop l = test::gmailReply(QStringLiteral("r1"), q("Sure"));
-    model().core().setLoops({l});
-    model().list().setRewritingLoopID(l.id);
+    coreState(model()).setLoops({l});
+    listState(model()).setRewritingLoopID(l.id);
     EXPECT_FALSE(find(list::replyActions(l, model()), list::SendButton::send)->enabled);
-    model().list().setRewritingLoopID(std::nullopt);
+    listState(model()).setRewritingLoopID(std::nullopt);
     EXPECT_TRUE(find(list::replyActions(l, model()), list::SendButton::send)->enabled);
 
     Loop bare = test::gmailReply(QStringLiteral("r2"));
-    model().list().setDraftingLoopIDs({bare.id});
+    listState(model()).setDraftingLoopIDs({bare.id});
     EXPECT_FALSE(find(list::replyActions(bare, model()), list::SendButton::draftReply)->enabled);
 
     // Edit opens the editor; Send starts the undo window.
     ASSERT_TRUE(find(list::replyActions(l, model()), list::SendButton::edit));
     list::pressRowButton(model(), l.id, u"edit");
-    EXPECT_EQ(model().core().editingLoopID(), l.id);
-    model().core().setEditingLoopID(std::nullopt);
+    EXPECT_EQ(coreState(model()).editingLoopID(), l.id);
+    coreState(model()).setEditingLoopID(std::nullopt);
     list::pressRowButton(model(), l.id, u"send");
     EXPECT_EQ(world.status(l.id), Loop::Status::sending);
 }
@@ -273,7 +281,7 @@ TEST_F(ReplyRowTest, TheClosingRowsByKindAndLook) {
     EXPECT_EQ(row.lead.front().help, "Open a drafted email to Ann about this (Return)");
     EXPECT_EQ(rowTitles(row.closing), QStringList{"Stop waiting"});
     EXPECT_FALSE(row.extras);
-    model().list().setDraftingLoopIDs({promise.id});
+    listState(model()).setDraftingLoopIDs({promise.id});
     row = list::promiseFollowUpRow(promise, model());
     EXPECT_EQ(rowTitles(row.lead), QStringList{"Writing\u2026>"});
     EXPECT_FALSE(row.lead.front().enabled);

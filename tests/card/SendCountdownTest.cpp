@@ -1,16 +1,28 @@
-#include "model/records/AgentDraft.h"
+#include "card/SendCountdown.h"
 #include "card/CardView.h"
 #include "card/EditBar.h"
 #include "card/ReplyRowView.h"
-#include "card/SendCountdown.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "list/SimpleActions.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
+#include "model/PromiseRef.h"
+#include "model/records/AgentDraft.h"
+#include "model/records/PeopleBook.h"
+#include "model/records/Person.h"
+#include "model/records/TimeProposal.h"
+#include "model/records/TrackedUsage.h"
 #include "sending/SendLoop.h"
-#include "ui/LocalOnlyNetwork.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/Text.h"
+#include "ui/LocalOnlyNetwork.h"
 
 #include <QCoreApplication>
 #include <QQmlComponent>
@@ -18,6 +30,7 @@
 #include <functional>
 #include <memory>
 
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace brx {
@@ -46,7 +59,8 @@ TEST(SendCountdownTest, SecondsAndRingOfTheUndoWindow) {
 TEST(SendCountdownTest, WordsOfWhatTheSendDoes) {
     test::ActingModel world;
     AppModel& model = *world.model;
-    model.day().setHandOffSends({{q("hand"), HandOffNote{Person{q("Bo Lee"), q("bo@acme.com"), {}}, q("x"), {}}}});
+    dayState(model).setHandOffSends(
+        {{q("hand"), HandOffNote{Person{q("Bo Lee"), q("bo@acme.com"), {}}, q("x"), {}}}});
     const struct {
         const char* name;
         std::function<void(Loop&)> change;
@@ -111,9 +125,9 @@ TEST(SendCountdownTest, WordsOfWhatTheSendDoes) {
 class SendRowsTest : public ::testing::Test {
   protected:
     SendRowsTest() : model(*world.model) {
-        model.core().setLoops({test::gmailReply(q("r1"), q("Old draft"))});
+        coreState(model).setLoops({test::gmailReply(q("r1"), q("Old draft"))});
         // A send plays no sound here.
-        model.core().mutatePrefs([](Preferences& p) { p.softSounds = false; });
+        coreState(model).mutatePrefs([](Preferences& p) { p.softSounds = false; });
         view = new LoopCardView(model, q("r1"), &engine);
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         shell::restrictToLocalFiles(engine);
@@ -123,7 +137,7 @@ class SendRowsTest : public ::testing::Test {
         for (const QQmlError& w : warnings)
             ADD_FAILURE() << test::str(w.toString());
     }
-    const Loop& card() const { return *model.findLoop(q("r1")); }
+    const Loop& card() const { return *findLoop(model, q("r1")); }
     std::unique_ptr<QObject> make(const char* type) {
         QQmlComponent component(&engine);
         component.setData(QStringLiteral("import QtQuick\nimport Brenvix\n%1 { width: 420 }")
@@ -148,7 +162,7 @@ class SendRowsTest : public ::testing::Test {
 
 TEST_F(SendRowsTest, TheCountdownFollowsTheClockAndUndoWorksUntilSendAtIsCleared) {
     const Timestamp now = world.world.clock.now();
-    model.changeLoop(q("r1"), [&](Loop& l) {
+    changeLoop(model, q("r1"), [&](Loop& l) {
         l.status = Loop::Status::sending;
         l.sendAt = Timestamp{now.seconds + 7.2};
     });
@@ -166,26 +180,26 @@ TEST_F(SendRowsTest, TheCountdownFollowsTheClockAndUndoWorksUntilSendAtIsCleared
     EXPECT_EQ(text->property("text").toString(), "Sending to Ann in 1s");
 
     // The window's end clears sendAt: "Sending…", and Undo is gone.
-    model.changeLoop(q("r1"), [](Loop& l) { l.sendAt.reset(); });
+    changeLoop(model, q("r1"), [](Loop& l) { l.sendAt.reset(); });
     EXPECT_FALSE(undo->property("visible").toBool());
     EXPECT_TRUE(child<QObject>(*row, "sendingText")->property("visible").toBool());
     QMetaObject::invokeMethod(undo, "clicked");
     EXPECT_EQ(card().status, Loop::Status::sending);
-    EXPECT_TRUE(model.usageTracked.empty());
+    EXPECT_TRUE(usageTracked(model).empty());
 
     // Within the window Undo takes the send back, with its usage event.
-    model.changeLoop(q("r1"), [&](Loop& l) { l.sendAt = Timestamp{world.world.clock.now().seconds + 0.5}; });
+    changeLoop(model, q("r1"), [&](Loop& l) { l.sendAt = Timestamp{world.world.clock.now().seconds + 0.5}; });
     EXPECT_TRUE(undo->property("visible").toBool());
     QMetaObject::invokeMethod(undo, "clicked");
     EXPECT_EQ(card().status, Loop::Status::open);
     EXPECT_EQ(card().draft, "Old draft");
-    ASSERT_EQ(model.usageTracked.size(), 1u);
-    EXPECT_EQ(model.usageTracked[0],
-              (AppModel::TrackedUsage{q("undone"), {{q("what"), q("sent")}, {q("via"), q("send")}}}));
+    ASSERT_EQ(usageTracked(model).size(), 1u);
+    EXPECT_EQ(usageTracked(model)[0],
+              (TrackedUsage{q("undone"), {{q("what"), q("sent")}, {q("via"), q("send")}}}));
 }
 
 TEST_F(SendRowsTest, SavingADraftEditKeepsTheFirstOriginal) {
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     list::saveDraftEdit(model, q("r1"), q("Old draft"));
     EXPECT_FALSE(card().draftEditedAt);
     EXPECT_FALSE(card().originalDraft);
@@ -209,26 +223,26 @@ TEST_F(SendRowsTest, TheEditBarSavesOrDropsTheTextAndSendSendsWhatIsOnScreen) {
     ASSERT_TRUE(rowView);
 
     // Cancel: the draft stays, the typed text goes, editing ends.
-    model.core().setEditingLoopID(q("r1"));
+    coreState(model).setEditingLoopID(q("r1"));
     EXPECT_EQ(view->editText(), "Old draft");
     view->setEditText(q("Dropped"));
     rowView->press(q("cancel"));
-    EXPECT_FALSE(model.core().editingLoopID());
+    EXPECT_FALSE(coreState(model).editingLoopID());
     EXPECT_EQ(card().draft, "Old draft");
-    model.core().setEditingLoopID(q("r1"));
+    coreState(model).setEditingLoopID(q("r1"));
     EXPECT_EQ(view->editText(), "Old draft");
 
     // Save stores the typed text.
     view->setEditText(q("Saved"));
     rowView->press(q("save"));
-    EXPECT_FALSE(model.core().editingLoopID());
+    EXPECT_FALSE(coreState(model).editingLoopID());
     EXPECT_EQ(card().draft, "Saved");
 
     // A send while the editor is open sends the text on screen.
-    model.core().setEditingLoopID(q("r1"));
+    coreState(model).setEditingLoopID(q("r1"));
     view->setEditText(q("On screen"));
     sending::sendLoop(model, q("r1"));
-    EXPECT_FALSE(model.core().editingLoopID());
+    EXPECT_FALSE(coreState(model).editingLoopID());
     EXPECT_EQ(card().draft, "On screen");
     EXPECT_EQ(card().status, Loop::Status::sending);
 }

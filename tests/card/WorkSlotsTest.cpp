@@ -1,25 +1,37 @@
+#include "card/WorkSlots.h"
 #include "card/CardDetail.h"
 #include "card/CardView.h"
 #include "card/DiffDetail.h"
 #include "card/PlanDetail.h"
-#include "card/WorkSlots.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "model/AgentRefs.h"
 #include "model/AgentsState.h"
 #include "model/CoreState.h"
-#include "state/Preferences.h"
 #include "model/DayState.h"
+#include "model/FixRecords.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/PromiseRef.h"
 #include "model/SyncState.h"
-#include "ui/LocalOnlyNetwork.h"
+#include "model/records/CardWork.h"
+#include "model/records/SendReport.h"
+#include "state/Preferences.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Text.h"
+#include "ui/LocalOnlyNetwork.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <memory>
 
+#include <QUrl>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -120,7 +132,7 @@ TEST(DiffDetailTest, ShowsTheHeaderTheEntriesAndEveryHiddenLine) {
 
 class WorkSlotsTest : public ::testing::Test {
   protected:
-    WorkSlotsTest() : model(world.env()) { test::setNow(model, world.clock.now()); }
+    WorkSlotsTest() : modelOwned(world.env()) { test::setNow(model, world.clock.now()); }
 
     Loop agentCard(Loop::Kind kind, std::optional<QString> tool, std::optional<QString> detail) {
         Loop l = test::loop(QStringLiteral("agent:1"), kind, Loop::Source::claudeCode);
@@ -151,7 +163,8 @@ class WorkSlotsTest : public ::testing::Test {
     }
 
     test::ModelWorld world;
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
     std::vector<list::DetailEntry> entries;
 };
 
@@ -228,9 +241,9 @@ TEST_F(WorkSlotsTest, PlanToApproveNeedsAnAgentThatCanTakeIt) {
 
     // No coding agent can start here.
     EXPECT_TRUE(workSlotsOf(planned).empty());
-    model.agents().claudeLinkHandler = true;
+    agentsState(model).claudeLinkHandler = true;
     // Claude Code heard from, with a folder to work in.
-    model.core().mutatePrefs([](Preferences& p) {
+    coreState(model).mutatePrefs([](Preferences& p) {
         p.agentsHeardFrom = {QStringLiteral("claudeCode")};
         p.agentFolders = {QStringLiteral("/home/dana/app")};
     });
@@ -317,11 +330,12 @@ TEST_F(WorkSlotsTest, SlotsAfterTheDraftFollowTheModel) {
     EXPECT_TRUE(workSlotsOf(noneToTell).empty());
 
     // The hold preview and the picker show on their own card only.
-    model.day().setHoldPreview(HoldPreview{QStringLiteral("other"), HoldPreview::State::finding()});
-    model.day().setHandingOff(QStringLiteral("other"));
+    dayState(model).setHoldPreview(HoldPreview{QStringLiteral("other"), HoldPreview::State::finding()});
+    dayState(model).setHandingOff(QStringLiteral("other"));
     EXPECT_TRUE(workSlotsOf(reply).empty());
-    model.day().setHoldPreview(HoldPreview{reply.id, HoldPreview::State::failed(QStringLiteral("No calendar"))});
-    model.day().setHandingOff(reply.id);
+    dayState(model).setHoldPreview(
+        HoldPreview{reply.id, HoldPreview::State::failed(QStringLiteral("No calendar"))});
+    dayState(model).setHandingOff(reply.id);
     EXPECT_EQ(workSlotsOf(reply), (std::vector{DetailSlot::holdPreview, DetailSlot::handOff}));
     const WorkContent* w = work(reply, DetailSlot::holdPreview);
     ASSERT_TRUE(w && w->hold);
@@ -329,9 +343,9 @@ TEST_F(WorkSlotsTest, SlotsAfterTheDraftFollowTheModel) {
 }
 
 TEST_F(WorkSlotsTest, WorkSlotsTakeTheirPlacesAmongTheOthers) {
-    model.agents().claudeLinkHandler = true;
+    agentsState(model).claudeLinkHandler = true;
     // Claude Code heard from, with a folder to work in.
-    model.core().mutatePrefs([](Preferences& p) {
+    coreState(model).mutatePrefs([](Preferences& p) {
         p.agentsHeardFrom = {QStringLiteral("claudeCode")};
         p.agentFolders = {QStringLiteral("/home/dana/app")};
     });
@@ -341,7 +355,7 @@ TEST_F(WorkSlotsTest, WorkSlotsTakeTheirPlacesAmongTheOthers) {
     l.agent->detail = QStringLiteral("Working");
     l.steps = HandoffStepList{HandoffStep{}};
     l.draft = QStringLiteral("Draft");
-    model.day().setHandingOff(l.id);
+    dayState(model).setHandingOff(l.id);
     std::vector<DetailSlot> order;
     for (const list::DetailEntry& e : list::detailContent(l, model, CardLayout::card))
         order.push_back(e.slot);
@@ -355,7 +369,7 @@ TEST_F(WorkSlotsTest, WorkSlotsTakeTheirPlacesAmongTheOthers) {
 
 TEST_F(WorkSlotsTest, TheCardFollowsItsFocusAndTheModel) {
     Loop edit = agentCard(Loop::Kind::approval, QStringLiteral("Edit"), QStringLiteral("Edit a\n+ 1\n+ 2\n+ 3\n+ 4\n+ 5"));
-    model.core().setLoops({edit});
+    coreState(model).setLoops({edit});
     LoopCardView view(model, edit.id);
     auto slot = [&](const char* kind) -> QVariantMap {
         for (const QVariant& s : view.detailSlots())
@@ -370,11 +384,11 @@ TEST_F(WorkSlotsTest, TheCardFollowsItsFocusAndTheModel) {
     EXPECT_EQ(rowCount(), 5);
     EXPECT_EQ(slot("agentDetail").value(QStringLiteral("more")), "");
 
-    model.day().setHoldPreview(HoldPreview{edit.id, HoldPreview::State::adding()});
+    dayState(model).setHoldPreview(HoldPreview{edit.id, HoldPreview::State::adding()});
     EXPECT_EQ(slot("holdPreview").value(QStringLiteral("state")), "adding");
-    model.day().setHoldPreview(std::nullopt);
+    dayState(model).setHoldPreview(std::nullopt);
     EXPECT_TRUE(slot("holdPreview").isEmpty());
-    model.day().setHandingOff(edit.id);
+    dayState(model).setHandingOff(edit.id);
     EXPECT_EQ(slot("handOff").value(QStringLiteral("view")), "handOff");
 }
 
@@ -402,13 +416,13 @@ TEST_F(WorkSlotsTest, HostileAgentTextLoadsNothing) {
     step.detail = markdownImage;
     planned.steps = HandoffStepList{step};
     loops.push_back(planned);
-    model.agents().claudeLinkHandler = true;
+    agentsState(model).claudeLinkHandler = true;
     // Claude Code heard from, with a folder to work in.
-    model.core().mutatePrefs([](Preferences& p) {
+    coreState(model).mutatePrefs([](Preferences& p) {
         p.agentsHeardFrom = {QStringLiteral("claudeCode")};
         p.agentFolders = {QStringLiteral("/home/dana/app")};
     });
-    model.core().setLoops(loops);
+    coreState(model).setLoops(loops);
 
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));

@@ -4,17 +4,24 @@
 #include "chat/ChatAgentChoice.h"
 #include "chat/ChatHub.h"
 
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
 #include "foundation/Url.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "state/Preferences.h"
 #include "tests/support/Async.h"
 #include "tests/support/ModelEnv.h"
 
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::chat_agent_choice_test {
 
@@ -172,18 +179,19 @@ TEST(ChatAgentProbe, AgentsSideBySide) {
 class ChatAgentCheckTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        Preferences p = model.core().prefs();
+        Preferences p = coreState(model).prefs();
         p.demoMode = false;
-        model.core().setPrefs(p);
-        model.agents().findChatBinary = lookups.finder();
-        model.agents().isChatAgentSignedIn = lookups.test();
+        coreState(model).setPrefs(p);
+        agentsState(model).findChatBinary = lookups.finder();
+        agentsState(model).isChatAgentSignedIn = lookups.test();
         test::setNow(model, Timestamp{800000000});
     }
-    ChatHub& hub() { return model.agents().chats(); }
+    ChatHub& hub() { return agentsState(model).chats(); }
     void check(ChatAgentCheck mode) { test::finish(checkChatAgents(model, mode)); }
 
     Lookups lookups{{{claude, "/c"}, {codex, "/x"}}, {codex}};
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
 };
 
 TEST_F(ChatAgentCheckTest, ChoosesTheOtherAgentWhenThePreferredOneIsSignedOut) {
@@ -211,16 +219,16 @@ TEST_F(ChatAgentCheckTest, AUserPickStandsUntilThePreferenceChanges) {
     applyAutomaticChatAgent(model);
     EXPECT_EQ(hub().agentChoice, (ChatAgentChoice{claude, claude, true}));
 
-    Preferences p = model.core().prefs();
+    Preferences p = coreState(model).prefs();
     p.codingAgent = QStringLiteral("codex");
-    model.core().setPrefs(p);
+    coreState(model).setPrefs(p);
     applyAutomaticChatAgent(model);
     EXPECT_EQ(hub().agentChoice, (ChatAgentChoice{codex, codex, false}));
 
     // The preferred agent unsettled and the other one unknown: the preferred.
     hub().agentReadiness.clear();
     p.codingAgent.reset();
-    model.core().setPrefs(p);
+    coreState(model).setPrefs(p);
     applyAutomaticChatAgent(model);
     EXPECT_EQ(hub().agentChoice, (ChatAgentChoice{claude, claude, false}));
 }
@@ -239,10 +247,10 @@ TEST_F(ChatAgentCheckTest, OneCheckAtATimeAndDemoModeFindsEveryAgent) {
     ASSERT_TRUE(test::spinUntil([&] { return firstDone; }, 3000));
     EXPECT_EQ(lookups.finds, 3);
 
-    Preferences p = model.core().prefs();
+    Preferences p = coreState(model).prefs();
     p.demoMode = true;
     p.chatOffersAntigravity = true;
-    model.core().setPrefs(p);
+    coreState(model).setPrefs(p);
     check(ChatAgentCheck::again);
     EXPECT_EQ(hub().agentReadiness, (std::map<ChatAgent, R>{
                                         {claude, R::ready}, {codex, R::ready}, {grok, R::ready}, {antigravity, R::ready}}));
@@ -251,17 +259,17 @@ TEST_F(ChatAgentCheckTest, OneCheckAtATimeAndDemoModeFindsEveryAgent) {
 }
 
 TEST_F(ChatAgentCheckTest, SnapshotConsentGoesIntoTheSettings) {
-    EXPECT_TRUE(hasSnapshotConsent(model.core().prefs(), claude));
-    EXPECT_FALSE(hasSnapshotConsent(model.core().prefs(), grok));
+    EXPECT_TRUE(hasSnapshotConsent(coreState(model).prefs(), claude));
+    EXPECT_FALSE(hasSnapshotConsent(coreState(model).prefs(), grok));
     agreeToSnapshot(model, grok);
     agreeToSnapshot(model, grok);
     agreeToSnapshot(model, codex);
-    EXPECT_EQ(model.core().prefs().chatSnapshotConsent, TextList{"grok"});
-    EXPECT_TRUE(hasSnapshotConsent(model.core().prefs(), grok));
-    EXPECT_FALSE(hasSnapshotConsent(model.core().prefs(), antigravity));
+    EXPECT_EQ(coreState(model).prefs().chatSnapshotConsent, TextList{"grok"});
+    EXPECT_TRUE(hasSnapshotConsent(coreState(model).prefs(), grok));
+    EXPECT_FALSE(hasSnapshotConsent(coreState(model).prefs(), antigravity));
 
     EXPECT_TRUE(agentsReadList(model));
-    model.list().managed = [](const QString& key) -> std::optional<bool> {
+    listState(model).managed = [](const QString& key) -> std::optional<bool> {
         return key == u"AgentsReadList" ? std::optional(false) : std::nullopt;
     };
     EXPECT_FALSE(agentsReadList(model));

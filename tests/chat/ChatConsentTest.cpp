@@ -5,6 +5,9 @@
 #include "chat/ChatNotices.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/records/PeopleBook.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -54,7 +57,8 @@ TEST(ChatAgentLogo, OnlyCodexTakesTheInk) {
 }
 
 TEST(ChatAgentsSection, SwitchStartsOffAndWritesThePreference) {
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
     ChatAgentsSection section;
     EXPECT_FALSE(section.offersAntigravity());
     section.setOffersAntigravity(true); // no model yet: nothing to write
@@ -62,11 +66,11 @@ TEST(ChatAgentsSection, SwitchStartsOffAndWritesThePreference) {
     EXPECT_FALSE(section.offersAntigravity());
     QSignalSpy changed(&section, &ChatAgentsSection::changed);
     section.setOffersAntigravity(true);
-    EXPECT_TRUE(model.core().prefs().chatOffersAntigravity);
+    EXPECT_TRUE(coreState(model).prefs().chatOffersAntigravity);
     EXPECT_TRUE(section.offersAntigravity());
     EXPECT_GE(changed.count(), 1);
     // A change made elsewhere shows too.
-    model.core().mutatePrefs([](Preferences& p) { p.chatOffersAntigravity = false; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.chatOffersAntigravity = false; });
     EXPECT_FALSE(section.offersAntigravity());
     EXPECT_FALSE(ChatAgentsSection::explanation().contains("Mac"));
 }

@@ -8,13 +8,17 @@
 #include "chat/ChatHub.h"
 #include "chat/ChatLibrary.h"
 #include "chat/ChatThreadList.h"
+#include "foundation/Timestamp.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
+#include "model/ModelParts.h"
+#include "model/records/PeopleBook.h"
+#include "model/records/Person.h"
 #include "tests/support/ChatModelHome.h"
 
 #include <QDateTime>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace brx::chat_hub_places_test {
 
@@ -143,7 +147,7 @@ using ChatPlaceModels = test::ChatModelHome;
 
 TEST_F(ChatPlaceModels, TheTodayPlacesWriteTheHubOncePerChangeAndClearingTheChatsClosesThem) {
     ChatPlacesModel places(*model);
-    ChatHub& hub = model->agents().chats();
+    ChatHub& hub = agentsState(*model).chats();
     QSignalSpy told(&hub, &ChatHub::placesChanged);
     places.openToday();
     places.openToday();
@@ -177,7 +181,7 @@ TEST_F(ChatPlaceModels, TheTodayPlacesWriteTheHubOncePerChangeAndClearingTheChat
 TEST_F(ChatPlaceModels, TheMeetingCornerOpensInPlaceWhenTheChatFitsElseAsASheet) {
     allowContextSearch(true);
     MeetingChatCornerModel corner(*model);
-    ChatHub& hub = model->agents().chats();
+    ChatHub& hub = agentsState(*model).chats();
     corner.setMeeting(QStringLiteral("m1"));
     EXPECT_EQ(corner.scope(), ChatScope::ofMeeting("m1"));
     EXPECT_EQ(corner.help(), "Ask about this meeting and the people in it");

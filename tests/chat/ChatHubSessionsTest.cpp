@@ -3,6 +3,7 @@
 // deleting a thread while its answer is written, which nothing saves back.
 
 #include "chat/ChatHubSessions.h"
+#include "model/OwnedModel.h"
 
 #include "chat/ChatHub.h"
 #include "chat/ChatLibrary.h"
@@ -10,9 +11,13 @@
 #include "chat/ReplayChatProcess.h"
 
 #include "context/ContextIndexState.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
+#include "model/records/LeftOut.h"
+#include "model/records/PeopleBook.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/SealedFolderHome.h"
@@ -22,6 +27,10 @@
 #include <QJsonObject>
 #include <deque>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::chat_hub_sessions_test {
 
@@ -250,9 +259,9 @@ class ModelChatSessions : public test::SealedFolderHome {
   protected:
     void SetUp() override {
         setUpSealedFolder([](const QString& folder) { return folder + QStringLiteral("/chats.json"); });
-        model = std::make_unique<AppModel>(test::modelEnv(folder_));
+        model = makeModel(test::modelEnv(folder_));
         index = std::make_shared<ContextIndexState>();
-        model->agents().contextIndex = index;
+        agentsState(*model).contextIndex = index;
     }
     void TearDown() override {
         model.reset();
@@ -260,16 +269,16 @@ class ModelChatSessions : public test::SealedFolderHome {
         SealedFolderHome::TearDown();
     }
     void demo(bool on) {
-        model->core().mutatePrefs([on](Preferences& p) { p.demoMode = on; });
+        coreState(*model).mutatePrefs([on](Preferences& p) { p.demoMode = on; });
     }
     void settle() {
-        auto* clock = dynamic_cast<test::FakeClock*>(model->env().clock);
+        auto* clock = dynamic_cast<test::FakeClock*>(envOf(*model).clock);
         for (int i = 0; i < 400; ++i) {
             QCoreApplication::processEvents();
             if (clock) clock->advance(0.25);
         }
     }
-    std::unique_ptr<AppModel> model;
+    ModelHolder model;
     std::shared_ptr<ContextIndexState> index;
 };
 
@@ -280,7 +289,7 @@ TEST_F(ModelChatSessions, ADemoSessionAnswersWithTheSampleAgentAndIsSaved) {
     ASSERT_TRUE(session);
     EXPECT_EQ(chatSession(*model, ChatScope::everything()), session);
     EXPECT_EQ(session->environment().folder, folder_ + "/Chat");
-    ChatHub& hub = model->agents().chats();
+    ChatHub& hub = agentsState(*model).chats();
     ASSERT_EQ(hub.made.size(), 1u);
 
     ASSERT_TRUE(session->send("What do I owe people?"));
@@ -297,7 +306,8 @@ TEST_F(ModelChatSessions, ADemoSessionAnswersWithTheSampleAgentAndIsSaved) {
 TEST_F(ModelChatSessions, ASignedOutAnswerMarksItsAgentEvenWhenTheGateIsOff) {
     demo(false);
     index->gateOverride = false;
-    ChatThread thread = newChatThread(ChatScope::everything(), ChatAgent::claudeCode, model->env().clock->now());
+    ChatThread thread =
+        newChatThread(ChatScope::everything(), ChatAgent::claudeCode, envOf(*model).clock->now());
     ChatMessage question;
     question.text = "Hi";
     ChatMessage failed;
@@ -306,7 +316,7 @@ TEST_F(ModelChatSessions, ASignedOutAnswerMarksItsAgentEvenWhenTheGateIsOff) {
     thread.messages = {question, failed};
     thread.sessionID = "s1";
     saveChat(*model, thread);
-    ChatHub& hub = model->agents().chats();
+    ChatHub& hub = agentsState(*model).chats();
     EXPECT_TRUE(hub.signedOut.contains(ChatAgent::claudeCode));
     ASSERT_TRUE(hub.agentChoice);
     EXPECT_TRUE(hub.library().threads().empty());
@@ -338,12 +348,12 @@ TEST_F(ModelChatSessions, AskingIsRefusedWithItsReasonUntilChatMayRun) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         index->gateOverride = row.gate;
-        model->core().mutatePrefs([&](Preferences& p) {
+        coreState(*model).mutatePrefs([&](Preferences& p) {
             p.chatOffersAntigravity = row.offersAntigravity;
             p.agentsReadList = true;
         });
-        const std::shared_ptr<ChatSession> session =
-            makeChatSession(*model, newChatThread(ChatScope::everything(), row.agent, model->env().clock->now()));
+        const std::shared_ptr<ChatSession> session = makeChatSession(
+            *model, newChatThread(ChatScope::everything(), row.agent, envOf(*model).clock->now()));
         session->setNotice(QStringLiteral("earlier"));
         const bool started = askChat(*model, "What is due?", *session);
         EXPECT_EQ(started, !row.notice);

@@ -9,20 +9,28 @@
 #include "chat/ChatHubSamples.h"
 #include "chat/ChatHubSessions.h"
 #include "chat/ChatLibrary.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
 #include "meetings/MeetingStore.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/ModelParts.h"
+#include "model/records/Meeting.h"
+#include "model/records/PeopleBook.h"
+#include "model/records/Person.h"
 #include "tests/support/Async.h"
-#include "tests/support/FakeClock.h"
 #include "tests/support/ChatModelHome.h"
+#include "tests/support/FakeClock.h"
 
 #include <QCoreApplication>
 #include <QThread>
 #include <atomic>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx::chat_hub_subjects_test {
 
@@ -158,14 +166,14 @@ class ModelChatSubjects : public test::ChatModelHome {
         auto counting = std::make_unique<CountingSource>(std::vector<MeetingRecord>{recorded});
         source = counting.get();
         store = std::make_unique<meetings::MeetingStore>(std::move(counting));
-        readRecordedMeetingsFrom(model->agents().chats(), *store, &owner);
+        readRecordedMeetingsFrom(agentsState(*model).chats(), *store, &owner);
     }
     void TearDown() override {
         ChatModelHome::TearDown();
         store.reset();
     }
     void settle() {
-        auto* clock = dynamic_cast<test::FakeClock*>(model->env().clock);
+        auto* clock = dynamic_cast<test::FakeClock*>(envOf(*model).clock);
         for (int i = 0; i < 400; ++i) {
             QCoreApplication::processEvents();
             if (clock) clock->advance(0.25);
@@ -177,7 +185,7 @@ class ModelChatSubjects : public test::ChatModelHome {
 };
 
 TEST_F(ModelChatSubjects, AMeetingMissingFromTheCalendarIsReadFromTheRecordsOnTheStoresWorker) {
-    model->core().setMeetings({meeting("cal-1", "Standup", {{"Ann", "ann@example.com"}})});
+    coreState(*model).setMeetings({meeting("cal-1", "Standup", {{"Ann", "ann@example.com"}})});
 
     const std::optional<ChatMeetingDetails> calendar = test::finish(chatMeeting(*model, "cal-1"));
     ASSERT_TRUE(calendar);
@@ -194,10 +202,11 @@ TEST_F(ModelChatSubjects, AMeetingMissingFromTheCalendarIsReadFromTheRecordsOnTh
 }
 
 TEST_F(ModelChatSubjects, AMeetingChatsPromptNamesTheRecordedMeetingOnceItIsRead) {
-    model->core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
+    coreState(*model).mutatePrefs([](Preferences& p) { p.demoMode = true; });
     const std::shared_ptr<ChatSession> session = chatSession(*model, ChatScope::ofMeeting("rec-1"));
     ASSERT_TRUE(session);
-    ASSERT_TRUE(test::spinUntil([&] { return model->agents().chats().recordedMeetingDetails.contains("rec-1"); }));
+    ASSERT_TRUE(test::spinUntil(
+        [&] { return agentsState(*model).chats().recordedMeetingDetails.contains("rec-1"); }));
     EXPECT_EQ(source->readsOnMain, 0);
     // The prompt is made again before the question, now with the meeting.
     ASSERT_TRUE(askChat(*model, "Who was there?", *session));
@@ -207,15 +216,15 @@ TEST_F(ModelChatSubjects, AMeetingChatsPromptNamesTheRecordedMeetingOnceItIsRead
 }
 
 TEST_F(ModelChatSubjects, APersonChatsPromptNamesTheOpenPagesPerson) {
-    model->list().setPersonOpen(person("Ann Lee", "ann@example.com"));
+    listState(*model).setPersonOpen(person("Ann Lee", "ann@example.com"));
     const std::shared_ptr<ChatSession> session =
         makeChatSession(*model, newChatThread(ChatScope::ofPerson("ann@example.com"), ChatAgent::claudeCode,
-                                              model->env().clock->now()));
+                                              envOf(*model).clock->now()));
     EXPECT_TRUE(session->systemPrompt().contains("Ann Lee"));
 }
 
 TEST_F(ModelChatSubjects, TheDemosKnownQuestionsAreAnsweredFromTheModelsOwnList) {
-    model->core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
+    coreState(*model).mutatePrefs([](Preferences& p) { p.demoMode = true; });
     struct Row {
         QString question;
         QString answer;

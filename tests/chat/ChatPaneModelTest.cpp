@@ -2,17 +2,20 @@
 // draft kept per scope, suggestions, stopping, new chats, the header's
 // names and the chips' copy notice.
 
+#include "chat/ChatPaneModel.h"
 #include "chat/ChatHub.h"
 #include "chat/ChatHubSessions.h"
 #include "chat/ChatLibrary.h"
-#include "chat/ChatPaneModel.h"
 #include "chat/ChatSamples.h"
 #include "chat/ChatSession.h"
 #include "context/ContextIndexState.h"
+#include "foundation/Timestamp.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -25,6 +28,9 @@
 #include <QTest>
 #include <QVariantMap>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx::chat_pane_model_test {
 
@@ -35,26 +41,26 @@ class ChatPaneOverDemo : public test::SealedFolderHome {
   protected:
     void SetUp() override {
         setUpSealedFolder([](const QString& folder) { return folder + QStringLiteral("/chats.json"); });
-        model = std::make_unique<AppModel>(test::modelEnv(folder_));
+        model = makeModel(test::modelEnv(folder_));
         index = std::make_shared<ContextIndexState>();
         index->gateOverride = true;
-        model->agents().contextIndex = index;
-        model->core().mutatePrefs([](Preferences& p) {
+        agentsState(*model).contextIndex = index;
+        coreState(*model).mutatePrefs([](Preferences& p) {
             p.demoMode = true;
             p.contextSearch = true;
             p.dataSharingAgreedAt = Timestamp(1000);
             p.dataSharingVersion = 9;
         });
-        ChatHub& hub = model->agents().chats();
+        ChatHub& hub = agentsState(*model).chats();
         hub.agentReadiness = {{ChatAgent::claudeCode, ChatAgentReadiness::ready},
                               {ChatAgent::codex, ChatAgentReadiness::ready}};
-        hub.agentsCheckedAt = model->env().clock->now();
+        hub.agentsCheckedAt = envOf(*model).clock->now();
         hub.agentChoice = ChatAgentChoice{ChatAgent::claudeCode, ChatAgent::claudeCode, false};
         // The demo answers from the user's own list: one reply owed.
         Loop owed = test::loop("m1");
         owed.title = "Budget for the offsite";
         owed.counterpart = "Ann Lee";
-        model->core().setLoops({owed});
+        coreState(*model).setLoops({owed});
     }
     void TearDown() override {
         model.reset();
@@ -62,7 +68,7 @@ class ChatPaneOverDemo : public test::SealedFolderHome {
         SealedFolderHome::TearDown();
     }
     void settle(double seconds = 100) {
-        auto* clock = dynamic_cast<test::FakeClock*>(model->env().clock);
+        auto* clock = dynamic_cast<test::FakeClock*>(envOf(*model).clock);
         for (int i = 0; i < int(seconds * 4); ++i) {
             QCoreApplication::processEvents();
             if (clock) clock->advance(0.25);
@@ -73,12 +79,12 @@ class ChatPaneOverDemo : public test::SealedFolderHome {
         ChatTranscript* rows = pane.transcript();
         return rows->data(rows->index(rows->rowCount() - 1), role);
     }
-    std::unique_ptr<AppModel> model;
+    ModelHolder model;
     std::shared_ptr<ContextIndexState> index;
 };
 
 TEST_F(ChatPaneOverDemo, ReturnAsksAndTheSampleAnswerStreamsWithItsChips) {
-    ChatPaneModel pane(*model, ChatScope::ofDay(model->env().clock->now()), Presentation::full);
+    ChatPaneModel pane(*model, ChatScope::ofDay(envOf(*model).clock->now()), Presentation::full);
     EXPECT_TRUE(pane.shown());
     EXPECT_FALSE(pane.hasMessages());
     EXPECT_EQ(pane.headerTitle(), "New chat");
@@ -153,7 +159,7 @@ TEST_F(ChatPaneOverDemo, TheDraftOfAScopeOutlivesItsPane) {
     EXPECT_EQ(other.draft(), "");
 
     // A new scope empties the draft and moves the count on screen.
-    ChatHub& hub = model->agents().chats();
+    ChatHub& hub = agentsState(*model).chats();
     again.setOnScreen(true);
     EXPECT_EQ(hub.onScreen[ann], 1);
     again.setScope(ChatScope::everything());
@@ -223,7 +229,7 @@ TEST_F(ChatPaneOverDemo, TypingFlagFollowsTheBoxAndFocusComesBackAfterTheAnswer)
     ChatPaneModel pane(*model, ChatScope::everything(), Presentation::compact);
     pane.setOnScreen(true);
     pane.setComposing(true);
-    EXPECT_TRUE(model->list().typingInList());
+    EXPECT_TRUE(listState(*model).typingInList());
     QSignalSpy ended(&pane, &ChatPaneModel::answerEnded);
     pane.setDraft("Who's waiting on me?");
     ASSERT_TRUE(pane.send());
@@ -231,11 +237,11 @@ TEST_F(ChatPaneOverDemo, TypingFlagFollowsTheBoxAndFocusComesBackAfterTheAnswer)
     ASSERT_EQ(ended.count(), 1);
     EXPECT_FALSE(pane.takeFocusBack(true)); // another control took it meanwhile
     pane.setOnScreen(false);
-    EXPECT_FALSE(model->list().typingInList());
+    EXPECT_FALSE(listState(*model).typingInList());
 }
 
 TEST_F(ChatPaneOverDemo, AChipThatCannotOpenSaysCopiedForTwoSeconds) {
-    ChatHub& hub = model->agents().chats();
+    ChatHub& hub = agentsState(*model).chats();
     int opened = 0;
     hub.openItem = [&](const QString&) -> QCoro::Task<bool> {
         ++opened;
@@ -250,7 +256,7 @@ TEST_F(ChatPaneOverDemo, AChipThatCannotOpenSaysCopiedForTwoSeconds) {
     pane.openChip(key);
     QCoreApplication::processEvents();
     EXPECT_EQ(lastRow(pane, ChatTranscript::chipsRole).toList().value(0).toMap().value("label"), "Copied its id");
-    auto* clock = dynamic_cast<test::FakeClock*>(model->env().clock);
+    auto* clock = dynamic_cast<test::FakeClock*>(envOf(*model).clock);
     ASSERT_TRUE(clock);
     clock->advance(1.5);
     pane.openChip(key); // a second failure within the two seconds
@@ -276,7 +282,7 @@ namespace brx::chat_pane_model_test {
 // A real run: a stand-in `claude` script on this computer prints a recorded
 // stream; the cited markers become chips and no marker shows in the text.
 TEST_F(ChatPaneOverDemo, ARecordedAgentStreamsItsCitationsAsChips) {
-    model->core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    coreState(*model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
     QTemporaryDir bin;
     const QString script = bin.filePath("claude");
     {
@@ -293,9 +299,10 @@ TEST_F(ChatPaneOverDemo, ARecordedAgentStreamsItsCitationsAsChips) {
     const ChatScope scope = ChatScope::everything();
     ChatEnvironment environment = chatEnvironment(*model);
     environment.findBinary = [script](ChatAgent) -> QCoro::Task<std::optional<QString>> { co_return script; };
-    auto session = std::make_shared<ChatSession>(newChatThread(scope, ChatAgent::claudeCode, model->env().clock->now()),
-                                                 QString(), environment, [](const ChatThread&) {});
-    model->agents().chats().sessions[scope] = session;
+    auto session =
+        std::make_shared<ChatSession>(newChatThread(scope, ChatAgent::claudeCode, envOf(*model).clock->now()),
+                                      QString(), environment, [](const ChatThread&) {});
+    agentsState(*model).chats().sessions[scope] = session;
 
     ChatPaneModel pane(*model, scope, Presentation::full);
     pane.setDraft("What do I owe today?");

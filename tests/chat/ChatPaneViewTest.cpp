@@ -9,9 +9,12 @@
 #include "chat/ChatSession.h"
 #include "chat/CitationChip.h"
 #include "context/ContextIndexState.h"
+#include "foundation/Timestamp.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/records/Person.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/SealedFolderHome.h"
 
@@ -23,9 +26,13 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QUrl>
 #include <QUuid>
 #include <atomic>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx::chat_pane_view_test {
 
@@ -75,18 +82,18 @@ class ChatPaneView : public test::SealedFolderHome {
   protected:
     void SetUp() override {
         setUpSealedFolder([](const QString& folder) { return folder + QStringLiteral("/chats.json"); });
-        model = std::make_unique<AppModel>(test::modelEnv(folder_));
+        model = makeModel(test::modelEnv(folder_));
         auto index = std::make_shared<ContextIndexState>();
         index->gateOverride = true;
-        model->agents().contextIndex = index;
-        model->core().mutatePrefs([](Preferences& p) {
+        agentsState(*model).contextIndex = index;
+        coreState(*model).mutatePrefs([](Preferences& p) {
             p.demoMode = false;
             p.contextSearch = true;
             p.dataSharingAgreedAt = Timestamp(1000);
             p.dataSharingVersion = 9;
         });
-        ChatHub& hub = model->agents().chats();
-        hub.agentsCheckedAt = model->env().clock->now();
+        ChatHub& hub = agentsState(*model).chats();
+        hub.agentsCheckedAt = envOf(*model).clock->now();
         hub.agentChoice = ChatAgentChoice{ChatAgent::claudeCode, ChatAgent::claudeCode, false};
         hub.itemTitle = [](const QString&) -> QCoro::Task<std::optional<QString>> {
             co_return QStringLiteral("Budget ") + QString::fromLatin1(kImage);
@@ -97,19 +104,19 @@ class ChatPaneView : public test::SealedFolderHome {
         ChatLibrary::flushWrites().waitForFinished();
         SealedFolderHome::TearDown();
     }
-    std::unique_ptr<AppModel> model;
+    ModelHolder model;
 };
 
 TEST_F(ChatPaneView, OutsideMarkupFetchesNothingAndOpensNoFile) {
     const ChatScope scope = ChatScope::ofPerson("ann@northwind.example");
-    ChatThread thread = newChatThread(scope, ChatAgent::claudeCode, model->env().clock->now());
+    ChatThread thread = newChatThread(scope, ChatAgent::claudeCode, envOf(*model).clock->now());
     ChatMessage answer = said(ChatMessage::Role::assistant,
                               QStringLiteral("Look ") + QString::fromLatin1(kImage) +
                                   QStringLiteral(" and [x](file:///etc/passwd) and [site](https://example.com)"));
     answer.citedItemKeys = {QStringLiteral("gmail:me@acme.example:t1")};
     thread.messages = {said(ChatMessage::Role::user, QStringLiteral("What ") + QString::fromLatin1(kImage)), answer};
     auto session = makeChatSession(*model, thread);
-    model->agents().chats().sessions[scope] = session;
+    agentsState(*model).chats().sessions[scope] = session;
 
     ChatPaneModel pane(*model, scope, ChatPaneModel::Presentation::full);
     ChatPaneNames names = chatPaneNames(*model);

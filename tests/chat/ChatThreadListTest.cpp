@@ -4,9 +4,12 @@
 #include "chat/ChatThreadList.h"
 
 #include "chat/ChatHub.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/ListState.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "state/JSONFileStore.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/SealedFolderHome.h"
@@ -16,6 +19,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx::chat_thread_list_test {
 
@@ -81,26 +87,28 @@ TEST_F(ClearingChats, MakingTheHubRemovesLeftoverTurnsWithoutFollowingLinks) {
     QFile(outside.filePath("kept")).open(QIODevice::WriteOnly);
     QDir().mkpath(folder_ + "/Chat");
     ASSERT_TRUE(QFile::link(outside.path(), folder_ + "/Chat/turn-x"));
-    AppModel model(test::modelEnv(folder_));
+    OwnedModel modelOwned(test::modelEnv(folder_));
+    AppModel& model = *modelOwned;
 
-    model.agents().chats();
+    agentsState(model).chats();
     EXPECT_TRUE(QFile::exists(outside.filePath("kept")));
     EXPECT_FALSE(QFileInfo(folder_ + "/Chat/turn-x").isSymLink());
 }
 
 TEST_F(ClearingChats, WithNothingStoredItClosesThePlacesAndKeepsTheGeneration) {
-    AppModel model(test::modelEnv(folder_));
-    ChatHub& hub = model.agents().chats();
+    OwnedModel modelOwned(test::modelEnv(folder_));
+    AppModel& model = *modelOwned;
+    ChatHub& hub = agentsState(model).chats();
     hub.todaySheet = true;
     hub.bookScope = ChatScope::ofPerson("p");
-    model.list().setBookTurnedTo(Book::Page::of(Book::Page::Kind::chat));
+    listState(model).setBookTurnedTo(Book::Page::of(Book::Page::Kind::chat));
     int placeChanges = 0;
     QObject::connect(&hub, &ChatHub::placesChanged, [&] { ++placeChanges; });
 
     clearChats(model);
     EXPECT_FALSE(hub.todaySheet);
     EXPECT_EQ(hub.bookScope, ChatScope::everything());
-    EXPECT_FALSE(model.list().bookTurnedTo().has_value());
+    EXPECT_FALSE(listState(model).bookTurnedTo().has_value());
     EXPECT_EQ(hub.generation(), 0);
     EXPECT_EQ(placeChanges, 1);
     clearChats(model);
@@ -110,8 +118,9 @@ TEST_F(ClearingChats, WithNothingStoredItClosesThePlacesAndKeepsTheGeneration) {
 }
 
 TEST_F(ClearingChats, AnUnsavedLiveSessionIsStoppedAndDropped) {
-    AppModel model(test::modelEnv(folder_));
-    ChatHub& hub = model.agents().chats();
+    OwnedModel modelOwned(test::modelEnv(folder_));
+    AppModel& model = *modelOwned;
+    ChatHub& hub = agentsState(model).chats();
     auto running = std::make_shared<FakeSession>(thread("open", kNow), true);
     hub.noteMade(running);
 
@@ -123,8 +132,9 @@ TEST_F(ClearingChats, AnUnsavedLiveSessionIsStoppedAndDropped) {
 }
 
 TEST_F(ClearingChats, DeletingEverythingLeavesNoFileEvenWithWritesPending) {
-    AppModel model(test::modelEnv(folder_));
-    ChatHub& hub = model.agents().chats();
+    OwnedModel modelOwned(test::modelEnv(folder_));
+    AppModel& model = *modelOwned;
+    ChatHub& hub = agentsState(model).chats();
     hub.cliSessions = {"agent-session"};
     ChatThread big = thread("big", Timestamp::now());
     big.messages.resize(500, ChatMessage{ChatMessage::Role::assistant, QString(4000, u'x'), {}});

@@ -6,18 +6,26 @@
 #include "chat/ChatHub.h"
 #include "context/ContextLayer.h"
 #include "context/ContextStore.h"
-#include "model/records/MeetingRecord.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/EmailAddress.h"
+#include "model/Loop.h"
 #include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "model/PromiseRef.h"
+#include "model/records/MeetingRecord.h"
 #include "tests/support/Async.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::cited_items_test {
 
@@ -26,14 +34,14 @@ using namespace brx::chat;
 class CitedItems : public ::testing::Test {
   protected:
     void SetUp() override {
-        ChatHub& hub = model.agents().chats();
+        ChatHub& hub = agentsState(model).chats();
         hub.openLink = [this](const QString& url) {
             opened.push_back(url);
             return true;
         };
         hub.copy = [this](const QString& text) { copied.push_back(text); };
         store = std::make_shared<ContextStore>(std::nullopt, ContextStore::kSaveDelay, clock);
-        model.agents().contextLayer = std::make_shared<ContextLayer>(store);
+        agentsState(model).contextLayer = std::make_shared<ContextLayer>(store);
         std::vector<ContextItem> items;
         for (const auto& [key, title, ref] : std::vector<std::tuple<QString, QString, QString>>{
                  {"card:gone", " Old card ", R"({"url":"javascript:x","webLink":"https://linear.app/t/1"})"},
@@ -63,7 +71,7 @@ class CitedItems : public ::testing::Test {
         Loop asked = test::loop("c2");
         asked.title = "Send the deck";
         asked.counterpart = "Dana Reyes";
-        model.core().setLoops({own, mail, asked});
+        coreState(model).setLoops({own, mail, asked});
         hub.recordedMeetings = []() -> QCoro::Task<std::vector<MeetingRecord>> {
             MeetingRecord record;
             record.id = "rec-1";
@@ -75,7 +83,8 @@ class CitedItems : public ::testing::Test {
     bool open(const char* key) { return test::finish(openChatItem(model, key)); }
 
     test::FakeClock clock;
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     std::shared_ptr<ContextStore> store;
     std::vector<QString> opened, copied;
 };
@@ -126,7 +135,8 @@ TEST_F(CitedItems, TheOpenLoopOfAMailKey) {
     EXPECT_EQ(chatLoopForMailKey(model, key("gmail:t-open"))->id, "m1");
     EXPECT_FALSE(chatLoopForMailKey(model, key("gmail:other@x.com:t-open")));
     EXPECT_FALSE(chatLoopForMailKey(model, key("slack:t-open")));
-    model.core().mutateLoops([](std::vector<Loop>& loops) { loops[1].snoozedUntil = Timestamp::now() + 3600; });
+    coreState(model).mutateLoops(
+        [](std::vector<Loop>& loops) { loops[1].snoozedUntil = Timestamp::now() + 3600; });
     EXPECT_FALSE(chatLoopForMailKey(model, key("gmail:t-open")));
 }
 

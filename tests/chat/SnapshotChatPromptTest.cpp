@@ -10,7 +10,13 @@
 #include "chat/ChatHubSessions.h"
 #include "chat/ChatHubSubjects.h"
 #include "chat/ChatPrompts.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
 #include "model/AppWiring.h"
+#include "model/ModelParts.h"
+#include "model/records/Meeting.h"
+#include "model/records/PeopleBook.h"
+#include "model/records/Person.h"
 #include "tests/support/Async.h"
 #include "tests/support/ChatModelHome.h"
 #include "tests/support/Files.h"
@@ -20,6 +26,9 @@
 #include <QFileInfo>
 #include <QTimeZone>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx::snapshot_chat_prompt_test {
 
@@ -55,20 +64,22 @@ class SnapshotChatPrompt : public test::ChatModelHome {
         test::put(program, QStringLiteral("#!/bin/sh\ncat prompt.md > '%1'\n").arg(seen).toUtf8());
         QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
-        model->core().mutatePrefs([](Preferences& p) {
+        coreState(*model).mutatePrefs([](Preferences& p) {
             p.demoMode = false;
             p.chatOffersAntigravity = true;
             p.chatSnapshotConsent = {QStringLiteral("grok"), QStringLiteral("antigravity")};
         });
-        model->agents().findChatBinary = [program](ChatAgent) -> QCoro::Task<std::optional<Url>> {
+        agentsState(*model).findChatBinary = [program](ChatAgent) -> QCoro::Task<std::optional<Url>> {
             co_return Url(program);
         };
-        model->agents().makeChatProcess = [] { return std::shared_ptr<ChatProcess>(AgentProcessRunner::make()); };
-        model->core().setMeetings({quarterlyReview()});
+        agentsState(*model).makeChatProcess = [] {
+            return std::shared_ptr<ChatProcess>(AgentProcessRunner::make());
+        };
+        coreState(*model).setMeetings({quarterlyReview()});
         Person ann;
         ann.name = QStringLiteral("Ann Lee");
         ann.email = QStringLiteral("ann@example.com");
-        model->list().setPersonOpen(ann);
+        listState(*model).setPersonOpen(ann);
 
         wiringBefore = appWiring();
         AppWiring wiring = wiringBefore;
@@ -91,7 +102,7 @@ class SnapshotChatPrompt : public test::ChatModelHome {
     }
     // A thread with one earlier turn that speaks of the card.
     ChatThread threadOf(ChatAgent agent, const ChatScope& scope) const {
-        ChatThread thread = newChatThread(scope, agent, model->env().clock->now());
+        ChatThread thread = newChatThread(scope, agent, envOf(*model).clock->now());
         ChatMessage asked;
         asked.role = ChatMessage::Role::user;
         asked.text = QStringLiteral("What does Ann want?");
@@ -141,15 +152,16 @@ TEST_F(SnapshotChatPrompt, TheAgentGetsTheSnapshotOnlyWhileAgentsMayReadTheList)
     const QString question = QStringLiteral("What should I do first?");
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        model->core().mutatePrefs([&](Preferences& p) { p.agentsReadList = row.readsList; });
-        model->list().managed = [organisation = row.organisation](const QString& key) -> std::optional<bool> {
+        coreState(*model).mutatePrefs([&](Preferences& p) { p.agentsReadList = row.readsList; });
+        listState(*model).managed = [organisation =
+                                         row.organisation](const QString& key) -> std::optional<bool> {
             return key == u"AgentsReadList" ? organisation : std::nullopt;
         };
         reads = 0;
         listAsked.reset();
         const ChatThread thread = threadOf(row.agent, row.scope);
         const std::shared_ptr<ChatSession> session = makeChatSession(*model, thread);
-        const Timestamp now = model->core().exactNow;
+        const Timestamp now = coreState(*model).exactNow;
         const std::optional<QString> sent = askedPrompt(*session, question);
         ASSERT_TRUE(sent);
 

@@ -4,13 +4,20 @@
 
 #include "connectors/ConnectionSync.h"
 
+#include "foundation/Codec.h"
 #include "foundation/JSONValue.h"
 #include "foundation/Keychain.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/AppWiring.h"
 #include "model/CoreState.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
 #include "model/SourcesState.h"
+#include "model/SourcesTypes.h"
 #include "model/SyncState.h"
+#include "model/records/PeopleBook.h"
+#include "model/records/SendReport.h"
 #include "service/GoogleAuth.h"
 #include "slack/SlackWorkspace.h"
 #include "trackers/GitHubConnect.h"
@@ -29,6 +36,8 @@
 #include <QUrl>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -135,21 +144,23 @@ struct Mac : test::ServedModelWithSecrets {
     explicit Mac(FakeVault& vault) {
         vault.serve(server);
         agree(true);
-        model->core().mutatePrefs([](Preferences& p) {
+        coreState(*model).mutatePrefs([](Preferences& p) {
             p.dataSharingVersion = 3;
             p.demoMode = false;
         });
         test::storeServiceSession(*this);
-        model->sources().brenvixClient = GoogleOAuthClient{QStringLiteral("client-1"), QStringLiteral("secret-1")};
+        sourcesState(*model).brenvixClient =
+            GoogleOAuthClient{QStringLiteral("client-1"), QStringLiteral("secret-1")};
     }
     void addGoogle(const QString& address) {
         GoogleAccount account = test::googleAccount(*model, address, true);
         account.auth->clientID = QStringLiteral("client-1");
-        model->sources().mutateGoogleAccounts([&](std::vector<GoogleAccount>& all) { all.push_back(account); });
+        sourcesState(*model).mutateGoogleAccounts(
+            [&](std::vector<GoogleAccount>& all) { all.push_back(account); });
     }
     TextList googleAddresses() const {
         TextList out;
-        for (const GoogleAccount& a : model->sources().googleAccounts())
+        for (const GoogleAccount& a : sourcesState(*model).googleAccounts())
             out.push_back(a.email.value_or(QString()));
         return out;
     }
@@ -160,7 +171,7 @@ struct Mac : test::ServedModelWithSecrets {
             n += r.method == method && r.path == path;
         return n;
     }
-    const ConnectionSyncState& state() const { return model->sync().connectionSync; }
+    const ConnectionSyncState& state() const { return syncState(*model).connectionSync; }
 };
 
 TEST(ConnectionSync, PacingAndWhenItRunsAtAll) {
@@ -178,10 +189,10 @@ TEST(ConnectionSync, PacingAndWhenItRunsAtAll) {
         SCOPED_TRACE(row.what);
         FakeVault vault;
         Mac mac(vault);
-        const Timestamp start = mac.model->core().exactNow;
+        const Timestamp start = coreState(*mac.model).exactNow;
         mac.pass(false);
         ASSERT_EQ(mac.count("GET", kVault), 1);
-        mac.model->core().exactNow = start + row.after;
+        coreState(*mac.model).exactNow = start + row.after;
         mac.pass(row.force);
         EXPECT_EQ(mac.count("GET", kVault), row.runs ? 2 : 1);
     }
@@ -189,9 +200,9 @@ TEST(ConnectionSync, PacingAndWhenItRunsAtAll) {
     // Not kept in the account: in demo mode, without the session's renewal,
     // or at an older consent, no request leaves.
     const std::function<void(Mac&)> offs[] = {
-        [](Mac& m) { m.model->core().mutatePrefs([](Preferences& p) { p.demoMode = true; }); },
-        [](Mac& m) { m.model->saveSecret(QString(), Keychain::brenvixRenewal); },
-        [](Mac& m) { m.model->core().mutatePrefs([](Preferences& p) { p.dataSharingVersion = 2; }); },
+        [](Mac& m) { coreState(*m.model).mutatePrefs([](Preferences& p) { p.demoMode = true; }); },
+        [](Mac& m) { saveSecret(*m.model, QString(), Keychain::brenvixRenewal); },
+        [](Mac& m) { coreState(*m.model).mutatePrefs([](Preferences& p) { p.dataSharingVersion = 2; }); },
     };
     for (const auto& off : offs) {
         FakeVault vault;
@@ -204,9 +215,9 @@ TEST(ConnectionSync, PacingAndWhenItRunsAtAll) {
     // Switched off: the record is emptied and nothing is sent.
     FakeVault vault;
     Mac mac(vault);
-    mac.model->sync().connectionSync.versions = {{"github|github", 3}};
-    mac.model->sync().connectionSync.removals = {"github|github"};
-    mac.model->core().mutatePrefs([](Preferences& p) { p.keepsConnections = false; });
+    syncState(*mac.model).connectionSync.versions = {{"github|github", 3}};
+    syncState(*mac.model).connectionSync.removals = {"github|github"};
+    coreState(*mac.model).mutatePrefs([](Preferences& p) { p.keepsConnections = false; });
     mac.pass();
     EXPECT_EQ(mac.state(), ConnectionSyncState{});
     EXPECT_TRUE(mac.server.requests().empty());
@@ -231,7 +242,9 @@ TEST(ConnectionSync, PushesOnlyWhatChangedAndRecordsTheAnsweredVersion) {
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
-        mac.model->sources().mutateSecrets([&](TextMap<QString>& s) { s[QString(Keychain::linearApiKey)] = step.linearKey; });
+        sourcesState(*mac.model).mutateSecrets([&](TextMap<QString>& s) {
+            s[QString(Keychain::linearApiKey)] = step.linearKey;
+        });
         vault.pushAnswer = step.answer;
         const int listed = mac.count("GET", kVault);
         mac.pass();
@@ -262,20 +275,22 @@ TEST(ConnectionSync, WhatIsTakenFromTheVault) {
         {"a Cursor entry is never fetched",
          [](Mac&, FakeVault& v) { v.pushed("cursor", "cursor", R"({"key":"cur"})"); },
          [](Mac& m) {
-             EXPECT_FALSE(m.model->hasSecret(Keychain::cursorApiKey));
+             EXPECT_FALSE(hasSecret(*m.model, Keychain::cursorApiKey));
              EXPECT_FALSE(m.state().versions.contains("cursor|cursor"));
          },
          0},
         {"a GitHub token is taken",
          [](Mac&, FakeVault& v) { v.pushed("github", "github", R"({"token":"ghp_other"})"); },
          [](Mac& m) {
-             EXPECT_EQ(m.model->secret(Keychain::githubToken), "ghp_other");
+             EXPECT_EQ(secret(*m.model, Keychain::githubToken), "ghp_other");
              EXPECT_TRUE(m.state().kept.contains("github|github"));
              EXPECT_EQ(m.state().versions.at("github|github"), 1);
          },
          1},
         {"a Google account of another OAuth client is left, its version recorded",
-         [](Mac&, FakeVault& v) { v.pushed("google", "c@x.com", R"({"clientId":"client-2","refreshToken":"r"})"); },
+         [](Mac&, FakeVault& v) {
+             v.pushed("google", "c@x.com", R"({"clientId":"client-2","refreshToken":"r"})");
+         },
          [](Mac& m) {
              EXPECT_TRUE(m.googleAddresses().empty());
              EXPECT_EQ(m.state().versions.at("google|c@x.com"), 1);
@@ -283,25 +298,27 @@ TEST(ConnectionSync, WhatIsTakenFromTheVault) {
          },
          1},
         {"a Google account of this client is added",
-         [](Mac&, FakeVault& v) { v.pushed("google", "c@x.com", R"({"clientId":"client-1","refreshToken":"r"})"); },
+         [](Mac&, FakeVault& v) {
+             v.pushed("google", "c@x.com", R"({"clientId":"client-1","refreshToken":"r"})");
+         },
          [](Mac& m) {
              EXPECT_EQ(m.googleAddresses(), TextList{"c@x.com"});
-             EXPECT_EQ(m.model->sources().googleAccounts().front().auth->tokens()->refreshToken, "r");
+             EXPECT_EQ(sourcesState(*m.model).googleAccounts().front().auth->tokens()->refreshToken, "r");
          },
          1},
         {"another Slack team and user is ignored",
          [](Mac& m, FakeVault& v) {
-             m.model->sources().slackIdentity = SlackIdentity{"U1", "T1", "https://acme.slack.com/"};
+             sourcesState(*m.model).slackIdentity = SlackIdentity{"U1", "T1", "https://acme.slack.com/"};
              v.pushed("slack", "T2:U2", R"({"appToken":"xapp-2","userToken":"xoxp-2"})");
          },
-         [](Mac& m) { EXPECT_FALSE(m.model->hasSecret(Keychain::slackUserToken)); },
-         1},
+         [](Mac& m) { EXPECT_FALSE(hasSecret(*m.model, Keychain::slackUserToken)); }, 1},
         {"a deleted Google entry takes the account off when its version was recorded lower",
          [](Mac& m, FakeVault& v) {
              m.addGoogle("d@x.com");
-             m.model->sync().connectionSync.versions = {{"google|d@x.com", 1}};
-             m.model->sync().connectionSync.kept = {{"google|d@x.com",
-                                                     connectors::credentialFingerprint(R"({"clientId":"client-1","refreshToken":"refresh"})")}};
+             syncState(*m.model).connectionSync.versions = {{"google|d@x.com", 1}};
+             syncState(*m.model).connectionSync.kept = {
+                 {"google|d@x.com",
+                  connectors::credentialFingerprint(R"({"clientId":"client-1","refreshToken":"refresh"})")}};
              v.entries.push_back({"google", "d@x.com", "d@x.com", {}, 4, true});
          },
          [](Mac& m) {
@@ -314,8 +331,9 @@ TEST(ConnectionSync, WhatIsTakenFromTheVault) {
          [](Mac& m, FakeVault& v) {
              m.addGoogle("d@x.com");
              // Kept in step, so not pushed again, but no version recorded.
-             m.model->sync().connectionSync.kept = {{"google|d@x.com",
-                                                     connectors::credentialFingerprint(R"({"clientId":"client-1","refreshToken":"refresh"})")}};
+             syncState(*m.model).connectionSync.kept = {
+                 {"google|d@x.com",
+                  connectors::credentialFingerprint(R"({"clientId":"client-1","refreshToken":"refresh"})")}};
              v.entries.push_back({"google", "d@x.com", "d@x.com", {}, 4, true});
          },
          [](Mac& m) {
@@ -345,9 +363,9 @@ TEST(ConnectionSync, AFailedRequestEndsThePass) {
     } const rows[] = {
         {"a refused deletion stays queued",
          [](Mac& m, FakeVault&) {
-             m.model->sync().connectionSync.removals = {"github|github"};
+             syncState(*m.model).connectionSync.removals = {"github|github"};
              m.server.on("DELETE", kVault, FakeHttpServer::Reply::json(401, "{}"));
-             m.model->saveSecret(QStringLiteral("lin_api_one"), Keychain::linearApiKey);
+             saveSecret(*m.model, QStringLiteral("lin_api_one"), Keychain::linearApiKey);
          },
          [](Mac& m) {
              EXPECT_EQ(m.state().removals, TextList{"github|github"});
@@ -361,7 +379,7 @@ TEST(ConnectionSync, AFailedRequestEndsThePass) {
          },
          [](Mac& m) {
              EXPECT_EQ(m.count("GET", kCredential), 1);
-             EXPECT_FALSE(m.model->hasSecret(Keychain::githubToken));
+             EXPECT_FALSE(hasSecret(*m.model, Keychain::githubToken));
              EXPECT_FALSE(m.state().versions.contains("github|github"));
          }},
     };
@@ -373,7 +391,7 @@ TEST(ConnectionSync, AFailedRequestEndsThePass) {
         mac.pass(false);
         row.check(mac);
         const std::size_t sent = mac.server.requests().size();
-        mac.model->core().exactNow = mac.model->core().exactNow + 299;
+        coreState(*mac.model).exactNow = coreState(*mac.model).exactNow + 299;
         mac.pass(false);
         EXPECT_EQ(mac.server.requests().size(), sent);
     }
@@ -394,8 +412,8 @@ TEST(ConnectionSync, ARemovalGoesEverywhereAndStaysGone) {
     ASSERT_EQ(there.googleAddresses(), TextList{address});
 
     // Taken off here by the user.
-    here.model->sources().mutateGoogleAccounts([](std::vector<GoogleAccount>& all) { all.clear(); });
-    here.model->noteConnectionRemoved(QStringLiteral("google"), address);
+    sourcesState(*here.model).mutateGoogleAccounts([](std::vector<GoogleAccount>& all) { all.clear(); });
+    noteConnectionRemoved(*here.model, QStringLiteral("google"), address);
     ASSERT_EQ(here.state().removals, TextList{key});
     here.pass();
     const auto del = std::ranges::find_if(here.server.requests(), [](const auto& r) { return r.method == "DELETE"; });
@@ -427,7 +445,7 @@ TEST(ConnectionSync, ARemovalWhileThePassWaitsForTheListing) {
     FakeVault vault;
     Mac mac(vault);
     const QString key = QStringLiteral("github|github");
-    mac.model->saveSecret(QStringLiteral("ghp_mine"), Keychain::githubToken);
+    saveSecret(*mac.model, QStringLiteral("ghp_mine"), Keychain::githubToken);
     mac.pass();
     ASSERT_EQ(mac.state().versions.at(key), 1);
 
@@ -438,13 +456,13 @@ TEST(ConnectionSync, ARemovalWhileThePassWaitsForTheListing) {
         trackers::disconnectGitHub(*mac.model, true);
     };
     mac.pass();
-    EXPECT_FALSE(mac.model->hasSecret(Keychain::githubToken));
+    EXPECT_FALSE(hasSecret(*mac.model, Keychain::githubToken));
     EXPECT_EQ(mac.count("GET", kCredential), 0);
     EXPECT_EQ(mac.state().removals, TextList{key});
-    EXPECT_EQ(mac.model->sync().connectionsSyncedAt, std::nullopt);
+    EXPECT_EQ(syncState(*mac.model).connectionsSyncedAt, std::nullopt);
 
     mac.pass(false);
-    EXPECT_FALSE(mac.model->hasSecret(Keychain::githubToken));
+    EXPECT_FALSE(hasSecret(*mac.model, Keychain::githubToken));
     EXPECT_EQ(mac.count("DELETE", kVault), 1);
     EXPECT_TRUE(vault.entries.front().deleted);
     EXPECT_TRUE(mac.state().removals.empty());
@@ -459,11 +477,12 @@ TEST(ConnectionSync, ARemovalWhileThePassWaitsForTheListing) {
 TEST(ConnectionSync, ASwitchedSlackWorkspaceLeavesTheAccount) {
     FakeVault vault;
     Mac here(vault);
-    const auto connect = [&](const char* user, const char* team, const char* userToken, const char* appToken) {
-        here.model->saveSecret(QString::fromLatin1(userToken), Keychain::slackUserToken);
-        here.model->saveSecret(QString::fromLatin1(appToken), Keychain::slackAppToken);
+    const auto connect = [&](const char* user, const char* team, const char* userToken,
+                             const char* appToken) {
+        saveSecret(*here.model, QString::fromLatin1(userToken), Keychain::slackUserToken);
+        saveSecret(*here.model, QString::fromLatin1(appToken), Keychain::slackAppToken);
         // What the restarted connection reads from Slack.
-        here.model->sources().slackIdentity = SlackIdentity{user, team, "https://acme.slack.com/"};
+        sourcesState(*here.model).slackIdentity = SlackIdentity{user, team, "https://acme.slack.com/"};
         slack::noteSlackWorkspace(*here.model, QString::fromLatin1(user), QString::fromLatin1(team));
     };
     connect("U1", "T1", "xoxp-1", "xapp-1");
@@ -483,20 +502,20 @@ TEST(ConnectionSync, ASwitchedSlackWorkspaceLeavesTheAccount) {
 
     Mac fresh(vault);
     fresh.pass();
-    EXPECT_EQ(fresh.model->secret(Keychain::slackUserToken), std::optional<QString>("xoxp-2"));
+    EXPECT_EQ(secret(*fresh.model, Keychain::slackUserToken), std::optional<QString>("xoxp-2"));
     EXPECT_EQ(fresh.count("GET", kCredential), 1) << "the deleted workspace is never fetched";
 }
 
 TEST(ConnectionSync, AnUnreadableKeyringBuildsNoList) {
     FakeVault vault;
     Mac mac(vault);
-    mac.model->saveSecret(QStringLiteral("lin_api_one"), Keychain::linearApiKey);
-    mac.model->unavailableSecrets.insert(QStringLiteral("github_token"));
+    saveSecret(*mac.model, QStringLiteral("lin_api_one"), Keychain::linearApiKey);
+    unavailableSecrets(*mac.model).insert(QStringLiteral("github_token"));
     vault.pushed("github", "github", R"({"token":"ghp_vault"})");
     mac.pass();
     EXPECT_EQ(mac.count("PUT", kVault), 0);
     EXPECT_EQ(mac.count("GET", kVault), 0);
-    EXPECT_FALSE(mac.model->hasSecret(Keychain::githubToken));
+    EXPECT_FALSE(hasSecret(*mac.model, Keychain::githubToken));
     EXPECT_TRUE(test::finish(appWiring().connectionCredentials(*mac.model)).empty());
 }
 
@@ -513,7 +532,7 @@ TEST(ConnectionSync, KeysFingerprintsAndTheKeptNote) {
     EXPECT_EQ(connectors::connectionKeptNote(*mac.model, true),
               "Both are kept in your keyring, and encrypted in your Brenvix account so your other computers "
               "connect too.");
-    mac.model->core().mutatePrefs([](Preferences& p) { p.keepsConnections = false; });
+    coreState(*mac.model).mutatePrefs([](Preferences& p) { p.keepsConnections = false; });
     EXPECT_EQ(connectors::connectionKeptNote(*mac.model, false), "It's kept in your keyring.");
 }
 

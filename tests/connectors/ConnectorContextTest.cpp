@@ -3,13 +3,22 @@
 // for a demo card, a one-letter name or before the user agreed to share.
 
 #include "connectors/ConnectorContext.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/SourcesTypes.h"
+#include "model/Toast.h"
 
 #include "tests/connectors/TodoWorld.h"
 #include "tests/support/Async.h"
 #include "tests/support/LoopFixtures.h"
 #include "state/Preferences.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace brx::connector_context_test {
 
@@ -41,7 +50,7 @@ TEST(ConnectorContext, TheToDosThatNameThePersonAreKeptForTenMinutes) {
     TodoWorld w;
     answerTitles(w, {QStringLiteral("Send Dadi the deck"), QStringLiteral("Water the plants")});
     const Loop card = cardAbout("Dadi Lee", "Dadi@Example.com");
-    const Timestamp start = w.model->core().exactNow;
+    const Timestamp start = coreState(*w.model).exactNow;
     EXPECT_EQ(test::finish(connectors::connectorContext(*w.model, card)),
               QStringLiteral("Open in Todoist: Send Dadi the deck"));
     EXPECT_EQ(w.server.count(QStringLiteral("find-tasks")), 1);
@@ -57,7 +66,7 @@ TEST(ConnectorContext, TheToDosThatNameThePersonAreKeptForTenMinutes) {
     test::setNow(*w.model, start + connectors::kConnectorContextSeconds);
     EXPECT_EQ(test::finish(connectors::connectorContext(*w.model, card)), std::nullopt);
     EXPECT_EQ(w.server.count(QStringLiteral("find-tasks")), 2);
-    ASSERT_TRUE(w.model->sources().connectorContextCache.contains(QStringLiteral("dadi@example.com")));
+    ASSERT_TRUE(sourcesState(*w.model).connectorContextCache.contains(QStringLiteral("dadi@example.com")));
     EXPECT_EQ(test::finish(connectors::connectorContext(*w.model, card)), std::nullopt);
     EXPECT_EQ(w.server.count(QStringLiteral("find-tasks")), 2);
 }
@@ -70,8 +79,9 @@ TEST(ConnectorContext, NothingIsAskedOrKeptWithoutAPersonOrConsent) {
     const Case cases[] = {
         {"a demo card", [](TodoWorld&, Loop& c) { c.isDemo = true; }},
         {"a one-letter name", [](TodoWorld&, Loop& c) { c.counterpart = QStringLiteral("J"); }},
-        {"no consent to share", [](TodoWorld& w, Loop&) {
-             w.model->core().mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt.reset(); });
+        {"no consent to share",
+         [](TodoWorld& w, Loop&) {
+             coreState(*w.model).mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt.reset(); });
          }},
     };
     for (const Case& c : cases) {
@@ -82,7 +92,7 @@ TEST(ConnectorContext, NothingIsAskedOrKeptWithoutAPersonOrConsent) {
         c.change(w, card);
         EXPECT_EQ(test::finish(connectors::connectorContext(*w.model, card)), std::nullopt);
         EXPECT_EQ(w.server.count(QStringLiteral("find-tasks")), 0);
-        EXPECT_TRUE(w.model->sources().connectorContextCache.empty());
+        EXPECT_TRUE(sourcesState(*w.model).connectorContextCache.empty());
     }
 }
 

@@ -3,10 +3,17 @@
 
 #include "connectors/CustomConnectorAsks.h"
 #include "data/DataSharing.h"
+#include "foundation/APIError.h"
+#include "foundation/Clock.h"
 #include "foundation/Keychain.h"
-#include "model/AppModel.h"
+#include "foundation/Url.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/Problems.h"
 #include "model/SourcesState.h"
 #include "tests/connectors/FakeMCPServer.h"
 #include "tests/support/Async.h"
@@ -15,7 +22,12 @@
 #include "windows/AccountsRowRule.h"
 
 #include <QCoro/QCoroTimer>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::connectorasks_test {
 
@@ -65,10 +77,10 @@ struct World {
         c.tool = QStringLiteral("search");
         c.parameter = std::move(parameter);
         c.picker = 2;
-        model.core().mutatePrefs([&](Preferences& p) { p.customConnectors.push_back(c); });
+        coreState(model).mutatePrefs([&](Preferences& p) { p.customConnectors.push_back(c); });
         auto client = std::make_shared<ScriptedClient>();
         client->clock = &w.world.clock;
-        model.sources().customClients[c.id] = client;
+        sourcesState(model).customClients[c.id] = client;
         clients.push_back(client);
         return client;
     }
@@ -77,7 +89,7 @@ struct World {
         return accounts::problemText(model, ErrorSource::connector(QString::fromLatin1(id)));
     }
     bool healthRecorded(const char* id) const {
-        return model.list().health().contains(ErrorSource::connector(QString::fromLatin1(id)));
+        return listState(model).health().contains(ErrorSource::connector(QString::fromLatin1(id)));
     }
 };
 
@@ -101,7 +113,8 @@ TEST(CustomConnectorAsks, AnswersInTheAppsOrder) {
     auto blank = world.app("e");
     blank->answer = [] { return text(QStringLiteral(" \n ")); };
     auto noParameter = world.app("f", std::nullopt);
-    world.model.recordProblem(QStringLiteral("App d: old trouble"), ErrorSource::connector(QStringLiteral("d")));
+    recordProblem(world.model, QStringLiteral("App d: old trouble"),
+                  ErrorSource::connector(QStringLiteral("d")));
 
     EXPECT_EQ(world.ask(QStringLiteral("Dana")),
               QStringLiteral("From App a: Dana leads the launch.\nFrom App b: Dana owns the budget."));
@@ -139,7 +152,7 @@ TEST(CustomConnectorAsks, WhatGivesNothing) {
         auto a = world.app("a");
         a->answer = [] { return text(QStringLiteral("x")); };
         EXPECT_EQ(world.ask(QStringLiteral("D")), std::nullopt);
-        world.model.core().mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt = std::nullopt; });
+        coreState(world.model).mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt = std::nullopt; });
         EXPECT_EQ(world.ask(QStringLiteral("Dana")), std::nullopt);
         EXPECT_TRUE(a->calls.empty());
     }
@@ -159,7 +172,7 @@ TEST(CustomConnectorAsks, WhatGivesNothing) {
         auto removed = world.app("a");
         removed->answer = failure;
         removed->meanwhile = [&world] {
-            world.model.core().mutatePrefs([](Preferences& p) { p.customConnectors.clear(); });
+            coreState(world.model).mutatePrefs([](Preferences& p) { p.customConnectors.clear(); });
         };
         EXPECT_EQ(world.ask(QStringLiteral("Dana")), std::nullopt);
         EXPECT_EQ(world.problem("a"), std::nullopt);
@@ -184,7 +197,7 @@ TEST(CustomConnectorAsks, ASlowAppsCallIsAborted) {
     app.parameter = QStringLiteral("query");
     store.put(Keychain::customConnectorItem(app.id),
               MCPAuth::encode({"c", std::nullopt, "https://auth.example/token", "r", "t", std::nullopt, std::nullopt}));
-    world.model.core().mutatePrefs([&](Preferences& p) { p.customConnectors = {app}; });
+    coreState(world.model).mutatePrefs([&](Preferences& p) { p.customConnectors = {app}; });
 
     QCoro::Task<std::optional<QString>> asking = connectors::askCustomConnectors(world.model, QStringLiteral("Dana"));
     ASSERT_TRUE(test::spinUntil([&] { return server.posts(QStringLiteral("tools/call")).size() == 1; }));

@@ -4,14 +4,17 @@
 #include "connectors/CustomConnectors.h"
 #include "connectors/MCPClient.h"
 #include "foundation/Keychain.h"
-#include "model/AppModel.h"
+#include "foundation/Url.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeSecretStore.h"
 #include "tests/windows/ModelWithDefaults.h"
 
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
 
 namespace brx::customremoval_test {
 
@@ -30,17 +33,17 @@ TEST(CustomConnectorRemoval, SignsTheAppOut) {
         app.id = QStringLiteral("a");
         app.name = QStringLiteral("Wiki");
         app.server = Url(QStringLiteral("https://wiki.example/mcp"));
-        m.core().mutatePrefs([&](Preferences& p) { p.customConnectors.push_back(app); });
+        coreState(m).mutatePrefs([&](Preferences& p) { p.customConnectors.push_back(app); });
         std::shared_ptr<MCPAuth> auth;
         if (withClient) {
             auth = std::make_shared<MCPAuth>(QStringLiteral("https://wiki.example/mcp"), app.name, item);
             ASSERT_TRUE(auth->hasCredentials());
-            m.sources().customClients[app.id] = std::make_shared<MCPClient>(auth);
+            sourcesState(m).customClients[app.id] = std::make_shared<MCPClient>(auth);
         }
         test::finish(connectors::removeCustomConnector(m, app.id));
         EXPECT_FALSE(store.items().contains(item));
         EXPECT_TRUE(store.items().contains(Keychain::customConnectorItem(QStringLiteral("b"))));
-        EXPECT_TRUE(m.sources().customClients.empty());
+        EXPECT_TRUE(sourcesState(m).customClients.empty());
         if (auth) {
             EXPECT_FALSE(auth->hasCredentials());
         }

@@ -3,14 +3,19 @@
 // a fake browser; the launch pass that chooses the search again; and asking
 // the added apps for context.
 
-#include "connectors/CustomConnectorAsks.h"
 #include "connectors/CustomConnectors.h"
+#include "connectors/CustomConnectorAsks.h"
 #include "connectors/MCPDiscovery.h"
 #include "data/DataSharing.h"
+#include "foundation/APIError.h"
 #include "foundation/Keychain.h"
-#include "model/AppModel.h"
+#include "foundation/Url.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/Problems.h"
 #include "model/SourcesState.h"
 #include "tests/connectors/FakeMCPServer.h"
 #include "tests/support/Async.h"
@@ -21,7 +26,12 @@
 #include "windows/AccountsRowRule.h"
 
 #include <QJsonArray>
+#include <QUrl>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx::customconnectors_test {
 
@@ -59,7 +69,7 @@ struct World {
         store.install();
         page = std::make_unique<windows::AccountSettingsPage>(model);
     }
-    const std::vector<CustomConnector>& added() const { return model.core().prefs().customConnectors; }
+    const std::vector<CustomConnector>& added() const { return coreState(model).prefs().customConnectors; }
     // The "Other apps" row titled `title`; empty when there is none.
     QVariantMap row(const QString& title) const {
         for (const QVariant& r : page->otherAppRows())
@@ -141,7 +151,7 @@ TEST(CustomConnectors, AddedSignedInAndRemovedFromTheAccountsPage) {
     world.page->press(world.page->keyOf(name, QStringLiteral("Remove")));
     ASSERT_TRUE(test::spinUntil([&] { return world.added().empty(); }));
     EXPECT_FALSE(world.secretKeptFor(app.id));
-    EXPECT_TRUE(world.model.sources().customClients.empty());
+    EXPECT_TRUE(sourcesState(world.model).customClients.empty());
     ASSERT_TRUE(test::spinUntil([&] { return world.row(name).isEmpty(); }));
 }
 
@@ -196,7 +206,7 @@ TEST(CustomConnectors, AddingEdges) {
         EXPECT_TRUE(data::dataSharingAgreed(world.model));
         if (!c.added) {
             EXPECT_TRUE(world.added().empty());
-            EXPECT_TRUE(world.model.sources().customClients.empty());
+            EXPECT_TRUE(sourcesState(world.model).customClients.empty());
             EXPECT_TRUE(world.store.items().empty()) << "no sign-in is left in the keyring";
             EXPECT_TRUE(world.page->alertMessage().contains(*c.failure)) << world.page->alertMessage().toStdString();
             EXPECT_EQ(world.page->addingConnector(), address.toString()) << "the alert comes back with the address";
@@ -236,12 +246,12 @@ TEST(CustomConnectors, TheLaunchPassChoosesAgain) {
                                          std::nullopt}));
         return app;
     };
-    world.model.core().mutatePrefs([&](Preferences& p) {
+    coreState(world.model).mutatePrefs([&](Preferences& p) {
         p.customConnectors = {stored("fresh", fresh, std::nullopt), stored("current", current, 2),
                               stored("gone", gone, 1), stored("useless", useless, std::nullopt)};
     });
     gone.methods[QStringLiteral("tools/list")] = [&](const FakeMCPServer::Request& r) {
-        world.model.core().mutatePrefs([](Preferences& p) {
+        coreState(world.model).mutatePrefs([](Preferences& p) {
             std::erase_if(p.customConnectors, [](const CustomConnector& c) { return c.id == u"gone"; });
         });
         return Reply::json(200, test::rpcAnswer(r, QJsonObject{{"tools", QJsonArray{toolJson("search")}}}));

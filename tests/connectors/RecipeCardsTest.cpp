@@ -4,13 +4,25 @@
 // and a whole list that would empty the connector's cards.
 
 #include "connectors/RecipeCards.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/PromiseRef.h"
 
 #include "tests/connectors/TodoWorld.h"
 #include "tests/support/Async.h"
 
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::recipe_cards_test {
 
@@ -84,7 +96,7 @@ TEST(RecipeCards, ThirtyOfFortyFiveItemsAreApplied) {
     std::vector<Loop> before;
     for (std::size_t i = 30; i < sorted.size(); ++i)
         before.push_back(connectorCard(sorted[i].id, QStringLiteral("old")));
-    w.model->core().setLoops(before);
+    coreState(*w.model).setLoops(before);
 
     EXPECT_TRUE(apply(w, items));
     int made = 0;
@@ -100,12 +112,12 @@ TEST(RecipeCards, ThirtyOfFortyFiveItemsAreApplied) {
         }
     }
     EXPECT_EQ(made, 30);
-    EXPECT_EQ(w.model->core().loops().size(), 45u);
+    EXPECT_EQ(coreState(*w.model).loops().size(), 45u);
 }
 
 TEST(RecipeCards, ANewCard) {
     TodoWorld w;
-    w.model->core().setLoops(people());
+    coreState(*w.model).setLoops(people());
     EXPECT_TRUE(apply(w, {item("7", "Email Dadi the deck", berlin(2025, 3, 6, 15, 30)), item("8", "Buy milk")}));
     const Loop* card = w.card(QStringLiteral("7"));
     ASSERT_TRUE(card);
@@ -129,7 +141,7 @@ TEST(RecipeCards, ANewCard) {
 
 TEST(RecipeCards, ThePersonATitleIsWrittenTo) {
     TodoWorld w;
-    w.model->core().setLoops(people());
+    coreState(*w.model).setLoops(people());
     struct Case {
         const char* title;
         std::optional<const char*> name;
@@ -176,9 +188,10 @@ TEST(RecipeCards, AnOpenCardFollowsItsItem) {
     };
     for (const Case& c : cases) {
         TodoWorld w;
-        w.model->core().setLoops(people());
+        coreState(*w.model).setLoops(people());
         ASSERT_TRUE(apply(w, {item("5", QString::fromUtf8(c.before))}, false));
-        w.model->changeLoop(QStringLiteral("todoist:5"), [](Loop& l) { l.draft = QStringLiteral("Hi, the notes"); });
+        changeLoop(*w.model, QStringLiteral("todoist:5"),
+                   [](Loop& l) { l.draft = QStringLiteral("Hi, the notes"); });
         // People change meanwhile: "Dadi" now names someone else, which only
         // a new look-up would find.
         std::vector<Loop> loops{*w.card(QStringLiteral("5")), mailCard("mail:2", "Omar Said", "omar@said.example")};
@@ -186,7 +199,7 @@ TEST(RecipeCards, AnOpenCardFollowsItsItem) {
             loops.push_back(mailCard("mail:9", "Dadi Lee", "dadi@lee.example"));
         else
             loops.push_back(mailCard("mail:1", "Dadi Park", "dadi@park.example"));
-        w.model->core().setLoops(loops);
+        coreState(*w.model).setLoops(loops);
         ASSERT_TRUE(apply(w, {item("5", QString::fromUtf8(c.after), berlin(2025, 3, 7, 12, 0))}, false));
         const Loop* card = w.card(QStringLiteral("5"));
         ASSERT_TRUE(card) << c.name;
@@ -229,7 +242,7 @@ TEST(RecipeCards, DoneCardsComeBackOrAreCheckedOffAgain) {
         done.closedAt = c.closedAt;
         done.connector->completed = c.completed;
         done.connector->keptBySend = c.keptBySend;
-        w.model->core().setLoops({done});
+        coreState(*w.model).setLoops({done});
         EXPECT_TRUE(apply(w, {item("3", "Pay rent", c.due)}));
         const Loop* card = w.card(QStringLiteral("3"));
         ASSERT_TRUE(card);
@@ -264,10 +277,10 @@ TEST(RecipeCards, AWholeListClosesAndRemoves) {
         Loop card = connectorCard(QStringLiteral("1"), QStringLiteral("Water plants"), c.status);
         if (c.status == LoopStatus::done) {
             card.resolution = QStringLiteral("Marked done");
-            card.closedAt = w.model->core().exactNow - c.closedDaysAgo * 86400;
+            card.closedAt = coreState(*w.model).exactNow - c.closedDaysAgo * 86400;
             card.connector->completed = true;
         }
-        w.model->core().setLoops({card, connectorCard(QStringLiteral("2"), QStringLiteral("Pay rent"))});
+        coreState(*w.model).setLoops({card, connectorCard(QStringLiteral("2"), QStringLiteral("Pay rent"))});
         EXPECT_TRUE(apply(w, {item("2", "Pay rent")}, c.whole)) << c.name;
         const Loop* after = w.card(QStringLiteral("1"));
         ASSERT_EQ(after != nullptr, c.after.has_value()) << c.name;
@@ -296,10 +309,10 @@ TEST(RecipeCards, AListThatWouldEmptyMostCardsClosesNothing) {
             if (i < c.listed)
                 items.push_back(item(QString::number(i), QStringLiteral("Task")));
         }
-        w.model->core().setLoops(cards);
+        coreState(*w.model).setLoops(cards);
         EXPECT_EQ(apply(w, items), c.believed) << c.open << "/" << c.listed;
         int open = 0;
-        for (const Loop& loop : w.model->core().loops())
+        for (const Loop& loop : coreState(*w.model).loops())
             open += loop.status == LoopStatus::open;
         EXPECT_EQ(open, c.believed ? c.listed : c.open) << c.open << "/" << c.listed;
     }

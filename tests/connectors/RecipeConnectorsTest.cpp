@@ -3,17 +3,29 @@
 // item, and a check-off that reaches the service exactly once per press even
 // when the connection drops after the request was read, across a restart too.
 
+#include "connectors/RecipeConnectors.h"
 #include "connectors/ConnectionSync.h"
 #include "connectors/ConnectorWrites.h"
-#include "connectors/RecipeCards.h"
 #include "connectors/ConnectorsStart.h"
-#include "connectors/RecipeConnectors.h"
+#include "connectors/RecipeCards.h"
 #include "connectors/RecipeSignIn.h"
 #include "day/UndoLast.h"
-#include "model/ListState.h"
-#include "model/Problems.h"
-#include "platform/RemindersStore.h"
+#include "foundation/APIError.h"
 #include "foundation/Clock.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
+#include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/Problems.h"
+#include "model/PromiseRef.h"
+#include "platform/RemindersStore.h"
 #include "triage/Answers.h"
 
 #include "tests/connectors/TodoWorld.h"
@@ -22,7 +34,12 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::recipe_connectors_test {
 
@@ -39,7 +56,7 @@ const QString kComplete = QStringLiteral("complete-tasks");
 const QString kReopen = QStringLiteral("uncomplete-tasks");
 
 std::optional<QString> problem(const AppModel& model) {
-    const auto& health = model.list().health();
+    const auto& health = listState(model).health();
     const auto it = health.find(ErrorSource::connector(QStringLiteral("todoist")));
     if (it == health.end() || !it->second.isFailing())
         return std::nullopt;
@@ -89,10 +106,12 @@ TEST(RecipeConnectors, NoReadInDemoModeOrWithoutConsent) {
     for (const bool demo : {true, false}) {
         TodoWorld w;
         if (demo)
-            w.model->core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
+            coreState(*w.model).mutatePrefs([](Preferences& p) { p.demoMode = true; });
         else
-            w.model->core().mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt.reset();
-                p.dataSharingVersion.reset(); });
+            coreState(*w.model).mutatePrefs([](Preferences& p) {
+                p.dataSharingAgreedAt.reset();
+                p.dataSharingVersion.reset();
+            });
         read(w);
         EXPECT_EQ(w.server.count(kDue), 0) << demo;
     }
@@ -207,8 +226,7 @@ TEST(RecipeConnectors, WritesCarryTheOneItemId) {
     };
     for (const Case& c : cases) {
         TodoWorld w;
-        if (!c.connected)
-            w.model->sources().setConnectedConnectors({});
+        if (!c.connected) sourcesState(*w.model).setConnectedConnectors({});
         if (c.answer) {
             w.server.tools[kComplete] = c.answer;
             w.server.tools[kReopen] = c.answer;
@@ -222,7 +240,7 @@ TEST(RecipeConnectors, WritesCarryTheOneItemId) {
                           QByteArray(R"({"ids":["42"]})"))
                     << c.name;
             }
-        EXPECT_TRUE(w.model->sources().connectorWrites.empty()) << c.name;
+        EXPECT_TRUE(sourcesState(*w.model).connectorWrites.empty()) << c.name;
     }
 }
 
@@ -247,8 +265,8 @@ class SavingReminders final : public RemindersStore {
 TEST(RecipeConnectors, RemindersGoToTheirStore) {
     TodoWorld w;
     auto store = std::make_shared<SavingReminders>();
-    w.model->sources().remindersStore = store;
-    w.model->sources().setRemindersConnected(true);
+    sourcesState(*w.model).remindersStore = store;
+    sourcesState(*w.model).setRemindersConnected(true);
     ConnectorRef ref = refOf(QStringLiteral("r-1"));
     ref.id = QStringLiteral("reminders");
     EXPECT_TRUE(test::finish(connectors::writeConnectorItem(*w.model, ref, false)));
@@ -290,7 +308,7 @@ class SlowTodo final : public MCPClient {
 TEST(RecipeConnectors, WritesOfOneItemReachTheServiceInTurn) {
     TodoWorld w;
     auto slow = std::make_shared<SlowTodo>(w.world.clock);
-    w.model->sources().connectorClients[QStringLiteral("todoist")] = slow;
+    sourcesState(*w.model).connectorClients[QStringLiteral("todoist")] = slow;
     const ConnectorRef ref = refOf(QStringLiteral("7"));
     QCoro::Task<bool> first = connectors::writeConnectorItem(*w.model, ref, false);
     QCoro::Task<bool> second = connectors::writeConnectorItem(*w.model, ref, true);
@@ -310,13 +328,13 @@ TEST(RecipeConnectors, WritesOfOneItemReachTheServiceInTurn) {
                                      QStringLiteral("uncomplete-tasks {\"ids\":[\"7\"]}"),
                                      QStringLiteral("complete-tasks {\"ids\":[\"7\"]}")};
     EXPECT_EQ(slow->arrived, order);
-    EXPECT_TRUE(w.model->sources().connectorWrites.empty());
+    EXPECT_TRUE(sourcesState(*w.model).connectorWrites.empty());
 }
 
 TEST(RecipeConnectors, TheCardMakerFindsCardsAgainAfterItsWait) {
     TodoWorld w;
     auto slow = std::make_shared<SlowTodo>(w.world.clock);
-    w.model->sources().connectorClients[QStringLiteral("todoist")] = slow;
+    sourcesState(*w.model).connectorClients[QStringLiteral("todoist")] = slow;
     // "a" was marked done but its check-off is not confirmed; "b" and "c"
     // follow it in due order.
     slow->tasks = {FakeTodoServer::task("a", "Pay rent", QStringLiteral("2025-03-01")),
@@ -331,7 +349,7 @@ TEST(RecipeConnectors, TheCardMakerFindsCardsAgainAfterItsWait) {
     Loop other;
     other.id = QStringLiteral("mail:1");
     other.title = QStringLiteral("Reply to Dana");
-    w.model->core().setLoops({other, done});
+    coreState(*w.model).setLoops({other, done});
     QCoro::Task<bool> applying = [&]() -> QCoro::Task<bool> {
         QCoro::Task<> reading = connectors::readConnector(*w.model, w.recipe());
         co_await std::move(reading);
@@ -347,7 +365,7 @@ TEST(RecipeConnectors, TheCardMakerFindsCardsAgainAfterItsWait) {
     b.title = QStringLiteral("Water the plants");
     b.connector = refOf(QStringLiteral("b"));
     b.promise = PromiseRef{};
-    w.model->core().setLoops({b, *w.model->findLoop(QStringLiteral("todoist:a"))});
+    coreState(*w.model).setLoops({b, *findLoop(*w.model, QStringLiteral("todoist:a"))});
     w.world.clock.advance(2);
     EXPECT_TRUE(test::finish(std::move(applying)));
     ASSERT_TRUE(w.card(QStringLiteral("a")));
@@ -355,7 +373,7 @@ TEST(RecipeConnectors, TheCardMakerFindsCardsAgainAfterItsWait) {
     ASSERT_TRUE(w.card(QStringLiteral("b")));
     EXPECT_EQ(w.card(QStringLiteral("b"))->title, QStringLiteral("Water plants"));
     EXPECT_TRUE(w.card(QStringLiteral("c")));
-    EXPECT_EQ(w.model->core().loops().size(), 3u);
+    EXPECT_EQ(coreState(*w.model).loops().size(), 3u);
 }
 
 TEST(RecipeConnectors, DoneAndUndoWriteOncePerPressAlsoWhenTheAnswerIsLost) {
@@ -374,7 +392,7 @@ TEST(RecipeConnectors, DoneAndUndoWriteOncePerPressAlsoWhenTheAnswerIsLost) {
             w.server.tools[kReopen] = [](const Request&) { return Reply::close(); };
         }
         list::markDone(*w.model, QStringLiteral("todoist:9"));
-        test::spinUntil([&] { return w.model->sources().connectorWrites.empty(); });
+        test::spinUntil([&] { return sourcesState(*w.model).connectorWrites.empty(); });
         EXPECT_EQ(w.server.count(kComplete), 1) << dropped;
         const Loop* card = w.card(QStringLiteral("9"));
         ASSERT_TRUE(card);
@@ -392,7 +410,7 @@ TEST(RecipeConnectors, DoneAndUndoWriteOncePerPressAlsoWhenTheAnswerIsLost) {
         EXPECT_EQ(w.server.calls().back(), kDue) << dropped;
 
         sending::undoLast(*w.model);
-        test::spinUntil([&] { return w.model->sources().connectorWrites.empty(); });
+        test::spinUntil([&] { return sourcesState(*w.model).connectorWrites.empty(); });
         EXPECT_EQ(w.server.count(kReopen), 1) << dropped;
         EXPECT_EQ(w.card(QStringLiteral("9"))->status, LoopStatus::open);
     }
@@ -405,7 +423,7 @@ TEST(RecipeConnectors, ALostCheckOffIsWrittenAgainOnlyWhenTheListStillHoldsIt) {
     // The connection drops before the service did anything.
     w.server.tools[kComplete] = [](const Request&) { return Reply::close(); };
     list::markDone(*w.model, QStringLiteral("todoist:9"));
-    test::spinUntil([&] { return w.model->sources().connectorWrites.empty(); });
+    test::spinUntil([&] { return sourcesState(*w.model).connectorWrites.empty(); });
     w.server.tools[kComplete] = [&w](const Request& r) {
         w.server.takeOut(QStringLiteral("9"));
         return FakeTodoServer::toolText(r, QStringLiteral("done"), false);
@@ -436,7 +454,8 @@ TEST(RecipeConnectors, ACheckOffCutOffByARestartIsNotWrittenBlindly) {
             return Reply::close();
         };
         list::markDone(*w.model, QStringLiteral("todoist:9"));
-        test::spinUntil([&] { return w.server.count(kComplete) == 1 && w.model->sources().connectorWrites.empty(); });
+        test::spinUntil(
+            [&] { return w.server.count(kComplete) == 1 && sourcesState(*w.model).connectorWrites.empty(); });
         w.model.reset();
         w.world.folder = kept.path();
         w.start();
@@ -460,11 +479,12 @@ TEST(RecipeConnectors, TheStartFindsTheSignedInServicesInTheKeyring) {
         TodoWorld w;
         if (!stored)
             w.store.remove(Keychain::connectorItem(QStringLiteral("todoist")));
-        w.model->sources().connectorClients.clear();
-        w.model->sources().setConnectedConnectors({});
+        sourcesState(*w.model).connectorClients.clear();
+        sourcesState(*w.model).setConnectedConnectors({});
         test::finish(connectors::startConnectors(*w.model));
-        EXPECT_EQ(w.model->sources().connectedConnectors(),
-                  stored ? TextSet{QStringLiteral("todoist")} : TextSet{}) << stored;
+        EXPECT_EQ(sourcesState(*w.model).connectedConnectors(),
+                  stored ? TextSet{QStringLiteral("todoist")} : TextSet{})
+            << stored;
         EXPECT_TRUE(w.server.http.requests().empty());
     }
 }
@@ -479,7 +499,7 @@ TEST(RecipeConnectors, ConnectingSignsInThenReadsAtOnce) {
         TodoWorld w;
         w.server.tasks = {FakeTodoServer::task("1", "Pay rent")};
         read(w); // a minute ago
-        w.model->sources().setConnectedConnectors({});
+        sourcesState(*w.model).setConnectedConnectors({});
         test::setNow(*w.model, berlin(2025, 3, 5, 10, 1));
         QString page;
         const connectors::RecipeSignIn kept = connectors::recipeSignIn();
@@ -493,7 +513,9 @@ TEST(RecipeConnectors, ConnectingSignsInThenReadsAtOnce) {
         test::finish(connectors::connectRecipe(*w.model, QStringLiteral("todoist")));
         connectors::recipeSignIn() = kept;
         EXPECT_EQ(page, QStringLiteral("Brenvix can see what's due in Todoist now. You can close this tab."));
-        EXPECT_EQ(w.model->sources().connectedConnectors().contains(QStringLiteral("todoist")), !c.failure) << c.name;
+        EXPECT_EQ(sourcesState(*w.model).connectedConnectors().contains(QStringLiteral("todoist")),
+                  !c.failure)
+            << c.name;
         EXPECT_EQ(w.server.count(kDue), c.failure ? 1 : 2) << c.name;
         EXPECT_EQ(problem(*w.model).has_value(), c.failure.has_value()) << c.name;
     }
@@ -503,10 +525,11 @@ TEST(RecipeConnectors, DisconnectingClosesTheOpenCards) {
     TodoWorld w;
     w.server.tasks = {FakeTodoServer::task("1", "Pay rent"), FakeTodoServer::task("2", "Water plants")};
     read(w);
-    w.model->recordProblem(QStringLiteral("Todoist is down"), ErrorSource::connector(QStringLiteral("todoist")));
+    recordProblem(*w.model, QStringLiteral("Todoist is down"),
+                  ErrorSource::connector(QStringLiteral("todoist")));
     list::markDone(*w.model, QStringLiteral("todoist:2"));
     connectors::disconnectRecipe(*w.model, QStringLiteral("todoist"));
-    EXPECT_TRUE(w.model->sources().connectedConnectors().empty());
+    EXPECT_TRUE(sourcesState(*w.model).connectedConnectors().empty());
     EXPECT_EQ(w.card(QStringLiteral("1"))->resolution, QStringLiteral("Todoist disconnected"));
     EXPECT_EQ(w.card(QStringLiteral("2"))->resolution, QStringLiteral("Marked done"));
     EXPECT_FALSE(problem(*w.model));

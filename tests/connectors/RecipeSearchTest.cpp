@@ -3,11 +3,18 @@
 // search that is slower than five seconds aborted with nothing to show.
 
 #include "connectors/RecipeSearch.h"
+#include "model/AgentDecision.h"
+#include "model/ModelParts.h"
+#include "model/Toast.h"
 
 #include "tests/connectors/TodoWorld.h"
 #include "tests/support/Async.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::recipe_search_test {
 
@@ -78,8 +85,7 @@ TEST(RecipeSearch, FailuresGiveNothing) {
     };
     for (const Case& c : cases) {
         TodoWorld w;
-        if (!c.connected)
-            w.model->sources().setConnectedConnectors({});
+        if (!c.connected) sourcesState(*w.model).setConnectedConnectors({});
         if (c.answer)
             w.server.tools[QStringLiteral("find-tasks")] = c.answer;
         EXPECT_TRUE(search(w, "Dadi").empty()) << c.name;

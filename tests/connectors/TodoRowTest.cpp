@@ -4,6 +4,8 @@
 
 #include "connectors/RecipeCards.h"
 #include "connectors/RecipeSignIn.h"
+#include "foundation/APIError.h"
+#include "model/ModelParts.h"
 #include "windows/AccountSettingsPage.h"
 
 #include "tests/connectors/TodoWorld.h"
@@ -11,6 +13,8 @@
 #include "tests/support/Gate.h"
 
 #include <gtest/gtest.h>
+#include <memory>
+#include <qcoro/qcorotask.h>
 
 namespace brx::todo_row_test {
 
@@ -41,7 +45,7 @@ TEST(TodoRow, DisconnectTakesTheCardsOff) {
                                                              true, {r.id, r.name, r.symbol}, {})));
     windows::AccountSettingsPage page(*w.model);
     page.press(control(page, QStringLiteral("Disconnect")).value(QStringLiteral("key")).toInt());
-    EXPECT_TRUE(w.model->sources().connectedConnectors().empty());
+    EXPECT_TRUE(sourcesState(*w.model).connectedConnectors().empty());
     EXPECT_EQ(w.card(QStringLiteral("1"))->resolution, QStringLiteral("Todoist disconnected"));
     settle();
     EXPECT_TRUE(control(page, QStringLiteral("Connect")).value(QStringLiteral("key")).isValid());
@@ -49,7 +53,7 @@ TEST(TodoRow, DisconnectTakesTheCardsOff) {
 
 TEST(TodoRow, ConnectRunsOneSignInAtATime) {
     TodoWorld w;
-    w.model->sources().setConnectedConnectors({});
+    sourcesState(*w.model).setConnectedConnectors({});
     const connectors::RecipeSignIn kept = connectors::recipeSignIn();
     connectors::recipeSignIn() = {};
     {
@@ -73,7 +77,7 @@ TEST(TodoRow, ConnectRunsOneSignInAtATime) {
     page.press(key);
     page.press(key);
     answer.release();
-    EXPECT_TRUE(test::spinUntil([&] { return !w.model->sources().connectedConnectors().empty(); }));
+    EXPECT_TRUE(test::spinUntil([&] { return !sourcesState(*w.model).connectedConnectors().empty(); }));
     connectors::recipeSignIn() = kept;
     EXPECT_EQ(signIns, 1);
     EXPECT_TRUE(test::spinUntil([&] { return w.server.count(QStringLiteral("find-tasks-by-date")) == 1; }));

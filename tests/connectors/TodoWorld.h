@@ -7,9 +7,15 @@
 #include "connectors/MCPClient.h"
 #include "connectors/Recipe.h"
 #include "data/DataSharing.h"
+#include "foundation/HttpClient.h"
 #include "foundation/Keychain.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "model/SourcesState.h"
 
 #include "tests/support/FakeHttpServer.h"
@@ -24,6 +30,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx::test {
 
@@ -130,7 +138,7 @@ struct TodoWorld {
     FakeSecretStore store;
     FakeTodoServer server;
     ModelWorld world;
-    std::unique_ptr<AppModel> model;
+    ModelHolder model;
 
     explicit TodoWorld(QString folder = {}) : world(std::move(folder)) {
         store.install();
@@ -145,19 +153,21 @@ struct TodoWorld {
     }
     // A model (again) from the data folder, signed in, at 10:00 on 5 March.
     void start() {
-        model = std::make_unique<AppModel>(world.env());
-        model->core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        model = makeModel(world.env());
+        coreState(*model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
         data::agreeToDataSharing(*model);
         auto auth = std::make_shared<MCPAuth>(server.http.url(QStringLiteral("/mcp")).toString(),
                                               QStringLiteral("Todoist"),
                                               Keychain::connectorItem(QStringLiteral("todoist")), HttpClient::shared(),
                                               world.clock);
-        model->sources().connectorClients[QStringLiteral("todoist")] =
+        sourcesState(*model).connectorClients[QStringLiteral("todoist")] =
             std::make_shared<MCPClient>(auth, HttpClient::shared(), world.clock);
-        model->sources().setConnectedConnectors({QStringLiteral("todoist")});
+        sourcesState(*model).setConnectedConnectors({QStringLiteral("todoist")});
         setNow(*model, berlin(2025, 3, 5, 10, 0));
     }
-    const Loop* card(const QString& item) const { return model->findLoop(QStringLiteral("todoist:") + item); }
+    const Loop* card(const QString& item) const {
+        return findLoop(*model, QStringLiteral("todoist:") + item);
+    }
 };
 
 } // namespace brx::test

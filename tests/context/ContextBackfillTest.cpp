@@ -1,11 +1,21 @@
 #include "context/ContextBackfill.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
+#include "model/records/EmailMessage.h"
 #include "tests/context/IndexedModel.h"
 #include "tests/support/MailboxModel.h"
 
 #include <QFile>
 #include <deque>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -59,8 +69,8 @@ class ContextBackfillTest : public test::IndexedModel {
         index_->running = true;
         index_->pause = [](double) -> QCoro::Task<> { co_return; };
         index_->mailReader = [this](const QString&) { return reader_; };
-        model_->sources().setGoogleAccounts({test::googleAccount(QStringLiteral("Me@X.com"))});
-        model_->core().exactNow = kNow;
+        sourcesState(*model_).setGoogleAccounts({test::googleAccount(QStringLiteral("Me@X.com"))});
+        coreState(*model_).exactNow = kNow;
     }
     void run() {
         finish(context::backfillGmail(*model_, QStringLiteral("Me@X.com"), TaskHandle()));
@@ -200,7 +210,7 @@ TEST_F(ContextBackfillTest, AnAccountGetsABackfillOnlyWithWorkLeftAndNotInDemoMo
         bool demo;
         bool starts;
     };
-    model_->sources().setGoogleAccounts({test::googleAccount(QStringLiteral("Me@X.com"), true)});
+    sourcesState(*model_).setGoogleAccounts({test::googleAccount(QStringLiteral("Me@X.com"), true)});
     for (const Case& c : {Case{"new", false, std::nullopt, false, true}, Case{"done", true, std::nullopt, false, false},
                           Case{"resting a second more", false, 1, false, false},
                           Case{"rested", false, 0, false, true}, Case{"demo mode", false, std::nullopt, true, false}}) {
@@ -213,7 +223,7 @@ TEST_F(ContextBackfillTest, AnAccountGetsABackfillOnlyWithWorkLeftAndNotInDemoMo
             if (c.retryIn) cursor->retryAfter = kNow + *c.retryIn;
         }
         context::setBackfillCursor(*model_, cursor, QStringLiteral("me@x.com"));
-        model_->core().mutatePrefs([&](Preferences& p) { p.demoMode = c.demo; });
+        coreState(*model_).mutatePrefs([&](Preferences& p) { p.demoMode = c.demo; });
         index_->includeSamples = c.demo;
         // A run that starts asks for the account's reader (none here, so it
         // ends at once and leaves the table).
@@ -250,7 +260,7 @@ TEST(ContextBackfillOverGmail, FetchesTheListedThreadsHeadersAndNoIdThatIsNoPlai
     index->gateOverride = true;
     index->running = true;
     index->pause = [](double) -> QCoro::Task<> { co_return; };
-    m.model->agents().contextIndex = index;
+    agentsState(*m.model).contextIndex = index;
     m.server.clearRequests();
     finish(context::backfillGmail(*m.model, m.owner, TaskHandle()));
     if (index->writes) finish([](TaskHandle h) -> QCoro::Task<bool> {

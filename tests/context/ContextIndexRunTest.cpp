@@ -5,14 +5,20 @@
 #include "context/ContextIndexState.h"
 #include "context/ContextIndexing.h"
 #include "context/ContextStore.h"
+#include "foundation/Timestamp.h"
 #include "model/AgentsState.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "shell/GoogleSync.h"
 #include "tests/support/Async.h"
 #include "tests/support/MailboxModel.h"
 
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -32,7 +38,7 @@ void runWrites(ContextIndexState& index) {
 
 TEST(ContextIndexRun, FollowsTheInboxReadAndTheSetting) {
     test::MailboxModel m;
-    m.model->core().mutatePrefs([](Preferences& p) {
+    coreState(*m.model).mutatePrefs([](Preferences& p) {
         // Search runs under an agreement to share data.
         p.dataSharingAgreedAt = Timestamp{0};
         p.dataSharingVersion = 9;
@@ -40,7 +46,7 @@ TEST(ContextIndexRun, FollowsTheInboxReadAndTheSetting) {
     });
     auto store = std::make_shared<ContextStore>(std::nullopt, ContextStore::kSaveDelay, m.world.clock);
     auto index = std::make_shared<ContextIndexState>(store);
-    m.model->agents().contextIndex = index;
+    agentsState(*m.model).contextIndex = index;
     index->meetingRecords = []() -> QCoro::Task<std::vector<StampedMeetingRecord>> { co_return {}; };
     index->pause = [](double) -> QCoro::Task<> { co_return; };
 
@@ -58,7 +64,7 @@ TEST(ContextIndexRun, FollowsTheInboxReadAndTheSetting) {
     mail.body = QStringLiteral("Could you send them by Friday?");
     mail.unixSeconds = test::MailboxModel::hoursAgo(0.1);
     m.mailbox.add(mail);
-    finish(google::syncGoogleAccount(*m.model, m.model->sources().googleAccounts().front().auth));
+    finish(google::syncGoogleAccount(*m.model, sourcesState(*m.model).googleAccounts().front().auth));
     const QString key = QStringLiteral("gmail:") + m.owner + QStringLiteral(":t1");
     m.world.clock.advance(3);
     runWrites(*index);
@@ -69,7 +75,7 @@ TEST(ContextIndexRun, FollowsTheInboxReadAndTheSetting) {
     EXPECT_EQ(hits.front().key, key);
 
     const int cleared = context::chatsClearedCount();
-    m.model->core().mutatePrefs([](Preferences& p) {
+    coreState(*m.model).mutatePrefs([](Preferences& p) {
         // Search runs under an agreement to share data.
         p.dataSharingAgreedAt = Timestamp{0};
         p.dataSharingVersion = 9;
@@ -81,7 +87,7 @@ TEST(ContextIndexRun, FollowsTheInboxReadAndTheSetting) {
     EXPECT_FALSE(index->running);
     EXPECT_FALSE(finish(store->hit(key)));
 
-    m.model->core().mutatePrefs([](Preferences& p) {
+    coreState(*m.model).mutatePrefs([](Preferences& p) {
         // Search runs under an agreement to share data.
         p.dataSharingAgreedAt = Timestamp{0};
         p.dataSharingVersion = 9;

@@ -1,24 +1,33 @@
-#include "context/ClearChats.h"
-#include "context/ContextIndexState.h"
 #include "context/ContextIndexing.h"
-#include "context/ContextLayer.h"
+#include "context/ClearChats.h"
 #include "context/ContextIndexSearch.h"
+#include "context/ContextIndexState.h"
+#include "context/ContextLayer.h"
 #include "context/ContextStore.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
 #include "meetings/GranolaConnect.h"
-#include "model/AppWiring.h"
-#include "model/DayState.h"
+#include "model/AgentDecision.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
+#include "model/AppWiring.h"
 #include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
 #include "model/records/EmailMessage.h"
+#include "tests/context/IndexedModel.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakePower.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ModelEnv.h"
-#include "tests/context/IndexedModel.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -65,11 +74,11 @@ TEST_F(ContextIndexingTest, LeavingTheApplicationSavesAtMostOnceAMinute) {
         index_->running = true;
         index_->lastFlush.reset();
         const Timestamp start = Timestamp::fromUnixSeconds(1.7e9);
-        model_->core().exactNow = start;
+        coreState(*model_).exactNow = start;
         std::optional<TaskHandle> first = context::saveContextIndexIfDue(*model_);
         ASSERT_TRUE(first);
         wait(*first);
-        model_->core().exactNow = start + c.apart;
+        coreState(*model_).exactNow = start + c.apart;
         EXPECT_EQ(context::saveContextIndexIfDue(*model_).has_value(), c.savesAgain);
     }
     index_->running = false;
@@ -126,12 +135,12 @@ TEST_F(ContextIndexingTest, TheGateGoingOffClearsAtOnceAndErasesOnlyWhenStillOff
         finish(store_->write({item(QStringLiteral("card:1"))}));
         const qint64 generation = index_->generation;
         index_->gateWasOn = c.before;
-        model_->agents().contextLayer->remember({ContextResult{QStringLiteral("slack:x")}});
+        agentsState(*model_).contextLayer->remember({ContextResult{QStringLiteral("slack:x")}});
         const int cleared = context::chatsClearedCount();
         index_->gateOverride = false;
         context::applyContextIndexGate(*model_);
         EXPECT_EQ(context::chatsClearedCount(), cleared + 1);
-        EXPECT_FALSE(model_->agents().contextLayer->remembered(QStringLiteral("slack:x")));
+        EXPECT_FALSE(agentsState(*model_).contextLayer->remembered(QStringLiteral("slack:x")));
         if (c.onAgainFirst) index_->gateOverride = true;
         QCoreApplication::processEvents();
         settle();
@@ -164,11 +173,11 @@ TEST_F(ContextIndexingTest, ThePruneIsQueuedOnceADay) {
         SCOPED_TRACE(c.later);
         index_->lastPrune.reset();
         const Timestamp start = Timestamp::fromUnixSeconds(1.7e9);
-        model_->core().exactNow = start;
+        coreState(*model_).exactNow = start;
         finish(context::tickContextIndex(*model_));
         ASSERT_TRUE(index_->running);
         EXPECT_EQ(index_->lastPrune, std::optional(start));
-        model_->core().exactNow = start + c.later;
+        coreState(*model_).exactNow = start + c.later;
         finish(context::tickContextIndex(*model_));
         EXPECT_EQ(index_->lastPrune, std::optional(c.prunesAgain ? start + c.later : start));
         settle();
@@ -179,7 +188,7 @@ TEST_F(ContextIndexingTest, DemoModeStopsARunWithoutErasingIt) {
     finish(context::tickContextIndex(*model_));
     ASSERT_TRUE(index_->running);
     index_->indexed[QStringLiteral("card:1")] = 7;
-    model_->core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
+    coreState(*model_).mutatePrefs([](Preferences& p) { p.demoMode = true; });
     finish(context::tickContextIndex(*model_));
     EXPECT_FALSE(index_->running);
     EXPECT_EQ(index_->generation, 0);
@@ -279,7 +288,7 @@ TEST_F(ContextIndexingTest, DisconnectedMeetingNotesAreNotFoundRightAfter) {
     ASSERT_EQ(finish(store_->search(query)).size(), 3u);
 
     // Signed out of the service already: the disconnect asks no keyring.
-    model_->day().granola.reset();
+    dayState(*model_).granola.reset();
     finish(meetings::disconnectMeetingNotes(*model_));
     // The palette's next search comes from a later event.
     QCoreApplication::processEvents();

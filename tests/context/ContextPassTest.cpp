@@ -1,12 +1,24 @@
 #include "context/ContextPass.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "model/Activity.h"
+#include "model/AgentDecision.h"
 #include "model/AppWiring.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
+#include "model/records/Meeting.h"
+#include "model/records/Person.h"
 #include "tests/context/IndexedModel.h"
 #include "tests/support/LoopFixtures.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -33,7 +45,7 @@ class ContextPassTest : public test::IndexedModel {
         index_->meetingRecords = [this]() -> QCoro::Task<std::vector<StampedMeetingRecord>> {
             co_return std::vector<StampedMeetingRecord>(records_.begin(), records_.end());
         };
-        model_->core().exactNow = kTen + 3600;
+        coreState(*model_).exactNow = kTen + 3600;
     }
     void pass() { finish(context::refreshContextIndex(*model_)); }
     QString keywordsOf(const QString& key) {
@@ -48,12 +60,12 @@ class ContextPassTest : public test::IndexedModel {
 };
 
 TEST_F(ContextPassTest, ARefreshWithNothingNewIsSkipped) {
-    model_->core().setLoops({test::loop(QStringLiteral("a"))});
+    coreState(*model_).setLoops({test::loop(QStringLiteral("a"))});
     pass();
     pass();
     EXPECT_EQ(index_->passesMade, 1);
     EXPECT_TRUE(holds(QStringLiteral("card:a")));
-    model_->core().setLoops({test::loop(QStringLiteral("a")), test::loop(QStringLiteral("b"))});
+    coreState(*model_).setLoops({test::loop(QStringLiteral("a")), test::loop(QStringLiteral("b"))});
     pass();
     EXPECT_EQ(index_->passesMade, 2);
     EXPECT_TRUE(holds(QStringLiteral("card:b")));
@@ -70,15 +82,16 @@ TEST_F(ContextPassTest, ClosedCardsComeFromTheLogWithTheirLatestSentence) {
         a.card = test::loop(id);
         return a;
     };
-    model_->list().setActivity({closed(QStringLiteral("twice"), Activity::Kind::replied, kTen + 2, QStringLiteral("later")),
-                                closed(QStringLiteral("twice"), Activity::Kind::markedDone, kTen + 1, QStringLiteral("earlier")),
-                                closed(QStringLiteral("snoozed"), Activity::Kind::snoozed, kTen, QStringLiteral("s")),
-                                closed(QStringLiteral("live"), Activity::Kind::dismissed, kTen, QStringLiteral("d"))});
-    model_->core().setLoops({test::loop(QStringLiteral("live"))});
+    listState(*model_).setActivity(
+        {closed(QStringLiteral("twice"), Activity::Kind::replied, kTen + 2, QStringLiteral("later")),
+         closed(QStringLiteral("twice"), Activity::Kind::markedDone, kTen + 1, QStringLiteral("earlier")),
+         closed(QStringLiteral("snoozed"), Activity::Kind::snoozed, kTen, QStringLiteral("s")),
+         closed(QStringLiteral("live"), Activity::Kind::dismissed, kTen, QStringLiteral("d"))});
+    coreState(*model_).setLoops({test::loop(QStringLiteral("live"))});
     pass();
     const QString twice = keywordsOf(QStringLiteral("card:twice"));
     EXPECT_TRUE(twice.contains(QStringLiteral("done")));
-    Activity later = model_->list().activity()[0];
+    Activity later = listState(*model_).activity()[0];
     EXPECT_TRUE(twice.contains(later.sentence())) << twice.toStdString();
     EXPECT_FALSE(holds(QStringLiteral("card:snoozed")));
     // The card still on the list is indexed as it is there: open, no line.
@@ -87,8 +100,8 @@ TEST_F(ContextPassTest, ClosedCardsComeFromTheLogWithTheirLatestSentence) {
 
 TEST_F(ContextPassTest, SlackMembersOfTheSampleWorkspaceAreLearnedOnce) {
     index_->includeSamples = true;
-    model_->sources().slackEmails = {{QStringLiteral("U1"), QStringLiteral("bo@example.com")}};
-    model_->sources().slackNames = {{QStringLiteral("U1"), QStringLiteral("Bo")}};
+    sourcesState(*model_).slackEmails = {{QStringLiteral("U1"), QStringLiteral("bo@example.com")}};
+    sourcesState(*model_).slackNames = {{QStringLiteral("U1"), QStringLiteral("Bo")}};
     pass();
     EXPECT_TRUE(index_->learned.count(QStringLiteral("slack:U1")));
     EXPECT_EQ(count("SELECT count(*) FROM identity WHERE key = 'slack:TSAMPLE:U1'"), 1);
@@ -111,10 +124,11 @@ TEST_F(ContextPassTest, PeopleAreLearnedByCompanyThenAddressThenName) {
 
 TEST_F(ContextPassTest, AnEventListedTwiceIsIndexedOnceUnderTheFirstAccount) {
     const Meeting shared = event(QStringLiteral("e1"), QStringLiteral("Plan"), kTen, 30, QStringLiteral("uid-1"));
-    model_->day().meetingsByAccount = {{QStringLiteral("b@x.com"), {shared}}, {QStringLiteral("a@x.com"), {shared}}};
-    model_->day().weekMeetingsByAccount = {{QStringLiteral("a@x.com"), {shared}}};
+    dayState(*model_).meetingsByAccount = {{QStringLiteral("b@x.com"), {shared}},
+                                           {QStringLiteral("a@x.com"), {shared}}};
+    dayState(*model_).weekMeetingsByAccount = {{QStringLiteral("a@x.com"), {shared}}};
     Meeting demo = event(QStringLiteral("demo-1"), QStringLiteral("Demo"), kTen, 30);
-    model_->core().setMeetings({shared, demo});
+    coreState(*model_).setMeetings({shared, demo});
     const std::vector<ContextItem> items = context::calendarContextItems(*model_);
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].key, QStringLiteral("cal:a@x.com:e1"));
@@ -124,8 +138,8 @@ TEST_F(ContextPassTest, AnEventListedTwiceIsIndexedOnceUnderTheFirstAccount) {
 }
 
 TEST_F(ContextPassTest, ARecordingIsLinkedToTheEventOfItsTimeAndTitle) {
-    model_->core().setMeetings({event(QStringLiteral("e1"), QStringLiteral("Weekly planning"), kTen, 30),
-                                event(QStringLiteral("e2"), QStringLiteral("Lunch"), kTen + 7200, 60)});
+    coreState(*model_).setMeetings({event(QStringLiteral("e1"), QStringLiteral("Weekly planning"), kTen, 30),
+                                    event(QStringLiteral("e2"), QStringLiteral("Lunch"), kTen + 7200, 60)});
     MeetingRecord record;
     record.id = QStringLiteral("r1");
     record.title = QStringLiteral("Weekly planning");
@@ -145,7 +159,7 @@ TEST_F(ContextPassTest, AnUnmatchedMeetingIsRememberedEmptyOnlyTwoDaysAfterItEnd
     for (const Case c : {Case{86400, false}, Case{3 * 86400, true}}) {
         SCOPED_TRACE(c.endedAgo);
         index_->meetingLinks.clear();
-        const Timestamp end = model_->core().exactNow - c.endedAgo;
+        const Timestamp end = coreState(*model_).exactNow - c.endedAgo;
         const TextList links = finish(context::meetingLinks(*model_, QStringLiteral("meeting:x"), QStringLiteral("Gone"),
                                                             end - 1800, end, {ContextItem::Source::calendar}, store_));
         EXPECT_TRUE(links.empty());

@@ -2,8 +2,15 @@
 #include "context/ContextReading.h"
 #include "context/ContextStore.h"
 
+#include "foundation/Clock.h"
+#include "foundation/Timestamp.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/records/Meeting.h"
+#include "model/records/PeopleBook.h"
 #include "tests/support/Async.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ScopedTimeZone.h"
@@ -12,7 +19,10 @@
 #include <QPromise>
 #include <gtest/gtest.h>
 #include <limits>
+#include <memory>
+#include <optional>
 #include <qcoro/qcorofuture.h>
+#include <vector>
 
 namespace brx {
 namespace context_reading_test {
@@ -81,7 +91,7 @@ class ContextReadingTest : public ::testing::Test {
                                               item("slack:T1:C1:1.0", Source::slack)})),
                   3);
         layer = std::make_shared<ContextLayer>(store);
-        model.agents().contextLayer = layer;
+        agentsState(model).contextLayer = layer;
     }
     void source(Source id, std::optional<Answer> answer) {
         layer->sources = ContextSourceList{std::make_shared<ReadingSource>(id, std::move(answer), asked)};
@@ -92,7 +102,8 @@ class ContextReadingTest : public ::testing::Test {
 
     const test::ScopedTimeZone utc{"UTC"};
     test::ModelWorld world;
-    AppModel model{world.env()};
+    OwnedModel modelOwned{world.env()};
+    AppModel& model = *modelOwned;
     std::shared_ptr<ContextStore> store;
     std::shared_ptr<ContextLayer> layer;
     std::shared_ptr<std::vector<ReadingSource::Asked>> asked = std::make_shared<std::vector<ReadingSource::Asked>>();

@@ -2,13 +2,24 @@
 #include "context/ContextSearching.h"
 #include "context/ContextStore.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Clock.h"
+#include "foundation/JsonReader.h"
+#include "foundation/Timestamp.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/records/Meeting.h"
+#include "model/records/PeopleBook.h"
 #include "tests/support/Async.h"
 #include "tests/support/ModelEnv.h"
 
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace context_searching_test {
@@ -51,7 +62,7 @@ class ContextSearchingTest : public ::testing::Test {
   protected:
     void SetUp() override {
         // Search runs under an agreement to share data.
-        model.core().mutatePrefs([](Preferences& p) {
+        coreState(model).mutatePrefs([](Preferences& p) {
             p.dataSharingAgreedAt = Timestamp{0};
             p.dataSharingVersion = 9;
         });
@@ -66,7 +77,7 @@ class ContextSearchingTest : public ::testing::Test {
         }
         ASSERT_EQ(test::finish(store->write({people, item("card:known", Source::card)})), 2);
         layer = std::make_shared<ContextLayer>(store);
-        model.agents().contextLayer = layer;
+        agentsState(model).contextLayer = layer;
     }
     void liveSources(std::vector<std::pair<Source, Answer>> answers) {
         ContextSourceList list;
@@ -79,7 +90,8 @@ class ContextSearchingTest : public ::testing::Test {
     }
 
     test::ModelWorld world;
-    AppModel model{world.env()};
+    OwnedModel modelOwned{world.env()};
+    AppModel& model = *modelOwned;
     std::shared_ptr<ContextStore> store;
     std::shared_ptr<ContextLayer> layer;
     std::shared_ptr<std::vector<ContextQuery>> asked = std::make_shared<std::vector<ContextQuery>>();
@@ -148,7 +160,7 @@ TEST_F(ContextSearchingTest, NoticesAndLiveOnlyResultsAreKeptOnlyWhileSearchIsAl
     EXPECT_EQ(layer->notices(), (std::map<Source, QString>{{Source::slack, QStringLiteral("Connect Slack again")},
                                                             {Source::drive, QStringLiteral("Drive needs reconnecting")}}));
 
-    model.core().mutatePrefs([](Preferences& p) { p.contextSearch = false; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.contextSearch = false; });
     liveSources(answers("gmail:live:2"));
     layer->clear();
     const ContextSearchOutcome hidden = search(request);

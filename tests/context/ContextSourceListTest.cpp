@@ -3,18 +3,27 @@
 #include "context/ContextLayer.h"
 #include "context/ContextSourceList.h"
 
+#include "foundation/APIError.h"
 #include "foundation/Keychain.h"
+#include "foundation/Timestamp.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "model/SourcesState.h"
+#include "model/records/Meeting.h"
+#include "model/records/PeopleBook.h"
 #include "tests/support/Async.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace brx {
 namespace context_source_list_test {
@@ -48,8 +57,8 @@ std::vector<QString> keysOf(AppModel& model, Source source) {
 class ContextSourceListTest : public ::testing::Test {
   public:
     void SetUp() override {
-        model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
-        model.agents().contextLayer = std::make_shared<ContextLayer>();
+        coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        agentsState(model).contextLayer = std::make_shared<ContextLayer>();
     }
     std::vector<Source> ids() {
         std::vector<Source> out;
@@ -58,14 +67,15 @@ class ContextSourceListTest : public ::testing::Test {
         return out;
     }
     void connectEverything() {
-        model.sources().setGoogleAccounts({test::googleAccount(QStringLiteral("Me@Firm.example")),
-                                           test::googleAccount(QStringLiteral("other@firm.example"))});
-        model.sources().setDriveAccounts({QStringLiteral("me@firm.example")});
-        model.sources().setSecrets({{QString(Keychain::slackUserToken), QStringLiteral("xoxp-1")}});
-        model.sources().slackIdentity = SlackIdentity{QStringLiteral("U1"), QStringLiteral("T1"),
-                                                      QStringLiteral("https://t1.slack.com/")};
+        sourcesState(model).setGoogleAccounts({test::googleAccount(QStringLiteral("Me@Firm.example")),
+                                               test::googleAccount(QStringLiteral("other@firm.example"))});
+        sourcesState(model).setDriveAccounts({QStringLiteral("me@firm.example")});
+        sourcesState(model).setSecrets({{QString(Keychain::slackUserToken), QStringLiteral("xoxp-1")}});
+        sourcesState(model).slackIdentity = SlackIdentity{QStringLiteral("U1"), QStringLiteral("T1"),
+                                                          QStringLiteral("https://t1.slack.com/")};
     }
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
 };
 
 TEST_F(ContextSourceListTest, TheSourcesPresentInTheirFixedOrder) {
@@ -81,23 +91,23 @@ TEST_F(ContextSourceListTest, TheSourcesPresentInTheirFixedOrder) {
         {"the sample day asks only what the app holds",
          [](ContextSourceListTest& t) {
              t.connectEverything();
-             t.model.core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
+             coreState(t.model).mutatePrefs([](Preferences& p) { p.demoMode = true; });
          },
          {Source::calendar, Source::card, Source::meeting}},
         {"a Slack token without the identity",
          [](ContextSourceListTest& t) {
              t.connectEverything();
-             t.model.sources().slackIdentity.reset();
-             t.model.sources().setDriveAccounts({});
+             sourcesState(t.model).slackIdentity.reset();
+             sourcesState(t.model).setDriveAccounts({});
          },
          {Source::calendar, Source::card, Source::meeting, Source::gmail}},
     };
     for (const Row& row : rows) {
         SetUp();
-        model.sources().setGoogleAccounts({});
-        model.sources().setDriveAccounts({});
-        model.sources().setSecrets({});
-        model.sources().slackIdentity.reset();
+        sourcesState(model).setGoogleAccounts({});
+        sourcesState(model).setDriveAccounts({});
+        sourcesState(model).setSecrets({});
+        sourcesState(model).slackIdentity.reset();
         row.setUp(*this);
         EXPECT_EQ(ids(), row.ids) << row.what;
     }
@@ -110,21 +120,22 @@ TEST_F(ContextSourceListTest, CardsAndCalendarEventsTheSourcesHold) {
     done.status = Loop::Status::done;
     Loop sample = test::loop(QStringLiteral("s"));
     sample.isDemo = true;
-    model.core().setLoops({question, handoff, done, sample});
+    coreState(model).setLoops({question, handoff, done, sample});
     EXPECT_EQ(keysOf(model, Source::card), (std::vector<QString>{QStringLiteral("card:h"), QStringLiteral("card:d")}));
 
     // Without meetings by account, the day's meetings go under the first
     // account's address.
-    model.sources().setGoogleAccounts({test::googleAccount(QStringLiteral("me@firm.example"))});
-    model.core().setMeetings({meeting("m1")});
+    sourcesState(model).setGoogleAccounts({test::googleAccount(QStringLiteral("me@firm.example"))});
+    coreState(model).setMeetings({meeting("m1")});
     EXPECT_EQ(keysOf(model, Source::calendar), std::vector<QString>{QStringLiteral("cal:me@firm.example:m1")});
-    model.day().meetingsByAccount = {{QStringLiteral("work@firm.example"), {meeting("m2")}}};
+    dayState(model).meetingsByAccount = {{QStringLiteral("work@firm.example"), {meeting("m2")}}};
     EXPECT_EQ(keysOf(model, Source::calendar), std::vector<QString>{QStringLiteral("cal:work@firm.example:m2")});
 }
 
 TEST_F(ContextSourceListTest, TheLayersOwnListStandsInstead) {
     connectEverything();
-    model.agents().contextLayer->sources = ContextSourceList{std::make_shared<CardsContextSource>(std::vector<Loop>{})};
+    agentsState(model).contextLayer->sources =
+        ContextSourceList{std::make_shared<CardsContextSource>(std::vector<Loop>{})};
     EXPECT_EQ(ids(), std::vector<Source>{Source::card});
 }
 

@@ -1,13 +1,18 @@
+#include "context/ContextStore.h"
 #include "context/ContextGraph.h"
 #include "context/ContextIndexState.h"
 #include "context/ContextItemUpsert.h"
 #include "context/ContextLayer.h"
 #include "context/ContextSchema.h"
-#include "context/ContextStore.h"
 #include "foundation/AppFolder.h"
 #include "foundation/LocalCipher.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "state/JSONFileStore.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeClock.h"
@@ -19,7 +24,10 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
 #include <sqlite3.h>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -622,13 +630,15 @@ TEST_F(ContextStoreTest, WritesOfItemsKnowPersonsAgainAfterAnotherWriterOrARollb
 }
 
 TEST_F(ContextStoreTest, AModelsLayerAndIndexShareOneStore) {
-    AppModel first(test::modelEnv(home()));
-    AppModel second(test::modelEnv(home()));
-    ASSERT_TRUE(first.agents().contextLayer && first.agents().contextIndex);
-    ASSERT_TRUE(first.agents().contextLayer->store);
-    EXPECT_EQ(first.agents().contextLayer->store, first.agents().contextIndex->store);
-    EXPECT_EQ(second.agents().contextLayer->store, second.agents().contextIndex->store);
-    EXPECT_NE(first.agents().contextLayer->store, second.agents().contextLayer->store);
+    OwnedModel firstOwned(test::modelEnv(home()));
+    AppModel& first = *firstOwned;
+    OwnedModel secondOwned(test::modelEnv(home()));
+    AppModel& second = *secondOwned;
+    ASSERT_TRUE(agentsState(first).contextLayer && agentsState(first).contextIndex);
+    ASSERT_TRUE(agentsState(first).contextLayer->store);
+    EXPECT_EQ(agentsState(first).contextLayer->store, agentsState(first).contextIndex->store);
+    EXPECT_EQ(agentsState(second).contextLayer->store, agentsState(second).contextIndex->store);
+    EXPECT_NE(agentsState(first).contextLayer->store, agentsState(second).contextLayer->store);
 }
 
 } // namespace

@@ -6,8 +6,19 @@
 #include "context/EntityDossier.h"
 #include "context/GmailContextSource.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
+#include "model/EmailAddress.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/records/EmailMessage.h"
+#include "model/records/PeopleBook.h"
+#include "model/records/Person.h"
 #include "tests/support/Async.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ScopedTimeZone.h"
@@ -16,6 +27,10 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::entity_dossier_test {
 namespace {
@@ -188,7 +203,7 @@ class ContextViewTest : public ::testing::Test {
             item.participants.push_back(p);
         }
         ASSERT_EQ(test::finish(store->write({item})), 1);
-        model.agents().contextLayer = std::make_shared<ContextLayer>(store);
+        agentsState(model).contextLayer = std::make_shared<ContextLayer>(store);
     }
     ContextView view(const char* name, Kind kind, LedgerReader ledger = {}) {
         return test::finish(contextView(&model, QString::fromUtf8(name), kind, std::move(ledger)));
@@ -196,7 +211,8 @@ class ContextViewTest : public ::testing::Test {
 
     const test::ScopedTimeZone utc{"UTC"};
     test::ModelWorld world;
-    AppModel model{world.env()};
+    OwnedModel modelOwned{world.env()};
+    AppModel& model = *modelOwned;
     std::shared_ptr<ContextStore> store;
 };
 
@@ -242,7 +258,7 @@ TEST_F(ContextViewTest, AFoundPersonGetsTheIndexAndTheirList) {
         Loop owed;
         owed.kind = LoopKind::reply;
         owed.title = QStringLiteral("Pricing");
-        owed.receivedAt = model.core().exactNow;
+        owed.receivedAt = coreState(model).exactNow;
         Loop demo = owed;
         demo.isDemo = true;
         loops.owe = {owed, demo};
@@ -285,7 +301,7 @@ GmailReading zedsMailbox(std::shared_ptr<int> asked) {
 
 TEST_F(ContextViewTest, APersonKnownOnlyToGmailIsLookedUpLiveAndKeptInTheIndex) {
     auto asked = std::make_shared<int>(0);
-    model.agents().contextLayer->sources = ContextSourceList{std::make_shared<GmailContextSource>(
+    agentsState(model).contextLayer->sources = ContextSourceList{std::make_shared<GmailContextSource>(
         std::vector<GmailContextSource::Account>{{QStringLiteral("me@x.com"), zedsMailbox(asked)}})};
 
     // Neither a company nor a name without an address asks Gmail.

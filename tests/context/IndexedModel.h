@@ -6,14 +6,21 @@
 #include "context/ContextIndexState.h"
 #include "context/ContextIndexing.h"
 #include "context/ContextStore.h"
+#include "foundation/Timestamp.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "model/records/EmailMessage.h"
 #include "tests/support/Async.h"
 #include "tests/support/ModelEnv.h"
 
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::test {
 
@@ -41,12 +48,12 @@ inline EmailMessage message(int n) {
 class IndexedModel : public ::testing::Test {
   protected:
     void SetUp() override {
-        model_ = std::make_unique<AppModel>(world_.env());
+        model_ = makeModel(world_.env());
         store_ = std::make_shared<ContextStore>(storePath(), ContextStore::kSaveDelay, world_.clock);
         index_ = std::make_shared<ContextIndexState>(store_);
         index_->gateOverride = true;
-        model_->agents().contextIndex = index_;
-        model_->core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        agentsState(*model_).contextIndex = index_;
+        coreState(*model_).mutatePrefs([](Preferences& p) { p.demoMode = false; });
         index_->gateWasOn.reset();
     }
 
@@ -79,7 +86,7 @@ class IndexedModel : public ::testing::Test {
     bool holds(const QString& key) { return finish(store_->hit(key)).has_value(); }
 
     test::ModelWorld world_;
-    std::unique_ptr<AppModel> model_;
+    ModelHolder model_;
     std::shared_ptr<ContextStore> store_;
     std::shared_ptr<ContextIndexState> index_;
     std::vector<QString> ran_;

@@ -2,17 +2,28 @@
 // person or company, read from the model.
 #include "context/LedgerLines.h"
 
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "model/SourcesState.h"
 #include "model/records/DriveFile.h"
 #include "model/records/GoogleAccount.h"
 #include "model/records/LastEmailLook.h"
+#include "model/records/Meeting.h"
+#include "model/records/PeopleBook.h"
+#include "model/records/Person.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ScopedTimeZone.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::ledger_lines_test {
 namespace {
@@ -53,10 +64,11 @@ DriveFile file(const char* id, const char* name) {
 
 class LedgerLinesTest : public ::testing::Test {
   protected:
-    void SetUp() override { model.core().exactNow = kNow; }
+    void SetUp() override { coreState(model).exactNow = kNow; }
     const test::ScopedTimeZone utc{"UTC"};
     test::ModelWorld world;
-    AppModel model{world.env()};
+    OwnedModel modelOwned{world.env()};
+    AppModel& model = *modelOwned;
     const Person ann{QStringLiteral("Ann Lee"), QStringLiteral("Ann@Acme.io"), std::nullopt};
     const Person acme{QStringLiteral("Acme"), std::nullopt, QStringLiteral("acme.io")};
 };
@@ -93,7 +105,7 @@ TEST_F(LedgerLinesTest, TheNextMeetingNamesItsAccountWhenThereIsOne) {
 
     GoogleAccount account;
     account.email = QStringLiteral("Me@X.com");
-    model.sources().setGoogleAccounts({account});
+    sourcesState(model).setGoogleAccounts({account});
     const std::optional<QString> with = contextLedgerLines(model, ann, loops).nextMeeting;
     ASSERT_TRUE(with);
     EXPECT_TRUE(with->endsWith(u" [cal:me@x.com:e1]")) << with->toStdString();
@@ -118,11 +130,11 @@ TEST_F(LedgerLinesTest, TheLastMeetingIsTheLatestRecapThatHasEnded) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        model.core().setLoops(row.loops);
+        coreState(model).setLoops(row.loops);
         EXPECT_EQ(contextLedgerLines(model, ann, {}).lastMeeting, row.lastMeeting);
     }
     // A company matches the recipients at its domain.
-    model.core().setLoops({recap("recap:y", "Review", -24, "bo@acme.io")});
+    coreState(model).setLoops({recap("recap:y", "Review", -24, "bo@acme.io")});
     EXPECT_TRUE(contextLedgerLines(model, acme, {}).lastMeeting);
 }
 
@@ -130,12 +142,12 @@ TEST_F(LedgerLinesTest, TheLastEmailAndTheFilesSharedWithThem) {
     LastEmail mail;
     mail.subject = QString(81, u's');
     mail.date = Timestamp{kNow.seconds - 24 * kHour};
-    model.day().setLastEmails({{QStringLiteral("ann@acme.io"), LastEmailLook{mail, kNow}},
-                               {QStringLiteral("bo@acme.io"), LastEmailLook{std::nullopt, kNow}}});
-    model.day().setSharedForMeeting({{QStringLiteral("ann@acme.io"), {file("f1", "Plan"), file("f2", "Budget")}},
-                                     {QStringLiteral("bo@acme.io"), {file("f1", "Plan"), file("f3", "Deck"),
-                                                                     file("f4", "Notes")}},
-                                     {QStringLiteral("cy@else.io"), {file("f5", "Other")}}});
+    dayState(model).setLastEmails({{QStringLiteral("ann@acme.io"), LastEmailLook{mail, kNow}},
+                                   {QStringLiteral("bo@acme.io"), LastEmailLook{std::nullopt, kNow}}});
+    dayState(model).setSharedForMeeting(
+        {{QStringLiteral("ann@acme.io"), {file("f1", "Plan"), file("f2", "Budget")}},
+         {QStringLiteral("bo@acme.io"), {file("f1", "Plan"), file("f3", "Deck"), file("f4", "Notes")}},
+         {QStringLiteral("cy@else.io"), {file("f5", "Other")}}});
 
     const ContextLedgerLines annLines = contextLedgerLines(model, ann, {});
     EXPECT_EQ(annLines.lastEmail, QStringLiteral("yesterday, “") + QString(80, u's') + QStringLiteral("…”"));

@@ -3,10 +3,12 @@
 #include "context/ContextLayer.h"
 #include "context/ContextServices.h"
 #include "model/AppModel.h"
+#include "model/ModelParts.h"
 #include "tests/support/ModelEnv.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 
 namespace brx {

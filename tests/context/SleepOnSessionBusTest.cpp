@@ -5,6 +5,8 @@
 #include "context/ContextIndexState.h"
 #include "context/ContextIndexing.h"
 #include "foundation/LocalCipher.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
 #include "platform/SleepDelay.h"
 #include "tests/context/IndexedModel.h"
 #include "tests/platform/PrivateSession.h"
@@ -21,8 +23,10 @@
 
 #include <fcntl.h>
 #include <mutex>
+#include <optional>
 #include <poll.h>
 #include <unistd.h>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -134,7 +138,7 @@ class SleepOnSessionBusTest : public test::IndexedModel {
 TEST_F(SleepOnSessionBusTest, TheSleepComingSavesOnceThenLetsTheLockGoAndWakingTakesItAgain) {
     const QString saved = *storePath();
     index_->sleepDelays = &*delays_;
-    model_->core().setLoops({test::loop(QStringLiteral("a"))});
+    coreState(*model_).setLoops({test::loop(QStringLiteral("a"))});
     context::startContextIndexing(*model_);
     settle();
     ASSERT_TRUE(index_->running);

@@ -3,15 +3,20 @@
 
 #include "data/ContextSearch.h"
 #include "data/DataSharing.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/records/CardWork.h"
 #include "platform/UserDefaults.h"
 #include "tests/support/ModelEnv.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
 
 namespace brx {
 namespace {
@@ -39,8 +44,9 @@ class ConsentPredicates : public ::testing::TestWithParam<PredicateCase> {};
 
 TEST_P(ConsentPredicates, FollowTheStateAndTheVersion) {
     const PredicateCase& c = GetParam();
-    AppModel model(test::modelEnv());
-    model.core().mutatePrefs([&](Preferences& p) {
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
+    coreState(model).mutatePrefs([&](Preferences& p) {
         p.demoMode = false;
         if (c.state == State::agreed)
             p.dataSharingAgreedAt = Timestamp{1000};
@@ -55,7 +61,7 @@ TEST_P(ConsentPredicates, FollowTheStateAndTheVersion) {
     EXPECT_EQ(data::policyNoticeDue(model), c.noticeDue);
     EXPECT_EQ(data::contextSearchStatus(model), QString::fromUtf8(c.status));
     // Samples hide the notice for every agreement.
-    model.core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = true; });
     EXPECT_FALSE(data::policyNoticeDue(model));
 }
 
@@ -74,15 +80,15 @@ INSTANTIATE_TEST_SUITE_P(
 struct Consent : ::testing::Test {
     QTemporaryDir dir;
     UserDefaults defaults{dir.filePath(QStringLiteral("defaults.json"))};
-    std::unique_ptr<AppModel> model;
+    ModelHolder model;
     Consent() {
-        AppModel::Env env = test::modelEnv();
+        AppModelEnv env = test::modelEnv();
         env.defaults = &defaults;
-        model = std::make_unique<AppModel>(env);
-        model->core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        model = makeModel(env);
+        coreState(*model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
         forgetSaves();
     }
-    const Preferences& prefs() const { return model->core().prefs(); }
+    const Preferences& prefs() const { return coreState(*model).prefs(); }
     void at(Timestamp t) { test::setNow(*model, t); }
     bool saved() const { return QFile::exists(defaults.filePath()); }
     void forgetSaves() { QFile::remove(defaults.filePath()); }
@@ -102,7 +108,7 @@ TEST_F(Consent, AgreeingTwiceKeepsTheFirstDateAndSavesNothing) {
 }
 
 TEST_F(Consent, AgreeingAtAnOlderVersionRestampsAndShowsTheNoticeNoMore) {
-    model->core().mutatePrefs([](Preferences& p) {
+    coreState(*model).mutatePrefs([](Preferences& p) {
         p.dataSharingAgreedAt = Timestamp{100};
         p.dataSharingVersion = 8;
         p.policyNoticeHiddenUntil = Timestamp{1e9};
@@ -116,7 +122,7 @@ TEST_F(Consent, AgreeingAtAnOlderVersionRestampsAndShowsTheNoticeNoMore) {
 }
 
 TEST_F(Consent, NotNowHidesTheNoticeForExactlyAWeek) {
-    model->core().mutatePrefs([](Preferences& p) {
+    coreState(*model).mutatePrefs([](Preferences& p) {
         p.dataSharingAgreedAt = Timestamp{100};
         p.dataSharingVersion = 5;
     });
@@ -132,7 +138,7 @@ TEST_F(Consent, NotNowHidesTheNoticeForExactlyAWeek) {
 }
 
 TEST_F(Consent, TheNoticeOnScreenLetsSearchStartForAnOlderAgreement) {
-    model->core().mutatePrefs([](Preferences& p) {
+    coreState(*model).mutatePrefs([](Preferences& p) {
         p.dataSharingAgreedAt = Timestamp{100};
         p.dataSharingVersion = 5;
     });
@@ -146,13 +152,14 @@ TEST_F(Consent, TheNoticeOnScreenLetsSearchStartForAnOlderAgreement) {
     EXPECT_EQ(prefs().contextNoticeShownAt, Timestamp{7000}) << "the first appearance counts";
 
     // In samples the notice is not due, so showing it records nothing.
-    AppModel demo(test::modelEnv());
-    demo.core().mutatePrefs([](Preferences& p) {
+    OwnedModel demoOwned(test::modelEnv());
+    AppModel& demo = *demoOwned;
+    coreState(demo).mutatePrefs([](Preferences& p) {
         p.dataSharingAgreedAt = Timestamp{100};
         p.demoMode = true;
     });
     data::markPolicyNoticeShown(demo);
-    EXPECT_FALSE(demo.core().prefs().contextNoticeShownAt.has_value());
+    EXPECT_FALSE(coreState(demo).prefs().contextNoticeShownAt.has_value());
 }
 
 TEST_F(Consent, WithdrawingEndsSearchAndAgreeingAgainClearsTheWithdrawal) {
@@ -173,7 +180,7 @@ TEST_F(Consent, WithdrawingEndsSearchAndAgreeingAgainClearsTheWithdrawal) {
 
 TEST_F(Consent, TheOrganisationCanForceSearchOff) {
     data::agreeToDataSharing(*model);
-    model->list().managed = [](const QString& key) -> std::optional<bool> {
+    listState(*model).managed = [](const QString& key) -> std::optional<bool> {
         if (key == QStringLiteral("ContextSearch"))
             return false;
         return std::nullopt;
@@ -181,9 +188,9 @@ TEST_F(Consent, TheOrganisationCanForceSearchOff) {
     EXPECT_FALSE(data::contextSearchAllowed(*model));
     EXPECT_EQ(data::contextSearchStatus(*model),
               QStringLiteral("Off, as your organization set it. Nothing is indexed, and no chats are kept."));
-    model->list().managed = [](const QString&) -> std::optional<bool> { return true; };
+    listState(*model).managed = [](const QString&) -> std::optional<bool> { return true; };
     EXPECT_TRUE(data::contextSearchAllowed(*model));
-    model->core().mutatePrefs([](Preferences& p) { p.contextSearch = false; });
+    coreState(*model).mutatePrefs([](Preferences& p) { p.contextSearch = false; });
     EXPECT_EQ(data::contextSearchStatus(*model),
               QStringLiteral("Off. Nothing is indexed, and the index and chats it kept are deleted."));
 }

@@ -4,15 +4,24 @@
 
 #include "data/ListSource.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
+#include "model/OwnedModel.h"
 #include "model/SourcesState.h"
+#include "model/records/TrackedUsage.h"
 #include "state/Preferences.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -20,20 +29,23 @@ namespace {
 using S = Loop::Source;
 
 struct ChosenSource : ::testing::Test {
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
 
     ChosenSource() {
-        model.core().mutatePrefs([](Preferences& p) {
+        coreState(model).mutatePrefs([](Preferences& p) {
             p.glassSea = true;
             p.oneList = true;
             p.shareUsage = true;
         });
     }
-    void add(const char* id, S source) { model.addLoop(test::loop(QString::fromLatin1(id), Loop::Kind::reply, source)); }
+    void add(const char* id, S source) {
+        addLoop(model, test::loop(QString::fromLatin1(id), Loop::Kind::reply, source));
+    }
     std::vector<QString> ids(const std::vector<Loop>& loops) const { return test::ids(loops); }
     std::vector<TrackedUsage> picks() const {
         std::vector<TrackedUsage> out;
-        for (const TrackedUsage& e : model.usageTracked)
+        for (const TrackedUsage& e : usageTracked(model))
             if (e.name == QStringLiteral("list_source_picked"))
                 out.push_back(e);
         return out;
@@ -44,7 +56,7 @@ TEST_F(ChosenSource, NarrowsOnlyInTheGlassLookWithTheOneListSettingOn) {
     const std::vector<Loop> loops{test::loop(QStringLiteral("gmail:1")),
                                   test::loop(QStringLiteral("slack:1"), Loop::Kind::reply, S::slack),
                                   test::loop(QStringLiteral("added:1"), Loop::Kind::reply, S::added)};
-    model.list().setListSource(ListSource::slack);
+    listState(model).setListSource(ListSource::slack);
     struct Case {
         const char* name;
         void (*set)(Preferences&);
@@ -59,7 +71,7 @@ TEST_F(ChosenSource, NarrowsOnlyInTheGlassLookWithTheOneListSettingOn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        model.core().mutatePrefs([&](Preferences& p) {
+        coreState(model).mutatePrefs([&](Preferences& p) {
             p.glassSea = true;
             p.oneList = true;
             p.simpleWindow = false;
@@ -71,22 +83,22 @@ TEST_F(ChosenSource, NarrowsOnlyInTheGlassLookWithTheOneListSettingOn) {
         EXPECT_EQ(data::inChosenSource(model, loops[0]), !c.narrowed);
     }
     // Nothing chosen: the list as it is, the added card too.
-    model.core().mutatePrefs([](Preferences& p) {
+    coreState(model).mutatePrefs([](Preferences& p) {
         p.simpleWindow = false;
         p.classicLook = false;
     });
-    model.list().setListSource(std::nullopt);
+    listState(model).setListSource(std::nullopt);
     EXPECT_EQ(ids(data::loopsInChosenSource(model, loops)), ids(loops));
 }
 
 TEST_F(ChosenSource, ChoosingAgainClearsAndBothAreReported) {
     data::chooseListSource(model, ListSource::slack);
-    EXPECT_EQ(model.list().listSource(), ListSource::slack);
+    EXPECT_EQ(listState(model).listSource(), ListSource::slack);
     data::chooseListSource(model, ListSource::slack);
-    EXPECT_EQ(model.list().listSource(), std::nullopt);
+    EXPECT_EQ(listState(model).listSource(), std::nullopt);
     data::chooseListSource(model, ListSource::linear);
     data::chooseListSource(model, std::nullopt);
-    EXPECT_EQ(model.list().listSource(), std::nullopt);
+    EXPECT_EQ(listState(model).listSource(), std::nullopt);
 
     const UsageProperties slack{{QStringLiteral("source"), QStringLiteral("slack")}};
     const UsageProperties linear{{QStringLiteral("source"), QStringLiteral("linear")}};
@@ -113,10 +125,10 @@ TEST_F(ChosenSource, TheFocusGoesOnlyFromAShownItemTheSourceDoesNotTake) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.focused);
-        model.list().setListSource(std::nullopt);
-        model.core().setFocusedLoopID(QString::fromLatin1(c.focused));
+        listState(model).setListSource(std::nullopt);
+        coreState(model).setFocusedLoopID(QString::fromLatin1(c.focused));
         data::chooseListSource(model, c.chosen);
-        EXPECT_EQ(model.core().focusedLoopID().has_value(), c.kept);
+        EXPECT_EQ(coreState(model).focusedLoopID().has_value(), c.kept);
     }
 }
 
@@ -141,13 +153,13 @@ TEST_F(ChosenSource, CountsAndChips) {
 
     // A chosen source keeps its chip without items; the agents page once
     // opened takes its "Set up" chip away.
-    model.list().setListSource(L::github);
-    model.core().mutatePrefs([](Preferences& p) { p.productsSeen = {QStringLiteral("agents")}; });
+    listState(model).setListSource(L::github);
+    coreState(model).mutatePrefs([](Preferences& p) { p.productsSeen = {QStringLiteral("agents")}; });
     EXPECT_EQ(data::sourceChipLists(model), (Lists{{L::email, L::slack, L::github}, {}}));
 
     // A Google account connected: email needs no setting up.
     EXPECT_TRUE(data::needsSetUp(model, L::email));
-    model.sources().setGoogleAccounts({test::googleAccount(QStringLiteral("me@example.com"))});
+    sourcesState(model).setGoogleAccounts({test::googleAccount(QStringLiteral("me@example.com"))});
     EXPECT_FALSE(data::needsSetUp(model, L::email));
     for (L never : {L::slack, L::linear, L::github})
         EXPECT_FALSE(data::needsSetUp(model, never));

@@ -3,12 +3,20 @@
 
 #include "data/Survey.h"
 #include "data/UsageReporter.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/Activity.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
+#include "model/OwnedModel.h"
+#include "model/Problems.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/Meeting.h"
+#include "model/records/TrackedUsage.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ScopedTimeZone.h"
@@ -16,6 +24,8 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
 
 namespace brx {
 namespace {
@@ -28,7 +38,8 @@ struct SurveyWorld {
     test::ScopedTimeZone utc{"UTC"};
     QTemporaryDir dir;
     test::FakeClock clock;
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     qint64 today = 0;
 
     explicit SurveyWorld(Timestamp now = kThursday1300, bool withKey = true) {
@@ -39,9 +50,9 @@ struct SurveyWorld {
             setup.key = QStringLiteral("phc_test");
         setup.storePath = dir.filePath(QStringLiteral("usage.json"));
         setup.clock = &clock;
-        model.list().usage = std::make_shared<UsageReporter>(std::move(setup));
+        listState(model).usage = std::make_shared<UsageReporter>(std::move(setup));
         // Everything in place for the survey, but today's use.
-        model.core().mutatePrefs([&](Preferences& p) {
+        coreState(model).mutatePrefs([&](Preferences& p) {
             p.glassSea = true;
             p.simpleWindow = false;
             p.classicLook = false;
@@ -54,7 +65,7 @@ struct SurveyWorld {
     }
     QStringList events() const {
         QStringList out;
-        for (const TrackedUsage& e : model.usageTracked)
+        for (const TrackedUsage& e : usageTracked(model))
             out << e.name;
         return out;
     }
@@ -74,17 +85,17 @@ TEST_P(SurveyRule, OffersOnlyWhenEveryConditionHolds) {
     SurveyWorld w(c.now);
     if (c.change)
         c.change(w);
-    w.model.usageTracked.clear();
-    const std::optional<Timestamp> surveyedBefore = w.model.core().prefs().surveyedAt;
+    usageTracked(w.model).clear();
+    const std::optional<Timestamp> surveyedBefore = coreState(w.model).prefs().surveyedAt;
     data::noteActiveDay(w.model);
     EXPECT_EQ(w.events(), c.offered ? QStringList{"survey shown"} : QStringList{});
     if (!c.offered) {
-        EXPECT_EQ(w.model.core().prefs().surveyedAt, surveyedBefore);
+        EXPECT_EQ(coreState(w.model).prefs().surveyedAt, surveyedBefore);
     }
     if (c.offered) {
-        EXPECT_TRUE(w.model.list().surveyShown());
-        EXPECT_EQ(w.model.core().prefs().surveyedAt, w.model.core().exactNow);
-        EXPECT_EQ(w.model.usageTracked[0].properties,
+        EXPECT_TRUE(listState(w.model).surveyShown());
+        EXPECT_EQ(coreState(w.model).prefs().surveyedAt, coreState(w.model).exactNow);
+        EXPECT_EQ(usageTracked(w.model)[0].properties,
                   (UsageProperties{{"$survey_id", QStringLiteral("brenvix-survey-2026-11")}}));
     }
 }
@@ -93,14 +104,18 @@ INSTANTIATE_TEST_SUITE_P(
     EachCondition, SurveyRule,
     ::testing::Values(
         RuleCase{"allHold", {}, true},
-        RuleCase{"alreadyUp", [](SurveyWorld& w) { w.model.list().setSurveyShown(true); }, false},
-        RuleCase{"doneForToday", [](SurveyWorld& w) { w.model.day().setDoneForTodayShown(true); }, false},
-        RuleCase{"samples", [](SurveyWorld& w) { w.model.core().mutatePrefs([](Preferences& p) { p.demoMode = true; }); },
-                 false},
+        RuleCase{"alreadyUp", [](SurveyWorld& w) { listState(w.model).setSurveyShown(true); }, false},
+        RuleCase{"doneForToday", [](SurveyWorld& w) { dayState(w.model).setDoneForTodayShown(true); }, false},
+        RuleCase{
+            "samples",
+            [](SurveyWorld& w) { coreState(w.model).mutatePrefs([](Preferences& p) { p.demoMode = true; }); },
+            false},
         RuleCase{"noKey",
-                 [](SurveyWorld& w) { w.model.list().usage = std::make_shared<UsageReporter>(); }, false},
+                 [](SurveyWorld& w) { listState(w.model).usage = std::make_shared<UsageReporter>(); }, false},
         RuleCase{"noSharing",
-                 [](SurveyWorld& w) { w.model.core().mutatePrefs([](Preferences& p) { p.shareUsage = false; }); },
+                 [](SurveyWorld& w) {
+                     coreState(w.model).mutatePrefs([](Preferences& p) { p.shareUsage = false; });
+                 },
                  false},
         RuleCase{"inMeeting",
                  [](SurveyWorld& w) {
@@ -108,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                      m.id = QStringLiteral("m");
                      m.start = kThursday1300 - 600;
                      m.end = kThursday1300 + 600;
-                     w.model.core().setMeetings({m});
+                     coreState(w.model).setMeetings({m});
                  },
                  false},
         RuleCase{"tentativeMeeting",
@@ -118,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                      m.start = kThursday1300 - 600;
                      m.end = kThursday1300 + 600;
                      m.isTentative = true;
-                     w.model.core().setMeetings({m});
+                     coreState(w.model).setMeetings({m});
                  },
                  true},
         RuleCase{"meetingEndsNow",
@@ -127,43 +142,53 @@ INSTANTIATE_TEST_SUITE_P(
                      m.id = QStringLiteral("m");
                      m.start = kThursday1300 - 600;
                      m.end = kThursday1300;
-                     w.model.core().setMeetings({m});
+                     coreState(w.model).setMeetings({m});
                  },
                  true},
         RuleCase{"sourceFailing",
                  [](SurveyWorld& w) {
                      SourceHealth failing;
                      failing.failingSince = kThursday1300 - 60;
-                     w.model.list().setHealth({{ErrorSource{}, failing}});
+                     listState(w.model).setHealth({{ErrorSource{}, failing}});
                  },
                  false},
         RuleCase{"glassOff",
-                 [](SurveyWorld& w) { w.model.core().mutatePrefs([](Preferences& p) { p.glassSea = false; }); },
+                 [](SurveyWorld& w) {
+                     coreState(w.model).mutatePrefs([](Preferences& p) { p.glassSea = false; });
+                 },
                  false},
         RuleCase{"noFirstDay",
-                 [](SurveyWorld& w) { w.model.core().mutatePrefs([](Preferences& p) { p.firstDay = std::nullopt; }); },
+                 [](SurveyWorld& w) {
+                     coreState(w.model).mutatePrefs([](Preferences& p) { p.firstDay = std::nullopt; });
+                 },
                  false},
         RuleCase{"firstDay13DaysAgo",
-                 [](SurveyWorld& w) { w.model.core().mutatePrefs([&](Preferences& p) { p.firstDay = w.today - 13; }); },
+                 [](SurveyWorld& w) {
+                     coreState(w.model).mutatePrefs([&](Preferences& p) { p.firstDay = w.today - 13; });
+                 },
                  false},
         RuleCase{"firstDay14DaysAgo",
-                 [](SurveyWorld& w) { w.model.core().mutatePrefs([&](Preferences& p) { p.firstDay = w.today - 14; }); },
+                 [](SurveyWorld& w) {
+                     coreState(w.model).mutatePrefs([&](Preferences& p) { p.firstDay = w.today - 14; });
+                 },
                  true},
         RuleCase{"aDay14DaysBackDoesNotCount",
                  [](SurveyWorld& w) {
-                     w.model.core().mutatePrefs([&](Preferences& p) {
+                     coreState(w.model).mutatePrefs([&](Preferences& p) {
                          p.activeDays = {w.today - 14, w.today - 9, w.today - 5, w.today - 2, w.today - 1};
                      });
                  },
                  false},
         RuleCase{"surveyed90DaysAgo",
                  [](SurveyWorld& w) {
-                     w.model.core().mutatePrefs([](Preferences& p) { p.surveyedAt = kThursday1300 - 90 * kDay; });
+                     coreState(w.model).mutatePrefs(
+                         [](Preferences& p) { p.surveyedAt = kThursday1300 - 90 * kDay; });
                  },
                  false},
         RuleCase{"surveyed90DaysAndASecondAgo",
                  [](SurveyWorld& w) {
-                     w.model.core().mutatePrefs([](Preferences& p) { p.surveyedAt = kThursday1300 - 90 * kDay - 1; });
+                     coreState(w.model).mutatePrefs(
+                         [](Preferences& p) { p.surveyedAt = kThursday1300 - 90 * kDay - 1; });
                  },
                  true},
         RuleCase{"thursday1259", {}, false, kThursday1300 - 60},
@@ -173,14 +198,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SurveyDays, TodayJoinsOnceAndOnlyTheLastThirtyDaysStay) {
     SurveyWorld w;
-    w.model.core().mutatePrefs([&](Preferences& p) {
+    coreState(w.model).mutatePrefs([&](Preferences& p) {
         p.firstDay = std::nullopt; // never offered here
         p.activeDays = {w.today - 30, w.today - 29, w.today - 3};
     });
     data::noteActiveDay(w.model);
-    EXPECT_EQ(w.model.core().prefs().activeDays, (DayNumbers{w.today - 29, w.today - 3, w.today}));
+    EXPECT_EQ(coreState(w.model).prefs().activeDays, (DayNumbers{w.today - 29, w.today - 3, w.today}));
     data::noteActiveDay(w.model);
-    EXPECT_EQ(w.model.core().prefs().activeDays, (DayNumbers{w.today - 29, w.today - 3, w.today}));
+    EXPECT_EQ(coreState(w.model).prefs().activeDays, (DayNumbers{w.today - 29, w.today - 3, w.today}));
 
     EXPECT_TRUE(data::countsAsActiveDay(Activity::Kind::replied));
     EXPECT_TRUE(data::countsAsActiveDay(Activity::Kind::movedToLinear));
@@ -191,16 +216,16 @@ TEST(SurveyDays, TodayJoinsOnceAndOnlyTheLastThirtyDaysStay) {
 
 TEST(SurveyAnswers, AreTrimmedCutAndLeftOutWhenBlank) {
     SurveyWorld w;
-    w.model.list().setSurveyShown(true);
+    listState(w.model).setSurveyShown(true);
     QString long1500;
     for (int i = 0; i < 1500; ++i)
         long1500 += i % 2 ? QStringLiteral("e\u0301") : QStringLiteral("a"); // "é" as two code points
     data::sendSurvey(w.model, QStringLiteral("Very disappointed"), QStringLiteral("  \n "),
                      QStringLiteral("\n Less mail,\nmore time. \n"), long1500, std::nullopt);
-    ASSERT_EQ(w.model.usageTracked.size(), 1u);
-    const TrackedUsage& sent = w.model.usageTracked[0];
+    ASSERT_EQ(usageTracked(w.model).size(), 1u);
+    const TrackedUsage& sent = usageTracked(w.model)[0];
     EXPECT_EQ(sent.name, QStringLiteral("survey sent"));
-    EXPECT_FALSE(w.model.list().surveyShown());
+    EXPECT_FALSE(listState(w.model).surveyShown());
     EXPECT_EQ(sent.properties.at("$survey_id"), UsageValue(QStringLiteral("brenvix-survey-2026-11")));
     EXPECT_EQ(sent.properties.at("$survey_response"), UsageValue(QStringLiteral("Very disappointed")));
     EXPECT_FALSE(sent.properties.contains("$survey_response_1"));
@@ -209,18 +234,18 @@ TEST(SurveyAnswers, AreTrimmedCutAndLeftOutWhenBlank) {
     EXPECT_EQ(cut, long1500.left(1500)) << "1000 characters of one or two code points";
     EXPECT_FALSE(sent.properties.contains("$survey_response_4"));
 
-    w.model.usageTracked.clear();
+    usageTracked(w.model).clear();
     data::sendSurvey(w.model, QStringLiteral("I no longer use Brenvix"), {}, {}, {}, QStringLiteral("Engineering lead"));
-    EXPECT_EQ(w.model.usageTracked[0].properties,
+    EXPECT_EQ(usageTracked(w.model)[0].properties,
               (UsageProperties{{"$survey_id", QStringLiteral("brenvix-survey-2026-11")},
                                {"$survey_response", QStringLiteral("I no longer use Brenvix")},
                                {"$survey_response_4", QStringLiteral("Engineering lead")}}));
 
-    w.model.usageTracked.clear();
-    w.model.list().setSurveyShown(true);
+    usageTracked(w.model).clear();
+    listState(w.model).setSurveyShown(true);
     data::dismissSurvey(w.model);
-    EXPECT_FALSE(w.model.list().surveyShown());
-    EXPECT_EQ(w.model.usageTracked[0].name, QStringLiteral("survey dismissed"));
+    EXPECT_FALSE(listState(w.model).surveyShown());
+    EXPECT_EQ(usageTracked(w.model)[0].name, QStringLiteral("survey dismissed"));
 }
 
 } // namespace

@@ -6,16 +6,30 @@
 #include "data/ListOpened.h"
 #include "data/TrackUsage.h"
 #include "data/UsageReporter.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/HttpClient.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
+#include "model/OwnedModel.h"
+#include "model/records/PeopleBook.h"
+#include "model/records/SendReport.h"
+#include "model/records/TrackedUsage.h"
 #include "model/records/UsageEvent.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 
 #include <QTemporaryDir>
+#include <QUrl>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
 
 namespace brx {
 namespace {
@@ -107,7 +121,8 @@ TEST(UsageDraftSent, TellsHowTheDraftWasEdited) {
 struct CardEvents : ::testing::Test {
     QTemporaryDir dir;
     test::FakeClock clock;
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
 
     // A reporter with a key, so that milestones count.
     void keyedReporter() {
@@ -116,11 +131,11 @@ struct CardEvents : ::testing::Test {
         setup.storePath = dir.filePath(QStringLiteral("usage.json"));
         setup.endpoint = QUrl(QStringLiteral("http://127.0.0.1:9/batch/"));
         setup.clock = &clock;
-        model.list().usage = std::make_shared<UsageReporter>(std::move(setup));
+        listState(model).usage = std::make_shared<UsageReporter>(std::move(setup));
     }
     QStringList names() const {
         QStringList out;
-        for (const TrackedUsage& e : model.usageTracked)
+        for (const TrackedUsage& e : usageTracked(model))
             out << e.name;
         return out;
     }
@@ -129,19 +144,19 @@ struct CardEvents : ::testing::Test {
 TEST_F(CardEvents, ACardIsReportedOpenedOncePerRunAndSamplesNever) {
     Loop demo = test::loop(QStringLiteral("demo"));
     demo.isDemo = true;
-    model.addLoop(test::loop(QStringLiteral("a")));
-    model.addLoop(demo);
-    model.usageTracked.clear();
+    addLoop(model, test::loop(QStringLiteral("a")));
+    addLoop(model, demo);
+    usageTracked(model).clear();
     data::reportCardOpened(model, QStringLiteral("a"));
     data::reportCardOpened(model, QStringLiteral("a"));
     data::reportCardOpened(model, QStringLiteral("demo"));
     data::reportCardOpened(model, QStringLiteral("missing"));
     ASSERT_EQ(names(), QStringList{"card_opened"});
-    EXPECT_EQ(model.usageTracked[0].properties,
-              (UsageProperties{{"source", QStringLiteral("gmail")}, {"kind", QStringLiteral("reply")},
-                               {"has_draft", false}}));
+    EXPECT_EQ(usageTracked(model)[0].properties, (UsageProperties{{"source", QStringLiteral("gmail")},
+                                                                  {"kind", QStringLiteral("reply")},
+                                                                  {"has_draft", false}}));
     // The next run starts afresh.
-    model.list().cardsOpened.clear();
+    listState(model).cardsOpened.clear();
     data::reportCardOpened(model, QStringLiteral("a"));
     EXPECT_EQ(names().size(), 2);
 }
@@ -157,29 +172,30 @@ TEST_F(CardEvents, TheFirstCardsAreMilestonesBeforeTheirArrival) {
     data::reportCardArrived(model, drafted);
     data::reportCardArrived(model, test::loop(QStringLiteral("c")));
     EXPECT_EQ(names(), (QStringList{"first_card", "card_arrived", "first_drafted_card", "card_arrived", "card_arrived"}));
-    EXPECT_EQ(model.usageTracked[2].properties, (UsageProperties{{"source", QStringLiteral("slack")}}));
+    EXPECT_EQ(usageTracked(model)[2].properties, (UsageProperties{{"source", QStringLiteral("slack")}}));
     // The reporter queued the same, and keeps the milestones for next time.
-    EXPECT_EQ(model.list().usage->pending().size(), 5u);
-    EXPECT_TRUE(model.list().usage->hasMilestone(QStringLiteral("first_drafted_card")));
+    EXPECT_EQ(listState(model).usage->pending().size(), 5u);
+    EXPECT_TRUE(listState(model).usage->hasMilestone(QStringLiteral("first_drafted_card")));
 
     // A restored list with a real card has had its first card.
-    AppModel restored{test::modelEnv()};
+    OwnedModel restoredOwned{test::modelEnv()};
+    AppModel& restored = *restoredOwned;
     UsageReporter::Setup setup;
     setup.key = QStringLiteral("phc_test");
     setup.storePath = dir.filePath(QStringLiteral("other.json"));
     setup.clock = &clock;
-    restored.list().usage = std::make_shared<UsageReporter>(std::move(setup));
-    restored.addLoop(test::loop(QStringLiteral("kept")));
+    listState(restored).usage = std::make_shared<UsageReporter>(std::move(setup));
+    addLoop(restored, test::loop(QStringLiteral("kept")));
     data::markRestoredCardMilestone(restored);
-    EXPECT_TRUE(restored.list().usage->hasMilestone(QStringLiteral("first_card")));
+    EXPECT_TRUE(listState(restored).usage->hasMilestone(QStringLiteral("first_card")));
 }
 
 TEST_F(CardEvents, TheListIsReportedOncePerHalfHourPerSurface) {
     Loop demo = test::loop(QStringLiteral("demo"));
     demo.isDemo = true;
-    model.addLoop(test::loop(QStringLiteral("a")));
-    model.addLoop(demo);
-    model.usageTracked.clear();
+    addLoop(model, test::loop(QStringLiteral("a")));
+    addLoop(model, demo);
+    usageTracked(model).clear();
     const Timestamp t{10000};
     struct Step {
         double at;
@@ -189,22 +205,22 @@ TEST_F(CardEvents, TheListIsReportedOncePerHalfHourPerSurface) {
     for (const Step s : {Step{0, UsageEvent::Surface::window, true}, Step{1799, UsageEvent::Surface::window, false},
                          Step{1799, UsageEvent::Surface::panel, true}, Step{1800, UsageEvent::Surface::window, true},
                          Step{3598, UsageEvent::Surface::panel, false}, Step{3599, UsageEvent::Surface::panel, true}}) {
-        const std::size_t before = model.usageTracked.size();
+        const std::size_t before = usageTracked(model).size();
         test::setNow(model, t + s.at);
         data::noteListOpened(model, s.surface);
-        EXPECT_EQ(model.usageTracked.size(), before + (s.reported ? 1 : 0)) << s.at;
+        EXPECT_EQ(usageTracked(model).size(), before + (s.reported ? 1 : 0)) << s.at;
     }
-    EXPECT_EQ(model.usageTracked[0].properties.at("open_cards"), UsageValue(qint64(1)));
-    EXPECT_EQ(model.usageTracked[0].properties.at("surface"), UsageValue(QStringLiteral("window")));
+    EXPECT_EQ(usageTracked(model)[0].properties.at("open_cards"), UsageValue(qint64(1)));
+    EXPECT_EQ(usageTracked(model)[0].properties.at("surface"), UsageValue(QStringLiteral("window")));
 }
 
 TEST_F(CardEvents, NothingIsReportedWhileTheUserSharesNoUsage) {
     keyedReporter();
-    model.core().mutatePrefs([](Preferences& p) { p.shareUsage = false; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.shareUsage = false; });
     data::reportCardArrived(model, test::loop(QStringLiteral("a")));
-    EXPECT_TRUE(model.usageTracked.empty());
-    EXPECT_TRUE(model.list().usage->pending().empty());
-    EXPECT_FALSE(model.list().usage->hasMilestone(QStringLiteral("first_card")));
+    EXPECT_TRUE(usageTracked(model).empty());
+    EXPECT_TRUE(listState(model).usage->pending().empty());
+    EXPECT_FALSE(listState(model).usage->hasMilestone(QStringLiteral("first_card")));
 }
 
 // The properties that could carry a name take only their fixed texts: an
@@ -231,10 +247,10 @@ TEST_F(CardEvents, NamesNeverGoOutUnderTheFixedTextKeys) {
         SCOPED_TRACE(row.name);
         const std::optional<QString> off = UsageEvent::offVocabulary(row.properties);
         EXPECT_EQ(off, row.refused ? std::optional(QString::fromLatin1(*row.refused)) : std::nullopt);
-        const std::size_t before = model.list().usage->pending().size();
+        const std::size_t before = listState(model).usage->pending().size();
         data::trackUsage(model, QString::fromLatin1(row.name), row.properties);
-        EXPECT_EQ(model.list().usage->pending().size(), before + (row.refused ? 0 : 1));
-        EXPECT_EQ(model.usageTracked.size(), model.list().usage->pending().size());
+        EXPECT_EQ(listState(model).usage->pending().size(), before + (row.refused ? 0 : 1));
+        EXPECT_EQ(usageTracked(model).size(), listState(model).usage->pending().size());
     }
 }
 

@@ -3,19 +3,29 @@
 // its wording, and which sessions count as asking.
 
 #include "day/AgentsFinished.h"
+#include "day/NotificationGroups.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/FinishedTogether.h"
 #include "model/ListState.h"
-#include "ui/Notifier.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/Text.h"
-#include "day/NotificationGroups.h"
+#include "ui/Notifier.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::agents_finished_test {
 namespace {
@@ -37,25 +47,26 @@ Loop waiting(const char* session, const char* folder, std::optional<const char*>
 
 struct FinishedWorld {
     test::ScopedLocale locale;
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     std::vector<Notifier::Notification> posted;
 
     FinishedWorld() {
-        model.core().savingStopped = true;
-        model.list().notifier->deliver = [this](const Notifier::Notification& n) { posted.push_back(n); };
+        coreState(model).savingStopped = true;
+        listState(model).notifier->deliver = [this](const Notifier::Notification& n) { posted.push_back(n); };
     }
     // The session stops `at` seconds after the start; its card is raised first.
     const Notifier::Notification& stop(double at, const Loop& card, bool hasAsk = false) {
         test::setNow(model, Timestamp{kStart.seconds + at});
-        if (!model.findLoop(card.id)) {
-            std::vector<Loop> loops = model.core().loops();
+        if (!findLoop(model, card.id)) {
+            std::vector<Loop> loops = coreState(model).loops();
             loops.push_back(card);
-            model.core().setLoops(loops);
+            coreState(model).setLoops(loops);
         }
         day::noteAgentFinished(model, card, hasAsk);
         return posted.back();
     }
-    const FinishedTogether& burst() const { return *model.agents().finishedTogether; }
+    const FinishedTogether& burst() const { return *agentsState(model).finishedTogether; }
 };
 
 // Exactly 60 seconds after the latest joins the burst, and the window runs
@@ -78,7 +89,8 @@ TEST(AgentsFinished, TheWindowRunsSixtySecondsFromTheLatest) {
     EXPECT_EQ(banner.weight, Notifier::Weight::again);
     EXPECT_EQ(banner.title, q("2 sessions finished"));
     EXPECT_EQ(banner.body, q("api and web"));
-    EXPECT_EQ(w.model.list().notifier->groups.at(banner.identifier), (std::vector<QString>{api.id, web.id}));
+    EXPECT_EQ(listState(w.model).notifier->groups.at(banner.identifier),
+              (std::vector<QString>{api.id, web.id}));
 
     const Notifier::Notification grown = w.stop(119, docs); // 59 s after the latest, 119 after the first
     EXPECT_EQ(grown.identifier, banner.identifier);
@@ -109,7 +121,7 @@ TEST(AgentsFinished, RepeatsAndClosedCardsLeaveTheBurst) {
     EXPECT_EQ(w.burst().cards, (TextList{web.id, api.id}));
 
     for (const Loop& card : {api, web})
-        w.model.changeLoop(card.id, [](Loop& l) { l.status = Loop::Status::done; });
+        changeLoop(w.model, card.id, [](Loop& l) { l.status = Loop::Status::done; });
     EXPECT_EQ(day::firstOpenCardOfGroup(w.model, banner), std::nullopt);
     EXPECT_EQ(w.stop(40, docs).identifier, docs.id);
     EXPECT_FALSE(w.burst().banner.has_value());

@@ -9,19 +9,28 @@
 #include "day/BookEntries.h"
 #include "day/BookPageBeside.h"
 #include "day/CheckedRows.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/Activity.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
 #include "state/Preferences.h"
-#include "triage/DayWindow.h"
 #include "tests/support/DayWorld.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/Moments.h"
 #include "tests/support/QmlWindow.h"
 #include "tests/support/ScopedLocale.h"
+#include "triage/DayWindow.h"
 
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace book_beside_test {
@@ -139,7 +148,7 @@ TEST(BookBeside, TodayPaneLines) {
             EXPECT_FALSE(pane.showsOpen());
             EXPECT_FALSE(pane.showsClosing());
         }
-        m.core().setLoops({closedCard("g:deck", on(0, 15, 42), " \n "), openCard(1, on(0, 9))});
+        coreState(m).setLoops({closedCard("g:deck", on(0, 15, 42), " \n "), openCard(1, on(0, 9))});
         day::BookTodayBesideModel pane(m, nullptr);
         EXPECT_EQ(pane.numbersText(), QString::fromUtf8("1 came in \u00B7 1 still open"));
         ASSERT_EQ(pane.closedRows().size(), 1);
@@ -150,7 +159,7 @@ TEST(BookBeside, TodayPaneLines) {
         EXPECT_TRUE(pane.showsOpen());
 
         // Entries of today take the column's place even with closed cards.
-        m.list().setActivity({entry(QStringLiteral("e1"), Activity::Kind::markedDone, on(0, 15))});
+        listState(m).setActivity({entry(QStringLiteral("e1"), Activity::Kind::markedDone, on(0, 15))});
         pane.refresh();
         EXPECT_EQ(pane.leftHeading(), "What you did");
         EXPECT_TRUE(pane.showsEntries());
@@ -162,7 +171,7 @@ TEST(BookBeside, StillOpenRowsAndTheirButton) {
     test::DayWorld w("America/New_York");
     w.start(on(0, 11));
     AppModel& m = *w.model;
-    m.core().setLoops(openCards(7));
+    coreState(m).setLoops(openCards(7));
     day::BookTodayBesideModel pane(m, nullptr);
     EXPECT_EQ(pane.openRows().size(), 6);
     EXPECT_EQ(pane.expandTitle(), "Show 1 more");
@@ -173,7 +182,7 @@ TEST(BookBeside, StillOpenRowsAndTheirButton) {
     pane.toggleShowsAllOpen();
     EXPECT_EQ(pane.openRows().size(), 6);
 
-    m.core().setLoops(openCards(6));
+    coreState(m).setLoops(openCards(6));
     pane.refresh();
     EXPECT_EQ(pane.openRows().size(), 6);
     EXPECT_FALSE(pane.showsExpand());
@@ -200,10 +209,10 @@ TEST(BookBeside, TheClosingBlockFollowsTheWindDown) {
         test::DayWorld w("America/New_York");
         w.start(on(0, c.h, c.mi));
         AppModel& m = *w.model;
-        m.core().setLoops(openCards(c.open));
+        coreState(m).setLoops(openCards(c.open));
         if (c.override) {
-            m.day().setShutdownOverride(c.override);
-            m.day().setShutdownOverrideDay(Calendar::current().dayNumber(m.core().exactNow));
+            dayState(m).setShutdownOverride(c.override);
+            dayState(m).setShutdownOverrideDay(Calendar::current().dayNumber(coreState(m).exactNow));
         }
         day::BookTodayBesideModel pane(m, nullptr);
         EXPECT_EQ(pane.showsClosing(), c.closing);
@@ -225,17 +234,17 @@ TEST(BookBeside, AClearListShowsTheCheckedWords) {
     test::DayWorld w("America/New_York");
     w.start(on(0, 11));
     AppModel& m = *w.model;
-    m.core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
+    coreState(m).mutatePrefs([](Preferences& p) { p.demoMode = true; });
     day::BookTodayBesideModel pane(m, nullptr);
     ASSERT_TRUE(pane.allClear());
     EXPECT_EQ(pane.checkedLine(), triage::checkedText(m));
     EXPECT_FALSE(pane.checkedLine().isEmpty());
-    m.core().setLoops(openCards(1));
+    coreState(m).setLoops(openCards(1));
     pane.refresh();
     EXPECT_FALSE(pane.allClear());
     EXPECT_TRUE(pane.checkedLine().isEmpty());
 
-    m.list().setHistoryOpen(true);
+    listState(m).setHistoryOpen(true);
     day::BookPageBesideModel page(m);
     ASSERT_TRUE(page.today());
     EXPECT_FALSE(page.today()->checkedRows()->canOpenSettings());
@@ -244,16 +253,16 @@ TEST(BookBeside, AClearListShowsTheCheckedWords) {
     EXPECT_TRUE(page.today()->checkedRows()->canOpenSettings());
     page.today()->checkedRows()->openLearned();
     EXPECT_EQ(opened, 1);
-    EXPECT_EQ(m.list().settingsTab(), "general");
+    EXPECT_EQ(listState(m).settingsTab(), "general");
 }
 
 TEST(BookBeside, PastDayPane) {
     test::DayWorld w("America/New_York");
     w.start(on(0, 11));
     AppModel& m = *w.model;
-    m.list().setActivity({entry(QStringLiteral("e1"), Activity::Kind::replied, on(-1, 10)),
-                          entry(QStringLiteral("e2"), Activity::Kind::markedDone, on(-1, 12))});
-    m.day().setBrenvixDays({Calendar::current().dayNumber(on(-3, 12))});
+    listState(m).setActivity({entry(QStringLiteral("e1"), Activity::Kind::replied, on(-1, 10)),
+                              entry(QStringLiteral("e2"), Activity::Kind::markedDone, on(-1, 12))});
+    dayState(m).setBrenvixDays({Calendar::current().dayNumber(on(-3, 12))});
 
     day::BookDayBesideModel yesterday(m, on(-1, 0), nullptr);
     EXPECT_EQ(yesterday.numbersText(), QString::fromUtf8("1 sent \u00B7 1 done"));
@@ -272,8 +281,8 @@ TEST(BookBeside, TheExpandedEntryIsThePagePanes) {
     test::DayWorld w("America/New_York");
     w.start(on(0, 11));
     AppModel& m = *w.model;
-    m.list().setActivity({entry(QStringLiteral("e1"), Activity::Kind::replied, on(-1, 10)),
-                          entry(QStringLiteral("e2"), Activity::Kind::markedDone, on(0, 9))});
+    listState(m).setActivity({entry(QStringLiteral("e1"), Activity::Kind::replied, on(-1, 10)),
+                              entry(QStringLiteral("e2"), Activity::Kind::markedDone, on(0, 9))});
     auto slot = std::make_shared<std::optional<QString>>();
     {
         day::BookDayBesideModel day(m, on(-1, 0), slot);
@@ -314,10 +323,9 @@ TEST(BookBeside, ViewsShowEveryFixtureDayWithoutWarnings) {
         for (int d = 0; d <= f.entriesBack; ++d)
             if (f.entriesBack > 0)
                 log.push_back(entry(QStringLiteral("e%1").arg(d), Activity::Kind::replied, on(-d, 10)));
-        m.list().setActivity(log);
-        m.core().setLoops(openCards(f.open));
-        if (f.clear)
-            m.day().setBrenvixDays({Calendar::current().dayNumber(on(0, 12))});
+        listState(m).setActivity(log);
+        coreState(m).setLoops(openCards(f.open));
+        if (f.clear) dayState(m).setBrenvixDays({Calendar::current().dayNumber(on(0, 12))});
         day::BookTodayBesideModel today(m, nullptr);
         day::BookDayBesideModel past(m, on(-1, 0), nullptr);
         test::QmlWindow shown(R"(import QtQuick

@@ -11,11 +11,13 @@
 #include "chat/ChatLibrary.h"
 #include "chat/ChatPaneModel.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
 #include "tests/support/ChatModelHome.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::book_chat_index_test {
 
@@ -73,12 +75,12 @@ class BookChatIndexOnModel : public test::ChatModelHome {
   protected:
     ChatThread saved(const ChatScope& scope, const QString& title, double hoursAgo) {
         ChatThread thread =
-            chat::newChatThread(scope, ChatAgent::claudeCode, model->core().exactNow - hoursAgo * 3600);
+            chat::newChatThread(scope, ChatAgent::claudeCode, coreState(*model).exactNow - hoursAgo * 3600);
         thread.title = title;
         ChatMessage asked;
         asked.text = title;
         thread.messages = {asked};
-        model->agents().chats().library().save(thread);
+        agentsState(*model).chats().library().save(thread);
         return thread;
     }
 };
@@ -88,7 +90,7 @@ TEST_F(BookChatIndexOnModel, APersonsChatOpenedFromTheIndexCarriesOnAndANewChatR
     saved(ChatScope::everything(), "Offsite", 2);
     int opened = 0;
     BookChatIndexModel book(*model, [&] { ++opened; });
-    ChatHub& hub = model->agents().chats();
+    ChatHub& hub = agentsState(*model).chats();
     ASSERT_EQ(book.rowCount(), 1);
     book.press(0);
     EXPECT_EQ(opened, 1);
@@ -121,12 +123,12 @@ TEST_F(BookChatIndexOnModel, ADeletionWaitsForItsConfirmationAndAClearedRowDelet
     EXPECT_EQ(book.deletingTitle(), "Delete \u201COffsite\u201D?");
     book.dismissDelete();
     EXPECT_FALSE(book.deleting());
-    EXPECT_TRUE(model->agents().chats().library().thread(offsite.id));
+    EXPECT_TRUE(agentsState(*model).chats().library().thread(offsite.id));
 
     book.askDelete(1);
     book.confirmDelete();
     EXPECT_FALSE(book.deleting());
-    EXPECT_FALSE(model->agents().chats().library().thread(offsite.id));
+    EXPECT_FALSE(agentsState(*model).chats().library().thread(offsite.id));
     EXPECT_EQ(book.rowCount(), 1);
     // Confirming again with nothing waiting only closes.
     book.confirmDelete();
@@ -147,11 +149,11 @@ TEST_F(BookChatIndexOnModel, TheNarrowPagesMenuCarriesOnAnEarlierChatInItsPane) 
     saved(ChatScope::ofPerson("dana@acme.io"), "R&D with Dana", 1);
     ASSERT_EQ(narrow.pastChats(), (QStringList{"R&&D with Dana \u00B7 dana@acme.io", "Offsite \u00B7 Everything"}));
     narrow.openPast(0);
-    EXPECT_EQ(model->agents().chats().bookScope, ChatScope::ofPerson("dana@acme.io"));
+    EXPECT_EQ(agentsState(*model).chats().bookScope, ChatScope::ofPerson("dana@acme.io"));
     EXPECT_EQ(pane->scope(), ChatScope::ofPerson("dana@acme.io"));
     // A row the menu no longer has changes nothing.
     narrow.openPast(2);
-    EXPECT_EQ(model->agents().chats().bookScope, ChatScope::ofPerson("dana@acme.io"));
+    EXPECT_EQ(agentsState(*model).chats().bookScope, ChatScope::ofPerson("dana@acme.io"));
     narrow.back();
     EXPECT_EQ(back, 1);
 }

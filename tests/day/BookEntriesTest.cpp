@@ -3,8 +3,14 @@
 // row is labelled with.
 
 #include "day/BookEntries.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/Activity.h"
+#include "model/AgentDecision.h"
 #include "model/ListState.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/records/SendReport.h"
 
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
@@ -14,6 +20,7 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 #include <limits>
+#include <vector>
 
 namespace brx {
 namespace book_entries_test {
@@ -156,14 +163,15 @@ TEST(BookEntries, OnlyTheRowsInSightAreMade) {
 
 TEST(BookEntries, ARowOffersWhatHistoryOffersAndCopies) {
     const test::ScopedTimeZone zone("UTC");
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     const Timestamp now = on(17, 0);
     test::setNow(model, now);
     Activity replied = entry("r", on(15, 4), "Lunch?");
     replied.kind = Activity::Kind::replied;
     replied.counterpart = QStringLiteral("Ann");
     replied.text = QStringLiteral("See you at noon");
-    model.list().setActivity({replied});
+    listState(model).setActivity({replied});
     day::BookEntriesModel list(model, nullptr);
     list.setEntries({replied}, true, Calendar::current());
     list.toggle(QStringLiteral("r"));

@@ -13,11 +13,16 @@
 #include "day/BookPageBeside.h"
 #include "day/DayBookPages.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/Activity.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
 #include "model/records/Deck.h"
 #include "model/records/MenuState.h"
+#include "model/records/PeopleBook.h"
 #include "state/Preferences.h"
 #include "tests/support/DayWorld.h"
 #include "tests/support/Moments.h"
@@ -29,6 +34,8 @@
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace book_index_test {
@@ -53,15 +60,16 @@ Activity entry(const char* id, Timestamp at, const char* title) {
 struct IndexWorld {
     explicit IndexWorld(bool chat = false) : w("America/New_York") {
         w.start(on(0, 11));
-        m().core().mutatePrefs([&](Preferences& p) {
-        // Search runs under an agreement to share data.
-        p.dataSharingAgreedAt = Timestamp{0};
-        p.dataSharingVersion = 9;
-        p.contextSearch = chat;
-    });
-        m().list().setActivity({entry("a", on(0, 9), "Budget review"), entry("b", on(-1, 15), "Budget review draft"),
-                                entry("c", on(-1, 10), "Lunch"), entry("d", on(-3, 9), "Budget review notes")});
-        m().list().setHistoryOpen(true);
+        coreState(m()).mutatePrefs([&](Preferences& p) {
+            // Search runs under an agreement to share data.
+            p.dataSharingAgreedAt = Timestamp{0};
+            p.dataSharingVersion = 9;
+            p.contextSearch = chat;
+        });
+        listState(m()).setActivity(
+            {entry("a", on(0, 9), "Budget review"), entry("b", on(-1, 15), "Budget review draft"),
+             entry("c", on(-1, 10), "Lunch"), entry("d", on(-3, 9), "Budget review notes")});
+        listState(m()).setHistoryOpen(true);
     }
     AppModel& m() { return *w.model; }
     P shown() { return day::bookShownPage(m()); }
@@ -120,11 +128,11 @@ TEST(BookIndex, TheKeyTable) {
         for (int key : r.before)
             index.handleKey(key, field);
         EXPECT_EQ(index.handleKey(r.key, field), r.answer);
-        EXPECT_EQ(world.m().list().bookTurnedTo(), r.turnedTo);
+        EXPECT_EQ(listState(world.m()).bookTurnedTo(), r.turnedTo);
         EXPECT_EQ(index.highlightedID(), r.highlighted);
         EXPECT_EQ(index.expandedID(), r.expanded);
         EXPECT_EQ(index.query(), r.query);
-        EXPECT_EQ(world.m().list().historyOpen(), r.open);
+        EXPECT_EQ(listState(world.m()).historyOpen(), r.open);
     }
 }
 
@@ -132,9 +140,9 @@ TEST(BookIndex, TwoEscapesCloseABookWithASearch) {
     IndexWorld world;
     day::BookIndexState index(world.m());
     EXPECT_EQ(index.handleKey(Qt::Key_Escape, QStringLiteral("budget")), KeyAnswer::handled);
-    EXPECT_TRUE(world.m().list().historyOpen());
+    EXPECT_TRUE(listState(world.m()).historyOpen());
     EXPECT_EQ(index.handleKey(Qt::Key_Escape, QString()), KeyAnswer::handled);
-    EXPECT_FALSE(world.m().list().historyOpen());
+    EXPECT_FALSE(listState(world.m()).historyOpen());
 }
 
 TEST(BookIndex, TheWalkWithTheChatPage) {
@@ -213,11 +221,11 @@ TEST(BookIndex, CardMarks) {
 TEST(BookIndex, StartingTheDeckClosesTheBook) {
     IndexWorld world;
     day::BookIndexState index(world.m());
-    world.m().list().setDeck(Deck{});
-    EXPECT_FALSE(world.m().list().historyOpen());
+    listState(world.m()).setDeck(Deck{});
+    EXPECT_FALSE(listState(world.m()).historyOpen());
     // Stopping it does not open it again.
-    world.m().list().setDeck(std::nullopt);
-    EXPECT_FALSE(world.m().list().historyOpen());
+    listState(world.m()).setDeck(std::nullopt);
+    EXPECT_FALSE(listState(world.m()).historyOpen());
 }
 
 // The index alone in a window.
@@ -241,7 +249,7 @@ TEST(BookIndex, TheViewTurnsTheBookFromItsFieldWithoutWarnings) {
         QQuickItem* field = shown.named("bookIndexField");
         ASSERT_TRUE(field);
         // The Find command puts the keys in the field.
-        world.m().list().mutateMenu([](MenuState& menu) { menu.findAsked += 1; });
+        listState(world.m()).mutateMenu([](MenuState& menu) { menu.findAsked += 1; });
         EXPECT_TRUE(field->hasActiveFocus());
         QTest::keyClick(shown.window, Qt::Key_Down);
         EXPECT_EQ(world.shown(), P::onDay(on(-1, 0)));

@@ -4,8 +4,11 @@
 
 #include "day/BookOffer.h"
 
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/ListState.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/Toast.h"
 #include "model/records/Person.h"
 #include "tests/support/DayWorld.h"
 #include "tests/support/Interactions.h"
@@ -14,6 +17,7 @@
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace brx {
 namespace book_offer_test {
@@ -35,7 +39,7 @@ TEST(BookOffer, HelpTellsOfTheWeekOnceItsReviewExists) {
               "Open Zozazo: what came in and went out today, and what tomorrow starts with (Ctrl+3)");
 
     QSignalSpy changed(&offer, &day::BookOfferModel::changed);
-    m.list().setInteractions({answeredReply(on(-1, 10))});
+    listState(m).setInteractions({answeredReply(on(-1, 10))});
     offer.refresh();
     EXPECT_EQ(offer.help(), "Open Zozazo: what came in and went out today, tomorrow, and your week (Ctrl+3)");
     EXPECT_EQ(changed.count(), 1);
@@ -47,12 +51,12 @@ TEST(BookOffer, OpeningClosesThePaletteAndThePersonPage) {
     test::DayWorld w("America/New_York");
     w.start(on(0, 9));
     AppModel& m = *w.model;
-    m.list().setPaletteOpen(true);
-    m.list().setPersonOpen(Person{QStringLiteral("Ann"), std::nullopt, std::nullopt});
+    listState(m).setPaletteOpen(true);
+    listState(m).setPersonOpen(Person{QStringLiteral("Ann"), std::nullopt, std::nullopt});
     day::BookOfferModel(m).open();
-    EXPECT_FALSE(m.list().paletteOpen());
-    EXPECT_FALSE(m.list().personOpen().has_value());
-    EXPECT_TRUE(m.list().historyOpen());
+    EXPECT_FALSE(listState(m).paletteOpen());
+    EXPECT_FALSE(listState(m).personOpen().has_value());
+    EXPECT_TRUE(listState(m).historyOpen());
 }
 
 } // namespace

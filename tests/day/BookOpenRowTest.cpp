@@ -5,9 +5,16 @@
 #include "day/AttendeeNames.h"
 #include "day/BookOpenRow.h"
 
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/Toast.h"
 #include "tests/support/DayWorld.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -16,6 +23,8 @@
 #include "tests/support/ScopedTimeZone.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace book_open_row_test {
@@ -49,15 +58,15 @@ TEST(BookOpenRow, PressingBringsBackOnlyWhatIsStillSetAside) {
         w.start(on(0, 10));
         AppModel& m = *w.model;
         const Loop loop = card("g:ann", c.until);
-        m.core().setLoops({loop});
-        m.list().setHistoryOpen(true);
-        EXPECT_EQ(day::bookOpenRowHelp(loop, m.core().exactNow), c.help);
+        coreState(m).setLoops({loop});
+        listState(m).setHistoryOpen(true);
+        EXPECT_EQ(day::bookOpenRowHelp(loop, coreState(m).exactNow), c.help);
 
         day::openFromBook(m, loop);
-        EXPECT_FALSE(m.list().historyOpen());
-        EXPECT_EQ(m.core().focusedLoopID(), "g:ann");
-        ASSERT_TRUE(m.findLoop("g:ann"));
-        EXPECT_EQ(m.findLoop("g:ann")->snoozedUntil.has_value(), c.stillSetAside);
+        EXPECT_FALSE(listState(m).historyOpen());
+        EXPECT_EQ(coreState(m).focusedLoopID(), "g:ann");
+        ASSERT_TRUE(findLoop(m, "g:ann"));
+        EXPECT_EQ(findLoop(m, "g:ann")->snoozedUntil.has_value(), c.stillSetAside);
     }
 }
 
@@ -66,15 +75,15 @@ TEST(BookOpenRow, ThePressReadsTheClockOfItsMoment) {
     w.start(on(0, 10));
     AppModel& m = *w.model;
     const Loop loop = card("g:ann", on(0, 11));
-    m.core().setLoops({loop});
+    coreState(m).setLoops({loop});
     day::BookOpenRowModel row(m, loop, std::nullopt, false);
     EXPECT_EQ(row.help(), "Bring it up now in the list");
     // The card's time comes while the row stands: the press focuses it and
     // leaves its time as it was.
-    m.core().exactNow = on(0, 12);
+    coreState(m).exactNow = on(0, 12);
     row.open();
-    EXPECT_EQ(m.findLoop("g:ann")->snoozedUntil, on(0, 11));
-    EXPECT_EQ(m.core().focusedLoopID(), "g:ann");
+    EXPECT_EQ(findLoop(m, "g:ann")->snoozedUntil, on(0, 11));
+    EXPECT_EQ(coreState(m).focusedLoopID(), "g:ann");
     row.refresh();
     EXPECT_EQ(row.help(), "Open it in the list");
 }
@@ -127,7 +136,8 @@ TEST(BookOpenRow, SeeingGroupsByDayAndMeeting) {
     EXPECT_EQ(groups[1].heading, "Tomorrow");
     ASSERT_EQ(groups[0].gatherings.size(), 1u);
     const test::ScopedLocale english(QLocale(QLocale::English, QLocale::UnitedStates));
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     EXPECT_EQ(day::attendeeNames(model, groups[0].gatherings[0].people), "Ann and Bo");
 
     const std::vector<day::SeeingGroup> onlyTomorrow = day::seeingGroups({both[2]});

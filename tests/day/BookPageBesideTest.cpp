@@ -7,11 +7,18 @@
 #include "day/BookPageBeside.h"
 
 #include "day/BookEntries.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/Activity.h"
+#include "model/AgentDecision.h"
 #include "model/AppWiring.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "tests/support/DayWorld.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/Moments.h"
@@ -28,8 +35,11 @@
 #include <QQuickItem>
 #include <QTest>
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
+#include <vector>
 
 namespace brx {
 namespace book_page_beside_test {
@@ -112,9 +122,9 @@ TEST(BookPageBeside, TurningFromTheHeaderClosesTheOpenEntry) {
     test::DayWorld w("America/New_York");
     w.start(on(0, 11));
     AppModel& m = *w.model;
-    m.list().setActivity({entry(QStringLiteral("t"), on(0, 9)), entry(QStringLiteral("y"), on(-1, 9)),
-                          entry(QStringLiteral("z"), on(-2, 9))});
-    m.list().setHistoryOpen(true);
+    listState(m).setActivity({entry(QStringLiteral("t"), on(0, 9)), entry(QStringLiteral("y"), on(-1, 9)),
+                              entry(QStringLiteral("z"), on(-2, 9))});
+    listState(m).setHistoryOpen(true);
     day::BookPageBesideModel pane(m);
     EXPECT_EQ(pane.kind(), "today");
     EXPECT_EQ(pane.olderText(), QString::fromUtf8("\u2039 Thursday"));
@@ -136,7 +146,7 @@ TEST(BookPageBeside, TurningFromTheHeaderClosesTheOpenEntry) {
 
     // The header's turn closes it.
     pane.turnOlder();
-    EXPECT_EQ(m.list().bookTurnedTo(), P::onDay(dayStart(-2)));
+    EXPECT_EQ(listState(m).bookTurnedTo(), P::onDay(dayStart(-2)));
     EXPECT_EQ(pane.expandedID(), std::nullopt);
     pane.refresh();
     pane.turnNewer();
@@ -148,15 +158,15 @@ TEST(BookPageBeside, AClearDaySavesItsPictureAsAPrivatePng) {
     test::DayWorld w("America/New_York");
     w.start(on(0, 15));
     AppModel& m = *w.model;
-    m.list().setHistoryOpen(true);
+    listState(m).setHistoryOpen(true);
     {
         day::BookPageBesideModel pane(m);
         EXPECT_FALSE(pane.canShare());
     }
     // Cleared yesterday: not today's picture.
-    m.day().setClearedAt(on(-1, 15));
+    dayState(m).setClearedAt(on(-1, 15));
     EXPECT_EQ(day::shareCardContent(m), std::nullopt);
-    m.day().setClearedAt(on(0, 14, 5));
+    dayState(m).setClearedAt(on(0, 14, 5));
     const std::optional<day::ShareCardContent> content = day::shareCardContent(m);
     ASSERT_TRUE(content);
     EXPECT_EQ(content->clear, QString::fromUtf8("Clear at 2:05\u202FPM"));
@@ -213,13 +223,14 @@ TEST(BookPageBeside, AClearDaySavesItsPictureAsAPrivatePng) {
 }
 
 TEST(BookPageBeside, TheShareMenuCopiesThePictureAndSaysWhenSavingFails) {
-    AppModel m;
+    OwnedModel mOwned;
+    AppModel& m = *mOwned;
     const day::ShareCardContent content{QStringLiteral("Clear at 2:05 PM"), QStringLiteral("4 closed today"),
                                         std::nullopt};
     QGuiApplication::clipboard()->clear();
     day::copyClearPicture(m, content);
     EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(2400, 1350));
-    EXPECT_FALSE(m.core().toast());
+    EXPECT_FALSE(coreState(m).toast());
 
     // A place that cannot hold the file: the toast says why, nothing is written.
     QTemporaryDir dir;
@@ -235,8 +246,8 @@ TEST(BookPageBeside, TheShareMenuCopiesThePictureAndSaysWhenSavingFails) {
     setAppWiring(wiring);
     day::saveClearPicture(m, content);
     setAppWiring(before);
-    ASSERT_TRUE(m.core().toast());
-    EXPECT_FALSE(m.core().toast()->text.isEmpty());
+    ASSERT_TRUE(coreState(m).toast());
+    EXPECT_FALSE(coreState(m).toast()->text.isEmpty());
     EXPECT_FALSE(QFile::exists(blocked + QStringLiteral("/Brenvix.png")));
 }
 
@@ -261,10 +272,10 @@ TEST(BookPageBeside, TheViewOnEveryKindOfPageWithoutWarnings) {
         l.title = QStringLiteral("Question %1").arg(i);
         open.push_back(l);
     }
-    m.core().setLoops(open);
-    m.list().setActivity({entry(QStringLiteral("t"), on(0, 9)), entry(QStringLiteral("y"), on(-1, 9)),
-                          entry(QStringLiteral("z"), on(-5, 9))});
-    m.list().setHistoryOpen(true);
+    coreState(m).setLoops(open);
+    listState(m).setActivity({entry(QStringLiteral("t"), on(0, 9)), entry(QStringLiteral("y"), on(-1, 9)),
+                              entry(QStringLiteral("z"), on(-5, 9))});
+    listState(m).setHistoryOpen(true);
     day::BookPageBesideModel pane(m);
     test::QmlWindow shown(kPaneQml, {{QStringLiteral("page"), QVariant::fromValue(&pane)}});
     ASSERT_TRUE(shown.window) << shown.error;
@@ -286,8 +297,8 @@ TEST(BookPageBeside, ALongDayMakesTheRowsInSight) {
     std::vector<Activity> log;
     for (int i = 0; i < 200; ++i)
         log.push_back(entry(QStringLiteral("e%1").arg(i), on(-1, 20) - i * 60.0));
-    m.list().setActivity(log);
-    m.list().setHistoryOpen(true);
+    listState(m).setActivity(log);
+    listState(m).setHistoryOpen(true);
     day::turnBook(m, P::onDay(dayStart(-1)));
     day::BookPageBesideModel pane(m);
     test::QmlWindow shown(kPaneQml, {{QStringLiteral("page"), QVariant::fromValue(&pane)}});

@@ -5,17 +5,25 @@
 
 #include "day/BookView.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/Activity.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/records/Person.h"
 #include "state/Preferences.h"
 #include "tests/support/DayWorld.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/Moments.h"
 #include "tests/support/QmlWindow.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace brx {
 namespace book_view_smoke_test {
@@ -62,25 +70,22 @@ struct Fixture {
 TEST(BookViewSmoke, EveryPageAndTheSearchDrawWithoutWarnings) {
     const Fixture fixtures[] = {
         {"an empty log", on(0, 12), [](AppModel&) {}, false, 1},
-        {"three past days",
-         on(0, 12),
+        {"three past days", on(0, 12),
          [](AppModel& m) {
-             m.list().setActivity({entry(1, K::sent, on(-1, 10), "Budget review"),
-                                   entry(2, K::answered, on(-2, 10), "Hiring plan"),
-                                   entry(3, K::markedDone, on(-3, 10), "budget notes")});
+             listState(m).setActivity({entry(1, K::sent, on(-1, 10), "Budget review"),
+                                       entry(2, K::answered, on(-2, 10), "Hiring plan"),
+                                       entry(3, K::markedDone, on(-3, 10), "budget notes")});
          },
          true, 4},
-        {"a clear day after the wind-down",
-         on(0, 19),
+        {"a clear day after the wind-down", on(0, 19),
          [](AppModel& m) {
-             m.list().setActivity({entry(1, K::sent, on(0, 10), "Budget review"),
-                                   entry(2, K::sent, on(-1, 10), "Hiring plan")});
+             listState(m).setActivity({entry(1, K::sent, on(0, 10), "Budget review"),
+                                       entry(2, K::sent, on(-1, 10), "Hiring plan")});
              const Calendar calendar = Calendar::current();
-             m.day().setBrenvixDays({calendar.dayNumber(on(-1, 12)), calendar.dayNumber(on(0, 12))});
+             dayState(m).setBrenvixDays({calendar.dayNumber(on(-1, 12)), calendar.dayNumber(on(0, 12))});
          },
          false, 2},
-        {"seven open items",
-         on(0, 12),
+        {"seven open items", on(0, 12),
          [](AppModel& m) {
              std::vector<Loop> loops;
              for (int i = 0; i < 7; ++i) {
@@ -89,8 +94,8 @@ TEST(BookViewSmoke, EveryPageAndTheSearchDrawWithoutWarnings) {
                  l.title = QStringLiteral("Budget question %1").arg(i);
                  loops.push_back(l);
              }
-             m.core().setLoops(loops);
-             m.list().setActivity({entry(1, K::snoozed, on(0, 10), "Budget review")});
+             coreState(m).setLoops(loops);
+             listState(m).setActivity({entry(1, K::snoozed, on(0, 10), "Budget review")});
          },
          true, 1},
     };
@@ -99,14 +104,14 @@ TEST(BookViewSmoke, EveryPageAndTheSearchDrawWithoutWarnings) {
         test::DayWorld w("America/New_York");
         w.start(f.now);
         AppModel& m = *w.model;
-        m.core().mutatePrefs([&](Preferences& p) {
-        // Search runs under an agreement to share data.
-        p.dataSharingAgreedAt = Timestamp{0};
-        p.dataSharingVersion = 9;
-        p.contextSearch = f.contextSearch;
-    });
+        coreState(m).mutatePrefs([&](Preferences& p) {
+            // Search runs under an agreement to share data.
+            p.dataSharingAgreedAt = Timestamp{0};
+            p.dataSharingVersion = 9;
+            p.contextSearch = f.contextSearch;
+        });
         f.fill(m);
-        m.list().setHistoryOpen(true);
+        listState(m).setHistoryOpen(true);
         day::BookViewState book(m);
         test::QmlWindow win(kQml, {{QStringLiteral("book"), QVariant::fromValue(&book)}});
         ASSERT_TRUE(win.window) << win.error << win.warnings.join('\n').toStdString();
@@ -131,7 +136,7 @@ TEST(BookViewSmoke, EveryPageAndTheSearchDrawWithoutWarnings) {
         EXPECT_EQ(book.resultCount(), 0);
         QTest::keyClick(win.window, Qt::Key_Escape);
         EXPECT_EQ(book.query(), QString());
-        EXPECT_TRUE(m.list().historyOpen());
+        EXPECT_TRUE(listState(m).historyOpen());
         if (f.contextSearch) {
             book.turnToChat();
             EXPECT_EQ(book.pageKind(), "chat");
@@ -140,7 +145,7 @@ TEST(BookViewSmoke, EveryPageAndTheSearchDrawWithoutWarnings) {
         QCoreApplication::processEvents();
         EXPECT_TRUE(win.warnings.isEmpty()) << win.warnings.join('\n').toStdString();
         QTest::keyClick(win.window, Qt::Key_Escape);
-        EXPECT_FALSE(m.list().historyOpen());
+        EXPECT_FALSE(listState(m).historyOpen());
     }
 }
 

@@ -7,10 +7,17 @@
 #include "day/BookDayPage.h"
 #include "day/BookEntries.h"
 #include "day/BookToday.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/JsonReader.h"
+#include "foundation/Timestamp.h"
+#include "model/Activity.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
 #include "model/records/Deck.h"
 #include "state/Preferences.h"
 #include "tests/support/DayWorld.h"
@@ -20,6 +27,9 @@
 #include "tests/support/ScopedLocale.h"
 
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace book_view_test {
@@ -50,11 +60,11 @@ struct OpenBook {
     OpenBook() {
         world.start(on(0, 12));
         model = world.model.get();
-        model->list().setActivity({entry("t1", K::sent, on(0, 10), "Lunch plans"),
-                                   entry("y1", K::sent, on(-1, 15), "Budget review"),
-                                   entry("y2", K::answered, on(-1, 9), "Budget numbers"),
-                                   entry("m1", K::markedDone, on(-2, 11), "budget REVIEW notes")});
-        model->list().setHistoryOpen(true);
+        listState(*model).setActivity({entry("t1", K::sent, on(0, 10), "Lunch plans"),
+                                       entry("y1", K::sent, on(-1, 15), "Budget review"),
+                                       entry("y2", K::answered, on(-1, 9), "Budget numbers"),
+                                       entry("m1", K::markedDone, on(-2, 11), "budget REVIEW notes")});
+        listState(*model).setHistoryOpen(true);
         view = std::make_unique<day::BookViewState>(*model);
     }
 };
@@ -115,7 +125,7 @@ TEST(BookView, KeysAsTheTableSays) {
         EXPECT_EQ(view.pageName(), QString::fromUtf8(c.page));
         EXPECT_EQ(view.highlightedID(), idAt(c.markedAfter));
         EXPECT_EQ(view.expandedID(), idAt(c.openAfter));
-        EXPECT_EQ(book.model->list().historyOpen(), c.stillOpen);
+        EXPECT_EQ(listState(*book.model).historyOpen(), c.stillOpen);
     }
 }
 
@@ -192,7 +202,7 @@ TEST(BookView, NeighboursAndTheirHelp) {
 TEST(BookView, ChatOnlyWhileContextSearchIsAllowed) {
     OpenBook book;
     day::BookViewState& view = *book.view;
-    book.model->core().mutatePrefs([](Preferences& p) {
+    coreState(*book.model).mutatePrefs([](Preferences& p) {
         // Search runs under an agreement to share data.
         p.dataSharingAgreedAt = Timestamp{0};
         p.dataSharingVersion = 9;
@@ -205,7 +215,7 @@ TEST(BookView, ChatOnlyWhileContextSearchIsAllowed) {
     EXPECT_FALSE(view.showsChatButton()) << "not while turned there";
     EXPECT_FALSE(view.handleKey(Qt::Key_Down, QString()));
 
-    book.model->core().mutatePrefs([](Preferences& p) {
+    coreState(*book.model).mutatePrefs([](Preferences& p) {
         // Search runs under an agreement to share data.
         p.dataSharingAgreedAt = Timestamp{0};
         p.dataSharingVersion = 9;
@@ -219,19 +229,19 @@ TEST(BookView, ChatOnlyWhileContextSearchIsAllowed) {
 
 TEST(BookView, StartingADeckClosesTheBookEndingOneDoesNot) {
     OpenBook book;
-    book.model->list().setDeck(Deck{});
-    EXPECT_FALSE(book.model->list().historyOpen());
-    book.model->list().setHistoryOpen(true);
-    book.model->list().setDeck(std::nullopt);
-    EXPECT_TRUE(book.model->list().historyOpen());
+    listState(*book.model).setDeck(Deck{});
+    EXPECT_FALSE(listState(*book.model).historyOpen());
+    listState(*book.model).setHistoryOpen(true);
+    listState(*book.model).setDeck(std::nullopt);
+    EXPECT_TRUE(listState(*book.model).historyOpen());
 }
 
 TEST(BookView, ClosingClearsWhereTheModelTurned) {
     OpenBook book;
-    book.model->list().setBookTurnedTo(P::of(P::Kind::week));
+    listState(*book.model).setBookTurnedTo(P::of(P::Kind::week));
     book.view->close();
-    EXPECT_FALSE(book.model->list().historyOpen());
-    EXPECT_EQ(book.model->list().bookTurnedTo(), std::nullopt);
+    EXPECT_FALSE(listState(*book.model).historyOpen());
+    EXPECT_EQ(listState(*book.model).bookTurnedTo(), std::nullopt);
 }
 
 TEST(BookView, NamesAndDateLinesInEnglishAndGerman) {
@@ -301,7 +311,7 @@ TEST(BookToday, SevenOpenShowSixThenAll) {
     std::vector<Loop> loops;
     for (int i = 0; i < 7; ++i)
         loops.push_back(test::rankedReply(QStringLiteral("g:%1").arg(i), 0.5, on(0, 9 + i % 3)));
-    m.core().setLoops(loops);
+    coreState(m).setLoops(loops);
     day::BookTodayModel page(m);
     EXPECT_EQ(page.openCount(), "7");
     EXPECT_EQ(page.openRows().size(), 6);

@@ -4,21 +4,32 @@
 // make of the card.
 
 #include "day/Booking.h"
-#include "triage/PickedSlot.h"
 #include "day/ToastOffers.h"
 #include "list/NextSteps.h"
 #include "list/PanelDispatch.h"
+#include "model/OwnedModel.h"
+#include "triage/PickedSlot.h"
 
+#include "foundation/Codec.h"
 #include "foundation/Endpoints.h"
 #include "foundation/Iso8601.h"
 #include "foundation/LocalCipher.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
+#include "model/AppModelEnv.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/DayTypes.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "model/Toast.h"
+#include "model/records/Meeting.h"
 #include "model/records/SlotStartText.h"
 #include "sending/SendReports.h"
 #include "shell/TickSteps.h"
@@ -34,8 +45,12 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::booking_test {
 namespace {
@@ -72,7 +87,7 @@ struct World : test::ServedModelWithSecrets {
     test::ScopedTimeZone zone{"America/Los_Angeles"};
 
     // A model that ended: kept until the end of the test, its tasks with it.
-    std::unique_ptr<AppModel> ended;
+    ModelHolder ended;
 
     explicit World(QString folder = {}) : test::ServedModelWithSecrets(std::move(folder)) {
         setUp();
@@ -80,32 +95,34 @@ struct World : test::ServedModelWithSecrets {
         server.on("GET", test::kCalendarEventsPath, Reply::json(200, R"({"items":[]})"));
     }
     void setUp() {
-        model->core().mutatePrefs([](Preferences& p) {
+        coreState(*model).mutatePrefs([](Preferences& p) {
             p.demoMode = false;
             p.softSounds = false;
         });
         // Tuesday.
         test::setNow(*model, at("2025-03-11T16:20:00Z"));
-        model->sources().setGoogleAccounts(
+        sourcesState(*model).setGoogleAccounts(
             {test::signedInGoogleAccount(*model, kMe), test::signedInGoogleAccount(*model, kOther)});
-        model->core().setLoops({card()});
+        coreState(*model).setLoops({card()});
     }
     // The app starts again on the same folder and secrets, with the card as
     // it was.
     void restart() {
-        AppModel::Env env = world.env();
+        AppModelEnv env = world.env();
         env.endpoints = Endpoints::under(server.baseUrl());
         env.http = &http;
         env.secrets = &store;
-        ended = std::exchange(model, std::make_unique<AppModel>(env));
+        ended = std::exchange(model, makeModel(env));
         setUp();
     }
 
     static Loop card() { return test::proposedTimeReply(kCard, kAnn, kSlot); }
-    const Loop& loop() const { return *model->findLoop(kCard); }
-    void advance(double seconds) { test::setNow(*model, model->core().exactNow + seconds); }
-    QString toastText() const { return model->core().toast() ? model->core().toast()->text : QString(); }
-    QString problem() const { return model->list().lastError().value_or(QString()); }
+    const Loop& loop() const { return *findLoop(*model, kCard); }
+    void advance(double seconds) { test::setNow(*model, coreState(*model).exactNow + seconds); }
+    QString toastText() const {
+        return coreState(*model).toast() ? coreState(*model).toast()->text : QString();
+    }
+    QString problem() const { return listState(*model).lastError().value_or(QString()); }
     std::vector<FakeHttpServer::Request> requests(const QByteArray& method, const QString& path) const {
         std::vector<FakeHttpServer::Request> out;
         for (const auto& r : server.requests())
@@ -232,41 +249,41 @@ TEST(Booking, OnlyTheOneUpcomingMeetingWithThatPersonAloneIsMoved) {
          {changed([](Meeting& m) { m.attendees.front().email = QStringLiteral("bo@x.example"); })}, false},
     };
     for (const auto& c : cases) {
-        w.model->core().setMeetings(c.meetings);
+        coreState(*w.model).setMeetings(c.meetings);
         const std::optional<Meeting> found = day::meetingToMove(*w.model, w.loop());
         EXPECT_EQ(found.has_value(), c.moves) << c.name;
     }
     // The card's own account's meetings, when known, are the ones looked at.
-    w.model->core().setMeetings({sync});
-    w.model->day().meetingsByAccount[kMe] = {};
+    coreState(*w.model).setMeetings({sync});
+    dayState(*w.model).meetingsByAccount[kMe] = {};
     EXPECT_FALSE(day::meetingToMove(*w.model, w.loop()));
 }
 
 TEST(Booking, ABookingWaitsEightSecondsAndARepeatPressIsIgnored) {
     World w;
-    const Timestamp start = w.model->core().exactNow;
+    const Timestamp start = coreState(*w.model).exactNow;
     day::book(*w.model, kCard, kSlot);
-    ASSERT_TRUE(w.model->day().bookingAt().contains(kCard));
-    const PendingBooking pending = w.model->day().bookingAt().at(kCard);
+    ASSERT_TRUE(dayState(*w.model).bookingAt().contains(kCard));
+    const PendingBooking pending = dayState(*w.model).bookingAt().at(kCard);
     EXPECT_EQ(pending, (PendingBooking{start + 8, kSlot, std::nullopt, true}));
-    ASSERT_TRUE(w.model->core().toast());
+    ASSERT_TRUE(coreState(*w.model).toast());
     EXPECT_EQ(w.toastText(), QStringLiteral("Inviting Ann to ") + slotStartText(kSlot));
-    EXPECT_EQ(w.model->core().toast()->offer, ToastOffer::cancelInvite(kCard));
+    EXPECT_EQ(coreState(*w.model).toast()->offer, ToastOffer::cancelInvite(kCard));
 
     // Pressed again 5 s later, from the toast or the row: the first booking stands.
     w.advance(5);
     day::book(*w.model, kCard, kSlot);
     day::bookPickedTime(*w.model, kCard, std::nullopt);
-    EXPECT_EQ(w.model->day().bookingAt().at(kCard), pending);
+    EXPECT_EQ(dayState(*w.model).bookingAt().at(kCard), pending);
 
     // Not due at 7.9 s; due and carried out at 8 s.
     w.advance(2.9);
     shell::completeDueBookings(*w.model);
-    EXPECT_TRUE(w.model->day().bookingAt().contains(kCard));
+    EXPECT_TRUE(dayState(*w.model).bookingAt().contains(kCard));
     w.server.on("POST", test::kCalendarEventsPath, Reply::json(200, R"({"id":"bv1"})"));
     w.advance(0.1);
     shell::completeDueBookings(*w.model);
-    EXPECT_FALSE(w.model->day().bookingAt().contains(kCard));
+    EXPECT_FALSE(dayState(*w.model).bookingAt().contains(kCard));
     ASSERT_TRUE(test::spinUntil([&] { return w.loop().booked.has_value(); }));
     EXPECT_EQ(w.posts(), 1u);
 }
@@ -275,20 +292,20 @@ TEST(Booking, ABookingFromTheRowShowsNoToastAndNeedsAnOpenCard) {
     World w;
     const Meeting sync = oneToOne(QStringLiteral("ev1"), "2025-03-12T17:00:00Z", "2025-03-12T17:30:00Z");
     day::bookPickedTime(*w.model, kCard, sync);
-    ASSERT_TRUE(w.model->day().bookingAt().contains(kCard));
-    EXPECT_EQ(w.model->day().bookingAt().at(kCard),
-              (PendingBooking{w.model->core().exactNow + 8, kSlot, sync, false}));
-    EXPECT_FALSE(w.model->core().toast());
+    ASSERT_TRUE(dayState(*w.model).bookingAt().contains(kCard));
+    EXPECT_EQ(dayState(*w.model).bookingAt().at(kCard),
+              (PendingBooking{coreState(*w.model).exactNow + 8, kSlot, sync, false}));
+    EXPECT_FALSE(coreState(*w.model).toast());
 
     day::cancelBooking(*w.model, kCard);
-    EXPECT_TRUE(w.model->day().bookingAt().empty());
-    w.model->changeLoop(kCard, [](Loop& l) { l.status = Loop::Status::done; });
+    EXPECT_TRUE(dayState(*w.model).bookingAt().empty());
+    changeLoop(*w.model, kCard, [](Loop& l) { l.status = Loop::Status::done; });
     day::bookPickedTime(*w.model, kCard, std::nullopt);
-    EXPECT_TRUE(w.model->day().bookingAt().empty()) << "a closed card";
+    EXPECT_TRUE(dayState(*w.model).bookingAt().empty()) << "a closed card";
     day::book(*w.model, kCard, span("2025-03-13T18:00:00Z", "2025-03-13T19:00:00Z"));
-    EXPECT_TRUE(w.model->day().bookingAt().empty()) << "a time the card does not offer";
+    EXPECT_TRUE(dayState(*w.model).bookingAt().empty()) << "a time the card does not offer";
     day::book(*w.model, QStringLiteral("gone"), kSlot);
-    EXPECT_TRUE(w.model->day().bookingAt().empty()) << "no such card";
+    EXPECT_TRUE(dayState(*w.model).bookingAt().empty()) << "no such card";
 }
 
 TEST(Booking, UndoAtSevenPointNineSecondsSendsNothing) {
@@ -296,8 +313,8 @@ TEST(Booking, UndoAtSevenPointNineSecondsSendsNothing) {
     day::book(*w.model, kCard, kSlot);
     w.advance(7.9);
     day::acceptOffer(*w.model, ToastOffer::cancelInvite(kCard));
-    EXPECT_TRUE(w.model->day().bookingAt().empty());
-    EXPECT_FALSE(w.model->core().toast());
+    EXPECT_TRUE(dayState(*w.model).bookingAt().empty());
+    EXPECT_FALSE(coreState(*w.model).toast());
     w.advance(0.1);
     shell::completeDueBookings(*w.model);
     QTest::qWait(20);
@@ -325,7 +342,7 @@ TEST(Booking, ANewEventInvitesTheOtherPersonOnce) {
     EXPECT_EQ(w.loop().booked, (HoldRef{QStringLiteral("bvcreated"), kMe, kSlot.start, kSlot.end()}));
     EXPECT_EQ(w.toastText(), QStringLiteral("Invited Ann to ") + slotStartText(kSlot));
     EXPECT_FALSE(day::pickedSlot(*w.model, w.loop())) << "a booked card offers nothing";
-    EXPECT_TRUE(w.model->day().bookingsUnderway().empty());
+    EXPECT_TRUE(dayState(*w.model).bookingsUnderway().empty());
 }
 
 TEST(Booking, TheBusyCheckReadsTheCalendarNowAndLeavesOutTheBookingsOwnEvent) {
@@ -333,13 +350,13 @@ TEST(Booking, TheBusyCheckReadsTheCalendarNowAndLeavesOutTheBookingsOwnEvent) {
     w.server.on("POST", test::kCalendarEventsPath, Reply::json(200, R"({"id":"bv1"})"));
     // Kept busy times from a minute ago say the slot is free; the calendar
     // now says it is taken.
-    w.model->day().busyTimes[kMe] = FetchedBusyTimes{w.model->core().exactNow - 60, {}};
+    dayState(*w.model).busyTimes[kMe] = FetchedBusyTimes{coreState(*w.model).exactNow - 60, {}};
     w.listingGives(R"({"id":"other","start":{"dateTime":"2025-03-13T15:30:00Z"},"end":{"dateTime":"2025-03-13T16:30:00Z"}})");
     w.carryOut();
     EXPECT_EQ(w.posts(), 0u);
     EXPECT_EQ(w.toastText(), QStringLiteral("Didn't send the invite: ") + slotStartText(kSlot) +
                                  QStringLiteral(" is taken on your calendar now."));
-    EXPECT_TRUE(w.model->core().toast()->needsAttention);
+    EXPECT_TRUE(coreState(*w.model).toast()->needsAttention);
     EXPECT_GE(w.requests("GET", test::kCalendarEventsPath).size(), 1u);
 
     // The booking's own event, written by an earlier try whose answer was lost,
@@ -388,7 +405,7 @@ TEST(Booking, ARefusalOrServerErrorLeavesTheCardAsItWas) {
         w.carryOut();
         EXPECT_EQ(w.posts(), 1u) << status << ": never sent twice";
         EXPECT_EQ(w.loop(), before) << status;
-        EXPECT_FALSE(w.model->core().toast()) << status;
+        EXPECT_FALSE(coreState(*w.model).toast()) << status;
         EXPECT_TRUE(w.problem().startsWith(QStringLiteral("Couldn't book it: "))) << test::str(w.problem());
     }
 }
@@ -399,14 +416,14 @@ TEST(Booking, ACreateWithoutAnAnswerIsATimeOutAndBookingAgainSendsTheSameId) {
     QCoro::Task<> running = day::carryOutBooking(*w.model, kCard, kSlot, std::nullopt);
     ASSERT_TRUE(test::spinUntil([&] { return w.posts() == 1; }));
     // While the request runs, the card cannot be booked again.
-    EXPECT_EQ(w.model->day().bookingsUnderway(), (TextMap<bool>{{kCard, false}}));
+    EXPECT_EQ(dayState(*w.model).bookingsUnderway(), (TextMap<bool>{{kCard, false}}));
     day::book(*w.model, kCard, kSlot);
     day::bookPickedTime(*w.model, kCard, std::nullopt);
-    EXPECT_TRUE(w.model->day().bookingAt().empty());
+    EXPECT_TRUE(dayState(*w.model).bookingAt().empty());
     w.world.clock.advance(30);
     test::finish(std::move(running));
     EXPECT_FALSE(w.loop().booked);
-    EXPECT_TRUE(w.model->day().bookingsUnderway().empty());
+    EXPECT_TRUE(dayState(*w.model).bookingsUnderway().empty());
     EXPECT_TRUE(w.problem().startsWith(QStringLiteral("Couldn't book it: "))) << test::str(w.problem());
 
     // The event was written after all: booking again meets it.
@@ -492,7 +509,7 @@ TEST(Booking, AMoveKeepsTheMeetingsLengthOnTheCalendarThatHoldsIt) {
     World w;
     // A 30-minute meeting on the other account, moved into a 60-minute slot.
     const Meeting sync = oneToOne(QStringLiteral("ev1"), "2025-03-12T17:00:00Z", "2025-03-12T17:30:00Z");
-    w.model->day().meetingsByAccount[kOther] = {sync};
+    dayState(*w.model).meetingsByAccount[kOther] = {sync};
     const QString path = test::kCalendarEventsPath + QStringLiteral("/ev1");
     w.server.on("PATCH", path, Reply::json(200, R"({"id":"ev1"})"));
     w.carryOut(sync);
@@ -525,7 +542,7 @@ TEST(Booking, AFailedMoveIsAProblemAndTheCardStaysOffered) {
 // (twice), it books the time once the reply has gone, with one insert.
 TEST(Booking, SendInviteFromTheNextStepsInsertsOnceAfterTheReply) {
     World w;
-    w.model->changeLoop(kCard, [](Loop& l) {
+    changeLoop(*w.model, kCard, [](Loop& l) {
         l.kind = LoopKind::reply;
         l.draft = QStringLiteral("Thursday works for me, see you then.");
         l.status = Loop::Status::sending;
@@ -536,14 +553,14 @@ TEST(Booking, SendInviteFromTheNextStepsInsertsOnceAfterTheReply) {
     EXPECT_NE(std::find(offered.begin(), offered.end(), invite), offered.end());
     list::handlePanelTouch(*w.model, invite, kCard);
     list::handlePanelTouch(*w.model, invite, kCard);
-    ASSERT_TRUE(w.model->day().bookingAt().contains(kCard));
-    EXPECT_TRUE(w.model->day().bookingAt().at(kCard).afterSend);
+    ASSERT_TRUE(dayState(*w.model).bookingAt().contains(kCard));
+    EXPECT_TRUE(dayState(*w.model).bookingAt().at(kCard).afterSend);
 
     w.server.on("POST", test::kCalendarEventsPath, Reply::json(200, R"({"id":"bv1"})"));
     w.advance(8);
     shell::completeDueBookings(*w.model);
-    EXPECT_TRUE(w.model->day().bookingAt().contains(kCard)) << "waits for the reply";
-    w.model->changeLoop(kCard, [](Loop& l) { l.status = Loop::Status::done; });
+    EXPECT_TRUE(dayState(*w.model).bookingAt().contains(kCard)) << "waits for the reply";
+    changeLoop(*w.model, kCard, [](Loop& l) { l.status = Loop::Status::done; });
     shell::completeDueBookings(*w.model);
     ASSERT_TRUE(test::spinUntil([&] { return w.loop().booked.has_value(); }));
     list::handlePanelTouch(*w.model, invite, kCard);
@@ -560,14 +577,13 @@ TEST(Booking, SampleAndChangedCardsAreNotBooked) {
         DateInterval slot;
         const char* toast;
     } cases[] = {
-        {"a sample card", [](World& w) { w.model->changeLoop(kCard, [](Loop& l) { l.isDemo = true; }); }, kSlot,
-         "Sample only. Nothing was booked."},
-        {"the card is gone", [](World& w) { w.model->core().setLoops({}); }, kSlot,
+        {"a sample card", [](World& w) { changeLoop(*w.model, kCard, [](Loop& l) { l.isDemo = true; }); },
+         kSlot, "Sample only. Nothing was booked."},
+        {"the card is gone", [](World& w) { coreState(*w.model).setLoops({}); }, kSlot,
          "Didn't send the invite: the card changed. Send it again from them's card if it's still right."},
         {"another time", [](World&) {}, span("2025-03-13T18:00:00Z", "2025-03-13T19:00:00Z"),
          "Didn't send the invite: the card changed. Send it again from Ann's card if it's still right."},
-        {"no account",
-         [](World& w) { w.model->sources().setGoogleAccounts({}); }, kSlot,
+        {"no account", [](World& w) { sourcesState(*w.model).setGoogleAccounts({}); }, kSlot,
          "Didn't send the invite: the card changed. Send it again from Ann's card if it's still right."},
     };
     for (const auto& c : cases) {

@@ -1,10 +1,16 @@
-#include "google/CalendarClient.h"
 #include "day/CalendarFacts.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "google/CalendarClient.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
+#include "model/records/Meeting.h"
 #include "model/records/SourceLease.h"
 #include "service/GraphDevice.h"
 
@@ -14,8 +20,12 @@
 #include "tests/support/Moments.h"
 #include "tests/support/ServedModel.h"
 
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::calendar_facts_test {
 namespace {
@@ -73,20 +83,20 @@ struct FactsWorld {
 
     FactsWorld() {
         test::setNow(model, kNow);
-        model.sources().setGoogleAccounts(
-            {test::googleAccount(QStringLiteral("a@x.com")), test::googleAccount(QStringLiteral("A@x.com.au"))});
+        sourcesState(model).setGoogleAccounts({test::googleAccount(QStringLiteral("a@x.com")),
+                                               test::googleAccount(QStringLiteral("A@x.com.au"))});
         test::storeServiceSession(w);
         consent(7);
     }
     void consent(std::optional<qint64> version) {
-        model.core().mutatePrefs([&](Preferences& p) {
+        coreState(model).mutatePrefs([&](Preferences& p) {
             p.dataSharingAgreedAt = Timestamp{1};
             p.dataSharingVersion = version;
         });
     }
     void leaseElsewhere(const QString& address) {
-        model.sync().setSourceLeases(
-            {{QStringLiteral("google:") + address, SourceLease{false, QStringLiteral("Other"), kNow + 60, false}}});
+        syncState(model).setSourceLeases({{QStringLiteral("google:") + address,
+                                           SourceLease{false, QStringLiteral("Other"), kNow + 60, false}}});
     }
     std::vector<QString> factIDs(Timestamp at) const {
         std::vector<QString> ids;
@@ -106,11 +116,14 @@ TEST(CalendarFactsTest, SharedDetailsNeedTheSharedListTheLeaseAndConsentSeven) {
         {"all hold", [](FactsWorld&) {}, true},
         {"consent version 6", [](FactsWorld& f) { f.consent(6); }, false},
         {"no consent version", [](FactsWorld& f) { f.consent(std::nullopt); }, false},
-        {"lease held by another Mac", [](FactsWorld& f) { f.leaseElsewhere(QStringLiteral("a@x.com")); }, false},
-        {"lease of another account", [](FactsWorld& f) { f.leaseElsewhere(QStringLiteral("a@x.com.au")); }, true},
-        {"list not shared", [](FactsWorld& f) { f.model.core().mutatePrefs([](Preferences& p) {
-             p.dataSharingAgreedAt.reset();
-         }); },
+        {"lease held by another Mac", [](FactsWorld& f) { f.leaseElsewhere(QStringLiteral("a@x.com")); },
+         false},
+        {"lease of another account", [](FactsWorld& f) { f.leaseElsewhere(QStringLiteral("a@x.com.au")); },
+         true},
+        {"list not shared",
+         [](FactsWorld& f) {
+             coreState(f.model).mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt.reset(); });
+         },
          false},
     };
     for (const Case& c : cases) {
@@ -127,7 +140,7 @@ TEST(CalendarFactsTest, DetailsAreReadAtMostEveryFifteenMinutesAndKeptOnlyWhileC
     auto refresh = [&](const char* address) {
         test::finish(day::readCalendarDetails(f.model, calendar, QString::fromUtf8(address)));
     };
-    TextMap<CalendarRead>& stored = f.model.day().calendarDetailsByAccount;
+    TextMap<CalendarRead>& stored = dayState(f.model).calendarDetailsByAccount;
 
     refresh("a@x.com");
     ASSERT_TRUE(stored.contains("a@x.com"));
@@ -155,7 +168,9 @@ TEST(CalendarFactsTest, DetailsAreReadAtMostEveryFifteenMinutesAndKeptOnlyWhileC
     stored.erase("a@x.com.au");
     refresh("a@x.com.au");
     EXPECT_FALSE(stored.contains("a@x.com.au"));
-    calendar->onRead = [&] { f.model.sources().setGoogleAccounts({test::googleAccount(QStringLiteral("a@x.com"))}); };
+    calendar->onRead = [&] {
+        sourcesState(f.model).setGoogleAccounts({test::googleAccount(QStringLiteral("a@x.com"))});
+    };
     refresh("A@x.com.au");
     EXPECT_FALSE(stored.contains("a@x.com.au")) << "disconnected during the read";
     calendar->onRead = nullptr;
@@ -169,7 +184,8 @@ TEST(CalendarFactsTest, DetailsAreReadAtMostEveryFifteenMinutesAndKeptOnlyWhileC
 
 TEST(CalendarFactsTest, FactsComeFromFreshReadsAccountByAccountEachEndingWithItsStamp) {
     FactsWorld f;
-    f.model.day().calendarDetailsByAccount = {{"a@x.com", readAt(kNow)}, {"a@x.com.au", readAt(kNow - 600)}};
+    dayState(f.model).calendarDetailsByAccount = {{"a@x.com", readAt(kNow)},
+                                                  {"a@x.com.au", readAt(kNow - 600)}};
     const std::vector<QString> both{"a@x.com|2025-03-09|0", "a@x.com|2025-03-10|0", "a@x.com|2025-03-11|0",
                                     "a@x.com|checked",      "a@x.com.au|2025-03-09|0", "a@x.com.au|2025-03-10|0",
                                     "a@x.com.au|2025-03-11|0", "a@x.com.au|checked"};
@@ -184,11 +200,11 @@ TEST(CalendarFactsTest, FactsComeFromFreshReadsAccountByAccountEachEndingWithIts
         bool gives;
     };
     for (const Case& c : {Case{1800, true}, Case{1801, false}, Case{-1, false}}) {
-        f.model.day().calendarDetailsByAccount = {{"a@x.com", readAt(kNow - c.age)}};
+        dayState(f.model).calendarDetailsByAccount = {{"a@x.com", readAt(kNow - c.age)}};
         EXPECT_EQ(!f.factIDs(kNow).empty(), c.gives) << c.age;
     }
 
-    f.model.day().calendarDetailsByAccount = {{"a@x.com", readAt(kNow)}};
+    dayState(f.model).calendarDetailsByAccount = {{"a@x.com", readAt(kNow)}};
     f.leaseElsewhere(QStringLiteral("a@x.com"));
     EXPECT_TRUE(f.factIDs(kNow).empty());
 }
@@ -236,12 +252,12 @@ TEST(CalendarFactsTest, RetiresTheKnownFactsThatStoppedBeingCurrent) {
     };
     for (const Case& c : cases) {
         FactsWorld f;
-        f.model.sync().graph.calendarIDs =
-            TextList{"a@x.com.au|2025-03-12|0", "a@x.com.au|checked", "a@x.com|2025-03-12|0", "a@x.com|2025-03-20|0",
-                     "a@x.com|checked"};
-        f.model.sync().graph.pushed = {{"calendar|a@x.com|2025-03-14|1", "h1"},
-                                       {"calendar|a@x.com|2025-03-14|2", "h2"},
-                                       {"card|a@x.com|2025-03-01|0", "h3"}};
+        syncState(f.model).graph.calendarIDs =
+            TextList{"a@x.com.au|2025-03-12|0", "a@x.com.au|checked", "a@x.com|2025-03-12|0",
+                     "a@x.com|2025-03-20|0", "a@x.com|checked"};
+        syncState(f.model).graph.pushed = {{"calendar|a@x.com|2025-03-14|1", "h1"},
+                                           {"calendar|a@x.com|2025-03-14|2", "h2"},
+                                           {"card|a@x.com|2025-03-01|0", "h3"}};
         c.setup(f);
         const Timestamp at = kNow + 5;
         std::vector<QString> ids;
@@ -261,16 +277,16 @@ TEST(CalendarFactsTest, RetiresTheKnownFactsThatStoppedBeingCurrent) {
 TEST(CalendarFactsTest, NotingKeepsTheKnownIDsOfTheLastThreeDays) {
     FactsWorld f;
     test::setNow(f.model, utc(2025, 3, 20, 1, 0));
-    f.model.sync().graph.calendarIDs =
+    syncState(f.model).graph.calendarIDs =
         TextList{"a@x.com|2025-03-16|0", "a@x.com|2025-03-17|0", "a@x.com|2025-03-19|0", "a@x.com|checked"};
     day::noteCalendarFacts(f.model, {fact("a@x.com|2025-03-19|0", "a@x.com", true),
                                      fact("b@y.com|2025-03-18|1", "b@y.com"), fact("x|2025-03-18|0", "x", false, "card")});
-    EXPECT_EQ(f.model.sync().graph.calendarIDs,
+    EXPECT_EQ(syncState(f.model).graph.calendarIDs,
               (TextList{"a@x.com|2025-03-17|0", "a@x.com|checked", "b@y.com|2025-03-18|1"}));
 
     day::noteCalendarFacts(f.model, {fact("a@x.com|2025-03-17|0", "a@x.com", true), fact("a@x.com|checked", "a@x.com", true),
                                      fact("b@y.com|2025-03-18|1", "b@y.com", true)});
-    EXPECT_FALSE(f.model.sync().graph.calendarIDs.has_value()) << "none left: absent, not empty";
+    EXPECT_FALSE(syncState(f.model).graph.calendarIDs.has_value()) << "none left: absent, not empty";
 }
 
 TEST(CalendarFactsTest, APushLeavesOutTooLongFactsWithoutRetiringThem) {
@@ -283,8 +299,8 @@ TEST(CalendarFactsTest, APushLeavesOutTooLongFactsWithoutRetiringThem) {
         crowd.push_back(a);
     }
     read.meetings[0].attendees = crowd;
-    f.model.day().calendarDetailsByAccount = {{"a@x.com", read}};
-    f.model.sync().graph.calendarIDs = TextList{"a@x.com|2025-03-10|0", "a@x.com|2025-03-10|1"};
+    dayState(f.model).calendarDetailsByAccount = {{"a@x.com", read}};
+    syncState(f.model).graph.calendarIDs = TextList{"a@x.com|2025-03-10|0", "a@x.com|2025-03-10|1"};
 
     std::vector<QString> sent;
     for (const GraphFact& g : day::calendarPushFacts(f.model, kNow)) {

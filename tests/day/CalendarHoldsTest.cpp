@@ -7,13 +7,20 @@
 #include "day/HoldTexts.h"
 #include "day/HoldTime.h"
 
+#include "day/UndoLast.h"
+#include "foundation/APIError.h"
 #include "foundation/Iso8601.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "model/Toast.h"
-#include "day/UndoLast.h"
+#include "model/records/CardWork.h"
+#include "model/records/HeldTime.h"
 #include "tests/support/Async.h"
 #include "tests/support/Gate.h"
 #include "tests/support/GooglePaths.h"
@@ -24,7 +31,12 @@
 #include "tests/support/ServedModel.h"
 
 #include <QJsonObject>
+#include <QUrl>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::calendar_holds_test {
 namespace {
@@ -47,10 +59,10 @@ struct World : test::ServedModelWithSecrets {
     int busyReads = 0;
 
     World() {
-        model->core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        coreState(*model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
         // Tuesday.
         test::setNow(*model, at("2025-03-11T16:20:00Z"));
-        model->sources().setGoogleAccounts({test::signedInGoogleAccount(*model, kMe)});
+        sourcesState(*model).setGoogleAccounts({test::signedInGoogleAccount(*model, kMe)});
         setBusyTimesLoader([this](AppModel&) -> QCoro::Task<std::optional<std::vector<DateInterval>>> {
             ++busyReads;
             if (busyGate)
@@ -60,12 +72,12 @@ struct World : test::ServedModelWithSecrets {
         Loop card = test::loop(kCard);
         card.counterpart = QStringLiteral("Ana");
         card.title = QStringLiteral("Budget for Q3");
-        model->core().setLoops({card});
+        coreState(*model).setLoops({card});
     }
     ~World() { setBusyTimesLoader({}); }
 
-    const Loop& card(const QString& id = kCard) const { return *model->findLoop(id); }
-    std::optional<HoldPreview> preview() const { return model->day().holdPreview(); }
+    const Loop& card(const QString& id = kCard) const { return *findLoop(*model, id); }
+    std::optional<HoldPreview> preview() const { return dayState(*model).holdPreview(); }
     void previewHold(std::optional<Timestamp> after = std::nullopt, const QString& id = kCard) {
         test::finish(day::previewHold(model.get(), id, after));
     }
@@ -88,10 +100,11 @@ struct World : test::ServedModelWithSecrets {
         });
     }
     void holdCard(const QString& eventID, const DateInterval& time) {
-        model->changeLoop(kCard, [&](Loop& l) { l.hold = HoldRef{eventID, kMe, time.start, time.end()}; });
-        model->day().heldByAccount[kMe] = {HeldTime{eventID, QStringLiteral("Reply to Ana"), time.start, time.end(), kCard, false}};
-        model->day().setHeldTimes(model->day().heldByAccount[kMe]);
-        model->day().busyTimes[kMe] = FetchedBusyTimes{at("2025-03-11T16:00:00Z"), {time}};
+        changeLoop(*model, kCard, [&](Loop& l) { l.hold = HoldRef{eventID, kMe, time.start, time.end()}; });
+        dayState(*model).heldByAccount[kMe] = {
+            HeldTime{eventID, QStringLiteral("Reply to Ana"), time.start, time.end(), kCard, false}};
+        dayState(*model).setHeldTimes(dayState(*model).heldByAccount[kMe]);
+        dayState(*model).busyTimes[kMe] = FetchedBusyTimes{at("2025-03-11T16:00:00Z"), {time}};
     }
 };
 
@@ -147,8 +160,8 @@ TEST(CalendarHolds, APreviewNeedsACardThatMayBeHeldAndACalendarThatCanBeRead) {
     ASSERT_TRUE(w.preview());
     EXPECT_EQ(w.preview()->state, HoldPreview::State::failed(QStringLiteral("Couldn't read your calendar. Try again in a moment.")));
 
-    w.model->day().setHoldPreview(std::nullopt);
-    w.model->changeLoop(kCard, [](Loop& l) { l.kind = Loop::Kind::question; });
+    dayState(*w.model).setHoldPreview(std::nullopt);
+    changeLoop(*w.model, kCard, [](Loop& l) { l.kind = Loop::Kind::question; });
     w.previewHold();
     w.previewHold(std::nullopt, QStringLiteral("nobody"));
     EXPECT_FALSE(w.preview());
@@ -159,11 +172,11 @@ TEST(CalendarHolds, ALateSearchResultNeverBringsBackACancelledOrNewerPreview) {
     World w;
     test::Gate gate;
     w.busyGate = &gate;
-    w.model->core().setLoops({w.card(), test::loop(QStringLiteral("c2"))});
+    coreState(*w.model).setLoops({w.card(), test::loop(QStringLiteral("c2"))});
     QCoro::Task<> first = day::previewHold(w.model.get(), kCard, std::nullopt);
     ASSERT_EQ(w.preview()->state, HoldPreview::State::finding());
     // Cancel while finding.
-    w.model->day().setHoldPreview(std::nullopt);
+    dayState(*w.model).setHoldPreview(std::nullopt);
     gate.release();
     test::finish(std::move(first));
     EXPECT_FALSE(w.preview());
@@ -172,7 +185,7 @@ TEST(CalendarHolds, ALateSearchResultNeverBringsBackACancelledOrNewerPreview) {
     test::Gate second;
     w.busyGate = &second;
     QCoro::Task<> again = day::previewHold(w.model.get(), kCard, std::nullopt);
-    w.model->day().setHoldPreview(HoldPreview{QStringLiteral("c2"), HoldPreview::State::noTime()});
+    dayState(*w.model).setHoldPreview(HoldPreview{QStringLiteral("c2"), HoldPreview::State::noTime()});
     second.release();
     test::finish(std::move(again));
     EXPECT_EQ(w.preview(), (HoldPreview{QStringLiteral("c2"), HoldPreview::State::noTime()}));
@@ -180,7 +193,7 @@ TEST(CalendarHolds, ALateSearchResultNeverBringsBackACancelledOrNewerPreview) {
 
 TEST(CalendarHolds, ConfirmingWritesTheHoldAndUndoTakesItOffAgain) {
     World w;
-    w.model->day().busyTimes[kMe] = FetchedBusyTimes{at("2025-03-11T16:00:00Z"), {}};
+    dayState(*w.model).busyTimes[kMe] = FetchedBusyTimes{at("2025-03-11T16:00:00Z"), {}};
     w.insertGives(QStringLiteral("ev1"));
     w.previewHold();
     w.confirm();
@@ -200,29 +213,32 @@ TEST(CalendarHolds, ConfirmingWritesTheHoldAndUndoTakesItOffAgain) {
 
     const DateInterval slot = span("2025-03-12T08:45:00Z", "2025-03-12T09:00:00Z");
     EXPECT_EQ(w.card().hold, (HoldRef{QStringLiteral("ev1"), kMe, slot.start, slot.end()}));
-    ASSERT_EQ(w.model->day().heldTimes().size(), 1u);
-    EXPECT_EQ(w.model->day().heldTimes()[0],
-              (HeldTime{QStringLiteral("ev1"), day::holdTitle(w.card()), slot.start, slot.end(), kCard, false}));
-    EXPECT_EQ(w.model->day().busyTimes[kMe].busy, std::vector<DateInterval>{slot});
-    EXPECT_EQ(w.model->day().busyTimes[kMe].fetched, at("2025-03-11T16:00:00Z"));
+    ASSERT_EQ(dayState(*w.model).heldTimes().size(), 1u);
+    EXPECT_EQ(dayState(*w.model).heldTimes()[0], (HeldTime{QStringLiteral("ev1"), day::holdTitle(w.card()),
+                                                           slot.start, slot.end(), kCard, false}));
+    EXPECT_EQ(dayState(*w.model).busyTimes[kMe].busy, std::vector<DateInterval>{slot});
+    EXPECT_EQ(dayState(*w.model).busyTimes[kMe].fetched, at("2025-03-11T16:00:00Z"));
     EXPECT_FALSE(w.preview());
-    ASSERT_TRUE(w.model->core().toast());
-    EXPECT_EQ(w.model->core().toast()->text, QStringLiteral("Held on your calendar: Tomorrow, 8:45\u202FAM \u2013 9:00\u202FAM"));
-    EXPECT_EQ(w.model->core().toast()->undoHold, kCard);
+    ASSERT_TRUE(coreState(*w.model).toast());
+    EXPECT_EQ(coreState(*w.model).toast()->text,
+              QStringLiteral("Held on your calendar: Tomorrow, 8:45\u202FAM \u2013 9:00\u202FAM"));
+    EXPECT_EQ(coreState(*w.model).toast()->undoHold, kCard);
 
     w.server.on("DELETE", eventPath(QStringLiteral("ev1")), Reply::json(204, {}));
     sending::undoLast(*w.model);
     ASSERT_TRUE(test::spinUntil([&] { return w.count("DELETE", eventPath(QStringLiteral("ev1"))) == 1; }));
-    ASSERT_TRUE(test::spinUntil([&] { return w.model->day().holdsToRelease().empty() && w.model->day().heldTimes().empty(); }));
+    ASSERT_TRUE(test::spinUntil([&] {
+        return dayState(*w.model).holdsToRelease().empty() && dayState(*w.model).heldTimes().empty();
+    }));
     EXPECT_FALSE(w.card().hold);
-    EXPECT_TRUE(w.model->day().busyTimes[kMe].busy.empty());
-    EXPECT_FALSE(w.model->core().toast()) << "undo takes the hold off without a notice";
+    EXPECT_TRUE(dayState(*w.model).busyTimes[kMe].busy.empty());
+    EXPECT_FALSE(coreState(*w.model).toast()) << "undo takes the hold off without a notice";
 }
 
 TEST(CalendarHolds, ACardClosedWhileItsHoldIsWrittenHasTheEventTakenOffOnce) {
     World w;
     w.server.on("POST", test::kCalendarEventsPath, [&](const FakeHttpServer::Request&) {
-        w.model->closeLoop(kCard, QStringLiteral("Done"), false, false);
+        closeLoop(*w.model, kCard, QStringLiteral("Done"), false, false);
         return Reply::json(200, R"({"id":"ev1"})");
     });
     w.server.on("DELETE", eventPath(QStringLiteral("ev1")), Reply::json(204, {}));
@@ -232,8 +248,8 @@ TEST(CalendarHolds, ACardClosedWhileItsHoldIsWrittenHasTheEventTakenOffOnce) {
     EXPECT_EQ(w.count("DELETE", eventPath(QStringLiteral("ev1"))), 1);
     EXPECT_EQ(w.server.requests().size(), 2u);
     EXPECT_FALSE(w.card().hold);
-    EXPECT_TRUE(w.model->day().heldTimes().empty());
-    EXPECT_FALSE(w.model->core().toast());
+    EXPECT_TRUE(dayState(*w.model).heldTimes().empty());
+    EXPECT_FALSE(coreState(*w.model).toast());
     EXPECT_FALSE(w.preview());
 }
 
@@ -246,14 +262,15 @@ TEST(CalendarHolds, AFailedInsertIsShownAndAClosedCardOrGoneAccountWritesNothing
     EXPECT_EQ(w.preview()->state.kind, HoldPreview::State::Kind::failed);
     EXPECT_TRUE(w.preview()->state.text->startsWith(u"Couldn't add the hold: ")) << w.preview()->state.text->toStdString();
     EXPECT_EQ(w.server.count(test::kCalendarEventsPath), 1) << "a refusal is no lost answer: nothing is listed";
-    EXPECT_FALSE(w.model->core().toast());
+    EXPECT_FALSE(coreState(*w.model).toast());
 
     const HoldPreview offered{kCard, HoldPreview::State::slot(span("2025-03-12T08:45:00Z", "2025-03-12T09:00:00Z"), kMe)};
-    w.model->day().setHoldPreview(offered);
-    w.model->sources().setGoogleAccounts({test::signedInGoogleAccount(*w.model, QStringLiteral("other@firm.example"))});
+    dayState(*w.model).setHoldPreview(offered);
+    sourcesState(*w.model).setGoogleAccounts(
+        {test::signedInGoogleAccount(*w.model, QStringLiteral("other@firm.example"))});
     w.confirm();
     EXPECT_EQ(w.preview(), offered);
-    w.model->changeLoop(kCard, [](Loop& l) { l.status = Loop::Status::done; });
+    changeLoop(*w.model, kCard, [](Loop& l) { l.status = Loop::Status::done; });
     w.confirm();
     EXPECT_EQ(w.preview(), offered);
     EXPECT_EQ(w.posts(), 1);
@@ -283,10 +300,10 @@ TEST(CalendarHolds, AnInsertWhoseAnswerIsLostIsFoundByItsMarkerAndNeverWrittenTw
     w.confirm();
     EXPECT_EQ(w.posts(), 1);
     EXPECT_EQ(w.card().hold, (HoldRef{QStringLiteral("ev7"), kMe, at("2025-03-12T08:45:00Z"), at("2025-03-12T09:00:00Z")}));
-    ASSERT_EQ(w.model->day().heldTimes().size(), 1u);
-    EXPECT_EQ(w.model->day().heldTimes()[0].id, u"ev7");
-    EXPECT_EQ(w.model->core().toast()->undoHold, kCard);
-    EXPECT_TRUE(w.model->day().holdsMaybeWritten.empty());
+    ASSERT_EQ(dayState(*w.model).heldTimes().size(), 1u);
+    EXPECT_EQ(dayState(*w.model).heldTimes()[0].id, u"ev7");
+    EXPECT_EQ(coreState(*w.model).toast()->undoHold, kCard);
+    EXPECT_TRUE(dayState(*w.model).holdsMaybeWritten.empty());
 }
 
 TEST(CalendarHolds, ALostAnswerFoundAtOnceIsAdoptedAndAFailedListingReportsTheInsertsFailure) {
@@ -327,14 +344,14 @@ TEST(CalendarHolds, RemovingAHoldWhoseDeleteFailsStillClearsItAndSaysSo) {
 
     EXPECT_EQ(w.count("DELETE", eventPath(QStringLiteral("ev1"))), 1);
     EXPECT_FALSE(w.card().hold);
-    EXPECT_TRUE(w.model->day().heldTimes().empty());
-    EXPECT_TRUE(w.model->day().busyTimes[kMe].busy.empty());
-    ASSERT_EQ(w.model->day().holdsToRelease().size(), 1u);
-    EXPECT_EQ(w.model->day().holdsToRelease()[0].eventID, u"ev1");
-    EXPECT_EQ(w.model->day().holdsToRelease()[0].tries, 0) << "a 503 is not counted";
-    EXPECT_EQ(w.model->day().holdsToRelease()[0].end, time.end());
-    ASSERT_TRUE(w.model->core().toast());
-    EXPECT_EQ(w.model->core().toast()->text, u"Hold taken off your calendar");
+    EXPECT_TRUE(dayState(*w.model).heldTimes().empty());
+    EXPECT_TRUE(dayState(*w.model).busyTimes[kMe].busy.empty());
+    ASSERT_EQ(dayState(*w.model).holdsToRelease().size(), 1u);
+    EXPECT_EQ(dayState(*w.model).holdsToRelease()[0].eventID, u"ev1");
+    EXPECT_EQ(dayState(*w.model).holdsToRelease()[0].tries, 0) << "a 503 is not counted";
+    EXPECT_EQ(dayState(*w.model).holdsToRelease()[0].end, time.end());
+    ASSERT_TRUE(coreState(*w.model).toast());
+    EXPECT_EQ(coreState(*w.model).toast()->text, u"Hold taken off your calendar");
 }
 
 TEST(CalendarHolds, ClosingACardReleasesAHoldThatHasNotBegunUnlessItBecameAMeeting) {
@@ -352,22 +369,23 @@ TEST(CalendarHolds, ClosingACardReleasesAHoldThatHasNotBegunUnlessItBecameAMeeti
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         World w;
-        const Timestamp start = w.model->core().exactNow + c.startsIn;
+        const Timestamp start = coreState(*w.model).exactNow + c.startsIn;
         w.holdCard(QStringLiteral("ev1"), DateInterval{start, 1800});
         w.server.on("GET", eventPath(QStringLiteral("ev1")), Reply::json(200, c.event));
         w.server.on("DELETE", eventPath(QStringLiteral("ev1")), Reply::json(204, {}));
         // An earlier failure of the same hold: the release ends by dropping it.
-        w.model->day().setHoldsToRelease({HoldStillOut{.eventID = QStringLiteral("ev1"), .account = kMe}});
-        w.model->closeLoop(kCard, QStringLiteral("Done"), false, false);
+        dayState(*w.model).setHoldsToRelease(
+            {HoldStillOut{.eventID = QStringLiteral("ev1"), .account = kMe}});
+        closeLoop(*w.model, kCard, QStringLiteral("Done"), false, false);
         EXPECT_EQ(w.card().hold.has_value(), !c.checked);
         if (!c.checked) {
             EXPECT_TRUE(w.server.requests().empty());
             continue;
         }
-        ASSERT_TRUE(test::spinUntil([&] { return w.model->day().holdsToRelease().empty(); }));
+        ASSERT_TRUE(test::spinUntil([&] { return dayState(*w.model).holdsToRelease().empty(); }));
         EXPECT_EQ(w.count("GET", eventPath(QStringLiteral("ev1"))), 1);
         EXPECT_EQ(w.count("DELETE", eventPath(QStringLiteral("ev1"))), c.deleted ? 1 : 0);
-        EXPECT_TRUE(w.model->day().heldTimes().empty() || !c.deleted);
+        EXPECT_TRUE(dayState(*w.model).heldTimes().empty() || !c.deleted);
     }
 }
 

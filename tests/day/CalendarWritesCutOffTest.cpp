@@ -5,20 +5,26 @@
 // model on the same folder, asked for the same thing again, finds the event
 // by its marker and takes it as written: the server sees one insert.
 
-#include "google/BusyTimes.h"
-#include "google/CalendarClient.h"
 #include "day/CalendarPlan.h"
 #include "day/HoldTime.h"
 #include "day/PlacePlan.h"
+#include "google/BusyTimes.h"
+#include "google/CalendarClient.h"
+#include "model/OwnedModel.h"
 
 #include "foundation/Endpoints.h"
 #include "foundation/HttpClient.h"
 #include "foundation/Iso8601.h"
 #include "foundation/Keychain.h"
 #include "foundation/LocalCipher.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "model/AppModelEnv.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "model/Toast.h"
 #include "tests/support/Async.h"
@@ -36,12 +42,15 @@
 #include <QEventLoop>
 #include <QJsonObject>
 #include <QPointer>
-#include <QTimer>
 #include <QProcess>
+#include <QTimer>
 #include <QUrl>
-#include <gtest/gtest.h>
 #include <csignal>
+#include <gtest/gtest.h>
 #include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::calendar_writes_cut_off_test {
 namespace {
@@ -78,14 +87,14 @@ void installKeyring(test::FakeSecretStore& store) {
 // calendar.
 struct FolderModel {
     FolderModel(const QString& folder, const QUrl& google) : world(folder) {
-        AppModel::Env env = world.env();
+        AppModelEnv env = world.env();
         env.endpoints = Endpoints::under(google);
         env.http = &http;
         env.secrets = &secrets;
-        model = std::make_unique<AppModel>(env);
+        model = makeModel(env);
         test::setNow(*model, kNow);
-        model->core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
-        model->sources().setGoogleAccounts({test::signedInGoogleAccount(*model, kMe)});
+        coreState(*model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        sourcesState(*model).setGoogleAccounts({test::signedInGoogleAccount(*model, kMe)});
         setBusyTimesLoader([](AppModel&) -> QCoro::Task<std::optional<std::vector<DateInterval>>> {
             co_return std::vector<DateInterval>{};
         });
@@ -95,16 +104,16 @@ struct FolderModel {
     test::FakeSecretStore secrets;
     test::ModelWorld world;
     HttpClient http{world.clock};
-    std::unique_ptr<AppModel> model;
+    ModelHolder model;
 };
 
 // What the child writes: the card's hold, or the lunch plan.
-QCoro::Task<> startWrite(QPointer<AppModel> model, QString write) {
+QCoro::Task<> startWrite(ModelPointer model, QString write) {
     if (write == u"hold") {
         Loop card = test::loop(kCard);
         card.counterpart = QStringLiteral("Ana");
         card.title = QStringLiteral("Budget for Q3");
-        model->core().setLoops({card});
+        coreState(*model).setLoops({card});
         co_await day::previewHold(model, kCard, std::nullopt);
         co_await day::confirmHold(model);
     } else {
@@ -221,20 +230,20 @@ TEST_F(CalendarWritesCutOff, TheSameWriteAfterTheRestartFindsTheEventInsteadOfWr
         test::ScopedTimeZone zone{"UTC"};
         FolderModel again(folder, server.baseUrl());
         if (QString::fromLatin1(c.write) == u"hold") {
-            ASSERT_NE(again.model->findLoop(kCard), nullptr) << "the card was saved with the record";
+            ASSERT_NE(findLoop(*again.model, kCard), nullptr) << "the card was saved with the record";
             test::finish(day::previewHold(again.model.get(), kCard, std::nullopt));
             test::finish(day::confirmHold(again.model.get()));
-            const Loop* card = again.model->findLoop(kCard);
+            const Loop* card = findLoop(*again.model, kCard);
             ASSERT_TRUE(card && card->hold);
             EXPECT_EQ(card->hold->eventID, u"ev7");
-            EXPECT_TRUE(again.model->day().holdsMaybeWritten.empty());
+            EXPECT_TRUE(dayState(*again.model).holdsMaybeWritten.empty());
         } else {
             test::finish(day::addToCalendar(again.model.get(), lunchPlan()));
-            ASSERT_TRUE(again.model->core().toast());
-            EXPECT_TRUE(again.model->core().toast()->text.startsWith(u"Added to your calendar: "));
-            ASSERT_EQ(again.model->core().toast()->undoCalendar.size(), 1u);
-            EXPECT_EQ(again.model->core().toast()->undoCalendar[0].eventID, u"ev7");
-            EXPECT_TRUE(again.model->day().plansMaybeWritten.empty());
+            ASSERT_TRUE(coreState(*again.model).toast());
+            EXPECT_TRUE(coreState(*again.model).toast()->text.startsWith(u"Added to your calendar: "));
+            ASSERT_EQ(coreState(*again.model).toast()->undoCalendar.size(), 1u);
+            EXPECT_EQ(coreState(*again.model).toast()->undoCalendar[0].eventID, u"ev7");
+            EXPECT_TRUE(dayState(*again.model).plansMaybeWritten.empty());
         }
         // One insert, and one listing by the marker that insert carried, in
         // the window of its time.

@@ -3,9 +3,12 @@
 
 #include "day/CheckedRows.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "state/Preferences.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ScopedLocale.h"
@@ -21,11 +24,12 @@ constexpr Timestamp kNow{800000000};
 struct CheckedRows : ::testing::Test {
     CheckedRows() { test::setNow(model, kNow); }
     void learnFewerFromAna() {
-        model.core().mutatePrefs([](Preferences& p) { p.fewerFromPeople = {"ana@x.example"}; });
+        coreState(model).mutatePrefs([](Preferences& p) { p.fewerFromPeople = {"ana@x.example"}; });
         triage::learn(model, QStringLiteral("ana@x.example"), QStringLiteral("Ana"), Learned::Kind::fewer);
     }
     test::ScopedLocale english;
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
 };
 
 TEST_F(CheckedRows, TheLearnedRowComesAndGoesWithTheLesson) {
@@ -36,20 +40,20 @@ TEST_F(CheckedRows, TheLearnedRowComesAndGoesWithTheLesson) {
     EXPECT_TRUE(rows.shown());
     EXPECT_EQ(rows.learned(), QStringLiteral("Learned this week: fewer from Ana"));
     EXPECT_EQ(rows.thisWeek(), QString());
-    model.core().mutatePrefs([](Preferences& p) { p.fewerFromPeople.clear(); });
+    coreState(model).mutatePrefs([](Preferences& p) { p.fewerFromPeople.clear(); });
     rows.refresh();
     EXPECT_FALSE(rows.shown());
 }
 
 TEST_F(CheckedRows, TheLearnedButtonOpensTheGeneralTabOnlyWhenSettingsCanOpen) {
     day::CheckedRowsModel rows(model);
-    model.list().setSettingsTab(QStringLiteral("accounts"));
+    listState(model).setSettingsTab(QStringLiteral("accounts"));
     EXPECT_FALSE(rows.canOpenSettings());
     rows.openLearned();
-    EXPECT_EQ(model.list().settingsTab(), QStringLiteral("accounts"));
+    EXPECT_EQ(listState(model).settingsTab(), QStringLiteral("accounts"));
 
     QStringList tabWhenOpened;
-    rows.setOpenSettings([&] { tabWhenOpened << model.list().settingsTab(); });
+    rows.setOpenSettings([&] { tabWhenOpened << listState(model).settingsTab(); });
     EXPECT_TRUE(rows.canOpenSettings());
     rows.openLearned();
     EXPECT_EQ(tabWhenOpened, QStringList{QStringLiteral("general")});

@@ -10,9 +10,12 @@
 #include "day/BookBeside.h"
 #include "day/BookOffer.h"
 #include "day/BookToday.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
 #include "tests/support/DayWorld.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/Moments.h"
@@ -22,6 +25,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace brx {
 namespace clear_celebration_test {
@@ -80,8 +84,8 @@ TEST(ClearCelebration, TheBookCelebratesAClearDayAfterTheWindDown) {
     }
     Loop later = test::rankedReply(QStringLiteral("g:later"), 0.5, on(0, 9));
     later.snoozedUntil = on(1, 9);
-    m.core().setLoops({later});
-    m.day().setClearedAt(on(0, 16, 5));
+    coreState(m).setLoops({later});
+    dayState(m).setClearedAt(on(0, 16, 5));
     day::BookTodayBesideModel pane(m, nullptr);
     EXPECT_EQ(pane.celebration().value("subtitle").toString(), "Everything open has a plan.");
     day::BookTodayModel page(m);
@@ -89,7 +93,7 @@ TEST(ClearCelebration, TheBookCelebratesAClearDayAfterTheWindDown) {
     EXPECT_TRUE(page.shareModel().shown());
 
     // A card that needs the user ends the celebration on both.
-    m.core().setLoops({test::rankedReply(QStringLiteral("g:open"), 0.5, on(0, 9))});
+    coreState(m).setLoops({test::rankedReply(QStringLiteral("g:open"), 0.5, on(0, 9))});
     pane.refresh();
     page.refresh();
     EXPECT_EQ(pane.closing(), "almost");
@@ -109,7 +113,7 @@ TEST(ClearCelebration, TheShareShowsForADayClearedTodayAndCopiesItsPicture) {
         bool shown;
     } cases[] = {{on(-1, 16), false}, {on(0, 17) + 30, false}, {on(0, 16, 5), true}};
     for (const auto& c : cases) {
-        m.day().setClearedAt(c.cleared);
+        dayState(m).setClearedAt(c.cleared);
         share.refresh();
         EXPECT_EQ(share.shown(), c.shown) << (c.cleared - on(0, 17));
     }
@@ -123,7 +127,7 @@ TEST(ClearCelebration, TheShareShowsForADayClearedTodayAndCopiesItsPicture) {
     share.share(QStringLiteral("copyPicture"));
     EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(2400, 1350));
     // Cleared yesterday: the button goes and its menu copies nothing.
-    m.day().setClearedAt(on(-1, 16));
+    dayState(m).setClearedAt(on(-1, 16));
     share.refresh();
     EXPECT_FALSE(share.shown());
     QGuiApplication::clipboard()->clear();
@@ -137,7 +141,7 @@ TEST(ClearCelebration, TheViewsDrawWithoutWarnings) {
     test::DayWorld w("America/New_York");
     w.start(on(0, 17));
     AppModel& m = *w.model;
-    m.day().setClearedAt(on(0, 16, 5));
+    dayState(m).setClearedAt(on(0, 16, 5));
     day::ShareClearModel share(m);
     for (const bool glass : {false, true})
         for (const bool card : {false, true}) {

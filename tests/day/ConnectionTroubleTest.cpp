@@ -4,15 +4,23 @@
 #include "day/ConnectionTrouble.h"
 #include "day/DaySummary.h"
 #include "day/DayTexts.h"
+#include "model/OwnedModel.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/Problems.h"
+#include "model/records/PeopleBook.h"
 
 #include "tests/support/ModelEnv.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 namespace brx {
 namespace {
@@ -47,9 +55,9 @@ TEST(ConnectionTrouble, WhichProblemsAskToReconnect) {
 
 struct TroubleWorld {
     TroubleWorld() {
-        model = std::make_unique<AppModel>(test::modelEnv());
-        model->core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
-        model->core().exactNow = kNow;
+        model = makeModel(test::modelEnv());
+        coreState(*model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        coreState(*model).exactNow = kNow;
     }
     // A failure of `source` with `text`, reported `ago` seconds before now.
     void fail(const ErrorSource& source, const QString& text, double ago, bool failing = true) {
@@ -58,10 +66,10 @@ struct TroubleWorld {
             h.failingSince = kNow - ago - 60;
         h.reason = text;
         h.reportedAt = kNow - ago;
-        model->list().mutateHealth([&](auto& all) { all[source] = h; });
+        listState(*model).mutateHealth([&](auto& all) { all[source] = h; });
     }
     static constexpr Timestamp kNow{800000000};
-    std::unique_ptr<AppModel> model;
+    ModelHolder model;
 };
 
 TEST(ConnectionTrouble, TheTroubleLine) {
@@ -101,7 +109,7 @@ TEST(ConnectionTrouble, TheTroubleLine) {
         {"demo mode",
          [&](TroubleWorld& w) {
              w.fail(slack, kSlackLost, 10);
-             w.model->core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
+             coreState(*w.model).mutatePrefs([](Preferences& p) { p.demoMode = true; });
          },
          std::nullopt},
     };

@@ -6,12 +6,25 @@
 
 #include "day/DayBookPages.h"
 
-#include "sending/FirstThing.h"
 #include "day/WeekLines.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/JsonReader.h"
+#include "foundation/Timestamp.h"
+#include "model/Activity.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
+#include "model/PromiseRef.h"
+#include "model/Toast.h"
+#include "model/records/FirstThing.h"
+#include "sending/FirstThing.h"
 #include "state/Preferences.h"
 #include "tests/support/DayWorld.h"
 #include "tests/support/Interactions.h"
@@ -20,6 +33,8 @@
 #include "tests/support/ScopedLocale.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace day_book_pages_test {
@@ -82,9 +97,9 @@ TEST(DayBookPages, TodaysNumbersAndRow) {
         EXPECT_EQ(day::todayNumbers(m, 0), (std::vector<Book::Number>{{0, "came in"}}));
         EXPECT_EQ(*rowOf(m, today), (Book::IndexRow{today, "WED", "11", "Today", "Nothing yet", std::nullopt}));
 
-        m.core().setLoops({openCard("g:new", on(-2, 9)), closedCard("promise:1", on(-2, 11))});
-        m.list().setActivity({entry(K::replied, on(-2, 10)), entry(K::markedDone, on(-2, 11)),
-                              entry(K::snoozed, on(-2, 11, 30))});
+        coreState(m).setLoops({openCard("g:new", on(-2, 9)), closedCard("promise:1", on(-2, 11))});
+        listState(m).setActivity({entry(K::replied, on(-2, 10)), entry(K::markedDone, on(-2, 11)),
+                                  entry(K::snoozed, on(-2, 11, 30))});
         const qint64 stillOpen = qint64(day::bookStillOpen(m).size());
         ASSERT_EQ(stillOpen, 1);
         // Before wind-down the kept promise is not counted yet.
@@ -92,7 +107,7 @@ TEST(DayBookPages, TodaysNumbersAndRow) {
                   (std::vector<Book::Number>{{1, "came in"}, {1, "sent"}, {1, "done"}, {1, "still open"}}));
         EXPECT_EQ(rowOf(m, today)->line, "1 sent · 1 done · 1 still open");
         // All clear today: today's row still has no badge.
-        m.day().setBrenvixDays({Calendar::current().dayNumber(on(-2, 12))});
+        dayState(m).setBrenvixDays({Calendar::current().dayNumber(on(-2, 12))});
         EXPECT_EQ(rowOf(m, today)->badge, std::nullopt);
 
         // Once the day is over the review adds what it counts.
@@ -100,8 +115,8 @@ TEST(DayBookPages, TodaysNumbersAndRow) {
         EXPECT_EQ(day::todayNumbers(m, 0),
                   (std::vector<Book::Number>{{1, "came in"}, {1, "sent"}, {1, "done"}, {1, "promise kept"}}));
         const Loop followUp = closedCard("g:follow", on(-2, 13), Loop::Kind::followUp, "Ann replied");
-        m.core().setLoops({openCard("g:new", on(-2, 9)), closedCard("promise:1", on(-2, 11)),
-                           closedCard("promise:2", on(-2, 12)), followUp});
+        coreState(m).setLoops({openCard("g:new", on(-2, 9)), closedCard("promise:1", on(-2, 11)),
+                               closedCard("promise:2", on(-2, 12)), followUp});
         EXPECT_EQ(day::todayNumbers(m, 2), (std::vector<Book::Number>{{1, "came in"},
                                                                       {1, "sent"},
                                                                       {1, "done"},
@@ -117,9 +132,9 @@ TEST(DayBookPages, PastDaysWithTheirLinesAndBadge) {
         test::DayWorld w(zone);
         w.start(on(-2, 0, 1)); // Wednesday, just after midnight
         AppModel& m = *w.model;
-        m.list().setActivity({entry(K::snoozed, on(-3, 23, 59)), entry(K::answered, on(-4, 10)),
-                              entry(K::sent, on(-10, 10))});
-        m.day().setBrenvixDays({Calendar::current().dayNumber(on(-4, 12))});
+        listState(m).setActivity(
+            {entry(K::snoozed, on(-3, 23, 59)), entry(K::answered, on(-4, 10)), entry(K::sent, on(-10, 10))});
+        dayState(m).setBrenvixDays({Calendar::current().dayNumber(on(-4, 12))});
         const std::vector<Book::IndexRow> rows = day::bookIndexRows(m);
         ASSERT_EQ(rows.size(), 4u);
         EXPECT_EQ(rows[0].page, P::of(P::Kind::today));
@@ -135,7 +150,7 @@ TEST(DayBookPages, TheWeekPageAllThroughTheLastWorkDay) {
         test::DayWorld w(zone);
         w.start(on(0, 9));
         AppModel& m = *w.model;
-        m.list().setInteractions({answeredReply(on(-2, 10)), answeredReply(on(-1, 10))});
+        listState(m).setInteractions({answeredReply(on(-2, 10)), answeredReply(on(-1, 10))});
         const P week = P::of(P::Kind::week);
 
         // Friday morning: the book has its week, the panel's review waits.
@@ -151,7 +166,7 @@ TEST(DayBookPages, TheWeekPageAllThroughTheLastWorkDay) {
         EXPECT_EQ(day::bookIndexRow(m, week, 0, 0).line, "The week's numbers");
 
         // A Friday with nothing counted has no week either.
-        m.list().setInteractions({});
+        listState(m).setInteractions({});
         test::setNow(m, on(0, 9));
         EXPECT_FALSE(day::bookWeekReview(m));
     }
@@ -175,13 +190,13 @@ TEST(DayBookPages, ThePageTheBookOpensTo) {
         const Timestamp monday = on(-4, 9);
         w.start(monday);
         AppModel& m = *w.model;
-        m.core().setLoops({openCard("g:open", on(-5, 9))});
-        m.day().setWeekMeetings({test::halfHourMeeting(QStringLiteral("Planning"), on(-3, 10))});
-        m.list().setActivity({entry(K::sent, on(-5, 10))});
+        coreState(m).setLoops({openCard("g:open", on(-5, 9))});
+        dayState(m).setWeekMeetings({test::halfHourMeeting(QStringLiteral("Planning"), on(-3, 10))});
+        listState(m).setActivity({entry(K::sent, on(-5, 10))});
         const P morning = P::of(P::Kind::morning);
         const P today = P::of(P::Kind::today);
         const P lastSunday = P::onDay(on(-5, 0));
-        ASSERT_TRUE(m.isPlanDue());
+        ASSERT_TRUE(isPlanDue(m));
         ASSERT_EQ(day::bookPages(m), (std::vector<P>{today, morning, lastSunday}));
         EXPECT_EQ(rowOf(m, morning)->title, "This morning");
         EXPECT_EQ(rowOf(m, morning)->line, day::weekAheadLine(m).value_or("none"));
@@ -199,18 +214,18 @@ TEST(DayBookPages, ThePageTheBookOpensTo) {
             {P::of(P::Kind::chat), false, morning},
         };
         for (const Case& c : cases) {
-            m.list().setBookTurnedTo(c.turnedTo);
-            m.core().mutatePrefs([&](Preferences& p) {
-        // Search runs under an agreement to share data.
-        p.dataSharingAgreedAt = Timestamp{0};
-        p.dataSharingVersion = 9;
-        p.contextSearch = c.contextSearch;
-    });
+            listState(m).setBookTurnedTo(c.turnedTo);
+            coreState(m).mutatePrefs([&](Preferences& p) {
+                // Search runs under an agreement to share data.
+                p.dataSharingAgreedAt = Timestamp{0};
+                p.dataSharingVersion = 9;
+                p.contextSearch = c.contextSearch;
+            });
             EXPECT_EQ(day::bookShownPage(m), c.shown);
         }
         // Once the plan was started the book opens on today.
-        m.list().setBookTurnedTo(std::nullopt);
-        m.markPlanStarted();
+        listState(m).setBookTurnedTo(std::nullopt);
+        markPlanStarted(m);
         EXPECT_EQ(day::bookShownPage(m), today);
     }
 }
@@ -231,20 +246,21 @@ TEST(DayBookPages, StillOpenPlanLinesAndTomorrowsStart) {
         promise.promise->dueDate = on(-2, 0);
         promise.hold = HoldRef{QStringLiteral("ev"), QStringLiteral("me@example.com"), on(-1, 14), on(-1, 15)};
         const Loop plain = openCard("g:plain", on(-3, 9));
-        m.core().setLoops({openCard("g:first", on(-3, 9)), backTonight, backAfterMorning, promise, plain});
-        m.core().setMeetings({test::halfHourMeeting(QStringLiteral("Standup"), on(-1, 9))});
+        coreState(m).setLoops(
+            {openCard("g:first", on(-3, 9)), backTonight, backAfterMorning, promise, plain});
+        coreState(m).setMeetings({test::halfHourMeeting(QStringLiteral("Standup"), on(-1, 9))});
 
         // The open cards in list order, then the one back before tomorrow
         // morning (05:00), once.
         std::vector<QString> stillOpen = test::ids(day::bookStillOpen(m));
         ASSERT_EQ(stillOpen.size(), 4u);
         EXPECT_EQ(stillOpen.back(), "g:tonight");
-        EXPECT_EQ(std::vector<QString>(stillOpen.begin(), stillOpen.end() - 1), test::ids(m.needsYou()));
+        EXPECT_EQ(std::vector<QString>(stillOpen.begin(), stillOpen.end() - 1), test::ids(needsYou(m)));
         EXPECT_EQ(day::bookTomorrowLine(m), "Standup at 9:00\u202FAM");
 
         day::setFirstThing(m, QStringLiteral("g:first"), false);
         EXPECT_EQ(day::bookTomorrowLine(m), "Title of g:first");
-        const QHash<QString, QString> lines = day::bookPlanLines(m, m.core().loops());
+        const QHash<QString, QString> lines = day::bookPlanLines(m, coreState(m).loops());
         const QHash<QString, QString> expected{
             {"g:first", "First thing tomorrow"},
             {"g:tonight", "Back at 8:00\u202FPM"},

@@ -3,16 +3,26 @@
 // Undo. Los Angeles and Berlin time on a fake clock.
 
 #include "day/DayClosed.h"
+#include "day/UndoLast.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
 #include "google/FollowUps.h"
 #include "model/Activity.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
+#include "model/AppModelEnv.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/PromiseRef.h"
+#include "model/Toast.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/FirstThing.h"
 #include "platform/UserDefaults.h"
-#include "day/UndoLast.h"
 #include "state/Preferences.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/LoopFixtures.h"
@@ -24,6 +34,9 @@
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -62,12 +75,12 @@ struct DefaultsFile {
 };
 
 // A model on the defaults file, as a fresh start of the app sees it.
-std::unique_ptr<AppModel> dayCloseModel(test::ModelWorld& world, DefaultsFile& file, Timestamp now) {
-    AppModel::Env env = world.env();
+ModelHolder dayCloseModel(test::ModelWorld& world, DefaultsFile& file, Timestamp now) {
+    AppModelEnv env = world.env();
     env.defaults = &file.defaults;
-    auto model = std::make_unique<AppModel>(env);
-    model->core().exactNow = now;
-    model->core().setLoops({dayCloseCard("g:1")});
+    auto model = makeModel(env);
+    coreState(*model).exactNow = now;
+    coreState(*model).setLoops({dayCloseCard("g:1")});
     return model;
 }
 
@@ -97,11 +110,11 @@ TEST(DayCloseOffer, OnceAfterWindDownOnAWorkDayWithSomethingToMove) {
             SCOPED_TRACE(std::string(zone) + ": " + c.name);
             test::ModelWorld world;
             DefaultsFile file;
-            std::unique_ptr<AppModel> model = dayCloseModel(world, file, c.now);
-            model->core().mutatePrefs([&](Preferences& p) { p.workDays = c.workDays; });
-            if (!c.somethingOpen) model->core().setLoops({});
+            ModelHolder model = dayCloseModel(world, file, c.now);
+            coreState(*model).mutatePrefs([&](Preferences& p) { p.workDays = c.workDays; });
+            if (!c.somethingOpen) coreState(*model).setLoops({});
             day::offerDoneForToday(*model);
-            EXPECT_EQ(model->day().doneForTodayShown(), c.offered);
+            EXPECT_EQ(dayState(*model).doneForTodayShown(), c.offered);
             const qint64 stored =
                 file.defaults.integerValue(QString::fromUtf16(day::kDoneForTodayOfferedDayKey)).value_or(0);
             EXPECT_EQ(stored, c.offered ? Calendar::current().dayNumber(c.now) : 0);
@@ -113,51 +126,51 @@ TEST(DayCloseOffer, ComesBackNeitherLaterThatDayNorAfterARestartButTheNextDay) {
     const test::ScopedTimeZone scope("America/Los_Angeles");
     test::ModelWorld world;
     DefaultsFile file;
-    std::unique_ptr<AppModel> model = dayCloseModel(world, file, closeAt(4, 16, 30));
+    ModelHolder model = dayCloseModel(world, file, closeAt(4, 16, 30));
     day::offerDoneForToday(*model);
-    ASSERT_TRUE(model->day().doneForTodayShown());
+    ASSERT_TRUE(dayState(*model).doneForTodayShown());
 
     day::putOffDoneForToday(*model); // "Not yet"
-    model->core().exactNow = closeAt(4, 16, 31);
+    coreState(*model).exactNow = closeAt(4, 16, 31);
     day::offerDoneForToday(*model);
-    EXPECT_FALSE(model->day().doneForTodayShown()) << "after Not yet";
+    EXPECT_FALSE(dayState(*model).doneForTodayShown()) << "after Not yet";
 
-    model->day().setDoneForTodayShown(true); // opened by hand
+    dayState(*model).setDoneForTodayShown(true); // opened by hand
     day::closeDay(*model);
     sending::undoLast(*model);
-    model->core().exactNow = closeAt(4, 16, 40);
+    coreState(*model).exactNow = closeAt(4, 16, 40);
     day::offerDoneForToday(*model);
-    EXPECT_FALSE(model->day().doneForTodayShown()) << "after undoing a close";
+    EXPECT_FALSE(dayState(*model).doneForTodayShown()) << "after undoing a close";
 
-    std::unique_ptr<AppModel> restarted = dayCloseModel(world, file, closeAt(4, 17, 0));
+    ModelHolder restarted = dayCloseModel(world, file, closeAt(4, 17, 0));
     day::offerDoneForToday(*restarted);
-    EXPECT_FALSE(restarted->day().doneForTodayShown()) << "after a restart";
+    EXPECT_FALSE(dayState(*restarted).doneForTodayShown()) << "after a restart";
 
-    std::unique_ptr<AppModel> nextDay = dayCloseModel(world, file, closeAt(5, 16, 45));
+    ModelHolder nextDay = dayCloseModel(world, file, closeAt(5, 16, 45));
     day::offerDoneForToday(*nextDay);
-    EXPECT_TRUE(nextDay->day().doneForTodayShown()) << "the next day";
+    EXPECT_TRUE(dayState(*nextDay).doneForTodayShown()) << "the next day";
 }
 
 TEST(DayCloseOffer, ADayClosedTodayIsNotOfferedButYesterdaysCloseDoesNotBlock) {
     const test::ScopedTimeZone scope("Europe/Berlin");
     test::ModelWorld world;
     DefaultsFile file;
-    std::unique_ptr<AppModel> model = dayCloseModel(world, file, closeAt(4, 17, 0));
+    ModelHolder model = dayCloseModel(world, file, closeAt(4, 17, 0));
     const Toast toast = Toast::plain(q("Done for today"), closeAt(4, 16, 50));
-    model->day().setDayClosed(DayClosed{closeAt(4, 16, 50), closeAt(5, 5), closeAt(5, 8, 45), toast});
+    dayState(*model).setDayClosed(DayClosed{closeAt(4, 16, 50), closeAt(5, 5), closeAt(5, 8, 45), toast});
     day::offerDoneForToday(*model);
-    EXPECT_FALSE(model->day().doneForTodayShown());
+    EXPECT_FALSE(dayState(*model).doneForTodayShown());
 
-    model->core().exactNow = closeAt(5, 17, 0);
+    coreState(*model).exactNow = closeAt(5, 17, 0);
     day::offerDoneForToday(*model);
-    EXPECT_TRUE(model->day().doneForTodayShown());
+    EXPECT_TRUE(dayState(*model).doneForTodayShown());
 }
 
 TEST(DayClosePlan, FridayEveningMovesToSaturdayFiveAndNudgesOnMonday) {
     for (const char* zone : {"America/Los_Angeles", "Europe/Berlin"}) {
         SCOPED_TRACE(zone);
         DayCloseWorld w(7, 17, 0, zone);
-        w.model.core().setLoops({
+        coreState(w.model).setLoops({
             dayCloseCard("reply"),
             dayCloseCard("fu-thursday", LoopKind::followUp, LoopSource::gmail, closeAt(6, 11)),
             dayCloseCard("fu-slack-last-week", LoopKind::followUp, LoopSource::slack, closeAt(2, 9)),
@@ -202,18 +215,18 @@ TEST(DayClosePlan, ANudgeComesTheWorkMorningAfterTwoDays) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::ActingModel acting(c.now);
-        acting.model->core().mutatePrefs([&](Preferences& p) { p.workDays = c.workDays; });
-        acting.model->core().setLoops(
-            {dayCloseCard("fu", LoopKind::followUp, LoopSource::gmail, c.received)});
+        coreState(*acting.model).mutatePrefs([&](Preferences& p) { p.workDays = c.workDays; });
+        coreState(*acting.model)
+            .setLoops({dayCloseCard("fu", LoopKind::followUp, LoopSource::gmail, c.received)});
         const day::DayClosePlan plan = day::dayClosePlan(*acting.model);
         ASSERT_EQ(plan.nudges.size(), 1u);
         EXPECT_EQ(plan.nudges[0].at, c.nudge);
     }
 
     test::ActingModel acting(closeAt(4, 18));
-    acting.model->core().mutatePrefs([](Preferences& p) { p.morningHour = 25; });
-    acting.model->core().setLoops(
-        {dayCloseCard("fu", LoopKind::followUp, LoopSource::gmail, closeAt(4, 10))});
+    coreState(*acting.model).mutatePrefs([](Preferences& p) { p.morningHour = 25; });
+    coreState(*acting.model)
+        .setLoops({dayCloseCard("fu", LoopKind::followUp, LoopSource::gmail, closeAt(4, 10))});
     const day::DayClosePlan plan = day::dayClosePlan(*acting.model);
     ASSERT_EQ(plan.nudges.size(), 1u);
     EXPECT_EQ(plan.nudges[0].at, closeAt(7, 10)) << "no morning forms: a day after the base";
@@ -222,8 +235,8 @@ TEST(DayClosePlan, ANudgeComesTheWorkMorningAfterTwoDays) {
 
 TEST(DayClosePlan, TomorrowStartsWithTheFirstThingElseTheEarliestMeeting) {
     DayCloseWorld w(4, 18, 0);
-    w.model.core().setLoops({dayCloseCard("g:1"), dayCloseCard("g:2")});
-    w.model.core().setMeetings({
+    coreState(w.model).setLoops({dayCloseCard("g:1"), dayCloseCard("g:2")});
+    coreState(w.model).setMeetings({
         test::halfHourMeeting(q("Design review"), closeAt(5, 11)),
         test::halfHourMeeting(q("Standup"), closeAt(5, 9, 30)),
         test::halfHourMeeting(q("Standup twin"), closeAt(5, 9, 30)),
@@ -231,12 +244,12 @@ TEST(DayClosePlan, TomorrowStartsWithTheFirstThingElseTheEarliestMeeting) {
     });
     EXPECT_EQ(day::dayClosePlan(w.model).tomorrow, q("Standup at 9:30\u202FAM"));
 
-    w.model.day().setFirstThing(
+    dayState(w.model).setFirstThing(
         FirstThing{Calendar::current().dayNumber(closeAt(5, 9)), q("g:2"), std::nullopt, true});
     EXPECT_EQ(day::dayClosePlan(w.model).tomorrow, q("Budget for the spring offsite"));
 
-    w.model.day().setFirstThing(std::nullopt);
-    w.model.core().setMeetings({});
+    dayState(w.model).setFirstThing(std::nullopt);
+    coreState(w.model).setMeetings({});
     EXPECT_EQ(day::dayClosePlan(w.model).tomorrow, std::nullopt);
 }
 
@@ -266,7 +279,7 @@ TEST(DayClosePlan, HeadlineAndSummary) {
 
 TEST(DayClose, MovesAndDraftsEverythingUnderOneUndo) {
     DayCloseWorld w(4, 17, 30);
-    w.model.core().mutatePrefs([](Preferences& p) { p.firstName = q("Sam"); });
+    coreState(w.model).mutatePrefs([](Preferences& p) { p.firstName = q("Sam"); });
     Loop blank = dayCloseCard("fu-blank", LoopKind::followUp, LoopSource::gmail, closeAt(3, 9));
     blank.draft = q("  \n ");
     blank.setAsideForThem = closeAt(4, 9);
@@ -277,56 +290,57 @@ TEST(DayClose, MovesAndDraftsEverythingUnderOneUndo) {
     Loop promise = dayCloseCard("p:1", LoopKind::promise);
     promise.promise = PromiseRef{};
     promise.promise->dueDate = closeAt(5, 12);
-    w.model.core().setLoops({dayCloseCard("g:1"), promise, blank, written, demo});
-    w.model.core().setFocusedLoopID(q("g:1"));
+    coreState(w.model).setLoops({dayCloseCard("g:1"), promise, blank, written, demo});
+    coreState(w.model).setFocusedLoopID(q("g:1"));
     const FirstThing earlier{Calendar::current().dayNumber(closeAt(3, 9)), q("old"), std::nullopt,
                              std::nullopt};
-    w.model.day().setFirstThing(earlier);
-    w.model.day().setDoneForTodayShown(true);
+    dayState(w.model).setFirstThing(earlier);
+    dayState(w.model).setDoneForTodayShown(true);
     const std::vector<Loop> before = test::cardsAsStored(w.model);
     const day::DayClosePlan plan = day::dayClosePlan(w.model);
 
     day::closeDay(w.model);
 
     for (const char* id : {"g:1", "p:1"})
-        EXPECT_EQ(w.model.findLoop(q(id))->snoozedUntil, closeAt(5, 5)) << id;
-    EXPECT_EQ(w.model.findLoop(q("fu-blank"))->snoozedUntil, closeAt(6, 8, 45));
-    EXPECT_FALSE(w.model.findLoop(q("fu-blank"))->setAsideForThem.has_value());
-    EXPECT_EQ(*w.model.findLoop(q("fu-blank"))->draft,
+        EXPECT_EQ(findLoop(w.model, q(id))->snoozedUntil, closeAt(5, 5)) << id;
+    EXPECT_EQ(findLoop(w.model, q("fu-blank"))->snoozedUntil, closeAt(6, 8, 45));
+    EXPECT_FALSE(findLoop(w.model, q("fu-blank"))->setAsideForThem.has_value());
+    EXPECT_EQ(*findLoop(w.model, q("fu-blank"))->draft,
               FollowUps::bumpDraft(q("Ana Lima"), q("ana@lima.example"), q("Sam")));
-    EXPECT_EQ(w.model.findLoop(q("fu-written"))->draft, q("Any news on the budget?"));
-    EXPECT_EQ(*w.model.findLoop(q("fu-demo"))->draft,
+    EXPECT_EQ(findLoop(w.model, q("fu-written"))->draft, q("Any news on the budget?"));
+    EXPECT_EQ(*findLoop(w.model, q("fu-demo"))->draft,
               FollowUps::bumpDraft(q("Ana Lima"), q("ana@lima.example"), q("Sam")));
-    EXPECT_FALSE(w.model.core().focusedLoopID().has_value());
-    EXPECT_FALSE(w.model.day().doneForTodayShown());
+    EXPECT_FALSE(coreState(w.model).focusedLoopID().has_value());
+    EXPECT_FALSE(dayState(w.model).doneForTodayShown());
 
-    const Toast& toast = *w.model.core().toast();
+    const Toast& toast = *coreState(w.model).toast();
     EXPECT_EQ(toast.text, q("Done for today"));
     EXPECT_EQ(toast.at, closeAt(4, 17, 30));
     // The group entry for the moves, then one per nudge but the sample's.
-    const std::vector<Activity>& log = w.model.list().activity();
+    const std::vector<Activity>& log = listState(w.model).activity();
     ASSERT_EQ(log.size(), 3u);
     EXPECT_EQ(log[0].title, q("Everything left for tomorrow"));
     EXPECT_EQ(log[0].until, closeAt(5, 5));
     EXPECT_EQ(log[1].until, closeAt(6, 8, 45));
     EXPECT_EQ(toast.logged, (TextList{log[0].id, log[1].id, log[2].id}));
     EXPECT_EQ(toast.firstThingBefore, Toast::FirstThingBefore(earlier));
-    EXPECT_EQ(w.model.day().firstThing()->loopID, q("p:1"));
-    EXPECT_EQ(w.model.day().dayClosed(), (DayClosed{closeAt(4, 17, 30), plan.morning, plan.asksAt, toast}));
+    EXPECT_EQ(dayState(w.model).firstThing()->loopID, q("p:1"));
+    EXPECT_EQ(dayState(w.model).dayClosed(),
+              (DayClosed{closeAt(4, 17, 30), plan.morning, plan.asksAt, toast}));
 
     EXPECT_TRUE(test::undoPutsBack(w.model, before));
-    EXPECT_TRUE(w.model.list().activity().empty());
-    EXPECT_EQ(w.model.day().firstThing(), earlier);
-    EXPECT_FALSE(w.model.day().dayClosed().has_value());
+    EXPECT_TRUE(listState(w.model).activity().empty());
+    EXPECT_EQ(dayState(w.model).firstThing(), earlier);
+    EXPECT_FALSE(dayState(w.model).dayClosed().has_value());
 }
 
 TEST(DayClose, NothingToMoveStillRecordsTheCloseButNoHistory) {
     DayCloseWorld w(4, 17, 30, "Europe/Berlin");
     day::closeDay(w.model);
-    ASSERT_TRUE(w.model.day().dayClosed().has_value());
-    EXPECT_EQ(w.model.day().dayClosed()->back, closeAt(5, 8, 45));
-    EXPECT_EQ(w.model.core().toast()->text, q("Done for today"));
-    EXPECT_TRUE(w.model.list().activity().empty());
+    ASSERT_TRUE(dayState(w.model).dayClosed().has_value());
+    EXPECT_EQ(dayState(w.model).dayClosed()->back, closeAt(5, 8, 45));
+    EXPECT_EQ(coreState(w.model).toast()->text, q("Done for today"));
+    EXPECT_TRUE(listState(w.model).activity().empty());
 }
 
 } // namespace

@@ -6,18 +6,28 @@
 
 #include "day/DayColumn.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
-#include "model/ListState.h"
 #include "model/DayTextFormat.h"
+#include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
+#include "model/Toast.h"
 #include "model/records/CalendarDayNumber.h"
+#include "model/records/Meeting.h"
 #include "model/records/Moment.h"
 #include "state/Preferences.h"
 #include "tests/day/PlanDay.h"
 #include "tests/support/QmlWindow.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::day_column_test {
 namespace {
@@ -40,7 +50,7 @@ Loop card(const char* id, LoopKind kind, const char* who, const char* email, Tim
 struct ColumnDay : test::PlanDay {
     ColumnDay(int h, int mi) : PlanDay("America/Los_Angeles") { test::setNow(model, at(h, mi)); }
     void look(bool classic, bool gamePlan) {
-        model.core().mutatePrefs([&](Preferences& p) {
+        coreState(model).mutatePrefs([&](Preferences& p) {
             p.classicLook = classic;
             p.gamePlan = gamePlan;
         });
@@ -75,17 +85,18 @@ TEST(DayColumn, Words) {
 TEST(DayColumn, StartedWorkBlock) {
     for (const bool classic : {false, true}) {
         ColumnDay d(10, 0);
-        d.model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
-        d.model.core().setMeetings({test::halfHourMeeting(q("Renewal"), at(11, 0), {q("dana@acme.example")})});
-        d.model.day().setPlanStartedDay(std::nullopt);
+        coreState(d.model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        coreState(d.model).setMeetings(
+            {test::halfHourMeeting(q("Renewal"), at(11, 0), {q("dana@acme.example")})});
+        dayState(d.model).setPlanStartedDay(std::nullopt);
         d.look(classic, false);
-        ASSERT_TRUE(d.model.isPlanDue());
+        ASSERT_TRUE(isPlanDue(d.model));
         std::vector<Section> sections = d.column().sections;
         const auto timeline = std::ranges::find(sections, Section::timeline);
         ASSERT_NE(timeline, sections.end());
         ASSERT_NE(timeline + 1, sections.end());
         EXPECT_EQ(*(timeline + 1), Section::startedWork) << classic;
-        d.model.markPlanStarted();
+        markPlanStarted(d.model);
         sections = d.column().sections;
         EXPECT_EQ(std::ranges::find(sections, Section::startedWork), sections.end()) << classic;
     }
@@ -106,9 +117,9 @@ TEST(DayColumn, SectionsOfEachLook) {
     };
     for (const auto& l : looks) {
         ColumnDay d(10, 0);
-        d.model.core().setMeetings({test::halfHourMeeting(q("Standup"), at(11, 0)),
-                                    test::halfHourMeeting(q("Offsite"), at(9, 0) + 86400)});
-        d.model.core().setLoops({card("c1", LoopKind::reply, "Ann Lee", "ann@firm.example", at(8, 0))});
+        coreState(d.model).setMeetings({test::halfHourMeeting(q("Standup"), at(11, 0)),
+                                        test::halfHourMeeting(q("Offsite"), at(9, 0) + 86400)});
+        coreState(d.model).setLoops({card("c1", LoopKind::reply, "Ann Lee", "ann@firm.example", at(8, 0))});
         d.look(l.classic, l.gamePlan);
         const day::DayColumnModel c = d.column();
         EXPECT_EQ(c.sections, l.sections) << l.classic << l.gamePlan;
@@ -129,7 +140,7 @@ TEST(DayColumn, PastMeetingsThenTheRestOfTheDay) {
     Meeting early = test::halfHourMeeting(q("Early"), at(9, 30));
     Meeting endsNow = test::halfHourMeeting(q("EndsNow"), at(10, 30));
     Meeting later = test::halfHourMeeting(q("Later"), at(14, 0));
-    d.model.core().setMeetings({later, endsNow, early});
+    coreState(d.model).setMeetings({later, endsNow, early});
     day::DayColumnModel c = d.column();
     EXPECT_EQ(c.scheduleTrailing, q("3 meetings"));
     ASSERT_GE(c.rows.size(), 3u);
@@ -183,7 +194,7 @@ TEST(DayColumn, WaitingOnShowsFourAndCountsTheRest) {
             l.id = q("f") + QString::number(i);
             followUps.push_back(l);
         }
-        d.model.core().setLoops(followUps);
+        coreState(d.model).setLoops(followUps);
         const day::DayColumnModel c = d.column();
         ASSERT_EQ(c.waiting.size(), 4u);
         EXPECT_EQ(c.waitingCount, QString::number(n));
@@ -208,10 +219,10 @@ TEST(DayColumn, TomorrowOnceTheDayIsOver) {
     };
     for (const auto& t : cases) {
         ColumnDay d(t.h, 0);
-        d.model.core().setMeetings({test::halfHourMeeting(q("Offsite"), at(9, 0) + 86400)});
+        coreState(d.model).setMeetings({test::halfHourMeeting(q("Offsite"), at(9, 0) + 86400)});
         if (t.override) {
-            d.model.day().setShutdownOverride(t.override);
-            d.model.day().setShutdownOverrideDay(Calendar::current().dayNumber(at(t.h, 0)));
+            dayState(d.model).setShutdownOverride(t.override);
+            dayState(d.model).setShutdownOverrideDay(Calendar::current().dayNumber(at(t.h, 0)));
         }
         const day::DayColumnModel c = d.column();
         EXPECT_EQ(c.tomorrow.has_value(), t.shown) << t.h;
@@ -224,10 +235,10 @@ TEST(DayColumn, MeetingButtonsOpenAndCloseTheMeeting) {
     d.look(false, true);
     Meeting standup = test::halfHourMeeting(q("Standup"), at(11, 0), {q("ann@firm.example")});
     Meeting review = test::halfHourMeeting(q("Review"), at(14, 0), {q("bo@firm.example")});
-    d.model.core().setMeetings({standup, review});
-    d.model.core().setLoops({card("c1", LoopKind::reply, "Ann Lee", "ann@firm.example", at(8, 0)),
-                             card("c2", LoopKind::reply, "Bo Park", "bo@firm.example", at(8, 0))});
-    d.model.core().setFocusedLoopID(q("c1"));
+    coreState(d.model).setMeetings({standup, review});
+    coreState(d.model).setLoops({card("c1", LoopKind::reply, "Ann Lee", "ann@firm.example", at(8, 0)),
+                                 card("c2", LoopKind::reply, "Bo Park", "bo@firm.example", at(8, 0))});
+    coreState(d.model).setFocusedLoopID(q("c1"));
     DayColumnView view(d.model, [] {});
     const auto index = [&](const char* id) {
         const auto& rows = view.model().rows;
@@ -241,28 +252,28 @@ TEST(DayColumn, MeetingButtonsOpenAndCloseTheMeeting) {
     EXPECT_EQ(button("Review").help,
               q("Open Review: what to clear first, what to talk about, what was promised"));
 
-    d.model.list().setPaletteOpen(true);
-    d.model.list().setHistoryOpen(true);
+    listState(d.model).setPaletteOpen(true);
+    listState(d.model).setHistoryOpen(true);
     view.pressMeeting(index("Standup"));
-    EXPECT_FALSE(d.model.list().paletteOpen());
-    EXPECT_FALSE(d.model.list().historyOpen());
-    EXPECT_FALSE(d.model.core().focusedLoopID());
-    EXPECT_EQ(d.model.day().openMeetingID(), q("Standup"));
+    EXPECT_FALSE(listState(d.model).paletteOpen());
+    EXPECT_FALSE(listState(d.model).historyOpen());
+    EXPECT_FALSE(coreState(d.model).focusedLoopID());
+    EXPECT_EQ(dayState(d.model).openMeetingID(), q("Standup"));
     view.refresh();
     EXPECT_TRUE(button("Standup").open);
     EXPECT_EQ(button("Standup").help, q("Back to your plan"));
     view.pressMeeting(index("Standup"));
-    EXPECT_FALSE(d.model.day().openMeetingID());
+    EXPECT_FALSE(dayState(d.model).openMeetingID());
 }
 
 TEST(DayColumn, FollowsTheClockOnScreenInDemoMode) {
     for (const bool classic : {false, true}) {
         ColumnDay d(10, 0);
         d.look(classic, !classic);
-        d.model.core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
-        d.model.core().setMeetings({test::halfHourMeeting(q("Standup"), at(10, 0)),
-                                    test::halfHourMeeting(q("Offsite"), at(9, 0) + 86400)});
-        d.model.core().setLoops({card("f1", LoopKind::followUp, "Bo Park", "bo@firm.example", at(8, 0))});
+        coreState(d.model).mutatePrefs([](Preferences& p) { p.demoMode = true; });
+        coreState(d.model).setMeetings({test::halfHourMeeting(q("Standup"), at(10, 0)),
+                                        test::halfHourMeeting(q("Offsite"), at(9, 0) + 86400)});
+        coreState(d.model).setLoops({card("f1", LoopKind::followUp, "Bo Park", "bo@firm.example", at(8, 0))});
         DayColumnView view(d.model, [] {});
         test::QmlWindow w(R"(import QtQuick
 import Brenvix

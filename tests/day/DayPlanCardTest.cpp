@@ -4,23 +4,34 @@
 
 #include "day/DayPlanCard.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
 #include "model/SourcesState.h"
+#include "model/Toast.h"
+#include "model/records/BusyBlock.h"
 #include "model/records/CalendarDayNumber.h"
+#include "model/records/HeldTime.h"
+#include "model/records/Meeting.h"
+#include "model/records/TrackedUsage.h"
 #include "state/Preferences.h"
 #include "tests/day/PlanDay.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
+#include "tests/support/QmlWindow.h"
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/ScopedTimeZone.h"
-#include "tests/support/QmlWindow.h"
 #include "tests/support/Text.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace brx::day_plan_card_test {
 namespace {
@@ -42,11 +53,11 @@ Loop with(const char* id, LoopKind kind, const char* who, const char* email) {
 // Google account.
 struct PlanCardDay : test::PlanDay {
     PlanCardDay(int h, int mi) : PlanDay("America/Los_Angeles") {
-        model.core().mutatePrefs([](Preferences& p) {
+        coreState(model).mutatePrefs([](Preferences& p) {
             p.shutdownHour = 17;
             p.shutdownMinute = 0;
         });
-        model.sources().setGoogleAccounts({});
+        sourcesState(model).setGoogleAccounts({});
         test::setNow(model, at(h, mi));
     }
     std::vector<Kind> kinds() {
@@ -81,7 +92,7 @@ TEST(DayPlanCard, CalendarLineOrTimeline) {
     {
         // One busy block ahead: the timeline, not the line.
         PlanCardDay d(10, 0);
-        d.model.day().setBusyBlocks({BusyBlock{q("b1"), q("Focus"), at(13, 0), at(14, 0)}});
+        dayState(d.model).setBusyBlocks({BusyBlock{q("b1"), q("Focus"), at(13, 0), at(14, 0)}});
         const day::DayPlanCardModel card = day::dayPlanCardModel(d.model);
         EXPECT_FALSE(card.noMeetings);
         EXPECT_EQ(d.kinds(), (std::vector<Kind>{Kind::free, Kind::block, Kind::free}));
@@ -98,14 +109,14 @@ TEST(DayPlanCard, MeetingChipsAndWhomTheUserWaitsOn) {
     Meeting standup = test::halfHourMeeting(q("Standup"), at(11, 0), {q("ann@firm.example"), q("bo@firm.example"),
                                                                      q("cy@firm.example")});
     Meeting review = test::halfHourMeeting(q("Review"), at(14, 0), {q("dee@firm.example")});
-    d.model.core().setMeetings({standup, review});
+    coreState(d.model).setMeetings({standup, review});
     Loop annReply = with("r1", LoopKind::reply, "Ann Lee", "ann@firm.example");
     Loop annReply2 = with("r2", LoopKind::reply, "Ann Lee", "ann@firm.example");
     Loop annReply3 = with("r3", LoopKind::reply, "Ann Lee", "ann@firm.example");
     Loop boWait = with("f1", LoopKind::followUp, "Bo Park", "bo@firm.example");
     Loop cyWait = with("f2", LoopKind::followUp, "Cy Diaz", "cy@firm.example");
     Loop eveWait = with("f3", LoopKind::followUp, "Eve Moss", "eve@else.example");
-    d.model.core().setLoops({annReply, annReply2, annReply3, boWait, cyWait, eveWait});
+    coreState(d.model).setLoops({annReply, annReply2, annReply3, boWait, cyWait, eveWait});
 
     const day::DayPlanCardModel card = day::dayPlanCardModel(d.model);
     ASSERT_FALSE(card.noMeetings);
@@ -134,9 +145,9 @@ TEST(DayPlanCard, MeetingChipsAndWhomTheUserWaitsOn) {
 TEST(DayPlanCard, TheMeetingOfTheMoment) {
     PlanCardDay d(10, 55);
     Meeting standup = test::halfHourMeeting(q("Standup"), at(11, 0), {q("bo@firm.example")});
-    d.model.core().setMeetings({standup});
+    coreState(d.model).setMeetings({standup});
     Loop boWait = with("f1", LoopKind::followUp, "Bo Park", "bo@firm.example");
-    d.model.core().setLoops({boWait});
+    coreState(d.model).setLoops({boWait});
     const day::DayPlanCardModel card = day::dayPlanCardModel(d.model);
     EXPECT_TRUE(card.meetingNow);
     EXPECT_TRUE(card.relatedByMeeting.at(q("Standup")).empty());
@@ -150,7 +161,7 @@ TEST(DayPlanCard, TheMeetingOfTheMoment) {
 
 TEST(DayPlanCard, HeldRows) {
     PlanCardDay d(9, 10);
-    d.model.core().setLoops({with("c1", LoopKind::reply, "Ann Lee", "ann@firm.example")});
+    coreState(d.model).setLoops({with("c1", LoopKind::reply, "Ann Lee", "ann@firm.example")});
     const HeldTime hold{q("h1"), q("Budget"), at(10, 0), at(10, 30), q("c1"), false};
     const HeldTime event{q("h2"), q("Deck"), at(12, 0), at(12, 45), q("gone"), true};
     const day::PlanRow heldRow = day::heldRow(d.model, hold, false);
@@ -169,10 +180,10 @@ TEST(DayPlanCard, StartMyDayStartsThePlanAndRecordsIt) {
     PlanCardDay d(9, 10);
     DayPlanCardView view(d.model, [] {});
     view.startMyDay();
-    EXPECT_EQ(d.model.day().planStartedDay(), Calendar::current().dayNumber(at(9, 10)));
-    ASSERT_FALSE(d.model.usageTracked.empty());
-    EXPECT_EQ(d.model.usageTracked.back(),
-              (AppModel::TrackedUsage{q("day_started"), {{q("via"), AppModel::UsageValue(q("button"))}}}));
+    EXPECT_EQ(dayState(d.model).planStartedDay(), Calendar::current().dayNumber(at(9, 10)));
+    ASSERT_FALSE(usageTracked(d.model).empty());
+    EXPECT_EQ(usageTracked(d.model).back(),
+              (TrackedUsage{q("day_started"), {{q("via"), UsageValue(q("button"))}}}));
     EXPECT_EQ(view.card().value(q("startTitle")).toString(), q("Start my day"));
     EXPECT_EQ(view.card().value(q("startHelp")).toString(), q("Put the plan away and go to your list (Return)"));
 }
@@ -192,9 +203,9 @@ QList<QQuickItem*> named(QQuickItem* item, const char* name) {
 
 TEST(DayPlanCard, DrawnWithItsRowsAndItsButton) {
     PlanCardDay d(9, 10);
-    d.model.core().setLoops({with("c1", LoopKind::reply, "Ann Lee", "ann@firm.example")});
-    d.model.core().setMeetings({test::halfHourMeeting(q("Standup"), at(11, 0), {q("ann@firm.example")})});
-    d.model.day().setHeldTimes({HeldTime{q("h1"), q("Budget"), at(10, 0), at(10, 30), q("c1"), false}});
+    coreState(d.model).setLoops({with("c1", LoopKind::reply, "Ann Lee", "ann@firm.example")});
+    coreState(d.model).setMeetings({test::halfHourMeeting(q("Standup"), at(11, 0), {q("ann@firm.example")})});
+    dayState(d.model).setHeldTimes({HeldTime{q("h1"), q("Budget"), at(10, 0), at(10, 30), q("c1"), false}});
     DayPlanCardView view(d.model, [] {});
     test::QmlWindow w(R"(import QtQuick
 import Brenvix
@@ -222,12 +233,12 @@ Window {
     QQuickItem* held = named(card, "heldOpen").front();
     ASSERT_TRUE(held->isVisible());
     QMetaObject::invokeMethod(held, "clicked");
-    EXPECT_EQ(d.model.core().focusedLoopID(), q("c1"));
+    EXPECT_EQ(coreState(d.model).focusedLoopID(), q("c1"));
     ASSERT_EQ(named(card, "startMyDay").size(), 1);
     QQuickItem* start = named(card, "startMyDay").front();
     QMetaObject::invokeMethod(start, "clicked");
-    ASSERT_FALSE(d.model.usageTracked.empty());
-    EXPECT_EQ(d.model.usageTracked.back().name, q("day_started"));
+    ASSERT_FALSE(usageTracked(d.model).empty());
+    EXPECT_EQ(usageTracked(d.model).back().name, q("day_started"));
 }
 
 TEST(DayPlanCard, PlanNotesTakeTheirLookFromTheirKind) {
@@ -245,16 +256,16 @@ TEST(DayPlanCard, PlanNotesTakeTheirLookFromTheirKind) {
 
 TEST(DayPlanCard, TheTipOfThePeopleOfTheWeekBringsTheirPicker) {
     PlanCardDay d(9, 0);
-    d.model.core().mutatePrefs([&](Preferences& p) {
+    coreState(d.model).mutatePrefs([&](Preferences& p) {
         p.demoMode = false;
-        p.firstDay = Calendar::current().dayNumber(d.model.core().exactNow) - 1;
+        p.firstDay = Calendar::current().dayNumber(coreState(d.model).exactNow) - 1;
     });
     Loop ann = test::loop(q("g:1"), LoopKind::reply);
     ann.counterpart = q("Ann Vale");
     ann.counterpartEmail = q("ann@acme.example");
     Loop bo = test::loop(q("g:2"), LoopKind::reply);
     bo.counterpart = q("Bo Lund");
-    d.model.core().setLoops({ann, bo});
+    coreState(d.model).setLoops({ann, bo});
     DayPlanCardView view(d.model, [] {});
     const QVariantList notes = view.notes();
     ASSERT_FALSE(notes.isEmpty());

@@ -4,11 +4,15 @@
 
 #include "day/DayProgress.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/DayTextFormat.h"
 #include "model/ListState.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/Problems.h"
 #include "model/SourcesState.h"
 #include "state/Preferences.h"
 #include "tests/support/ActingModel.h"
@@ -125,8 +129,8 @@ struct CalendarLine : testing::Test {
     test::ActingModel acting;
     AppModel& model = *acting.model;
     void SetUp() override {
-        model.core().savingStopped = true;
-        model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        coreState(model).savingStopped = true;
+        coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
     }
 };
 
@@ -134,33 +138,33 @@ TEST_F(CalendarLine, StatesInTheirOrder) {
     const QString none = q("No meetings today");
     const auto state = [&] { return day::noMeetingsState(model, none); };
     using Kind = day::NoMeetingsState::Kind;
-    model.sources().setGoogleAccounts({});
+    sourcesState(model).setGoogleAccounts({});
     EXPECT_EQ(state(), (day::NoMeetingsState{Kind::none, none, false})); // no Google account
-    model.sources().setGoogleAccounts({test::googleAccount(q("me@firm.example"))});
+    sourcesState(model).setGoogleAccounts({test::googleAccount(q("me@firm.example"))});
     EXPECT_EQ(state(), (day::NoMeetingsState{Kind::reading, q("Reading your calendar\u2026"), false}));
-    model.sources().setGoogleSyncedAt(at(9, 0));
+    sourcesState(model).setGoogleSyncedAt(at(9, 0));
     // Only a failing Google account brings the way to the settings.
-    model.recordFailure(ErrorSource::connector(q("Linear")), q("down"));
+    recordFailure(model, ErrorSource::connector(q("Linear")), q("down"));
     EXPECT_EQ(state(), (day::NoMeetingsState{Kind::failed, q("Couldn't read your calendar."), false}));
-    model.recordFailure(ErrorSource::google(q("me@firm.example")), q("expired"));
+    recordFailure(model, ErrorSource::google(q("me@firm.example")), q("expired"));
     EXPECT_EQ(state(), (day::NoMeetingsState{Kind::failed, q("Couldn't read your calendar."), true}));
-    model.day().setCalendarRead(true);
+    dayState(model).setCalendarRead(true);
     EXPECT_EQ(state().kind, Kind::none);
-    model.day().setCalendarRead(false);
-    model.core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
+    dayState(model).setCalendarRead(false);
+    coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = true; });
     EXPECT_EQ(state(), (day::NoMeetingsState{Kind::none, none, false}));
 }
 
 TEST_F(CalendarLine, FixOpensTheAccountsTab) {
     int opened = 0;
-    model.sources().setGoogleAccounts({test::googleAccount(q("me@firm.example"))});
-    model.sources().setGoogleSyncedAt(at(9, 0));
+    sourcesState(model).setGoogleAccounts({test::googleAccount(q("me@firm.example"))});
+    sourcesState(model).setGoogleSyncedAt(at(9, 0));
     NoMeetingsLineView view(model, q("No meetings"), [&] { ++opened; });
     EXPECT_FALSE(view.fix());
-    model.recordFailure(ErrorSource::google(q("me@firm.example")), q("expired"));
+    recordFailure(model, ErrorSource::google(q("me@firm.example")), q("expired"));
     EXPECT_TRUE(view.fix());
     view.openAccountsSettings();
-    EXPECT_EQ(model.list().settingsTab(), q("accounts"));
+    EXPECT_EQ(listState(model).settingsTab(), q("accounts"));
     EXPECT_EQ(opened, 1);
 }
 

@@ -5,13 +5,19 @@
 #include "day/DayReviewCard.h"
 #include "foundation/SystemZone.h"
 #include "foundation/ZonedDateText.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/records/ClosedItem.h"
+#include "model/records/Meeting.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/DayWorld.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
-#include "tests/support/LogCapture.h"
 #include "tests/support/Moments.h"
 #include "tests/support/QmlWindow.h"
 #include "tests/support/ScopedLocale.h"
@@ -21,6 +27,8 @@
 #include <QQuickItem>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace dayreviewcardtest {
@@ -180,13 +188,13 @@ TEST(DayReviewCardModel, FollowsTheAppModelsReview) {
         l.receivedAt = test::local(day, 9, 0);
         return l;
     };
-    w.model->core().setLoops({closed("one")});
+    coreState(*w.model).setLoops({closed("one")});
     day::DayReviewCardModel card(*w.model);
     EXPECT_FALSE(card.hasReview()); // the day still runs
     test::setNow(*w.model, test::local(day, 17, 0));
     QTRY_VERIFY(card.hasReview());
     EXPECT_EQ(card.closedCount(), q("1"));
-    w.model->core().setLoops({closed("one"), closed("two")});
+    coreState(*w.model).setLoops({closed("one"), closed("two")});
     QTRY_COMPARE(card.closedCount(), q("2"));
 }
 

@@ -4,16 +4,29 @@
 
 #include "day/DayReview.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "model/Activity.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
+#include "model/PromiseRef.h"
 #include "model/records/CalendarDayNumber.h"
+#include "model/records/Meeting.h"
 #include "tests/support/DayWorld.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/Moments.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace day_review_test {
@@ -76,8 +89,8 @@ struct ReviewWorld : test::DayWorld {
     explicit ReviewWorld(const char* zone) : DayWorld(zone) { start(at(17, 0)); }
 
     void endOverride(std::optional<bool> ended) {
-        model->day().setShutdownOverride(ended);
-        model->day().setShutdownOverrideDay(Calendar::current().dayNumber(at(12, 0)));
+        dayState(*model).setShutdownOverride(ended);
+        dayState(*model).setShutdownOverrideDay(Calendar::current().dayNumber(at(12, 0)));
     }
 };
 
@@ -97,7 +110,7 @@ TEST(DayReview, ExistsOnlyOnceTheWorkDayIsOver) {
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << zone << " " << c.h << ":" << c.mi);
             ReviewWorld w(zone);
-            w.model->core().setLoops({closedLoop("g:sent", K::reply, "Sent", at(10, 0))});
+            coreState(*w.model).setLoops({closedLoop("g:sent", K::reply, "Sent", at(10, 0))});
             if (c.ended)
                 w.endOverride(c.ended);
             test::setNow(*w.model, at(c.h, c.mi));
@@ -113,7 +126,7 @@ TEST(DayReview, CountsTheDaysClosingsArrivalsAndWhatWaitsTomorrow) {
         cameInClosed.receivedAt = at(10, 0);
         Loop laterToday = openLoop("g:later", K::reply);
         laterToday.receivedAt = at(20, 0); // after now: not in yet
-        w.model->core().setLoops({
+        coreState(*w.model).setLoops({
             closedLoop("g:sent", K::reply, "Sent", at(10, 0)),
             closedLoop("g:marked", K::reply, "Marked done", at(10, 30)),
             closedLoop("quiet:1", K::promise, "Marked done", at(11, 30)),
@@ -133,7 +146,7 @@ TEST(DayReview, CountsTheDaysClosingsArrivalsAndWhatWaitsTomorrow) {
         Meeting overnight = test::halfHourMeeting(QStringLiteral("overnight"), at(23, 0));
         overnight.end = at(1, 0, 1);
         Meeting later = test::halfHourMeeting(QStringLiteral("later"), at(10, 0, 2));
-        w.model->core().setMeetings({morning, overnight, later, midnight});
+        coreState(*w.model).setMeetings({morning, overnight, later, midnight});
         test::setNow(*w.model, at(17, 0));
 
         const std::optional<day::DayReview> review = day::dayReview(*w.model);
@@ -152,7 +165,7 @@ TEST(DayReview, CountsTheDaysClosingsArrivalsAndWhatWaitsTomorrow) {
         ASSERT_EQ(review->tomorrow.size(), 2u);
         EXPECT_EQ(review->tomorrow[0].id, QStringLiteral("midnight"));
         EXPECT_EQ(review->tomorrow[1].id, QStringLiteral("morning"));
-        EXPECT_EQ(review->stillOut, qint64(w.model->needsYou().size()));
+        EXPECT_EQ(review->stillOut, qint64(needsYou(*w.model).size()));
         EXPECT_GE(review->stillOut, 5);
         EXPECT_EQ(review->byAgents, 0);
     }
@@ -170,8 +183,9 @@ TEST(DayReview, AgentWorkCountsEachItemOnceAndOnlyToday) {
         worked.promise = p;
         Loop openRun = openLoop("promise:open", K::promise);
         openRun.agentRun = ran.agentRun;
-        w.model->core().setLoops({ran, worked, openRun, closedLoop("g:plain", K::reply, "Sent", at(13, 0))});
-        w.model->list().setActivity({
+        coreState(*w.model).setLoops(
+            {ran, worked, openRun, closedLoop("g:plain", K::reply, "Sent", at(13, 0))});
+        listState(*w.model).setActivity({
             sentEntry(at(11, 0), QStringLiteral("promise:ran")), // sent and closed: once
             sentEntry(at(14, 0), std::nullopt),                  // no card: still a send
             sentEntry(at(23, 0, -1), QStringLiteral("g:plain")), // yesterday
@@ -192,9 +206,9 @@ TEST(DayReview, NothingToTellGivesNoReviewWhateverStaysOpen) {
         for (int i = 0; i < 10; ++i)
             open.push_back(openLoop(qPrintable(QStringLiteral("g:%1").arg(i)), K::reply));
         open.push_back(closedLoop("g:yesterday", K::reply, "Sent", at(12, 0, -1)));
-        w.model->core().setLoops(open);
-        w.model->core().setMeetings({test::halfHourMeeting(QStringLiteral("day after"), at(9, 0, 2))});
-        w.model->list().setActivity({sentEntry(at(12, 0, -1), std::nullopt)});
+        coreState(*w.model).setLoops(open);
+        coreState(*w.model).setMeetings({test::halfHourMeeting(QStringLiteral("day after"), at(9, 0, 2))});
+        listState(*w.model).setActivity({sentEntry(at(12, 0, -1), std::nullopt)});
         test::setNow(*w.model, at(17, 0));
         EXPECT_FALSE(day::dayReview(*w.model));
         day::DayReview onlyOpen;

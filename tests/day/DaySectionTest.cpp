@@ -11,13 +11,21 @@
 #include "day/DayReview.h"
 #include "day/DoneForTodayView.h"
 #include "day/FreeRows.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
-#include "model/ListState.h"
 #include "model/DayTextFormat.h"
+#include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/records/BusyBlock.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/DayClosed.h"
+#include "model/records/HeldTime.h"
+#include "model/records/Meeting.h"
 #include "model/records/Moment.h"
 #include "state/Preferences.h"
 #include "tests/day/PlanDay.h"
@@ -26,6 +34,8 @@
 #include <QCoreApplication>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::day_section_test {
 namespace {
@@ -39,8 +49,8 @@ Timestamp at(int h, int mi) { return test::PlanDay::at(h, mi); }
 struct SectionDay : test::PlanDay {
     SectionDay(int h, int mi) : PlanDay("America/Los_Angeles") { test::setNow(model, at(h, mi)); }
     void override(bool closed) {
-        model.day().setShutdownOverride(closed);
-        model.day().setShutdownOverrideDay(Calendar::current().dayNumber(model.core().exactNow));
+        dayState(model).setShutdownOverride(closed);
+        dayState(model).setShutdownOverrideDay(Calendar::current().dayNumber(coreState(model).exactNow));
     }
     day::DaySectionModel section(const std::optional<Meeting>& pinned = std::nullopt, bool inCard = false,
                                  bool glass = false) {
@@ -95,7 +105,7 @@ TEST(DaySection, RunningOrClosedAroundWindDown) {
 TEST(DaySection, RowsLeftToday) {
     SectionDay d(10, 0);
     const Meeting pinned = test::halfHourMeeting(q("Standup"), at(11, 0));
-    d.model.core().setMeetings({pinned});
+    coreState(d.model).setMeetings({pinned});
     // Only the pinned meeting: the free stretches, the last until wind-down.
     day::DaySectionModel s = d.section(pinned);
     ASSERT_FALSE(s.rows.empty());
@@ -109,8 +119,8 @@ TEST(DaySection, RowsLeftToday) {
     // minute before wind-down leaves a free stretch named by its time.
     Meeting underWay = test::halfHourMeeting(q("UnderWay"), at(9, 45));
     Meeting ended = test::halfHourMeeting(q("Ended"), at(9, 0));
-    d.model.core().setMeetings({ended, underWay});
-    d.model.day().setBusyBlocks({BusyBlock{q("b1"), q("Focus"), at(15, 29), at(16, 30)}});
+    coreState(d.model).setMeetings({ended, underWay});
+    dayState(d.model).setBusyBlocks({BusyBlock{q("b1"), q("Focus"), at(15, 29), at(16, 30)}});
     s = d.section();
     ASSERT_GE(s.rows.size(), 3u);
     EXPECT_EQ(s.rows[0].kind, Kind::meeting);
@@ -123,8 +133,8 @@ TEST(DaySection, RowsLeftToday) {
     // A hold whose card is not active: inert, with its own help.
     Loop snoozed = test::loop(q("c1"), LoopKind::reply);
     snoozed.snoozedUntil = at(18, 0);
-    d.model.core().setLoops({snoozed});
-    d.model.day().setHeldTimes({HeldTime{q("h1"), q("Budget"), at(13, 0), at(13, 30), q("c1"), false}});
+    coreState(d.model).setLoops({snoozed});
+    dayState(d.model).setHeldTimes({HeldTime{q("h1"), q("Budget"), at(13, 0), at(13, 30), q("c1"), false}});
     s = d.section();
     const auto held = std::ranges::find_if(s.rows, [](const day::SectionRow& r) { return r.kind == Kind::held; });
     ASSERT_NE(held, s.rows.end());
@@ -134,7 +144,7 @@ TEST(DaySection, RowsLeftToday) {
 
     // Nothing left at all.
     SectionDay late(16, 0);
-    late.model.core().setMeetings({});
+    coreState(late.model).setMeetings({});
     s = late.section();
     EXPECT_TRUE(s.rows.empty());
     EXPECT_EQ(s.emptyText, q("Nothing else on your calendar today"));
@@ -167,7 +177,7 @@ TEST(DaySection, TomorrowAndTheEndOfDayButtons) {
     SectionDay d(17, 0);
     Meeting second = test::halfHourMeeting(q("Second"), at(9, 0) + 86400);
     Meeting first = test::halfHourMeeting(q("First"), at(9, 0) + 86400);
-    d.model.core().setMeetings({first, second});
+    coreState(d.model).setMeetings({first, second});
     day::DaySectionModel s = d.section();
     ASSERT_TRUE(s.closed);
     EXPECT_EQ(s.tomorrow, q("First at ") + shortTimeText(first.start));
@@ -177,14 +187,14 @@ TEST(DaySection, TomorrowAndTheEndOfDayButtons) {
     // The glass look offers the book even with nothing left.
     EXPECT_TRUE(d.section(std::nullopt, false, true).bookOffer);
 
-    d.model.core().setLoops({test::loop(q("c1"), LoopKind::reply)});
+    coreState(d.model).setLoops({test::loop(q("c1"), LoopKind::reply)});
     s = d.section(std::nullopt, false, true);
     ASSERT_EQ(s.actions.size(), 1u);
     EXPECT_EQ(s.actions[0].title, q("Done for today\u2026"));
     EXPECT_TRUE(s.bookOffer);
     // The day already closed: leaving the rest is offered instead, and the
     // book still is.
-    d.model.day().setDayClosed(DayClosed{});
+    dayState(d.model).setDayClosed(DayClosed{});
     s = d.section(std::nullopt, false, true);
     ASSERT_EQ(s.actions.size(), 1u);
     EXPECT_EQ(s.actions[0].title, q("Leave the rest for tomorrow"));
@@ -218,10 +228,10 @@ Window {
     EXPECT_TRUE(offer->isVisible());
     EXPECT_GT(offer->width(), 0);
     EXPECT_EQ(view.bookOffer()->help(), day::bookOfferHelp(day::bookWeekReview(d.model).has_value()));
-    d.model.list().setPaletteOpen(true);
+    listState(d.model).setPaletteOpen(true);
     QMetaObject::invokeMethod(offer, "clicked");
-    EXPECT_TRUE(d.model.list().historyOpen());
-    EXPECT_FALSE(d.model.list().paletteOpen());
+    EXPECT_TRUE(listState(d.model).historyOpen());
+    EXPECT_FALSE(listState(d.model).paletteOpen());
 }
 
 // The won't-fit row reads the model only while the section shows it (near
@@ -231,7 +241,7 @@ TEST(DaySection, TheWontFitRowFollowsOnlyWhileShown) {
     std::vector<Loop> reviews;
     for (const char* id : {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"})
         reviews.push_back(test::loop(q(id), LoopKind::review, LoopSource::github));
-    d.model.core().setLoops(reviews);
+    coreState(d.model).setLoops(reviews);
     DaySectionView view(d.model);
     ASSERT_TRUE(view.model().wontFit);
     WontFitRowView* row = view.wontFit();
@@ -240,7 +250,7 @@ TEST(DaySection, TheWontFitRowFollowsOnlyWhileShown) {
     view.setInCard(true); // a card has no won't-fit row
     ASSERT_FALSE(view.model().wontFit);
     QSignalSpy changed(row, &WontFitRowView::changed);
-    d.model.core().setLoops({});
+    coreState(d.model).setLoops({});
     QCoreApplication::processEvents();
     EXPECT_EQ(changed.count(), 0) << "a row not shown reads nothing";
 
@@ -249,15 +259,15 @@ TEST(DaySection, TheWontFitRowFollowsOnlyWhileShown) {
     EXPECT_EQ(row->shown(), day::wontFitModel(d.model).shown);
     EXPECT_FALSE(row->shown());
     // Shown, it follows each change again.
-    d.model.core().setLoops(reviews);
+    coreState(d.model).setLoops(reviews);
     EXPECT_TRUE(row->shown());
 }
 
 TEST(DaySection, FollowsTheClockInDemoMode) {
     SectionDay d(10, 0);
-    d.model.core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
-    d.model.core().setMeetings({test::halfHourMeeting(q("Standup"), at(10, 0)),
-                                test::halfHourMeeting(q("Offsite"), at(9, 0) + 86400)});
+    coreState(d.model).mutatePrefs([](Preferences& p) { p.demoMode = true; });
+    coreState(d.model).setMeetings({test::halfHourMeeting(q("Standup"), at(10, 0)),
+                                    test::halfHourMeeting(q("Offsite"), at(9, 0) + 86400)});
     // A sample reply sent this morning.
     Loop sent = test::loop(q("demo-r1"), LoopKind::reply);
     sent.isDemo = true;
@@ -265,7 +275,7 @@ TEST(DaySection, FollowsTheClockInDemoMode) {
     sent.status = Loop::Status::done;
     sent.resolution = q("Sent");
     sent.closedAt = at(9, 40);
-    d.model.core().setLoops({sent});
+    coreState(d.model).setLoops({sent});
     DaySectionView view(d.model);
     test::QmlWindow w(R"(import QtQuick
 import Brenvix

@@ -1,8 +1,15 @@
 #include "day/DayTexts.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/DayTextFormat.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/records/Meeting.h"
 
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -11,6 +18,7 @@
 #include "tests/support/ScopedTimeZone.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace brx::day_status_test {
 namespace {
@@ -40,7 +48,7 @@ std::vector<Loop> threeCards() {
 class DayStatus : public ::testing::TestWithParam<const char*> {
   protected:
     void SetUp() override {
-        model.core().mutatePrefs([](Preferences& p) {
+        coreState(model).mutatePrefs([](Preferences& p) {
             p.demoMode = false;
             p.morningHour = 8;
             p.morningMinute = 45;
@@ -50,7 +58,8 @@ class DayStatus : public ::testing::TestWithParam<const char*> {
     test::ScopedTimeZone zone{GetParam()};
     test::ScopedLocale usEnglish;
     test::ModelWorld world;
-    AppModel model{world.env()};
+    OwnedModel modelOwned{world.env()};
+    AppModel& model = *modelOwned;
 };
 
 TEST_P(DayStatus, TheFirstRuleThatAppliesGivesTheLine) {
@@ -91,22 +100,22 @@ TEST_P(DayStatus, TheFirstRuleThatAppliesGivesTheLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         test::setNow(model, c.now);
-        model.core().setMeetings(c.meetings);
-        model.day().setCalendarRead(c.calendarRead);
-        model.core().mutatePrefs([&c](Preferences& p) { p.demoMode = c.demo; });
+        coreState(model).setMeetings(c.meetings);
+        dayState(model).setCalendarRead(c.calendarRead);
+        coreState(model).mutatePrefs([&c](Preferences& p) { p.demoMode = c.demo; });
         EXPECT_EQ(day::dayStatus(model, threeCards()), c.expected);
     }
 }
 
 TEST_P(DayStatus, CountsAndMinutesOfTheSummary) {
     test::setNow(model, local(kWednesday, 12, 0));
-    model.core().setMeetings({});
+    coreState(model).setMeetings({});
     // 2 + 0.5 minutes round up to 3; half a minute alone is at least 1.
     const Loop plain = test::loop(QStringLiteral("plain"), Loop::Kind::reply);
     const Loop approval = test::loop(QStringLiteral("ok"), Loop::Kind::approval);
     EXPECT_EQ(day::dayStatus(model, {plain, approval}), QStringLiteral("2 things need you · about 3 min"));
     EXPECT_EQ(day::dayStatus(model, {approval}), QStringLiteral("1 thing needs you · about 1 min"));
-    model.day().setCalendarRead(true);
+    dayState(model).setCalendarRead(true);
     EXPECT_EQ(day::dayStatus(model, {approval}), QStringLiteral("Free the rest of the day · 1 thing, about 1 min"));
 }
 
@@ -130,8 +139,8 @@ TEST_P(DayStatus, MeetingCardLineByKindAndTheNextMeetingsCard) {
     // The next meeting's card counts follow-ups when no reply or promise is
     // owed, and only while the user is free before the meeting.
     test::setNow(model, noon);
-    model.core().setMeetings({sync});
-    model.core().setLoops({card});
+    coreState(model).setMeetings({sync});
+    coreState(model).setLoops({card});
     const auto owed = day::nextMeetingCard(model);
     ASSERT_TRUE(owed);
     EXPECT_EQ(owed->first.id, QStringLiteral("c"));

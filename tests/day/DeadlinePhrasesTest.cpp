@@ -2,7 +2,13 @@
 #include "model/records/EmailMessage.h"
 #include "model/records/LocalTime.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -11,6 +17,8 @@
 #include "tests/support/ScopedTimeZone.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace deadline_phrases_test {
@@ -195,7 +203,8 @@ class AskBy : public ::testing::TestWithParam<const char*> {
     test::ScopedTimeZone zone{GetParam()};
     test::ScopedLocale usEnglish;
     test::ModelWorld world;
-    AppModel model{world.env()};
+    OwnedModel modelOwned{world.env()};
+    AppModel& model = *modelOwned;
 };
 
 TEST_P(AskBy, WordsAndWeightByTheDayCount) {

@@ -1,6 +1,9 @@
 #include "model/records/Deck.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 using namespace brx;
 
@@ -29,9 +32,16 @@ TEST(Deck, SkippedIdsAreASet) {
 // ---- Going through the deck.
 
 #include "day/Deck.h"
-#include "model/AppModel.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "state/Preferences.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/LoopFixtures.h"
@@ -60,7 +70,7 @@ struct DeckWorld {
         return l;
     }
     std::vector<QString> cards() { return test::ids(day::deckCards(model)); }
-    void change(const char* id, const std::function<void(Loop&)>& f) { model.changeLoop(q(id), f); }
+    void change(const char* id, const std::function<void(Loop&)>& f) { changeLoop(model, q(id), f); }
 };
 
 std::vector<QString> qs(std::initializer_list<const char*> ids) {
@@ -74,10 +84,10 @@ std::vector<QString> qs(std::initializer_list<const char*> ids) {
 // coding agents' cards never are, nor cards that are not open.
 TEST(DeckOldCards, MoreThanAWeekAndNeverTheAgents) {
     DeckWorld w;
-    const Timestamp now = w.model.core().exactNow;
+    const Timestamp now = coreState(w.model).exactNow;
     Loop sending = DeckWorld::card("sending", now - 30 * 86400.0);
     sending.status = Loop::Status::sending;
-    w.model.core().setLoops({
+    coreState(w.model).setLoops({
         DeckWorld::card("week", now - 604800.0),
         DeckWorld::card("week+1", now - 604801.0),
         DeckWorld::card("claude", now - 30 * 86400.0, LoopSource::claudeCode, LoopKind::question),
@@ -89,10 +99,10 @@ TEST(DeckOldCards, MoreThanAWeekAndNeverTheAgents) {
     EXPECT_EQ(test::ids(day::oldDeckCards(w.model)), qs({"week+1", "fu"}));
 
     day::startDeck(w.model, /*oldOnly=*/true);
-    ASSERT_TRUE(w.model.list().deck().has_value());
-    EXPECT_EQ(w.model.list().deck()->queue, qs({"week+1", "fu"}));
-    EXPECT_EQ(w.model.list().deck()->startedAt, now);
-    EXPECT_EQ(w.model.core().focusedLoopID(), q("week+1"));
+    ASSERT_TRUE(listState(w.model).deck().has_value());
+    EXPECT_EQ(listState(w.model).deck()->queue, qs({"week+1", "fu"}));
+    EXPECT_EQ(listState(w.model).deck()->startedAt, now);
+    EXPECT_EQ(coreState(w.model).focusedLoopID(), q("week+1"));
 }
 
 // With nothing to go through no deck starts: a running deck, the focus and
@@ -100,31 +110,31 @@ TEST(DeckOldCards, MoreThanAWeekAndNeverTheAgents) {
 // and skip and tomorrow do nothing.
 TEST(DeckStart, NothingToGoThroughChangesNothing) {
     DeckWorld w;
-    const Timestamp now = w.model.core().exactNow;
-    w.model.core().setLoops({DeckWorld::card("new", now - 60)});
+    const Timestamp now = coreState(w.model).exactNow;
+    coreState(w.model).setLoops({DeckWorld::card("new", now - 60)});
     EXPECT_TRUE(day::deckCards(w.model).empty());
     EXPECT_TRUE(day::deckUpNext(w.model).empty());
     EXPECT_TRUE(day::deckSending(w.model).empty());
     EXPECT_EQ(day::deckDoneCount(w.model), 0);
     day::skipDeckCard(w.model);
     day::deckCardTomorrow(w.model);
-    EXPECT_FALSE(w.model.list().deck().has_value());
-    EXPECT_FALSE(w.model.findLoop(q("new"))->snoozedUntil.has_value());
+    EXPECT_FALSE(listState(w.model).deck().has_value());
+    EXPECT_FALSE(findLoop(w.model, q("new"))->snoozedUntil.has_value());
 
     const Deck running{{q("gone")}, {}, Timestamp{5}};
-    w.model.list().setDeck(running);
-    w.model.core().setFocusedLoopID(q("new"));
-    w.model.core().setEditingLoopID(q("new"));
+    listState(w.model).setDeck(running);
+    coreState(w.model).setFocusedLoopID(q("new"));
+    coreState(w.model).setEditingLoopID(q("new"));
     day::startDeck(w.model, /*oldOnly=*/true); // "new" is not old
-    EXPECT_EQ(w.model.list().deck(), running);
-    EXPECT_EQ(w.model.core().focusedLoopID(), q("new"));
-    EXPECT_EQ(w.model.core().editingLoopID(), q("new"));
+    EXPECT_EQ(listState(w.model).deck(), running);
+    EXPECT_EQ(coreState(w.model).focusedLoopID(), q("new"));
+    EXPECT_EQ(coreState(w.model).editingLoopID(), q("new"));
 
     // Over the whole list a new deck replaces it and editing ends.
     day::startDeck(w.model, /*oldOnly=*/false);
-    EXPECT_EQ(w.model.list().deck()->queue, qs({"new"}));
-    EXPECT_FALSE(w.model.core().editingLoopID().has_value());
-    EXPECT_EQ(w.model.core().focusedLoopID(), q("new"));
+    EXPECT_EQ(listState(w.model).deck()->queue, qs({"new"}));
+    EXPECT_FALSE(coreState(w.model).editingLoopID().has_value());
+    EXPECT_EQ(coreState(w.model).focusedLoopID(), q("new"));
 }
 
 // Cards dealt with elsewhere drop out and count as done; a card being sent
@@ -133,50 +143,50 @@ TEST(DeckStart, NothingToGoThroughChangesNothing) {
 // card leaves a finished deck with nothing focused.
 TEST(DeckWalk, CardsLeaveAndComeBackAtTheirPlace) {
     DeckWorld w;
-    const Timestamp now = w.model.core().exactNow;
-    w.model.core().setLoops({DeckWorld::card("a", now - 300), DeckWorld::card("b", now - 200),
-                             DeckWorld::card("c", now - 100)});
+    const Timestamp now = coreState(w.model).exactNow;
+    coreState(w.model).setLoops(
+        {DeckWorld::card("a", now - 300), DeckWorld::card("b", now - 200), DeckWorld::card("c", now - 100)});
     day::startDeck(w.model, /*oldOnly=*/false);
-    const std::vector<QString> all = w.model.list().deck()->queue;
+    const std::vector<QString> all = listState(w.model).deck()->queue;
     ASSERT_EQ(all.size(), 3u);
     EXPECT_EQ(w.cards(), all);
     EXPECT_EQ(test::ids(day::deckUpNext(w.model)), std::vector<QString>(all.begin() + 1, all.end()));
-    EXPECT_EQ(w.model.core().focusedLoopID(), all[0]);
+    EXPECT_EQ(coreState(w.model).focusedLoopID(), all[0]);
 
-    w.model.core().setLoops([&] {
-        std::vector<Loop> loops = w.model.core().loops();
+    coreState(w.model).setLoops([&] {
+        std::vector<Loop> loops = coreState(w.model).loops();
         loops.push_back(DeckWorld::card("late", now));
         return loops;
     }());
-    w.model.changeLoop(all[0], [](Loop& l) { l.status = Loop::Status::sending; });
+    changeLoop(w.model, all[0], [](Loop& l) { l.status = Loop::Status::sending; });
     EXPECT_EQ(w.cards(), std::vector<QString>(all.begin() + 1, all.end()));
     EXPECT_EQ(test::ids(day::deckSending(w.model)), std::vector<QString>{all[0]});
     EXPECT_EQ(day::deckDoneCount(w.model), 1);
 
-    w.model.changeLoop(all[0], [](Loop& l) { l.status = Loop::Status::open; }); // the send undone
+    changeLoop(w.model, all[0], [](Loop& l) { l.status = Loop::Status::open; }); // the send undone
     EXPECT_EQ(w.cards(), all);
     EXPECT_EQ(day::deckDoneCount(w.model), 0);
 
-    w.model.changeLoop(all[1], [](Loop& l) { l.status = Loop::Status::done; });
+    changeLoop(w.model, all[1], [](Loop& l) { l.status = Loop::Status::done; });
     EXPECT_EQ(w.cards(), (std::vector<QString>{all[0], all[2]}));
     EXPECT_EQ(day::deckDoneCount(w.model), 1);
 
-    w.model.core().setEditingLoopID(all[0]);
+    coreState(w.model).setEditingLoopID(all[0]);
     day::skipDeckCard(w.model);
-    EXPECT_FALSE(w.model.core().editingLoopID().has_value());
-    EXPECT_EQ(w.model.core().focusedLoopID(), all[2]);
-    EXPECT_EQ(w.model.findLoop(all[0])->status, Loop::Status::open); // untouched on the list
+    EXPECT_FALSE(coreState(w.model).editingLoopID().has_value());
+    EXPECT_EQ(coreState(w.model).focusedLoopID(), all[2]);
+    EXPECT_EQ(findLoop(w.model, all[0])->status, Loop::Status::open); // untouched on the list
     day::skipDeckCard(w.model);
     EXPECT_TRUE(w.cards().empty());
-    EXPECT_FALSE(w.model.core().focusedLoopID().has_value());
-    ASSERT_TRUE(w.model.list().deck().has_value()); // finished, not ended
-    EXPECT_EQ(w.model.list().deck()->skipped, (TextSet{all[0], all[2]}));
+    EXPECT_FALSE(coreState(w.model).focusedLoopID().has_value());
+    ASSERT_TRUE(listState(w.model).deck().has_value()); // finished, not ended
+    EXPECT_EQ(listState(w.model).deck()->skipped, (TextSet{all[0], all[2]}));
     EXPECT_EQ(day::deckDoneCount(w.model), 1);
 
-    w.model.core().setEditingLoopID(all[2]);
+    coreState(w.model).setEditingLoopID(all[2]);
     day::endDeck(w.model);
-    EXPECT_FALSE(w.model.list().deck().has_value());
-    EXPECT_FALSE(w.model.core().editingLoopID().has_value());
+    EXPECT_FALSE(listState(w.model).deck().has_value());
+    EXPECT_FALSE(coreState(w.model).editingLoopID().has_value());
 }
 
 // "Tomorrow" puts the card off to the morning time of the next day (the
@@ -185,18 +195,18 @@ TEST(DeckWalk, CardsLeaveAndComeBackAtTheirPlace) {
 TEST(DeckTomorrow, TheNextMorningAndBackAtItsPlace) {
     {
         DeckWorld w;
-        const Timestamp now = w.model.core().exactNow;
-        w.model.core().setLoops({DeckWorld::card("a", now - 300), DeckWorld::card("b", now - 200)});
+        const Timestamp now = coreState(w.model).exactNow;
+        coreState(w.model).setLoops({DeckWorld::card("a", now - 300), DeckWorld::card("b", now - 200)});
         day::startDeck(w.model, /*oldOnly=*/false);
-        const std::vector<QString> all = w.model.list().deck()->queue;
-        w.model.core().setEditingLoopID(all[1]);
+        const std::vector<QString> all = listState(w.model).deck()->queue;
+        coreState(w.model).setEditingLoopID(all[1]);
         day::deckCardTomorrow(w.model);
-        EXPECT_EQ(w.model.findLoop(all[0])->snoozedUntil, la(6, 11, 8, 45));
-        EXPECT_EQ(w.model.core().editingLoopID(), all[1]);
+        EXPECT_EQ(findLoop(w.model, all[0])->snoozedUntil, la(6, 11, 8, 45));
+        EXPECT_EQ(coreState(w.model).editingLoopID(), all[1]);
         EXPECT_EQ(w.cards(), std::vector<QString>{all[1]});
-        EXPECT_EQ(w.model.core().focusedLoopID(), all[1]);
+        EXPECT_EQ(coreState(w.model).focusedLoopID(), all[1]);
         EXPECT_EQ(day::deckDoneCount(w.model), 1);
-        ASSERT_TRUE(w.model.core().toast().has_value()); // the put-off's undoable notice
+        ASSERT_TRUE(coreState(w.model).toast().has_value()); // the put-off's undoable notice
 
         test::setNow(w.model, la(6, 11, 8, 45));
         EXPECT_EQ(w.cards(), all);
@@ -222,7 +232,7 @@ TEST(DeckTomorrow, TheNextMorningAndBackAtItsPlace) {
         SCOPED_TRACE(c.name);
         const test::ScopedTimeZone zone(c.zone);
         test::ActingModel acting(c.now);
-        acting.model->core().mutatePrefs([&](Preferences& p) {
+        coreState(*acting.model).mutatePrefs([&](Preferences& p) {
             p.morningHour = c.hour;
             p.morningMinute = c.minute;
         });
@@ -234,18 +244,18 @@ TEST(DeckTomorrow, TheNextMorningAndBackAtItsPlace) {
 // two or more start a deck over them as given.
 TEST(DeckStart, OverTheIdsTheHandOffPlannerGives) {
     DeckWorld w;
-    const Timestamp now = w.model.core().exactNow;
-    w.model.core().setLoops({DeckWorld::card("a", now - 300), DeckWorld::card("b", now - 200)});
+    const Timestamp now = coreState(w.model).exactNow;
+    coreState(w.model).setLoops({DeckWorld::card("a", now - 300), DeckWorld::card("b", now - 200)});
     day::startDeckOver(w.model, {});
-    EXPECT_FALSE(w.model.list().deck().has_value());
+    EXPECT_FALSE(listState(w.model).deck().has_value());
     day::startDeckOver(w.model, qs({"b"}));
-    EXPECT_FALSE(w.model.list().deck().has_value());
-    EXPECT_EQ(w.model.core().focusedLoopID(), q("b"));
+    EXPECT_FALSE(listState(w.model).deck().has_value());
+    EXPECT_EQ(coreState(w.model).focusedLoopID(), q("b"));
     day::startDeckOver(w.model, qs({"gone", "b", "a"}));
-    ASSERT_TRUE(w.model.list().deck().has_value());
-    EXPECT_EQ(w.model.list().deck()->queue, qs({"gone", "b", "a"}));
+    ASSERT_TRUE(listState(w.model).deck().has_value());
+    EXPECT_EQ(listState(w.model).deck()->queue, qs({"gone", "b", "a"}));
     EXPECT_EQ(w.cards(), qs({"b", "a"}));
-    EXPECT_EQ(w.model.core().focusedLoopID(), q("b"));
+    EXPECT_EQ(coreState(w.model).focusedLoopID(), q("b"));
     EXPECT_EQ(day::deckDoneCount(w.model), 1); // the card no longer on the list counts as dealt with
 }
 
@@ -262,27 +272,27 @@ namespace {
 // the keys are the editor's.
 TEST(DeckKeys, SkipTomorrowAndEnd) {
     DeckWorld w;
-    const Timestamp now = w.model.core().exactNow;
-    w.model.core().setLoops({DeckWorld::card("a", now - 300), DeckWorld::card("b", now - 200)});
+    const Timestamp now = coreState(w.model).exactNow;
+    coreState(w.model).setLoops({DeckWorld::card("a", now - 300), DeckWorld::card("b", now - 200)});
     day::startDeck(w.model, /*oldOnly=*/false);
-    const std::vector<QString> all = w.model.list().deck()->queue;
+    const std::vector<QString> all = listState(w.model).deck()->queue;
     const shell::ListPanel panel;
     const auto press = [&](int key, const char* text) {
         return shell::listPanelKey(w.model, panel, key, q(text), Qt::NoModifier);
     };
 
-    w.model.core().setEditingLoopID(all[0]);
+    coreState(w.model).setEditingLoopID(all[0]);
     EXPECT_FALSE(press(Qt::Key_S, "s"));
     EXPECT_EQ(w.cards(), all);
-    w.model.core().setEditingLoopID(std::nullopt);
+    coreState(w.model).setEditingLoopID(std::nullopt);
 
     EXPECT_TRUE(press(Qt::Key_S, "s"));
-    EXPECT_EQ(w.model.list().deck()->skipped, TextSet{all[0]});
+    EXPECT_EQ(listState(w.model).deck()->skipped, TextSet{all[0]});
     EXPECT_TRUE(press(Qt::Key_L, "l"));
-    EXPECT_EQ(w.model.findLoop(all[1])->snoozedUntil, la(6, 11, 8, 45));
+    EXPECT_EQ(findLoop(w.model, all[1])->snoozedUntil, la(6, 11, 8, 45));
     EXPECT_TRUE(w.cards().empty());
     EXPECT_TRUE(press(Qt::Key_Return, ""));
-    EXPECT_FALSE(w.model.list().deck().has_value());
+    EXPECT_FALSE(listState(w.model).deck().has_value());
 }
 
 } // namespace

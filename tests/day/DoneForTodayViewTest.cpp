@@ -3,9 +3,14 @@
 
 #include "day/DoneForTodayView.h"
 #include "day/DayClosed.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/Moments.h"
@@ -99,27 +104,27 @@ TEST(DayClosedLine, WaitsForTheToastThenShowsUntilTheMorning) {
     const test::ScopedLocale locale;
     test::ActingModel acting(sheetAt(4, 17));
     AppModel& model = *acting.model;
-    model.core().setLoops({sheetCard("g:1", "Budget", "Ana Lima")});
+    coreState(model).setLoops({sheetCard("g:1", "Budget", "Ana Lima")});
     day::DoneForTodayView view(model);
-    model.day().setDoneForTodayShown(true);
+    dayState(model).setDoneForTodayShown(true);
     EXPECT_TRUE(view.sheetShown());
     EXPECT_EQ(view.summary(), q("Moves 1 to tomorrow."));
     view.done();
     EXPECT_FALSE(view.sheetShown());
 
     const Timestamp closedAt = sheetAt(4, 17);
-    const Timestamp until = model.day().dayClosed()->until;
+    const Timestamp until = dayState(model).dayClosed()->until;
     for (const auto& [t, shown] : {std::pair{closedAt + 4.9, false}, std::pair{closedAt + 5, true},
                                    std::pair{until - 1, true}, std::pair{until, false}}) {
-        model.core().exactNow = t;
+        coreState(model).exactNow = t;
         EXPECT_EQ(view.lineShown(), shown) << (t - closedAt);
     }
     EXPECT_EQ(view.lineText(), q("Done for today · back at 8:45"));
 
-    model.core().exactNow = closedAt + 60;
+    coreState(model).exactNow = closedAt + 60;
     view.undo();
-    EXPECT_FALSE(model.day().dayClosed().has_value());
-    EXPECT_FALSE(model.findLoop(q("g:1"))->snoozedUntil.has_value());
+    EXPECT_FALSE(dayState(model).dayClosed().has_value());
+    EXPECT_FALSE(findLoop(model, q("g:1"))->snoozedUntil.has_value());
     EXPECT_FALSE(view.lineShown());
 }
 

@@ -5,11 +5,15 @@
 
 #include "day/FinalListNotes.h"
 
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "model/SourcesState.h"
 #include "model/records/GoogleAccount.h"
 #include "model/records/LeftOut.h"
+#include "model/records/Person.h"
 #include "state/Preferences.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -19,7 +23,12 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 
+#include <QUrl>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace final_list_notes_test {
@@ -65,7 +74,8 @@ TEST(FinalListNotes, LinesKeepTheirOrderAndTheLeftOutLineAndTheCardFollowTheSour
         EXPECT_EQ(day::finalListShowsLeftOut(c.sources), c.leftOut);
         EXPECT_EQ(day::finalListHasNotes(c.sources), c.hasNotes);
 
-        AppModel model(test::modelEnv());
+        OwnedModel modelOwned(test::modelEnv());
+        AppModel& model = *modelOwned;
         day::FinalListNotesModel notes(model);
         notes.setSourcesOf([&](AppModel&) { return c.sources; });
         EXPECT_EQ(notes.notes(), c.lines);
@@ -93,16 +103,17 @@ LeftOut leftOutMail() {
 }
 
 TEST(FinalListNotes, WhetherThereAreNotesIsReadFromTheModel) {
-    AppModel model(test::modelEnv());
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
     const Timestamp now = test::local(test::kWednesday, 10, 0);
     test::setNow(model, now);
-    model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
     // No source connected: not all clear, but nothing left out either.
     EXPECT_FALSE(day::finalListHasNotes(model));
 
     LeftOut e = leftOutMail();
     e.at = now - 600;
-    model.sources().setLeftOut({e});
+    sourcesState(model).setLeftOut({e});
     EXPECT_TRUE(day::finalListHasNotes(model));
     day::FinalListNotesModel notes(model);
     EXPECT_TRUE(notes.hasNotes());
@@ -110,7 +121,7 @@ TEST(FinalListNotes, WhetherThereAreNotesIsReadFromTheModel) {
     EXPECT_TRUE(notes.notes().empty());
 
     // Gmail connected and nothing needs the user: all clear, so no notes.
-    model.sources().setGoogleAccounts({test::googleAccount(QStringLiteral("me@example.com"))});
+    sourcesState(model).setGoogleAccounts({test::googleAccount(QStringLiteral("me@example.com"))});
     EXPECT_FALSE(day::finalListHasNotes(model));
     QCoreApplication::processEvents();
     EXPECT_FALSE(notes.hasNotes());
@@ -118,7 +129,8 @@ TEST(FinalListNotes, WhetherThereAreNotesIsReadFromTheModel) {
 }
 
 TEST(FinalListNotes, TheTipsPeopleGetAPickerThatPutsThemFirst) {
-    AppModel model(test::modelEnv());
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
     day::FinalListNotesModel notes(model);
     const Person ana{QStringLiteral("Ana Lind"), QStringLiteral("ana@x.example"), std::nullopt};
     const Person bo{QStringLiteral("Bo Marsh"), QStringLiteral("bo@x.example"), std::nullopt};
@@ -138,7 +150,8 @@ TEST(FinalListNotes, TheTipsPeopleGetAPickerThatPutsThemFirst) {
 }
 
 TEST(FinalListNotes, TheViewDrawsOutsideTextAsPlainTextWithoutWarnings) {
-    AppModel model(test::modelEnv());
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
     day::FinalListNotesModel notes(model);
     notes.setGlassSea(true);
     const QString markup = QStringLiteral("<b>Eve</b> <img src=\"http://127.0.0.1:9/e.png\"> waits");

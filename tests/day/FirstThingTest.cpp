@@ -7,10 +7,17 @@
 #include "day/AllClearDays.h"
 #include "day/DaySummary.h"
 #include "day/DayTexts.h"
+#include "foundation/APIError.h"
 #include "foundation/TextCharacters.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/PromiseRef.h"
 #include "model/SourcesState.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/FirstThing.h"
@@ -24,6 +31,8 @@
 #include "tests/support/ScopedTimeZone.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace first_thing_test {
@@ -47,10 +56,10 @@ struct FirstThingWorld : test::DayWorld {
 
     void start(Timestamp now) {
         DayWorld::start(now);
-        model->sources().setGoogleAccounts({test::googleAccount(QStringLiteral("me@example.com"))});
+        sourcesState(*model).setGoogleAccounts({test::googleAccount(QStringLiteral("me@example.com"))});
     }
     void now(Timestamp t) { test::setNow(*model, t); }
-    qint64 today() const { return Calendar::current().dayNumber(model->core().exactNow); }
+    qint64 today() const { return Calendar::current().dayNumber(coreState(*model).exactNow); }
 };
 
 Loop promiseDue(const char* id, std::optional<Timestamp> due, double rank = 0.5) {
@@ -100,8 +109,8 @@ TEST(FirstThing, OfferedFromItsDayToThreeDaysAfterAndStoredBeforeIt) {
     for (const char* zone : kZones) {
         SCOPED_TRACE(zone);
         FirstThingWorld w(zone, kDay, 10);
-        w.model->core().setLoops({test::rankedReply(QStringLiteral("g:1"))});
-        w.model->day().setFirstThing(
+        coreState(*w.model).setLoops({test::rankedReply(QStringLiteral("g:1"))});
+        dayState(*w.model).setFirstThing(
             FirstThing{w.today(), QStringLiteral("g:1"), std::nullopt, std::nullopt});
         for (int offset = -2; offset <= 5; ++offset) {
             SCOPED_TRACE(offset);
@@ -116,8 +125,8 @@ TEST(FirstThing, ASnoozedCardIsOfferedBeforeItsDayButNotOnItAndADoneOneNever) {
     FirstThingWorld w("America/New_York", kDay, 10);
     Loop card = test::rankedReply(QStringLiteral("g:1"));
     card.snoozedUntil = at(kDay.addDays(5), 9);
-    w.model->core().setLoops({card});
-    w.model->day().setFirstThing(FirstThing{w.today(), QStringLiteral("g:1"), std::nullopt, true});
+    coreState(*w.model).setLoops({card});
+    dayState(*w.model).setFirstThing(FirstThing{w.today(), QStringLiteral("g:1"), std::nullopt, true});
     EXPECT_FALSE(day::firstThingLoop(*w.model));
     EXPECT_FALSE(day::firstThingWasSuggested(*w.model));
 
@@ -125,31 +134,31 @@ TEST(FirstThing, ASnoozedCardIsOfferedBeforeItsDayButNotOnItAndADoneOneNever) {
     EXPECT_EQ(idOf(day::storedFirstThingLoop(*w.model)), QStringLiteral("g:1"));
 
     card.status = Loop::Status::done;
-    w.model->core().setLoops({card});
+    coreState(*w.model).setLoops({card});
     EXPECT_FALSE(day::storedFirstThingLoop(*w.model));
 }
 
 TEST(FirstThing, TheNoteStaysForTheSameDayIsTrimmedCutAndSurvivesARestart) {
     FirstThingWorld w("Europe/Berlin", kDay, 17);
-    w.model->core().setLoops(
+    coreState(*w.model).setLoops(
         {test::rankedReply(QStringLiteral("g:1")), test::rankedReply(QStringLiteral("g:2"))});
 
     // No stored choice: the note has nowhere to go.
     day::setFirstThingNote(*w.model, QStringLiteral("Start with the numbers"));
-    EXPECT_FALSE(w.model->day().firstThing());
+    EXPECT_FALSE(dayState(*w.model).firstThing());
 
     day::setFirstThing(*w.model, QStringLiteral("g:1"), false);
-    ASSERT_TRUE(w.model->day().firstThing());
-    EXPECT_EQ(w.model->day().firstThing()->day, w.today() + 1);
-    EXPECT_FALSE(w.model->day().firstThing()->suggested) << "a pick of the user's is absent, never false";
+    ASSERT_TRUE(dayState(*w.model).firstThing());
+    EXPECT_EQ(dayState(*w.model).firstThing()->day, w.today() + 1);
+    EXPECT_FALSE(dayState(*w.model).firstThing()->suggested) << "a pick of the user's is absent, never false";
 
     day::setFirstThingNote(*w.model, QStringLiteral("  Start with the numbers\n"));
     day::setFirstThing(*w.model, QStringLiteral("g:2"), true);
-    EXPECT_EQ(w.model->day().firstThing()->note, QStringLiteral("Start with the numbers"));
-    EXPECT_EQ(w.model->day().firstThing()->suggested, true);
+    EXPECT_EQ(dayState(*w.model).firstThing()->note, QStringLiteral("Start with the numbers"));
+    EXPECT_EQ(dayState(*w.model).firstThing()->suggested, true);
 
     day::setFirstThingNote(*w.model, QStringLiteral(" \n\t "));
-    EXPECT_FALSE(w.model->day().firstThing()->note);
+    EXPECT_FALSE(dayState(*w.model).firstThing()->note);
 
     // 200 characters with a family emoji (one character of 11 UTF-16 units)
     // at the 140th place: the cut keeps it whole.
@@ -157,20 +166,20 @@ TEST(FirstThing, TheNoteStaysForTheSameDayIsTrimmedCutAndSurvivesARestart) {
     const QString long200 = QString(139, QLatin1Char('a')) + family + QString(60, QLatin1Char('b'));
     ASSERT_EQ(characterCount(long200), 200);
     day::setFirstThingNote(*w.model, long200);
-    EXPECT_EQ(w.model->day().firstThing()->note, QString(139, QLatin1Char('a')) + family);
+    EXPECT_EQ(dayState(*w.model).firstThing()->note, QString(139, QLatin1Char('a')) + family);
 
     // The note and the choice come back after a restart the same evening.
-    const FirstThing stored = *w.model->day().firstThing();
+    const FirstThing stored = *dayState(*w.model).firstThing();
     w.start(at(kDay, 21));
-    EXPECT_EQ(w.model->day().firstThing(), stored);
+    EXPECT_EQ(dayState(*w.model).firstThing(), stored);
 
     // A choice for a later day starts without a note.
     w.now(at(kDay.addDays(1), 17));
-    w.model->core().setLoops(
+    coreState(*w.model).setLoops(
         {test::rankedReply(QStringLiteral("g:1")), test::rankedReply(QStringLiteral("g:2"))});
     day::setFirstThing(*w.model, QStringLiteral("g:2"), false);
-    EXPECT_EQ(w.model->day().firstThing()->day, w.today() + 1);
-    EXPECT_FALSE(w.model->day().firstThing()->note);
+    EXPECT_EQ(dayState(*w.model).firstThing()->day, w.today() + 1);
+    EXPECT_FALSE(dayState(*w.model).firstThing()->note);
 }
 
 TEST(FirstThing, TheSuggestionIsThePromiseDueSoonestByTheEndOfTomorrow) {
@@ -178,7 +187,7 @@ TEST(FirstThing, TheSuggestionIsThePromiseDueSoonestByTheEndOfTomorrow) {
         SCOPED_TRACE(zone);
         FirstThingWorld w(zone, kDay, 17);
         const Timestamp tomorrowNoon = at(kDay.addDays(1), 12);
-        w.model->core().setLoops({
+        coreState(*w.model).setLoops({
             promiseDue("p:later", at(kDay.addDays(2), 9), 0.9),
             promiseDue("p:a", tomorrowNoon, 0.8),
             promiseDue("p:b", tomorrowNoon, 0.7),
@@ -193,17 +202,17 @@ TEST(FirstThing, TheSuggestionIsThePromiseDueSoonestByTheEndOfTomorrow) {
         EXPECT_EQ(idOf(day::suggestedFirstThing(*w.model)), firstOfTwo);
 
         // An overdue promise comes first; one due after tomorrow never does.
-        w.model->core().setLoops({promiseDue("p:later", at(kDay.addDays(2), 0, 30)),
-                                  promiseDue("p:overdue", at(kDay.addDays(-3), 9))});
+        coreState(*w.model).setLoops({promiseDue("p:later", at(kDay.addDays(2), 0, 30)),
+                                      promiseDue("p:overdue", at(kDay.addDays(-3), 9))});
         EXPECT_EQ(idOf(day::suggestedFirstThing(*w.model)), QStringLiteral("p:overdue"));
-        w.model->core().setLoops({promiseDue("p:later", at(kDay.addDays(2), 0, 30))});
+        coreState(*w.model).setLoops({promiseDue("p:later", at(kDay.addDays(2), 0, 30))});
         EXPECT_FALSE(day::suggestedFirstThing(*w.model));
 
         // A waiting choice blocks any suggestion; once its day comes a
         // suggestion is made again.
-        w.model->core().setLoops(
+        coreState(*w.model).setLoops(
             {promiseDue("p:overdue", at(kDay.addDays(-3), 9)), test::rankedReply(QStringLiteral("g:1"))});
-        w.model->day().setFirstThing(
+        dayState(*w.model).setFirstThing(
             FirstThing{w.today() + 1, QStringLiteral("g:1"), std::nullopt, std::nullopt});
         EXPECT_FALSE(day::suggestedFirstThing(*w.model));
         EXPECT_EQ(idOf(day::tomorrowsFirstThing(*w.model)), QStringLiteral("g:1"));
@@ -214,7 +223,7 @@ TEST(FirstThing, TheSuggestionIsThePromiseDueSoonestByTheEndOfTomorrow) {
 
 TEST(FirstThing, TomorrowsFirstThingWaitsForTheEndOfTheWorkDay) {
     FirstThingWorld w("America/New_York", kDay, 16, 29);
-    w.model->core().setLoops({promiseDue("p:1", at(kDay.addDays(1), 10))});
+    coreState(*w.model).setLoops({promiseDue("p:1", at(kDay.addDays(1), 10))});
     struct Case {
         const char* name;
         QTime time;
@@ -231,7 +240,7 @@ TEST(FirstThing, TomorrowsFirstThingWaitsForTheEndOfTheWorkDay) {
         SCOPED_TRACE(c.name);
         w.now(at(kDay, c.time.hour(), c.time.minute()));
         // Setting the override dates it today.
-        w.model->day().setShutdownOverride(c.override);
+        dayState(*w.model).setShutdownOverride(c.override);
         ASSERT_EQ(list::shutdownOverrideForToday(*w.model), c.override);
         EXPECT_EQ(idOf(day::tomorrowsFirstThing(*w.model)),
                   c.offered ? std::optional<QString>(QStringLiteral("p:1")) : std::nullopt);
@@ -244,11 +253,11 @@ TEST(FirstThing, TheEveningStatusLineNamesTomorrowsFirstThing) {
     promise.counterpart = QStringLiteral("Ann Lee");
     Loop reply = test::rankedReply(QStringLiteral("g:1"), 0.1);
     reply.counterpart = QStringLiteral("Bo Chan");
-    w.model->core().setLoops({promise, reply});
+    coreState(*w.model).setLoops({promise, reply});
     // Nothing stored: the suggestion.
     EXPECT_EQ(day::statusLine(*w.model), QStringLiteral("2 left for tomorrow \u00B7 first up: Ann"));
     // The user's own pick for tomorrow wins.
-    w.model->day().setFirstThing(
+    dayState(*w.model).setFirstThing(
         FirstThing{w.today() + 1, QStringLiteral("g:1"), std::nullopt, std::nullopt});
     EXPECT_EQ(day::statusLine(*w.model), QStringLiteral("2 left for tomorrow \u00B7 first up: Bo"));
 }
@@ -264,7 +273,7 @@ TEST(FirstThing, ThePickingListTakesSnoozedCardsBackByTomorrowAndLeavesAgentTurn
     Loop handoff = test::loop(QStringLiteral("cc:2"), Loop::Kind::handoff, Loop::Source::claudeCode);
     Loop sample = test::rankedReply(QStringLiteral("demo:1"));
     sample.isDemo = true;
-    w.model->core().setLoops(
+    coreState(*w.model).setLoops(
         {test::rankedReply(QStringLiteral("g:1")), backTomorrow, backLater, agent, handoff, sample});
     std::vector<QString> ids = test::ids(day::tomorrowLoops(*w.model));
     EXPECT_EQ(std::count(ids.begin(), ids.end(), QStringLiteral("g:back")), 1);
@@ -278,30 +287,30 @@ TEST(AllClearDays, RecordedOnceADayAtMostSixtyAndNeverInDemoMode) {
     std::vector<qint64> sixty;
     for (qint64 d = w.today() - 60; d < w.today(); ++d)
         sixty.push_back(d);
-    w.model->day().setBrenvixDays(sixty);
+    dayState(*w.model).setBrenvixDays(sixty);
 
     w.now(at(kDay, 16, 29));
     day::recordAllClearDay(*w.model);
-    EXPECT_EQ(w.model->day().brenvixDays(), sixty) << "the day has not ended";
+    EXPECT_EQ(dayState(*w.model).brenvixDays(), sixty) << "the day has not ended";
 
     w.now(at(kDay, 16, 30));
     ASSERT_TRUE(day::isBrenvixNow(*w.model));
     day::recordAllClearDay(*w.model);
     std::vector<qint64> expected(sixty.begin() + 1, sixty.end());
     expected.push_back(w.today());
-    EXPECT_EQ(w.model->day().brenvixDays(), expected);
+    EXPECT_EQ(dayState(*w.model).brenvixDays(), expected);
     day::recordAllClearDay(*w.model);
-    EXPECT_EQ(w.model->day().brenvixDays(), expected);
+    EXPECT_EQ(dayState(*w.model).brenvixDays(), expected);
     w.start(at(kDay, 18));
-    EXPECT_EQ(w.model->day().brenvixDays(), expected) << "read back at start";
+    EXPECT_EQ(dayState(*w.model).brenvixDays(), expected) << "read back at start";
 
     // Demo mode: all clear without a source, but nothing is recorded.
-    w.model->day().setBrenvixDays({});
-    w.model->sources().setGoogleAccounts({});
-    w.model->core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
+    dayState(*w.model).setBrenvixDays({});
+    sourcesState(*w.model).setGoogleAccounts({});
+    coreState(*w.model).mutatePrefs([](Preferences& p) { p.demoMode = true; });
     EXPECT_TRUE(day::isBrenvixNow(*w.model));
     day::recordAllClearDay(*w.model);
-    EXPECT_TRUE(w.model->day().brenvixDays().empty());
+    EXPECT_TRUE(dayState(*w.model).brenvixDays().empty());
 }
 
 TEST(AllClearDays, TheStreakCountsTheLastFiveWorkDays) {
@@ -326,11 +335,11 @@ TEST(AllClearDays, TheStreakCountsTheLastFiveWorkDays) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(zone) + ": " + c.name);
             FirstThingWorld w(zone, c.today, 10);
-            w.model->core().mutatePrefs([&](Preferences& p) { p.workDays = c.workDays; });
+            coreState(*w.model).mutatePrefs([&](Preferences& p) { p.workDays = c.workDays; });
             std::vector<qint64> days;
             for (int offset : c.clearOffsets)
                 days.push_back(w.today() - offset);
-            w.model->day().setBrenvixDays(days);
+            dayState(*w.model).setBrenvixDays(days);
             EXPECT_EQ(day::brenvixStreak(*w.model), c.streak);
         }
 }
@@ -348,11 +357,11 @@ TEST(AllClearDays, CameInTodayCountsTodaysArrivalsUpToNow) {
     sample.isDemo = true;
     Loop agent = test::loop(QStringLiteral("cc:1"), Loop::Kind::approval, Loop::Source::claudeCode);
     agent.receivedAt = at(kDay, 9);
-    w.model->core().setLoops({arrived("g:yesterday", at(kDay.addDays(-1), 23, 59)),
-                              arrived("g:midnight", at(kDay, 0, 1)), arrived("g:later", at(kDay, 12, 1)),
-                              done, sample, agent});
+    coreState(*w.model).setLoops({arrived("g:yesterday", at(kDay.addDays(-1), 23, 59)),
+                                  arrived("g:midnight", at(kDay, 0, 1)), arrived("g:later", at(kDay, 12, 1)),
+                                  done, sample, agent});
     EXPECT_EQ(day::cameInToday(*w.model), 2);
-    w.model->core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
+    coreState(*w.model).mutatePrefs([](Preferences& p) { p.demoMode = true; });
     EXPECT_EQ(day::cameInToday(*w.model), 3);
 }
 

@@ -2,15 +2,24 @@
 // its condition, the people of the week and the line of what was caught.
 
 #include "day/FirstWeekTips.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Keychain.h"
+#include "foundation/Timestamp.h"
 #include "model/Activity.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/FirstThing.h"
-#include "foundation/Keychain.h"
+#include "model/records/Meeting.h"
+#include "model/records/Person.h"
 #include "state/Preferences.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/LoopFixtures.h"
@@ -18,7 +27,10 @@
 #include "tests/support/ScopedTimeZone.h"
 #include "tests/support/Text.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::first_week_tips_test {
 namespace {
@@ -36,13 +48,13 @@ struct TipsWorld {
 
     explicit TipsWorld(std::optional<int> daysAgo = 1, Timestamp now = test::inZone(kBerlin, 2025, 6, 10, 12))
         : acting(now) {
-        model.core().mutatePrefs([&](Preferences& p) {
+        coreState(model).mutatePrefs([&](Preferences& p) {
             p.demoMode = false;
             if (daysAgo)
                 p.firstDay = Calendar::current().dayNumber(now) - *daysAgo;
         });
     }
-    void prefs(const std::function<void(Preferences&)>& f) { model.core().mutatePrefs(f); }
+    void prefs(const std::function<void(Preferences&)>& f) { coreState(model).mutatePrefs(f); }
     void activity(std::initializer_list<std::pair<Activity::Kind, double>> entries) {
         std::vector<Activity> list;
         int n = 0;
@@ -50,10 +62,10 @@ struct TipsWorld {
             Activity a;
             a.id = QString::number(++n);
             a.kind = kind;
-            a.at = model.core().exactNow - secondsAgo;
+            a.at = coreState(model).exactNow - secondsAgo;
             list.push_back(a);
         }
-        model.list().setActivity(list);
+        listState(model).setActivity(list);
     }
     std::optional<QString> tipText() {
         const std::optional<day::Tip> tip = day::firstWeekTip(model);
@@ -121,7 +133,7 @@ TEST(FirstWeekTip, EachDaysTipWhileItsConditionHolds) {
         Loop added = from("added:1", "");
         added.source = LoopSource::added;
         added.status = Loop::Status::done; // closed since: still counts
-        w.model.core().setLoops({added});
+        coreState(w.model).setLoops({added});
         EXPECT_EQ(w.tipText(), std::nullopt);
     }
     {
@@ -134,7 +146,7 @@ TEST(FirstWeekTip, EachDaysTipWhileItsConditionHolds) {
     {
         TipsWorld w(5);
         EXPECT_EQ(day::firstWeekTip(w.model)->symbol, q("sunrise"));
-        w.model.day().setFirstThing(FirstThing{0, q("gmail:1"), std::nullopt, false});
+        dayState(w.model).setFirstThing(FirstThing{0, q("gmail:1"), std::nullopt, false});
         EXPECT_EQ(w.tipText(), std::nullopt);
     }
     {
@@ -177,10 +189,8 @@ TEST(FirstWeekTip, DayFiveByTheConnectionsAndSettings) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TipsWorld w(4);
-        if (c.slack)
-            w.model.sources().setSecrets({{QString(Keychain::slackUserToken), q("xoxp-1")}});
-        if (!c.google)
-            w.model.sources().setGoogleAccounts({});
+        if (c.slack) sourcesState(w.model).setSecrets({{QString(Keychain::slackUserToken), q("xoxp-1")}});
+        if (!c.google) sourcesState(w.model).setGoogleAccounts({});
         w.prefs([&](Preferences& p) {
             p.slackWhenAway = c.away;
             p.morningSummaryChoice = c.summary;
@@ -212,7 +222,7 @@ TEST(FirstWeekTip, DayTwoByThePeopleAndTheStars) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TipsWorld w(1);
-        w.model.core().setLoops(c.cards);
+        coreState(w.model).setLoops(c.cards);
         w.prefs([&](Preferences& p) { p.priorityPeople = c.starred; });
         const std::optional<day::Tip> tip = day::firstWeekTip(w.model);
         ASSERT_EQ(tip.has_value(), c.tip.has_value());
@@ -231,7 +241,7 @@ TEST(FirstWeekPeople, MostSeenFirstCardsBeforeMeetings) {
     TipsWorld w;
     Loop demo = from("g:demo", "Sam");
     demo.isDemo = true;
-    w.model.core().setLoops({
+    coreState(w.model).setLoops({
         from("g:1", "Dee"),
         from("g:2", "Ann", "ANN@acme.com"),
         from("g:3", "Eve"),
@@ -243,9 +253,11 @@ TEST(FirstWeekPeople, MostSeenFirstCardsBeforeMeetings) {
     });
     // The user and the nameless attendee come twice: left out, they do not
     // push the cards' people aside.
-    w.model.day().setWeekMeetings({meetingWith("m1", {{"Me", "Me@Acme.com"}, {"Ann Smith", "ann@acme.com"},
-                                                      {"", "x@acme.com"}, {"Gus", "gus@acme.com"}}),
-                                   meetingWith("m2", {{"Me", "me@acme.com"}, {"", "x@acme.com"}})});
+    dayState(w.model).setWeekMeetings({meetingWith("m1", {{"Me", "Me@Acme.com"},
+                                                          {"Ann Smith", "ann@acme.com"},
+                                                          {"", "x@acme.com"},
+                                                          {"Gus", "gus@acme.com"}}),
+                                       meetingWith("m2", {{"Me", "me@acme.com"}, {"", "x@acme.com"}})});
     const std::vector<Person> people = day::firstWeekPeople(w.model);
     ASSERT_EQ(people.size(), 3u);
     EXPECT_EQ(people[0].name, q("Ann")); // two: the card and the meeting, under one address
@@ -273,7 +285,7 @@ TEST(WeekCaughtLine, CountsRepliesClosedAndNudges) {
                 Activity a;
                 a.id = QString::number(list.size());
                 a.kind = kind;
-                a.at = w.model.core().exactNow - 3600;
+                a.at = coreState(w.model).exactNow - 3600;
                 list.push_back(a);
             }
         };
@@ -281,7 +293,7 @@ TEST(WeekCaughtLine, CountsRepliesClosedAndNudges) {
         add(K::closedOnItsOwn, c.c);
         add(K::nudged, c.n);
         add(K::snoozed, 2);
-        w.model.list().setActivity(list);
+        listState(w.model).setActivity(list);
         EXPECT_EQ(day::weekCaughtLine(w.model), q(c.line));
     }
 }

@@ -5,11 +5,18 @@
 
 #include "day/DaySummaryText.h"
 #include "day/FreeTimePlan.h"
-#include "model/AppModel.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/DayTextFormat.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
+#include "model/records/Person.h"
 #include "state/Preferences.h"
 #include "tests/day/PlanDay.h"
 #include "tests/support/ActingModel.h"
@@ -23,6 +30,8 @@
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::free_rows_test {
 namespace {
@@ -106,7 +115,7 @@ TEST(WontFitRow, TextsAndTheMoveButton) {
         {"nothing may move", {overdue("o1"), overdue("o2"), overdue("o3")}, true, {}, {}},
     };
     for (const auto& c : cases) {
-        d.model.core().setLoops(c.cards);
+        coreState(d.model).setLoops(c.cards);
         const day::WontFitModel row = day::wontFitModel(d.model);
         EXPECT_EQ(row.shown, c.shown) << c.what;
         EXPECT_EQ(row.moveTitle, c.title) << c.what;
@@ -121,9 +130,9 @@ TEST(WontFitRow, TextsAndTheMoveButton) {
 
     // Two hours before the wind-down the lead turns to "Won't fit today:".
     test::setNow(d.model, at(14, 30));
-    d.model.core().setMeetings({});
-    d.model.core().setLoops({review("a"), review("b"), review("c"), review("d"), review("e"), review("f"),
-                             review("g"), review("h"), review("i"), review("j")});
+    coreState(d.model).setMeetings({});
+    coreState(d.model).setLoops({review("a"), review("b"), review("c"), review("d"), review("e"), review("f"),
+                                 review("g"), review("h"), review("i"), review("j")});
     const day::WontFitModel late = day::wontFitModel(d.model);
     ASSERT_TRUE(late.shown);
     EXPECT_TRUE(late.nearlyOver);
@@ -133,13 +142,13 @@ TEST(WontFitRow, TextsAndTheMoveButton) {
 
 TEST(WontFitRow, TheButtonMovesWhatMayWait) {
     WontFitDay d;
-    d.model.core().setLoops({review("a"), review("b"), review("c"), review("d")});
+    coreState(d.model).setLoops({review("a"), review("b"), review("c"), review("d")});
     WontFitRowView view(d.model);
     ASSERT_TRUE(view.canMove());
     QSignalSpy changed(&view, &WontFitRowView::changed);
     view.moveToTomorrow();
-    EXPECT_TRUE(d.model.findLoop(q("c"))->snoozedUntil);
-    EXPECT_TRUE(d.model.findLoop(q("d"))->snoozedUntil);
+    EXPECT_TRUE(findLoop(d.model, q("c"))->snoozedUntil);
+    EXPECT_TRUE(findLoop(d.model, q("d"))->snoozedUntil);
     EXPECT_FALSE(view.shown());
     EXPECT_GE(changed.count(), 1);
 }
@@ -155,8 +164,8 @@ Person person(const char* name, std::optional<QString> email = {}, std::optional
 TEST(FirstPicker, ShortNamesStarsAndTheToggle) {
     test::ActingModel acting;
     AppModel& model = *acting.model;
-    model.core().savingStopped = true;
-    model.core().mutatePrefs([](Preferences& p) { p.priorityPeople = {q("ines.roca@firm.example")}; });
+    coreState(model).savingStopped = true;
+    coreState(model).mutatePrefs([](Preferences& p) { p.priorityPeople = {q("ines.roca@firm.example")}; });
     const std::vector<Person> people{
         person("Ines Roca", q("ines.roca@firm.example")), person("Ines Vidal", q("ines@vidal.example")),
         person("Marta Gil", q("marta@firm.example")), person("Acme Works", {}, q("acme.example")),
@@ -179,14 +188,15 @@ TEST(FirstPicker, ShortNamesStarsAndTheToggle) {
     // key that refers to them off again.
     FirstPickerView view(model, people);
     view.toggle(3);
-    EXPECT_EQ(model.core().prefs().priorityPeople, (TextList{q("ines.roca@firm.example"), q("org:acme.example")}));
+    EXPECT_EQ(coreState(model).prefs().priorityPeople,
+              (TextList{q("ines.roca@firm.example"), q("org:acme.example")}));
     EXPECT_TRUE(view.rows()[3].first);
-    model.core().mutatePrefs([](Preferences& p) { p.priorityPeople.push_back(q("ORG:acme.example ")); });
+    coreState(model).mutatePrefs([](Preferences& p) { p.priorityPeople.push_back(q("ORG:acme.example ")); });
     view.toggle(3);
-    EXPECT_EQ(model.core().prefs().priorityPeople, (TextList{q("ines.roca@firm.example")}));
+    EXPECT_EQ(coreState(model).prefs().priorityPeople, (TextList{q("ines.roca@firm.example")}));
     EXPECT_FALSE(view.rows()[3].first);
     view.toggle(7);
-    EXPECT_EQ(model.core().prefs().priorityPeople.size(), 1u);
+    EXPECT_EQ(coreState(model).prefs().priorityPeople.size(), 1u);
 }
 
 TEST(FreeRowView, LastRowHasNoRailLineAndThePlannedLabelOpens) {

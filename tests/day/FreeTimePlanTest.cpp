@@ -6,13 +6,23 @@
 
 #include "day/DaySummary.h"
 #include "day/DaySummaryText.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/PromiseRef.h"
 #include "model/SourcesState.h"
 #include "model/Toast.h"
 #include "model/records/CalendarDayNumber.h"
+#include "model/records/PromiseLens.h"
 #include "state/Preferences.h"
+#include "tests/day/PlanDay.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -21,9 +31,10 @@
 #include "tests/support/ScopedTimeZone.h"
 #include "tests/support/Text.h"
 #include "tests/support/Undone.h"
-#include "tests/day/PlanDay.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::free_time_plan_test {
 namespace {
@@ -143,7 +154,7 @@ TEST_P(FreeTimePlan, BudgetAndQueue) {
 TEST_P(FreeTimePlan, NextPlannedStretchSkipsOneWithNothing) {
     PlanDay d(GetParam());
     d.freeOnly({{d.at(10, 0), d.at(10, 45)}, {d.at(11, 0), d.at(14, 0)}});
-    d.model.core().setLoops({handoff("h", 8, 0)});
+    coreState(d.model).setLoops({handoff("h", 8, 0)});
     const std::optional<day::PlannedStretch> next = day::nextPlannedStretch(d.model);
     ASSERT_TRUE(next);
     EXPECT_EQ(next->start, d.at(11, 0));
@@ -174,11 +185,11 @@ TEST_P(FreeTimePlan, StretchesOfADayWithNothingOn) {
         SCOPED_TRACE(c.name);
         PlanDay d(GetParam());
         test::setNow(d.model, d.at(c.h, c.mi));
-        d.model.day().setShutdownOverride(c.closedToday);
-        d.model.day().setShutdownOverrideDay(Calendar::current().dayNumber(d.at(12, 0)));
-        if (!c.google) d.model.sources().setGoogleAccounts({});
-        d.model.day().setCalendarRead(c.calendarRead);
-        d.model.core().mutatePrefs([&](Preferences& p) { p.demoMode = c.demo; });
+        dayState(d.model).setShutdownOverride(c.closedToday);
+        dayState(d.model).setShutdownOverrideDay(Calendar::current().dayNumber(d.at(12, 0)));
+        if (!c.google) sourcesState(d.model).setGoogleAccounts({});
+        dayState(d.model).setCalendarRead(c.calendarRead);
+        coreState(d.model).mutatePrefs([&](Preferences& p) { p.demoMode = c.demo; });
         std::vector<std::pair<int, int>> got;
         const auto hhmm = [](Timestamp t) {
             const QTime time = planLocal(t).time();
@@ -203,8 +214,8 @@ TEST_P(FreeTimePlan, DayNearlyOver) {
                  {10, 0, false, false}};
     for (const auto& c : cases) {
         test::setNow(d.model, d.at(c.h, c.mi));
-        d.model.day().setShutdownOverride(c.closed);
-        d.model.day().setShutdownOverrideDay(Calendar::current().dayNumber(d.at(12, 0)));
+        dayState(d.model).setShutdownOverride(c.closed);
+        dayState(d.model).setShutdownOverrideDay(Calendar::current().dayNumber(d.at(12, 0)));
         EXPECT_EQ(day::dayNearlyOver(d.model), c.want) << c.h << ":" << c.mi;
     }
 }
@@ -219,9 +230,9 @@ TEST_P(FreeTimePlan, WhatFitsAndWhatIsLeftOver) {
         l.askedBy = d.at(9, 0) - 86400;
         return l;
     };
-    d.model.core().setLoops(
+    coreState(d.model).setLoops(
         {overdue("o1"), overdue("o2"), overdue("o3"), review("b"), review("c"), review("editing")});
-    d.model.core().setEditingLoopID(q("editing"));
+    coreState(d.model).setEditingLoopID(q("editing"));
     EXPECT_EQ(test::ids(day::unplannedToday(d.model)),
               (std::vector<QString>{q("o3"), q("b"), q("c"), q("editing")}));
     // Not the card due now, nor the one being edited.
@@ -232,29 +243,29 @@ TEST_P(FreeTimePlan, WhatFitsAndWhatIsLeftOver) {
     // undoes it all.
     const std::vector<Loop> before = test::cardsAsStored(d.model);
     day::moveLeftoversToTomorrow(d.model);
-    ASSERT_TRUE(d.model.core().toast());
-    EXPECT_EQ(d.model.core().toast()->text, q("2 things moved to tomorrow's plan"));
+    ASSERT_TRUE(coreState(d.model).toast());
+    EXPECT_EQ(coreState(d.model).toast()->text, q("2 things moved to tomorrow's plan"));
     const Timestamp tomorrowFive = test::local(test::kWednesday.addDays(1), 5, 0);
-    EXPECT_EQ(d.model.findLoop(q("b"))->snoozedUntil, tomorrowFive);
-    EXPECT_EQ(d.model.findLoop(q("c"))->snoozedUntil, tomorrowFive);
-    EXPECT_FALSE(d.model.findLoop(q("editing"))->snoozedUntil);
+    EXPECT_EQ(findLoop(d.model, q("b"))->snoozedUntil, tomorrowFive);
+    EXPECT_EQ(findLoop(d.model, q("c"))->snoozedUntil, tomorrowFive);
+    EXPECT_FALSE(findLoop(d.model, q("editing"))->snoozedUntil);
     EXPECT_TRUE(test::undoPutsBack(d.model, before));
 }
 
 TEST_P(FreeTimePlan, EverythingFits) {
     PlanDay d(GetParam());
     d.freeOnly({{d.at(10, 0), d.at(12, 0)}});
-    d.model.core().setLoops({review("a")});
+    coreState(d.model).setLoops({review("a")});
     EXPECT_TRUE(day::everythingFitsToday(d.model));
     // A coding agent's turn on the list is never planned.
-    d.model.core().setLoops({review("a"), card("agent", LoopKind::question, LoopSource::codex)});
+    coreState(d.model).setLoops({review("a"), card("agent", LoopKind::question, LoopSource::codex)});
     EXPECT_FALSE(day::everythingFitsToday(d.model));
     // An empty list fits, after the wind-down too.
-    d.model.core().setLoops({});
+    coreState(d.model).setLoops({});
     test::setNow(d.model, d.at(18, 0));
     EXPECT_TRUE(day::everythingFitsToday(d.model));
     // Not while the first inbox read runs.
-    d.model.sources().setReadingFirstInbox(true);
+    sourcesState(d.model).setReadingFirstInbox(true);
     EXPECT_FALSE(day::everythingFitsToday(d.model));
 }
 

@@ -5,23 +5,32 @@
 // time on a fake clock; wind-down 16:30.
 
 #include "day/GamePlanFeed.h"
-#include "model/records/CalendarDayNumber.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/records/CalendarDayNumber.h"
+#include "model/records/Meeting.h"
+#include "model/records/Person.h"
 #include "platform/LinkOpener.h"
 #include "tests/support/DayWorld.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
-#include "tests/support/OpenedLinks.h"
 #include "tests/support/Moments.h"
+#include "tests/support/OpenedLinks.h"
 #include "tests/support/QmlWindow.h"
 #include "tests/support/ScopedLocale.h"
 
 #include <QUrl>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::game_plan_feed_test {
 namespace {
@@ -66,8 +75,8 @@ struct FeedWorld : test::DayWorld {
     FeedWorld() : DayWorld("Europe/Berlin") { start(at(10, 0)); }
     void now(Timestamp t) { test::setNow(*model, t); }
     void dayEndedByUser(bool ended) {
-        model->day().setShutdownOverride(ended);
-        model->day().setShutdownOverrideDay(Calendar::current().dayNumber(model->core().exactNow));
+        dayState(*model).setShutdownOverride(ended);
+        dayState(*model).setShutdownOverrideDay(Calendar::current().dayNumber(coreState(*model).exactNow));
     }
     // Puts every section's items on the list, open, plus one closed today so
     // the day has something to review.
@@ -80,7 +89,7 @@ struct FeedWorld : test::DayWorld {
         closed.closedAt = at(9, 30);
         closed.resolution = QStringLiteral("Sent");
         loops.push_back(closed);
-        model->core().setLoops(loops);
+        coreState(*model).setLoops(loops);
     }
 };
 
@@ -154,8 +163,7 @@ TEST(GamePlanFeed, LeaveAndReviewOnlyOnceTheDayIsOver) {
         w.now(at(c.h, c.mi));
         if (c.ended)
             w.dayEndedByUser(*c.ended);
-        if (c.editingTheOnlyItem)
-            w.model->core().setEditingLoopID(QStringLiteral("only"));
+        if (c.editingTheOnlyItem) coreState(*w.model).setEditingLoopID(QStringLiteral("only"));
         const day::GamePlanFeedParts parts = day::gamePlanFeedParts(*w.model, plan, {});
         EXPECT_EQ(parts.review, c.review);
         EXPECT_FALSE(sectionOf(parts, "due").leave.has_value());
@@ -237,7 +245,7 @@ struct MeetingWorld : FeedWorld {
         m.id = QStringLiteral("design");
         if (link)
             m.joinURL = Url(*link);
-        model->core().setMeetings({m});
+        coreState(*model).setMeetings({m});
     }
     GamePlan plan = feedPlan({feedSection("meeting", Tone::meeting, feedItems("m", 1)),
                               feedSection("lost", Tone::due, feedItems("d", 1))});
@@ -287,18 +295,18 @@ TEST(GamePlanFeed, JoinShowsFromFifteenMinutesBeforeAndOpensOnlyWebLinks) {
 TEST(GamePlanFeed, OpenMeetingClosesWhatCoversItAndOpensTheMeetingsPage) {
     MeetingWorld w;
     w.meet(at(11, 0), std::nullopt);
-    w.model->list().setPaletteOpen(true);
-    w.model->list().setHistoryOpen(true);
-    w.model->core().setFocusedLoopID(QStringLiteral("m0"));
+    listState(*w.model).setPaletteOpen(true);
+    listState(*w.model).setHistoryOpen(true);
+    coreState(*w.model).setFocusedLoopID(QStringLiteral("m0"));
     day::GamePlanFeedModel feed(*w.model, w.plan);
     feed.openMeeting(QStringLiteral("no-such-meeting"));
-    EXPECT_FALSE(w.model->day().openMeetingID().has_value());
+    EXPECT_FALSE(dayState(*w.model).openMeetingID().has_value());
     feed.openMeeting(QStringLiteral("design"));
-    EXPECT_FALSE(w.model->list().paletteOpen());
-    EXPECT_FALSE(w.model->list().historyOpen());
-    EXPECT_FALSE(w.model->list().personOpen().has_value());
-    EXPECT_FALSE(w.model->core().focusedLoopID().has_value());
-    EXPECT_EQ(w.model->day().openMeetingID(), QStringLiteral("design"));
+    EXPECT_FALSE(listState(*w.model).paletteOpen());
+    EXPECT_FALSE(listState(*w.model).historyOpen());
+    EXPECT_FALSE(listState(*w.model).personOpen().has_value());
+    EXPECT_FALSE(coreState(*w.model).focusedLoopID().has_value());
+    EXPECT_EQ(dayState(*w.model).openMeetingID(), QStringLiteral("design"));
 }
 
 // The drawn feed's controls reach the model: show more, the toggle, a row
@@ -355,7 +363,7 @@ Window {
     EXPECT_TRUE(feed.state().showsWaiting);
     EXPECT_EQ(visibleNamed("feedRow").size(), 11u);
     click(visibleNamed("feedRow").front());
-    EXPECT_EQ(w.model->core().focusedLoopID(), QStringLiteral("m0"));
+    EXPECT_EQ(coreState(*w.model).focusedLoopID(), QStringLiteral("m0"));
     ASSERT_EQ(visibleNamed("feedJoin").size(), 1u);
     click(visibleNamed("feedJoin").front());
     EXPECT_EQ(links.opened, QStringList{QStringLiteral("https://meet.example.com/abc")});

@@ -1,17 +1,27 @@
 #include "day/GamePlan.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/DayTextFormat.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/PromiseRef.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/LocalTime.h"
+#include "model/records/Meeting.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/ScopedTimeZone.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::gameplantest {
 namespace {
@@ -232,10 +242,13 @@ TEST_P(GamePlanTest, CardsFitBeforeAMeetingByTheirEstimatedMinutes) {
 // The model's side: the next work day, what is due today, the day or the
 // evening plan, and the meeting a follow-up's reason line names.
 TEST_P(GamePlanTest, TheModelGathersThePlansInputs) {
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     const QTimeZone tz(GetParam());
     const auto day = [&](int d, int h, int m) { return *localMoment(QDate(2025, 3, d), QTime(h, m), tz); };
-    const auto workDays = [&](DayNumbers days) { model.core().mutatePrefs([&](Preferences& p) { p.workDays = days; }); };
+    const auto workDays = [&](DayNumbers days) {
+        coreState(model).mutatePrefs([&](Preferences& p) { p.workDays = days; });
+    };
 
     const std::tuple<DayNumbers, int, QString> workCases[] = {
         {{7}, 6, q("Saturday")},        // Thursday, Saturdays only
@@ -271,7 +284,7 @@ TEST_P(GamePlanTest, TheModelGathersThePlansInputs) {
 
     // Day or evening: the wind-down time (16:30), unless the user chose for today.
     Loop open = test::rankedReply(q("gmail:open"), 0.5, day(4, 8, 0));
-    model.core().setLoops({open});
+    coreState(model).setLoops({open});
     const auto laterTitle = [&] {
         const GamePlan plan = day::gamePlan(model);
         return plan.sections.empty() ? QString() : plan.sections.back().title;
@@ -280,11 +293,11 @@ TEST_P(GamePlanTest, TheModelGathersThePlansInputs) {
     EXPECT_EQ(laterTitle(), q("Can wait until tomorrow"));
     test::setNow(model, day(4, 16, 30));
     EXPECT_EQ(laterTitle(), q("First thing tomorrow"));
-    model.day().setShutdownOverride(false);
-    model.day().setShutdownOverrideDay(Calendar::current().dayNumber(day(4, 16, 30)));
+    dayState(model).setShutdownOverride(false);
+    dayState(model).setShutdownOverrideDay(Calendar::current().dayNumber(day(4, 16, 30)));
     EXPECT_EQ(laterTitle(), q("Can wait until tomorrow"));
     test::setNow(model, day(4, 11, 0));
-    model.day().setShutdownOverride(true);
+    dayState(model).setShutdownOverride(true);
     EXPECT_EQ(laterTitle(), q("First thing tomorrow"));
 
     // A follow-up with someone in the next meeting asks there.
@@ -292,10 +305,10 @@ TEST_P(GamePlanTest, TheModelGathersThePlansInputs) {
     followUp.counterpart = q("Dana");
     followUp.counterpartEmail = q("dana@example.com");
     followUp.receivedAt = day(3, 15, 0);
-    model.core().setLoops({followUp});
-    model.core().setMeetings({test::halfHourMeeting(q("Sync"), day(4, 14, 0), {q("dana@example.com")})});
+    coreState(model).setLoops({followUp});
+    coreState(model).setMeetings({test::halfHourMeeting(q("Sync"), day(4, 14, 0), {q("dana@example.com")})});
     EXPECT_EQ(day::reasonLine(model, followUp), q("You asked yesterday. No reply yet. Ask at Sync."));
-    model.core().setMeetings({test::halfHourMeeting(q("Sync"), day(4, 14, 0), {q("bo@example.com")})});
+    coreState(model).setMeetings({test::halfHourMeeting(q("Sync"), day(4, 14, 0), {q("bo@example.com")})});
     EXPECT_EQ(day::reasonLine(model, followUp), q("You asked yesterday. No reply yet."));
 }
 

@@ -7,10 +7,21 @@
 
 #include "day/GlassDayCard.h"
 #include "day/NextMeetingRow.h"
-#include "model/AppModel.h"
+#include "foundation/Clock.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/DayTextFormat.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/Toast.h"
+#include "model/records/Meeting.h"
 #include "model/records/Moment.h"
+#include "model/records/SendReport.h"
 #include "platform/UserDefaults.h"
 #include "tests/support/DayWorld.h"
 #include "tests/support/LogCapture.h"
@@ -23,6 +34,9 @@
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::glass_day_card_test {
 namespace {
@@ -41,8 +55,8 @@ struct CardWorld : test::DayWorld {
         return m;
     }
     void now(Timestamp t) {
-        model->core().exactNow = t;
-        model->core().setShownNow(t);
+        coreState(*model).exactNow = t;
+        coreState(*model).setShownNow(t);
     }
 };
 
@@ -116,7 +130,7 @@ TEST(GlassDayCard, ProgressPaddingsFoldAndWontFit) {
     EXPECT_EQ(card.state().rowInset, 12);
 
     w.now(at(12, 37, 30)); // halfway from 8:45 to 16:30
-    w.model->core().setMeetings({test::halfHourMeeting(QStringLiteral("Design crit"), at(14, 0))});
+    coreState(*w.model).setMeetings({test::halfHourMeeting(QStringLiteral("Design crit"), at(14, 0))});
     card.setPinned(w.meeting());
     card.setInPane(true);
     card.refresh();
@@ -209,13 +223,13 @@ TEST(GlassDayCard, TimeLineOpensTheReminderFirst) {
     card.setPinned(w.meeting());
     EXPECT_FALSE(card.timeLineOpens()) << "nothing open with them: plain text";
     EXPECT_EQ(card.timeLine(), QStringLiteral("At ") + shortTimeText(at(11, 0)));
-    w.model->core().setLoops({owed, reminder});
+    coreState(*w.model).setLoops({owed, reminder});
     card.refresh();
     ASSERT_TRUE(card.timeLineOpens());
     EXPECT_EQ(card.itemHelp(), QStringLiteral("Bring up with Ana: offsite dates. Open it in the list"));
     EXPECT_EQ(card.meetingSpoken(), QStringLiteral("Next: Pricing review at ") + shortTimeText(at(11, 0)));
     card.openItem();
-    EXPECT_EQ(w.model->core().focusedLoopID(), std::optional<QString>(QStringLiteral("m1")));
+    EXPECT_EQ(coreState(*w.model).focusedLoopID(), std::optional<QString>(QStringLiteral("m1")));
 
     // The meeting row draws it in the card's form: the time line alone under
     // the title, opening the reminder, on the card's own glass.
@@ -241,7 +255,7 @@ TEST(GlassDayCard, KeptMeetingRowFollowsCardsAndPutOffEnds) {
     later.counterpartEmail = QStringLiteral("ana@acme.example");
     later.title = QStringLiteral("Numbers for the board");
     later.snoozedUntil = at(10, 0, 30);
-    w.model->core().setLoops({later});
+    coreState(*w.model).setLoops({later});
     GlassDayCardView card(*w.model);
     card.setPinned(w.meeting());
     const QString owed = QStringLiteral("You owe Ana: numbers for the board. Open it in the list");
@@ -260,7 +274,11 @@ TEST(GlassDayCard, KeptMeetingRowFollowsCardsAndPutOffEnds) {
         {"back when its time ends", [&] { list::advanceClock(*w.model, at(10, 0, 31)); }, owed},
         {"a second on", [&] { list::advanceClock(*w.model, at(10, 0, 32)); }, owed},
         {"the clock goes back", [&] { list::advanceClock(*w.model, at(10, 0, 10)); }, QString()},
-        {"a new card", [&] { w.model->core().setLoops({later, reminder}); }, reminded},
+        {"a new card",
+         [&] {
+             coreState(*w.model).setLoops({later, reminder});
+         },
+         reminded},
     };
     for (const auto& s : steps) {
         s.step();
@@ -363,7 +381,7 @@ Window {
 TEST(GlassDayCard, TheRestOfTheDayIsMadeAtTheFirstUnfold) {
     CardWorld w;
     w.now(at(12, 0));
-    w.model->core().setMeetings({test::halfHourMeeting(QStringLiteral("Design crit"), at(14, 0))});
+    coreState(*w.model).setMeetings({test::halfHourMeeting(QStringLiteral("Design crit"), at(14, 0))});
     GlassDayCardView card(*w.model);
     card.setColumnHeight(600);
     card.refresh();

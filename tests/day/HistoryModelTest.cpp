@@ -2,10 +2,21 @@
 // texts, the open entry, bringing back from a row and closing.
 
 #include "day/HistoryModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
 #include "foundation/ZonedDateText.h"
-#include "model/AppModel.h"
+#include "model/Activity.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/Toast.h"
+#include "model/records/PeopleBook.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ScopedLocale.h"
@@ -69,16 +80,18 @@ TEST(HistoryList, HeadingsByDaysBack) {
 }
 
 TEST(HistoryList, SearchesEveryWordNewestFirstAndSaysWhenNothingShows) {
-    AppModel model(test::modelEnv());
-    model.core().exactNow = kNoon;
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
+    coreState(model).exactNow = kNoon;
     day::HistoryModel history(model);
     EXPECT_EQ(history.emptyText(), QStringLiteral("Nothing yet. What you send, allow or put away, and what Brenvix "
                                                   "closes for you, will be here."));
     history.setQuery(QStringLiteral("   "));
     EXPECT_TRUE(history.emptyText().startsWith(QStringLiteral("Nothing yet."))) << "spaces are no search";
 
-    model.list().setActivity({entry("a", Kind::nudged, "Ann", kNoon - 300), entry("b", Kind::replied, "Bo", kNoon - 200),
-                              entry("c", Kind::nudged, "Bo", kNoon - 100)});
+    listState(model).setActivity({entry("a", Kind::nudged, "Ann", kNoon - 300),
+                                  entry("b", Kind::replied, "Bo", kNoon - 200),
+                                  entry("c", Kind::nudged, "Bo", kNoon - 100)});
     EXPECT_EQ(shownIds(history), (TextList{"c", "b", "a"}));
     EXPECT_TRUE(history.emptyText().isEmpty());
 
@@ -106,8 +119,9 @@ TEST(HistoryList, SearchesEveryWordNewestFirstAndSaysWhenNothingShows) {
 }
 
 TEST(HistoryList, BringBackFromARowAndClose) {
-    AppModel model(test::modelEnv());
-    model.core().exactNow = kNoon;
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
+    coreState(model).exactNow = kNoon;
     Loop card = test::loop(QStringLiteral("card"));
     card.counterpart = QStringLiteral("Ann");
     card.title = QStringLiteral("Lunch?");
@@ -115,28 +129,29 @@ TEST(HistoryList, BringBackFromARowAndClose) {
     card.closedAt = kNoon - 60;
     Activity done = entry("e", Kind::markedDone, "Ann", kNoon - 60);
     done.card = card;
-    model.core().setLoops({card});
-    model.list().setActivity({done});
+    coreState(model).setLoops({card});
+    listState(model).setActivity({done});
     day::HistoryModel history(model);
     const QVariantList actions = history.data(history.index(0), day::HistoryModel::actions).toList();
     ASSERT_FALSE(actions.isEmpty());
     EXPECT_EQ(actions[0].toMap().value("label").toString(), QStringLiteral("Bring back"));
 
     history.bringBack(QStringLiteral("e"));
-    ASSERT_TRUE(model.findLoop(QStringLiteral("card")));
-    EXPECT_EQ(model.findLoop(QStringLiteral("card"))->status, Loop::Status::open);
+    ASSERT_TRUE(findLoop(model, QStringLiteral("card")));
+    EXPECT_EQ(findLoop(model, QStringLiteral("card"))->status, Loop::Status::open);
     EXPECT_TRUE(history.data(history.index(0), day::HistoryModel::statusLine)
                     .toString()
                     .endsWith(QStringLiteral(" · In your list now")));
 
-    model.list().setHistoryOpen(true);
+    listState(model).setHistoryOpen(true);
     EXPECT_TRUE(history.close());
-    EXPECT_FALSE(model.list().historyOpen());
+    EXPECT_FALSE(listState(model).historyOpen());
 }
 
 TEST(HistoryList, IconsAndCopy) {
-    AppModel model(test::modelEnv());
-    model.core().exactNow = kNoon;
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
+    coreState(model).exactNow = kNoon;
     Activity replied = entry("r", Kind::replied, "Ann", kNoon - 50);
     replied.text = QStringLiteral("See you at noon");
     Activity group = entry("g", Kind::dismissed, "3 things", kNoon - 40);
@@ -145,7 +160,7 @@ TEST(HistoryList, IconsAndCopy) {
     agent.source = LoopSource::claudeCode;
     agent.text = QStringLiteral("npm test");
     agent.allowedRule = Activity::AllowedRule{QStringLiteral("Bash(npm test:*)"), QStringLiteral("/p/app"), {}};
-    model.list().setActivity({replied, group, agent});
+    listState(model).setActivity({replied, group, agent});
     day::HistoryModel history(model);
 
     struct Row {
@@ -173,13 +188,14 @@ TEST(HistoryList, IconsAndCopy) {
     EXPECT_EQ(action(2, "copy").value("label").toString(), QStringLiteral("Copy"));
     history.act(QStringLiteral("r"), QStringLiteral("copy"));
     EXPECT_EQ(action(2, "copy").value("label").toString(), QStringLiteral("Copied"));
-    model.list().setActivity(model.list().activity()); // redrawn, still copied
+    listState(model).setActivity(listState(model).activity()); // redrawn, still copied
     EXPECT_EQ(action(2, "copy").value("label").toString(), QStringLiteral("Copied"));
 }
 
 TEST(HistoryList, TheRowMenuOffersWhatTheRowDoesAndCopiesItsLines) {
-    AppModel model(test::modelEnv());
-    model.core().exactNow = kNoon;
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
+    coreState(model).exactNow = kNoon;
     Activity replied = entry("r", Kind::replied, "Ann", kNoon - 50);
     replied.text = QStringLiteral("See you at noon");
     replied.gmail = GmailRef{};
@@ -192,8 +208,8 @@ TEST(HistoryList, TheRowMenuOffersWhatTheRowDoesAndCopiesItsLines) {
     card.closedAt = kNoon - 40;
     Activity done = entry("d", Kind::markedDone, "Ann Lee", kNoon - 40);
     done.card = card;
-    model.core().setLoops({card});
-    model.list().setActivity({replied, unsent, done});
+    coreState(model).setLoops({card});
+    listState(model).setActivity({replied, unsent, done});
     day::HistoryModel history(model);
 
     const auto titles = [&](const char* id) {
@@ -233,7 +249,7 @@ TEST(HistoryList, TheRowMenuOffersWhatTheRowDoesAndCopiesItsLines) {
     auto* back = qobject_cast<day::HistoryRowMenu*>(history.menuFor(QStringLiteral("d")));
     ASSERT_TRUE(back);
     back->choose(day::HistoryMenuActions::bringBack);
-    EXPECT_EQ(model.findLoop(QStringLiteral("card"))->status, Loop::Status::open);
+    EXPECT_EQ(findLoop(model, QStringLiteral("card"))->status, Loop::Status::open);
     EXPECT_TRUE(qobject_cast<ItemContextMenu*>(history.menuFor(QStringLiteral("d"))));
 }
 
@@ -264,21 +280,23 @@ TEST(HistoryList, RemovingAnAllowedRuleTellsHowItWent) {
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(row.file);
         }
-        AppModel model(test::modelEnv());
-        model.core().exactNow = kNoon;
+        OwnedModel modelOwned(test::modelEnv());
+        AppModel& model = *modelOwned;
+        coreState(model).exactNow = kNoon;
         Activity allowed = entry("a", Kind::allowed, "", kNoon - 30);
         allowed.source = LoopSource::claudeCode;
         allowed.text = QStringLiteral("ls");
         allowed.allowedRule = Activity::AllowedRule{QStringLiteral("Bash(ls)"), project, {}};
-        model.list().setActivity({allowed});
+        listState(model).setActivity({allowed});
         day::HistoryModel history(model);
         history.toggle(QStringLiteral("a"));
         history.act(QStringLiteral("a"), QStringLiteral("removeRule"));
-        ASSERT_TRUE(model.core().toast()) << row.name;
-        EXPECT_TRUE(model.core().toast()->text.startsWith(row.toast)) << row.name << ": "
-                                                                      << model.core().toast()->text.toStdString();
-        EXPECT_EQ(model.core().toast()->needsAttention, row.attention) << row.name;
-        EXPECT_EQ(model.list().activity()[0].allowedRule->removed.value_or(false), row.removed) << row.name;
+        ASSERT_TRUE(coreState(model).toast()) << row.name;
+        EXPECT_TRUE(coreState(model).toast()->text.startsWith(row.toast))
+            << row.name << ": " << coreState(model).toast()->text.toStdString();
+        EXPECT_EQ(coreState(model).toast()->needsAttention, row.attention) << row.name;
+        EXPECT_EQ(listState(model).activity()[0].allowedRule->removed.value_or(false), row.removed)
+            << row.name;
         QFile f(settings);
         EXPECT_EQ(f.open(QIODevice::ReadOnly) ? f.readAll().simplified().replace(" ", "") : QByteArray(), row.after)
             << row.name;
@@ -291,14 +309,16 @@ TEST(HistoryList, RemovingAnAllowedRuleTellsHowItWent) {
 }
 
 TEST(HistoryList, ANewEntryIsInsertedNotAReset) {
-    AppModel model(test::modelEnv());
-    model.core().exactNow = kNoon;
-    model.list().setActivity({entry("a", Kind::nudged, "Ann", kNoon - 300)});
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
+    coreState(model).exactNow = kNoon;
+    listState(model).setActivity({entry("a", Kind::nudged, "Ann", kNoon - 300)});
     day::HistoryModel history(model);
     history.toggle(QStringLiteral("a"));
     QSignalSpy reset(&history, &QAbstractItemModel::modelReset);
     QSignalSpy inserted(&history, &QAbstractItemModel::rowsInserted);
-    model.list().setActivity({entry("a", Kind::nudged, "Ann", kNoon - 300), entry("b", Kind::nudged, "Bo", kNoon - 10)});
+    listState(model).setActivity(
+        {entry("a", Kind::nudged, "Ann", kNoon - 300), entry("b", Kind::nudged, "Bo", kNoon - 10)});
     EXPECT_EQ(shownIds(history), (TextList{"b", "a"}));
     EXPECT_EQ(reset.count(), 0);
     ASSERT_EQ(inserted.count(), 1);

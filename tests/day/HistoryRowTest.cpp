@@ -2,10 +2,19 @@
 // known of its item.
 
 #include "day/HistoryRow.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "foundation/ZonedDateText.h"
-#include "model/AppModel.h"
+#include "model/Activity.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/Toast.h"
+#include "model/records/PeopleBook.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ScopedLocale.h"
@@ -13,6 +22,8 @@
 #include <QLocale>
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -98,7 +109,8 @@ TEST(HistoryRow, LinesBlocksAndActionsByKind) {
 }
 
 TEST(HistoryRow, ThePersonActionGoesOnItsOwnLineAndNeverForAGroup) {
-    AppModel model(test::modelEnv());
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
     Loop card = test::loop(QStringLiteral("a"));
     card.counterpart = QStringLiteral("Ann Lee");
     card.counterpartEmail = QStringLiteral("ann@x.example");
@@ -107,7 +119,7 @@ TEST(HistoryRow, ThePersonActionGoesOnItsOwnLineAndNeverForAGroup) {
     card.message = QStringLiteral("Are we on for lunch?");
     Activity done = entry(Kind::markedDone);
     done.card = card;
-    model.core().setLoops({card});
+    coreState(model).setLoops({card});
     const day::HistoryRowInfo row = day::historyRow(done, true, day::historyRowFacts(model, done));
     EXPECT_EQ(labels(row), (QStringList{"Bring back", "Everything with Ann"}));
     EXPECT_TRUE(row.actions.back().secondGroup);

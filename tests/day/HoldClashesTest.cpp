@@ -2,38 +2,53 @@
 // that moves them or asks, and the user's answer.
 
 #include "day/HoldClashes.h"
+#include "model/OwnedModel.h"
 
-#include "google/BusyTimes.h"
-#include "google/CalendarClient.h"
 #include "day/CalendarDayRead.h"
 #include "day/CalendarHolds.h"
+#include "day/UndoLast.h"
 #include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/Keychain.h"
+#include "foundation/Timestamp.h"
+#include "google/BusyTimes.h"
+#include "google/CalendarClient.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
+#include "model/AppModelEnv.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
 #include "model/ModelDefaults.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
+#include "model/ModelToasts.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 #include "model/Toast.h"
+#include "model/records/BusyBlock.h"
+#include "model/records/HeldTime.h"
+#include "model/records/Meeting.h"
+#include "model/records/MovedHold.h"
 #include "platform/UserDefaults.h"
-#include "day/UndoLast.h"
 #include "service/CrossMacSync.h"
 #include "service/ServiceSession.h"
-#include "ui/Notifier.h"
 #include "tests/support/Async.h"
+#include "tests/support/CopyOf.h"
 #include "tests/support/Gate.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/ScopedTimeZone.h"
-#include "tests/support/CopyOf.h"
+#include "ui/Notifier.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::hold_clashes_test {
 namespace {
@@ -104,10 +119,10 @@ class HoldClashes : public ::testing::Test {
         setCalendarClientMaker(
             [](const GoogleAccount& account) { return std::make_shared<ScriptedCalendar>(account); });
         env.defaults = &defaults;
-        model = std::make_unique<AppModel>(env);
+        model = makeModel(env);
         test::setNow(*model, at(8));
-        model->sources().setGoogleAccounts({test::googleAccount(kMe), test::googleAccount(kWork)});
-        Notifier& notifier = *model->list().notifier;
+        sourcesState(*model).setGoogleAccounts({test::googleAccount(kMe), test::googleAccount(kWork)});
+        Notifier& notifier = *listState(*model).notifier;
         notifier.deliver = [this](const Notifier::Notification& n) { posted.push_back(n); };
     }
     ~HoldClashes() override {
@@ -116,7 +131,7 @@ class HoldClashes : public ::testing::Test {
         script = nullptr;
     }
 
-    DayState& day() { return model->day(); }
+    DayState& day() { return dayState(*model); }
     void hold(const HeldTime& h, const QString& account = kMe) {
         day().heldByAccount[account].push_back(h);
         day().setHeldTimes(day().heldByAccount[account]);
@@ -130,7 +145,7 @@ class HoldClashes : public ::testing::Test {
         meet(meeting(QStringLiteral("m2"), span(13.5, 14.5)));
     }
     void onItsOwn(bool on) {
-        model->core().mutatePrefs([&](Preferences& p) { p.moveHoldsOnItsOwn = on; });
+        coreState(*model).mutatePrefs([&](Preferences& p) { p.moveHoldsOnItsOwn = on; });
     }
     void pass() { test::finish(day::moveHolds(model.get())); }
     std::vector<QString> clashIds() const {
@@ -145,8 +160,8 @@ class HoldClashes : public ::testing::Test {
     Script calls;
     QTemporaryDir home;
     UserDefaults defaults{home.filePath(QStringLiteral("defaults.json"))};
-    AppModel::Env env = test::modelEnv();
-    std::unique_ptr<AppModel> model;
+    AppModelEnv env = test::modelEnv();
+    ModelHolder model;
     std::vector<Notifier::Notification> posted;
 };
 
@@ -271,9 +286,9 @@ TEST_F(HoldClashes, WithTheSettingOnEachMovedHoldTakesItsTimeFromTheNext) {
 
     pass();
     EXPECT_EQ(calls.patches, (std::vector<Patch>{{kH1, span(8.75, 9.75), false}, {kH2, span(12, 13), false}}));
-    ASSERT_TRUE(model->core().toast());
-    EXPECT_EQ(model->core().toast()->text, QStringLiteral("Moved 2 holds: meetings landed on them"));
-    EXPECT_EQ(model->core().toast()->undoMoves.size(), 2u);
+    ASSERT_TRUE(coreState(*model).toast());
+    EXPECT_EQ(coreState(*model).toast()->text, QStringLiteral("Moved 2 holds: meetings landed on them"));
+    EXPECT_EQ(coreState(*model).toast()->undoMoves.size(), 2u);
     ASSERT_EQ(posted.size(), 1u);
     EXPECT_EQ(posted[0].identifier, QStringLiteral("moved:h1"));
     EXPECT_FALSE(day().holdClash());
@@ -311,7 +326,7 @@ TEST_F(HoldClashes, ARefusedMoveOrABusyReadFailureMovesNothing) {
     calls.move = std::unexpected(RequestError(APIError::http(QStringLiteral("Google Calendar"), 403, QStringLiteral("no"))));
     pass();
     EXPECT_EQ(calls.patches.size(), 2u);
-    EXPECT_FALSE(model->core().toast());
+    EXPECT_FALSE(coreState(*model).toast());
     EXPECT_TRUE(posted.empty());
     EXPECT_EQ(day().movedHolds.size(), 2u);
 }
@@ -347,7 +362,7 @@ TEST_F(HoldClashes, AnUndoWhileTheBusyTimesAreReadKeepsThatHoldWhereItIs) {
     twoClashes();
     Toast earlier = Toast::plain(QStringLiteral("Moved \u201CFocus h1\u201D"), at(8));
     earlier.undoMoves = {MovedHold{kH1, kMe, span(10, 11), span(15, 16)}};
-    model->showToast(std::move(earlier));
+    showToast(*model, std::move(earlier));
 
     calls.busyGate.open = false;
     QCoro::Task<> running = day::moveHolds(model.get());
@@ -393,7 +408,7 @@ TEST_F(HoldClashes, AnAnswerEndsTheQuestionAndMovesOrKeepsTheHold) {
         day().heldByAccount.clear();
         day().meetingsByAccount.clear();
         day().movedHolds.clear();
-        model->core().setToast(std::nullopt);
+        coreState(*model).setToast(std::nullopt);
         onItsOwn(false);
         posted.clear();
         calls.patches.clear();
@@ -407,17 +422,17 @@ TEST_F(HoldClashes, AnAnswerEndsTheQuestionAndMovesOrKeepsTheHold) {
         day::answerHoldClash(*model, c.move, c.always);
         EXPECT_FALSE(day().holdClash());
         if (c.toast)
-            ASSERT_TRUE(test::spinUntil([&] { return model->core().toast().has_value(); }));
+            ASSERT_TRUE(test::spinUntil([&] { return coreState(*model).toast().has_value(); }));
         else
             QCoreApplication::processEvents();
         EXPECT_EQ(calls.patches, c.patches);
-        ASSERT_EQ(model->core().toast().has_value(), c.toast != nullptr);
+        ASSERT_EQ(coreState(*model).toast().has_value(), c.toast != nullptr);
         if (c.toast) {
-            EXPECT_EQ(model->core().toast()->text, QString::fromUtf8(c.toast));
-            EXPECT_EQ(model->core().toast()->undoMoves.size(), c.patches.size());
+            EXPECT_EQ(coreState(*model).toast()->text, QString::fromUtf8(c.toast));
+            EXPECT_EQ(coreState(*model).toast()->undoMoves.size(), c.patches.size());
         }
         EXPECT_TRUE(posted.empty()); // the toast alone reports the move
-        EXPECT_EQ(model->core().prefs().moveHoldsOnItsOwn, c.always);
+        EXPECT_EQ(coreState(*model).prefs().moveHoldsOnItsOwn, c.always);
         EXPECT_EQ(day().movedHolds.contains(kH1), c.pending && c.move);
         EXPECT_EQ(day().holdsKept.contains(kH1), c.pending && !c.move);
     }
@@ -431,9 +446,9 @@ TEST_F(HoldClashes, AHoldKeptInPlaceIsNeverAskedAboutAgainAfterARestart) {
     day::answerHoldClash(*model, /*move=*/false, /*always=*/false);
     EXPECT_EQ(ModelDefaults::textList(defaults, QStringLiteral("holdsKeptInPlace")), TextList{kH1});
 
-    model = std::make_unique<AppModel>(env);
+    model = makeModel(env);
     test::setNow(*model, at(8));
-    model->sources().setGoogleAccounts({test::googleAccount(kMe)});
+    sourcesState(*model).setGoogleAccounts({test::googleAccount(kMe)});
     hold(held(kH1, span(10, 11)));
     meet(meeting(QStringLiteral("m1"), span(10.5, 11.5)));
     EXPECT_TRUE(clashIds().empty());
@@ -449,8 +464,8 @@ TEST_F(HoldClashes, AnAccountReadByTheServiceMovesHoldsOnlyWhileTheUserIsHere) {
     EXPECT_TRUE(day::movesHolds(*model, QStringLiteral("Me@Acme.example")));
 
     service::saveBrenvixRenewal(*model, {QStringLiteral("R"), at(9), QStringLiteral("acc"), {}});
-    model->saveSecret(QStringLiteral("TOKEN"), Keychain::brenvixSession);
-    model->core().mutatePrefs([](Preferences& p) {
+    saveSecret(*model, QStringLiteral("TOKEN"), Keychain::brenvixSession);
+    coreState(*model).mutatePrefs([](Preferences& p) {
         p.dataSharingAgreedAt = Timestamp{1};
         p.dataSharingVersion = 9;
     });
@@ -473,8 +488,8 @@ TEST_F(HoldClashes, AnAccountReadByTheServiceMovesHoldsOnlyWhileTheUserIsHere) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        model->sync().setSourceLeases(c.leases);
-        model->agents().secondsIdle = [&] { return c.idle; };
+        syncState(*model).setSourceLeases(c.leases);
+        agentsState(*model).secondsIdle = [&] { return c.idle; };
         EXPECT_EQ(day::movesHolds(*model, QStringLiteral("Me@Acme.example")), c.moves);
         // An account not this computer's to move has no clashes here.
         day().heldByAccount = {{kMe, {held(kH1, span(10, 11))}}};

@@ -1,7 +1,11 @@
 #include "day/HoldTime.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "model/Loop.h"
 #include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "model/SourcesState.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -15,8 +19,9 @@ namespace {
 using Kind = Loop::Kind;
 
 TEST(HoldTime, WhichCardsMayBeHeld) {
-    AppModel model{test::modelEnv()};
-    model.sources().setGoogleAccounts({test::googleAccount(QStringLiteral("me@x.com"))});
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
+    sourcesState(model).setGoogleAccounts({test::googleAccount(QStringLiteral("me@x.com"))});
     const struct {
         const char* name;
         Kind kind;
@@ -49,15 +54,16 @@ TEST(HoldTime, WhichCardsMayBeHeld) {
 }
 
 TEST(HoldTime, NeedsAGoogleAccountWithAnAddress) {
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     Loop loop = test::requiredOnlyLoop();
     loop.kind = Kind::reply;
     EXPECT_FALSE(day::canHold(model, loop)) << "no account";
     GoogleAccount noAddress = test::googleAccount(QStringLiteral("me@x.com"));
     noAddress.email.reset();
-    model.sources().setGoogleAccounts({noAddress});
+    sourcesState(model).setGoogleAccounts({noAddress});
     EXPECT_FALSE(day::canHold(model, loop)) << "an account without an address";
-    model.sources().setGoogleAccounts({noAddress, test::googleAccount(QStringLiteral("me@x.com"))});
+    sourcesState(model).setGoogleAccounts({noAddress, test::googleAccount(QStringLiteral("me@x.com"))});
     EXPECT_TRUE(day::canHold(model, loop)) << "one account with an address";
 }
 

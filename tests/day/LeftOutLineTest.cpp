@@ -5,9 +5,16 @@
 
 #include "day/LeftOutLine.h"
 
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
+#include "model/OwnedModel.h"
 #include "model/SourcesState.h"
+#include "model/Toast.h"
+#include "model/records/LeftOut.h"
 #include "state/Preferences.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/ModelEnv.h"
@@ -21,7 +28,10 @@
 #include <QSignalSpy>
 #include <memory>
 
+#include <QUrl>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::leftoutlinetest {
 namespace {
@@ -172,19 +182,20 @@ TEST(LeftOutLine, RowsAndTheirGroups) {
 struct LineWorld {
     LineWorld() {
         test::setNow(model, local(kWednesday, 10, 0));
-        model.core().mutatePrefs([](Preferences& p) {
+        coreState(model).mutatePrefs([](Preferences& p) {
             p.demoMode = false;
             p.shutdownHour = 18;
             p.shutdownMinute = 0;
         });
-        model.sources().setGoogleAccounts({test::googleAccount(kAccount)});
-        model.syncSteps.clear();
+        sourcesState(model).setGoogleAccounts({test::googleAccount(kAccount)});
+        syncSteps(model).clear();
     }
     void leaveOut(int count) {
         for (int i = 0; i < count; ++i)
-            triage::recordLeftOut(model, entry(i, Reason::noReply, model.core().exactNow - 60));
+            triage::recordLeftOut(model, entry(i, Reason::noReply, coreState(model).exactNow - 60));
     }
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
 };
 
 TEST(LeftOutLine, ShowAllThenCloseThenOpenShowsTheFirstEightAgain) {
@@ -221,10 +232,10 @@ TEST(LeftOutLine, RowsFollowTheRecordWithoutAReset) {
     EXPECT_EQ(removed.count(), 1);
     // An id the line does not show is ignored.
     line.bringIn(QStringLiteral("nope"));
-    EXPECT_EQ(w.model.sources().broughtIn().size(), 1u);
+    EXPECT_EQ(sourcesState(w.model).broughtIn().size(), 1u);
 
     // A new entry comes in at its place.
-    triage::recordLeftOut(w.model, entry(9, Reason::noReply, w.model.core().exactNow));
+    triage::recordLeftOut(w.model, entry(9, Reason::noReply, coreState(w.model).exactNow));
     QCoreApplication::processEvents();
     EXPECT_EQ(ids(line.rows()->rows()), (QStringList{"m0", "m2", "m9"}));
     EXPECT_EQ(resets.count(), 0);
@@ -279,7 +290,7 @@ TEST(LeftOutLine, TheViewDrawsOutsideTextAsTextAndLoadsNothing) {
         LineWorld w;
         w.leaveOut(count);
         if (count == 9)
-            w.model.sources().mutateLeftOut([&](std::vector<LeftOut>& all) {
+            sourcesState(w.model).mutateLeftOut([&](std::vector<LeftOut>& all) {
                 all.front().from = picture + QStringLiteral("<b>Eve</b>");
                 all.front().subject = picture;
                 all.front().detail = picture;

@@ -10,17 +10,27 @@
 #include "day/MoveHold.h"
 #include "day/MoveOffers.h"
 
+#include "day/UndoLast.h"
+#include "foundation/APIError.h"
 #include "foundation/Iso8601.h"
 #include "foundation/OfflineText.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
 #include "model/SourcesState.h"
 #include "model/Toast.h"
+#include "model/records/BusyBlock.h"
+#include "model/records/HeldTime.h"
+#include "model/records/Meeting.h"
 #include "model/records/SlotStartText.h"
 #include "sending/PerformSend.h"
-#include "day/UndoLast.h"
 #include "tests/support/Async.h"
 #include "tests/support/GooglePaths.h"
 #include "tests/support/LoopFixtures.h"
@@ -36,6 +46,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::lost_calendar_answers_test {
 namespace {
@@ -96,13 +110,13 @@ struct World : test::ServedModelWithSecrets {
     bool changeFound = false;
 
     World() {
-        model->core().mutatePrefs([](Preferences& p) {
+        coreState(*model).mutatePrefs([](Preferences& p) {
             p.demoMode = false;
             p.softSounds = false;
         });
         // Tuesday.
         test::setNow(*model, at("2025-03-11T16:20:00Z"));
-        model->sources().setGoogleAccounts({test::signedInGoogleAccount(*model, kMe)});
+        sourcesState(*model).setGoogleAccounts({test::signedInGoogleAccount(*model, kMe)});
         setBusyTimesLoader([](AppModel&) -> QCoro::Task<std::optional<std::vector<DateInterval>>> {
             co_return std::vector<DateInterval>{};
         });
@@ -116,9 +130,9 @@ struct World : test::ServedModelWithSecrets {
         const Loop mail = test::proposedTimeReply(kMail, kAnn, kSlot);
         Loop held = test::loop(kHeld);
         held.hold = HoldRef{QStringLiteral("ev1"), kMe, kEntry.start, kEntry.end()};
-        model->core().setLoops({invite, clashing, mail, held});
+        coreState(*model).setLoops({invite, clashing, mail, held});
 
-        DayState& day = model->day();
+        DayState& day = dayState(*model);
         day.heldByAccount[kMe] = {HeldTime{QStringLiteral("ev1"), QStringLiteral("Focus"), kEntry.start, kEntry.end(),
                                            kHeld, false}};
         day.setHeldTimes(day.heldByAccount[kMe]);
@@ -135,18 +149,18 @@ struct World : test::ServedModelWithSecrets {
             n += r.method == method && r.path == path;
         return n;
     }
-    QString toast() const { return model->core().toast() ? model->core().toast()->text : QString(); }
-    QString problem() const { return model->list().lastError().value_or(QString()); }
+    QString toast() const { return coreState(*model).toast() ? coreState(*model).toast()->text : QString(); }
+    QString problem() const { return listState(*model).lastError().value_or(QString()); }
     // What the user is shown: the move offer's sentence, the toast and the
     // problem, and whether a hold waits for another try.
     QString shown() const {
         QStringList parts;
-        if (const auto& offer = model->day().moveOffer(); offer && offer->state.text)
+        if (const auto& offer = dayState(*model).moveOffer(); offer && offer->state.text)
             parts << *offer->state.text;
         parts << toast() << problem();
-        if (!model->day().holdsToRelease().empty())
-            parts << (model->day().holdsToRelease()[0].tries == 0 ? QStringLiteral("tried again later")
-                                                                   : QStringLiteral("counted as a try"));
+        if (!dayState(*model).holdsToRelease().empty())
+            parts << (dayState(*model).holdsToRelease()[0].tries == 0 ? QStringLiteral("tried again later")
+                                                                      : QStringLiteral("counted as a try"));
         if (holdMoved)
             parts << (*holdMoved ? QStringLiteral("hold moved") : QStringLiteral("hold left"));
         parts.removeAll(QString());
@@ -187,13 +201,23 @@ TEST(LostCalendarAnswers, EachWriteGoesOnceAndWhatIsShownFollowsTheReadBack) {
         return m;
     }();
     const Write writes[] = {
-        {"answering an invitation", "PATCH", kEventPath, kEventPath, {guests(QStringLiteral("needsAction"))},
-         answeredAsWritten, guests(QStringLiteral("needsAction")),
-         [](World& w) { test::finish(sending::answerInvitation(*w.model, *w.model->findLoop(kInvite))); },
-         QStringLiteral("Accepted"), QStringLiteral("Couldn't answer the invitation: ") + lost,
+        {"answering an invitation",
+         "PATCH",
+         kEventPath,
+         kEventPath,
+         {guests(QStringLiteral("needsAction"))},
+         answeredAsWritten,
+         guests(QStringLiteral("needsAction")),
+         [](World& w) { test::finish(sending::answerInvitation(*w.model, *findLoop(*w.model, kInvite))); },
+         QStringLiteral("Accepted"),
+         QStringLiteral("Couldn't answer the invitation: ") + lost,
          QStringLiteral("Your answer may already have reached Google Calendar: ") + kUnconfirmed},
-        {"moving an entry out of an invitation's way", "PATCH", kEventPath, kEventPath,
-         {Reply::json(200, R"({"organizer":{"email":"me@firm.example","self":true}})")}, movedAsWritten,
+        {"moving an entry out of an invitation's way",
+         "PATCH",
+         kEventPath,
+         kEventPath,
+         {Reply::json(200, R"({"organizer":{"email":"me@firm.example","self":true}})")},
+         movedAsWritten,
          eventAt(QStringLiteral("ev1"), kEntry),
          [](World& w) {
              test::finish(day::offerMove(w.model.get(), kClashing));
@@ -202,42 +226,76 @@ TEST(LostCalendarAnswers, EachWriteGoesOnceAndWhatIsShownFollowsTheReadBack) {
          QStringLiteral("Moved \u201CDesign\u201D to Tomorrow, 8:45\u202FAM \u2013 9:45\u202FAM"),
          QStringLiteral("Couldn't move \u201CDesign\u201D: ") + lost,
          QStringLiteral("\u201CDesign\u201D may already have moved on Google Calendar: ") + kUnconfirmed},
-        {"a booking that moves the meeting", "PATCH", kEventPath, kEventPath, {}, movedAsWritten,
+        {"a booking that moves the meeting",
+         "PATCH",
+         kEventPath,
+         kEventPath,
+         {},
+         movedAsWritten,
          eventAt(QStringLiteral("ev1"), kEntry),
          [sync](World& w) { test::finish(day::carryOutBooking(*w.model, kMail, kSlot, sync)); },
          QStringLiteral("Moved Sync with Ann to ") + slotStartText(kSlot),
          QStringLiteral("Couldn't move Sync with Ann: ") + lost,
          QStringLiteral("Sync with Ann may already have moved on Google Calendar: ") + kUnconfirmed},
-        {"a booking that invites", "POST", test::kCalendarEventsPath,
-         test::kCalendarEventsPath + u'/' + day::bookingEventID(kMail, kSlot.start), {}, insertedAsWritten,
-         Reply::json(404, "{}"), [](World& w) { test::finish(day::carryOutBooking(*w.model, kMail, kSlot, std::nullopt)); },
-         QStringLiteral("Invited Ann to ") + slotStartText(kSlot), QStringLiteral("Couldn't book it: ") + lost,
+        {"a booking that invites",
+         "POST",
+         test::kCalendarEventsPath,
+         test::kCalendarEventsPath + u'/' + day::bookingEventID(kMail, kSlot.start),
+         {},
+         insertedAsWritten,
+         Reply::json(404, "{}"),
+         [](World& w) { test::finish(day::carryOutBooking(*w.model, kMail, kSlot, std::nullopt)); },
+         QStringLiteral("Invited Ann to ") + slotStartText(kSlot),
+         QStringLiteral("Couldn't book it: ") + lost,
          QStringLiteral("The invitation to Ann may already have gone: ") + kUnconfirmed},
         // A hold's move and its removal say nothing of the calendar's answer;
         // a removal not seen through is tried again, uncounted.
-        {"moving a hold", "PATCH", kEventPath, kEventPath, {}, movedAsWritten, eventAt(QStringLiteral("ev1"), kEntry),
+        {"moving a hold",
+         "PATCH",
+         kEventPath,
+         kEventPath,
+         {},
+         movedAsWritten,
+         eventAt(QStringLiteral("ev1"), kEntry),
          [](World& w) {
              w.holdMoved = test::finish(day::moveHold(w.model.get(), QStringLiteral("ev1"), kMe, kSlot));
          },
-         QStringLiteral("hold moved"), QStringLiteral("hold left"), QStringLiteral("hold left")},
-        {"removing a hold", "DELETE", kEventPath, kEventPath, {}, [](const Request&) { return Reply::json(404, "{}"); },
+         QStringLiteral("hold moved"),
+         QStringLiteral("hold left"),
+         QStringLiteral("hold left")},
+        {"removing a hold",
+         "DELETE",
+         kEventPath,
+         kEventPath,
+         {},
+         [](const Request&) { return Reply::json(404, "{}"); },
          eventAt(QStringLiteral("ev1"), kEntry),
-         [](World& w) { test::finish(day::removeHold(w.model.get(), kHeld, /*announce=*/true)); }, taken,
-         taken + QStringLiteral(" | tried again later"), taken + QStringLiteral(" | tried again later")},
-        {"undoing a hold", "DELETE", kEventPath, kEventPath, {}, [](const Request&) { return Reply::json(410, "{}"); },
+         [](World& w) { test::finish(day::removeHold(w.model.get(), kHeld, /*announce=*/true)); },
+         taken,
+         taken + QStringLiteral(" | tried again later"),
+         taken + QStringLiteral(" | tried again later")},
+        {"undoing a hold",
+         "DELETE",
+         kEventPath,
+         kEventPath,
+         {},
+         [](const Request&) { return Reply::json(410, "{}"); },
          eventAt(QStringLiteral("ev1"), kEntry),
          [](World& w) {
-             Toast held = Toast::plain(QStringLiteral("Held on your calendar"), w.model->core().exactNow);
+             Toast held = Toast::plain(QStringLiteral("Held on your calendar"), coreState(*w.model).exactNow);
              held.undoHold = kHeld;
-             w.model->showToast(std::move(held));
+             showToast(*w.model, std::move(held));
              sending::undoLast(*w.model);
              // The take-off runs on its own: it has ended once the event was
              // read back and, unless it was found gone, noted for a retry.
              ASSERT_TRUE(test::spinUntil([&] {
-                 return w.count("GET", kEventPath) > 0 && (w.changeFound || !w.model->day().holdsToRelease().empty());
+                 return w.count("GET", kEventPath) > 0 &&
+                        (w.changeFound || !dayState(*w.model).holdsToRelease().empty());
              }));
          },
-         QString(), QStringLiteral("tried again later"), QStringLiteral("tried again later")},
+         QString(),
+         QStringLiteral("tried again later"),
+         QStringLiteral("tried again later")},
     };
     for (const Write& write : writes) {
         for (const ReadBack readBack : {ReadBack::findsIt, ReadBack::findsItNot, ReadBack::fails}) {

@@ -3,22 +3,34 @@
 // York and Berlin time on a fake clock; morning 08:45, wind-down 16:30.
 
 #include "day/DayNotes.h"
-#include "model/AppModel.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/DayTextFormat.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
 #include "model/ModelDefaults.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
+#include "model/records/BusyBlock.h"
 #include "model/records/CalendarDayNumber.h"
-#include "ui/Notifier.h"
+#include "model/records/Meeting.h"
 #include "state/Preferences.h"
 #include "tests/support/DayWorld.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
 #include "tests/support/ScopedTimeZone.h"
+#include "ui/Notifier.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 namespace midday_check_in_test {
@@ -64,19 +76,21 @@ struct MiddayWorld : test::DayWorld {
 
     void start(Timestamp now) {
         DayWorld::start(now);
-        model->core().mutatePrefs([](Preferences& p) { p.middayCheckInChoice = true; });
-        model->list().notifier->deliver = [this](const Notifier::Notification& n) { posted.push_back(n); };
-        model->tickHandOffs.sendMorningSummary = [](AppModel&) -> QCoro::Task<bool> { co_return true; };
-        model->tickHandOffs.postMorningPlanToSlack = [](AppModel&) -> QCoro::Task<bool> { co_return true; };
-        model->day().notified.insert(QStringLiteral("morning:") +
-                                     QString::number(Calendar::current().dayNumber(at(12, 0))));
+        coreState(*model).mutatePrefs([](Preferences& p) { p.middayCheckInChoice = true; });
+        listState(*model).notifier->deliver = [this](const Notifier::Notification& n) {
+            posted.push_back(n);
+        };
+        tickHandOffs(*model).sendMorningSummary = [](AppModel&) -> QCoro::Task<bool> { co_return true; };
+        tickHandOffs(*model).postMorningPlanToSlack = [](AppModel&) -> QCoro::Task<bool> { co_return true; };
+        dayState(*model).notified.insert(QStringLiteral("morning:") +
+                                         QString::number(Calendar::current().dayNumber(at(12, 0))));
     }
     std::optional<day::DayNote> checkInAt(Timestamp t) {
         test::setNow(*model, t);
         return day::middayCheckInNote(*model);
     }
     void threeReplies() {
-        model->core().setLoops(
+        coreState(*model).setLoops(
             {middayReply("g:1", "Ann"), middayReply("g:2", "Bo"), middayReply("g:3", "Cy")});
     }
 };
@@ -136,7 +150,7 @@ TEST(MiddayCheckIn, OpensAfterAMeetingOrOnAQuietAfternoonWithinItsWindow) {
             SCOPED_TRACE(std::string(zone) + ": " + c.name);
             MiddayWorld w(zone);
             w.threeReplies();
-            w.model->core().setMeetings(c.meetings);
+            coreState(*w.model).setMeetings(c.meetings);
             EXPECT_EQ(titleOf(w.checkInAt(c.now)), c.title);
         }
     }
@@ -162,25 +176,25 @@ TEST(MiddayCheckIn, FollowsTheChoiceElseTheLookAndNeverAfterTheDayEnded) {
         SCOPED_TRACE(c.name);
         MiddayWorld w;
         w.threeReplies();
-        w.model->core().mutatePrefs([&](Preferences& p) {
+        coreState(*w.model).mutatePrefs([&](Preferences& p) {
             p.middayCheckInChoice = c.choice;
             p.classicLook = c.classicLook;
         });
         test::setNow(*w.model, at(14, 0));
-        w.model->day().setShutdownOverride(c.ended);
+        dayState(*w.model).setShutdownOverride(c.ended);
         EXPECT_EQ(day::middayCheckInNote(*w.model).has_value(), c.due);
     }
     // Kept going past wind-down: still an hour before it is needed.
     MiddayWorld w;
     w.threeReplies();
     test::setNow(*w.model, at(17, 0));
-    w.model->day().setShutdownOverride(false);
+    dayState(*w.model).setShutdownOverride(false);
     EXPECT_FALSE(day::middayCheckInNote(*w.model));
 }
 
 TEST(MiddayCheckIn, WantsSomethingToSay) {
     MiddayWorld w;
-    w.model->core().setLoops({middayReply("g:1", "Ann"), middayReply("g:2", "Bo")});
+    coreState(*w.model).setLoops({middayReply("g:1", "Ann"), middayReply("g:2", "Bo")});
     EXPECT_FALSE(w.checkInAt(at(14, 0))) << "two replies and nothing else";
     w.threeReplies();
     ASSERT_TRUE(w.checkInAt(at(14, 0)));
@@ -188,12 +202,12 @@ TEST(MiddayCheckIn, WantsSomethingToSay) {
     EXPECT_EQ(w.checkInAt(at(14, 0))->body, QStringLiteral("3 replies for Ann, Bo, and Cy, about 3 min."));
 
     // A meeting of seven: no card is looked for, so two replies say too little.
-    w.model->core().setLoops({middayReply("g:1", "Ann"), middayReply("g:2", "Bo")});
-    w.model->core().setMeetings(
+    coreState(*w.model).setLoops({middayReply("g:1", "Ann"), middayReply("g:2", "Bo")});
+    coreState(*w.model).setMeetings(
         {middayMeeting("a", at(10, 0), at(11, 0)), middayMeeting("big", at(12, 30), at(13, 0), 7)});
     EXPECT_FALSE(w.checkInAt(at(11, 0)));
     // Six: the reply owed to Ann comes first.
-    w.model->core().setMeetings(
+    coreState(*w.model).setMeetings(
         {middayMeeting("a", at(10, 0), at(11, 0)), middayMeeting("six", at(12, 30), at(13, 0), 6)});
     const std::optional<day::DayNote> owed = w.checkInAt(at(11, 0));
     ASSERT_TRUE(owed);
@@ -206,9 +220,9 @@ TEST(MiddayCheckIn, WithoutAPlanForTheStretchTheRepliesAndWhatIsDueAreNamed) {
     MiddayWorld w;
     Loop due = middayReply("g:due", "Ann");
     due.askedBy = at(9, 0);
-    w.model->core().setLoops({due});
+    coreState(*w.model).setLoops({due});
     // Held time fills the afternoon, so the plan has nothing for it.
-    w.model->day().setBusyBlocks(
+    dayState(*w.model).setBusyBlocks(
         {BusyBlock{QStringLiteral("b"), QStringLiteral("Focus"), at(13, 0), at(16, 30)}});
     const std::optional<day::DayNote> note = w.checkInAt(at(14, 0));
     ASSERT_TRUE(note);
@@ -242,12 +256,12 @@ TEST(MiddayCheckIn, PostedOnceADayOnWorkDaysOnlyAndNotAgainAfterARestart) {
     MiddayWorld weekend;
     weekend.threeReplies();
     test::setNow(*weekend.model, at(14, 0, 0, QDate(2025, 6, 14)));
-    EXPECT_TRUE(weekend.model->core().prefs().middayCheckIn());
+    EXPECT_TRUE(coreState(*weekend.model).prefs().middayCheckIn());
     day::postDayNotifications(*weekend.model);
     EXPECT_TRUE(weekend.posted.empty());
     MiddayWorld demo;
     demo.threeReplies();
-    demo.model->core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
+    coreState(*demo.model).mutatePrefs([](Preferences& p) { p.demoMode = true; });
     EXPECT_FALSE(demo.checkInAt(at(14, 0)));
 }
 

@@ -3,12 +3,21 @@
 // time on a fake clock.
 
 #include "model/records/MorningLead.h"
-#include "day/FoldLabel.h"
 #include "day/DaySummary.h"
 #include "day/DayTexts.h"
+#include "day/FoldLabel.h"
 #include "day/SimpleListSplit.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/PromiseRef.h"
 #include "model/records/AgentDraft.h"
 #include "state/Preferences.h"
 #include "tests/support/LoopFixtures.h"
@@ -18,6 +27,8 @@
 #include "tests/support/ScopedTimeZone.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace morning_lead_test {
@@ -48,7 +59,7 @@ Loop recapEndedAt(const char* id, Timestamp end) {
 
 struct LeadWorld {
     LeadWorld() {
-        model.core().mutatePrefs([](Preferences& p) {
+        coreState(model).mutatePrefs([](Preferences& p) {
             p.demoMode = false;
             p.priorityPeople = {QStringLiteral("ann@example.com"), QStringLiteral("name:Cy Diaz")};
         });
@@ -56,7 +67,8 @@ struct LeadWorld {
     }
     test::ScopedLocale locale;
     test::ScopedTimeZone zone{"Europe/Berlin"};
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
 };
 
 TEST(MorningLead, WhichCardLeadsTheMorning) {
@@ -156,7 +168,7 @@ TEST(MorningLead, OnlyALongListIsSplitAndTodaysRecapsJoinTheLead) {
 
 TEST(MorningLead, TheSimpleLookLeadsWithWhatCanWait) {
     LeadWorld w;
-    w.model.core().mutatePrefs([](Preferences& p) { p.simpleWindow = true; });
+    coreState(w.model).mutatePrefs([](Preferences& p) { p.simpleWindow = true; });
     // `n` replies of which the first `leading` were asked twice: those lead
     // the morning, and rank first.
     const auto cards = [](int n, int leading) {
@@ -182,7 +194,7 @@ TEST(MorningLead, TheSimpleLookLeadsWithWhatCanWait) {
         {"ten, none leading: too short to cut", 10, 0, std::nullopt},
     };
     for (const auto& c : cases) {
-        w.model.core().setLoops(cards(c.count, c.leading));
+        coreState(w.model).setLoops(cards(c.count, c.leading));
         const auto summary = day::canWaitSummary(w.model);
         ASSERT_EQ(summary.has_value(), c.summary.has_value()) << c.name;
         if (summary) {
@@ -191,9 +203,9 @@ TEST(MorningLead, TheSimpleLookLeadsWithWhatCanWait) {
         }
     }
 
-    w.model.core().setLoops(cards(12, 0));
+    coreState(w.model).setLoops(cards(12, 0));
     EXPECT_EQ(day::statusLine(w.model), QStringLiteral("Nothing pressing \u00B7 12 when you have time"));
-    w.model.core().setLoops(cards(12, 1));
+    coreState(w.model).setLoops(cards(12, 1));
     EXPECT_EQ(day::statusLine(w.model), QStringLiteral("1 matters today \u00B7 about 2 min \u00B7 11 can wait"));
 }
 
@@ -202,8 +214,8 @@ TEST(MorningLead, TheUnfoldButtonSaysWhenTheFoldedCardsCanWait) {
     std::vector<Loop> needs;
     for (int i = 0; i < 12; ++i)
         needs.push_back(test::rankedReply(QStringLiteral("g:%1").arg(i)));
-    w.model.core().setLoops(needs);
-    ASSERT_EQ(w.model.needsYou().size(), 12u);
+    coreState(w.model).setLoops(needs);
+    ASSERT_EQ(needsYou(w.model).size(), 12u);
     const std::vector<Loop> folded = {leadCard("r1", Loop::Kind::reply), leadCard("r2", Loop::Kind::reply),
                                       leadCard("r3", Loop::Kind::reply)};
     EXPECT_EQ(day::showMoreTitle(w.model, folded), QStringLiteral("Show 3 that can wait"));
@@ -215,7 +227,7 @@ TEST(MorningLead, TheUnfoldButtonSaysWhenTheFoldedCardsCanWait) {
     EXPECT_EQ(day::showMoreTitle(w.model, {}), QStringLiteral("Show more"));
 
     needs.resize(9);
-    w.model.core().setLoops(needs);
+    coreState(w.model).setLoops(needs);
     EXPECT_EQ(day::showMoreTitle(w.model, folded), QStringLiteral("Show 3 more"))
         << "a short list has no lead";
 }

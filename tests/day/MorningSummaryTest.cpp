@@ -2,16 +2,24 @@
 // and what reaches the fake Slack and Gmail, at most once, whatever the
 // answer.
 
-#include "day/DayNotes.h"
-#include "ui/GistLine.h"
 #include "day/MorningSummary.h"
+#include "day/DayNotes.h"
+#include "foundation/APIError.h"
 #include "foundation/Keychain.h"
 #include "foundation/TextCharacters.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/AgentsState.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
+#include "model/Toast.h"
+#include "model/records/CardWork.h"
 #include "model/records/SlackPlanPost.h"
 #include "tests/support/Async.h"
 #include "tests/support/GoldenText.h"
@@ -20,11 +28,17 @@
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/MailboxModel.h"
 #include "tests/support/StoredRenewal.h"
+#include "ui/GistLine.h"
 
 #include <QElapsedTimer>
 #include <QJsonObject>
 #include <QStringList>
+#include <QUrl>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::morning_summary {
 namespace {
@@ -200,13 +214,14 @@ TEST(MorningSummaryText, EmailGoldenInBothLooks) {
 // going by Slack.
 struct SummaryWorld : test::MailboxModel {
     SummaryWorld() {
-        model->sources().setSecrets({{QString(Keychain::slackUserToken), QStringLiteral("xoxp-summary")},
-                                     {QString(Keychain::brenvixSession), QStringLiteral("sess")},
-                                     {QString(Keychain::brenvixRenewal), test::storedRenewalText()}});
-        model->sources().slackIdentity = SlackIdentity{"U1", "T1", "https://t1.slack.com/"};
-        model->core().mutatePrefs([](Preferences& p) { p.morningSummaryChoice = MorningSummaryChannel::slack; });
-        model->core().setLoops({summaryCard("a", "Ann", "Re: Send the <deck>"), summaryCard("b", "Bo", "Budget"),
-                                summaryCard("c", "Cy", "Contract")});
+        sourcesState(*model).setSecrets({{QString(Keychain::slackUserToken), QStringLiteral("xoxp-summary")},
+                                         {QString(Keychain::brenvixSession), QStringLiteral("sess")},
+                                         {QString(Keychain::brenvixRenewal), test::storedRenewalText()}});
+        sourcesState(*model).slackIdentity = SlackIdentity{"U1", "T1", "https://t1.slack.com/"};
+        coreState(*model).mutatePrefs(
+            [](Preferences& p) { p.morningSummaryChoice = MorningSummaryChannel::slack; });
+        coreState(*model).setLoops({summaryCard("a", "Ann", "Re: Send the <deck>"),
+                                    summaryCard("b", "Bo", "Budget"), summaryCard("c", "Cy", "Contract")});
         server.on("POST", kOpenDM, Reply::json(200, R"({"ok":true,"channel":{"id":"D9"}})"));
         server.on("POST", kPost, Reply::json(200, R"({"ok":true,"ts":"1718186400.000100"})"));
         server.on("POST", test::kGmailSendPath, Reply::json(200, R"({"id":"m1","threadId":"t1"})"));
@@ -217,11 +232,13 @@ struct SummaryWorld : test::MailboxModel {
     }
 
     void byEmail() {
-        model->core().mutatePrefs([](Preferences& p) { p.morningSummaryChoice = MorningSummaryChannel::email; });
+        coreState(*model).mutatePrefs(
+            [](Preferences& p) { p.morningSummaryChoice = MorningSummaryChannel::email; });
     }
     void leaseHeldElsewhere(const QString& key, bool byTheService = false) {
-        model->sync().setSourceLeases(
-            {{key, SourceLease{false, QStringLiteral("Work laptop"), model->core().exactNow + 600, byTheService}}});
+        syncState(*model).setSourceLeases(
+            {{key, SourceLease{false, QStringLiteral("Work laptop"), coreState(*model).exactNow + 600,
+                               byTheService}}});
     }
     // Sends the summary. Once the watched request has arrived and nothing has
     // come back for a while, the fake clock jumps 31 s: a rate-limit wait
@@ -272,7 +289,7 @@ TEST(MorningSummarySlack, PostsTheTextOnceAndKeepsItAsThePlan) {
                       {"*Good morning. Three things for today:*", "1. Ann: Send the &lt;deck&gt; <" + base + "a|Open>",
                        "2. Bo: Budget <" + base + "b|Open>", "3. Cy: Contract <" + base + "c|Open>",
                        "_\u2014 Brenvix_"});
-    EXPECT_EQ(w.model->day().slackPlan, (SlackPlanPost{"D9", "1718186400.000100", {"a", "b", "c"}}));
+    EXPECT_EQ(dayState(*w.model).slackPlan, (SlackPlanPost{"D9", "1718186400.000100", {"a", "b", "c"}}));
 }
 
 TEST(MorningSummarySlack, UnclearOutcomesCountAsSentAndNothingIsSentTwice) {
@@ -311,11 +328,11 @@ TEST(MorningSummarySlack, UnclearOutcomesCountAsSentAndNothingIsSentTwice) {
         SCOPED_TRACE(c.name);
         asked = 0;
         SummaryWorld w;
-        w.model->day().slackPlan = earlier;
+        dayState(*w.model).slackPlan = earlier;
         w.server.on("POST", kPost, c.post);
         EXPECT_EQ(w.send(), c.result);
         EXPECT_EQ(w.server.count(kPost), c.posts);
-        EXPECT_EQ(w.model->day().slackPlan != earlier, c.planReplaced);
+        EXPECT_EQ(dayState(*w.model).slackPlan != earlier, c.planReplaced);
         EXPECT_EQ(w.logged("morning summary"), c.logLine ? 1 : 0) << w.log.all().toStdString();
         if (c.logLine) {
             EXPECT_EQ(w.logged(c.logLine), 1);
@@ -330,20 +347,25 @@ TEST(MorningSummarySlack, WhenNothingIsAskedOfSlack) {
         bool result;
     };
     const Case cases[] = {
-        {"off", [](SummaryWorld& w) { w.model->core().mutatePrefs([](Preferences& p) { p.morningSummaryChoice = {}; }); },
+        {"off",
+         [](SummaryWorld& w) {
+             coreState(*w.model).mutatePrefs([](Preferences& p) { p.morningSummaryChoice = {}; });
+         },
          false},
-        {"demo", [](SummaryWorld& w) { w.model->core().mutatePrefs([](Preferences& p) { p.demoMode = true; }); },
+        {"demo",
+         [](SummaryWorld& w) { coreState(*w.model).mutatePrefs([](Preferences& p) { p.demoMode = true; }); },
          false},
         {"only agents' questions",
          [](SummaryWorld& w) {
-             w.model->core().setLoops({summaryCard("q", "Claude", "Run it?", K::question, S::claudeCode)});
+             coreState(*w.model).setLoops(
+                 {summaryCard("q", "Claude", "Run it?", K::question, S::claudeCode)});
          },
          false},
-        {"no token", [](SummaryWorld& w) { w.model->sources().setSecrets({}); }, false},
-        {"no identity", [](SummaryWorld& w) { w.model->sources().slackIdentity.reset(); }, false},
+        {"no token", [](SummaryWorld& w) { sourcesState(*w.model).setSecrets({}); }, false},
+        {"no identity", [](SummaryWorld& w) { sourcesState(*w.model).slackIdentity.reset(); }, false},
         // That computer sends it: no fallback here either.
-        {"another computer holds Slack", [](SummaryWorld& w) { w.leaseHeldElsewhere(QStringLiteral("slack:T1")); },
-         true},
+        {"another computer holds Slack",
+         [](SummaryWorld& w) { w.leaseHeldElsewhere(QStringLiteral("slack:T1")); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -351,7 +373,7 @@ TEST(MorningSummarySlack, WhenNothingIsAskedOfSlack) {
         c.change(w);
         EXPECT_EQ(w.send(), c.result);
         EXPECT_TRUE(w.server.requests().empty());
-        EXPECT_FALSE(w.model->day().slackPlan);
+        EXPECT_FALSE(dayState(*w.model).slackPlan);
     }
 }
 
@@ -360,10 +382,12 @@ TEST(MorningSummarySlack, TheServiceHoldingSlackLeavesItToTheComputerOfTheHolds)
         SCOPED_TRACE(holdsHere ? "holds here" : "holds elsewhere");
         SummaryWorld w;
         TextMap<SourceLease> leases{
-            {QStringLiteral("slack:T1"), SourceLease{false, std::nullopt, w.model->core().exactNow + 600, true}}};
+            {QStringLiteral("slack:T1"),
+             SourceLease{false, std::nullopt, coreState(*w.model).exactNow + 600, true}}};
         if (!holdsHere)
-            leases[QStringLiteral("holds")] = SourceLease{false, {}, w.model->core().exactNow + 600, false};
-        w.model->sync().setSourceLeases(leases);
+            leases[QStringLiteral("holds")] =
+                SourceLease{false, {}, coreState(*w.model).exactNow + 600, false};
+        syncState(*w.model).setSourceLeases(leases);
         EXPECT_TRUE(w.send());
         EXPECT_EQ(w.server.count(kPost), holdsHere ? 1 : 0);
     }
@@ -384,11 +408,11 @@ TEST(MorningSummarySlack, AfterTheMorningNoteTheSummaryReachesSlackOnceAndThePla
             SCOPED_TRACE(std::string(c.name) + (simple ? ", simple look" : ", full look"));
             SummaryWorld w;
             // Away from the computer: a plan would go to Slack.
-            w.model->core().mutatePrefs([&](Preferences& p) {
+            coreState(*w.model).mutatePrefs([&](Preferences& p) {
                 p.slackWhenAway = true;
                 p.simpleWindow = simple;
             });
-            w.model->agents().secondsIdle = [] { return 120.0; };
+            agentsState(*w.model).secondsIdle = [] { return 120.0; };
             w.server.on("POST", kPost, c.post);
             if (simple)
                 test::finish(day::postDayReady(*w.model, QStringLiteral("morning:1")));
@@ -424,8 +448,8 @@ TEST(MorningSummaryEmail, SendsToItselfAndMarksTheMessage) {
         day::morningSummaryItems(*w.model), QUrl(w.server.baseUrl().toString() + QStringLiteral("/brenvix")), false);
     const QString body = QString::fromUtf8(QByteArray::fromBase64(mail.sliced(split + 4).remove(u'\r').remove(u'\n').toLatin1()));
     test::expectLines(body, expected.body);
-    EXPECT_TRUE(w.model->sources().processedIDs.contains(QStringLiteral("wrote:m1")));
-    EXPECT_TRUE(w.model->sources().processedIDs.contains(QStringLiteral("sent:m1")));
+    EXPECT_TRUE(sourcesState(*w.model).processedIDs.contains(QStringLiteral("wrote:m1")));
+    EXPECT_TRUE(sourcesState(*w.model).processedIDs.contains(QStringLiteral("sent:m1")));
     EXPECT_EQ(w.logged("morning summary"), 0) << w.log.all().toStdString();
 }
 
@@ -447,7 +471,8 @@ TEST(MorningSummaryEmail, OutcomesOfTheSend) {
         {"answer held back", answer(Reply::hang()), true, 1, "may have been emailed"},
         {"another computer reads the mail",
          [](SummaryWorld& w) { w.leaseHeldElsewhere(QStringLiteral("google:") + kMe); }, true, 0, nullptr},
-        {"no Google account", [](SummaryWorld& w) { w.model->sources().setGoogleAccounts({}); }, false, 0, nullptr},
+        {"no Google account", [](SummaryWorld& w) { sourcesState(*w.model).setGoogleAccounts({}); }, false, 0,
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -460,7 +485,7 @@ TEST(MorningSummaryEmail, OutcomesOfTheSend) {
         if (c.logLine) {
             EXPECT_EQ(w.logged(c.logLine), 1);
         }
-        EXPECT_FALSE(w.model->sources().processedIDs.contains(QStringLiteral("sent:m1")));
+        EXPECT_FALSE(sourcesState(*w.model).processedIDs.contains(QStringLiteral("sent:m1")));
     }
 }
 

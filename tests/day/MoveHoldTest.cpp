@@ -2,25 +2,35 @@
 
 #include "day/MoveHold.h"
 
-#include "google/CalendarClient.h"
+#include "day/UndoLast.h"
 #include "foundation/APIError.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "google/CalendarClient.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
+#include "model/OwnedModel.h"
 #include "model/SourcesState.h"
 #include "model/Toast.h"
-#include "day/UndoLast.h"
-#include "ui/Notifier.h"
+#include "model/records/BusyBlock.h"
+#include "model/records/HeldTime.h"
+#include "model/records/MovedHold.h"
 #include "tests/support/Async.h"
+#include "tests/support/CopyOf.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/ScopedTimeZone.h"
-#include "tests/support/CopyOf.h"
+#include "ui/Notifier.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx::move_hold_test {
 namespace {
@@ -73,8 +83,8 @@ class MoveHold : public ::testing::Test {
         setCalendarClientMaker(
             [this](const GoogleAccount& account) { return std::make_shared<FakeCalendar>(account, &calendar); });
         test::setNow(model, at(8));
-        model.sources().setGoogleAccounts({test::googleAccount(kMe)});
-        DayState& day = model.day();
+        sourcesState(model).setGoogleAccounts({test::googleAccount(kMe)});
+        DayState& day = dayState(model);
         day.heldByAccount[kMe] = {held(QStringLiteral("h1"), span(10, 11)), held(QStringLiteral("h2"), span(13, 14))};
         day.setHeldTimes(day.heldByAccount[kMe]);
         day.blocksByAccount[kMe] = {BusyBlock{QStringLiteral("b1"), QStringLiteral("Design"), at(9), at(9.5)}};
@@ -86,7 +96,7 @@ class MoveHold : public ::testing::Test {
         Loop elsewhere;
         elsewhere.id = QStringLiteral("elsewhere");
         elsewhere.hold = holdRef(QStringLiteral("h9"), kMe, span(10, 11));
-        model.core().setLoops({card, elsewhere});
+        coreState(model).setLoops({card, elsewhere});
     }
     ~MoveHold() override { setCalendarClientMaker({}); }
 
@@ -95,12 +105,12 @@ class MoveHold : public ::testing::Test {
     }
     std::vector<QString> heldOrder() const {
         std::vector<QString> ids;
-        for (const HeldTime& h : model.day().heldTimes())
+        for (const HeldTime& h : dayState(model).heldTimes())
             ids.push_back(h.id);
         return ids;
     }
     const Loop& loop(const QString& id) const {
-        for (const Loop& l : model.core().loops())
+        for (const Loop& l : coreState(model).loops())
             if (l.id == id)
                 return l;
         throw std::logic_error("no such loop");
@@ -109,7 +119,8 @@ class MoveHold : public ::testing::Test {
     test::ScopedLocale locale;
     test::ScopedTimeZone zone{"UTC"};
     CalendarScript calendar;
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
 };
 
 TEST_F(MoveHold, AMoveThatDoesNotHappenChangesNothing) {
@@ -129,37 +140,38 @@ TEST_F(MoveHold, AMoveThatDoesNotHappenChangesNothing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         calendar = CalendarScript{c.answer, {}};
-        model.day().busyTimes[kMe] = FetchedBusyTimes{at(7), {span(10, 11)}};
-        const std::vector<HeldTime> heldBefore = model.day().heldTimes();
-        const std::vector<Loop> loopsBefore = model.core().loops();
+        dayState(model).busyTimes[kMe] = FetchedBusyTimes{at(7), {span(10, 11)}};
+        const std::vector<HeldTime> heldBefore = dayState(model).heldTimes();
+        const std::vector<Loop> loopsBefore = coreState(model).loops();
         EXPECT_FALSE(move(QStringLiteral("h1"), c.account, span(15, 16)));
         EXPECT_EQ(calendar.patches.size(), c.patches);
-        EXPECT_EQ(model.day().heldTimes(), heldBefore);
-        EXPECT_EQ(model.day().busyTimes[kMe].busy, std::vector<DateInterval>{span(10, 11)});
-        EXPECT_EQ(model.core().loops(), loopsBefore);
+        EXPECT_EQ(dayState(model).heldTimes(), heldBefore);
+        EXPECT_EQ(dayState(model).busyTimes[kMe].busy, std::vector<DateInterval>{span(10, 11)});
+        EXPECT_EQ(coreState(model).loops(), loopsBefore);
     }
 }
 
 TEST_F(MoveHold, AMovedHoldShowsItsNewTimeEverywhereAtOnce) {
     // The first equal busy interval goes; the moved time joins at the end.
-    model.day().busyTimes[kMe] = FetchedBusyTimes{at(7), {span(10, 11), span(12, 12.5), span(10, 11)}};
+    dayState(model).busyTimes[kMe] = FetchedBusyTimes{at(7), {span(10, 11), span(12, 12.5), span(10, 11)}};
     ASSERT_TRUE(move(QStringLiteral("h1"), kMe, span(15, 16)));
 
     EXPECT_EQ(calendar.patches, (std::vector<Patch>{{kMe, QStringLiteral("h1"), at(15), at(16), false}}));
     EXPECT_EQ(heldOrder(), (std::vector<QString>{QStringLiteral("h2"), QStringLiteral("h1")}));
-    EXPECT_EQ(model.day().heldTimes().back().start, at(15));
-    EXPECT_EQ(model.day().heldTimes().back().end, at(16));
-    EXPECT_EQ(model.day().busyTimes[kMe].busy, (std::vector<DateInterval>{span(12, 12.5), span(10, 11), span(15, 16)}));
+    EXPECT_EQ(dayState(model).heldTimes().back().start, at(15));
+    EXPECT_EQ(dayState(model).heldTimes().back().end, at(16));
+    EXPECT_EQ(dayState(model).busyTimes[kMe].busy,
+              (std::vector<DateInterval>{span(12, 12.5), span(10, 11), span(15, 16)}));
     EXPECT_EQ(loop(QStringLiteral("card")).hold, holdRef(QStringLiteral("h1"), kOther, span(15, 16)));
     EXPECT_EQ(loop(QStringLiteral("elsewhere")).hold, holdRef(QStringLiteral("h9"), kMe, span(10, 11)));
 
     // A busy block moves the same way; without kept busy times none appear.
-    model.day().busyTimes.clear();
+    dayState(model).busyTimes.clear();
     ASSERT_TRUE(move(QStringLiteral("b1"), kMe, span(16, 16.5)));
-    ASSERT_EQ(model.day().busyBlocks().size(), 1u);
-    EXPECT_EQ(model.day().busyBlocks()[0],
+    ASSERT_EQ(dayState(model).busyBlocks().size(), 1u);
+    EXPECT_EQ(dayState(model).busyBlocks()[0],
               (BusyBlock{QStringLiteral("b1"), QStringLiteral("Design"), at(16), at(16.5)}));
-    EXPECT_TRUE(model.day().busyTimes.empty());
+    EXPECT_TRUE(dayState(model).busyTimes.empty());
 }
 
 TEST_F(MoveHold, UndoingMovesPutsEachHoldBackInOrderAndKeepsThem) {
@@ -167,7 +179,7 @@ TEST_F(MoveHold, UndoingMovesPutsEachHoldBackInOrderAndKeepsThem) {
     const std::vector<QString> ids{QStringLiteral("h2"), QStringLiteral("h1"), QStringLiteral("h3")};
     for (size_t i = 0; i < ids.size(); ++i)
         toast.undoMoves.push_back(MovedHold{ids[i], kMe, span(10 + double(i), 11 + double(i)), span(17, 18)});
-    model.showToast(std::move(toast));
+    showToast(model, std::move(toast));
 
     sending::undoLast(model);
     ASSERT_TRUE(test::spinUntil([&] { return calendar.patches.size() == 3; }));
@@ -175,7 +187,7 @@ TEST_F(MoveHold, UndoingMovesPutsEachHoldBackInOrderAndKeepsThem) {
                                                     {kMe, ids[1], at(11), at(12), false},
                                                     {kMe, ids[2], at(12), at(13), false}}));
     for (const QString& id : ids)
-        EXPECT_TRUE(model.day().holdsKept.contains(id)) << id.toStdString();
+        EXPECT_TRUE(dayState(model).holdsKept.contains(id)) << id.toStdString();
     EXPECT_EQ(loop(QStringLiteral("card")).hold, holdRef(QStringLiteral("h1"), kOther, span(11, 12)));
 }
 
@@ -204,15 +216,15 @@ TEST_F(MoveHold, MovesAreReportedByAToastAndANotification) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        model.core().setToast(std::nullopt);
+        coreState(model).setToast(std::nullopt);
         std::vector<Notifier::Notification> posted;
-        Notifier& notifier = *model.list().notifier;
+        Notifier& notifier = *listState(model).notifier;
         notifier.deliver = [&](const Notifier::Notification& n) { posted.push_back(n); };
         notifier.muted = [&] { return c.muted ? std::set<NotifierKind>{NotifierKind::heldTime} : std::set<NotifierKind>{}; };
 
         day::tellHoldsMoved(model, c.moves, c.notify);
 
-        const std::optional<Toast>& toast = model.core().toast();
+        const std::optional<Toast>& toast = coreState(model).toast();
         ASSERT_EQ(toast.has_value(), c.toast != nullptr);
         if (toast) {
             EXPECT_EQ(toast->text, QString::fromUtf8(c.toast));

@@ -3,24 +3,38 @@
 
 #include "day/MoveOffers.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "google/BusyTimes.h"
 #include "google/CalendarClient.h"
 #include "itempanel/PanelWorkButtons.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "model/SourcesState.h"
 #include "model/Toast.h"
+#include "model/records/BusyBlock.h"
+#include "model/records/CardWork.h"
+#include "model/records/HeldTime.h"
+#include "model/records/MovedHold.h"
 #include "tests/support/Async.h"
+#include "tests/support/CopyOf.h"
 #include "tests/support/Gate.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/ScopedTimeZone.h"
-#include "tests/support/CopyOf.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::move_offers_test {
 namespace {
@@ -105,8 +119,8 @@ class MoveOffers : public ::testing::Test {
             return std::make_shared<ScriptedCalendar>(account, &calendar);
         });
         test::setNow(model, at(8));
-        model.sources().setGoogleAccounts({test::googleAccount(kMe)});
-        model.core().setLoops({invitation(kCard, span(10, 10.5)), invitation(kOther, span(14, 14.5))});
+        sourcesState(model).setGoogleAccounts({test::googleAccount(kMe)});
+        coreState(model).setLoops({invitation(kCard, span(10, 10.5)), invitation(kOther, span(14, 14.5))});
         clashWith(kCard, QStringLiteral("b1"), QStringLiteral("Design"), span(10, 11));
     }
     ~MoveOffers() override {
@@ -117,12 +131,13 @@ class MoveOffers : public ::testing::Test {
 
     // The card clashes with the user's own busy block `id`.
     void clashWith(const QString& card, const QString& id, const QString& title, DateInterval time) {
-        model.day().mutateInviteClashes(
-            [&](TextMap<InviteClash>& clashes) { clashes[card] = InviteClash{title, time, id}; });
-        model.day().blocksByAccount[kMe].push_back(BusyBlock{id, title, time.start, time.end()});
+        dayState(model).mutateInviteClashes([&](TextMap<InviteClash>& clashes) {
+            clashes[card] = InviteClash{title, time, id};
+        });
+        dayState(model).blocksByAccount[kMe].push_back(BusyBlock{id, title, time.start, time.end()});
     }
     const MoveOffer::State* state() const {
-        return model.day().moveOffer() ? &model.day().moveOffer()->state : nullptr;
+        return dayState(model).moveOffer() ? &dayState(model).moveOffer()->state : nullptr;
     }
     void offer(const QString& id = kCard) { test::finish(day::offerMove(&model, id)); }
 
@@ -130,7 +145,8 @@ class MoveOffers : public ::testing::Test {
     test::ScopedTimeZone zone{"UTC"};
     BusyScript busy;
     CalendarScript calendar;
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
 };
 
 TEST_F(MoveOffers, OnlyTheUsersOwnEntryStillAheadCanMove) {
@@ -146,37 +162,42 @@ TEST_F(MoveOffers, OnlyTheUsersOwnEntryStillAheadCanMove) {
         {"a block that has begun", [](AppModel& m) { test::setNow(m, at(10.1)); }, std::nullopt},
         {"a hold ahead",
          [&](AppModel& m) {
-             m.day().blocksByAccount.clear();
-             m.day().heldByAccount[kMe] = {held("b1", span(10, 11), false)};
+             dayState(m).blocksByAccount.clear();
+             dayState(m).heldByAccount[kMe] = {held("b1", span(10, 11), false)};
          },
          QStringLiteral("Focus")},
         {"an event the system added",
          [&](AppModel& m) {
-             m.day().blocksByAccount.clear();
-             m.day().heldByAccount[kMe] = {held("b1", span(10, 11), true)};
+             dayState(m).blocksByAccount.clear();
+             dayState(m).heldByAccount[kMe] = {held("b1", span(10, 11), true)};
          },
          std::nullopt},
-        {"an account no longer connected", [](AppModel& m) { m.sources().setGoogleAccounts({}); }, std::nullopt},
+        {"an account no longer connected", [](AppModel& m) { sourcesState(m).setGoogleAccounts({}); },
+         std::nullopt},
         {"a clash without an event id",
          [](AppModel& m) {
-             m.day().mutateInviteClashes([](TextMap<InviteClash>& c) { c[kCard].eventID.reset(); });
+             dayState(m).mutateInviteClashes([](TextMap<InviteClash>& c) { c[kCard].eventID.reset(); });
          },
          std::nullopt},
         {"a card already answered",
-         [](AppModel& m) { m.changeLoop(kCard, [](Loop& l) { l.status = Loop::Status::done; }); }, std::nullopt},
+         [](AppModel& m) { changeLoop(m, kCard, [](Loop& l) { l.status = Loop::Status::done; }); },
+         std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        AppModel m{test::modelEnv()};
+        OwnedModel mOwned{test::modelEnv()};
+        AppModel& m = *mOwned;
         test::setNow(m, at(8));
-        m.sources().setGoogleAccounts({test::googleAccount(kMe)});
-        m.core().setLoops({invitation(kCard, span(10, 10.5))});
-        m.day().setInviteClashes({{kCard, InviteClash{QStringLiteral("Design"), span(10, 11), QStringLiteral("b1")}}});
-        m.day().blocksByAccount[kMe] = {BusyBlock{QStringLiteral("b1"), QStringLiteral("Design"), at(10), at(11)}};
+        sourcesState(m).setGoogleAccounts({test::googleAccount(kMe)});
+        coreState(m).setLoops({invitation(kCard, span(10, 10.5))});
+        dayState(m).setInviteClashes(
+            {{kCard, InviteClash{QStringLiteral("Design"), span(10, 11), QStringLiteral("b1")}}});
+        dayState(m).blocksByAccount[kMe] = {
+            BusyBlock{QStringLiteral("b1"), QStringLiteral("Design"), at(10), at(11)}};
         c.change(m);
-        const std::optional<day::MovableClash> clash = day::movableClash(m, *m.findLoop(kCard));
+        const std::optional<day::MovableClash> clash = day::movableClash(m, *findLoop(m, kCard));
         // The card's move pill names what would move.
-        EXPECT_EQ(list::pillFacts(m, *m.findLoop(kCard)).clashTitle, c.title);
+        EXPECT_EQ(list::pillFacts(m, *findLoop(m, kCard)).clashTitle, c.title);
         ASSERT_EQ(clash.has_value(), c.title.has_value());
         if (clash) {
             EXPECT_EQ(clash->title, *c.title);
@@ -210,8 +231,9 @@ TEST_F(MoveOffers, SearchEndsInASlotNoTimeOrAFailedRead) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        model.day().blocksByAccount.clear();
-        model.changeLoop(kCard, [&](Loop& l) { l.invitedFor = c.invited ? std::optional(span(10, 10.5)) : std::nullopt; });
+        dayState(model).blocksByAccount.clear();
+        changeLoop(model, kCard,
+                   [&](Loop& l) { l.invitedFor = c.invited ? std::optional(span(10, 10.5)) : std::nullopt; });
         clashWith(kCard, QStringLiteral("b1"), QStringLiteral("Design"), c.clash);
         busy.answer = c.busy;
         offer();
@@ -221,7 +243,7 @@ TEST_F(MoveOffers, SearchEndsInASlotNoTimeOrAFailedRead) {
         if (c.kind == K::failed) {
             EXPECT_EQ(state()->text, QStringLiteral("Couldn't read your calendar. Try again in a moment."));
         }
-        EXPECT_EQ(model.day().moveOffer()->from, c.clash);
+        EXPECT_EQ(dayState(model).moveOffer()->from, c.clash);
     }
 }
 
@@ -235,13 +257,13 @@ TEST_F(MoveOffers, ALateSearchResultOfAReplacedOrCancelledOfferIsDropped) {
     Gate firstWait = std::exchange(busy.gate, openGate());
     busy.gate.open = false;
     QCoro::Task<> second = day::offerMove(&model, kCard);
-    const qint64 newer = model.day().moveOffer()->generation;
+    const qint64 newer = dayState(model).moveOffer()->generation;
     firstWait.release();
     test::finish(std::move(first));
     EXPECT_EQ(state()->kind, MoveOffer::State::Kind::finding);
 
     // Cancelled while finding: the offer stays gone.
-    model.day().setMoveOffer(std::nullopt);
+    dayState(model).setMoveOffer(std::nullopt);
     busy.gate.release();
     test::finish(std::move(second));
     EXPECT_EQ(state(), nullptr);
@@ -255,18 +277,19 @@ TEST_F(MoveOffers, ALateSearchResultOfAReplacedOrCancelledOfferIsDropped) {
     offer(kOther);
     mineWait.release();
     test::finish(std::move(mine));
-    EXPECT_EQ(model.day().moveOffer()->loopID, kOther);
+    EXPECT_EQ(dayState(model).moveOffer()->loopID, kOther);
     EXPECT_EQ(state()->kind, MoveOffer::State::Kind::slot);
-    EXPECT_EQ(model.day().moveOffer()->title, QStringLiteral("Sync"));
+    EXPECT_EQ(dayState(model).moveOffer()->title, QStringLiteral("Sync"));
 }
 
 TEST_F(MoveOffers, ConfirmingMovesTheEntryWhenItIsTheUsersAlone) {
     busy.answer = std::vector{span(10, 11)};
     offer();
     ASSERT_EQ(state()->kind, MoveOffer::State::Kind::slot);
-    EXPECT_EQ(day::confirmMoveHelp(model.day().moveOffer(), at(8), Calendar::current()),
-              QStringLiteral("Move \u201CDesign\u201D to Today, 8:45\u202FAM \u2013 9:45\u202FAM, with Undo.\n"
-                             "Only your calendar changes: no one else is on it."));
+    EXPECT_EQ(
+        day::confirmMoveHelp(dayState(model).moveOffer(), at(8), Calendar::current()),
+        QStringLiteral("Move \u201CDesign\u201D to Today, 8:45\u202FAM \u2013 9:45\u202FAM, with Undo.\n"
+                       "Only your calendar changes: no one else is on it."));
     test::finish(day::confirmMove(&model));
 
     ASSERT_EQ(calendar.moves.size(), 1u);
@@ -276,15 +299,16 @@ TEST_F(MoveOffers, ConfirmingMovesTheEntryWhenItIsTheUsersAlone) {
     EXPECT_EQ(calendar.moves[0].end, at(9.75));
     EXPECT_FALSE(calendar.moves[0].notify);
     EXPECT_EQ(state(), nullptr);
-    EXPECT_FALSE(model.day().inviteClashes().contains(kCard));
-    EXPECT_FALSE(day::movableClash(model, *model.findLoop(kCard)));
-    EXPECT_EQ(model.day().blocksByAccount[kMe][0].start, at(8.75));
-    ASSERT_TRUE(model.core().toast());
-    EXPECT_EQ(model.core().toast()->text, QStringLiteral("Moved \u201CDesign\u201D to Today, 8:45\u202FAM \u2013 9:45\u202FAM"));
-    ASSERT_EQ(model.core().toast()->undoMoves.size(), 1u);
-    EXPECT_TRUE(model.core().toast()->undoMoves[0] ==
+    EXPECT_FALSE(dayState(model).inviteClashes().contains(kCard));
+    EXPECT_FALSE(day::movableClash(model, *findLoop(model, kCard)));
+    EXPECT_EQ(dayState(model).blocksByAccount[kMe][0].start, at(8.75));
+    ASSERT_TRUE(coreState(model).toast());
+    EXPECT_EQ(coreState(model).toast()->text,
+              QStringLiteral("Moved \u201CDesign\u201D to Today, 8:45\u202FAM \u2013 9:45\u202FAM"));
+    ASSERT_EQ(coreState(model).toast()->undoMoves.size(), 1u);
+    EXPECT_TRUE(coreState(model).toast()->undoMoves[0] ==
                 (MovedHold{QStringLiteral("b1"), kMe, span(10, 11), span(8.75, 9.75)}));
-    EXPECT_FALSE(model.core().toast()->needsAttention);
+    EXPECT_FALSE(coreState(model).toast()->needsAttention);
 }
 
 TEST_F(MoveOffers, ARefusedCheckOrMoveEndsInItsSentence) {
@@ -324,7 +348,7 @@ TEST_F(MoveOffers, ARefusedCheckOrMoveEndsInItsSentence) {
         ASSERT_NE(state(), nullptr);
         EXPECT_EQ(state()->kind, MoveOffer::State::Kind::failed);
         EXPECT_EQ(state()->text, c.text);
-        EXPECT_TRUE(model.day().inviteClashes().contains(kCard));
+        EXPECT_TRUE(dayState(model).inviteClashes().contains(kCard));
     }
 }
 
@@ -333,35 +357,35 @@ TEST_F(MoveOffers, NothingIsWrittenAfterCancelOrWithTheAccountGone) {
     offer();
 
     // The account disconnected: the offer stays as it was.
-    model.sources().setGoogleAccounts({});
+    sourcesState(model).setGoogleAccounts({});
     test::finish(day::confirmMove(&model));
     EXPECT_EQ(state()->kind, MoveOffer::State::Kind::slot);
     EXPECT_EQ(calendar.checks, 0);
-    model.sources().setGoogleAccounts({test::googleAccount(kMe)});
+    sourcesState(model).setGoogleAccounts({test::googleAccount(kMe)});
 
     // Cancelled while the check runs: no move.
     calendar.checkGate.open = false;
     QCoro::Task<> confirming = day::confirmMove(&model);
     EXPECT_EQ(state()->kind, MoveOffer::State::Kind::moving);
-    model.day().setMoveOffer(std::nullopt);
+    dayState(model).setMoveOffer(std::nullopt);
     calendar.checkGate.release();
     test::finish(std::move(confirming));
     EXPECT_TRUE(calendar.moves.empty());
     EXPECT_EQ(state(), nullptr);
-    EXPECT_FALSE(model.core().toast());
+    EXPECT_FALSE(coreState(model).toast());
 
     // Cancelled while the move is written: it has moved, so the clash goes
     // and the toast still offers Undo.
     offer();
     calendar.moveGate.open = false;
     QCoro::Task<> moving = day::confirmMove(&model);
-    model.day().setMoveOffer(std::nullopt);
+    dayState(model).setMoveOffer(std::nullopt);
     calendar.moveGate.release();
     test::finish(std::move(moving));
     EXPECT_EQ(calendar.moves.size(), 1u);
-    EXPECT_FALSE(model.day().inviteClashes().contains(kCard));
-    ASSERT_TRUE(model.core().toast());
-    EXPECT_EQ(model.core().toast()->undoMoves.size(), 1u);
+    EXPECT_FALSE(dayState(model).inviteClashes().contains(kCard));
+    ASSERT_TRUE(coreState(model).toast());
+    EXPECT_EQ(coreState(model).toast()->undoMoves.size(), 1u);
 }
 
 } // namespace

@@ -6,12 +6,21 @@
 
 #include "day/NextMeetingRow.h"
 #include "day/WindowBackdrop.h"
-#include "model/AppModel.h"
+#include "foundation/Clock.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/DayTextFormat.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/Pill.h"
 #include "model/SourcesState.h"
 #include "model/records/DemoDay.h"
 #include "model/records/GoogleAccount.h"
+#include "model/records/Meeting.h"
 #include "tests/support/DayWorld.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/LoopFixtures.h"
@@ -23,6 +32,10 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::next_meeting_row_test {
 namespace {
@@ -40,8 +53,8 @@ struct RowWorld : test::DayWorld {
         return m;
     }
     void now(Timestamp t) {
-        model->core().exactNow = t;
-        model->core().setShownNow(t);
+        coreState(*model).exactNow = t;
+        coreState(*model).setShownNow(t);
     }
 };
 
@@ -76,7 +89,7 @@ TEST(NextMeetingRow, LineUnderTheStartFollowsTheClock) {
 
 TEST(NextMeetingRow, ShowsTwoItemsWithRemindersFirst) {
     RowWorld w;
-    w.model->core().setLoops(
+    coreState(*w.model).setLoops(
         {item("r1", LoopKind::reply, "Ana Roca", "ana@acme.example", "Numbers for the board"),
          item("f1", LoopKind::followUp, "Ben Ortiz", "ben@acme.example", "Signed lease"),
          item("m1", LoopKind::reminder, "Ana Roca", "ana@acme.example", "Offsite dates"),
@@ -134,14 +147,14 @@ TEST(NextMeetingRow, JoinOnASampleMeetingOpensNothingAndSaysSo) {
     EXPECT_TRUE(row.join());
     row.openJoin();
     EXPECT_EQ(links.opened, QStringList{});
-    ASSERT_TRUE(w.model->core().toast());
-    EXPECT_EQ(w.model->core().toast()->text, u"Sample only. There's no call to join.");
+    ASSERT_TRUE(coreState(*w.model).toast());
+    EXPECT_EQ(coreState(*w.model).toast()->text, u"Sample only. There's no call to join.");
 
-    w.model->core().setToast(std::nullopt);
+    coreState(*w.model).setToast(std::nullopt);
     NextMeetingRowView real(*w.model, w.meeting(QStringLiteral("https://meet.example.com/abc-defg")));
     real.openJoin();
     EXPECT_EQ(links.opened, QStringList{QStringLiteral("https://meet.example.com/abc-defg")});
-    EXPECT_FALSE(w.model->core().toast());
+    EXPECT_FALSE(coreState(*w.model).toast());
 }
 
 // The reads each row starts, recorded with the token that stops them.
@@ -252,16 +265,16 @@ TEST(WindowBackdrop, SkyHasNoShellsWhileTheFirstInboxIsRead) {
     closed.status = Loop::Status::done;
     closed.closedAt = at(9, 30);
     closed.resolution = QStringLiteral("Sent");
-    w.model->core().setLoops({closed});
-    w.model->sources().setReadingFirstInbox(true);
+    coreState(*w.model).setLoops({closed});
+    sourcesState(*w.model).setReadingFirstInbox(true);
     EXPECT_EQ(day::windowSkyState(*w.model, false).shells.size(), 1u) << "no Google account: shells";
     GoogleAccount account;
     account.email = QStringLiteral("me@acme.example");
-    w.model->sources().setGoogleAccounts({account});
+    sourcesState(*w.model).setGoogleAccounts({account});
     const day::WindowSkyState reading = day::windowSkyState(*w.model, false);
     EXPECT_TRUE(reading.shells.empty());
     EXPECT_EQ(reading.colors.size(), 13u);
-    w.model->sources().setReadingFirstInbox(false);
+    sourcesState(*w.model).setReadingFirstInbox(false);
     EXPECT_EQ(day::windowSkyState(*w.model, false).shells.size(), 1u);
 }
 

@@ -2,6 +2,18 @@
 // of such a draft through the AI relay.
 
 #include "day/OpenSlots.h"
+#include "foundation/Timestamp.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/records/BusyBlock.h"
+#include "model/records/HeldTime.h"
+#include "model/records/Meeting.h"
+#include "model/records/PeopleBook.h"
 
 #include "foundation/Keychain.h"
 #include "model/CoreState.h"
@@ -17,7 +29,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::offered_slots_test {
 namespace {
@@ -36,8 +51,9 @@ Loop offering(std::vector<DateInterval> offered) {
 }
 
 TEST(TakenOfferedSlot, ReportsTheFirstOfferedTimeTakenSince) {
-    AppModel model(test::modelEnv());
-    model.core().exactNow = kNow;
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
+    coreState(model).exactNow = kNow;
     const DateInterval past{kNow - kHour, kHour};
     const DateInterval first{kNow + 2 * kHour, kHour};
     const DateInterval second{kNow + 5 * kHour, kHour};
@@ -63,23 +79,24 @@ TEST(TakenOfferedSlot, ReportsTheFirstOfferedTimeTakenSince) {
     blank.draft = QStringLiteral("  \n");
     const std::vector<Row> rows = {
         {"a meeting on the first", offering({past, first, second}),
-         [&](AppModel& m) { m.core().setMeetings({meeting}); }, first},
-        {"a week meeting counts too", offering({first}), [&](AppModel& m) { m.day().setWeekMeetings({meeting}); },
-         first},
-        {"the past is never reported", offering({past}), [&](AppModel& m) { m.core().setMeetings({meeting}); },
+         [&](AppModel& m) { coreState(m).setMeetings({meeting}); }, first},
+        {"a week meeting counts too", offering({first}),
+         [&](AppModel& m) { dayState(m).setWeekMeetings({meeting}); }, first},
+        {"the past is never reported", offering({past}),
+         [&](AppModel& m) { coreState(m).setMeetings({meeting}); }, std::nullopt},
+        {"a hold that only touches", offering({second}),
+         [&](AppModel& m) { dayState(m).setHeldTimes({touching}); }, std::nullopt},
+        {"a busy block inside", offering({first, second}),
+         [&](AppModel& m) { dayState(m).setBusyBlocks({block}); }, second},
+        {"a draft the user edited", edited, [&](AppModel& m) { coreState(m).setMeetings({meeting}); },
          std::nullopt},
-        {"a hold that only touches", offering({second}), [&](AppModel& m) { m.day().setHeldTimes({touching}); },
-         std::nullopt},
-        {"a busy block inside", offering({first, second}), [&](AppModel& m) { m.day().setBusyBlocks({block}); },
-         second},
-        {"a draft the user edited", edited, [&](AppModel& m) { m.core().setMeetings({meeting}); }, std::nullopt},
-        {"a blank draft", blank, [&](AppModel& m) { m.core().setMeetings({meeting}); }, std::nullopt},
+        {"a blank draft", blank, [&](AppModel& m) { coreState(m).setMeetings({meeting}); }, std::nullopt},
     };
     for (const Row& row : rows) {
-        model.core().setMeetings({});
-        model.day().setWeekMeetings({});
-        model.day().setHeldTimes({});
-        model.day().setBusyBlocks({});
+        coreState(model).setMeetings({});
+        dayState(model).setWeekMeetings({});
+        dayState(model).setHeldTimes({});
+        dayState(model).setBusyBlocks({});
         row.calendar(model);
         EXPECT_EQ(day::takenOfferedSlot(model, row.card), row.taken) << row.name;
     }
@@ -91,7 +108,7 @@ const QString kRelayPath = QStringLiteral("/brenvix/api/ai/responses");
 struct RewriteWorld : test::ServedModel {
     RewriteWorld() {
         agree(true);
-        model->sources().setSecrets({{QString(Keychain::brenvixSession), "sess-1"}});
+        sourcesState(*model).setSecrets({{QString(Keychain::brenvixSession), "sess-1"}});
         Loop card = offering({{kNow + kHour, kHour}});
         card.source = LoopSource::slack;
         card.counterpart = QStringLiteral("Bo");
@@ -102,9 +119,9 @@ struct RewriteWorld : test::ServedModel {
         card.gist = QStringLiteral("Bo wants to meet.");
         card.originalDraft = QStringLiteral("Would Tuesday at 10 work?");
         card.timesOffered = kNow + kHour;
-        model->core().setLoops({card});
+        coreState(*model).setLoops({card});
     }
-    const Loop& card() const { return *model->findLoop(QStringLiteral("slack:C1:1.5")); }
+    const Loop& card() const { return *findLoop(*model, QStringLiteral("slack:C1:1.5")); }
 };
 
 TEST(RewriteWithFreeTimes, ReplacesTheDraftAndForgetsTheOldTimes) {
@@ -116,7 +133,7 @@ TEST(RewriteWithFreeTimes, ReplacesTheDraftAndForgetsTheOldTimes) {
     EXPECT_FALSE(w.card().offeredSlots);
     EXPECT_FALSE(w.card().timesOffered);
     EXPECT_FALSE(w.card().originalDraft);
-    EXPECT_TRUE(w.model->list().draftingLoopIDs().empty());
+    EXPECT_TRUE(listState(*w.model).draftingLoopIDs().empty());
 }
 
 TEST(RewriteWithFreeTimes, AFailureIsAProblemAndLeavesTheCard) {
@@ -125,9 +142,10 @@ TEST(RewriteWithFreeTimes, AFailureIsAProblemAndLeavesTheCard) {
     w.server.on("POST", kRelayPath, FakeHttpServer::Reply::json(400, R"({"error":"bad request"})"));
     test::finish(day::rewriteWithFreeTimes(w.model.get(), QStringLiteral("slack:C1:1.5")));
     EXPECT_EQ(w.card(), before);
-    ASSERT_TRUE(w.model->list().lastError());
-    EXPECT_TRUE(w.model->list().lastError()->startsWith("Couldn't draft: ")) << w.model->list().lastError()->toStdString();
-    EXPECT_TRUE(w.model->list().draftingLoopIDs().empty());
+    ASSERT_TRUE(listState(*w.model).lastError());
+    EXPECT_TRUE(listState(*w.model).lastError()->startsWith("Couldn't draft: "))
+        << listState(*w.model).lastError()->toStdString();
+    EXPECT_TRUE(listState(*w.model).draftingLoopIDs().empty());
 }
 
 } // namespace

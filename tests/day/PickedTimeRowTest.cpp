@@ -5,18 +5,27 @@
 #include "day/PickedTimeRow.h"
 
 #include "foundation/Iso8601.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "model/SourcesState.h"
+#include "model/records/Meeting.h"
 #include "model/records/SlotStartText.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/ScopedTimeZone.h"
 
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::picked_time_row_test {
 namespace {
@@ -55,14 +64,15 @@ Meeting sync(const QString& title) {
 struct RowWorld {
     test::ScopedLocale locale;
     test::ScopedTimeZone zone{"Europe/Berlin"};
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     RowWorld() {
         test::setNow(model, at("2025-03-11T16:20:00Z"));
         GoogleAccount me = test::googleAccount(QStringLiteral("me@firm.example"));
-        model.sources().setGoogleAccounts({me});
+        sourcesState(model).setGoogleAccounts({me});
     }
     day::PickedTimeRowState row(const Loop& loop) {
-        return day::pickedTimeRowState(model, loop, model.core().exactNow);
+        return day::pickedTimeRowState(model, loop, coreState(model).exactNow);
     }
 };
 
@@ -78,44 +88,94 @@ TEST(PickedTimeRow, WhatTheRowShows) {
         std::vector<QString> buttons;
         QString status;
     } cases[] = {
-        {"their proposal", [](Loop&, AppModel&) {}, Mode::offer,
-         "Ann proposed " + time + " \u00B7 you're free", {"Send invite"}, {}},
+        {"their proposal",
+         [](Loop&, AppModel&) {},
+         Mode::offer,
+         "Ann proposed " + time + " \u00B7 you're free",
+         {"Send invite"},
+         {}},
         {"a time picked from the user's offer",
-         [](Loop& l, AppModel&) { l.offeredEarlier = DateIntervalList{kSlot}; }, Mode::offer, "Ann picked " + time,
-         {"Send invite"}, {}},
-        {"no name: the address", [](Loop& l, AppModel&) { l.counterpart.clear(); }, Mode::offer,
-         kAnn + " proposed " + time + " \u00B7 you're free", {"Send invite"}, {}},
+         [](Loop& l, AppModel&) { l.offeredEarlier = DateIntervalList{kSlot}; },
+         Mode::offer,
+         "Ann picked " + time,
+         {"Send invite"},
+         {}},
+        {"no name: the address",
+         [](Loop& l, AppModel&) { l.counterpart.clear(); },
+         Mode::offer,
+         kAnn + " proposed " + time + " \u00B7 you're free",
+         {"Send invite"},
+         {}},
         {"a meeting to move",
-         [](Loop&, AppModel& m) { m.core().setMeetings({sync(QStringLiteral("Roadmap sync"))}); }, Mode::offer,
-         "Ann proposed " + time + " \u00B7 you're free", {"Move \u201CRoadmap sync\u201D", "New invite"}, {}},
+         [](Loop&, AppModel& m) { coreState(m).setMeetings({sync(QStringLiteral("Roadmap sync"))}); },
+         Mode::offer,
+         "Ann proposed " + time + " \u00B7 you're free",
+         {"Move \u201CRoadmap sync\u201D", "New invite"},
+         {}},
         {"a 24-character title stays whole",
-         [](Loop&, AppModel& m) { m.core().setMeetings({sync(QStringLiteral("Quarterly roadmap review"))}); },
-         Mode::offer, "Ann proposed " + time + " \u00B7 you're free",
-         {"Move \u201CQuarterly roadmap review\u201D", "New invite"}, {}},
+         [](Loop&, AppModel& m) {
+             coreState(m).setMeetings({sync(QStringLiteral("Quarterly roadmap review"))});
+         },
+         Mode::offer,
+         "Ann proposed " + time + " \u00B7 you're free",
+         {"Move \u201CQuarterly roadmap review\u201D", "New invite"},
+         {}},
         {"pending",
          [](Loop&, AppModel& m) {
-             m.day().setBookingAt({{kCard, PendingBooking{m.core().exactNow + 8, kSlot, std::nullopt, false}}});
+             dayState(m).setBookingAt(
+                 {{kCard, PendingBooking{coreState(m).exactNow + 8, kSlot, std::nullopt, false}}});
          },
-         Mode::pending, "Ann proposed " + time + " \u00B7 you're free", {"Undo"}, "Inviting in 8s"},
+         Mode::pending,
+         "Ann proposed " + time + " \u00B7 you're free",
+         {"Undo"},
+         "Inviting in 8s"},
         {"pending, the tick late",
          [](Loop&, AppModel& m) {
-             m.day().setBookingAt({{kCard, PendingBooking{m.core().exactNow - 3, kSlot, sync("Sync"), false}}});
+             dayState(m).setBookingAt(
+                 {{kCard, PendingBooking{coreState(m).exactNow - 3, kSlot, sync("Sync"), false}}});
          },
-         Mode::pending, "Ann proposed " + time + " \u00B7 you're free", {"Undo"}, "Moving it in 0s"},
-        {"under way", [](Loop&, AppModel& m) { m.day().setBookingsUnderway({{kCard, false}}); }, Mode::underway,
-         "Ann proposed " + time + " \u00B7 you're free", {}, "Inviting\u2026"},
-        {"moving under way", [](Loop&, AppModel& m) { m.day().setBookingsUnderway({{kCard, true}}); },
-         Mode::underway, "Ann proposed " + time + " \u00B7 you're free", {}, "Moving it\u2026"},
+         Mode::pending,
+         "Ann proposed " + time + " \u00B7 you're free",
+         {"Undo"},
+         "Moving it in 0s"},
+        {"under way",
+         [](Loop&, AppModel& m) {
+             dayState(m).setBookingsUnderway({{kCard, false}});
+         },
+         Mode::underway,
+         "Ann proposed " + time + " \u00B7 you're free",
+         {},
+         "Inviting\u2026"},
+        {"moving under way",
+         [](Loop&, AppModel& m) {
+             dayState(m).setBookingsUnderway({{kCard, true}});
+         },
+         Mode::underway,
+         "Ann proposed " + time + " \u00B7 you're free",
+         {},
+         "Moving it\u2026"},
         {"booked",
-         [](Loop& l, AppModel&) { l.booked = HoldRef{QStringLiteral("bv1"), kAnn, kSlot.start, kSlot.end()}; },
-         Mode::booked, "Booked for " + time, {}, {}},
+         [](Loop& l, AppModel&) {
+             l.booked = HoldRef{QStringLiteral("bv1"), kAnn, kSlot.start, kSlot.end()};
+         },
+         Mode::booked,
+         "Booked for " + time,
+         {},
+         {}},
         {"booked and done",
          [](Loop& l, AppModel&) {
              l.booked = HoldRef{QStringLiteral("bv1"), kAnn, kSlot.start, kSlot.end()};
              l.status = Loop::Status::done;
          },
-         Mode::hidden, {}, {}, {}},
-        {"offered but not open", [](Loop& l, AppModel&) { l.status = Loop::Status::sending; }, Mode::hidden, {}, {},
+         Mode::hidden,
+         {},
+         {},
+         {}},
+        {"offered but not open",
+         [](Loop& l, AppModel&) { l.status = Loop::Status::sending; },
+         Mode::hidden,
+         {},
+         {},
          {}},
         {"nothing picked", [](Loop& l, AppModel&) { l.proposedFree.reset(); }, Mode::hidden, {}, {}, {}},
     };
@@ -145,7 +205,7 @@ TEST(PickedTimeRow, TheMoveButtonCutsALongTitleAndItsHelpKeepsItWhole) {
 
     RowWorld w;
     const QString title = QStringLiteral("Quarterly roadmap reviews");
-    w.model.core().setMeetings({sync(title)});
+    coreState(w.model).setMeetings({sync(title)});
     const day::PickedTimeRowState row = w.row(offeringCard());
     ASSERT_EQ(row.buttons.size(), 2u);
     EXPECT_EQ(row.buttons[0].tooltip,
@@ -167,22 +227,23 @@ TEST(PickedTimeRow, TheCountdownRoundsUpAndNeverGoesBelowZero) {
 
 TEST(PickedTimeRow, ItsButtonsQueueAndUndoTheBooking) {
     RowWorld w;
-    w.model.core().setLoops({offeringCard()});
-    w.model.core().setMeetings({sync(QStringLiteral("Roadmap sync"))});
+    coreState(w.model).setLoops({offeringCard()});
+    coreState(w.model).setMeetings({sync(QStringLiteral("Roadmap sync"))});
     day::pressPickedTimeRow(w.model, kCard, Action::undo);
-    EXPECT_TRUE(w.model.day().bookingAt().empty()) << "Undo is not shown before a booking";
+    EXPECT_TRUE(dayState(w.model).bookingAt().empty()) << "Undo is not shown before a booking";
     day::pressPickedTimeRow(w.model, kCard, Action::move);
-    ASSERT_TRUE(w.model.day().bookingAt().contains(kCard));
-    EXPECT_EQ(w.model.day().bookingAt().at(kCard).moving, sync(QStringLiteral("Roadmap sync")));
-    EXPECT_FALSE(w.model.day().bookingAt().at(kCard).afterSend);
-    EXPECT_EQ(w.row(*w.model.findLoop(kCard)).status, QStringLiteral("Moving it in 8s"));
+    ASSERT_TRUE(dayState(w.model).bookingAt().contains(kCard));
+    EXPECT_EQ(dayState(w.model).bookingAt().at(kCard).moving, sync(QStringLiteral("Roadmap sync")));
+    EXPECT_FALSE(dayState(w.model).bookingAt().at(kCard).afterSend);
+    EXPECT_EQ(w.row(*findLoop(w.model, kCard)).status, QStringLiteral("Moving it in 8s"));
     day::pressPickedTimeRow(w.model, kCard, Action::undo);
-    EXPECT_TRUE(w.model.day().bookingAt().empty());
+    EXPECT_TRUE(dayState(w.model).bookingAt().empty());
     day::pressPickedTimeRow(w.model, kCard, Action::sendInvite);
-    EXPECT_TRUE(w.model.day().bookingAt().empty()) << "Send invite is not shown when a meeting can be moved";
+    EXPECT_TRUE(dayState(w.model).bookingAt().empty())
+        << "Send invite is not shown when a meeting can be moved";
     day::pressPickedTimeRow(w.model, kCard, Action::newInvite);
-    ASSERT_TRUE(w.model.day().bookingAt().contains(kCard));
-    EXPECT_FALSE(w.model.day().bookingAt().at(kCard).moving);
+    ASSERT_TRUE(dayState(w.model).bookingAt().contains(kCard));
+    EXPECT_FALSE(dayState(w.model).bookingAt().at(kCard).moving);
 }
 
 } // namespace

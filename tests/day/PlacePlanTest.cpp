@@ -7,12 +7,15 @@
 #include "day/PlacePlan.h"
 
 #include "day/HoldTexts.h"
+#include "day/UndoLast.h"
 #include "foundation/APIError.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
-#include "day/UndoLast.h"
+#include "model/records/HeldTime.h"
 #include "tests/support/Async.h"
 #include "tests/support/GooglePaths.h"
 #include "tests/support/ModelEnv.h"
@@ -26,9 +29,12 @@
 #include <QRegularExpression>
 #include <QTime>
 #include <QTimeZone>
+#include <QUrl>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <unicode/listformatter.h>
+#include <vector>
 
 namespace brx::place_plan_test {
 namespace {
@@ -78,15 +84,14 @@ struct PlanWorld : test::ServedModelWithSecrets {
 
     explicit PlanWorld(bool connected = true) {
         test::setNow(*model, now);
-        model->core().mutatePrefs([connected](Preferences& p) {
+        coreState(*model).mutatePrefs([connected](Preferences& p) {
             p.demoMode = false;
             p.morningHour = 9;
             p.morningMinute = 0;
             if (connected)
                 p.googleAccounts = {kMe};
         });
-        if (connected)
-            model->sources().setGoogleAccounts({test::signedInGoogleAccount(*model, kMe)});
+        if (connected) sourcesState(*model).setGoogleAccounts({test::signedInGoogleAccount(*model, kMe)});
         server.on("GET", test::kCalendarEventsPath, [this](const FakeHttpServer::Request& r) {
             return r.query.hasQueryItem(QStringLiteral("privateExtendedProperty")) ? marked : busy;
         });
@@ -113,17 +118,19 @@ struct PlanWorld : test::ServedModelWithSecrets {
                 out.push_back(r);
         return out;
     }
-    QString toastText() const { return model->core().toast() ? model->core().toast()->text : QString(); }
+    QString toastText() const {
+        return coreState(*model).toast() ? coreState(*model).toast()->text : QString();
+    }
     std::vector<QString> undoIds() const {
         std::vector<QString> ids;
-        if (model->core().toast())
-            for (const HoldRef& h : model->core().toast()->undoCalendar)
+        if (coreState(*model).toast())
+            for (const HoldRef& h : coreState(*model).toast()->undoCalendar)
                 ids.push_back(h.eventID);
         return ids;
     }
     std::vector<QString> heldIds() const {
         std::vector<QString> ids;
-        for (const HeldTime& h : model->day().heldTimes())
+        for (const HeldTime& h : dayState(*model).heldTimes())
             ids.push_back(h.id);
         return ids;
     }
@@ -161,14 +168,14 @@ TEST(PlacePlan, ThreeMorningsNextWeekAreThreeHoldsOfOnePlan) {
                                              QStringLiteral("Fri 9:00\u202FAM")}));
     EXPECT_EQ(w.toastText(), u"Held 3 times: Mon 9:00\u202FAM, Wed 9:00\u202FAM, and Fri 9:00\u202FAM");
     EXPECT_EQ(w.undoIds(), (std::vector<QString>{"e1", "e2", "e3"}));
-    ASSERT_EQ(w.model->core().toast()->undoCalendar.size(), 3u);
-    EXPECT_EQ(w.model->core().toast()->undoCalendar[1],
+    ASSERT_EQ(coreState(*w.model).toast()->undoCalendar.size(), 3u);
+    EXPECT_EQ(coreState(*w.model).toast()->undoCalendar[1],
               (HoldRef{QStringLiteral("e2"), kMe, starts[1], starts[1] + 3600}));
 
     // Known at once, before any calendar read: held times and the cached
     // busy times, so a second plan while the cache is fresh goes around them.
     EXPECT_EQ(w.heldIds(), (std::vector<QString>{"e1", "e2", "e3"}));
-    for (const HeldTime& h : w.model->day().heldTimes()) {
+    for (const HeldTime& h : dayState(*w.model).heldTimes()) {
         EXPECT_EQ(h.heldFor, planId);
         EXPECT_FALSE(h.isEvent);
         EXPECT_EQ(h.title, u"Writing");
@@ -181,7 +188,7 @@ TEST(PlacePlan, ThreeMorningsNextWeekAreThreeHoldsOfOnePlan) {
     EXPECT_EQ(again[0].json()[QStringLiteral("start")].toObject()[QStringLiteral("dateTime")].toString(),
               iso(ny(kNextMonday, 10)));
     EXPECT_NE(markerOf(again[0], "brenvixHold"), planId) << "each call has its own plan id";
-    EXPECT_EQ(w.model->day().heldTimes().size(), 6u);
+    EXPECT_EQ(dayState(*w.model).heldTimes().size(), 6u);
 }
 
 TEST(PlacePlan, AFailedWriteStopsThePlanAndUndoKeepsWhatWasWritten) {
@@ -255,7 +262,7 @@ TEST(PlacePlan, ThePlanAskedForAgainAfterALostWriteTakesItUpAndWritesNothingTwic
     w.inserts = {Reply::json(200, R"({"id":"e1"})"), Reply::close(), Reply::json(200, R"({"id":"e3"})")};
     w.place(kThreeMornings);
     ASSERT_EQ(w.sent("POST").size(), 2u);
-    ASSERT_EQ(w.model->day().plansMaybeWritten.size(), 1u) << "the lost write may have been made";
+    ASSERT_EQ(dayState(*w.model).plansMaybeWritten.size(), 1u) << "the lost write may have been made";
     const QString planId = markerOf(w.sent("POST")[0], "brenvixHold");
 
     // The lost write turns out to have been made; the third never was.
@@ -278,7 +285,7 @@ TEST(PlacePlan, ThePlanAskedForAgainAfterALostWriteTakesItUpAndWritesNothingTwic
     EXPECT_TRUE(w.toastText().startsWith(u"Held 3 times: ")) << w.toastText().toStdString();
     EXPECT_EQ(w.undoIds(), (std::vector<QString>{"e1", "found2", "e3"}));
     EXPECT_EQ(w.heldIds(), (std::vector<QString>{"e1", "found2", "e3"}));
-    EXPECT_TRUE(w.model->day().plansMaybeWritten.empty());
+    EXPECT_TRUE(dayState(*w.model).plansMaybeWritten.empty());
 }
 
 TEST(PlacePlan, ALostEventIsLookedForByTheEventMarker) {
@@ -319,7 +326,7 @@ TEST(PlacePlan, PlansThatWriteNothing) {
         EXPECT_TRUE(w.sent("POST").empty());
         EXPECT_EQ(w.toastText(), QString::fromUtf8(c.toast));
         EXPECT_TRUE(w.undoIds().empty());
-        EXPECT_TRUE(w.model->day().heldTimes().empty());
+        EXPECT_TRUE(dayState(*w.model).heldTimes().empty());
     }
 }
 
@@ -352,10 +359,10 @@ TEST(PlacePlan, AFixedTimeGoesAtItsTimeAsAnEventOrAHold) {
         }
         EXPECT_EQ(w.toastText(), QString::fromUtf8(c.toast) +
                                      day::slotLabel(DateInterval{c.start, c.length}, w.now, Calendar{kNewYork}));
-        ASSERT_EQ(w.model->day().heldTimes().size(), 1u);
-        EXPECT_EQ(w.model->day().heldTimes()[0].isEvent, c.isEvent);
+        ASSERT_EQ(dayState(*w.model).heldTimes().size(), 1u);
+        EXPECT_EQ(dayState(*w.model).heldTimes()[0].isEvent, c.isEvent);
         EXPECT_EQ(w.undoIds(), (std::vector<QString>{"e1"}));
-        EXPECT_TRUE(w.model->day().busyTimes.empty()) << "busy times never read get no cached entry";
+        EXPECT_TRUE(dayState(*w.model).busyTimes.empty()) << "busy times never read get no cached entry";
     }
 }
 
@@ -372,7 +379,7 @@ TEST(PlacePlan, UndoTakesThePlansHoldsOff) {
     ASSERT_EQ(deletes.size(), 3u);
     EXPECT_EQ(deletes[0].path, test::kCalendarEventsPath + QStringLiteral("/e1"));
     EXPECT_EQ(deletes[2].path, test::kCalendarEventsPath + QStringLiteral("/e3"));
-    EXPECT_TRUE(test::spinUntil([&] { return w.model->day().heldTimes().empty(); }));
+    EXPECT_TRUE(test::spinUntil([&] { return dayState(*w.model).heldTimes().empty(); }));
 }
 
 } // namespace

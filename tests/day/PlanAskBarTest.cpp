@@ -2,23 +2,26 @@
 // closes the history and a person's page before it opens the palette.
 
 #include "day/PlanAskBar.h"
-#include "model/AppModel.h"
 #include "model/ListState.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/records/Person.h"
 #include "tests/support/ModelEnv.h"
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 namespace brx::plan_ask_bar_test {
 namespace {
 
 struct AskWorld {
-    std::unique_ptr<AppModel> model = std::make_unique<AppModel>(test::modelEnv());
+    ModelHolder model = makeModel(test::modelEnv());
     void coverTheList() {
         Person ana;
         ana.name = QStringLiteral("Ana Ruiz");
-        model->list().setHistoryOpen(true);
-        model->list().setPersonOpen(ana);
+        listState(*model).setHistoryOpen(true);
+        listState(*model).setPersonOpen(ana);
     }
 };
 
@@ -32,11 +35,11 @@ TEST(PlanAskBar, OpensThePaletteOverWhateverCoversTheList) {
     EXPECT_EQ(bar.spoken(), u"Ask Brenvix");
     w.coverTheList();
     bar.askBarClicked();
-    EXPECT_FALSE(w.model->list().historyOpen());
-    EXPECT_FALSE(w.model->list().personOpen().has_value());
-    EXPECT_TRUE(w.model->list().paletteOpen());
+    EXPECT_FALSE(listState(*w.model).historyOpen());
+    EXPECT_FALSE(listState(*w.model).personOpen().has_value());
+    EXPECT_TRUE(listState(*w.model).paletteOpen());
     bar.askBarClicked();
-    EXPECT_TRUE(w.model->list().paletteOpen());
+    EXPECT_TRUE(listState(*w.model).paletteOpen());
 }
 
 } // namespace

@@ -4,11 +4,14 @@
 // Wednesday 12 June 2024 at 10:00, outside demo mode, with a Google account
 // whose calendar has been read.
 
-#include "model/DayTimeline.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/DayTimeline.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
+#include "model/records/Meeting.h"
 #include "state/Preferences.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/LoopFixtures.h"
@@ -29,16 +32,16 @@ namespace brx::test {
 // 16:30, a Google account whose calendar has been read.
 struct PlanDay {
     explicit PlanDay(const char* zoneName) : zone(zoneName), acting(at(10, 0)) {
-        model.core().savingStopped = true;
-        model.core().mutatePrefs([](Preferences& p) {
+        coreState(model).savingStopped = true;
+        coreState(model).mutatePrefs([](Preferences& p) {
             p.demoMode = false;
             p.morningHour = 9;
             p.morningMinute = 0;
             p.shutdownHour = 16;
             p.shutdownMinute = 30;
         });
-        model.sources().setGoogleAccounts({googleAccount(q("me@firm.example"))});
-        model.day().setCalendarRead(true);
+        sourcesState(model).setGoogleAccounts({googleAccount(q("me@firm.example"))});
+        dayState(model).setCalendarRead(true);
         setNow(model, at(10, 0));
     }
     static Timestamp at(int h, int mi) { return local(kWednesday, h, mi); }
@@ -53,7 +56,7 @@ struct PlanDay {
             m.end = busyUntil;
             meetings.push_back(m);
         }
-        model.core().setMeetings(meetings);
+        coreState(model).setMeetings(meetings);
     }
     // The plan as "end: ids" per entry, ends as local hh:mm.
     std::vector<std::string> planWords(const FreeTimePlan& plan) const {

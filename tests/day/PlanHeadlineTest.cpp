@@ -4,17 +4,26 @@
 #include "day/PlanHeadline.h"
 
 #include "ai/Drafter.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "model/SyncState.h"
 #include "tests/support/Async.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/RecordingTextModel.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx::plan_headline_test {
 namespace {
@@ -88,7 +97,8 @@ TEST(PlanHeadline, TheSummaryTellsFourSectionsOfFourItemsEach) {
 }
 
 struct HeadlineWorld {
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     std::shared_ptr<test::RecordingTextModel> textModel =
         std::make_shared<test::RecordingTextModel>(QStringLiteral("Reply to Dana first"));
     Drafter drafter;
@@ -97,7 +107,7 @@ struct HeadlineWorld {
 
     HeadlineWorld() {
         drafter.model = textModel;
-        model.core().mutatePrefs([](Preferences& p) {
+        coreState(model).mutatePrefs([](Preferences& p) {
             p.demoMode = false;
             p.dataSharingAgreedAt = Timestamp{0};
         });
@@ -145,10 +155,13 @@ TEST(PlanHeadline, NothingIsAskedOrMarkedBehindAClosedGate) {
         const char* name;
         std::function<void(HeadlineWorld&)> close;
     } cases[] = {
-        {"demo mode", [](HeadlineWorld& w) { w.model.core().mutatePrefs([](Preferences& p) { p.demoMode = true; }); }},
+        {"demo mode",
+         [](HeadlineWorld& w) { coreState(w.model).mutatePrefs([](Preferences& p) { p.demoMode = true; }); }},
         {"no consent",
-         [](HeadlineWorld& w) { w.model.core().mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt.reset(); }); }},
-        {"the AI paused", [](HeadlineWorld& w) { w.model.sync().draftsPausedUntil = Timestamp{1e12}; }},
+         [](HeadlineWorld& w) {
+             coreState(w.model).mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt.reset(); });
+         }},
+        {"the AI paused", [](HeadlineWorld& w) { syncState(w.model).draftsPausedUntil = Timestamp{1e12}; }},
         {"no drafter", [](HeadlineWorld& w) { w.drafter.model.reset(); }},
         {"no sections", [](HeadlineWorld& w) { w.sections.clear(); }},
     };
@@ -158,7 +171,7 @@ TEST(PlanHeadline, NothingIsAskedOrMarkedBehindAClosedGate) {
         w.ask();
         QCoreApplication::processEvents();
         EXPECT_EQ(w.asked(), 0u) << c.name;
-        EXPECT_FALSE(w.model.day().planHeadlinesAsked.contains(w.headline)) << c.name;
+        EXPECT_FALSE(dayState(w.model).planHeadlinesAsked.contains(w.headline)) << c.name;
     }
 }
 

@@ -3,14 +3,24 @@
 // the click that focuses the item. Berlin time on a fake clock.
 
 #include "day/PlanRow.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/PromiseRef.h"
 #include "tests/support/DayWorld.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::plan_row_test {
 namespace {
@@ -115,7 +125,7 @@ TEST(PlanRowMark, ShowsThePersonUnlessThereIsNoneOrTheItemIsForTheUser) {
 TEST(PlanRow, OnlyTheLeadingRowExplainsAndAClickFocusesTheItem) {
     RowWorld w;
     Loop l = rowItem("lead");
-    w.model->core().setLoops({l});
+    coreState(*w.model).setLoops({l});
     const day::PlanRowModel plain = day::planRowModel(*w.model, l, true, false);
     EXPECT_FALSE(plain.explanation.has_value());
     EXPECT_TRUE(plain.quiet);
@@ -125,7 +135,7 @@ TEST(PlanRow, OnlyTheLeadingRowExplainsAndAClickFocusesTheItem) {
     EXPECT_FALSE(lead.explanation->isEmpty());
 
     day::pressPlanRow(*w.model, QStringLiteral("lead"));
-    EXPECT_EQ(w.model->core().focusedLoopID(), QStringLiteral("lead"));
+    EXPECT_EQ(coreState(*w.model).focusedLoopID(), QStringLiteral("lead"));
     EXPECT_TRUE(day::planRowModel(*w.model, l, false, false).focused);
 }
 

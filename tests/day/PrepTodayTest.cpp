@@ -1,15 +1,22 @@
 #include "day/PrepToday.h"
 
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/DayTextFormat.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "model/SourcesState.h"
+#include "model/records/Meeting.h"
+#include "model/records/PeopleBook.h"
+#include "model/records/Person.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/ScopedTimeZone.h"
 #include "tests/support/Text.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::prepTodayTest {
 namespace {
@@ -37,12 +44,13 @@ class PrepTodayTest : public ::testing::Test {
   protected:
     PrepTodayTest() {
         test::setNow(model, kNow);
-        model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
-        model.sources().setGoogleAccounts({test::googleAccount(q("me@northwind.com"))});
+        coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        sourcesState(model).setGoogleAccounts({test::googleAccount(q("me@northwind.com"))});
     }
     test::ScopedLocale locale;
     test::ScopedTimeZone zone{"America/New_York"};
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
 };
 
 TEST_F(PrepTodayTest, Labels) {
@@ -73,11 +81,12 @@ TEST_F(PrepTodayTest, Labels) {
 
 TEST_F(PrepTodayTest, MeetingsAndTheSentence) {
     const Meeting sync = meeting("sync", q("Weekly sync"), 3600, {guest("ana@gmail.com", "Ana Li")});
-    model.core().setMeetings({
+    coreState(model).setMeetings({
         meeting("begun", q("Begun"), -600, {guest("ana@gmail.com", "Ana")}),
         sync,
-        meeting("inside", q("Team"), 7200, {guest("me@northwind.com"), guest("kim@northwind.com"),
-                                            guest("r@resource.calendar.google.com")}),
+        meeting(
+            "inside", q("Team"), 7200,
+            {guest("me@northwind.com"), guest("kim@northwind.com"), guest("r@resource.calendar.google.com")}),
         meeting("demo-1", q("Demo"), 7200, {guest("ana@gmail.com", "Ana")}),
     });
     ASSERT_EQ(day::prepTodayMeetings(model).size(), 1u);
@@ -87,12 +96,12 @@ TEST_F(PrepTodayTest, MeetingsAndTheSentence) {
     EXPECT_FALSE(day::isInPrepToday(model, PrepTarget::forPerson(Person{q("Ana"), q("ana@gmail.com"), std::nullopt})));
 
     const Meeting review = meeting("review", q("Design review"), 5 * 3600, {guest("dana@acme.com", "Dana")});
-    model.core().setMeetings({sync, review});
+    coreState(model).setMeetings({sync, review});
     EXPECT_EQ(day::prepTodayLine(model), q("2 meetings to prep for: Weekly sync with Ana at ") +
                                              shortTimeText(sync.start) + q(" and Design review with Acme at ") +
                                              shortTimeText(review.start) + u'.');
 
-    model.core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = true; });
     EXPECT_TRUE(day::prepTodayMeetings(model).empty());
     EXPECT_EQ(day::prepTodayLine(model), std::nullopt);
     EXPECT_FALSE(day::isInPrepToday(model, PrepTarget::forMeeting(sync)));

@@ -6,15 +6,24 @@
 #include "day/MoveOffers.h"
 #include "day/PreviewRows.h"
 
-#include "google/BusyTimes.h"
-#include "list/CardOffers.h"
 #include "card/CardView.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "google/BusyTimes.h"
 #include "itempanel/ItemPanel.h"
+#include "list/CardOffers.h"
 #include "list/PanelDispatch.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "model/SourcesState.h"
+#include "model/records/BusyBlock.h"
+#include "model/records/CardWork.h"
+#include "model/records/TimeProposal.h"
 #include "tests/support/Async.h"
 #include "tests/support/Gate.h"
 #include "tests/support/LoopFixtures.h"
@@ -23,6 +32,10 @@
 #include "tests/support/ScopedTimeZone.h"
 
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::preview_rows_test {
 namespace {
@@ -185,8 +198,8 @@ class PreviewPresses : public PreviewRows {
   protected:
     PreviewPresses() {
         test::setNow(model, now);
-        model.sources().setGoogleAccounts({test::googleAccount(kMe)});
-        model.core().setLoops({reply(), test::loop(QStringLiteral("c2"))});
+        sourcesState(model).setGoogleAccounts({test::googleAccount(kMe)});
+        coreState(model).setLoops({reply(), test::loop(QStringLiteral("c2"))});
         setCalendarClientMaker(
             [this](const GoogleAccount& account) { return std::make_shared<MovingCalendar>(account, &moves); });
     }
@@ -195,16 +208,17 @@ class PreviewPresses : public PreviewRows {
         setBusyTimesLoader({});
     }
     int moves = 0;
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
 };
 
 TEST_F(PreviewPresses, EachPreviewShowsOnlyItsOwnCardsState) {
     CalendarPreviewView hold(model, CalendarPreviewView::Hold, kCard);
     CalendarPreviewView move(model, CalendarPreviewView::Move, kCard);
     EXPECT_FALSE(hold.shown());
-    model.day().setHoldPreview(HoldPreview{QStringLiteral("c2"), HS::finding()});
+    dayState(model).setHoldPreview(HoldPreview{QStringLiteral("c2"), HS::finding()});
     EXPECT_FALSE(hold.shown());
-    model.day().setHoldPreview(HoldPreview{kCard, HS::noTime()});
+    dayState(model).setHoldPreview(HoldPreview{kCard, HS::noTime()});
     EXPECT_TRUE(hold.shown());
     EXPECT_FALSE(move.shown());
     EXPECT_EQ(hold.message(), QStringLiteral("No free 15 minutes in your working hours this week."));
@@ -215,10 +229,10 @@ TEST_F(PreviewPresses, EachPreviewShowsOnlyItsOwnCardsState) {
 
     // Another card's Cancel leaves the preview alone; its own closes it.
     hold.press(PreviewAction::cancelHold);
-    EXPECT_TRUE(model.day().holdPreview());
+    EXPECT_TRUE(dayState(model).holdPreview());
     hold.setLoopId(kCard);
     hold.press(int(PreviewAction::cancelHold));
-    EXPECT_FALSE(model.day().holdPreview());
+    EXPECT_FALSE(dayState(model).holdPreview());
     EXPECT_FALSE(hold.shown());
 }
 
@@ -226,8 +240,8 @@ TEST_F(PreviewPresses, TheCardAndTheItemPanelShowThePreviewsOfTheirItem) {
     LoopCardView card(model, kCard);
     ItemPanelModel panel(model);
     panel.setLoopId(kCard);
-    model.day().setHoldPreview(HoldPreview{kCard, HS::finding()});
-    model.day().setMoveOffer(offer(MS::finding()));
+    dayState(model).setHoldPreview(HoldPreview{kCard, HS::finding()});
+    dayState(model).setMoveOffer(offer(MS::finding()));
     EXPECT_TRUE(card.holdPreview()->shown());
     EXPECT_TRUE(panel.holdPreview()->shown());
     EXPECT_TRUE(panel.movePreview()->shown());
@@ -239,22 +253,23 @@ TEST_F(PreviewPresses, TheCardAndTheItemPanelShowThePreviewsOfTheirItem) {
 }
 
 TEST_F(PreviewPresses, MoveGoesThroughThePanelAndAFailedOneOnlyCloses) {
-    model.day().blocksByAccount[kMe] = {BusyBlock{QStringLiteral("b1"), QStringLiteral("Design"), at(10), at(11)}};
+    dayState(model).blocksByAccount[kMe] = {
+        BusyBlock{QStringLiteral("b1"), QStringLiteral("Design"), at(10), at(11)}};
     CalendarPreviewView view(model, CalendarPreviewView::Move, kCard);
-    model.day().setMoveOffer(offer(MS::failed(QStringLiteral("Couldn't move"))));
+    dayState(model).setMoveOffer(offer(MS::failed(QStringLiteral("Couldn't move"))));
     // No Move is offered on a failed offer, and a stray press moves nothing.
     view.press(PreviewAction::move);
     EXPECT_EQ(moves, 0);
-    EXPECT_EQ(model.day().moveOffer()->state.kind, MS::Kind::failed);
+    EXPECT_EQ(dayState(model).moveOffer()->state.kind, MS::Kind::failed);
 
-    model.day().setMoveOffer(offer(MS::slot(span(13, 14))));
+    dayState(model).setMoveOffer(offer(MS::slot(span(13, 14))));
     view.press(PreviewAction::move);
-    ASSERT_TRUE(test::spinUntil([&] { return !model.day().moveOffer(); }));
+    ASSERT_TRUE(test::spinUntil([&] { return !dayState(model).moveOffer(); }));
     EXPECT_EQ(moves, 1);
 
-    model.day().setMoveOffer(offer(MS::noTime()));
+    dayState(model).setMoveOffer(offer(MS::noTime()));
     view.press(PreviewAction::cancelMove);
-    EXPECT_FALSE(model.day().moveOffer());
+    EXPECT_FALSE(dayState(model).moveOffer());
 }
 
 TEST_F(PreviewPresses, TheMoveButtonOpensTheOfferAndGoesOnceTheEntryHasMoved) {
@@ -263,19 +278,21 @@ TEST_F(PreviewPresses, TheMoveButtonOpensTheOfferAndGoesOnceTheEntryHasMoved) {
     });
     Loop invite = test::loop(QStringLiteral("invite:me@acme.example:e1"), Loop::Kind::review, Loop::Source::calendar);
     invite.invitedFor = span(10, 10.5);
-    model.core().setLoops({invite});
+    coreState(model).setLoops({invite});
     const auto offersMove = [&] {
-        const std::vector<PanelButton> doing = list::panelButtons(model, *model.findLoop(invite.id)).doing;
+        const std::vector<PanelButton> doing = list::panelButtons(model, *findLoop(model, invite.id)).doing;
         return std::ranges::count(doing, PanelButton(PanelButton::Case::moveClash)) == 1;
     };
     EXPECT_FALSE(offersMove()) << "no clash";
-    model.day().setInviteClashes({{invite.id, InviteClash{QStringLiteral("Design"), span(10, 11), QStringLiteral("b1")}}});
+    dayState(model).setInviteClashes(
+        {{invite.id, InviteClash{QStringLiteral("Design"), span(10, 11), QStringLiteral("b1")}}});
     EXPECT_FALSE(offersMove()) << "a clash with nothing of the user's own";
-    model.day().blocksByAccount[kMe] = {BusyBlock{QStringLiteral("b1"), QStringLiteral("Design"), at(10), at(11)}};
+    dayState(model).blocksByAccount[kMe] = {
+        BusyBlock{QStringLiteral("b1"), QStringLiteral("Design"), at(10), at(11)}};
     EXPECT_TRUE(offersMove());
-    model.changeLoop(invite.id, [&](Loop& l) { l.proposal = TimeProposal{{span(15, 15.5)}, std::nullopt}; });
+    changeLoop(model, invite.id, [&](Loop& l) { l.proposal = TimeProposal{{span(15, 15.5)}, std::nullopt}; });
     EXPECT_FALSE(offersMove()) << "other times proposed instead";
-    model.changeLoop(invite.id, [&](Loop& l) { l.proposal.reset(); });
+    changeLoop(model, invite.id, [&](Loop& l) { l.proposal.reset(); });
     ASSERT_TRUE(offersMove());
 
     // The button opens the offer, and the preview's Move carries it out.
@@ -299,15 +316,16 @@ TEST_F(PreviewPresses, CancelDuringASearchIsNotUndoneByItsLateResult) {
         co_return std::vector<DateInterval>{};
     });
     CalendarPreviewView view(model, CalendarPreviewView::Hold, kCard);
-    model.day().setHoldPreview(HoldPreview{kCard, HS::failed(QStringLiteral("Couldn't read your calendar."))});
+    dayState(model).setHoldPreview(
+        HoldPreview{kCard, HS::failed(QStringLiteral("Couldn't read your calendar."))});
     view.press(PreviewAction::tryAgain);
-    ASSERT_TRUE(model.day().holdPreview());
-    EXPECT_EQ(model.day().holdPreview()->state.kind, HS::Kind::finding);
+    ASSERT_TRUE(dayState(model).holdPreview());
+    EXPECT_EQ(dayState(model).holdPreview()->state.kind, HS::Kind::finding);
     view.press(PreviewAction::cancelHold);
     EXPECT_FALSE(view.shown());
     // The search resumes and ends here, with nothing left to show.
     gate.release();
-    EXPECT_FALSE(model.day().holdPreview());
+    EXPECT_FALSE(dayState(model).holdPreview());
 }
 
 TEST_F(PreviewPresses, AnotherTimeWalksForwardFromTheEndOfTheTimeShown) {
@@ -316,13 +334,15 @@ TEST_F(PreviewPresses, AnotherTimeWalksForwardFromTheEndOfTheTimeShown) {
     });
     CalendarPreviewView view(model, CalendarPreviewView::Hold, kCard);
     // Thursday 8:00: the first quarter hour is 8:45, then 9:00, then 9:15.
-    model.day().setHoldPreview(HoldPreview{kCard, HS::failed(QStringLiteral("Couldn't read your calendar."))});
+    dayState(model).setHoldPreview(
+        HoldPreview{kCard, HS::failed(QStringLiteral("Couldn't read your calendar."))});
     view.press(PreviewAction::tryAgain);
     for (const DateInterval& expected : {span(8.75, 9), span(9, 9.25), span(9.25, 9.5)}) {
         ASSERT_TRUE(test::spinUntil([&] {
-            return model.day().holdPreview() && model.day().holdPreview()->state.kind == HS::Kind::slot;
+            return dayState(model).holdPreview() &&
+                   dayState(model).holdPreview()->state.kind == HS::Kind::slot;
         }));
-        EXPECT_EQ(model.day().holdPreview()->state.interval, expected);
+        EXPECT_EQ(dayState(model).holdPreview()->state.interval, expected);
         view.press(PreviewAction::anotherTime);
     }
 }

@@ -4,11 +4,16 @@
 // New York time on a fake clock; wind-down 16:30.
 
 #include "day/RestOfTodayStrip.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/DayTextFormat.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
 #include "model/records/CalendarDayNumber.h"
+#include "model/records/Meeting.h"
 #include "tests/support/DayWorld.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -18,6 +23,8 @@
 #include <QCoreApplication>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace rest_of_today_strip_test {
@@ -80,7 +87,7 @@ TEST(RestOfTodayStrip, TheSummaryNamesTheMeetingsLeftAndWhatIsDue) {
 struct StripWorld : test::DayWorld {
     StripWorld() : DayWorld("America/New_York") {
         start(at(11, 0));
-        model->markPlanStarted();
+        markPlanStarted(*model);
     }
 };
 
@@ -89,9 +96,9 @@ QString kindOf(const QVariantMap& row) { return row.value(QStringLiteral("kind")
 TEST(RestOfTodayStrip, TheOpenStripDrawsTheRestOfTheDayWithoutTheMeetingOfTheMoment) {
     StripWorld w;
     // Under way since 10:55; then two meetings to come.
-    w.model->core().setMeetings({test::halfHourMeeting(QStringLiteral("standup"), at(10, 55)),
-                                 test::halfHourMeeting(QStringLiteral("review"), at(12, 0)),
-                                 test::halfHourMeeting(QStringLiteral("retro"), at(14, 0))});
+    coreState(*w.model).setMeetings({test::halfHourMeeting(QStringLiteral("standup"), at(10, 55)),
+                                     test::halfHourMeeting(QStringLiteral("review"), at(12, 0)),
+                                     test::halfHourMeeting(QStringLiteral("retro"), at(14, 0))});
     const std::optional<day::RestOfToday> rest = day::restOfToday(*w.model);
     ASSERT_TRUE(rest);
     ASSERT_EQ(rest->meetings.size(), 2u);
@@ -130,7 +137,7 @@ TEST(RestOfTodayStrip, TheOpenStripDrawsTheRestOfTheDayWithoutTheMeetingOfTheMom
 
 TEST(RestOfTodayStrip, TheHeaderOpensAndClosesTheRowsAndTheDueLine) {
     StripWorld w;
-    w.model->core().setMeetings({test::halfHourMeeting(QStringLiteral("review"), at(14, 0))});
+    coreState(*w.model).setMeetings({test::halfHourMeeting(QStringLiteral("review"), at(14, 0))});
     day::RestOfTodayStripModel strip(*w.model);
     ASSERT_TRUE(strip.shown());
     EXPECT_FALSE(strip.expanded());
@@ -162,17 +169,17 @@ TEST(RestOfTodayStrip, TheHeaderOpensAndClosesTheRowsAndTheDueLine) {
 
 TEST(RestOfTodayStrip, AStripThatGoesComesBackClosed) {
     StripWorld w;
-    w.model->core().setMeetings({test::halfHourMeeting(QStringLiteral("review"), at(14, 0))});
+    coreState(*w.model).setMeetings({test::halfHourMeeting(QStringLiteral("review"), at(14, 0))});
     day::RestOfTodayStripModel strip(*w.model);
     strip.toggle();
     ASSERT_TRUE(strip.expanded());
 
-    w.model->day().setShutdownOverride(true);
-    w.model->day().setShutdownOverrideDay(Calendar::current().dayNumber(w.model->core().exactNow));
+    dayState(*w.model).setShutdownOverride(true);
+    dayState(*w.model).setShutdownOverrideDay(Calendar::current().dayNumber(coreState(*w.model).exactNow));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !strip.shown(); }));
     EXPECT_FALSE(strip.expanded());
 
-    w.model->day().setShutdownOverride(false);
+    dayState(*w.model).setShutdownOverride(false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return strip.shown(); }));
     EXPECT_FALSE(strip.expanded());
 }

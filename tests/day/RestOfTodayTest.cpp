@@ -3,9 +3,19 @@
 // as due. New York and Berlin time on a fake clock; wind-down 16:30.
 
 #include "day/RestOfToday.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
+#include "model/PromiseRef.h"
+#include "model/records/Meeting.h"
 #include "model/records/Moment.h"
 #include "tests/support/DayWorld.h"
 #include "tests/support/LoopFixtures.h"
@@ -13,6 +23,8 @@
 #include "tests/support/Moments.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace rest_of_today_test {
@@ -42,8 +54,7 @@ Loop restCard(const char* id, Loop::Kind kind, std::optional<Timestamp> askedBy,
 struct RestWorld : test::DayWorld {
     explicit RestWorld(const char* zone, bool planStarted = true) : DayWorld(zone) {
         start(at(9, 0));
-        if (planStarted)
-            model->markPlanStarted();
+        if (planStarted) markPlanStarted(*model);
     }
     void now(Timestamp t) { test::setNow(*model, t); }
 };
@@ -87,9 +98,9 @@ TEST(RestOfToday, ShowsOnlyWhileTheDayRunsWithMeetingsLeft) {
             for (QTime t : c.meetingStarts)
                 meetings.push_back(test::halfHourMeeting(t.toString(QStringLiteral("HH:mm")), at(t.hour(), t.minute())));
             meetings.push_back(test::halfHourMeeting(QStringLiteral("tomorrow"), at(14, 0, kDay.addDays(1))));
-            w.model->core().setMeetings(meetings);
+            coreState(*w.model).setMeetings(meetings);
             w.now(at(c.time.hour(), c.time.minute()));
-            w.model->day().setShutdownOverride(c.override);
+            dayState(*w.model).setShutdownOverride(c.override);
             const std::optional<day::RestOfToday> rest = day::restOfToday(*w.model);
             if (c.shown.empty()) {
                 EXPECT_FALSE(rest);
@@ -119,9 +130,9 @@ TEST(RestOfToday, CountsPromisesAndRepliesDueTodayOrOverdue) {
             restCard("r:overdue", Loop::Kind::review, yesterday, yesterday),
             restCard("r:today", Loop::Kind::review, today, today),
         };
-        w.model->core().setLoops(loops);
+        coreState(*w.model).setLoops(loops);
         w.now(at(11, 0));
-        ASSERT_EQ(w.model->needsYouPointers().size(), 7u); // every card is on the list
+        ASSERT_EQ(needsYouPointers(*w.model).size(), 7u); // every card is on the list
 
         EXPECT_EQ(day::dueTodayCount(*w.model), 2);
         const std::optional<day::RestOfToday> rest = day::restOfToday(*w.model);
@@ -132,13 +143,13 @@ TEST(RestOfToday, CountsPromisesAndRepliesDueTodayOrOverdue) {
         EXPECT_TRUE(rest->due);
 
         // Nothing due and no meeting: nothing.
-        w.model->core().setLoops({restCard("p:tomorrow", Loop::Kind::promise, std::nullopt, tomorrow)});
+        coreState(*w.model).setLoops({restCard("p:tomorrow", Loop::Kind::promise, std::nullopt, tomorrow)});
         w.now(at(11, 0));
         EXPECT_EQ(day::dueTodayCount(*w.model), 0);
         EXPECT_FALSE(day::restOfToday(*w.model));
 
         // The next morning today's reply is overdue and tomorrow's cards due.
-        w.model->core().setLoops(loops);
+        coreState(*w.model).setLoops(loops);
         w.now(at(11, 0, kDay.addDays(1)));
         EXPECT_EQ(day::dueTodayCount(*w.model), 4);
     }

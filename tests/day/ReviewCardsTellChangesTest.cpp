@@ -5,8 +5,14 @@
 #include "day/DayReviewCard.h"
 #include "day/RestOfTodayStrip.h"
 #include "day/WeekReviewCard.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
 #include "state/Preferences.h"
 #include "tests/support/DayWorld.h"
 #include "tests/support/LoopFixtures.h"
@@ -16,6 +22,7 @@
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace brx {
 namespace review_cards_tell_changes_test {
@@ -39,7 +46,7 @@ std::vector<Loop> tellCards() {
 }
 
 void changeCard(AppModel& model, const char* id, const std::function<void(Loop&)>& change) {
-    model.changeLoop(QString::fromLatin1(id), change);
+    changeLoop(model, QString::fromLatin1(id), change);
 }
 
 TEST(ReviewCardsTellChanges, OnlyAChangeOfWhatACardShowsIsTold) {
@@ -55,15 +62,17 @@ TEST(ReviewCardsTellChanges, OnlyAChangeOfWhatACardShowsIsTold) {
         {"a card moves up the list", 11,
          [](AppModel& m) { changeCard(m, "c", [](Loop& l) { l.rank = 0.9; }); }, false, false, false},
         {"a card is retitled", 11,
-         [](AppModel& m) { changeCard(m, "b", [](Loop& l) { l.title = QStringLiteral("Budget"); }); }, false, false,
-         false},
-        {"a card turns a week old", 11,
-         [](AppModel& m) { changeCard(m, "b", [](Loop& l) { l.receivedAt = tellAt(9) - 8 * 86400.0; }); }, true,
+         [](AppModel& m) { changeCard(m, "b", [](Loop& l) { l.title = QStringLiteral("Budget"); }); }, false,
          false, false},
+        {"a card turns a week old", 11,
+         [](AppModel& m) { changeCard(m, "b", [](Loop& l) { l.receivedAt = tellAt(9) - 8 * 86400.0; }); },
+         true, false, false},
         {"a card is asked for by today", 11,
-         [](AppModel& m) { changeCard(m, "c", [](Loop& l) { l.askedBy = tellAt(17); }); }, false, false, true},
+         [](AppModel& m) { changeCard(m, "c", [](Loop& l) { l.askedBy = tellAt(17); }); }, false, false,
+         true},
         {"the classic look hides the walk", 11,
-         [](AppModel& m) { m.core().mutatePrefs([](Preferences& p) { p.classicLook = true; }); }, true, false, false},
+         [](AppModel& m) { coreState(m).mutatePrefs([](Preferences& p) { p.classicLook = true; }); }, true,
+         false, false},
         {"after hours a card moves up the list", 19,
          [](AppModel& m) { changeCard(m, "c", [](Loop& l) { l.rank = 0.9; }); }, false, false, false},
         {"after hours the old card is closed", 19,
@@ -80,9 +89,9 @@ TEST(ReviewCardsTellChanges, OnlyAChangeOfWhatACardShowsIsTold) {
         SCOPED_TRACE(c.name);
         test::DayWorld w("America/New_York");
         w.start(tellAt(c.hour));
-        w.model->markPlanStarted();
-        w.model->core().setMeetings({test::halfHourMeeting(QStringLiteral("review"), tellAt(14))});
-        w.model->core().setLoops(tellCards());
+        markPlanStarted(*w.model);
+        coreState(*w.model).setMeetings({test::halfHourMeeting(QStringLiteral("review"), tellAt(14))});
+        coreState(*w.model).setLoops(tellCards());
         day::WeekReviewCardModel week(*w.model);
         day::DayReviewCardModel dayCard(*w.model);
         day::RestOfTodayStripModel rest(*w.model);

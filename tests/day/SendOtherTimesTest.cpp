@@ -3,6 +3,15 @@
 // card, and that a send of unclear outcome is never mailed twice.
 
 #include "day/SendOtherTimes.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/records/EmailMessage.h"
+#include "model/records/TimeProposal.h"
 
 #include "google/MessageDecoding.h"
 #include "google/RawMessage.h"
@@ -13,7 +22,12 @@
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/Text.h"
 
+#include <QUrl>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::send_other_times_test {
 namespace {
@@ -50,17 +64,19 @@ struct OtherTimesWorld : test::SendingWorld {
         w.server.on("PATCH", kEventPath, Reply::json(200, R"({"id":"e1"})"));
     }
     void send(Loop card = proposalCard()) {
-        if (!model.hasLoop(card.id))
+        if (!hasLoop(model, card.id))
             addSending(card);
         else
-            model.changeLoop(card.id, [&](Loop& l) {
+            changeLoop(model, card.id, [&](Loop& l) {
                 l.status = Loop::Status::sending;
                 l.proposal = card.proposal;
             });
-        test::finish(day::sendOtherTimes(model, *model.findLoop(card.id)));
+        test::finish(day::sendOtherTimes(model, *findLoop(model, card.id)));
     }
     size_t sends() const { return requestsTo(test::kGmailSendPath).size(); }
-    QString toastText() const { return model.core().toast() ? model.core().toast()->text : QString(); }
+    QString toastText() const {
+        return coreState(model).toast() ? coreState(model).toast()->text : QString();
+    }
 };
 
 TEST(SendOtherTimes, TheMailGoesFromTheInvitedAccountToTheInviterAlone) {
@@ -81,14 +97,14 @@ TEST(SendOtherTimes, TheMailGoesFromTheInvitedAccountToTheInviterAlone) {
     EXPECT_EQ(mail.subject, QStringLiteral("Another time for Roadmap review?"));
     EXPECT_EQ(mail.body, *card.draft);
     EXPECT_TRUE(mail.header(QStringLiteral("message-id")).value_or(QString()).endsWith(QStringLiteral("@acme.com>")));
-    EXPECT_TRUE(s.model.sync().sentByBrenvix.contains(QStringLiteral("m1")));
+    EXPECT_TRUE(syncState(s.model).sentByBrenvix.contains(QStringLiteral("m1")));
 
     // With a signature kept for the account, it goes under the draft.
     OtherTimesWorld signedWorld;
     signedWorld.w.server.on("POST", test::kGmailSendPath, Reply::json(200, R"({"id":"m2"})"));
-    std::vector<GoogleAccount> accounts = signedWorld.model.sources().googleAccounts();
+    std::vector<GoogleAccount> accounts = sourcesState(signedWorld.model).googleAccounts();
     accounts.front().signatures[QStringLiteral("me@acme.com")] = QStringLiteral("Sam\nAcme");
-    signedWorld.model.sources().setGoogleAccounts(accounts);
+    sourcesState(signedWorld.model).setGoogleAccounts(accounts);
     signedWorld.send();
     EXPECT_EQ(decodedMail(signedWorld.requestsTo(test::kGmailSendPath).front()).body,
               bodyWithSignature(*proposalCard().draft, QStringLiteral("Sam\nAcme")));
@@ -217,7 +233,7 @@ TEST(SendOtherTimes, AnEarlierSendFoundInSentIsNotMailedAgain) {
     EXPECT_EQ(s.sends(), 1u);
     EXPECT_EQ(s.card(kCard).resolution, q("Sent Ana other times, and said maybe"));
     EXPECT_TRUE(s.mayHaveGone().empty());
-    EXPECT_TRUE(s.model.sync().sentByBrenvix.contains(q("m7")));
+    EXPECT_TRUE(syncState(s.model).sentByBrenvix.contains(q("m7")));
     const auto lookups = s.requestsTo(test::kGmailListPath);
     ASSERT_FALSE(lookups.empty());
     EXPECT_EQ(lookups.back().query.queryItemValue(q("q"), QUrl::FullyDecoded), q("in:sent rfc822msgid:") + messageId);

@@ -2,18 +2,26 @@
 // its thread: the plan's text, when it is posted, and what a reply does, on a
 // model whose Slack is a fake server.
 
+#include "day/SlackPlanPost.h"
+#include "day/SlackPlanReplies.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/DayTextFormat.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/Problems.h"
+#include "model/PromiseRef.h"
 #include "model/SourcesState.h"
+#include "model/records/CardWork.h"
 #include "sending/RestForTomorrow.h"
 #include "slack/SlackConnection.h"
-#include "day/SlackPlanPost.h"
-#include "day/SlackPlanReplies.h"
 #include "tests/slack/SlackMessageWorld.h"
 #include "tests/support/Async.h"
 #include "tests/support/GoldenText.h"
@@ -22,10 +30,13 @@
 #include "tests/support/Moments.h"
 #include "tests/support/ScopedLocale.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <unicode/dtptngen.h>
 #include <unicode/smpdtfmt.h>
+#include <vector>
 
 namespace brx::slack_plan {
 namespace {
@@ -195,13 +206,13 @@ TEST(SlackPlanText, ALongTextIsCutToSlacksLimit) {
 struct PlanWorld : test::SlackMessageWorld {
     PlanWorld() {
         test::setNow(*model, test::local(test::kWednesday, 10, 0));
-        model->core().mutatePrefs([](Preferences& p) {
+        coreState(*model).mutatePrefs([](Preferences& p) {
             p.demoMode = false;
             p.slackWhenAway = true;
         });
-        model->agents().secondsIdle = [this] { return idle; };
-        model->core().setLoops({plannedCard("a", "Ann", "Re: Send the <deck>"), plannedCard("b", "Bo", "Budget"),
-                                plannedCard("c", "Cy", "Contract")});
+        agentsState(*model).secondsIdle = [this] { return idle; };
+        coreState(*model).setLoops({plannedCard("a", "Ann", "Re: Send the <deck>"),
+                                    plannedCard("b", "Bo", "Budget"), plannedCard("c", "Cy", "Contract")});
         server.on("POST", kOpenDM, Reply::json(200, R"({"ok":true,"channel":{"id":"D9"}})"));
         server.on("POST", kPost, Reply::json(200, R"({"ok":true,"ts":")" + kPlanTs.toUtf8() + "\"}"));
     }
@@ -239,11 +250,15 @@ TEST(SlackPlanPost, PostsOnlyWhenAwayWithSlackSetUp) {
     };
     const Case cases[] = {
         {"active", [](PlanWorld& w) { w.idle = 89; }},
-        {"idle unreadable", [](PlanWorld& w) { w.model->agents().secondsIdle = nullptr; }},
-        {"demo", [](PlanWorld& w) { w.model->core().mutatePrefs([](Preferences& p) { p.demoMode = true; }); }},
-        {"off", [](PlanWorld& w) { w.model->core().mutatePrefs([](Preferences& p) { p.slackWhenAway = false; }); }},
-        {"no token", [](PlanWorld& w) { w.model->sources().setSecrets({}); }},
-        {"no identity", [](PlanWorld& w) { w.model->sources().slackIdentity.reset(); }},
+        {"idle unreadable", [](PlanWorld& w) { agentsState(*w.model).secondsIdle = nullptr; }},
+        {"demo",
+         [](PlanWorld& w) { coreState(*w.model).mutatePrefs([](Preferences& p) { p.demoMode = true; }); }},
+        {"off",
+         [](PlanWorld& w) {
+             coreState(*w.model).mutatePrefs([](Preferences& p) { p.slackWhenAway = false; });
+         }},
+        {"no token", [](PlanWorld& w) { sourcesState(*w.model).setSecrets({}); }},
+        {"no identity", [](PlanWorld& w) { sourcesState(*w.model).slackIdentity.reset(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -251,13 +266,13 @@ TEST(SlackPlanPost, PostsOnlyWhenAwayWithSlackSetUp) {
         c.change(w);
         EXPECT_FALSE(w.post());
         EXPECT_TRUE(w.server.requests().empty());
-        EXPECT_FALSE(w.model->day().slackPlan);
+        EXPECT_FALSE(dayState(*w.model).slackPlan);
     }
 }
 
 TEST(SlackPlanPost, PostsTheTextToTheOwnConversationAndRemembersItsCards) {
     PlanWorld w;
-    w.model->sources().slackDMPartners = {{QStringLiteral("D2"), QStringLiteral("U2")}};
+    sourcesState(*w.model).slackDMPartners = {{QStringLiteral("D2"), QStringLiteral("U2")}};
     ASSERT_TRUE(w.post());
     const auto posts = w.posts();
     ASSERT_EQ(posts.size(), 1u);
@@ -270,15 +285,15 @@ TEST(SlackPlanPost, PostsTheTextToTheOwnConversationAndRemembersItsCards) {
     EXPECT_EQ(lines[0], QStringLiteral("*Your day, Wednesday, June 12*"));
     EXPECT_EQ(sent.value("text").toString(), slack::slackPlanText(*w.model));
     EXPECT_TRUE(lines.contains(QStringLiteral("1. *Ann*: Send the &lt;deck&gt;")));
-    EXPECT_EQ(w.model->day().slackPlan, (SlackPlanPost{"D9", kPlanTs, {"a", "b", "c"}}));
-    EXPECT_EQ(w.model->sources().ownDMChannel, QStringLiteral("D9"));
+    EXPECT_EQ(dayState(*w.model).slackPlan, (SlackPlanPost{"D9", kPlanTs, {"a", "b", "c"}}));
+    EXPECT_EQ(sourcesState(*w.model).ownDMChannel, QStringLiteral("D9"));
 
     // The next plan goes to the remembered conversation and replaces the first.
-    w.model->closeLoop(QStringLiteral("a"), QStringLiteral("Marked done"), false, false);
+    closeLoop(*w.model, QStringLiteral("a"), QStringLiteral("Marked done"), false, false);
     w.server.on("POST", kPost, Reply::json(200, R"({"ok":true,"ts":"1718186500.5"})"));
     ASSERT_TRUE(w.post());
     EXPECT_EQ(w.server.count(kOpenDM), 1);
-    EXPECT_EQ(w.model->day().slackPlan, (SlackPlanPost{"D9", "1718186500.5", {"b", "c"}}));
+    EXPECT_EQ(dayState(*w.model).slackPlan, (SlackPlanPost{"D9", "1718186500.5", {"b", "c"}}));
 }
 
 // A failure is logged and shown to the user as a Slack problem.
@@ -298,20 +313,20 @@ TEST(SlackPlanPost, AFailureIsReportedAndKeepsTheEarlierPlan) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PlanWorld w;
-        w.model->day().slackPlan = earlier;
+        dayState(*w.model).slackPlan = earlier;
         w.server.on("POST", c.path, c.reply);
         EXPECT_FALSE(w.post());
-        EXPECT_EQ(w.model->day().slackPlan, earlier);
+        EXPECT_EQ(dayState(*w.model).slackPlan, earlier);
         const auto failed = std::count_if(w.log.lines.begin(), w.log.lines.end(), [](const std::string& l) {
             return l.find("Brenvix: couldn't send the morning plan to Slack: ") != std::string::npos;
         });
         EXPECT_EQ(failed, c.logged ? 1 : 0);
-        const std::optional<QString> problem = w.model->list().lastError();
+        const std::optional<QString> problem = listState(*w.model).lastError();
         EXPECT_EQ(problem.has_value(), c.logged);
         if (problem) {
             EXPECT_TRUE(problem->startsWith(QStringLiteral("Couldn't send the morning plan to Slack: ")))
                 << problem->toStdString();
-            EXPECT_TRUE(w.model->list().lastErrorSource == (ErrorSource{ErrorSource::Kind::slack, {}}));
+            EXPECT_TRUE(listState(*w.model).lastErrorSource == (ErrorSource{ErrorSource::Kind::slack, {}}));
         }
     }
 }
@@ -321,7 +336,7 @@ TEST(SlackPlanPost, EachPostReachesSlackOnceWhenTheConnectionDrops) {
     w.server.on("POST", kPost, Reply::close());
     EXPECT_FALSE(w.post());
     EXPECT_EQ(w.posts().size(), 1u);
-    EXPECT_FALSE(w.model->day().slackPlan);
+    EXPECT_FALSE(dayState(*w.model).slackPlan);
 
     const SlackPlanPost plan{"D9", kPlanTs, {"a"}};
     test::finish(slack::replyInSlackPlanThread(*w.model, kToken, QStringLiteral("1. Done: x"), plan));
@@ -390,9 +405,8 @@ TEST(SlackPlanReplies, AnswersEachNumberOnceAndOnlyInThePlansThread) {
         PlanWorld w;
         ASSERT_TRUE(w.post());
         if (c.closeBFirst)
-            w.model->closeLoop(QStringLiteral("b"), QStringLiteral("Marked done"), false, false);
-        if (!c.withToken)
-            w.model->sources().setSecrets({});
+            closeLoop(*w.model, QStringLiteral("b"), QStringLiteral("Marked done"), false, false);
+        if (!c.withToken) sourcesState(*w.model).setSecrets({});
         EXPECT_EQ(slack::handleSlackPlanReply(*w.model, c.event), c.handled);
         std::vector<St> statuses;
         for (const char* id : {"a", "b", "c"})
@@ -416,7 +430,8 @@ TEST(SlackPlanReplies, AnswersEachNumberOnceAndOnlyInThePlansThread) {
 // card, cut to Slack's limit.
 TEST(SlackPlanReplies, AHugeAnswerIsAnsweredWithinSlacksLimit) {
     PlanWorld w;
-    w.model->changeLoop(QStringLiteral("a"), [](Loop& l) { l.title = QString(QStringLiteral("<a> & ")).repeated(10000); });
+    changeLoop(*w.model, QStringLiteral("a"),
+               [](Loop& l) { l.title = QString(QStringLiteral("<a> & ")).repeated(10000); });
     ASSERT_TRUE(w.post());
     const QString answer = QStringLiteral("done 1") + QString(QStringLiteral(" 1")).repeated(20000) +
                            QStringLiteral(", dismiss 2 2 -3");

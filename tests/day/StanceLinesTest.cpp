@@ -1,12 +1,18 @@
 #include "day/StanceLines.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelParts.h"
+#include "model/records/AgentDraft.h"
+#include "model/records/Stance.h"
 
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ServedModel.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace brx {
 namespace {
@@ -65,7 +71,7 @@ TEST(StanceLines, SpokenLabelsSayWhatTheReplyCommitsTo) {
 
 TEST(StanceLines, TheViewFollowsItsCardThroughBothSwaps) {
     test::ServedModel w;
-    w.model->core().setLoops({cardWith("Let me check.", holds)});
+    coreState(*w.model).setLoops({cardWith("Let me check.", holds)});
     DraftStanceView view(*w.model, "c");
     ASSERT_TRUE(view.shown());
     EXPECT_EQ(view.swapTitle(), "Say yes instead");
@@ -83,7 +89,7 @@ TEST(StanceLines, TheViewFollowsItsCardThroughBothSwaps) {
     EXPECT_TRUE(view.text().startsWith("Holds it, back by "));
     EXPECT_FALSE(view.hasSwap());
 
-    w.model->core().setLoops({});
+    coreState(*w.model).setLoops({});
     EXPECT_FALSE(view.shown());
     view.swap(); // no card: nothing happens
 }
@@ -108,16 +114,16 @@ TEST(StanceLines, EachButtonAsksForItsOwnSwapWhichChecksTheCardAgain) {
     };
     for (const Case& c : cases) {
         test::ServedModel w;
-        w.model->core().setLoops({c.loop});
+        coreState(*w.model).setLoops({c.loop});
         DraftStanceView view(*w.model, "c");
         if (c.hold)
             view.holdInstead();
         else
             view.sayYesInstead();
-        const auto& toast = w.model->core().toast();
+        const auto& toast = coreState(*w.model).toast();
         if (!c.toast) {
             EXPECT_FALSE(toast.has_value()) << c.name;
-            EXPECT_EQ(w.model->core().loops().front().draft, c.loop.draft) << c.name;
+            EXPECT_EQ(coreState(*w.model).loops().front().draft, c.loop.draft) << c.name;
             continue;
         }
         ASSERT_TRUE(toast.has_value()) << c.name;

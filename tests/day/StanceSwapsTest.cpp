@@ -1,7 +1,13 @@
 #include "day/StanceSwaps.h"
-#include "model/AppModel.h"
-#include "model/CoreState.h"
 #include "day/UndoLast.h"
+#include "foundation/Timestamp.h"
+#include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/records/Stance.h"
 
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -16,6 +22,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace brx::stance_swaps_test {
 namespace {
@@ -23,10 +30,11 @@ namespace {
 using test::q;
 
 struct SwapWorld : test::ServedModel {
-    explicit SwapWorld(Loop card) { model->core().setLoops({std::move(card)}); }
-    const Loop& card() const { return *model->findLoop("c"); }
+    explicit SwapWorld(Loop card) { coreState(*model).setLoops({std::move(card)}); }
+    const Loop& card() const { return *findLoop(*model, "c"); }
     std::optional<QString> notice() const {
-        return model->core().toast() ? std::optional<QString>(model->core().toast()->text) : std::nullopt;
+        return coreState(*model).toast() ? std::optional<QString>(coreState(*model).toast()->text)
+                                         : std::nullopt;
     }
 };
 
@@ -163,8 +171,8 @@ TEST(StanceSwapsTest, UndoPutsTheCardBackAsItWas) {
         SwapWorld w(c.card);
         const Loop before = w.card();
         c.swap(*w.model);
-        ASSERT_TRUE(w.model->core().toast().has_value());
-        EXPECT_TRUE(w.model->core().toast()->canUndo());
+        ASSERT_TRUE(coreState(*w.model).toast().has_value());
+        EXPECT_TRUE(coreState(*w.model).toast()->canUndo());
         EXPECT_NE(w.card(), before);
         sending::undoLast(*w.model);
         EXPECT_EQ(w.card().draft, before.draft);

@@ -4,12 +4,19 @@
 
 #include "day/StartedFixes.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
 #include "model/Activity.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/FixRecords.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "model/PromiseRef.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -17,8 +24,10 @@
 #include "tests/support/ScopedTimeZone.h"
 
 #include <QDateTime>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::started_fixes_test {
 namespace {
@@ -51,17 +60,18 @@ Activity started(const Loop& card, Timestamp at, std::optional<const char*> text
 struct StartedFixesTest : ::testing::Test {
     test::ScopedTimeZone zone{"UTC"};
     test::ScopedLocale locale;
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
 
     StartedFixesTest() {
         test::setNow(model, kNow);
-        model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
     }
     void stand(const std::vector<Loop>& loops, const std::vector<Activity>& log,
                std::optional<Timestamp> planStarted = std::nullopt) {
-        model.core().setLoops(loops);
-        model.list().setActivity(log);
-        model.day().setPlanStartedAt(planStarted);
+        coreState(model).setLoops(loops);
+        listState(model).setActivity(log);
+        dayState(model).setPlanStartedAt(planStarted);
     }
 };
 
@@ -112,10 +122,10 @@ TEST_F(StartedFixesTest, TheWindowOneIdPerCardAndReadyAgainstWorking) {
     stand({working}, {started(working, kNow)}, plan);
     ASSERT_TRUE(day::startedFixes(model).has_value());
     // Demo mode and an empty window give none.
-    model.core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = true; });
     EXPECT_FALSE(day::startedFixes(model).has_value());
     EXPECT_TRUE(day::startedFixCardIDs(model).empty());
-    model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
     stand({working}, {}, plan);
     EXPECT_FALSE(day::startedFixes(model).has_value());
 }
@@ -176,22 +186,22 @@ TEST_F(StartedFixesTest, TheOpenCardsComeUpOneDirectlyOrSeveralAsADeck) {
     stand({a, b, closed, snoozed}, log);
     EXPECT_EQ(day::startedFixCardIDs(model), (std::vector<QString>{QStringLiteral("b"), QStringLiteral("a")}));
     day::showStartedFixCards(model);
-    ASSERT_TRUE(model.list().deck().has_value());
-    EXPECT_EQ(model.list().deck()->queue, (TextList{QStringLiteral("b"), QStringLiteral("a")}));
-    EXPECT_EQ(model.core().focusedLoopID(), std::optional(QStringLiteral("b")));
+    ASSERT_TRUE(listState(model).deck().has_value());
+    EXPECT_EQ(listState(model).deck()->queue, (TextList{QStringLiteral("b"), QStringLiteral("a")}));
+    EXPECT_EQ(coreState(model).focusedLoopID(), std::optional(QStringLiteral("b")));
 
-    model.list().setDeck(std::nullopt);
-    model.core().setFocusedLoopID(std::nullopt);
+    listState(model).setDeck(std::nullopt);
+    coreState(model).setFocusedLoopID(std::nullopt);
     stand({a, closed, snoozed}, {started(a, kNow - 2 * kHour), started(closed, kNow - kHour)});
     day::showStartedFixCards(model);
-    EXPECT_FALSE(model.list().deck().has_value());
-    EXPECT_EQ(model.core().focusedLoopID(), std::optional(QStringLiteral("a")));
+    EXPECT_FALSE(listState(model).deck().has_value());
+    EXPECT_EQ(coreState(model).focusedLoopID(), std::optional(QStringLiteral("a")));
 
-    model.core().setFocusedLoopID(std::nullopt);
+    coreState(model).setFocusedLoopID(std::nullopt);
     stand({closed}, {started(closed, kNow - kHour)});
     day::showStartedFixCards(model);
-    EXPECT_FALSE(model.list().deck().has_value());
-    EXPECT_FALSE(model.core().focusedLoopID().has_value());
+    EXPECT_FALSE(listState(model).deck().has_value());
+    EXPECT_FALSE(coreState(model).focusedLoopID().has_value());
 }
 
 } // namespace

@@ -4,21 +4,31 @@
 
 #include "day/StuckHolds.h"
 
-#include "shell/GoogleSync.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/HttpClient.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "model/SourcesState.h"
-#include "ui/Notifier.h"
+#include "shell/GoogleSync.h"
 #include "state/Snapshot.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeMailbox.h"
 #include "tests/support/GooglePaths.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ServedModel.h"
+#include "ui/Notifier.h"
 
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx::stuck_holds_test {
 namespace {
@@ -40,13 +50,13 @@ struct World : test::ServedModelWithSecrets {
     std::vector<Notifier::Notification> posted;
     bool muted = false;
     World() {
-        model->core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        coreState(*model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
         test::setNow(*model, kNow);
-        model->sources().setGoogleAccounts({test::signedInGoogleAccount(*model, kMe)});
+        sourcesState(*model).setGoogleAccounts({test::signedInGoogleAccount(*model, kMe)});
         auto notifier = std::make_shared<Notifier>();
         notifier->deliver = [this](const Notifier::Notification& n) { posted.push_back(n); };
         notifier->muted = [this] { return muted ? std::set<NotifierKind>{NotifierKind::heldTime} : std::set<NotifierKind>{}; };
-        model->list().notifier = notifier;
+        listState(*model).notifier = notifier;
     }
     // The meeting check finds a plain hold; the delete answers `reply`.
     void deleteAnswers(const QString& id, Reply reply) {
@@ -60,8 +70,8 @@ struct World : test::ServedModelWithSecrets {
             n += r.method == "DELETE" && r.path == eventPath(id);
         return n;
     }
-    const std::vector<HoldStillOut>& records() const { return model->day().holdsToRelease(); }
-    void clearProblem() { model->list().setLastError(std::nullopt); }
+    const std::vector<HoldStillOut>& records() const { return dayState(*model).holdsToRelease(); }
+    void clearProblem() { listState(*model).setLastError(std::nullopt); }
 };
 
 HoldRef hold(const QString& id, const QString& account, Timestamp end) { return HoldRef{id, account, end - 1800, end}; }
@@ -101,7 +111,7 @@ TEST(StuckHolds, EightCountedFailuresGiveUpAndThenTheHoldIsTriedOnceADay) {
         w.clearProblem();
         w.retry();
         EXPECT_EQ(w.records()[0].tries, pass);
-        EXPECT_EQ(w.model->list().lastError(), kRetrying) << pass;
+        EXPECT_EQ(listState(*w.model).lastError(), kRetrying) << pass;
     }
     EXPECT_TRUE(w.posted.empty());
     w.retry();
@@ -110,7 +120,7 @@ TEST(StuckHolds, EightCountedFailuresGiveUpAndThenTheHoldIsTriedOnceADay) {
     EXPECT_EQ(w.records()[0].gaveUpAt, kNow);
     const QString gaveUp = QStringLiteral(
         "Brenvix couldn't take the hold \u201CReply to Ana\u201D off your calendar. Delete it in Google Calendar.");
-    EXPECT_EQ(w.model->list().lastError(), gaveUp);
+    EXPECT_EQ(listState(*w.model).lastError(), gaveUp);
     ASSERT_EQ(w.posted.size(), 1u);
     EXPECT_EQ(w.posted[0].identifier, u"hold-stuck:ev1");
     EXPECT_EQ(w.posted[0].title, u"Couldn't take a hold off your calendar");
@@ -151,7 +161,7 @@ TEST(StuckHolds, FailuresThatDoNotCountAreRetriedEveryPassUntilTheHoldIsOver) {
     ASSERT_EQ(w.records().size(), 3u);
     for (const HoldStillOut& r : w.records())
         EXPECT_EQ(r.tries, 0) << r.eventID.toStdString();
-    EXPECT_FALSE(w.model->list().lastError()) << "no \"will try again\" for failures that do not count";
+    EXPECT_FALSE(listState(*w.model).lastError()) << "no \"will try again\" for failures that do not count";
 
     const size_t requests = w.server.requests().size();
     test::setNow(*w.model, end);
@@ -174,8 +184,9 @@ TEST(StuckHolds, ARecordKeepsItsFirstTitleAndAMutedGiveUpOnlyShowsTheProblem) {
         day::noteHoldStillOut(*w.model, h, std::nullopt, true);
     EXPECT_EQ(w.records()[0].tries, 8);
     EXPECT_TRUE(w.records()[0].gaveUpAt);
-    EXPECT_EQ(w.model->list().lastError(),
-              QStringLiteral("Brenvix couldn't take the hold \u201CFirst\u201D off your calendar. Delete it in Google Calendar."));
+    EXPECT_EQ(listState(*w.model).lastError(),
+              QStringLiteral("Brenvix couldn't take the hold \u201CFirst\u201D off your calendar. Delete it "
+                             "in Google Calendar."));
     EXPECT_TRUE(w.posted.empty());
 }
 
@@ -193,25 +204,26 @@ TEST(StuckHolds, TheListSurvivesARestart) {
     World w;
     day::noteHoldStillOut(*w.model, hold(QStringLiteral("ev1"), kMe, kNow + 3600), QStringLiteral("Hold"), true);
     day::noteHoldStillOut(*w.model, hold(QStringLiteral("ev2"), kMe, kDistantFuture), std::nullopt, false);
-    const Snapshot saved = w.model->makeSnapshot();
+    const Snapshot saved = makeSnapshot(*w.model);
     ASSERT_TRUE(saved.holdsToRelease);
-    AppModel restarted{test::modelEnv()};
-    restarted.applySnapshot(saved);
-    EXPECT_EQ(restarted.day().holdsToRelease(), w.records());
+    OwnedModel restartedOwned{test::modelEnv()};
+    AppModel& restarted = *restartedOwned;
+    applySnapshot(restarted, saved);
+    EXPECT_EQ(dayState(restarted).holdsToRelease(), w.records());
 
     Snapshot without = saved;
     without.holdsToRelease.reset();
-    restarted.applySnapshot(without);
-    EXPECT_TRUE(restarted.day().holdsToRelease().empty());
+    applySnapshot(restarted, without);
+    EXPECT_TRUE(dayState(restarted).holdsToRelease().empty());
 }
 
 TEST(StuckHolds, TheGooglePassRetriesTheAccountsHoldsBeforeReadingItsMail) {
     World w;
-    w.model->core().mutatePrefs([](Preferences& p) { p.googleAccounts = {kMe}; });
+    coreState(*w.model).mutatePrefs([](Preferences& p) { p.googleAccounts = {kMe}; });
     test::FakeMailbox mailbox{w.server, kMe};
     GoogleAccount account = test::signedInGoogleAccount(*w.model, kMe);
     account.aliasesReadAt = kNow;
-    w.model->sources().setGoogleAccounts({account});
+    sourcesState(*w.model).setGoogleAccounts({account});
     w.deleteAnswers(QStringLiteral("ev1"), Reply::json(204, {}));
     w.server.on("GET", test::kCalendarEventsPath, Reply::json(200, R"({"items":[]})"));
     day::noteHoldStillOut(*w.model, hold(QStringLiteral("ev1"), kMe, kNow + 3600), std::nullopt, false);

@@ -3,28 +3,40 @@
 
 #include "day/TimeProposals.h"
 
-#include "google/BusyTimes.h"
 #include "day/HoldTexts.h"
-#include "sending/ProposalAccount.h"
+#include "foundation/APIError.h"
 #include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "google/BusyTimes.h"
 #include "list/CardOffers.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "model/SourcesState.h"
 #include "model/Toast.h"
+#include "model/records/TimeProposal.h"
+#include "sending/ProposalAccount.h"
 #include "state/Preferences.h"
 #include "tests/support/Async.h"
+#include "tests/support/CopyOf.h"
 #include "tests/support/Gate.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/ScopedTimeZone.h"
-#include "tests/support/CopyOf.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::time_proposals_test {
 namespace {
@@ -66,22 +78,25 @@ class TimeProposals : public ::testing::Test {
             co_return test::copyOf(proposalBusy->answer);
         });
         test::setNow(model, at(10));
-        model.sources().setGoogleAccounts({test::googleAccount(QStringLiteral("Me@Acme.example"))});
-        model.core().mutatePrefs([](Preferences& p) { p.firstName = QStringLiteral(" Sam \n"); });
-        model.core().setLoops({invitation()});
+        sourcesState(model).setGoogleAccounts({test::googleAccount(QStringLiteral("Me@Acme.example"))});
+        coreState(model).mutatePrefs([](Preferences& p) { p.firstName = QStringLiteral(" Sam \n"); });
+        coreState(model).setLoops({invitation()});
     }
     ~TimeProposals() override {
         setBusyTimesLoader({});
         proposalBusy = nullptr;
     }
     void propose() { test::finish(day::proposeOtherTimes(&model, kCard)); }
-    const Loop& card() const { return *model.findLoop(kCard); }
-    QString toastText() const { return model.core().toast() ? model.core().toast()->text : QString(); }
+    const Loop& card() const { return *findLoop(model, kCard); }
+    QString toastText() const {
+        return coreState(model).toast() ? coreState(model).toast()->text : QString();
+    }
 
     test::ScopedLocale locale;
     test::ScopedTimeZone zone{"UTC"};
     ProposalBusy busy;
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
 };
 
 TEST_F(TimeProposals, OfferedOnlyForAnOpenInvitationStillAheadFromAConnectedAccount) {
@@ -91,7 +106,10 @@ TEST_F(TimeProposals, OfferedOnlyForAnOpenInvitationStillAheadFromAConnectedAcco
         bool offered;
     } cases[] = {
         {"an invitation ahead", [](Loop&, AppModel&) {}, true},
-        {"already proposed", [](Loop& l, AppModel&) { l.proposal = TimeProposal{{span(12, 13)}, std::nullopt}; },
+        {"already proposed",
+         [](Loop& l, AppModel&) {
+             l.proposal = TimeProposal{{span(12, 13)}, std::nullopt};
+         },
          false},
         {"no inviter's address", [](Loop& l, AppModel&) { l.counterpartEmail.reset(); }, false},
         {"an empty inviter's address", [](Loop& l, AppModel&) { l.counterpartEmail = QString(); }, false},
@@ -99,23 +117,26 @@ TEST_F(TimeProposals, OfferedOnlyForAnOpenInvitationStillAheadFromAConnectedAcco
         {"its time has begun", [](Loop&, AppModel& m) { test::setNow(m, at(24 + 14)); }, false},
         {"answered", [](Loop& l, AppModel&) { l.status = Loop::Status::done; }, false},
         {"not from the calendar", [](Loop& l, AppModel&) { l.source = Loop::Source::gmail; }, false},
-        {"not an invitation id", [](Loop& l, AppModel&) { l.id = QStringLiteral("me@acme.example:e1"); }, false},
+        {"not an invitation id", [](Loop& l, AppModel&) { l.id = QStringLiteral("me@acme.example:e1"); },
+         false},
         // Only the account's address is lower-cased, never the id's part.
         {"the id's address in capitals",
          [](Loop& l, AppModel&) { l.id = QStringLiteral("invite:Me@acme.example:e1"); }, false},
-        {"the account gone", [](Loop&, AppModel& m) { m.sources().setGoogleAccounts({}); }, false},
+        {"the account gone", [](Loop&, AppModel& m) { sourcesState(m).setGoogleAccounts({}); }, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        AppModel m{test::modelEnv()};
+        OwnedModel mOwned{test::modelEnv()};
+        AppModel& m = *mOwned;
         test::setNow(m, at(10));
-        m.sources().setGoogleAccounts({GoogleAccount{}, test::googleAccount(QStringLiteral("Me@Acme.example"))});
+        sourcesState(m).setGoogleAccounts(
+            {GoogleAccount{}, test::googleAccount(QStringLiteral("Me@Acme.example"))});
         Loop l = invitation();
         c.change(l, m);
-        m.core().setLoops({l});
+        coreState(m).setLoops({l});
         EXPECT_EQ(day::canProposeOtherTimes(m, l), c.offered);
         EXPECT_EQ(day::inviteAccount(m, l).has_value(),
-                  l.id == kCard && !m.sources().googleAccounts().empty());
+                  l.id == kCard && !sourcesState(m).googleAccounts().empty());
         // The card's "Propose a new time" comes and goes with it.
         const std::vector<PanelButton> doing = list::panelButtons(m, l).doing;
         EXPECT_EQ(std::ranges::count(doing, PanelButton(PanelButton::Case::proposeTime)), c.offered ? 1 : 0);
@@ -188,7 +209,7 @@ TEST_F(TimeProposals, SearchFindsTheFirstTimeAnHourAheadAndTheSecondFromTheNextD
         test::setNow(model, at(c.now));
         Loop l = invitation();
         l.invitedFor = c.invited;
-        model.core().setLoops({l});
+        coreState(model).setLoops({l});
         busy.answer = c.busy;
         propose();
         ASSERT_TRUE(card().proposal);
@@ -197,25 +218,25 @@ TEST_F(TimeProposals, SearchFindsTheFirstTimeAnHourAheadAndTheSecondFromTheNextD
         EXPECT_EQ(card().draft, day::otherTimesReply(QStringLiteral("Ana Lima"), QStringLiteral("Roadmap review"),
                                                      c.times, QStringLiteral("Sam"), Calendar::current()));
         EXPECT_FALSE(card().originalDraft);
-        EXPECT_FALSE(model.core().toast());
+        EXPECT_FALSE(coreState(model).toast());
     }
 }
 
 TEST_F(TimeProposals, NoTimeOrAnUnreadableCalendarLeavesTheCardAsItWas) {
     // 45 minutes and 30 seconds read as 45 minutes.
-    model.changeLoop(kCard, [](Loop& l) { l.invitedFor = DateInterval{at(24 + 14), 45 * 60 + 30}; });
+    changeLoop(model, kCard, [](Loop& l) { l.invitedFor = DateInterval{at(24 + 14), 45 * 60 + 30}; });
     const Loop before = card();
     busy.answer = std::vector{span(0, 24 * 10)};
     propose();
     EXPECT_EQ(card(), before);
     EXPECT_EQ(toastText(), QStringLiteral("No free 45 minutes in your working hours this week to offer Ana"));
-    EXPECT_FALSE(model.core().toast()->needsAttention);
+    EXPECT_FALSE(coreState(model).toast()->needsAttention);
 
     busy.answer.reset();
     propose();
     EXPECT_EQ(card(), before);
     EXPECT_EQ(toastText(), QStringLiteral("Couldn't read your calendar. Try again in a moment."));
-    EXPECT_TRUE(model.core().toast()->needsAttention);
+    EXPECT_TRUE(coreState(model).toast()->needsAttention);
 }
 
 TEST_F(TimeProposals, ACardThatChangedDuringTheReadKeepsWhatItHas) {
@@ -223,24 +244,24 @@ TEST_F(TimeProposals, ACardThatChangedDuringTheReadKeepsWhatItHas) {
         const char* name;
         std::function<void(AppModel&)> change;
     } cases[] = {
-        {"closed", [](AppModel& m) { m.changeLoop(kCard, [](Loop& l) { l.status = Loop::Status::done; }); }},
-        {"removed", [](AppModel& m) { m.core().setLoops({}); }},
+        {"closed", [](AppModel& m) { changeLoop(m, kCard, [](Loop& l) { l.status = Loop::Status::done; }); }},
+        {"removed", [](AppModel& m) { coreState(m).setLoops({}); }},
         {"proposed meanwhile",
          [](AppModel& m) {
-             m.changeLoop(kCard, [](Loop& l) { l.proposal = TimeProposal{{span(15, 16)}, RSVP::declined}; });
+             changeLoop(m, kCard, [](Loop& l) { l.proposal = TimeProposal{{span(15, 16)}, RSVP::declined}; });
          }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        model.core().setLoops({invitation()});
+        coreState(model).setLoops({invitation()});
         busy.gate.open = false;
         QCoro::Task<> running = day::proposeOtherTimes(&model, kCard);
         c.change(model);
-        const std::vector<Loop> during = model.core().loops();
+        const std::vector<Loop> during = coreState(model).loops();
         busy.gate.release();
         test::finish(std::move(running));
-        EXPECT_EQ(model.core().loops(), during);
-        EXPECT_FALSE(model.core().toast());
+        EXPECT_EQ(coreState(model).loops(), during);
+        EXPECT_FALSE(coreState(model).toast());
     }
 }
 

@@ -6,14 +6,17 @@
 
 #include "day/TomorrowFirstThing.h"
 
-#include "sending/FirstThing.h"
 #include "foundation/TextCharacters.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/FirstThing.h"
+#include "model/records/Person.h"
+#include "sending/FirstThing.h"
 #include "tests/support/DayWorld.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -27,8 +30,11 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
 #include <sys/inotify.h>
 #include <unistd.h>
+#include <vector>
 
 namespace brx {
 namespace tomorrow_first_thing_test {
@@ -86,11 +92,12 @@ struct TomorrowWorld : test::DayWorld {
             l.counterpart = QStringLiteral("Person %1").arg(i);
             loops.push_back(l);
         }
-        model->core().setLoops(loops);
+        coreState(*model).setLoops(loops);
     }
-    qint64 today() const { return Calendar::current().dayNumber(model->core().exactNow); }
+    qint64 today() const { return Calendar::current().dayNumber(coreState(*model).exactNow); }
     void store(qint64 day, const char* id, std::optional<QString> note = std::nullopt) {
-        model->day().setFirstThing(FirstThing{day, QString::fromLatin1(id), std::move(note), std::nullopt});
+        dayState(*model).setFirstThing(
+            FirstThing{day, QString::fromLatin1(id), std::move(note), std::nullopt});
     }
 };
 
@@ -161,25 +168,25 @@ TEST(TomorrowFirstThing, PickingStoresTheUsersChoiceAndTheViewTurnsToIt) {
     // is.
     QSignalSpy changes(&view, &day::TomorrowFirstThingModel::changed);
     for (int second = 1; second <= 3; ++second) {
-        test::setNow(*w.model, w.model->core().exactNow + 1);
+        test::setNow(*w.model, coreState(*w.model).exactNow + 1);
         QCoreApplication::processEvents();
     }
     EXPECT_EQ(changes.count(), 0);
     view.choose(7); // not in the menu
-    EXPECT_FALSE(w.model->day().firstThing());
+    EXPECT_FALSE(dayState(*w.model).firstThing());
 
     view.choose(2);
-    ASSERT_TRUE(w.model->day().firstThing());
-    EXPECT_EQ(w.model->day().firstThing()->loopID, QStringLiteral("g:2"));
-    EXPECT_EQ(w.model->day().firstThing()->day, w.today() + 1);
-    EXPECT_FALSE(w.model->day().firstThing()->suggested);
+    ASSERT_TRUE(dayState(*w.model).firstThing());
+    EXPECT_EQ(dayState(*w.model).firstThing()->loopID, QStringLiteral("g:2"));
+    EXPECT_EQ(dayState(*w.model).firstThing()->day, w.today() + 1);
+    EXPECT_FALSE(dayState(*w.model).firstThing()->suggested);
     EXPECT_EQ(view.shownState(), day::FirstThingShown::chosen);
     EXPECT_EQ(view.startingText(), QStringLiteral("Starting with \u201CCard 2\u201D"));
 
     // The chosen card closes: the pick menu again.
-    std::vector<Loop> loops = w.model->core().loops();
+    std::vector<Loop> loops = coreState(*w.model).loops();
     loops[2].status = Loop::Status::done;
-    w.model->core().setLoops(loops);
+    coreState(*w.model).setLoops(loops);
     QCoreApplication::processEvents();
     EXPECT_EQ(view.shownState(), day::FirstThingShown::pick);
 }
@@ -191,7 +198,7 @@ TEST(TomorrowFirstThing, TypingTwoHundredCharactersWritesAFewTimesKeeps140AndSur
     ASSERT_TRUE(writes.watching());
     auto view = std::make_unique<day::TomorrowFirstThingModel>(*w.model);
     view->setNoteFocused(true);
-    EXPECT_TRUE(w.model->list().typingInList());
+    EXPECT_TRUE(listState(*w.model).typingInList());
 
     // 200 characters, a family emoji (11 UTF-16 units) at the 140th place,
     // typed at 20 keys a second with a pause after the 100th.
@@ -208,7 +215,7 @@ TEST(TomorrowFirstThing, TypingTwoHundredCharactersWritesAFewTimesKeeps140AndSur
     const QString kept = QString(139, QLatin1Char('a')) + family;
     EXPECT_EQ(view->note(), kept);
     EXPECT_EQ(characterCount(view->note()), 140);
-    EXPECT_EQ(w.model->day().firstThing()->note, kept);
+    EXPECT_EQ(dayState(*w.model).firstThing()->note, kept);
     // Once in the pause, once after the last key that changed the note.
     w.world.clock.advance(1);
     EXPECT_EQ(writes.count(), 2);
@@ -218,20 +225,21 @@ TEST(TomorrowFirstThing, TypingTwoHundredCharactersWritesAFewTimesKeeps140AndSur
     view->editNote(QStringLiteral("Start with the churn chart"));
     EXPECT_EQ(writes.count(), 2);
     view->setNoteFocused(false);
-    EXPECT_FALSE(w.model->list().typingInList());
+    EXPECT_FALSE(listState(*w.model).typingInList());
     EXPECT_EQ(writes.count(), 3);
 
     // Typed and gone before the rest: the view's end writes it.
     view->setNoteFocused(true);
     view->editNote(QStringLiteral("Start with the churn chart, then Priya"));
     view.reset();
-    EXPECT_FALSE(w.model->list().typingInList());
+    EXPECT_FALSE(listState(*w.model).typingInList());
     EXPECT_EQ(writes.count(), 4);
 
     w.start(test::local(kDay, 21, 0));
     w.setCards(2);
-    ASSERT_TRUE(w.model->day().firstThing());
-    EXPECT_EQ(w.model->day().firstThing()->note, QStringLiteral("Start with the churn chart, then Priya"));
+    ASSERT_TRUE(dayState(*w.model).firstThing());
+    EXPECT_EQ(dayState(*w.model).firstThing()->note,
+              QStringLiteral("Start with the churn chart, then Priya"));
     day::TomorrowFirstThingModel again(*w.model);
     EXPECT_EQ(again.note(), QStringLiteral("Start with the churn chart, then Priya"));
 }
@@ -243,31 +251,31 @@ TEST(TomorrowFirstThing, ANoteOfSpacesStaysInTheFieldButIsStoredAsNone) {
     EXPECT_EQ(view.note(), QStringLiteral("Old note"));
     view.editNote(QStringLiteral("   "));
     EXPECT_EQ(view.note(), QStringLiteral("   "));
-    EXPECT_FALSE(w.model->day().firstThing()->note);
+    EXPECT_FALSE(dayState(*w.model).firstThing()->note);
     w.world.clock.advance(1);
     w.start(test::local(kDay, 21, 0));
-    EXPECT_FALSE(w.model->day().firstThing()->note);
+    EXPECT_FALSE(dayState(*w.model).firstThing()->note);
 }
 
 TEST(TomorrowFirstThing, WithNoChoiceTheNoteGoesNowhereAndTheFieldGoingFreesTheKeys) {
     TomorrowWorld w(2);
     day::TomorrowFirstThingModel view(*w.model);
     view.editNote(QStringLiteral("Nowhere to go"));
-    EXPECT_FALSE(w.model->day().firstThing());
+    EXPECT_FALSE(dayState(*w.model).firstThing());
 
     view.choose(0);
     view.setNoteFocused(true);
     view.editNote(QStringLiteral("Where I left off"));
-    ASSERT_TRUE(w.model->list().typingInList());
+    ASSERT_TRUE(listState(*w.model).typingInList());
     // The card closes while its note field has the focus: the field goes.
-    std::vector<Loop> loops = w.model->core().loops();
+    std::vector<Loop> loops = coreState(*w.model).loops();
     loops[0].status = Loop::Status::done;
-    w.model->core().setLoops(loops);
+    coreState(*w.model).setLoops(loops);
     QCoreApplication::processEvents();
     EXPECT_EQ(view.shownState(), day::FirstThingShown::pick);
-    EXPECT_FALSE(w.model->list().typingInList());
+    EXPECT_FALSE(listState(*w.model).typingInList());
     EXPECT_FALSE(view.noteFocused());
-    EXPECT_EQ(w.model->day().firstThing()->note, QStringLiteral("Where I left off"));
+    EXPECT_EQ(dayState(*w.model).firstThing()->note, QStringLiteral("Where I left off"));
 }
 
 void sendText(QQuickWindow* window, const QString& text) {
@@ -311,8 +319,8 @@ Window {
     ASSERT_TRUE(second);
     EXPECT_EQ(second->property("text").toString(), QStringLiteral("Card 1"));
     QMetaObject::invokeMethod(second, "triggered");
-    ASSERT_TRUE(w.model->day().firstThing());
-    EXPECT_EQ(w.model->day().firstThing()->loopID, QStringLiteral("g:1"));
+    ASSERT_TRUE(dayState(*w.model).firstThing());
+    EXPECT_EQ(dayState(*w.model).firstThing()->loopID, QStringLiteral("g:1"));
     EXPECT_TRUE(view.chosen());
     ASSERT_TRUE(visibleButton());
     EXPECT_EQ(visibleButton()->property("text").toString(), QStringLiteral("Change"));
@@ -323,15 +331,15 @@ Window {
     EXPECT_EQ(field->property("text").toString(), QStringLiteral("Hi"));
 
     field->forceActiveFocus();
-    EXPECT_TRUE(w.model->list().typingInList());
+    EXPECT_TRUE(listState(*w.model).typingInList());
     sendText(window, QString(150, QLatin1Char('x')));
     const QString kept = QStringLiteral("Hi") + QString(138, QLatin1Char('x'));
     EXPECT_EQ(field->property("text").toString(), kept);
-    EXPECT_EQ(w.model->day().firstThing()->note, kept);
+    EXPECT_EQ(dayState(*w.model).firstThing()->note, kept);
 
     QTest::sendKeyEvent(QTest::Click, window, Qt::Key_Return, QString(), Qt::NoModifier);
     EXPECT_FALSE(field->hasActiveFocus());
-    EXPECT_FALSE(w.model->list().typingInList());
+    EXPECT_FALSE(listState(*w.model).typingInList());
     for (const QString& e : shown.warnings) ADD_FAILURE() << e.toStdString();
 }
 

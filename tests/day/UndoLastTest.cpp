@@ -1,29 +1,55 @@
+#include "day/UndoLast.h"
 #include "ai/WritingMemoryActions.h"
 #include "data/ActivityLog.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/HttpClient.h"
 #include "foundation/Keychain.h"
-#include "triage/Answers.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "model/Activity.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
+#include "model/AppModelEnv.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/FixRecords.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
 #include "model/LoopChanges.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
 #include "model/ModelDefaults.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
+#include "model/OwnedModel.h"
+#include "model/PromiseRef.h"
 #include "model/SourcesState.h"
+#include "model/Toast.h"
+#include "model/records/FirstThing.h"
+#include "model/records/Interaction.h"
+#include "model/records/JoinedReport.h"
+#include "model/records/MovedHold.h"
+#include "model/records/TrackedUsage.h"
 #include "platform/UserDefaults.h"
-#include "day/UndoLast.h"
 #include "shell/MenuCommands.h"
 #include "state/Preferences.h"
-#include "foundation/HttpClient.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Text.h"
+#include "triage/Answers.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -42,23 +68,24 @@ struct UndoWorld {
     // Linear, which refuses to delete an issue.
     test::FakeHttpServer linear;
     HttpClient http;
-    std::unique_ptr<AppModel> model;
+    ModelHolder model;
 
     UndoWorld() {
-        AppModel::Env env = world.env();
+        AppModelEnv env = world.env();
         env.defaults = &defaults;
         env.endpoints.linear = linear.url(QStringLiteral("/linear"));
         env.http = &http;
         linear.on("POST", QStringLiteral("/linear/graphql"),
                   test::FakeHttpServer::Reply::json(200, R"({"data":{"issueDelete":{"success":false}}})"));
-        model = std::make_unique<AppModel>(env);
+        model = makeModel(env);
         test::setNow(*model, kUndoNow);
         AppModel& m = *model;
         Loop fromTool = reply("b", "Bo Chen", "bo@y.com");
         fromTool.connector = ConnectorRef{q("c1"), q("Tasks"), q("checklist"), q("i1"), {}, {}, {}};
-        m.core().setLoops({reply("a", "Ana Lima", "ana@x.com"), fromTool, fixCard(), closedCard(), reportCard()});
-        m.list().setInteractions({closedInteraction()});
-        m.core().mutatePrefs([](Preferences& p) {
+        coreState(m).setLoops(
+            {reply("a", "Ana Lima", "ana@x.com"), fromTool, fixCard(), closedCard(), reportCard()});
+        listState(m).setInteractions({closedInteraction()});
+        coreState(m).mutatePrefs([](Preferences& p) {
             p.fewerFromPeople = {q("cy@z.com")};
             p.neverFrom = {q("news.com")};
             p.broughtInFrom = {q("y.com")};
@@ -107,18 +134,18 @@ struct UndoWorld {
     }
 
     Loop card(const char* id) const {
-        const Loop* found = model->findLoop(q(id));
+        const Loop* found = findLoop(*model, q(id));
         return found ? *found : Loop{};
     }
-    void change(const char* id, const std::function<void(Loop&)>& f) { model->changeLoop(q(id), f); }
+    void change(const char* id, const std::function<void(Loop&)>& f) { changeLoop(*model, q(id), f); }
     void remove(const char* id) {
-        model->core().mutateLoops([&](std::vector<Loop>& list) {
+        coreState(*model).mutateLoops([&](std::vector<Loop>& list) {
             std::erase_if(list, [&](const Loop& l) { return l.id == q(id); });
         });
     }
     // A toast of an action, as the action would show it.
     Toast toast() const { return Toast::plain(q("Done"), kUndoNow - 3); }
-    void show(Toast t) { model->core().setToast(std::move(t)); }
+    void show(Toast t) { coreState(*model).setToast(std::move(t)); }
     QString log(Activity::Kind kind, const char* id) {
         return data::recordActivity(*model, kind, card(id)).value_or(QString());
     }
@@ -139,19 +166,19 @@ struct Seen {
 
     static Seen of(const AppModel& m) {
         Seen s;
-        s.loops = m.core().loops();
+        s.loops = coreState(m).loops();
         for (Loop& l : s.loops)
             l.reopenedAt.reset();
-        const Preferences& p = m.core().prefs();
+        const Preferences& p = coreState(m).prefs();
         s.fewer = p.fewerFromPeople;
         s.never = p.neverFrom;
         s.broughtIn = p.broughtInFrom;
         s.notWaitingOn = p.notWaitingOn;
-        s.taught = m.list().writing().taught.value_or(TextList{});
-        for (const Activity& a : m.list().activity())
+        s.taught = listState(m).writing().taught.value_or(TextList{});
+        for (const Activity& a : listState(m).activity())
             s.activity.push_back(a.id);
-        s.interactions = m.list().interactions();
-        for (const auto& [id, loop] : m.core().deferredIncoming())
+        s.interactions = listState(m).interactions();
+        for (const auto& [id, loop] : coreState(m).deferredIncoming())
             s.deferred.push_back(id);
         return s;
     }
@@ -190,13 +217,13 @@ struct UndoCase {
 
 const std::vector<UndoCase>& undoCases() {
     static const std::vector<UndoCase> cases{
-        {"mark done",
-         [](UndoWorld& w) { list::markDone(*w.model, q("a")); },
+        {"mark done", [](UndoWorld& w) { list::markDone(*w.model, q("a")); },
          [](UndoWorld& w) {
              EXPECT_EQ(w.card("a").reopenedAt, kUndoNow);
-             EXPECT_EQ(w.model->core().focusedLoopID(), q("a"));
-             ASSERT_FALSE(w.model->usageTracked.empty());
-             EXPECT_EQ(std::get<QString>(w.model->usageTracked.back().properties.at(q("what"))), q("markedDone"));
+             EXPECT_EQ(coreState(*w.model).focusedLoopID(), q("a"));
+             ASSERT_FALSE(usageTracked(*w.model).empty());
+             EXPECT_EQ(std::get<QString>(usageTracked(*w.model).back().properties.at(q("what"))),
+                       q("markedDone"));
          }},
         {"mark done of a connector's item",
          [](UndoWorld& w) {
@@ -223,29 +250,32 @@ const std::vector<UndoCase>& undoCases() {
              t.undo = w.card("a");
              t.undoNext = q("a-next");
              w.change("a", [](Loop& l) { l.status = Loop::Status::done; });
-             w.model->addLoop(UndoWorld::reply("a-next", "Ana Lima", "ana@x.com"));
+             addLoop(*w.model, UndoWorld::reply("a-next", "Ana Lima", "ana@x.com"));
              w.show(t);
          },
          {}},
-        {"teach a writing rule", [](UndoWorld& w) { ASSERT_TRUE(ai::teachWritingRule(*w.model, q("Be brief."))); },
+        {"teach a writing rule",
+         [](UndoWorld& w) { ASSERT_TRUE(ai::teachWritingRule(*w.model, q("Be brief."))); },
          {}},
         {"fewer from a person",
          [](UndoWorld& w) {
              Toast t = w.toast();
              t.undoFewer = q("ana@x.com");
              t.logged = {w.log(Activity::Kind::dismissed, "a")};
-             w.model->core().mutatePrefs([](Preferences& p) { p.fewerFromPeople.push_back(q("ana@x.com")); });
+             coreState(*w.model).mutatePrefs(
+                 [](Preferences& p) { p.fewerFromPeople.push_back(q("ana@x.com")); });
              w.show(t);
          },
          [](UndoWorld& w) {
-             EXPECT_EQ(std::get<QString>(w.model->usageTracked.back().properties.at(q("what"))), q("dismissed"));
+             EXPECT_EQ(std::get<QString>(usageTracked(*w.model).back().properties.at(q("what"))),
+                       q("dismissed"));
          }},
         {"never from a sender, taken off brought in",
          [](UndoWorld& w) {
              Toast t = w.toast();
              t.undoNeverFrom = q("y.com");
              t.undoBroughtIn = q("y.com");
-             w.model->core().mutatePrefs([](Preferences& p) {
+             coreState(*w.model).mutatePrefs([](Preferences& p) {
                  p.neverFrom.push_back(q("y.com"));
                  p.broughtInFrom.clear();
              });
@@ -263,7 +293,7 @@ const std::vector<UndoCase>& undoCases() {
                      l.status = Loop::Status::done;
                      l.closedAt = kUndoNow;
                  });
-             w.model->core().mutatePrefs([](Preferences& p) { p.notWaitingOn.push_back(q("Lunch")); });
+             coreState(*w.model).mutatePrefs([](Preferences& p) { p.notWaitingOn.push_back(q("Lunch")); });
              w.show(t);
          },
          [](UndoWorld& w) { EXPECT_EQ(w.card("b").reopenedAt, kUndoNow); }},
@@ -271,7 +301,7 @@ const std::vector<UndoCase>& undoCases() {
          [](UndoWorld& w) {
              Toast t = w.toast();
              t.undoAdded = q("new");
-             w.model->addLoop(UndoWorld::reply("new", "Gus", "gus@x.com"));
+             addLoop(*w.model, UndoWorld::reply("new", "Gus", "gus@x.com"));
              w.show(t);
          },
          {}},
@@ -290,7 +320,7 @@ const std::vector<UndoCase>& undoCases() {
              w.remove("rep");
              w.show(t);
          },
-         [](UndoWorld& w) { EXPECT_EQ(w.model->core().focusedLoopID(), q("rep")); }},
+         [](UndoWorld& w) { EXPECT_EQ(coreState(*w.model).focusedLoopID(), q("rep")); }},
         {"an item brought back",
          [](UndoWorld& w) {
              Toast t = w.toast();
@@ -299,7 +329,7 @@ const std::vector<UndoCase>& undoCases() {
                  l.status = Loop::Status::open;
                  l.closedAt.reset();
              });
-             w.model->list().setInteractions({});
+             listState(*w.model).setInteractions({});
              w.show(t);
          },
          {}},
@@ -319,7 +349,8 @@ const std::vector<UndoCase>& undoCases() {
              w.show(t);
          },
          [](UndoWorld& w) {
-             EXPECT_TRUE(w.model->day().holdsKept.contains(q("ev1")) && w.model->day().holdsKept.contains(q("ev2")));
+             EXPECT_TRUE(dayState(*w.model).holdsKept.contains(q("ev1")) &&
+                         dayState(*w.model).holdsKept.contains(q("ev2")));
              EXPECT_EQ(ModelDefaults::textList(w.defaults, q("holdsKeptInPlace")), (TextList{q("ev1"), q("ev2")}));
          }},
         {"calendar holds placed",
@@ -331,7 +362,7 @@ const std::vector<UndoCase>& undoCases() {
          {}},
         {"a Linear issue created",
          [](UndoWorld& w) {
-             w.model->sources().setSecrets({{QString(Keychain::linearApiKey), q("lin_api_1")}});
+             sourcesState(*w.model).setSecrets({{QString(Keychain::linearApiKey), q("lin_api_1")}});
              Toast t = w.toast();
              t.undo = w.card("a");
              t.undoLinear = LinearIssueRef{q("i1"), q("ENG-7"), Url(q("https://linear.app/x/issue/ENG-7"))};
@@ -340,9 +371,9 @@ const std::vector<UndoCase>& undoCases() {
          },
          [](UndoWorld& w) {
              // The removal runs after the undo: its failure is the new toast.
-             test::spinUntil([&] { return w.model->core().toast().has_value(); });
-             ASSERT_TRUE(w.model->core().toast());
-             EXPECT_TRUE(w.model->core().toast()->text.startsWith(q("ENG-7 is still in Linear: ")));
+             test::spinUntil([&] { return coreState(*w.model).toast().has_value(); });
+             ASSERT_TRUE(coreState(*w.model).toast());
+             EXPECT_TRUE(coreState(*w.model).toast()->text.startsWith(q("ENG-7 is still in Linear: ")));
          }},
     };
     return cases;
@@ -354,15 +385,15 @@ TEST(UndoLast, EachKindOfActionIsTakenBackExactly) {
         UndoWorld w;
         const Seen before = Seen::of(*w.model);
         c.act(w);
-        ASSERT_TRUE(w.model->core().toast());
-        ASSERT_FALSE(Seen::of(*w.model) == before && w.model->core().toast()->undoMoves.empty() &&
-                     w.model->core().toast()->undoCalendar.empty())
+        ASSERT_TRUE(coreState(*w.model).toast());
+        ASSERT_FALSE(Seen::of(*w.model) == before && coreState(*w.model).toast()->undoMoves.empty() &&
+                     coreState(*w.model).toast()->undoCalendar.empty())
             << "the action changed nothing";
         // A card the undo brings back reports its arrival; only the other
         // events are counted here.
         const auto others = [&] {
             std::vector<TrackedUsage> kept;
-            for (const TrackedUsage& e : w.model->usageTracked)
+            for (const TrackedUsage& e : usageTracked(*w.model))
                 if (e.name != q("card_arrived"))
                     kept.push_back(e);
             return kept;
@@ -371,8 +402,8 @@ TEST(UndoLast, EachKindOfActionIsTakenBackExactly) {
         w.undo();
         const Seen after = Seen::of(*w.model);
         EXPECT_TRUE(after == before) << differences(after, before).toStdString();
-        if (!w.model->core().toast() || !w.model->core().toast()->text.contains(q("Linear"))) {
-            EXPECT_EQ(w.model->core().toast(), std::nullopt);
+        if (!coreState(*w.model).toast() || !coreState(*w.model).toast()->text.contains(q("Linear"))) {
+            EXPECT_EQ(coreState(*w.model).toast(), std::nullopt);
         }
         ASSERT_EQ(others().size(), events + 1);
         EXPECT_EQ(others().back().name, q("undone"));
@@ -384,7 +415,7 @@ TEST(UndoLast, EachKindOfActionIsTakenBackExactly) {
 TEST(UndoLast, WithoutAToastNothingHappensAndTheAgeGoesInBuckets) {
     UndoWorld w;
     w.undo();
-    EXPECT_TRUE(w.model->usageTracked.empty());
+    EXPECT_TRUE(usageTracked(*w.model).empty());
 
     const std::pair<double, const char*> ages[] = {
         {0, "under_10s"}, {9.9, "under_10s"}, {30, "under_1m"}, {599, "under_10m"}, {600, "10m_plus"}};
@@ -392,12 +423,12 @@ TEST(UndoLast, WithoutAToastNothingHappensAndTheAgeGoesInBuckets) {
         SCOPED_TRACE(age);
         w.show(Toast::plain(q("Saved"), kUndoNow - age));
         w.undo();
-        ASSERT_FALSE(w.model->usageTracked.empty());
-        const AppModel::UsageProperties& p = w.model->usageTracked.back().properties;
+        ASSERT_FALSE(usageTracked(*w.model).empty());
+        const UsageProperties& p = usageTracked(*w.model).back().properties;
         EXPECT_EQ(std::get<QString>(p.at(q("after"))), q(bucket));
         EXPECT_EQ(std::get<QString>(p.at(q("what"))), q("change"));
         EXPECT_EQ(std::get<QString>(p.at(q("via"))), q("toast"));
-        EXPECT_EQ(w.model->core().toast(), std::nullopt);
+        EXPECT_EQ(coreState(*w.model).toast(), std::nullopt);
     }
 }
 
@@ -414,27 +445,27 @@ TEST(UndoLast, ReopensTheDayItClosedAndRestoresTheFirstThing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         UndoWorld w;
-        w.model->day().setFirstThing(FirstThing{1, q("a"), {}, {}});
+        dayState(*w.model).setFirstThing(FirstThing{1, q("a"), {}, {}});
         Toast t = w.toast();
         t.undoAlso = {w.card("a")};
         t.firstThingBefore = c.before;
         w.change("a", [](Loop& l) { l.status = Loop::Status::done; });
-        w.model->day().setDayClosed(DayClosed{kUndoNow, kUndoNow + 3600, kUndoNow + 7200, t});
+        dayState(*w.model).setDayClosed(DayClosed{kUndoNow, kUndoNow + 3600, kUndoNow + 7200, t});
         w.show(t);
         w.undo();
-        EXPECT_EQ(w.model->day().dayClosed(), std::nullopt);
+        EXPECT_EQ(dayState(*w.model).dayClosed(), std::nullopt);
         EXPECT_EQ(w.card("a").status, Loop::Status::open);
-        EXPECT_EQ(w.model->day().firstThing(), c.expected);
+        EXPECT_EQ(dayState(*w.model).firstThing(), c.expected);
         const DefaultsRead<QByteArray> stored = w.defaults.dataValue(q("firstThing"));
         EXPECT_EQ(stored.has_value(), c.expected.has_value());
     }
     // Another toast than the close's leaves the day closed.
     UndoWorld w;
     const DayClosed closed{kUndoNow, kUndoNow + 3600, kUndoNow + 7200, Toast::plain(q("Done for today"), kUndoNow)};
-    w.model->day().setDayClosed(closed);
+    dayState(*w.model).setDayClosed(closed);
     w.show(Toast::plain(q("Saved"), kUndoNow));
     w.undo();
-    EXPECT_EQ(w.model->day().dayClosed(), closed);
+    EXPECT_EQ(dayState(*w.model).dayClosed(), closed);
 }
 
 TEST(UndoLast, ANewerVersionInHandIsLeftAloneAndOneNotInHandWaits) {
@@ -455,15 +486,16 @@ TEST(UndoLast, ANewerVersionInHandIsLeftAloneAndOneNotInHandWaits) {
         w.undo();
         if (inHand) {
             EXPECT_EQ(w.card("a"), newer);
-            ASSERT_TRUE(w.model->core().toast());
-            EXPECT_EQ(w.model->core().toast()->text, q("Left as is: you're replying to the newer message"));
-            EXPECT_FALSE(w.model->core().toast()->canUndo());
-            EXPECT_NE(w.model->core().toast()->id, t.id);
+            ASSERT_TRUE(coreState(*w.model).toast());
+            EXPECT_EQ(coreState(*w.model).toast()->text,
+                      q("Left as is: you're replying to the newer message"));
+            EXPECT_FALSE(coreState(*w.model).toast()->canUndo());
+            EXPECT_NE(coreState(*w.model).toast()->id, t.id);
         } else {
             EXPECT_EQ(w.card("a").title, t.undo->title);
-            ASSERT_TRUE(w.model->core().deferredIncoming().contains(q("a")));
-            EXPECT_EQ(w.model->core().deferredIncoming().at(q("a")), newer);
-            EXPECT_EQ(w.model->core().toast(), std::nullopt);
+            ASSERT_TRUE(coreState(*w.model).deferredIncoming().contains(q("a")));
+            EXPECT_EQ(coreState(*w.model).deferredIncoming().at(q("a")), newer);
+            EXPECT_EQ(coreState(*w.model).toast(), std::nullopt);
         }
     }
 }
@@ -471,17 +503,17 @@ TEST(UndoLast, ANewerVersionInHandIsLeftAloneAndOneNotInHandWaits) {
 TEST(UndoLast, ACardThatLeftTheListKeepsTheRecordOfWhatWasDone) {
     UndoWorld w;
     list::markDone(*w.model, q("a"));
-    ASSERT_TRUE(w.model->core().toast() && w.model->core().toast()->undo);
+    ASSERT_TRUE(coreState(*w.model).toast() && coreState(*w.model).toast()->undo);
     const Seen done = Seen::of(*w.model);
     ASSERT_FALSE(done.activity.empty());
     ASSERT_FALSE(done.interactions.empty());
     w.remove("a");
     w.undo();
-    EXPECT_EQ(w.model->findLoop(q("a")), nullptr);
-    EXPECT_EQ(w.model->core().focusedLoopID(), q("a"));
+    EXPECT_EQ(findLoop(*w.model, q("a")), nullptr);
+    EXPECT_EQ(coreState(*w.model).focusedLoopID(), q("a"));
     EXPECT_EQ(Seen::of(*w.model).activity, done.activity);
     EXPECT_EQ(Seen::of(*w.model).interactions, done.interactions);
-    EXPECT_EQ(w.model->core().toast(), std::nullopt);
+    EXPECT_EQ(coreState(*w.model).toast(), std::nullopt);
 }
 
 TEST(UndoLast, KeptHoldsKeepTheNewestTwoHundredIds) {
@@ -509,7 +541,7 @@ TEST(UndoLast, TheMenusUndoTakesBackTheToastsAction) {
     ASSERT_TRUE(what && what->kind == EditUndo::Kind::toast);
     shell::undoEdit(*w.model, *what);
     EXPECT_EQ(w.card("a").status, Loop::Status::open);
-    EXPECT_EQ(w.model->core().toast(), std::nullopt);
+    EXPECT_EQ(coreState(*w.model).toast(), std::nullopt);
 }
 
 } // namespace

@@ -3,10 +3,20 @@
 // shipped and customers told. New York and Berlin time on a fake clock.
 
 #include "day/WeekLines.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/Activity.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/PromiseRef.h"
+#include "model/records/Meeting.h"
 #include "state/Preferences.h"
 #include "tests/support/DayWorld.h"
 #include "tests/support/LoopFixtures.h"
@@ -17,6 +27,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace week_lines_test {
@@ -87,13 +99,13 @@ TEST(WeekLines, TheWeekAheadOnAMonday) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(zone) + ": " + c.name);
             w.start(onDay(c.now.day, c.now.hour, c.now.minute));
-            w.model->core().mutatePrefs([&](Preferences& p) { p.demoMode = c.demo; });
-            w.model->day().setWeekMeetings(meetingsAt(c.meetings));
+            coreState(*w.model).mutatePrefs([&](Preferences& p) { p.demoMode = c.demo; });
+            dayState(*w.model).setWeekMeetings(meetingsAt(c.meetings));
             std::vector<Loop> loops;
             for (const std::optional<Slot>& due : c.promisesDue)
                 loops.push_back(promiseCard(QStringLiteral("p:%1").arg(loops.size()),
                                             due ? std::optional(onDay(due->day, due->hour, due->minute)) : std::nullopt));
-            w.model->core().setLoops(loops);
+            coreState(*w.model).setLoops(loops);
             EXPECT_EQ(day::weekAheadLine(*w.model), c.line);
         }
     }
@@ -101,7 +113,8 @@ TEST(WeekLines, TheWeekAheadOnAMonday) {
     // A meeting whose start is no real time is not in the span.
     test::DayWorld w("America/New_York");
     w.start(onDay(0, 9));
-    w.model->day().setWeekMeetings({test::halfHourMeeting(QStringLiteral("odd"), Timestamp{std::nan("")})});
+    dayState(*w.model).setWeekMeetings(
+        {test::halfHourMeeting(QStringLiteral("odd"), Timestamp{std::nan("")})});
     EXPECT_FALSE(day::weekAheadLine(*w.model));
 }
 
@@ -109,7 +122,7 @@ TEST(WeekLines, TheBusiestDayIsNamedInTheUsersLanguage) {
     test::DayWorld w("Europe/Berlin");
     test::ScopedLocale german(QLocale(QLocale::German, QLocale::Germany));
     w.start(onDay(0, 9));
-    w.model->day().setWeekMeetings(meetingsAt({{1, 9}, {1, 10}, {1, 11}, {2, 9}}));
+    dayState(*w.model).setWeekMeetings(meetingsAt({{1, 9}, {1, 10}, {1, 11}, {2, 9}}));
     EXPECT_EQ(day::weekAheadLine(*w.model), QStringLiteral("This week: 4 meetings, the most on Dienstag (3)."));
 }
 
@@ -160,42 +173,40 @@ TEST(WeekLines, ThisWeeksPrepsFixesAndCustomersTold) {
         const Loop open = w.fix("f:open", std::nullopt);
         const Loop ahead = w.fix("f:ahead", -1); // a merge time after now still counts
         const Loop logged = w.fix("f:logged", 3);
-        w.model->core().setLoops({shipped, old, sample, open, ahead});
-        w.model->list().setActivity({
-            w.prep("m1", 2 * day),
-            w.prep("m1", day), // the same meeting twice counts once
-            w.prep(std::nullopt, day),
-            w.prep("m2", day, LoopSource::gmail), // not a calendar prep
-            w.prep("m3", 7 * day),                // exactly a week old
-            w.prep("m4", -3600),                  // after now
-            w.entry(Activity::Kind::markedDone, 30 * day, shipped), // listed and logged: one fix
-            w.entry(Activity::Kind::markedDone, 20 * day, logged),  // only in the log, long ago
-            w.entry(Activity::Kind::replied, day, old),             // an old fix's customer told yesterday
+        coreState(*w.model).setLoops({shipped, old, sample, open, ahead});
+        listState(*w.model).setActivity({
+            w.prep("m1", 2 * day), w.prep("m1", day), // the same meeting twice counts once
+            w.prep(std::nullopt, day), w.prep("m2", day, LoopSource::gmail), // not a calendar prep
+            w.prep("m3", 7 * day),                                           // exactly a week old
+            w.prep("m4", -3600),                                             // after now
+            w.entry(Activity::Kind::markedDone, 30 * day, shipped),          // listed and logged: one fix
+            w.entry(Activity::Kind::markedDone, 20 * day, logged),           // only in the log, long ago
+            w.entry(Activity::Kind::replied, day, old), // an old fix's customer told yesterday
             w.entry(Activity::Kind::replied, 2 * day, shipped),
-            w.entry(Activity::Kind::replied, day, shipped), // each reply counts
-            w.entry(Activity::Kind::replied, day, open),    // not merged
-            w.entry(Activity::Kind::nudged, day, shipped),  // not a reply
+            w.entry(Activity::Kind::replied, day, shipped),      // each reply counts
+            w.entry(Activity::Kind::replied, day, open),         // not merged
+            w.entry(Activity::Kind::nudged, day, shipped),       // not a reply
             w.entry(Activity::Kind::replied, 10 * day, shipped), // before the week
-            w.entry(Activity::Kind::replied, day, sample),  // told about a sample fix
-            w.prep("m5", std::nan("")),                     // no real time
+            w.entry(Activity::Kind::replied, day, sample),       // told about a sample fix
+            w.prep("m5", std::nan("")),                          // no real time
         });
         EXPECT_EQ(day::thisWeekCounts(*w.model), (day::ThisWeekCounts{2, 3, 4}));
         EXPECT_EQ(day::thisWeekLine(*w.model),
                   QStringLiteral("This week: 2 preps \u00B7 3 fixes shipped \u00B7 4 customers told"));
 
         // One of each, and a line without a middle count.
-        w.model->core().setLoops({shipped});
-        w.model->list().setActivity({w.prep("m1", day), w.entry(Activity::Kind::replied, day, shipped)});
+        coreState(*w.model).setLoops({shipped});
+        listState(*w.model).setActivity({w.prep("m1", day), w.entry(Activity::Kind::replied, day, shipped)});
         EXPECT_EQ(day::thisWeekLine(*w.model),
                   QStringLiteral("This week: 1 prep \u00B7 1 fix shipped \u00B7 1 customer told"));
-        w.model->core().setLoops({});
-        w.model->list().setActivity({w.prep("m1", day), w.entry(Activity::Kind::replied, day, old),
-                                     w.entry(Activity::Kind::replied, day, old),
-                                     w.entry(Activity::Kind::replied, day, old)});
+        coreState(*w.model).setLoops({});
+        listState(*w.model).setActivity({w.prep("m1", day), w.entry(Activity::Kind::replied, day, old),
+                                         w.entry(Activity::Kind::replied, day, old),
+                                         w.entry(Activity::Kind::replied, day, old)});
         EXPECT_EQ(day::thisWeekLine(*w.model), QStringLiteral("This week: 1 prep \u00B7 3 customers told"));
 
         // Nothing done: no line.
-        w.model->list().setActivity({w.prep("m1", 8 * day)});
+        listState(*w.model).setActivity({w.prep("m1", 8 * day)});
         EXPECT_EQ(day::thisWeekCounts(*w.model), day::ThisWeekCounts{});
         EXPECT_FALSE(day::thisWeekLine(*w.model));
     }

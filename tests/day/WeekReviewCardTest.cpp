@@ -3,9 +3,12 @@
 // offscreen.
 
 #include "day/WeekReviewCard.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelParts.h"
 #include "state/Preferences.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/LogCapture.h"
@@ -19,6 +22,7 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace brx {
 namespace weekreviewcardtest {
@@ -37,10 +41,10 @@ struct WeekCardWorld {
         for (int i = 0; i < count; ++i) {
             Loop l = test::loop(QStringLiteral("old%1").arg(i), LoopKind::reply, LoopSource::gmail);
             l.counterpart = q("Ana Lima");
-            l.receivedAt = model.core().exactNow - 9 * 86400.0;
+            l.receivedAt = coreState(model).exactNow - 9 * 86400.0;
             loops.push_back(l);
         }
-        model.core().setLoops(loops);
+        coreState(model).setLoops(loops);
     }
 };
 
@@ -55,17 +59,17 @@ TEST(WeekReviewCard, WalkShowsTheCountUnlessClassicOrNothingIsOld) {
     EXPECT_TRUE(card.showsWalk());
     EXPECT_EQ(card.walkText(), q("12 waited over a week"));
 
-    w.model.core().mutatePrefs([](Preferences& p) { p.classicLook = true; });
+    coreState(w.model).mutatePrefs([](Preferences& p) { p.classicLook = true; });
     card.setReview(WeekReview{});
     EXPECT_FALSE(card.showsWalk());
     card.walk();
-    EXPECT_FALSE(w.model.list().deck().has_value());
+    EXPECT_FALSE(listState(w.model).deck().has_value());
 
-    w.model.core().mutatePrefs([](Preferences& p) { p.classicLook = false; });
+    coreState(w.model).mutatePrefs([](Preferences& p) { p.classicLook = false; });
     card.setReview(WeekReview{});
     card.walk();
-    ASSERT_TRUE(w.model.list().deck().has_value());
-    EXPECT_EQ(w.model.list().deck()->queue.size(), 12U);
+    ASSERT_TRUE(listState(w.model).deck().has_value());
+    EXPECT_EQ(listState(w.model).deck()->queue.size(), 12U);
 
     WeekCardWorld none;
     day::WeekReviewCardModel empty(none.model);
@@ -91,18 +95,18 @@ TEST(WeekReviewCard, CopyPutsThePlainSummaryOnTheClipboardAndToasts) {
     card.setReview(caughtOnly);
     card.copy();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), q("What I closed this week:"));
-    ASSERT_TRUE(w.model.core().toast().has_value());
-    EXPECT_EQ(w.model.core().toast()->text, q("Copied. Paste it into Slack or an email."));
-    EXPECT_EQ(w.model.core().toast()->at, w.model.core().exactNow);
-    EXPECT_FALSE(w.model.core().toast()->canUndo());
-    const QString first = w.model.core().toast()->id;
+    ASSERT_TRUE(coreState(w.model).toast().has_value());
+    EXPECT_EQ(coreState(w.model).toast()->text, q("Copied. Paste it into Slack or an email."));
+    EXPECT_EQ(coreState(w.model).toast()->at, coreState(w.model).exactNow);
+    EXPECT_FALSE(coreState(w.model).toast()->canUndo());
+    const QString first = coreState(w.model).toast()->id;
 
     WeekReview counted;
     counted.replies = 2;
     card.setReview(counted);
     card.copy();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), counted.copyText());
-    EXPECT_NE(w.model.core().toast()->id, first); // a fresh toast each time
+    EXPECT_NE(coreState(w.model).toast()->id, first); // a fresh toast each time
 }
 
 TEST(WeekReviewCardView, DrawsTheStatsStripAndActionsWithoutWarnings) {

@@ -5,10 +5,18 @@
 
 #include "day/WeekReview.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "model/Activity.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/records/Interaction.h"
 #include "state/Preferences.h"
 #include "tests/support/DayWorld.h"
 #include "tests/support/LoopFixtures.h"
@@ -17,6 +25,8 @@
 #include "tests/support/ScopedTimeZone.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace week_review_test {
@@ -308,13 +318,13 @@ TEST(WeekReview, OfferedAtTheEndOfTheLastWorkDay) {
             test::DayWorld w(zone);
             w.start(on(c.offset, c.h));
             if (c.caughtOnly)
-                w.model->list().setActivity({entry(Activity::Kind::closedOnItsOwn, on(-1, 9)),
-                                             entry(Activity::Kind::closedOnItsOwn, on(-2, 9))});
+                listState(*w.model).setActivity({entry(Activity::Kind::closedOnItsOwn, on(-1, 9)),
+                                                 entry(Activity::Kind::closedOnItsOwn, on(-2, 9))});
             else
-                w.model->list().setInteractions({reply("ann", on(-2, 9))});
+                listState(*w.model).setInteractions({reply("ann", on(-2, 9))});
             if (c.ended) {
-                w.model->day().setShutdownOverride(c.ended);
-                w.model->day().setShutdownOverrideDay(Calendar::current().dayNumber(on(c.offset, 12)));
+                dayState(*w.model).setShutdownOverride(c.ended);
+                dayState(*w.model).setShutdownOverrideDay(Calendar::current().dayNumber(on(c.offset, 12)));
             }
             test::setNow(*w.model, on(c.offset, c.h));
             const std::optional<day::WeekReview> review = day::weekReview(*w.model);
@@ -327,8 +337,8 @@ TEST(WeekReview, OfferedAtTheEndOfTheLastWorkDay) {
     // Nothing counted: no review, whoever waits and whatever days were clear.
     test::DayWorld w("America/New_York");
     w.start(on(0, 17));
-    w.model->core().setLoops({test::rankedReply(QStringLiteral("g:1"), 0.5, on(-3, 9))});
-    w.model->day().setBrenvixDays({Calendar::current().dayNumber(on(-1, 12))});
+    coreState(*w.model).setLoops({test::rankedReply(QStringLiteral("g:1"), 0.5, on(-3, 9))});
+    dayState(*w.model).setBrenvixDays({Calendar::current().dayNumber(on(-1, 12))});
     EXPECT_FALSE(day::weekReview(*w.model));
 }
 
@@ -340,7 +350,7 @@ TEST(WeekReview, BroughtBackDatesKeepTheLaterOfOneId) {
     Loop again = first;
     again.broughtBackAt = on(-2, 9);
     Loop never = test::loop(QStringLiteral("g:2"));
-    w.model->core().setLoops({first, again, never});
+    coreState(*w.model).setLoops({first, again, never});
     const QHash<QString, Timestamp> dates = day::broughtBackDates(*w.model);
     EXPECT_EQ(dates.size(), 1);
     EXPECT_EQ(dates.value(QStringLiteral("g:1")), on(-1, 9));

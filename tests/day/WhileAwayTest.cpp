@@ -2,12 +2,18 @@
 // in US English and New York time, with the wind-down at 17:00.
 
 #include "day/WhileAway.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "model/Activity.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "model/records/CalendarDayNumber.h"
+#include "model/records/PeopleBook.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
@@ -18,7 +24,9 @@
 
 #include <cctype>
 #include <functional>
+#include <optional>
 #include <ostream>
+#include <vector>
 
 namespace brx::while_away_test {
 namespace {
@@ -58,26 +66,31 @@ class WhileAway : public ::testing::TestWithParam<Row> {
     test::ScopedTimeZone newYork{"America/New_York"};
     test::ScopedLocale usEnglish;
     test::ModelWorld world;
-    AppModel model{world.env()};
+    OwnedModel modelOwned{world.env()};
+    AppModel& model = *modelOwned;
 };
 
 TEST_P(WhileAway, Line) {
     const Row& row = GetParam();
     test::setNow(model, local(kMonday, 9, 0));
-    model.core().mutatePrefs([](Preferences& p) {
+    coreState(model).mutatePrefs([](Preferences& p) {
         p.demoMode = false;
         p.shutdownHour = 17;
         p.shutdownMinute = 0;
     });
     if (row.planDay.isValid())
-        model.day().setPlanStartedDay(Calendar::current().dayNumber(local(row.planDay, 10, 0)));
+        dayState(model).setPlanStartedDay(Calendar::current().dayNumber(local(row.planDay, 10, 0)));
     if (row.setUp)
         row.setUp(model);
     EXPECT_EQ(day::closedWhileAwayLine(model), row.line);
 }
 
-void history(AppModel& m, std::vector<Activity> entries) { m.list().setActivity(std::move(entries)); }
-void cards(AppModel& m, std::vector<Loop> loops) { m.core().setLoops(std::move(loops)); }
+void history(AppModel& m, std::vector<Activity> entries) {
+    listState(m).setActivity(std::move(entries));
+}
+void cards(AppModel& m, std::vector<Loop> loops) {
+    coreState(m).setLoops(std::move(loops));
+}
 
 // Two closed on their own after Friday's wind-down, one before it, one marked
 // done by the user; one new card and one that came before the wind-down.
@@ -101,10 +114,11 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"demo mode", kFriday,
             [](AppModel& m) {
                 fridayToMonday(m);
-                m.core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
+                coreState(m).mutatePrefs([](Preferences& p) { p.demoMode = true; });
             },
             std::nullopt},
-        Row{"Friday to Monday", kFriday, fridayToMonday, kSince + "2 closed on their own and 1 new needs you."},
+        Row{"Friday to Monday", kFriday, fridayToMonday,
+            kSince + "2 closed on their own and 1 new needs you."},
         Row{"two days away", QDate(2024, 6, 8), fridayToMonday,
             QStringLiteral("Since Saturday, 1 closed on its own.")},
         Row{"nothing since", kFriday, nullptr, kSince + "nothing new needs you."},
@@ -139,15 +153,16 @@ TEST(WhileAwayClockChange, WindDownInTheSkippedHour) {
     const test::ScopedTimeZone newYork("America/New_York");
     const test::ScopedLocale usEnglish;
     test::ModelWorld world;
-    AppModel model{world.env()};
+    OwnedModel modelOwned{world.env()};
+    AppModel& model = *modelOwned;
     const QDate springForward(2024, 3, 10);
     test::setNow(model, local(QDate(2024, 3, 12), 9, 0));
-    model.core().mutatePrefs([](Preferences& p) {
+    coreState(model).mutatePrefs([](Preferences& p) {
         p.demoMode = false;
         p.shutdownHour = 2;
         p.shutdownMinute = 30;
     });
-    model.day().setPlanStartedDay(Calendar::current().dayNumber(local(springForward, 12, 0)));
+    dayState(model).setPlanStartedDay(Calendar::current().dayNumber(local(springForward, 12, 0)));
     const Timestamp jump = test::utc(2024, 3, 10, 7, 0); // 03:00 EDT, the first moment after the gap
     history(model,
             {closedEntry(QStringLiteral("at"), jump), closedEntry(QStringLiteral("after"), Timestamp{jump.seconds + 1})});

@@ -2,18 +2,30 @@
 // person wrote stays, whatever words it holds.
 
 #include "google/AutomatedFollowUps.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/Keychain.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "model/Activity.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
+#include "model/records/Person.h"
 #include "service/BrenvixServer.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/StoredRenewal.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace brx::automated_follow_ups {
 namespace {
@@ -79,28 +91,30 @@ TEST(AutomatedFollowUps, WhichCardsClose) {
         {"the same code too old to count", false, "Ticket ZX98QW76 opened", "Hello", false, 15 * 86400},
     };
 
-    AppModel model(test::modelEnv());
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
     test::setNow(model, kNow);
-    model.core().mutatePrefs([](Preferences& p) {
+    coreState(model).mutatePrefs([](Preferences& p) {
         p.notWaitingOn = TextList{QStringLiteral("newsletter"), QStringLiteral("Al"), QString()};
         p.dataSharingAgreedAt = Timestamp{1};
         p.dataSharingVersion = 9;
     });
     // The list is shared, and another computer holds the lease of `kOther`.
-    model.sources().setSecrets({{QString(Keychain::brenvixSession), QStringLiteral("s")},
-                                {QString(Keychain::brenvixRenewal), test::storedRenewalText()}});
-    model.sync().setSourceLeases(
-        {{QStringLiteral("google:") + kOther, BrenvixServer::SourceLease{false, QStringLiteral("Mac"), kNow + 60, false}}});
+    sourcesState(model).setSecrets({{QString(Keychain::brenvixSession), QStringLiteral("s")},
+                                    {QString(Keychain::brenvixRenewal), test::storedRenewalText()}});
+    syncState(model).setSourceLeases(
+        {{QStringLiteral("google:") + kOther,
+          BrenvixServer::SourceLease{false, QStringLiteral("Mac"), kNow + 60, false}}});
     for (std::size_t i = 0; i < cards.size(); ++i)
-        model.addLoop(followUpCard(cards[i], int(i)));
+        addLoop(model, followUpCard(cards[i], int(i)));
     // A reply card with a footer is no follow-up and stays.
     Loop reply = followUpCard({"reply", false, "Weekly digest", "News. " + kFooter, true}, 99);
     reply.kind = Loop::Kind::reply;
-    model.addLoop(reply);
+    addLoop(model, reply);
 
     google::closeAutomatedFollowUps(model);
     for (std::size_t i = 0; i < cards.size(); ++i) {
-        const Loop* card = model.findLoop(QStringLiteral("followup:t%1").arg(i));
+        const Loop* card = findLoop(model, QStringLiteral("followup:t%1").arg(i));
         ASSERT_NE(card, nullptr);
         EXPECT_EQ(card->status == Loop::Status::done, cards[i].closes) << cards[i].name;
         if (cards[i].closes) {
@@ -108,11 +122,11 @@ TEST(AutomatedFollowUps, WhichCardsClose) {
             EXPECT_EQ(card->closedByJudgment, true) << cards[i].name;
         }
     }
-    EXPECT_EQ(model.findLoop(reply.id)->status, Loop::Status::open);
+    EXPECT_EQ(findLoop(model, reply.id)->status, Loop::Status::open);
     const auto closedCount = std::ranges::count_if(cards, [](const FollowUpCard& c) { return c.closes; });
-    ASSERT_EQ(qsizetype(model.list().activity().size()), qsizetype(closedCount));
-    EXPECT_EQ(model.list().activity().front().kind, Activity::Kind::closedOnItsOwn);
-    EXPECT_EQ(model.list().activity().front().text, QStringLiteral("Sent by an automation"));
+    ASSERT_EQ(qsizetype(listState(model).activity().size()), qsizetype(closedCount));
+    EXPECT_EQ(listState(model).activity().front().kind, Activity::Kind::closedOnItsOwn);
+    EXPECT_EQ(listState(model).activity().front().text, QStringLiteral("Sent by an automation"));
 }
 
 } // namespace

@@ -3,13 +3,15 @@
 // invitations in the model; a failed day read is the account's problem and
 // skips the invitations.
 
-#include "shell/GoogleSync.h"
 #include "foundation/Iso8601.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
+#include "shell/GoogleSync.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeMailbox.h"
 #include "tests/support/GooglePaths.h"
@@ -17,6 +19,7 @@
 #include "tests/support/ServedModel.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace brx::calendar_pass_test {
 namespace {
@@ -32,16 +35,16 @@ struct World : test::ServedModelWithSecrets {
     std::shared_ptr<GoogleAuth> auth;
     Timestamp now;
     World() {
-        model->core().mutatePrefs([](Preferences& p) {
+        coreState(*model).mutatePrefs([](Preferences& p) {
             p.demoMode = false;
             p.googleAccounts = {kMe};
         });
         now = Timestamp::fromUnixSeconds(1778307200);
-        model->core().exactNow = now;
+        coreState(*model).exactNow = now;
         GoogleAccount account = test::signedInGoogleAccount(*model, kMe);
         account.aliasesReadAt = now;
         auth = account.auth;
-        model->sources().setGoogleAccounts({account});
+        sourcesState(*model).setGoogleAccounts({account});
     }
     void sync() { test::finish(google::syncGoogleAccount(*model, auth)); }
     int listings(const char* pageSize) const {
@@ -75,15 +78,15 @@ TEST(CalendarPass, TheDayAndTheInvitationsReachTheModel) {
 
     EXPECT_EQ(w.listings("50"), 1);
     EXPECT_EQ(w.listings("250"), 1);
-    ASSERT_EQ(w.model->core().meetings().size(), 1u);
-    EXPECT_EQ(w.model->core().meetings()[0].title, QStringLiteral("Sync"));
-    ASSERT_EQ(w.model->day().heldTimes().size(), 1u);
-    EXPECT_EQ(w.model->day().heldTimes()[0].heldFor, QStringLiteral("c1"));
-    ASSERT_EQ(w.model->day().busyBlocks().size(), 1u);
-    EXPECT_EQ(w.model->day().busyBlocks()[0].title, QStringLiteral("Dentist"));
-    EXPECT_TRUE(w.model->day().calendarRead());
-    EXPECT_NE(w.model->findLoop(QStringLiteral("invite:me@firm.example:i1")), nullptr);
-    EXPECT_FALSE(w.model->list().lastError());
+    ASSERT_EQ(coreState(*w.model).meetings().size(), 1u);
+    EXPECT_EQ(coreState(*w.model).meetings()[0].title, QStringLiteral("Sync"));
+    ASSERT_EQ(dayState(*w.model).heldTimes().size(), 1u);
+    EXPECT_EQ(dayState(*w.model).heldTimes()[0].heldFor, QStringLiteral("c1"));
+    ASSERT_EQ(dayState(*w.model).busyBlocks().size(), 1u);
+    EXPECT_EQ(dayState(*w.model).busyBlocks()[0].title, QStringLiteral("Dentist"));
+    EXPECT_TRUE(dayState(*w.model).calendarRead());
+    EXPECT_NE(findLoop(*w.model, QStringLiteral("invite:me@firm.example:i1")), nullptr);
+    EXPECT_FALSE(listState(*w.model).lastError());
 }
 
 TEST(CalendarPass, AFailedDayReadIsTheAccountsProblemAndSkipsTheInvitations) {
@@ -92,8 +95,8 @@ TEST(CalendarPass, AFailedDayReadIsTheAccountsProblemAndSkipsTheInvitations) {
     w.sync();
     EXPECT_EQ(w.listings("50"), 1);
     EXPECT_EQ(w.listings("250"), 0);
-    EXPECT_FALSE(w.model->day().calendarRead());
-    EXPECT_TRUE(w.model->list().lastError());
+    EXPECT_FALSE(dayState(*w.model).calendarRead());
+    EXPECT_TRUE(listState(*w.model).lastError());
 }
 
 } // namespace

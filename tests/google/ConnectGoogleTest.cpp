@@ -1,11 +1,23 @@
+#include "day/RemoveGoogle.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/Keychain.h"
+#include "foundation/Timestamp.h"
 #include "google/GoogleConnect.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/FieldIds.h"
 #include "model/ListState.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/ModelRuns.h"
+#include "model/Problems.h"
 #include "model/SourcesState.h"
+#include "model/SourcesTypes.h"
+#include "model/records/SyncSteps.h"
+#include "model/records/TrackedUsage.h"
 #include "platform/LinkOpener.h"
 #include "shell/SyncCycles.h"
 #include "tests/support/Async.h"
@@ -15,13 +27,18 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ServedModel.h"
-#include "day/RemoveGoogle.h"
 
 #include <QCoreApplication>
 #include <QHostAddress>
 #include <QTcpSocket>
+#include <QUrl>
 #include <QUrlQuery>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -52,19 +69,19 @@ struct ConnectWorld : test::ServedModelWithSecrets {
     QString clientSeen;
 
     ConnectWorld() {
-        model->core().mutatePrefs([](Preferences& p) {
+        coreState(*model).mutatePrefs([](Preferences& p) {
             p.dataSharingAgreedAt = Timestamp{1};
             p.demoMode = false;
         });
-        model->sources().brenvixClient = kServiceClient;
+        sourcesState(*model).brenvixClient = kServiceClient;
         server.on("GET", kGmailProfilePath, [this](const FakeHttpServer::Request& r) {
             if (r.header("Authorization") != "Bearer new-access") return Reply::json(401, "{}");
             return Reply::json(200, R"({"emailAddress":")" + profileAddress.toUtf8() + R"("})");
         });
-        model->syncSteps = {shell::SyncStep{
+        syncSteps(*model) = {shell::SyncStep{
             QLatin1StringView("count"), {}, [this](AppModel& m, shell::SyncPass&) -> QCoro::Task<void> {
                 ++passes;
-                m.sources().setSyncing(false);
+                sourcesState(m).setSyncing(false);
                 co_return;
             }}};
         signInWith([] { return GoogleAuth::SignInResult(QStringLiteral("id-token")); });
@@ -72,7 +89,7 @@ struct ConnectWorld : test::ServedModelWithSecrets {
 
     // The sign-in gives the tokens and then `outcome`.
     void signInWith(std::function<GoogleAuth::SignInResult()> outcome, bool givesTokens = true) {
-        model->googleBrowserSignInForTesting =
+        googleBrowserSignInForTesting(*model) =
             [this, outcome, givesTokens](
                 GoogleAuth& auth, std::optional<QString> hint) -> QCoro::Task<GoogleAuth::SignInResult> {
             ++signIns;
@@ -84,8 +101,9 @@ struct ConnectWorld : test::ServedModelWithSecrets {
         };
     }
     void useOwnClient() {
-        model->core().mutatePrefs([](Preferences& p) { p.googleClientID = QStringLiteral("  own.apps \n"); });
-        model->sources().mutateSecrets(
+        coreState(*model).mutatePrefs(
+            [](Preferences& p) { p.googleClientID = QStringLiteral("  own.apps \n"); });
+        sourcesState(*model).mutateSecrets(
             [](TextMap<QString>& s) { s[QString(Keychain::googleClientSecret)] = "own-secret"; });
     }
     // Connects and lets the tasks it started run.
@@ -105,14 +123,14 @@ struct ConnectWorld : test::ServedModelWithSecrets {
         GoogleAccount account;
         account.auth = auth;
         account.email = email;
-        model->sources().mutateGoogleAccounts(
+        sourcesState(*model).mutateGoogleAccounts(
             [&](std::vector<GoogleAccount>& all) { all.push_back(account); });
-        model->core().mutatePrefs([&](Preferences& p) { p.googleAccounts.push_back(email); });
+        coreState(*model).mutatePrefs([&](Preferences& p) { p.googleAccounts.push_back(email); });
         return auth;
     }
-    std::vector<AppModel::TrackedUsage> usage(const QString& name) const {
-        std::vector<AppModel::TrackedUsage> found;
-        for (const AppModel::TrackedUsage& u : model->usageTracked)
+    std::vector<TrackedUsage> usage(const QString& name) const {
+        std::vector<TrackedUsage> found;
+        for (const TrackedUsage& u : usageTracked(*model))
             if (u.name == name) found.push_back(u);
         return found;
     }
@@ -124,8 +142,8 @@ struct ConnectWorld : test::ServedModelWithSecrets {
     }
 };
 
-AppModel::UsageProperties props(std::initializer_list<std::pair<const char*, const char*>> list) {
-    AppModel::UsageProperties p;
+UsageProperties props(std::initializer_list<std::pair<const char*, const char*>> list) {
+    UsageProperties p;
     for (const auto& [k, v] : list)
         p[QString::fromLatin1(k)] = QString::fromLatin1(v);
     return p;
@@ -134,33 +152,33 @@ AppModel::UsageProperties props(std::initializer_list<std::pair<const char*, con
 TEST(ConnectGoogle, ANewAddressIsAddedAndReadFromWhereItStopped) {
     ConnectWorld w;
     AppModel& m = *w.model;
-    m.sources().savedReadThrough = {{kAnn, Timestamp{42}}};
-    m.day().setCalendarRead(true);
-    m.sources().setGoogleSyncedAt(Timestamp{7});
-    m.recordProblem(QStringLiteral("Google sign-in failed before."),
-                    ErrorSource{ErrorSource::Kind::googleSignIn, {}});
-    m.recordProblem(QStringLiteral("Ann's inbox failed."), ErrorSource::google(kAnn));
+    sourcesState(m).savedReadThrough = {{kAnn, Timestamp{42}}};
+    dayState(m).setCalendarRead(true);
+    sourcesState(m).setGoogleSyncedAt(Timestamp{7});
+    recordProblem(m, QStringLiteral("Google sign-in failed before."),
+                  ErrorSource{ErrorSource::Kind::googleSignIn, {}});
+    recordProblem(m, QStringLiteral("Ann's inbox failed."), ErrorSource::google(kAnn));
 
     w.connect();
 
     EXPECT_EQ(w.hintSeen, kAnn);
-    ASSERT_EQ(m.sources().googleAccounts().size(), 1u);
-    const GoogleAccount& account = m.sources().googleAccounts()[0];
+    ASSERT_EQ(sourcesState(m).googleAccounts().size(), 1u);
+    const GoogleAccount& account = sourcesState(m).googleAccounts()[0];
     EXPECT_EQ(account.email, kAnn); // Google's "Ann@X.com", lowercased
     EXPECT_EQ(account.readThrough, Timestamp{42});
     EXPECT_FALSE(account.syncedAt);
     EXPECT_EQ(account.auth->secretKey(), QStringLiteral("google_tokens:ann@x.com"));
     EXPECT_EQ(w.tokensKept(kAnn), QStringLiteral("new-access"));
-    EXPECT_EQ(m.core().prefs().googleAccounts, TextList{kAnn});
-    EXPECT_FALSE(m.day().calendarRead());
-    EXPECT_FALSE(m.sources().googleSyncedAt());
-    EXPECT_TRUE(m.sources().announceFirstRead.contains(kAnn));
-    EXPECT_TRUE(m.sources().readingFirstInbox());
-    EXPECT_FALSE(m.sources().signingInToGoogle());
-    EXPECT_FALSE(m.list().lastError());
+    EXPECT_EQ(coreState(m).prefs().googleAccounts, TextList{kAnn});
+    EXPECT_FALSE(dayState(m).calendarRead());
+    EXPECT_FALSE(sourcesState(m).googleSyncedAt());
+    EXPECT_TRUE(sourcesState(m).announceFirstRead.contains(kAnn));
+    EXPECT_TRUE(sourcesState(m).readingFirstInbox());
+    EXPECT_FALSE(sourcesState(m).signingInToGoogle());
+    EXPECT_FALSE(listState(m).lastError());
     for (const ErrorSource& source :
          {ErrorSource{ErrorSource::Kind::googleSignIn, {}}, ErrorSource::google(kAnn)})
-        EXPECT_FALSE(m.list().health().at(source).isFailing());
+        EXPECT_FALSE(listState(m).health().at(source).isFailing());
     ASSERT_EQ(w.usage(QStringLiteral("account_connected")).size(), 1u);
     EXPECT_EQ(w.usage(QStringLiteral("account_connected"))[0].properties,
               props({{"service", "google"}, {"route", "brenvix"}}));
@@ -175,14 +193,14 @@ TEST(ConnectGoogle, AnAddressAlreadyConnectedGetsTheNewTokensAndNoSecondEntry) {
 
     w.connect();
 
-    ASSERT_EQ(m.sources().googleAccounts().size(), 1u);
-    EXPECT_EQ(m.sources().googleAccounts()[0].auth, known);
+    ASSERT_EQ(sourcesState(m).googleAccounts().size(), 1u);
+    EXPECT_EQ(sourcesState(m).googleAccounts()[0].auth, known);
     EXPECT_EQ(known->currentAccessToken(), QStringLiteral("new-access"));
     EXPECT_EQ(w.tokensKept(kAnn), QStringLiteral("new-access"));
-    EXPECT_EQ(m.core().prefs().googleAccounts, TextList{kAnn});
-    EXPECT_TRUE(m.sources().announceFirstRead.empty());
-    EXPECT_FALSE(m.sources().readingFirstInbox());
-    EXPECT_FALSE(m.sources().signingInToGoogle());
+    EXPECT_EQ(coreState(m).prefs().googleAccounts, TextList{kAnn});
+    EXPECT_TRUE(sourcesState(m).announceFirstRead.empty());
+    EXPECT_FALSE(sourcesState(m).readingFirstInbox());
+    EXPECT_FALSE(sourcesState(m).signingInToGoogle());
     EXPECT_EQ(w.passes, 1);
 
     // A sign-in that leaves the new authorisation without tokens never
@@ -191,7 +209,7 @@ TEST(ConnectGoogle, AnAddressAlreadyConnectedGetsTheNewTokensAndNoSecondEntry) {
     w.connect();
     EXPECT_EQ(known->currentAccessToken(), QStringLiteral("new-access"));
     EXPECT_EQ(w.tokensKept(kAnn), QStringLiteral("new-access"));
-    EXPECT_EQ(m.sources().googleAccounts().size(), 1u);
+    EXPECT_EQ(sourcesState(m).googleAccounts().size(), 1u);
 }
 
 TEST(ConnectGoogle, OnlyTheLatestOfOverlappingSignInsReportsAndClearsTheFlag) {
@@ -200,8 +218,8 @@ TEST(ConnectGoogle, OnlyTheLatestOfOverlappingSignInsReportsAndClearsTheFlag) {
     // The first sign-in is still in the browser when the second starts; the
     // first fails after 10 seconds, the second goes through after 20.
     int started = 0;
-    m.googleBrowserSignInForTesting = [&](GoogleAuth& auth,
-                                          std::optional<QString>) -> QCoro::Task<GoogleAuth::SignInResult> {
+    googleBrowserSignInForTesting(m) = [&](GoogleAuth& auth,
+                                           std::optional<QString>) -> QCoro::Task<GoogleAuth::SignInResult> {
         const bool first = started++ == 0;
         QCoro::Task<bool> waiting = sleepFor(w.world.clock, first ? 10 : 20);
         co_await std::move(waiting);
@@ -212,19 +230,19 @@ TEST(ConnectGoogle, OnlyTheLatestOfOverlappingSignInsReportsAndClearsTheFlag) {
 
     QCoro::Task<void> firstTry = google::connectGoogle(m, kAnn, false);
     QCoro::Task<void> secondTry = google::connectGoogle(m, kAnn, false);
-    EXPECT_TRUE(m.sources().signingInToGoogle());
-    EXPECT_EQ(m.sources().googleSignInAttempt, 2);
+    EXPECT_TRUE(sourcesState(m).signingInToGoogle());
+    EXPECT_EQ(sourcesState(m).googleSignInAttempt, 2);
 
     w.world.clock.advance(10);
     test::finish(std::move(firstTry));
-    EXPECT_FALSE(m.list().lastError());
+    EXPECT_FALSE(listState(m).lastError());
     EXPECT_TRUE(w.usage(QStringLiteral("account_connect_failed")).empty());
-    EXPECT_TRUE(m.sources().signingInToGoogle());
+    EXPECT_TRUE(sourcesState(m).signingInToGoogle());
 
     w.world.clock.advance(10);
     test::finish(std::move(secondTry));
-    EXPECT_FALSE(m.sources().signingInToGoogle());
-    EXPECT_EQ(m.sources().googleAccounts().size(), 1u);
+    EXPECT_FALSE(sourcesState(m).signingInToGoogle());
+    EXPECT_EQ(sourcesState(m).googleAccounts().size(), 1u);
 }
 
 // Connect pressed again while the browser sign-in waits: the browser gets a
@@ -233,7 +251,7 @@ TEST(ConnectGoogle, OnlyTheLatestOfOverlappingSignInsReportsAndClearsTheFlag) {
 TEST(ConnectGoogle, ASecondPressRestartsTheSignInAndClosesTheFirstListener) {
     ConnectWorld w;
     AppModel& m = *w.model;
-    m.googleBrowserSignInForTesting = nullptr;
+    googleBrowserSignInForTesting(m) = nullptr;
     std::vector<QUrl> pages;
     const LinkHandler saved = linkHandler();
     linkHandler() = [&](const QUrl& url) {
@@ -251,8 +269,8 @@ TEST(ConnectGoogle, ASecondPressRestartsTheSignInAndClosesTheFirstListener) {
     QCoro::Task<void> secondPress = google::connectGoogle(m, std::nullopt, false);
     ASSERT_TRUE(test::spinUntil([&] { return pages.size() == 2; }));
     test::finish(std::move(firstPress));
-    EXPECT_TRUE(m.sources().signingInToGoogle());
-    EXPECT_FALSE(m.list().lastError());
+    EXPECT_TRUE(sourcesState(m).signingInToGoogle());
+    EXPECT_FALSE(listState(m).lastError());
     EXPECT_TRUE(w.usage(QStringLiteral("account_connect_failed")).empty());
     QTcpSocket late;
     late.connectToHost(QHostAddress::LocalHost, quint16(QUrl(query(0, "redirect_uri")).port()));
@@ -267,20 +285,20 @@ TEST(ConnectGoogle, ASecondPressRestartsTheSignInAndClosesTheFirstListener) {
                   QByteArray::number(back.port()) + "\r\n\r\n");
     test::finish(std::move(secondPress));
     linkHandler() = saved;
-    EXPECT_FALSE(m.sources().signingInToGoogle());
-    ASSERT_EQ(m.sources().googleAccounts().size(), 1u);
-    EXPECT_EQ(m.sources().googleAccounts().front().email, kAnn);
+    EXPECT_FALSE(sourcesState(m).signingInToGoogle());
+    ASSERT_EQ(sourcesState(m).googleAccounts().size(), 1u);
+    EXPECT_EQ(sourcesState(m).googleAccounts().front().email, kAnn);
 }
 
 TEST(ConnectGoogle, InDemoModeTheDemoEndsAndNoExtraPassStarts) {
     ConnectWorld w;
     AppModel& m = *w.model;
-    m.core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
+    coreState(m).mutatePrefs([](Preferences& p) { p.demoMode = true; });
 
     w.connect();
 
-    EXPECT_FALSE(m.core().prefs().demoMode);
-    EXPECT_EQ(m.sources().googleAccounts().size(), 1u);
+    EXPECT_FALSE(coreState(m).prefs().demoMode);
+    EXPECT_EQ(sourcesState(m).googleAccounts().size(), 1u);
     EXPECT_EQ(w.passes, 1); // the one the end of the demo starts
 }
 
@@ -308,14 +326,14 @@ TEST(ConnectGoogle, TheServiceSignInFollowsOnlyTheServiceClientWithoutASession) 
         AppModel& m = *w.model;
         if (c.ownClient) w.useOwnClient();
         if (c.session)
-            m.sources().mutateSecrets(
+            sourcesState(m).mutateSecrets(
                 [](TextMap<QString>& s) { s[QString(Keychain::brenvixSession)] = "session"; });
         test::LogCapture log;
 
         w.connect(kAnn, c.alsoService);
 
         EXPECT_EQ(w.clientSeen, QString::fromLatin1(c.client));
-        EXPECT_EQ(m.sources().brenvixSignInAttempt, c.alsoService ? 1 : 0);
+        EXPECT_EQ(sourcesState(m).brenvixSignInAttempt, c.alsoService ? 1 : 0);
         ASSERT_EQ(w.usage(QStringLiteral("account_connected")).size(), 1u);
         EXPECT_EQ(w.usage(QStringLiteral("account_connected"))[0].properties,
                   props({{"service", "google"}, {"route", c.route}}));
@@ -357,8 +375,8 @@ TEST(ConnectGoogle, AFailedSignInIsReportedWithItsReason) {
          QStringLiteral("Google is having trouble. Brenvix will try again shortly."), "other"},
         {"no Google client at all: the browser sign-in refuses",
          [](ConnectWorld& w) {
-             w.model->sources().brenvixClient = std::nullopt;
-             w.model->googleBrowserSignInForTesting = nullptr;
+             sourcesState(*w.model).brenvixClient = std::nullopt;
+             googleBrowserSignInForTesting(*w.model) = nullptr;
          },
          QStringLiteral("Add your Google OAuth client ID and secret in Settings."), "other"},
     };
@@ -370,14 +388,14 @@ TEST(ConnectGoogle, AFailedSignInIsReportedWithItsReason) {
 
         w.connect();
 
-        EXPECT_EQ(m.list().lastError(), c.problem);
-        EXPECT_EQ(m.list().lastErrorSource, (ErrorSource{ErrorSource::Kind::googleSignIn, {}}));
+        EXPECT_EQ(listState(m).lastError(), c.problem);
+        EXPECT_EQ(listState(m).lastErrorSource, (ErrorSource{ErrorSource::Kind::googleSignIn, {}}));
         ASSERT_EQ(w.usage(QStringLiteral("account_connect_failed")).size(), 1u);
         EXPECT_EQ(w.usage(QStringLiteral("account_connect_failed"))[0].properties,
                   props({{"service", "google"}, {"reason", c.reason}}));
         EXPECT_TRUE(w.usage(QStringLiteral("account_connected")).empty());
-        EXPECT_FALSE(m.sources().signingInToGoogle());
-        EXPECT_TRUE(m.sources().googleAccounts().empty());
+        EXPECT_FALSE(sourcesState(m).signingInToGoogle());
+        EXPECT_TRUE(sourcesState(m).googleAccounts().empty());
         EXPECT_EQ(w.tokensKept(kAnn), QString());
         EXPECT_EQ(w.passes, 0);
     }
@@ -386,17 +404,17 @@ TEST(ConnectGoogle, AFailedSignInIsReportedWithItsReason) {
 TEST(ConnectGoogle, WithoutTheDataSharingAgreementNothingHappens) {
     ConnectWorld w;
     AppModel& m = *w.model;
-    m.core().mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt = std::nullopt; });
+    coreState(m).mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt = std::nullopt; });
 
     w.connect(kAnn, true);
 
     EXPECT_EQ(w.signIns, 0);
-    EXPECT_EQ(m.sources().googleSignInAttempt, 0);
-    EXPECT_EQ(m.sources().brenvixSignInAttempt, 0);
-    EXPECT_FALSE(m.sources().signingInToGoogle());
-    EXPECT_TRUE(m.usageTracked.empty());
-    EXPECT_TRUE(m.sources().googleAccounts().empty());
-    EXPECT_FALSE(m.list().lastError());
+    EXPECT_EQ(sourcesState(m).googleSignInAttempt, 0);
+    EXPECT_EQ(sourcesState(m).brenvixSignInAttempt, 0);
+    EXPECT_FALSE(sourcesState(m).signingInToGoogle());
+    EXPECT_TRUE(usageTracked(m).empty());
+    EXPECT_TRUE(sourcesState(m).googleAccounts().empty());
+    EXPECT_FALSE(listState(m).lastError());
 }
 
 TEST(ConnectGoogle, TheClientIsTheOneTypedIntoTheSettingsElseTheServices) {
@@ -409,10 +427,10 @@ TEST(ConnectGoogle, TheClientIsTheOneTypedIntoTheSettingsElseTheServices) {
     EXPECT_EQ(own->id, QStringLiteral("own.apps"));
     EXPECT_EQ(own->secret, QStringLiteral("own-secret"));
     // A typed identifier without its secret is still the client to use.
-    m.sources().mutateSecrets([](TextMap<QString>& s) { s.clear(); });
+    sourcesState(m).mutateSecrets([](TextMap<QString>& s) { s.clear(); });
     EXPECT_EQ(google::googleOAuthClient(m)->secret, QString());
-    m.core().mutatePrefs([](Preferences& p) { p.googleClientID = QStringLiteral(" "); });
-    m.sources().brenvixClient = std::nullopt;
+    coreState(m).mutatePrefs([](Preferences& p) { p.googleClientID = QStringLiteral(" "); });
+    sourcesState(m).brenvixClient = std::nullopt;
     EXPECT_FALSE(google::googleOAuthClient(m));
 }
 
@@ -420,20 +438,20 @@ TEST(ConnectGoogle, AConnectedAccountRemovedHereIsRevokedAndItsItemDeleted) {
     ConnectWorld w;
     AppModel& m = *w.model;
     w.connect();
-    ASSERT_EQ(m.sources().googleAccounts().size(), 1u);
-    const std::shared_ptr<GoogleAuth> auth = m.sources().googleAccounts()[0].auth;
+    ASSERT_EQ(sourcesState(m).googleAccounts().size(), 1u);
+    const std::shared_ptr<GoogleAuth> auth = sourcesState(m).googleAccounts()[0].auth;
     w.server.on("POST", kGoogleRevokePath, Reply::json(200, "{}"));
 
     test::finish(google::removeGoogleAccount(m, kAnn, true));
 
     ASSERT_EQ(w.server.count(kGoogleRevokePath), 1);
     EXPECT_EQ(w.server.requests().back().body, "token=new-refresh");
-    EXPECT_FALSE(m.list().lastError()); // Google took the access back
+    EXPECT_FALSE(listState(m).lastError()); // Google took the access back
     EXPECT_FALSE(auth->tokens());
     EXPECT_EQ(auth->secretKey(), QStringLiteral("google_tokens:ann@x.com"));
     EXPECT_EQ(w.tokensKept(kAnn), QString());
     EXPECT_FALSE(w.store.items().contains(QStringLiteral("google_tokens:ann@x.com")));
-    EXPECT_TRUE(m.sources().googleAccounts().empty());
+    EXPECT_TRUE(sourcesState(m).googleAccounts().empty());
 }
 
 } // namespace

@@ -2,15 +2,20 @@
 #include "google/DriveConnection.h"
 #include "google/DriveSearch.h"
 
+#include "foundation/Codec.h"
 #include "foundation/Iso8601.h"
-#include "service/GoogleAuth.h"
 #include "google/GoogleConnect.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/Problems.h"
 #include "model/SourcesState.h"
+#include "model/SourcesTypes.h"
+#include "service/GoogleAuth.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeBrowser.h"
 #include "tests/support/FakeHttpServer.h"
@@ -18,8 +23,13 @@
 #include "tests/support/ServedModel.h"
 #include "tests/support/Text.h"
 
+#include <QUrl>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -61,7 +71,7 @@ struct DriveWorld : test::ServedModelWithSecrets {
     std::map<QByteArray, Reply> replies;
 
     DriveWorld() {
-        model->sources().brenvixClient = kBuiltInClient;
+        sourcesState(*model).brenvixClient = kBuiltInClient;
         server.on("GET", kFilesPath, [this](const FakeHttpServer::Request& r) {
             const auto it = replies.find(r.header("Authorization"));
             return it == replies.end() ? Reply::json(401, "{}") : it->second;
@@ -76,7 +86,8 @@ struct DriveWorld : test::ServedModelWithSecrets {
         GoogleAuth::Tokens tokens{QString::fromUtf8(tokenOf(email)), q("refresh")};
         tokens.scopes = driveScope ? q("openid ") + kDriveMetadataScope : q("openid");
         account.auth->setTokens(tokens);
-        model->sources().mutateGoogleAccounts([&](std::vector<GoogleAccount>& all) { all.push_back(account); });
+        sourcesState(*model).mutateGoogleAccounts(
+            [&](std::vector<GoogleAccount>& all) { all.push_back(account); });
         google::refreshDriveAccounts(*model);
         return account.auth;
     }
@@ -100,11 +111,11 @@ struct DriveWorld : test::ServedModelWithSecrets {
         return test::finish(std::move(searching));
     }
     bool driveFailing() const {
-        const auto& health = model->list().health();
+        const auto& health = listState(*model).health();
         const auto it = health.find(kDrive);
         return it != health.end() && it->second.isFailing();
     }
-    bool driveReported() const { return model->list().health().contains(kDrive); }
+    bool driveReported() const { return listState(*model).health().contains(kDrive); }
 };
 
 TEST(DriveSearch, FilesOfEveryAccountComeNewestFirstAndDriveIsHealthyAgain) {
@@ -114,10 +125,10 @@ TEST(DriveSearch, FilesOfEveryAccountComeNewestFirstAndDriveIsHealthyAgain) {
     w.answer(q("ann@x.com"), Reply::json(200, filesJson({fileJson("a1", "2025-01-02T10:00:00Z"),
                                                          fileJson("a2", "2025-01-02T10:00:00Z")})));
     w.answer(q("Bob@Y.com"), Reply::json(200, filesJson({fileJson("b1", nullptr), fileJson("b2", "2025-01-05T10:00:00.5Z")})));
-    w.model->recordProblem(q("Google Drive: an old failure."), kDrive);
+    recordProblem(*w.model, q("Google Drive: an old failure."), kDrive);
     ASSERT_TRUE(w.driveFailing());
 
-    EXPECT_EQ(w.model->sources().driveAccounts(), (TextSet{q("ann@x.com"), q("bob@y.com")}));
+    EXPECT_EQ(sourcesState(*w.model).driveAccounts(), (TextSet{q("ann@x.com"), q("bob@y.com")}));
     EXPECT_EQ(idsOf(w.find(q("trashed = false"), 3)), (QStringList{q("b2"), q("a1"), q("a2")}));
     ASSERT_EQ(w.server.requests().size(), 2u);
     for (const FakeHttpServer::Request& r : w.server.requests())
@@ -138,16 +149,17 @@ TEST(DriveSearch, AnAccountWhoseDriveAPIIsOffIsPausedWithTheMessageOfTheClientIn
     };
     for (const Case& c : cases) {
         DriveWorld w;
-        if (c.ownClient) w.model->core().mutatePrefs([](Preferences& p) { p.googleClientID = q("own.apps"); });
+        if (c.ownClient)
+            coreState(*w.model).mutatePrefs([](Preferences& p) { p.googleClientID = q("own.apps"); });
         w.connect(q("ann@x.com"));
         w.connect(q("bob@y.com"));
         w.answer(q("ann@x.com"), Reply::json(403, c.body));
         w.answer(q("bob@y.com"), Reply::json(200, filesJson({fileJson("b1", "2025-01-05T10:00:00Z")})));
 
         EXPECT_EQ(idsOf(w.find(q("trashed = false"), 5)), QStringList{q("b1")});
-        EXPECT_EQ(w.model->currentProblem(), c.message);
+        EXPECT_EQ(currentProblem(*w.model), c.message);
         EXPECT_TRUE(w.driveFailing());
-        EXPECT_EQ(w.model->sources().driveDisabled, TextSet{q("ann@x.com")});
+        EXPECT_EQ(sourcesState(*w.model).driveDisabled, TextSet{q("ann@x.com")});
 
         // The next search leaves the paused account out.
         EXPECT_EQ(idsOf(w.find(q("trashed = false"), 5)), QStringList{q("b1")});
@@ -163,9 +175,10 @@ TEST(DriveSearch, OtherFailuresAreWordedAndNotPaused) {
     w.answer(q("ann@x.com"), Reply::json(403, R"({"error":{"message":"insufficientPermissions"}})"));
     w.answer(q("bob@y.com"), Reply::json(200, filesJson({fileJson("b1", nullptr)})));
     EXPECT_EQ(idsOf(w.find(q("trashed = false"), 5)), QStringList{q("b1")});
-    ASSERT_TRUE(w.model->currentProblem());
-    EXPECT_TRUE(w.model->currentProblem()->startsWith(q("Google Drive: "))) << test::str(*w.model->currentProblem());
-    EXPECT_TRUE(w.model->sources().driveDisabled.empty());
+    ASSERT_TRUE(currentProblem(*w.model));
+    EXPECT_TRUE(currentProblem(*w.model)->startsWith(q("Google Drive: ")))
+        << test::str(*currentProblem(*w.model));
+    EXPECT_TRUE(sourcesState(*w.model).driveDisabled.empty());
 }
 
 TEST(DriveSearch, AccountsThatDoNotAnswerInTimeAddNothingAndTheirRequestsStop) {
@@ -177,7 +190,7 @@ TEST(DriveSearch, AccountsThatDoNotAnswerInTimeAddNothingAndTheirRequestsStop) {
         w.answer(q("bob@y.com"), Reply::hang());
         EXPECT_TRUE(w.find(q("trashed = false"), 5, 2).empty());
         EXPECT_FALSE(w.driveReported());
-        EXPECT_EQ(w.model->currentProblem(), std::nullopt);
+        EXPECT_EQ(currentProblem(*w.model), std::nullopt);
         EXPECT_TRUE(test::spinUntil([&] { return w.server.openConnections() == 0; }));
     }
     {
@@ -187,7 +200,7 @@ TEST(DriveSearch, AccountsThatDoNotAnswerInTimeAddNothingAndTheirRequestsStop) {
         w.connect(q("bob@y.com"));
         w.answer(q("ann@x.com"), Reply::json(200, "{}"));
         w.answer(q("bob@y.com"), Reply::hang());
-        w.model->recordProblem(q("Google Drive: an old failure."), kDrive);
+        recordProblem(*w.model, q("Google Drive: an old failure."), kDrive);
         EXPECT_TRUE(w.find(q("trashed = false"), 5, 2).empty());
         EXPECT_FALSE(w.driveFailing());
     }
@@ -198,9 +211,9 @@ TEST(DriveSearch, OnlyConnectedAccountsWithTheScopeAndDriveOnAreAsked) {
     EXPECT_TRUE(w.find(q("trashed = false"), 5).empty());
     w.connect(q("ann@x.com"), false);
     w.connect(q("bob@y.com"));
-    w.model->core().mutatePrefs([](Preferences& p) { p.driveOff = {q("bob@y.com")}; });
+    coreState(*w.model).mutatePrefs([](Preferences& p) { p.driveOff = {q("bob@y.com")}; });
     google::refreshDriveAccounts(*w.model);
-    EXPECT_TRUE(w.model->sources().driveAccounts().empty());
+    EXPECT_TRUE(sourcesState(*w.model).driveAccounts().empty());
     EXPECT_TRUE(w.find(q("trashed = false"), 5).empty());
     EXPECT_TRUE(w.server.requests().empty());
     EXPECT_FALSE(w.driveReported());
@@ -249,19 +262,19 @@ TEST(DriveSearch, FilesForACardSearchByTitleWordsOrByKindSharedWithThePerson) {
 TEST(DriveConnection, TurningDriveOffTakesTheAccountOutAtOnceAndForGood) {
     DriveWorld w;
     w.connect(q("Ann@X.com"));
-    w.model->sources().connectorContextCache[q("drive")] = ConnectorContext{};
-    w.model->day().setSharedForMeeting({{q("m1"), {DriveFile{}}}});
-    w.model->recordProblem(q("Google Drive: an old failure."), kDrive);
+    sourcesState(*w.model).connectorContextCache[q("drive")] = ConnectorContext{};
+    dayState(*w.model).setSharedForMeeting({{q("m1"), {DriveFile{}}}});
+    recordProblem(*w.model, q("Google Drive: an old failure."), kDrive);
 
     google::turnOffDrive(*w.model, q("Ann@X.com"));
     google::turnOffDrive(*w.model, q("ann@x.com"));
-    EXPECT_EQ(w.model->core().prefs().driveOff, (TextList{q("ann@x.com"), q("ann@x.com")}));
-    EXPECT_TRUE(w.model->sources().driveAccounts().empty());
-    EXPECT_TRUE(w.model->sources().connectorContextCache.empty());
-    EXPECT_TRUE(w.model->day().sharedForMeeting().empty());
+    EXPECT_EQ(coreState(*w.model).prefs().driveOff, (TextList{q("ann@x.com"), q("ann@x.com")}));
+    EXPECT_TRUE(sourcesState(*w.model).driveAccounts().empty());
+    EXPECT_TRUE(sourcesState(*w.model).connectorContextCache.empty());
+    EXPECT_TRUE(dayState(*w.model).sharedForMeeting().empty());
     EXPECT_FALSE(w.driveFailing());
     google::refreshDriveAccounts(*w.model);
-    EXPECT_TRUE(w.model->sources().driveAccounts().empty());
+    EXPECT_TRUE(sourcesState(*w.model).driveAccounts().empty());
     EXPECT_TRUE(w.find(q("trashed = false"), 5).empty());
     EXPECT_TRUE(w.server.requests().empty());
 }
@@ -285,7 +298,7 @@ struct ReconnectWorld : DriveWorld {
         server.on("GET", test::kGmailProfilePath, [this](const FakeHttpServer::Request&) {
             return Reply::json(200, R"({"emailAddress":")" + profileAddress.toUtf8() + R"("})");
         });
-        model->core().mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt = std::nullopt; });
+        coreState(*model).mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt = std::nullopt; });
     }
     void reconnect(const QString& address) {
         test::finish(google::reconnectDrive(*model, address));
@@ -301,20 +314,20 @@ TEST(DriveConnection, ConnectingAgainAsksForDriveAndGivesTheTokensToTheAccount) 
     const std::shared_ptr<GoogleAuth> ann = w.connect(q("Ann@X.com"), false);
     google::turnOffDrive(*w.model, q("ann@x.com"));
     google::turnOffDrive(*w.model, q("ann@x.com"));
-    w.model->sources().driveDisabled.insert(q("ann@x.com"));
-    w.model->sources().connectorContextCache[q("drive")] = ConnectorContext{};
-    w.model->recordProblem(q("Google Drive: an old failure."), kDrive);
+    sourcesState(*w.model).driveDisabled.insert(q("ann@x.com"));
+    sourcesState(*w.model).connectorContextCache[q("drive")] = ConnectorContext{};
+    recordProblem(*w.model, q("Google Drive: an old failure."), kDrive);
 
     w.reconnect(q("aNN@x.com"));
     EXPECT_TRUE(w.pageParam("scope").split(u' ').contains(kDriveMetadataScope));
     EXPECT_EQ(w.pageParam("login_hint"), q("aNN@x.com"));
     ASSERT_TRUE(ann->tokens());
     EXPECT_EQ(ann->tokens()->accessToken, q("fresh-access"));
-    EXPECT_TRUE(w.model->core().prefs().driveOff.empty());
-    EXPECT_TRUE(w.model->core().prefs().dataSharingAgreedAt);
-    EXPECT_TRUE(w.model->sources().driveDisabled.empty());
-    EXPECT_TRUE(w.model->sources().connectorContextCache.empty());
-    EXPECT_EQ(w.model->sources().driveAccounts(), TextSet{q("ann@x.com")});
+    EXPECT_TRUE(coreState(*w.model).prefs().driveOff.empty());
+    EXPECT_TRUE(coreState(*w.model).prefs().dataSharingAgreedAt);
+    EXPECT_TRUE(sourcesState(*w.model).driveDisabled.empty());
+    EXPECT_TRUE(sourcesState(*w.model).connectorContextCache.empty());
+    EXPECT_EQ(sourcesState(*w.model).driveAccounts(), TextSet{q("ann@x.com")});
     EXPECT_FALSE(w.driveFailing());
 }
 
@@ -326,7 +339,7 @@ TEST(DriveConnection, ConnectingAgainTellsWhatWentAmiss) {
         const std::shared_ptr<GoogleAuth> ann = w.connect(q("ann@x.com"), false);
         w.reconnect(q("ann@x.com"));
         EXPECT_EQ(ann->tokens()->accessToken, q("fresh-access"));
-        EXPECT_EQ(w.model->currentProblem(),
+        EXPECT_EQ(currentProblem(*w.model),
                   q("Google Drive wasn't ticked when you signed in. Connect it again and tick it."));
     }
     {
@@ -338,8 +351,8 @@ TEST(DriveConnection, ConnectingAgainTellsWhatWentAmiss) {
         w.reconnect(q("ann@x.com"));
         EXPECT_EQ(ann->tokens()->accessToken, q("ann-access"));
         EXPECT_EQ(bob->tokens()->accessToken, q("fresh-access"));
-        EXPECT_EQ(w.model->sources().driveAccounts(), TextSet{q("bob@y.com")});
-        EXPECT_EQ(w.model->currentProblem(), std::nullopt);
+        EXPECT_EQ(sourcesState(*w.model).driveAccounts(), TextSet{q("bob@y.com")});
+        EXPECT_EQ(currentProblem(*w.model), std::nullopt);
     }
     {
         // An account that is not connected: nothing is stored.
@@ -348,9 +361,10 @@ TEST(DriveConnection, ConnectingAgainTellsWhatWentAmiss) {
         w.profileAddress = q("Zed@Z.com");
         w.reconnect(q("Ann@x.com"));
         EXPECT_EQ(ann->tokens()->accessToken, q("ann-access"));
-        EXPECT_EQ(w.model->currentProblem(),
-                  q("You signed in as zed@z.com, which isn't connected to Brenvix. Connect Google Drive again and "
-                    "pick Ann@x.com."));
+        EXPECT_EQ(
+            currentProblem(*w.model),
+            q("You signed in as zed@z.com, which isn't connected to Brenvix. Connect Google Drive again and "
+              "pick Ann@x.com."));
     }
     {
         // An address that is not connected opens no browser.
@@ -358,7 +372,7 @@ TEST(DriveConnection, ConnectingAgainTellsWhatWentAmiss) {
         w.connect(q("ann@x.com"), false);
         w.reconnect(q("zed@z.com"));
         EXPECT_TRUE(w.browser.opened.empty());
-        EXPECT_FALSE(w.model->core().prefs().dataSharingAgreedAt);
+        EXPECT_FALSE(coreState(*w.model).prefs().dataSharingAgreedAt);
     }
 }
 

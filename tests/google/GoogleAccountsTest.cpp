@@ -1,16 +1,25 @@
 #include "google/GoogleAccounts.h"
 #include "model/OwnAddresses.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/CodecImpl.h"
 #include "foundation/Keychain.h"
-#include "model/AccountTag.h"
+#include "foundation/Timestamp.h"
 #include "google/GoogleConnect.h"
-#include "model/AppModel.h"
+#include "model/AccountTag.h"
 #include "model/CoreState.h"
+#include "model/EmailAddress.h"
 #include "model/FieldIds.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/PromiseRef.h"
 #include "model/SourcesState.h"
+#include "model/SourcesTypes.h"
+#include "model/records/EmailMessage.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/GooglePaths.h"
@@ -18,7 +27,11 @@
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ServedModel.h"
 
+#include <QUrl>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -35,15 +48,17 @@ QByteArray tokensJson(const QString& access) {
 
 // A served model with a fake keychain and its OAuth client set.
 struct AccountsWorld : test::ServedModelWithSecrets {
-    AccountsWorld() { model->sources().brenvixClient = GoogleOAuthClient{QStringLiteral("cid"), QStringLiteral("csec")}; }
+    AccountsWorld() {
+        sourcesState(*model).brenvixClient = GoogleOAuthClient{QStringLiteral("cid"), QStringLiteral("csec")};
+    }
 
     AppModel& m() { return *model; }
-    const std::vector<GoogleAccount>& accounts() { return model->sources().googleAccounts(); }
+    const std::vector<GoogleAccount>& accounts() { return sourcesState(*model).googleAccounts(); }
     void settings(TextList addresses) {
-        model->core().mutatePrefs([&](Preferences& p) { p.googleAccounts = std::move(addresses); });
+        coreState(*model).mutatePrefs([&](Preferences& p) { p.googleAccounts = std::move(addresses); });
     }
     void load() { test::finish(google::loadGoogleAccounts(*model)); }
-    QUrl gmailBase() const { return model->env().endpoints.gmail; }
+    QUrl gmailBase() const { return envOf(*model).endpoints.gmail; }
     // An account already connected, its tokens in the keychain.
     std::shared_ptr<GoogleAuth> connect(const std::optional<QString>& email, const QString& item) {
         const auto auth = std::make_shared<GoogleAuth>(google::makeGoogleAuth(*model)->services(), item);
@@ -51,7 +66,8 @@ struct AccountsWorld : test::ServedModelWithSecrets {
         GoogleAccount account;
         account.auth = auth;
         account.email = email;
-        model->sources().mutateGoogleAccounts([&](std::vector<GoogleAccount>& all) { all.push_back(account); });
+        sourcesState(*model).mutateGoogleAccounts(
+            [&](std::vector<GoogleAccount>& all) { all.push_back(account); });
         return auth;
     }
     void addAccount(const QString& email) { connect(email, Keychain::googleTokensItem(email.toLower())); }
@@ -75,8 +91,8 @@ TEST(GoogleAccounts, LoadingReadsTheOlderItemThenEachSettingsAddressOnce) {
     AccountsWorld w;
     w.store.put(QString(Keychain::googleTokens), tokensJson("legacy"));
     w.store.put(Keychain::googleTokensItem("ann@x.com"), tokensJson("ann"));
-    w.model->sources().legacyReadThrough = Timestamp{100};
-    w.model->sources().savedReadThrough[QStringLiteral("Ann@X.com")] = Timestamp{200};
+    sourcesState(*w.model).legacyReadThrough = Timestamp{100};
+    sourcesState(*w.model).savedReadThrough[QStringLiteral("Ann@X.com")] = Timestamp{200};
     w.settings({"Ann@X.com", "bo@y.com", "Ann@X.com", "ann@x.com"});
     const auto itemsBefore = w.store.items();
     w.load();
@@ -112,21 +128,21 @@ TEST(GoogleAccounts, TheOlderAccountLearnsItsAddressAndTakesTheCardsWithoutOne) 
     w.store.put(QString(Keychain::googleTokens), tokensJson("legacy"));
     w.settings({"bo@y.com"});
     w.load();
-    w.m().core().setLoops({w.gmailCard("g1", std::nullopt), w.gmailCard("g2", QStringLiteral("bo@y.com")),
-                           test::loop("s1", Loop::Kind::reply, Loop::Source::slack)});
+    coreState(w.m()).setLoops({w.gmailCard("g1", std::nullopt), w.gmailCard("g2", QStringLiteral("bo@y.com")),
+                               test::loop("s1", Loop::Kind::reply, Loop::Source::slack)});
     const std::shared_ptr<GoogleAuth> legacy = w.accounts()[0].auth;
-    EXPECT_EQ(googleAccountOf(w.accounts(), w.m().core().loops()[0])->auth, legacy);
+    EXPECT_EQ(googleAccountOf(w.accounts(), coreState(w.m()).loops()[0])->auth, legacy);
 
     w.server.on("GET", test::kGmailProfilePath, Reply::json(200, R"({"emailAddress":"Ann@X.com"})"));
     EXPECT_EQ(test::finish(google::googleAccountEmail(w.m(), legacy, w.gmailBase())), "ann@x.com");
     EXPECT_EQ(w.accounts()[0].email, "ann@x.com");
-    EXPECT_EQ(w.m().core().prefs().googleAccounts, (TextList{"ann@x.com", "bo@y.com"}));
+    EXPECT_EQ(coreState(w.m()).prefs().googleAccounts, (TextList{"ann@x.com", "bo@y.com"}));
     const auto items = w.store.items();
     EXPECT_FALSE(items.contains(QString(Keychain::googleTokens)));
     ASSERT_TRUE(items.contains(Keychain::googleTokensItem("ann@x.com")));
     EXPECT_EQ(decodeJson<Tokens>(items.at(Keychain::googleTokensItem("ann@x.com")))->accessToken, "legacy");
-    EXPECT_EQ(w.m().core().loops()[0].gmail->account, "ann@x.com");
-    EXPECT_EQ(w.m().core().loops()[1].gmail->account, "bo@y.com");
+    EXPECT_EQ(coreState(w.m()).loops()[0].gmail->account, "ann@x.com");
+    EXPECT_EQ(coreState(w.m()).loops()[1].gmail->account, "bo@y.com");
 
     // Known now: no further request.
     w.server.clearRequests();
@@ -191,11 +207,11 @@ TEST(GoogleAccounts, AliasesAndSignaturesAreReadOnceADayAndAFailureKeepsWhatWasK
     EXPECT_EQ(w.server.count(kSendAsPath), 2);
     EXPECT_EQ(w.accounts()[0].aliases.size(), 3u);
     EXPECT_EQ(w.accounts()[0].aliasesReadAt, Timestamp{1000});
-    EXPECT_EQ(w.m().currentProblem(), "Google sign-in needs renewing. Reconnect in Settings → Accounts.");
+    EXPECT_EQ(currentProblem(w.m()), "Google sign-in needs renewing. Reconnect in Settings → Accounts.");
 
     // With no aliases yet, those the inbox read found stand in.
     w.addAccount("bo@y.com");
-    w.m().sources().aliasesRechecked[QStringLiteral("bo@y.com")] = {"b2@y.com"};
+    sourcesState(w.m()).aliasesRechecked[QStringLiteral("bo@y.com")] = {"b2@y.com"};
     test::finish(google::refreshGoogleAliases(w.m(), QStringLiteral("bo@y.com"), w.gmailBase()));
     EXPECT_EQ(google::googleAliases(w.m(), "bo@y.com"), TextList{"b2@y.com"});
     // An address no account has asks nothing.
@@ -211,7 +227,7 @@ TEST(GoogleAccounts, LookupsCompareAddressesExactly) {
     w.addAccount("bo@y.com");
     google::setGoogleAliases(w.m(), "bo@y.com", {"b2@y.com", "Ann@x.com"});
     google::updateGoogleAccount(w.m(), "Ann@x.com", [](GoogleAccount& a) { a.readThrough = Timestamp{5}; });
-    w.m().sources().setLastSync(Timestamp{9});
+    sourcesState(w.m()).setLastSync(Timestamp{9});
     google::stampGoogleSyncedAt(w.m(), "bo@y.com");
 
     EXPECT_TRUE(google::hasGoogleAccount(w.m(), "Ann@x.com"));
@@ -288,7 +304,7 @@ TEST(GoogleAccounts, ADraftGetsTheSignatureOfTheAddressItIsSentFrom) {
     promise.promise = owed;
     EXPECT_EQ(google::signatureForDraft(w.m(), promise), "Bo");
 
-    w.m().core().mutatePrefs([](Preferences& p) { p.addsSignature = false; });
+    coreState(w.m()).mutatePrefs([](Preferences& p) { p.addsSignature = false; });
     EXPECT_EQ(google::signatureForDraft(w.m(), recap), std::nullopt);
 }
 

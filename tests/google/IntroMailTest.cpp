@@ -2,14 +2,23 @@
 // the introducer to Bcc, and the answer to an owed introduction's ask lands
 // on its promise card instead of raising a card of its own.
 
-#include "triage/MailCard.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
+#include "model/EmailAddress.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/PromiseRef.h"
 #include "model/SourcesState.h"
+#include "model/records/EmailMessage.h"
 #include "tests/support/Async.h"
 #include "tests/support/ModelEnv.h"
+#include "triage/MailCard.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace brx::intro_mail_test {
 namespace {
@@ -21,12 +30,13 @@ constexpr double kNoon = 819115200;
 
 struct Reader {
     test::ModelWorld world;
-    AppModel model{world.env()};
+    OwnedModel modelOwned{world.env()};
+    AppModel& model = *modelOwned;
 
     Reader() {
         test::setNow(model, Timestamp{kNoon});
-        model.sources().setGoogleAccounts({test::googleAccount(kAccount)});
-        model.core().mutatePrefs([](Preferences& p) { p.firstName = QStringLiteral("Orrin"); });
+        sourcesState(model).setGoogleAccounts({test::googleAccount(kAccount)});
+        coreState(model).mutatePrefs([](Preferences& p) { p.firstName = QStringLiteral("Orrin"); });
     }
 
     bool take(const EmailMessage& m) {
@@ -40,7 +50,7 @@ struct Reader {
         mail.verdict.urgency = 1;
         mail.verdict.effort = 1;
         mail.verdict.kind = QStringLiteral("reply");
-        model.sources().readingNow.insert(mail.listedId);
+        sourcesState(model).readingNow.insert(mail.listedId);
         return test::finish(google::takeJudgedMail(model, read, mail));
     }
 };
@@ -70,8 +80,8 @@ TEST(IntroMail, AnIntroductionsReplyMovesTheIntroducerToBcc) {
     for (const auto& r : rows) {
         Reader w;
         ASSERT_TRUE(w.take(introduction(r.subject, r.body))) << r.subject;
-        ASSERT_EQ(w.model.core().loops().size(), 1u) << r.subject;
-        EXPECT_EQ(w.model.core().loops().front().bccSender, r.bcc) << r.subject;
+        ASSERT_EQ(coreState(w.model).loops().size(), 1u) << r.subject;
+        EXPECT_EQ(coreState(w.model).loops().front().bccSender, r.bcc) << r.subject;
     }
 }
 
@@ -93,15 +103,15 @@ TEST(IntroMail, TheAsksAnswerLandsOnItsPromiseCard) {
     ask.askThread = q("t-ask");
     promise.promise = PromiseRef{};
     promise.promise->introTo = ask;
-    w.model.core().setLoops({promise});
+    coreState(w.model).setLoops({promise});
 
     EmailMessage m = introduction("Re: Orrin", "Yes, happy to meet Orrin.");
     m.threadId = q("t-ask");
     m.from = EmailAddress{q("Tamsin Vale"), q("Tamsin@Vale.example")};
     m.to = {EmailAddress{{}, kAccount}};
     ASSERT_TRUE(w.take(m));
-    ASSERT_EQ(w.model.core().loops().size(), 1u);
-    const Loop& card = w.model.core().loops().front();
+    ASSERT_EQ(coreState(w.model).loops().size(), 1u);
+    const Loop& card = coreState(w.model).loops().front();
     EXPECT_EQ(card.promise->introTo->answeredAt, m.date);
     EXPECT_FALSE(card.snoozedUntil);
 }

@@ -2,12 +2,15 @@
 // most every fifteen minutes, through the account's calendar client, and then
 // the calendar details it shares with the service.
 
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "google/CalendarClient.h"
-#include "shell/GoogleSync.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
+#include "shell/GoogleSync.h"
 #include "tests/service/StoredSession.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeMailbox.h"
@@ -15,6 +18,8 @@
 #include "tests/support/ServedModel.h"
 
 #include <gtest/gtest.h>
+#include <memory>
+#include <qcoro/qcorotask.h>
 
 namespace brx::invitation_pass_test {
 namespace {
@@ -52,15 +57,15 @@ struct World : test::ServedModelWithSecrets {
     std::shared_ptr<int> details = std::make_shared<int>(0);
     QStringList askedFor;
     World() {
-        model->core().mutatePrefs([](Preferences& p) {
+        coreState(*model).mutatePrefs([](Preferences& p) {
             p.demoMode = false;
             p.googleAccounts = {kMe};
         });
-        model->core().exactNow = Timestamp::fromUnixSeconds(double(kNowUnix));
+        coreState(*model).exactNow = Timestamp::fromUnixSeconds(double(kNowUnix));
         GoogleAccount account = test::signedInGoogleAccount(*model, kMe);
-        account.aliasesReadAt = model->core().exactNow;
+        account.aliasesReadAt = coreState(*model).exactNow;
         auth = account.auth;
-        model->sources().setGoogleAccounts({account});
+        sourcesState(*model).setGoogleAccounts({account});
         setCalendarClientMaker([this](const GoogleAccount& a) {
             askedFor.push_back(a.email.value_or(QString()));
             auto client = std::make_shared<OneInvitation>(a);
@@ -78,9 +83,9 @@ TEST(InvitationPass, TheAccountsPassReadsItsInvitations) {
     w.sync();
     EXPECT_EQ(w.askedFor, QStringList{kMe});
     EXPECT_EQ(*w.reads, 1);
-    EXPECT_NE(w.model->findLoop(QStringLiteral("invite:me@firm.example:e1")), nullptr);
+    EXPECT_NE(findLoop(*w.model, QStringLiteral("invite:me@firm.example:e1")), nullptr);
 
-    w.model->core().exactNow = w.model->core().exactNow + 60;
+    coreState(*w.model).exactNow = coreState(*w.model).exactNow + 60;
     w.sync();
     EXPECT_EQ(*w.reads, 1) << "read again only after fifteen minutes";
     EXPECT_EQ(*w.details, 0) << "the details are not shared";
@@ -89,16 +94,16 @@ TEST(InvitationPass, TheAccountsPassReadsItsInvitations) {
 TEST(InvitationPass, ThenReadsTheCalendarDetailsItShares) {
     World w;
     test::storeServiceSession(w);
-    w.model->core().mutatePrefs([](Preferences& p) {
+    coreState(*w.model).mutatePrefs([](Preferences& p) {
         p.dataSharingAgreedAt = Timestamp{1};
         p.dataSharingVersion = 7;
     });
     w.sync();
     EXPECT_EQ(w.askedFor, QStringList{kMe}) << "one client for the pass";
     EXPECT_EQ(*w.details, 1);
-    ASSERT_TRUE(w.model->day().calendarDetailsByAccount.contains(QStringLiteral("me@firm.example")));
-    EXPECT_EQ(w.model->day().calendarDetailsByAccount.at(QStringLiteral("me@firm.example")).readAt,
-              w.model->core().exactNow);
+    ASSERT_TRUE(dayState(*w.model).calendarDetailsByAccount.contains(QStringLiteral("me@firm.example")));
+    EXPECT_EQ(dayState(*w.model).calendarDetailsByAccount.at(QStringLiteral("me@firm.example")).readAt,
+              coreState(*w.model).exactNow);
 }
 
 } // namespace

@@ -2,16 +2,27 @@
 // message still needs a card, whether a card's text must be read again, the
 // text of a mail, the starred-mail lookup and the small inbox predicates.
 
+#include "google/MailReading.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/Endpoints.h"
 #include "foundation/HttpClient.h"
-#include "service/GoogleAuth.h"
-#include "triage/InboxPredicates.h"
-#include "google/MailReading.h"
+#include "foundation/Timestamp.h"
 #include "google/StarredMail.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
+#include "model/EmailAddress.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/Problems.h"
 #include "model/SourcesState.h"
+#include "model/records/EmailMessage.h"
+#include "model/records/LeftOut.h"
+#include "service/GoogleAuth.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/GooglePaths.h"
@@ -19,11 +30,16 @@
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
+#include "triage/InboxPredicates.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QUrl>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -53,10 +69,11 @@ class MailReading : public ::testing::Test {
   protected:
     void SetUp() override {
         test::setNow(model, test::local(test::kWednesday, 10, 0));
-        model.sources().setGoogleAccounts({test::googleAccount(kReader)});
+        sourcesState(model).setGoogleAccounts({test::googleAccount(kReader)});
     }
-    bool processed(const QString& id) const { return model.sources().processedIDs.contains(id); }
-    AppModel model{test::modelEnv()};
+    bool processed(const QString& id) const { return sourcesState(model).processedIDs.contains(id); }
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
 };
 
 TEST_F(MailReading, MarkingHandledRecordsTheIdsAndEndsABringIn) {
@@ -74,30 +91,32 @@ TEST_F(MailReading, MarkingHandledRecordsTheIdsAndEndsABringIn) {
         {"account removed", false, false, false, false, false, {"m1", "x", "m1"}},
     };
     for (const Case& c : cases) {
-        model.sources().processedIDs = RecentIDs(100);
-        model.sources().setGoogleAccounts(c.connected ? std::vector<GoogleAccount>{test::googleAccount(kReader)}
-                                                      : std::vector<GoogleAccount>{});
-        model.sources().setLeftOut({leftEntry(QStringLiteral("m1")), leftEntry(QStringLiteral("x")),
-                                    leftEntry(QStringLiteral("m1"))});
-        model.sources().setBroughtIn({});
+        sourcesState(model).processedIDs = RecentIDs(100);
+        sourcesState(model).setGoogleAccounts(c.connected
+                                                  ? std::vector<GoogleAccount>{test::googleAccount(kReader)}
+                                                  : std::vector<GoogleAccount>{});
+        sourcesState(model).setLeftOut({leftEntry(QStringLiteral("m1")), leftEntry(QStringLiteral("x")),
+                                        leftEntry(QStringLiteral("m1"))});
+        sourcesState(model).setBroughtIn({});
         if (c.broughtIn)
-            model.sources().setBroughtIn({{QStringLiteral("m1"), leftEntry(QStringLiteral("m1"))}});
+            sourcesState(model).setBroughtIn({{QStringLiteral("m1"), leftEntry(QStringLiteral("m1"))}});
         google::markMessageHandled(model, QStringLiteral("m1"), kReader, c.starred);
         EXPECT_EQ(processed(QStringLiteral("m1")), c.id) << c.what;
         EXPECT_EQ(processed(QStringLiteral("star:m1")), c.star) << c.what;
-        EXPECT_TRUE(model.sources().broughtIn().empty()) << c.what;
-        EXPECT_EQ(test::leftOutIds(model.sources().leftOut()), c.leftAfter) << c.what;
+        EXPECT_TRUE(sourcesState(model).broughtIn().empty()) << c.what;
+        EXPECT_EQ(test::leftOutIds(sourcesState(model).leftOut()), c.leftAfter) << c.what;
     }
 }
 
 TEST_F(MailReading, AStarredMessageIsNewUntilHandledOrCarriedByACard) {
-    model.addLoop(mailCard(QStringLiteral("gmail:t-open"), QStringLiteral("open")));
-    model.addLoop(mailCard(QStringLiteral("gmail:t-done"), QStringLiteral("done"), Loop::Status::done));
+    addLoop(model, mailCard(QStringLiteral("gmail:t-open"), QStringLiteral("open")));
+    addLoop(model, mailCard(QStringLiteral("gmail:t-done"), QStringLiteral("done"), Loop::Status::done));
     Loop slack = test::loop(QStringLiteral("slack:C1:1"), Loop::Kind::reply, Loop::Source::slack);
-    model.addLoop(slack);
-    model.core().setDeferredIncoming({{QStringLiteral("gmail:t-parked"), mailCard(QStringLiteral("gmail:t-parked"),
-                                                                                  QStringLiteral("parked"))}});
-    model.sources().processedIDs.insert(QStringLiteral("star:seen"));
+    addLoop(model, slack);
+    coreState(model).setDeferredIncoming(
+        {{QStringLiteral("gmail:t-parked"),
+          mailCard(QStringLiteral("gmail:t-parked"), QStringLiteral("parked"))}});
+    sourcesState(model).processedIDs.insert(QStringLiteral("star:seen"));
 
     struct Case {
         const char* what;
@@ -117,14 +136,15 @@ TEST_F(MailReading, AStarredMessageIsNewUntilHandledOrCarriedByACard) {
     for (const Case& c : cases) {
         const QString id = QString::fromLatin1(c.id);
         if (id != QStringLiteral("seen"))
-            model.sources().processedIDs.remove(QStringLiteral("star:") + id);
-        model.sources().setGoogleAccounts(c.connected ? std::vector<GoogleAccount>{test::googleAccount(kReader)}
-                                                      : std::vector<GoogleAccount>{});
-        const qsizetype before = model.sources().processedIDs.count();
+            sourcesState(model).processedIDs.remove(QStringLiteral("star:") + id);
+        sourcesState(model).setGoogleAccounts(c.connected
+                                                  ? std::vector<GoogleAccount>{test::googleAccount(kReader)}
+                                                  : std::vector<GoogleAccount>{});
+        const qsizetype before = sourcesState(model).processedIDs.count();
         EXPECT_EQ(google::starIsNew(model, id, kReader), c.isNew) << c.what;
         EXPECT_EQ(processed(QStringLiteral("star:") + id), c.recorded) << c.what;
         if (id == QStringLiteral("seen")) {
-            EXPECT_EQ(model.sources().processedIDs.count(), before) << c.what;
+            EXPECT_EQ(sourcesState(model).processedIDs.count(), before) << c.what;
         }
     }
 }
@@ -153,7 +173,8 @@ TEST_F(MailReading, ACardIsReadAgainWhenItsTextIsRawHtmlOrMissing) {
         {"a closed card", std::nullopt, false, false, true, false, false, false},
         {"another account's card", std::nullopt, false, false, false, true, false, false},
     };
-    model.sources().setGoogleAccounts({test::googleAccount(kReader), test::googleAccount(QStringLiteral("b@x.example"))});
+    sourcesState(model).setGoogleAccounts(
+        {test::googleAccount(kReader), test::googleAccount(QStringLiteral("b@x.example"))});
     for (const Case& c : cases) {
         Loop card = mailCard(QStringLiteral("gmail:t"), QStringLiteral("m1"), c.done ? Loop::Status::done : Loop::Status::open);
         card.message = c.message;
@@ -162,7 +183,7 @@ TEST_F(MailReading, ACardIsReadAgainWhenItsTextIsRawHtmlOrMissing) {
             card.gmail->account = QStringLiteral("b@x.example");
         if (c.withoutGmail)
             card.gmail.reset();
-        model.sources().messagesReread = c.reread ? TextSet{QStringLiteral("m1")} : TextSet{};
+        sourcesState(model).messagesReread = c.reread ? TextSet{QStringLiteral("m1")} : TextSet{};
         EXPECT_EQ(google::needsReread(model, card, kReader), c.needs) << c.what;
     }
 }
@@ -221,7 +242,7 @@ TEST_F(MailReading, InboxPredicates) {
     EXPECT_FALSE(google::isOwnMessageUpTo(mine, own, {}, Timestamp{2000}));
 
     google::moveReadMark(model, kReader, Timestamp{5000});
-    EXPECT_EQ(model.sources().googleAccounts().front().readThrough, Timestamp{5000});
+    EXPECT_EQ(sourcesState(model).googleAccounts().front().readThrough, Timestamp{5000});
 }
 
 // The starred-mail lookup against a fake Gmail: pages of references, each
@@ -234,7 +255,7 @@ class StarredMail : public ::testing::Test {
         auth = std::make_shared<GoogleAuth>(services);
         auth->setTokens(GoogleAuth::Tokens{QStringLiteral("access"), QStringLiteral("refresh")});
         test::setNow(model, test::local(test::kWednesday, 10, 0));
-        model.sources().setGoogleAccounts({test::googleAccount(kReader)});
+        sourcesState(model).setGoogleAccounts({test::googleAccount(kReader)});
     }
     GmailClient client() { return GmailClient(auth, Endpoints::under(server.baseUrl()).gmail); }
     // Serves `pages` (each a list of ids); a page of `failing` answers 500.
@@ -267,7 +288,8 @@ class StarredMail : public ::testing::Test {
         return out;
     }
 
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     test::FakeHttpServer server;
     HttpClient http;
     std::shared_ptr<GoogleAuth> auth;
@@ -293,9 +315,9 @@ TEST_F(StarredMail, ReadsPagesUntilTwentyFiveNewOrFiveHundredSeen) {
          180, numbered("n", 0, 25), 3},
     };
     for (const Case& c : cases) {
-        model.sources().processedIDs = RecentIDs(20000);
+        sourcesState(model).processedIDs = RecentIDs(20000);
         for (int i = 0; i < c.handled; ++i)
-            model.sources().processedIDs.insert(QStringLiteral("star:h") + QString::number(i));
+            sourcesState(model).processedIDs.insert(QStringLiteral("star:h") + QString::number(i));
         serve(c.pages);
         server.clearRequests();
         EXPECT_EQ(found(), c.result) << c.what;
@@ -307,25 +329,25 @@ TEST_F(StarredMail, ReadsPagesUntilTwentyFiveNewOrFiveHundredSeen) {
 }
 
 TEST_F(StarredMail, ACardedMessageIsDroppedAndAFailedPageGivesNothing) {
-    model.addLoop(mailCard(QStringLiteral("gmail:t-n1"), QStringLiteral("n1"), Loop::Status::done));
+    addLoop(model, mailCard(QStringLiteral("gmail:t-n1"), QStringLiteral("n1"), Loop::Status::done));
     serve({numbered("n", 0, 3)});
     EXPECT_EQ(found(), QStringList({"n0", "n2"}));
-    EXPECT_TRUE(model.sources().processedIDs.contains(QStringLiteral("star:n1")));
-    EXPECT_FALSE(model.sources().processedIDs.contains(QStringLiteral("star:n0")));
+    EXPECT_TRUE(sourcesState(model).processedIDs.contains(QStringLiteral("star:n1")));
+    EXPECT_FALSE(sourcesState(model).processedIDs.contains(QStringLiteral("star:n0")));
 
     // A refused third page throws away the first two.
     serve({numbered("h", 0, 100), numbered("h", 100, 100), numbered("n", 10, 5)}, 2);
     for (int i = 0; i < 200; ++i)
-        model.sources().processedIDs.insert(QStringLiteral("star:h") + QString::number(i));
+        sourcesState(model).processedIDs.insert(QStringLiteral("star:h") + QString::number(i));
     EXPECT_EQ(found(), QStringList());
-    ASSERT_TRUE(model.list().lastError().has_value());
-    EXPECT_EQ(model.list().lastErrorSource, ErrorSource::google(kReader));
+    ASSERT_TRUE(listState(model).lastError().has_value());
+    EXPECT_EQ(listState(model).lastErrorSource, ErrorSource::google(kReader));
 
     // With the account gone meanwhile, no problem is recorded.
-    model.list().setLastError(std::nullopt);
-    model.sources().setGoogleAccounts({});
+    listState(model).setLastError(std::nullopt);
+    sourcesState(model).setGoogleAccounts({});
     EXPECT_EQ(found(), QStringList());
-    EXPECT_FALSE(model.list().lastError().has_value());
+    EXPECT_FALSE(listState(model).lastError().has_value());
 }
 
 } // namespace

@@ -2,10 +2,14 @@
 // call, each message once unless Gmail failed for a passing reason, and only
 // into a card that still shows that message.
 
-#include "google/GoogleConnect.h"
 #include "google/Reread.h"
-#include "model/AppModel.h"
+#include "google/GoogleConnect.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeMailbox.h"
@@ -14,6 +18,7 @@
 
 #include <QJsonDocument>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace brx {
 namespace {
@@ -35,7 +40,7 @@ struct RereadWorld : test::ServedModel {
         GoogleAccount account;
         account.auth = auth;
         account.email = kRereadOwner;
-        model->sources().setGoogleAccounts({account});
+        sourcesState(*model).setGoogleAccounts({account});
     }
     // An open card of the account showing message `id` with `text`.
     void addCard(const QString& id, const QString& text = kMarkup) {
@@ -45,16 +50,16 @@ struct RereadWorld : test::ServedModel {
         card.gmail->threadId = QStringLiteral("t-") + id;
         card.gmail->messageId = id;
         card.gmail->account = kRereadOwner;
-        model->addLoop(card);
+        addLoop(*model, card);
         mailbox.add(test::FakeMail{id, card.gmail->threadId, QStringLiteral("Ana <ana@x.example>"), kRereadOwner,
                                    QStringLiteral("Hi"), QStringLiteral("Plain words ") + id, 1797000000, {}, {},
                                    QStringLiteral("text/plain")});
     }
     void reread() {
-        test::finish(google::rereadCardMessages(*model, auth, model->env().endpoints.gmail, kRereadOwner));
+        test::finish(google::rereadCardMessages(*model, auth, envOf(*model).endpoints.gmail, kRereadOwner));
     }
     QString text(const QString& id) const {
-        return model->findLoop(QStringLiteral("gmail:t-") + id)->message.value_or(QString());
+        return findLoop(*model, QStringLiteral("gmail:t-") + id)->message.value_or(QString());
     }
 };
 
@@ -113,14 +118,15 @@ TEST(Reread, ACardThatMovedOnOrAGoneAccountIsLeftAlone) {
         // account is disconnected.
         w.server.on("GET", kMessages + QStringLiteral("m1"), [&](const test::FakeHttpServer::Request&) {
             if (accountGoes)
-                w.model->sources().setGoogleAccounts({});
+                sourcesState(*w.model).setGoogleAccounts({});
             else
-                w.model->changeLoop(QStringLiteral("gmail:t-m1"), [](Loop& l) { l.gmail->messageId = "m2"; });
+                changeLoop(*w.model, QStringLiteral("gmail:t-m1"),
+                           [](Loop& l) { l.gmail->messageId = "m2"; });
             return Reply::json(200, QJsonDocument(test::FakeMailbox::resource(mail)).toJson());
         });
         w.reread();
         EXPECT_EQ(w.text(QStringLiteral("m1")), kMarkup) << accountGoes;
-        EXPECT_TRUE(w.model->sources().messagesReread.contains(QStringLiteral("m1"))) << accountGoes;
+        EXPECT_TRUE(sourcesState(*w.model).messagesReread.contains(QStringLiteral("m1"))) << accountGoes;
     }
 }
 

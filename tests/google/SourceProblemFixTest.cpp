@@ -1,4 +1,11 @@
 #include "google/SourceProblemFix.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
+#include "model/Problems.h"
+#include "model/SourcesTypes.h"
 
 #include "service/GoogleAuth.h"
 #include "model/CoreState.h"
@@ -9,6 +16,8 @@
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx {
 namespace {
@@ -24,11 +33,12 @@ struct FixWorld : test::ServedModelWithSecrets {
     int opened = 0;
 
     FixWorld() {
-        model->core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
-        model->sources().brenvixClient = GoogleOAuthClient{QStringLiteral("service.apps"), QStringLiteral("s")};
+        coreState(*model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        sourcesState(*model).brenvixClient =
+            GoogleOAuthClient{QStringLiteral("service.apps"), QStringLiteral("s")};
         agree(true);
-        model->googleBrowserSignInForTesting = [this](GoogleAuth&,
-                                                      std::optional<QString> h) -> QCoro::Task<GoogleAuth::SignInResult> {
+        googleBrowserSignInForTesting(*model) =
+            [this](GoogleAuth&, std::optional<QString> h) -> QCoro::Task<GoogleAuth::SignInResult> {
             ++signIns;
             hint = h;
             co_return GoogleAuth::SignInResult(
@@ -36,7 +46,7 @@ struct FixWorld : test::ServedModelWithSecrets {
         };
     }
     void failing(const ErrorSource& source, std::optional<QString> reason) {
-        model->list().mutateHealth([&](std::map<ErrorSource, SourceHealth>& h) {
+        listState(*model).mutateHealth([&](std::map<ErrorSource, SourceHealth>& h) {
             h[source] = SourceHealth{Timestamp{1}, Timestamp{2}, std::move(reason), Timestamp{2}};
         });
     }
@@ -51,16 +61,16 @@ TEST(SourceProblemFix, CloudSyncRestartsTheSyncAndNeverOpensTheSettings) {
     FixWorld w;
     const ErrorSource cloud{ErrorSource::Kind::cloudSync};
     w.failing(cloud, QStringLiteral("Lost connection to Slack. See Settings \u2192 Advanced."));
-    w.model->sync().graphOffUntil = Timestamp{500};
-    w.model->sync().graphSyncedAt = Timestamp{400};
-    w.model->sync().graphPulledAt = Timestamp{450};
+    syncState(*w.model).graphOffUntil = Timestamp{500};
+    syncState(*w.model).graphSyncedAt = Timestamp{400};
+    syncState(*w.model).graphPulledAt = Timestamp{450};
     w.fix(cloud);
     EXPECT_EQ(w.opened, 0);
-    EXPECT_EQ(w.model->list().settingsTab(), QStringLiteral("general"));
-    EXPECT_FALSE(w.model->list().pendingSetup());
-    EXPECT_FALSE(w.model->sync().graphOffUntil);
-    EXPECT_FALSE(w.model->sync().graphSyncedAt);
-    EXPECT_FALSE(w.model->sync().graphPulledAt);
+    EXPECT_EQ(listState(*w.model).settingsTab(), QStringLiteral("general"));
+    EXPECT_FALSE(listState(*w.model).pendingSetup());
+    EXPECT_FALSE(syncState(*w.model).graphOffUntil);
+    EXPECT_FALSE(syncState(*w.model).graphSyncedAt);
+    EXPECT_FALSE(syncState(*w.model).graphPulledAt);
 }
 
 TEST(SourceProblemFix, AGoogleRenewalSignsInAgainWithoutOpeningTheSettings) {
@@ -110,23 +120,23 @@ TEST(SourceProblemFix, OpensTheSettingsWhereTheTextPoints) {
         FixWorld w;
         w.agree(c.agreed);
         // A sheet left from before is replaced, also by none.
-        w.model->list().setPendingSetup(SetupSheet::google);
+        listState(*w.model).setPendingSetup(SetupSheet::google);
         w.failing(c.source, c.reason);
         w.fix(c.source);
         EXPECT_EQ(w.opened, 1);
         EXPECT_EQ(w.signIns, 0);
-        EXPECT_EQ(w.model->list().settingsTab(), c.tab);
-        EXPECT_EQ(w.model->list().pendingSetup(), c.sheet);
+        EXPECT_EQ(listState(*w.model).settingsTab(), c.tab);
+        EXPECT_EQ(listState(*w.model).pendingSetup(), c.sheet);
     }
 }
 
 TEST(SourceProblemFix, ASourceWithNoEntryOpensGeneral) {
     FixWorld w;
-    w.model->list().setSettingsTab(QStringLiteral("agents"));
+    listState(*w.model).setSettingsTab(QStringLiteral("agents"));
     w.fix(ErrorSource{ErrorSource::Kind::github});
     EXPECT_EQ(w.opened, 1);
-    EXPECT_EQ(w.model->list().settingsTab(), QStringLiteral("general"));
-    EXPECT_FALSE(w.model->list().pendingSetup());
+    EXPECT_EQ(listState(*w.model).settingsTab(), QStringLiteral("general"));
+    EXPECT_FALSE(listState(*w.model).pendingSetup());
 }
 
 } // namespace

@@ -2,13 +2,22 @@
 // latest asking mail, from someone it went to, noted once as theirs.
 
 #include "google/ThreadReplies.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
+#include "model/EmailAddress.h"
 #include "model/Interactions.h"
 #include "model/ListState.h"
+#include "model/LoopEnums.h"
+#include "model/ModelParts.h"
+#include "model/Toast.h"
+#include "model/records/EmailMessage.h"
 #include "model/records/Interaction.h"
 #include "model/records/Relationship.h"
 #include "tests/support/SealedModelHome.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -70,7 +79,7 @@ TEST_F(ThreadRepliesNoted, TheFirstAnswerToTheLatestAskingMailIsNotedOnce) {
         list::storeInteractions(*model, {});
         list::noteThreadReplies(*model, c.thread, kMe);
         list::noteThreadReplies(*model, c.thread, kMe);
-        const std::vector<Interaction>& noted = model->list().interactions();
+        const std::vector<Interaction>& noted = listState(*model).interactions();
         if (!c.took) {
             EXPECT_TRUE(noted.empty());
             continue;
@@ -93,7 +102,7 @@ TEST_F(ThreadRepliesNoted, TwoAnsweredThreadsGiveThePersonsReplyTime) {
     EmailMessage later = asking(86400);
     later.threadId = QStringLiteral("t2");
     list::noteThreadReplies(*model, {later, fromAna(86400 + 7200)}, kMe);
-    const Relationship& ana = model->list().relationships().at(QStringLiteral("ana@acme.example"));
+    const Relationship& ana = listState(*model).relationships().at(QStringLiteral("ana@acme.example"));
     EXPECT_EQ(ana.theyAnswered, 2);
     EXPECT_EQ(ana.theirReplyPhrase(), QStringLiteral("Answers you within a few hours"));
 }

@@ -2,14 +2,20 @@
 // topped up with any recent sent mail, kept for the rest of the run; a failed
 // read gives none and says so for the account.
 
-#include "google/GoogleAccounts.h"
 #include "google/WritingSamples.h"
+#include "foundation/Codec.h"
+#include "google/GoogleAccounts.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
 #include "model/Problems.h"
 #include "tests/support/Async.h"
 #include "tests/support/GooglePaths.h"
 #include "tests/support/MailboxModel.h"
 
+#include <QUrl>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -96,14 +102,13 @@ TEST(WritingSamples, AFailedReadGivesNoneKeepsNothingAndSaysSoWhileConnected) {
         MailboxModel w;
         w.server.on("GET", test::kGmailListPath, test::FakeHttpServer::Reply::json(500, R"({"error":{"code":500}})"));
         const GmailClient gmail = w.gmail();
-        if (!connected)
-            w.model->sources().setGoogleAccounts({});
+        if (!connected) sourcesState(*w.model).setGoogleAccounts({});
 
         EXPECT_TRUE(test::finish(google::loadVoiceSamples(*w.model, QStringLiteral("ana@acme.example"), gmail,
                                                           w.owner))
                         .empty());
-        EXPECT_TRUE(w.model->sources().voiceSamples.empty());
-        const std::optional<QString> problem = w.model->currentProblem();
+        EXPECT_TRUE(sourcesState(*w.model).voiceSamples.empty());
+        const std::optional<QString> problem = currentProblem(*w.model);
         if (connected) {
             ASSERT_TRUE(problem);
             EXPECT_TRUE(problem->startsWith(QStringLiteral("Couldn't read your sent mail for drafting style: ")));

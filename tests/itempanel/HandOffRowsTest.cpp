@@ -3,23 +3,36 @@
 // the menu's send command acting once, in the active window only.
 #include "itempanel/HandOffRows.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "itempanel/ItemBody.h"
 #include "itempanel/ItemPanelButtons.h"
 #include "itempanel/PanelHelp.h"
-#include "model/PanelTouch.h"
-#include "model/AppModel.h"
+#include "list/HandOffAgentChoices.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
+#include "model/AgentsState.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
-#include "list/HandOffAgentChoices.h"
-#include "model/AgentsState.h"
-#include "state/Preferences.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/PanelTouch.h"
+#include "model/Toast.h"
 #include "model/records/AgentDraft.h"
 #include "model/records/HandOffNote.h"
+#include "model/records/Person.h"
 #include "platform/LinkOpener.h"
+#include "state/Preferences.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Text.h"
-#include "itempanel/ItemBody.h"
 
 #include <gtest/gtest.h>
 
@@ -59,14 +72,14 @@ struct OpenedLinks {
 
 class HandOffRowsTest : public ::testing::Test {
   protected:
-    HandOffRowsTest() : model(world.env()) {
+    HandOffRowsTest() : modelOwned(world.env()) {
         test::setNow(model, world.clock.now());
         Loop card = test::loop(q("c"));
         card.counterpart = q("Ana Lima");
         card.counterpartEmail = q("ana@acme.test");
         card.draft = q("Sounds good.");
-        model.core().setLoops({card});
-        model.list().setShownLoopID(q("c"));
+        coreState(model).setLoops({card});
+        listState(model).setShownLoopID(q("c"));
         body.setLoopId(q("c"));
     }
     void note(const QString& text, const Person& to = person("Priya Raman", "priya@acme.test"),
@@ -76,19 +89,22 @@ class HandOffRowsTest : public ::testing::Test {
         n.text = text;
         if (slack)
             n.slack = SlackHandOff{q("U1"), q("D1")};
-        model.day().mutateHandOffNotes([&](TextMap<HandOffNote>& notes) { notes[q("c")] = n; });
+        dayState(model).mutateHandOffNotes([&](TextMap<HandOffNote>& notes) { notes[q("c")] = n; });
     }
     void status(Loop::Status s, std::optional<double> sendIn = std::nullopt) {
         const Timestamp now = world.clock.now();
-        model.changeLoop(q("c"), [&](Loop& l) {
+        changeLoop(model, q("c"), [&](Loop& l) {
             l.status = s;
             l.sendAt = sendIn ? std::optional<Timestamp>(now + *sendIn) : std::nullopt;
         });
     }
-    void menuSend() { model.list().mutateMenu([](MenuState& m) { ++m.sendAsked; }); }
+    void menuSend() {
+        listState(model).mutateMenu([](MenuState& m) { ++m.sendAsked; });
+    }
 
     test::ModelWorld world;
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
     windows::ItemBody body{model};
     HandOffRowsView view{body};
     // Every press that reaches the item moves the panel first.
@@ -161,7 +177,7 @@ TEST_F(HandOffRowsTest, GmailIsOfferedForANoteThatDoesNotGoBySlack) {
     EXPECT_EQ(sends.size(), 0);
 
     // The compose road takes a mail reply with its Gmail thread.
-    model.changeLoop(q("c"), [](Loop& l) {
+    changeLoop(model, q("c"), [](Loop& l) {
         l.source = Loop::Source::gmail;
         l.kind = Loop::Kind::reply;
         l.gmail = GmailRef{};
@@ -177,8 +193,8 @@ TEST_F(HandOffRowsTest, GmailIsOfferedForANoteThatDoesNotGoBySlack) {
     EXPECT_EQ(sends.size(), 1);
     ASSERT_EQ(links.urls.size(), 1u);
     EXPECT_TRUE(links.urls[0].toString().contains(q("priya%40acme.test")));
-    ASSERT_TRUE(model.findLoop(q("c")));
-    EXPECT_EQ(model.findLoop(q("c"))->draft, q("Sounds good, Friday."));
+    ASSERT_TRUE(findLoop(model, q("c")));
+    EXPECT_EQ(findLoop(model, q("c"))->draft, q("Sounds good, Friday."));
 }
 
 TEST_F(HandOffRowsTest, TheCountdownRoundsUpAndStopsAtNought) {
@@ -314,7 +330,7 @@ TEST_F(HandOffRowsTest, OneMenuSendActsOnceAndNotAgainOnceTheItemIsSending) {
     // The send takes the item out of the open state, as the real one does.
     QObject::connect(&body, &windows::ItemBody::motionAsked, &view,
                      [this] { status(Loop::Status::sending, 8); });
-    model.list().mutateMenu([](MenuState& m) { m.windowKey = !m.windowKey; }); // not a send
+    listState(model).mutateMenu([](MenuState& m) { m.windowKey = !m.windowKey; }); // not a send
     EXPECT_EQ(sends.size(), 0);
     menuSend();
     menuSend();
@@ -328,16 +344,16 @@ TEST_F(HandOffRowsTest, AgentChoicesOfferTheAgentsThatCanTakeTheItem) {
     HandOffAgentChoicesView onCard(model, q("c"));
     EXPECT_TRUE(view.agentChoices().isEmpty()) << "a reply without its thread goes to no agent";
     EXPECT_TRUE(onCard.agentChoices().isEmpty());
-    model.core().mutatePrefs([](Preferences& p) {
+    coreState(model).mutatePrefs([](Preferences& p) {
         p.agentsHeardFrom = {q("claudeCode")};
         p.agentFolders = {q("/home/ana/app")};
     });
-    model.agents().claudeLinkHandler = true;
-    model.agents().cursorLinkHandler = true;
-    model.agents().agentCommands = TextList{};
+    agentsState(model).claudeLinkHandler = true;
+    agentsState(model).cursorLinkHandler = true;
+    agentsState(model).agentCommands = TextList{};
     int opened = 0;
-    model.agents().openClaudeLink = [&](const Url&) { return ++opened, true; };
-    model.changeLoop(q("c"), [](Loop& l) {
+    agentsState(model).openClaudeLink = [&](const Url&) { return ++opened, true; };
+    changeLoop(model, q("c"), [](Loop& l) {
         l.title = q("Fix the export bug");
         l.gmail = GmailRef{};
         l.gmail->threadId = q("t1");
@@ -355,7 +371,7 @@ TEST_F(HandOffRowsTest, AgentChoicesOfferTheAgentsThatCanTakeTheItem) {
     onCard.chooseAgent(-1);
     onCard.chooseAgent(2);
     EXPECT_EQ(opened, 1) << "a choice not drawn hands nothing";
-    model.changeLoop(q("c"), [](Loop& l) { l.status = Loop::Status::done; });
+    changeLoop(model, q("c"), [](Loop& l) { l.status = Loop::Status::done; });
     EXPECT_TRUE(onCard.agentChoices().isEmpty());
     EXPECT_TRUE(view.agentChoices().isEmpty());
 }
@@ -409,8 +425,8 @@ TEST_F(HandOffRowsTest, EachOpenStepShowsItsMessageAndItsButtons) {
     tell.draft = draft;
     Loop card = test::loop(q("h"), Loop::Kind::handoff, LoopSource::claudeCode);
     card.steps = HandoffStepList{done, add, tell};
-    model.core().setLoops({card});
-    model.list().setShownLoopID(q("h"));
+    coreState(model).setLoops({card});
+    listState(model).setShownLoopID(q("h"));
     body.setLoopId(q("h"));
 
     ASSERT_TRUE(view.showsSteps());
@@ -434,7 +450,7 @@ TEST_F(HandOffRowsTest, EachOpenStepShowsItsMessageAndItsButtons) {
 
     // Copy takes the text without the character that turns it around.
     QString copied;
-    model.agents().copyPrompt = [&](const QString& text) { copied = text; };
+    agentsState(model).copyPrompt = [&](const QString& text) { copied = text; };
     view.pressStep(1, 1);
     EXPECT_FALSE(copied.contains(QChar(0x202E)));
     EXPECT_TRUE(copied.startsWith(q("STRIPE_KEY")));
@@ -448,7 +464,7 @@ TEST_F(HandOffRowsTest, EachOpenStepShowsItsMessageAndItsButtons) {
     EXPECT_EQ(sends.count(), before + 1);
 
     // With another agent draft on the item the step's message shows, unsent.
-    model.changeLoop(q("h"), [&](Loop& l) { l.agentDraft = draft; });
+    changeLoop(model, q("h"), [&](Loop& l) { l.agentDraft = draft; });
     EXPECT_TRUE(view.stepButtons()[2].toMap()[q("preview")].toBool());
     EXPECT_TRUE(view.stepButtons()[2].toMap()[q("buttons")].toList().isEmpty());
 }

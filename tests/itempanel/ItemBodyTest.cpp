@@ -3,11 +3,19 @@
 // the Later request, what a new item resets, and a send that goes once.
 #include "itempanel/ItemBody.h"
 
-#include "model/PanelTouch.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/LookFirstConfirm.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/PanelTouch.h"
+#include "model/records/AgentDraft.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -20,7 +28,10 @@
 #include <algorithm>
 #include <memory>
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -29,14 +40,14 @@ using test::q;
 using windows::ItemBody;
 
 struct World : test::ActingModel {
-    World() { model->core().setLoops({test::gmailReply(q("gmail:1"), q("Thanks Ann, see you then."))}); }
-    const Loop& loop(const char* id = "gmail:1") const { return *model->findLoop(q(id)); }
+    World() { coreState(*model).setLoops({test::gmailReply(q("gmail:1"), q("Thanks Ann, see you then."))}); }
+    const Loop& loop(const char* id = "gmail:1") const { return *findLoop(*model, q(id)); }
     void change(const std::function<void(Loop&)>& f, const char* id = "gmail:1") {
-        std::vector<Loop> loops = model->core().loops();
+        std::vector<Loop> loops = coreState(*model).loops();
         for (Loop& l : loops)
             if (l.id == q(id))
                 f(l);
-        model->core().setLoops(loops);
+        coreState(*model).setLoops(loops);
     }
 };
 
@@ -132,12 +143,12 @@ TEST(ItemBody, TakesOnlyItsOwnLookFirstRequestsAndPulsesOrShowsTheToast) {
     body.setLoopId(q("gmail:1"));
     ASSERT_FALSE(body.flaggedWords().empty());
 
-    w.model->core().setLookFirstAsked(LookFirstAsk{q("other"), q("Send"), q("n1")});
-    EXPECT_TRUE(w.model->core().lookFirstAsked()) << "another item's request stays";
+    coreState(*w.model).setLookFirstAsked(LookFirstAsk{q("other"), q("Send"), q("n1")});
+    EXPECT_TRUE(coreState(*w.model).lookFirstAsked()) << "another item's request stays";
     EXPECT_EQ(body.lookPulse(), 0);
 
-    w.model->core().setLookFirstAsked(LookFirstAsk{q("gmail:1"), q("Send"), q("n2")});
-    EXPECT_FALSE(w.model->core().lookFirstAsked());
+    coreState(*w.model).setLookFirstAsked(LookFirstAsk{q("gmail:1"), q("Send"), q("n2")});
+    EXPECT_FALSE(coreState(*w.model).lookFirstAsked());
     EXPECT_EQ(body.lookPulse(), 1);
     ASSERT_EQ(body.flaggedDraftWords().ranges.size(), 1u);
 
@@ -213,9 +224,9 @@ TEST(ItemBody, TheCompactCardsLaterMenuOpensAtTheMoreButtonAndPutsTheItemOff) {
 
 TEST(ItemBody, ANewItemStartsAfreshButKeepsTheTrayUnfolded) {
     World w;
-    std::vector<Loop> loops = w.model->core().loops();
+    std::vector<Loop> loops = coreState(*w.model).loops();
     loops.push_back(test::gmailReply(q("gmail:2"), q("Second draft")));
-    w.model->core().setLoops(loops);
+    coreState(*w.model).setLoops(loops);
     ItemBody body(*w.model);
     body.setLoopId(q("gmail:1"));
     body.setDraft(q("Typed for one"));
@@ -264,7 +275,7 @@ TEST(ItemBody, APerformedSendGoesOnceWhateverIsPressedAfter) {
     EXPECT_EQ(w.loop().status, Loop::Status::sending);
     EXPECT_EQ(w.loop().draft, q("Edited before sending"));
     const std::optional<Timestamp> sendAt = w.loop().sendAt;
-    test::setNow(*w.model, w.model->core().exactNow + 2);
+    test::setNow(*w.model, coreState(*w.model).exactNow + 2);
     body.perform(SimpleAction(SimpleAction::Case::send));
     body.lookFirstPress(SimpleAction(SimpleAction::Case::send), true);
     EXPECT_EQ(w.loop().sendAt, sendAt) << "a second press does not queue it again";
@@ -279,13 +290,13 @@ TEST(ItemBody, TheLookFirstPressChoosesAnItemNotInFrontElseActsOnTheSecondPress)
     QSignalSpy chosen(&body, &ItemBody::chosenAsked);
     body.lookFirstPress(SimpleAction(SimpleAction::Case::send), body.isFront());
     EXPECT_EQ(chosen.count(), 1);
-    EXPECT_FALSE(w.model->core().lookFirstPressed());
+    EXPECT_FALSE(coreState(*w.model).lookFirstPressed());
 
     body.setChosen(true);
     body.lookFirstPress(SimpleAction(SimpleAction::Case::send), body.isFront());
-    EXPECT_TRUE(w.model->core().lookFirstPressed());
+    EXPECT_TRUE(coreState(*w.model).lookFirstPressed());
     EXPECT_EQ(w.loop().status, Loop::Status::open);
-    test::setNow(*w.model, w.model->core().exactNow + 2);
+    test::setNow(*w.model, coreState(*w.model).exactNow + 2);
     body.lookFirstPress(SimpleAction(SimpleAction::Case::send), body.isFront());
     EXPECT_EQ(w.loop().status, Loop::Status::sending);
     EXPECT_TRUE(body.lookedAt());
@@ -307,8 +318,8 @@ namespace {
 TEST(ItemBodyBrief, AMailItemsThreadIsReadASecondAfterItShows) {
     test::ServedModel w;
     AppModel& model = *w.model;
-    model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
-    model.sources().setGoogleAccounts({test::googleAccount(model, q("me@example.com"), true)});
+    coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    sourcesState(model).setGoogleAccounts({test::googleAccount(model, q("me@example.com"), true)});
     const auto mail = [](const char* id, const char* thread) {
         Loop l = test::loop(q(id));
         GmailRef ref;
@@ -318,7 +329,7 @@ TEST(ItemBodyBrief, AMailItemsThreadIsReadASecondAfterItShows) {
         l.gmail = ref;
         return l;
     };
-    model.core().setLoops({mail("gmail:t1", "t1"), mail("gmail:t2", "t2")});
+    coreState(model).setLoops({mail("gmail:t1", "t1"), mail("gmail:t2", "t2")});
     const auto reads = [&](const char* thread) {
         const QString path = q("/gmail/v1/users/me/threads/") + q(thread);
         return std::ranges::count_if(w.server.requests(), [&](const auto& r) { return r.path == path; });
@@ -341,8 +352,8 @@ TEST(ItemBodyBrief, AMailItemsThreadIsReadASecondAfterItShows) {
 TEST(ItemBodyBrief, OnlyTheItemRestedOnIsReadAndOnlyOnce) {
     test::ServedModel w;
     AppModel& model = *w.model;
-    model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
-    model.sources().setGoogleAccounts({test::googleAccount(model, q("me@example.com"), true)});
+    coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    sourcesState(model).setGoogleAccounts({test::googleAccount(model, q("me@example.com"), true)});
     std::vector<Loop> items;
     for (int i = 0; i < 11; ++i) {
         Loop l = test::loop(q("gmail:t") + QString::number(i));
@@ -353,7 +364,7 @@ TEST(ItemBodyBrief, OnlyTheItemRestedOnIsReadAndOnlyOnce) {
         l.gmail = ref;
         items.push_back(l);
     }
-    model.core().setLoops(items);
+    coreState(model).setLoops(items);
     const auto threadReads = [&] {
         return std::ranges::count_if(w.server.requests(), [](const auto& r) {
             return r.path.startsWith(q("/gmail/v1/users/me/threads/"));

@@ -2,6 +2,12 @@
 // the message is given, the notes card's speaker column and quoted lines,
 // each row's when word and tooltip, and the sections' make-up and clicks.
 #include "itempanel/ItemContextSections.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/Toast.h"
 
 #include "foundation/ZonedDateText.h"
 #include "itempanel/PanelMessage.h"
@@ -16,6 +22,8 @@
 #include <functional>
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -115,7 +123,7 @@ TEST_F(ItemContextSections, SourceBlockLeavesOutOnlyAMessageThatAlreadyShowsAbov
 
 TEST_F(ItemContextSections, ViewShowsTheMailUnderItsHeadingUntilTheReplyShows) {
     Loop mail = fromAnnIn(q("mail"), Loop::Source::gmail);
-    model.core().setLoops({mail});
+    coreState(model).setLoops({mail});
     windows::ItemBody body(model);
     body.setGlassSea(true);
     body.setLoopId(mail.id);
@@ -129,7 +137,7 @@ TEST_F(ItemContextSections, ViewShowsTheMailUnderItsHeadingUntilTheReplyShows) {
     // With the reply shown the message moves above; with nothing else about
     // Ann the view leaves no trace.
     mail.draft = q("Sure, here it is.");
-    model.core().setLoops({mail});
+    coreState(model).setLoops({mail});
     EXPECT_FALSE(view.shown());
     EXPECT_FALSE(view.hasSource());
     EXPECT_TRUE(view.sections().isEmpty());
@@ -239,7 +247,7 @@ TEST_F(ItemContextSections, SectionsNameThePersonAndLinkToEverythingWhenMoreAreO
         std::vector<Loop> loops{shown};
         for (int i = 1; i <= c.others; ++i)
             loops.push_back(fromAnn(q("o") + QString::number(i), 10.0 * i));
-        model.core().setLoops(loops);
+        coreState(model).setLoops(loops);
         const list::ItemContextShown context = list::itemContextShown(model, shown, true);
         EXPECT_FALSE(context.source) << "the message is above";
         ASSERT_EQ(context.sections.size(), 1u);
@@ -292,7 +300,7 @@ TEST_F(ItemContextSections, SectionsCallThePersonByFirstName) {
 
 TEST_F(ItemContextSections, ClickingARowOpensTheOtherItem) {
     const Loop shown = fromAnn(q("shown"), 1);
-    model.core().setLoops({shown, fromAnn(q("o1"), 10)});
+    coreState(model).setLoops({shown, fromAnn(q("o1"), 10)});
     GlassBody glass(model, shown.id);
     ItemContextSectionsView view(glass.body);
     const QVariantList sections = view.sections();
@@ -303,14 +311,14 @@ TEST_F(ItemContextSections, ClickingARowOpensTheOtherItem) {
 
     view.openRow(0, 5); // no such row: nothing happens
     view.openRow(1, 0);
-    EXPECT_FALSE(model.core().focusedLoopID());
+    EXPECT_FALSE(coreState(model).focusedLoopID());
     view.openRow(0, 0);
-    EXPECT_EQ(model.core().focusedLoopID(), q("o1"));
+    EXPECT_EQ(coreState(model).focusedLoopID(), q("o1"));
 }
 
 TEST_F(ItemContextSections, SectionsAreRightWhenShownAgainAfterThePersonsItemsChanged) {
     const Loop shown = fromAnn(q("shown"), 1);
-    model.core().setLoops({shown, fromAnn(q("o1"), 10)});
+    coreState(model).setLoops({shown, fromAnn(q("o1"), 10)});
     GlassBody glass(model, shown.id);
     ItemContextSectionsView view(glass.body);
     const auto rowTitles = [&] {
@@ -327,7 +335,7 @@ TEST_F(ItemContextSections, SectionsAreRightWhenShownAgainAfterThePersonsItemsCh
     glass.body.setGlassSea(false);
     EXPECT_FALSE(view.shown());
     // Ann's items change meanwhile; shown again, the view has them.
-    model.core().setLoops({shown, fromAnn(q("o1"), 10), fromAnn(q("o2"), 3)});
+    coreState(model).setLoops({shown, fromAnn(q("o1"), 10), fromAnn(q("o2"), 3)});
     EXPECT_FALSE(view.shown());
     glass.body.setGlassSea(true);
     const QStringList after = rowTitles();

@@ -2,9 +2,13 @@
 // and the words a notice is read out with.
 #include "itempanel/ItemMenu.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/ModelParts.h"
 #include "model/Toast.h"
 #include "sending/LaterChoices.h"
 #include "tests/support/ActingModel.h"
@@ -14,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -62,7 +68,7 @@ TEST(ItemMenu, OffersWhatThePanelsButtonsOffer) {
     for (const Case& c : cases) {
         test::ActingModel w;
         const Loop card = c.card();
-        w.model->core().setLoops({card});
+        coreState(*w.model).setLoops({card});
         const ItemMenu menu = ItemMenu::build(card, *w.model);
         EXPECT_EQ(titles(menu.finish), c.finish) << c.name;
         EXPECT_EQ(titles(menu.letGo), c.letGo) << c.name;
@@ -85,7 +91,7 @@ TEST(ItemMenu, CopiesTheTitleAndTheItemsLink) {
     linked.link = Url(q("https://example.com/thread/9"));
     Loop bare = test::loop(q("promise:1"), Loop::Kind::promise, Loop::Source::added);
     bare.title = q("Send the deck");
-    w.model->core().setLoops({mail, linked, bare});
+    coreState(*w.model).setLoops({mail, linked, bare});
     EXPECT_EQ(loopCopyText(linked, *w.model), q("Lunch next week\nhttps://example.com/thread/9"));
     // Without a link of its own: the thread in Gmail, under the account.
     EXPECT_EQ(loopCopyText(mail, *w.model),
@@ -100,10 +106,10 @@ TEST(ItemMenu, ANoticeNamesTheNextCardByItsPersonsName) {
     next.title = q("Re: Budget numbers");
     next.counterpart = q("mei.chen@acme.com");
     next.counterpartEmail = q("mei.chen@acme.com");
-    w.model->core().setLoops({done, next});
+    coreState(*w.model).setLoops({done, next});
     Toast toast(q("t"), q("Done \u00B7 Undo"), Timestamp{1});
     toast.undo = done;
-    w.model->core().setFocusedLoopID(next.id);
+    coreState(*w.model).setFocusedLoopID(next.id);
     EXPECT_EQ(toastSpokenText(toast, *w.model), q("Done, Undo. Next: Mei Chen, Budget numbers"));
 }
 

@@ -2,19 +2,25 @@
 // floating cluster and its spoken name, and where the Later picker stands.
 #include "itempanel/ItemPanel.h"
 
+#include "itempanel/ItemBody.h"
 #include "itempanel/ItemPanelButtons.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/Text.h"
-#include "itempanel/ItemBody.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -33,16 +39,16 @@ TEST(ItemPanel, EachSlotTakesTheFirstFormThatApplies) {
     } cases[] = {
         {"a reply with its draft", [](AppModel&, Loop&) {}, ReplySlot::composer, ActionSlot::main, true},
         {"no draft", [](AppModel&, Loop& l) { l.draft.reset(); }, ReplySlot::none, ActionSlot::main, true},
-        {"being handed off, draft or not", [](AppModel& m, Loop& l) { m.day().setHandingOff(l.id); },
+        {"being handed off, draft or not", [](AppModel& m, Loop& l) { dayState(m).setHandingOff(l.id); },
          ReplySlot::handOffPicker, ActionSlot::main, true},
         {"a hand-off note",
          [](AppModel& m, Loop& l) {
              HandOffNote note;
              note.person.name = q("Cy Lee");
-             m.day().setHandOffNotes({{l.id, note}});
+             dayState(m).setHandOffNotes({{l.id, note}});
          },
          ReplySlot::handOffNote, ActionSlot::handOff, false},
-        {"the AI writes the draft", [](AppModel& m, Loop& l) { m.list().setDraftingLoopIDs({l.id}); },
+        {"the AI writes the draft", [](AppModel& m, Loop& l) { listState(m).setDraftingLoopIDs({l.id}); },
          ReplySlot::writing, ActionSlot::main, true},
         {"sending", [](AppModel&, Loop& l) { l.status = Loop::Status::sending; }, ReplySlot::composer,
          ActionSlot::sending, true},
@@ -51,10 +57,10 @@ TEST(ItemPanel, EachSlotTakesTheFirstFormThatApplies) {
         test::ActingModel w;
         Loop card = test::gmailReply(q("gmail:1"), q("Thanks Ann"));
         c.change(*w.model, card);
-        w.model->core().setLoops({card});
+        coreState(*w.model).setLoops({card});
         windows::ItemBody body(*w.model);
         body.setLoopId(card.id);
-        const Loop& live = *w.model->findLoop(card.id);
+        const Loop& live = *findLoop(*w.model, card.id);
         const list::ItemPanelSlots shown =
             list::itemPanelSlots(body, live, list::shownPanelButtons(*w.model, live));
         EXPECT_EQ(shown.reply, c.reply) << c.name;
@@ -66,7 +72,7 @@ TEST(ItemPanel, EachSlotTakesTheFirstFormThatApplies) {
 TEST(ItemPanel, TheClusterFloatsOnlyInTheBarAndNamesItsActsAndLater) {
     test::ActingModel w;
     const Loop card = test::gmailReply(q("gmail:1"), q("Thanks Ann"));
-    w.model->core().setLoops({card});
+    coreState(*w.model).setLoops({card});
     windows::ItemBody body(*w.model);
     body.setLoopId(card.id);
     const PanelButtons buttons = list::shownPanelButtons(*w.model, card);

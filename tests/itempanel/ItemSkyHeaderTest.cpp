@@ -2,31 +2,41 @@
 // names and how, which face it shows, and which form of each line fits.
 #include "itempanel/ItemSkyHeader.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "itempanel/ItemBody.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
+#include "model/PromiseRef.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/LoopFixtures.h"
-#include "tests/support/SkyMoments.h"
 #include "tests/support/Moments.h"
 #include "tests/support/ScopedTimeZone.h"
+#include "tests/support/SkyMoments.h"
 #include "tests/support/Text.h"
-#include "ui/PaperColors.h"
 #include "ui/DayLight.h"
+#include "ui/PaperColors.h"
 #include "ui/PaperSky.h"
 #include "ui/Sky.h"
 #include "ui/SkyHaze.h"
 #include "ui/SkyInk.h"
 #include "ui/SourceLogos.h"
 #include "ui/Theme.h"
-#include "itempanel/ItemBody.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -78,16 +88,16 @@ TEST(ItemSkyHeader, TheInkFollowsTheShownTimeIntoTheNightInEveryLook) {
     for (const bool glass : {false, true}) {
         test::ActingModel w;
         Loop card = test::gmailReply(q("gmail:1"));
-        w.model->core().setLoops({card});
+        coreState(*w.model).setLoops({card});
         windows::ItemBody body(*w.model);
         body.setGlassSea(glass);
         ItemSkyHeaderView view(body, nullptr, tenEach);
-        w.model->core().setShownNow(test::momentInSkyPhase(SkyPhase::afternoon));
+        coreState(*w.model).setShownNow(test::momentInSkyPhase(SkyPhase::afternoon));
         body.setLoopId(card.id);
         const QColor day = view.ink();
         EXPECT_EQ(day, toQColor(inkOnSky(appearanceLook(), SkyPhase::afternoon).strong)) << glass;
         EXPECT_LT(day.lightnessF(), 0.5) << glass;
-        w.model->core().setShownNow(test::momentInSkyPhase(SkyPhase::night));
+        coreState(*w.model).setShownNow(test::momentInSkyPhase(SkyPhase::night));
         EXPECT_EQ(view.ink(), toQColor(inkOnSky(appearanceLook(), SkyPhase::night).strong)) << glass;
         EXPECT_GT(view.ink().lightnessF(), 0.5) << glass;
     }
@@ -177,7 +187,7 @@ TEST(ItemSkyHeader, NamesTheItemsPersonAndTheirSecondWord) {
         test::ActingModel w;
         Loop l = test::gmailReply(q("gmail:1"));
         c.change(l);
-        const TextMap<QString> names = w.model->namesByAddress();
+        const TextMap<QString> names = namesByAddress(*w.model);
         EXPECT_EQ(list::skyHeaderName(l, names), c.shown) << c.name;
         EXPECT_EQ(list::skyHeaderFirstName(l, names), c.first) << c.name;
         EXPECT_EQ(list::secondaryWords(*w.model, l), c.second) << c.name;
@@ -186,7 +196,7 @@ TEST(ItemSkyHeader, NamesTheItemsPersonAndTheirSecondWord) {
 
 TEST(ItemSkyHeader, TheFaceTakesTheFirstRuleThatApplies) {
     test::ActingModel w;
-    w.model->core().mutatePrefs([](Preferences& p) { p.firstName = q("Sam"); });
+    coreState(*w.model).mutatePrefs([](Preferences& p) { p.firstName = q("Sam"); });
     Loop mail = test::gmailReply(q("gmail:1"));
     Loop agent = test::loop(q("agent:1"), Loop::Kind::approval, Loop::Source::claudeCode);
     agent.counterpart = q("Claude Code");
@@ -330,7 +340,7 @@ TEST(ItemSkyHeader, TheViewCutsAnAddressInTheMiddleAndActsOnTheItem) {
     Loop address = test::gmailReply(q("gmail:2"));
     address.counterpart = q("zq@gmail.com");
     address.counterpartEmail = q("zq@gmail.com");
-    w.model->core().setLoops({card, address});
+    coreState(*w.model).setLoops({card, address});
     windows::ItemBody body(*w.model);
     ItemSkyHeaderView view(body, nullptr, tenEach);
     EXPECT_FALSE(view.shown());
@@ -355,8 +365,8 @@ TEST(ItemSkyHeader, TheViewCutsAnAddressInTheMiddleAndActsOnTheItem) {
     view.openOriginal();
     EXPECT_EQ(w.opened, QStringList{q("https://mail.example.com/t1")});
     view.everythingWith();
-    ASSERT_TRUE(w.model->list().personOpen());
-    EXPECT_EQ(w.model->list().personOpen()->name, q("Ann Smith"));
+    ASSERT_TRUE(listState(*w.model).personOpen());
+    EXPECT_EQ(listState(*w.model).personOpen()->name, q("Ann Smith"));
 
     body.setLoopId(address.id);
     EXPECT_EQ(view.name(), q("zq@gmail.com"));
@@ -366,7 +376,7 @@ TEST(ItemSkyHeader, TheViewCutsAnAddressInTheMiddleAndActsOnTheItem) {
 TEST(ItemSkyHeader, TheViewFollowsTheItemsChangesButNotThePanelsMeasures) {
     test::ActingModel w;
     Loop card = test::gmailReply(q("gmail:1"));
-    w.model->core().setLoops({card});
+    coreState(*w.model).setLoops({card});
     windows::ItemBody body(*w.model);
     int measured = 0;
     ItemSkyHeaderView view(body, nullptr, [&](const QString& text, double size, int weight) {
@@ -390,7 +400,7 @@ TEST(ItemSkyHeader, TheViewFollowsTheItemsChangesButNotThePanelsMeasures) {
     // words on the sky.
     card.counterpart = q("Bea Lin");
     card.counterpartEmail = q("bea@lin.org");
-    w.model->core().setLoops({card});
+    coreState(*w.model).setLoops({card});
     EXPECT_EQ(view.name(), q("Bea Lin"));
     EXPECT_EQ(view.nameTip(), q("bea@lin.org"));
     body.setGlassSea(true);

@@ -3,20 +3,28 @@
 // links of the meeting notes can be clicked.
 #include "itempanel/KeyFacts.h"
 
+#include "foundation/Codec.h"
+#include "itempanel/ItemBody.h"
 #include "itempanel/PanelMessageText.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "model/SourcesState.h"
+#include "model/records/Meeting.h"
+#include "model/records/ThreadBrief.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Text.h"
 #include "ui/PaperColors.h"
-#include "itempanel/ItemBody.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace brx {
 namespace {
@@ -47,7 +55,7 @@ TEST(KnownParts, CountFactsFilesAndNotes) {
 
 class KeyFacts : public ::testing::Test {
   protected:
-    KeyFacts() : model(world.env()) { test::setNow(model, world.clock.now()); }
+    KeyFacts() : modelOwned(world.env()) { test::setNow(model, world.clock.now()); }
 
     void show(const std::optional<ThreadBrief>& brief, const std::optional<QString>& notes, bool glass,
               bool draft) {
@@ -61,15 +69,15 @@ class KeyFacts : public ::testing::Test {
         l.gmail = gmail;
         if (draft)
             l.draft = q("Signed off.");
-        model.core().setLoops({l});
+        coreState(model).setLoops({l});
         ThreadBriefs briefs;
         if (brief)
             briefs.briefs.insert({l.id, *brief});
-        model.sources().setThreadBriefs(briefs);
+        sourcesState(model).setThreadBriefs(briefs);
         TextMap<MeetingNotes> all;
         if (notes)
             all.insert({q("person:ana@acme.test"), MeetingNotes::found(*notes, world.clock.now())});
-        model.day().setMeetingNotes(all);
+        dayState(model).setMeetingNotes(all);
         body.setGlassSea(glass);
         body.setLoopId(l.id);
     }
@@ -82,7 +90,8 @@ class KeyFacts : public ::testing::Test {
     }
 
     test::ModelWorld world;
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
     windows::ItemBody body{model};
 };
 

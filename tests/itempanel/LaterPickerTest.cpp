@@ -1,8 +1,15 @@
 #include "itempanel/LaterPicker.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
-#include "ui/LocalOnlyNetwork.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/records/Meeting.h"
+#include "model/records/PeopleBook.h"
+#include "model/records/SendReport.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
@@ -10,6 +17,7 @@
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/ScopedTimeZone.h"
 #include "tests/support/Text.h"
+#include "ui/LocalOnlyNetwork.h"
 
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -22,6 +30,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace brx {
 namespace {
@@ -58,11 +67,12 @@ Loop anaCard() {
 struct PickerWorld {
     test::ScopedTimeZone zone{"Europe/Berlin"};
     test::ScopedLocale english;
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     PickerWorld() {
         test::setNow(model, wed(9, 0));
-        model.core().setLoops({anaCard()});
-        model.core().setMeetings({meetingWithAna("sync", dayAfter(1, 10, 0))});
+        coreState(model).setLoops({anaCard()});
+        coreState(model).setMeetings({meetingWithAna("sync", dayAfter(1, 10, 0))});
     }
 };
 
@@ -103,7 +113,7 @@ TEST(LaterWhenText, SameDayWeekdayOrMonthAndDay) {
 
 TEST(LaterPickerRows, SortedByReturnWithTheUndatedFirstAndTiesInTheBuildersOrder) {
     PickerWorld w;
-    w.model.core().setMeetings({meetingWithAna("sync", dayAfter(10, 9, 15))});
+    coreState(w.model).setMeetings({meetingWithAna("sync", dayAfter(10, 9, 15))});
     const std::vector<sending::LaterChoiceEntry> built{
         {q("This afternoon"), until(wed(15, 0))},
         {q("When Ana next writes"), whenTheyWrite()},
@@ -155,7 +165,7 @@ TEST(LaterPickerRows, TheCardsOwnChoicesStartWithWaitingAndFollowTheMeetings) {
     // The meeting goes from the calendar: its row goes with it.
     int changes = 0;
     QObject::connect(&picker, &LaterPickerModel::rowsChanged, [&] { ++changes; });
-    w.model.core().setMeetings({});
+    coreState(w.model).setMeetings({});
     EXPECT_EQ(changes, 1);
     for (const LaterPickerRow& row : picker.rowList())
         EXPECT_NE(row.choice.kind, LaterChoice::Kind::beforeMeeting);

@@ -5,13 +5,21 @@
 // and the primary's drawn fill.
 #include "itempanel/PanelActionRow.h"
 
+#include "foundation/Codec.h"
+#include "itempanel/ItemBody.h"
 #include "itempanel/ItemPanelButtons.h"
 #include "itempanel/PanelHelp.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
 #include "model/LookFirstConfirm.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/records/TimeProposal.h"
 #include "platform/DesktopAppearance.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -22,7 +30,6 @@
 #include "ui/Appearance.h"
 #include "ui/Paper.h"
 #include "ui/PaperColors.h"
-#include "itempanel/ItemBody.h"
 
 #include <QQuickItem>
 #include <QSignalSpy>
@@ -31,6 +38,8 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -44,7 +53,7 @@ constexpr char kAmountDraft[] = "The quote comes to $4,500.";
 
 class ActionRow : public ::testing::Test {
   protected:
-    ActionRow() : model(world.env()) { test::setNow(model, world.clock.now()); }
+    ActionRow() : modelOwned(world.env()) { test::setNow(model, world.clock.now()); }
     Loop card(const char* draft = kPlainDraft, const char* id = "c") {
         Loop l = test::loop(q(id));
         l.counterpart = q("Ana Lima");
@@ -52,21 +61,22 @@ class ActionRow : public ::testing::Test {
         l.draft = q(draft);
         return l;
     }
-    const Loop& live(const char* id = "c") { return *model.findLoop(q(id)); }
+    const Loop& live(const char* id = "c") { return *findLoop(model, q(id)); }
     void setStatus(Loop::Status status) {
-        std::vector<Loop> loops = model.core().loops();
+        std::vector<Loop> loops = coreState(model).loops();
         loops.front().status = status;
-        model.core().setLoops(loops);
+        coreState(model).setLoops(loops);
     }
     void askMenuSend() {
-        MenuState menu = model.list().menu();
+        MenuState menu = listState(model).menu();
         ++menu.sendAsked;
-        model.list().setMenu(menu);
+        listState(model).setMenu(menu);
     }
     test::ScopedLocale locale;
     test::ScopedTimeZone zone{"UTC"};
     test::ModelWorld world;
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
 };
 
 TEST_F(ActionRow, ReturnSendsUnlessAProposalTheActionOrALookFirstReasonKeepsItOff) {
@@ -121,8 +131,8 @@ TEST_F(ActionRow, ThePrimaryIsOffWhileNotOpenRewrittenOrDrafted) {
     for (const auto& row : rows) {
         Loop l = card();
         l.status = row.status;
-        model.list().setRewritingLoopID(row.rewriting);
-        model.list().setDraftingLoopIDs(row.drafting);
+        listState(model).setRewritingLoopID(row.rewriting);
+        listState(model).setDraftingLoopIDs(row.drafting);
         EXPECT_EQ(list::primaryEnabled(model, l), row.enabled) << row.what;
     }
 }
@@ -146,7 +156,7 @@ TEST(ActionRowShows, WithAPrimaryABesideANoteOrOnThePageAClosingButton) {
 // 10, "Not for me" in its "…" form; once the item is being sent they move
 // into the work row, disabled and waiting.
 TEST_F(ActionRow, OnThePageTheClosingWordsJoinTheMainRowOrElseTheWorkRow) {
-    model.core().setLoops({card()});
+    coreState(model).setLoops({card()});
     windows::ItemBody body(model);
     body.setGlassActions(GlassActions::onPage);
     body.setLoopId(q("c"));
@@ -188,7 +198,7 @@ TEST_F(ActionRow, OnThePageTheClosingWordsJoinTheMainRowOrElseTheWorkRow) {
 }
 
 TEST_F(ActionRow, ALookFirstReasonTakesTheKeyOffThePrimary) {
-    model.core().setLoops({card(kAmountDraft)});
+    coreState(model).setLoops({card(kAmountDraft)});
     windows::ItemBody body(model);
     body.setLoopId(q("c"));
     PanelActionRowView view(body);
@@ -199,22 +209,22 @@ TEST_F(ActionRow, ALookFirstReasonTakesTheKeyOffThePrimary) {
 // Ctrl+Return on a reply that needs a look: the first press points, a second
 // within the window sends; an item not in front is chosen instead.
 TEST_F(ActionRow, TheSendKeyLooksFirstThenActsAndChoosesAnItemNotInFront) {
-    model.core().setLoops({card(kAmountDraft)});
+    coreState(model).setLoops({card(kAmountDraft)});
     windows::ItemBody body(model);
     body.setChosen(true);
     body.setLoopId(q("c"));
     PanelActionRowView view(body);
     EXPECT_TRUE(view.sendKeyPressed());
-    ASSERT_TRUE(model.core().lookFirstPressed());
+    ASSERT_TRUE(coreState(model).lookFirstPressed());
     EXPECT_EQ(live().status, Loop::Status::open) << "the first press only points";
     EXPECT_FALSE(body.lookedAt());
     world.clock.advance(2);
     test::setNow(model, world.clock.now());
     EXPECT_TRUE(view.sendKeyPressed());
-    EXPECT_FALSE(model.core().lookFirstPressed());
+    EXPECT_FALSE(coreState(model).lookFirstPressed());
     EXPECT_TRUE(body.lookedAt()) << "the second press within the window acts";
 
-    model.core().setLoops({card(kPlainDraft, "d")});
+    coreState(model).setLoops({card(kPlainDraft, "d")});
     body.setLoopId(q("d"));
     body.setChosen(false);
     QSignalSpy chosen(&body, &windows::ItemBody::chosenAsked);
@@ -230,7 +240,7 @@ TEST_F(ActionRow, TheSendKeyLooksFirstThenActsAndChoosesAnItemNotInFront) {
 // H6: the menu's Send is answered by the panel of the active window only,
 // and never for an item that is no longer open.
 TEST_F(ActionRow, TheMenusSendActsOnlyInTheActiveWindowOnAnOpenItem) {
-    model.core().setLoops({card()});
+    coreState(model).setLoops({card()});
     const auto panel = [&] {
         auto body = std::make_unique<windows::ItemBody>(model);
         body->setGlassSea(true);
@@ -269,7 +279,7 @@ TEST_F(ActionRow, TheNotForMeMenuOffersJustThisOneThenTheSenderOffers) {
     Loop nobody = card(kPlainDraft, "n");
     nobody.counterpart.clear();
     nobody.counterpartEmail = std::nullopt;
-    model.core().setLoops({card(), nobody});
+    coreState(model).setLoops({card(), nobody});
     windows::ItemBody body(model);
     body.setGlassActions(GlassActions::onPage);
     body.setLoopId(q("c"));
@@ -306,7 +316,7 @@ TEST_F(ActionRow, TheNotForMeMenuOffersJustThisOneThenTheSenderOffers) {
 // The Later word reports where it stands in the panel's root, so the
 // picker opens beside it; a press flips the picker.
 TEST_F(ActionRow, TheLaterWordReportsItsFrameAndFlipsThePicker) {
-    model.core().setLoops({card()});
+    coreState(model).setLoops({card()});
     windows::ItemBody body(model);
     body.setGlassActions(GlassActions::onPage);
     body.setLoopId(q("c"));
@@ -346,8 +356,8 @@ Window {
 // (the kit's disabled look) while its draft is being written again.
 TEST_F(ActionRow, ThePrimaryFillDrainsWhileItIsOff) {
     Appearance::shared().setSource(std::make_unique<FixedAppearance>());
-    model.core().setLoops({card(kPlainDraft, "on"), card(kPlainDraft, "off")});
-    model.list().setRewritingLoopID(q("off"));
+    coreState(model).setLoops({card(kPlainDraft, "on"), card(kPlainDraft, "off")});
+    listState(model).setRewritingLoopID(q("off"));
     windows::ItemBody onBody(model);
     onBody.setLoopId(q("on"));
     windows::ItemBody offBody(model);

@@ -7,10 +7,14 @@
 #include "agents/AgentAsks.h"
 #include "agents/AgentQuestionsModel.h"
 #include "agents/NextPromptComposer.h"
+#include "foundation/APIError.h"
 #include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/Async.h"
 #include "tests/support/LoopFixtures.h"
@@ -20,6 +24,9 @@
 #include <QCoreApplication>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx {
 // Named: the build joins test sources, whose short names must not meet.
@@ -56,9 +63,10 @@ Loop agentCard(const QString& id, Loop::Kind kind) {
 TEST(ItemPanelAgent, TheSlotHoldsTheQuestionsOrTheComposerOfAHeldAgent) {
     test::ActingModel w;
     AppModel& model = *w.model;
-    model.core().setLoops({agentCard(q("agent:s1:a"), Loop::Kind::question),
-                           agentCard(q("agent:s1:b"), Loop::Kind::question), agentCard(kHeld, Loop::Kind::waiting),
-                           agentCard(q("agent:s1:c"), Loop::Kind::approval), test::gmailReply(q("gmail:1"), q("Hi"))});
+    coreState(model).setLoops(
+        {agentCard(q("agent:s1:a"), Loop::Kind::question), agentCard(q("agent:s1:b"), Loop::Kind::question),
+         agentCard(kHeld, Loop::Kind::waiting), agentCard(q("agent:s1:c"), Loop::Kind::approval),
+         test::gmailReply(q("gmail:1"), q("Hi"))});
     ItemPanelModel panel(model);
     const struct {
         QString id;
@@ -81,9 +89,9 @@ TEST(ItemPanelAgent, TheSlotHoldsTheQuestionsOrTheComposerOfAHeldAgent) {
     // The composer shows once the agent is held on the item, and goes when
     // it no longer is.
     panel.setLoopId(kHeld);
-    model.agents().setHeldForPrompt({kHeld});
+    agentsState(model).setHeldForPrompt({kHeld});
     EXPECT_EQ(panel.agentAnswer(), q("promptComposer"));
-    model.agents().setHeldForPrompt({});
+    agentsState(model).setHeldForPrompt({});
     EXPECT_EQ(panel.agentAnswer(), q(""));
 
     // What was picked on one question item does not pass to the next.
@@ -130,9 +138,9 @@ Window {
 TEST(ItemPanelAgent, ReturnInTheComposerSendsTheNextPromptOnceShiftReturnBreaksTheLine) {
     test::ActingModel w;
     AppModel& model = *w.model;
-    model.core().setLoops({agentCard(kHeld, Loop::Kind::waiting)});
-    model.agents().setHeldForPrompt({kHeld});
-    model.agents().setNextPromptSuggestions({{kHeld, {q("Yes, run it all")}}});
+    coreState(model).setLoops({agentCard(kHeld, Loop::Kind::waiting)});
+    agentsState(model).setHeldForPrompt({kHeld});
+    agentsState(model).setNextPromptSuggestions({{kHeld, {q("Yes, run it all")}}});
     QCoro::Task<std::optional<AgentDecision>> waiting = agents::waitForDecision(model, kHeld, false);
 
     ShownPanel p(model, kHeld);
@@ -148,7 +156,7 @@ TEST(ItemPanelAgent, ReturnInTheComposerSendsTheNextPromptOnceShiftReturnBreaksT
     QTest::keyClick(p.shown->window, Qt::Key_Return);
     ASSERT_FALSE(agents::isAsking(model, kHeld)) << "Return sends";
     EXPECT_EQ(test::finish(std::move(waiting)), std::optional(AgentDecision::next(q("Yes\nthen push"))));
-    EXPECT_EQ(model.findLoop(kHeld)->status, Loop::Status::done);
+    EXPECT_EQ(findLoop(model, kHeld)->status, Loop::Status::done);
     // A second Return finds nothing waiting and sends nothing more.
     QTest::keyClick(p.shown->window, Qt::Key_Return);
     EXPECT_FALSE(agents::isAsking(model, kHeld));
@@ -159,7 +167,7 @@ TEST(ItemPanelAgent, ReturnInTheQuestionsFieldAnswersTheWaitingAgent) {
     test::ActingModel w;
     AppModel& model = *w.model;
     const QString id = q("agent:s1:ask");
-    model.core().setLoops({agentCard(id, Loop::Kind::question)});
+    coreState(model).setLoops({agentCard(id, Loop::Kind::question)});
     QCoro::Task<std::optional<AgentDecision>> waiting = agents::waitForDecision(model, id, true);
 
     ShownPanel p(model, id);
@@ -175,8 +183,8 @@ TEST(ItemPanelAgent, ReturnInTheQuestionsFieldAnswersTheWaitingAgent) {
     ASSERT_FALSE(agents::isAsking(model, id)) << "Return sends the answer";
     EXPECT_EQ(test::finish(std::move(waiting)),
               std::optional(AgentDecision::answers({{q("Which port?"), q("5173")}})));
-    EXPECT_EQ(model.findLoop(id)->status, Loop::Status::done);
-    EXPECT_EQ(model.findLoop(id)->resolution, q("Answered \u201c5173\u201d"));
+    EXPECT_EQ(findLoop(model, id)->status, Loop::Status::done);
+    EXPECT_EQ(findLoop(model, id)->resolution, q("Answered \u201c5173\u201d"));
     EXPECT_TRUE(p.shown->warnings.isEmpty()) << p.shown->warnings.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -6,19 +6,30 @@
 #include "itempanel/PanelHeadline.h"
 #include "itempanel/PanelMessage.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "itempanel/ItemBody.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/records/PullDetails.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/ScopedTimeZone.h"
 #include "tests/support/Text.h"
-#include "itempanel/ItemBody.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace brx {
 namespace {
@@ -29,7 +40,7 @@ using Change = std::function<void(Loop&)>;
 
 class PanelTop : public ::testing::Test {
   protected:
-    PanelTop() : model(world.env()) { test::setNow(model, world.clock.now()); }
+    PanelTop() : modelOwned(world.env()) { test::setNow(model, world.clock.now()); }
 
     // Shows one item, a reply from Ana unless changed, in the paper look
     // unless `glass`.
@@ -41,7 +52,7 @@ class PanelTop : public ::testing::Test {
         l.receivedAt = world.clock.now() - 3600;
         if (change)
             change(l);
-        model.core().setLoops({l});
+        coreState(model).setLoops({l});
         body.setGlassSea(glass);
         body.setLoopId(l.id);
     }
@@ -49,7 +60,8 @@ class PanelTop : public ::testing::Test {
     test::ScopedLocale locale;
     test::ScopedTimeZone zone{"UTC"};
     test::ModelWorld world;
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
     windows::ItemBody body{model};
 };
 
@@ -304,9 +316,9 @@ TEST_F(PanelTop, ReasonLineSaysWhenThePhoneWasNotReached) {
     show(Loop::Source::claudeCode, Loop::Kind::approval, [](Loop& l) { l.why = q("Claude Code in app"); });
     PanelHeadlineView view(body);
     EXPECT_EQ(str(view.reasonLine()), "Needs your OK");
-    model.agents().mutatePhoneUnreachable([](TextSet& ids) { ids.insert(q("c")); });
+    agentsState(model).mutatePhoneUnreachable([](TextSet& ids) { ids.insert(q("c")); });
     EXPECT_EQ(str(view.reasonLine()), "Needs your OK \u00B7 Couldn't reach your phone \u00B7 waiting here");
-    model.agents().mutatePhoneUnreachable([](TextSet& ids) { ids.erase(q("c")); });
+    agentsState(model).mutatePhoneUnreachable([](TextSet& ids) { ids.erase(q("c")); });
     EXPECT_EQ(str(view.reasonLine()), "Needs your OK");
 }
 

@@ -3,12 +3,32 @@
 // and the lines that change with the card's kind, source or agent.
 #include "itempanel/PanelHelp.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/JSONValue.h"
 #include "foundation/Keychain.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/FixRecords.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/PromiseRef.h"
 #include "model/SourcesState.h"
+#include "model/Toast.h"
+#include "model/records/AgentDraft.h"
+#include "model/records/CardWork.h"
+#include "model/records/CodingAgent.h"
+#include "model/records/Meeting.h"
+#include "model/records/Person.h"
+#include "model/records/TimeProposal.h"
 #include "state/Preferences.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -19,6 +39,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -29,7 +51,7 @@ using HelpChange = std::function<void(Loop&)>;
 
 class PanelHelp : public ::testing::Test {
   protected:
-    PanelHelp() : model(world.env()) { test::setNow(model, world.clock.now()); }
+    PanelHelp() : modelOwned(world.env()) { test::setNow(model, world.clock.now()); }
     Loop card(Loop::Kind kind = Loop::Kind::reply, const HelpChange& change = {},
               Loop::Source source = Loop::Source::gmail) {
         Loop l = test::loop(q("c"), kind, source);
@@ -41,7 +63,8 @@ class PanelHelp : public ::testing::Test {
     test::ScopedLocale locale;
     test::ScopedTimeZone zone{"UTC"};
     test::ModelWorld world;
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
 };
 
 HandoffStep helpStepCopying(const QString& copy) {
@@ -195,11 +218,11 @@ TEST_F(PanelHelp, HandingToAnAgentSaysWhereNothingRunsUntilTheUserActs) {
 }
 
 TEST_F(PanelHelp, ARewriteTakesTheHelpOfTheOfferWithTheSameLabel) {
-    model.core().mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt = Timestamp{1}; });
-    model.sources().setSecrets({{QString(Keychain::anthropicApiKey), q("sk-ant")}});
+    coreState(model).mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt = Timestamp{1}; });
+    sourcesState(model).setSecrets({{QString(Keychain::anthropicApiKey), q("sk-ant")}});
     const Loop drafted = card(Loop::Kind::reply, [this](Loop& l) {
         l.draft = q("Sure, Thursday works.");
-        l.receivedAt = model.core().exactNow;
+        l.receivedAt = coreState(model).exactNow;
     });
     EXPECT_EQ(list::touchHelp(model, PanelTouch::rewrite(q("Shorter")), drafted),
               q("Rewrite the draft shorter, keeping every fact and question. Undo puts it back."));
@@ -218,7 +241,7 @@ TEST_F(PanelHelp, AMoveOfferSaysTheTimeShownUntilASlotIsFound) {
          {MoveOffer::State::finding(), MoveOffer::State::moving(), MoveOffer::State::noTime(),
           MoveOffer::State::failed(q("Calendar said no"))}) {
         offer.state = state;
-        model.day().setMoveOffer(offer);
+        dayState(model).setMoveOffer(offer);
         EXPECT_EQ(list::touchHelp(model, PanelTouch::Case::confirmMove, card()),
                   q("Move it to the time shown, with Undo"));
     }
@@ -226,7 +249,7 @@ TEST_F(PanelHelp, AMoveOfferSaysTheTimeShownUntilASlotIsFound) {
 
 TEST_F(PanelHelp, AHandOffNoteNamesItsReceiverAndHowItGoes) {
     const auto send = [this](std::optional<SlackHandOff> slack, Person person) {
-        model.day().setHandOffNotes(
+        dayState(model).setHandOffNotes(
             {{q("c"), HandOffNote{std::move(person), q("Can you take this?"), slack}}});
         return list::touchHelp(model, PanelTouch::Case::sendHandOff, card());
     };
@@ -478,9 +501,9 @@ TEST_F(PanelHelp, ButtonLines) {
 }
 
 TEST_F(PanelHelp, AStartTakesTheHelpOfTheFirstStartOffer) {
-    model.agents().claudeLinkHandler = true;
+    agentsState(model).claudeLinkHandler = true;
     // Claude Code heard from, with a folder to work in.
-    model.core().mutatePrefs([](Preferences& p) {
+    coreState(model).mutatePrefs([](Preferences& p) {
         p.agentsHeardFrom = {QStringLiteral("claudeCode")};
         p.agentFolders = {QStringLiteral("/home/dana/app")};
     });

@@ -1,14 +1,21 @@
 // Who the item panel's reply goes to: which of the five forms shows, the
 // texts, chosen buttons and labels of each, and that a press changes the
 // item the way the form says.
-#include "itempanel/PanelHelp.h"
 #include "itempanel/PanelRecipients.h"
-#include "model/PanelTouch.h"
 #include "card/HoverList.h"
+#include "foundation/APIError.h"
+#include "itempanel/ItemBody.h"
+#include "itempanel/PanelHelp.h"
 #include "list/ReplyChoice.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
+#include "model/OwnedModel.h"
+#include "model/PanelTouch.h"
 #include "model/SourcesState.h"
 #include "model/records/AgentDraft.h"
 #include "model/records/GoogleAccount.h"
@@ -16,15 +23,17 @@
 #include "model/records/TimeProposal.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Text.h"
-#include "itempanel/ItemBody.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QTest>
-#include <gtest/gtest.h>
+#include <QUrl>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -107,21 +116,22 @@ Loop agentMailTo(const char* knownAddress, bool knownChosen) {
 
 class PanelRecipientsTest : public ::testing::Test {
   protected:
-    PanelRecipientsTest() { model.connectedAddresses = {q("me@acme.com")}; }
+    PanelRecipientsTest() { connectedAddresses(model) = {q("me@acme.com")}; }
     list::PanelRecipientsState stateOf(const Loop& l, std::optional<QString> flagged = std::nullopt) {
         return list::panelRecipientsState(model, l, flagged);
     }
     // The item in the model, followed by a body and the view.
     PanelRecipientsView& shown(const Loop& l) {
-        model.core().setLoops({l});
+        coreState(model).setLoops({l});
         body = std::make_unique<windows::ItemBody>(model);
         body->setLoopId(l.id);
         view = std::make_unique<PanelRecipientsView>(*body);
         return *view;
     }
-    const Loop& stored() { return *model.findLoop(body->loopId()); }
+    const Loop& stored() { return *findLoop(model, body->loopId()); }
 
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     std::unique_ptr<windows::ItemBody> body;
     std::unique_ptr<PanelRecipientsView> view;
 };
@@ -171,7 +181,8 @@ TEST_F(PanelRecipientsTest, TheReplyChoiceNamesBothSidesAndWhereItGoesFrom) {
     EXPECT_EQ(s.allLines.size(), 3u);
     EXPECT_TRUE(s.from.isEmpty()) << "one account: no from";
 
-    model.sources().setGoogleAccounts({test::googleAccount(q("me@acme.com")), test::googleAccount(q("me@home.org"))});
+    sourcesState(model).setGoogleAccounts(
+        {test::googleAccount(q("me@acme.com")), test::googleAccount(q("me@home.org"))});
     s = stateOf(annThread());
     EXPECT_EQ(s.from, q("· from me@acme.com"));
     EXPECT_EQ(s.fromHelp, q("It goes from me@acme.com, the account this conversation is in"));

@@ -4,14 +4,25 @@
 // closing word and pill shares.
 #include "itempanel/PanelWorkButtons.h"
 
+#include "foundation/JsonReader.h"
 #include "itempanel/ItemPanelButtons.h"
 #include "itempanel/PanelHelp.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/Toast.h"
+#include "model/records/CardWork.h"
+#include "model/records/CodingAgent.h"
+#include "model/records/Meeting.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Text.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -155,7 +166,8 @@ TEST(WorkPill, AMenuButtonShowsItsFirstChoiceUpToTheFolder) {
 
 TEST(WorkPill, TheTooltipWaitsWhileTheItemIsNotOpenAndOtherwiseCarriesItsKey) {
     test::ModelWorld world;
-    AppModel model(world.env());
+    OwnedModel modelOwned(world.env());
+    AppModel& model = *modelOwned;
     test::setNow(model, world.clock.now());
     Loop card = test::loop(q("c"));
     card.counterpart = q("Ana Lima");

@@ -5,27 +5,36 @@
 // flagged word of a two-line reply and not under the words of its first
 // line, and that it follows its word as text goes in before it. Any QML
 // warning fails.
-#include "foundation/Keychain.h"
-#include "list/CardOffers.h"
-#include "itempanel/PanelHelp.h"
 #include "itempanel/ReplyComposer.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Keychain.h"
+#include "foundation/Timestamp.h"
+#include "itempanel/ItemBody.h"
+#include "itempanel/PanelHelp.h"
+#include "list/CardOffers.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "model/SourcesState.h"
 #include "state/Preferences.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/QmlWindow.h"
 #include "tests/support/Text.h"
-#include "itempanel/ItemBody.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -52,18 +61,19 @@ Loop danaReply() {
 class ReplyComposerTest : public ::testing::Test {
   protected:
     ReplyComposerView& shown(const Loop& l) {
-        model.core().setLoops({l});
+        coreState(model).setLoops({l});
         body = std::make_unique<windows::ItemBody>(model);
         body->setLoopId(l.id);
         view = std::make_unique<ReplyComposerView>(*body);
         return *view;
     }
     void canRewrite() {
-        model.core().mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt = Timestamp{1}; });
-        model.sources().setSecrets({{QString(Keychain::anthropicApiKey), q("sk-ant")}});
+        coreState(model).mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt = Timestamp{1}; });
+        sourcesState(model).setSecrets({{QString(Keychain::anthropicApiKey), q("sk-ant")}});
     }
 
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     std::unique_ptr<windows::ItemBody> body;
     std::unique_ptr<ReplyComposerView> view;
 };
@@ -81,13 +91,14 @@ TEST_F(ReplyComposerTest, LockedDimmedAndThePencilFollowTheItemsState) {
         {"open", [](Loop&, AppModel&) {}, false, 1.0, true, true},
         {"sending", [](Loop& l, AppModel&) { l.status = Loop::Status::sending; }, true, 1.0, true, false},
         {"done", [](Loop& l, AppModel&) { l.status = Loop::Status::done; }, true, 1.0, false, false},
-        {"rewritten now", [](Loop&, AppModel& m) { m.list().setRewritingLoopID(q("gmail:dana")); }, true, 0.5,
-         true, true},
-        {"another item rewritten", [](Loop&, AppModel& m) { m.list().setRewritingLoopID(q("gmail:other")); },
-         false, 1.0, true, true},
+        {"rewritten now", [](Loop&, AppModel& m) { listState(m).setRewritingLoopID(q("gmail:dana")); }, true,
+         0.5, true, true},
+        {"another item rewritten",
+         [](Loop&, AppModel& m) { listState(m).setRewritingLoopID(q("gmail:other")); }, false, 1.0, true,
+         true},
     };
     for (const Case& c : cases) {
-        model.list().setRewritingLoopID(std::nullopt);
+        listState(model).setRewritingLoopID(std::nullopt);
         Loop l = danaReply();
         c.change(l, model);
         ReplyComposerView& v = shown(l);
@@ -111,7 +122,7 @@ TEST_F(ReplyComposerTest, TypingReachesTheBodyOnlyWhileTheReplyMayBeEdited) {
     EXPECT_EQ(body->draft(), q("Sounds good, see you then"));
     EXPECT_EQ(v.draft(), q("Sounds good, see you then"));
 
-    model.list().setRewritingLoopID(q("gmail:dana"));
+    listState(model).setRewritingLoopID(q("gmail:dana"));
     v.setDraft(q("typed over a rewrite"));
     v.setEditing(true);
     EXPECT_EQ(body->draft(), q("Sounds good, see you then"));
@@ -133,7 +144,7 @@ TEST_F(ReplyComposerTest, RewriteChipsAreTheOffersInOrderAndOffWhileRewriting) {
         EXPECT_EQ(chip.value(q("help")).toString(), list::touchHelp(model, PanelTouch::rewrite(offers[i].label), l));
     }
     EXPECT_TRUE(v.chipsEnabled());
-    model.list().setRewritingLoopID(l.id);
+    listState(model).setRewritingLoopID(l.id);
     EXPECT_FALSE(v.chipsEnabled());
     EXPECT_EQ(v.chipsOpacity(), 0.4);
 }
@@ -144,9 +155,9 @@ TEST_F(ReplyComposerTest, AChangeThatShowsNothingNewDoesNotRedraw) {
     QObject::connect(&v, &ReplyComposerView::changed, [&] { ++changes; });
     Loop other = danaReply();
     other.id = q("gmail:other");
-    model.core().setLoops({danaReply(), other});
+    coreState(model).setLoops({danaReply(), other});
     EXPECT_EQ(changes, 0);
-    model.list().setRewritingLoopID(q("gmail:dana"));
+    listState(model).setRewritingLoopID(q("gmail:dana"));
     EXPECT_EQ(changes, 1);
 }
 
@@ -214,7 +225,7 @@ TEST_F(ReplyComposerTest, EscapeEndsEditingAndKeepsTheTypedText) {
     EXPECT_EQ(body->draft(), q("Sounds good, Friday"));
     EXPECT_EQ(editor->property("text").toString(), q("Sounds good, Friday"));
     // Leaving keeps the typed reply in the item.
-    EXPECT_EQ(model.findLoop(q("gmail:dana"))->draft, q("Sounds good, Friday"));
+    EXPECT_EQ(findLoop(model, q("gmail:dana"))->draft, q("Sounds good, Friday"));
     EXPECT_TRUE(shownComposer.warnings.isEmpty()) << shownComposer.warnings.front().toStdString();
 }
 

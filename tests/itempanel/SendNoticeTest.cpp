@@ -4,18 +4,23 @@
 // the two shows.
 #include "itempanel/SendNotice.h"
 
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "itempanel/ItemBody.h"
 #include "model/CoreState.h"
 #include "model/LookFirstConfirm.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/ScopedTimeZone.h"
 #include "tests/support/Text.h"
-#include "itempanel/ItemBody.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -30,24 +35,25 @@ InviteClash clashAtNine(std::optional<QString> title) {
 
 class SendNoticeTest : public ::testing::Test {
   protected:
-    SendNoticeTest() : model(world.env()) {
+    SendNoticeTest() : modelOwned(world.env()) {
         test::setNow(model, world.clock.now());
         Loop card = test::loop(q("c"));
         card.counterpart = q("Ana Lima");
         card.counterpartEmail = q("ana@acme.test");
         card.draft = q("The quote comes to $4,500.");
-        model.core().setLoops({card});
+        coreState(model).setLoops({card});
         body.setLoopId(q("c"));
     }
     void setStatus(Loop::Status status) {
-        std::vector<Loop> loops = model.core().loops();
+        std::vector<Loop> loops = coreState(model).loops();
         loops.front().status = status;
-        model.core().setLoops(loops);
+        coreState(model).setLoops(loops);
     }
     test::ScopedLocale locale;
     test::ScopedTimeZone zone{"UTC"};
     test::ModelWorld world;
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
     windows::ItemBody body{model};
     SendNoticeView notice{body};
 };
@@ -76,7 +82,7 @@ TEST_F(SendNoticeTest, TheSecondPressReminderLastsThroughTheWindow) {
     EXPECT_EQ(str(notice.accessibleLabel()), "Look first: Names an amount");
     EXPECT_EQ(notice.tooltip(), LookFirst::helpText(q("Send to Ana")));
 
-    model.core().setLookFirstPressed(LookFirstPress{q("c"), world.clock.now()});
+    coreState(model).setLookFirstPressed(LookFirstPress{q("c"), world.clock.now()});
     const std::string reminder = "Names an amount \u00B7 Ctrl+\u21A9\u00A0again\u00A0to\u00A0send";
     EXPECT_EQ(str(notice.text()), reminder) << "at the press";
     world.clock.advance(2.5);
@@ -90,7 +96,7 @@ TEST_F(SendNoticeTest, TheSecondPressReminderLastsThroughTheWindow) {
 
 TEST_F(SendNoticeTest, APressOnAnotherItemShowsNoReminder) {
     notice.setReason(q("Names an amount"));
-    model.core().setLookFirstPressed(LookFirstPress{q("other"), world.clock.now()});
+    coreState(model).setLookFirstPressed(LookFirstPress{q("other"), world.clock.now()});
     EXPECT_EQ(str(notice.text()), "Names an amount");
 }
 
@@ -127,7 +133,7 @@ TEST_F(SendNoticeTest, EachPulseWashesItOnceAndAClockTickRedrawsNothing) {
     body.pulseLook();
     body.pulseLook();
     EXPECT_EQ(pulses.count(), 2);
-    model.core().setLookFirstPressed(LookFirstPress{q("c"), world.clock.now()});
+    coreState(model).setLookFirstPressed(LookFirstPress{q("c"), world.clock.now()});
     const int afterPress = int(changes.count());
     world.clock.advance(1);
     world.clock.advance(1);

@@ -1,12 +1,16 @@
 // The offers of the shown cards: made once per card, made again only for the
 // card that changed or after the model's own fields changed, and every touch
 // on offer with a help line.
-#include "list/CardOffers.h"
-#include "itempanel/PanelHelp.h"
 #include "itempanel/ShownCardOffers.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "itempanel/PanelHelp.h"
+#include "list/CardOffers.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/records/Person.h"
 #include "state/Preferences.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -16,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <QObject>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -29,17 +35,18 @@ constexpr Loop::Kind kAllKinds[] = {Loop::Kind::reply,   Loop::Kind::followUp, L
 
 class ShownOffers : public ::testing::Test {
   protected:
-    ShownOffers() : model(world.env()) { test::setNow(model, world.clock.now()); }
+    ShownOffers() : modelOwned(world.env()) { test::setNow(model, world.clock.now()); }
     Loop card(const char* id, Loop::Kind kind = Loop::Kind::reply) {
         Loop l = test::loop(q(id), kind);
         l.counterpart = q("Ana Lima");
         l.counterpartEmail = q("ana@acme.test");
-        l.receivedAt = model.core().exactNow - 600;
+        l.receivedAt = coreState(model).exactNow - 600;
         return l;
     }
     test::ScopedLocale locale;
     test::ModelWorld world;
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
 };
 
 TEST_F(ShownOffers, OnlyTheCardThatChangedIsMadeAgain) {
@@ -75,12 +82,12 @@ TEST_F(ShownOffers, TheFieldsTheOffersReadMakeTheSetsAgain) {
     QObject context;
     list::watchOfferFields(model, cache, &context);
     (void)cache.offers(model, a);
-    model.core().mutatePrefs([](Preferences& p) { p.classicLook = !p.classicLook; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.classicLook = !p.classicLook; });
     (void)cache.offers(model, a);
     EXPECT_EQ(cache.made(), 2);
     Person bo;
     bo.name = q("Bo");
-    model.day().setHandOffNotes({{a.id, HandOffNote{bo, q("Over to you"), std::nullopt}}});
+    dayState(model).setHandOffNotes({{a.id, HandOffNote{bo, q("Over to you"), std::nullopt}}});
     EXPECT_EQ(cache.offers(model, a).touches, list::handOffTouches(model, a));
 }
 

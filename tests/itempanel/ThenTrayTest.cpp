@@ -5,16 +5,27 @@
 #include "itempanel/ThenTray.h"
 #include "agents/AgentsAtWork.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "itempanel/ItemBody.h"
 #include "list/NextSteps.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/Toast.h"
+#include "model/records/AgentDraft.h"
+#include "model/records/CardWork.h"
+#include "model/records/CodingAgent.h"
+#include "model/records/SendReport.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Text.h"
-#include "itempanel/ItemBody.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -100,7 +111,7 @@ std::string railText(const std::vector<list::ThenRow>& rows) {
 
 class ThenTrayModel : public ::testing::Test {
   protected:
-    ThenTrayModel() : model(world.env()) { test::setNow(model, kTrayNow); }
+    ThenTrayModel() : modelOwned(world.env()) { test::setNow(model, kTrayNow); }
 
     // An open card with Ann, received `ago` seconds before now.
     static Loop withAnn(const char* id, double ago, Loop::Kind kind = Loop::Kind::reply) {
@@ -116,7 +127,8 @@ class ThenTrayModel : public ::testing::Test {
     }
 
     test::ModelWorld world;
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
 };
 
 TEST_F(ThenTrayModel, RowsHangOnTheRailWithConnectorsBetweenThem) {
@@ -240,7 +252,7 @@ TEST_F(ThenTrayModel, ThePastIsThePersonsOtherOpenCardsNewestFirst) {
     Loop agent = withAnn("agent", 100, Loop::Kind::question);
     agent.source = Loop::Source::claudeCode;
     std::vector<Loop> loops{card, withAnn("old", 86400 * 3), promise, future, withAnn("recent", 600), agent};
-    model.core().setLoops(loops);
+    coreState(model).setLoops(loops);
 
     std::vector<QString> ids;
     for (const PastEntry& e : agents::pastEntries(model, card, 3))
@@ -258,7 +270,7 @@ TEST_F(ThenTrayModel, ThePastIsThePersonsOtherOpenCardsNewestFirst) {
 TEST_F(ThenTrayModel, TheCardsOwnAgentWorkIsItsStep) {
     Loop promise = withAnn("promise", 60, Loop::Kind::promise);
     promise.workStartedAt = kTrayNow - 180;
-    model.core().setLoops({promise});
+    coreState(model).setLoops({promise});
     std::vector<NextStep> steps = agents::nextSteps(model, promise);
     ASSERT_EQ(steps.size(), 1u);
     EXPECT_EQ(str(steps[0].id), "agent:promise");
@@ -278,12 +290,12 @@ TEST_F(ThenTrayModel, TheCardsOwnAgentWorkIsItsStep) {
     EXPECT_TRUE(agents::nextSteps(model, promise).empty());
     // Ann's open promise at work would give her reply a step: without it the
     // reply has no agent work.
-    model.core().setLoops({});
+    coreState(model).setLoops({});
     EXPECT_TRUE(agents::nextSteps(model, withAnn("reply", 60)).empty()) << "a reply without agent work";
 }
 
 TEST_F(ThenTrayModel, TheViewFoldsAndUnfoldsThroughTheBodysFit) {
-    model.core().setLoops({withAnn("card", 60), withAnn("other", 3600)});
+    coreState(model).setLoops({withAnn("card", 60), withAnn("other", 3600)});
     windows::ItemBody body(model);
     body.setLoopId(q("card"));
     ThenTrayView view(body);

@@ -2,8 +2,14 @@
 // folder for an agent that works in one, a remembered folder first; and the
 // verb a start begins with.
 #include "list/AgentEntries.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/Toast.h"
+#include "model/records/CodingAgent.h"
 #include "state/Preferences.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -11,6 +17,8 @@
 
 #include <QDir>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -19,9 +27,10 @@ using test::q;
 
 struct EntryWorld {
     test::ModelWorld world;
-    AppModel model{world.env()};
+    OwnedModel modelOwned{world.env()};
+    AppModel& model = *modelOwned;
     void folders(TextList kept) {
-        model.core().mutatePrefs([&](Preferences& p) { p.agentFolders = std::move(kept); });
+        coreState(model).mutatePrefs([&](Preferences& p) { p.agentFolders = std::move(kept); });
     }
 };
 

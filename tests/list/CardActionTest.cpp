@@ -2,13 +2,22 @@
 // which card and when a key press takes it, carrying actions out, the
 // resting row's buttons and the words of a Linear wait's due date.
 #include "list/CardAction.h"
-#include "state/Preferences.h"
+#include "foundation/APIError.h"
+#include "foundation/Keychain.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentRefs.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/PromiseRef.h"
 #include "model/SourcesState.h"
-#include "foundation/Keychain.h"
+#include "model/records/CodingAgent.h"
+#include "state/Preferences.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ScopedLocale.h"
@@ -17,6 +26,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -60,7 +71,7 @@ Change asks(std::vector<AgentQuestion> questions) {
 
 class CardKeys : public ::testing::Test {
   protected:
-    CardKeys() : model(world.env()) { test::setNow(model, world.clock.now()); }
+    CardKeys() : modelOwned(world.env()) { test::setNow(model, world.clock.now()); }
     Loop card(Loop::Kind kind, const Change& change = {}, Loop::Status status = Loop::Status::open) {
         Loop l = test::loop(q("c"), kind, Loop::Source::gmail);
         l.status = status;
@@ -69,7 +80,8 @@ class CardKeys : public ::testing::Test {
         return l;
     }
     test::ModelWorld world;
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
 };
 
 TEST_F(CardKeys, EachKeyTakesItsActionOnlyOnTheCardsItSuits) {
@@ -115,24 +127,24 @@ TEST_F(CardKeys, EachKeyTakesItsActionOnlyOnTheCardsItSuits) {
 }
 
 TEST_F(CardKeys, LinearTakesAPromiseOnlyWithOneTeamOrNoneKnown) {
-    model.sources().setSecrets({{QString(Keychain::linearApiKey), q("k")}});
+    sourcesState(model).setSecrets({{QString(Keychain::linearApiKey), q("k")}});
     const Loop promise = card(Loop::Kind::promise);
     const LinearTeam eng{q("t1"), q("Engineering"), q("ENG")};
     const LinearTeam ops{q("t2"), q("Operations"), q("OPS")};
     EXPECT_EQ(list::cardAction(model, ListKey::of(K::linear), promise), CardAction::of(A::moveToLinear))
         << "teams never read";
-    model.agents().setLinearWorkspace(KeyedLinearWorkspace{q("k"), LinearWorkspace{q("me"), {eng}}});
+    agentsState(model).setLinearWorkspace(KeyedLinearWorkspace{q("k"), LinearWorkspace{q("me"), {eng}}});
     EXPECT_EQ(list::cardAction(model, ListKey::of(K::linear), promise), CardAction::of(A::moveToLinear));
-    model.agents().setLinearWorkspace(KeyedLinearWorkspace{q("k"), LinearWorkspace{q("me"), {eng, ops}}});
+    agentsState(model).setLinearWorkspace(KeyedLinearWorkspace{q("k"), LinearWorkspace{q("me"), {eng, ops}}});
     EXPECT_FALSE(list::cardAction(model, ListKey::of(K::linear), promise)) << "two teams: the menu chooses";
     EXPECT_FALSE(list::cardAction(model, ListKey::of(K::linear), card(Loop::Kind::reply)));
 }
 
 TEST_F(CardKeys, StartTakesTheFirstAgentOffered) {
-    model.agents().claudeLinkHandler = false;
-    model.agents().codexLinkHandler = true;
-    model.agents().cursorLinkHandler = true;
-    model.core().mutatePrefs([](Preferences& p) { p.codingAgent = q("cursor"); });
+    agentsState(model).claudeLinkHandler = false;
+    agentsState(model).codexLinkHandler = true;
+    agentsState(model).cursorLinkHandler = true;
+    coreState(model).mutatePrefs([](Preferences& p) { p.codingAgent = q("cursor"); });
     EXPECT_EQ(list::cardAction(model, ListKey::of(K::start),
                                card(Loop::Kind::promise, [](Loop& l) { l.title = q("Fix the login bug"); })),
               CardAction::start(CodingAgent::cursor));
@@ -143,11 +155,11 @@ TEST_F(CardKeys, APressTakesOnlyTheCardKeysAndNoneWhileADraftIsEdited) {
     for (const K kind : {K::replyAll, K::linear, K::start, K::nextAgent, K::find})
         EXPECT_FALSE(list::listKey(model, ListKey::of(kind), reply)) << enumText(kind).toStdString();
     EXPECT_EQ(list::listKey(model, ListKey::of(K::done), reply), CardAction::of(A::done));
-    model.core().setEditingLoopID(q("other"));
+    coreState(model).setEditingLoopID(q("other"));
     for (const K kind : {K::edit, K::later, K::done, K::putAway})
         EXPECT_FALSE(list::listKey(model, ListKey::of(kind), reply)) << enumText(kind).toStdString();
-    model.core().setEditingLoopID(std::nullopt);
-    model.list().setTypingInList(true);
+    coreState(model).setEditingLoopID(std::nullopt);
+    listState(model).setTypingInList(true);
     EXPECT_FALSE(list::listKey(model, ListKey::of(K::done), reply));
 }
 
@@ -165,14 +177,14 @@ TEST_F(CardKeys, TheRestingRowOffersLaterDoneAndTheCardsOwnDismiss) {
 }
 
 TEST_F(CardKeys, CarryingOutEditLaterAndDone) {
-    model.addLoop(card(Loop::Kind::reply, [](Loop& l) { l.draft = q("Sure."); }));
+    addLoop(model, card(Loop::Kind::reply, [](Loop& l) { l.draft = q("Sure."); }));
     list::performCardAction(model, CardAction::of(A::edit), q("c"));
-    EXPECT_EQ(model.core().editingLoopID(), q("c"));
-    model.core().setEditingLoopID(std::nullopt);
+    EXPECT_EQ(coreState(model).editingLoopID(), q("c"));
+    coreState(model).setEditingLoopID(std::nullopt);
     list::performCardAction(model, CardAction::of(A::later), q("c"));
-    EXPECT_EQ(model.findLoop(q("c"))->snoozedUntil, model.core().exactNow + 3600);
+    EXPECT_EQ(findLoop(model, q("c"))->snoozedUntil, coreState(model).exactNow + 3600);
     list::performCardAction(model, CardAction::of(A::done), q("c"));
-    EXPECT_EQ(model.findLoop(q("c"))->status, Loop::Status::done);
+    EXPECT_EQ(findLoop(model, q("c"))->status, Loop::Status::done);
     // A card that is gone takes nothing.
     list::performCardAction(model, CardAction::of(A::replyAll), q("gone"));
 }

@@ -2,17 +2,30 @@
 // touches while a hand-off note is open, the coding-agent offers behind the
 // fix and start buttons, the rewrites of a reply's draft and the line that
 // says when the message came.
-#include "agents/AgentLaunch.h"
-#include "list/AgentEntries.h"
 #include "list/CardOffers.h"
+#include "agents/AgentLaunch.h"
+#include "foundation/APIError.h"
 #include "foundation/Keychain.h"
+#include "foundation/Timestamp.h"
+#include "list/AgentEntries.h"
 #include "model/Activity.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/FixRecords.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/PromiseRef.h"
 #include "model/SourcesState.h"
+#include "model/records/AgentDraft.h"
+#include "model/records/CodingAgent.h"
+#include "model/records/Person.h"
 #include "state/Preferences.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -23,6 +36,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -36,39 +51,40 @@ constexpr qint64 kOffersDay = 86400;
 
 class CardOffers : public ::testing::Test {
   protected:
-    CardOffers() : model(world.env()) { test::setNow(model, world.clock.now()); }
+    CardOffers() : modelOwned(world.env()) { test::setNow(model, world.clock.now()); }
     Loop card(Loop::Kind kind, const Change& change = {}, Loop::Source source = Loop::Source::gmail) {
         Loop l = test::loop(q("c"), kind, source);
         l.counterpart = q("Ana Lima");
         l.counterpartEmail = q("ana@acme.test");
-        l.receivedAt = model.core().exactNow;
+        l.receivedAt = coreState(model).exactNow;
         if (change)
             change(l);
         return l;
     }
     void canDraft() {
-        model.core().mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt = Timestamp{1}; });
-        model.sources().setSecrets({{QString(Keychain::anthropicApiKey), q("sk-ant")}});
+        coreState(model).mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt = Timestamp{1}; });
+        sourcesState(model).setSecrets({{QString(Keychain::anthropicApiKey), q("sk-ant")}});
     }
     // The agents can take cards here: heard from, a folder to work in, and
     // their links handled.
     void reachable(std::initializer_list<CodingAgent> agents) {
-        model.core().mutatePrefs([&](Preferences& p) {
+        coreState(model).mutatePrefs([&](Preferences& p) {
             p.agentFolders = {q("/home/ana/app")};
             for (const CodingAgent a : agents)
                 p.agentsHeardFrom.push_back(enumText(a));
         });
         for (const CodingAgent a : agents) {
-            if (a == CodingAgent::claudeCode) model.agents().claudeLinkHandler = true;
-            if (a == CodingAgent::codex) model.agents().codexLinkHandler = true;
-            if (a == CodingAgent::cursor) model.agents().cursorLinkHandler = true;
+            if (a == CodingAgent::claudeCode) agentsState(model).claudeLinkHandler = true;
+            if (a == CodingAgent::codex) agentsState(model).codexLinkHandler = true;
+            if (a == CodingAgent::cursor) agentsState(model).cursorLinkHandler = true;
         }
     }
-    Timestamp now() const { return model.core().exactNow; }
+    Timestamp now() const { return coreState(model).exactNow; }
     test::ScopedLocale locale;
     test::ScopedTimeZone zone{"UTC"};
     test::ModelWorld world;
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
 };
 
 bool hasTouch(const std::vector<PanelTouch>& touches, const PanelTouch& touch) {
@@ -230,17 +246,17 @@ TEST_F(CardOffers, ThePastOpensOtherItemsAndTheGlassLookTheEarlierExchangesToo) 
     sent.text = q("Here is the budget for March.");
     sent.gmail = GmailRef{};
     sent.gmail->threadId = q("t9");
-    model.core().setLoops({shown, older});
-    model.list().setActivity({sent});
+    coreState(model).setLoops({shown, older});
+    listState(model).setActivity({sent});
     const PanelTouch thread = PanelTouch::openThread(QUuid::fromString(sent.id));
 
-    model.core().mutatePrefs([](Preferences& p) { p.glassSea = false; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.glassSea = false; });
     std::vector<PanelTouch> touches = list::panelTouches(model, shown);
     EXPECT_EQ(std::ranges::count(touches, PanelTouch::openItem(q("older"))), 1);
     EXPECT_FALSE(hasTouch(touches, thread)) << "the earlier exchanges are the glass look's";
     EXPECT_FALSE(hasTouch(touches, PanelTouch::openItem(shown.id))) << "never the card itself";
 
-    model.core().mutatePrefs([](Preferences& p) { p.glassSea = true; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.glassSea = true; });
     touches = list::panelTouches(model, shown);
     EXPECT_TRUE(hasTouch(touches, thread));
     EXPECT_EQ(std::ranges::count(touches, PanelTouch::openItem(q("older"))), 1) << "an item opened once";
@@ -265,7 +281,7 @@ TEST_F(CardOffers, AnOpenHandOffNoteOffersItsOwnList) {
     Person bo;
     bo.name = q("Bo Chen");
     bo.email = q("bo@acme.test");
-    model.day().setHandOffNotes({{report.id, HandOffNote{bo, q("Can you take this?"), std::nullopt}}});
+    dayState(model).setHandOffNotes({{report.id, HandOffNote{bo, q("Can you take this?"), std::nullopt}}});
     const std::vector<PanelTouch> touches = list::panelTouches(model, report);
     EXPECT_EQ(touches, list::handOffTouches(model, report)) << "nothing else while the note is open";
     const std::vector<PanelTouch> lead(touches.begin(), touches.begin() + 5);
@@ -275,7 +291,7 @@ TEST_F(CardOffers, AnOpenHandOffNoteOffersItsOwnList) {
     EXPECT_TRUE(hasTouch(touches, PanelTouch::button(B::fix))) << "the card's other buttons stay";
     EXPECT_TRUE(hasLaterTouch(touches));
 
-    model.day().setHandOffNotes(
+    dayState(model).setHandOffNotes(
         {{report.id, HandOffNote{bo, q("Can you take this?"), SlackHandOff{q("U1"), q("D1")}}}});
     EXPECT_FALSE(hasTouch(list::panelTouches(model, report), PanelTouch(T::handOffInGmail)))
         << "a note that goes by Slack is not finished in Gmail";
@@ -286,7 +302,7 @@ TEST_F(CardOffers, AHandOffWithNoPersonNorPlaceLeadsWithTheNotesOwnTouches) {
         l.counterpart.clear();
         l.counterpartEmail.reset();
     });
-    model.day().setHandOffNotes({{anon.id, HandOffNote{Person{}, q("Note"), std::nullopt}}});
+    dayState(model).setHandOffNotes({{anon.id, HandOffNote{Person{}, q("Note"), std::nullopt}}});
     std::vector<PanelTouch> expected{T::sendHandOff, T::handOffInGmail, T::backToReply};
     const PanelButtons buttons = list::panelButtons(model, anon);
     for (const auto* group : {&buttons.doing, &buttons.closing})

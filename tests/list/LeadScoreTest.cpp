@@ -1,14 +1,26 @@
 // What a person's standing does to the numbers: the needs-reply threshold
 // their messages meet, and the weight their items take in the list's order.
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/PromiseRef.h"
 #include "model/RelationshipWeights.h"
 #include "model/records/DeadlinePhrases.h"
 #include "model/records/FirstThing.h"
 #include "model/records/NeedsYou.h"
+#include "model/records/Person.h"
+#include "model/records/Relationship.h"
 #include "state/Preferences.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -18,6 +30,7 @@
 
 #include <functional>
 #include <limits>
+#include <optional>
 
 namespace brx {
 namespace leadscore_test {
@@ -40,7 +53,7 @@ Relationship tally(qint64 answered, qint64 done, qint64 dismissed) {
 class Weights : public ::testing::Test {
   protected:
     void SetUp() override { test::setNow(model, local(kWednesday, 10, 0)); }
-    void withTally(const Relationship& r) { model.list().setRelationships({{kAna, r}}); }
+    void withTally(const Relationship& r) { listState(model).setRelationships({{kAna, r}}); }
     Loop fromAna(const QString& id, double rank) {
         Loop l = test::loop(id);
         l.rank = rank;
@@ -50,7 +63,8 @@ class Weights : public ::testing::Test {
     }
 
     test::ModelWorld world;
-    AppModel model{world.env()};
+    OwnedModel modelOwned{world.env()};
+    AppModel& model = *modelOwned;
 };
 
 TEST_F(Weights, ThresholdTakesTheFirstRuleThatApplies) {
@@ -84,12 +98,12 @@ TEST_F(Weights, ThresholdTakesTheFirstRuleThatApplies) {
          }, std::nullopt, 0.1 - 0.2},
     };
     for (const Case& c : cases) {
-        model.core().mutatePrefs([&](Preferences& p) {
+        coreState(model).mutatePrefs([&](Preferences& p) {
             p = Preferences{};
             c.prefs(p);
         });
-        model.list().setRelationships(c.relationship ? TextMap<Relationship>{{kAna, *c.relationship}}
-                                                     : TextMap<Relationship>{});
+        listState(model).setRelationships(c.relationship ? TextMap<Relationship>{{kAna, *c.relationship}}
+                                                         : TextMap<Relationship>{});
         // Exactly the double the rule computes, not merely near it.
         EXPECT_EQ(list::triageThreshold(model, ana()), c.threshold) << c.name;
     }
@@ -110,11 +124,12 @@ TEST_F(Weights, LeadScoreWeighsPersonAndRelationship) {
         {"both", true, tally(3, 0, 0), 1.5 * (0.5 * (0.8 + 0.4 * 0.8))},
     };
     for (const Case& c : cases) {
-        model.core().mutatePrefs([&](Preferences& p) { p.priorityPeople = c.priority ? TextList{kAna} : TextList{}; });
-        model.list().setRelationships(c.relationship ? TextMap<Relationship>{{kAna, *c.relationship}}
-                                                     : TextMap<Relationship>{});
+        coreState(model).mutatePrefs(
+            [&](Preferences& p) { p.priorityPeople = c.priority ? TextList{kAna} : TextList{}; });
+        listState(model).setRelationships(c.relationship ? TextMap<Relationship>{{kAna, *c.relationship}}
+                                                         : TextMap<Relationship>{});
         const Loop l = fromAna("a", 0.5);
-        model.core().setLoops({l});
+        coreState(model).setLoops({l});
         EXPECT_DOUBLE_EQ(list::leadScore(model, l), c.score) << c.name;
     }
 }
@@ -126,20 +141,20 @@ TEST_F(Weights, LeadScoreOfItemWithoutPersonTakesTheDueAndAskFactors) {
     l.counterpart.clear();
     l.askedBy = local(kWednesday, 17, 0); // due today: 1.35
     l.timesAsked = 2;                      // asked twice: 1.2
-    model.core().setLoops({l});
+    coreState(model).setLoops({l});
     EXPECT_DOUBLE_EQ(list::leadScore(model, l), 0.4 * 1.35 * 1.2);
 }
 
 TEST_F(Weights, TheFirstThingSortsAboveEverythingWhateverItsRank) {
-    model.core().mutatePrefs([&](Preferences& p) { p.priorityPeople = {kAna}; });
+    coreState(model).mutatePrefs([&](Preferences& p) { p.priorityPeople = {kAna}; });
     Loop first = fromAna("first", 0.9);
     first.timesAsked = 3;
-    model.core().setLoops({first});
-    model.day().setFirstThing(
-        FirstThing{Calendar::current().dayNumber(model.core().exactNow), first.id, std::nullopt, std::nullopt});
+    coreState(model).setLoops({first});
+    dayState(model).setFirstThing(FirstThing{Calendar::current().dayNumber(coreState(model).exactNow),
+                                             first.id, std::nullopt, std::nullopt});
     EXPECT_EQ(list::leadScore(model, first), 1.7976931348623157e308);
     // The first thing's rank itself stays as it was.
-    EXPECT_EQ(model.findLoop("first")->rank, 0.9);
+    EXPECT_EQ(findLoop(model, "first")->rank, 0.9);
 }
 
 TEST_F(Weights, PromiseDueFactorCountsWholeDaysFromTheStartOfToday) {
@@ -184,8 +199,8 @@ TEST_F(Weights, RecapWeighsTheMostOfItsOwnPromises) {
         p.promise->meetingEnd = local(kWednesday, 9, 0);
         return p;
     };
-    model.core().setLoops({recap, other, promise("promise:m1:a", 2.0), promise("promise:m1:b", 5.0),
-                           promise("promise:m2:c", 9.0)});
+    coreState(model).setLoops({recap, other, promise("promise:m1:a", 2.0), promise("promise:m1:b", 5.0),
+                               promise("promise:m2:c", 9.0)});
     EXPECT_DOUBLE_EQ(list::leadScore(model, recap), 5.0);
     EXPECT_DOUBLE_EQ(list::leadScore(model, other), 9.0);
 }

@@ -1,12 +1,22 @@
 #include "list/ListNotices.h"
 
+#include "foundation/APIError.h"
 #include "foundation/HttpClient.h"
 #include "foundation/OfflineText.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/Problems.h"
 #include "model/SourcesState.h"
+#include "model/Toast.h"
+#include "model/records/HeldTime.h"
+#include "model/records/MovedHold.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeClock.h"
@@ -21,7 +31,9 @@
 #include <optional>
 #include <string>
 
+#include <QUrl>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -217,22 +229,23 @@ struct NoticeWorld {
     AppModel& model = *acting.model;
 
     void fail(const QString& text) {
-        model.recordProblem(text, ErrorSource{ErrorSource::Kind::google, q("me@acme.com")});
+        recordProblem(model, text, ErrorSource{ErrorSource::Kind::google, q("me@acme.com")});
     }
     void clashingHold() {
-        model.day().setHeldTimes({HeldTime{q("ev1"), q("Focus"), Timestamp{0}, Timestamp{3600}, q("c1"), false}});
-        model.day().setHoldClash(MovedHold{q("ev1"), q("me@acme.com"), {}, {}});
+        dayState(model).setHeldTimes(
+            {HeldTime{q("ev1"), q("Focus"), Timestamp{0}, Timestamp{3600}, q("c1"), false}});
+        dayState(model).setHoldClash(MovedHold{q("ev1"), q("me@acme.com"), {}, {}});
     }
     void policyDue() {
-        model.core().mutatePrefs([](Preferences& p) {
+        coreState(model).mutatePrefs([](Preferences& p) {
             p.demoMode = false;
             p.dataSharingAgreedAt = Timestamp{1};
             p.dataSharingVersion = 8;
         });
     }
     void archivedCard() {
-        model.addLoop(test::gmailReply(q("a1")));
-        model.sources().setArchivedAsking({ArchivedAsk{q("a1"), q("m-a1")}});
+        addLoop(model, test::gmailReply(q("a1")));
+        sourcesState(model).setArchivedAsking({ArchivedAsk{q("a1"), q("m-a1")}});
     }
     void at(double seconds) { test::setNow(model, Timestamp{test::t0.seconds + seconds}); }
     std::vector<ListNotice> notices(std::optional<QString> update = std::nullopt) {
@@ -251,21 +264,21 @@ TEST(ListNoticesTest, NoticesComeInTheirOrderAndADismissedProblemComesBackLower)
     EXPECT_EQ(w.notices(), all);
 
     // Dismissed: no problem notice for a day, even when it fails again.
-    w.model.dismissProblem();
+    dismissProblem(w.model);
     w.at(3600);
     w.fail(renew);
     const std::vector<ListNotice> withoutProblem = {ListNotice::of(Kind::holdClash), ListNotice::of(Kind::policy)};
     EXPECT_EQ(w.notices(), withoutProblem);
     // A day on, failing again, it comes below the clash and the policy.
     w.at(86400 + 3600);
-    w.model.list().setLastError(std::nullopt);
+    listState(w.model).setLastError(std::nullopt);
     w.fail(renew);
     const std::vector<ListNotice> dismissedLower = {ListNotice::of(Kind::holdClash), ListNotice::of(Kind::policy),
                                                     ListNotice::problem(renew)};
     EXPECT_EQ(w.notices(), dismissedLower);
 
     // A clash whose hold is no longer held shows nothing.
-    w.model.day().setHeldTimes({});
+    dayState(w.model).setHeldTimes({});
     EXPECT_EQ(w.notices(), (std::vector<ListNotice>{ListNotice::of(Kind::policy), ListNotice::problem(renew)}));
 }
 
@@ -287,7 +300,7 @@ TEST(ListNoticesTest, ThePolicyNoticeIsDueOnlyForAnAgreementUnderAnEarlierVersio
         SCOPED_TRACE(c.what);
         NoticeWorld w;
         w.policyDue();
-        w.model.core().mutatePrefs(c.change);
+        coreState(w.model).mutatePrefs(c.change);
         EXPECT_EQ(w.notices() == std::vector<ListNotice>{ListNotice::of(Kind::policy)}, c.due);
     }
 }
@@ -311,7 +324,7 @@ TEST(ListNoticesTest, AProblemWithoutAFixPassesLastAndAHiddenUpdateStaysHidden) 
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        w.model.list().setUpdateNoticeHidden(c.hidden);
+        listState(w.model).setUpdateNoticeHidden(c.hidden);
         EXPECT_EQ(w.notices(c.offered), c.notices);
     }
     // Fifteen minutes on the problem is no longer current.
@@ -329,13 +342,13 @@ TEST(ListNoticesTest, TheToastLineNamesTheFirstSendAndEachToastLivesItsTime) {
     first.sendAt = Timestamp{t0.seconds + 8};
     Loop second = first;
     second.id = q("s2");
-    w.model.addLoop(noTime);
-    w.model.addLoop(first);
-    w.model.addLoop(second);
-    w.model.core().setToast(Toast::plain(q("Marked done"), t0));
+    addLoop(w.model, noTime);
+    addLoop(w.model, first);
+    addLoop(w.model, second);
+    coreState(w.model).setToast(Toast::plain(q("Marked done"), t0));
     EXPECT_EQ(list::simpleToastLine(w.model), SimpleToastLine::sending(q("s1")));
     for (const QString& id : {q("s0"), q("s1"), q("s2")})
-        w.model.changeLoop(id, [](Loop& l) { l.status = Loop::Status::open; });
+        changeLoop(w.model, id, [](Loop& l) { l.status = Loop::Status::open; });
 
     Toast offering = Toast::plain(q("Stopped waiting"), t0);
     offering.offer = ToastOffer::fewerFrom(q("ann@acme.com"), q("Ann"));
@@ -350,7 +363,7 @@ TEST(ListNoticesTest, TheToastLineNamesTheFirstSendAndEachToastLivesItsTime) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        w.model.core().setToast(c.toast);
+        coreState(w.model).setToast(c.toast);
         w.at(c.lastUp);
         EXPECT_EQ(list::simpleToastLine(w.model), SimpleToastLine::done(c.toast));
         w.at(c.gone);
@@ -372,11 +385,11 @@ TEST(ListNoticesTest, AHoverHoldsALiveToastButDoesNotBringBackAnExpiredOne) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         w.at(0);
-        w.model.core().setToast(Toast::plain(q("Marked done"), t0));
+        coreState(w.model).setToast(Toast::plain(q("Marked done"), t0));
         w.at(c.left);
         list::restartToastIfAlive(w.model, Timestamp{t0.seconds + c.entered}, false);
-        ASSERT_TRUE(w.model.core().toast());
-        EXPECT_EQ(w.model.core().toast()->shownFrom, c.shownFrom);
+        ASSERT_TRUE(coreState(w.model).toast());
+        EXPECT_EQ(coreState(w.model).toast()->shownFrom, c.shownFrom);
         // A held toast stays a full lifetime after the pointer left.
         w.at(c.left + 4.9);
         EXPECT_EQ(list::simpleToastLine(w.model).has_value(), c.shownFrom.has_value());

@@ -4,14 +4,29 @@
 #include "list/NextSteps.h"
 #include "list/PromiseWork.h"
 
+#include "foundation/APIError.h"
 #include "foundation/Observation.h"
+#include "foundation/Timestamp.h"
 #include "foundation/UuidText.h"
-#include "model/AppModel.h"
+#include "model/Activity.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/EmailAddress.h"
+#include "model/FixRecords.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/PromiseRef.h"
+#include "model/Toast.h"
+#include "model/records/AgentDraft.h"
 #include "model/records/CalendarDayNumber.h"
+#include "model/records/CardWork.h"
 #include "model/records/PendingBooking.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -20,9 +35,11 @@
 
 #include <QDateTime>
 #include <QUuid>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -43,9 +60,9 @@ const Timestamp kFriday = localDay(5);
 
 class NextStepsTest : public ::testing::Test {
   protected:
-    NextStepsTest() : model(world.env()) { test::setNow(model, kMonday); }
+    NextStepsTest() : modelOwned(world.env()) { test::setNow(model, kMonday); }
 
-    Timestamp now() const { return model.core().exactNow; }
+    Timestamp now() const { return coreState(model).exactNow; }
 
     // Ann's promise card, handed to Claude Code in session "s1" an hour ago.
     Loop promiseInSession() const {
@@ -91,8 +108,8 @@ class NextStepsTest : public ::testing::Test {
             setUp(promise, others);
         std::vector<Loop> loops{promise};
         loops.insert(loops.end(), others.begin(), others.end());
-        model.core().setLoops(loops);
-        model.core().setAgentsWorking({});
+        coreState(model).setLoops(loops);
+        coreState(model).setAgentsWorking({});
         if (heardAgo)
             heardFrom(*heardAgo);
         return promise;
@@ -103,11 +120,12 @@ class NextStepsTest : public ::testing::Test {
         work.project = q("api");
         work.since = now() - 600;
         work.heardAt = now() - ago;
-        model.core().setAgentsWorking({{q("s1"), work}});
+        coreState(model).setAgentsWorking({{q("s1"), work}});
     }
 
     test::ModelWorld world;
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
 };
 
 // The first rule that applies decides: a ready draft over everything, a
@@ -187,7 +205,7 @@ TEST_F(NextStepsTest, TheWorksStateFollowsItsPrecedence) {
     const Loop promise = standUp([](Loop&, auto& others) { others.push_back(agentCard("w", Loop::Kind::waiting, false)); },
                                  std::nullopt);
     ASSERT_EQ(currentWork(model, promise)->state, W::stopped);
-    model.core().mutateLoops([](std::vector<Loop>& loops) { loops.back().agent->work->tests = true; });
+    coreState(model).mutateLoops([](std::vector<Loop>& loops) { loops.back().agent->work->tests = true; });
     EXPECT_EQ(currentWork(model, promise)->state, W::started) << "the tests passed at the next run";
 }
 
@@ -247,7 +265,7 @@ TEST_F(NextStepsTest, TheAgentStepIsDueWithThePromise) {
     for (const Case& c : cases) {
         Loop promise = promiseInSession();
         promise.promise->dueDate = now() + c.dueIn;
-        model.core().setLoops({promise});
+        coreState(model).setLoops({promise});
         const std::optional<NextStep> step = agentStep(model, promise, false);
         ASSERT_TRUE(step) << c.when;
         EXPECT_EQ(str(step->when), c.when);
@@ -255,7 +273,7 @@ TEST_F(NextStepsTest, TheAgentStepIsDueWithThePromise) {
     }
     Loop idle = promiseInSession();
     idle.agentRun.reset();
-    model.core().setLoops({idle});
+    coreState(model).setLoops({idle});
     EXPECT_FALSE(agentStep(model, idle, true)) << "no agent is offered on this computer";
 }
 
@@ -281,7 +299,7 @@ TEST_F(NextStepsTest, AReplyShowsTheWorkOnOtherPromisesToThePerson) {
     elsewhere.counterpartEmail = q("bob@acme.test");
     Loop untouched = withAnn("idle", Loop::Kind::promise);
     untouched.receivedAt = now() - 1200;
-    model.core().setLoops({reply, later, sooner, forMe, elsewhere, untouched});
+    coreState(model).setLoops({reply, later, sooner, forMe, elsewhere, untouched});
 
     std::vector<QString> ids;
     for (const NextStep& step : agents::nextSteps(model, reply))
@@ -314,7 +332,8 @@ TEST_F(NextStepsTest, OtherPromisesFollowEveryChangeOfTheCards) {
     closed.status = LoopStatus::done;
     Loop bob = withAnn("bob", Loop::Kind::promise);
     bob.counterpartEmail = q("bob@acme.test");
-    model.core().setLoops({reply, later, sooner, forMe, closed, bob, withAnn("undated", Loop::Kind::promise)});
+    coreState(model).setLoops(
+        {reply, later, sooner, forMe, closed, bob, withAnn("undated", Loop::Kind::promise)});
     const auto others = [&](const Loop& card) {
         std::vector<QString> ids;
         for (const Loop* promise : agents::otherPromises(model, card))
@@ -324,21 +343,21 @@ TEST_F(NextStepsTest, OtherPromisesFollowEveryChangeOfTheCards) {
     const std::vector<QString> expected{q("sooner"), q("later"), q("undated")};
     ASSERT_EQ(others(reply), expected);
     EXPECT_EQ(others(sooner), (std::vector<QString>{q("later"), q("undated")})) << "never the card itself";
-    const qint64 kept = model.core().keptPromisesByAddress.generation();
+    const qint64 kept = coreState(model).keptPromisesByAddress.generation();
     EXPECT_EQ(others(reply), expected);
-    EXPECT_EQ(model.core().keptPromisesByAddress.generation(), kept) << "the cards did not change";
-    model.core().mutateLoops([](std::vector<Loop>& loops) { loops.erase(loops.begin() + 2); });
+    EXPECT_EQ(coreState(model).keptPromisesByAddress.generation(), kept) << "the cards did not change";
+    coreState(model).mutateLoops([](std::vector<Loop>& loops) { loops.erase(loops.begin() + 2); });
     EXPECT_EQ(others(reply), (std::vector<QString>{q("later"), q("undated")}));
-    model.core().mutateLoops([](std::vector<Loop>& loops) {
+    coreState(model).mutateLoops([](std::vector<Loop>& loops) {
         loops.pop_back();
         loops[1].counterpartEmail = QStringLiteral("Ann@Acme.Test");
     });
     EXPECT_EQ(others(reply), (std::vector<QString>{q("later")})) << "any letter case";
-    model.core().setLoops(model.core().loops());
+    coreState(model).setLoops(coreState(model).loops());
     EXPECT_EQ(others(reply), (std::vector<QString>{q("later")})) << "an equal list written again";
     bool told = false;
     const std::shared_ptr<ChangeHandler> watch = withTracking([&] { (void)others(reply); }, [&] { told = true; });
-    model.core().mutateLoops([](std::vector<Loop>& loops) { loops[1].status = LoopStatus::done; });
+    coreState(model).mutateLoops([](std::vector<Loop>& loops) { loops[1].status = LoopStatus::done; });
     EXPECT_TRUE(told) << "a reader of the kept index hears of a change of the cards";
     EXPECT_TRUE(others(reply).empty());
 }
@@ -364,7 +383,7 @@ TEST_F(NextStepsTest, ThePromiseStepCountsWorkingDays) {
         reply.gmail = GmailRef{};
         reply.isDemo = true;
         reply.draft = q(c.draft);
-        model.core().setLoops({reply});
+        coreState(model).setLoops({reply});
         const std::vector<NextStep> steps = agents::nextSteps(model, reply);
         ASSERT_FALSE(steps.empty()) << c.draft;
         const NextStep& step = steps.front();
@@ -394,7 +413,7 @@ TEST_F(NextStepsTest, APromiseAlreadyHeldIsNoNewStep) {
             other.title = q(c.otherTitle);
             loops.push_back(other);
         }
-        model.core().setLoops(loops);
+        coreState(model).setLoops(loops);
         const std::vector<NextStep> steps = agents::nextSteps(model, reply);
         const bool has = !steps.empty() && steps.front().id == QLatin1String("promise");
         EXPECT_EQ(has, c.promiseStep) << (c.otherTitle ? c.otherTitle : "none");
@@ -405,7 +424,7 @@ TEST_F(NextStepsTest, APromiseAlreadyHeldIsNoNewStep) {
 // before the meeting; it is not offered while the card is sending.
 TEST_F(NextStepsTest, PrepIsArrangedOnlyAtExactlyFifteenMinutesBefore) {
     const Timestamp start = now() + 2 * 86400;
-    model.core().setMeetings({test::halfHourMeeting(q("Budget review"), start, {q("ann@acme.test")})});
+    coreState(model).setMeetings({test::halfHourMeeting(q("Budget review"), start, {q("ann@acme.test")})});
     struct Case {
         std::optional<double> snoozedBefore;
         Loop::Status status;
@@ -422,7 +441,7 @@ TEST_F(NextStepsTest, PrepIsArrangedOnlyAtExactlyFifteenMinutesBefore) {
         reply.status = c.status;
         if (c.snoozedBefore)
             reply.snoozedUntil = start - *c.snoozedBefore;
-        model.core().setLoops({reply});
+        coreState(model).setLoops({reply});
         std::optional<NextStep> prep;
         for (const NextStep& step : agents::nextSteps(model, reply))
             if (step.id == QLatin1String("prep"))
@@ -466,8 +485,8 @@ TEST_F(NextStepsTest, ThePastMixesOpenCardsAndHistoryNewestFirst) {
     const Activity recent = entry(600, std::nullopt);
     const Activity aboutCard = entry(300, card);
     const Activity ahead = entry(-600, std::nullopt);
-    model.core().setLoops({card, older, future});
-    model.list().setActivity({ahead, aboutCard, recent});
+    coreState(model).setLoops({card, older, future});
+    listState(model).setActivity({ahead, aboutCard, recent});
 
     const std::vector<PastEntry> past = agents::pastEntries(model, card, 3);
     ASSERT_EQ(past.size(), 2u) << (past.empty() ? std::string() : str(past[0].id));
@@ -511,7 +530,7 @@ TEST_F(NextStepsTest, TheNudgeFollowsAnAskingReplyToFewPeople) {
         gmail.cc = c.cc;
         reply.gmail = gmail;
         reply.draft = q(c.draft);
-        model.core().setLoops({reply});
+        coreState(model).setLoops({reply});
         std::optional<NextStep> nudge;
         for (const NextStep& step : agents::nextSteps(model, reply))
             if (step.id == QLatin1String("nudge"))
@@ -550,7 +569,7 @@ TEST_F(NextStepsTest, TheInviteFollowsTheReplyThatNamesItsDay) {
         Loop reply = withAnn("reply");
         reply.status = c.status;
         reply.draft = q(c.draft);
-        model.core().setLoops({reply});
+        coreState(model).setLoops({reply});
         TextMap<PendingBooking> bookings;
         if (c.booked) {
             PendingBooking booking;
@@ -558,7 +577,7 @@ TEST_F(NextStepsTest, TheInviteFollowsTheReplyThatNamesItsDay) {
             booking.afterSend = true;
             bookings[reply.id] = booking;
         }
-        model.day().setBookingAt(bookings);
+        dayState(model).setBookingAt(bookings);
         const std::vector<NextStep> steps = agents::nextSteps(model, reply);
         const bool has = !steps.empty() && steps.front().id == QLatin1String("invite");
         ASSERT_EQ(has, c.state.has_value()) << c.name;

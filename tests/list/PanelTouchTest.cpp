@@ -1,12 +1,26 @@
+#include "model/PanelTouch.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
 #include "list/PanelDispatch.h"
 #include "list/PanelEffects.h"
-#include "model/PanelTouch.h"
+#include "model/AgentDecision.h"
 #include "model/AgentRefs.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "model/records/AgentDraft.h"
+#include "model/records/CardWork.h"
+#include "model/records/CodingAgent.h"
 #include "model/records/Meeting.h"
+#include "model/records/PeopleBook.h"
+#include "model/records/Person.h"
 #include "platform/LinkOpener.h"
 #include "tests/support/Gate.h"
 #include "tests/support/LoopFixtures.h"
@@ -15,8 +29,13 @@
 #include <QUrlQuery>
 #include <coroutine>
 
+#include <QUrl>
+#include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -161,15 +180,16 @@ QCoro::Task<PanelEffects::Result> resultAfter(Gate& gate, std::function<void()> 
 
 class PanelDispatchTest : public ::testing::Test {
   protected:
-    PanelDispatchTest() : model(world.env()), dispatch(model, effects) {
+    PanelDispatchTest() : modelOwned(world.env()), dispatch(model, effects) {
         Loop a = test::loop(QStringLiteral("a"));
         a.counterpartEmail = QStringLiteral("ann@example.com");
         Loop b = test::loop(QStringLiteral("b"));
         Loop reminder = test::loop(QStringLiteral("r"), LoopKind::reminder);
-        model.core().setLoops({a, b, reminder});
+        coreState(model).setLoops({a, b, reminder});
     }
     test::ModelWorld world;
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
     NiceMock<MockEffects> effects;
     PanelDispatcher dispatch;
 };
@@ -181,16 +201,16 @@ TEST_F(PanelDispatchTest, AnUnknownIdChangesNothing) {
     for (const PanelTouch& t : {PanelTouch::openItem(QStringLiteral("r")), PanelTouch::openItem(QStringLiteral("b")),
                                 PanelTouch(C::openOriginal), PanelTouch(C::edit), PanelTouch::button(B::handOff)})
         dispatch.handle(t, QStringLiteral("A")); // ids match exactly
-    EXPECT_FALSE(model.core().focusedLoopID());
-    EXPECT_FALSE(model.core().editingLoopID());
-    EXPECT_FALSE(model.day().handingOff());
+    EXPECT_FALSE(coreState(model).focusedLoopID());
+    EXPECT_FALSE(coreState(model).editingLoopID());
+    EXPECT_FALSE(dayState(model).handingOff());
 }
 
 TEST_F(PanelDispatchTest, OpenItemBringsBackAPendingReminderElseFocuses) {
     EXPECT_CALL(effects, unsnoozeLoop(QString("r")));
     EXPECT_CALL(effects, focusLoop(QString("r"))).Times(0);
     dispatch.handle(PanelTouch::openItem(QStringLiteral("r")), QStringLiteral("a"));
-    EXPECT_EQ(model.core().focusedLoopID(), QStringLiteral("r"));
+    EXPECT_EQ(coreState(model).focusedLoopID(), QStringLiteral("r"));
     ::testing::Mock::VerifyAndClearExpectations(&effects);
 
     EXPECT_CALL(effects, unsnoozeLoop(_)).Times(0);
@@ -207,9 +227,9 @@ TEST_F(PanelDispatchTest, BeforeTheMeetingPrefersTodaysMeetingsAndKeepsAPastMome
     week.start = Timestamp{5000};
     Meeting soon = today;
     soon.id = QStringLiteral("soon");
-    soon.start = model.core().exactNow + 600; // starts in ten minutes
-    model.core().setMeetings({today, soon});
-    model.day().setWeekMeetings({week});
+    soon.start = coreState(model).exactNow + 600; // starts in ten minutes
+    coreState(model).setMeetings({today, soon});
+    dayState(model).setWeekMeetings({week});
     EXPECT_CALL(effects, snoozeLoop(QString("a"), Timestamp{100}));
     EXPECT_CALL(effects, snoozeLoop(QString("a"), soon.start - 900));
     dispatch.handle(PanelTouch::later({LaterChoice::Kind::beforeMeeting, QStringLiteral("m"), {}}), QStringLiteral("a"));
@@ -222,24 +242,24 @@ TEST_F(PanelDispatchTest, BeforeTheMeetingPrefersTodaysMeetingsAndKeepsAPastMome
 TEST_F(PanelDispatchTest, HandOffButtonTogglesAcrossCards) {
     const PanelTouch handOff = PanelTouch::button(B::handOff);
     dispatch.handle(handOff, QStringLiteral("a"));
-    EXPECT_EQ(model.day().handingOff(), QStringLiteral("a"));
+    EXPECT_EQ(dayState(model).handingOff(), QStringLiteral("a"));
     dispatch.handle(handOff, QStringLiteral("b"));
-    EXPECT_EQ(model.day().handingOff(), QStringLiteral("b"));
+    EXPECT_EQ(dayState(model).handingOff(), QStringLiteral("b"));
     dispatch.handle(handOff, QStringLiteral("b"));
-    EXPECT_FALSE(model.day().handingOff());
+    EXPECT_FALSE(dayState(model).handingOff());
 }
 
 TEST_F(PanelDispatchTest, MoveOfferOfAnotherCardIsLeftAlone) {
     MoveOffer offer;
     offer.loopID = QStringLiteral("a");
     offer.state = MoveOffer::State::slot(DateInterval{Timestamp{1}, 1});
-    model.day().setMoveOffer(offer);
+    dayState(model).setMoveOffer(offer);
     EXPECT_CALL(effects, confirmMoveOffer()).Times(0);
     dispatch.handle(PanelTouch(C::confirmMove), QStringLiteral("b"));
     dispatch.handle(PanelTouch(C::cancelMove), QStringLiteral("b"));
-    EXPECT_EQ(model.day().moveOffer(), offer);
+    EXPECT_EQ(dayState(model).moveOffer(), offer);
     dispatch.handle(PanelTouch(C::cancelMove), QStringLiteral("a"));
-    EXPECT_FALSE(model.day().moveOffer());
+    EXPECT_FALSE(dayState(model).moveOffer());
 }
 
 TEST_F(PanelDispatchTest, ProposalAnswersAndUndoSend) {
@@ -261,7 +281,7 @@ TEST_F(PanelDispatchTest, InviteAfterSendOnlyWhileSending) {
     ON_CALL(effects, inviteSlot(_)).WillByDefault(Return(slot));
     EXPECT_CALL(effects, book(QString("b"), slot)).Times(1);
     dispatch.handle(PanelTouch(C::inviteAfterSend), QStringLiteral("a")); // open
-    model.changeLoop(QStringLiteral("b"), [](Loop& l) { l.status = LoopStatus::sending; });
+    changeLoop(model, QStringLiteral("b"), [](Loop& l) { l.status = LoopStatus::sending; });
     dispatch.handle(PanelTouch(C::inviteAfterSend), QStringLiteral("b"));
 }
 
@@ -270,7 +290,7 @@ TEST_F(PanelDispatchTest, AHandOffNoteGoesOnlyFromAnOpenCard) {
     EXPECT_CALL(effects, sendHandOff(QString("b"))).Times(0);
     dispatch.handle(PanelTouch(C::sendHandOff), QStringLiteral("a"));
     for (const LoopStatus status : {LoopStatus::sending, LoopStatus::done}) {
-        model.changeLoop(QStringLiteral("b"), [&](Loop& l) { l.status = status; });
+        changeLoop(model, QStringLiteral("b"), [&](Loop& l) { l.status = status; });
         dispatch.handle(PanelTouch(C::sendHandOff), QStringLiteral("b"));
     }
 }
@@ -300,7 +320,8 @@ TEST_F(PanelDispatchTest, ADraftWhoseCardChangedMeanwhileIsDropped) {
         });
         dispatch.handle(PanelTouch::button(B::proposeTime), QStringLiteral("a"));
         if (change)
-            model.changeLoop(QStringLiteral("a"), [](Loop& l) { l.draft = QStringLiteral("typed meanwhile"); });
+            changeLoop(model, QStringLiteral("a"),
+                       [](Loop& l) { l.draft = QStringLiteral("typed meanwhile"); });
         gate.release();
         EXPECT_EQ(applied, change ? 0 : 1) << change;
         ::testing::Mock::VerifyAndClearExpectations(&effects);
@@ -310,7 +331,8 @@ TEST_F(PanelDispatchTest, ADraftWhoseCardChangedMeanwhileIsDropped) {
 // The app's own effects: hand-off step links, through a recording opener.
 TEST(PanelAppEffects, StepLinksOpenOnlyWebPagesWithAHost) {
     test::ModelWorld world;
-    AppModel model(world.env());
+    OwnedModel modelOwned(world.env());
+    AppModel& model = *modelOwned;
     std::vector<QUrl> opened;
     const LinkHandler saved = linkHandler();
     linkHandler() = [&](const QUrl& url) {
@@ -328,7 +350,7 @@ TEST(PanelAppEffects, StepLinksOpenOnlyWebPagesWithAHost) {
         steps.push_back(step);
     }
     card.steps = steps;
-    model.core().setLoops({card});
+    coreState(model).setLoops({card});
     for (qint64 n = 0; n < qint64(links.size()) + 1; ++n)
         list::handlePanelTouch(model, PanelTouch::openStepLink(n), QStringLiteral("h"));
     linkHandler() = saved;
@@ -340,7 +362,8 @@ TEST(PanelAppEffects, StepLinksOpenOnlyWebPagesWithAHost) {
 // from an open step while the card holds no other agent draft.
 TEST(PanelAppEffects, AStepsDraftIsSentAsTheCardsAgentDraft) {
     test::ModelWorld world;
-    AppModel model(world.env());
+    OwnedModel modelOwned(world.env());
+    AppModel& model = *modelOwned;
     AgentDraft draft;
     draft.text = QStringLiteral("The fix is live.");
     draft.to = {AgentDraft::Recipient{QStringLiteral("Dana Reyes"), QStringLiteral("dana@acme.com"), {}, {}}};
@@ -371,9 +394,9 @@ TEST(PanelAppEffects, AStepsDraftIsSentAsTheCardsAgentDraft) {
         SCOPED_TRACE(row.what);
         Loop given = card;
         given.agentDraft = row.held;
-        model.core().setLoops({given});
+        coreState(model).setLoops({given});
         list::handlePanelTouch(model, PanelTouch::sendStepDraft(row.step), QStringLiteral("h"));
-        const Loop& now = *model.findLoop(QStringLiteral("h"));
+        const Loop& now = *findLoop(model, QStringLiteral("h"));
         EXPECT_EQ(now.status, row.sends ? Loop::Status::sending : Loop::Status::open);
         if (row.sends) {
             ASSERT_TRUE(now.agentDraft);

@@ -1,17 +1,26 @@
 #include "list/PrimaryTitle.h"
 #include "list/ReplyRow.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
 #include "model/FixRecords.h"
+#include "model/Loop.h"
 #include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
 #include "model/PromiseRef.h"
+#include "model/Toast.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/Text.h"
 
 #include <functional>
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace brx {
 namespace {
@@ -165,7 +174,7 @@ TEST(PrimaryTitle, TheFirstRuleThatGivesATitleWins) {
 
 TEST(PrimaryTitle, OfferedTimesAreGoneOnceTheirMomentHasCome) {
     const test::ActingModel world;
-    const Timestamp now = world.model->core().exactNow;
+    const Timestamp now = coreState(*world.model).exactNow;
     const Loop plain = test::gmailReply(q("r0"), q("Does Tuesday at 3 work?"));
     const auto offered = [](Loop card, Timestamp until) {
         card.timesOffered = until;

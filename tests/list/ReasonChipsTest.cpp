@@ -3,12 +3,27 @@
 // clock in US English; the times as ICU itself writes them.
 
 #include "list/ReasonChips.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
+#include "model/CodeRefs.h"
 #include "model/CoreState.h"
+#include "model/FixRecords.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/PromiseRef.h"
+#include "model/records/CardWork.h"
 #include "model/records/DueDates.h"
 #include "model/records/Relationship.h"
+#include "model/records/SendReport.h"
 #include "state/Preferences.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -26,6 +41,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace reasonchips_test {
@@ -75,7 +92,8 @@ class ReasonChips : public ::testing::Test {
 
     test::ScopedLocale english;
     test::ModelWorld world;
-    AppModel model{world.env()};
+    OwnedModel modelOwned{world.env()};
+    AppModel& model = *modelOwned;
 };
 
 Loop item(K kind, S source = S::gmail) {
@@ -135,8 +153,8 @@ TEST_F(ReasonChips, OneFixturePerBranch) {
           {q("Sent 5 minutes ago"), '-'},
           {q("About the deck"), '-'}},
          [&](AppModel& m) {
-             m.core().mutatePrefs([&](Preferences& p) { p.priorityPeople = {dana}; });
-             m.list().setRelationships({{dana, tally(5, 0)}});
+             coreState(m).mutatePrefs([&](Preferences& p) { p.priorityPeople = {dana}; });
+             listState(m).setRelationships({{dana, tally(5, 0)}});
          }},
         {"the same with a limit of 3",
          [] {
@@ -211,7 +229,8 @@ TEST_F(ReasonChips, OneFixturePerBranch) {
              return l;
          },
          1,
-         {{q("On your calendar at ") + icuText(local(kWednesday, 14, 0), u"jmm"), 's'}, {q("Asking you"), 'd'}}},
+         {{q("On your calendar at ") + icuText(local(kWednesday, 14, 0), u"jmm"), 's'},
+          {q("Asking you"), 'd'}}},
         {"a shown run with a limit of 1: the run alone",
          [] {
              Loop l = item(K::reply);
@@ -228,7 +247,9 @@ TEST_F(ReasonChips, OneFixturePerBranch) {
          [] { return item(K::approval, S::claudeCode); },
          std::nullopt,
          {{q("Needs your OK"), 'd'}, {q("Couldn't reach your phone \u00B7 waiting here"), 'd'}},
-         [](AppModel& m) { m.agents().mutatePhoneUnreachable([](TextSet& ids) { ids.insert(q("item")); }); }},
+         [](AppModel& m) {
+             agentsState(m).mutatePhoneUnreachable([](TextSet& ids) { ids.insert(q("item")); });
+         }},
         {"a review with an empty why: one empty chip",
          [] { return item(K::review, S::github); },
          std::nullopt,
@@ -300,8 +321,12 @@ TEST_F(ReasonChips, OneFixturePerBranch) {
              return l;
          },
          std::nullopt,
-         {{q("Was due Monday"), 'd'}, {q("No reply in 3 days"), 's'}, {q("Dana usually answers within a day"), 'd'}},
-         [&](AppModel& m) { m.list().setRelationships({{dana, tally(0, 0, 48600)}}); }},
+         {{q("Was due Monday"), 'd'},
+          {q("No reply in 3 days"), 's'},
+          {q("Dana usually answers within a day"), 'd'}},
+         [&](AppModel& m) {
+             listState(m).setRelationships({{dana, tally(0, 0, 48600)}});
+         }},
         {"a Linear wait",
          [] {
              Loop l = item(K::followUp, S::linear);
@@ -339,7 +364,9 @@ TEST_F(ReasonChips, OneFixturePerBranch) {
          },
          std::nullopt,
          {{q("Waiting for your next step"), '-'}}},
-        {"waiting without an agent", [] { return item(K::waiting, S::claudeCode); }, std::nullopt,
+        {"waiting without an agent",
+         [] { return item(K::waiting, S::claudeCode); },
+         std::nullopt,
          {{q("Waiting for your next step"), '-'}}},
         {"waiting after a turn: the failing tests in dusk, the rest plain",
          [] {
@@ -434,7 +461,9 @@ TEST_F(ReasonChips, OneFixturePerBranch) {
              return l;
          },
          std::nullopt,
-         {{q("In Codex"), 's'}, {q("Due today"), 'd'}, {q("From Weekly planning with the whole d\u2026"), '-'}}},
+         {{q("In Codex"), 's'},
+          {q("Due today"), 'd'},
+          {q("From Weekly planning with the whole d\u2026"), '-'}}},
         {"a hand-off's steps",
          [] {
              Loop l = item(K::handoff, S::claudeCode);
@@ -488,12 +517,13 @@ TEST_F(ReasonChips, OneFixturePerBranch) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::ModelWorld fresh;
-        AppModel m{fresh.env()};
+        OwnedModel mOwned{fresh.env()};
+        AppModel& m = *mOwned;
         test::setNow(m, kNow);
         if (c.setup)
             c.setup(m);
         const Loop l = c.make();
-        m.core().setLoops({l});
+        coreState(m).setLoops({l});
         const std::vector<ReasonChip> chips = list::loopReasonChips(l, m, c.limit);
         std::vector<ReasonChip> expected;
         for (const Expected& e : c.chips)
@@ -511,7 +541,7 @@ TEST_F(ReasonChips, DueChipTakesTheRepeatsLabel) {
     l.promise->due = q("Friday");
     l.promise->dueDate = local(kWednesday.addDays(2), 17, 0);
     l.promise->repeats = q("week");
-    model.core().setLoops({l});
+    coreState(model).setLoops({l});
     const std::optional<QString> label = repeatsLabel(model, std::optional<PromiseRef>(*l.promise));
     ASSERT_TRUE(label);
     EXPECT_TRUE(label->endsWith(q(" \u00B7 every week"))) << str(*label);

@@ -1,15 +1,29 @@
 #include "list/ReplyChoice.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "list/ReplyRow.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
+#include "model/OwnedModel.h"
+#include "model/PromiseRef.h"
 #include "model/SourcesState.h"
+#include "model/records/AgentDraft.h"
 #include "model/records/GoogleAccount.h"
 #include "model/records/SimpleAction.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Text.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -47,9 +61,10 @@ Loop thread(Loop::Kind kind = Loop::Kind::reply) {
 
 class ReplyChoiceTest : public ::testing::Test {
   protected:
-    ReplyChoiceTest() { model.connectedAddresses = {q("me@acme.com")}; }
-    void accounts(std::vector<GoogleAccount> list) { model.sources().setGoogleAccounts(std::move(list)); }
-    AppModel model{test::modelEnv()};
+    ReplyChoiceTest() { connectedAddresses(model) = {q("me@acme.com")}; }
+    void accounts(std::vector<GoogleAccount> list) { sourcesState(model).setGoogleAccounts(std::move(list)); }
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
 };
 
 TEST_F(ReplyChoiceTest, OnlyMailRepliesAndNudgesReachingOthersHaveAChoice) {
@@ -218,10 +233,10 @@ TEST_F(ReplyChoiceTest, NameMapsReadTheKnownPeopleFirstMetFirst) {
     other.id = q("gmail:b");
     other.counterpart = q("Dana Other");
     other.counterpartEmail = q("dana@acme.com");
-    model.core().setLoops({dana, other});
-    model.knownDisplayNames = {{q("Zed@acme.com"), q("Zed Park")}};
-    const TextMap<QString> names = model.namesByAddress();
-    const TextMap<QString> shown = model.displayNamesByAddress();
+    coreState(model).setLoops({dana, other});
+    knownDisplayNames(model) = {{q("Zed@acme.com"), q("Zed Park")}};
+    const TextMap<QString> names = namesByAddress(model);
+    const TextMap<QString> shown = displayNamesByAddress(model);
     EXPECT_EQ(names.at(q("dana@acme.com")), q("Dana Whitfield"));
     EXPECT_EQ(shown.at(q("dana@acme.com")), q("Dana"));
     EXPECT_EQ(shown.at(q("zed@acme.com")), q("Zed Park"));
@@ -231,21 +246,23 @@ TEST_F(ReplyChoiceTest, TheKeptNameTablesFollowTheCardsTheNamesSetAndTheTime) {
     Loop dana = thread();
     dana.counterpart = q("Dana Whitfield");
     dana.counterpartEmail = q("dana@acme.com");
-    model.core().setLoops({dana});
-    const std::shared_ptr<const TextMap<QString>> before = model.namesByAddressTable();
+    coreState(model).setLoops({dana});
+    const std::shared_ptr<const TextMap<QString>> before = namesByAddressTable(model);
     EXPECT_EQ(before->at(q("dana@acme.com")), q("Dana Whitfield"));
 
-    model.core().mutateLoops([](std::vector<Loop>& loops) { loops.front().counterpart = q("Dana Park"); });
-    EXPECT_EQ(model.namesByAddress().at(q("dana@acme.com")), q("Dana Park")) << "a changed card is read again";
+    coreState(model).mutateLoops(
+        [](std::vector<Loop>& loops) { loops.front().counterpart = q("Dana Park"); });
+    EXPECT_EQ(namesByAddress(model).at(q("dana@acme.com")), q("Dana Park")) << "a changed card is read again";
     EXPECT_EQ(before->at(q("dana@acme.com")), q("Dana Whitfield")) << "a held table stays whole";
 
-    model.knownDisplayNames = {{q("zed@acme.com"), q("Zed Park")}};
-    EXPECT_EQ(model.displayNamesByAddress().at(q("zed@acme.com")), q("Zed Park"));
+    knownDisplayNames(model) = {{q("zed@acme.com"), q("Zed Park")}};
+    EXPECT_EQ(displayNamesByAddress(model).at(q("zed@acme.com")), q("Zed Park"));
 
-    model.core().mutateLoops([&](std::vector<Loop>& loops) { loops.front().snoozedUntil = model.core().exactNow + 60; });
-    EXPECT_FALSE(model.namesByAddress().contains(q("dana@acme.com"))) << "a card put off is not on the list";
-    test::setNow(model, model.core().exactNow + 120);
-    EXPECT_TRUE(model.namesByAddress().contains(q("dana@acme.com"))) << "and is back once its time has come";
+    coreState(model).mutateLoops(
+        [&](std::vector<Loop>& loops) { loops.front().snoozedUntil = coreState(model).exactNow + 60; });
+    EXPECT_FALSE(namesByAddress(model).contains(q("dana@acme.com"))) << "a card put off is not on the list";
+    test::setNow(model, coreState(model).exactNow + 120);
+    EXPECT_TRUE(namesByAddress(model).contains(q("dana@acme.com"))) << "and is back once its time has come";
 }
 
 } // namespace

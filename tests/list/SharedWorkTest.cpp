@@ -4,21 +4,32 @@
 // agent is doing.
 #include "list/SharedWork.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "list/AgentReads.h"
 #include "list/NextSteps.h"
 #include "list/PromiseWork.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
+#include "model/FixRecords.h"
 #include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "model/PromiseRef.h"
 #include "model/records/AgentDraft.h"
 #include "model/records/AgentWork.h"
+#include "model/records/CardWork.h"
+#include "model/records/PeopleBook.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Text.h"
 
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 // Named: the build joins test sources, whose short names must not meet.
@@ -32,9 +43,9 @@ const Timestamp kTen = Timestamp::fromUnixSeconds(1803895200);
 
 class SharedWorkTest : public ::testing::Test {
   public:
-    SharedWorkTest() : model(world.env()) { test::setNow(model, kTen); }
+    SharedWorkTest() : modelOwned(world.env()) { test::setNow(model, kTen); }
 
-    Timestamp now() const { return model.core().exactNow; }
+    Timestamp now() const { return coreState(model).exactNow; }
 
     // Ann's promise, handed to Claude Code in session "s1" an hour ago.
     Loop promiseInSession() const {
@@ -69,20 +80,21 @@ class SharedWorkTest : public ::testing::Test {
     void stand(const Loop& promise, const std::vector<Loop>& others, std::optional<double> heardAgo) {
         std::vector<Loop> loops{promise};
         loops.insert(loops.end(), others.begin(), others.end());
-        model.core().setLoops(loops);
-        model.core().setAgentsWorking({});
+        coreState(model).setLoops(loops);
+        coreState(model).setAgentsWorking({});
         if (heardAgo) {
             AgentWork work;
             work.source = Loop::Source::claudeCode;
             work.project = q("api");
             work.since = now() - 600;
             work.heardAt = now() - *heardAgo;
-            model.core().setAgentsWorking({{q("s1"), work}});
+            coreState(model).setAgentsWorking({{q("s1"), work}});
         }
     }
 
     test::ModelWorld world;
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
 };
 
 TEST_F(SharedWorkTest, TheRunFollowsTheAgentsWorkAndItsSessionsCards) {
@@ -202,7 +214,7 @@ TEST_F(SharedWorkTest, ThePreparationStepIsSharedFromConsentSevenAndThePromiseSt
         bool shared;
     } cases[] = {{std::nullopt, false}, {6, false}, {7, true}};
     for (const Case& c : cases) {
-        model.core().mutatePrefs([&](Preferences& p) {
+        coreState(model).mutatePrefs([&](Preferences& p) {
             p.dataSharingAgreedAt = kTen - 86400;
             p.dataSharingVersion = c.version;
         });

@@ -1,27 +1,45 @@
 // The two actions an item offers in front, the place it opens in, its
 // dismissing step, what a pressed action reaches, and a click on a row of
 // the simple look.
-#include "triage/Answers.h"
+#include "list/SimpleActions.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
 #include "list/CardAction.h"
 #include "list/ReplyRow.h"
-#include "list/SimpleActions.h"
-#include "sending/RecipientLines.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
+#include "model/CodeRefs.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/FixRecords.h"
 #include "model/ListState.h"
 #include "model/LookFirstConfirm.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
+#include "model/PromiseRef.h"
 #include "model/StandInCalls.h"
+#include "model/records/AgentDraft.h"
+#include "model/records/CodingAgent.h"
+#include "model/records/TimeProposal.h"
+#include "sending/RecipientLines.h"
 #include "state/Preferences.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ScopedTimeZone.h"
 #include "tests/support/Text.h"
+#include "triage/Answers.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace brx::simple_actions_test {
 namespace {
@@ -293,9 +311,9 @@ TEST(SimpleActionChoice, APromiseFromAMeetingIsDismissedNotDisowned) {
 TEST(SimpleActionChoice, TheModelGivesTheAgentTheHeldTurnsAndTheAccount) {
     test::ActingModel acting;
     AppModel& model = *acting.model;
-    model.agents().claudeLinkHandler = false;
-    model.agents().codexLinkHandler = true;
-    model.core().mutatePrefs([](Preferences& p) {
+    agentsState(model).claudeLinkHandler = false;
+    agentsState(model).codexLinkHandler = true;
+    coreState(model).mutatePrefs([](Preferences& p) {
         p.agentsHeardFrom = {q("codex")};
         p.agentFolders = {q("/home/ann/app")};
     });
@@ -306,7 +324,7 @@ TEST(SimpleActionChoice, TheModelGivesTheAgentTheHeldTurnsAndTheAccount) {
     Loop waiting = card(Kind::waiting, Source::claudeCode);
     waiting.id = q("agent-wait:s1");
     EXPECT_FALSE(list::simpleActionInputs(model, waiting).held);
-    model.agents().setHeldForPrompt({q("agent-wait:s1")});
+    agentsState(model).setHeldForPrompt({q("agent-wait:s1")});
     EXPECT_TRUE(list::simpleActionInputs(model, waiting).held);
 
     Loop recap = card(Kind::recap, Source::granola);
@@ -324,13 +342,15 @@ class SimpleActionPress : public ::testing::Test {
   protected:
     AppModel& model() { return *acting.model; }
     const Loop& added(Loop l) {
-        model().addLoop(l);
-        return *model().findLoop(l.id);
+        addLoop(model(), l);
+        return *findLoop(model(), l.id);
     }
     void press(const SimpleAction& action, const QString& id = q("c")) {
         list::performSimpleAction(model(), action, id);
     }
-    std::optional<QString> resolution(const QString& id = q("c")) { return model().findLoop(id)->resolution; }
+    std::optional<QString> resolution(const QString& id = q("c")) {
+        return findLoop(model(), id)->resolution;
+    }
     std::vector<StandInCall> calls() { return standInCalls(model()); }
     test::ActingModel acting;
 };
@@ -358,9 +378,9 @@ TEST_F(SimpleActionPress, TheClosingActionsCloseOrDismissTheItem) {
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
         test::ActingModel fresh;
-        fresh.model->addLoop(r.card);
+        addLoop(*fresh.model, r.card);
         list::performSimpleAction(*fresh.model, r.action, q("c"));
-        const Loop* after = fresh.model->findLoop(q("c"));
+        const Loop* after = findLoop(*fresh.model, q("c"));
         ASSERT_TRUE(after);
         EXPECT_EQ(after->status, Loop::Status::done);
         EXPECT_EQ(after->resolution, QString::fromUtf8(r.resolution));
@@ -368,7 +388,7 @@ TEST_F(SimpleActionPress, TheClosingActionsCloseOrDismissTheItem) {
     // An item that has left the list takes nothing.
     press(a(A::notMine), q("gone"));
     press(a(A::done), q("gone"));
-    EXPECT_TRUE(model().core().loops().empty());
+    EXPECT_TRUE(coreState(model()).loops().empty());
 }
 
 TEST_F(SimpleActionPress, InvitationsRecapsAndHandOffsReachTheirOperations) {
@@ -379,8 +399,8 @@ TEST_F(SimpleActionPress, InvitationsRecapsAndHandOffsReachTheirOperations) {
     // The first answer waits out its undo window; later presses change nothing.
     press(a(A::accept), invitation.id);
     press(a(A::decline), invitation.id);
-    EXPECT_EQ(model().findLoop(invitation.id)->status, Loop::Status::sending);
-    EXPECT_EQ(model().findLoop(invitation.id)->rsvp, RSVP::tentative);
+    EXPECT_EQ(findLoop(model(), invitation.id)->status, Loop::Status::sending);
+    EXPECT_EQ(findLoop(model(), invitation.id)->rsvp, RSVP::tentative);
     // Both recap actions close the recap's loop: what it has ready goes.
     const std::pair<const char*, SimpleAction> recapActions[] = {{"r1", a(A::sendRecap)}, {"r2", a(A::closeLoop)}};
     for (const auto& [id, action] : recapActions) {
@@ -399,7 +419,7 @@ TEST_F(SimpleActionPress, InvitationsRecapsAndHandOffsReachTheirOperations) {
     handoff.steps = HandoffStepList{HandoffStep{}, HandoffStep{}};
     added(handoff);
     press(a(A::nextStep), q("h"));
-    const Loop* after = model().findLoop(q("h"));
+    const Loop* after = findLoop(model(), q("h"));
     EXPECT_EQ(after->status, Loop::Status::open);
     EXPECT_TRUE((*after->steps)[0].doneAt);
     EXPECT_FALSE((*after->steps)[1].doneAt);
@@ -455,12 +475,12 @@ TEST_F(SimpleActionPress, SendOpenAndTheAgentsAnswers) {
 TEST_F(SimpleActionPress, ASecondPressWhileTheFirstIsUnderWayDoesNothing) {
     added(test::gmailReply(q("c"), q("Sounds good.")));
     press(a(A::send));
-    const std::optional<Timestamp> sendAt = model().findLoop(q("c"))->sendAt;
+    const std::optional<Timestamp> sendAt = findLoop(model(), q("c"))->sendAt;
     ASSERT_TRUE(sendAt);
-    model().core().exactNow = model().core().exactNow + 1;
+    coreState(model()).exactNow = coreState(model()).exactNow + 1;
     press(a(A::send));
     press(a(A::nudge));
-    EXPECT_EQ(model().findLoop(q("c"))->sendAt, sendAt) << "the first countdown stands";
+    EXPECT_EQ(findLoop(model(), q("c"))->sendAt, sendAt) << "the first countdown stands";
 
     // Nothing is sent or answered from an item that is closed or gone.
     Loop recap = card(Kind::recap, Source::granola);
@@ -471,7 +491,7 @@ TEST_F(SimpleActionPress, ASecondPressWhileTheFirstIsUnderWayDoesNothing) {
         press(a(which), q("r"));
     press(a(A::allow), q("missing"));
     EXPECT_TRUE(calls().empty());
-    EXPECT_EQ(model().findLoop(q("r"))->status, Loop::Status::done);
+    EXPECT_EQ(findLoop(model(), q("r"))->status, Loop::Status::done);
 }
 
 TEST_F(SimpleActionPress, AnAgentsDraftGoesIntoItsUndoWindowUnlessAPlaceholderIsLeft) {
@@ -481,9 +501,9 @@ TEST_F(SimpleActionPress, AnAgentsDraftGoesIntoItsUndoWindowUnlessAPlaceholderIs
     }));
     press(a(A::sendAgentDraft));
     EXPECT_EQ(acting.status(q("c")), Loop::Status::open);
-    ASSERT_TRUE(model().core().toast()) << "a press that sends nothing says so";
-    EXPECT_EQ(model().core().toast()->text, q("Fill in [date] before sending"));
-    model().changeLoop(q("c"), [](Loop& l) { l.agentDraft->text = QStringLiteral("We ship on Friday."); });
+    ASSERT_TRUE(coreState(model()).toast()) << "a press that sends nothing says so";
+    EXPECT_EQ(coreState(model()).toast()->text, q("Fill in [date] before sending"));
+    changeLoop(model(), q("c"), [](Loop& l) { l.agentDraft->text = QStringLiteral("We ship on Friday."); });
     press(a(A::sendAgentDraft));
     EXPECT_EQ(acting.status(q("c")), Loop::Status::sending);
 }
@@ -495,51 +515,51 @@ class RowClick : public SimpleActionPress {};
 TEST_F(RowClick, DoesWhatTheMainKeyDoesUnlessTheListIsBusy) {
     const Loop& reminder = added(card(Kind::reminder, Source::added));
     const Loop row = reminder;
-    model().core().setEditingLoopID(q("other"));
+    coreState(model()).setEditingLoopID(q("other"));
     list::actOnClick(model(), row);
-    model().core().setEditingLoopID(std::nullopt);
-    model().list().setTypingInList(true);
+    coreState(model()).setEditingLoopID(std::nullopt);
+    listState(model()).setTypingInList(true);
     list::actOnClick(model(), row);
-    model().list().setTypingInList(false);
+    listState(model()).setTypingInList(false);
     EXPECT_EQ(acting.status(q("c")), Loop::Status::open);
 
     // A row already shown and focused is only focused again.
-    model().list().setShownLoopID(q("c"));
-    model().core().setFocusedLoopID(q("c"));
+    listState(model()).setShownLoopID(q("c"));
+    coreState(model()).setFocusedLoopID(q("c"));
     list::actOnClick(model(), row);
     EXPECT_EQ(acting.status(q("c")), Loop::Status::open);
 
-    model().list().setShownLoopID(std::nullopt);
+    listState(model()).setShownLoopID(std::nullopt);
     list::actOnClick(model(), row);
     EXPECT_EQ(acting.status(q("c")), Loop::Status::done);
 }
 
 TEST_F(RowClick, StartsADueDayAndActsInTheSameClick) {
     test::ScopedTimeZone utc("UTC");
-    model().core().exactNow = Timestamp::fromUnixSeconds(
+    coreState(model()).exactNow = Timestamp::fromUnixSeconds(
         double(QDateTime(QDate(2026, 3, 10), QTime(10, 0), QTimeZone::utc()).toSecsSinceEpoch()));
-    model().day().setPlanStartedDay(std::nullopt);
+    dayState(model()).setPlanStartedDay(std::nullopt);
     const Loop row = added(card(Kind::reminder, Source::added));
     added(test::gmailReply(q("waiting-reply")));
-    ASSERT_TRUE(model().isPlanDue());
+    ASSERT_TRUE(isPlanDue(model()));
     list::actOnClick(model(), row);
-    EXPECT_FALSE(model().isPlanDue());
+    EXPECT_FALSE(isPlanDue(model()));
     EXPECT_EQ(acting.status(q("c")), Loop::Status::done);
 }
 
 TEST_F(RowClick, AsksToLookFirstTitledByThePrimaryAction) {
     const Loop row = added(test::gmailReply(q("c"), q("I can pay $5,000 by then.")));
     list::actOnClick(model(), row);
-    ASSERT_TRUE(model().core().lookFirstAsked());
-    EXPECT_EQ(model().core().lookFirstAsked()->id, q("c"));
-    EXPECT_EQ(model().core().lookFirstAsked()->confirmWith, q("Send"));
+    ASSERT_TRUE(coreState(model()).lookFirstAsked());
+    EXPECT_EQ(coreState(model()).lookFirstAsked()->id, q("c"));
+    EXPECT_EQ(coreState(model()).lookFirstAsked()->confirmWith, q("Send"));
     EXPECT_EQ(acting.status(q("c")), Loop::Status::open);
 
     // The classic look never asks: the click sends.
-    model().core().setLookFirstAsked(std::nullopt);
-    model().core().mutatePrefs([](Preferences& p) { p.classicLook = true; });
+    coreState(model()).setLookFirstAsked(std::nullopt);
+    coreState(model()).mutatePrefs([](Preferences& p) { p.classicLook = true; });
     list::actOnClick(model(), row);
-    EXPECT_FALSE(model().core().lookFirstAsked());
+    EXPECT_FALSE(coreState(model()).lookFirstAsked());
     EXPECT_EQ(acting.status(q("c")), Loop::Status::sending);
 }
 

@@ -4,12 +4,15 @@
 // the shared files of several attendees, and the brief's lines.
 
 #include "meetings/BriefLookups.h"
+#include "foundation/Timestamp.h"
 #include "meetings/MeetingReads.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "model/records/LastEmailLook.h"
+#include "model/records/Meeting.h"
 
 #include "tests/support/Async.h"
 #include "tests/support/FakeDrive.h"
@@ -22,6 +25,9 @@
 #include <gtest/gtest.h>
 
 #include <QJsonDocument>
+#include <QUrl>
+#include <optional>
+#include <vector>
 
 namespace brx::brief_lookups_test {
 namespace {
@@ -61,7 +67,7 @@ struct World : test::FakeDrive {
     test::ScopedLocale locale;
 
     World() {
-        model->core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        coreState(*model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
         server.on("GET", kMessages, [this](const Request& r) {
             const QByteArray token = r.header("Authorization");
             if (failingAccounts.contains(token))
@@ -76,7 +82,7 @@ struct World : test::FakeDrive {
         setNow(Timestamp::fromUnixSeconds(1767787200)); // 2026-01-07 12:00 UTC
     }
     void addSecondAccount() {
-        model->sources().mutateGoogleAccounts([&](std::vector<GoogleAccount>& all) {
+        sourcesState(*model).mutateGoogleAccounts([&](std::vector<GoogleAccount>& all) {
             all.push_back(test::signedInGoogleAccount(*model, QStringLiteral("me@second.example")));
         });
     }
@@ -98,7 +104,7 @@ struct World : test::FakeDrive {
             world.clock.advance(step);
         test::setNow(*model, t);
     }
-    Timestamp now() const { return model->core().exactNow; }
+    Timestamp now() const { return coreState(*model).exactNow; }
     void look(const Meeting& meeting) { test::finish(meetings::lastEmail(*model, meeting)); }
     std::vector<Request> searches() const {
         std::vector<Request> found;
@@ -115,7 +121,7 @@ const QByteArray kSecond = "Bearer access:me@second.example";
 
 TEST(BriefLookups, OutsideAttendeesLeaveOutTheUserColleaguesAndRooms) {
     World w;
-    w.model->sources().mutateGoogleAccounts([](std::vector<GoogleAccount>& all) {
+    sourcesState(*w.model).mutateGoogleAccounts([](std::vector<GoogleAccount>& all) {
         all.front().aliases = {QStringLiteral("boss@alias.example")};
     });
     const Meeting m = meetingWith({guest("Me@Drive.example"), guest("boss@alias.example"), guest("kim@drive.example"),
@@ -145,7 +151,7 @@ TEST(BriefLookups, OnlyPlainAddressesReachTheSearch) {
     EXPECT_EQ(str(searches[0].query.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded)),
               "{from:ana+x@b.com to:ana+x@b.com} -in:drafts -filename:ics");
     EXPECT_EQ(searches[0].query.queryItemValue(QStringLiteral("maxResults")), u"1");
-    EXPECT_FALSE(w.model->day().lastEmails().contains(q("a}b@x.com")));
+    EXPECT_FALSE(dayState(*w.model).lastEmails().contains(q("a}b@x.com")));
     EXPECT_EQ(w.listingsFor(q("a}b@x.com")), 0);
 }
 
@@ -181,7 +187,7 @@ TEST(BriefLookups, TheLaterMessageOfTwoAccountsWins) {
         w.found(kFirst, "ana@a.com", "m1", "First", c.first);
         w.found(kSecond, "ana@a.com", "m2", "Second", c.second);
         w.look(meetingWith({guest("Ana@A.com", "Ana Lima")}));
-        const LastEmailLook look = w.model->day().lastEmails().at(q("ana@a.com"));
+        const LastEmailLook look = dayState(*w.model).lastEmails().at(q("ana@a.com"));
         ASSERT_TRUE(look.found);
         EXPECT_EQ(str(look.found->subject), c.subject);
         EXPECT_EQ(look.at, w.now());
@@ -205,7 +211,7 @@ TEST(BriefLookups, FailingListings) {
     all.look(meetingWith({ana}));
     EXPECT_EQ(all.line(ana), std::nullopt);
     EXPECT_EQ(all.listings(), 0);
-    EXPECT_TRUE(all.model->day().lastEmailsReading.empty());
+    EXPECT_TRUE(dayState(*all.model).lastEmailsReading.empty());
     all.look(meetingWith({ana}));
     EXPECT_EQ(all.searches().size(), 4u);
 }
@@ -215,10 +221,10 @@ TEST(BriefLookups, SamplesAreNotLookedUp) {
     Meeting demo = meetingWith({guest("ana@a.com")});
     demo.id = q("demo-1");
     w.look(demo);
-    w.model->core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
+    coreState(*w.model).mutatePrefs([](Preferences& p) { p.demoMode = true; });
     w.look(meetingWith({guest("ana@a.com")}));
     EXPECT_TRUE(w.searches().empty());
-    EXPECT_TRUE(w.model->day().lastEmails().empty());
+    EXPECT_TRUE(dayState(*w.model).lastEmails().empty());
 }
 
 TEST(BriefLookups, AFileSharedWithTwoAttendeesIsShownOnce) {
@@ -234,7 +240,7 @@ TEST(BriefLookups, AFileSharedWithTwoAttendeesIsShownOnce) {
     w.share(q("bo@b.com"), q("f"), 0);
     w.setNow(w.now() + 10800);
     w.look(m);
-    EXPECT_TRUE(w.model->day().sharedForMeeting().empty());
+    EXPECT_TRUE(dayState(*w.model).sharedForMeeting().empty());
 }
 
 TEST(BriefLookups, BriefLines) {
@@ -262,7 +268,7 @@ TEST(BriefLookups, BriefLines) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        w.model->day().setLastEmails({{q("ana@a.com"), LastEmailLook{c.found, now}}});
+        dayState(*w.model).setLastEmails({{q("ana@a.com"), LastEmailLook{c.found, now}}});
         EXPECT_EQ(str(w.line(guest("Ana@A.com", c.attendeeName)).value_or(QString())), str(c.expected));
     }
     EXPECT_EQ(w.line(guest("bo@b.com", "Bo")), std::nullopt);

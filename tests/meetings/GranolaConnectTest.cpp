@@ -3,16 +3,24 @@
 // the events reported, a refused sign-in that keeps nothing, and signing
 // out again.
 
+#include "meetings/GranolaConnect.h"
 #include "connectors/GranolaNotes.h"
 #include "connectors/MCPClient.h"
+#include "foundation/APIError.h"
+#include "foundation/HttpClient.h"
 #include "foundation/Keychain.h"
-#include "meetings/GranolaConnect.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
+#include "model/AppModelEnv.h"
+#include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
+#include "model/OwnedModel.h"
 #include "model/Problems.h"
-#include "model/CoreState.h"
 #include "model/records/MeetingNotes.h"
+#include "model/records/TrackedUsage.h"
 
 #include "tests/connectors/FakeMCPServer.h"
 #include "tests/support/Async.h"
@@ -20,7 +28,11 @@
 #include "tests/support/FakeSecretStore.h"
 #include "tests/support/ModelEnv.h"
 
+#include <QUrl>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx::granola_connect_test {
 namespace {
@@ -34,17 +46,18 @@ struct World {
     HttpClient http{modelWorld.clock};
     test::FakeMCPWithSignIn server;
     test::FakeBrowser browser{modelWorld.clock};
-    std::unique_ptr<AppModel> model;
+    ModelHolder model;
 
     explicit World(const test::SignInSetup& setup) : server(setup) {
         store.install();
-        AppModel::Env env = modelWorld.env();
+        AppModelEnv env = modelWorld.env();
         env.secrets = &store;
         env.http = &http;
-        model = std::make_unique<AppModel>(env);
-        model->day().granola = std::make_shared<GranolaNotes>(std::make_shared<MCPClient>(
-            std::make_shared<MCPAuth>(server.http.url(QStringLiteral("/mcp")).toString(), QStringLiteral("Granola"),
-                                      QString(Keychain::granolaTokens), http, modelWorld.clock),
+        model = makeModel(env);
+        dayState(*model).granola = std::make_shared<GranolaNotes>(std::make_shared<MCPClient>(
+            std::make_shared<MCPAuth>(server.http.url(QStringLiteral("/mcp")).toString(),
+                                      QStringLiteral("Granola"), QString(Keychain::granolaTokens), http,
+                                      modelWorld.clock),
             http, modelWorld.clock));
         server.methods[QStringLiteral("tools/call")] = [](const test::FakeMCPServer::Request& r) {
             return Reply::json(200, test::rpcAnswer(r, QJsonObject{{"content", QJsonArray{QJsonObject{
@@ -57,13 +70,13 @@ struct World {
     }
     std::vector<UsageProperties> usage(const char* name) const {
         std::vector<UsageProperties> found;
-        for (const TrackedUsage& u : model->usageTracked)
+        for (const TrackedUsage& u : usageTracked(*model))
             if (u.name == QLatin1StringView(name))
                 found.push_back(u.properties);
         return found;
     }
     bool granolaFailing() const {
-        const auto& health = model->list().health();
+        const auto& health = listState(*model).health();
         const auto it = health.find(ErrorSource{ErrorSource::Kind::granola, {}});
         return it != health.end() && it->second.isFailing();
     }
@@ -86,11 +99,11 @@ TEST(GranolaConnect, ASignInKeepsItsTokensReadsTheAddressAndARefusalKeepsNothing
         setup.tokens = c.tokens;
         World w(setup);
         test::finish(meetings::connectMeetingNotes(*w.model));
-        EXPECT_EQ(w.model->day().granolaConnected(), c.connected);
+        EXPECT_EQ(dayState(*w.model).granolaConnected(), c.connected);
         EXPECT_EQ(w.store.items().count(QString(Keychain::granolaTokens)), c.connected ? 1u : 0u);
         EXPECT_EQ(w.granolaFailing(), !c.connected);
         if (c.connected) {
-            EXPECT_EQ(w.model->day().granolaEmail(), QStringLiteral("dana@acme.com"));
+            EXPECT_EQ(dayState(*w.model).granolaEmail(), QStringLiteral("dana@acme.com"));
             const std::vector<UsageProperties> connected{{{QStringLiteral("service"), QStringLiteral("granola")}}};
             EXPECT_EQ(w.usage("account_connected"), connected);
             EXPECT_TRUE(w.usage("account_connect_failed").empty());
@@ -99,7 +112,7 @@ TEST(GranolaConnect, ASignInKeepsItsTokensReadsTheAddressAndARefusalKeepsNothing
             ASSERT_EQ(calls.size(), 1u);
             EXPECT_EQ(calls[0].json()["params"].toObject()["name"].toString(), u"get_account_info");
         } else {
-            EXPECT_EQ(w.model->day().granolaEmail(), std::nullopt);
+            EXPECT_EQ(dayState(*w.model).granolaEmail(), std::nullopt);
             EXPECT_TRUE(w.usage("account_connected").empty());
             const std::vector<UsageProperties> failed{
                 {{QStringLiteral("service"), QStringLiteral("granola")}, {QStringLiteral("reason"), QStringLiteral("other")}}};
@@ -112,33 +125,34 @@ TEST(GranolaConnect, ASignInKeepsItsTokensReadsTheAddressAndARefusalKeepsNothing
 TEST(GranolaConnect, SigningOutForgetsTheTokensAndTheAddress) {
     World w(test::SignInSetup{});
     test::finish(meetings::connectMeetingNotes(*w.model));
-    ASSERT_TRUE(w.model->day().granolaConnected());
-    const std::shared_ptr<MCPAuth> auth = w.model->day().granola->client()->auth();
+    ASSERT_TRUE(dayState(*w.model).granolaConnected());
+    const std::shared_ptr<MCPAuth> auth = dayState(*w.model).granola->client()->auth();
     ASSERT_TRUE(auth->hasCredentials());
 
     test::finish(meetings::disconnectMeetingNotes(*w.model));
-    EXPECT_FALSE(w.model->day().granolaConnected());
-    EXPECT_EQ(w.model->day().granolaEmail(), std::nullopt);
+    EXPECT_FALSE(dayState(*w.model).granolaConnected());
+    EXPECT_EQ(dayState(*w.model).granolaEmail(), std::nullopt);
     EXPECT_FALSE(auth->hasCredentials());
     EXPECT_EQ(w.store.items().count(QString(Keychain::granolaTokens)), 0u);
 }
 
 TEST(GranolaConnect, AConnectDropsOnlyFailedNotes) {
     World w(test::SignInSetup{});
-    const Timestamp now = w.model->core().exactNow;
-    w.model->day().setMeetingNotes({{QStringLiteral("meeting:m1"), MeetingNotes::failed(now)},
-                                    {QStringLiteral("person:ana@x.com"), MeetingNotes::found(QStringLiteral("Old"), now)}});
+    const Timestamp now = coreState(*w.model).exactNow;
+    dayState(*w.model).setMeetingNotes(
+        {{QStringLiteral("meeting:m1"), MeetingNotes::failed(now)},
+         {QStringLiteral("person:ana@x.com"), MeetingNotes::found(QStringLiteral("Old"), now)}});
     test::finish(meetings::connectMeetingNotes(*w.model));
-    ASSERT_TRUE(w.model->day().granolaConnected());
+    ASSERT_TRUE(dayState(*w.model).granolaConnected());
     const TextMap<MeetingNotes> left{{QStringLiteral("person:ana@x.com"), MeetingNotes::found(QStringLiteral("Old"), now)}};
-    EXPECT_EQ(w.model->day().meetingNotes(), left);
+    EXPECT_EQ(dayState(*w.model).meetingNotes(), left);
 }
 
 TEST(GranolaConnect, WithoutTheConnectorItFailsAsNotConnected) {
     World w(test::SignInSetup{});
-    w.model->day().granola = nullptr;
+    dayState(*w.model).granola = nullptr;
     test::finish(meetings::connectMeetingNotes(*w.model));
-    EXPECT_FALSE(w.model->day().granolaConnected());
+    EXPECT_FALSE(dayState(*w.model).granolaConnected());
     EXPECT_TRUE(w.granolaFailing());
     EXPECT_EQ(w.usage("account_connect_failed").size(), 1u);
     EXPECT_TRUE(w.browser.opened.empty());

@@ -5,22 +5,30 @@
 // clock, a disconnect while reads are held open, and the notes of the
 // user's own recorded meetings while the service is not connected.
 
+#include "meetings/MeetingNotesRead.h"
 #include "connectors/GranolaNotes.h"
 #include "connectors/MCPClient.h"
+#include "foundation/APIError.h"
+#include "foundation/HttpClient.h"
 #include "foundation/Keychain.h"
+#include "foundation/Timestamp.h"
 #include "meetings/GranolaConnect.h"
 #include "meetings/MeetingNotesFeature.h"
-#include "meetings/MeetingNotesRead.h"
 #include "meetings/MeetingStore.h"
 #include "meetings/RecordedNotes.h"
-#include "platform/UserDefaults.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
+#include "model/AppModelEnv.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "model/Problems.h"
 #include "model/records/MeetingNotes.h"
 #include "model/records/Person.h"
+#include "platform/UserDefaults.h"
 
 #include "tests/connectors/FakeMCPServer.h"
 #include "tests/support/Async.h"
@@ -29,7 +37,12 @@
 #include "tests/support/Text.h"
 
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::meeting_notes_read_test {
 namespace {
@@ -54,7 +67,7 @@ struct World {
     test::ModelWorld modelWorld;
     HttpClient http{modelWorld.clock};
     test::FakeMCPServer server;
-    std::unique_ptr<AppModel> model;
+    ModelHolder model;
     std::function<Reply(const Request&)> answer = [](const Request& r) {
         return Reply::json(200, textResult(r, QStringLiteral("We agreed [[1]](note-1) to ship it [[2]](note-2).")));
     };
@@ -67,18 +80,19 @@ struct World {
                           QStringLiteral("client-1"), std::nullopt, server.http.url(QStringLiteral("/token")).toString(),
                           server.http.url(QStringLiteral("/mcp")).toString(), QStringLiteral("token-1"), std::nullopt,
                           std::nullopt}));
-        AppModel::Env env = modelWorld.env();
+        AppModelEnv env = modelWorld.env();
         env.secrets = &store;
         env.http = &http;
         if (defaults)
             env.defaults = defaults;
-        model = std::make_unique<AppModel>(env);
-        model->day().granola = std::make_shared<GranolaNotes>(std::make_shared<MCPClient>(
-            std::make_shared<MCPAuth>(server.http.url(QStringLiteral("/mcp")).toString(), QStringLiteral("Granola"),
-                                      QString(Keychain::granolaTokens), http, modelWorld.clock),
+        model = makeModel(env);
+        dayState(*model).granola = std::make_shared<GranolaNotes>(std::make_shared<MCPClient>(
+            std::make_shared<MCPAuth>(server.http.url(QStringLiteral("/mcp")).toString(),
+                                      QStringLiteral("Granola"), QString(Keychain::granolaTokens), http,
+                                      modelWorld.clock),
             http, modelWorld.clock));
-        model->core().mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt = Timestamp{1}; });
-        model->day().setGranolaConnected(signedIn);
+        coreState(*model).mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt = Timestamp{1}; });
+        dayState(*model).setGranolaConnected(signedIn);
         server.methods[QStringLiteral("tools/call")] = [this](const Request& r) { return answer(r); };
         at(Timestamp{800000000});
     }
@@ -88,9 +102,9 @@ struct World {
             modelWorld.clock.advance(step);
         test::setNow(*model, t);
     }
-    Timestamp now() const { return model->core().exactNow; }
+    Timestamp now() const { return coreState(*model).exactNow; }
     std::optional<MeetingNotes> entry(const QString& key) const {
-        const auto& notes = model->day().meetingNotes();
+        const auto& notes = dayState(*model).meetingNotes();
         const auto it = notes.find(key);
         return it == notes.end() ? std::nullopt : std::optional<MeetingNotes>(it->second);
     }
@@ -99,14 +113,14 @@ struct World {
     // read started.
     bool readAndWait(const QString& key = QStringLiteral("person:ana@x.com")) {
         const std::optional<meetings::NotesRead> read = meetings::readMeetingNotes(
-            *model, key, meetings::personNotesFetch(model->day().granola, q("Ana"), q("ana@x.com")));
+            *model, key, meetings::personNotesFetch(dayState(*model).granola, q("Ana"), q("ana@x.com")));
         if (!read)
             return false;
         EXPECT_TRUE(test::spinUntil([&] { return !read->isRunning(); }));
         return true;
     }
     std::optional<QString> problem() const {
-        const auto& health = model->list().health();
+        const auto& health = listState(*model).health();
         const auto it = health.find(ErrorSource{ErrorSource::Kind::granola, {}});
         if (it == health.end() || !it->second.isFailing())
             return std::nullopt;
@@ -178,7 +192,8 @@ TEST(MeetingNotesRead, AForgottenSessionIsOpenedAgain) {
 
 TEST(MeetingNotesRead, TwoCallersOfOneKeyShareOneRequest) {
     World w;
-    const meetings::NotesFetch fetch = meetings::personNotesFetch(w.model->day().granola, q("Ana"), q("ana@x.com"));
+    const meetings::NotesFetch fetch =
+        meetings::personNotesFetch(dayState(*w.model).granola, q("Ana"), q("ana@x.com"));
     const std::optional<meetings::NotesRead> first = meetings::readMeetingNotes(*w.model, q("person:ana@x.com"), fetch);
     const std::optional<meetings::NotesRead> second = meetings::readMeetingNotes(*w.model, q("person:ana@x.com"), fetch);
     ASSERT_TRUE(first && second);
@@ -195,7 +210,7 @@ TEST(MeetingNotesRead, TwoCallersOfOneKeyShareOneRequest) {
     EXPECT_EQ(one, two);
     EXPECT_EQ(str(one.value_or(QString())), "We agreed [[1]](note-1) to ship it [[2]](note-2).");
     EXPECT_EQ(w.queries(), 1u);
-    EXPECT_TRUE(w.model->day().meetingNotesReads.empty());
+    EXPECT_TRUE(dayState(*w.model).meetingNotesReads.empty());
 }
 
 TEST(MeetingNotesRead, FreshAnswersAndFailuresAreNotReadAgain) {
@@ -216,7 +231,8 @@ TEST(MeetingNotesRead, FreshAnswersAndFailuresAreNotReadAgain) {
         w.answer = [](const Request& r) { return Reply::json(200, textResult(r, q("New"))); };
         w.at(w.now() + c.later);
         const std::optional<meetings::NotesRead> read = meetings::readMeetingNotes(
-            *w.model, q("person:ana@x.com"), meetings::personNotesFetch(w.model->day().granola, q("Ana"), std::nullopt));
+            *w.model, q("person:ana@x.com"),
+            meetings::personNotesFetch(dayState(*w.model).granola, q("Ana"), std::nullopt));
         EXPECT_EQ(read.has_value(), c.readsAgain);
         if (read) {
             EXPECT_EQ(w.entry(q("person:ana@x.com"))->kind, Kind::reading);
@@ -231,13 +247,13 @@ TEST(MeetingNotesRead, NothingIsReadWithoutTheConnectionOrTheAgreement) {
     for (const bool agreed : {false, true}) {
         World w(/*signedIn=*/agreed);
         if (!agreed) {
-            w.model->day().setGranolaConnected(true);
-            w.model->core().mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt.reset(); });
+            dayState(*w.model).setGranolaConnected(true);
+            coreState(*w.model).mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt.reset(); });
         } else {
-            w.model->day().setGranolaConnected(false);
+            dayState(*w.model).setGranolaConnected(false);
         }
         EXPECT_FALSE(w.readAndWait());
-        EXPECT_TRUE(w.model->day().meetingNotes().empty());
+        EXPECT_TRUE(dayState(*w.model).meetingNotes().empty());
     }
 }
 
@@ -388,7 +404,7 @@ TEST(RecordedNotes, PeopleGetRecordedNotesOnlyWithoutTheServiceAndWithNotesOn) {
         UserDefaults defaults(folder.filePath(q("defaults.json")));
         defaults.set(QString::fromLatin1(meetings::kMeetingNotesPreviewKey), c.preview);
         World w(c.connected, &defaults);
-        w.model->core().mutatePrefs([&](Preferences& p) { p.meetingNotes = c.setting; });
+        coreState(*w.model).mutatePrefs([&](Preferences& p) { p.meetingNotes = c.setting; });
         std::vector<MeetingRecord> records;
         if (c.hasRecords) records.push_back(recorded("r1", 700000000, "ana@x.com", "Ana", 1));
         meetings::setAppMeetingStore(*w.model,
@@ -428,7 +444,7 @@ TEST(MeetingNotesConnection, ADisconnectDuringTwoReadsLeavesNothing) {
         return w.answer(r);
     };
     const auto fetch = [&w](const char* name) {
-        return meetings::personNotesFetch(w.model->day().granola, q(name), std::nullopt);
+        return meetings::personNotesFetch(dayState(*w.model).granola, q(name), std::nullopt);
     };
     const std::optional<meetings::NotesRead> a = meetings::readMeetingNotes(*w.model, q("person:ana"), fetch("Ana"));
     const std::optional<meetings::NotesRead> b = meetings::readMeetingNotes(*w.model, q("person:bo"), fetch("Bo"));
@@ -436,14 +452,14 @@ TEST(MeetingNotesConnection, ADisconnectDuringTwoReadsLeavesNothing) {
     ASSERT_TRUE(test::spinUntil([&] { return w.queries() == 2; }));
 
     test::finish(meetings::disconnectMeetingNotes(*w.model));
-    EXPECT_FALSE(w.model->day().granolaConnected());
-    EXPECT_TRUE(w.model->day().meetingNotes().empty());
-    EXPECT_TRUE(w.model->day().meetingNotesReads.empty());
+    EXPECT_FALSE(dayState(*w.model).granolaConnected());
+    EXPECT_TRUE(dayState(*w.model).meetingNotes().empty());
+    EXPECT_TRUE(dayState(*w.model).meetingNotesReads.empty());
     EXPECT_TRUE(a->isCancelled() && b->isCancelled());
     ASSERT_TRUE(test::spinUntil([&] { return !a->isRunning() && !b->isRunning(); }));
     EXPECT_EQ(*a->result(), std::nullopt);
-    EXPECT_TRUE(w.model->day().meetingNotes().empty());
-    EXPECT_FALSE(w.model->day().granola->client()->auth()->hasCredentials());
+    EXPECT_TRUE(dayState(*w.model).meetingNotes().empty());
+    EXPECT_FALSE(dayState(*w.model).granola->client()->auth()->hasCredentials());
     EXPECT_EQ(w.store.items().count(QString(Keychain::granolaTokens)), 0u);
 }
 
@@ -451,11 +467,11 @@ TEST(MeetingNotesConnection, StartFollowsTheStoredTokens) {
     for (const bool signedIn : {false, true}) {
         SCOPED_TRACE(signedIn);
         World w(signedIn);
-        w.model->day().setGranolaConnected(false);
+        dayState(*w.model).setGranolaConnected(false);
         w.answer = [](const Request& r) { return Reply::json(200, textResult(r, q("broken"), true)); };
         test::finish(meetings::startMeetingNotes(*w.model));
-        EXPECT_EQ(w.model->day().granolaConnected(), signedIn);
-        EXPECT_EQ(w.model->day().granolaEmail(), std::nullopt);
+        EXPECT_EQ(dayState(*w.model).granolaConnected(), signedIn);
+        EXPECT_EQ(dayState(*w.model).granolaEmail(), std::nullopt);
         EXPECT_EQ(w.queries(), signedIn ? 1u : 0u);
     }
 }

@@ -1,16 +1,29 @@
 #include "meetings/MeetingRecap.h"
 #include "meetings/RecapRecipients.h"
 
+#include "foundation/Codec.h"
 #include "foundation/Keychain.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "model/SourcesState.h"
+#include "model/records/Meeting.h"
 #include "state/SettingsRecords.h"
 #include "tests/support/Async.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Text.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::meetingRecapTest {
 namespace {
@@ -43,25 +56,26 @@ Meeting meeting(int guests = 2) {
 const std::vector<Found> kMine = {Found{q("Guest 0"), q("Send the deck"), q("Friday"), {}}};
 
 struct World {
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     World() {
-        model.core().mutatePrefs([](Preferences& p) {
+        coreState(model).mutatePrefs([](Preferences& p) {
             p.demoMode = false;
             p.firstName = q("Ines");
         });
-        model.sources().setGoogleAccounts({test::googleAccount(kMe)});
+        sourcesState(model).setGoogleAccounts({test::googleAccount(kMe)});
         test::setNow(model, kEnd + 600.0);
     }
     void slackChannel(bool chosen) {
-        model.sources().setSecrets({{QString(Keychain::slackUserToken), q("xoxp-test")}});
+        sourcesState(model).setSecrets({{QString(Keychain::slackUserToken), q("xoxp-test")}});
         if (chosen)
-            model.core().mutatePrefs([](Preferences& p) {
+            coreState(model).mutatePrefs([](Preferences& p) {
                 p.meetingSlackChannels[q("name:launch sync")] = MeetingSlackChannel{q("C1"), q("#launch")};
             });
     }
     const Loop* raise(Meeting m, std::vector<Found> mine = kMine, std::vector<Found> theirs = {}, TextSet mailed = {}) {
         test::finish(meetings::raiseMeetingRecap(model, m, q("k"), mine, theirs, kMe, mailed, LoopSource::gmail));
-        return model.findLoop(q("recap:k"));
+        return findLoop(model, q("recap:k"));
     }
 };
 
@@ -81,7 +95,11 @@ TEST(MeetingRecap, WhenAMeetingGetsARecapCard) {
         {"still running", [](World& w, Meeting&, TextSet&) { test::setNow(w.model, kEnd - 60.0); },
          "Send a recap to Guest and Guest"},
         {"not confirmed", [](World&, Meeting& m, TextSet&) { m.confirmedByMe = false; }, {}},
-        {"demo mode", [](World& w, Meeting&, TextSet&) { w.model.core().mutatePrefs([](Preferences& p) { p.demoMode = true; }); }, {}},
+        {"demo mode",
+         [](World& w, Meeting&, TextSet&) {
+             coreState(w.model).mutatePrefs([](Preferences& p) { p.demoMode = true; });
+         },
+         {}},
         {"nine people, no channel", [](World&, Meeting& m, TextSet&) { m = meeting(9); }, {}},
         {"nine people, a channel",
          [](World& w, Meeting& m, TextSet&) {
@@ -89,7 +107,8 @@ TEST(MeetingRecap, WhenAMeetingGetsARecapCard) {
              w.slackChannel(true);
          },
          "Post a recap in #launch", false},
-        {"eight people", [](World&, Meeting& m, TextSet&) { m = meeting(8); }, "Send a recap to Guest, Guest and 6 more"},
+        {"eight people", [](World&, Meeting& m, TextSet&) { m = meeting(8); },
+         "Send a recap to Guest, Guest and 6 more"},
         {"every one already mailed",
          [](World& w, Meeting&, TextSet& mailed) {
              mailed = {q("g0@acme.com"), q("g1@acme.com")};

@@ -2,7 +2,14 @@
 #include "meetings/MeetingRecorder.h"
 #include "meetings/MeetingReminder.h"
 
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "model/AgentDecision.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/records/CardWork.h"
+#include "model/records/Meeting.h"
 #include "tests/platform/PrivatePulse.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeClock.h"
@@ -11,6 +18,8 @@
 
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::meetingReminderTest {
 namespace {
@@ -103,7 +112,8 @@ TEST(MeetingReminderTexts, JoinAndStartOnlyForAnUpcomingMeetingWithALink) {
 
 struct ReminderWatch : ::testing::Test {
     test::FakeClock clock{t0};
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     MeetingRecorder recorder;
     MeetingReminder reminder;
     std::vector<Meeting> calendar;

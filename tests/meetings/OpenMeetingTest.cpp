@@ -1,13 +1,18 @@
 #include "meetings/OpenMeeting.h"
 
+#include "foundation/Timestamp.h"
 #include "meetings/MeetingRecorder.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
 #include "model/ListState.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/records/CardWork.h"
 #include "model/records/ProductHome.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Text.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace brx::openMeetingTest {
 namespace {
@@ -33,16 +38,17 @@ TEST(OpenMeeting, DismissesReadyClosesPeopleAndAsksTheMeetingsPage) {
         {"recording", recording, q("0b8e4a4e-93a6-4a57-8f5f-0c4a5b7f2d22"), C::recording},
     };
     for (const Case& c : cases) {
-        AppModel model{test::modelEnv()};
-        model.list().setPeopleOpen(true);
-        model.list().setProductHome(ProductHome::voice);
+        OwnedModel modelOwned{test::modelEnv()};
+        AppModel& model = *modelOwned;
+        listState(model).setPeopleOpen(true);
+        listState(model).setProductHome(ProductHome::voice);
         MeetingRecorder& recorder = MeetingRecorder::shared();
         recorder.setState(c.before);
         meetings::openMeeting(model, c.id);
         EXPECT_EQ(recorder.state().which, c.after) << c.name;
-        EXPECT_FALSE(model.list().peopleOpen()) << c.name;
-        EXPECT_EQ(model.list().meetingToOpen(), c.id) << c.name;
-        EXPECT_EQ(model.list().productHome(), ProductHome::meetings) << c.name;
+        EXPECT_FALSE(listState(model).peopleOpen()) << c.name;
+        EXPECT_EQ(listState(model).meetingToOpen(), c.id) << c.name;
+        EXPECT_EQ(listState(model).productHome(), ProductHome::meetings) << c.name;
         recorder.setState({});
     }
 }

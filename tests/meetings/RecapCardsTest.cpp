@@ -1,15 +1,26 @@
 #include "meetings/RecapCards.h"
 #include "model/records/Moment.h"
 
+#include "foundation/APIError.h"
 #include "foundation/Keychain.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/PromiseRef.h"
 #include "model/SourcesState.h"
+#include "model/records/Meeting.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Text.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::recapCardsTest {
 namespace {
@@ -70,13 +81,14 @@ TEST(RecapCards, WhichCardsBelongToARecap) {
 }
 
 TEST(RecapCards, ThePromiseCardsRecapCard) {
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     test::setNow(model, kEnd + 3600.0);
     Loop snoozed = recapCard("k1");
     snoozed.snoozedUntil = kEnd + 90000.0;
     Loop sending = recapCard("k2");
     sending.status = Loop::Status::sending;
-    model.core().setLoops({snoozed, sending});
+    coreState(model).setLoops({snoozed, sending});
 
     EXPECT_EQ(list::recapCard(model, promiseCard(q("promise:recap:a:0")))->id, q("recap:k2"));
     EXPECT_FALSE(list::recapCard(model, promiseCard(q("promise:recap:a:0"), "Launch sync", kEnd, true)));
@@ -87,12 +99,13 @@ TEST(RecapCards, ThePromiseCardsRecapCard) {
 }
 
 TEST(RecapCards, ARecapsPromisesInIdOrder) {
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     const Loop recap = recapCard("k");
     Loop done = promiseCard(q("promise:k:1"));
     done.status = Loop::Status::done;
-    model.core().setLoops({recap, promiseCard(q("promise:k:10")), done, promiseCard(q("promise:k:2")),
-                           promiseCard(q("promise:k:3"), "Launch sync", kEnd, true)});
+    coreState(model).setLoops({recap, promiseCard(q("promise:k:10")), done, promiseCard(q("promise:k:2")),
+                               promiseCard(q("promise:k:3"), "Launch sync", kEnd, true)});
     QStringList ids;
     for (const Loop& l : meetings::recapPromises(model, recap))
         ids << l.id;
@@ -115,27 +128,28 @@ TEST(RecapCards, TheSlackTextOfARecap) {
 // nowhere; the series' channel once chosen, and none chosen before that.
 // Choosing a channel or dropping the post on a card changes the series.
 TEST(RecapCards, ThePostOfARecapAndItsSeries) {
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     const std::vector<MeetingRecapStep> steps = {{q("Me"), q("send the deck"), {}}};
     const QString series = q("name:launch sync");
     EXPECT_FALSE(meetings::recapSlackPost(model, series, q("Launch sync"), steps));
 
-    model.sources().setSecrets({{QString(Keychain::slackUserToken), q("xoxp-test")}});
+    sourcesState(model).setSecrets({{QString(Keychain::slackUserToken), q("xoxp-test")}});
     const std::optional<RecapPost> fresh = meetings::recapSlackPost(model, series, q("Launch sync"), steps);
     ASSERT_TRUE(fresh);
     EXPECT_FALSE(fresh->channel);
     EXPECT_EQ(fresh->text, meetings::recapSlackText(q("Launch sync"), steps, QString()));
 
-    model.core().setLoops({recapCard("k")});
+    coreState(model).setLoops({recapCard("k")});
     meetings::chooseRecapPostChannel(model, q("recap:k"), q("C1"), q("#launch"));
-    EXPECT_EQ(model.findLoop(q("recap:k"))->recap->slack->channel, q("C1"));
+    EXPECT_EQ(findLoop(model, q("recap:k"))->recap->slack->channel, q("C1"));
     EXPECT_EQ(meetings::recapSlackPost(model, series, q("Launch sync"), steps)->place, q("#launch"));
 
     meetings::updateRecapPostText(model, q("recap:k"), q("Edited"), false);
-    EXPECT_EQ(model.findLoop(q("recap:k"))->recap->slack->text, q("Edited"));
+    EXPECT_EQ(findLoop(model, q("recap:k"))->recap->slack->text, q("Edited"));
 
     meetings::stopRecapPost(model, q("recap:k"));
-    EXPECT_FALSE(model.findLoop(q("recap:k"))->recap->slack);
+    EXPECT_FALSE(findLoop(model, q("recap:k"))->recap->slack);
     EXPECT_FALSE(meetings::recapSlackPost(model, series, q("Launch sync"), steps));
     EXPECT_TRUE(meetings::recapSlackPost(model, q("name:other"), q("Other"), steps));
 }

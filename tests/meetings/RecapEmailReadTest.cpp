@@ -1,14 +1,19 @@
 #include "triage/RecapEmailRead.h"
 
 #include "foundation/Keychain.h"
+#include "foundation/Timestamp.h"
 #include "google/CalendarClient.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
+#include "model/records/Meeting.h"
 #include "tests/support/Async.h"
 #include "tests/support/GooglePaths.h"
 #include "tests/support/LoopFixtures.h"
@@ -23,8 +28,11 @@
 #include <QJsonObject>
 #include <gtest/gtest.h>
 
+#include <QUrl>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx::recapEmailReadTest {
 namespace {
@@ -112,14 +120,14 @@ struct World {
 
     explicit World(Timestamp now = kEnd + 3600.0) {
         w.agree(true);
-        model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
-        model.sources().setSecrets({{QString(Keychain::brenvixSession), "sess-1"}});
-        model.sources().setGoogleAccounts({test::googleAccount(model, kMe, true)});
+        coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        sourcesState(model).setSecrets({{QString(Keychain::brenvixSession), "sess-1"}});
+        sourcesState(model).setGoogleAccounts({test::googleAccount(model, kMe, true)});
         *meetings = {launchSync()};
         setCalendarClientMaker([this](const GoogleAccount& account) {
             return std::make_shared<Calendar>(account, meetings, calendarReads);
         });
-        model.list().notifier->deliver = [this](const Notifier::Notification& n) { posted.push_back(n); };
+        listState(model).notifier->deliver = [this](const Notifier::Notification& n) { posted.push_back(n); };
         w.server.on("POST", kRelayPath, [this](const test::FakeHttpServer::Request& r) {
             if (r.body.contains("You read the recap a meeting tool emailed"))
                 return promisesReply;
@@ -140,12 +148,12 @@ struct World {
                     Reply::json(200, QJsonDocument(QJsonObject{{"messages", refs}}).toJson(QJsonDocument::Compact)));
     }
     GmailClient gmail() const {
-        return GmailClient(model.sources().googleAccounts().front().auth, model.env().endpoints.gmail);
+        return GmailClient(sourcesState(model).googleAccounts().front().auth, envOf(model).endpoints.gmail);
     }
     void run(const QString& account = kMe) {
         test::finish(triage::nextStepsFromRecapEmails(model, gmail(), account));
     }
-    void later(double seconds) { test::setNow(model, model.core().exactNow + seconds); }
+    void later(double seconds) { test::setNow(model, coreState(model).exactNow + seconds); }
 
     std::vector<test::FakeHttpServer::Request> requestsTo(const QString& path) const {
         std::vector<test::FakeHttpServer::Request> out;
@@ -167,10 +175,10 @@ struct World {
             return r.body.contains("You read the recap a meeting tool emailed");
         }));
     }
-    bool marked(const char* id) const { return model.sync().recapsRead.contains(q(id)); }
+    bool marked(const char* id) const { return syncState(model).recapsRead.contains(q(id)); }
     QStringList ids(const char* prefix) const {
         QStringList out;
-        for (const Loop& l : model.core().loops())
+        for (const Loop& l : coreState(model).loops())
             if (l.id.startsWith(QLatin1String(prefix)))
                 out << l.id;
         return out;
@@ -192,8 +200,7 @@ TEST(RecapEmailRead, TheSearchWindowFollowsTheLastSuccessfulSearch) {
     };
     for (const auto& row : rows) {
         World w;
-        if (row.lastAgo)
-            w.model.sync().recapsReadAt[kMe] = w.model.core().exactNow - *row.lastAgo;
+        if (row.lastAgo) syncState(w.model).recapsReadAt[kMe] = coreState(w.model).exactNow - *row.lastAgo;
         w.run();
         std::vector<test::FakeHttpServer::Request> searches = w.requestsTo(test::kGmailListPath);
         ASSERT_EQ(w.searches(), 1) << row.window;
@@ -204,7 +211,7 @@ TEST(RecapEmailRead, TheSearchWindowFollowsTheLastSuccessfulSearch) {
                                      "\"action items\" OR \"action item\" OR \"to-dos\" OR \"follow-ups\")")))
             << query.toStdString();
         EXPECT_EQ(searches[0].query.queryItemValue(q("maxResults")), QLatin1String(row.limit)) << row.window;
-        EXPECT_EQ(w.model.sync().recapsReadAt.at(kMe), w.model.core().exactNow);
+        EXPECT_EQ(syncState(w.model).recapsReadAt.at(kMe), coreState(w.model).exactNow);
     }
 }
 
@@ -215,7 +222,7 @@ TEST(RecapEmailRead, RunsOfOneAccountAreFifteenMinutesApart) {
     w.w.server.on("GET", test::kGmailListPath, Reply::json(400, "{}"));
     w.run();
     EXPECT_EQ(w.searches(), 1);
-    EXPECT_FALSE(w.model.sync().recapsReadAt.contains(kMe)) << "a failed search is no success";
+    EXPECT_FALSE(syncState(w.model).recapsReadAt.contains(kMe)) << "a failed search is no success";
     w.later(899);
     w.run();
     EXPECT_EQ(w.searches(), 1);
@@ -244,7 +251,7 @@ TEST(RecapEmailRead, TheRecapBecomesCardsWithOneNoticeWithinSixHours) {
         EXPECT_EQ(w.ids("owed:recap:").size(), 1);
         EXPECT_EQ(w.ids("recap:"), QStringList{q("recap:uid-launch@") +
                                                QString::number(qint64((kEnd - 1800.0).unixSeconds()))});
-        const Loop* recap = w.model.findLoop(w.ids("recap:").value(0));
+        const Loop* recap = findLoop(w.model, w.ids("recap:").value(0));
         ASSERT_TRUE(recap && recap->recap);
         ASSERT_EQ(recap->recap->to.size(), 2u) << "Bo was not sent the tool's recap";
         EXPECT_EQ(recap->draft, q("Hi all,\nThanks for today."));
@@ -263,14 +270,14 @@ TEST(RecapEmailRead, NoneMarksTheRecapAndRaisesNothing) {
     w.run();
     EXPECT_EQ(w.readings(), 1);
     EXPECT_TRUE(w.marked("m1"));
-    EXPECT_TRUE(w.model.core().loops().empty());
+    EXPECT_TRUE(coreState(w.model).loops().empty());
 }
 
 // The same recap in a second account (another Gmail id, the same
 // Message-ID) is marked there without a second AI request.
 TEST(RecapEmailRead, TheSameRecapInTwoAccountsIsReadOnce) {
     World w;
-    w.model.sources().setGoogleAccounts(
+    sourcesState(w.model).setGoogleAccounts(
         {test::googleAccount(w.model, kMe, true), test::googleAccount(w.model, q("work@acme.com"), true)});
     w.run();
     Recap copy;
@@ -326,7 +333,7 @@ TEST(RecapEmailRead, AnUnvouchedSenderIsMarkedWithoutAsking) {
     EXPECT_EQ(w.fetches("a-b"), 0);
     EXPECT_TRUE(w.marked("m1"));
     EXPECT_EQ(w.readings(), 0);
-    EXPECT_TRUE(w.model.core().loops().empty());
+    EXPECT_TRUE(coreState(w.model).loops().empty());
 }
 
 // A failed AI read leaves the recap for a later run; the third failure
@@ -341,7 +348,7 @@ TEST(RecapEmailRead, TheThirdFailedReadAsksTheUserToNoteTheirPromises) {
         w.later(900);
     }
     EXPECT_EQ(w.readings(), 3);
-    const Loop* card = w.model.findLoop(q("nonotes:recap:<recap-1@acme.com>"));
+    const Loop* card = findLoop(w.model, q("nonotes:recap:<recap-1@acme.com>"));
     ASSERT_TRUE(card);
     EXPECT_EQ(card->title, q("Note what you promised in Launch sync"));
     EXPECT_EQ(card->why, q("Brenvix couldn't read its recap email"));
@@ -357,8 +364,8 @@ TEST(RecapEmailRead, TheThirdFailedReadAsksTheUserToNoteTheirPromises) {
 // reads: the run ends with the recap unmarked and no card raised.
 TEST(RecapEmailRead, ALostAccountOrTheNotesServiceMeanwhileEndsTheRun) {
     const std::function<void(AppModel&)> meanwhile[] = {
-        [](AppModel& m) { m.sources().setGoogleAccounts({}); },
-        [](AppModel& m) { m.day().setGranolaConnected(true); },
+        [](AppModel& m) { sourcesState(m).setGoogleAccounts({}); },
+        [](AppModel& m) { dayState(m).setGranolaConnected(true); },
     };
     for (std::size_t n = 0; n < std::size(meanwhile); ++n) {
         World w;
@@ -369,7 +376,7 @@ TEST(RecapEmailRead, ALostAccountOrTheNotesServiceMeanwhileEndsTheRun) {
         w.run();
         EXPECT_EQ(w.readings(), 1) << n;
         EXPECT_FALSE(w.marked("m1")) << n;
-        EXPECT_TRUE(w.model.core().loops().empty()) << n;
+        EXPECT_TRUE(coreState(w.model).loops().empty()) << n;
     }
 }
 
@@ -384,7 +391,7 @@ TEST(RecapEmailRead, AnOutageOfTheRelayCountsNothing) {
     w.run();
     EXPECT_EQ(w.readings(), 1) << "the run ends at the outage";
     EXPECT_EQ(w.fetches("m2"), 0);
-    EXPECT_TRUE(w.model.sync().recapFailures.empty());
+    EXPECT_TRUE(syncState(w.model).recapFailures.empty());
     EXPECT_FALSE(w.marked("m1"));
 }
 

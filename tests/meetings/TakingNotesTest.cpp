@@ -1,7 +1,8 @@
 #include "meetings/TakingNotes.h"
 
-#include "model/AppModel.h"
 #include "model/ListState.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "tests/support/Async.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Text.h"
@@ -9,6 +10,8 @@
 #include "ui/NotifierKind.h"
 
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace brx::takingNotesTest {
 namespace {
@@ -64,7 +67,8 @@ TEST(TakingNotes, EachNoticeHasItsIdTitleAndBody) {
 // The recorder's callbacks post through the notifier as "fromMeetings",
 // passively in a meeting; muted, nothing arrives.
 TEST(TakingNotes, TheRecordersCallbacksPostThroughTheNotifier) {
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     auto notifier = std::make_shared<Notifier>();
     std::vector<Notifier::Notification> posted;
     notifier->deliver = [&](const Notifier::Notification& n) { posted.push_back(n); };
@@ -72,7 +76,7 @@ TEST(TakingNotes, TheRecordersCallbacksPostThroughTheNotifier) {
     notifier->inMeeting = [&] { return inMeeting; };
     std::set<NotifierKind> muted;
     notifier->muted = [&] { return muted; };
-    model.list().notifier = notifier;
+    listState(model).notifier = notifier;
     MeetingRecorder recorder;
     meetings::listenToRecorder(model, recorder);
 

@@ -1,9 +1,21 @@
 #include "ai/AIPause.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/HttpClient.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/ModelRuns.h"
+#include "model/OwnedModel.h"
+#include "model/Problems.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
+#include "model/records/TrackedUsage.h"
 
 #include "foundation/Keychain.h"
 #include "tests/support/LoopFixtures.h"
@@ -12,7 +24,10 @@
 #include "triage/Triage.h"
 
 #include <QDateTime>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -28,11 +43,12 @@ RequestError connectionLost() { return HttpError{HttpError::Kind::connectionLost
 
 struct PauseWorld {
     test::ModelWorld world;
-    AppModel model{world.env()};
-    explicit PauseWorld(const char* now = "2026-12-16T23:30:00Z") { model.core().exactNow = utc(now); }
+    OwnedModel modelOwned{world.env()};
+    AppModel& model = *modelOwned;
+    explicit PauseWorld(const char* now = "2026-12-16T23:30:00Z") { coreState(model).exactNow = utc(now); }
     std::optional<Timestamp> aiReportedAt() const {
-        const auto it = model.list().health().find(kAI);
-        return it == model.list().health().end() ? std::nullopt : it->second.reportedAt;
+        const auto it = listState(model).health().find(kAI);
+        return it == listState(model).health().end() ? std::nullopt : it->second.reportedAt;
     }
 };
 
@@ -67,29 +83,29 @@ TEST(AIPauseTest, AnOutagePausesSortingFifteenMinutesAndTheDailyLimitUntilMidnig
     };
     for (const auto& c : cases) {
         PauseWorld w("2026-12-16T23:59:30Z");
-        const Timestamp start = w.model.core().exactNow;
+        const Timestamp start = coreState(w.model).exactNow;
         ai::serviceUnavailable(w.model, c.error);
-        EXPECT_EQ(w.model.sync().modelPausedUntil, c.until) << c.name;
+        EXPECT_EQ(syncState(w.model).modelPausedUntil, c.until) << c.name;
         if (!c.until) {
-            EXPECT_FALSE(w.model.sync().modelPausedAt || w.model.list().lastError()) << c.name;
+            EXPECT_FALSE(syncState(w.model).modelPausedAt || listState(w.model).lastError()) << c.name;
             continue;
         }
-        EXPECT_EQ(w.model.sync().modelPausedAt, start) << c.name;
-        EXPECT_EQ(w.model.list().lastError(), describe(c.error)) << c.name;
-        EXPECT_EQ(w.model.list().lastErrorSource, kAI) << c.name;
+        EXPECT_EQ(syncState(w.model).modelPausedAt, start) << c.name;
+        EXPECT_EQ(listState(w.model).lastError(), describe(c.error)) << c.name;
+        EXPECT_EQ(listState(w.model).lastErrorSource, kAI) << c.name;
 
         // A second failure during the pause changes neither date nor problem.
-        w.model.core().exactNow = start + 10;
+        coreState(w.model).exactNow = start + 10;
         ai::serviceUnavailable(w.model, serviceAnswer(500, "other"));
-        EXPECT_EQ(w.model.sync().modelPausedUntil, c.until) << c.name;
-        EXPECT_EQ(w.model.sync().modelPausedAt, start) << c.name;
+        EXPECT_EQ(syncState(w.model).modelPausedUntil, c.until) << c.name;
+        EXPECT_EQ(syncState(w.model).modelPausedAt, start) << c.name;
         EXPECT_EQ(w.aiReportedAt(), start) << c.name;
 
         // At its date the pause is over, and a new one starts from now.
-        w.model.core().exactNow = *c.until;
+        coreState(w.model).exactNow = *c.until;
         EXPECT_FALSE(ai::modelPaused(w.model)) << c.name;
         ai::serviceUnavailable(w.model, connectionLost());
-        EXPECT_EQ(w.model.sync().modelPausedUntil, *c.until + 900) << c.name;
+        EXPECT_EQ(syncState(w.model).modelPausedUntil, *c.until + 900) << c.name;
     }
 }
 
@@ -99,18 +115,18 @@ TEST(AIPauseTest, TheThirdDifferentFailedMessagePausesSortingAndAnAnswerResetsTh
     EXPECT_FALSE(ai::sortingFailed(w.model, "a"));
     EXPECT_FALSE(ai::sortingFailed(w.model, "b"));
     EXPECT_FALSE(ai::sortingFailed(w.model, "a")); // the same message counts once
-    EXPECT_FALSE(w.model.sync().modelPausedUntil.has_value());
+    EXPECT_FALSE(syncState(w.model).modelPausedUntil.has_value());
     EXPECT_TRUE(ai::sortingFailed(w.model, "c"));
-    EXPECT_EQ(w.model.sync().modelPausedUntil, w.model.core().exactNow + 900);
-    EXPECT_EQ(w.model.list().lastError(), down);
-    EXPECT_TRUE(w.model.sync().triageMisses.empty());
+    EXPECT_EQ(syncState(w.model).modelPausedUntil, coreState(w.model).exactNow + 900);
+    EXPECT_EQ(listState(w.model).lastError(), down);
+    EXPECT_TRUE(syncState(w.model).triageMisses.empty());
 
     // The count starts again, and a good answer empties it.
-    w.model.core().exactNow = w.model.core().exactNow + 900;
+    coreState(w.model).exactNow = coreState(w.model).exactNow + 900;
     EXPECT_FALSE(ai::sortingFailed(w.model, "d"));
     EXPECT_FALSE(ai::sortingFailed(w.model, "e"));
     ai::modelAnswered(w.model);
-    EXPECT_EQ(w.model.sync().modelAnsweredAt, w.model.core().exactNow);
+    EXPECT_EQ(syncState(w.model).modelAnsweredAt, coreState(w.model).exactNow);
     EXPECT_FALSE(ai::sortingFailed(w.model, "f"));
     EXPECT_FALSE(ai::sortingFailed(w.model, "g"));
     EXPECT_FALSE(ai::modelPaused(w.model));
@@ -119,12 +135,12 @@ TEST(AIPauseTest, TheThirdDifferentFailedMessagePausesSortingAndAnAnswerResetsTh
 TEST(AIPauseTest, AnAnswerClearsOnlyTheSortingDownProblem) {
     for (const QString& problem : {Triage::SortingDown::description(), QStringLiteral("Couldn't draft: x")}) {
         PauseWorld w;
-        w.model.recordProblem(problem, kAI);
-        w.model.core().exactNow = w.model.core().exactNow + 60;
+        recordProblem(w.model, problem, kAI);
+        coreState(w.model).exactNow = coreState(w.model).exactNow + 60;
         ai::modelAnswered(w.model);
         const bool cleared = problem == Triage::SortingDown::description();
-        EXPECT_EQ(w.model.list().health().at(kAI).isFailing(), !cleared) << problem.toStdString();
-        EXPECT_EQ(w.model.list().lastError().has_value(), !cleared) << problem.toStdString();
+        EXPECT_EQ(listState(w.model).health().at(kAI).isFailing(), !cleared) << problem.toStdString();
+        EXPECT_EQ(listState(w.model).lastError().has_value(), !cleared) << problem.toStdString();
     }
 }
 
@@ -148,17 +164,17 @@ TEST(AIPauseTest, ADraftFailurePausesDraftingOrExtrasByPurposeOrReportsTheError)
     for (const auto& c : cases) {
         PauseWorld w;
         ai::aiErrorNote(w.model, c.error);
-        EXPECT_EQ(w.model.sync().draftsPausedUntil, c.drafts) << c.name;
-        EXPECT_EQ(w.model.sync().extrasPausedUntil, c.extras) << c.name;
+        EXPECT_EQ(syncState(w.model).draftsPausedUntil, c.drafts) << c.name;
+        EXPECT_EQ(syncState(w.model).extrasPausedUntil, c.extras) << c.name;
         EXPECT_EQ(ai::isAIPaused(w.model), c.drafts || c.extras) << c.name;
         EXPECT_FALSE(ai::modelPaused(w.model)) << c.name;
-        EXPECT_EQ(w.model.list().lastError(), c.problem) << c.name;
+        EXPECT_EQ(listState(w.model).lastError(), c.problem) << c.name;
         if (c.problem) {
-            EXPECT_EQ(w.model.list().lastErrorSource, kAI) << c.name;
+            EXPECT_EQ(listState(w.model).lastErrorSource, kAI) << c.name;
         }
         // Every failure is reported as "draft_failed" with its reason.
-        ASSERT_FALSE(w.model.usageTracked.empty()) << c.name;
-        const AppModel::TrackedUsage& event = w.model.usageTracked.back();
+        ASSERT_FALSE(usageTracked(w.model).empty()) << c.name;
+        const TrackedUsage& event = usageTracked(w.model).back();
         EXPECT_EQ(event.name, "draft_failed") << c.name;
         const bool limit = c.drafts || c.extras;
         EXPECT_EQ(std::get<QString>(event.properties.at("reason")), limit ? "daily_limit" : "error") << c.name;
@@ -171,58 +187,58 @@ TEST(AIPauseTest, ADraftFailurePausesDraftingOrExtrasByPurposeOrReportsTheError)
 TEST(AIPauseTest, TheDailyLimitOfDraftingIsReportedOncePerPause) {
     PauseWorld w;
     const RequestError limit = serviceAnswer(429, R"({"error":"daily_limit"})");
-    const Timestamp first = w.model.core().exactNow;
+    const Timestamp first = coreState(w.model).exactNow;
     ai::aiErrorNote(w.model, limit);
-    w.model.core().exactNow = first + 600;
+    coreState(w.model).exactNow = first + 600;
     ai::aiErrorNote(w.model, limit);
     EXPECT_EQ(w.aiReportedAt(), first);
-    EXPECT_EQ(w.model.sync().draftsPausedUntil, utc("2026-12-17T00:00:00Z"));
+    EXPECT_EQ(syncState(w.model).draftsPausedUntil, utc("2026-12-17T00:00:00Z"));
 
     // The next day's limit is a new pause with its problem.
-    w.model.core().exactNow = utc("2026-12-17T09:00:00Z");
+    coreState(w.model).exactNow = utc("2026-12-17T09:00:00Z");
     EXPECT_FALSE(ai::isAIPaused(w.model));
     ai::aiErrorNote(w.model, limit);
-    EXPECT_EQ(w.aiReportedAt(), w.model.core().exactNow);
-    EXPECT_EQ(w.model.sync().draftsPausedUntil, utc("2026-12-18T00:00:00Z"));
+    EXPECT_EQ(w.aiReportedAt(), coreState(w.model).exactNow);
+    EXPECT_EQ(syncState(w.model).draftsPausedUntil, utc("2026-12-18T00:00:00Z"));
 }
 
 // Two accounts with rule-judged mail; "m1" of a@x has its card.
 struct RejudgeWorld : PauseWorld {
     const Timestamp t = utc("2026-12-16T12:00:00Z");
     RejudgeWorld() {
-        model.core().mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt = Timestamp{1}; });
-        model.sources().setSecrets({{QString(Keychain::openaiApiKey), QStringLiteral("sk-own")}});
+        coreState(model).mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt = Timestamp{1}; });
+        sourcesState(model).setSecrets({{QString(Keychain::openaiApiKey), QStringLiteral("sk-own")}});
         std::vector<GoogleAccount> accounts(2);
         accounts[0].email = QStringLiteral("a@x.com");
         accounts[0].readThrough = t;
         accounts[1].email = QStringLiteral("b@x.com");
         accounts[1].readThrough = t - 20;
-        model.sources().setGoogleAccounts(accounts);
+        sourcesState(model).setGoogleAccounts(accounts);
         for (const char* id : {"m1", "m2", "m3", "other"})
-            model.sources().processedIDs.insert(QString::fromLatin1(id));
-        model.sources().ruleJudged = {{"m1", {"m1", "a@x.com", t - 100}},
-                            {"m2", {"m2", "a@x.com", t - 50}},
-                            {"m3", {"m3", "b@x.com", t - 10}}};
+            sourcesState(model).processedIDs.insert(QString::fromLatin1(id));
+        sourcesState(model).ruleJudged = {{"m1", {"m1", "a@x.com", t - 100}},
+                                          {"m2", {"m2", "a@x.com", t - 50}},
+                                          {"m3", {"m3", "b@x.com", t - 10}}};
         Loop card = test::fullLoop(1);
         card.gmail->messageId = QStringLiteral("m1");
-        model.addLoop(card);
-        model.sync().modelPausedAt = t - 3600;
-        model.sync().modelPausedUntil = t - 2700;
-        model.sync().modelAnsweredAt = t - 60;
+        addLoop(model, card);
+        syncState(model).modelPausedAt = t - 3600;
+        syncState(model).modelPausedUntil = t - 2700;
+        syncState(model).modelAnsweredAt = t - 60;
     }
-    TextList processed() const { return model.sources().processedIDs.order(); }
+    TextList processed() const { return sourcesState(model).processedIDs.order(); }
 };
 
 TEST(AIPauseTest, RuleJudgedMailGoesBackToTheAIOnceItAnswers) {
     RejudgeWorld w;
-    w.model.core().saveScheduled = false;
+    coreState(w.model).saveScheduled = false;
     ai::rejudgeAfterModelPause(w.model);
     EXPECT_EQ(w.processed(), (TextList{"m1", "other"}));
-    EXPECT_EQ(w.model.sources().googleAccounts()[0].readThrough,
+    EXPECT_EQ(sourcesState(w.model).googleAccounts()[0].readThrough,
               w.t - 50); // not back to m1, which has its card
-    EXPECT_EQ(w.model.sources().googleAccounts()[1].readThrough, w.t - 20); // already read from before m3
-    EXPECT_TRUE(w.model.sources().ruleJudged.empty());
-    EXPECT_TRUE(w.model.core().saveScheduled);
+    EXPECT_EQ(sourcesState(w.model).googleAccounts()[1].readThrough, w.t - 20); // already read from before m3
+    EXPECT_TRUE(sourcesState(w.model).ruleJudged.empty());
+    EXPECT_TRUE(coreState(w.model).saveScheduled);
 }
 
 TEST(AIPauseTest, RuleJudgedMailWaitsWhileTheAICannotTakeIt) {
@@ -231,29 +247,29 @@ TEST(AIPauseTest, RuleJudgedMailWaitsWhileTheAICannotTakeIt) {
         std::function<void(RejudgeWorld&)> setUp;
     } cases[] = {
         {"still paused",
-         [](RejudgeWorld& w) { w.model.sync().modelPausedUntil = w.model.core().exactNow + 1; }},
-        {"no client", [](RejudgeWorld& w) { w.model.sources().setSecrets({}); }},
-        {"never answered", [](RejudgeWorld& w) { w.model.sync().modelAnsweredAt.reset(); }},
+         [](RejudgeWorld& w) { syncState(w.model).modelPausedUntil = coreState(w.model).exactNow + 1; }},
+        {"no client", [](RejudgeWorld& w) { sourcesState(w.model).setSecrets({}); }},
+        {"never answered", [](RejudgeWorld& w) { syncState(w.model).modelAnsweredAt.reset(); }},
         {"answered as it paused",
-         [](RejudgeWorld& w) { w.model.sync().modelAnsweredAt = w.model.sync().modelPausedAt; }},
+         [](RejudgeWorld& w) { syncState(w.model).modelAnsweredAt = syncState(w.model).modelPausedAt; }},
         {"answered before",
-         [](RejudgeWorld& w) { w.model.sync().modelAnsweredAt = *w.model.sync().modelPausedAt - 1; }},
+         [](RejudgeWorld& w) { syncState(w.model).modelAnsweredAt = *syncState(w.model).modelPausedAt - 1; }},
     };
     for (const auto& c : cases) {
         RejudgeWorld w;
         c.setUp(w);
         for (int pass = 0; pass < 2; ++pass)
             ai::rejudgeAfterModelPause(w.model);
-        EXPECT_EQ(w.model.sources().ruleJudged.size(), 3u) << c.name;
+        EXPECT_EQ(sourcesState(w.model).ruleJudged.size(), 3u) << c.name;
         EXPECT_EQ(w.processed().size(), 4u) << c.name;
-        EXPECT_EQ(w.model.sources().googleAccounts()[0].readThrough, w.t) << c.name;
+        EXPECT_EQ(sourcesState(w.model).googleAccounts()[0].readThrough, w.t) << c.name;
     }
     // Without a pause ever, one good answer is enough.
     RejudgeWorld w;
-    w.model.sync().modelPausedAt.reset();
-    w.model.sync().modelPausedUntil.reset();
+    syncState(w.model).modelPausedAt.reset();
+    syncState(w.model).modelPausedUntil.reset();
     ai::rejudgeAfterModelPause(w.model);
-    EXPECT_TRUE(w.model.sources().ruleJudged.empty());
+    EXPECT_TRUE(sourcesState(w.model).ruleJudged.empty());
 }
 
 } // namespace

@@ -1,8 +1,16 @@
+#include "ai/AboutYou.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
 #include "model/AboutYouFile.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
-#include "ai/AboutYou.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/records/CardWork.h"
+#include "model/records/SendReport.h"
 
 #include "tests/support/Files.h"
 #include "tests/support/LogCapture.h"
@@ -14,11 +22,15 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTemporaryDir>
+#include <QUrl>
+#include <functional>
 #include <gtest/gtest.h>
 #include <linux/capability.h>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace brx;
 
@@ -227,30 +239,31 @@ class AboutYouModel : public ::testing::Test {
 
     QTemporaryDir dir;
     test::ModelWorld world{dir.path()};
-    AppModel model{world.env()};
+    OwnedModel modelOwned{world.env()};
+    AppModel& model = *modelOwned;
     test::LogCapture log;
 };
 
 TEST_F(AboutYouModel, MissingFileShowsTheTemplateWithoutWritingIt) {
     EXPECT_EQ(people::aboutYouPath(model), filePath());
     people::loadAboutYou(model);
-    EXPECT_EQ(model.list().aboutYou(), aboutYouTemplate());
-    EXPECT_EQ(model.list().aboutYouOnDisk, std::nullopt);
-    EXPECT_TRUE(model.list().aboutYouLoaded);
+    EXPECT_EQ(listState(model).aboutYou(), aboutYouTemplate());
+    EXPECT_EQ(listState(model).aboutYouOnDisk, std::nullopt);
+    EXPECT_TRUE(listState(model).aboutYouLoaded);
     EXPECT_FALSE(QFile::exists(filePath()));
 
     // The first edit creates the file.
     people::editAboutYou(model, q("# Me\nhello"));
     EXPECT_EQ(onDisk(), QByteArray("# Me\nhello"));
-    EXPECT_EQ(model.list().aboutYouOnDisk, q("# Me\nhello"));
-    EXPECT_FALSE(model.list().aboutYouSaveFailed());
+    EXPECT_EQ(listState(model).aboutYouOnDisk, q("# Me\nhello"));
+    EXPECT_FALSE(listState(model).aboutYouSaveFailed());
 }
 
 TEST_F(AboutYouModel, EditsSaveUntilTheFileChangesUnderThem) {
     test::put(filePath(), "one");
     people::loadAboutYou(model);
-    EXPECT_EQ(model.list().aboutYou(), q("one"));
-    EXPECT_EQ(model.list().aboutYouOnDisk, q("one"));
+    EXPECT_EQ(listState(model).aboutYou(), q("one"));
+    EXPECT_EQ(listState(model).aboutYouOnDisk, q("one"));
 
     people::editAboutYou(model, q("two"));
     EXPECT_EQ(onDisk(), QByteArray("two"));
@@ -259,44 +272,45 @@ TEST_F(AboutYouModel, EditsSaveUntilTheFileChangesUnderThem) {
     // version and sets the typed text aside.
     test::put(filePath(), "theirs");
     people::editAboutYou(model, q("twos"));
-    EXPECT_EQ(model.list().aboutYou(), q("theirs"));
-    EXPECT_EQ(model.list().aboutYouSetAside(), q("twos"));
+    EXPECT_EQ(listState(model).aboutYou(), q("theirs"));
+    EXPECT_EQ(listState(model).aboutYouSetAside(), q("twos"));
     EXPECT_EQ(onDisk(), QByteArray("theirs"));
 
     // While a version is set aside, edits are ignored.
     people::editAboutYou(model, q("ignored"));
-    EXPECT_EQ(model.list().aboutYou(), q("theirs"));
-    EXPECT_EQ(model.list().aboutYouSetAside(), q("twos"));
+    EXPECT_EQ(listState(model).aboutYou(), q("theirs"));
+    EXPECT_EQ(listState(model).aboutYouSetAside(), q("twos"));
 
     // Keeping what was typed puts it back over the file.
     people::keepAboutYouSetAside(model);
-    EXPECT_EQ(model.list().aboutYou(), q("twos"));
-    EXPECT_EQ(model.list().aboutYouSetAside(), std::nullopt);
+    EXPECT_EQ(listState(model).aboutYou(), q("twos"));
+    EXPECT_EQ(listState(model).aboutYouSetAside(), std::nullopt);
     EXPECT_EQ(onDisk(), QByteArray("twos"));
-    EXPECT_EQ(model.list().aboutYouOnDisk, q("twos"));
+    EXPECT_EQ(listState(model).aboutYouOnDisk, q("twos"));
 
     // A change on disk is picked up by the next load, nothing set aside.
     test::put(filePath(), "later");
     people::loadAboutYou(model);
-    EXPECT_EQ(model.list().aboutYou(), q("later"));
-    EXPECT_EQ(model.list().aboutYouSetAside(), std::nullopt);
+    EXPECT_EQ(listState(model).aboutYou(), q("later"));
+    EXPECT_EQ(listState(model).aboutYouSetAside(), std::nullopt);
 }
 
 TEST_F(AboutYouModel, UnreadableFileIsNeverWrittenOver) {
     const QByteArray latin1("caf\xe9 notes");
     test::put(filePath(), latin1);
     // A model built over the file reads it at construction and keeps it.
-    AppModel fresh(world.env());
-    EXPECT_TRUE(fresh.list().aboutYouUnreadable());
-    EXPECT_FALSE(fresh.list().aboutYouLoaded);
+    OwnedModel freshOwned(world.env());
+    AppModel& fresh = *freshOwned;
+    EXPECT_TRUE(listState(fresh).aboutYouUnreadable());
+    EXPECT_FALSE(listState(fresh).aboutYouLoaded);
     EXPECT_EQ(onDisk(), latin1);
     people::loadAboutYou(model);
-    EXPECT_TRUE(model.list().aboutYouUnreadable());
+    EXPECT_TRUE(listState(model).aboutYouUnreadable());
 
     people::editAboutYou(model, q("typed"));
-    EXPECT_EQ(model.list().aboutYou(), q("typed"));
-    EXPECT_TRUE(model.list().aboutYouUnsaved);
-    EXPECT_TRUE(model.list().aboutYouUnreadable());
+    EXPECT_EQ(listState(model).aboutYou(), q("typed"));
+    EXPECT_TRUE(listState(model).aboutYouUnsaved);
+    EXPECT_TRUE(listState(model).aboutYouUnreadable());
     EXPECT_EQ(onDisk(), latin1);
     people::loadAboutYou(model);
     EXPECT_EQ(onDisk(), latin1);
@@ -305,10 +319,10 @@ TEST_F(AboutYouModel, UnreadableFileIsNeverWrittenOver) {
     // typed meanwhile is set aside.
     test::put(filePath(), "café notes");
     people::loadAboutYou(model);
-    EXPECT_FALSE(model.list().aboutYouUnreadable());
-    EXPECT_EQ(model.list().aboutYou(), q("café notes"));
-    EXPECT_EQ(model.list().aboutYouSetAside(), q("typed"));
-    EXPECT_FALSE(model.list().aboutYouUnsaved);
+    EXPECT_FALSE(listState(model).aboutYouUnreadable());
+    EXPECT_EQ(listState(model).aboutYou(), q("café notes"));
+    EXPECT_EQ(listState(model).aboutYouSetAside(), q("typed"));
+    EXPECT_FALSE(listState(model).aboutYouUnsaved);
 }
 
 TEST_F(AboutYouModel, TextTypedOverAnUnreadableFileMakesTheFileOnceItIsGone) {
@@ -317,28 +331,28 @@ TEST_F(AboutYouModel, TextTypedOverAnUnreadableFileMakesTheFileOnceItIsGone) {
     people::editAboutYou(model, q("typed"));
     ASSERT_TRUE(QFile::remove(filePath()));
     people::loadAboutYou(model);
-    EXPECT_FALSE(model.list().aboutYouUnreadable());
-    EXPECT_EQ(model.list().aboutYou(), q("typed"));
+    EXPECT_FALSE(listState(model).aboutYouUnreadable());
+    EXPECT_EQ(listState(model).aboutYou(), q("typed"));
     EXPECT_EQ(onDisk(), QByteArray("typed"));
-    EXPECT_FALSE(model.list().aboutYouUnsaved);
+    EXPECT_FALSE(listState(model).aboutYouUnsaved);
 }
 
 TEST_F(AboutYouModel, FailedSaveKeepsTheTextAndIsRetried) {
     const QString blocker = dir.filePath(q("blocker"));
     test::put(blocker, "x");
-    model.list().aboutYouURL = Url(blocker + q("/about-you.md"));
+    listState(model).aboutYouURL = Url(blocker + q("/about-you.md"));
     people::loadAboutYou(model);
     people::editAboutYou(model, q("mine"));
-    EXPECT_EQ(model.list().aboutYou(), q("mine"));
-    EXPECT_TRUE(model.list().aboutYouSaveFailed());
-    EXPECT_TRUE(model.list().aboutYouUnsaved);
+    EXPECT_EQ(listState(model).aboutYou(), q("mine"));
+    EXPECT_TRUE(listState(model).aboutYouSaveFailed());
+    EXPECT_TRUE(listState(model).aboutYouUnsaved);
 
     ASSERT_TRUE(QFile::remove(blocker));
     people::loadAboutYou(model);
-    EXPECT_FALSE(model.list().aboutYouSaveFailed());
-    EXPECT_FALSE(model.list().aboutYouUnsaved);
+    EXPECT_FALSE(listState(model).aboutYouSaveFailed());
+    EXPECT_FALSE(listState(model).aboutYouUnsaved);
     EXPECT_EQ(test::contents(blocker + q("/about-you.md")), QByteArray("mine"));
-    EXPECT_EQ(model.list().aboutYou(), q("mine"));
+    EXPECT_EQ(listState(model).aboutYou(), q("mine"));
 }
 
 TEST_F(AboutYouModel, OpeningWritesAMissingFileFirst) {
@@ -350,10 +364,10 @@ TEST_F(AboutYouModel, OpeningWritesAMissingFileFirst) {
     people::openAboutYouFile(model, opener);
     EXPECT_EQ(opened, QStringList{filePath()});
     EXPECT_EQ(onDisk(), aboutYouTemplate().toUtf8());
-    EXPECT_EQ(model.list().aboutYouOnDisk, aboutYouTemplate());
+    EXPECT_EQ(listState(model).aboutYouOnDisk, aboutYouTemplate());
 
     test::put(filePath(), "kept");
-    model.list().setAboutYou(q("other"));
+    listState(model).setAboutYou(q("other"));
     people::openAboutYouFile(model, opener);
     EXPECT_EQ(onDisk(), QByteArray("kept"));
     EXPECT_EQ(opened.size(), 2);
@@ -371,8 +385,9 @@ TEST_F(AboutYouModel, OpeningWritesAMissingFileFirst) {
 }
 
 TEST(SharedAboutYou, OnlyWithDataSharingAgreedAtVersionEight) {
-    AppModel model(test::modelEnv());
-    model.list().setAboutYou(templateWithRole(q("Engineer")));
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
+    listState(model).setAboutYou(templateWithRole(q("Engineer")));
     const std::optional<QString> cleaned = q("# About me\n## My role\nEngineer");
     struct Case {
         bool agreed;
@@ -383,14 +398,14 @@ TEST(SharedAboutYou, OnlyWithDataSharingAgreedAtVersionEight) {
         {false, 8, false}, {true, std::nullopt, false}, {true, 7, false}, {true, 8, true}, {true, 9, true},
     };
     for (const Case& c : cases) {
-        model.core().mutatePrefs([&](Preferences& p) {
+        coreState(model).mutatePrefs([&](Preferences& p) {
             p.dataSharingAgreedAt = c.agreed ? std::optional<Timestamp>(Timestamp{100}) : std::nullopt;
             p.dataSharingVersion = c.version;
         });
         EXPECT_EQ(people::sharedAboutYou(model), c.shared ? cleaned : std::nullopt)
             << c.agreed << " " << c.version.value_or(-1);
     }
-    model.list().setAboutYou(aboutYouTemplate());
+    listState(model).setAboutYou(aboutYouTemplate());
     EXPECT_EQ(people::sharedAboutYou(model), std::nullopt);
 }
 
@@ -495,7 +510,8 @@ TEST(AboutYouStates, EachEventOnTheFileLeadsToItsState) {
         const QString path = folder + q("/about-you.md");
         ASSERT_TRUE(QDir().mkpath(folder));
         test::ModelWorld world(folder);
-        AppModel model(world.env());
+        OwnedModel modelOwned(world.env());
+        AppModel& model = *modelOwned;
         {
             test::LogCapture log;
             WithoutPermissionOverride asAUser;
@@ -504,12 +520,12 @@ TEST(AboutYouStates, EachEventOnTheFileLeadsToItsState) {
         }
         QFile::setPermissions(folder, openFolder);
         QFile::setPermissions(path, plainFile);
-        EXPECT_EQ(model.list().aboutYou(), c.state.aboutYou.value_or(aboutYouTemplate()));
+        EXPECT_EQ(listState(model).aboutYou(), c.state.aboutYou.value_or(aboutYouTemplate()));
         EXPECT_EQ(QFileInfo::exists(path) ? std::optional<QByteArray>(test::contents(path)) : std::nullopt,
                   c.state.file);
-        EXPECT_EQ(model.list().aboutYouSetAside(), c.state.setAside);
-        EXPECT_EQ(model.list().aboutYouUnreadable(), c.state.unreadable);
-        EXPECT_EQ(model.list().aboutYouSaveFailed(), c.state.saveFailed);
-        EXPECT_EQ(model.list().aboutYouUnsaved, c.state.unsaved);
+        EXPECT_EQ(listState(model).aboutYouSetAside(), c.state.setAside);
+        EXPECT_EQ(listState(model).aboutYouUnreadable(), c.state.unreadable);
+        EXPECT_EQ(listState(model).aboutYouSaveFailed(), c.state.saveFailed);
+        EXPECT_EQ(listState(model).aboutYouUnsaved, c.state.unsaved);
     }
 }

@@ -1,14 +1,21 @@
 #include "model/Activity.h"
 
 #include "data/ActivityLog.h"
+#include "foundation/APIError.h"
 #include "foundation/LocalCipher.h"
 #include "foundation/LossyList.h"
-#include "state/JSONFileStore.h"
+#include "foundation/Timestamp.h"
 #include "model/ActivityFile.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "model/SaveJSONFile.h"
+#include "state/JSONFileStore.h"
 #include "tests/support/FakeSecretStore.h"
 #include "tests/support/Files.h"
 #include "tests/support/LogCapture.h"
@@ -28,6 +35,8 @@
 #include <limits>
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -372,53 +381,57 @@ class ActivityModelTest : public ActivityFileTest {};
 TEST_F(ActivityModelTest, AppendPrunesSavesAndLoadsAtStart) {
     test::ModelWorld world(folder_);
     {
-        AppModel model(world.env());
-        model.core().exactNow = world.clock.now();
-        model.list().setActivity(
-            {entry(Kind::nudged, QStringLiteral("old"), {}, model.core().exactNow - 7776000),
-             entry(Kind::nudged, QStringLiteral("kept"), {}, model.core().exactNow - 10)});
-        Activity added = entry(Kind::sent, QStringLiteral("new"), {}, model.core().exactNow);
+        OwnedModel modelOwned(world.env());
+        AppModel& model = *modelOwned;
+        coreState(model).exactNow = world.clock.now();
+        listState(model).setActivity(
+            {entry(Kind::nudged, QStringLiteral("old"), {}, coreState(model).exactNow - 7776000),
+             entry(Kind::nudged, QStringLiteral("kept"), {}, coreState(model).exactNow - 10)});
+        Activity added = entry(Kind::sent, QStringLiteral("new"), {}, coreState(model).exactNow);
         added.id = QStringLiteral("NEW");
         EXPECT_EQ(data::appendActivity(model, added), QStringLiteral("NEW"));
-        ASSERT_EQ(model.list().activity().size(), 2u);
-        EXPECT_EQ(model.list().activity()[0].counterpart, QStringLiteral("kept"));
-        EXPECT_EQ(model.list().activity()[1].counterpart, QStringLiteral("new"));
-        EXPECT_EQ(ActivityFile::load(path_), model.list().activity());
+        ASSERT_EQ(listState(model).activity().size(), 2u);
+        EXPECT_EQ(listState(model).activity()[0].counterpart, QStringLiteral("kept"));
+        EXPECT_EQ(listState(model).activity()[1].counterpart, QStringLiteral("new"));
+        EXPECT_EQ(ActivityFile::load(path_), listState(model).activity());
     }
     // A model built later keeps what is still within 90 days of its clock.
     world.clock.advance(7776000 - 5);
-    AppModel later(world.env());
+    OwnedModel laterOwned(world.env());
+    AppModel& later = *laterOwned;
     data::loadActivityLog(later);
-    ASSERT_EQ(later.list().activity().size(), 1u);
-    EXPECT_EQ(later.list().activity()[0].counterpart, QStringLiteral("new"));
+    ASSERT_EQ(listState(later).activity().size(), 1u);
+    EXPECT_EQ(listState(later).activity()[0].counterpart, QStringLiteral("new"));
 }
 
 TEST_F(ActivityModelTest, QuittingLeavesTheLastLogOnDisk) {
     test::ModelWorld world(folder_);
     std::vector<Activity> last;
     {
-        AppModel model(world.env());
-        model.core().exactNow = world.clock.now();
+        OwnedModel modelOwned(world.env());
+        AppModel& model = *modelOwned;
+        coreState(model).exactNow = world.clock.now();
         for (int i = 0; i < 40; ++i) {
             Loop card = test::fullLoop(i);
             card.isDemo = false;
             card.message = QString(3000, u'm');
             ASSERT_TRUE(data::recordActivity(model, Kind::markedDone, card));
         }
-        last = model.list().activity();
+        last = listState(model).activity();
     }
     EXPECT_EQ(onDisk(path_), last);
 }
 
 TEST_F(ActivityModelTest, RecordsCardsWithTheirDetails) {
     test::ModelWorld world(folder_);
-    AppModel model(world.env());
-    model.core().exactNow = Timestamp{70000};
+    OwnedModel modelOwned(world.env());
+    AppModel& model = *modelOwned;
+    coreState(model).exactNow = Timestamp{70000};
 
     Loop demo = test::fullLoop(5);
     demo.isDemo = true;
     EXPECT_FALSE(data::recordActivity(model, Kind::markedDone, demo));
-    EXPECT_TRUE(model.list().activity().empty());
+    EXPECT_TRUE(listState(model).activity().empty());
 
     Loop mail = test::fullLoop(6);
     mail.isDemo = false;
@@ -428,8 +441,8 @@ TEST_F(ActivityModelTest, RecordsCardsWithTheirDetails) {
     details.until = Timestamp{80000};
     const auto id = data::recordActivity(model, Kind::snoozed, mail, QStringLiteral("why"), details);
     ASSERT_TRUE(id);
-    ASSERT_EQ(model.list().activity().size(), 1u);
-    const Activity& a = model.list().activity()[0];
+    ASSERT_EQ(listState(model).activity().size(), 1u);
+    const Activity& a = listState(model).activity()[0];
     EXPECT_EQ(a.id, *id);
     EXPECT_EQ(a.at, Timestamp{70000});
     EXPECT_EQ(a.counterpart, mail.counterpart);
@@ -446,18 +459,19 @@ TEST_F(ActivityModelTest, RecordsCardsWithTheirDetails) {
     agent.source = LoopSource::claudeCode;
     details.judged = true;
     ASSERT_TRUE(data::recordActivity(model, Kind::allowed, agent, std::nullopt, details));
-    EXPECT_FALSE(model.list().activity().back().card);
-    EXPECT_EQ(model.list().activity().back().judged, true);
+    EXPECT_FALSE(listState(model).activity().back().card);
+    EXPECT_EQ(listState(model).activity().back().judged, true);
 
-    data::attachAllowedRule(model, model.list().activity().back().id, QStringLiteral("Bash(ls)"),
+    data::attachAllowedRule(model, listState(model).activity().back().id, QStringLiteral("Bash(ls)"),
                             QStringLiteral("/p"));
-    ASSERT_TRUE(model.list().activity().back().allowedRule);
-    EXPECT_EQ(ActivityFile::load(path_), model.list().activity());
+    ASSERT_TRUE(listState(model).activity().back().allowedRule);
+    EXPECT_EQ(ActivityFile::load(path_), listState(model).activity());
 }
 
 TEST_F(ActivityModelTest, GroupEntriesCountTheCards) {
     test::ModelWorld world(folder_);
-    AppModel model(world.env());
+    OwnedModel modelOwned(world.env());
+    AppModel& model = *modelOwned;
     Loop a = test::requiredOnlyLoop();
     a.counterpart = QStringLiteral("Ann");
     a.title = QStringLiteral("One");
@@ -470,11 +484,11 @@ TEST_F(ActivityModelTest, GroupEntriesCountTheCards) {
 
     EXPECT_FALSE(data::recordGroupActivity(model, Kind::dismissed, {demo}, QStringLiteral("All")));
     ASSERT_TRUE(data::recordGroupActivity(model, Kind::dismissed, {a, demo}, QStringLiteral("All")));
-    EXPECT_FALSE(model.list().activity().back().count); // one card is a plain entry
-    EXPECT_EQ(model.list().activity().back().title, QStringLiteral("One"));
+    EXPECT_FALSE(listState(model).activity().back().count); // one card is a plain entry
+    EXPECT_EQ(listState(model).activity().back().title, QStringLiteral("One"));
 
     ASSERT_TRUE(data::recordGroupActivity(model, Kind::stoppedWaiting, {a, b, demo}, QStringLiteral("All")));
-    const Activity& group = model.list().activity().back();
+    const Activity& group = listState(model).activity().back();
     EXPECT_EQ(group.count, 2);
     EXPECT_EQ(group.counterpart, QStringLiteral("2 follow-ups"));
     EXPECT_EQ(group.title, QStringLiteral("All"));
@@ -483,7 +497,7 @@ TEST_F(ActivityModelTest, GroupEntriesCountTheCards) {
 
     b.kind = LoopKind::reply;
     ASSERT_TRUE(data::recordGroupActivity(model, Kind::dismissed, {a, b}, QStringLiteral("All")));
-    EXPECT_EQ(model.list().activity().back().counterpart, QStringLiteral("2 things"));
+    EXPECT_EQ(listState(model).activity().back().counterpart, QStringLiteral("2 things"));
 }
 
 } // namespace

@@ -1,9 +1,18 @@
 #include "agents/AgentAsks.h"
+#include "foundation/APIError.h"
+#include "foundation/JSONValue.h"
+#include "model/Activity.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/FieldIds.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "model/SourcesState.h"
 #include "slack/SlackClient.h"
 #include "tests/support/LoopFixtures.h"
@@ -14,6 +23,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 using namespace brx;
 
@@ -67,7 +79,7 @@ JSONValue suggestion(std::vector<JSONValue> rules) {
 class AgentAsk : public ::testing::Test {
   protected:
     test::ModelWorld world;
-    std::unique_ptr<AppModel> model = std::make_unique<AppModel>(world.env());
+    ModelHolder model = makeModel(world.env());
     std::vector<QCoro::Task<void>> tasks;
 
     std::shared_ptr<Ended> wait(const char* id, double seconds = 30) {
@@ -92,7 +104,7 @@ TEST_F(AgentAsk, NewerWaitGivesUpTheOlderAndKeepsItsOwnTimeOut) {
     world.clock.advance(25);
     runEvents();
     EXPECT_EQ(second->times, 0);
-    EXPECT_TRUE(model->agents().pending.contains(q("r")));
+    EXPECT_TRUE(agentsState(*model).pending.contains(q("r")));
 
     world.clock.advance(15);
     runEvents();
@@ -106,22 +118,22 @@ TEST_F(AgentAsk, TimeOutGivesUpAfterItsSeconds) {
     world.clock.advance(29.9);
     runEvents();
     EXPECT_EQ(ended->times, 0);
-    EXPECT_TRUE(model->agents().pending.contains(q("r")));
+    EXPECT_TRUE(agentsState(*model).pending.contains(q("r")));
 
     world.clock.advance(0.1);
     runEvents();
-    EXPECT_FALSE(model->agents().pending.contains(q("r")));
+    EXPECT_FALSE(agentsState(*model).pending.contains(q("r")));
     EXPECT_EQ(ended->times, 1);
     EXPECT_EQ(ended->decision, std::nullopt);
 }
 
 TEST_F(AgentAsk, AnswerResumesTheWaitOnceFromTheEventLoop) {
-    model->core().setLoops({askCard("r")});
+    coreState(*model).setLoops({askCard("r")});
     auto ended = wait("r", 30);
 
     agents::answerAgentAsk(*model, q("r"), AgentDecision::allow());
     EXPECT_EQ(ended->times, 0);
-    EXPECT_FALSE(model->agents().pending.contains(q("r")));
+    EXPECT_FALSE(agentsState(*model).pending.contains(q("r")));
     runEvents();
     EXPECT_EQ(ended->times, 1);
     EXPECT_EQ(ended->decision, AgentDecision::allow());
@@ -132,14 +144,14 @@ TEST_F(AgentAsk, AnswerResumesTheWaitOnceFromTheEventLoop) {
     runEvents();
     EXPECT_EQ(ended->times, 1);
     EXPECT_EQ(ended->decision, AgentDecision::allow());
-    EXPECT_EQ(model->list().activity().size(), 1u);
+    EXPECT_EQ(listState(*model).activity().size(), 1u);
 }
 
 TEST_F(AgentAsk, GivenUpWaitsEndAfterTheModelIsGone) {
     auto a = wait("a", 30);
     auto b = wait("b", 30);
     agents::giveUpAgentWaits(*model);
-    EXPECT_TRUE(model->agents().pending.empty());
+    EXPECT_TRUE(agentsState(*model).pending.empty());
     model.reset();
     runEvents();
     EXPECT_EQ(a->times, 1);
@@ -228,28 +240,29 @@ TEST_F(AgentAsk, ClosingTextsAndLog) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::ModelWorld w;
-        AppModel m(w.env());
-        if (c.card) m.core().setLoops({*c.card});
+        OwnedModel mOwned(w.env());
+        AppModel& m = *mOwned;
+        if (c.card) coreState(m).setLoops({*c.card});
         bool resumed = false;
-        if (c.waiting) m.agents().pending[q("r")] = [&](std::optional<AgentDecision>) { resumed = true; };
+        if (c.waiting) agentsState(m).pending[q("r")] = [&](std::optional<AgentDecision>) { resumed = true; };
 
         agents::answerAgentAsk(m, q("r"), c.decision);
         runEvents();
 
-        EXPECT_EQ(m.core().toast() ? std::optional(m.core().toast()->text) : std::nullopt, c.toast);
+        EXPECT_EQ(coreState(m).toast() ? std::optional(coreState(m).toast()->text) : std::nullopt, c.toast);
         if (c.card) {
-            EXPECT_EQ(m.findLoop(q("r"))->status == LoopStatus::done, c.closed);
+            EXPECT_EQ(findLoop(m, q("r"))->status == LoopStatus::done, c.closed);
         }
         EXPECT_EQ(resumed, c.waiting);
-        ASSERT_EQ(m.list().activity().size(), c.kind ? 1u : 0u);
+        ASSERT_EQ(listState(m).activity().size(), c.kind ? 1u : 0u);
         if (c.kind) {
-            const Activity& entry = m.list().activity().front();
+            const Activity& entry = listState(m).activity().front();
             EXPECT_EQ(entry.kind, *c.kind);
             EXPECT_EQ(entry.text, c.logged);
             EXPECT_EQ(entry.allowedRule, c.rule);
         }
-        const auto answer = m.agents().reviewAnswers.find(q("r"));
-        EXPECT_EQ(answer == m.agents().reviewAnswers.end() ? std::nullopt : std::optional(answer->second),
+        const auto answer = agentsState(m).reviewAnswers.find(q("r"));
+        EXPECT_EQ(answer == agentsState(m).reviewAnswers.end() ? std::nullopt : std::optional(answer->second),
                   c.reviewAnswer);
     }
 }
@@ -273,16 +286,18 @@ TEST_F(AgentAsk, QuietAtTerminalUntilIdleWithTheRelaySetUp) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::ModelWorld w;
-        AppModel m(w.env());
-        m.core().mutatePrefs([&](Preferences& p) {
+        OwnedModel mOwned(w.env());
+        AppModel& m = *mOwned;
+        coreState(m).mutatePrefs([&](Preferences& p) {
             p.quietAtTerminal = c.quietPref;
             p.slackWhenAway = true;
         });
-        m.agents().isAtAgent = [&] { return c.atAgent; };
-        m.agents().secondsIdle = [&] { return c.idle; };
-        m.sources().setSecrets({{q("slack_user_token"), q("xoxp-1")}});
+        agentsState(m).isAtAgent = [&] { return c.atAgent; };
+        agentsState(m).secondsIdle = [&] { return c.idle; };
+        sourcesState(m).setSecrets({{q("slack_user_token"), q("xoxp-1")}});
         if (c.relay)
-            m.sources().slackIdentity = SlackClient::Identity{q("U1"), q("T1"), q("https://team.slack.com/")};
+            sourcesState(m).slackIdentity =
+                SlackClient::Identity{q("U1"), q("T1"), q("https://team.slack.com/")};
         EXPECT_EQ(agents::quietAtTerminalNow(m), c.quiet);
     }
 }

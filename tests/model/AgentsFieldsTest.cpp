@@ -1,9 +1,12 @@
 // The first values of the model's coding-agent, tracker, chat and context
 // fields, and the equality of the answers and steps they hold.
 
+#include "foundation/Url.h"
 #include "model/AgentDecision.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
+#include "model/OwnedModel.h"
 #include "model/records/GitHubConnecting.h"
 #include "tests/support/FakeSecretStore.h"
 #include "tests/support/ModelEnv.h"
@@ -17,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 using namespace brx;
 
@@ -40,48 +44,52 @@ using brx::test::q;
 // context layer and index made, no server, and the injected actions giving
 // their restrictive answers.
 TEST_F(AgentsFields, FreshModelStartsAsGiven) {
-    AppModel model(test::modelEnv(home()));
+    OwnedModel modelOwned(test::modelEnv(home()));
+    AppModel& model = *modelOwned;
     const Url link(q("https://example.com/run/1"));
     const std::vector<LazyFirstValue> table = {
-        {"hookStatus", [](AppModel& m) { return m.agents().hookStatus() == q("Starting…"); }},
+        {"hookStatus", [](AppModel& m) { return agentsState(m).hookStatus() == q("Starting…"); }},
         {"timings",
          [](AppModel& m) {
-             return m.agents().reviewWait == 50 && m.agents().reviewGrace == 30 &&
-                    m.agents().agentWaitDelay == 20;
+             return agentsState(m).reviewWait == 50 && agentsState(m).reviewGrace == 30 &&
+                    agentsState(m).agentWaitDelay == 20;
          }},
         {"github",
          [](AppModel& m) {
-             return !m.agents().githubConnecting() && !m.agents().githubNeedsRepositories() &&
-                    m.agents().claudeWorkflows().empty() && m.agents().awaitedNotYet.empty();
+             return !agentsState(m).githubConnecting() && !agentsState(m).githubNeedsRepositories() &&
+                    agentsState(m).claudeWorkflows().empty() && agentsState(m).awaitedNotYet.empty();
          }},
         {"linear",
          [](AppModel& m) {
-             return m.agents().linearDue().empty() && !m.agents().linearDueReadAt &&
-                    !m.agents().linearWorkspace() && !m.agents().linearAgents() &&
-                    m.agents().addingToLinear().empty();
+             return agentsState(m).linearDue().empty() && !agentsState(m).linearDueReadAt &&
+                    !agentsState(m).linearWorkspace() && !agentsState(m).linearAgents() &&
+                    agentsState(m).addingToLinear().empty();
          }},
         {"fixes",
-         [](AppModel& m) { return !m.agents().fixRepositories() && !m.agents().fixRepositoriesProblem(); }},
+         [](AppModel& m) {
+             return !agentsState(m).fixRepositories() && !agentsState(m).fixRepositoriesProblem();
+         }},
         {"link handlers",
          [](AppModel& m) {
-             return !m.agents().claudeLinkHandler && !m.agents().codexLinkHandler &&
-                    !m.agents().cursorLinkHandler && !m.agents().grokBotLinkHandler;
+             return !agentsState(m).claudeLinkHandler && !agentsState(m).codexLinkHandler &&
+                    !agentsState(m).cursorLinkHandler && !agentsState(m).grokBotLinkHandler;
          }},
         {"service objects",
          [](AppModel& m) {
-             return m.agents().contextLayer != nullptr && m.agents().contextIndex != nullptr &&
-                    !m.agents().hookServer;
+             return agentsState(m).contextLayer != nullptr && agentsState(m).contextIndex != nullptr &&
+                    !agentsState(m).hookServer;
          }},
         {"power",
          [](AppModel& m) {
-             return m.agents().powerAllowsAwake && !m.agents().awakeAssertion && !m.agents().powerCheckedAt;
+             return agentsState(m).powerAllowsAwake && !agentsState(m).awakeAssertion &&
+                    !agentsState(m).powerCheckedAt;
          }},
         {"agentHome",
-         [this](AppModel& m) { return QUrl(m.agents().agentHome.text).toLocalFile() == home(); }},
+         [this](AppModel& m) { return QUrl(agentsState(m).agentHome.text).toLocalFile() == home(); }},
         {"agent hooks",
          [](AppModel& m) {
-             return m.agents().agentsSetUp().empty() && m.agents().agentsOutdated().empty() &&
-                    m.agents().agentsAwaitingTrust().empty() && !m.agents().agentSetupNote();
+             return agentsState(m).agentsSetUp().empty() && agentsState(m).agentsOutdated().empty() &&
+                    agentsState(m).agentsAwaitingTrust().empty() && !agentsState(m).agentSetupNote();
          }},
         {"openers",
          [&link](AppModel& m) {
@@ -91,17 +99,18 @@ TEST_F(AgentsFields, FreshModelStartsAsGiven) {
              const QByteArray path = qgetenv("PATH");
              qputenv("PATH", QByteArray("/nonexistent"));
              const auto restore = qScopeGuard([&] { qputenv("PATH", path); });
-             return !m.agents().openClaudeLink(link) && !m.agents().openCodexLink(link) &&
-                    !m.agents().openCursorLink(link) && !m.agents().openGrokBotLink(link) &&
-                    !m.agents().openStepPage(link) && !m.agents().openServerRunPage(link) &&
-                    !m.agents().openFolderInTerminal(link) &&
-                    !m.agents().runInTerminal(q("echo hi"), q("hi"));
+             return !agentsState(m).openClaudeLink(link) && !agentsState(m).openCodexLink(link) &&
+                    !agentsState(m).openCursorLink(link) && !agentsState(m).openGrokBotLink(link) &&
+                    !agentsState(m).openStepPage(link) && !agentsState(m).openServerRunPage(link) &&
+                    !agentsState(m).openFolderInTerminal(link) &&
+                    !agentsState(m).runInTerminal(q("echo hi"), q("hi"));
          }},
         {"presence",
          [](AppModel& m) {
-             return m.agents().secondsIdle() == 0 && !m.agents().screenAway() && !m.agents().isAtAgent();
+             return agentsState(m).secondsIdle() == 0 && !agentsState(m).screenAway() &&
+                    !agentsState(m).isAtAgent();
          }},
-        {"chats", [](AppModel& m) { return &m.agents().chats() == &m.agents().chats(); }},
+        {"chats", [](AppModel& m) { return &agentsState(m).chats() == &agentsState(m).chats(); }},
     };
     for (const auto& row : table)
         EXPECT_TRUE(row.holds(model)) << row.field;
@@ -110,17 +119,18 @@ TEST_F(AgentsFields, FreshModelStartsAsGiven) {
 // The GitHub step is observed: the same step with the same payload is stored
 // silently; another payload or another step is announced.
 TEST_F(AgentsFields, GitHubStepNotifiesOnlyWhenCaseOrPayloadDiffers) {
-    AppModel model(test::modelEnv(home()));
-    QSignalSpy spy(&model.agents(), &AgentsState::githubConnectingChanged);
+    OwnedModel modelOwned(test::modelEnv(home()));
+    AppModel& model = *modelOwned;
+    QSignalSpy spy(&agentsState(model), &AgentsState::githubConnectingChanged);
     const Url page(q("https://github.com/login/device"));
-    model.agents().setGithubConnecting(GitHubConnecting::enterCode(q("ABCD-1234"), page));
-    model.agents().setGithubConnecting(GitHubConnecting::enterCode(q("ABCD-1234"), page));
+    agentsState(model).setGithubConnecting(GitHubConnecting::enterCode(q("ABCD-1234"), page));
+    agentsState(model).setGithubConnecting(GitHubConnecting::enterCode(q("ABCD-1234"), page));
     EXPECT_EQ(spy.count(), 1);
-    model.agents().setGithubConnecting(GitHubConnecting::enterCode(q("WXYZ-9876"), page));
+    agentsState(model).setGithubConnecting(GitHubConnecting::enterCode(q("WXYZ-9876"), page));
     EXPECT_EQ(spy.count(), 2);
-    model.agents().setGithubConnecting(GitHubConnecting::chooseRepositories(page));
-    model.agents().setGithubConnecting(GitHubConnecting::starting());
-    model.agents().setGithubConnecting(GitHubConnecting::starting());
+    agentsState(model).setGithubConnecting(GitHubConnecting::chooseRepositories(page));
+    agentsState(model).setGithubConnecting(GitHubConnecting::starting());
+    agentsState(model).setGithubConnecting(GitHubConnecting::starting());
     EXPECT_EQ(spy.count(), 4);
 }
 
@@ -154,25 +164,28 @@ namespace {
 
 TEST(HookToken, MadeOnceThenReadBackAndNeverReplacedWhileTheKeyringIsLocked) {
     test::FakeSecretStore secrets;
-    AppModel::Env env = test::modelEnv();
+    AppModelEnv env = test::modelEnv();
     env.secrets = &secrets;
     QString first;
     {
-        AppModel model(env);
-        first = model.agents().hookToken;
+        OwnedModel modelOwned(env);
+        AppModel& model = *modelOwned;
+        first = agentsState(model).hookToken;
         EXPECT_EQ(first, first.toUpper());
         EXPECT_FALSE(QUuid::fromString(first).isNull());
     }
     EXPECT_EQ(secrets.items().at("hook_token"), first.toUtf8());
     {
-        AppModel model(env);
-        EXPECT_EQ(model.agents().hookToken, first);
+        OwnedModel modelOwned(env);
+        AppModel& model = *modelOwned;
+        EXPECT_EQ(agentsState(model).hookToken, first);
     }
     secrets.setUnavailable(true);
     {
-        AppModel model(env);
-        EXPECT_NE(model.agents().hookToken, first);
-        EXPECT_FALSE(model.agents().hookToken.isEmpty());
+        OwnedModel modelOwned(env);
+        AppModel& model = *modelOwned;
+        EXPECT_NE(agentsState(model).hookToken, first);
+        EXPECT_FALSE(agentsState(model).hookToken.isEmpty());
     }
     secrets.setUnavailable(false);
     EXPECT_EQ(secrets.items().at("hook_token"), first.toUtf8());

@@ -2,14 +2,30 @@
 // entry, the stop-waiting offer and learning to show fewer from a person.
 
 #include "triage/Answers.h"
-#include "model/ModelLoopChanges.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "model/Activity.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoopChanges.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/PromiseRef.h"
+#include "model/Toast.h"
+#include "model/records/Relationship.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -36,11 +52,12 @@ Relationship counts(qint64 answered, qint64 done, qint64 dismissed) {
 
 class Answers : public ::testing::Test {
   protected:
-    void SetUp() override { model.core().exactNow = kAnsweredAt; }
-    void put(std::vector<Loop> loops) { model.core().setLoops(std::move(loops)); }
-    const Toast& toast() const { return *model.core().toast(); }
-    const Activity& lastEntry() const { return model.list().activity().back(); }
-    AppModel model{test::modelEnv()};
+    void SetUp() override { coreState(model).exactNow = kAnsweredAt; }
+    void put(std::vector<Loop> loops) { coreState(model).setLoops(std::move(loops)); }
+    const Toast& toast() const { return *coreState(model).toast(); }
+    const Activity& lastEntry() const { return listState(model).activity().back(); }
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
 };
 
 // ---- The toast's sentence, the resolution and the history entry.
@@ -93,15 +110,15 @@ TEST_P(AnswerToasts, ToastResolutionAndEntry) {
     else
         list::markDone(model, c.loop.id);
 
-    const Loop* closed = model.findLoop(c.loop.id);
+    const Loop* closed = findLoop(model, c.loop.id);
     ASSERT_NE(closed, nullptr);
     EXPECT_EQ(closed->status, LoopStatus::done);
     EXPECT_EQ(closed->resolution, QString::fromUtf8(c.resolution));
-    ASSERT_TRUE(model.core().toast());
+    ASSERT_TRUE(coreState(model).toast());
     EXPECT_EQ(toast().text, QString::fromUtf8(c.toastText));
     ASSERT_TRUE(toast().undo);
     EXPECT_EQ(toast().undo->status, LoopStatus::open);
-    ASSERT_EQ(model.list().activity().size(), 1u);
+    ASSERT_EQ(listState(model).activity().size(), 1u);
     EXPECT_EQ(lastEntry().kind, c.entry);
     EXPECT_EQ(toast().logged, TextList{lastEntry().id});
 }
@@ -115,13 +132,13 @@ TEST_F(Answers, DemoCardsLeaveNoEntryAndUnknownIdsNothing) {
     put({demo});
     list::markDone(model, QStringLiteral("nope"));
     list::dismissLoop(model, QStringLiteral("nope"), 1);
-    EXPECT_FALSE(model.core().toast());
-    EXPECT_EQ(model.findLoop("d:1")->status, LoopStatus::open);
+    EXPECT_FALSE(coreState(model).toast());
+    EXPECT_EQ(findLoop(model, "d:1")->status, LoopStatus::open);
 
     list::markDone(model, QStringLiteral("d:1"));
-    EXPECT_EQ(model.findLoop("d:1")->status, LoopStatus::done);
-    EXPECT_TRUE(model.list().activity().empty());
-    ASSERT_TRUE(model.core().toast());
+    EXPECT_EQ(findLoop(model, "d:1")->status, LoopStatus::done);
+    EXPECT_TRUE(listState(model).activity().empty());
+    ASSERT_TRUE(coreState(model).toast());
     EXPECT_TRUE(toast().logged.empty());
 }
 
@@ -130,7 +147,7 @@ TEST_F(Answers, HandoffIsFinishedWithItsSteps) {
     l.steps = HandoffStepList(2);
     put({l});
     list::markDone(model, QStringLiteral("h:1"));
-    const Loop* done = model.findLoop("h:1");
+    const Loop* done = findLoop(model, "h:1");
     EXPECT_EQ(done->status, LoopStatus::done);
     for (const HandoffStep& s : *done->steps)
         EXPECT_TRUE(s.doneAt);
@@ -150,7 +167,7 @@ class StopWaitingOffer : public Answers {
         }
         put(loops);
         list::markDone(model, QStringLiteral("f:0"));
-        EXPECT_TRUE(model.core().toast());
+        EXPECT_TRUE(coreState(model).toast());
         EXPECT_EQ(toast().text, QStringLiteral("Stopped waiting"));
         return toast().offer;
     }
@@ -173,9 +190,9 @@ TEST_F(StopWaitingOffer, SmallestSharedRunOfThreeOrMoreWins) {
 
 TEST_F(StopWaitingOffer, NoOfferCases) {
     EXPECT_FALSE(closeFirst({"Waiting on Ben", "Waiting on Carla", "Waiting on Dan"}));
-    model.core().setToast(std::nullopt);
+    coreState(model).setToast(std::nullopt);
     EXPECT_FALSE(closeFirst({"Ben budget", "Ben budget", "Ben budget again"}));
-    model.core().setToast(std::nullopt);
+    coreState(model).setToast(std::nullopt);
     EXPECT_FALSE(closeFirst({"Waiting on Ben for X", "Waiting on Ben for Y"}, /*demoOthers=*/true));
 }
 
@@ -193,11 +210,11 @@ class FewerFrom : public Answers, public ::testing::WithParamInterface<FewerCase
 
 TEST_P(FewerFrom, LessonOrOffer) {
     const FewerCase& c = GetParam();
-    model.list().setRelationships({{QStringLiteral("ana@example.com"), c.before}});
+    listState(model).setRelationships({{QStringLiteral("ana@example.com"), c.before}});
     put({anaCard("x:1", c.kind)});
     list::dismissLoop(model, QStringLiteral("x:1"), 0);
-    ASSERT_TRUE(model.core().toast());
-    const std::vector<Learned>& learned = model.core().prefs().learned;
+    ASSERT_TRUE(coreState(model).toast());
+    const std::vector<Learned>& learned = coreState(model).prefs().learned;
     if (c.learns) {
         EXPECT_EQ(toast().text, QStringLiteral("Not for me. You rarely answer Ana, so fewer will show."));
         ASSERT_EQ(learned.size(), 1u);
@@ -231,22 +248,22 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Answers, PriorityAndFewerFromPeopleAreLeftAlone) {
     const std::vector<TextList> priorityLists = {{"ANA@example.com"}, {"name:ana lima"}};
     for (const TextList& priority : priorityLists) {
-        Preferences p = model.core().prefs();
+        Preferences p = coreState(model).prefs();
         p.priorityPeople = priority;
-        model.core().setPrefs(p);
-        model.list().setRelationships({{QStringLiteral("ana@example.com"), counts(0, 0, 4)}});
+        coreState(model).setPrefs(p);
+        listState(model).setRelationships({{QStringLiteral("ana@example.com"), counts(0, 0, 4)}});
         put({anaCard("x:1", LoopKind::reply)});
         list::dismissLoop(model, QStringLiteral("x:1"), 2);
         EXPECT_EQ(toast().text, QStringLiteral("Not for me: Ana"));
         EXPECT_FALSE(toast().offer);
-        EXPECT_TRUE(model.core().prefs().learned.empty());
+        EXPECT_TRUE(coreState(model).prefs().learned.empty());
     }
 
-    Preferences p = model.core().prefs();
+    Preferences p = coreState(model).prefs();
     p.priorityPeople.clear();
     p.fewerFromPeople = {QStringLiteral("ana@example.com")};
-    model.core().setPrefs(p);
-    model.list().setRelationships({{QStringLiteral("ana@example.com"), counts(1, 0, 2)}});
+    coreState(model).setPrefs(p);
+    listState(model).setRelationships({{QStringLiteral("ana@example.com"), counts(1, 0, 2)}});
     put({anaCard("x:2", LoopKind::review)});
     list::dismissLoop(model, QStringLiteral("x:2"), 0);
     EXPECT_FALSE(toast().offer);
@@ -263,19 +280,19 @@ TEST_F(Answers, UnsnoozeBringsTheCardBackAndSaves) {
     put({reminder, awake});
 
     list::unsnoozeLoop(model, QStringLiteral("rem:1"));
-    const Loop* back = model.findLoop("rem:1");
+    const Loop* back = findLoop(model, "rem:1");
     EXPECT_FALSE(back->snoozedUntil);
     EXPECT_FALSE(back->setAsideForThem);
     ASSERT_TRUE(back->reminder);
     EXPECT_EQ(back->reminder->cameAt, kAnsweredAt);
     EXPECT_FALSE(back->reminderPending());
-    EXPECT_FALSE(model.core().toast());
-    EXPECT_TRUE(model.list().activity().empty());
+    EXPECT_FALSE(coreState(model).toast());
+    EXPECT_TRUE(listState(model).activity().empty());
 
-    model.core().saveScheduled = false;
+    coreState(model).saveScheduled = false;
     list::unsnoozeLoop(model, QStringLiteral("g:1"));
-    EXPECT_TRUE(model.core().saveScheduled);
-    EXPECT_EQ(*model.findLoop("g:1"), awake);
+    EXPECT_TRUE(coreState(model).saveScheduled);
+    EXPECT_EQ(*findLoop(model, "g:1"), awake);
 }
 
 } // namespace

@@ -1,15 +1,28 @@
-#include "capture/AskAnywhere.h"
 #include "shell/Closing.h"
+#include "capture/AskAnywhere.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
 #include "google/InboxRefs.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelLists.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
+#include "model/OwnedModel.h"
 #include "model/SourcesState.h"
-#include "ui/ShowMainWindow.h"
+#include "model/Toast.h"
+#include "model/records/Person.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
+#include "ui/ShowMainWindow.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 using namespace brx;
 
@@ -33,7 +46,8 @@ Toast toastAt(const char* text, Timestamp at, bool undo, bool offer = false) {
 class Closing : public ::testing::Test {
   protected:
     test::ModelWorld world;
-    AppModel model{world.env()};
+    OwnedModel modelOwned{world.env()};
+    AppModel& model = *modelOwned;
 };
 
 } // namespace
@@ -41,7 +55,7 @@ class Closing : public ::testing::Test {
 // ------------------------------------------------------------ toasts
 
 TEST_F(Closing, ANewToastNeverHidesAnUndoStillOnOffer) {
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     struct Case {
         const char* what;
         std::optional<Toast> current;
@@ -66,52 +80,53 @@ TEST_F(Closing, ANewToastNeverHidesAnUndoStillOnOffer) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        model.core().setToast(c.current);
+        coreState(model).setToast(c.current);
         const Toast next = toastAt("new", now, c.newCanUndo);
-        model.showToast(next);
-        ASSERT_TRUE(model.core().toast().has_value());
-        EXPECT_EQ(*model.core().toast(), c.replaced ? next : *c.current);
+        showToast(model, next);
+        ASSERT_TRUE(coreState(model).toast().has_value());
+        EXPECT_EQ(*coreState(model).toast(), c.replaced ? next : *c.current);
     }
 }
 
 TEST_F(Closing, ClosingACardStampsItAndKeepsTheEarlierUndo) {
     Loop scheduled = rankedCard(QStringLiteral("scheduled"), LoopSource::gmail);
-    scheduled.sendAt = model.core().exactNow + 8;
+    scheduled.sendAt = coreState(model).exactNow + 8;
     scheduled.closedByJudgment = false;
-    model.core().setLoops({rankedCard(QStringLiteral("a"), LoopSource::gmail),
-                           rankedCard(QStringLiteral("b"), LoopSource::gmail),
-                           rankedCard(QStringLiteral("c"), LoopSource::gmail), scheduled});
+    coreState(model).setLoops({rankedCard(QStringLiteral("a"), LoopSource::gmail),
+                               rankedCard(QStringLiteral("b"), LoopSource::gmail),
+                               rankedCard(QStringLiteral("c"), LoopSource::gmail), scheduled});
 
-    const Timestamp start = model.core().exactNow;
-    model.closeLoop(QStringLiteral("a"), QStringLiteral("Done"), /*undoable*/ true, /*toast*/ true);
-    const Loop* a = model.findLoop(QStringLiteral("a"));
+    const Timestamp start = coreState(model).exactNow;
+    closeLoop(model, QStringLiteral("a"), QStringLiteral("Done"), /*undoable*/ true, /*toast*/ true);
+    const Loop* a = findLoop(model, QStringLiteral("a"));
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->status, LoopStatus::done);
     EXPECT_EQ(a->resolution, QStringLiteral("Done"));
     EXPECT_EQ(a->closedAt, start);
     EXPECT_EQ(a->closedByJudgment, std::nullopt);
-    ASSERT_TRUE(model.core().toast() && model.core().toast()->canUndo());
-    const QString undoToast = model.core().toast()->id;
+    ASSERT_TRUE(coreState(model).toast() && coreState(model).toast()->canUndo());
+    const QString undoToast = coreState(model).toast()->id;
 
     // Three seconds on, a close without undo leaves the undo offer up; one by
     // a judgement is marked so.
-    model.core().exactNow = start + 3;
-    model.closeLoop(QStringLiteral("b"), QStringLiteral("Answered"), false, true, std::nullopt, /*byJudgment*/ true);
-    EXPECT_EQ(model.findLoop(QStringLiteral("b"))->closedByJudgment, std::optional<bool>(true));
-    EXPECT_EQ(model.core().toast()->id, undoToast);
+    coreState(model).exactNow = start + 3;
+    closeLoop(model, QStringLiteral("b"), QStringLiteral("Answered"), false, true, std::nullopt,
+              /*byJudgment*/ true);
+    EXPECT_EQ(findLoop(model, QStringLiteral("b"))->closedByJudgment, std::optional<bool>(true));
+    EXPECT_EQ(coreState(model).toast()->id, undoToast);
 
     // A scheduled send is called off by the close, and a close stored as false
     // by an earlier run is cleared.
-    model.closeLoop(QStringLiteral("scheduled"), QStringLiteral("Done"), false, false);
-    const Loop* closed = model.findLoop(QStringLiteral("scheduled"));
+    closeLoop(model, QStringLiteral("scheduled"), QStringLiteral("Done"), false, false);
+    const Loop* closed = findLoop(model, QStringLiteral("scheduled"));
     EXPECT_EQ(closed->sendAt, std::nullopt);
     EXPECT_EQ(closed->closedByJudgment, std::nullopt);
 
     // Six seconds after the first close, the new toast takes over.
-    model.core().exactNow = start + 6;
-    model.closeLoop(QStringLiteral("c"), QStringLiteral("Done"), false, true);
-    EXPECT_NE(model.core().toast()->id, undoToast);
-    EXPECT_EQ(model.core().toast()->text, QStringLiteral("Done"));
+    coreState(model).exactNow = start + 6;
+    closeLoop(model, QStringLiteral("c"), QStringLiteral("Done"), false, true);
+    EXPECT_NE(coreState(model).toast()->id, undoToast);
+    EXPECT_EQ(coreState(model).toast()->text, QStringLiteral("Done"));
 }
 
 // --------------------------------------------------------- hot keys
@@ -119,32 +134,32 @@ TEST_F(Closing, ClosingACardStampsItAndKeepsTheEarlierUndo) {
 TEST_F(Closing, NextAgentKeyWithNoAgentWaiting) {
     int shown = 0;
     setMainWindowShower([&] { ++shown; });
-    model.core().setLoops({rankedCard(QStringLiteral("mail"), LoopSource::gmail)});
-    model.list().setPaletteOpen(true);
-    model.list().setHistoryOpen(true);
-    model.list().setShortcutsOpen(true);
-    model.list().setSimpleSettingsOpen(true);
-    model.list().setPeopleOpen(true);
-    model.list().setPersonOpen(Person{QStringLiteral("Ann"), std::nullopt, std::nullopt});
+    coreState(model).setLoops({rankedCard(QStringLiteral("mail"), LoopSource::gmail)});
+    listState(model).setPaletteOpen(true);
+    listState(model).setHistoryOpen(true);
+    listState(model).setShortcutsOpen(true);
+    listState(model).setSimpleSettingsOpen(true);
+    listState(model).setPeopleOpen(true);
+    listState(model).setPersonOpen(Person{QStringLiteral("Ann"), std::nullopt, std::nullopt});
 
     list::nextAgentFromHotKey(model);
     setMainWindowShower({});
 
-    EXPECT_FALSE(model.list().paletteOpen() || model.list().historyOpen() || model.list().shortcutsOpen() ||
-                 model.list().simpleSettingsOpen() || model.list().peopleOpen() ||
-                 model.list().personOpen().has_value());
-    ASSERT_TRUE(model.core().toast().has_value());
-    EXPECT_EQ(model.core().toast()->text, QStringLiteral("No coding agent is waiting on you"));
-    EXPECT_FALSE(model.core().toast()->canUndo());
+    EXPECT_FALSE(listState(model).paletteOpen() || listState(model).historyOpen() ||
+                 listState(model).shortcutsOpen() || listState(model).simpleSettingsOpen() ||
+                 listState(model).peopleOpen() || listState(model).personOpen().has_value());
+    ASSERT_TRUE(coreState(model).toast().has_value());
+    EXPECT_EQ(coreState(model).toast()->text, QStringLiteral("No coding agent is waiting on you"));
+    EXPECT_FALSE(coreState(model).toast()->canUndo());
     EXPECT_EQ(shown, 1);
 }
 
 TEST_F(Closing, NextAgentKeyGoesRoundTheWaitingAgentsInListOrder) {
-    model.core().setLoops({rankedCard(QStringLiteral("claude"), LoopSource::claudeCode, 3),
-                           rankedCard(QStringLiteral("mail"), LoopSource::gmail, 2),
-                           rankedCard(QStringLiteral("codex"), LoopSource::codex, 1)});
+    coreState(model).setLoops({rankedCard(QStringLiteral("claude"), LoopSource::claudeCode, 3),
+                               rankedCard(QStringLiteral("mail"), LoopSource::gmail, 2),
+                               rankedCard(QStringLiteral("codex"), LoopSource::codex, 1)});
     QStringList waiting;
-    for (const Loop& l : model.needsYou())
+    for (const Loop& l : needsYou(model))
         if (l.source != LoopSource::gmail)
             waiting << l.id;
     ASSERT_EQ(waiting.size(), 2);
@@ -152,15 +167,15 @@ TEST_F(Closing, NextAgentKeyGoesRoundTheWaitingAgentsInListOrder) {
     QStringList focused;
     for (int i = 0; i < 3; ++i) {
         list::nextAgentFromHotKey(model);
-        focused << model.core().focusedLoopID().value_or(QString());
+        focused << coreState(model).focusedLoopID().value_or(QString());
     }
     EXPECT_EQ(focused, (QStringList{waiting[0], waiting[1], waiting[0]}));
-    EXPECT_FALSE(model.core().toast().has_value());
+    EXPECT_FALSE(coreState(model).toast().has_value());
 
     // From a card that is not an agent's: the first waiting card after it,
     // or the first one when none comes after it.
     QStringList listed;
-    for (const Loop& l : model.needsYou())
+    for (const Loop& l : needsYou(model))
         listed << l.id;
     QString expected = waiting[0];
     for (const QString& id : waiting)
@@ -168,9 +183,9 @@ TEST_F(Closing, NextAgentKeyGoesRoundTheWaitingAgentsInListOrder) {
             expected = id;
             break;
         }
-    model.core().setFocusedLoopID(QStringLiteral("mail"));
+    coreState(model).setFocusedLoopID(QStringLiteral("mail"));
     list::nextAgentFromHotKey(model);
-    EXPECT_EQ(model.core().focusedLoopID(), expected);
+    EXPECT_EQ(coreState(model).focusedLoopID(), expected);
 }
 
 TEST_F(Closing, AskKeyStartsAndReleasesTheSharedAsk) {
@@ -195,9 +210,9 @@ TEST_F(Closing, MessageReferenceFiltersKeepOrder) {
             out << r.id;
         return out;
     };
-    model.sources().processedIDs.insert(QStringLiteral("m2"));
-    model.sources().processedIDs.insert(QStringLiteral("t2")); // a thread id is not a message id
-    model.sources().processedIDs.insert(QStringLiteral("m4"));
+    sourcesState(model).processedIDs.insert(QStringLiteral("m2"));
+    sourcesState(model).processedIDs.insert(QStringLiteral("t2")); // a thread id is not a message id
+    sourcesState(model).processedIDs.insert(QStringLiteral("m4"));
     EXPECT_EQ(ids(list::unprocessedMessageRefs(model, refs)), (QStringList{"m1", "m3"}));
     EXPECT_EQ(ids(list::messageRefsOutside(refs, {"m3", "t1", "zz"})), (QStringList{"m1", "m2", "m4"}));
     EXPECT_EQ(ids(list::messageRefsOutside(refs, {})), (QStringList{"m1", "m2", "m3", "m4"}));

@@ -1,27 +1,41 @@
 // Building the model from what is stored (settings, user defaults, secrets,
 // the hook token, state.json and its side files), and saving its state.
 
-#include "model/records/CalendarDayNumber.h"
-#include "model/records/DayClosed.h"
+#include "data/DataSharingConsent.h"
+#include "foundation/Codec.h"
 #include "foundation/Keychain.h"
 #include "foundation/LocalCipher.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "model/AgentDecision.h"
 #include "model/AgentsState.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/FixRecords.h"
 #include "model/ListState.h"
-#include "model/SourcesState.h"
-#include "state/StateFile.h"
-#include "model/AppModel.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
 #include "model/ModelDefaults.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
+#include "model/OwnedModel.h"
+#include "model/PromiseRef.h"
 #include "model/SaveJSONFile.h"
+#include "model/SourcesState.h"
+#include "model/Toast.h"
+#include "model/records/CalendarDayNumber.h"
+#include "model/records/DayClosed.h"
+#include "model/records/Interaction.h"
 #include "platform/UserDefaults.h"
+#include "state/StateFile.h"
 #include "tests/support/FakeSecretStore.h"
 #include "tests/support/Files.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/TempHome.h"
-#include "data/DataSharingConsent.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,9 +45,12 @@
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -55,15 +72,15 @@ class Construction : public test::TempHome {
         LocalCipher::resetKeyCacheForTesting();
         TempHome::TearDown();
     }
-    std::unique_ptr<AppModel> build() {
-        AppModel::Env env = world->env();
+    ModelHolder build() {
+        AppModelEnv env = world->env();
         env.secrets = &secrets;
         env.defaults = defaults.get();
-        return std::make_unique<AppModel>(env);
+        return makeModel(env);
     }
     // Schedules a save and lets its half second pass.
     void save(AppModel& model) {
-        model.scheduleSave();
+        scheduleSave(model);
         world->clock.advance(0.5);
     }
     QString statePath() const { return folder + QStringLiteral("/state.json"); }
@@ -80,31 +97,31 @@ TEST_F(Construction, FirstRunMakesTokenAndDefaultsAndARestartGivesThemBack) {
         auto model = build();
         static const QRegularExpression uuid(
             QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"));
-        token = model->agents().hookToken;
+        token = agentsState(*model).hookToken;
         EXPECT_TRUE(uuid.match(token).hasMatch()) << token.toStdString();
         EXPECT_EQ(secrets.items().at(QStringLiteral("hook_token")), token.toUtf8());
-        EXPECT_TRUE(model->core().prefs().demoMode);
-        EXPECT_EQ(model->agents().hookStatus(), QStringLiteral("Starting\u2026"));
-        EXPECT_EQ(model->sources().slackStatus(), QStringLiteral("Not set up"));
-        EXPECT_TRUE(model->day().notified.empty());
-        EXPECT_TRUE(model->sources().secrets().empty());
-        EXPECT_EQ(model->core().exactNow, world->clock.now());
+        EXPECT_TRUE(coreState(*model).prefs().demoMode);
+        EXPECT_EQ(agentsState(*model).hookStatus(), QStringLiteral("Starting\u2026"));
+        EXPECT_EQ(sourcesState(*model).slackStatus(), QStringLiteral("Not set up"));
+        EXPECT_TRUE(dayState(*model).notified.empty());
+        EXPECT_TRUE(sourcesState(*model).secrets().empty());
+        EXPECT_EQ(coreState(*model).exactNow, world->clock.now());
         EXPECT_FALSE(QFile::exists(statePath())); // nothing written by building
 
-        model->addLoop(test::loop(QStringLiteral("gmail:kept")));
-        model->sources().processedIDs.insert(QStringLiteral("m1"));
+        addLoop(*model, test::loop(QStringLiteral("gmail:kept")));
+        sourcesState(*model).processedIDs.insert(QStringLiteral("m1"));
         save(*model);
-        EXPECT_EQ(model->core().stateFile.writes, 1);
+        EXPECT_EQ(coreState(*model).stateFile.writes, 1);
         EXPECT_TRUE(LocalCipher::isSealed(test::contents(statePath())));
     }
     auto again = build();
-    EXPECT_EQ(again->agents().hookToken, token);
-    ASSERT_EQ(again->core().loops().size(), 1u);
-    EXPECT_EQ(again->core().loops()[0].id, QStringLiteral("gmail:kept"));
-    EXPECT_TRUE(again->sources().processedIDs.contains(QStringLiteral("m1")));
+    EXPECT_EQ(agentsState(*again).hookToken, token);
+    ASSERT_EQ(coreState(*again).loops().size(), 1u);
+    EXPECT_EQ(coreState(*again).loops()[0].id, QStringLiteral("gmail:kept"));
+    EXPECT_TRUE(sourcesState(*again).processedIDs.contains(QStringLiteral("m1")));
     // The first save of a run writes even an unchanged state.
     save(*again);
-    EXPECT_EQ(again->core().stateFile.writes, 1);
+    EXPECT_EQ(coreState(*again).stateFile.writes, 1);
 }
 
 // The restored cards show in the pill as soon as the model is built; the
@@ -112,14 +129,14 @@ TEST_F(Construction, FirstRunMakesTokenAndDefaultsAndARestartGivesThemBack) {
 TEST_F(Construction, ARestartShowsTheRestoredCardsInThePill) {
     {
         auto model = build();
-        model->addLoop(test::loop(QStringLiteral("gmail:a")));
-        model->addLoop(test::loop(QStringLiteral("gmail:b")));
+        addLoop(*model, test::loop(QStringLiteral("gmail:a")));
+        addLoop(*model, test::loop(QStringLiteral("gmail:b")));
         save(*model);
     }
     auto again = build();
-    const QString shown = again->core().pill().text;
+    const QString shown = coreState(*again).pill().text;
     EXPECT_TRUE(shown.startsWith(QStringLiteral("2"))) << shown.toStdString();
-    EXPECT_FALSE(again->core().keptNeedsYou.hasValue());
+    EXPECT_FALSE(coreState(*again).keptNeedsYou.hasValue());
 }
 
 TEST_F(Construction, ReadsTheUserDefaultsKeys) {
@@ -140,17 +157,17 @@ TEST_F(Construction, ReadsTheUserDefaultsKeys) {
                   QByteArray(R"({"day":5,"loopID":"gmail:x","suggested":true})"));
 
     auto model = build();
-    EXPECT_EQ(model->day().notified, TextSet{todayNote});
-    EXPECT_EQ(model->day().brenvixDays(), (std::vector<qint64>{today - 2, today - 1}));
-    EXPECT_EQ(model->day().bottlesOpened(), TextSet{QStringLiteral("b1")});
-    EXPECT_EQ(model->day().holdsKept, TextSet{QStringLiteral("h1")});
-    EXPECT_EQ(model->day().lastLookedAt(), Timestamp{790000000.5});
-    EXPECT_EQ(model->day().planStartedDay(), today);
-    EXPECT_TRUE(model->day().planStartedWithSamples);
-    EXPECT_EQ(model->day().brenvixSoundDay, today);
-    ASSERT_TRUE(model->day().firstThing());
-    EXPECT_EQ(model->day().firstThing()->loopID, QStringLiteral("gmail:x"));
-    EXPECT_EQ(model->day().firstThing()->suggested, true);
+    EXPECT_EQ(dayState(*model).notified, TextSet{todayNote});
+    EXPECT_EQ(dayState(*model).brenvixDays(), (std::vector<qint64>{today - 2, today - 1}));
+    EXPECT_EQ(dayState(*model).bottlesOpened(), TextSet{QStringLiteral("b1")});
+    EXPECT_EQ(dayState(*model).holdsKept, TextSet{QStringLiteral("h1")});
+    EXPECT_EQ(dayState(*model).lastLookedAt(), Timestamp{790000000.5});
+    EXPECT_EQ(dayState(*model).planStartedDay(), today);
+    EXPECT_TRUE(dayState(*model).planStartedWithSamples);
+    EXPECT_EQ(dayState(*model).brenvixSoundDay, today);
+    ASSERT_TRUE(dayState(*model).firstThing());
+    EXPECT_EQ(dayState(*model).firstThing()->loopID, QStringLiteral("gmail:x"));
+    EXPECT_EQ(dayState(*model).firstThing()->suggested, true);
 }
 
 TEST_F(Construction, UserDefaultsOfTheWrongKindGiveEmptyValues) {
@@ -162,12 +179,12 @@ TEST_F(Construction, UserDefaultsOfTheWrongKindGiveEmptyValues) {
     defaults->set(QStringLiteral("firstThing"), QByteArray(R"({"day":"five","loopID":"x"})"));
 
     auto model = build();
-    EXPECT_TRUE(model->day().brenvixDays().empty());
-    EXPECT_TRUE(model->day().notified.empty());
-    EXPECT_FALSE(model->day().lastLookedAt());
-    EXPECT_FALSE(model->day().planStartedDay());
-    EXPECT_FALSE(model->day().planStartedWithSamples);
-    EXPECT_FALSE(model->day().firstThing());
+    EXPECT_TRUE(dayState(*model).brenvixDays().empty());
+    EXPECT_TRUE(dayState(*model).notified.empty());
+    EXPECT_FALSE(dayState(*model).lastLookedAt());
+    EXPECT_FALSE(dayState(*model).planStartedDay());
+    EXPECT_FALSE(dayState(*model).planStartedWithSamples);
+    EXPECT_FALSE(dayState(*model).firstThing());
 }
 
 TEST_F(Construction, SecretsAreTrimmedAndBlankOrBadOnesLeftOut) {
@@ -180,8 +197,8 @@ TEST_F(Construction, SecretsAreTrimmedAndBlankOrBadOnesLeftOut) {
     auto model = build();
     const TextMap<QString> expected{{QStringLiteral("openai_api_key"), QStringLiteral("sk-one")},
                                     {QStringLiteral("brenvix_renewal"), QStringLiteral(R"({"r":1})")}};
-    EXPECT_EQ(model->sources().secrets(), expected);
-    EXPECT_TRUE(model->unavailableSecrets.empty());
+    EXPECT_EQ(sourcesState(*model).secrets(), expected);
+    EXPECT_TRUE(unavailableSecrets(*model).empty());
 }
 
 // The meeting-notes row reads connected after a restart as long as its
@@ -208,7 +225,7 @@ TEST_F(Construction, KeptMeetingNotesSignInReadsConnected) {
             secrets.put(QString(Keychain::granolaTokens), *c.kept);
         secrets.setUnavailable(c.unavailable);
         auto model = build();
-        EXPECT_EQ(model->day().granolaConnected(), c.connected);
+        EXPECT_EQ(dayState(*model).granolaConnected(), c.connected);
     }
 }
 
@@ -223,9 +240,9 @@ TEST_F(Construction, AnUnavailableKeyringIsNotedAndNothingIsOverwritten) {
     TextSet everyName;
     for (QLatin1StringView name : Keychain::startupSecretNames)
         everyName.insert(QString(name));
-    EXPECT_EQ(model->unavailableSecrets, everyName);
-    EXPECT_TRUE(model->sources().secrets().empty());
-    EXPECT_NE(model->agents().hookToken, QStringLiteral("STORED-TOKEN"));
+    EXPECT_EQ(unavailableSecrets(*model), everyName);
+    EXPECT_TRUE(sourcesState(*model).secrets().empty());
+    EXPECT_NE(agentsState(*model).hookToken, QStringLiteral("STORED-TOKEN"));
     EXPECT_EQ(secrets.writeCount(), 0);
     EXPECT_EQ(secrets.items().at(QStringLiteral("hook_token")), QByteArray("STORED-TOKEN"));
 }
@@ -235,19 +252,19 @@ TEST_F(Construction, AnUnavailableKeyringIsNotedAndNothingIsOverwritten) {
 TEST_F(Construction, StateUnderAnUnavailableKeyIsNeverSavedOver) {
     {
         auto model = build();
-        model->addLoop(test::loop(QStringLiteral("gmail:precious")));
+        addLoop(*model, test::loop(QStringLiteral("gmail:precious")));
         save(*model);
-        ASSERT_EQ(model->core().stateFile.writes, 1);
+        ASSERT_EQ(coreState(*model).stateFile.writes, 1);
     }
     const QByteArray before = test::contents(statePath());
     LocalCipher::resetKeyCacheForTesting();
     secrets.setUnavailable(true);
 
     auto model = build();
-    EXPECT_TRUE(model->core().loops().empty());
-    model->addLoop(test::loop(QStringLiteral("gmail:new")));
+    EXPECT_TRUE(coreState(*model).loops().empty());
+    addLoop(*model, test::loop(QStringLiteral("gmail:new")));
     save(*model);
-    EXPECT_EQ(model->core().stateFile.writes, 0);
+    EXPECT_EQ(coreState(*model).stateFile.writes, 0);
     EXPECT_EQ(test::contents(statePath()), before);
     // Nothing moved aside: the state file and the widget's file alone.
     EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name), (QStringList{"state.json", "widget.json"}));
@@ -272,8 +289,8 @@ TEST_F(Construction, AnUndecodableStateIsSetAsideAndTheSideFilesStillLoad) {
     EXPECT_FALSE(QFile::exists(statePath()));
     const QStringList aside = QDir(folder).entryList({QStringLiteral("state-unreadable-*")}, QDir::Files);
     EXPECT_EQ(aside.size(), 1);
-    ASSERT_EQ(model->list().interactions().size(), 1u);
-    EXPECT_EQ(model->list().interactions()[0].loopID, QStringLiteral("gmail:1"));
+    ASSERT_EQ(listState(*model).interactions().size(), 1u);
+    EXPECT_EQ(listState(*model).interactions()[0].loopID, QStringLiteral("gmail:1"));
 }
 
 // Something where the state or the user defaults should be that is no file
@@ -307,7 +324,7 @@ TEST_F(Construction, AStateOrDefaultsFileThatIsNoFileToReadIsSetAsideUnread) {
             ASSERT_NO_FATAL_FAILURE(c.make(p));
         test::LogCapture log;
         auto model = build();
-        EXPECT_TRUE(model->core().loops().empty());
+        EXPECT_TRUE(coreState(*model).loops().empty());
         for (const QString& p : paths) {
             struct stat st {};
             EXPECT_NE(::lstat(QFile::encodeName(p).constData(), &st), 0) << p.toStdString();
@@ -363,17 +380,18 @@ TEST_F(Construction, StartMakesTheDataFolderPrivateAndRemovesUnfinishedSaves) {
 
 class SnapshotTest : public ::testing::Test {
   protected:
-    SnapshotTest() : model(test::modelEnv()) { model.core().exactNow = Timestamp{800000000}; }
-    AppModel model;
+    SnapshotTest() : modelOwned(test::modelEnv()) { coreState(model).exactNow = Timestamp{800000000}; }
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
 };
 
 TEST_F(SnapshotTest, AnEmptyModelSavesOnlyTheThreeRequiredLists) {
-    EXPECT_EQ(*encodeJson(model.makeSnapshot()),
+    EXPECT_EQ(*encodeJson(makeSnapshot(model)),
               QByteArray(R"({"loops":[],"processedMessageIDs":[],"leftOut":[]})"));
 }
 
 TEST_F(SnapshotTest, KeepRuleForLoops) {
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     struct Case {
         const char* name;
         std::function<void(Loop&)> set;
@@ -436,8 +454,8 @@ TEST_F(SnapshotTest, KeepRuleForLoops) {
         c.set(l);
         loops.push_back(l);
     }
-    model.core().setLoops(loops);
-    const Snapshot s = model.makeSnapshot();
+    coreState(model).setLoops(loops);
+    const Snapshot s = makeSnapshot(model);
     for (const Case& c : cases) {
         const bool saved = std::any_of(s.loops.begin(), s.loops.end(),
                                        [&](const Loop& l) { return l.id == QString::fromLatin1(c.name); });
@@ -446,11 +464,11 @@ TEST_F(SnapshotTest, KeepRuleForLoops) {
 }
 
 TEST_F(SnapshotTest, ReadThroughDatesAndHeldCopies) {
-    model.sources().savedReadThrough = {{QStringLiteral("a@x.com"), Timestamp{1}},
-                              {QStringLiteral("b@x.com"), Timestamp{2}},
-                              {QStringLiteral("c@x.com"), Timestamp{3}}};
-    model.sources().legacyReadThrough = Timestamp{7};
-    model.sources().mutateGoogleAccounts([](std::vector<GoogleAccount>& list) {
+    sourcesState(model).savedReadThrough = {{QStringLiteral("a@x.com"), Timestamp{1}},
+                                            {QStringLiteral("b@x.com"), Timestamp{2}},
+                                            {QStringLiteral("c@x.com"), Timestamp{3}}};
+    sourcesState(model).legacyReadThrough = Timestamp{7};
+    sourcesState(model).mutateGoogleAccounts([](std::vector<GoogleAccount>& list) {
         list.resize(3);
         list[0].email = QStringLiteral("a@x.com");
         list[0].readThrough = Timestamp{5};
@@ -458,11 +476,11 @@ TEST_F(SnapshotTest, ReadThroughDatesAndHeldCopies) {
     });
     Loop sample = test::loop(QStringLiteral("z-sample"));
     sample.isDemo = true;
-    model.core().setDeferredIncoming({{QStringLiteral("b"), test::loop(QStringLiteral("b"))},
-                                      {QStringLiteral("a"), test::loop(QStringLiteral("a"))},
-                                      {QStringLiteral("z-sample"), sample}});
+    coreState(model).setDeferredIncoming({{QStringLiteral("b"), test::loop(QStringLiteral("b"))},
+                                          {QStringLiteral("a"), test::loop(QStringLiteral("a"))},
+                                          {QStringLiteral("z-sample"), sample}});
 
-    Snapshot s = model.makeSnapshot();
+    Snapshot s = makeSnapshot(model);
     const TimestampMap expected{{QStringLiteral("a@x.com"), Timestamp{5}},
                                 {QStringLiteral("c@x.com"), Timestamp{3}}};
     EXPECT_EQ(s.readThrough, expected);
@@ -471,8 +489,8 @@ TEST_F(SnapshotTest, ReadThroughDatesAndHeldCopies) {
     ASSERT_EQ(s.heldLoops->size(), 2u);
     EXPECT_EQ((*s.heldLoops)[0].id, QStringLiteral("a"));
 
-    model.sources().mutateGoogleAccounts([](std::vector<GoogleAccount>& list) { list.pop_back(); });
-    EXPECT_FALSE(model.makeSnapshot().inboxReadThrough);
+    sourcesState(model).mutateGoogleAccounts([](std::vector<GoogleAccount>& list) { list.pop_back(); });
+    EXPECT_FALSE(makeSnapshot(model).inboxReadThrough);
 }
 
 TEST_F(SnapshotTest, ApplyingRepairsLoopsAndRebuildsTheBookkeeping) {
@@ -502,13 +520,13 @@ TEST_F(SnapshotTest, ApplyingRepairsLoopsAndRebuildsTheBookkeeping) {
     SlackQuestion q3{QStringLiteral("C1"), QStringLiteral("2"), QStringLiteral("no thread"), Timestamp{2}};
     s.slackQuestions = SlackQuestionList{q1, q2, q3};
     s.heldLoops = LossyList<Loop>{test::loop(QStringLiteral("held"))};
-    model.core().setDeferredIncoming({{QStringLiteral("old"), test::loop(QStringLiteral("old"))}});
-    model.core().stateFile.written = StateFile::Written{Snapshot{}, {}};
+    coreState(model).setDeferredIncoming({{QStringLiteral("old"), test::loop(QStringLiteral("old"))}});
+    coreState(model).stateFile.written = StateFile::Written{Snapshot{}, {}};
 
-    model.applySnapshot(s);
+    applySnapshot(model, s);
 
-    EXPECT_FALSE(model.core().stateFile.written);
-    const auto find = [&](const char* id) { return *model.findLoop(QString::fromLatin1(id)); };
+    EXPECT_FALSE(coreState(model).stateFile.written);
+    const auto find = [&](const char* id) { return *findLoop(model, QString::fromLatin1(id)); };
     EXPECT_EQ(find("sending-started").status, LoopStatus::open);
     EXPECT_FALSE(find("sending-started").sendAt);
     EXPECT_EQ(find("sending-started").sendInterrupted, true);
@@ -517,64 +535,64 @@ TEST_F(SnapshotTest, ApplyingRepairsLoopsAndRebuildsTheBookkeeping) {
     EXPECT_FALSE(find("noreply").draft);
     EXPECT_FALSE(find("noreply").timesOffered);
     EXPECT_EQ(find("noreply-edited").draft, QStringLiteral("Thanks!"));
-    EXPECT_FALSE(model.sources().processedIDs.contains(QStringLiteral("m1")));
-    EXPECT_FALSE(model.sources().processedIDs.contains(QStringLiteral("star:m1")));
-    EXPECT_TRUE(model.sources().processedIDs.contains(QStringLiteral("m2")));
-    ASSERT_EQ(model.sources().slackQuestions.size(), 2u);
-    EXPECT_EQ(model.sources().slackQuestions.at(QStringLiteral("C1:T")).text, QStringLiteral("second"));
-    EXPECT_EQ(model.sources().slackQuestions.at(QStringLiteral("C1")).text, QStringLiteral("no thread"));
+    EXPECT_FALSE(sourcesState(model).processedIDs.contains(QStringLiteral("m1")));
+    EXPECT_FALSE(sourcesState(model).processedIDs.contains(QStringLiteral("star:m1")));
+    EXPECT_TRUE(sourcesState(model).processedIDs.contains(QStringLiteral("m2")));
+    ASSERT_EQ(sourcesState(model).slackQuestions.size(), 2u);
+    EXPECT_EQ(sourcesState(model).slackQuestions.at(QStringLiteral("C1:T")).text, QStringLiteral("second"));
+    EXPECT_EQ(sourcesState(model).slackQuestions.at(QStringLiteral("C1")).text, QStringLiteral("no thread"));
     // The held copy went through the intake; the old hold is gone.
-    EXPECT_TRUE(model.findLoop(QStringLiteral("held")));
-    EXPECT_FALSE(model.core().deferredIncoming().contains(QStringLiteral("old")));
-    EXPECT_FALSE(model.findLoop(QStringLiteral("old")));
+    EXPECT_TRUE(findLoop(model, QStringLiteral("held")));
+    EXPECT_FALSE(coreState(model).deferredIncoming().contains(QStringLiteral("old")));
+    EXPECT_FALSE(findLoop(model, QStringLiteral("old")));
 }
 
 TEST_F(SnapshotTest, OneAccountTakesTheOldReadThroughDateTwoDoNot) {
     Snapshot s;
     s.inboxReadThrough = Timestamp{7};
-    model.sources().mutateGoogleAccounts([](std::vector<GoogleAccount>& list) {
+    sourcesState(model).mutateGoogleAccounts([](std::vector<GoogleAccount>& list) {
         list.resize(1);
         list[0].email = QStringLiteral("a@x.com");
     });
-    model.applySnapshot(s);
-    EXPECT_EQ(model.sources().googleAccounts()[0].readThrough, Timestamp{7});
+    applySnapshot(model, s);
+    EXPECT_EQ(sourcesState(model).googleAccounts()[0].readThrough, Timestamp{7});
 
-    model.sources().mutateGoogleAccounts([](std::vector<GoogleAccount>& list) {
+    sourcesState(model).mutateGoogleAccounts([](std::vector<GoogleAccount>& list) {
         list.resize(2);
         list[1].email = QStringLiteral("b@x.com");
     });
-    model.applySnapshot(s);
-    EXPECT_FALSE(model.sources().googleAccounts()[0].readThrough);
-    EXPECT_FALSE(model.sources().googleAccounts()[1].readThrough);
+    applySnapshot(model, s);
+    EXPECT_FALSE(sourcesState(model).googleAccounts()[0].readThrough);
+    EXPECT_FALSE(sourcesState(model).googleAccounts()[1].readThrough);
 }
 
 // The written-promise scan's times and failure counts survive a restart, so
 // that a restart neither widens the look back nor forgets a failing message.
 TEST_F(SnapshotTest, WrittenPromiseBookkeepingComesBack) {
     const QString me = QStringLiteral("me@x.com");
-    model.day().writtenPromisesLookedAt = {{me, Timestamp{100}}};
-    model.day().writtenPromisesReadAt = {{me, Timestamp{90}}};
-    model.day().writtenPromiseFailures = {{QStringLiteral("m1"), 2}};
-    const Snapshot s = model.makeSnapshot();
-    model.day().writtenPromisesLookedAt.clear();
-    model.day().writtenPromisesReadAt.clear();
-    model.day().writtenPromiseFailures.clear();
-    model.applySnapshot(s);
-    EXPECT_EQ(model.day().writtenPromisesLookedAt, (TextMap<Timestamp>{{me, Timestamp{100}}}));
-    EXPECT_EQ(model.day().writtenPromisesReadAt, (TextMap<Timestamp>{{me, Timestamp{90}}}));
-    EXPECT_EQ(model.day().writtenPromiseFailures, (TextMap<qint64>{{QStringLiteral("m1"), 2}}));
+    dayState(model).writtenPromisesLookedAt = {{me, Timestamp{100}}};
+    dayState(model).writtenPromisesReadAt = {{me, Timestamp{90}}};
+    dayState(model).writtenPromiseFailures = {{QStringLiteral("m1"), 2}};
+    const Snapshot s = makeSnapshot(model);
+    dayState(model).writtenPromisesLookedAt.clear();
+    dayState(model).writtenPromisesReadAt.clear();
+    dayState(model).writtenPromiseFailures.clear();
+    applySnapshot(model, s);
+    EXPECT_EQ(dayState(model).writtenPromisesLookedAt, (TextMap<Timestamp>{{me, Timestamp{100}}}));
+    EXPECT_EQ(dayState(model).writtenPromisesReadAt, (TextMap<Timestamp>{{me, Timestamp{90}}}));
+    EXPECT_EQ(dayState(model).writtenPromiseFailures, (TextMap<qint64>{{QStringLiteral("m1"), 2}}));
     EXPECT_FALSE(Snapshot{}.writtenPromiseFailures); // nothing to keep writes no key
 }
 
 TEST_F(SnapshotTest, AfterSavingStoppedNothingIsWritten) {
     QTemporaryDir dir;
-    model.core().stateFile.url = dir.path() + QStringLiteral("/state.json");
-    model.core().savingStopped = true;
-    model.scheduleSave();
-    model.core().saveScheduled = true;
-    model.saveNow();
-    EXPECT_EQ(model.core().stateFile.writes, 0);
-    EXPECT_FALSE(QFile::exists(*model.core().stateFile.url));
+    coreState(model).stateFile.url = dir.path() + QStringLiteral("/state.json");
+    coreState(model).savingStopped = true;
+    scheduleSave(model);
+    coreState(model).saveScheduled = true;
+    saveNow(model);
+    EXPECT_EQ(coreState(model).stateFile.writes, 0);
+    EXPECT_FALSE(QFile::exists(*coreState(model).stateFile.url));
 }
 
 // An install from before versions were recorded counts as having agreed to
@@ -626,16 +644,17 @@ TEST(DataSharingConsent, SettledOnlyForUndecidedEarlierInstallsWithAKeyOrAccount
          false},
     };
     for (const Case& c : cases) {
-        AppModel model(test::modelEnv());
-        Preferences p = model.core().prefs();
+        OwnedModel modelOwned(test::modelEnv());
+        AppModel& model = *modelOwned;
+        Preferences p = coreState(model).prefs();
         TextMap<QString> stored;
         c.set(p, stored);
-        model.core().setPrefs(p);
-        model.sources().setSecrets(stored);
+        coreState(model).setPrefs(p);
+        sourcesState(model).setSecrets(stored);
         data::settleDataSharingConsent(model);
-        EXPECT_EQ(model.core().prefs().dataSharingAgreedAt.has_value(), c.agreed) << c.name;
+        EXPECT_EQ(coreState(model).prefs().dataSharingAgreedAt.has_value(), c.agreed) << c.name;
         if (c.agreed) {
-            EXPECT_EQ(model.core().prefs().dataSharingAgreedAt, model.core().exactNow) << c.name;
+            EXPECT_EQ(coreState(model).prefs().dataSharingAgreedAt, coreState(model).exactNow) << c.name;
         }
     }
 }
@@ -643,27 +662,28 @@ TEST(DataSharingConsent, SettledOnlyForUndecidedEarlierInstallsWithAKeyOrAccount
 // ---- Change detection
 
 TEST(ChangeDetection, EqualValuesTellNoOneAndEveryRealChangeIsAnnounced) {
-    AppModel model(test::modelEnv());
-    QSignalSpy toasts(&model.core(), &CoreState::toastChanged);
-    QSignalSpy closings(&model.day(), &DayState::dayClosedChanged);
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
+    QSignalSpy toasts(&coreState(model), &CoreState::toastChanged);
+    QSignalSpy closings(&dayState(model), &DayState::dayClosedChanged);
     Toast toast;
     toast.id = QStringLiteral("t1");
     toast.text = QStringLiteral("Done");
 
-    model.core().setToast(std::nullopt); // absent to absent
-    model.core().setToast(toast);
-    model.core().setToast(toast); // a copy, same id
+    coreState(model).setToast(std::nullopt); // absent to absent
+    coreState(model).setToast(toast);
+    coreState(model).setToast(toast); // a copy, same id
     Toast sameWords = toast;
     sameWords.id = QStringLiteral("t2");
-    model.core().setToast(sameWords);
-    model.core().setToast(std::nullopt);
+    coreState(model).setToast(sameWords);
+    coreState(model).setToast(std::nullopt);
     EXPECT_EQ(toasts.count(), 3);
 
     DayClosed closed{Timestamp{1}, Timestamp{2}, Timestamp{3}, toast};
-    model.day().setDayClosed(closed);
-    model.day().setDayClosed(closed);
+    dayState(model).setDayClosed(closed);
+    dayState(model).setDayClosed(closed);
     closed.undo.newerTookOver = true; // only the undo toast differs
-    model.day().setDayClosed(closed);
+    dayState(model).setDayClosed(closed);
     EXPECT_EQ(closings.count(), 2);
 }
 

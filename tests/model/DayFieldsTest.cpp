@@ -1,12 +1,17 @@
 // The first values of the model's day, calendar, meeting and promise fields,
 // and the equality of the values they hold that have one case each.
 
+#include "foundation/Timestamp.h"
+#include "model/DayState.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/Toast.h"
+#include "model/records/CardWork.h"
 #include "model/records/DayClosed.h"
 #include "model/records/HoldPreview.h"
-#include "model/records/MoveOffer.h"
 #include "model/records/MeetingNotes.h"
-#include "model/AppModel.h"
-#include "model/DayState.h"
+#include "model/records/MoveOffer.h"
+#include "model/records/Person.h"
 #include "model/records/PrepTarget.h"
 #include "tests/support/FirstValue.h"
 #include "tests/support/ModelEnv.h"
@@ -16,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 using namespace brx;
 
@@ -32,51 +38,54 @@ using brx::test::FirstValue;
 // connector made but not connected, and the Slack channel choices absent
 // (not read yet) rather than empty.
 TEST_F(DayFields, FreshModelStartsAsGiven) {
-    AppModel model(test::modelEnv(home()));
+    OwnedModel modelOwned(test::modelEnv(home()));
+    AppModel& model = *modelOwned;
     const std::vector<FirstValue> table = {
         {"calendar",
          [](const AppModel& m) {
-             return m.day().heldTimes().empty() && m.day().busyBlocks().empty() &&
-                    m.day().weekMeetings().empty() && !m.day().calendarRead() &&
-                    m.day().meetingsByAccount.empty() && m.day().calendarDetailsByAccount.empty();
+             return dayState(m).heldTimes().empty() && dayState(m).busyBlocks().empty() &&
+                    dayState(m).weekMeetings().empty() && !dayState(m).calendarRead() &&
+                    dayState(m).meetingsByAccount.empty() && dayState(m).calendarDetailsByAccount.empty();
          }},
         {"granola",
          [](const AppModel& m) {
-             return m.day().granola != nullptr && !m.day().granolaConnected() && !m.day().granolaEmail();
+             return dayState(m).granola != nullptr && !dayState(m).granolaConnected() &&
+                    !dayState(m).granolaEmail();
          }},
         {"callWatching",
-         [](const AppModel& m) { return !m.day().callWatching.has_value() && !m.day().callWaiting; }},
+         [](const AppModel& m) { return !dayState(m).callWatching.has_value() && !dayState(m).callWaiting; }},
         {"wind-down",
          [](const AppModel& m) {
-             return !m.day().shutdownOverride() && !m.day().shutdownOverrideDay() &&
-                    !m.day().doneForTodayShown() && !m.day().dayClosed();
+             return !dayState(m).shutdownOverride() && !dayState(m).shutdownOverrideDay() &&
+                    !dayState(m).doneForTodayShown() && !dayState(m).dayClosed();
          }},
         {"plan from user defaults",
          [](const AppModel& m) {
-             return !m.day().planStartedDay() && !m.day().planStartedAt() &&
-                    !m.day().planStartedWithSamples && m.day().brenvixDays().empty() &&
-                    !m.day().firstThing() && m.day().notified.empty();
+             return !dayState(m).planStartedDay() && !dayState(m).planStartedAt() &&
+                    !dayState(m).planStartedWithSamples && dayState(m).brenvixDays().empty() &&
+                    !dayState(m).firstThing() && dayState(m).notified.empty();
          }},
         {"cleared list",
          [](const AppModel& m) {
-             return m.day().bottlesOpened().empty() && !m.day().bottleCache && !m.day().clearedAt() &&
-                    !m.day().brenvixSoundDay && !m.day().lastLookedAt();
+             return dayState(m).bottlesOpened().empty() && !dayState(m).bottleCache &&
+                    !dayState(m).clearedAt() && !dayState(m).brenvixSoundDay && !dayState(m).lastLookedAt();
          }},
         {"offers",
          [](const AppModel& m) {
-             return !m.day().holdPreview() && !m.day().moveOffer() && !m.day().holdClash();
+             return !dayState(m).holdPreview() && !dayState(m).moveOffer() && !dayState(m).holdClash();
          }},
-        {"slackChannelChoices", [](const AppModel& m) { return !m.day().slackChannelChoices().has_value(); }},
+        {"slackChannelChoices",
+         [](const AppModel& m) { return !dayState(m).slackChannelChoices().has_value(); }},
         {"hand-offs and prep",
          [](const AppModel& m) {
-             return !m.day().handingOff() && m.day().handOffNotes().empty() &&
-                    m.day().handOffSends().empty() && m.day().prepSteps().empty() &&
-                    m.day().prepTargets.empty() && !m.day().prepStepsEditing();
+             return !dayState(m).handingOff() && dayState(m).handOffNotes().empty() &&
+                    dayState(m).handOffSends().empty() && dayState(m).prepSteps().empty() &&
+                    dayState(m).prepTargets.empty() && !dayState(m).prepStepsEditing();
          }},
         {"promises",
          [](const AppModel& m) {
-             return m.day().promiseChecks.empty() && !m.day().lastPromiseScan && !m.day().findingPromises &&
-                    !m.day().theyWroteTogether;
+             return dayState(m).promiseChecks.empty() && !dayState(m).lastPromiseScan &&
+                    !dayState(m).findingPromises && !dayState(m).theyWroteTogether;
          }},
     };
     for (const auto& row : table)
@@ -123,16 +132,17 @@ TEST(DayRecords, CasesCompareByCaseAndPayload) {
 // The observed offer notifies when its state moves on, and not when it is
 // told the same offer again.
 TEST_F(DayFields, MoveOfferNotifiesOnlyOnChange) {
-    AppModel model(test::modelEnv(home()));
-    QSignalSpy spy(&model.day(), &DayState::moveOfferChanged);
+    OwnedModel modelOwned(test::modelEnv(home()));
+    AppModel& model = *modelOwned;
+    QSignalSpy spy(&dayState(model), &DayState::moveOfferChanged);
     MoveOffer offer;
     offer.loopID = "card";
     offer.eventID = "event";
     offer.state = MoveOffer::State::finding();
-    model.day().setMoveOffer(offer);
-    model.day().setMoveOffer(offer);
+    dayState(model).setMoveOffer(offer);
+    dayState(model).setMoveOffer(offer);
     EXPECT_EQ(spy.count(), 1);
     offer.state = MoveOffer::State::failed("Couldn't move it");
-    model.day().setMoveOffer(offer);
+    dayState(model).setMoveOffer(offer);
     EXPECT_EQ(spy.count(), 2);
 }

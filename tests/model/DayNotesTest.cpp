@@ -2,28 +2,41 @@
 // wait for the reads and give up, once a day across restarts, midnight and
 // the clock changes, and what follows the morning note in each look.
 
-#include "model/records/CalendarDayNumber.h"
 #include "day/DayNotes.h"
 #include "day/DaySummary.h"
 #include "day/DayTexts.h"
-#include "model/AppModel.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/FieldIds.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
 #include "model/ModelDefaults.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
+#include "model/OwnedModel.h"
 #include "model/SourcesState.h"
+#include "model/records/CalendarDayNumber.h"
+#include "model/records/Meeting.h"
+#include "model/records/PromiseLens.h"
 #include "platform/UserDefaults.h"
-#include "ui/Notifier.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
 #include "tests/support/ScopedTimeZone.h"
+#include "ui/Notifier.h"
 
 #include <QDateTime>
 #include <QTemporaryDir>
 #include <QTimeZone>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -50,33 +63,34 @@ Meeting standup(const QString& id, Timestamp start, bool tentative = false) {
 struct Day {
     QTemporaryDir home;
     UserDefaults defaults{home.filePath(QStringLiteral("defaults.json"))};
-    AppModel model{env()};
+    OwnedModel modelOwned{env()};
+    AppModel& model = *modelOwned;
     std::vector<Notifier::Notification> posted;
     int summariesAsked = 0;
     int plansPosted = 0;
     bool summarySent = false;
 
-    AppModel::Env env() {
-        AppModel::Env e = test::modelEnv();
+    AppModelEnv env() {
+        AppModelEnv e = test::modelEnv();
         e.defaults = &defaults;
         return e;
     }
 
     Day() {
-        model.core().savingStopped = true;
-        model.core().mutatePrefs([](Preferences& p) {
+        coreState(model).savingStopped = true;
+        coreState(model).mutatePrefs([](Preferences& p) {
             p.demoMode = false;
             p.morningHour = 8;
             p.morningMinute = 45;
             p.shutdownHour = 17;
             p.shutdownMinute = 0;
         });
-        model.list().notifier->deliver = [this](const Notifier::Notification& n) { posted.push_back(n); };
-        model.tickHandOffs.sendMorningSummary = [this](AppModel&) -> QCoro::Task<bool> {
+        listState(model).notifier->deliver = [this](const Notifier::Notification& n) { posted.push_back(n); };
+        tickHandOffs(model).sendMorningSummary = [this](AppModel&) -> QCoro::Task<bool> {
             ++summariesAsked;
             co_return summarySent;
         };
-        model.tickHandOffs.postMorningPlanToSlack = [this](AppModel&) -> QCoro::Task<bool> {
+        tickHandOffs(model).postMorningPlanToSlack = [this](AppModel&) -> QCoro::Task<bool> {
             ++plansPosted;
             co_return true;
         };
@@ -84,7 +98,7 @@ struct Day {
 
     // Sets the clock and lets the day notes look.
     void lookAt(Timestamp t) {
-        model.core().exactNow = t;
+        coreState(model).exactNow = t;
         day::postDayNotifications(model);
     }
     // Looks once a minute from `from` up to and including `to`.
@@ -94,8 +108,8 @@ struct Day {
     }
     // Google connected and read at `syncedAt` (none: not read yet).
     void connectGoogle(std::optional<Timestamp> syncedAt) {
-        model.sources().setGoogleAccounts({test::googleAccount(QStringLiteral("me@example.com"))});
-        model.sources().setGoogleSyncedAt(syncedAt);
+        sourcesState(model).setGoogleAccounts({test::googleAccount(QStringLiteral("me@example.com"))});
+        sourcesState(model).setGoogleSyncedAt(syncedAt);
     }
     qsizetype count(const QString& prefix) const {
         return std::count_if(posted.begin(), posted.end(),
@@ -124,9 +138,8 @@ TEST(DayNotes, AnEarlyFirmMeetingBringsTheMorningNoteForwardAtMostTwoHours) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Day d;
-        d.model.core().exactNow = local(kWednesday, 5, 0);
-        if (c.meeting)
-            d.model.core().setMeetings({*c.meeting});
+        coreState(d.model).exactNow = local(kWednesday, 5, 0);
+        if (c.meeting) coreState(d.model).setMeetings({*c.meeting});
         EXPECT_EQ(day::morningNotificationTime(d.model),
                   local(kWednesday, c.expected.hour(), c.expected.minute()));
     }
@@ -134,14 +147,14 @@ TEST(DayNotes, AnEarlyFirmMeetingBringsTheMorningNoteForwardAtMostTwoHours) {
 
 TEST(DayNotes, TheMorningNoteGoesOnceAtItsTimeWithTheDaySummaryAndRecordsTodayOnly) {
     Day d;
-    d.model.day().notified.insert(QStringLiteral("meeting:m1")); // not a day note
+    dayState(d.model).notified.insert(QStringLiteral("meeting:m1")); // not a day note
     d.lookAt(local(kWednesday, 8, 44, 59));
     EXPECT_TRUE(d.posted.empty());
 
     d.lookAt(local(kWednesday, 8, 45));
     ASSERT_EQ(d.posted.size(), 1u);
-    const QString id =
-        QStringLiteral("morning:") + QString::number(Calendar::current().dayNumber(d.model.core().exactNow));
+    const QString id = QStringLiteral("morning:") +
+                       QString::number(Calendar::current().dayNumber(coreState(d.model).exactNow));
     EXPECT_EQ(d.posted[0].identifier, id);
     EXPECT_EQ(d.posted[0].title, "Your day is ready");
     EXPECT_EQ(d.posted[0].body, day::daySummary(d.model));
@@ -160,7 +173,7 @@ TEST(DayNotes, TheMorningNoteGoesOnceAtItsTimeWithTheDaySummaryAndRecordsTodayOn
     Day again;
     const std::optional<TextList> stored = ModelDefaults::textList(d.defaults, QStringLiteral("dayNotesPosted"));
     ASSERT_TRUE(stored);
-    again.model.day().notified.insert(stored->begin(), stored->end());
+    dayState(again.model).notified.insert(stored->begin(), stored->end());
     again.lookAt(local(kWednesday, 9, 0));
     EXPECT_TRUE(again.posted.empty());
     again.lookAt(local(kWednesday.addDays(1), 8, 45));
@@ -186,7 +199,7 @@ TEST(DayNotes, TheMorningNoteWaitsForFreshMailAndIsGivenUpInTime) {
         SCOPED_TRACE(c.name);
         Day d;
         if (c.planStarted)
-            d.model.day().setPlanStartedDay(Calendar::current().dayNumber(local(kWednesday, 9, 0)));
+            dayState(d.model).setPlanStartedDay(Calendar::current().dayNumber(local(kWednesday, 9, 0)));
         const Timestamp opened = local(kWednesday, c.opened.hour(), c.opened.minute());
         if (c.mailReadAt.isValid()) {
             // Connected, last read yesterday: the note waits for today's read.
@@ -194,7 +207,7 @@ TEST(DayNotes, TheMorningNoteWaitsForFreshMailAndIsGivenUpInTime) {
             const Timestamp read = local(kWednesday, c.mailReadAt.hour(), c.mailReadAt.minute());
             d.runMinutes(opened, read - 60);
             EXPECT_TRUE(d.posted.empty());
-            d.model.sources().setGoogleSyncedAt(read);
+            sourcesState(d.model).setGoogleSyncedAt(read);
             d.lookAt(read);
         } else {
             d.lookAt(opened);
@@ -214,25 +227,25 @@ TEST(DayNotes, ReadsCountAsCaughtUpOnlyWhenEverySourceIs) {
     const Timestamp since = local(kWednesday, 8, 45);
     const Case cases[] = {
         {"nothing connected", [](Day&) {}, true},
-        {"demo mode", [](Day& d) { d.model.core().mutatePrefs([](Preferences& p) { p.demoMode = true; }); },
-         false},
+        {"demo mode",
+         [](Day& d) { coreState(d.model).mutatePrefs([](Preferences& p) { p.demoMode = true; }); }, false},
         {"mail read after the time", [&](Day& d) { d.connectGoogle(since + 1); }, true},
         {"mail read before the time", [&](Day& d) { d.connectGoogle(since - 1); }, false},
         {"mail never read", [](Day& d) { d.connectGoogle(std::nullopt); }, false},
         {"first inbox still being read",
          [&](Day& d) {
              d.connectGoogle(since + 1);
-             d.model.sources().setReadingFirstInbox(true);
+             sourcesState(d.model).setReadingFirstInbox(true);
          },
          false},
-        {"Slack catching up", [](Day& d) { d.model.sources().slackCatchingUp = true; }, false},
+        {"Slack catching up", [](Day& d) { sourcesState(d.model).slackCatchingUp = true; }, false},
         {"Slack holding with a retry set",
          [&](Day& d) {
-             d.model.sources().slackHolding = true;
-             d.model.sources().slackCatchUpRetryAt = since;
+             sourcesState(d.model).slackHolding = true;
+             sourcesState(d.model).slackCatchUpRetryAt = since;
          },
          false},
-        {"Slack holding, nothing to retry", [](Day& d) { d.model.sources().slackHolding = true; }, true},
+        {"Slack holding, nothing to retry", [](Day& d) { sourcesState(d.model).slackHolding = true; }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -252,11 +265,11 @@ TEST(DayNotes, TheWindDownNoteFollowsTheLookTheOverrideAndItsLimits) {
     const Case cases[] = {
         {"full look", [](Day&) {}, QTime(17, 0), true},
         {"simple look",
-         [](Day& d) { d.model.core().mutatePrefs([](Preferences& p) { p.simpleWindow = true; }); },
+         [](Day& d) { coreState(d.model).mutatePrefs([](Preferences& p) { p.simpleWindow = true; }); },
          QTime(17, 0), false},
         {"simple window in the classic look",
          [](Day& d) {
-             d.model.core().mutatePrefs([](Preferences& p) {
+             coreState(d.model).mutatePrefs([](Preferences& p) {
                  p.simpleWindow = true;
                  p.classicLook = true;
              });
@@ -264,14 +277,14 @@ TEST(DayNotes, TheWindDownNoteFollowsTheLookTheOverrideAndItsLimits) {
          QTime(17, 0), true},
         {"day extended by hand",
          [](Day& d) {
-             d.model.core().exactNow = local(kWednesday, 12, 0); // the override is for the day it is set
-             d.model.day().setShutdownOverride(false);
+             coreState(d.model).exactNow = local(kWednesday, 12, 0); // the override is for the day it is set
+             dayState(d.model).setShutdownOverride(false);
          },
          QTime(17, 0), false},
         {"opened over an hour after the wind-down", [](Day&) {}, QTime(18, 0), false},
         {"demo mode never catches up",
-         [](Day& d) { d.model.core().mutatePrefs([](Preferences& p) { p.demoMode = true; }); }, QTime(17, 0),
-         false},
+         [](Day& d) { coreState(d.model).mutatePrefs([](Preferences& p) { p.demoMode = true; }); },
+         QTime(17, 0), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -292,7 +305,7 @@ TEST(DayNotes, TheWindDownNoteFollowsTheLookTheOverrideAndItsLimits) {
         d.connectGoogle(local(kWednesday, 12, 0));
         const Timestamp read = local(kWednesday, readAt.hour(), readAt.minute());
         d.runMinutes(local(kWednesday, 17, 0), read - 60);
-        d.model.sources().setGoogleSyncedAt(read);
+        sourcesState(d.model).setGoogleSyncedAt(read);
         d.lookAt(read);
         EXPECT_EQ(d.count(QStringLiteral("shutdown:")), posted) << readAt.toString().toStdString();
     }
@@ -304,7 +317,7 @@ TEST(DayNotes, TheLastCallGoesOnceInTheLastHour) {
     Day d;
     Loop due = test::loop(QStringLiteral("gmail:due"));
     due.askedBy = local(kWednesday, 12, 0);
-    d.model.core().setLoops({due});
+    coreState(d.model).setLoops({due});
     d.runMinutes(local(kWednesday, 15, 0), local(kWednesday, 16, 59));
     ASSERT_EQ(d.count(QStringLiteral("lastcall:")), 1);
     const auto lastCall = std::find_if(d.posted.begin(), d.posted.end(), [](const Notifier::Notification& n) {
@@ -321,26 +334,26 @@ TEST(DayNotes, NothingGoesOnADayOffAndANoteWaitingAtMidnightIsDropped) {
     // The wind-down at 22:30 waits for mail past midnight; the new day's
     // wind-down lies ahead, so nothing goes, and the next evening it does.
     Day d;
-    d.model.core().mutatePrefs([](Preferences& p) {
+    coreState(d.model).mutatePrefs([](Preferences& p) {
         p.shutdownHour = 22;
         p.shutdownMinute = 30;
     });
     d.connectGoogle(local(kWednesday, 12, 0));
     d.runMinutes(local(kWednesday, 22, 30), local(kWednesday, 23, 59));
-    d.model.sources().setGoogleSyncedAt(local(kWednesday.addDays(1), 0, 1));
+    sourcesState(d.model).setGoogleSyncedAt(local(kWednesday.addDays(1), 0, 1));
     d.runMinutes(local(kWednesday.addDays(1), 0, 1), local(kWednesday.addDays(1), 1, 0));
     EXPECT_EQ(d.count(QStringLiteral("shutdown:")), 0);
-    d.model.sources().setGoogleSyncedAt(local(kWednesday.addDays(1), 22, 30));
+    sourcesState(d.model).setGoogleSyncedAt(local(kWednesday.addDays(1), 22, 30));
     d.lookAt(local(kWednesday.addDays(1), 22, 30));
     ASSERT_EQ(d.count(QStringLiteral("shutdown:")), 1);
     EXPECT_EQ(d.posted.back().identifier,
               QStringLiteral("shutdown:") +
-                  QString::number(Calendar::current().dayNumber(d.model.core().exactNow)));
+                  QString::number(Calendar::current().dayNumber(coreState(d.model).exactNow)));
 }
 
 TEST(DayNotes, InAMeetingEveryDayNoteArrivesQuietly) {
     Day d;
-    d.model.list().notifier->inMeeting = [] { return true; };
+    listState(d.model).notifier->inMeeting = [] { return true; };
     d.lookAt(local(kWednesday, 8, 45));
     d.lookAt(local(kWednesday, 17, 0));
     ASSERT_EQ(d.posted.size(), 2u);
@@ -367,7 +380,7 @@ TEST(DayNotes, TheSimpleLookSendsTheSummaryByItsChannelAndPostsTheNoteOnlyWhenIt
         SCOPED_TRACE(c.name);
         Day d;
         d.summarySent = c.summarySent;
-        d.model.core().mutatePrefs([&](Preferences& p) {
+        coreState(d.model).mutatePrefs([&](Preferences& p) {
             p.simpleWindow = true;
             p.morningSummaryChoice = c.channel;
         });
@@ -376,7 +389,7 @@ TEST(DayNotes, TheSimpleLookSendsTheSummaryByItsChannelAndPostsTheNoteOnlyWhenIt
         EXPECT_EQ(d.summariesAsked, c.summaries);
         EXPECT_EQ(d.plansPosted, c.plans);
         // Marked as posted either way: it is never tried again today.
-        EXPECT_EQ(d.model.day().notified.size(), 1u);
+        EXPECT_EQ(dayState(d.model).notified.size(), 1u);
     }
 }
 
@@ -397,7 +410,7 @@ TEST(DayNotes, AcrossTheClockChangesTheNoteTakesTheNextExistingOrFirstRepeatedTi
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Day d;
-        d.model.core().mutatePrefs([&](Preferences& p) {
+        coreState(d.model).mutatePrefs([&](Preferences& p) {
             p.workDays = {1, 2, 3, 4, 5, 6, 7};
             p.morningHour = c.morning.hour();
             p.morningMinute = c.morning.minute();

@@ -1,13 +1,22 @@
 // The morning paragraph: a table of model states and the exact text each
 // gives, in US English and the process's own time zone.
 
-#include "model/records/CalendarDayNumber.h"
 #include "day/DaySummary.h"
-#include "model/records/FirstThing.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/FixRecords.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/PromiseRef.h"
 #include "model/SourcesState.h"
+#include "model/records/CalendarDayNumber.h"
+#include "model/records/FirstThing.h"
+#include "model/records/PeopleBook.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
@@ -19,6 +28,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -61,10 +72,11 @@ class DaySummary : public ::testing::TestWithParam<Row> {
   protected:
     void SetUp() override {
         test::setNow(model, at(9));
-        model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
     }
     test::ModelWorld world;
-    AppModel model{world.env()};
+    OwnedModel modelOwned{world.env()};
+    AppModel& model = *modelOwned;
     test::ScopedLocale usEnglish;
 };
 
@@ -87,23 +99,24 @@ const Row kRows[] = {
     {"ClearDay", [](AppModel&) {}, QStringLiteral("A clear day.")},
     {"OneThingOneMeeting",
      [](AppModel& m) {
-         m.core().setLoops({promise(QStringLiteral("p"), std::nullopt)});
-         m.core().setMeetings({test::halfHourMeeting(QStringLiteral("Design review"), at(10, 30))});
+         coreState(m).setLoops({promise(QStringLiteral("p"), std::nullopt)});
+         coreState(m).setMeetings({test::halfHourMeeting(QStringLiteral("Design review"), at(10, 30))});
      },
-     QStringLiteral("1 meeting, and 1 thing needs you (about 5 min). First up: Design review at 10:30\u202FAM. "
-                    "Free until 10:30\u202FAM: 5 min for Zed.")},
+     QStringLiteral(
+         "1 meeting, and 1 thing needs you (about 5 min). First up: Design review at 10:30\u202FAM. "
+         "Free until 10:30\u202FAM: 5 min for Zed.")},
     {"HalfMinuteRoundsUp",
      [](AppModel& m) {
          Loop invite = summaryCard(QStringLiteral("i"), LoopKind::review);
          invite.source = Loop::Source::calendar;
-         m.core().setLoops({invite, reply(QStringLiteral("r"), QStringLiteral("Zed Roe"))});
+         coreState(m).setLoops({invite, reply(QStringLiteral("r"), QStringLiteral("Zed Roe"))});
      },
      QStringLiteral("2 things need you (about 3 min). Free until wind-down: 3 min for Zed.")},
     {"NothingLeftRaisedToOneMinute",
      [](AppModel& m) {
          Loop handoff = summaryCard(QStringLiteral("h"), LoopKind::handoff);
          handoff.steps = std::vector<HandoffStep>{};
-         m.core().setLoops({handoff});
+         coreState(m).setLoops({handoff});
      },
      QStringLiteral("1 thing needs you (about 1 min). Free until wind-down: 1 min for Zed Roe.")},
     {"BackByMorningCounts",
@@ -121,50 +134,51 @@ const Row kRows[] = {
          Loop demo = reply(QStringLiteral("demo"), QStringLiteral("Zed Roe"));
          demo.snoozedUntil = at(8);
          demo.isDemo = true;
-         m.core().setLoops({early, late, followUp, done, demo});
+         coreState(m).setLoops({early, late, followUp, done, demo});
      },
      QStringLiteral("1 thing needs you (about 2 min).")},
     {"NoMorningTimeNothingBack",
      [](AppModel& m) {
          test::setNow(m, at(7));
-         m.core().mutatePrefs([](Preferences& p) { p.morningHour = 24; });
+         coreState(m).mutatePrefs([](Preferences& p) { p.morningHour = 24; });
          Loop early = reply(QStringLiteral("early"), QStringLiteral("Zed Roe"));
          early.snoozedUntil = at(8);
-         m.core().setLoops({early});
+         coreState(m).setLoops({early});
      },
      QStringLiteral("A clear day.")},
-    {"TenItemsShortForm", [](AppModel& m) { m.core().setLoops(replies(10)); },
+    {"TenItemsShortForm", [](AppModel& m) { coreState(m).setLoops(replies(10)); },
      QStringLiteral("10 things need you (about 20 min). Free until wind-down: 20 min for Zed.")},
-    {"ElevenNothingPressing", [](AppModel& m) { m.core().setLoops(replies(11)); },
+    {"ElevenNothingPressing", [](AppModel& m) { coreState(m).setLoops(replies(11)); },
      QStringLiteral("Nothing pressing; 11 things can wait. Free until wind-down: 22 min for Zed.")},
     {"ElevenTwoMatter",
      [](AppModel& m) {
          std::vector<Loop> list = replies(9);
          list.push_back(reply(QStringLiteral("a"), QStringLiteral("Ann Lee"), at(17)));
          list.push_back(reply(QStringLiteral("b"), QStringLiteral("Ben Ode"), at(8)));
-         m.core().setLoops(list);
-         m.core().setMeetings({test::halfHourMeeting(QStringLiteral("Standup"), at(14))});
+         coreState(m).setLoops(list);
+         coreState(m).setMeetings({test::halfHourMeeting(QStringLiteral("Standup"), at(14))});
      },
      QStringLiteral(
-         "1 meeting. 2 things matter today (about 4 min); 9 more can wait. First up: Standup at 2:00\u202FPM. "
+         "1 meeting. 2 things matter today (about 4 min); 9 more can wait. First up: Standup at "
+         "2:00\u202FPM. "
          "Ann and Ben need an answer today. Free until 2:00\u202FPM: 22 min for Ann, Ben, and Zed.")},
     {"CalendarNotRead",
      [](AppModel& m) {
-         m.sources().setGoogleAccounts({workAccount()});
-         m.core().setLoops(replies(11));
+         sourcesState(m).setGoogleAccounts({workAccount()});
+         coreState(m).setLoops(replies(11));
      },
      QStringLiteral("11 things need you. Your calendar couldn't be read.")},
-    {"CalendarNotReadNothing", [](AppModel& m) { m.sources().setGoogleAccounts({workAccount()}); },
+    {"CalendarNotReadNothing", [](AppModel& m) { sourcesState(m).setGoogleAccounts({workAccount()}); },
      QStringLiteral("Nothing needs you. Your calendar couldn't be read.")},
     {"DemoModeNoCalendarWarning",
      [](AppModel& m) {
-         m.sources().setGoogleAccounts({workAccount()});
-         m.core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
+         sourcesState(m).setGoogleAccounts({workAccount()});
+         coreState(m).mutatePrefs([](Preferences& p) { p.demoMode = true; });
      },
      QStringLiteral("A clear day.")},
     {"ManyNamesDue",
      [](AppModel& m) {
-         m.core().setLoops(
+         coreState(m).setLoops(
              {reply(QStringLiteral("1"), QStringLiteral("Ann Lee"), at(17)),
               reply(QStringLiteral("2"), QStringLiteral("Ben Ode"), at(8)),
               reply(QStringLiteral("3"), QStringLiteral("Ann Lee"), at(17)),
@@ -176,17 +190,17 @@ const Row kRows[] = {
                     "Free until wind-down: 12 min for Ann, Ben, and 3 more.")},
     {"MovedMeetings",
      [](AppModel& m) {
-         m.core().setMeetings({test::halfHourMeeting(QStringLiteral("Design review"), at(10, 30)),
-                               test::halfHourMeeting(QStringLiteral("Planning"), at(14)),
-                               test::halfHourMeeting(QStringLiteral("Retro"), at(16))});
-         m.day().setMeetingMoves(
+         coreState(m).setMeetings({test::halfHourMeeting(QStringLiteral("Design review"), at(10, 30)),
+                                   test::halfHourMeeting(QStringLiteral("Planning"), at(14)),
+                                   test::halfHourMeeting(QStringLiteral("Retro"), at(16))});
+         dayState(m).setMeetingMoves(
              {{QStringLiteral("Design review"), MeetingMove{at(9, 30), at(8)}},
               {QStringLiteral("Planning"), MeetingMove{at(11), at(8)}},
               {QStringLiteral("Retro"), MeetingMove{at(15), local(kWednesday.addDays(-1), 14, 0)}}});
      },
-     QStringLiteral(
-         "3 meetings, and nothing needs you. First up: Design review at 10:30\u202FAM (moved from 9:30\u202FAM). "
-         "Moved: Planning, now 2:00\u202FPM.")},
+     QStringLiteral("3 meetings, and nothing needs you. First up: Design review at 10:30\u202FAM (moved from "
+                    "9:30\u202FAM). "
+                    "Moved: Planning, now 2:00\u202FPM.")},
     {"WrapUpsPromisesAndFirstThingSuggested",
      [](AppModel& m) {
          std::vector<Loop> list;
@@ -198,9 +212,9 @@ const Row kRows[] = {
          list.push_back(promise(QStringLiteral("p2"), at(12)));
          list.push_back(promise(QStringLiteral("p3"), local(kWednesday.addDays(-1), 12, 0)));
          list.push_back(promise(QStringLiteral("p4"), std::nullopt));
-         m.core().setLoops(list);
-         m.day().setFirstThing(FirstThing{Calendar::current().dayNumber(at(9)), QStringLiteral("p4"),
-                                          QStringLiteral("Call Ann?"), true});
+         coreState(m).setLoops(list);
+         dayState(m).setFirstThing(FirstThing{Calendar::current().dayNumber(at(9)), QStringLiteral("p4"),
+                                              QStringLiteral("Call Ann?"), true});
      },
      QStringLiteral(
          "7 things need you (about 26 min). 3 meetings still need wrapping up: Standup and Design review "
@@ -230,12 +244,13 @@ const Row kRows[] = {
          waitingOnMail.source = Loop::Source::added;
          waitingOnMail.why = QStringLiteral("the contract");
          Loop pick = reply(QStringLiteral("r"), QStringLiteral("Zed Roe"));
-         m.core().setLoops({owed, owedTomorrow, waiting, waitingOnMail, pick});
-         m.day().setFirstThing(FirstThing{Calendar::current().dayNumber(at(9)), QStringLiteral("r"),
-                                          QStringLiteral("Call Ann"), std::nullopt});
+         coreState(m).setLoops({owed, owedTomorrow, waiting, waitingOnMail, pick});
+         dayState(m).setFirstThing(FirstThing{Calendar::current().dayNumber(at(9)), QStringLiteral("r"),
+                                              QStringLiteral("Call Ann"), std::nullopt});
      },
      QStringLiteral(
-         "1 thing needs you (about 2 min). Free until wind-down: 2 min for Zed. You picked “Card r” to start with. "
+         "1 thing needs you (about 2 min). Free until wind-down: 2 min for Zed. You picked “Card r” to start "
+         "with. "
          "Your note: “Call Ann”. "
          "Due to you today: Ann to send the deck. Waiting on your next step: Ann in shop (tests failed) "
          "and Ben in the contract.")},

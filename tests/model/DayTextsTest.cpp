@@ -1,16 +1,25 @@
-#include "model/records/AgentDraft.h"
 #include "day/DayTexts.h"
-#include "foundation/ZonedDateText.h"
 #include "card/CardDetail.h"
-#include "model/records/Moment.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "foundation/ZonedDateText.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
 #include "model/DayTextFormat.h"
 #include "model/GoogleAPIHelp.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
 #include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/PromiseRef.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
+#include "model/records/AgentDraft.h"
+#include "model/records/Moment.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -21,8 +30,11 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QTimeZone>
+#include <QUrl>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 using namespace brx;
 
@@ -34,17 +46,18 @@ using test::local;
 class DayTexts : public ::testing::Test {
   protected:
     void SetUp() override {
-        Preferences p = model.core().prefs();
+        Preferences p = coreState(model).prefs();
         p.demoMode = false;
         p.firstName = QString();
         p.shutdownHour = 16;
         p.shutdownMinute = 30;
-        model.core().setPrefs(p);
+        coreState(model).setPrefs(p);
         test::setNow(model, local(kWednesday, 10, 0));
     }
 
     test::ModelWorld world;
-    AppModel model{world.env()};
+    OwnedModel modelOwned{world.env()};
+    AppModel& model = *modelOwned;
     test::ScopedLocale usEnglish;
 };
 
@@ -85,25 +98,25 @@ TEST_F(DayTexts, SyncLineForEachStateOfTheReading) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        model.core().mutatePrefs([&](Preferences& p) { p.demoMode = c.demo; });
-        model.list().setReadingProgress(c.progress);
-        model.sources().setGoogleAccounts(c.google
-                                              ? std::vector<GoogleAccount>{test::googleAccount("me@x.com")}
-                                              : std::vector<GoogleAccount>{});
-        model.sources().setLastSync(c.lastSync);
-        model.sync().draftsPausedUntil = c.draftsPausedUntil;
-        model.sources().setSecrets(c.secrets);
+        coreState(model).mutatePrefs([&](Preferences& p) { p.demoMode = c.demo; });
+        listState(model).setReadingProgress(c.progress);
+        sourcesState(model).setGoogleAccounts(
+            c.google ? std::vector<GoogleAccount>{test::googleAccount("me@x.com")}
+                     : std::vector<GoogleAccount>{});
+        sourcesState(model).setLastSync(c.lastSync);
+        syncState(model).draftsPausedUntil = c.draftsPausedUntil;
+        sourcesState(model).setSecrets(c.secrets);
         EXPECT_EQ(day::syncStatusText(model), c.expected);
     }
 }
 
 TEST_F(DayTexts, ConnectedSourcesInTheirFixedOrder) {
     EXPECT_EQ(list::connectedSourceNames(model), TextList{});
-    model.core().mutatePrefs([](Preferences& p) {
+    coreState(model).mutatePrefs([](Preferences& p) {
         p.agentHooksSeen = true;
         p.serverGmail = {QStringLiteral("me@x.com")};
     });
-    model.sources().setSecrets(
+    sourcesState(model).setSecrets(
         {{"linear_api_key", "l"}, {"slack_app_token", "y"}, {"slack_user_token", "x"}});
     EXPECT_EQ(list::connectedSourceNames(model), (TextList{"Gmail", "Slack", "Linear", "coding agents"}));
     EXPECT_EQ(day::syncStatusText(model), QStringLiteral("Watching Gmail, Slack, Linear, and coding agents"));
@@ -149,7 +162,7 @@ TEST_F(DayTexts, NeedsYouSummaryCountsEachKind) {
     add(LoopSource::gmail, LoopKind::promise, 1);
     add(LoopSource::slack, LoopKind::review, 1); // reviews from elsewhere are not counted
     add(LoopSource::gmail, LoopKind::followUp, 1);
-    model.core().setLoops(loops);
+    coreState(model).setLoops(loops);
     EXPECT_EQ(day::needsYouSummary(model),
               QStringLiteral("1 reply, 1 review, 1 in Linear, 1 invitation, 1 promise"));
 
@@ -158,7 +171,7 @@ TEST_F(DayTexts, NeedsYouSummaryCountsEachKind) {
     add(LoopSource::linear, LoopKind::review, 1);
     add(LoopSource::calendar, LoopKind::review, 1);
     add(LoopSource::gmail, LoopKind::promise, 1);
-    model.core().setLoops(loops);
+    coreState(model).setLoops(loops);
     EXPECT_EQ(day::needsYouSummary(model),
               QStringLiteral("2 replies, 2 reviews, 2 in Linear, 2 invitations, 2 promises"));
 }
@@ -169,15 +182,15 @@ TEST_F(DayTexts, NeedsYouSummaryOfCodingAgentsAndHandOffs) {
     drafted.counterpart = QStringLiteral("Claude");
     drafted.agentDraft = AgentDraft{};
     drafted.steps = HandoffStepList{HandoffStep{}, HandoffStep{}};
-    (*drafted.steps)[1].doneAt = model.core().exactNow;
-    model.core().setLoops({question, drafted});
+    (*drafted.steps)[1].doneAt = coreState(model).exactNow;
+    coreState(model).setLoops({question, drafted});
     EXPECT_EQ(day::needsYouSummary(model),
               QStringLiteral("1 from coding agents, 1 message to send, 1 step from Claude"));
 
     Loop other = test::loop("h2", LoopKind::handoff, LoopSource::codex);
     other.counterpart = QStringLiteral("Codex");
     other.steps = HandoffStepList{HandoffStep{}, HandoffStep{}};
-    model.core().setLoops({drafted, other});
+    coreState(model).setLoops({drafted, other});
     EXPECT_EQ(day::needsYouSummary(model), QStringLiteral("1 message to send, 3 steps from your agents"));
 }
 
@@ -186,7 +199,7 @@ TEST_F(DayTexts, NeedsYouSummaryOfRecapsAndTeamInboxes) {
     Loop team = test::loop("t1");
     team.gmail = GmailRef{};
     team.gmail->teamInbox = QStringLiteral("support@x.com");
-    model.core().setLoops({recap, team});
+    coreState(model).setLoops({recap, team});
     EXPECT_EQ(day::needsYouSummary(model), QStringLiteral("1 recap to send, 1 in support@x.com"));
 
     Loop recap2 = recap;
@@ -194,7 +207,7 @@ TEST_F(DayTexts, NeedsYouSummaryOfRecapsAndTeamInboxes) {
     Loop team2 = team;
     team2.id = QStringLiteral("t2");
     team2.gmail->teamInbox = QStringLiteral("sales@x.com");
-    model.core().setLoops({recap, recap2, team, team2});
+    coreState(model).setLoops({recap, recap2, team, team2});
     EXPECT_EQ(day::needsYouSummary(model), QStringLiteral("2 recaps to send, 2 in Team inboxes"));
 }
 
@@ -246,9 +259,9 @@ TEST_F(DayTexts, GreetingByTheHour) {
         test::setNow(model, local(kWednesday, c.h, c.mi));
         EXPECT_EQ(day::greeting(model), QString::fromUtf8(c.expected)) << c.h << ":" << c.mi;
     }
-    model.core().mutatePrefs([](Preferences& p) { p.firstName = QStringLiteral("  ");});
+    coreState(model).mutatePrefs([](Preferences& p) { p.firstName = QStringLiteral("  "); });
     EXPECT_EQ(day::greeting(model), QStringLiteral("Still up"));
-    model.core().mutatePrefs([](Preferences& p) { p.firstName = QStringLiteral(" Ann\n"); });
+    coreState(model).mutatePrefs([](Preferences& p) { p.firstName = QStringLiteral(" Ann\n"); });
     EXPECT_EQ(day::greeting(model), QStringLiteral("Still up, Ann"));
 }
 
@@ -257,40 +270,40 @@ TEST_F(DayTexts, StatusLineWithItemsAfterTheWindDown) {
     Loop invite2 = invite, invite3 = invite;
     invite2.id = QStringLiteral("i2");
     invite3.id = QStringLiteral("i3");
-    model.core().setLoops({invite, invite2, invite3});
+    coreState(model).setLoops({invite, invite2, invite3});
 
     test::setNow(model, local(kWednesday, 19, 29));
     EXPECT_EQ(day::statusLine(model), QStringLiteral("3 left before you're clear · about 2 min"));
     test::setNow(model, local(kWednesday, 19, 30));
     EXPECT_EQ(day::statusLine(model), QStringLiteral("3 left for tomorrow"));
 
-    model.core().setLoops({invite});
+    coreState(model).setLoops({invite});
     test::setNow(model, local(kWednesday, 17, 0));
     EXPECT_EQ(day::statusLine(model), QStringLiteral("1 left before you're clear · about 1 min"));
 }
 
 TEST_F(DayTexts, StatusLineWithNothingOnTheList) {
     EXPECT_EQ(day::statusLine(model), QStringLiteral("Connect an account to get started."));
-    model.core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = true; });
     EXPECT_NE(day::statusLine(model), QStringLiteral("Connect an account to get started."));
-    model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
 
-    model.sources().setGoogleAccounts({test::googleAccount("me@x.com")});
-    model.sources().setReadingFirstInbox(true);
+    sourcesState(model).setGoogleAccounts({test::googleAccount("me@x.com")});
+    sourcesState(model).setReadingFirstInbox(true);
     EXPECT_EQ(day::statusLine(model), QStringLiteral("Getting your day ready…"));
-    model.sources().setReadingFirstInbox(false);
+    sourcesState(model).setReadingFirstInbox(false);
     EXPECT_EQ(day::statusLine(model), QStringLiteral("Nothing needs you right now."));
 
-    model.core().setMeetings({test::halfHourMeeting("Standup", local(kWednesday, 15, 0))});
+    coreState(model).setMeetings({test::halfHourMeeting("Standup", local(kWednesday, 15, 0))});
     EXPECT_EQ(day::statusLine(model), QStringLiteral("Nothing needs you. Next up: Standup at 3:00\u202FPM."));
 
     test::setNow(model, local(kWednesday, 16, 30));
     EXPECT_EQ(day::statusLine(model), QStringLiteral("All clear for today."));
 
     // Slack alone: a first read that runs does not count without Google.
-    model.sources().setGoogleAccounts({});
-    model.sources().setSecrets({{"slack_user_token", "x"}, {"slack_app_token", "y"}});
-    model.sources().setReadingFirstInbox(true);
+    sourcesState(model).setGoogleAccounts({});
+    sourcesState(model).setSecrets({{"slack_user_token", "x"}, {"slack_app_token", "y"}});
+    sourcesState(model).setReadingFirstInbox(true);
     EXPECT_EQ(day::statusLine(model), QStringLiteral("All clear for today."));
 }
 
@@ -317,34 +330,34 @@ TEST_F(DayTexts, EndOfDayTextForEachList) {
     EXPECT_EQ(day::endOfDayText(model), QStringLiteral("You're clear. Nothing is open."));
 
     const QDate tomorrow = kWednesday.addDays(1);
-    model.core().setMeetings({test::halfHourMeeting("Planning", local(tomorrow, 9, 0)),
-                              test::halfHourMeeting("Standup", local(tomorrow, 8, 30)),
-                              test::halfHourMeeting("Review", local(tomorrow, 8, 30)),
-                              test::halfHourMeeting("Earlier today", local(kWednesday, 8, 0))});
+    coreState(model).setMeetings({test::halfHourMeeting("Planning", local(tomorrow, 9, 0)),
+                                  test::halfHourMeeting("Standup", local(tomorrow, 8, 30)),
+                                  test::halfHourMeeting("Review", local(tomorrow, 8, 30)),
+                                  test::halfHourMeeting("Earlier today", local(kWednesday, 8, 0))});
     EXPECT_EQ(day::endOfDayText(model),
               QStringLiteral("You're clear. Nothing is open. Tomorrow starts with Standup at 8:30\u202FAM."));
-    model.core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
-    model.core().setLoops({});
+    coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = true; });
+    coreState(model).setLoops({});
     EXPECT_EQ(day::endOfDayText(model), QStringLiteral("You're clear. Nothing is open."));
-    model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
-    model.core().setMeetings({});
+    coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    coreState(model).setMeetings({});
 
     Loop promise = test::loop("p", LoopKind::promise, LoopSource::gmail); // five minutes
-    model.core().setLoops({promise});
+    coreState(model).setLoops({promise});
     EXPECT_EQ(day::endOfDayText(model),
               QStringLiteral("1 thing left, about 5 min. Close it, or leave it for tomorrow."));
-    model.core().setEditingLoopID(QStringLiteral("p"));
+    coreState(model).setEditingLoopID(QStringLiteral("p"));
     EXPECT_EQ(day::endOfDayText(model),
               QStringLiteral("1 thing left, about 5 min. Close it and you're clear."));
-    model.core().setEditingLoopID(std::nullopt);
+    coreState(model).setEditingLoopID(std::nullopt);
 
     Loop agent1 = test::loop("a1", LoopKind::question, LoopSource::claudeCode);
     Loop agent2 = test::loop("a2", LoopKind::question, LoopSource::cursor);
-    model.core().setLoops({agent1, agent2});
+    coreState(model).setLoops({agent1, agent2});
     EXPECT_EQ(day::endOfDayText(model),
               QStringLiteral("2 things left, about 1 min. Close them and you're clear."));
     agent2.kind = LoopKind::handoff;
-    model.core().setLoops({agent1, agent2});
+    coreState(model).setLoops({agent1, agent2});
     EXPECT_EQ(day::endOfDayText(model),
               QStringLiteral("2 things left, about 4 min. Close them, or leave them for tomorrow."));
 }
@@ -352,10 +365,10 @@ TEST_F(DayTexts, EndOfDayTextForEachList) {
 TEST_F(DayTexts, ItemsBeingSentLeaveNothingElseToDo) {
     Loop sending = test::loop("s");
     sending.status = LoopStatus::sending;
-    model.core().setLoops({sending});
+    coreState(model).setLoops({sending});
     EXPECT_FALSE(day::othersNeedYouBesidesEditing(model));
     Loop open = test::loop("o");
-    model.core().setLoops({sending, open});
+    coreState(model).setLoops({sending, open});
     EXPECT_TRUE(day::othersNeedYouBesidesEditing(model));
 }
 

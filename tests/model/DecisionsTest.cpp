@@ -1,8 +1,13 @@
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/ModelParts.h"
+#include "model/Problems.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
+#include "model/records/Interaction.h"
 
 #include "ai/AIPause.h"
 #include "ai/Decisions.h"
@@ -15,6 +20,8 @@
 
 #include <QDateTime>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -32,7 +39,7 @@ struct DecisionsWorld : test::ServedModel {
             s[QString(Keychain::openaiApiKey)] = *own;
         if (session)
             s[QString(Keychain::brenvixSession)] = *session;
-        model->sources().setSecrets(s);
+        sourcesState(*model).setSecrets(s);
     }
     std::optional<DecisionsClient::Outcome> ask() {
         DecisionsClient::Question q{"predicate", "needs_reply", "The sender waits for an answer.", {}, {}};
@@ -61,7 +68,7 @@ TEST(DecisionsTest, TheClientIsTheOwnKeyElseTheServiceAndNoneWithoutConsent) {
         DecisionsWorld w;
         w.agree(c.agreed);
         w.keys(c.own, c.session);
-        w.model->list().managed = [&](const QString& key) -> std::optional<bool> {
+        listState(*w.model).managed = [&](const QString& key) -> std::optional<bool> {
             if (key == u"HostedAI" && c.hostedOff)
                 return false;
             return std::nullopt;
@@ -88,7 +95,7 @@ TEST(DecisionsTest, OneRequestWithTheKeyInItsHeaderAndTheAnswersSplit) {
                     {"type":"predicate","name":"needs_reply","probability":0.8,"extra":1},
                     {"type":"refusal","name":"kind"},
                     {"type":"predicate","name":"needs_reply","probability":0.1,"choice":null}]})"));
-    w.model->core().exactNow = Timestamp{w.world.clock.now().seconds + 5};
+    coreState(*w.model).exactNow = Timestamp{w.world.clock.now().seconds + 5};
     DecisionsClient::Question choice{"choice", "kind", "What is it?", std::vector<DecisionsClient::Choice>{{"ask", "An ask"}, {"fyi", "News"}}, {}};
     const auto outcome = test::finish(ai::askDecisions(*w.model, "text", {
         {"predicate", "needs_reply", "Waits for an answer.", {}, {}}, choice}));
@@ -96,7 +103,7 @@ TEST(DecisionsTest, OneRequestWithTheKeyInItsHeaderAndTheAnswersSplit) {
     ASSERT_EQ(outcome->answers.size(), 1u);
     EXPECT_EQ(outcome->answers.at("needs_reply").probability, 0.8);
     EXPECT_EQ(outcome->refused, std::set<QString>{"kind"});
-    EXPECT_EQ(w.model->sync().modelAnsweredAt, w.model->core().exactNow);
+    EXPECT_EQ(syncState(*w.model).modelAnsweredAt, coreState(*w.model).exactNow);
 
     ASSERT_EQ(w.server.requests().size(), 1u);
     const FakeHttpServer::Request& sent = w.server.requests().front();
@@ -141,14 +148,15 @@ TEST(DecisionsTest, OutagesPauseTheRequestsAndBadAnswersDoNot) {
         w.agree(true);
         w.keys(c.ownKey ? std::optional<QString>("sk-own") : std::nullopt, "sess");
         w.server.on("POST", c.ownKey ? kOwnPath : kRelayPath, c.reply);
-        w.model->core().exactNow = utc("2026-12-16T23:30:00Z");
+        coreState(*w.model).exactNow = utc("2026-12-16T23:30:00Z");
         EXPECT_FALSE(w.ask().has_value()) << c.name;
-        EXPECT_EQ(w.model->sync().modelPausedUntil, c.pausedUntil) << c.name;
+        EXPECT_EQ(syncState(*w.model).modelPausedUntil, c.pausedUntil) << c.name;
         if (c.pausedUntil) {
-            EXPECT_EQ(w.model->sync().modelPausedAt, w.model->core().exactNow) << c.name;
-            EXPECT_EQ(w.model->list().lastErrorSource, (ErrorSource{ErrorSource::Kind::ai, {}})) << c.name;
+            EXPECT_EQ(syncState(*w.model).modelPausedAt, coreState(*w.model).exactNow) << c.name;
+            EXPECT_EQ(listState(*w.model).lastErrorSource, (ErrorSource{ErrorSource::Kind::ai, {}}))
+                << c.name;
         } else {
-            EXPECT_FALSE(w.model->list().lastError().has_value()) << c.name;
+            EXPECT_FALSE(listState(*w.model).lastError().has_value()) << c.name;
         }
     }
 }
@@ -158,10 +166,10 @@ TEST(DecisionsTest, NoRequestWhilePausedAndTheTimeOutIsThirtySeconds) {
     w.agree(true);
     w.keys(std::nullopt, "sess");
     w.server.on("POST", kRelayPath, FakeHttpServer::Reply::json(200, R"({"answers":[]})"));
-    w.model->sync().modelPausedUntil = Timestamp{w.model->core().exactNow.seconds + 1};
+    syncState(*w.model).modelPausedUntil = Timestamp{coreState(*w.model).exactNow.seconds + 1};
     EXPECT_FALSE(w.ask().has_value());
     EXPECT_EQ(w.server.count(kRelayPath), 0);
-    w.model->core().exactNow = Timestamp{w.model->core().exactNow.seconds + 1};
+    coreState(*w.model).exactNow = Timestamp{coreState(*w.model).exactNow.seconds + 1};
     EXPECT_TRUE(w.ask().has_value());
     EXPECT_EQ(w.server.count(kRelayPath), 1);
 
@@ -176,7 +184,7 @@ TEST(DecisionsTest, NoRequestWhilePausedAndTheTimeOutIsThirtySeconds) {
     w.world.clock.advance(0.1);
     EXPECT_FALSE(test::finish(std::move(pending)).has_value());
     EXPECT_TRUE(ai::modelPaused(*w.model));
-    EXPECT_EQ(w.model->list().lastError(), "The request to 127.0.0.1 timed out.");
+    EXPECT_EQ(listState(*w.model).lastError(), "The request to 127.0.0.1 timed out.");
 }
 
 } // namespace

@@ -1,15 +1,23 @@
 // The demo mode switch: sample cards and meetings out, the user's own cards
 // kept, and what belonged to the sample day reset.
 
-#include "model/records/CalendarDayNumber.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "google/MailReads.h"
+#include "model/AgentDecision.h"
 #include "model/AgentsState.h"
+#include "model/AppModelEnv.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "model/SourcesState.h"
-#include "state/Preferences.h"
-#include "model/AppModel.h"
+#include "model/records/CalendarDayNumber.h"
+#include "model/records/Meeting.h"
 #include "platform/UserDefaults.h"
+#include "state/Preferences.h"
 #include "tests/support/Async.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -18,6 +26,8 @@
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -46,18 +56,18 @@ protected:
     // the calendar and Google marked as read.
     void freshModel() {
         model.reset();
-        AppModel::Env env = test::modelEnv();
+        AppModelEnv env = test::modelEnv();
         env.defaults = defaults.get();
-        model = std::make_unique<AppModel>(env);
-        model->core().exactNow = Timestamp{780000000};
+        model = makeModel(env);
+        coreState(*model).exactNow = Timestamp{780000000};
         for (const Loop& l : {demoOrOwnCard("own1", false), demoOrOwnCard("demo1", true),
                               demoOrOwnCard("own2", false), demoOrOwnCard("demo2", true)})
-            model->addLoop(l);
-        model->core().setMeetings({Meeting{}});
-        model->agents().setLinearDue({LinearClient::DueIssue{}});
-        model->agents().linearDueReadAt = Timestamp{779000000};
-        model->day().setCalendarRead(true);
-        model->sources().setGoogleSyncedAt(Timestamp{779000000});
+            addLoop(*model, l);
+        coreState(*model).setMeetings({Meeting{}});
+        agentsState(*model).setLinearDue({LinearClient::DueIssue{}});
+        agentsState(*model).linearDueReadAt = Timestamp{779000000};
+        dayState(*model).setCalendarRead(true);
+        sourcesState(*model).setGoogleSyncedAt(Timestamp{779000000});
     }
     void TearDown() override {
         model.reset();
@@ -65,17 +75,17 @@ protected:
         TempHome::TearDown();
     }
     void expectSampleDataReset() {
-        EXPECT_EQ(idList(model->core().loops()), (QStringList{"own1", "own2"}));
-        EXPECT_TRUE(model->core().meetings().empty());
-        EXPECT_TRUE(model->agents().linearDue().empty());
-        EXPECT_FALSE(model->agents().linearDueReadAt.has_value());
-        EXPECT_FALSE(model->day().calendarRead());
-        EXPECT_FALSE(model->sources().googleSyncedAt().has_value());
+        EXPECT_EQ(idList(coreState(*model).loops()), (QStringList{"own1", "own2"}));
+        EXPECT_TRUE(coreState(*model).meetings().empty());
+        EXPECT_TRUE(agentsState(*model).linearDue().empty());
+        EXPECT_FALSE(agentsState(*model).linearDueReadAt.has_value());
+        EXPECT_FALSE(dayState(*model).calendarRead());
+        EXPECT_FALSE(sourcesState(*model).googleSyncedAt().has_value());
     }
-    qint64 today() const { return Calendar::current().dayNumber(model->core().exactNow); }
+    qint64 today() const { return Calendar::current().dayNumber(coreState(*model).exactNow); }
 
     std::unique_ptr<UserDefaults> defaults;
-    std::unique_ptr<AppModel> model;
+    ModelHolder model;
 };
 
 TEST_F(DemoSwitch, EitherWayRemovesSampleCardsAndMeetingsKeepsOwnCardsAndSavesTheSetting) {
@@ -85,21 +95,21 @@ TEST_F(DemoSwitch, EitherWayRemovesSampleCardsAndMeetingsKeepsOwnCardsAndSavesTh
         if (on) {
             // Switching on brings in a fresh sample day: the old sample cards
             // are gone, the user's own cards stay first and in order.
-            const QStringList got = idList(model->core().loops());
+            const QStringList got = idList(coreState(*model).loops());
             ASSERT_GE(got.size(), 2);
             EXPECT_EQ(got.mid(0, 2), (QStringList{"own1", "own2"}));
-            for (const Loop& l : model->core().loops())
+            for (const Loop& l : coreState(*model).loops())
                 EXPECT_TRUE(l.isDemo || l.id.startsWith(QStringLiteral("own"))) << l.id.toStdString();
             EXPECT_FALSE(got.contains(QStringLiteral("demo1")) || got.contains(QStringLiteral("demo3")));
         } else {
             expectSampleDataReset();
         }
-        EXPECT_EQ(model->core().prefs().demoMode, on);
+        EXPECT_EQ(coreState(*model).prefs().demoMode, on);
         EXPECT_EQ(Preferences::load(*defaults).demoMode, on);
         // Put the sample data back for the next round.
-        model->addLoop(demoOrOwnCard("demo3", true));
-        model->core().setMeetings({Meeting{}});
-        model->day().setCalendarRead(true);
+        addLoop(*model, demoOrOwnCard("demo3", true));
+        coreState(*model).setMeetings({Meeting{}});
+        dayState(*model).setCalendarRead(true);
     }
     QCoreApplication::processEvents();
 }
@@ -118,11 +128,11 @@ TEST_F(DemoSwitch, SwitchingOffClearsEditingAndFocusOnlyForRemovedCards) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.editing);
         freshModel();
-        model->core().setEditingLoopID(QString(c.editing));
-        model->core().setFocusedLoopID(QString(c.focused));
+        coreState(*model).setEditingLoopID(QString(c.editing));
+        coreState(*model).setFocusedLoopID(QString(c.focused));
         google::setDemoMode(*model, false);
-        EXPECT_EQ(model->core().editingLoopID().has_value(), c.editingKept);
-        EXPECT_EQ(model->core().focusedLoopID().has_value(), c.focusedKept);
+        EXPECT_EQ(coreState(*model).editingLoopID().has_value(), c.editingKept);
+        EXPECT_EQ(coreState(*model).focusedLoopID().has_value(), c.focusedKept);
     }
 }
 
@@ -130,11 +140,11 @@ TEST_F(DemoSwitch, SwitchingOffClearsEditingAndFocusOnlyForRemovedCards) {
 // cycle among them: GitHub, then Linear (without a token or key, the cards of
 // each go).
 TEST_F(DemoSwitch, SwitchingOffRunsTheWholeTrackerCycleAtOnce) {
-    model->addLoop(test::loop("github:1", Loop::Kind::reply, Loop::Source::github));
-    model->addLoop(test::loop("linear:1", Loop::Kind::reply, Loop::Source::linear));
+    addLoop(*model, test::loop("github:1", Loop::Kind::reply, Loop::Source::github));
+    addLoop(*model, test::loop("linear:1", Loop::Kind::reply, Loop::Source::linear));
     google::setDemoMode(*model, false);
-    test::spinUntil([&] { return model->core().loops().size() == 2; }, 500);
-    EXPECT_EQ(idList(model->core().loops()), (QStringList{"own1", "own2"}));
+    test::spinUntil([&] { return coreState(*model).loops().size() == 2; }, 500);
+    EXPECT_EQ(idList(coreState(*model).loops()), (QStringList{"own1", "own2"}));
 }
 
 TEST_F(DemoSwitch, APlanStartedTodayOnSamplesIsForgottenWhenSwitchingOff) {
@@ -155,11 +165,11 @@ TEST_F(DemoSwitch, APlanStartedTodayOnSamplesIsForgottenWhenSwitchingOff) {
         SCOPED_TRACE(c.name);
         freshModel();
         const qint64 day = today() + c.dayFromToday;
-        model->day().setPlanStartedDay(day);
-        model->day().planStartedWithSamples = c.withSamples;
+        dayState(*model).setPlanStartedDay(day);
+        dayState(*model).planStartedWithSamples = c.withSamples;
         ASSERT_TRUE(defaults->set(QStringLiteral("planStartedDay"), day));
         google::setDemoMode(*model, c.on);
-        EXPECT_EQ(model->day().planStartedDay().has_value(), c.kept);
+        EXPECT_EQ(dayState(*model).planStartedDay().has_value(), c.kept);
         EXPECT_EQ(defaults->integerValue(QStringLiteral("planStartedDay")).has_value(), c.kept);
     }
 }

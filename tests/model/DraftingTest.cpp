@@ -1,8 +1,19 @@
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
+#include "model/Problems.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
+#include "model/records/TrackedUsage.h"
 
 #include "ai/AIPause.h"
 #include "sending/Drafting.h"
@@ -16,6 +27,8 @@
 #include <QJsonDocument>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -68,18 +81,19 @@ Loop slackCard() {
 // connected Google account and a Gmail and a Slack card.
 struct DraftWorld : test::ServedModel {
     DraftWorld() {
-        model->core().mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt = Timestamp{1}; });
-        model->sources().setSecrets({{QString(Keychain::brenvixSession), "sess-1"}});
-        model->sources().setGoogleAccounts({test::googleAccount(*model, QStringLiteral("me@example.com"), true)});
-        model->core().setLoops({gmailCard(), slackCard()});
+        coreState(*model).mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt = Timestamp{1}; });
+        sourcesState(*model).setSecrets({{QString(Keychain::brenvixSession), "sess-1"}});
+        sourcesState(*model).setGoogleAccounts(
+            {test::googleAccount(*model, QStringLiteral("me@example.com"), true)});
+        coreState(*model).setLoops({gmailCard(), slackCard()});
         server.on("POST", kRelay, draftAnswer("Friday works."));
         server.on("GET", kThread, threadAnswer());
     }
 
-    const Loop& card(const QString& id = kCard) const { return *model->findLoop(id); }
-    std::vector<AppModel::TrackedUsage> events(const char* name) const {
-        std::vector<AppModel::TrackedUsage> found;
-        for (const auto& e : model->usageTracked)
+    const Loop& card(const QString& id = kCard) const { return *findLoop(*model, id); }
+    std::vector<TrackedUsage> events(const char* name) const {
+        std::vector<TrackedUsage> found;
+        for (const auto& e : usageTracked(*model))
             if (e.name == QLatin1String(name))
                 found.push_back(e);
         return found;
@@ -120,22 +134,22 @@ TEST(DraftingTest, OnlyAnOpenUndraftedReplyOrFollowUpWithSomewhereToAnswerFromIs
     }
 
     // An account without an address answers nothing.
-    w.model->sources().setGoogleAccounts({GoogleAccount{}});
+    sourcesState(*w.model).setGoogleAccounts({GoogleAccount{}});
     Loop unnamed = gmailCard();
     unnamed.gmail->account.reset();
     EXPECT_FALSE(ai::canDraft(*w.model, unnamed));
-    w.model->sources().setGoogleAccounts({});
+    sourcesState(*w.model).setGoogleAccounts({});
     EXPECT_FALSE(ai::canDraft(*w.model, unnamed));
     EXPECT_TRUE(ai::canDraft(*w.model, slackCard()));
 
     // Drafting paused for the day, then the reset passes.
-    w.model->sync().draftsPausedUntil = Timestamp{w.model->core().exactNow.seconds + 60};
+    syncState(*w.model).draftsPausedUntil = Timestamp{coreState(*w.model).exactNow.seconds + 60};
     EXPECT_FALSE(ai::canDraft(*w.model, slackCard()));
-    w.model->core().exactNow = Timestamp{w.model->core().exactNow.seconds + 60};
+    coreState(*w.model).exactNow = Timestamp{coreState(*w.model).exactNow.seconds + 60};
     EXPECT_TRUE(ai::canDraft(*w.model, slackCard()));
 
     // No drafter, whatever the card.
-    w.model->core().mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt.reset(); });
+    coreState(*w.model).mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt.reset(); });
     EXPECT_FALSE(ai::canDraft(*w.model, slackCard()));
 }
 
@@ -144,7 +158,7 @@ TEST(DraftingTest, ADraftRequestPutsTheAnswerOnTheCardAndReportsIt) {
     test::finish(ai::requestDraft(*w.model, kCard));
     EXPECT_EQ(w.card().draft, "Friday works.");
     EXPECT_FALSE(w.card().timesOffered.has_value());
-    EXPECT_TRUE(w.model->list().draftingLoopIDs().empty());
+    EXPECT_TRUE(listState(*w.model).draftingLoopIDs().empty());
     ASSERT_EQ(w.server.count(kRelay), 1);
     const QJsonObject body = w.server.requests().back().json();
     EXPECT_EQ(body.value("feature"), "reply");
@@ -152,10 +166,9 @@ TEST(DraftingTest, ADraftRequestPutsTheAnswerOnTheCardAndReportsIt) {
     EXPECT_EQ(w.server.requests().back().header("Authorization"), "Bearer sess-1");
     const auto requested = w.events("draft_requested");
     ASSERT_EQ(requested.size(), 1u);
-    EXPECT_EQ(requested[0].properties,
-              (AppModel::UsageProperties{{"source", QStringLiteral("gmail")},
-                                         {"kind", QStringLiteral("reply")},
-                                         {"has_draft", false}}));
+    EXPECT_EQ(requested[0].properties, (UsageProperties{{"source", QStringLiteral("gmail")},
+                                                        {"kind", QStringLiteral("reply")},
+                                                        {"has_draft", false}}));
 
     // A Slack follow-up asks for a Slack nudge.
     test::finish(ai::requestDraft(*w.model, kSlackCard));
@@ -171,14 +184,14 @@ TEST(DraftingTest, ADraftRequestPutsTheAnswerOnTheCardAndReportsIt) {
 TEST(DraftingTest, OneRequestPerCardAtATime) {
     DraftWorld w;
     auto first = ai::requestDraft(*w.model, kCard);
-    EXPECT_EQ(w.model->list().draftingLoopIDs(), TextSet{kCard});
+    EXPECT_EQ(listState(*w.model).draftingLoopIDs(), TextSet{kCard});
     auto second = ai::requestDraft(*w.model, kCard);
     EXPECT_TRUE(second.isReady());
     ai::draftCard(*w.model, kCard); // the main key's request does nothing either
     test::finish(std::move(first));
     EXPECT_EQ(w.server.count(kRelay), 1);
     EXPECT_EQ(w.card().draft, "Friday works.");
-    EXPECT_TRUE(w.model->list().draftingLoopIDs().empty());
+    EXPECT_TRUE(listState(*w.model).draftingLoopIDs().empty());
     EXPECT_EQ(w.events("draft_requested").size(), 1u);
 }
 
@@ -201,24 +214,24 @@ TEST(DraftingTest, AResultNeverOverwritesACardThatChangedMeanwhile) {
         DraftWorld w;
         // The card changes while the model writes.
         w.server.on("POST", kRelay, [&](const FakeHttpServer::Request&) {
-            w.model->changeLoop(c.id, c.change);
+            changeLoop(*w.model, c.id, c.change);
             return draftAnswer("Friday works.");
         });
         test::finish(ai::requestDraft(*w.model, c.id));
         EXPECT_EQ(w.card(c.id).draft, c.draftAfter) << c.name;
         // The answer came, so the request is reported all the same.
         EXPECT_EQ(w.events("draft_requested").size(), 1u) << c.name;
-        EXPECT_TRUE(w.model->list().draftingLoopIDs().empty()) << c.name;
+        EXPECT_TRUE(listState(*w.model).draftingLoopIDs().empty()) << c.name;
     }
 
     // The card is gone altogether.
     DraftWorld w;
     w.server.on("POST", kRelay, [&](const FakeHttpServer::Request&) {
-        w.model->core().setLoops({slackCard()});
+        coreState(*w.model).setLoops({slackCard()});
         return draftAnswer("Friday works.");
     });
     test::finish(ai::requestDraft(*w.model, kCard));
-    EXPECT_EQ(w.model->findLoop(kCard), nullptr);
+    EXPECT_EQ(findLoop(*w.model, kCard), nullptr);
     EXPECT_FALSE(w.card(kSlackCard).draft.has_value());
 }
 
@@ -229,15 +242,15 @@ TEST(DraftingTest, AFailedRequestIsReportedAndTheDailyLimitPausesDrafting) {
         w.server.on("POST", kRelay, FakeHttpServer::Reply::json(503, "{}"));
         test::finish(ai::requestDraft(*w.model, kCard));
         EXPECT_FALSE(w.card().draft.has_value());
-        EXPECT_EQ(w.model->list().lastError(),
+        EXPECT_EQ(listState(*w.model).lastError(),
                   "Couldn't draft: Brenvix's server is having trouble. It will try again shortly.");
-        EXPECT_EQ(w.model->list().lastErrorSource, ai);
-        EXPECT_FALSE(w.model->sync().draftsPausedUntil.has_value());
+        EXPECT_EQ(listState(*w.model).lastErrorSource, ai);
+        EXPECT_FALSE(syncState(*w.model).draftsPausedUntil.has_value());
         const auto failed = w.events("draft_failed");
         ASSERT_EQ(failed.size(), 1u);
-        EXPECT_EQ(failed[0].properties.at("reason"), AppModel::UsageValue(QStringLiteral("error")));
+        EXPECT_EQ(failed[0].properties.at("reason"), UsageValue(QStringLiteral("error")));
         EXPECT_TRUE(w.events("draft_requested").empty());
-        EXPECT_TRUE(w.model->list().draftingLoopIDs().empty());
+        EXPECT_TRUE(listState(*w.model).draftingLoopIDs().empty());
         EXPECT_TRUE(ai::canDraft(*w.model, w.card())); // no pause: the next request may go
     }
     {
@@ -245,10 +258,10 @@ TEST(DraftingTest, AFailedRequestIsReportedAndTheDailyLimitPausesDrafting) {
         w.server.on("POST", kRelay,
                     FakeHttpServer::Reply::json(429, R"({"error":"daily_limit","purpose":"draft","message":"Out for today."})"));
         test::finish(ai::requestDraft(*w.model, kCard));
-        EXPECT_EQ(w.model->sync().draftsPausedUntil, ai::nextDailyReset(w.model->core().exactNow));
-        EXPECT_EQ(w.model->list().lastError(), "Out for today.");
+        EXPECT_EQ(syncState(*w.model).draftsPausedUntil, ai::nextDailyReset(coreState(*w.model).exactNow));
+        EXPECT_EQ(listState(*w.model).lastError(), "Out for today.");
         EXPECT_EQ(w.events("draft_failed")[0].properties.at("reason"),
-                  AppModel::UsageValue(QStringLiteral("daily_limit")));
+                  UsageValue(QStringLiteral("daily_limit")));
         // Until the reset nothing more is asked.
         EXPECT_FALSE(ai::canDraft(*w.model, w.card(kSlackCard)));
         test::finish(ai::requestDraft(*w.model, kSlackCard));

@@ -3,7 +3,11 @@
 // coming dates; the next work day; near deadlines.
 
 #include "model/records/DueDates.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/PromiseRef.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
 #include "tests/support/ScopedLocale.h"
@@ -13,6 +17,7 @@
 #include <QDateTime>
 #include <QTimeZone>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 
 namespace brx::due_dates_test {
@@ -42,7 +47,8 @@ class DueDates : public ::testing::Test {
   protected:
     test::ScopedTimeZone zone{"Europe/Berlin"};
     test::ScopedLocale locale;
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
 
     AppModel& modelAt(Timestamp now) {
         test::setNow(model, now);

@@ -1,14 +1,28 @@
 // Forgetting what was learned from Slack: the areas' records of Slack go,
 // the cards and everything of other sources stay, and it is saved.
 
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
 #include "model/Activity.h"
-#include "model/AppModel.h"
+#include "model/AppModelEnv.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/ModelSecrets.h"
+#include "model/OwnedModel.h"
+#include "model/Problems.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 #include "model/records/DraftEdit.h"
+#include "model/records/Interaction.h"
+#include "model/records/LeftOut.h"
+#include "model/records/PeopleBook.h"
 #include "model/records/WritingMemory.h"
 #include "platform/UserDefaults.h"
 #include "slack/SlackWorkspace.h"
@@ -18,6 +32,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx::forget_slack_test {
 namespace {
@@ -60,43 +77,46 @@ LeftOut leftOut(const char* id, bool slack) {
 struct ForgetWorld {
     QTemporaryDir dir;
     UserDefaults defaults{dir.filePath(QStringLiteral("defaults.json"))};
-    std::unique_ptr<AppModel> model;
+    ModelHolder model;
 
     ForgetWorld() {
-        AppModel::Env env = test::modelEnv();
+        AppModelEnv env = test::modelEnv();
         env.defaults = &defaults;
-        model = std::make_unique<AppModel>(env);
-        model->core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        model = makeModel(env);
+        coreState(*model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
     }
 
     // Something of Slack and something of mail in every place forgetting
     // looks at.
     void fill() {
         AppModel& m = *model;
-        const Timestamp now = m.core().exactNow;
-        m.core().setLoops({test::loop(QStringLiteral("slack:C1:1"), Loop::Kind::reply, Loop::Source::slack),
-                           test::loop(QStringLiteral("mail-1"))});
-        m.list().setInteractions({interaction("slack:C1:0", QStringLiteral("Slack"), now - 40),
-                                  interaction("slack:C1:2", QStringLiteral("slack"), now - 30),
-                                  interaction("mail-0", QStringLiteral("me@x.example"), now - 20),
-                                  interaction("old-card", std::nullopt, now - 10)});
+        const Timestamp now = coreState(m).exactNow;
+        coreState(m).setLoops(
+            {test::loop(QStringLiteral("slack:C1:1"), Loop::Kind::reply, Loop::Source::slack),
+             test::loop(QStringLiteral("mail-1"))});
+        listState(m).setInteractions({interaction("slack:C1:0", QStringLiteral("Slack"), now - 40),
+                                      interaction("slack:C1:2", QStringLiteral("slack"), now - 30),
+                                      interaction("mail-0", QStringLiteral("me@x.example"), now - 20),
+                                      interaction("old-card", std::nullopt, now - 10)});
         WritingMemory writing;
         writing.edits = {edit("SLACK"), edit("me@x.example")};
-        m.list().setWriting(writing);
-        m.list().setActivity({activity("a-slack", LoopSource::slack, now), activity("a-mail", LoopSource::gmail, now)});
-        m.sources().setLeftOut({leftOut("lo-slack", true), leftOut("lo-mail", false)});
-        m.sources().slackQuestions[QStringLiteral("C1:1")] = SlackQuestion{};
-        m.sources().slackDMPartners[QStringLiteral("D1")] = QStringLiteral("U2");
-        m.sync().slackThreadsJoined.insert(QStringLiteral("C1:1"));
-        m.sources().slackHeard[QStringLiteral("T1")] = now;
-        m.sources().slackCatchUp[QStringLiteral("T1")] = SlackCatchUpWork{};
-        m.sources().slackCatchUpRetryAt = now;
-        m.sources().slackCatchUpTries = 3;
-        m.sources().ownDMChannel = QStringLiteral("D-self");
-        m.core().agentRelays[QStringLiteral("r1")] = AgentRelay{};
-        m.day().slackPlan = SlackPlanPost{QStringLiteral("D-self"), QStringLiteral("1.0"), {}};
-        m.sources().slackLastReply[QStringLiteral("C1")] = QStringLiteral("2.0");
-        m.recordProblem(QStringLiteral("Slack stopped answering."), ErrorSource{ErrorSource::Kind::slack, {}});
+        listState(m).setWriting(writing);
+        listState(m).setActivity(
+            {activity("a-slack", LoopSource::slack, now), activity("a-mail", LoopSource::gmail, now)});
+        sourcesState(m).setLeftOut({leftOut("lo-slack", true), leftOut("lo-mail", false)});
+        sourcesState(m).slackQuestions[QStringLiteral("C1:1")] = SlackQuestion{};
+        sourcesState(m).slackDMPartners[QStringLiteral("D1")] = QStringLiteral("U2");
+        syncState(m).slackThreadsJoined.insert(QStringLiteral("C1:1"));
+        sourcesState(m).slackHeard[QStringLiteral("T1")] = now;
+        sourcesState(m).slackCatchUp[QStringLiteral("T1")] = SlackCatchUpWork{};
+        sourcesState(m).slackCatchUpRetryAt = now;
+        sourcesState(m).slackCatchUpTries = 3;
+        sourcesState(m).ownDMChannel = QStringLiteral("D-self");
+        coreState(m).agentRelays[QStringLiteral("r1")] = AgentRelay{};
+        dayState(m).slackPlan = SlackPlanPost{QStringLiteral("D-self"), QStringLiteral("1.0"), {}};
+        sourcesState(m).slackLastReply[QStringLiteral("C1")] = QStringLiteral("2.0");
+        recordProblem(m, QStringLiteral("Slack stopped answering."),
+                      ErrorSource{ErrorSource::Kind::slack, {}});
     }
 };
 
@@ -117,35 +137,36 @@ TEST(ForgetSlack, DropsWhatSlackTaughtKeepsTheCardsAndSaves) {
         AppModel& m = *w.model;
         if (filled)
             w.fill();
-        m.core().mutatePrefs([](Preferences& p) { p.slackWorkspace = QStringLiteral("T1:U1"); });
-        const std::vector<Loop> cards = m.core().loops();
+        coreState(m).mutatePrefs([](Preferences& p) { p.slackWorkspace = QStringLiteral("T1:U1"); });
+        const std::vector<Loop> cards = coreState(m).loops();
 
-        m.forgetSlack();
+        forgetSlack(m);
 
-        EXPECT_EQ(m.core().loops(), cards) << filled;
-        EXPECT_EQ(idsOf(m.list().interactions()), filled ? (TextList{"mail-0", "old-card"}) : TextList{}) << filled;
-        ASSERT_EQ(m.list().writing().edits.size(), filled ? 1u : 0u) << filled;
+        EXPECT_EQ(coreState(m).loops(), cards) << filled;
+        EXPECT_EQ(idsOf(listState(m).interactions()), filled ? (TextList{"mail-0", "old-card"}) : TextList{})
+            << filled;
+        ASSERT_EQ(listState(m).writing().edits.size(), filled ? 1u : 0u) << filled;
         if (filled) {
-            EXPECT_EQ(m.list().writing().edits.front().account, QStringLiteral("me@x.example"));
+            EXPECT_EQ(listState(m).writing().edits.front().account, QStringLiteral("me@x.example"));
         }
-        EXPECT_EQ(idsOf(m.list().activity()), filled ? TextList{"a-mail"} : TextList{}) << filled;
-        EXPECT_EQ(idsOf(m.sources().leftOut()), filled ? TextList{"lo-mail"} : TextList{}) << filled;
-        EXPECT_TRUE(m.sources().slackQuestions.empty());
-        EXPECT_TRUE(m.sources().slackDMPartners.empty());
-        EXPECT_TRUE(m.sync().slackThreadsJoined.order().empty());
-        EXPECT_TRUE(m.sources().slackHeard.empty());
-        EXPECT_TRUE(m.sources().slackCatchUp.empty());
-        EXPECT_FALSE(m.sources().slackCatchUpRetryAt);
-        EXPECT_EQ(m.sources().slackCatchUpTries, 0);
-        EXPECT_FALSE(m.sources().ownDMChannel);
-        EXPECT_TRUE(m.core().agentRelays.empty());
-        EXPECT_FALSE(m.day().slackPlan);
+        EXPECT_EQ(idsOf(listState(m).activity()), filled ? TextList{"a-mail"} : TextList{}) << filled;
+        EXPECT_EQ(idsOf(sourcesState(m).leftOut()), filled ? TextList{"lo-mail"} : TextList{}) << filled;
+        EXPECT_TRUE(sourcesState(m).slackQuestions.empty());
+        EXPECT_TRUE(sourcesState(m).slackDMPartners.empty());
+        EXPECT_TRUE(syncState(m).slackThreadsJoined.order().empty());
+        EXPECT_TRUE(sourcesState(m).slackHeard.empty());
+        EXPECT_TRUE(sourcesState(m).slackCatchUp.empty());
+        EXPECT_FALSE(sourcesState(m).slackCatchUpRetryAt);
+        EXPECT_EQ(sourcesState(m).slackCatchUpTries, 0);
+        EXPECT_FALSE(sourcesState(m).ownDMChannel);
+        EXPECT_TRUE(coreState(m).agentRelays.empty());
+        EXPECT_FALSE(dayState(m).slackPlan);
         // Where the last reply stood is the connection's, not learned.
-        EXPECT_EQ(m.sources().slackLastReply.size(), filled ? 1u : 0u);
-        EXPECT_FALSE(m.currentProblem()) << filled;
-        EXPECT_FALSE(m.core().prefs().slackWorkspace);
+        EXPECT_EQ(sourcesState(m).slackLastReply.size(), filled ? 1u : 0u);
+        EXPECT_FALSE(currentProblem(m)) << filled;
+        EXPECT_FALSE(coreState(m).prefs().slackWorkspace);
         EXPECT_TRUE(QFile::exists(w.defaults.filePath())) << filled;
-        EXPECT_TRUE(m.core().saveScheduled) << filled;
+        EXPECT_TRUE(coreState(m).saveScheduled) << filled;
     }
 }
 
@@ -153,17 +174,17 @@ TEST(ForgetSlack, AnotherWorkspaceForgetsTheOldOneOnce) {
     ForgetWorld w;
     AppModel& m = *w.model;
     w.fill();
-    m.core().mutatePrefs([](Preferences& p) { p.slackWorkspace = QStringLiteral("T1:U1"); });
+    coreState(m).mutatePrefs([](Preferences& p) { p.slackWorkspace = QStringLiteral("T1:U1"); });
     slack::noteSlackWorkspace(m, QStringLiteral("U2"), QStringLiteral("T2"));
-    EXPECT_EQ(m.core().prefs().slackWorkspace, QStringLiteral("T2:U2"));
-    EXPECT_EQ(idsOf(m.sources().leftOut()), TextList{"lo-mail"});
+    EXPECT_EQ(coreState(m).prefs().slackWorkspace, QStringLiteral("T2:U2"));
+    EXPECT_EQ(idsOf(sourcesState(m).leftOut()), TextList{"lo-mail"});
     // What the new workspace teaches from then on stays as it is heard again.
     w.fill();
     slack::noteSlackWorkspace(m, QStringLiteral("U2"), QStringLiteral("T2"));
-    EXPECT_EQ(m.core().prefs().slackWorkspace, QStringLiteral("T2:U2"));
-    EXPECT_EQ(idsOf(m.sources().leftOut()), (TextList{"lo-slack", "lo-mail"}));
-    EXPECT_EQ(m.list().interactions().size(), 4u);
-    EXPECT_EQ(m.sources().slackDMPartners.size(), 1u);
+    EXPECT_EQ(coreState(m).prefs().slackWorkspace, QStringLiteral("T2:U2"));
+    EXPECT_EQ(idsOf(sourcesState(m).leftOut()), (TextList{"lo-slack", "lo-mail"}));
+    EXPECT_EQ(listState(m).interactions().size(), 4u);
+    EXPECT_EQ(sourcesState(m).slackDMPartners.size(), 1u);
 }
 
 } // namespace

@@ -4,15 +4,28 @@
 
 #include "data/ActivityLog.h"
 #include "data/HistoryUndo.h"
-#include "model/records/UsageEvent.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/LocalCipher.h"
+#include "foundation/Timestamp.h"
+#include "model/Activity.h"
 #include "model/ActivityFile.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
-#include "model/SourcesState.h"
-#include "model/records/GoogleAccount.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
 #include "model/PromiseRef.h"
+#include "model/SourcesState.h"
+#include "model/Toast.h"
+#include "model/records/GoogleAccount.h"
+#include "model/records/Interaction.h"
+#include "model/records/PeopleBook.h"
+#include "model/records/PromiseLens.h"
+#include "model/records/TrackedUsage.h"
+#include "model/records/UsageEvent.h"
 #include "tests/support/FakeSecretStore.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -21,6 +34,8 @@
 #include <QFile>
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -33,7 +48,7 @@ protected:
         Loop l = test::loop(id, kind);
         l.counterpart = QStringLiteral("Ann");
         l.title = QStringLiteral("Lunch?");
-        l.receivedAt = model->core().exactNow - 600;
+        l.receivedAt = coreState(*model).exactNow - 600;
         return l;
     }
     QString file() const { return ActivityFile::location(home()); }
@@ -65,7 +80,7 @@ TEST_F(HistoryRecording, EachActionReportsItsEvent) {
         {"marked done", Kind::markedDone, std::nullopt, false, "card_action", {{"action", QString("markedDone")}}},
     };
     for (const Row& row : rows) {
-        model->usageTracked.clear();
+        usageTracked(*model).clear();
         Loop l = card(QStringLiteral("c"));
         l.draft = QStringLiteral("  \n");
         l.modelDraft = QStringLiteral("The model's words");
@@ -73,8 +88,8 @@ TEST_F(HistoryRecording, EachActionReportsItsEvent) {
         details.reason = row.reason;
         details.judged = row.judged;
         ASSERT_TRUE(data::recordActivity(*model, row.kind, l, std::nullopt, details)) << row.name;
-        ASSERT_EQ(model->usageTracked.size(), 1u) << row.name;
-        const TrackedUsage& event = model->usageTracked[0];
+        ASSERT_EQ(usageTracked(*model).size(), 1u) << row.name;
+        const TrackedUsage& event = usageTracked(*model)[0];
         EXPECT_EQ(event.name, row.event) << row.name;
         EXPECT_EQ(event.properties.at("source"), UsageValue(source)) << row.name;
         EXPECT_EQ(event.properties.at("kind"), UsageValue(kind)) << row.name;
@@ -87,24 +102,24 @@ TEST_F(HistoryRecording, EachActionReportsItsEvent) {
         EXPECT_EQ(event.properties.contains("reason"), row.kind == Kind::dismissed) << row.name;
     }
     // The entry keeps no judged field when it was not judged.
-    EXPECT_FALSE(model->list().activity()[4].judged);
+    EXPECT_FALSE(listState(*model).activity()[4].judged);
 
     // An edited draft reads "rewritten" with the model's draft, "edited"
     // without it.
     for (const bool rewritten : {true, false}) {
-        model->usageTracked.clear();
+        usageTracked(*model).clear();
         Loop l = card(QStringLiteral("d"));
-        l.draftEditedAt = model->core().exactNow;
+        l.draftEditedAt = coreState(*model).exactNow;
         if (rewritten)
             l.modelDraft = QStringLiteral("x");
         data::recordActivity(*model, Kind::sent, l);
-        EXPECT_EQ(model->usageTracked.at(0).properties.at("edit"),
+        EXPECT_EQ(usageTracked(*model).at(0).properties.at("edit"),
                   UsageValue(rewritten ? QString("rewritten") : QString("edited")));
     }
 }
 
 TEST_F(HistoryRecording, AgeBucketsAreExclusiveAtTheirBounds) {
-    const Timestamp now = model->core().exactNow;
+    const Timestamp now = coreState(*model).exactNow;
     struct Row {
         double minutes;
         bool added;
@@ -129,15 +144,15 @@ TEST_F(HistoryRecording, DemoCardsAndGroups) {
     demo.isDemo = true;
     EXPECT_FALSE(data::recordActivity(*model, Kind::markedDone, demo));
     EXPECT_FALSE(data::recordGroupActivity(*model, Kind::markedDone, {demo, demo}, QStringLiteral("All")));
-    EXPECT_TRUE(model->list().activity().empty());
-    EXPECT_TRUE(model->usageTracked.empty());
+    EXPECT_TRUE(listState(*model).activity().empty());
+    EXPECT_TRUE(usageTracked(*model).empty());
 
     // One real card among demo ones is an ordinary entry of its own.
     ASSERT_TRUE(data::recordGroupActivity(*model, Kind::stoppedWaiting, {demo, card("one", LoopKind::followUp)},
                                           QStringLiteral("All")));
-    EXPECT_EQ(model->list().activity().back().title, QStringLiteral("Lunch?"));
-    EXPECT_FALSE(model->list().activity().back().count);
-    EXPECT_TRUE(model->usageTracked.back().properties.contains("age"));
+    EXPECT_EQ(listState(*model).activity().back().title, QStringLiteral("Lunch?"));
+    EXPECT_FALSE(listState(*model).activity().back().count);
+    EXPECT_TRUE(usageTracked(*model).back().properties.contains("age"));
 
     Loop forMe = card(QStringLiteral("p"), LoopKind::promise);
     forMe.title = QStringLiteral("Book the flights");
@@ -154,28 +169,28 @@ TEST_F(HistoryRecording, DemoCardsAndGroups) {
         {{card("a", LoopKind::followUp), card("b", LoopKind::followUp), forMe}, "3 things"},
     };
     for (const Group& g : groups) {
-        model->usageTracked.clear();
+        usageTracked(*model).clear();
         ASSERT_TRUE(data::recordGroupActivity(*model, Kind::dismissed, g.cards, QStringLiteral("Everything"),
                                               std::nullopt, 4));
-        const Activity& entry = model->list().activity().back();
+        const Activity& entry = listState(*model).activity().back();
         EXPECT_EQ(entry.counterpart, QString::fromLatin1(g.counterpart));
         EXPECT_EQ(entry.count, 3);
         EXPECT_FALSE(entry.card);
-        ASSERT_EQ(model->usageTracked.size(), 1u);
-        const UsageProperties& p = model->usageTracked[0].properties;
+        ASSERT_EQ(usageTracked(*model).size(), 1u);
+        const UsageProperties& p = usageTracked(*model)[0].properties;
         EXPECT_EQ(p.at("count"), UsageValue(qint64(3)));
         EXPECT_EQ(p.at("kind"), UsageValue(QString("followUp"))) << "the first card's";
         EXPECT_EQ(p.at("reason"), UsageValue(QString("sweep")));
         EXPECT_FALSE(p.contains("age"));
     }
-    EXPECT_EQ(model->list().activity().back().text,
+    EXPECT_EQ(listState(*model).activity().back().text,
               QStringLiteral("Ann: Lunch?\nAnn: Lunch?\nFor you: Book the flights"));
 }
 
 TEST_F(HistoryRecording, ARepliedEntryNamesTheAliasItWentFrom) {
     GoogleAccount account = test::googleAccount(QStringLiteral("me@firm.example"));
     account.aliases = {QStringLiteral("sales@firm.example")};
-    model->sources().setGoogleAccounts({account});
+    sourcesState(*model).setGoogleAccounts({account});
     struct Row {
         Kind kind;
         const char* writeAs;
@@ -188,7 +203,7 @@ TEST_F(HistoryRecording, ARepliedEntryNamesTheAliasItWentFrom) {
         l.gmail = GmailRef{};
         l.gmail->writeAs = QString::fromLatin1(row.writeAs);
         data::recordActivity(*model, row.kind, l);
-        const Activity& entry = model->list().activity().back();
+        const Activity& entry = listState(*model).activity().back();
         EXPECT_EQ(entry.place, QString::fromLatin1(row.place)) << row.writeAs;
         ASSERT_TRUE(entry.gmail);
         EXPECT_EQ(entry.gmail->account, QStringLiteral("me@firm.example")) << "filled in";
@@ -196,34 +211,34 @@ TEST_F(HistoryRecording, ARepliedEntryNamesTheAliasItWentFrom) {
 }
 
 TEST_F(HistoryRecording, TheLogKeepsNinetyDaysAndTheNewestFiveThousand) {
-    const Timestamp now = model->core().exactNow;
+    const Timestamp now = coreState(*model).exactNow;
     std::vector<Activity> old(2);
     old[0].id = QStringLiteral("ninety days");
     old[0].at = now - 7776000;
     old[1].id = QStringLiteral("a second younger");
     old[1].at = now - 7775999;
-    model->list().setActivity(old);
+    listState(*model).setActivity(old);
     data::recordActivity(*model, Kind::markedDone, card(QStringLiteral("x")));
-    ASSERT_EQ(model->list().activity().size(), 2u);
-    EXPECT_EQ(model->list().activity()[0].id, QStringLiteral("a second younger"));
+    ASSERT_EQ(listState(*model).activity().size(), 2u);
+    EXPECT_EQ(listState(*model).activity()[0].id, QStringLiteral("a second younger"));
 
     std::vector<Activity> many(5000);
     for (std::size_t i = 0; i < many.size(); ++i) {
         many[i].id = QString::number(i);
         many[i].at = now - 1000 + double(i) * 0.1;
     }
-    model->list().setActivity(many);
+    listState(*model).setActivity(many);
     const std::optional<QString> id = data::recordActivity(*model, Kind::markedDone, card(QStringLiteral("y")));
-    ASSERT_EQ(model->list().activity().size(), 5000u);
-    EXPECT_EQ(model->list().activity().front().id, QStringLiteral("1")) << "the oldest went";
-    EXPECT_EQ(model->list().activity().back().id, id);
+    ASSERT_EQ(listState(*model).activity().size(), 5000u);
+    EXPECT_EQ(listState(*model).activity().front().id, QStringLiteral("1")) << "the oldest went";
+    EXPECT_EQ(listState(*model).activity().back().id, id);
 
     // A long message and preview are cut in the kept copy.
     Loop longOne = card(QStringLiteral("z"));
     longOne.message = QString(9000, u'm');
     longOne.preview = QString(9000, u'p');
     data::recordActivity(*model, Kind::markedDone, longOne);
-    const Activity& kept = model->list().activity().back();
+    const Activity& kept = listState(*model).activity().back();
     ASSERT_TRUE(kept.card);
     EXPECT_EQ(*kept.card->message, QString(2000, u'm') + QStringLiteral("…"));
     EXPECT_EQ(*kept.card->preview, QString(2000, u'p') + QStringLiteral("…"));
@@ -239,7 +254,7 @@ TEST_F(HistoryRecording, RemovingIdsSavesEvenWhenNoneMatched) {
 }
 
 TEST_F(HistoryRecording, UndoingABringBack) {
-    const Timestamp now = model->core().exactNow;
+    const Timestamp now = coreState(*model).exactNow;
     Loop closed = card(QStringLiteral("a"));
     closed.status = Loop::Status::done;
     closed.closedAt = now - 5000;
@@ -253,31 +268,31 @@ TEST_F(HistoryRecording, UndoingABringBack) {
     taught.receivedAt = now - 6000;
 
     // The closed copy takes the place of the card, closed now.
-    model->core().setLoops({card("b"), open});
-    model->list().setInteractions({taught});
+    coreState(*model).setLoops({card("b"), open});
+    listState(*model).setInteractions({taught});
     data::undoBringBack(*model, BroughtBack{QStringLiteral("a"), closed, {taught, taught}});
-    ASSERT_EQ(model->core().loops().size(), 2u);
-    EXPECT_EQ(model->core().loops()[1].status, Loop::Status::done);
-    EXPECT_EQ(model->core().loops()[1].closedAt, now);
-    EXPECT_EQ(model->list().interactions().size(), 1u) << "taught once";
+    ASSERT_EQ(coreState(*model).loops().size(), 2u);
+    EXPECT_EQ(coreState(*model).loops()[1].status, Loop::Status::done);
+    EXPECT_EQ(coreState(*model).loops()[1].closedAt, now);
+    EXPECT_EQ(listState(*model).interactions().size(), 1u) << "taught once";
 
     // A card that was appended leaves, every copy of it.
-    model->core().setLoops({open, card("b"), open});
+    coreState(*model).setLoops({open, card("b"), open});
     data::undoBringBack(*model, BroughtBack{QStringLiteral("a"), std::nullopt, {}});
-    ASSERT_EQ(model->core().loops().size(), 1u);
-    EXPECT_EQ(model->core().loops()[0].id, QStringLiteral("b"));
+    ASSERT_EQ(coreState(*model).loops().size(), 1u);
+    EXPECT_EQ(coreState(*model).loops()[0].id, QStringLiteral("b"));
 
     // A closed copy of a card no longer listed changes nothing.
     data::undoBringBack(*model, BroughtBack{QStringLiteral("a"), closed, {}});
-    ASSERT_EQ(model->core().loops().size(), 1u);
-    EXPECT_EQ(model->core().loops()[0].id, QStringLiteral("b"));
+    ASSERT_EQ(coreState(*model).loops().size(), 1u);
+    EXPECT_EQ(coreState(*model).loops()[0].id, QStringLiteral("b"));
 }
 
 TEST_F(HistoryRecording, ForgettingAMailAccountKeepsEntriesWithoutTheirCopies) {
     const auto entry = [&](const char* id, std::optional<QString> account) {
         Activity a;
         a.id = QString::fromLatin1(id);
-        a.at = model->core().exactNow;
+        a.at = coreState(*model).exactNow;
         a.source = LoopSource::gmail;
         a.gmail = GmailRef{};
         a.gmail->account = std::move(account);
@@ -289,23 +304,23 @@ TEST_F(HistoryRecording, ForgettingAMailAccountKeepsEntriesWithoutTheirCopies) {
                                     entry("none", std::nullopt)};
     const auto withCard = [&] {
         TextList ids;
-        for (const Activity& a : model->list().activity())
+        for (const Activity& a : listState(*model).activity())
             if (a.card)
                 ids.push_back(a.id);
         return ids;
     };
     // Another account is left: the copies of entries naming none stay.
-    model->sources().setGoogleAccounts({test::googleAccount(QStringLiteral("two@firm.example"))});
-    model->list().setActivity(log);
+    sourcesState(*model).setGoogleAccounts({test::googleAccount(QStringLiteral("two@firm.example"))});
+    listState(*model).setActivity(log);
     data::forgetAccountHistory(*model, QStringLiteral("me@firm.EXAMPLE"), false);
-    EXPECT_EQ(model->list().activity().size(), 3u);
+    EXPECT_EQ(listState(*model).activity().size(), 3u);
     EXPECT_EQ(withCard(), (TextList{"other", "none"}));
-    EXPECT_EQ(ActivityFile::load(file()), model->list().activity());
+    EXPECT_EQ(ActivityFile::load(file()), listState(*model).activity());
 
     // The last account going takes the copies naming none too.
-    model->sources().setGoogleAccounts({});
+    sourcesState(*model).setGoogleAccounts({});
     data::forgetAccountHistory(*model, QStringLiteral("two@firm.example"), false);
-    EXPECT_EQ(model->list().activity().size(), 3u);
+    EXPECT_EQ(listState(*model).activity().size(), 3u);
     EXPECT_TRUE(withCard().empty());
 }
 

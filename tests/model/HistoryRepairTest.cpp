@@ -4,14 +4,28 @@
 
 #include "data/ActivityLog.h"
 #include "data/HistoryUndo.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/LocalCipher.h"
+#include "foundation/Timestamp.h"
+#include "model/Activity.h"
 #include "model/ActivityFile.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/HistoryRepairs.h"
 #include "model/Interactions.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
+#include "model/Toast.h"
+#include "model/records/Interaction.h"
 #include "model/records/InteractionsFile.h"
+#include "model/records/PeopleBook.h"
+#include "model/records/TrackedUsage.h"
 #include "state/JSONFileStore.h"
 #include "tests/support/FakeSecretStore.h"
 #include "tests/support/LoopFixtures.h"
@@ -21,6 +35,8 @@
 #include <QDir>
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -81,10 +97,10 @@ TEST_F(HistoryRepair, EntriesBorrowTheCardThatClosedWithinFiveSeconds) {
     };
     for (const Row& row : rows) {
         QFile::remove(file());
-        model->core().setLoops(row.loops);
-        model->list().setActivity({row.entry});
-        model->linkHistoryToCards();
-        const Activity& after = model->list().activity().at(0);
+        coreState(*model).setLoops(row.loops);
+        listState(*model).setActivity({row.entry});
+        linkHistoryToCards(*model);
+        const Activity& after = listState(*model).activity().at(0);
         EXPECT_EQ(after.card ? std::optional(after.card->id) : std::nullopt, row.attached) << row.name;
         ActivityFile::waitForWrites();
         EXPECT_EQ(QFile::exists(file()), row.attached.has_value()) << row.name << ": written only on a change";
@@ -107,10 +123,10 @@ TEST_F(HistoryRepair, ClosedCardsWithoutAnEntryGetOne) {
     slack.slack->place = QStringLiteral("#eng");
     Loop ancient = closed(QStringLiteral("ancient"), now - 7776000 - 10);
     ancient.title = QStringLiteral("Old");
-    model->core().setLoops({closed("listed", now - 203), agent, open, noClose, slack, ancient});
-    model->list().setActivity({group});
-    model->backfillClosedCardHistory();
-    const std::vector<Activity>& log = model->list().activity();
+    coreState(*model).setLoops({closed("listed", now - 203), agent, open, noClose, slack, ancient});
+    listState(*model).setActivity({group});
+    backfillClosedCardHistory(*model);
+    const std::vector<Activity>& log = listState(*model).activity();
     ASSERT_EQ(log.size(), 2u) << "the group lists the first; the old one is trimmed at once";
     EXPECT_EQ(log[0].id, QStringLiteral("g"));
     const Activity& made = log[1];
@@ -124,19 +140,21 @@ TEST_F(HistoryRepair, ClosedCardsWithoutAnEntryGetOne) {
 
     // A second run finds every card covered and writes nothing new.
     const std::vector<Activity> before = log;
-    model->backfillClosedCardHistory();
-    EXPECT_EQ(model->list().activity().size(), before.size());
+    backfillClosedCardHistory(*model);
+    EXPECT_EQ(listState(*model).activity().size(), before.size());
 }
 
 TEST_F(HistoryRepair, AClosingIsCoveredOnlyByAnEntryStrictlyWithinFiveSeconds) {
     // Entries out of their order in time, as an older log may hold them.
     const Timestamp at = now - 600;
-    model->list().setActivity({entry("after", Kind::markedDone, at + 4.9), entry("far", Kind::markedDone, at - 400),
-                               entry("edge", Kind::markedDone, at - 305)});
-    model->core().setLoops({closed(QStringLiteral("near"), at), closed(QStringLiteral("edge"), at - 300)});
-    model->backfillClosedCardHistory();
+    listState(*model).setActivity({entry("after", Kind::markedDone, at + 4.9),
+                                   entry("far", Kind::markedDone, at - 400),
+                                   entry("edge", Kind::markedDone, at - 305)});
+    coreState(*model).setLoops(
+        {closed(QStringLiteral("near"), at), closed(QStringLiteral("edge"), at - 300)});
+    backfillClosedCardHistory(*model);
     std::vector<QString> made;
-    for (const Activity& a : model->list().activity()) {
+    for (const Activity& a : listState(*model).activity()) {
         if (a.kind == Kind::closedOnItsOwn) {
             made.push_back(a.card ? a.card->id : QString());
         }
@@ -157,8 +175,9 @@ TEST_F(HistoryRepair, BringingBackAndItsUndo) {
         const Loop done = closed(QStringLiteral("a"), now - 120, row.resolution);
         Activity e = entry("e", Kind::markedDone, now - 100);
         e.card = done;
-        model->core().setLoops(row.listed ? std::vector<Loop>{test::loop("b"), done} : std::vector<Loop>{test::loop("b")});
-        model->list().setActivity({e});
+        coreState(*model).setLoops(row.listed ? std::vector<Loop>{test::loop("b"), done}
+                                              : std::vector<Loop>{test::loop("b")});
+        listState(*model).setActivity({e});
         Interaction early;
         early.loopID = QStringLiteral("a");
         early.person = QStringLiteral("ann@x.example");
@@ -167,36 +186,37 @@ TEST_F(HistoryRepair, BringingBackAndItsUndo) {
         early.closedAt = since - 61;
         late.closedAt = since - 60;
         list::replaceInteractions(*model, {early, late});
-        model->usageTracked.clear();
+        usageTracked(*model).clear();
 
         ASSERT_TRUE(data::canBringBack(*model, e)) << row.name;
         EXPECT_FALSE(data::isOnList(*model, e)) << row.name;
         data::bringBack(*model, e);
-        const Loop* back = model->findLoop(QStringLiteral("a"));
+        const Loop* back = findLoop(*model, QStringLiteral("a"));
         ASSERT_TRUE(back) << row.name;
         EXPECT_EQ(back->status, Loop::Status::open) << row.name;
         EXPECT_EQ(back->broughtBackAt, now) << row.name;
         EXPECT_EQ(back->waitAnyway.value_or(false), row.waits) << row.name;
         EXPECT_TRUE(data::isOnList(*model, e)) << row.name;
         EXPECT_FALSE(data::canBringBack(*model, e)) << row.name << ": never twice";
-        EXPECT_EQ(model->core().focusedLoopID(), QStringLiteral("a")) << row.name;
-        ASSERT_EQ(model->list().interactions().size(), 1u) << row.name << ": 61 s before stays";
-        EXPECT_EQ(model->list().interactions()[0].closedAt, since - 61) << row.name;
-        ASSERT_EQ(model->usageTracked.size(), 1u);
-        EXPECT_EQ(model->usageTracked[0].name, QStringLiteral("undone"));
-        EXPECT_EQ(model->usageTracked[0].properties.at("after"), UsageValue(QString("under_10m"))) << "100 s after";
+        EXPECT_EQ(coreState(*model).focusedLoopID(), QStringLiteral("a")) << row.name;
+        ASSERT_EQ(listState(*model).interactions().size(), 1u) << row.name << ": 61 s before stays";
+        EXPECT_EQ(listState(*model).interactions()[0].closedAt, since - 61) << row.name;
+        ASSERT_EQ(usageTracked(*model).size(), 1u);
+        EXPECT_EQ(usageTracked(*model)[0].name, QStringLiteral("undone"));
+        EXPECT_EQ(usageTracked(*model)[0].properties.at("after"), UsageValue(QString("under_10m")))
+            << "100 s after";
 
-        const std::optional<Toast>& toast = model->core().toast();
+        const std::optional<Toast>& toast = coreState(*model).toast();
         ASSERT_TRUE(toast && toast->undoBroughtBack) << row.name;
         EXPECT_EQ(toast->text, QStringLiteral("Back in your list"));
         ASSERT_EQ(toast->undoBroughtBack->taught.size(), 1u) << row.name;
         data::undoBringBack(*model, *toast->undoBroughtBack);
-        const Loop* again = model->findLoop(QStringLiteral("a"));
+        const Loop* again = findLoop(*model, QStringLiteral("a"));
         EXPECT_EQ(again != nullptr, row.listed) << row.name;
         if (again) {
             EXPECT_EQ(again->status, Loop::Status::done) << row.name;
         }
-        EXPECT_EQ(model->list().interactions().size(), 2u) << row.name;
+        EXPECT_EQ(listState(*model).interactions().size(), 2u) << row.name;
         EXPECT_EQ(InteractionsFile::load(InteractionsFile::location(home())).size(), 2u) << row.name;
     }
 }
@@ -208,10 +228,10 @@ TEST_F(HistoryRepair, GroupsAndOpenCardsAreNeverBroughtBack) {
     const Loop open = test::loop(QStringLiteral("a"));
     Activity e = entry("e", Kind::markedDone, now - 10);
     e.card = open;
-    model->core().setLoops({open});
+    coreState(*model).setLoops({open});
     EXPECT_FALSE(data::canBringBack(*model, e));
     data::bringBack(*model, e);
-    EXPECT_FALSE(model->core().toast());
+    EXPECT_FALSE(coreState(*model).toast());
     Activity replied = entry("r", Kind::replied, now - 10);
     replied.card = closed(QStringLiteral("z"), now - 10);
     EXPECT_FALSE(data::canBringBack(*model, replied)) << "a reply took nothing off the list";
@@ -226,7 +246,7 @@ TEST_F(HistoryRepair, ADamagedHistoryFileKeepsItsGoodEntriesThroughAStart) {
     world->clock.advance(now - world->clock.now());
     data::loadActivityLog(*model);
     TextList ids;
-    for (const Activity& a : model->list().activity())
+    for (const Activity& a : listState(*model).activity())
         ids.push_back(a.id);
     EXPECT_EQ(ids, (TextList{"a", "c"}));
     const QStringList aside = QDir(home()).entryList({QStringLiteral("activity-unreadable-*")});

@@ -1,6 +1,11 @@
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/LoopEnums.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
+#include "model/OwnedModel.h"
 #include "platform/PowerAssertion.h"
 #include "tests/support/FakePower.h"
 
@@ -10,6 +15,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <limits>
+#include <optional>
+#include <vector>
 
 using namespace brx;
 using brx::test::FakePowerAssertions;
@@ -22,37 +29,38 @@ constexpr double kStart = 800'000'000;
 class KeepAwake : public ::testing::Test {
   protected:
     void SetUp() override {
-        model.core().mutatePrefs([&](Preferences& p) { p.keepAwakeForAgents = true; });
-        model.core().mutatePrefs([&](Preferences& p) { p.demoMode = false; });
-        model.powerAssertions = &assertions;
-        model.powerSource = &power;
-        model.core().exactNow = Timestamp{kStart};
+        coreState(model).mutatePrefs([&](Preferences& p) { p.keepAwakeForAgents = true; });
+        coreState(model).mutatePrefs([&](Preferences& p) { p.demoMode = false; });
+        powerAssertions(model) = &assertions;
+        powerSource(model) = &power;
+        coreState(model).exactNow = Timestamp{kStart};
     }
 
     void agentStarted(double secondsAgo, const QString& key = QStringLiteral("a")) {
-        model.core().mutateAgentsWorking([&](TextMap<AgentWork>& w) {
+        coreState(model).mutateAgentsWorking([&](TextMap<AgentWork>& w) {
             w[key] = AgentWork{LoopSource::claudeCode, QStringLiteral("repo"),
-                               model.core().exactNow - secondsAgo, model.core().exactNow};
+                               coreState(model).exactNow - secondsAgo, coreState(model).exactNow};
         });
     }
     void relayAsked(double secondsAgo, std::optional<QString> settled = std::nullopt) {
         AgentRelay relay;
         relay.channel = QStringLiteral("D1");
         relay.ts = QStringLiteral("1.2");
-        relay.askedAt = model.core().exactNow - secondsAgo;
+        relay.askedAt = coreState(model).exactNow - secondsAgo;
         relay.settled = std::move(settled);
-        model.core().agentRelays[QStringLiteral("r")] = relay;
+        coreState(model).agentRelays[QStringLiteral("r")] = relay;
     }
     // `n` ticks, one second apart; the clock ends on the last one.
     void tick(int n = 1) {
         for (int i = 0; i < n; ++i) {
-            model.core().exactNow = model.core().exactNow + 1;
-            model.updateKeepAwake();
+            coreState(model).exactNow = coreState(model).exactNow + 1;
+            updateKeepAwake(model);
         }
     }
-    bool held() const { return model.agents().awakeAssertion.has_value(); }
+    bool held() const { return agentsState(model).awakeAssertion.has_value(); }
 
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
     FakePowerAssertions assertions;
     FakePowerSource power; // on mains power until a test says otherwise
 };
@@ -63,13 +71,14 @@ TEST_F(KeepAwake, AgentWorkCountsForEightHours) {
     EXPECT_TRUE(held());
     EXPECT_EQ(assertions.lastReason(), QStringLiteral("Brenvix: a coding agent is working"));
     EXPECT_EQ(assertions.held().size(), 1u);
-    EXPECT_EQ(*model.agents().awakeAssertion, *assertions.held().begin());
+    EXPECT_EQ(*agentsState(model).awakeAssertion, *assertions.held().begin());
 
-    model.core().exactNow = Timestamp{model.core().agentsWorking().begin()->second.since.seconds + 28799};
-    model.updateKeepAwake();
+    coreState(model).exactNow =
+        Timestamp{coreState(model).agentsWorking().begin()->second.since.seconds + 28799};
+    updateKeepAwake(model);
     EXPECT_TRUE(held());
-    model.core().exactNow = model.core().exactNow + 1; // 28800 s exactly: no longer counts
-    model.updateKeepAwake();
+    coreState(model).exactNow = coreState(model).exactNow + 1; // 28800 s exactly: no longer counts
+    updateKeepAwake(model);
     EXPECT_FALSE(held());
     EXPECT_TRUE(assertions.held().empty());
     EXPECT_EQ(assertions.releases(), 1);
@@ -82,13 +91,13 @@ TEST_F(KeepAwake, AgentWorkCountsForEightHours) {
 
 TEST_F(KeepAwake, UnsettledRelayCountsForUnderSixMinutes) {
     relayAsked(5 * 60);
-    model.updateKeepAwake();
+    updateKeepAwake(model);
     EXPECT_TRUE(held());
-    model.core().exactNow = model.core().exactNow + 59;
-    model.updateKeepAwake();
+    coreState(model).exactNow = coreState(model).exactNow + 59;
+    updateKeepAwake(model);
     EXPECT_TRUE(held());
-    model.core().exactNow = model.core().exactNow + 1; // 6 minutes
-    model.updateKeepAwake();
+    coreState(model).exactNow = coreState(model).exactNow + 1; // 6 minutes
+    updateKeepAwake(model);
     EXPECT_FALSE(held());
 
     relayAsked(60, QStringLiteral("answered"));
@@ -104,7 +113,7 @@ TEST_F(KeepAwake, OneAssertionWhileHeldAndNoneWithoutWork) {
     tick(300);
     EXPECT_EQ(assertions.takes(), 1);
     EXPECT_EQ(assertions.held().size(), 1u);
-    model.core().setAgentsWorking({});
+    coreState(model).setAgentsWorking({});
     tick(3);
     EXPECT_EQ(assertions.releases(), 1);
     EXPECT_FALSE(held());
@@ -114,17 +123,17 @@ TEST_F(KeepAwake, SettingOffOrDemoModeReleasesOnTheNextTick) {
     agentStarted(0);
     tick();
     ASSERT_TRUE(held());
-    model.core().mutatePrefs([&](Preferences& p) { p.keepAwakeForAgents = false; });
+    coreState(model).mutatePrefs([&](Preferences& p) { p.keepAwakeForAgents = false; });
     tick();
     EXPECT_FALSE(held());
     tick(5);
     EXPECT_EQ(assertions.takes(), 1);
 
-    model.core().mutatePrefs([&](Preferences& p) { p.keepAwakeForAgents = true; });
+    coreState(model).mutatePrefs([&](Preferences& p) { p.keepAwakeForAgents = true; });
     tick();
     EXPECT_TRUE(held());
-    model.core().mutatePrefs([&](Preferences& p) { p.demoMode = true; });
-    EXPECT_FALSE(model.wantsKeepAwake());
+    coreState(model).mutatePrefs([&](Preferences& p) { p.demoMode = true; });
+    EXPECT_FALSE(wantsKeepAwake(model));
     tick();
     EXPECT_FALSE(held());
     EXPECT_TRUE(assertions.held().empty());
@@ -133,9 +142,9 @@ TEST_F(KeepAwake, SettingOffOrDemoModeReleasesOnTheNextTick) {
 TEST_F(KeepAwake, BatteryExaminedAtMostOnceAMinute) {
     agentStarted(0);
     power.setBattery(20, 100);
-    model.updateKeepAwake(); // the first tick looks
+    updateKeepAwake(model); // the first tick looks
     EXPECT_EQ(power.reads(), 1);
-    EXPECT_EQ(model.agents().powerCheckedAt, model.core().exactNow);
+    EXPECT_EQ(agentsState(model).powerCheckedAt, coreState(model).exactNow);
     EXPECT_TRUE(held());
 
     power.setBattery(1990, 10000);
@@ -144,7 +153,7 @@ TEST_F(KeepAwake, BatteryExaminedAtMostOnceAMinute) {
     EXPECT_TRUE(held()); // not seen yet
     tick();              // 60 s after the last look
     EXPECT_EQ(power.reads(), 2);
-    EXPECT_FALSE(model.agents().powerAllowsAwake);
+    EXPECT_FALSE(agentsState(model).powerAllowsAwake);
     EXPECT_FALSE(held());
 
     power.setMains();

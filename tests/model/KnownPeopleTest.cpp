@@ -2,18 +2,32 @@
 // relationship, the reply habits and the account an ending is recorded
 // under.
 
-#include "model/AppModel.h"
+#include "foundation/Codec.h"
 #include "model/CoreState.h"
 #include "model/Interactions.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelLists.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
+#include "model/OwnedModel.h"
 #include "model/PersonStanding.h"
+#include "model/Toast.h"
+#include "model/records/Interaction.h"
 #include "model/records/Meeting.h"
+#include "model/records/PeopleBook.h"
+#include "model/records/Person.h"
+#include "model/records/Relationship.h"
 #include "model/records/RelationshipTally.h"
 #include "state/Preferences.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -94,46 +108,50 @@ TEST(KnownPeople, GatheredFromEveryCardTheInteractionsAndTheMeetings) {
          {"Pat|pat@other.example"}},
     };
     for (const Row& row : rows) {
-        AppModel model(test::modelEnv());
-        model.connectedAddresses = {QStringLiteral("me@firm.example")};
-        model.core().setLoops(row.loops);
-        model.list().setInteractions(row.interactions);
+        OwnedModel modelOwned(test::modelEnv());
+        AppModel& model = *modelOwned;
+        connectedAddresses(model) = {QStringLiteral("me@firm.example")};
+        coreState(model).setLoops(row.loops);
+        listState(model).setInteractions(row.interactions);
         if (!row.attendees.empty()) {
             Meeting meeting;
             meeting.attendees = row.attendees;
-            model.core().setMeetings({meeting});
+            coreState(model).setMeetings({meeting});
         }
         EXPECT_EQ(shown(list::knownPeople(model)), row.expected) << row.name;
     }
 }
 
 TEST(KnownPeople, KeptUntilWhatTheyAreGatheredFromChanges) {
-    AppModel model(test::modelEnv());
-    model.core().setLoops({from("a", "Ann", QStringLiteral("ann@x.example"))});
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
+    coreState(model).setLoops({from("a", "Ann", QStringLiteral("ann@x.example"))});
     const std::vector<Person>* first = &list::keptKnownPeople(model);
-    const qint64 kept = model.core().keptKnownPeople.generation();
+    const qint64 kept = coreState(model).keptKnownPeople.generation();
     EXPECT_EQ(shown(list::knownPeople(model)), QStringList{"Ann|ann@x.example"});
     EXPECT_EQ(&list::keptKnownPeople(model), first);
-    EXPECT_EQ(model.core().keptKnownPeople.generation(), kept) << "nothing changed, nothing gathered again";
+    EXPECT_EQ(coreState(model).keptKnownPeople.generation(), kept)
+        << "nothing changed, nothing gathered again";
 
-    model.changeLoop(QStringLiteral("a"), [](Loop& l) { l.counterpart = QStringLiteral("Annie"); });
+    changeLoop(model, QStringLiteral("a"), [](Loop& l) { l.counterpart = QStringLiteral("Annie"); });
     EXPECT_EQ(shown(list::knownPeople(model)), QStringList{"Annie|ann@x.example"});
-    model.list().setInteractions({with("bo@x.example", "Bo", Interaction::Outcome::answered)});
+    listState(model).setInteractions({with("bo@x.example", "Bo", Interaction::Outcome::answered)});
     EXPECT_EQ(shown(list::knownPeople(model)), (QStringList{"Annie|ann@x.example", "Bo|bo@x.example"}));
     Meeting meeting;
     meeting.attendees = {attendee("Me", "me@firm.example"), attendee("Cy", "cy@x.example")};
-    model.core().setMeetings({meeting});
+    coreState(model).setMeetings({meeting});
     EXPECT_EQ(shown(list::knownPeople(model)),
               (QStringList{"Annie|ann@x.example", "Bo|bo@x.example", "Me|me@firm.example", "Cy|cy@x.example"}));
-    model.connectedAddresses = {QStringLiteral("me@firm.example")};
+    connectedAddresses(model) = {QStringLiteral("me@firm.example")};
     EXPECT_EQ(shown(list::knownPeople(model)),
               (QStringList{"Annie|ann@x.example", "Bo|bo@x.example", "Cy|cy@x.example"}))
         << "the user's own address, once connected, is nobody to know";
 }
 
 TEST(PriorityPeople, NameEntriesAreTitleCasedAndPuttingFirstEndsFewerFrom) {
-    AppModel model(test::modelEnv());
-    model.core().mutatePrefs([](Preferences& p) {
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
+    coreState(model).mutatePrefs([](Preferences& p) {
         p.priorityPeople = {QStringLiteral("name:jo ann"), QStringLiteral("name:mary-jane smith")};
     });
     const std::vector<Person> listed = list::knownCompanies(model);
@@ -142,24 +160,26 @@ TEST(PriorityPeople, NameEntriesAreTitleCasedAndPuttingFirstEndsFewerFrom) {
     EXPECT_EQ(listed[1].name, QStringLiteral("Mary-Jane Smith"));
 
     const Person bea{QStringLiteral("Bea"), QStringLiteral("bea@x.example"), std::nullopt};
-    model.core().mutatePrefs([](Preferences& p) {
+    coreState(model).mutatePrefs([](Preferences& p) {
         p.priorityPeople.clear();
         p.fewerFromPeople = {QStringLiteral("bea@x.example"), QStringLiteral("cy@x.example")};
     });
     list::togglePriorityPerson(model, bea);
-    EXPECT_EQ(model.core().prefs().priorityPeople, TextList{"bea@x.example"});
-    EXPECT_EQ(model.core().prefs().fewerFromPeople, TextList{"cy@x.example"});
-    model.core().mutatePrefs([](Preferences& p) { p.fewerFromPeople.push_back(QStringLiteral("bea@x.example")); });
+    EXPECT_EQ(coreState(model).prefs().priorityPeople, TextList{"bea@x.example"});
+    EXPECT_EQ(coreState(model).prefs().fewerFromPeople, TextList{"cy@x.example"});
+    coreState(model).mutatePrefs(
+        [](Preferences& p) { p.fewerFromPeople.push_back(QStringLiteral("bea@x.example")); });
     list::togglePriorityPerson(model, bea);
-    EXPECT_TRUE(model.core().prefs().priorityPeople.empty());
-    EXPECT_EQ(model.core().prefs().fewerFromPeople, (TextList{"cy@x.example", "bea@x.example"}))
+    EXPECT_TRUE(coreState(model).prefs().priorityPeople.empty());
+    EXPECT_EQ(coreState(model).prefs().fewerFromPeople, (TextList{"cy@x.example", "bea@x.example"}))
         << "taking someone off leaves the fewer-from list alone";
 }
 
 // Putting someone first weighs their cards at once: the kept order of what
 // needs the user is ordered again, and again when they are taken off.
 TEST(PriorityPeople, ToggledPeopleOrderTheListAgain) {
-    AppModel model(test::modelEnv());
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
     Loop ann = test::loop(QStringLiteral("gmail:ann"));
     ann.counterpart = QStringLiteral("Ann");
     ann.counterpartEmail = QStringLiteral("ann@x.example");
@@ -169,10 +189,10 @@ TEST(PriorityPeople, ToggledPeopleOrderTheListAgain) {
     bo.counterpart = QStringLiteral("Bo");
     bo.counterpartEmail = QStringLiteral("bo@x.example");
     bo.rank = 0.8;
-    model.core().setLoops({ann, bo});
+    coreState(model).setLoops({ann, bo});
     const auto order = [&] {
         TextList ids;
-        for (const Loop* l : model.needsYouPointers())
+        for (const Loop* l : needsYouPointers(model))
             ids.push_back(l->id);
         return ids;
     };
@@ -185,7 +205,8 @@ TEST(PriorityPeople, ToggledPeopleOrderTheListAgain) {
 }
 
 TEST(PersonRelationship, ACompanyCountsItsDomainOnly) {
-    AppModel model(test::modelEnv());
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
     const Person acme{QStringLiteral("Acme"), std::nullopt, QStringLiteral("acme.com")};
     EXPECT_FALSE(list::relationshipWith(model, acme));
     list::replaceInteractions(model, {with("ann@acme.com", "Ann", Interaction::Outcome::answered),
@@ -236,11 +257,12 @@ TEST(RecordedEndings, TheAccountByTheCardsSource) {
                         {"calendar", LoopSource::calendar, std::nullopt},
                         {"added:1", LoopSource::added, std::nullopt}};
     for (const Row& row : rows) {
-        AppModel model(test::modelEnv());
+        OwnedModel modelOwned(test::modelEnv());
+        AppModel& model = *modelOwned;
         const Loop l = from(QString::fromLatin1(row.id), "Ann", QStringLiteral("ann@x.example"), row.source);
         list::recordInteractionOutcome(model, l, Interaction::Outcome::done);
-        ASSERT_EQ(model.list().interactions().size(), 1u) << row.id;
-        EXPECT_EQ(model.list().interactions()[0].account, row.account) << row.id;
+        ASSERT_EQ(listState(model).interactions().size(), 1u) << row.id;
+        EXPECT_EQ(listState(model).interactions()[0].account, row.account) << row.id;
     }
 }
 

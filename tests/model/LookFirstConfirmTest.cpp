@@ -1,16 +1,29 @@
 #include "model/LookFirstConfirm.h"
-#include "model/records/CalendarDayNumber.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Url.h"
+#include "list/ActOnFocused.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
 #include "model/LookFirst.h"
 #include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
+#include "model/OwnedModel.h"
+#include "model/Toast.h"
+#include "model/records/CalendarDayNumber.h"
+#include "model/records/CodingAgent.h"
+#include "model/records/Interaction.h"
+#include "model/records/Meeting.h"
+#include "model/records/SimpleAction.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/Text.h"
-#include "model/records/SimpleAction.h"
-#include "list/ActOnFocused.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace brx {
 namespace {
@@ -45,15 +58,16 @@ Loop shellApproval(const char* command, const char* id = "agent:1") {
 // The model's signals of one test.
 struct Spies {
     explicit Spies(AppModel& m)
-        : pressed(&m.core(), &CoreState::lookFirstPressedChanged),
-          asked(&m.core(), &CoreState::lookFirstAskedChanged), toasted(&m.core(), &CoreState::toastChanged),
-          editing(&m.core(), &CoreState::editingLoopIDChanged) {}
+        : pressed(&coreState(m), &CoreState::lookFirstPressedChanged),
+          asked(&coreState(m), &CoreState::lookFirstAskedChanged),
+          toasted(&coreState(m), &CoreState::toastChanged),
+          editing(&coreState(m), &CoreState::editingLoopIDChanged) {}
     QSignalSpy pressed, asked, toasted, editing;
 };
 
 // The status of the model's entry `id`.
 Loop::Status statusOf(const AppModel& model, const QString& id) {
-    const Loop* loop = model.findLoop(id);
+    const Loop* loop = findLoop(model, id);
     return loop ? loop->status : Loop::Status::open;
 }
 
@@ -64,21 +78,21 @@ TEST(LookFirstPress, SecondPressWithinTheWindowActsOnce) {
         AppModel& model = *acting.model;
         Spies spies(model);
         const Loop loop = paymentReply();
-        model.core().setLoops({loop});
+        coreState(model).setLoops({loop});
 
-        model.core().exactNow = t0;
+        coreState(model).exactNow = t0;
         EXPECT_FALSE(LookFirst::press(loop, QStringLiteral("Send"), model));
-        EXPECT_EQ(model.core().lookFirstPressed(), (LookFirstPress{loop.id, t0}));
-        ASSERT_TRUE(model.core().lookFirstAsked());
-        EXPECT_EQ(model.core().lookFirstAsked()->id, loop.id);
-        EXPECT_EQ(model.core().lookFirstAsked()->confirmWith, q("Ctrl+\u21A9 again"));
-        EXPECT_FALSE(model.core().toast());
+        EXPECT_EQ(coreState(model).lookFirstPressed(), (LookFirstPress{loop.id, t0}));
+        ASSERT_TRUE(coreState(model).lookFirstAsked());
+        EXPECT_EQ(coreState(model).lookFirstAsked()->id, loop.id);
+        EXPECT_EQ(coreState(model).lookFirstAsked()->confirmWith, q("Ctrl+\u21A9 again"));
+        EXPECT_FALSE(coreState(model).toast());
         EXPECT_EQ(statusOf(model, loop.id), Loop::Status::open);
 
         // The second press sends: the reply waits out its undo window.
-        model.core().exactNow = t0 + gap;
+        coreState(model).exactNow = t0 + gap;
         EXPECT_TRUE(LookFirst::press(loop, QStringLiteral("Send"), model));
-        EXPECT_FALSE(model.core().lookFirstPressed());
+        EXPECT_FALSE(coreState(model).lookFirstPressed());
         EXPECT_EQ(statusOf(model, loop.id), Loop::Status::sending);
         EXPECT_EQ(spies.asked.count(), 1);
 
@@ -93,18 +107,18 @@ TEST(LookFirstPress, LatePressOnlyAsksAgainAndStartsANewWindow) {
     AppModel& model = *acting.model;
     Spies spies(model);
     const Loop loop = paymentReply();
-    model.core().setLoops({loop});
+    coreState(model).setLoops({loop});
 
-    model.core().exactNow = t0;
+    coreState(model).exactNow = t0;
     EXPECT_FALSE(LookFirst::press(loop, QStringLiteral("Send"), model));
-    model.core().exactNow = t0 + 3.1;
+    coreState(model).exactNow = t0 + 3.1;
     EXPECT_FALSE(LookFirst::press(loop, QStringLiteral("Send"), model));
-    EXPECT_EQ(model.core().lookFirstPressed(), (LookFirstPress{loop.id, t0 + 3.1}));
+    EXPECT_EQ(coreState(model).lookFirstPressed(), (LookFirstPress{loop.id, t0 + 3.1}));
     EXPECT_EQ(spies.asked.count(), 2);
     EXPECT_EQ(statusOf(model, loop.id), Loop::Status::open);
 
     // 2.9 s after the second press but 6 s after the first.
-    model.core().exactNow = t0 + 6.0;
+    coreState(model).exactNow = t0 + 6.0;
     EXPECT_TRUE(LookFirst::press(loop, QStringLiteral("Send"), model));
     EXPECT_EQ(statusOf(model, loop.id), Loop::Status::sending);
 }
@@ -115,67 +129,70 @@ TEST(LookFirstPress, PressOnAnotherEntryInBetweenActsOnNeither) {
     Spies spies(model);
     const Loop first = paymentReply("gmail:1");
     const Loop second = paymentReply("gmail:2");
-    model.core().setLoops({first, second});
+    coreState(model).setLoops({first, second});
 
-    model.core().exactNow = t0;
+    coreState(model).exactNow = t0;
     EXPECT_FALSE(LookFirst::press(first, QStringLiteral("Send"), model));
-    model.core().exactNow = t0 + 1;
+    coreState(model).exactNow = t0 + 1;
     EXPECT_FALSE(LookFirst::press(second, QStringLiteral("Send"), model));
-    EXPECT_EQ(model.core().lookFirstAsked()->id, second.id);
-    model.core().exactNow = t0 + 2;
+    EXPECT_EQ(coreState(model).lookFirstAsked()->id, second.id);
+    coreState(model).exactNow = t0 + 2;
     EXPECT_FALSE(LookFirst::press(first, QStringLiteral("Send"), model));
     EXPECT_EQ(statusOf(model, first.id), Loop::Status::open);
     EXPECT_EQ(statusOf(model, second.id), Loop::Status::open);
-    EXPECT_EQ(model.core().lookFirstPressed(), (LookFirstPress{first.id, t0 + 2}));
+    EXPECT_EQ(coreState(model).lookFirstPressed(), (LookFirstPress{first.id, t0 + 2}));
 }
 
 TEST(LookFirstPress, EntryNotOpenIsLeftAlone) {
     // The model's own version of the entry counts, not the one pressed.
     for (Loop::Status status : {Loop::Status::sending, Loop::Status::done}) {
         SCOPED_TRACE(enumName(status));
-        AppModel model;
+        OwnedModel modelOwned;
+        AppModel& model = *modelOwned;
         Spies spies(model);
         const Loop pressed = paymentReply();
         Loop current = pressed;
         current.status = status;
-        model.core().setLoops({current});
+        coreState(model).setLoops({current});
 
-        model.core().exactNow = t0;
+        coreState(model).exactNow = t0;
         EXPECT_FALSE(LookFirst::press(pressed, QStringLiteral("Send"), model));
         EXPECT_FALSE(LookFirst::press(current, QStringLiteral("Send"), model));
-        EXPECT_FALSE(model.core().lookFirstPressed());
-        EXPECT_FALSE(model.core().lookFirstAsked());
-        EXPECT_FALSE(model.core().toast());
+        EXPECT_FALSE(coreState(model).lookFirstPressed());
+        EXPECT_FALSE(coreState(model).lookFirstAsked());
+        EXPECT_FALSE(coreState(model).toast());
         EXPECT_EQ(spies.pressed.count() + spies.asked.count() + spies.toasted.count(), 0);
     }
 }
 
 TEST(LookFirstAsk, EveryAskIsANewValue) {
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
     Spies spies(model);
     const Loop loop = paymentReply();
 
     LookFirst::ask(loop, QStringLiteral("Send"), model);
-    const auto first = model.core().lookFirstAsked();
+    const auto first = coreState(model).lookFirstAsked();
     LookFirst::ask(loop, QStringLiteral("Send"), model);
-    ASSERT_TRUE(first && model.core().lookFirstAsked());
-    EXPECT_EQ(model.core().lookFirstAsked()->id, first->id);
-    EXPECT_EQ(model.core().lookFirstAsked()->confirmWith, first->confirmWith);
-    EXPECT_NE(model.core().lookFirstAsked(), first);
+    ASSERT_TRUE(first && coreState(model).lookFirstAsked());
+    EXPECT_EQ(coreState(model).lookFirstAsked()->id, first->id);
+    EXPECT_EQ(coreState(model).lookFirstAsked()->confirmWith, first->confirmWith);
+    EXPECT_NE(coreState(model).lookFirstAsked(), first);
     EXPECT_EQ(spies.asked.count(), 2);
 }
 
 TEST(LookFirstAsk, ApprovalGetsTheToastSinceItsCheckIsEmpty) {
-    AppModel model;
-    model.core().exactNow = t0;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
+    coreState(model).exactNow = t0;
     Spies spies(model);
 
     EXPECT_FALSE(LookFirst::press(shellApproval("git push origin main"), QStringLiteral("Allow"), model));
-    EXPECT_FALSE(model.core().lookFirstAsked());
-    ASSERT_TRUE(model.core().toast());
-    EXPECT_EQ(model.core().toast()->text, q("Pushes or deploys: Ctrl+\u21A9 again when it looks right"));
-    EXPECT_EQ(model.core().toast()->at, t0);
-    EXPECT_FALSE(model.core().toast()->id.isEmpty());
+    EXPECT_FALSE(coreState(model).lookFirstAsked());
+    ASSERT_TRUE(coreState(model).toast());
+    EXPECT_EQ(coreState(model).toast()->text, q("Pushes or deploys: Ctrl+\u21A9 again when it looks right"));
+    EXPECT_EQ(coreState(model).toast()->at, t0);
+    EXPECT_FALSE(coreState(model).toast()->id.isEmpty());
 
     // Nothing to look at: no ask and no toast.
     LookFirst::ask(shellApproval("ls -la"), QStringLiteral("Allow"), model);
@@ -183,26 +200,27 @@ TEST(LookFirstAsk, ApprovalGetsTheToastSinceItsCheckIsEmpty) {
 }
 
 TEST(LookFirstToast, FirstReasonOfTheTextBeingSent) {
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
     Loop loop = paymentReply();
     loop.title = QStringLiteral("Lunch");
     loop.message = std::nullopt;
     loop.draft = QStringLiteral("See you Tuesday");
 
     LookFirst::toast(loop, QStringLiteral("Send"), std::nullopt, model);
-    EXPECT_EQ(model.core().toast()->text, q("Names a date: Send when it looks right"));
-    const QString firstID = model.core().toast()->id;
+    EXPECT_EQ(coreState(model).toast()->text, q("Names a date: Send when it looks right"));
+    const QString firstID = coreState(model).toast()->id;
 
     // The text being sent has no reason of its own, but the entry needs a look.
     LookFirst::toast(loop, QStringLiteral("Send"), QStringLiteral("See you then"), model);
-    EXPECT_EQ(model.core().toast()->text, q("Take a look first: Send when it looks right"));
-    EXPECT_NE(model.core().toast()->id, firstID);
+    EXPECT_EQ(coreState(model).toast()->text, q("Take a look first: Send when it looks right"));
+    EXPECT_NE(coreState(model).toast()->id, firstID);
 
     // The draft decides whether there is a toast at all.
-    model.core().setToast(std::nullopt);
+    coreState(model).setToast(std::nullopt);
     loop.draft = QStringLiteral("Sounds good");
     LookFirst::toast(loop, QStringLiteral("Send"), QStringLiteral("See you Tuesday"), model);
-    EXPECT_FALSE(model.core().toast());
+    EXPECT_FALSE(coreState(model).toast());
 }
 
 TEST(LookFirstAct, TheMainActionConsultsTheCheck) {
@@ -240,9 +258,9 @@ TEST(LookFirstAct, TheMainActionConsultsTheCheck) {
         SCOPED_TRACE(c.name);
         test::ActingModel acting;
         AppModel& model = *acting.model;
-        model.core().exactNow = t0;
-        model.core().mutatePrefs([&](Preferences& p) { p.classicLook = c.classicLook; });
-        model.core().setLoops({c.loop});
+        coreState(model).exactNow = t0;
+        coreState(model).mutatePrefs([&](Preferences& p) { p.classicLook = c.classicLook; });
+        coreState(model).setLoops({c.loop});
         Spies spies(model);
 
         list::actOnFocused(model, c.confirmed, c.loop, QStringLiteral("Allow"));
@@ -251,23 +269,25 @@ TEST(LookFirstAct, TheMainActionConsultsTheCheck) {
         const bool acted = statusOf(model, c.loop.id) != c.loop.status || !acting.opened.isEmpty();
         EXPECT_EQ(acted, c.outcome == Outcome::acts);
         const bool lookFirstToast =
-            model.core().toast() && model.core().toast()->text.endsWith(q(" when it looks right"));
+            coreState(model).toast() && coreState(model).toast()->text.endsWith(q(" when it looks right"));
         EXPECT_EQ(lookFirstToast, c.outcome == Outcome::toast);
-        EXPECT_EQ(model.core().editingLoopID(),
+        EXPECT_EQ(coreState(model).editingLoopID(),
                   c.outcome == Outcome::edits ? std::optional(c.loop.id) : std::optional<QString>());
         if (c.outcome == Outcome::toast) {
-            EXPECT_EQ(model.core().toast()->text, q("Reaches the network: Allow when it looks right"));
+            EXPECT_EQ(coreState(model).toast()->text, q("Reaches the network: Allow when it looks right"));
         }
     }
 
     // Without an entry and with nothing focused or listed, nothing is focused.
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
     list::actOnFocused(model, true, std::nullopt, QStringLiteral("Send"));
-    EXPECT_FALSE(model.core().focusedLoopID());
+    EXPECT_FALSE(coreState(model).focusedLoopID());
 }
 
 TEST(LookFirstButton, LabelDuringTheWindow) {
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
     const QString id = q("gmail:1");
     const SimpleAction send = SimpleAction::Case::send;
     const std::optional<QString> label = q("Send");
@@ -276,7 +296,7 @@ TEST(LookFirstButton, LabelDuringTheWindow) {
     EXPECT_EQ(LookFirst::pressDeadline(id, model), std::nullopt);
     EXPECT_EQ(LookFirst::buttonLabel(label, id, send, t0, model), label);
 
-    model.core().setLookFirstPressed(LookFirstPress{id, t0});
+    coreState(model).setLookFirstPressed(LookFirstPress{id, t0});
     EXPECT_EQ(LookFirst::pressDeadline(id, model), t0 + 3.0);
     EXPECT_EQ(LookFirst::pressDeadline(q("gmail:2"), model), std::nullopt);
 
@@ -301,36 +321,37 @@ TEST(LookFirstButton, HelpText) {
 }
 
 TEST(AppModelFields, SettersAnnounceOnlyChanges) {
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
     Spies spies(model);
 
     const Toast toast{q("a"), q("Done"), t0};
-    model.core().setToast(toast);
-    model.core().setToast(toast);
+    coreState(model).setToast(toast);
+    coreState(model).setToast(toast);
     EXPECT_EQ(spies.toasted.count(), 1);
-    model.core().setToast(Toast{q("a"), q("Done"), t0 + 1});
+    coreState(model).setToast(Toast{q("a"), q("Done"), t0 + 1});
     EXPECT_EQ(spies.toasted.count(), 2);
 
-    model.core().setLookFirstPressed(LookFirstPress{q("gmail:1"), t0});
-    model.core().setLookFirstPressed(LookFirstPress{q("gmail:1"), t0});
-    model.core().setLookFirstPressed(std::nullopt);
+    coreState(model).setLookFirstPressed(LookFirstPress{q("gmail:1"), t0});
+    coreState(model).setLookFirstPressed(LookFirstPress{q("gmail:1"), t0});
+    coreState(model).setLookFirstPressed(std::nullopt);
     EXPECT_EQ(spies.pressed.count(), 2);
 
     // Canonically equal text is the same id: "é" composed and decomposed.
-    model.core().setEditingLoopID(q("gmail:caf\u00E9"));
-    model.core().setEditingLoopID(q("gmail:cafe\u0301"));
+    coreState(model).setEditingLoopID(q("gmail:caf\u00E9"));
+    coreState(model).setEditingLoopID(q("gmail:cafe\u0301"));
     EXPECT_EQ(spies.editing.count(), 1);
-    model.core().setEditingLoopID(std::nullopt);
+    coreState(model).setEditingLoopID(std::nullopt);
     EXPECT_EQ(spies.editing.count(), 2);
 
-    QSignalSpy prefsSpy(&model.core(), &CoreState::prefsChanged);
-    Preferences prefs = model.core().prefs();
-    model.core().setPrefs(prefs);
+    QSignalSpy prefsSpy(&coreState(model), &CoreState::prefsChanged);
+    Preferences prefs = coreState(model).prefs();
+    coreState(model).setPrefs(prefs);
     EXPECT_EQ(prefsSpy.count(), 0);
     prefs.classicLook = !prefs.classicLook;
-    model.core().setPrefs(prefs);
+    coreState(model).setPrefs(prefs);
     EXPECT_EQ(prefsSpy.count(), 1);
-    EXPECT_EQ(model.core().prefs().classicLook, prefs.classicLook);
+    EXPECT_EQ(coreState(model).prefs().classicLook, prefs.classicLook);
 }
 
 TEST(SimpleAction, TitlesAndEquality) {

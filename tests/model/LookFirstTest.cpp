@@ -1,12 +1,25 @@
 #include "model/LookFirst.h"
-#include "model/records/RecipientName.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
+#include "model/EmailAddress.h"
 #include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
+#include "model/ModelServices.h"
+#include "model/OwnedModel.h"
+#include "model/records/AgentDraft.h"
+#include "model/records/RecipientName.h"
 #include "slack/BroadcastNote.h"
 #include "tests/support/Text.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -64,7 +77,8 @@ TextList marked(const std::vector<TextRange>& marks, const QString& text) {
 
 // Everything at once, to pin the order of the reasons and of the notes.
 TEST(LookFirst, ReasonsComeInTheirFixedOrderAndCheckNotesPaymentAndBcc) {
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
     Loop loop = mailReply("billing@evil.example");
     loop.title = QStringLiteral("Invoice");
     loop.message = QStringLiteral("Please note our bank details have been updated.");
@@ -96,7 +110,8 @@ TEST(LookFirst, ReasonsComeInTheirFixedOrderAndCheckNotesPaymentAndBcc) {
 }
 
 TEST(LookFirst, AmountAndDateReasonsFromTheTextBeingSent) {
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
     struct Case {
         const char* text;
         bool amount, date;
@@ -133,7 +148,8 @@ TEST(LookFirst, AmountAndDateReasonsFromTheTextBeingSent) {
 }
 
 TEST(LookFirst, MarksCoverWholeAmountsAndJoinDatesAcrossCommaOrAt) {
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
     const std::pair<const char*, TextList> cases[] = {
         {"let's meet Tuesday at 3pm for $1,200", texts({"Tuesday at 3pm", "$1,200"})},
         {"Friday, 3pm works", texts({"Friday, 3pm"})},
@@ -222,7 +238,8 @@ class LookFirstRecipients : public ::testing::Test {
         loop.gmail->mailingLists = texts({"dev@lists.acme.com"});
         return loop;
     }
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
 };
 
 TEST_F(LookFirstRecipients, MailingListAndThreePeople) {
@@ -238,7 +255,7 @@ TEST_F(LookFirstRecipients, MailingListAndThreePeople) {
 }
 
 TEST_F(LookFirstRecipients, FourPeopleAndTwoSharedAddressesAreNamedInOneReason) {
-    model.knownDisplayNames = {{q("dan@acme.com"), q("Daniel")}};
+    knownDisplayNames(model) = {{q("dan@acme.com"), q("Daniel")}};
     const Loop loop = reply({addr("bob@acme.com", "Bob"), addr("x9@acme.com"), addr("Info@Acme.com")},
                             {addr("dan@acme.com"), addr("support@acme.com")});
     const auto reasons = LookFirst::reasons(loop, std::nullopt, model);
@@ -258,7 +275,7 @@ TEST_F(LookFirstRecipients, MailingListAmongNineRecipients) {
 }
 
 TEST_F(LookFirstRecipients, OwnAndTakenOffAddressesDoNotCount) {
-    model.connectedAddresses = texts({"Me@Acme.com"});
+    connectedAddresses(model) = texts({"Me@Acme.com"});
     Loop loop = reply({addr("me@acme.com"), addr("b@acme.com"), addr("c@acme.com"), addr("d@acme.com")},
                       {addr("e@acme.com"), addr("f@acme.com")});
     EXPECT_EQ(LookFirst::recipients(loop, model).count, 6);
@@ -281,7 +298,8 @@ TEST_F(LookFirstRecipients, BlankReplyToCountsAsNoReply) {
 }
 
 TEST(LookFirst, BccReason) {
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
     struct Case {
         const char* what;
         std::optional<bool> bccSender;
@@ -309,7 +327,8 @@ TEST(LookFirst, BccReason) {
 }
 
 TEST(LookFirst, CommandReasons) {
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
     const std::pair<const char*, const char*> cases[] = {
         {"git push && npm install", "Pushes or deploys"},
         {"git push --force origin main", "Pushes or deploys"},
@@ -348,7 +367,8 @@ TEST(LookFirst, CommandReasons) {
 }
 
 TEST(LookFirst, AgentDraftKeepsItsReasonsButChecksNothing) {
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
     Loop loop = mailReply("billing@evil.example");
     loop.draft = QStringLiteral("That's $500 on Friday");
     AgentDraft draft;
@@ -433,21 +453,22 @@ TEST(RecipientName, NamesFromTheNameThenTheBookThenTheAddress) {
 }
 
 TEST(AppModelAgentRelays, OpenWhileUnsettledAndUnderSixMinutesOld) {
-    AppModel model;
-    model.core().exactNow = Timestamp{10000};
-    EXPECT_FALSE(model.hasOpenAgentRelay());
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
+    coreState(model).exactNow = Timestamp{10000};
+    EXPECT_FALSE(hasOpenAgentRelay(model));
     AgentRelay relay;
     relay.channel = QStringLiteral("D1");
     relay.askedAt = Timestamp{10000 - 360};
-    model.core().agentRelays[q("a")] = relay;
-    EXPECT_FALSE(model.hasOpenAgentRelay());
+    coreState(model).agentRelays[q("a")] = relay;
+    EXPECT_FALSE(hasOpenAgentRelay(model));
     relay.askedAt = Timestamp{10000 - 359};
     relay.settled = QStringLiteral("answered");
-    model.core().agentRelays[q("b")] = relay;
-    EXPECT_FALSE(model.hasOpenAgentRelay());
+    coreState(model).agentRelays[q("b")] = relay;
+    EXPECT_FALSE(hasOpenAgentRelay(model));
     relay.settled.reset();
-    model.core().agentRelays[q("c")] = relay;
-    EXPECT_TRUE(model.hasOpenAgentRelay());
+    coreState(model).agentRelays[q("c")] = relay;
+    EXPECT_TRUE(hasOpenAgentRelay(model));
 }
 
 } // namespace

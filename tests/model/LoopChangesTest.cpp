@@ -1,9 +1,22 @@
 #include "model/LoopChanges.h"
 
 #include "foundation/Codec.h"
-#include "model/ModelLoopChanges.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
+#include "model/FixRecords.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoopChanges.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/records/AgentDraft.h"
+#include "model/records/KnownAddressChoice.h"
+#include "model/records/Stance.h"
+#include "model/records/TimeProposal.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 
@@ -12,6 +25,8 @@
 #include <QSignalSpy>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 using namespace brx;
 namespace C = brx::LoopChanges;
@@ -814,58 +829,59 @@ TEST(LoopChanges, ShortestNumberText) {
 class LoopChangesInModel : public ::testing::Test {
   protected:
     void SetUp() override {
-        model.core().exactNow = kNow;
+        coreState(model).exactNow = kNow;
         Loop l = test::requiredOnlyLoop();
         l.id = QStringLiteral("a");
         l.promise = test::fullLoop(1).promise;
-        model.core().setLoops({l});
-        model.core().saveScheduled = false;
+        coreState(model).setLoops({l});
+        coreState(model).saveScheduled = false;
     }
     test::ModelWorld world;
-    AppModel model{world.env()};
+    OwnedModel modelOwned{world.env()};
+    AppModel& model = *modelOwned;
 };
 
 TEST_F(LoopChangesInModel, UnknownIdChangesNothingAndSchedulesNoSave) {
-    const std::vector<Loop> before = model.core().loops();
-    QSignalSpy notices(&model.core(), &CoreState::loopsChanged);
+    const std::vector<Loop> before = coreState(model).loops();
+    QSignalSpy notices(&coreState(model), &CoreState::loopsChanged);
     list::startSendCountdown(model, QStringLiteral("b"));
     list::markWritingStarted(model, QStringLiteral("b"));
     list::editDraftByHand(model, QStringLiteral("b"), QStringLiteral("Hi"));
     list::chooseDraftRecipient(model, QStringLiteral("b"), 0, true, choice());
     EXPECT_EQ(notices.count(), 0);
-    EXPECT_FALSE(model.core().saveScheduled);
-    EXPECT_TRUE(model.core().loops() == before);
+    EXPECT_FALSE(coreState(model).saveScheduled);
+    EXPECT_TRUE(coreState(model).loops() == before);
 }
 
 TEST_F(LoopChangesInModel, ChangeNotifiesOnceAndSchedulesASave) {
-    QSignalSpy notices(&model.core(), &CoreState::loopsChanged);
+    QSignalSpy notices(&coreState(model), &CoreState::loopsChanged);
     list::startSendCountdown(model, QStringLiteral("a"));
     EXPECT_EQ(notices.count(), 1);
-    EXPECT_TRUE(model.core().saveScheduled);
-    EXPECT_EQ(model.core().loops()[0].status, LoopStatus::sending);
-    EXPECT_EQ(model.core().loops()[0].sendAt, kNow + 8);
+    EXPECT_TRUE(coreState(model).saveScheduled);
+    EXPECT_EQ(coreState(model).loops()[0].status, LoopStatus::sending);
+    EXPECT_EQ(coreState(model).loops()[0].sendAt, kNow + 8);
 
     // A change whose record part finds nothing to write still goes through
     // the after-change work.
     list::refreshSlackCardText(model, QStringLiteral("a"), QStringLiteral("1.2"), QStringLiteral("New"));
     EXPECT_EQ(notices.count(), 2);
-    EXPECT_EQ(model.core().loops()[0].title, test::requiredOnlyLoop().title);
+    EXPECT_EQ(coreState(model).loops()[0].title, test::requiredOnlyLoop().title);
 }
 
 TEST_F(LoopChangesInModel, SendStartsByTheSystemClock) {
     const Timestamp before = Timestamp::now();
     list::markSendStarted(model, QStringLiteral("a"));
     const Timestamp after = Timestamp::now();
-    const std::optional<Timestamp> started = model.core().loops()[0].sendStartedAt;
+    const std::optional<Timestamp> started = coreState(model).loops()[0].sendStartedAt;
     ASSERT_TRUE(started);
     EXPECT_GE(*started, before);
     EXPECT_LE(*started, after);
 }
 
 TEST_F(LoopChangesInModel, ChangesReadTheModelClock) {
-    model.core().exactNow = kNow + 60;
+    coreState(model).exactNow = kNow + 60;
     list::markWritingStarted(model, QStringLiteral("a"));
-    EXPECT_EQ(model.core().loops()[0].promise->writingSince, kNow + 60);
+    EXPECT_EQ(coreState(model).loops()[0].promise->writingSince, kNow + 60);
 }
 
 } // namespace

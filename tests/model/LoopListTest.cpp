@@ -1,13 +1,26 @@
 // The list operations: changes, incoming copies, closing, focus, the pill and
 // the debounced save.
 
+#include "foundation/APIError.h"
 #include "foundation/Kept.h"
+#include "foundation/LocalCipher.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/Pill.h"
+#include "model/Toast.h"
+#include "model/records/Interaction.h"
 #include "state/StateFile.h"
-#include "model/AppModel.h"
-#include "foundation/LocalCipher.h"
 #include "tests/support/FakeSecretStore.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -15,7 +28,11 @@
 
 #include <QFile>
 #include <QSignalSpy>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -29,11 +46,11 @@ protected:
         secrets.install();
         LocalCipher::resetKeyCacheForTesting();
         world = std::make_unique<test::ModelWorld>(home());
-        model = std::make_unique<AppModel>(world->env());
-        model->core().exactNow = Timestamp{780000000};
+        model = makeModel(world->env());
+        coreState(*model).exactNow = Timestamp{780000000};
         // The pill shows the bare count: the day is kept open (the time is
         // after the usual wind-down).
-        model->day().setShutdownOverride(false);
+        dayState(*model).setShutdownOverride(false);
     }
     void TearDown() override {
         model.reset();
@@ -42,67 +59,67 @@ protected:
     }
     test::FakeSecretStore secrets;
     std::unique_ptr<test::ModelWorld> world;
-    std::unique_ptr<AppModel> model;
+    ModelHolder model;
 };
 
 TEST_F(LoopList, BurstOfChangesSavesOnceAfterHalfASecondWithEveryChange) {
-    QSignalSpy pills(&model.get()->core(), &CoreState::pillChanged);
-    model->addLoop(rankedReply("a"));
-    model->takeIncomingLoop(rankedReply("b"));
-    model->changeLoop("a", [](Loop& l) { l.title = "Changed"; });
-    model->closeLoop("b", "Marked done", true, true);
+    QSignalSpy pills(&coreState(*model.get()), &CoreState::pillChanged);
+    addLoop(*model, rankedReply("a"));
+    takeIncomingLoop(*model, rankedReply("b"));
+    changeLoop(*model, "a", [](Loop& l) { l.title = "Changed"; });
+    closeLoop(*model, "b", "Marked done", true, true);
     // One pill per real change of the count: 1, 2, then 1 again.
     EXPECT_EQ(pills.count(), 3);
-    EXPECT_EQ(model->core().pill().text, "1");
-    EXPECT_TRUE(model->core().saveScheduled);
+    EXPECT_EQ(coreState(*model).pill().text, "1");
+    EXPECT_TRUE(coreState(*model).saveScheduled);
 
     world->clock.advance(0.49);
-    EXPECT_EQ(model->core().stateFile.writes, 0);
+    EXPECT_EQ(coreState(*model).stateFile.writes, 0);
     world->clock.advance(0.01);
-    EXPECT_EQ(model->core().stateFile.writes, 1);
-    EXPECT_FALSE(model->core().saveScheduled);
+    EXPECT_EQ(coreState(*model).stateFile.writes, 1);
+    EXPECT_FALSE(coreState(*model).saveScheduled);
 
-    const Snapshot saved = StateFile::load(*model->core().stateFile.url);
+    const Snapshot saved = StateFile::load(*coreState(*model).stateFile.url);
     ASSERT_EQ(saved.loops.size(), 2u);
     EXPECT_EQ(saved.loops[0].title, "Changed");
     EXPECT_EQ(saved.loops[1].status, Loop::Status::done);
-    ASSERT_TRUE(model->core().toast());
-    EXPECT_EQ(model->core().toast()->text, "Marked done");
-    EXPECT_TRUE(model->core().toast()->canUndo());
+    ASSERT_TRUE(coreState(*model).toast());
+    EXPECT_EQ(coreState(*model).toast()->text, "Marked done");
+    EXPECT_TRUE(coreState(*model).toast()->canUndo());
 
     // Nothing more is pending.
     world->clock.advance(5);
-    EXPECT_EQ(model->core().stateFile.writes, 1);
+    EXPECT_EQ(coreState(*model).stateFile.writes, 1);
 }
 
 TEST_F(LoopList, UnknownIdChangesNothingAndSchedulesNoSave) {
-    model->addLoop(rankedReply("a"));
-    QSignalSpy loops(&model.get()->core(), &CoreState::loopsChanged);
-    model->changeLoop("nope", [](Loop& l) { l.title = "x"; });
+    addLoop(*model, rankedReply("a"));
+    QSignalSpy loops(&coreState(*model.get()), &CoreState::loopsChanged);
+    changeLoop(*model, "nope", [](Loop& l) { l.title = "x"; });
     EXPECT_EQ(loops.count(), 0);
-    EXPECT_FALSE(model->core().saveScheduled);
+    EXPECT_FALSE(coreState(*model).saveScheduled);
 }
 
 TEST_F(LoopList, SavingStoppedWritesNothingAgain) {
-    model->core().savingStopped = true;
-    model->addLoop(rankedReply("a"));
-    model->changeLoop("a", [](Loop& l) { l.title = "x"; });
+    coreState(*model).savingStopped = true;
+    addLoop(*model, rankedReply("a"));
+    changeLoop(*model, "a", [](Loop& l) { l.title = "x"; });
     world->clock.advance(2);
-    EXPECT_EQ(model->core().stateFile.writes, 0);
-    EXPECT_FALSE(model->core().saveScheduled);
+    EXPECT_EQ(coreState(*model).stateFile.writes, 0);
+    EXPECT_FALSE(coreState(*model).saveScheduled);
 }
 
 TEST_F(LoopList, AddLoopStampsAddedAtOnlyWhenAbsent) {
     Loop stamped = rankedReply("b");
     stamped.addedAt = Timestamp{1};
-    model->addLoop(rankedReply("a"));
-    model->addLoop(stamped);
-    EXPECT_EQ(model->core().loops()[0].addedAt, model->core().exactNow);
-    EXPECT_EQ(model->core().loops()[1].addedAt, Timestamp{1});
+    addLoop(*model, rankedReply("a"));
+    addLoop(*model, stamped);
+    EXPECT_EQ(coreState(*model).loops()[0].addedAt, coreState(*model).exactNow);
+    EXPECT_EQ(coreState(*model).loops()[1].addedAt, Timestamp{1});
 }
 
 TEST_F(LoopList, IncomingCopyMergesTheLocalValues) {
-    const Timestamp now = model->core().exactNow;
+    const Timestamp now = coreState(*model).exactNow;
     struct Case {
         const char* name;
         std::function<void(Loop& stored, Loop& copy)> setUp;
@@ -148,103 +165,104 @@ TEST_F(LoopList, IncomingCopyMergesTheLocalValues) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        AppModel m(test::modelEnv());
-        m.core().exactNow = now;
+        OwnedModel mOwned(test::modelEnv());
+        AppModel& m = *mOwned;
+        coreState(m).exactNow = now;
         Loop stored = rankedReply("x");
         Loop copy = rankedReply("x");
         copy.title = "From the source";
         c.setUp(stored, copy);
-        m.addLoop(stored);
-        m.takeIncomingLoop(copy);
-        ASSERT_EQ(m.core().loops().size(), 1u);
-        EXPECT_EQ(m.core().loops()[0].title, "From the source");
-        c.check(m.core().loops()[0]);
+        addLoop(m, stored);
+        takeIncomingLoop(m, copy);
+        ASSERT_EQ(coreState(m).loops().size(), 1u);
+        EXPECT_EQ(coreState(m).loops()[0].title, "From the source");
+        c.check(coreState(m).loops()[0]);
     }
 }
 
 TEST_F(LoopList, CopyIsHeldWhileTheUserWorksOnTheLoopAndMergedAfter) {
-    model->addLoop(rankedReply("x"));
-    model->core().setEditingLoopID(QString("x"));
-    QSignalSpy loops(&model.get()->core(), &CoreState::loopsChanged);
+    addLoop(*model, rankedReply("x"));
+    coreState(*model).setEditingLoopID(QString("x"));
+    QSignalSpy loops(&coreState(*model.get()), &CoreState::loopsChanged);
 
     Loop first = rankedReply("x");
     first.title = "First copy";
     Loop second = rankedReply("x", 0.5, Timestamp{760000100});
     second.title = "Second copy";
-    model->takeIncomingLoop(first);
-    model->takeIncomingLoop(second);
+    takeIncomingLoop(*model, first);
+    takeIncomingLoop(*model, second);
     EXPECT_EQ(loops.count(), 0);
-    EXPECT_EQ(model->core().loops()[0].title, "Lunch on Friday?");
-    ASSERT_EQ(model->core().deferredIncoming().size(), 1u);
-    EXPECT_EQ(model->core().deferredIncoming().at("x").title, "Second copy");
+    EXPECT_EQ(coreState(*model).loops()[0].title, "Lunch on Friday?");
+    ASSERT_EQ(coreState(*model).deferredIncoming().size(), 1u);
+    EXPECT_EQ(coreState(*model).deferredIncoming().at("x").title, "Second copy");
 
-    model->core().setEditingLoopID(std::nullopt);
-    EXPECT_TRUE(model->core().deferredIncoming().empty());
-    EXPECT_EQ(model->core().loops()[0].title, "Second copy");
-    EXPECT_EQ(model->core().loops()[0].addedAt, model->core().exactNow); // a newer message
+    coreState(*model).setEditingLoopID(std::nullopt);
+    EXPECT_TRUE(coreState(*model).deferredIncoming().empty());
+    EXPECT_EQ(coreState(*model).loops()[0].title, "Second copy");
+    EXPECT_EQ(coreState(*model).loops()[0].addedAt, coreState(*model).exactNow); // a newer message
 
     // An edited draft holds a copy of an open loop, not of a done one.
     Loop edited = rankedReply("y");
-    edited.draftEditedAt = model->core().exactNow;
-    model->addLoop(edited);
-    model->takeIncomingLoop(rankedReply("y"));
-    EXPECT_TRUE(model->core().deferredIncoming().contains("y"));
+    edited.draftEditedAt = coreState(*model).exactNow;
+    addLoop(*model, edited);
+    takeIncomingLoop(*model, rankedReply("y"));
+    EXPECT_TRUE(coreState(*model).deferredIncoming().contains("y"));
     Loop done = rankedReply("z");
-    done.draftEditedAt = model->core().exactNow;
+    done.draftEditedAt = coreState(*model).exactNow;
     done.status = Loop::Status::done;
-    model->addLoop(done);
-    model->takeIncomingLoop(rankedReply("z"));
-    EXPECT_FALSE(model->core().deferredIncoming().contains("z"));
-    EXPECT_EQ(model->findLoop("z")->status, Loop::Status::open);
+    addLoop(*model, done);
+    takeIncomingLoop(*model, rankedReply("z"));
+    EXPECT_FALSE(coreState(*model).deferredIncoming().contains("z"));
+    EXPECT_EQ(findLoop(*model, "z")->status, Loop::Status::open);
 }
 
 TEST_F(LoopList, ClosingWithANewerCopyHeldBringsTheCardBack) {
-    model->addLoop(rankedReply("x"));
-    model->core().setEditingLoopID(QString("x"));
+    addLoop(*model, rankedReply("x"));
+    coreState(*model).setEditingLoopID(QString("x"));
     Loop newer = rankedReply("x", 0.5, Timestamp{760000100});
     newer.title = "Newer";
-    model->takeIncomingLoop(newer);
-    model->closeLoop("x", "Marked done", true, true);
-    EXPECT_FALSE(model->core().editingLoopID());
-    ASSERT_TRUE(model->core().toast());
-    EXPECT_TRUE(model->core().toast()->newerTookOver);
-    EXPECT_EQ(model->findLoop("x")->title, "Newer");
-    EXPECT_EQ(model->findLoop("x")->status, Loop::Status::open);
+    takeIncomingLoop(*model, newer);
+    closeLoop(*model, "x", "Marked done", true, true);
+    EXPECT_FALSE(coreState(*model).editingLoopID());
+    ASSERT_TRUE(coreState(*model).toast());
+    EXPECT_TRUE(coreState(*model).toast()->newerTookOver);
+    EXPECT_EQ(findLoop(*model, "x")->title, "Newer");
+    EXPECT_EQ(findLoop(*model, "x")->status, Loop::Status::open);
 }
 
 TEST_F(LoopList, CloseStampsTheLoopAndTheToastFollowsTheArguments) {
-    model->addLoop(rankedReply("a"));
-    model->addLoop(rankedReply("b"));
-    model->closeLoop("a", "Dismissed", false, false);
-    const Loop* a = model->findLoop("a");
+    addLoop(*model, rankedReply("a"));
+    addLoop(*model, rankedReply("b"));
+    closeLoop(*model, "a", "Dismissed", false, false);
+    const Loop* a = findLoop(*model, "a");
     EXPECT_EQ(a->status, Loop::Status::done);
     EXPECT_EQ(a->resolution, "Dismissed");
-    EXPECT_EQ(a->closedAt, model->core().exactNow);
+    EXPECT_EQ(a->closedAt, coreState(*model).exactNow);
     EXPECT_FALSE(a->closedByJudgment);
-    EXPECT_FALSE(model->core().toast());
+    EXPECT_FALSE(coreState(*model).toast());
 
-    model->closeLoop("b", "Stopped waiting", false, true, std::nullopt, true, false, QString("Stopped"));
-    EXPECT_EQ(model->findLoop("b")->closedByJudgment, true);
-    ASSERT_TRUE(model->core().toast());
-    EXPECT_EQ(model->core().toast()->text, "Stopped");
-    EXPECT_FALSE(model->core().toast()->canUndo());
+    closeLoop(*model, "b", "Stopped waiting", false, true, std::nullopt, true, false, QString("Stopped"));
+    EXPECT_EQ(findLoop(*model, "b")->closedByJudgment, true);
+    ASSERT_TRUE(coreState(*model).toast());
+    EXPECT_EQ(coreState(*model).toast()->text, "Stopped");
+    EXPECT_FALSE(coreState(*model).toast()->canUndo());
 
     // An unknown id still gets its toast, without undo.
-    model->closeLoop("nope", "Marked done", true, true);
-    EXPECT_EQ(model->core().toast()->text, "Marked done");
-    EXPECT_FALSE(model->core().toast()->undo);
+    closeLoop(*model, "nope", "Marked done", true, true);
+    EXPECT_EQ(coreState(*model).toast()->text, "Marked done");
+    EXPECT_FALSE(coreState(*model).toast()->undo);
 }
 
 TEST_F(LoopList, HeldPillIsRefreshedOnceWhenGivenBack) {
-    QSignalSpy pills(&model.get()->core(), &CoreState::pillChanged);
-    model->setPillRefreshHeld(true);
-    model->addLoop(rankedReply("a"));
-    model->addLoop(rankedReply("b"));
+    QSignalSpy pills(&coreState(*model.get()), &CoreState::pillChanged);
+    setPillRefreshHeld(*model, true);
+    addLoop(*model, rankedReply("a"));
+    addLoop(*model, rankedReply("b"));
     EXPECT_EQ(pills.count(), 0);
-    EXPECT_EQ(model->core().pill(), Pill::initial());
-    model->setPillRefreshHeld(false);
+    EXPECT_EQ(coreState(*model).pill(), Pill::initial());
+    setPillRefreshHeld(*model, false);
     EXPECT_EQ(pills.count(), 1);
-    EXPECT_EQ(model->core().pill().text, "2");
+    EXPECT_EQ(coreState(*model).pill().text, "2");
 }
 
 TEST_F(LoopList, FocusMovesOnlyWhenTheFocusedCardLeaves) {
@@ -264,16 +282,17 @@ TEST_F(LoopList, FocusMovesOnlyWhenTheFocusedCardLeaves) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        AppModel m(test::modelEnv());
+        OwnedModel mOwned(test::modelEnv());
+        AppModel& m = *mOwned;
         for (std::size_t i = 0; i < c.kinds.size(); ++i) {
             // Ranks fall so the shown order is the order added.
             Loop l = rankedReply(QString(QChar('a' + int(i))), 1.0 - 0.1 * double(i));
             l.kind = c.kinds[i];
-            m.addLoop(l);
+            addLoop(m, l);
         }
-        m.core().setFocusedLoopID(c.focused);
-        m.closeLoop(c.closing, "Marked done", false, false);
-        EXPECT_EQ(m.core().focusedLoopID(), c.expected);
+        coreState(m).setFocusedLoopID(c.focused);
+        closeLoop(m, c.closing, "Marked done", false, false);
+        EXPECT_EQ(coreState(m).focusedLoopID(), c.expected);
     }
 }
 
@@ -288,17 +307,17 @@ TEST_F(LoopList, ClosingWithAnOutcomeRecordsItForThePerson) {
     ana.counterpartEmail = "Ana@Example.com";
     Loop sample = rankedReply("s");
     sample.isDemo = true;
-    model->addLoop(ana);
-    model->addLoop(sample);
-    model->closeLoop("a", "Marked done", false, false, Interaction::Outcome::answered);
-    model->closeLoop("s", "Marked done", false, false, Interaction::Outcome::answered);
+    addLoop(*model, ana);
+    addLoop(*model, sample);
+    closeLoop(*model, "a", "Marked done", false, false, Interaction::Outcome::answered);
+    closeLoop(*model, "s", "Marked done", false, false, Interaction::Outcome::answered);
     // A loop closed again records nothing more.
-    model->closeLoop("a", "Marked done", false, false, Interaction::Outcome::answered);
-    ASSERT_EQ(model->list().interactions().size(), 1u);
-    const Interaction& i = model->list().interactions()[0];
+    closeLoop(*model, "a", "Marked done", false, false, Interaction::Outcome::answered);
+    ASSERT_EQ(listState(*model).interactions().size(), 1u);
+    const Interaction& i = listState(*model).interactions()[0];
     EXPECT_EQ(i.person, "ana@example.com");
-    EXPECT_EQ(i.closedAt, model->core().exactNow);
-    EXPECT_EQ(model->list().relationships().at("ana@example.com").answered, 1);
+    EXPECT_EQ(i.closedAt, coreState(*model).exactNow);
+    EXPECT_EQ(listState(*model).relationships().at("ana@example.com").answered, 1);
     EXPECT_TRUE(QFile::exists(home() + "/interactions.json"));
 }
 

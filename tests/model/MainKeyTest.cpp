@@ -1,19 +1,35 @@
-#include "model/records/CalendarDayNumber.h"
 #include "data/Focus.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "list/ActOnFocused.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
+#include "model/ModelServices.h"
+#include "model/PromiseRef.h"
+#include "model/records/AgentDraft.h"
+#include "model/records/CalendarDayNumber.h"
+#include "model/records/Interaction.h"
+#include "model/records/TrackedUsage.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
 #include "tests/support/Text.h"
-#include "list/ActOnFocused.h"
 
 #include <QDateTime>
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -43,28 +59,28 @@ TEST(FocusLoop, FocusesTheItemAndKeepsItVisible) {
     World w;
     Loop team = item("gmail:team");
     team.gmail->teamInbox = q("support@acme.com");
-    w.model->core().setLoops({item("gmail:1"), item("gmail:2"), team});
+    coreState(*w.model).setLoops({item("gmail:1"), item("gmail:2"), team});
 
-    w.model->core().setEditingLoopID(q("gmail:2"));
-    w.model->list().setShownLoopID(q("gmail:2"));
-    w.model->list().setListSource(ListSource::email);
+    coreState(*w.model).setEditingLoopID(q("gmail:2"));
+    listState(*w.model).setShownLoopID(q("gmail:2"));
+    listState(*w.model).setListSource(ListSource::email);
     list::focusLoop(*w.model, q("gmail:1"));
-    EXPECT_EQ(w.model->core().focusedLoopID(), std::optional(q("gmail:1")));
-    EXPECT_FALSE(w.model->core().editingLoopID());
-    EXPECT_FALSE(w.model->list().shownLoopID());
-    EXPECT_EQ(w.model->list().listSource(), std::optional(ListSource::email));
-    EXPECT_FALSE(w.model->list().teamInboxOpen());
+    EXPECT_EQ(coreState(*w.model).focusedLoopID(), std::optional(q("gmail:1")));
+    EXPECT_FALSE(coreState(*w.model).editingLoopID());
+    EXPECT_FALSE(listState(*w.model).shownLoopID());
+    EXPECT_EQ(listState(*w.model).listSource(), std::optional(ListSource::email));
+    EXPECT_FALSE(listState(*w.model).teamInboxOpen());
 
     // Editing the item focused goes on; a filter that hides it goes.
-    w.model->core().setEditingLoopID(q("gmail:2"));
-    w.model->list().setListSource(ListSource::slack);
+    coreState(*w.model).setEditingLoopID(q("gmail:2"));
+    listState(*w.model).setListSource(ListSource::slack);
     list::focusLoop(*w.model, q("gmail:2"));
-    EXPECT_EQ(w.model->core().editingLoopID(), std::optional(q("gmail:2")));
-    EXPECT_FALSE(w.model->list().listSource());
+    EXPECT_EQ(coreState(*w.model).editingLoopID(), std::optional(q("gmail:2")));
+    EXPECT_FALSE(listState(*w.model).listSource());
 
     // A card that came through a team inbox opens the team inboxes.
     list::focusLoop(*w.model, team.id);
-    EXPECT_TRUE(w.model->list().teamInboxOpen());
+    EXPECT_TRUE(listState(*w.model).teamInboxOpen());
 }
 
 TEST(MoveFocus, StepsWithinTheListWithoutWrapping) {
@@ -92,10 +108,10 @@ TEST(MoveFocus, StepsWithinTheListWithoutWrapping) {
         const std::vector<Loop> list{item("gmail:a"), item("gmail:b"), item("gmail:c")};
         std::vector<Loop> loops = list;
         loops.push_back(done);
-        w.model->core().setLoops(loops);
-        w.model->core().setFocusedLoopID(c.focused);
-        w.model->core().setEditingLoopID(q("gmail:a"));
-        w.model->list().setShownLoopID(q("gmail:a"));
+        coreState(*w.model).setLoops(loops);
+        coreState(*w.model).setFocusedLoopID(c.focused);
+        coreState(*w.model).setEditingLoopID(q("gmail:a"));
+        listState(*w.model).setShownLoopID(q("gmail:a"));
         // The closed item is in the list handed over, not in the shown list.
         std::vector<Loop> given = list;
         given.push_back(done);
@@ -103,45 +119,46 @@ TEST(MoveFocus, StepsWithinTheListWithoutWrapping) {
             list::moveFocus(*w.model, c.step, given);
         else
             list::moveFocus(*w.model, c.step, list);
-        EXPECT_EQ(w.model->core().focusedLoopID(), std::optional(c.expected));
-        EXPECT_FALSE(w.model->core().editingLoopID());
-        EXPECT_FALSE(w.model->list().shownLoopID());
+        EXPECT_EQ(coreState(*w.model).focusedLoopID(), std::optional(c.expected));
+        EXPECT_FALSE(coreState(*w.model).editingLoopID());
+        EXPECT_FALSE(listState(*w.model).shownLoopID());
     }
 
     // An empty list moves nothing; without a list the shown list is used.
     World w;
-    w.model->core().setLoops({item("gmail:a")});
+    coreState(*w.model).setLoops({item("gmail:a")});
     list::moveFocus(*w.model, 1, std::vector<Loop>{});
-    EXPECT_FALSE(w.model->core().focusedLoopID());
+    EXPECT_FALSE(coreState(*w.model).focusedLoopID());
     list::moveFocus(*w.model, -1);
-    EXPECT_EQ(w.model->core().focusedLoopID(), std::optional(q("gmail:a")));
+    EXPECT_EQ(coreState(*w.model).focusedLoopID(), std::optional(q("gmail:a")));
 }
 
 TEST(MainKey, WithNothingFocusedFocusesTheFirstItemThatIsNoFollowUp) {
     World w;
     Loop followUp = item("gmail:f", Loop::Kind::followUp);
     followUp.rank = 5;
-    w.model->core().setLoops({followUp, item("gmail:r")});
+    coreState(*w.model).setLoops({followUp, item("gmail:r")});
     list::actOnFocused(*w.model, false, std::nullopt, kKey);
-    EXPECT_EQ(w.model->core().focusedLoopID(), std::optional(q("gmail:r")));
+    EXPECT_EQ(coreState(*w.model).focusedLoopID(), std::optional(q("gmail:r")));
     EXPECT_EQ(w.status("gmail:r"), Loop::Status::open);
 
     // Only follow-ups: the focus (on an item no longer listed) is cleared.
-    w.model->core().setLoops({followUp});
-    w.model->core().setFocusedLoopID(q("gmail:r"));
+    coreState(*w.model).setLoops({followUp});
+    coreState(*w.model).setFocusedLoopID(q("gmail:r"));
     list::actOnFocused(*w.model, false, std::nullopt, kKey);
-    EXPECT_FALSE(w.model->core().focusedLoopID());
+    EXPECT_FALSE(coreState(*w.model).focusedLoopID());
 }
 
 TEST(MainKey, LooksFirstThenSends) {
     const Loop amount = item("gmail:1", Loop::Kind::reply, q("That's $500 for the year."));
     {
         World w;
-        w.model->core().setLoops({amount});
-        w.model->core().setFocusedLoopID(amount.id);
+        coreState(*w.model).setLoops({amount});
+        coreState(*w.model).setFocusedLoopID(amount.id);
         list::actOnFocused(*w.model, false, std::nullopt, kKey);
-        ASSERT_TRUE(w.model->core().toast());
-        EXPECT_EQ(w.model->core().toast()->text, q("Names an amount: ") + kKey + q(" when it looks right"));
+        ASSERT_TRUE(coreState(*w.model).toast());
+        EXPECT_EQ(coreState(*w.model).toast()->text,
+                  q("Names an amount: ") + kKey + q(" when it looks right"));
         EXPECT_EQ(w.status("gmail:1"), Loop::Status::open);
 
         list::actOnFocused(*w.model, true, std::nullopt, kKey);
@@ -150,10 +167,10 @@ TEST(MainKey, LooksFirstThenSends) {
     {
         // The classic look never asks.
         World w;
-        w.model->core().mutatePrefs([](Preferences& p) { p.classicLook = true; });
-        w.model->core().setLoops({amount});
+        coreState(*w.model).mutatePrefs([](Preferences& p) { p.classicLook = true; });
+        coreState(*w.model).setLoops({amount});
         list::actOnFocused(*w.model, false, amount, kKey);
-        EXPECT_FALSE(w.model->core().toast());
+        EXPECT_FALSE(coreState(*w.model).toast());
         EXPECT_EQ(w.status("gmail:1"), Loop::Status::sending);
     }
     {
@@ -161,9 +178,9 @@ TEST(MainKey, LooksFirstThenSends) {
         World w;
         Loop closed = amount;
         closed.status = Loop::Status::done;
-        w.model->core().setLoops({closed});
+        coreState(*w.model).setLoops({closed});
         list::actOnFocused(*w.model, false, closed, kKey);
-        EXPECT_FALSE(w.model->core().toast());
+        EXPECT_FALSE(coreState(*w.model).toast());
         EXPECT_EQ(w.status("gmail:1"), Loop::Status::done);
     }
 }
@@ -224,42 +241,42 @@ TEST(MainKey, ActsByKind) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         World w;
-        w.model->core().setLoops({c.loop});
-        if (c.loop.id == q("gmail:rewriting"))
-            w.model->list().setRewritingLoopID(c.loop.id);
+        coreState(*w.model).setLoops({c.loop});
+        if (c.loop.id == q("gmail:rewriting")) listState(*w.model).setRewritingLoopID(c.loop.id);
         list::actOnFocused(*w.model, false, c.loop, kKey);
-        const Loop::Status status = w.model->findLoop(c.loop.id)->status;
+        const Loop::Status status = findLoop(*w.model, c.loop.id)->status;
         EXPECT_EQ(status == Loop::Status::done, c.outcome == Outcome::done);
         EXPECT_EQ(status == Loop::Status::sending, c.outcome == Outcome::sending);
-        EXPECT_EQ(w.model->core().editingLoopID() == std::optional(c.loop.id), c.outcome == Outcome::editing);
+        EXPECT_EQ(coreState(*w.model).editingLoopID() == std::optional(c.loop.id),
+                  c.outcome == Outcome::editing);
         EXPECT_EQ(!w.opened.isEmpty(), c.outcome == Outcome::opened);
     }
 
     // A waiting card held for the user's next prompt stays.
     World w;
     const Loop held = item("agent-wait:1", Loop::Kind::waiting);
-    w.model->core().setLoops({held});
-    w.model->agents().setHeldForPrompt({held.id});
+    coreState(*w.model).setLoops({held});
+    agentsState(*w.model).setHeldForPrompt({held.id});
     list::actOnFocused(*w.model, false, held, kKey);
     EXPECT_EQ(w.status("agent-wait:1"), Loop::Status::open);
 }
 
 TEST(MainKey, TheFirstPressOfADayWhosePlanIsDueStartsTheDay) {
     World w;
-    w.model->core().exactNow = morning();
-    w.model->day().setPlanStartedDay(std::nullopt);
+    coreState(*w.model).exactNow = morning();
+    dayState(*w.model).setPlanStartedDay(std::nullopt);
     const Loop loop = item("gmail:1", Loop::Kind::reply, q("See you then."));
-    w.model->core().setLoops({loop, item("gmail:2")});
-    w.model->core().setFocusedLoopID(loop.id);
-    ASSERT_TRUE(w.model->isPlanDue());
+    coreState(*w.model).setLoops({loop, item("gmail:2")});
+    coreState(*w.model).setFocusedLoopID(loop.id);
+    ASSERT_TRUE(isPlanDue(*w.model));
 
     list::actOnFocused(*w.model, false, std::nullopt, kKey);
-    EXPECT_EQ(w.model->day().planStartedDay(), std::optional(Calendar::current().dayNumber(morning())));
-    ASSERT_FALSE(w.model->usageTracked.empty());
-    EXPECT_EQ(w.model->usageTracked.back(),
-              (AppModel::TrackedUsage{q("day_started"), {{q("via"), AppModel::UsageValue(q("return"))}}}));
+    EXPECT_EQ(dayState(*w.model).planStartedDay(), std::optional(Calendar::current().dayNumber(morning())));
+    ASSERT_FALSE(usageTracked(*w.model).empty());
+    EXPECT_EQ(usageTracked(*w.model).back(),
+              (TrackedUsage{q("day_started"), {{q("via"), UsageValue(q("return"))}}}));
     EXPECT_EQ(w.status("gmail:1"), Loop::Status::open);
-    EXPECT_EQ(w.model->core().focusedLoopID(), std::optional(loop.id));
+    EXPECT_EQ(coreState(*w.model).focusedLoopID(), std::optional(loop.id));
 
     // The next press acts on the item.
     list::actOnFocused(*w.model, false, std::nullopt, kKey);
@@ -267,12 +284,12 @@ TEST(MainKey, TheFirstPressOfADayWhosePlanIsDueStartsTheDay) {
 
     // Likewise the first arrow key of the day only starts the plan.
     World v;
-    v.model->core().exactNow = morning();
-    v.model->day().setPlanStartedDay(std::nullopt);
-    v.model->core().setLoops({item("gmail:1"), item("gmail:2")});
+    coreState(*v.model).exactNow = morning();
+    dayState(*v.model).setPlanStartedDay(std::nullopt);
+    coreState(*v.model).setLoops({item("gmail:1"), item("gmail:2")});
     list::moveFocus(*v.model, 1);
-    EXPECT_FALSE(v.model->core().focusedLoopID());
-    EXPECT_FALSE(v.model->isPlanDue());
+    EXPECT_FALSE(coreState(*v.model).focusedLoopID());
+    EXPECT_FALSE(isPlanDue(*v.model));
 }
 
 TEST(MainKey, AnItemToHandOnAsksWhichWay) {
@@ -287,17 +304,17 @@ TEST(MainKey, AnItemToHandOnAsksWhichWay) {
     for (const Case& c : cases) {
         World w;
         const Loop loop = item("gmail:1", Loop::Kind::reply, q("Sure"));
-        w.model->core().setLoops({loop, item("gmail:2")});
+        coreState(*w.model).setLoops({loop, item("gmail:2")});
         HandOffNote note;
         note.person.name = q("Cy Lee");
         note.person.email = q("cy@acme.com");
         note.person.domain = c.domain;
         note.text = q("Can you take this?");
-        w.model->day().setHandOffNotes({{loop.id, note}});
+        dayState(*w.model).setHandOffNotes({{loop.id, note}});
         list::actOnFocused(*w.model, false, loop, kKey);
-        ASSERT_TRUE(w.model->core().toast());
-        EXPECT_EQ(w.model->core().toast()->text, c.notice);
-        EXPECT_EQ(w.model->core().focusedLoopID(), std::optional(loop.id));
+        ASSERT_TRUE(coreState(*w.model).toast());
+        EXPECT_EQ(coreState(*w.model).toast()->text, c.notice);
+        EXPECT_EQ(coreState(*w.model).focusedLoopID(), std::optional(loop.id));
         EXPECT_EQ(w.status("gmail:1"), Loop::Status::open);
     }
 }

@@ -1,12 +1,26 @@
-#include "model/records/LocalTime.h"
 #include "model/records/Moment.h"
-#include "model/AppModel.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
 #include "model/MomentDay.h"
 #include "model/MomentDue.h"
+#include "model/OwnedModel.h"
+#include "model/Pill.h"
+#include "model/PromiseRef.h"
 #include "model/SourcesState.h"
+#include "model/Toast.h"
+#include "model/records/LocalTime.h"
+#include "model/records/Meeting.h"
+#include "model/records/Person.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -14,7 +28,10 @@
 
 #include <QDateTime>
 #include <QTimeZone>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 using namespace brx;
 
@@ -220,11 +237,12 @@ class Moment : public ::testing::Test {
         list::advanceClock(model, clock.now());
     }
     // Marks the pill so that a refresh shows.
-    void markPill() { model.core().setPill(Pill{QStringLiteral("mark"), QStringLiteral("stale"), true}); }
-    bool pillRefreshed() const { return model.core().pill().text != QStringLiteral("stale"); }
+    void markPill() { coreState(model).setPill(Pill{QStringLiteral("mark"), QStringLiteral("stale"), true}); }
+    bool pillRefreshed() const { return coreState(model).pill().text != QStringLiteral("stale"); }
 
     test::FakeClock clock{Timestamp{kMinute0}};
-    AppModel model{AppModel::Env{std::nullopt, &clock, nullptr, nullptr}};
+    OwnedModel modelOwned{AppModelEnv{std::nullopt, &clock, nullptr, nullptr}};
+    AppModel& model = *modelOwned;
 };
 
 TEST_F(Moment, ClockStepMovesTheShownTimeOnlyWhenSomethingVisibleChanges) {
@@ -234,53 +252,54 @@ TEST_F(Moment, ClockStepMovesTheShownTimeOnlyWhenSomethingVisibleChanges) {
     markPill();
     tick(1);
     tick(1);
-    EXPECT_EQ(model.core().exactNow, start + 2);
-    EXPECT_EQ(model.core().shownNow(), start);
-    EXPECT_EQ(model.core().nowMinute(), start);
+    EXPECT_EQ(coreState(model).exactNow, start + 2);
+    EXPECT_EQ(coreState(model).shownNow(), start);
+    EXPECT_EQ(coreState(model).nowMinute(), start);
     EXPECT_FALSE(pillRefreshed());
 
     // A new minute.
     tick(58);
-    EXPECT_EQ(model.core().shownNow(), start + 60);
-    EXPECT_EQ(model.core().nowMinute(), start + 60);
+    EXPECT_EQ(coreState(model).shownNow(), start + 60);
+    EXPECT_EQ(coreState(model).nowMinute(), start + 60);
     EXPECT_TRUE(pillRefreshed());
 
     // The clock set back an hour.
     markPill();
     clock.advance(1);
     list::advanceClock(model, start + 60 - 3600);
-    EXPECT_EQ(model.core().shownNow(), start + 60 - 3600);
-    EXPECT_EQ(model.core().nowMinute(), start + 60 - 3600);
+    EXPECT_EQ(coreState(model).shownNow(), start + 60 - 3600);
+    EXPECT_EQ(coreState(model).nowMinute(), start + 60 - 3600);
     EXPECT_TRUE(pillRefreshed());
 }
 
 TEST_F(Moment, ClockStepMovesWhenANoticeRunsOut) {
     const Timestamp shown{kMinute0 + 10};
     test::setNow(model, shown);
-    model.core().setToast(Toast(QStringLiteral("t"), QStringLiteral("Done"), shown - 3)); // up for 5 seconds
+    coreState(model).setToast(
+        Toast(QStringLiteral("t"), QStringLiteral("Done"), shown - 3)); // up for 5 seconds
     markPill();
     list::advanceClock(model, shown + 1); // 4 seconds since it was made: still up
-    EXPECT_EQ(model.core().shownNow(), shown);
+    EXPECT_EQ(coreState(model).shownNow(), shown);
     EXPECT_FALSE(pillRefreshed());
     list::advanceClock(model, shown + 2); // 5 seconds: gone
-    EXPECT_EQ(model.core().shownNow(), shown + 2);
-    EXPECT_EQ(model.core().nowMinute(), Timestamp{kMinute0});
+    EXPECT_EQ(coreState(model).shownNow(), shown + 2);
+    EXPECT_EQ(coreState(model).nowMinute(), Timestamp{kMinute0});
     EXPECT_TRUE(pillRefreshed());
 }
 
 TEST_F(Moment, ClockStepMovesWhenASnoozeEnds) {
     Loop snoozed = makeLoop("s", LoopSource::gmail, LoopKind::reply);
     snoozed.snoozedUntil = Timestamp{kMinute0 + 20};
-    model.core().setLoops({snoozed});
+    coreState(model).setLoops({snoozed});
     for (int s = 1; s < 20; ++s)
         list::advanceClock(model, Timestamp{kMinute0 + s});
-    EXPECT_EQ(model.core().shownNow(), Timestamp{kMinute0});
+    EXPECT_EQ(coreState(model).shownNow(), Timestamp{kMinute0});
     list::advanceClock(model, Timestamp{kMinute0 + 20});
-    EXPECT_EQ(model.core().shownNow(), Timestamp{kMinute0 + 20});
-    EXPECT_EQ(model.core().nowMinute(), Timestamp{kMinute0}); // same minute: left as it is
+    EXPECT_EQ(coreState(model).shownNow(), Timestamp{kMinute0 + 20});
+    EXPECT_EQ(coreState(model).nowMinute(), Timestamp{kMinute0}); // same minute: left as it is
     // The snooze ended before the shown time: no further move.
     list::advanceClock(model, Timestamp{kMinute0 + 21});
-    EXPECT_EQ(model.core().shownNow(), Timestamp{kMinute0 + 20});
+    EXPECT_EQ(coreState(model).shownNow(), Timestamp{kMinute0 + 20});
 }
 
 TEST_F(Moment, AMeetingAboutToStartRefreshesOnlyThePill) {
@@ -288,15 +307,15 @@ TEST_F(Moment, AMeetingAboutToStartRefreshesOnlyThePill) {
         for (double s : {1.0, 2.0}) { // two ticks in the same minute
             SCOPED_TRACE(QStringLiteral("starts in %1 s, tick %2").arg(lead).arg(s).toStdString());
             const Timestamp at{kMinute0 + s};
-            model.core().setMeetings({makeMeeting("m", at + lead)});
+            coreState(model).setMeetings({makeMeeting("m", at + lead)});
             markPill();
             list::advanceClock(model, at);
             EXPECT_EQ(pillRefreshed(), lead == 61.0);
-            EXPECT_EQ(model.core().shownNow(), Timestamp{kMinute0});
+            EXPECT_EQ(coreState(model).shownNow(), Timestamp{kMinute0});
         }
     }
     const Timestamp start{kMinute0};
-    model.core().setMeetings({makeMeeting("m", start)});
+    coreState(model).setMeetings({makeMeeting("m", start)});
     EXPECT_TRUE(list::meetingStartsNear(model, start - 61));
     EXPECT_FALSE(list::meetingStartsNear(model, start - 62));
     EXPECT_TRUE(list::meetingStartsNear(model, start + 60));  // began 60 s ago
@@ -304,7 +323,7 @@ TEST_F(Moment, AMeetingAboutToStartRefreshesOnlyThePill) {
 }
 
 TEST_F(Moment, MeetingOfTheMoment) {
-    model.connectedAddresses = {"me@acme.com", "me@gmail.com"};
+    connectedAddresses(model) = {"me@acme.com", "me@gmail.com"};
     const TextList outside{"ann@other.com"};
     struct Case {
         const char* what;
@@ -332,16 +351,17 @@ TEST_F(Moment, MeetingOfTheMoment) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        model.core().mutatePrefs([&](Preferences& p) { p.demoMode = c.demo; });
-        model.core().setMeetings({makeMeeting(c.id, model.core().exactNow + c.lead, 30, c.attendees)});
+        coreState(model).mutatePrefs([&](Preferences& p) { p.demoMode = c.demo; });
+        coreState(model).setMeetings(
+            {makeMeeting(c.id, coreState(model).exactNow + c.lead, 30, c.attendees)});
         EXPECT_EQ(list::meetingNow(model).has_value(), c.counts);
     }
 
     // The first meeting that passes, in stored order.
-    model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
-    model.core().setMeetings({makeMeeting("old", model.core().exactNow - 700),
-                              makeMeeting("later", model.core().exactNow + 1500, 30, outside),
-                              makeMeeting("soon", model.core().exactNow + 300)});
+    coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    coreState(model).setMeetings({makeMeeting("old", coreState(model).exactNow - 700),
+                                  makeMeeting("later", coreState(model).exactNow + 1500, 30, outside),
+                                  makeMeeting("soon", coreState(model).exactNow + 300)});
     ASSERT_TRUE(list::meetingNow(model).has_value());
     EXPECT_EQ(list::meetingNow(model)->id, QStringLiteral("later"));
 }
@@ -354,38 +374,39 @@ TEST_F(Moment, PageIsOpen) {
     };
     const Case cases[] = {
         {"nothing", [](AppModel&) {}, false},
-        {"another home", [](AppModel& m) { m.list().setProductHome(ProductHome::agents); }, true},
-        {"palette", [](AppModel& m) { m.list().setPaletteOpen(true); }, true},
-        {"history", [](AppModel& m) { m.list().setHistoryOpen(true); }, true},
-        {"people, glass look", [](AppModel& m) { m.list().setPeopleOpen(true); }, true},
+        {"another home", [](AppModel& m) { listState(m).setProductHome(ProductHome::agents); }, true},
+        {"palette", [](AppModel& m) { listState(m).setPaletteOpen(true); }, true},
+        {"history", [](AppModel& m) { listState(m).setHistoryOpen(true); }, true},
+        {"people, glass look", [](AppModel& m) { listState(m).setPeopleOpen(true); }, true},
         {"people, classic look",
          [](AppModel& m) {
-             m.core().mutatePrefs([](Preferences& p) { p.classicLook = true; });
-             m.list().setPeopleOpen(true);
+             coreState(m).mutatePrefs([](Preferences& p) { p.classicLook = true; });
+             listState(m).setPeopleOpen(true);
          },
          false},
         {"a person",
          [](AppModel& m) {
-             m.list().setPersonOpen(Person{QStringLiteral("Ann"), std::nullopt, std::nullopt});
+             listState(m).setPersonOpen(Person{QStringLiteral("Ann"), std::nullopt, std::nullopt});
          },
          true},
-        {"shortcuts", [](AppModel& m) { m.list().setShortcutsOpen(true); }, true},
-        {"a meeting", [](AppModel& m) { m.day().setOpenMeetingID(QStringLiteral("m1")); }, true},
+        {"shortcuts", [](AppModel& m) { listState(m).setShortcutsOpen(true); }, true},
+        {"a meeting", [](AppModel& m) { dayState(m).setOpenMeetingID(QStringLiteral("m1")); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        AppModel fresh{AppModel::Env{std::nullopt, &clock, nullptr, nullptr}};
+        OwnedModel freshOwned{AppModelEnv{std::nullopt, &clock, nullptr, nullptr}};
+        AppModel& fresh = *freshOwned;
         c.open(fresh);
         EXPECT_EQ(list::pageIsOpen(fresh), c.covers);
     }
 }
 
 TEST_F(Moment, ListIsClearNow) {
-    model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
-    model.sources().setSecrets({{"github_token", "t"}}); // one connected source
+    coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    sourcesState(model).setSecrets({{"github_token", "t"}}); // one connected source
     test::setNow(model, local(QDate(2024, 6, 12), 12, 0));
     const Timestamp windDown = list::shutdownToday(model);
-    const qint64 today = Calendar::current().dayNumber(model.core().exactNow);
+    const qint64 today = Calendar::current().dayNumber(coreState(model).exactNow);
 
     struct Case {
         const char* what;
@@ -408,46 +429,46 @@ TEST_F(Moment, ListIsClearNow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        model.core().exactNow = windDown + c.sinceWindDown;
-        model.day().setShutdownOverride(c.override);
-        model.day().setShutdownOverrideDay(c.overrideDay);
-        model.core().setMeetings(c.meetingNear
-                                     ? std::vector<Meeting>{makeMeeting("m", model.core().exactNow + 300)}
-                                     : std::vector<Meeting>{});
+        coreState(model).exactNow = windDown + c.sinceWindDown;
+        dayState(model).setShutdownOverride(c.override);
+        dayState(model).setShutdownOverrideDay(c.overrideDay);
+        coreState(model).setMeetings(
+            c.meetingNear ? std::vector<Meeting>{makeMeeting("m", coreState(model).exactNow + 300)}
+                          : std::vector<Meeting>{});
         EXPECT_EQ(list::listIsClearNow(model, c.flag), c.clear);
     }
 
     // A page over the list is never clear, even after wind-down.
-    model.day().setShutdownOverride(std::nullopt);
-    model.core().setMeetings({});
-    model.core().exactNow = windDown + 60;
-    model.list().setHistoryOpen(true);
+    dayState(model).setShutdownOverride(std::nullopt);
+    coreState(model).setMeetings({});
+    coreState(model).exactNow = windDown + 60;
+    listState(model).setHistoryOpen(true);
     EXPECT_FALSE(list::listIsClearNow(model, false));
-    model.list().setHistoryOpen(false);
+    listState(model).setHistoryOpen(false);
     EXPECT_TRUE(list::listIsClearNow(model, false));
 
     // Something that needs the user.
-    model.core().setLoops({makeLoop("r", LoopSource::gmail, LoopKind::reply)});
+    coreState(model).setLoops({makeLoop("r", LoopSource::gmail, LoopKind::reply)});
     EXPECT_FALSE(list::listIsClearNow(model, false));
-    model.core().setLoops({});
+    coreState(model).setLoops({});
 
     // No source connected outside demo mode.
-    model.sources().setSecrets({});
+    sourcesState(model).setSecrets({});
     EXPECT_FALSE(list::listIsClearNow(model, false));
-    model.core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = true; });
     EXPECT_TRUE(list::listIsClearNow(model, false));
 }
 
 TEST_F(Moment, ListIsClearWhileTheFirstInboxIsRead) {
-    model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
     test::setNow(model, local(QDate(2024, 6, 12), 12, 0));
-    model.core().exactNow = list::shutdownToday(model) - 3600;
-    model.sources().setGoogleAccounts({GoogleAccount{}});
-    model.core().setMeetings({makeMeeting("m", model.core().exactNow + 60)});
+    coreState(model).exactNow = list::shutdownToday(model) - 3600;
+    sourcesState(model).setGoogleAccounts({GoogleAccount{}});
+    coreState(model).setMeetings({makeMeeting("m", coreState(model).exactNow + 60)});
     EXPECT_FALSE(list::listIsClearNow(model, false)); // the meeting decides
-    model.sources().setReadingFirstInbox(true);
+    sourcesState(model).setReadingFirstInbox(true);
     EXPECT_TRUE(list::listIsClearNow(model, true));
-    model.list().setPaletteOpen(true);
+    listState(model).setPaletteOpen(true);
     EXPECT_FALSE(list::listIsClearNow(model, false));
 }
 
@@ -461,19 +482,19 @@ TEST_F(Moment, AgentCardsOfTheMoment) {
     done.status = LoopStatus::done;
     Loop prep = makeLoop("prep", LoopSource::claudeCode, LoopKind::question, 250);
     prep.prepFor = PrepRef{QStringLiteral("m1"), QStringLiteral("Sync"), Timestamp{0}};
-    model.core().setLoops({codexQuestion, claudeWaiting, cursorApproval, handoff, mail, done, prep});
+    coreState(model).setLoops({codexQuestion, claudeWaiting, cursorApproval, handoff, mail, done, prep});
 
     EXPECT_EQ(test::ids(list::agentCardsNow(model)),
               (std::vector<QString>{"prep", "cursor", "codex", "claude-wait"}));
     // While its meeting is the meeting of the moment, the prep card belongs
     // to the meeting.
-    model.core().setMeetings({makeMeeting("m1", model.core().exactNow + 60)});
+    coreState(model).setMeetings({makeMeeting("m1", coreState(model).exactNow + 60)});
     EXPECT_EQ(test::ids(list::agentCardsNow(model)),
               (std::vector<QString>{"cursor", "codex", "claude-wait"}));
 }
 
 TEST_F(Moment, SnoozedAndFollowUpLists) {
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     Loop later = makeLoop("later", LoopSource::gmail, LoopKind::reply);
     later.snoozedUntil = now + 100;
     Loop sooner = makeLoop("sooner", LoopSource::gmail, LoopKind::reply);
@@ -489,7 +510,7 @@ TEST_F(Moment, SnoozedAndFollowUpLists) {
     Loop f2 = makeLoop("f2", LoopSource::slack, LoopKind::followUp, 20);
     Loop snoozedFollowUp = makeLoop("f-snoozed", LoopSource::gmail, LoopKind::followUp, 5);
     snoozedFollowUp.snoozedUntil = now + 200;
-    model.core().setLoops({reminder, later, woke, f2, doneSnoozed, sooner, f1, snoozedFollowUp});
+    coreState(model).setLoops({reminder, later, woke, f2, doneSnoozed, sooner, f1, snoozedFollowUp});
 
     EXPECT_EQ(test::ids(list::snoozedLoops(model)),
               (std::vector<QString>{"sooner", "later", "f-snoozed", "reminder"}));
@@ -500,21 +521,21 @@ TEST_F(Moment, WindDownAndMeetingsLeftTodayUseTheLocalDay) {
     const QDate day(2024, 6, 12);
     test::setNow(model, local(day, 9, 30));
     EXPECT_EQ(list::shutdownToday(model), local(day, 16, 30));
-    model.core().mutatePrefs([](Preferences& p) {
+    coreState(model).mutatePrefs([](Preferences& p) {
         p.shutdownHour = 18;
         p.shutdownMinute = 5;
     });
     EXPECT_EQ(list::shutdownToday(model), local(day, 18, 5));
 
-    model.core().setMeetings({makeMeeting("yesterday", local(day.addDays(-1), 23, 0), 12 * 60),
-                              makeMeeting("nine", local(day, 9, 0), 60),
-                              makeMeeting("tomorrow", local(day.addDays(1), 9, 0)),
-                              makeMeeting("evening", local(day, 20, 0))});
+    coreState(model).setMeetings({makeMeeting("yesterday", local(day.addDays(-1), 23, 0), 12 * 60),
+                                  makeMeeting("nine", local(day, 9, 0), 60),
+                                  makeMeeting("tomorrow", local(day.addDays(1), 9, 0)),
+                                  makeMeeting("evening", local(day, 20, 0))});
     QStringList ids;
     for (const Meeting& m : list::meetingsLeftToday(model))
         ids << m.id;
     EXPECT_EQ(ids, (QStringList{"nine", "evening"}));
-    model.core().exactNow = local(day, 10, 0);
+    coreState(model).exactNow = local(day, 10, 0);
     ids.clear();
     for (const Meeting& m : list::meetingsLeftToday(model))
         ids << m.id;
@@ -527,38 +548,38 @@ TEST_F(Moment, DueNoticeFromTheNeedsYouList) {
 
     Loop annToday = makeLoop("r1", LoopSource::gmail, LoopKind::reply);
     annToday.counterpart = QStringLiteral("Ann Lee");
-    annToday.askedBy = model.core().exactNow;
+    annToday.askedBy = coreState(model).exactNow;
     Loop annAgain = annToday;
     annAgain.id = QStringLiteral("r2");
     Loop benLate = makeLoop("r3", LoopSource::gmail, LoopKind::reply);
     benLate.counterpart = QStringLiteral("Ben Ode");
-    benLate.askedBy = model.core().exactNow - 2 * 86400;
+    benLate.askedBy = coreState(model).exactNow - 2 * 86400;
     Loop later = makeLoop("r4", LoopSource::gmail, LoopKind::reply);
-    later.askedBy = model.core().exactNow + 5 * 86400;
-    model.core().setLoops({later});
+    later.askedBy = coreState(model).exactNow + 5 * 86400;
+    coreState(model).setLoops({later});
     EXPECT_EQ(list::dueNotice(model, false), std::nullopt);
 
-    model.core().setLoops({annToday, benLate, annAgain, later});
+    coreState(model).setLoops({annToday, benLate, annAgain, later});
     EXPECT_EQ(list::dueNotice(model, false),
               QStringLiteral("Due today: an answer for Ann. Overdue: an answer for Ben."));
     EXPECT_EQ(
         list::dueNotice(model, true),
         QStringLiteral(
             "Due today: an answer for Ann [[card:r1]] [[card:r2]]. Overdue: an answer for Ben [[card:r3]]."));
-    model.core().setLoops({benLate});
+    coreState(model).setLoops({benLate});
     EXPECT_EQ(list::dueNotice(model, false), QStringLiteral("Overdue: an answer for Ben."));
 }
 
 TEST_F(Moment, DeferredLoopAndSlackToken) {
     Loop held = makeLoop("a", LoopSource::gmail, LoopKind::reply);
     held.title = QStringLiteral("Newer copy");
-    model.core().setDeferredIncoming({{QStringLiteral("a"), held}});
+    coreState(model).setDeferredIncoming({{QStringLiteral("a"), held}});
     ASSERT_TRUE(list::deferredLoop(model, "a").has_value());
     EXPECT_EQ(list::deferredLoop(model, "a")->title, QStringLiteral("Newer copy"));
     EXPECT_FALSE(list::deferredLoop(model, "b").has_value());
 
     EXPECT_EQ(list::slackUserToken(model), std::nullopt);
-    model.sources().setSecrets({{"slack_user_token", "xoxp-1"}, {"slack_app_token", "xapp-1"}});
+    sourcesState(model).setSecrets({{"slack_user_token", "xoxp-1"}, {"slack_app_token", "xapp-1"}});
     EXPECT_EQ(list::slackUserToken(model), QStringLiteral("xoxp-1"));
     EXPECT_EQ(list::connectedSourceNames(model), (TextList{"Slack"}));
 }

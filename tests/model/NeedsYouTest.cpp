@@ -3,22 +3,38 @@
 // meeting, the kept list, the shown list, the day's closed items and the
 // minutes of an item.
 
-#include "model/records/CalendarDayNumber.h"
-#include "day/CardOwed.h"
-#include "model/records/FirstThing.h"
 #include "model/records/NeedsYou.h"
-#include "model/AppModel.h"
+#include "day/CardOwed.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLists.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/NeedsYouScores.h"
-#include "model/records/Relationship.h"
+#include "model/OwnedModel.h"
+#include "model/Pill.h"
+#include "model/PromiseRef.h"
 #include "model/SourcesState.h"
+#include "model/records/CalendarDayNumber.h"
+#include "model/records/ClosedItem.h"
+#include "model/records/FirstThing.h"
+#include "model/records/LeftOut.h"
+#include "model/records/Meeting.h"
 #include "model/records/PrepItems.h"
+#include "model/records/Relationship.h"
+#include "model/records/TeamInbox.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
-#include "model/records/TeamInbox.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -27,7 +43,9 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <random>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -59,16 +77,17 @@ class NeedsYou : public ::testing::Test {
   protected:
     void SetUp() override { test::setNow(model, local(kWednesday, 10, 0)); }
     void makeFirstThing(const QString& id) {
-        model.day().setFirstThing(
-            FirstThing{Calendar::current().dayNumber(model.core().exactNow), id, std::nullopt, std::nullopt});
+        dayState(model).setFirstThing(FirstThing{Calendar::current().dayNumber(coreState(model).exactNow), id,
+                                                 std::nullopt, std::nullopt});
     }
 
     test::ModelWorld world;
-    AppModel model{world.env()};
+    OwnedModel modelOwned{world.env()};
+    AppModel& model = *modelOwned;
 };
 
 TEST_F(NeedsYou, OpenListFollowsStatusSnoozeAndReminderMoment) {
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     Loop snoozedToNow = card("snoozed-to-now");
     snoozedToNow.snoozedUntil = now;
     Loop snoozedLonger = card("snoozed-longer");
@@ -83,13 +102,13 @@ TEST_F(NeedsYou, OpenListFollowsStatusSnoozeAndReminderMoment) {
     Loop cameReminder = card("reminder-came", K::reminder);
     cameReminder.reminder = ReminderRef{};
     cameReminder.reminder->cameAt = now - 60;
-    model.core().setLoops(
+    coreState(model).setLoops(
         {snoozedToNow, snoozedLonger, sending, done, bareReminder, waitingReminder, cameReminder});
 
     const std::vector<QString> open = {"snoozed-to-now", "sending", "reminder-came"};
-    EXPECT_EQ(ids(model.activeLoops()), open);
+    EXPECT_EQ(ids(activeLoops(model)), open);
     EXPECT_EQ(ids(list::remindersNeedingYou(model)), std::vector<QString>{"reminder-came"});
-    std::vector<QString> needed = ids(model.needsYou());
+    std::vector<QString> needed = ids(needsYou(model));
     std::sort(needed.begin(), needed.end());
     EXPECT_EQ(needed, (std::vector<QString>{"reminder-came", "sending", "snoozed-to-now"}));
 }
@@ -104,13 +123,13 @@ TEST_F(NeedsYou, PerKindListsFilterAndOrder) {
     agentNew.receivedAt = local(kWednesday, 9, 0);
     Loop agentWait = card("agent-wait", K::waiting, 0.1, S::cursor);
     agentWait.receivedAt = local(kWednesday, 9, 30);
-    const Meeting soon = guestMeeting("standup", model.core().exactNow + 300);
-    model.core().setMeetings({soon});
+    const Meeting soon = guestMeeting("standup", coreState(model).exactNow + 300);
+    coreState(model).setMeetings({soon});
     Loop prep = card("prep-handoff", K::handoff);
     prep.prepFor = PrepRef{"standup", "standup", soon.start};
     Loop agentPrep = card("agent-prep", K::question, 0.1, S::claudeCode);
     agentPrep.prepFor = PrepRef{"standup", "standup", soon.start};
-    model.core().setLoops(
+    coreState(model).setLoops(
         {card("low", K::reply, 0.2), team, card("high", K::reply, 0.8), card("tie", K::reply, 0.2),
          card("review", K::review, 0.4), card("handoff", K::handoff, 0.3, S::claudeCode), prep, agentAsk,
          agentNew, agentWait, agentPrep, card("gmail-approval", K::approval), card("follow", K::followUp)});
@@ -125,13 +144,14 @@ TEST_F(NeedsYou, PerKindListsFilterAndOrder) {
               (std::vector<QString>{"prep-handoff", "agent-prep"}));
     // Approvals and questions not from agents, follow-ups and team mail stay
     // off the needs-you list; agent cards lead it.
-    EXPECT_EQ(ids(model.needsYou()), (std::vector<QString>{"agent-new", "agent-old", "agent-wait", "high", "review",
-                                                           "handoff", "low", "tie"}));
+    EXPECT_EQ(ids(needsYou(model)), (std::vector<QString>{"agent-new", "agent-old", "agent-wait", "high",
+                                                          "review", "handoff", "low", "tie"}));
 }
 
 TEST_F(NeedsYou, AnAgentCardOfAnyKindIsListedOnce) {
-    model.core().setLoops({card("agent-review", K::review, 0.9, S::claudeCode), card("mail", K::reply, 0.5)});
-    EXPECT_EQ(ids(model.needsYou()), (std::vector<QString>{"agent-review", "mail"}));
+    coreState(model).setLoops(
+        {card("agent-review", K::review, 0.9, S::claudeCode), card("mail", K::reply, 0.5)});
+    EXPECT_EQ(ids(needsYou(model)), (std::vector<QString>{"agent-review", "mail"}));
 }
 
 // Eleven cards split into the front (what leads the morning, recaps of
@@ -153,18 +173,20 @@ TEST_F(NeedsYou, PastTenCardsWhatLeadsStandsBeforeTheRest) {
     std::vector<Loop> loops = {agent, due, recapToday, recapLater, recapYesterday, first};
     for (int i = 0; i < 4; ++i)
         loops.push_back(card(QStringLiteral("r%1").arg(i), K::reply, 0.9 - i * 0.1));
-    model.core().setLoops(loops);
+    coreState(model).setLoops(loops);
     makeFirstThing("first");
-    EXPECT_EQ(list::leadScore(model, *model.findLoop("first")), std::numeric_limits<double>::max());
+    EXPECT_EQ(list::leadScore(model, *findLoop(model, "first")), std::numeric_limits<double>::max());
 
     // Ten: agents, then score order only.
-    EXPECT_EQ(ids(model.needsYou()), (std::vector<QString>{"agent", "first", "r0", "r1", "r2", "r3", "due-today",
-                                                           "recap-today", "recap-later", "recap-yesterday"}));
-    EXPECT_EQ(ids(model.needsYouInOrder()), ids(model.needsYou()));
+    EXPECT_EQ(ids(needsYou(model)),
+              (std::vector<QString>{"agent", "first", "r0", "r1", "r2", "r3", "due-today", "recap-today",
+                                    "recap-later", "recap-yesterday"}));
+    EXPECT_EQ(ids(needsYouInOrder(model)), ids(needsYou(model)));
 
-    model.addLoop(card("r4", K::reply, 0.5));
-    EXPECT_EQ(ids(model.needsYou()), (std::vector<QString>{"agent", "first", "due-today", "recap-today", "r0", "r1",
-                                                           "r2", "r3", "r4", "recap-later", "recap-yesterday"}));
+    addLoop(model, card("r4", K::reply, 0.5));
+    EXPECT_EQ(ids(needsYou(model)),
+              (std::vector<QString>{"agent", "first", "due-today", "recap-today", "r0", "r1", "r2", "r3",
+                                    "r4", "recap-later", "recap-yesterday"}));
 }
 
 // While the next meeting today is more than 15 minutes away and nothing is on,
@@ -190,41 +212,41 @@ TEST_F(NeedsYou, CardOwedToTheNextMeetingMovesUp) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<Meeting> meetings;
-        if (c.meetingOnNow)
-            meetings.push_back(guestMeeting("on-now", model.core().exactNow - 1200));
-        meetings.push_back(guestMeeting("next", model.core().exactNow + c.startsIn, c.attendees));
-        model.core().setMeetings(meetings);
+        if (c.meetingOnNow) meetings.push_back(guestMeeting("on-now", coreState(model).exactNow - 1200));
+        meetings.push_back(guestMeeting("next", coreState(model).exactNow + c.startsIn, c.attendees));
+        coreState(model).setMeetings(meetings);
         Loop owed = card("owed", K::reply, c.owedRank);
         owed.counterpartEmail = QStringLiteral("Guest5@Client.Example");
-        model.core().setLoops({card("agent", K::approval, 0.0, S::claudeCode), card("first", K::reply, 0.0),
-                               card("a", K::reply, 0.9), card("b", K::reply, 0.8), owed});
+        coreState(model).setLoops({card("agent", K::approval, 0.0, S::claudeCode),
+                                   card("first", K::reply, 0.0), card("a", K::reply, 0.9),
+                                   card("b", K::reply, 0.8), owed});
         makeFirstThing("first");
-        EXPECT_EQ(ids(model.needsYou()), c.moves ? moved : unmoved);
-        EXPECT_EQ(ids(model.needsYouInOrder()), unmoved);
+        EXPECT_EQ(ids(needsYou(model)), c.moves ? moved : unmoved);
+        EXPECT_EQ(ids(needsYouInOrder(model)), unmoved);
     }
 
     // A card owed to the meeting that already stands at its place stays.
-    model.core().setMeetings({guestMeeting("next", model.core().exactNow + 960, 6)});
-    model.changeLoop("owed", [](Loop& l) { l.rank = 0.95; });
-    EXPECT_EQ(ids(model.needsYou()), moved);
-    EXPECT_EQ(ids(model.needsYouInOrder()), moved);
+    coreState(model).setMeetings({guestMeeting("next", coreState(model).exactNow + 960, 6)});
+    changeLoop(model, "owed", [](Loop& l) { l.rank = 0.95; });
+    EXPECT_EQ(ids(needsYou(model)), moved);
+    EXPECT_EQ(ids(needsYouInOrder(model)), moved);
 }
 
 TEST_F(NeedsYou, CardOwedToAMeetingIsAReplyOrPromiseOrWithFollowUpsAFollowUp) {
-    Meeting m = guestMeeting("m", model.core().exactNow + 3600, 6);
+    Meeting m = guestMeeting("m", coreState(model).exactNow + 3600, 6);
     const auto owedTo = [](const QString& id, K kind, const char* address) {
         Loop l = card(id, kind);
         l.counterpartEmail = QString::fromLatin1(address);
         return l;
     };
-    model.core().setLoops({owedTo("review", K::review, "guest1@client.example"),
-                           owedTo("stranger", K::reply, "someone@else.example"),
-                           owedTo("follow", K::followUp, "GUEST2@client.example")});
+    coreState(model).setLoops({owedTo("review", K::review, "guest1@client.example"),
+                               owedTo("stranger", K::reply, "someone@else.example"),
+                               owedTo("follow", K::followUp, "GUEST2@client.example")});
     EXPECT_FALSE(day::cardOwedToMeeting(model, m, false));
     ASSERT_TRUE(day::cardOwedToMeeting(model, m, true));
     EXPECT_EQ(day::cardOwedToMeeting(model, m, true)->id, "follow");
 
-    model.addLoop(owedTo("promise", K::promise, "Guest3@Client.example"));
+    addLoop(model, owedTo("promise", K::promise, "Guest3@Client.example"));
     EXPECT_EQ(day::cardOwedToMeeting(model, m, true)->id, "promise");
     // A given list is searched instead of the needs-you list.
     EXPECT_EQ(day::cardOwedToMeeting(model, m, false,
@@ -236,27 +258,27 @@ TEST_F(NeedsYou, CardOwedToAMeetingIsAReplyOrPromiseOrWithFollowUpsAFollowUp) {
 }
 
 TEST_F(NeedsYou, KeptListIsDroppedOnlyWhenWhatItReadChanges) {
-    model.core().setLoops({card("a")});
-    (void)model.needsYou();
-    ASSERT_TRUE(model.core().keptNeedsYou.hasValue());
+    coreState(model).setLoops({card("a")});
+    (void)needsYou(model);
+    ASSERT_TRUE(coreState(model).keptNeedsYou.hasValue());
 
-    model.core().exactNow = model.core().exactNow + 30; // the exact clock alone changes nothing
-    model.core().setPill(Pill{"x", "y", true});
-    EXPECT_TRUE(model.core().keptNeedsYou.hasValue());
+    coreState(model).exactNow = coreState(model).exactNow + 30; // the exact clock alone changes nothing
+    coreState(model).setPill(Pill{"x", "y", true});
+    EXPECT_TRUE(coreState(model).keptNeedsYou.hasValue());
 
     const std::vector<std::pair<const char*, std::function<void()>>> changes = {
-        {"the loops", [&] { model.addLoop(card("b")); }},
-        {"the shown time", [&] { model.core().setShownNow(model.core().exactNow); }},
+        {"the loops", [&] { addLoop(model, card("b")); }},
+        {"the shown time", [&] { coreState(model).setShownNow(coreState(model).exactNow); }},
         {"the meetings",
-         [&] { model.core().setMeetings({guestMeeting("m", model.core().exactNow + 7200)}); }},
+         [&] { coreState(model).setMeetings({guestMeeting("m", coreState(model).exactNow + 7200)}); }},
         {"the first thing", [&] { makeFirstThing("a"); }},
     };
     for (const auto& [what, change] : changes) {
         SCOPED_TRACE(what);
-        (void)model.needsYou();
-        const qint64 generation = model.core().keptNeedsYou.generation();
+        (void)needsYou(model);
+        const qint64 generation = coreState(model).keptNeedsYou.generation();
         change();
-        EXPECT_GT(model.core().keptNeedsYou.generation(), generation);
+        EXPECT_GT(coreState(model).keptNeedsYou.generation(), generation);
     }
 }
 
@@ -266,7 +288,8 @@ TEST_F(NeedsYou, KeptListIsDroppedOnlyWhenWhatItReadChanges) {
 // people, the relationships, the clock and the first thing.
 TEST_F(NeedsYou, KeptWeightsGiveTheOrderOfAFreshCount) {
     test::ModelWorld freshWorld;
-    AppModel fresh{freshWorld.env()};
+    OwnedModel freshOwned{freshWorld.env()};
+    AppModel& fresh = *freshOwned;
     std::mt19937 random(113);
     const auto pick = [&](int n) { return int(random() % unsigned(n)); };
     const std::vector<std::pair<QString, QString>> people = {
@@ -275,7 +298,7 @@ TEST_F(NeedsYou, KeptWeightsGiveTheOrderOfAFreshCount) {
     const std::vector<K> kinds = {K::reply,   K::reply,  K::review,   K::promise, K::promise,
                                   K::handoff, K::recap,  K::reminder, K::followUp};
     const std::vector<S> sources = {S::gmail, S::gmail, S::slack, S::claudeCode};
-    const Timestamp start = model.core().exactNow;
+    const Timestamp start = coreState(model).exactNow;
     int made = 0;
     const auto randomCard = [&] {
         Loop l = card(QStringLiteral("c%1").arg(made++), kinds[std::size_t(pick(int(kinds.size())))],
@@ -310,36 +333,60 @@ TEST_F(NeedsYou, KeptWeightsGiveTheOrderOfAFreshCount) {
     std::vector<Loop> cards;
     for (int i = 0; i < 120; ++i)
         cards.push_back(randomCard());
-    model.core().setLoops(cards);
+    coreState(model).setLoops(cards);
 
     const std::vector<std::pair<const char*, std::function<void()>>> changes = {
         {"cards changed",
          [&] {
-             model.core().mutateLoops([&](std::vector<Loop>& loops) {
+             coreState(model).mutateLoops([&](std::vector<Loop>& loops) {
                  for (int n = 1 + pick(6); n > 0 && !loops.empty(); --n) {
                      Loop& l = loops[std::size_t(pick(int(loops.size())))];
                      // One of the card's values, one that weighs or one that does not.
                      const Loop other = randomCard();
                      PromiseRef promise = l.promise ? *l.promise : PromiseRef{};
                      switch (pick(11)) {
-                     case 0: l.rank = other.rank; break;
-                     case 1: l.counterpart = other.counterpart; break;
-                     case 2: l.counterpartEmail = other.counterpartEmail; break;
-                     case 3: promise.dueDate = other.askedBy; l.promise = promise; break;
-                     case 4: promise.due = other.promise ? other.promise->due : std::nullopt; l.promise = promise; break;
-                     case 5: l.askedBy = other.askedBy; break;
-                     case 6: l.timesAsked = other.timesAsked; break;
-                     case 7: l.kind = other.kind; break;
-                     case 8: l.source = other.source; break;
-                     case 9: l.title = other.title; break;
-                     default: l.status = pick(2) ? Loop::Status::done : Loop::Status::open; break;
+                     case 0:
+                         l.rank = other.rank;
+                         break;
+                     case 1:
+                         l.counterpart = other.counterpart;
+                         break;
+                     case 2:
+                         l.counterpartEmail = other.counterpartEmail;
+                         break;
+                     case 3:
+                         promise.dueDate = other.askedBy;
+                         l.promise = promise;
+                         break;
+                     case 4:
+                         promise.due = other.promise ? other.promise->due : std::nullopt;
+                         l.promise = promise;
+                         break;
+                     case 5:
+                         l.askedBy = other.askedBy;
+                         break;
+                     case 6:
+                         l.timesAsked = other.timesAsked;
+                         break;
+                     case 7:
+                         l.kind = other.kind;
+                         break;
+                     case 8:
+                         l.source = other.source;
+                         break;
+                     case 9:
+                         l.title = other.title;
+                         break;
+                     default:
+                         l.status = pick(2) ? Loop::Status::done : Loop::Status::open;
+                         break;
                      }
                  }
              });
          }},
         {"cards added and removed",
          [&] {
-             model.core().mutateLoops([&](std::vector<Loop>& loops) {
+             coreState(model).mutateLoops([&](std::vector<Loop>& loops) {
                  if (!loops.empty())
                      loops.erase(loops.begin() + pick(int(loops.size())));
                  loops.insert(loops.begin() + pick(int(loops.size()) + 1), randomCard());
@@ -347,7 +394,7 @@ TEST_F(NeedsYou, KeptWeightsGiveTheOrderOfAFreshCount) {
          }},
         {"the priority people",
          [&] {
-             model.core().mutatePrefs([&](Preferences& p) {
+             coreState(model).mutatePrefs([&](Preferences& p) {
                  p.priorityPeople.clear();
                  for (const auto& [name, email] : people)
                      if (pick(3) == 0)
@@ -356,19 +403,19 @@ TEST_F(NeedsYou, KeptWeightsGiveTheOrderOfAFreshCount) {
          }},
         {"the relationships",
          [&] {
-             TextMap<Relationship> table = model.list().relationships();
+             TextMap<Relationship> table = listState(model).relationships();
              const QString email = people[std::size_t(pick(int(people.size())))].second.toLower();
              Relationship r;
              r.answered = pick(5);
              r.done = pick(3);
              r.dismissed = pick(6);
              table[email] = r;
-             model.list().setRelationships(std::move(table));
+             listState(model).setRelationships(std::move(table));
          }},
         {"the clock", [&] { test::setNow(model, start + 3600.0 * (pick(120) - 48)); }},
         {"the first thing",
          [&] {
-             const std::vector<Loop>& loops = model.core().loops();
+             const std::vector<Loop>& loops = coreState(model).loops();
              makeFirstThing(loops[std::size_t(pick(int(loops.size())))].id);
          }},
     };
@@ -377,24 +424,25 @@ TEST_F(NeedsYou, KeptWeightsGiveTheOrderOfAFreshCount) {
         SCOPED_TRACE(testing::Message() << "round " << round << ": " << what);
         change();
 
-        fresh.core().setLoops(model.core().loops());
-        fresh.core().setPrefs(model.core().prefs());
-        fresh.list().setRelationships(model.list().relationships());
-        fresh.day().setFirstThing(model.day().firstThing());
-        test::setNow(fresh, model.core().exactNow);
+        coreState(fresh).setLoops(coreState(model).loops());
+        coreState(fresh).setPrefs(coreState(model).prefs());
+        listState(fresh).setRelationships(listState(model).relationships());
+        dayState(fresh).setFirstThing(dayState(model).firstThing());
+        test::setNow(fresh, coreState(model).exactNow);
         NeedsYouScores::of(fresh).forget();
-        const std::vector<QString> expected = ids(list::copiesOf(fresh.computeNeedsYou()));
+        const std::vector<QString> expected = ids(list::copiesOf(computeNeedsYou(fresh)));
 
-        ASSERT_EQ(ids(list::copiesOf(model.needsYouPointers())), expected);
-        ASSERT_EQ(ids(list::copiesOf(model.computeNeedsYou())), expected);
+        ASSERT_EQ(ids(list::copiesOf(needsYouPointers(model))), expected);
+        ASSERT_EQ(ids(list::copiesOf(computeNeedsYou(model))), expected);
     }
 }
 
 // Each card value that weighs, changed alone on a counted list, moves its
 // card as a fresh count does.
 TEST_F(NeedsYou, EachValueThatWeighsIsWeighedAgainWhenItChanges) {
-    const Timestamp now = model.core().exactNow;
-    model.core().mutatePrefs([](Preferences& p) { p.priorityPeople = {QStringLiteral("vip@client.example")}; });
+    const Timestamp now = coreState(model).exactNow;
+    coreState(model).mutatePrefs(
+        [](Preferences& p) { p.priorityPeople = {QStringLiteral("vip@client.example")}; });
     const auto promiseDue = [&](std::optional<QString> words) {
         PromiseRef promise;
         promise.dueDate = now;
@@ -427,10 +475,10 @@ TEST_F(NeedsYou, EachValueThatWeighsIsWeighedAgainWhenItChanges) {
         Loop first = card("first", K::reply, 0.5);
         Loop second = card("second", K::reply, 0.4);
         c.before(second);
-        model.core().setLoops({first, second});
-        ASSERT_EQ(ids(list::copiesOf(model.needsYouPointers())), (std::vector<QString>{"first", "second"}));
-        model.core().mutateLoops([&](std::vector<Loop>& loops) { c.change(loops[1]); });
-        EXPECT_EQ(ids(list::copiesOf(model.needsYouPointers())), (std::vector<QString>{"second", "first"}));
+        coreState(model).setLoops({first, second});
+        ASSERT_EQ(ids(list::copiesOf(needsYouPointers(model))), (std::vector<QString>{"first", "second"}));
+        coreState(model).mutateLoops([&](std::vector<Loop>& loops) { c.change(loops[1]); });
+        EXPECT_EQ(ids(list::copiesOf(needsYouPointers(model))), (std::vector<QString>{"second", "first"}));
     }
 }
 
@@ -438,16 +486,16 @@ TEST_F(NeedsYou, CountAfterAFewCardsChangedWeighsOnlyThose) {
     std::vector<Loop> cards;
     for (int i = 0; i < 50; ++i)
         cards.push_back(card(QStringLiteral("c%1").arg(i), K::reply, 0.01 * i));
-    model.core().setLoops(cards);
-    (void)model.needsYouPointers();
+    coreState(model).setLoops(cards);
+    (void)needsYouPointers(model);
     EXPECT_EQ(NeedsYouScores::of(model).weighedLastCount, 50u);
 
-    model.core().mutateLoops([](std::vector<Loop>& loops) {
+    coreState(model).mutateLoops([](std::vector<Loop>& loops) {
         loops[3].rank = 0.9;
         loops[7].counterpart = QStringLiteral("Someone Else");
         loops[9].title = QStringLiteral("A title weighs nothing");
     });
-    EXPECT_EQ(ids(list::copiesOf(model.needsYouPointers())).front(), "c3");
+    EXPECT_EQ(ids(list::copiesOf(needsYouPointers(model))).front(), "c3");
     EXPECT_EQ(NeedsYouScores::of(model).weighedLastCount, 2u);
 }
 
@@ -456,33 +504,33 @@ TEST_F(NeedsYou, ShownListPutsPrepFirstAndDropsFollowUpsOnceTheDayIsDone) {
     Loop team = card("team", K::reply);
     team.gmail = GmailRef{};
     team.gmail->teamInbox = QStringLiteral("help@firm.example");
-    const Meeting now = guestMeeting("now", model.core().exactNow + 60);
+    const Meeting now = guestMeeting("now", coreState(model).exactNow + 60);
     Loop prep = card("prep", K::handoff);
     prep.prepFor = PrepRef{"now", "now", now.start};
-    model.core().setMeetings({now});
-    model.core().setLoops({card("a"), follow, team, prep});
-    model.list().setTeamInboxOpen(true);
+    coreState(model).setMeetings({now});
+    coreState(model).setLoops({card("a"), follow, team, prep});
+    listState(model).setTeamInboxOpen(true);
     // The glass look shows the promise groups (follow-ups only through them).
-    std::vector<QString> glass = ids(model.listLoops());
+    std::vector<QString> glass = ids(listLoops(model));
     ASSERT_EQ(glass.size(), 4u);
     EXPECT_EQ(glass.front(), "prep");
     EXPECT_EQ(glass.back(), "team");
     EXPECT_TRUE(std::is_permutation(glass.begin() + 1, glass.end() - 1, std::vector<QString>{"a", "follow"}.begin()));
 
-    model.core().mutatePrefs([](Preferences& p) { p.glassSea = false; });
-    EXPECT_EQ(ids(model.listLoops()), (std::vector<QString>{"prep", "a", "team", "follow"}));
+    coreState(model).mutatePrefs([](Preferences& p) { p.glassSea = false; });
+    EXPECT_EQ(ids(listLoops(model)), (std::vector<QString>{"prep", "a", "team", "follow"}));
 
     // After the wind-down with nothing needing the user: no follow-ups.
-    model.core().setMeetings({});
-    model.core().setLoops({follow});
+    coreState(model).setMeetings({});
+    coreState(model).setLoops({follow});
     test::setNow(model, local(kWednesday, 17, 0));
     EXPECT_TRUE(list::isDoneForToday(model));
-    EXPECT_TRUE(ids(model.listLoops()).empty());
+    EXPECT_TRUE(ids(listLoops(model)).empty());
     // Keeping the day open for today brings them back.
-    model.day().setShutdownOverride(false);
-    model.day().setShutdownOverrideDay(Calendar::current().dayNumber(model.core().exactNow));
+    dayState(model).setShutdownOverride(false);
+    dayState(model).setShutdownOverrideDay(Calendar::current().dayNumber(coreState(model).exactNow));
     EXPECT_FALSE(list::isDoneForToday(model));
-    EXPECT_EQ(ids(model.listLoops()), std::vector<QString>{"follow"});
+    EXPECT_EQ(ids(listLoops(model)), std::vector<QString>{"follow"});
 }
 
 TEST_F(NeedsYou, ClosedTodayKeepsTheModesCardsOfTodayNewestFirst) {
@@ -494,21 +542,21 @@ TEST_F(NeedsYou, ClosedTodayKeepsTheModesCardsOfTodayNewestFirst) {
         l.isDemo = demo;
         return l;
     };
-    const Timestamp now = model.core().exactNow;
-    model.core().setLoops(
+    const Timestamp now = coreState(model).exactNow;
+    coreState(model).setLoops(
         {closed("early", local(kWednesday, 8, 0), false), closed("late", local(kWednesday, 9, 0), false),
          closed("yesterday", local(kWednesday.addDays(-1), 9, 0), false), closed("ahead", now + 60, false),
          closed("sample", local(kWednesday, 9, 30), true), card("open"),
          // The day's edges: its first moment is today, a millisecond before is not.
          closed("midnight", local(kWednesday, 0, 0), false),
          closed("before midnight", local(kWednesday, 0, 0) - 0.001, false)});
-    model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
     std::vector<QString> got;
     for (const ClosedItem& item : list::closedToday(model))
         got.push_back(item.id);
     EXPECT_EQ(got, (std::vector<QString>{"late", "early", "midnight"}));
 
-    model.core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = true; });
     got.clear();
     for (const ClosedItem& item : list::closedToday(model))
         got.push_back(item.id);
@@ -516,9 +564,9 @@ TEST_F(NeedsYou, ClosedTodayKeepsTheModesCardsOfTodayNewestFirst) {
 
     // The list is kept while nothing changes, and follows the cards and the
     // time as they do.
-    model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
     (void)list::closedToday(model);
-    const qint64 kept = model.core().keptClosedToday.generation();
+    const qint64 kept = coreState(model).keptClosedToday.generation();
     const auto shown = [&] {
         std::vector<QString> ids;
         for (const ClosedItem& item : list::closedToday(model))
@@ -526,14 +574,14 @@ TEST_F(NeedsYou, ClosedTodayKeepsTheModesCardsOfTodayNewestFirst) {
         return ids;
     };
     EXPECT_EQ(shown(), (std::vector<QString>{"late", "early", "midnight"}));
-    EXPECT_EQ(model.core().keptClosedToday.generation(), kept);
-    model.changeLoop(QStringLiteral("open"), [&](Loop& l) {
+    EXPECT_EQ(coreState(model).keptClosedToday.generation(), kept);
+    changeLoop(model, QStringLiteral("open"), [&](Loop& l) {
         l.status = Loop::Status::done;
         l.closedAt = now - 1;
         l.resolution = QStringLiteral("Sent");
     });
     EXPECT_EQ(shown(), (std::vector<QString>{"open", "late", "early", "midnight"}));
-    model.core().exactNow = now + 61;
+    coreState(model).exactNow = now + 61;
     EXPECT_EQ(shown(), (std::vector<QString>{"ahead", "open", "late", "early", "midnight"}))
         << "a moment later, without a change of the shown time";
     test::setNow(model, local(kWednesday.addDays(1), 10, 0));
@@ -547,7 +595,7 @@ TEST_F(NeedsYou, BroughtInMailMatchesTheAccountInAnyCase) {
     LeftOut other;
     other.id = "m2";
     other.account = "bo@firm.example";
-    model.sources().setBroughtIn({{"m1", mine}, {"m2", other}});
+    sourcesState(model).setBroughtIn({{"m1", mine}, {"m2", other}});
     const std::vector<LeftOut> got = list::broughtInMail(model, "ana@firm.EXAMPLE");
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].id, "m1");

@@ -1,14 +1,28 @@
 // The observed fields of the app model: when a write notifies, the work that
 // follows some writes, the kept lists, and the table the fields come from.
 
+#include "foundation/Kept.h"
+#include "foundation/Observation.h"
+#include "foundation/Timestamp.h"
+#include "model/Activity.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/FieldIds.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelLists.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/Pill.h"
+#include "model/Problems.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
+#include "model/records/HistoryByPerson.h"
+#include "model/records/Interaction.h"
+#include "model/records/Person.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 
@@ -17,7 +31,9 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -38,9 +54,10 @@ TEST(FieldTable, HasEveryFieldOnceInDeclarationOrder) {
 // The shared registrar's did-change notice of each observed field reaches the
 // signal of the one state that holds the field, and no other signal.
 TEST(FieldTable, EachNoticeReachesTheSignalOfItsOwnState) {
-    AppModel model(test::modelEnv());
-    const QObject* states[] = {&model.core(),   &model.list(), &model.sources(),
-                               &model.agents(), &model.day(),  &model.sync()};
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
+    const QObject* states[] = {&coreState(model),   &listState(model), &sourcesState(model),
+                               &agentsState(model), &dayState(model),  &syncState(model)};
     std::map<QByteArray, std::unique_ptr<QSignalSpy>> spies; // by "state.signal"
     for (const QObject* state : states) {
         const QMetaObject* meta = state->metaObject();
@@ -59,7 +76,7 @@ TEST(FieldTable, EachNoticeReachesTheSignalOfItsOwnState) {
         ++observed;
         for (auto& [name, spy] : spies)
             spy->clear();
-        model.core().observationRegistrar.didSet(field.number);
+        coreState(model).observationRegistrar.didSet(field.number);
         QByteArray heard;
         int notices = 0;
         for (auto& [name, spy] : spies) {
@@ -75,120 +92,127 @@ TEST(FieldTable, EachNoticeReachesTheSignalOfItsOwnState) {
 }
 
 TEST(ObservedFields, ConstructionNotifiesNobodyAndGivesTheFirstValues) {
-    AppModel model(test::modelEnv());
-    EXPECT_EQ(model.core().pill(), Pill::initial());
-    EXPECT_TRUE(model.core().loops().empty());
-    EXPECT_EQ(model.core().nowMinute(), model.core().nowMinute().flooredToMinute());
-    EXPECT_FALSE(model.core().pillRefreshHeld);
-    EXPECT_FALSE(model.core().keptNeedsYou.hasValue());
-    EXPECT_EQ(model.core().keptNeedsYou.generation(), 0);
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
+    EXPECT_EQ(coreState(model).pill(), Pill::initial());
+    EXPECT_TRUE(coreState(model).loops().empty());
+    EXPECT_EQ(coreState(model).nowMinute(), coreState(model).nowMinute().flooredToMinute());
+    EXPECT_FALSE(coreState(model).pillRefreshHeld);
+    EXPECT_FALSE(coreState(model).keptNeedsYou.hasValue());
+    EXPECT_EQ(coreState(model).keptNeedsYou.generation(), 0);
 }
 
 TEST(ObservedFields, EqualWriteIsSilentButStillDoesItsWork) {
-    AppModel model(test::modelEnv());
-    model.day().setShutdownOverride(false); // the pill shows the bare count at any hour
-    model.setPillRefreshHeld(true);
-    model.addLoop(rankedReply("a"));
-    model.core().pillRefreshHeld = false; // no refresh on giving back
-    EXPECT_EQ(model.core().pill(), Pill::initial());
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
+    dayState(model).setShutdownOverride(false); // the pill shows the bare count at any hour
+    setPillRefreshHeld(model, true);
+    addLoop(model, rankedReply("a"));
+    coreState(model).pillRefreshHeld = false; // no refresh on giving back
+    EXPECT_EQ(coreState(model).pill(), Pill::initial());
 
-    QSignalSpy loops(&model.core(), &CoreState::loopsChanged);
+    QSignalSpy loops(&coreState(model), &CoreState::loopsChanged);
     bool fired = false;
-    auto handler = withTracking([&] { (void)model.core().loops(); }, [&] { fired = true; });
-    model.core().setLoops(model.core().loops());
+    auto handler = withTracking([&] { (void)coreState(model).loops(); }, [&] { fired = true; });
+    coreState(model).setLoops(coreState(model).loops());
     EXPECT_EQ(loops.count(), 0);
     EXPECT_FALSE(fired);
     // The pill was refreshed all the same.
-    EXPECT_EQ(model.core().pill().text, "1");
+    EXPECT_EQ(coreState(model).pill().text, "1");
 
     // An in-place change notifies even when it changes nothing.
-    model.core().mutateLoops([](std::vector<Loop>&) {});
+    coreState(model).mutateLoops([](std::vector<Loop>&) {});
     EXPECT_EQ(loops.count(), 1);
     EXPECT_TRUE(fired);
 }
 
 TEST(ObservedFields, NoticesGoOutAfterTheOutermostChange) {
-    AppModel model(test::modelEnv());
-    QSignalSpy loops(&model.core(), &CoreState::loopsChanged);
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
+    QSignalSpy loops(&coreState(model), &CoreState::loopsChanged);
     {
         ChangeScope batch;
-        model.addLoop(rankedReply("a"));
-        model.addLoop(rankedReply("b"));
+        addLoop(model, rankedReply("a"));
+        addLoop(model, rankedReply("b"));
         EXPECT_EQ(loops.count(), 0);
     }
     EXPECT_EQ(loops.count(), 1);
 }
 
 TEST(ObservedFields, ReaderOnTheChangeSignalSeesTheFreshList) {
-    AppModel model(test::modelEnv());
-    model.addLoop(rankedReply("a"));
-    EXPECT_EQ(model.needsYou().size(), 1u);
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
+    addLoop(model, rankedReply("a"));
+    EXPECT_EQ(needsYou(model).size(), 1u);
     std::vector<std::size_t> seen;
-    QObject::connect(&model.core().keptNeedsYou, &KeptBase::generationChanged,
-                     [&] { seen.push_back(model.needsYou().size()); });
-    QObject::connect(&model.core(), &CoreState::loopsChanged,
-                     [&] { seen.push_back(model.needsYou().size()); });
-    model.addLoop(rankedReply("b"));
+    QObject::connect(&coreState(model).keptNeedsYou, &KeptBase::generationChanged,
+                     [&] { seen.push_back(needsYou(model).size()); });
+    QObject::connect(&coreState(model), &CoreState::loopsChanged,
+                     [&] { seen.push_back(needsYou(model).size()); });
+    addLoop(model, rankedReply("b"));
     ASSERT_FALSE(seen.empty());
     for (std::size_t n : seen)
         EXPECT_EQ(n, 2u);
     // And the cache that reader filled is the current one.
-    EXPECT_EQ(model.needsYou().size(), 2u);
-    model.closeLoop("a", "Marked done", false, false);
-    EXPECT_EQ(model.needsYou().size(), 1u);
-    EXPECT_EQ(model.core().pill().text, "1");
+    EXPECT_EQ(needsYou(model).size(), 2u);
+    closeLoop(model, "a", "Marked done", false, false);
+    EXPECT_EQ(needsYou(model).size(), 1u);
+    EXPECT_EQ(coreState(model).pill().text, "1");
 }
 
 TEST(ObservedFields, EditingAnotherLoopMergesTheHeldCopyOnce) {
-    AppModel model(test::modelEnv());
-    model.addLoop(rankedReply("a"));
-    model.core().setEditingLoopID(QString("a"));
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
+    addLoop(model, rankedReply("a"));
+    coreState(model).setEditingLoopID(QString("a"));
     Loop copy = rankedReply("a");
     copy.title = "Copy";
-    model.takeIncomingLoop(copy);
-    QSignalSpy loops(&model.core(), &CoreState::loopsChanged);
-    model.core().setEditingLoopID(QString("a")); // the same id: nothing
-    EXPECT_EQ(model.core().deferredIncoming().size(), 1u);
-    model.core().setEditingLoopID(QString("b")); // moved on: merged
-    EXPECT_TRUE(model.core().deferredIncoming().empty());
-    EXPECT_EQ(model.core().loops()[0].title, "Copy");
+    takeIncomingLoop(model, copy);
+    QSignalSpy loops(&coreState(model), &CoreState::loopsChanged);
+    coreState(model).setEditingLoopID(QString("a")); // the same id: nothing
+    EXPECT_EQ(coreState(model).deferredIncoming().size(), 1u);
+    coreState(model).setEditingLoopID(QString("b")); // moved on: merged
+    EXPECT_TRUE(coreState(model).deferredIncoming().empty());
+    EXPECT_EQ(coreState(model).loops()[0].title, "Copy");
     EXPECT_EQ(loops.count(), 1);
 }
 
 TEST(KeptCaches, DroppedOnceByABurstAndOnlyByWhatTheyRead) {
-    AppModel model(test::modelEnv());
-    model.setPillRefreshHeld(true); // nothing reads the list but the test
-    model.addLoop(rankedReply("a"));
-    (void)model.needsYou();
-    (void)model.promiseGroups();
-    const qint64 needs = model.core().keptNeedsYou.generation();
-    const qint64 groups = model.core().keptPromiseGroups.generation();
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
+    setPillRefreshHeld(model, true); // nothing reads the list but the test
+    addLoop(model, rankedReply("a"));
+    (void)needsYou(model);
+    (void)promiseGroups(model);
+    const qint64 needs = coreState(model).keptNeedsYou.generation();
+    const qint64 groups = coreState(model).keptPromiseGroups.generation();
 
-    model.addLoop(rankedReply("b"));
-    model.changeLoop("b", [](Loop& l) { l.title = "x"; });
-    EXPECT_EQ(model.core().keptNeedsYou.generation(), needs + 1);
-    EXPECT_EQ(model.core().keptPromiseGroups.generation(), groups + 1); // chained
-    EXPECT_FALSE(model.core().keptNeedsYou.hasValue());
-    EXPECT_EQ(model.needsYou().size(), 2u);
+    addLoop(model, rankedReply("b"));
+    changeLoop(model, "b", [](Loop& l) { l.title = "x"; });
+    EXPECT_EQ(coreState(model).keptNeedsYou.generation(), needs + 1);
+    EXPECT_EQ(coreState(model).keptPromiseGroups.generation(), groups + 1); // chained
+    EXPECT_FALSE(coreState(model).keptNeedsYou.hasValue());
+    EXPECT_EQ(needsYou(model).size(), 2u);
 
     // A field the list did not read leaves it in place.
-    model.core().setFocusedLoopID(QString("b"));
-    EXPECT_TRUE(model.core().keptNeedsYou.hasValue());
-    EXPECT_EQ(model.core().keptNeedsYou.generation(), needs + 1);
+    coreState(model).setFocusedLoopID(QString("b"));
+    EXPECT_TRUE(coreState(model).keptNeedsYou.hasValue());
+    EXPECT_EQ(coreState(model).keptNeedsYou.generation(), needs + 1);
 
     // An empty result is kept like any other.
-    model.closeLoop("a", "Marked done", false, false);
-    model.closeLoop("b", "Marked done", false, false);
-    EXPECT_TRUE(model.needsYou().empty());
-    EXPECT_TRUE(model.core().keptNeedsYou.hasValue());
+    closeLoop(model, "a", "Marked done", false, false);
+    closeLoop(model, "b", "Marked done", false, false);
+    EXPECT_TRUE(needsYou(model).empty());
+    EXPECT_TRUE(coreState(model).keptNeedsYou.hasValue());
 }
 
 TEST(KeptCaches, NonFiniteRankSortsLastWithoutHarm) {
-    AppModel model(test::modelEnv());
-    model.addLoop(rankedReply("nan", std::nan("")));
-    model.addLoop(rankedReply("low", 0.1));
-    model.addLoop(rankedReply("high", 0.9));
-    const std::vector<Loop>& list = model.needsYou();
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
+    addLoop(model, rankedReply("nan", std::nan("")));
+    addLoop(model, rankedReply("low", 0.1));
+    addLoop(model, rankedReply("high", 0.9));
+    const std::vector<Loop>& list = needsYou(model);
     ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(list[0].id, "high");
     EXPECT_EQ(list[1].id, "low");
@@ -202,48 +226,49 @@ namespace brx {
 namespace {
 
 TEST(AfterChangeWork, FollowsTheWrittenField) {
-    AppModel model(test::modelEnv());
-    model.core().exactNow = Timestamp{1000};
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
+    coreState(model).exactNow = Timestamp{1000};
     // The error's time is stamped again even when the text is the same.
-    model.list().setLastError(QString("Couldn't read mail. Try again."));
-    model.list().lastErrorSource = ErrorSource{};
-    EXPECT_EQ(model.list().lastErrorAt, Timestamp{1000});
-    model.core().exactNow = Timestamp{2000};
-    QSignalSpy errors(&model.list(), &ListState::lastErrorChanged);
-    model.list().setLastError(QString("Couldn't read mail. Try again."));
+    listState(model).setLastError(QString("Couldn't read mail. Try again."));
+    listState(model).lastErrorSource = ErrorSource{};
+    EXPECT_EQ(listState(model).lastErrorAt, Timestamp{1000});
+    coreState(model).exactNow = Timestamp{2000};
+    QSignalSpy errors(&listState(model), &ListState::lastErrorChanged);
+    listState(model).setLastError(QString("Couldn't read mail. Try again."));
     EXPECT_EQ(errors.count(), 0);
-    EXPECT_EQ(model.list().lastErrorAt, Timestamp{2000});
-    model.list().setLastError(std::nullopt);
-    EXPECT_FALSE(model.list().lastErrorAt);
-    EXPECT_FALSE(model.list().lastErrorSource);
+    EXPECT_EQ(listState(model).lastErrorAt, Timestamp{2000});
+    listState(model).setLastError(std::nullopt);
+    EXPECT_FALSE(listState(model).lastErrorAt);
+    EXPECT_FALSE(listState(model).lastErrorSource);
 
     // Closing the history, even when closed, forgets the book's page.
-    model.list().setBookTurnedTo(Book::Page{});
-    model.list().setHistoryOpen(false);
-    EXPECT_FALSE(model.list().bookTurnedTo());
+    listState(model).setBookTurnedTo(Book::Page{});
+    listState(model).setHistoryOpen(false);
+    EXPECT_FALSE(listState(model).bookTurnedTo());
 
     // The person page.
     const Person ana{"Ana", QString("ana@example.com"), std::nullopt};
-    model.list().setPersonOpen(ana);
-    model.list().setPageItemID(QString("x"));
-    model.list().setPersonReturn(PersonReturn{});
-    model.list().setPersonOpen(ana); // the same person: both kept
-    EXPECT_TRUE(model.list().pageItemID());
-    EXPECT_TRUE(model.list().personReturn());
-    model.list().setPersonOpen(std::nullopt);
-    EXPECT_FALSE(model.list().pageItemID());
-    EXPECT_FALSE(model.list().personReturn());
-    model.list().setPageItemID(QString("y"));
-    model.list().setPersonReturn(PersonReturn{});
-    model.list().setPersonOpen(std::nullopt); // already absent: only the way back goes
-    EXPECT_TRUE(model.list().pageItemID());
-    EXPECT_FALSE(model.list().personReturn());
+    listState(model).setPersonOpen(ana);
+    listState(model).setPageItemID(QString("x"));
+    listState(model).setPersonReturn(PersonReturn{});
+    listState(model).setPersonOpen(ana); // the same person: both kept
+    EXPECT_TRUE(listState(model).pageItemID());
+    EXPECT_TRUE(listState(model).personReturn());
+    listState(model).setPersonOpen(std::nullopt);
+    EXPECT_FALSE(listState(model).pageItemID());
+    EXPECT_FALSE(listState(model).personReturn());
+    listState(model).setPageItemID(QString("y"));
+    listState(model).setPersonReturn(PersonReturn{});
+    listState(model).setPersonOpen(std::nullopt); // already absent: only the way back goes
+    EXPECT_TRUE(listState(model).pageItemID());
+    EXPECT_FALSE(listState(model).personReturn());
 
     // Interactions give the relationships.
     Interaction i{"l1", "ana@example.com", "Ana", LoopSource::gmail, LoopKind::reply, Interaction::Outcome::answered,
                   Timestamp{1}, Timestamp{2}, std::nullopt};
-    model.list().setInteractions({i, i});
-    EXPECT_EQ(model.list().relationships().at("ana@example.com").answered, 2);
+    listState(model).setInteractions({i, i});
+    EXPECT_EQ(listState(model).relationships().at("ana@example.com").answered, 2);
 }
 
 } // namespace
@@ -253,20 +278,21 @@ namespace brx {
 namespace {
 
 TEST(KeptCaches, HistoryByPersonIsRebuiltAfterTheLogChanges) {
-    AppModel model(test::modelEnv());
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
     Activity entry;
     entry.counterpart = "Ana Lima";
-    model.list().setActivity({entry});
-    const HistoryByPerson* first = &model.historyByPerson();
+    listState(model).setActivity({entry});
+    const HistoryByPerson* first = &historyByPerson(model);
     EXPECT_EQ(first->count, 1);
     EXPECT_EQ(first->byName.at("ana lima"), (HistoryByPerson::Positions{0}));
     // A second read without a change reuses the index.
-    EXPECT_EQ(&model.historyByPerson(), first);
-    EXPECT_EQ(model.list().keptHistoryByPerson->count, 1);
+    EXPECT_EQ(&historyByPerson(model), first);
+    EXPECT_EQ(listState(model).keptHistoryByPerson->count, 1);
 
-    model.list().mutateActivity([&](std::vector<Activity>& log) { log.push_back(entry); });
-    EXPECT_FALSE(model.list().keptHistoryByPerson); // dropped by the write
-    EXPECT_EQ(model.historyByPerson().byName.at("ana lima"), (HistoryByPerson::Positions{0, 1}));
+    listState(model).mutateActivity([&](std::vector<Activity>& log) { log.push_back(entry); });
+    EXPECT_FALSE(listState(model).keptHistoryByPerson); // dropped by the write
+    EXPECT_EQ(historyByPerson(model).byName.at("ana lima"), (HistoryByPerson::Positions{0, 1}));
 }
 
 } // namespace

@@ -1,20 +1,29 @@
 // The end of the first run, the sample cards, the task-bar presence and the
 // one-time "still in your tray" note.
 
-#include "model/records/CalendarDayNumber.h"
-#include "model/AppModel.h"
+#include "windows/Onboarding.h"
+#include "foundation/APIError.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
+#include "model/OwnedModel.h"
+#include "model/records/CalendarDayNumber.h"
+#include "model/records/TrackedUsage.h"
 #include "platform/UserDefaults.h"
-#include "windows/ActivationPolicy.h"
-#include "ui/Notifier.h"
-#include "windows/Onboarding.h"
 #include "tests/support/Async.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
+#include "ui/Notifier.h"
+#include "windows/ActivationPolicy.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -22,17 +31,18 @@ namespace {
 struct Onboarding {
     QTemporaryDir home;
     UserDefaults defaults{home.filePath(QStringLiteral("defaults.json"))};
-    AppModel model{env()};
+    OwnedModel modelOwned{env()};
+    AppModel& model = *modelOwned;
     std::vector<Notifier::Notification> posted;
 
-    AppModel::Env env() {
-        AppModel::Env e = test::modelEnv();
+    AppModelEnv env() {
+        AppModelEnv e = test::modelEnv();
         e.defaults = &defaults;
         return e;
     }
     Onboarding() {
-        model.core().savingStopped = true;
-        model.list().notifier->deliver = [this](const Notifier::Notification& n) { posted.push_back(n); };
+        coreState(model).savingStopped = true;
+        listState(model).notifier->deliver = [this](const Notifier::Notification& n) { posted.push_back(n); };
     }
     Preferences saved() const { return Preferences::load(defaults); }
 };
@@ -49,7 +59,7 @@ TEST(Onboarding, FinishingTheFirstRunMarksItReportsItAndSetsTheFirstDayOnce) {
         for (const bool samples : {false, true}) {
             SCOPED_TRACE(testing::Message() << "first day " << firstDay.value_or(0) << ", samples " << samples);
             Onboarding o;
-            o.model.core().mutatePrefs([&](Preferences& p) {
+            coreState(o.model).mutatePrefs([&](Preferences& p) {
                 p.hasOnboarded = false;
                 p.onboardingStep = 3;
                 p.firstDay = firstDay;
@@ -57,29 +67,29 @@ TEST(Onboarding, FinishingTheFirstRunMarksItReportsItAndSetsTheFirstDayOnce) {
             });
             shell::finishOnboarding(o.model);
 
-            const qint64 today = Calendar::current().dayNumber(o.model.core().exactNow);
-            for (const Preferences& p : {o.model.core().prefs(), o.saved()}) {
+            const qint64 today = Calendar::current().dayNumber(coreState(o.model).exactNow);
+            for (const Preferences& p : {coreState(o.model).prefs(), o.saved()}) {
                 EXPECT_TRUE(p.hasOnboarded);
                 EXPECT_FALSE(p.onboardingStep);
                 EXPECT_EQ(p.firstDay, firstDay ? *firstDay : today);
             }
-            ASSERT_FALSE(o.model.usageTracked.empty());
-            EXPECT_EQ(o.model.usageTracked.back(),
-                      (AppModel::TrackedUsage{QStringLiteral("onboarding_finished"),
-                                              {{QStringLiteral("samples"), AppModel::UsageValue(samples)}}}));
+            ASSERT_FALSE(usageTracked(o.model).empty());
+            EXPECT_EQ(usageTracked(o.model).back(),
+                      (TrackedUsage{QStringLiteral("onboarding_finished"),
+                                    {{QStringLiteral("samples"), UsageValue(samples)}}}));
         }
     }
 }
 
 TEST(Onboarding, ActingOnASampleCardClosesOnlyThatOpenSample) {
     Onboarding o;
-    o.model.core().setLoops({
+    coreState(o.model).setLoops({
         sampleCard(QStringLiteral("real"), Loop::Kind::reply, false),
         sampleCard(QStringLiteral("reply"), Loop::Kind::reply, true),
         sampleCard(QStringLiteral("waiting"), Loop::Kind::followUp, true),
         sampleCard(QStringLiteral("done"), Loop::Kind::promise, true, Loop::Status::done),
     });
-    const std::size_t interactions = o.model.list().interactions().size();
+    const std::size_t interactions = listState(o.model).interactions().size();
     for (const char* id : {"real", "reply", "waiting", "done", "missing"})
         shell::finishSampleCard(o.model, QString::fromLatin1(id));
 
@@ -92,13 +102,13 @@ TEST(Onboarding, ActingOnASampleCardClosesOnlyThatOpenSample) {
                             Expect{"reply", Loop::Status::done, QStringLiteral("Sent")},
                             Expect{"waiting", Loop::Status::done, QStringLiteral("Done")}}) {
         SCOPED_TRACE(e.id);
-        const Loop* loop = o.model.findLoop(QString::fromLatin1(e.id));
+        const Loop* loop = findLoop(o.model, QString::fromLatin1(e.id));
         ASSERT_TRUE(loop);
         EXPECT_EQ(loop->status, e.status);
         EXPECT_EQ(loop->resolution, e.resolution);
     }
     // Nothing is learnt from the samples.
-    EXPECT_EQ(o.model.list().interactions().size(), interactions);
+    EXPECT_EQ(listState(o.model).interactions().size(), interactions);
 }
 
 TEST(Onboarding, TheTaskBarEntryFollowsTheWindowAndTheSetting) {
@@ -117,15 +127,15 @@ TEST(Onboarding, TheTaskBarEntryFollowsTheWindowAndTheSetting) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.showInDock << c.quitting);
         Onboarding o;
-        o.model.core().mutatePrefs([&](Preferences& p) { p.showInDock = c.showInDock; });
-        o.model.list().setMainWindowIsOpen(true);
-        o.model.list().setListSource(ListSource::slack);
+        coreState(o.model).mutatePrefs([&](Preferences& p) { p.showInDock = c.showInDock; });
+        listState(o.model).setMainWindowIsOpen(true);
+        listState(o.model).setListSource(ListSource::slack);
         shell::updateActivationPolicy(o.model);
         EXPECT_EQ(activationPolicy(), c.afterOpen);
-        o.model.list().quitting = c.quitting;
+        listState(o.model).quitting = c.quitting;
         shell::mainWindowClosed(o.model);
-        EXPECT_FALSE(o.model.list().mainWindowIsOpen());
-        EXPECT_FALSE(o.model.list().listSource());
+        EXPECT_FALSE(listState(o.model).mainWindowIsOpen());
+        EXPECT_FALSE(listState(o.model).listSource());
         EXPECT_EQ(activationPolicy(), c.afterClose);
     }
 }
@@ -133,7 +143,7 @@ TEST(Onboarding, TheTaskBarEntryFollowsTheWindowAndTheSetting) {
 TEST(Onboarding, TheStillHereNoteComesOnceNotificationsAreAllowedAndNeverAgain) {
     Onboarding o;
     Notifier::Authorization allowed = Notifier::Authorization::denied;
-    o.model.list().notifier->authorization = [&] { return allowed; };
+    listState(o.model).notifier->authorization = [&] { return allowed; };
 
     test::finish(shell::explainWindowClose(o.model));
     EXPECT_TRUE(o.posted.empty());
@@ -165,14 +175,14 @@ TEST(Onboarding, TheStillHereNoteNamesTheShortcutOnlyWhenItWorks) {
     for (const Case& c : {Case{true, true, withKey}, Case{true, false, withoutKey}, Case{false, true, withoutKey}}) {
         SCOPED_TRACE(testing::Message() << c.setting << c.registered);
         Onboarding o;
-        o.model.list().notifier->authorization = [] { return Notifier::Authorization::provisional; };
+        listState(o.model).notifier->authorization = [] { return Notifier::Authorization::provisional; };
         // Muted kinds do not hold this note back.
-        o.model.list().notifier->muted = [] {
+        listState(o.model).notifier->muted = [] {
             return std::set<NotifierKind>{NotifierKind::meetings, NotifierKind::theyWrote, NotifierKind::fromMeetings,
                                           NotifierKind::heldTime};
         };
-        o.model.core().mutatePrefs([&](Preferences& p) { p.globalShortcut = c.setting; });
-        o.model.list().setShortcutRegistered(c.registered);
+        coreState(o.model).mutatePrefs([&](Preferences& p) { p.globalShortcut = c.setting; });
+        listState(o.model).setShortcutRegistered(c.registered);
         test::finish(shell::explainWindowClose(o.model));
         ASSERT_EQ(o.posted.size(), 1u);
         EXPECT_EQ(o.posted.front().body, QString::fromUtf8(c.body));

@@ -1,8 +1,14 @@
-#include "model/AppModel.h"
+#include "sending/OpenInSource.h"
+#include "foundation/APIError.h"
+#include "foundation/Url.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
 #include "model/SourcesState.h"
-#include "sending/OpenInSource.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/LogCapture.h"
@@ -11,7 +17,9 @@
 #include "tests/support/ServedModel.h"
 #include "tests/support/Text.h"
 
+#include <QUrl>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace brx {
 namespace {
@@ -24,11 +32,11 @@ using test::q;
 // it opens.
 struct LinkWorld : test::ServedModel {
     LinkWorld() {
-        model->openWebLink = [this](const QUrl& url) {
+        openWebLink(*model) = [this](const QUrl& url) {
             opened.push_back(url.toString());
             return true;
         };
-        model->sources().setGoogleAccounts({test::googleAccount(q("me@acme.com"))});
+        sourcesState(*model).setGoogleAccounts({test::googleAccount(q("me@acme.com"))});
     }
     QStringList opened;
 };
@@ -86,11 +94,11 @@ TEST(OpenInSource, OpensTheItemsOwnLinkOrWhereItCameFrom) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LinkWorld w;
-        w.model->core().setLoops({c.loop});
+        coreState(*w.model).setLoops({c.loop});
         sending::openInSource(*w.model, c.loop.id);
         EXPECT_EQ(w.opened, c.opened);
-        EXPECT_FALSE(w.model->core().toast());
-        EXPECT_FALSE(w.model->list().lastError());
+        EXPECT_FALSE(coreState(*w.model).toast());
+        EXPECT_FALSE(listState(*w.model).lastError());
     }
 }
 
@@ -99,17 +107,17 @@ TEST(OpenInSource, SamplesOpenNothing) {
     Loop sample = reviewItem("demo:1");
     sample.isDemo = true;
     sample.link = Url(q("https://github.com/acme/app/pull/7"));
-    w.model->core().setLoops({sample});
+    coreState(*w.model).setLoops({sample});
     sending::openInSource(*w.model, sample.id);
     EXPECT_TRUE(w.opened.isEmpty());
-    ASSERT_TRUE(w.model->core().toast());
-    EXPECT_EQ(w.model->core().toast()->text, q("Sample only. There's nothing real to open."));
-    EXPECT_FALSE(w.model->core().toast()->needsAttention);
+    ASSERT_TRUE(coreState(*w.model).toast());
+    EXPECT_EQ(coreState(*w.model).toast()->text, q("Sample only. There's nothing real to open."));
+    EXPECT_FALSE(coreState(*w.model).toast()->needsAttention);
 
     // No item with the id: nothing at all.
-    w.model->core().setToast(std::nullopt);
+    coreState(*w.model).setToast(std::nullopt);
     sending::openInSource(*w.model, q("gone"));
-    EXPECT_FALSE(w.model->core().toast());
+    EXPECT_FALSE(coreState(*w.model).toast());
 }
 
 TEST(OpenInSource, LinksOfOtherSchemesAreRefusedAndLogged) {
@@ -118,7 +126,7 @@ TEST(OpenInSource, LinksOfOtherSchemesAreRefusedAndLogged) {
         LinkWorld w;
         Loop loop = reviewItem("github:1");
         loop.link = Url(q(text));
-        w.model->core().setLoops({loop});
+        coreState(*w.model).setLoops({loop});
         test::LogCapture log;
         sending::openInSource(*w.model, loop.id);
         EXPECT_TRUE(w.opened.isEmpty());
@@ -129,7 +137,7 @@ TEST(OpenInSource, LinksOfOtherSchemesAreRefusedAndLogged) {
         LinkWorld w;
         Loop loop = reviewItem("github:1");
         loop.link = Url(q(text));
-        w.model->core().setLoops({loop});
+        coreState(*w.model).setLoops({loop});
         sending::openInSource(*w.model, loop.id);
         EXPECT_EQ(w.opened, QStringList{q(text)});
     }
@@ -137,11 +145,11 @@ TEST(OpenInSource, LinksOfOtherSchemesAreRefusedAndLogged) {
 
 TEST(OpenInSource, SlackMessagesOpenTheirPermalink) {
     LinkWorld w;
-    w.model->sources().setSecrets({{q("slack_user_token"), q("xoxp-test")}});
+    sourcesState(*w.model).setSecrets({{q("slack_user_token"), q("xoxp-test")}});
     Loop loop = reviewItem("slack:1");
     loop.slack = slackRef();
     loop.gmail = gmailRef(std::nullopt);
-    w.model->core().setLoops({loop});
+    coreState(*w.model).setLoops({loop});
 
     w.server.on("GET", q("/slack/api/chat.getPermalink"), [](const FakeHttpServer::Request& r) {
         const QByteArray link = r.query.queryItemValue(q("channel")) == q("C1") &&
@@ -168,9 +176,9 @@ TEST(OpenInSource, SlackMessagesOpenTheirPermalink) {
     w.server.on("GET", q("/slack/api/chat.getPermalink"),
                 FakeHttpServer::Reply::json(200, R"({"ok":false,"error":"channel_not_found"})"));
     sending::openInSource(*w.model, loop.id);
-    ASSERT_TRUE(test::spinUntil([&] { return bool(w.model->list().lastError()); }));
-    EXPECT_TRUE(w.model->list().lastError()->startsWith(q("Couldn't open Slack: ")))
-        << w.model->list().lastError()->toStdString();
+    ASSERT_TRUE(test::spinUntil([&] { return bool(listState(*w.model).lastError()); }));
+    EXPECT_TRUE(listState(*w.model).lastError()->startsWith(q("Couldn't open Slack: ")))
+        << listState(*w.model).lastError()->toStdString();
     EXPECT_TRUE(w.opened.isEmpty());
 }
 
@@ -191,10 +199,10 @@ TEST(OpenInSource, OnlyAWebPermalinkReachesTheDesktop) {
         SCOPED_TRACE(c.permalink);
         test::OpenedLinks desktop;
         test::ServedModel w;
-        w.model->sources().setSecrets({{q("slack_user_token"), q("xoxp-test")}});
+        sourcesState(*w.model).setSecrets({{q("slack_user_token"), q("xoxp-test")}});
         Loop loop = reviewItem("slack:1");
         loop.slack = slackRef();
-        w.model->core().setLoops({loop});
+        coreState(*w.model).setLoops({loop});
         w.server.on("GET", q("/slack/api/chat.getPermalink"),
                     FakeHttpServer::Reply::json(200, QByteArray(R"({"ok":true,"permalink":")") + c.permalink +
                                                          R"("})"));

@@ -1,11 +1,23 @@
 // The menu-bar pill: its four rules, when it is recomputed, holding it around
 // a batch, and the customer-fix changes that go through the same path.
 
-#include "model/records/ShortLabels.h"
-#include "model/records/Moment.h"
-#include "model/AppModel.h"
+#include "model/Pill.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/FixRecords.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
+#include "model/ModelLists.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/PromiseRef.h"
+#include "model/records/Moment.h"
+#include "model/records/ShortLabels.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
@@ -15,6 +27,8 @@
 #include <QSignalSpy>
 #include <QTimeZone>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -26,10 +40,11 @@ using test::loop;
 class PillRules : public ::testing::Test {
   protected:
     void SetUp() override { test::setNow(model, local(kWednesday, 10, 0)); }
-    Pill pill() { return model.computePill(model.needsYou()); }
+    Pill pill() { return computePill(model, needsYou(model)); }
 
     test::ModelWorld world;
-    AppModel model{world.env()};
+    OwnedModel modelOwned{world.env()};
+    AppModel& model = *modelOwned;
 };
 
 TEST_F(PillRules, MeetingWithinTenMinutesOrJustStartedTakesThePill) {
@@ -42,24 +57,24 @@ TEST_F(PillRules, MeetingWithinTenMinutesOrJustStartedTakesThePill) {
         {0.4, "Design review in 1 sec"},  {61, "Design review in 2 min"}, {0, "Design review now"},
         {-59, "Design review now"},       {-60, std::nullopt},
     };
-    model.core().setLoops({loop("a")});
+    coreState(model).setLoops({loop("a")});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.startsIn);
-        model.core().setMeetings(
-            {test::halfHourMeeting("Design review", model.core().exactNow + c.startsIn)});
+        coreState(model).setMeetings(
+            {test::halfHourMeeting("Design review", coreState(model).exactNow + c.startsIn)});
         const Pill p = pill();
         if (c.text) {
             EXPECT_EQ(p, (Pill{"video", *c.text, false}));
-            EXPECT_EQ(model.core().pill(), p); // the meetings' change refreshed it
+            EXPECT_EQ(coreState(model).pill(), p); // the meetings' change refreshed it
         } else {
             EXPECT_EQ(p, (Pill{"brenvix.mark", "1", false}));
         }
     }
     // The meeting stored first wins, not the nearer one; a long title is
     // shortened at whole words.
-    model.core().setMeetings(
-        {test::halfHourMeeting("A planning meeting with a very long title", model.core().exactNow + 500),
-         test::halfHourMeeting("Near", model.core().exactNow + 30)});
+    coreState(model).setMeetings(
+        {test::halfHourMeeting("A planning meeting with a very long title", coreState(model).exactNow + 500),
+         test::halfHourMeeting("Near", coreState(model).exactNow + 30)});
     EXPECT_EQ(pill().text, QString("A planning meeting with a") + QChar(0x2026) + " in 9 min");
 }
 
@@ -68,15 +83,15 @@ TEST_F(PillRules, AgentsWaitingComeBeforeTheCountEvenAfterTheWindDown) {
                                loop("q", LoopKind::question)};
     for (int i = 0; i < 10; ++i)
         loops.push_back(loop(QStringLiteral("r%1").arg(i)));
-    model.core().setLoops(loops);
+    coreState(model).setLoops(loops);
     EXPECT_EQ(pill(), (Pill{"terminal", "2 agents need you", false}));
     test::setNow(model, local(kWednesday, 18, 0));
     EXPECT_EQ(pill(), (Pill{"terminal", "2 agents need you", false}));
-    model.core().setMeetings({test::halfHourMeeting("Sync", model.core().exactNow + 120)});
+    coreState(model).setMeetings({test::halfHourMeeting("Sync", coreState(model).exactNow + 120)});
     EXPECT_EQ(pill().symbol, "video");
-    model.core().setMeetings({});
-    model.changeLoop("q", [](Loop& l) { l.status = Loop::Status::done; });
-    EXPECT_EQ(model.core().pill(), (Pill{"terminal", "Agent needs you", false}));
+    coreState(model).setMeetings({});
+    changeLoop(model, "q", [](Loop& l) { l.status = Loop::Status::done; });
+    EXPECT_EQ(coreState(model).pill(), (Pill{"terminal", "Agent needs you", false}));
 }
 
 TEST_F(PillRules, WindDownDecidesBetweenCountLeftAndAllClear) {
@@ -98,77 +113,77 @@ TEST_F(PillRules, WindDownDecidesBetweenCountLeftAndAllClear) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         test::setNow(model, local(kWednesday, c.hour, 0));
-        model.day().setShutdownOverride(c.overridden);
+        dayState(model).setShutdownOverride(c.overridden);
         std::vector<Loop> loops;
         for (int i = 0; i < c.cards; ++i)
             loops.push_back(loop(QStringLiteral("r%1").arg(i)));
-        model.core().setLoops(loops);
-        EXPECT_EQ(model.core().pill(), c.expected);
+        coreState(model).setLoops(loops);
+        EXPECT_EQ(coreState(model).pill(), c.expected);
     }
 }
 
 TEST_F(PillRules, NewMarkNeedsALookAndARealCardAddedSince) {
-    const Timestamp looked = model.core().exactNow - 600;
+    const Timestamp looked = coreState(model).exactNow - 600;
     const auto added = [&](const QString& id, double at, bool demo) {
         Loop l = loop(id);
         l.addedAt = looked + at;
         l.isDemo = demo;
         return l;
     };
-    model.core().setLoops({added("before", -60, false), added("sample", 60, true)});
-    EXPECT_FALSE(model.core().pill().hasNew);
-    model.day().setLastLookedAt(looked);
-    EXPECT_FALSE(model.core().pill().hasNew); // only a sample came since
+    coreState(model).setLoops({added("before", -60, false), added("sample", 60, true)});
+    EXPECT_FALSE(coreState(model).pill().hasNew);
+    dayState(model).setLastLookedAt(looked);
+    EXPECT_FALSE(coreState(model).pill().hasNew); // only a sample came since
 
-    model.addLoop(added("new", 60, false));
-    EXPECT_TRUE(model.core().pill().hasNew);
-    model.day().setLastLookedAt(std::nullopt); // never looked: nothing counts as new
-    EXPECT_FALSE(model.core().pill().hasNew);
-    model.day().setLastLookedAt(model.core().exactNow); // looked now: the mark goes
-    EXPECT_FALSE(model.core().pill().hasNew);
-    EXPECT_EQ(model.core().pill().text, "3");
+    addLoop(model, added("new", 60, false));
+    EXPECT_TRUE(coreState(model).pill().hasNew);
+    dayState(model).setLastLookedAt(std::nullopt); // never looked: nothing counts as new
+    EXPECT_FALSE(coreState(model).pill().hasNew);
+    dayState(model).setLastLookedAt(coreState(model).exactNow); // looked now: the mark goes
+    EXPECT_FALSE(coreState(model).pill().hasNew);
+    EXPECT_EQ(coreState(model).pill().text, "3");
 }
 
 TEST_F(PillRules, EverySingleChangeRecomputesFromTheFreshList) {
-    model.core().setLoops({loop("a"), loop("b"), loop("c")});
-    ASSERT_EQ(model.core().pill().text, "3");
+    coreState(model).setLoops({loop("a"), loop("b"), loop("c")});
+    ASSERT_EQ(coreState(model).pill().text, "3");
     // Each observer of the pill sees it already matching the list.
     std::vector<QString> seen;
-    QObject::connect(&model.core(), &CoreState::pillChanged, [&] {
-        seen.push_back(model.core().pill().text + "/" + QString::number(model.needsYou().size()));
+    QObject::connect(&coreState(model), &CoreState::pillChanged, [&] {
+        seen.push_back(coreState(model).pill().text + "/" + QString::number(needsYou(model).size()));
     });
-    model.changeLoop("a", [&](Loop& l) { l.snoozedUntil = model.core().exactNow + 3600; });
-    model.changeLoop("b", [](Loop& l) { l.status = Loop::Status::done; });
-    model.changeLoop("a", [](Loop& l) { l.snoozedUntil.reset(); });
+    changeLoop(model, "a", [&](Loop& l) { l.snoozedUntil = coreState(model).exactNow + 3600; });
+    changeLoop(model, "b", [](Loop& l) { l.status = Loop::Status::done; });
+    changeLoop(model, "a", [](Loop& l) { l.snoozedUntil.reset(); });
     EXPECT_EQ(seen, (std::vector<QString>{"2/2", "1/1", "2/2"}));
 
     // The snooze of a card ending as the shown time moves on.
-    model.changeLoop("c", [&](Loop& l) { l.snoozedUntil = model.core().exactNow + 30; });
-    EXPECT_EQ(model.core().pill().text, "1");
-    list::advanceClock(model, model.core().exactNow + 30);
-    EXPECT_EQ(model.core().pill().text, "2");
+    changeLoop(model, "c", [&](Loop& l) { l.snoozedUntil = coreState(model).exactNow + 30; });
+    EXPECT_EQ(coreState(model).pill().text, "1");
+    list::advanceClock(model, coreState(model).exactNow + 30);
+    EXPECT_EQ(coreState(model).pill().text, "2");
 }
 
 TEST_F(PillRules, HeldRefreshRecomputesOnceWhenReleasedByTheOutermostHolder) {
     std::vector<Loop> loops;
     for (int i = 0; i < 100; ++i)
         loops.push_back(loop(QStringLiteral("r%1").arg(i)));
-    model.core().setLoops(loops);
-    ASSERT_EQ(model.core().pill().text, "100");
-    QSignalSpy pills(&model.core(), &CoreState::pillChanged);
+    coreState(model).setLoops(loops);
+    ASSERT_EQ(coreState(model).pill().text, "100");
+    QSignalSpy pills(&coreState(model), &CoreState::pillChanged);
 
-    const bool outer = model.core().pillRefreshHeld;
-    model.setPillRefreshHeld(true);
-    const bool inner = model.core().pillRefreshHeld;
-    model.setPillRefreshHeld(true);
+    const bool outer = coreState(model).pillRefreshHeld;
+    setPillRefreshHeld(model, true);
+    const bool inner = coreState(model).pillRefreshHeld;
+    setPillRefreshHeld(model, true);
     for (int i = 0; i < 100; ++i)
-        model.changeLoop(QStringLiteral("r%1").arg(i), [](Loop& l) { l.status = Loop::Status::done; });
-    model.setPillRefreshHeld(inner); // an outer caller still holds it
-    EXPECT_FALSE(model.core().keptNeedsYou.hasValue()); // nothing computed the list meanwhile
-    EXPECT_EQ(model.core().pill().text, "100");
-    model.setPillRefreshHeld(outer);
+        changeLoop(model, QStringLiteral("r%1").arg(i), [](Loop& l) { l.status = Loop::Status::done; });
+    setPillRefreshHeld(model, inner);                       // an outer caller still holds it
+    EXPECT_FALSE(coreState(model).keptNeedsYou.hasValue()); // nothing computed the list meanwhile
+    EXPECT_EQ(coreState(model).pill().text, "100");
+    setPillRefreshHeld(model, outer);
     EXPECT_EQ(pills.count(), 1);
-    EXPECT_EQ(model.core().pill().text, "");
+    EXPECT_EQ(coreState(model).pill().text, "");
 }
 
 TEST_F(PillRules, FixChangesGoThroughTheSingleChange) {
@@ -180,18 +195,18 @@ TEST_F(PillRules, FixChangesGoThroughTheSingleChange) {
     fix.promise->reporters = FixReporterList{ann};
     Loop merged = fix;
     merged.id = "merged";
-    merged.promise->mergedAt = model.core().exactNow;
-    model.core().setLoops({fix, merged, loop("plain", LoopKind::promise)});
-    QSignalSpy loops(&model.core(), &CoreState::loopsChanged);
+    merged.promise->mergedAt = coreState(model).exactNow;
+    coreState(model).setLoops({fix, merged, loop("plain", LoopKind::promise)});
+    QSignalSpy loops(&coreState(model), &CoreState::loopsChanged);
 
     trackers::putFixNoteDraft(model, "fix", "Fixed, thanks");
     trackers::putFixNoteDraft(model, "merged", "Fixed, thanks");
     trackers::putFixNoteDraft(model, "plain", "Fixed, thanks");
-    EXPECT_EQ(model.findLoop("fix")->draft, "Fixed, thanks");
-    EXPECT_FALSE(model.findLoop("merged")->draft);
-    EXPECT_FALSE(model.findLoop("plain")->draft);
+    EXPECT_EQ(findLoop(model, "fix")->draft, "Fixed, thanks");
+    EXPECT_FALSE(findLoop(model, "merged")->draft);
+    EXPECT_FALSE(findLoop(model, "plain")->draft);
     trackers::putFixNoteDraft(model, "fix", "Another");
-    EXPECT_EQ(model.findLoop("fix")->draft, "Fixed, thanks");
+    EXPECT_EQ(findLoop(model, "fix")->draft, "Fixed, thanks");
 
     trackers::setFixReporters(model, "fix", [](const FixReporterList& now) {
         FixReporterList out = now;
@@ -200,12 +215,12 @@ TEST_F(PillRules, FixChangesGoThroughTheSingleChange) {
         out.push_back(bo);
         return out;
     });
-    ASSERT_EQ(model.findLoop("fix")->promise->reporters->size(), 2u);
-    EXPECT_EQ(model.findLoop("fix")->promise->reporters->back().name, "Bo");
+    ASSERT_EQ(findLoop(model, "fix")->promise->reporters->size(), 2u);
+    EXPECT_EQ(findLoop(model, "fix")->promise->reporters->back().name, "Bo");
     trackers::setFixReporters(model, "fix", [](const FixReporterList&) { return FixReporterList{}; });
-    EXPECT_FALSE(model.findLoop("fix")->promise->reporters) << "no reporter left is stored as none";
+    EXPECT_FALSE(findLoop(model, "fix")->promise->reporters) << "no reporter left is stored as none";
     EXPECT_EQ(loops.count(), 6);
-    EXPECT_TRUE(model.core().saveScheduled);
+    EXPECT_TRUE(coreState(model).saveScheduled);
 }
 
 TEST(ShortDuration, NowSecondsThenMinutesRoundedUp) {

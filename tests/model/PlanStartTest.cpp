@@ -1,10 +1,16 @@
 // Whether the day's plan is due to start, and marking its start in the model
 // and the user defaults.
 
-#include "model/records/CalendarDayNumber.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "model/AgentDecision.h"
+#include "model/AppModelEnv.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
+#include "model/OwnedModel.h"
+#include "model/records/CalendarDayNumber.h"
 #include "platform/UserDefaults.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -15,6 +21,8 @@
 #include <QTemporaryDir>
 #include <QTimeZone>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
 
 namespace brx {
 namespace {
@@ -30,24 +38,24 @@ class PlanStart : public ::testing::Test {
         defaults = std::make_unique<UserDefaults>(dir.path() + QStringLiteral("/defaults.json"));
         model = build();
     }
-    std::unique_ptr<AppModel> build() {
-        AppModel::Env env = world.env();
+    ModelHolder build() {
+        AppModelEnv env = world.env();
         env.defaults = defaults.get();
-        auto m = std::make_unique<AppModel>(env);
-        m->core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
-        m->core().savingStopped = true;
+        auto m = makeModel(env);
+        coreState(*m).mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        coreState(*m).savingStopped = true;
         return m;
     }
-    void at(QDate day, int h, int mi) { model->core().exactNow = local(day, h, mi); }
+    void at(QDate day, int h, int mi) { coreState(*model).exactNow = local(day, h, mi); }
     qint64 dayNumber(QDate day) const { return Calendar::current().dayNumber(local(day, 12, 0)); }
     void meetingAt(QDate day, int h) {
-        model->core().setMeetings({test::halfHourMeeting(QStringLiteral("Sync"), local(day, h, 0))});
+        coreState(*model).setMeetings({test::halfHourMeeting(QStringLiteral("Sync"), local(day, h, 0))});
     }
 
     QTemporaryDir dir;
     std::unique_ptr<UserDefaults> defaults;
     test::ModelWorld world;
-    std::unique_ptr<AppModel> model;
+    ModelHolder model;
 };
 
 TEST_F(PlanStart, ThePlanIsDueFromFiveUntilItStartsOrTheDayWindsDown) {
@@ -81,46 +89,46 @@ TEST_F(PlanStart, ThePlanIsDueFromFiveUntilItStartsOrTheDayWindsDown) {
         if (c.on == On::followUp || c.on == On::reply) {
             Loop l = test::loop(QStringLiteral("l1"), c.on == On::reply ? Loop::Kind::reply : Loop::Kind::followUp);
             l.receivedAt = local(kPlanDay, 8, 0);
-            model->core().setLoops({l});
+            coreState(*model).setLoops({l});
         }
         if (c.startedDaysAgo)
-            model->day().setPlanStartedDay(dayNumber(kPlanDay.addDays(-*c.startedDaysAgo)));
+            dayState(*model).setPlanStartedDay(dayNumber(kPlanDay.addDays(-*c.startedDaysAgo)));
         if (c.windDownOverride) {
-            model->day().setShutdownOverrideDay(dayNumber(kPlanDay));
-            model->day().setShutdownOverride(c.windDownOverride);
+            dayState(*model).setShutdownOverrideDay(dayNumber(kPlanDay));
+            dayState(*model).setShutdownOverride(c.windDownOverride);
         }
-        EXPECT_EQ(model->isPlanDue(), c.due);
+        EXPECT_EQ(isPlanDue(*model), c.due);
     }
 }
 
 TEST_F(PlanStart, MarkingTheStartKeepsTheDayAndMovesTheMomentOutsideDemoMode) {
-    QSignalSpy dayChanged(&model.get()->day(), &DayState::planStartedDayChanged);
+    QSignalSpy dayChanged(&dayState(*model.get()), &DayState::planStartedDayChanged);
     meetingAt(kPlanDay, 18);
     at(kPlanDay, 9, 0);
-    ASSERT_TRUE(model->isPlanDue());
-    model->markPlanStarted();
-    EXPECT_FALSE(model->isPlanDue());
-    EXPECT_EQ(model->day().planStartedDay(), dayNumber(kPlanDay));
-    EXPECT_EQ(model->day().planStartedAt(), local(kPlanDay, 9, 0));
-    EXPECT_FALSE(model->day().planStartedWithSamples);
+    ASSERT_TRUE(isPlanDue(*model));
+    markPlanStarted(*model);
+    EXPECT_FALSE(isPlanDue(*model));
+    EXPECT_EQ(dayState(*model).planStartedDay(), dayNumber(kPlanDay));
+    EXPECT_EQ(dayState(*model).planStartedAt(), local(kPlanDay, 9, 0));
+    EXPECT_FALSE(dayState(*model).planStartedWithSamples);
     EXPECT_EQ(dayChanged.count(), 1);
 
     at(kPlanDay, 9, 30);
-    model->markPlanStarted();
+    markPlanStarted(*model);
     EXPECT_EQ(dayChanged.count(), 1) << "the same day is not announced again";
-    EXPECT_EQ(model->day().planStartedAt(), local(kPlanDay, 9, 30));
+    EXPECT_EQ(dayState(*model).planStartedAt(), local(kPlanDay, 9, 30));
     EXPECT_EQ(defaults->integerValue(QStringLiteral("planStartedDay")), dayNumber(kPlanDay));
     EXPECT_EQ(defaults->doubleValue(QStringLiteral("planStartedAt")), local(kPlanDay, 9, 30).seconds);
     EXPECT_EQ(defaults->boolValue(QStringLiteral("planStartedWithSamples")), false);
 
     // With the samples shown the moment of the start stays as it was.
-    model->core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
+    coreState(*model).mutatePrefs([](Preferences& p) { p.demoMode = true; });
     at(kPlanDay.addDays(1), 9, 0);
-    model->markPlanStarted();
-    EXPECT_EQ(model->day().planStartedDay(), dayNumber(kPlanDay.addDays(1)));
+    markPlanStarted(*model);
+    EXPECT_EQ(dayState(*model).planStartedDay(), dayNumber(kPlanDay.addDays(1)));
     EXPECT_EQ(dayChanged.count(), 2);
-    EXPECT_TRUE(model->day().planStartedWithSamples);
-    EXPECT_EQ(model->day().planStartedAt(), local(kPlanDay, 9, 30));
+    EXPECT_TRUE(dayState(*model).planStartedWithSamples);
+    EXPECT_EQ(dayState(*model).planStartedAt(), local(kPlanDay, 9, 30));
     EXPECT_EQ(defaults->integerValue(QStringLiteral("planStartedDay")), dayNumber(kPlanDay.addDays(1)));
     EXPECT_EQ(defaults->doubleValue(QStringLiteral("planStartedAt")), local(kPlanDay, 9, 30).seconds);
     EXPECT_EQ(defaults->boolValue(QStringLiteral("planStartedWithSamples")), true);
@@ -129,10 +137,10 @@ TEST_F(PlanStart, MarkingTheStartKeepsTheDayAndMovesTheMomentOutsideDemoMode) {
     model = build();
     at(kPlanDay.addDays(1), 10, 0);
     meetingAt(kPlanDay.addDays(1), 18);
-    EXPECT_EQ(model->day().planStartedDay(), dayNumber(kPlanDay.addDays(1)));
-    EXPECT_EQ(model->day().planStartedAt(), local(kPlanDay, 9, 30));
-    EXPECT_TRUE(model->day().planStartedWithSamples);
-    EXPECT_FALSE(model->isPlanDue());
+    EXPECT_EQ(dayState(*model).planStartedDay(), dayNumber(kPlanDay.addDays(1)));
+    EXPECT_EQ(dayState(*model).planStartedAt(), local(kPlanDay, 9, 30));
+    EXPECT_TRUE(dayState(*model).planStartedWithSamples);
+    EXPECT_FALSE(isPlanDue(*model));
 }
 
 } // namespace

@@ -1,9 +1,14 @@
 #include "model/records/PrepKey.h"
 #include "model/PrepStepsChanges.h"
 
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/records/Meeting.h"
+#include "model/records/PeopleBook.h"
+#include "model/records/Person.h"
 #include "model/records/PrepStepsFile.h"
 #include "model/records/PrepTarget.h"
 #include "state/JSONFileStore.h"
@@ -15,6 +20,8 @@
 #include <QCryptographicHash>
 #include <gtest/gtest.h>
 #include <limits>
+#include <memory>
+#include <optional>
 
 namespace brx::prepStepsTest {
 namespace {
@@ -30,15 +37,15 @@ class PrepStepsTest : public test::SealedFolderHome {
   protected:
     void SetUp() override {
         setUpSealedFolder(&PrepStepsFile::location);
-        model = std::make_unique<AppModel>(test::modelEnv(folder_));
+        model = makeModel(test::modelEnv(folder_));
         test::setNow(*model, kNow);
     }
     void TearDown() override {
         model.reset();
         SealedFolderHome::TearDown();
     }
-    const TextMap<PrepSteps>& stored() const { return model->day().prepSteps(); }
-    std::unique_ptr<AppModel> model;
+    const TextMap<PrepSteps>& stored() const { return dayState(*model).prepSteps(); }
+    ModelHolder model;
 };
 
 // Keys and tags of targets: the person's key behind "prep:", the agent work
@@ -98,8 +105,9 @@ TEST_F(PrepStepsTest, SavingCleansCutsAndSkipsEqualTexts) {
     EXPECT_FALSE(test::contents(path_).contains("acme"));
     const TextMap<PrepSteps> before = stored();
     model.reset();
-    AppModel again(test::modelEnv(folder_));
-    EXPECT_EQ(again.day().prepSteps(), before);
+    OwnedModel againOwned(test::modelEnv(folder_));
+    AppModel& again = *againOwned;
+    EXPECT_EQ(dayState(again).prepSteps(), before);
 }
 
 // Facts from the user's other computers: the id must be the owner's graph
@@ -172,8 +180,9 @@ TEST_F(PrepStepsTest, AnUnreadableFileIsSetAside) {
     EXPECT_TRUE(PrepStepsFile::load(folder_).empty()); // no file: no log either
     ASSERT_TRUE(JSONFileStore::write(R"({"ann@example.com":{"text":"x"}})", path_, QStringLiteral("prep steps")));
     test::LogCapture log;
-    AppModel again(test::modelEnv(folder_));
-    EXPECT_TRUE(again.day().prepSteps().empty());
+    OwnedModel againOwned(test::modelEnv(folder_));
+    AppModel& again = *againOwned;
+    EXPECT_TRUE(dayState(again).prepSteps().empty());
     const QStringList left = files().filter(QStringLiteral("prep"));
     ASSERT_EQ(left.size(), 1) << files().join(u' ').toStdString();
     EXPECT_TRUE(left[0].startsWith(QStringLiteral("prep steps-unreadable-"))) << left[0].toStdString();

@@ -1,8 +1,14 @@
 #include "model/Problems.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/OwnedModel.h"
+#include "model/Toast.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Text.h"
 
@@ -10,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 
 using namespace brx;
 
@@ -59,24 +66,25 @@ const ErrorSource kSlack{ErrorSource::Kind::slack};
 const ErrorSource kGithub{ErrorSource::Kind::github};
 
 struct ProblemsFixture : ::testing::Test {
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     const Timestamp start{800000000};
-    void SetUp() override { model.core().exactNow = start; }
-    void at(double sinceStart) { model.core().exactNow = start + sinceStart; }
+    void SetUp() override { coreState(model).exactNow = start; }
+    void at(double sinceStart) { coreState(model).exactNow = start + sinceStart; }
     SourceHealth healthOf(const ErrorSource& source) const {
-        const auto it = model.list().health().find(source);
-        return it == model.list().health().end() ? SourceHealth{} : it->second;
+        const auto it = listState(model).health().find(source);
+        return it == listState(model).health().end() ? SourceHealth{} : it->second;
     }
 };
 
 } // namespace
 
 TEST_F(ProblemsFixture, RepeatedReportKeepsTheProblemFreshAndTheFailureRunItsStart) {
-    model.recordProblem(q("Lost connection to Slack."), kSlack);
+    recordProblem(model, q("Lost connection to Slack."), kSlack);
     at(300);
-    model.recordProblem(q("Lost connection to Slack."), kSlack);
-    EXPECT_EQ(model.list().lastErrorAt, start + 300);
-    EXPECT_EQ(model.list().lastErrorSource, kSlack);
+    recordProblem(model, q("Lost connection to Slack."), kSlack);
+    EXPECT_EQ(listState(model).lastErrorAt, start + 300);
+    EXPECT_EQ(listState(model).lastErrorSource, kSlack);
     const SourceHealth record = healthOf(kSlack);
     EXPECT_EQ(record.failingSince, start);
     EXPECT_EQ(record.reportedAt, start + 300);
@@ -84,146 +92,146 @@ TEST_F(ProblemsFixture, RepeatedReportKeepsTheProblemFreshAndTheFailureRunItsSta
     EXPECT_FALSE(record.lastGood);
 
     at(300 + 899);
-    EXPECT_EQ(model.currentProblem(), q("Lost connection to Slack."));
+    EXPECT_EQ(currentProblem(model), q("Lost connection to Slack."));
     at(300 + 900);
-    EXPECT_EQ(model.currentProblem(), std::nullopt);
-    EXPECT_EQ(model.list().lastError(), q("Lost connection to Slack.")); // aged out, not cleared
+    EXPECT_EQ(currentProblem(model), std::nullopt);
+    EXPECT_EQ(listState(model).lastError(), q("Lost connection to Slack.")); // aged out, not cleared
 }
 
 TEST_F(ProblemsFixture, SuccessClearsOnlyFailuresReportedBeforeIt) {
-    model.recordProblem(q("Slack failed."), kSlack);
+    recordProblem(model, q("Slack failed."), kSlack);
     at(60);
 
     // A success that began before (or at) the last report leaves it failing.
     for (const Timestamp began : {start - 1, start}) {
-        model.recordHealth(kSlack, began);
+        recordHealth(model, kSlack, began);
         EXPECT_TRUE(healthOf(kSlack).isFailing());
         EXPECT_FALSE(healthOf(kSlack).lastGood);
-        EXPECT_EQ(model.list().lastError(), q("Slack failed."));
+        EXPECT_EQ(listState(model).lastError(), q("Slack failed."));
     }
 
     // Another source's success, and one of another Google account, clear nothing.
-    model.recordHealth(kGithub, kDistantFuture);
-    model.recordHealth(ErrorSource::google(q("a@example.com")), kDistantFuture);
-    EXPECT_EQ(model.list().lastError(), q("Slack failed."));
+    recordHealth(model, kGithub, kDistantFuture);
+    recordHealth(model, ErrorSource::google(q("a@example.com")), kDistantFuture);
+    EXPECT_EQ(listState(model).lastError(), q("Slack failed."));
     EXPECT_TRUE(healthOf(kSlack).isFailing());
     EXPECT_EQ(healthOf(kGithub).lastGood, start + 60);
 
-    model.dismissProblem();
-    model.recordProblem(q("Slack failed."), kSlack); // hidden by the dismissal
-    ASSERT_TRUE(model.list().dismissedProblem());
+    dismissProblem(model);
+    recordProblem(model, q("Slack failed."), kSlack); // hidden by the dismissal
+    ASSERT_TRUE(listState(model).dismissedProblem());
     at(120);
-    model.recordHealth(kSlack, kDistantFuture);
+    recordHealth(model, kSlack, kDistantFuture);
     EXPECT_EQ(healthOf(kSlack), (SourceHealth{start + 120, std::nullopt, std::nullopt, std::nullopt}));
-    EXPECT_FALSE(model.list().dismissedProblem());
-    EXPECT_FALSE(model.list().lastError());
-    EXPECT_FALSE(model.list().lastErrorAt);
-    EXPECT_FALSE(model.list().lastErrorSource);
+    EXPECT_FALSE(listState(model).dismissedProblem());
+    EXPECT_FALSE(listState(model).lastError());
+    EXPECT_FALSE(listState(model).lastErrorAt);
+    EXPECT_FALSE(listState(model).lastErrorSource);
 }
 
 TEST_F(ProblemsFixture, SuccessLeavesAProblemWithoutSourceAndANewerFailure) {
-    model.recordProblemWithoutSource(q("Couldn't hold the time."));
-    model.recordHealth(kSlack, kDistantFuture);
-    EXPECT_EQ(model.list().lastError(), q("Couldn't hold the time."));
-    EXPECT_TRUE(model.list().health().count(kSlack)); // a success creates the record
+    recordProblemWithoutSource(model, q("Couldn't hold the time."));
+    recordHealth(model, kSlack, kDistantFuture);
+    EXPECT_EQ(listState(model).lastError(), q("Couldn't hold the time."));
+    EXPECT_TRUE(listState(model).health().count(kSlack)); // a success creates the record
 
     // A read that began before the failure ends after it: the failure stays.
-    model.recordProblem(q("Gmail failed."), ErrorSource::google(q("a@example.com")));
-    model.recordHealth(ErrorSource::google(q("a@example.com")), start - 10);
-    EXPECT_EQ(model.currentProblem(), q("Gmail failed."));
+    recordProblem(model, q("Gmail failed."), ErrorSource::google(q("a@example.com")));
+    recordHealth(model, ErrorSource::google(q("a@example.com")), start - 10);
+    EXPECT_EQ(currentProblem(model), q("Gmail failed."));
     // One that began after it clears it.
-    model.recordHealth(ErrorSource::google(q("a@example.com")), start + 1);
-    EXPECT_FALSE(model.list().lastError());
+    recordHealth(model, ErrorSource::google(q("a@example.com")), start + 1);
+    EXPECT_FALSE(listState(model).lastError());
 }
 
 TEST_F(ProblemsFixture, HealthNotifiesOnFailuresAlwaysAndOnSuccessOnlyWhenItChanges) {
-    QSignalSpy spy(&model.list(), &ListState::healthChanged);
-    model.recordHealth(kSlack, kDistantFuture);
+    QSignalSpy spy(&listState(model), &ListState::healthChanged);
+    recordHealth(model, kSlack, kDistantFuture);
     EXPECT_EQ(spy.count(), 1);
-    model.recordHealth(kSlack, kDistantFuture); // same time, same record
+    recordHealth(model, kSlack, kDistantFuture); // same time, same record
     EXPECT_EQ(spy.count(), 1);
     at(5);
-    model.recordHealth(kSlack, kDistantFuture); // lastGood moves
+    recordHealth(model, kSlack, kDistantFuture); // lastGood moves
     EXPECT_EQ(spy.count(), 2);
 
     // The data sync reports into the table only.
-    model.recordFailure(ErrorSource{ErrorSource::Kind::cloudSync}, q("Sync failed."));
-    model.recordFailure(ErrorSource{ErrorSource::Kind::cloudSync}, q("Sync failed."));
+    recordFailure(model, ErrorSource{ErrorSource::Kind::cloudSync}, q("Sync failed."));
+    recordFailure(model, ErrorSource{ErrorSource::Kind::cloudSync}, q("Sync failed."));
     EXPECT_EQ(spy.count(), 4);
-    EXPECT_FALSE(model.list().lastError());
+    EXPECT_FALSE(listState(model).lastError());
 }
 
 TEST_F(ProblemsFixture, DismissalHidesTheSameProblemForADay) {
-    model.recordProblem(q("Slack is down."), kSlack);
-    model.dismissProblem();
-    EXPECT_FALSE(model.list().lastError());
-    EXPECT_EQ(model.list().dismissedProblem(), (DismissedProblem{q("Slack is down."), kSlack, start}));
+    recordProblem(model, q("Slack is down."), kSlack);
+    dismissProblem(model);
+    EXPECT_FALSE(listState(model).lastError());
+    EXPECT_EQ(listState(model).dismissedProblem(), (DismissedProblem{q("Slack is down."), kSlack, start}));
 
     at(3600);
-    model.recordProblem(q("Slack is down."), kSlack);
-    EXPECT_TRUE(model.problemIsDismissed());
-    EXPECT_EQ(model.currentProblem(), std::nullopt);
+    recordProblem(model, q("Slack is down."), kSlack);
+    EXPECT_TRUE(problemIsDismissed(model));
+    EXPECT_EQ(currentProblem(model), std::nullopt);
 
     // Another source's problem shows and leaves the dismissal in place.
-    model.recordProblem(q("GitHub is down."), kGithub);
-    EXPECT_EQ(model.currentProblem(), q("GitHub is down."));
-    EXPECT_TRUE(model.list().dismissedProblem());
+    recordProblem(model, q("GitHub is down."), kGithub);
+    EXPECT_EQ(currentProblem(model), q("GitHub is down."));
+    EXPECT_TRUE(listState(model).dismissedProblem());
 
     at(86399);
-    model.recordProblem(q("Slack is down."), kSlack);
-    EXPECT_EQ(model.currentProblem(), std::nullopt);
+    recordProblem(model, q("Slack is down."), kSlack);
+    EXPECT_EQ(currentProblem(model), std::nullopt);
     at(86400);
-    EXPECT_EQ(model.currentProblem(), q("Slack is down."));
+    EXPECT_EQ(currentProblem(model), q("Slack is down."));
 
     // Dismissed again; a different sentence from the same source shows at once.
-    model.dismissProblem();
+    dismissProblem(model);
     at(86400 + 60);
-    model.recordProblem(q("Slack is down."), kSlack);
-    EXPECT_EQ(model.currentProblem(), std::nullopt);
-    model.recordProblem(q("Slack needs renewing."), kSlack);
-    EXPECT_FALSE(model.list().dismissedProblem());
-    EXPECT_EQ(model.currentProblem(), q("Slack needs renewing."));
+    recordProblem(model, q("Slack is down."), kSlack);
+    EXPECT_EQ(currentProblem(model), std::nullopt);
+    recordProblem(model, q("Slack needs renewing."), kSlack);
+    EXPECT_FALSE(listState(model).dismissedProblem());
+    EXPECT_EQ(currentProblem(model), q("Slack needs renewing."));
 }
 
 TEST_F(ProblemsFixture, DismissalWithoutSourceGoesOnlyForAnotherSentenceWithoutSource) {
-    model.recordProblemWithoutSource(q("Couldn't hold the time."));
-    model.dismissProblem();
+    recordProblemWithoutSource(model, q("Couldn't hold the time."));
+    dismissProblem(model);
     for (const ErrorSource& source :
          {kSlack, kGithub, ErrorSource::google(q("a@example.com")), ErrorSource::connector(q("drive"))})
-        model.recordProblem(q("Something else."), source);
-    model.recordProblemWithoutSource(q("Couldn't hold the time."));
-    EXPECT_TRUE(model.list().dismissedProblem());
-    EXPECT_EQ(model.currentProblem(), std::nullopt);
+        recordProblem(model, q("Something else."), source);
+    recordProblemWithoutSource(model, q("Couldn't hold the time."));
+    EXPECT_TRUE(listState(model).dismissedProblem());
+    EXPECT_EQ(currentProblem(model), std::nullopt);
     // The same sentence from a source is not the dismissed problem.
-    model.recordProblem(q("Couldn't hold the time."), kSlack);
-    EXPECT_EQ(model.currentProblem(), q("Couldn't hold the time."));
+    recordProblem(model, q("Couldn't hold the time."), kSlack);
+    EXPECT_EQ(currentProblem(model), q("Couldn't hold the time."));
 
-    model.recordProblemWithoutSource(q("Couldn't hold another time."));
-    EXPECT_FALSE(model.list().dismissedProblem());
-    EXPECT_EQ(model.currentProblem(), q("Couldn't hold another time."));
+    recordProblemWithoutSource(model, q("Couldn't hold another time."));
+    EXPECT_FALSE(listState(model).dismissedProblem());
+    EXPECT_EQ(currentProblem(model), q("Couldn't hold another time."));
 }
 
 TEST_F(ProblemsFixture, DismissingWithoutAProblemRecordsNothing) {
-    model.recordProblem(q("Slack is down."), kSlack);
-    model.dismissProblem();
-    const auto before = model.list().dismissedProblem();
+    recordProblem(model, q("Slack is down."), kSlack);
+    dismissProblem(model);
+    const auto before = listState(model).dismissedProblem();
     at(10);
-    QSignalSpy lastError(&model.list(), &ListState::lastErrorChanged);
-    QSignalSpy dismissed(&model.list(), &ListState::dismissedProblemChanged);
-    model.dismissProblem();
-    EXPECT_EQ(model.list().dismissedProblem(), before);
+    QSignalSpy lastError(&listState(model), &ListState::lastErrorChanged);
+    QSignalSpy dismissed(&listState(model), &ListState::dismissedProblemChanged);
+    dismissProblem(model);
+    EXPECT_EQ(listState(model).dismissedProblem(), before);
     EXPECT_EQ(lastError.count(), 0);
     EXPECT_EQ(dismissed.count(), 0);
 }
 
 TEST_F(ProblemsFixture, AnySourceFailedSinceCountsAReportAtTheVeryTime) {
-    model.recordFailure(kSlack, q("Slack failed."));
-    EXPECT_TRUE(model.anySourceFailedSince({kGithub, kSlack}, start));
-    EXPECT_FALSE(model.anySourceFailedSince({kSlack}, start + 0.001));
-    EXPECT_FALSE(model.anySourceFailedSince({}, start - 100));
-    EXPECT_FALSE(model.anySourceFailedSince({kGithub}, start - 100)); // never reported
-    model.recordHealth(kSlack, kDistantFuture);
-    EXPECT_FALSE(model.anySourceFailedSince({kSlack}, start - 100));
+    recordFailure(model, kSlack, q("Slack failed."));
+    EXPECT_TRUE(anySourceFailedSince(model, {kGithub, kSlack}, start));
+    EXPECT_FALSE(anySourceFailedSince(model, {kSlack}, start + 0.001));
+    EXPECT_FALSE(anySourceFailedSince(model, {}, start - 100));
+    EXPECT_FALSE(anySourceFailedSince(model, {kGithub}, start - 100)); // never reported
+    recordHealth(model, kSlack, kDistantFuture);
+    EXPECT_FALSE(anySourceFailedSince(model, {kSlack}, start - 100));
 }
 
 TEST(TryAgainMessage, EndsTheSentenceAndAddsTryAgainUnlessTheDetailSaysWhatToDo) {

@@ -1,14 +1,19 @@
 // The promise lens: the day's headline, small numbers as words, each card's
 // direction and the groups built from two lists.
 
-#include "model/AppModel.h"
 #include "model/records/PromiseLens.h"
+#include "foundation/APIError.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace brx::promise_lens_test {
 namespace {
@@ -103,7 +108,8 @@ class PromiseLensCards : public ::testing::Test {
     static Loop card(const char* id, Loop::Kind kind, Loop::Source source = Loop::Source::gmail) {
         return test::loop(QString::fromLatin1(id), kind, source);
     }
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
 };
 
 TEST_F(PromiseLensCards, DirectionOfEachCard) {

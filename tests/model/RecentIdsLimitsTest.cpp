@@ -1,7 +1,8 @@
 // The memory of processed mail at its full size: every id is kept up to the
 // limit plus a tenth, and the insertion past that cuts it back to the limit.
 
-#include "model/AppModel.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "model/SourcesState.h"
 #include "tests/support/ModelEnv.h"
 
@@ -10,8 +11,9 @@
 using namespace brx;
 
 TEST(RecentIdsLimits, ProcessedIdsKeepTwentyTwoThousandThenCutToTwenty) {
-    AppModel model(test::modelEnv());
-    RecentIDs& ids = model.sources().processedIDs;
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
+    RecentIDs& ids = sourcesState(model).processedIDs;
     ASSERT_EQ(ids.limit(), 20000);
     for (int i = 1; i <= 22000; ++i)
         ids.insert(QString::number(i));

@@ -2,15 +2,22 @@
 // trimming and order of the saved list, the file read leniently, and the
 // user's replies learned from a Gmail thread.
 
+#include "foundation/Codec.h"
 #include "foundation/LocalCipher.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
+#include "model/EmailAddress.h"
 #include "model/Interactions.h"
 #include "model/ListState.h"
+#include "model/LoopEnums.h"
+#include "model/ModelParts.h"
 #include "model/SaveJSONFile.h"
+#include "model/Toast.h"
 #include "model/records/EmailMessage.h"
 #include "model/records/Interaction.h"
 #include "model/records/InteractionsFile.h"
+#include "model/records/PeopleBook.h"
 #include "model/records/Relationship.h"
 #include "model/records/RelationshipTally.h"
 #include "state/JSONFileStore.h"
@@ -23,6 +30,8 @@
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -176,16 +185,16 @@ TEST_F(InteractionsModel, TheSavedListIsLatestClosedFirst) {
     std::vector<Interaction> list;
     for (const double at : {100.0, 300.0, 200.0}) {
         Interaction i = ending(Outcome::done, 0);
-        i.closedAt = model->core().exactNow - at;
+        i.closedAt = coreState(*model).exactNow - at;
         list.push_back(i);
     }
     list::storeInteractions(*model, list);
     const std::vector<Interaction> read = InteractionsFile::load(file());
     ASSERT_EQ(read.size(), 3u);
-    EXPECT_EQ(read[0].closedAt, model->core().exactNow - 100);
-    EXPECT_EQ(read[1].closedAt, model->core().exactNow - 200);
-    EXPECT_EQ(read[2].closedAt, model->core().exactNow - 300);
-    EXPECT_EQ(read, model->list().interactions());
+    EXPECT_EQ(read[0].closedAt, coreState(*model).exactNow - 100);
+    EXPECT_EQ(read[1].closedAt, coreState(*model).exactNow - 200);
+    EXPECT_EQ(read[2].closedAt, coreState(*model).exactNow - 300);
+    EXPECT_EQ(read, listState(*model).interactions());
 }
 
 EmailMessage mail(QString from, Timestamp date, QString id) {
@@ -206,21 +215,21 @@ TEST_F(InteractionsModel, LearnsTheReplyOfTheLatestMailBeforeIt) {
                                            mail("dana@example.com", nine + 3600, "m2"),
                                            mail("me.too@example.com", nine + 7200, "m3")};
     list::learnReplyFromThread(*model, thread[0], thread, QStringLiteral("me.too@example.com"), own);
-    EXPECT_TRUE(model->list().interactions().empty()) << "she wrote again before the reply";
+    EXPECT_TRUE(listState(*model).interactions().empty()) << "she wrote again before the reply";
 
     list::learnReplyFromThread(*model, thread[1], thread, QStringLiteral("me.too@example.com"), own);
-    ASSERT_EQ(model->list().interactions().size(), 1u);
-    const Interaction& learned = model->list().interactions()[0];
+    ASSERT_EQ(listState(*model).interactions().size(), 1u);
+    const Interaction& learned = listState(*model).interactions()[0];
     EXPECT_EQ(learned.loopID, "gmail:t1");
     EXPECT_EQ(learned.person, "dana@example.com");
     EXPECT_EQ(learned.outcome, Outcome::answered);
     EXPECT_EQ(learned.receivedAt, nine + 3600);
     EXPECT_EQ(learned.closedAt, nine + 7200);
-    EXPECT_EQ(model->list().relationships().at("dana@example.com").yourReplyTime, 3600);
+    EXPECT_EQ(listState(*model).relationships().at("dana@example.com").yourReplyTime, 3600);
     EXPECT_EQ(InteractionsFile::load(file()).size(), 1u);
 
     list::learnReplyFromThread(*model, thread[1], thread, QStringLiteral("me.too@example.com"), own);
-    EXPECT_EQ(model->list().interactions().size(), 1u) << "learned once";
+    EXPECT_EQ(listState(*model).interactions().size(), 1u) << "learned once";
 
     // The user's own mail, in any case, is never an exchange with someone.
     const EmailMessage mine = mail("ME.TOO@example.com", nine, "m0");
@@ -229,7 +238,7 @@ TEST_F(InteractionsModel, LearnsTheReplyOfTheLatestMailBeforeIt) {
     list::learnReplyFromThread(*model, mine, earlier, std::nullopt, own);
     // A reply of the user's dated before the mail is not its answer.
     list::learnReplyFromThread(*model, earlier[2], earlier, std::nullopt, own);
-    EXPECT_EQ(model->list().interactions().size(), 1u);
+    EXPECT_EQ(listState(*model).interactions().size(), 1u);
 }
 
 } // namespace

@@ -1,22 +1,36 @@
-#include "model/AppModel.h"
+#include "day/RemoveGoogle.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/GoogleTexts.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/PromiseRef.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
-#include "model/records/DraftEdit.h"
-#include "model/records/WritingMemory.h"
 #include "model/records/BrenvixSession.h"
+#include "model/records/BusyBlock.h"
+#include "model/records/DraftEdit.h"
+#include "model/records/FollowUpWait.h"
+#include "model/records/HeldTime.h"
+#include "model/records/ThreadBrief.h"
+#include "model/records/WritingMemory.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/FakeSecretStore.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ServedModel.h"
-#include "day/RemoveGoogle.h"
 
+#include <QUrl>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -42,16 +56,18 @@ struct RemovalWorld : test::ServedModelWithSecrets {
         store.put(QStringLiteral("google_tokens:a@x.com"), "{}");
         store.put(QStringLiteral("google_tokens:b@y.com"), "{}");
         // Signed in, with an authorisation that reaches no Google: revoking fails.
-        model->sources().setGoogleAccounts({test::googleAccount(kA, true), test::googleAccount(kB, true)});
-        model->core().mutatePrefs([](Preferences& p) { p.googleAccounts = {kA, kB}; });
-        model->sync().connectionSync.versions = {{"google|a@x.com", 2}};
+        sourcesState(*model).setGoogleAccounts(
+            {test::googleAccount(kA, true), test::googleAccount(kB, true)});
+        coreState(*model).mutatePrefs([](Preferences& p) { p.googleAccounts = {kA, kB}; });
+        syncState(*model).connectionSync.versions = {{"google|a@x.com", 2}};
     }
     void signInToService() {
         BrenvixSession::Renewal r;
         r.refreshToken = QStringLiteral("refresh");
         r.accountID = QStringLiteral("acct");
         store.put(QStringLiteral("brenvix_renewal"), *encodeJson(r));
-        model->sources().mutateSecrets([](TextMap<QString>& s) { s["brenvix_session"] = "session-token"; });
+        sourcesState(*model).mutateSecrets(
+            [](TextMap<QString>& s) { s["brenvix_session"] = "session-token"; });
     }
 };
 
@@ -76,14 +92,14 @@ TEST(RemoveGoogleAccount, ForgetsEverythingOfTheAddressAndKeepsTheOtherAccount) 
     Loop done = accountCard("done", kA, "m4");
     done.status = Loop::Status::done;
     Loop others = accountCard("other", kB, "m5");
-    m.core().setLoops({reply, followUp, recapOnly, sample, done, others});
+    coreState(m).setLoops({reply, followUp, recapOnly, sample, done, others});
 
     Loop newer = accountCard("reply", kA, "m1b"); // arrived while the card was being edited
-    m.core().setDeferredIncoming({{"reply", newer}});
+    coreState(m).setDeferredIncoming({{"reply", newer}});
     for (const char* id : {"m1", "m1b", "sent:m2", "m2", "m5"})
-        m.sources().processedIDs.insert(id);
-    m.sources().mutateThreadBriefs([](ThreadBriefs& t) { t.briefs = {{"reply", {}}, {"other", {}}}; });
-    m.sources().voiceSamples = {{"a@x.com|ann", {"x"}}, {"b@y.com|ann", {"y"}}};
+        sourcesState(m).processedIDs.insert(id);
+    sourcesState(m).mutateThreadBriefs([](ThreadBriefs& t) { t.briefs = {{"reply", {}}, {"other", {}}}; });
+    sourcesState(m).voiceSamples = {{"a@x.com|ann", {"x"}}, {"b@y.com|ann", {"y"}}};
     WritingMemory writing;
     for (const QString& account : {kA, kB}) {
         DraftEdit edit;
@@ -93,47 +109,49 @@ TEST(RemoveGoogleAccount, ForgetsEverythingOfTheAddressAndKeepsTheOtherAccount) 
         edit.account = account;
         writing.edits.push_back(edit);
     }
-    m.list().setWriting(writing);
-    m.sync().followUpWaits = {{"t1", FollowUpWait{"t1", kA, Timestamp{1.0}}},
-                              {"t2", FollowUpWait{"t2", kB, Timestamp{1.0}}}};
-    m.sources().gmailHistory = {{kA, "1"}, {kB, "2"}};
-    m.sources().savedReadThrough = {{kA, Timestamp{5.0}}};
-    m.day().blocksByAccount = {{kA, {BusyBlock{"a1", "A", Timestamp{10}, Timestamp{11}}}},
-                         {kB, {BusyBlock{"b2", "B", Timestamp{30}, Timestamp{31}}, BusyBlock{"b1", "B", Timestamp{20}, Timestamp{21}}}}};
-    m.day().heldByAccount = {{kA, {HeldTime{"h1", "A", Timestamp{1}, Timestamp{2}, "x", false}}}};
+    listState(m).setWriting(writing);
+    syncState(m).followUpWaits = {{"t1", FollowUpWait{"t1", kA, Timestamp{1.0}}},
+                                  {"t2", FollowUpWait{"t2", kB, Timestamp{1.0}}}};
+    sourcesState(m).gmailHistory = {{kA, "1"}, {kB, "2"}};
+    sourcesState(m).savedReadThrough = {{kA, Timestamp{5.0}}};
+    dayState(m).blocksByAccount = {{kA, {BusyBlock{"a1", "A", Timestamp{10}, Timestamp{11}}}},
+                                   {kB,
+                                    {BusyBlock{"b2", "B", Timestamp{30}, Timestamp{31}},
+                                     BusyBlock{"b1", "B", Timestamp{20}, Timestamp{21}}}}};
+    dayState(m).heldByAccount = {{kA, {HeldTime{"h1", "A", Timestamp{1}, Timestamp{2}, "x", false}}}};
 
     // The caller's spelling differs from the connected address.
     test::finish(google::removeGoogleAccount(m, QStringLiteral("A@X.com"), false));
 
-    ASSERT_EQ(m.sources().googleAccounts().size(), 1u);
-    EXPECT_EQ(m.sources().googleAccounts()[0].email, kB);
-    EXPECT_EQ(m.core().prefs().googleAccounts, TextList{kB});
+    ASSERT_EQ(sourcesState(m).googleAccounts().size(), 1u);
+    EXPECT_EQ(sourcesState(m).googleAccounts()[0].email, kB);
+    EXPECT_EQ(coreState(m).prefs().googleAccounts, TextList{kB});
     EXPECT_FALSE(w.store.items().contains(QStringLiteral("google_tokens:a@x.com")));
     EXPECT_TRUE(w.store.items().contains(QStringLiteral("google_tokens:b@y.com")));
 
     std::vector<QString> left;
-    for (const Loop& l : m.core().loops())
+    for (const Loop& l : coreState(m).loops())
         left.push_back(l.id);
     EXPECT_EQ(left, (std::vector<QString>{"sample", "done", "other"}));
-    EXPECT_TRUE(m.core().deferredIncoming().empty());
-    EXPECT_EQ(m.sources().processedIDs.order(), (TextList{"m2", "m5"})); // read again after reconnecting
-    EXPECT_EQ(m.sources().threadBriefs().briefs.size(), 1u);
-    EXPECT_TRUE(m.sources().threadBriefs().briefs.contains("other"));
-    EXPECT_EQ(m.sources().voiceSamples.size(), 1u);
-    ASSERT_EQ(m.list().writing().edits.size(), 1u);
-    EXPECT_EQ(m.list().writing().edits.front().account, kB);
-    EXPECT_TRUE(m.sync().followUpWaits.contains("t2") && m.sync().followUpWaits.size() == 1);
-    EXPECT_FALSE(m.sources().gmailHistory.contains(kA));
-    EXPECT_TRUE(m.sources().savedReadThrough.empty());
+    EXPECT_TRUE(coreState(m).deferredIncoming().empty());
+    EXPECT_EQ(sourcesState(m).processedIDs.order(), (TextList{"m2", "m5"})); // read again after reconnecting
+    EXPECT_EQ(sourcesState(m).threadBriefs().briefs.size(), 1u);
+    EXPECT_TRUE(sourcesState(m).threadBriefs().briefs.contains("other"));
+    EXPECT_EQ(sourcesState(m).voiceSamples.size(), 1u);
+    ASSERT_EQ(listState(m).writing().edits.size(), 1u);
+    EXPECT_EQ(listState(m).writing().edits.front().account, kB);
+    EXPECT_TRUE(syncState(m).followUpWaits.contains("t2") && syncState(m).followUpWaits.size() == 1);
+    EXPECT_FALSE(sourcesState(m).gmailHistory.contains(kA));
+    EXPECT_TRUE(sourcesState(m).savedReadThrough.empty());
     std::vector<QString> blocks;
-    for (const BusyBlock& b : m.day().busyBlocks())
+    for (const BusyBlock& b : dayState(m).busyBlocks())
         blocks.push_back(b.id);
     EXPECT_EQ(blocks, (std::vector<QString>{"b1", "b2"})); // the other account's, by start
-    EXPECT_TRUE(m.day().heldTimes().empty());
+    EXPECT_TRUE(dayState(m).heldTimes().empty());
 
     // Removed by the connection sync: nothing is told to anyone.
-    EXPECT_FALSE(m.list().lastError());
-    EXPECT_TRUE(m.sync().connectionSync.removals.empty());
+    EXPECT_FALSE(listState(m).lastError());
+    EXPECT_TRUE(syncState(m).connectionSync.removals.empty());
     EXPECT_TRUE(w.server.requests().empty());
 }
 
@@ -171,8 +189,8 @@ TEST(RemoveGoogleAccount, RemovedHereTellsTheOtherComputersAndTheService) {
 
         test::finish(google::removeGoogleAccount(*w.model, kA, true));
 
-        EXPECT_EQ(w.model->list().lastError(), c.lastError);
-        EXPECT_EQ(w.model->sync().connectionSync.removals, TextList{"google|a@x.com"});
+        EXPECT_EQ(listState(*w.model).lastError(), c.lastError);
+        EXPECT_EQ(syncState(*w.model).connectionSync.removals, TextList{"google|a@x.com"});
         ASSERT_EQ(w.server.count(kServerPath), c.calls);
         if (c.calls) {
             const auto& request = w.server.requests().back();
@@ -198,7 +216,7 @@ TEST(RemoveGoogleAccount, RemovalNoteCountsTheCardsThatGo) {
     GmailRef g = *unnamed.gmail;
     g.account = std::nullopt;
     unnamed.gmail = g;
-    m.core().setLoops({edited, meeting, unnamed, accountCard("other", kB, "m3")});
+    coreState(m).setLoops({edited, meeting, unnamed, accountCard("other", kB, "m3")});
     EXPECT_EQ(google::accountRemovalNote(m, kA), accountRemovalText(2, 1, 1));
     EXPECT_EQ(google::accountRemovalNote(m, kB), accountRemovalText(1, 0, 0));
 }

@@ -1,10 +1,20 @@
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/Endpoints.h"
 #include "foundation/TaskHandle.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
+#include "model/AppModelEnv.h"
 #include "model/CoreState.h"
 #include "model/FieldIds.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
+#include "model/ModelSecrets.h"
+#include "model/OwnedModel.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
+#include "model/records/SyncSteps.h"
 #include "shell/SyncCycles.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeSecretStore.h"
@@ -13,7 +23,12 @@
 #include "tests/support/ModelEnv.h"
 
 #include <QCoreApplication>
+#include <QUrl>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -22,7 +37,7 @@ namespace {
 struct SecretsWorld {
     test::FakeSecretStore store;
     test::ModelWorld world;
-    std::unique_ptr<AppModel> model;
+    ModelHolder model;
     int gitHubReads = 0;
 
     using Stored = std::map<QString, QByteArray>;
@@ -31,20 +46,21 @@ struct SecretsWorld {
     explicit SecretsWorld(Stored stored = {}, bool lockedAtLaunch = false) {
         for (const auto& [name, value] : stored)
             store.put(name, value);
-        AppModel::Env env = world.env();
+        AppModelEnv env = world.env();
         env.secrets = &store;
         // A Slack connection started here asks Slack who the user is:
         // nothing listens there.
         env.endpoints = Endpoints::under(QUrl(QStringLiteral("http://127.0.0.1:9")));
         store.setUnavailable(lockedAtLaunch);
-        model = std::make_unique<AppModel>(env);
+        model = makeModel(env);
         store.setUnavailable(false);
-        model->core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
-        model->gitHubSteps = {shell::GitHubStep{
-            QLatin1StringView("counted"), [this](AppModel&, QString) -> QCoro::Task<std::optional<RequestError>> {
-                ++gitHubReads;
-                co_return std::nullopt;
-            }}};
+        coreState(*model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        gitHubSteps(*model) = {
+            shell::GitHubStep{QLatin1StringView("counted"),
+                              [this](AppModel&, QString) -> QCoro::Task<std::optional<RequestError>> {
+                                  ++gitHubReads;
+                                  co_return std::nullopt;
+                              }}};
     }
     // Lets the follow-ups started by a save run.
     void settle() { QCoreApplication::processEvents(); }
@@ -54,8 +70,8 @@ struct SecretsWorld {
         return it == all.end() ? std::nullopt : std::optional<QByteArray>(it->second);
     }
     std::optional<QString> secret(const QString& name) const {
-        const auto it = model->sources().secrets().find(name);
-        return it == model->sources().secrets().end() ? std::nullopt : std::optional<QString>(it->second);
+        const auto it = sourcesState(*model).secrets().find(name);
+        return it == sourcesState(*model).secrets().end() ? std::nullopt : std::optional<QString>(it->second);
     }
 };
 
@@ -83,7 +99,7 @@ TEST(SaveSecret, TrimsWritesEveryTimeAndFollowsOnlyRealChanges) {
         SecretsWorld w(c.before ? std::map<QString, QByteArray>{{c.name, *c.before}}
                                 : std::map<QString, QByteArray>{});
         const int writesBefore = w.store.writeCount();
-        w.model->saveSecret(c.value, c.name);
+        saveSecret(*w.model, c.value, c.name);
         w.settle();
         EXPECT_EQ(w.secret(c.name), c.after);
         EXPECT_EQ(w.item(c.name), c.after ? std::optional<QByteArray>(c.after->toUtf8()) : std::nullopt);
@@ -106,68 +122,68 @@ TEST(SaveSecret, RemovingTrackerKeysReadsTheSourceAgain) {
         Loop card = test::requiredOnlyLoop();
         card.id = QStringLiteral("c1");
         card.source = c.source;
-        w.model->core().setLoops({card});
+        coreState(*w.model).setLoops({card});
 
-        w.model->saveSecret(QStringLiteral(" key "), c.name); // unchanged: no read
+        saveSecret(*w.model, QStringLiteral(" key "), c.name); // unchanged: no read
         w.settle();
-        EXPECT_EQ(w.model->core().loops().size(), 1u);
+        EXPECT_EQ(coreState(*w.model).loops().size(), 1u);
 
-        w.model->saveSecret(QString(), c.name);
-        EXPECT_EQ(w.model->core().loops().size(), 1u) << "the read runs after the call returns";
+        saveSecret(*w.model, QString(), c.name);
+        EXPECT_EQ(coreState(*w.model).loops().size(), 1u) << "the read runs after the call returns";
         w.settle();
-        EXPECT_TRUE(w.model->core().loops().empty());
+        EXPECT_TRUE(coreState(*w.model).loops().empty());
     }
 }
 
 TEST(SaveSecret, RemovingTheSlackUserTokenRestartsForgetsAndNotesEachWorkspace) {
     SecretsWorld w(SecretsWorld::Stored{{"slack_user_token", "xoxp-1"}});
     AppModel& m = *w.model;
-    m.sources().setSlackStatus(QStringLiteral("Connected"));
-    m.sources().slackQuestions[QStringLiteral("q")] = SlackQuestion{};
-    m.core().mutatePrefs([](Preferences& p) { p.slackWorkspace = QStringLiteral("acme"); });
-    m.sync().connectionSync.kept = {
+    sourcesState(m).setSlackStatus(QStringLiteral("Connected"));
+    sourcesState(m).slackQuestions[QStringLiteral("q")] = SlackQuestion{};
+    coreState(m).mutatePrefs([](Preferences& p) { p.slackWorkspace = QStringLiteral("acme"); });
+    syncState(m).connectionSync.kept = {
         {"slack|T1", "Acme"}, {"slack|t2", "Beta"}, {"google|a@x.com", "a@x.com"}};
-    m.sync().connectionSync.versions = {{"slack|T1", 3}, {"slack|t2", 1}};
+    syncState(m).connectionSync.versions = {{"slack|T1", 3}, {"slack|t2", 1}};
 
-    m.saveSecret(QString(), QStringLiteral("slack_user_token"));
+    saveSecret(m, QString(), QStringLiteral("slack_user_token"));
 
-    EXPECT_EQ(m.sources().slackStatus(), QStringLiteral("Not set up")); // restarted without a token
-    EXPECT_TRUE(m.sources().slackQuestions.empty());
-    EXPECT_FALSE(m.core().prefs().slackWorkspace);
-    EXPECT_EQ(m.sync().connectionSync.kept, (ConnectionsKept{{"google|a@x.com", "a@x.com"}}));
+    EXPECT_EQ(sourcesState(m).slackStatus(), QStringLiteral("Not set up")); // restarted without a token
+    EXPECT_TRUE(sourcesState(m).slackQuestions.empty());
+    EXPECT_FALSE(coreState(m).prefs().slackWorkspace);
+    EXPECT_EQ(syncState(m).connectionSync.kept, (ConnectionsKept{{"google|a@x.com", "a@x.com"}}));
     // Team ids keep their case.
-    EXPECT_EQ(m.sync().connectionSync.removals, (TextList{"slack|T1", "slack|t2"}));
+    EXPECT_EQ(syncState(m).connectionSync.removals, (TextList{"slack|T1", "slack|t2"}));
 }
 
 TEST(SaveSecret, ANewSlackUserTokenRestartsAndForgetsNothing) {
     SecretsWorld w(SecretsWorld::Stored{{"slack_user_token", "xoxp-1"}});
     AppModel& m = *w.model;
-    m.sources().setSlackStatus(QStringLiteral("Connected"));
-    m.sources().slackQuestions[QStringLiteral("q")] = SlackQuestion{};
-    m.sync().connectionSync.kept = {{"slack|T1", "Acme"}};
+    sourcesState(m).setSlackStatus(QStringLiteral("Connected"));
+    sourcesState(m).slackQuestions[QStringLiteral("q")] = SlackQuestion{};
+    syncState(m).connectionSync.kept = {{"slack|T1", "Acme"}};
 
-    m.saveSecret(QStringLiteral("xoxp-2"), QStringLiteral("slack_user_token"));
+    saveSecret(m, QStringLiteral("xoxp-2"), QStringLiteral("slack_user_token"));
 
-    EXPECT_EQ(m.sources().slackStatus(),
+    EXPECT_EQ(sourcesState(m).slackStatus(),
               QStringLiteral("Not set up")); // no app token: restarted to "not set up"
-    EXPECT_EQ(m.sources().slackQuestions.size(), 1u);
-    EXPECT_EQ(m.sync().connectionSync.kept.size(), 1u);
-    EXPECT_TRUE(m.sync().connectionSync.removals.empty());
+    EXPECT_EQ(sourcesState(m).slackQuestions.size(), 1u);
+    EXPECT_EQ(syncState(m).connectionSync.kept.size(), 1u);
+    EXPECT_TRUE(syncState(m).connectionSync.removals.empty());
 }
 
 TEST(SaveSecret, CursorKeyTellsTheConnectionSync) {
     SecretsWorld w;
     AppModel& m = *w.model;
     const Timestamp synced{1000.0};
-    m.sync().connectionsSyncedAt = synced;
-    m.saveSecret(QStringLiteral("cur-1"), QStringLiteral("cursor_api_key"));
-    EXPECT_FALSE(m.sync().connectionsSyncedAt); // the next pass runs in full
+    syncState(m).connectionsSyncedAt = synced;
+    saveSecret(m, QStringLiteral("cur-1"), QStringLiteral("cursor_api_key"));
+    EXPECT_FALSE(syncState(m).connectionsSyncedAt); // the next pass runs in full
 
-    m.sync().connectionsSyncedAt = synced;
-    m.sync().connectionSync.kept = {{"cursor|cursor", "Cursor"}};
-    m.saveSecret(QString(), QStringLiteral("cursor_api_key"));
-    EXPECT_TRUE(m.sync().connectionSync.kept.empty());
-    EXPECT_EQ(m.sync().connectionsSyncedAt, synced); // never synced: nothing to tell the other computers
+    syncState(m).connectionsSyncedAt = synced;
+    syncState(m).connectionSync.kept = {{"cursor|cursor", "Cursor"}};
+    saveSecret(m, QString(), QStringLiteral("cursor_api_key"));
+    EXPECT_TRUE(syncState(m).connectionSync.kept.empty());
+    EXPECT_EQ(syncState(m).connectionsSyncedAt, synced); // never synced: nothing to tell the other computers
 }
 
 // A keychain that was locked at launch leaves the stored secrets unknown, not
@@ -187,26 +203,26 @@ TEST(SaveSecret, TheUsersChangesCountAfterAKeychainLockedAtLaunch) {
         card.source = source;
         cards.push_back(card);
     }
-    m.core().setLoops(cards);
+    coreState(m).setLoops(cards);
 
     // The user connects Slack again, then takes the user token away.
-    m.saveSecret(QStringLiteral("xoxp-2"), QStringLiteral("slack_user_token"));
-    m.saveSecret(QStringLiteral("xapp-2"), QStringLiteral("slack_app_token"));
-    ASSERT_EQ(m.sources().slackStatus(), QStringLiteral("Connecting\u2026"));
-    const TaskHandle running = *m.sources().slackTask;
-    m.saveSecret(QString(), QStringLiteral("slack_user_token"));
-    EXPECT_EQ(m.sources().slackStatus(), QStringLiteral("Not set up"));
+    saveSecret(m, QStringLiteral("xoxp-2"), QStringLiteral("slack_user_token"));
+    saveSecret(m, QStringLiteral("xapp-2"), QStringLiteral("slack_app_token"));
+    ASSERT_EQ(sourcesState(m).slackStatus(), QStringLiteral("Connecting\u2026"));
+    const TaskHandle running = *sourcesState(m).slackTask;
+    saveSecret(m, QString(), QStringLiteral("slack_user_token"));
+    EXPECT_EQ(sourcesState(m).slackStatus(), QStringLiteral("Not set up"));
     EXPECT_TRUE(running.isCancelled());
 
     // Removing the tracker keys, never read in this run, takes their cards.
-    m.saveSecret(QString(), QStringLiteral("github_token"));
-    m.saveSecret(QString(), QStringLiteral("linear_api_key"));
+    saveSecret(m, QString(), QStringLiteral("github_token"));
+    saveSecret(m, QString(), QStringLiteral("linear_api_key"));
     w.settle();
-    ASSERT_EQ(m.core().loops().size(), 1u);
-    EXPECT_EQ(m.core().loops()[0].id, QStringLiteral("mail"));
+    ASSERT_EQ(coreState(m).loops().size(), 1u);
+    EXPECT_EQ(coreState(m).loops()[0].id, QStringLiteral("mail"));
     EXPECT_FALSE(w.item(QStringLiteral("github_token")));
     // A secret the user did not touch stays unknown.
-    EXPECT_EQ(m.unavailableSecrets.count(QStringLiteral("openai_api_key")), 1u);
+    EXPECT_EQ(unavailableSecrets(m).count(QStringLiteral("openai_api_key")), 1u);
 }
 
 TEST(SaveSecret, SecretsTheKeychainGivesLaterAreTakenAndFollowed) {
@@ -214,35 +230,35 @@ TEST(SaveSecret, SecretsTheKeychainGivesLaterAreTakenAndFollowed) {
                   openai = QStringLiteral("openai_api_key"), slackApp = QStringLiteral("slack_app_token");
     SecretsWorld w(SecretsWorld::Stored{{gh, " gh-late "}, {linear, "stored"}}, true);
     AppModel& m = *w.model;
-    ASSERT_TRUE(m.secretUnavailable(gh));
+    ASSERT_TRUE(secretUnavailable(m, gh));
     // Asked while the keychain still cannot answer: nothing is settled.
     w.store.setUnavailable(true);
-    test::finish(m.adoptLateSecrets());
-    EXPECT_TRUE(m.secretUnavailable(gh));
+    test::finish(adoptLateSecrets(m));
+    EXPECT_TRUE(secretUnavailable(m, gh));
     EXPECT_FALSE(w.secret(gh));
 
     // It answers; the user set one of them meanwhile.
     w.store.setUnavailable(false);
-    m.saveSecret(QStringLiteral("mine"), linear);
+    saveSecret(m, QStringLiteral("mine"), linear);
     w.settle();
     const int readsBefore = w.gitHubReads;
-    test::finish(m.adoptLateSecrets());
+    test::finish(adoptLateSecrets(m));
     w.settle();
     EXPECT_EQ(w.secret(gh), QStringLiteral("gh-late"));
-    EXPECT_FALSE(m.secretUnavailable(gh));
+    EXPECT_FALSE(secretUnavailable(m, gh));
     EXPECT_EQ(w.gitHubReads, readsBefore + 1) << "GitHub is read with the secret found";
     EXPECT_EQ(w.secret(linear), QStringLiteral("mine")) << "the user's own write stands";
     // Known now as not stored: no longer unknown, and nothing to follow.
-    EXPECT_FALSE(m.secretUnavailable(openai));
+    EXPECT_FALSE(secretUnavailable(m, openai));
     EXPECT_FALSE(w.secret(openai));
-    EXPECT_FALSE(m.secretUnavailable(slackApp));
+    EXPECT_FALSE(secretUnavailable(m, slackApp));
 }
 
 TEST(SaveSecret, AFailedWriteIsLoggedByNameAndKeptForThisRun) {
     SecretsWorld w;
     w.store.setWritesFail(true);
     test::LogCapture log;
-    w.model->saveSecret(QStringLiteral("sk-very-secret"), QStringLiteral("openai_api_key"));
+    saveSecret(*w.model, QStringLiteral("sk-very-secret"), QStringLiteral("openai_api_key"));
     EXPECT_EQ(w.secret(QStringLiteral("openai_api_key")), QStringLiteral("sk-very-secret"));
     EXPECT_FALSE(w.item(QStringLiteral("openai_api_key")));
     EXPECT_TRUE(log.all().contains(u"openai_api_key"));

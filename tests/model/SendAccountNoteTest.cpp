@@ -1,9 +1,20 @@
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "model/AgentDecision.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
+#include "model/OwnedModel.h"
+#include "model/PromiseRef.h"
 #include "model/SourcesState.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -24,8 +35,9 @@ PromiseRef promiseFor(std::optional<QString> account) {
 }
 
 TEST(SendAccountNote, NamesTheAccountACardSendsFromWhenItIsNotConnected) {
-    AppModel model{test::modelEnv()};
-    model.sources().setGoogleAccounts({test::googleAccount(QStringLiteral("me@work.com"))});
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
+    sourcesState(model).setGoogleAccounts({test::googleAccount(QStringLiteral("me@work.com"))});
 
     const QString home = QStringLiteral("me@home.com");
     const std::optional<QString> homeNote = QStringLiteral("Connect me@home.com to send this.");
@@ -56,7 +68,7 @@ TEST(SendAccountNote, NamesTheAccountACardSendsFromWhenItIsNotConnected) {
         SCOPED_TRACE(c.what);
         Loop l = test::requiredOnlyLoop();
         c.shape(l);
-        EXPECT_EQ(model.sendAccountNote(l), c.note);
+        EXPECT_EQ(sendAccountNote(model, l), c.note);
     }
 }
 

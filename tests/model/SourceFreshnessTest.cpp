@@ -1,12 +1,20 @@
 // The freshness lines and the problem summary of the connected sources.
 
+#include "model/SourceFreshness.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/Keychain.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
-#include "model/SourceFreshness.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/OwnedModel.h"
+#include "model/Problems.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
+#include "model/records/PeopleBook.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
 #include "tests/support/ScopedLocale.h"
@@ -15,6 +23,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace brx::source_freshness_test {
 namespace {
@@ -28,30 +38,31 @@ struct World {
     test::ScopedTimeZone zone{"America/New_York"};
     test::ScopedLocale english;
     test::ModelWorld world;
-    AppModel model{world.env()};
+    OwnedModel modelOwned{world.env()};
+    AppModel& model = *modelOwned;
 
     World() {
         test::setNow(model, at(10, 0));
-        model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
     }
     void accounts(std::initializer_list<const char*> emails) {
         std::vector<GoogleAccount> list;
         for (const char* email : emails)
             list.push_back(test::googleAccount(QString::fromLatin1(email)));
-        model.sources().setGoogleAccounts(list);
+        sourcesState(model).setGoogleAccounts(list);
     }
     void secrets(std::initializer_list<QLatin1StringView> names) {
         TextMap<QString> stored;
         for (QLatin1StringView name : names)
             stored[QString(name)] = QStringLiteral("token");
-        model.sources().setSecrets(stored);
+        sourcesState(model).setSecrets(stored);
     }
     // `source` failing since `since` for `reason`.
     void fail(const ErrorSource& source, Timestamp since, const QString& reason = QStringLiteral("Boom")) {
-        const Timestamp now = model.core().exactNow;
-        model.core().exactNow = since;
-        model.recordFailure(source, reason);
-        model.core().exactNow = now;
+        const Timestamp now = coreState(model).exactNow;
+        coreState(model).exactNow = since;
+        recordFailure(model, source, reason);
+        coreState(model).exactNow = now;
     }
 };
 
@@ -75,65 +86,75 @@ const Row kRows[] = {
     {"GmailReadExactlyTwentyMinutesAgoIsFresh",
      [](World& w) {
          w.accounts({"a@x.com"});
-         w.model.sources().setGoogleSyncedAt(at(10, 0) - 1200);
+         sourcesState(w.model).setGoogleSyncedAt(at(10, 0) - 1200);
      },
-     {}, {}},
+     {},
+     {}},
     {"GmailReadASecondLongerAgoIsStale",
      [](World& w) {
          w.accounts({"a@x.com"});
-         w.model.sources().setGoogleSyncedAt(at(10, 0) - 1201);
+         sourcesState(w.model).setGoogleSyncedAt(at(10, 0) - 1201);
      },
-     {QStringLiteral("Gmail last read 20 minutes ago")}, {}},
+     {QStringLiteral("Gmail last read 20 minutes ago")},
+     {}},
     {"StalenessCountsInTheLargestWholeUnitNeverYesterday",
      [](World& w) {
          w.accounts({"a@x.com"});
-         w.model.sources().setGoogleSyncedAt(at(10, 0) - 86400 - 7200);
+         sourcesState(w.model).setGoogleSyncedAt(at(10, 0) - 86400 - 7200);
      },
-     {QStringLiteral("Gmail last read 1 day ago")}, {}},
+     {QStringLiteral("Gmail last read 1 day ago")},
+     {}},
     {"NoStalenessWhileTheFirstInboxIsReadButTheFailureShows",
      [](World& w) {
          w.accounts({"a@x.com"});
-         w.model.sources().setGoogleSyncedAt(at(8, 0));
-         w.model.sources().setReadingFirstInbox(true);
+         sourcesState(w.model).setGoogleSyncedAt(at(8, 0));
+         sourcesState(w.model).setReadingFirstInbox(true);
          w.fail(ErrorSource::google(QStringLiteral("a@x.com")), at(8, 45));
      },
-     {QStringLiteral("Gmail not reading since ") + kTime}, QStringLiteral("Gmail not reading since ") + kTime,
+     {QStringLiteral("Gmail not reading since ") + kTime},
+     QStringLiteral("Gmail not reading since ") + kTime,
      QStringLiteral("Fix Boom")},
     {"NoGmailLineWithoutAnAccount",
-     [](World& w) { w.model.sources().setGoogleSyncedAt(at(8, 0)); }, {}, {}},
+     [](World& w) { sourcesState(w.model).setGoogleSyncedAt(at(8, 0)); },
+     {},
+     {}},
     {"StaleAndFailingGmailShowsOnlyTheStaleLine",
      [](World& w) {
          w.accounts({"a@x.com"});
-         w.model.sources().setGoogleSyncedAt(at(9, 0));
+         sourcesState(w.model).setGoogleSyncedAt(at(9, 0));
          w.fail(ErrorSource::google(QStringLiteral("a@x.com")), at(8, 45));
      },
-     {QStringLiteral("Gmail last read 1 hour ago")}, QStringLiteral("Gmail not reading since ") + kTime,
+     {QStringLiteral("Gmail last read 1 hour ago")},
+     QStringLiteral("Gmail not reading since ") + kTime,
      QStringLiteral("Fix Boom")},
     {"ReconnectingSlackShowsOneSlackLine",
      [](World& w) {
          w.secrets({Keychain::slackUserToken});
-         w.model.sources().setSlackStatus(QStringLiteral("Reconnecting (2)"));
+         sourcesState(w.model).setSlackStatus(QStringLiteral("Reconnecting (2)"));
          w.fail(kSlack, at(8, 45));
      },
-     {QStringLiteral("Slack isn't connected")}, QStringLiteral("Slack not reading since ") + kTime,
+     {QStringLiteral("Slack isn't connected")},
+     QStringLiteral("Slack not reading since ") + kTime,
      QStringLiteral("Fix Boom")},
     {"TwoAccountsOneFailingChecksTheOther",
      [](World& w) {
          std::vector<GoogleAccount> accounts{test::googleAccount(QStringLiteral("a@x")),
                                              test::googleAccount(QStringLiteral("b@y"))};
          accounts[0].syncedAt = at(9, 0);
-         w.model.sources().setGoogleAccounts(accounts);
+         sourcesState(w.model).setGoogleAccounts(accounts);
          w.fail(ErrorSource::google(QStringLiteral("b@y")), at(8, 45));
      },
      {QStringLiteral("b@y not reading since ") + kTime},
-     QStringLiteral("Checked a@x 9:00\u202FAM · b@y not reading since ") + kTime, QStringLiteral("Fix Boom")},
+     QStringLiteral("Checked a@x 9:00\u202FAM · b@y not reading since ") + kTime,
+     QStringLiteral("Fix Boom")},
     {"PhoneSyncReadsItsOwnWordsAndRetries",
      [](World& w) {
-         w.model.sync().setSyncProblem(SyncProblem{at(8, 45), QStringLiteral("502")});
+         syncState(w.model).setSyncProblem(SyncProblem{at(8, 45), QStringLiteral("502")});
          w.fail(kPhone, at(8, 45));
      },
      {QStringLiteral("Not syncing with your iPhone since ") + kTime},
-     QStringLiteral("Not syncing with your iPhone since ") + kTime, QStringLiteral("Retry")},
+     QStringLiteral("Not syncing with your iPhone since ") + kTime,
+     QStringLiteral("Retry")},
     {"TheFailureThatBeganFirstLeads",
      [](World& w) {
          w.secrets({Keychain::slackUserToken, Keychain::linearApiKey});
@@ -142,7 +163,8 @@ const Row kRows[] = {
      },
      {QStringLiteral("Linear not reading since ") + kTime,
       QStringLiteral("Slack not reading since 9:30\u202FAM")},
-     QStringLiteral("Linear not reading since ") + kTime + QStringLiteral(" · Slack not reading since 9:30\u202FAM"),
+     QStringLiteral("Linear not reading since ") + kTime +
+         QStringLiteral(" · Slack not reading since 9:30\u202FAM"),
      QStringLiteral("Fix Linear trouble")},
     {"AFailureOfAnEarlierDayNamesItsWeekday",
      [](World& w) {
@@ -150,7 +172,8 @@ const Row kRows[] = {
          w.fail({ErrorSource::Kind::github, {}}, test::local(kThursday, 8, 45));
      },
      {QStringLiteral("GitHub not reading since Thu ") + kTime},
-     QStringLiteral("GitHub not reading since Thu ") + kTime, QStringLiteral("Fix Boom")},
+     QStringLiteral("GitHub not reading since Thu ") + kTime,
+     QStringLiteral("Fix Boom")},
     {"UnwatchedSourcesAndRemovedTokensSayNothing",
      [](World& w) {
          for (const ErrorSource::Kind kind :
@@ -160,15 +183,17 @@ const Row kRows[] = {
              w.fail({kind, {}}, at(8, 45));
          w.fail(ErrorSource::connector(QStringLiteral("notion")), at(8, 45));
      },
-     {}, {}},
+     {},
+     {}},
     {"DemoModeSaysNothing",
      [](World& w) {
          w.secrets({Keychain::slackUserToken});
-         w.model.sources().setSlackStatus(QStringLiteral("Couldn't connect"));
+         sourcesState(w.model).setSlackStatus(QStringLiteral("Couldn't connect"));
          w.fail(kSlack, at(8, 45));
-         w.model.core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
+         coreState(w.model).mutatePrefs([](Preferences& p) { p.demoMode = true; });
      },
-     {}, {}},
+     {},
+     {}},
 };
 
 class SourceFreshness : public ::testing::TestWithParam<Row> {};
@@ -221,7 +246,7 @@ TEST(SourceFreshnessWords, FollowTheDayTheZoneTheLocaleAndANewStart) {
     test::setNow(w.model, test::local(kFriday.addDays(1), 9, 0));
     EXPECT_EQ(line(), QStringLiteral("Linear not reading since Fri ") + kTime);
     test::setNow(w.model, at(10, 0));
-    w.model.recordHealth(kLinear, Timestamp{1e12});
+    recordHealth(w.model, kLinear, Timestamp{1e12});
     w.fail(kLinear, at(9, 30));
     EXPECT_EQ(line(), QStringLiteral("Linear not reading since 9:30\u202FAM"));
 }

@@ -1,9 +1,11 @@
 // The first values of the model's source and account fields, and the JSON
 // forms of the records they hold.
 
-#include "model/AppModel.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "model/SourcesState.h"
 #include "model/records/BrenvixAccount.h"
+#include "model/records/Interaction.h"
 #include "model/records/MailJudged.h"
 #include "tests/support/FirstValue.h"
 #include "tests/support/ModelEnv.h"
@@ -12,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 using namespace brx;
 
@@ -27,42 +30,44 @@ using brx::test::FirstValue;
 // Slack "Not set up", and the lists that are absent until first filled are
 // absent rather than empty.
 TEST_F(SourcesFields, FreshModelStartsAsGiven) {
-    AppModel model(test::modelEnv(home()));
+    OwnedModel modelOwned(test::modelEnv(home()));
+    AppModel& model = *modelOwned;
     const std::vector<FirstValue> table = {
-        {"googleAccounts", [](const AppModel& m) { return m.sources().googleAccounts().empty(); }},
+        {"googleAccounts", [](const AppModel& m) { return sourcesState(m).googleAccounts().empty(); }},
         {"slackStatus",
-         [](const AppModel& m) { return m.sources().slackStatus() == QStringLiteral("Not set up"); }},
-        {"secrets", [](const AppModel& m) { return m.sources().secrets().empty(); }},
+         [](const AppModel& m) { return sourcesState(m).slackStatus() == QStringLiteral("Not set up"); }},
+        {"secrets", [](const AppModel& m) { return sourcesState(m).secrets().empty(); }},
         {"processedIDs",
          [](const AppModel& m) {
-             return m.sources().processedIDs.limit() == 20000 && m.sources().processedIDs.count() == 0;
+             return sourcesState(m).processedIDs.limit() == 20000 &&
+                    sourcesState(m).processedIDs.count() == 0;
          }},
         {"threadBriefs",
          [](const AppModel& m) {
-             return m.sources().threadBriefs().briefs.empty() && m.sources().threadBriefs().day == 0 &&
-                    m.sources().threadBriefs().written == 0;
+             return sourcesState(m).threadBriefs().briefs.empty() &&
+                    sourcesState(m).threadBriefs().day == 0 && sourcesState(m).threadBriefs().written == 0;
          }},
         {"brenvixConnectionsReported",
-         [](const AppModel& m) { return !m.sources().brenvixConnectionsReported.has_value(); }},
-        {"slackOwnNames", [](const AppModel& m) { return !m.sources().slackOwnNames.has_value(); }},
-        {"brenvixAccount", [](const AppModel& m) { return !m.sources().brenvixAccount().has_value(); }},
+         [](const AppModel& m) { return !sourcesState(m).brenvixConnectionsReported.has_value(); }},
+        {"slackOwnNames", [](const AppModel& m) { return !sourcesState(m).slackOwnNames.has_value(); }},
+        {"brenvixAccount", [](const AppModel& m) { return !sourcesState(m).brenvixAccount().has_value(); }},
         {"remindersStore",
          [](const AppModel& m) {
-             return m.sources().remindersStore == nullptr && !m.sources().remindersConnected();
+             return sourcesState(m).remindersStore == nullptr && !sourcesState(m).remindersConnected();
          }},
         {"running tasks",
          [](const AppModel& m) {
-             return !m.sources().brenvixRenewing && !m.sources().slackTask &&
-                    m.sources().connectorWrites.empty();
+             return !sourcesState(m).brenvixRenewing && !sourcesState(m).slackTask &&
+                    sourcesState(m).connectorWrites.empty();
          }},
         {"attempt counters",
          [](const AppModel& m) {
-             return m.sources().googleSignInAttempt == 0 && m.sources().brenvixSignInAttempt == 0;
+             return sourcesState(m).googleSignInAttempt == 0 && sourcesState(m).brenvixSignInAttempt == 0;
          }},
         {"busy flags",
          [](const AppModel& m) {
-             return !m.sources().syncing() && !m.sources().readingFirstInbox() &&
-                    !m.sources().signingInToGoogle();
+             return !sourcesState(m).syncing() && !sourcesState(m).readingFirstInbox() &&
+                    !sourcesState(m).signingInToGoogle();
          }},
     };
     for (const auto& row : table)

@@ -5,31 +5,50 @@
 #include "BuildConfig.h"
 #include "agents/RiskyCommands.h"
 #include "capture/QuickAddPanel.h"
-#include "model/records/CalendarDayNumber.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/LocalCipher.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
 #include "model/AgentsState.h"
+#include "model/AppModel.h"
+#include "model/AppModelEnv.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
+#include "model/OwnedModel.h"
 #include "model/SettingsSave.h"
 #include "model/SourcesState.h"
-#include "state/StateFile.h"
-#include "model/AppModel.h"
+#include "model/records/CalendarDayNumber.h"
+#include "model/records/TrackedUsage.h"
 #include "platform/LinkOpener.h"
 #include "platform/QuitSignals.h"
 #include "platform/UserDefaults.h"
-#include "ui/GlobalHotKey.h"
-#include "ui/NotificationDelegate.h"
-#include "ui/ShowMainWindow.h"
+#include "shell/NotificationAnswers.h"
+#include "state/StateFile.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeSecretStore.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/TempHome.h"
-#include "shell/NotificationAnswers.h"
+#include "ui/GlobalHotKey.h"
+#include "ui/NotificationDelegate.h"
+#include "ui/ShowMainWindow.h"
 
+#include <QUrl>
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -66,20 +85,20 @@ class Start : public test::TempHome {
         world.reset();
         TempHome::TearDown();
     }
-    std::unique_ptr<AppModel> makeModel() {
-        AppModel::Env env = world->env();
+    ModelHolder makeModel() {
+        AppModelEnv env = world->env();
         env.defaults = defaults.get();
-        auto m = std::make_unique<AppModel>(env);
-        m->core().exactNow = Timestamp{780000000};
+        auto m = brx::makeModel(env);
+        coreState(*m).exactNow = Timestamp{780000000};
         // The long-running tasks have their own tests.
         test::quietTaskBeats(*m, true);
-        m->hotKeys = &keys;
+        modelHotKeys(*m) = &keys;
         return m;
     }
-    const Loop* find(const QString& id) { return model->findLoop(id); }
+    const Loop* find(const QString& id) { return findLoop(*model, id); }
     std::vector<QString> usageNames() const {
         std::vector<QString> out;
-        for (const auto& e : model->usageTracked)
+        for (const auto& e : usageTracked(*model))
             out.push_back(e.name);
         return out;
     }
@@ -91,36 +110,36 @@ class Start : public test::TempHome {
     std::set<int> refused;
     int windowShown = 0;
     std::function<void()> quitBefore;
-    std::unique_ptr<AppModel> model;
+    ModelHolder model;
 };
 
 // ---- The version note and the first day
 
 TEST_F(Start, FirstRunNotesTheBuildsVersionOnceAndSavesTheSettings) {
-    model->core().mutatePrefs([](Preferences& p) {
+    coreState(*model).mutatePrefs([](Preferences& p) {
         p.hasOnboarded = true;
         p.demoMode = false;
     });
-    model->start();
+    start(*model);
     const QString version = QStringLiteral(BRENVIX_VERSION);
     ASSERT_FALSE(version.isEmpty());
-    EXPECT_EQ(model->core().prefs().lastVersionRun, version);
-    EXPECT_FALSE(model->list().justUpdatedTo());
+    EXPECT_EQ(coreState(*model).prefs().lastVersionRun, version);
+    EXPECT_FALSE(listState(*model).justUpdatedTo());
     const auto names = usageNames();
     EXPECT_EQ(std::count(names.begin(), names.end(), "app_installed"), 1);
     EXPECT_EQ(std::count(names.begin(), names.end(), "app_launched"), 1);
-    const qint64 today = Calendar::current().dayNumber(model->core().exactNow);
-    EXPECT_EQ(model->core().prefs().firstDay, today);
+    const qint64 today = Calendar::current().dayNumber(coreState(*model).exactNow);
+    EXPECT_EQ(coreState(*model).prefs().firstDay, today);
 
     // Both were saved: the next run reads them back and notes nothing new.
     const Preferences saved = Preferences::load(*defaults);
     EXPECT_EQ(saved.lastVersionRun, version);
     EXPECT_EQ(saved.firstDay, today);
     model = makeModel();
-    model->core().setPrefs(saved);
-    model->core().exactNow = Timestamp{780000000 + 3 * 86400};
-    model->start();
-    EXPECT_EQ(model->core().prefs().firstDay, today);
+    coreState(*model).setPrefs(saved);
+    coreState(*model).exactNow = Timestamp{780000000 + 3 * 86400};
+    start(*model);
+    EXPECT_EQ(coreState(*model).prefs().firstDay, today);
     EXPECT_EQ(usageNames(), std::vector<QString>{"app_launched"});
 }
 
@@ -128,15 +147,15 @@ TEST_F(Start, FirstRunNotesTheBuildsVersionOnceAndSavesTheSettings) {
 // saved once the wait is over, and a change just before quitting on
 // quitting, so the next run has both.
 TEST_F(Start, ASettingChangedAnywhereIsKeptForTheNextRun) {
-    model->core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
-    model->start();
-    model->core().mutatePrefs([](Preferences& p) { p.setAgentNotifies(LoopSource::claudeCode, false); });
+    coreState(*model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    start(*model);
+    coreState(*model).mutatePrefs([](Preferences& p) { p.setAgentNotifies(LoopSource::claudeCode, false); });
     world->clock.advance(kSettingsSaveDelay);
     EXPECT_EQ(Preferences::load(*defaults).quietAgents, TextList{QStringLiteral("claudeCode")});
 
-    model->core().mutatePrefs([](Preferences& p) { p.softSounds = !p.softSounds; });
-    const bool sounds = model->core().prefs().softSounds;
-    model->willTerminate();
+    coreState(*model).mutatePrefs([](Preferences& p) { p.softSounds = !p.softSounds; });
+    const bool sounds = coreState(*model).prefs().softSounds;
+    willTerminate(*model);
     EXPECT_EQ(Preferences::load(*defaults).softSounds, sounds);
 }
 
@@ -158,32 +177,32 @@ TEST_F(Start, VersionNoteFollowsTheLastVersionRun) {
     for (const Case& c : cases) {
         SCOPED_TRACE((c.last.value_or("<none>") + " -> " + c.version).toStdString());
         model = makeModel();
-        model->core().mutatePrefs([&](Preferences& p) { p.lastVersionRun = c.last; });
-        model->noteVersionRun(c.version);
+        coreState(*model).mutatePrefs([&](Preferences& p) { p.lastVersionRun = c.last; });
+        noteVersionRun(*model, c.version);
         EXPECT_EQ(usageNames(), c.events);
-        EXPECT_EQ(model->list().justUpdatedTo(), c.justUpdatedTo);
-        EXPECT_EQ(model->core().prefs().lastVersionRun, c.remembered);
+        EXPECT_EQ(listState(*model).justUpdatedTo(), c.justUpdatedTo);
+        EXPECT_EQ(coreState(*model).prefs().lastVersionRun, c.remembered);
         if (c.events == std::vector<QString>{"app_updated"}) {
-            EXPECT_EQ(model->usageTracked[0].properties.at("from"), AppModel::UsageValue(*c.last));
+            EXPECT_EQ(usageTracked(*model)[0].properties.at("from"), UsageValue(*c.last));
         }
     }
 }
 
 TEST_F(Start, LaunchEventCountsConnections) {
-    model->core().mutatePrefs([](Preferences& p) {
+    coreState(*model).mutatePrefs([](Preferences& p) {
         p.demoMode = false;
         p.googleAccounts = {"a@example.com", "b@example.com"};
     });
-    model->sources().setSecrets({{"slack_user_token", "x"}, {"anthropic_api_key", "k"}});
-    model->start();
-    const auto it = std::find_if(model->usageTracked.begin(), model->usageTracked.end(),
+    sourcesState(*model).setSecrets({{"slack_user_token", "x"}, {"anthropic_api_key", "k"}});
+    start(*model);
+    const auto it = std::find_if(usageTracked(*model).begin(), usageTracked(*model).end(),
                                  [](const auto& e) { return e.name == "app_launched"; });
-    ASSERT_NE(it, model->usageTracked.end());
-    const AppModel::UsageProperties expected{{"google_accounts", qint64(2)},
-                                             {"slack", true},
-                                             {"github", false},
-                                             {"linear", false},
-                                             {"ai", QStringLiteral("own_key")}};
+    ASSERT_NE(it, usageTracked(*model).end());
+    const UsageProperties expected{{"google_accounts", qint64(2)},
+                                   {"slack", true},
+                                   {"github", false},
+                                   {"linear", false},
+                                   {"ai", QStringLiteral("own_key")}};
     EXPECT_EQ(it->properties, expected);
 }
 
@@ -208,16 +227,16 @@ TEST_F(Start, HotKeysFollowTheSettingsAndWhatTheDesktopGrants) {
         SCOPED_TRACE(c.name);
         keys.unregisterKeys();
         refused = c.refused;
-        model->core().mutatePrefs([&](Preferences& p) {
+        coreState(*model).mutatePrefs([&](Preferences& p) {
             p.globalShortcut = c.globalShortcut;
             p.askAnywhere = c.askAnywhere;
         });
-        model->registerHotKeys();
+        registerHotKeys(*model);
         for (int id = 1; id <= 4; ++id)
             EXPECT_EQ(keys.isRegistered(id), c.registered[std::size_t(id - 1)]) << "id " << id;
-        EXPECT_EQ(model->list().shortcutRegistered(), c.registered[0]);
-        EXPECT_EQ(model->list().addShortcutRegistered(), c.registered[1]);
-        EXPECT_EQ(model->list().agentShortcutRegistered(), c.registered[2]);
+        EXPECT_EQ(listState(*model).shortcutRegistered(), c.registered[0]);
+        EXPECT_EQ(listState(*model).addShortcutRegistered(), c.registered[1]);
+        EXPECT_EQ(listState(*model).agentShortcutRegistered(), c.registered[2]);
     }
     // The keys' actions reach the model while it lives, and nothing after.
     ASSERT_TRUE(keys.onNextAgent);
@@ -248,44 +267,44 @@ TEST_F(Start, SampleCardsFollowTheChosenSources) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sources.empty() ? std::string("none") : c.sources.front().toStdString());
-        EXPECT_EQ(test::ids(AppModel::demoLoopsForSources(samples, c.sources)), c.expected);
+        EXPECT_EQ(test::ids(demoLoopsForSources(samples, c.sources)), c.expected);
     }
 }
 
 TEST_F(Start, DemoModeBringsTheSampleDayInEachStartAndKeepsTheUsersCards) {
-    model->core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
-    model->core().setLoops({test::loop("gmail:mine")});
-    model->start();
+    coreState(*model).mutatePrefs([](Preferences& p) { p.demoMode = true; });
+    coreState(*model).setLoops({test::loop("gmail:mine")});
+    start(*model);
     const auto countSamples = [&] {
-        return std::count_if(model->core().loops().begin(), model->core().loops().end(),
+        return std::count_if(coreState(*model).loops().begin(), coreState(*model).loops().end(),
                              [](const Loop& l) { return l.isDemo; });
     };
     const auto samples = countSamples();
     EXPECT_GT(samples, 0);
-    ASSERT_FALSE(model->core().meetings().empty());
-    EXPECT_TRUE(model->core().meetings().front().id.startsWith("demo-"));
+    ASSERT_FALSE(coreState(*model).meetings().empty());
+    EXPECT_TRUE(coreState(*model).meetings().front().id.startsWith("demo-"));
     EXPECT_TRUE(find("gmail:mine"));
-    model->loadDemoData();
+    loadDemoData(*model);
     EXPECT_EQ(countSamples(), samples);
-    EXPECT_EQ(model->core().loops().size(), std::size_t(samples + 1));
+    EXPECT_EQ(coreState(*model).loops().size(), std::size_t(samples + 1));
 
     // Outside demo mode the start adds nothing.
     model = makeModel();
-    model->core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
-    model->start();
-    EXPECT_TRUE(model->core().loops().empty());
-    EXPECT_TRUE(model->core().meetings().empty());
+    coreState(*model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    start(*model);
+    EXPECT_TRUE(coreState(*model).loops().empty());
+    EXPECT_TRUE(coreState(*model).meetings().empty());
 }
 
 // A started app tells of a link the desktop could not open on the toast;
 // once that model is gone, nothing is told.
 TEST_F(Start, ALinkTheDesktopCouldNotOpenIsToldOnTheToast) {
-    model->start();
+    start(*model);
     ASSERT_TRUE(linkFailureHandler());
     linkFailureHandler()(QUrl(QStringLiteral("https://zoom.us/j/5550100102")));
-    ASSERT_TRUE(model->core().toast());
-    EXPECT_EQ(model->core().toast()->text, u"Your desktop couldn't open the link to zoom.us.");
-    EXPECT_TRUE(model->core().toast()->needsAttention);
+    ASSERT_TRUE(coreState(*model).toast());
+    EXPECT_EQ(coreState(*model).toast()->text, u"Your desktop couldn't open the link to zoom.us.");
+    EXPECT_TRUE(coreState(*model).toast()->needsAttention);
     model.reset();
     linkFailureHandler()(QUrl(QStringLiteral("https://example.com/")));
     linkFailureHandler() = {};
@@ -408,24 +427,24 @@ TEST_F(Start, RiskyShellCommandsOpenTheCardInsteadOfBeingAllowed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         model = makeModel();
-        model->core().setLoops({c.loop});
-        model->start();
+        coreState(*model).setLoops({c.loop});
+        start(*model);
         windowShown = 0;
         shell::agentDecisionFromNotification(*model, "a", c.decision);
         ASSERT_TRUE(find("a"));
         EXPECT_EQ(find("a")->status == Loop::Status::done, c.answered);
-        EXPECT_EQ(model->list().shownLoopID() == std::optional<QString>("a"), !c.answered);
+        EXPECT_EQ(listState(*model).shownLoopID() == std::optional<QString>("a"), !c.answered);
         EXPECT_EQ(windowShown, c.answered ? 0 : 1);
     }
 }
 
 TEST_F(Start, NotificationActionsReachTheModelOnlyFromTheServer) {
-    model->core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
-    model->core().setLoops({bashApproval("a", "Read", "/etc/hosts")});
-    model->start();
+    coreState(*model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    coreState(*model).setLoops({bashApproval("a", "Read", "/etc/hosts")});
+    start(*model);
     shell::notificationAnswers(*model);
     // The notifier keeps the delegate; it may outlive the model.
-    const std::shared_ptr<NotificationDelegate> answers = model->notificationDelegate;
+    const std::shared_ptr<NotificationDelegate> answers = notificationDelegate(*model);
     answers->setServerName(":1.7");
     answers->notePosted(5, "a");
 
@@ -468,11 +487,11 @@ TEST_F(Start, AChoiceAnswersOnlyASingleQuestionWithinItsOptions) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         model = makeModel();
-        model->core().setLoops({c.loop});
+        coreState(*model).setLoops({c.loop});
         // The wait outlives the case: a model replaced with its wait still
         // open gives it up later, through the event loop.
         auto answer = std::make_shared<std::optional<AgentDecision>>();
-        model->agents().pending["q"] = [answer](std::optional<AgentDecision> d) { *answer = d; };
+        agentsState(*model).pending["q"] = [answer](std::optional<AgentDecision> d) { *answer = d; };
         shell::agentChoiceFromNotification(*model, "q", c.index);
         if (c.answered) test::spinUntil([&] { return answer->has_value(); });
         const std::optional<AgentDecision>& got = *answer;
@@ -505,23 +524,23 @@ TEST_F(Start, OpeningFromANotificationDependsOnItsIdentifier) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         model = makeModel();
-        model->core().setLoops({test::loop("gmail:open"), done});
+        coreState(*model).setLoops({test::loop("gmail:open"), done});
         windowShown = 0;
         shell::openFromNotification(*model, c.id);
-        EXPECT_EQ(model->list().shownLoopID(), c.shown);
+        EXPECT_EQ(listState(*model).shownLoopID(), c.shown);
         EXPECT_EQ(windowShown, c.windows);
     }
 }
 
 TEST_F(Start, OnlyTheMainWindowClosingAnimatesAndNotWhileQuitting) {
     int animations = 0;
-    model->animateMainWindowClose = [&] { ++animations; };
-    model->mainWindowWillClose(QStringLiteral("settings"));
-    model->mainWindowWillClose(std::nullopt);
-    model->mainWindowWillClose(QStringLiteral("main-1"));
+    animateMainWindowClose(*model) = [&] { ++animations; };
+    mainWindowWillClose(*model, QStringLiteral("settings"));
+    mainWindowWillClose(*model, std::nullopt);
+    mainWindowWillClose(*model, QStringLiteral("main-1"));
     EXPECT_EQ(animations, 1);
-    model->list().quitting = true;
-    model->mainWindowWillClose(QStringLiteral("main"));
+    listState(*model).quitting = true;
+    mainWindowWillClose(*model, QStringLiteral("main"));
     EXPECT_EQ(animations, 1);
 }
 
@@ -529,28 +548,28 @@ TEST_F(Start, OnlyTheMainWindowClosingAnimatesAndNotWhileQuitting) {
 
 TEST_F(Start, EveryQuitSignalWritesTheStateOnTheEventLoopThenQuits) {
     ASSERT_TRUE(QuitSignals::instance().isCatching());
-    model->core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
-    model->start();
+    coreState(*model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    start(*model);
     int quits = 0;
     QuitSignals::instance().quit = [&] { ++quits; };
     int writes = 0;
     for (int number : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(number);
-        model->addLoop(test::loop(QStringLiteral("gmail:%1").arg(number)));
-        model->scheduleSave();
+        addLoop(*model, test::loop(QStringLiteral("gmail:%1").arg(number)));
+        scheduleSave(*model);
         const int quitsBefore = quits;
         ASSERT_EQ(::raise(number), 0);
         // The handler only noted the signal: the save and the quit wait for
         // the event loop.
-        EXPECT_EQ(model->core().stateFile.writes, writes);
+        EXPECT_EQ(coreState(*model).stateFile.writes, writes);
         EXPECT_EQ(quits, quitsBefore);
         ASSERT_TRUE(test::spinUntil([&] { return quits > quitsBefore; }));
-        EXPECT_EQ(model->core().stateFile.writes, ++writes);
-        EXPECT_TRUE(model->list().quitting);
+        EXPECT_EQ(coreState(*model).stateFile.writes, ++writes);
+        EXPECT_TRUE(listState(*model).quitting);
         // Written at once, not by the delayed save.
-        EXPECT_FALSE(model->core().saveScheduled);
-        const Snapshot saved = StateFile::load(*model->core().stateFile.url);
-        EXPECT_EQ(saved.loops.size(), model->core().loops().size());
+        EXPECT_FALSE(coreState(*model).saveScheduled);
+        const Snapshot saved = StateFile::load(*coreState(*model).stateFile.url);
+        EXPECT_EQ(saved.loops.size(), coreState(*model).loops().size());
     }
 }
 
@@ -567,24 +586,24 @@ TEST(QuitSignalsDeath, ASecondSignalBeforeTheLoopReadsTheFirstEndsTheProcess) {
 }
 
 TEST_F(Start, LogoutAndTheApplicationsQuitWriteTheState) {
-    model->core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
-    model->start();
-    model->addLoop(test::loop("gmail:1"));
-    model->scheduleSave();
+    coreState(*model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    start(*model);
+    addLoop(*model, test::loop("gmail:1"));
+    scheduleSave(*model);
     QuitSignals::instance().sessionEnding();
-    EXPECT_EQ(model->core().stateFile.writes, 1);
+    EXPECT_EQ(coreState(*model).stateFile.writes, 1);
 
-    model->addLoop(test::loop("gmail:2"));
-    model->scheduleSave();
+    addLoop(*model, test::loop("gmail:2"));
+    scheduleSave(*model);
     ASSERT_TRUE(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection));
-    EXPECT_EQ(model->core().stateFile.writes, 2);
-    EXPECT_EQ(StateFile::load(*model->core().stateFile.url).loops.size(), 2u);
+    EXPECT_EQ(coreState(*model).stateFile.writes, 2);
+    EXPECT_EQ(StateFile::load(*coreState(*model).stateFile.url).loops.size(), 2u);
 
     // Once saving is stopped (all data deleted), the end writes nothing.
-    model->core().savingStopped = true;
-    model->addLoop(test::loop("gmail:3"));
+    coreState(*model).savingStopped = true;
+    addLoop(*model, test::loop("gmail:3"));
     QuitSignals::instance().sessionEnding();
-    EXPECT_EQ(model->core().stateFile.writes, 2);
+    EXPECT_EQ(coreState(*model).stateFile.writes, 2);
 }
 
 } // namespace

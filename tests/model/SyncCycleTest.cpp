@@ -2,17 +2,26 @@
 // the Google stamp, and the GitHub and Linear steps with and without a token.
 
 #include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/FieldIds.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/ModelRuns.h"
+#include "model/ModelSecrets.h"
+#include "model/OwnedModel.h"
+#include "model/Problems.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 #include "model/records/SourceLease.h"
+#include "model/records/SyncSteps.h"
 #include "shell/SyncCycles.h"
 #include "state/Preferences.h"
-#include "model/AppModel.h"
-#include "model/Problems.h"
 #include "tests/support/Async.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/LoopFixtures.h"
@@ -20,9 +29,13 @@
 #include "tests/support/StoredRenewal.h"
 #include "trackers/LinearSync.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <qcoro/qcorotask.h>
 #include <set>
 #include <stdexcept>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -60,19 +73,20 @@ Loop sourceCard(const QString& id, Loop::Source source, bool demo) {
 // whether `syncing` was set at each.
 struct Harness {
     test::ModelWorld world;
-    AppModel model{world.env()};
+    OwnedModel modelOwned{world.env()};
+    AppModel& model = *modelOwned;
     Names steps;
     std::vector<bool> syncingDuring;
 
     Harness() {
-        model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
-        model.core().exactNow = world.clock.now();
-        model.onSyncStep = [this](QLatin1StringView name) {
+        coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        coreState(model).exactNow = world.clock.now();
+        onSyncStep(model) = [this](QLatin1StringView name) {
             steps.push_back(QString(name));
-            syncingDuring.push_back(model.sources().syncing());
+            syncingDuring.push_back(sourcesState(model).syncing());
         };
         // GitHub's searches find nothing here: no request leaves the test.
-        for (shell::GitHubStep& step : model.gitHubSteps)
+        for (shell::GitHubStep& step : gitHubSteps(model))
             if (step.name == QLatin1StringView("reviewRequests") || step.name == QLatin1StringView("awaitedReviews") ||
                 step.name == QLatin1StringView("changesRequested"))
                 step.run = [](AppModel&, QString) -> QCoro::Task<std::optional<RequestError>> { co_return std::nullopt; };
@@ -81,12 +95,12 @@ struct Harness {
     // The list is shared through the service: a session, its renewal and
     // data sharing agreed under consent version 4.
     void shareList() {
-        model.sources().mutateSecrets([](TextMap<QString>& s) {
+        sourcesState(model).mutateSecrets([](TextMap<QString>& s) {
             s["brenvix_session"] = "session";
             s["brenvix_renewal"] = test::storedRenewalText();
         });
-        model.core().mutatePrefs([&](Preferences& p) {
-            p.dataSharingAgreedAt = model.core().exactNow;
+        coreState(model).mutatePrefs([&](Preferences& p) {
+            p.dataSharingAgreedAt = coreState(model).exactNow;
             p.dataSharingVersion = 4;
         });
     }
@@ -94,11 +108,11 @@ struct Harness {
         SourceLease l;
         l.mine = mine;
         l.holder = QStringLiteral("Other Mac");
-        l.expiresAt = model.core().exactNow + secondsLeft;
-        model.sync().mutateSourceLeases([&](TextMap<SourceLease>& all) { all[key] = l; });
+        l.expiresAt = coreState(model).exactNow + secondsLeft;
+        syncState(model).mutateSourceLeases([&](TextMap<SourceLease>& all) { all[key] = l; });
     }
     void setGitHubToken() {
-        model.sources().mutateSecrets([](TextMap<QString>& s) { s["github_token"] = "gh-token"; });
+        sourcesState(model).mutateSecrets([](TextMap<QString>& s) { s["github_token"] = "gh-token"; });
     }
 };
 
@@ -112,16 +126,19 @@ TEST(SyncCycle, PassRunsItsStepsInOrderUnderTheirConditions) {
         std::set<QString> skipped;
     };
     const std::vector<Case> cases = {
-        {"nothing set", [](Harness&) {}, {"signInAgainAfterLapse", "readSharedSlackText", "applyMeetingMoves"}},
+        {"nothing set",
+         [](Harness&) {},
+         {"signInAgainAfterLapse", "readSharedSlackText", "applyMeetingMoves"}},
         // Signing in again ends the lapsed session first.
-        {"lapsed", [](Harness& t) { t.model.sources().brenvixLapsed = true; },
+        {"lapsed",
+         [](Harness& t) { sourcesState(t.model).brenvixLapsed = true; },
          {"readSharedSlackText", "applyMeetingMoves"}},
         {"shared, calendar read, leases elsewhere",
          [](Harness& t) {
-             t.model.day().setCalendarRead(true);
+             dayState(t.model).setCalendarRead(true);
              t.shareList();
              // The first address in ascending order decides, whatever the case.
-             t.model.sources().setGoogleAccounts(
+             sourcesState(t.model).setGoogleAccounts(
                  {test::googleAccount("Zed@x.com"), test::googleAccount("Amy@x.com")});
              t.lease("google:amy@x.com", false, 300);
              t.lease("granola", false, 300);
@@ -130,7 +147,7 @@ TEST(SyncCycle, PassRunsItsStepsInOrderUnderTheirConditions) {
         {"shared, this computer's lease and an expired one",
          [](Harness& t) {
              t.shareList();
-             t.model.sources().setGoogleAccounts(
+             sourcesState(t.model).setGoogleAccounts(
                  {test::googleAccount("amy@x.com"), test::googleAccount("zed@x.com")});
              t.lease("google:amy@x.com", true, 300);
              t.lease("google:zed@x.com", false, 300);
@@ -139,7 +156,7 @@ TEST(SyncCycle, PassRunsItsStepsInOrderUnderTheirConditions) {
          {"signInAgainAfterLapse", "applyMeetingMoves"}},
         {"not shared: other computers' leases do not count",
          [](Harness& t) {
-             t.model.sources().setGoogleAccounts({test::googleAccount("amy@x.com")});
+             sourcesState(t.model).setGoogleAccounts({test::googleAccount("amy@x.com")});
              t.lease("google:amy@x.com", false, 300);
              t.lease("granola", false, 300);
          },
@@ -154,8 +171,8 @@ TEST(SyncCycle, PassRunsItsStepsInOrderUnderTheirConditions) {
         // Every step but the last runs while `syncing` is set; it is clear
         // after the pass, and so is `readingFirstInbox`.
         EXPECT_EQ(std::ranges::count(t.syncingDuring, false), 0);
-        EXPECT_FALSE(t.model.sources().syncing());
-        EXPECT_FALSE(t.model.sources().readingFirstInbox());
+        EXPECT_FALSE(sourcesState(t.model).syncing());
+        EXPECT_FALSE(sourcesState(t.model).readingFirstInbox());
     }
 }
 
@@ -168,15 +185,15 @@ TEST(SyncCycle, NoPassInDemoModeOrWhileOneRuns) {
         SCOPED_TRACE(c.name);
         Harness t;
         AppModel& model = t.model;
-        model.core().mutatePrefs([&](Preferences& p) { p.demoMode = c.demo; });
-        model.sources().setSyncing(c.syncing);
-        model.sources().setReadingFirstInbox(true);
-        model.core().saveScheduled = false;
+        coreState(model).mutatePrefs([&](Preferences& p) { p.demoMode = c.demo; });
+        sourcesState(model).setSyncing(c.syncing);
+        sourcesState(model).setReadingFirstInbox(true);
+        coreState(model).saveScheduled = false;
         test::finish(shell::runSyncPass(model));
         EXPECT_TRUE(t.steps.empty());
-        EXPECT_EQ(model.sources().syncing(), c.syncing);
-        EXPECT_TRUE(model.sources().readingFirstInbox());
-        EXPECT_FALSE(model.core().saveScheduled);
+        EXPECT_EQ(sourcesState(model).syncing(), c.syncing);
+        EXPECT_TRUE(sourcesState(model).readingFirstInbox());
+        EXPECT_FALSE(coreState(model).saveScheduled);
     }
 }
 
@@ -185,7 +202,7 @@ TEST(SyncCycle, NoPassInDemoModeOrWhileOneRuns) {
 TEST(SyncCycle, AThrowingStepEndsOnlyItsOwnPass) {
     Harness t;
     bool throws = true;
-    for (shell::SyncStep& step : t.model.syncSteps)
+    for (shell::SyncStep& step : syncSteps(t.model))
         if (step.name == QLatin1StringView("pullGraph"))
             step.run = [&throws](AppModel&, shell::SyncPass&) -> QCoro::Task<void> {
                 if (throws)
@@ -194,7 +211,7 @@ TEST(SyncCycle, AThrowingStepEndsOnlyItsOwnPass) {
             };
     test::LogCapture log;
     shell::startSyncPass(t.model);
-    EXPECT_TRUE(test::spinUntil([&] { return !t.model.sources().syncing(); }, 500));
+    EXPECT_TRUE(test::spinUntil([&] { return !sourcesState(t.model).syncing(); }, 500));
     EXPECT_TRUE(log.all().contains(QStringLiteral("the graph is broken"))) << log.all().toStdString();
 
     throws = false;
@@ -218,17 +235,19 @@ TEST(SyncCycle, GoogleIsStampedOnlyWhenEveryAccountWasRead) {
         {"two accounts", 2, {}, true},
         {"an account added meanwhile", 1,
          [](AppModel& m) {
-             m.sources().mutateGoogleAccounts(
+             sourcesState(m).mutateGoogleAccounts(
                  [](auto& list) { list.push_back(test::googleAccount("new@x.com")); });
          },
          false},
         {"an account connected again meanwhile", 1,
          [](AppModel& m) {
-             m.sources().mutateGoogleAccounts([](auto& list) { list[0] = test::googleAccount("a0@x.com"); });
+             sourcesState(m).mutateGoogleAccounts(
+                 [](auto& list) { list[0] = test::googleAccount("a0@x.com"); });
          },
          false},
         {"an account removed meanwhile", 2,
-         [](AppModel& m) { m.sources().mutateGoogleAccounts([](auto& list) { list.pop_back(); }); }, true},
+         [](AppModel& m) { sourcesState(m).mutateGoogleAccounts([](auto& list) { list.pop_back(); }); },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -237,14 +256,14 @@ TEST(SyncCycle, GoogleIsStampedOnlyWhenEveryAccountWasRead) {
         std::vector<GoogleAccount> accounts;
         for (int i = 0; i < c.accounts; ++i)
             accounts.push_back(test::googleAccount(QStringLiteral("a%1@x.com").arg(i)));
-        model.sources().setGoogleAccounts(accounts);
-        model.onSyncStep = [&](QLatin1StringView name) {
+        sourcesState(model).setGoogleAccounts(accounts);
+        onSyncStep(model) = [&](QLatin1StringView name) {
             if (name == QLatin1StringView("mergeAccountMeetings") && c.duringPass)
                 c.duringPass(model);
         };
         test::finish(shell::runSyncPass(model));
-        EXPECT_EQ(model.sources().googleSyncedAt(),
-                  c.stamped ? std::optional<Timestamp>(model.core().exactNow) : std::nullopt);
+        EXPECT_EQ(sourcesState(model).googleSyncedAt(),
+                  c.stamped ? std::optional<Timestamp>(coreState(model).exactNow) : std::nullopt);
     }
 }
 
@@ -264,18 +283,19 @@ TEST(SyncCycle, GitHubStopsAtTheFirstError) {
         Harness t;
         AppModel& m = t.model;
         t.setGitHubToken();
-        for (shell::GitHubStep& step : m.gitHubSteps)
+        for (shell::GitHubStep& step : gitHubSteps(m))
             if (step.name == c.failing)
                 step.run = [failure](AppModel&, QString) -> QCoro::Task<std::optional<RequestError>> {
                     co_return failure;
                 };
-        m.recordFailure(github, QStringLiteral("earlier failure"));
+        recordFailure(m, github, QStringLiteral("earlier failure"));
         test::finish(shell::syncGitHub(m));
         EXPECT_EQ(t.steps, Names(kGitHubOrder.begin(), kGitHubOrder.begin() + c.ran));
-        const bool failing = m.list().health().contains(github) && m.list().health().at(github).isFailing();
+        const bool failing =
+            listState(m).health().contains(github) && listState(m).health().at(github).isFailing();
         EXPECT_EQ(failing, !c.failing.isEmpty());
         if (!c.failing.isEmpty()) {
-            EXPECT_EQ(m.list().lastError(), describe(failure));
+            EXPECT_EQ(listState(m).lastError(), describe(failure));
         }
     }
 }
@@ -288,13 +308,13 @@ TEST(SyncCycle, GitHubReadsNothingUnderAnotherComputersLeaseOrInDemoMode) {
     test::finish(shell::syncGitHub(t.model));
     EXPECT_TRUE(t.steps.empty());
 
-    t.model.sync().setSourceLeases({});
-    t.model.core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
+    syncState(t.model).setSourceLeases({});
+    coreState(t.model).mutatePrefs([](Preferences& p) { p.demoMode = true; });
     test::finish(shell::syncGitHub(t.model));
     EXPECT_TRUE(t.steps.empty());
 
     // The lease gone and demo mode off, the step reads.
-    t.model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    coreState(t.model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
     test::finish(shell::syncGitHub(t.model));
     EXPECT_EQ(t.steps, kGitHubOrder);
 }
@@ -321,21 +341,22 @@ TEST(SyncCycle, NoTokenRemovesTheSourcesCardsUnlessSharedOrKeychainUnavailable) 
             SCOPED_TRACE(testing::Message() << (github ? "GitHub: " : "Linear: ") << c.name);
             Harness t;
             AppModel& m = t.model;
-            m.core().setLoops({sourceCard("own", source, false), sourceCard("sample", source, true),
-                               sourceCard("mail", Loop::Source::gmail, false)});
-            m.core().mutatePrefs([&](Preferences& p) { p.demoMode = c.demo; });
+            coreState(m).setLoops({sourceCard("own", source, false), sourceCard("sample", source, true),
+                                   sourceCard("mail", Loop::Source::gmail, false)});
+            coreState(m).mutatePrefs([&](Preferences& p) { p.demoMode = c.demo; });
             if (c.shared)
                 t.shareList();
             if (c.unavailable)
-                m.unavailableSecrets.insert(github ? QStringLiteral("github_token") : QStringLiteral("linear_api_key"));
-            m.core().saveScheduled = false;
+                unavailableSecrets(m).insert(github ? QStringLiteral("github_token")
+                                                    : QStringLiteral("linear_api_key"));
+            coreState(m).saveScheduled = false;
             test::finish(github ? shell::syncGitHub(m) : trackers::syncLinear(m));
             const bool removed = github ? c.removedGitHub : c.removedLinear;
             QStringList left;
-            for (const Loop& l : m.core().loops())
+            for (const Loop& l : coreState(m).loops())
                 left << l.id;
             EXPECT_EQ(left, removed ? QStringList({"sample", "mail"}) : QStringList({"own", "sample", "mail"}));
-            EXPECT_EQ(m.core().saveScheduled, removed);
+            EXPECT_EQ(coreState(m).saveScheduled, removed);
         }
     }
 }

@@ -2,7 +2,8 @@
 // fields, and of its memory of what was already checked.
 
 #include "foundation/Clock.h"
-#include "model/AppModel.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "model/SyncState.h"
 #include "tests/support/FirstValue.h"
 #include "tests/support/ModelEnv.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 using namespace brx;
 
@@ -29,55 +31,58 @@ struct RecentLimit {
 } // namespace
 
 TEST_F(SyncFields, FreshModelStartsAsGiven) {
-    AppModel model(test::modelEnv(home()));
+    OwnedModel modelOwned(test::modelEnv(home()));
+    AppModel& model = *modelOwned;
     const std::vector<FirstValue> table = {
         {"leases",
          [](const AppModel& m) {
-             return m.sync().sourceLeases().empty() && !m.sync().leasesCheckedAt && !m.sync().leasesRequest;
+             return syncState(m).sourceLeases().empty() && !syncState(m).leasesCheckedAt &&
+                    !syncState(m).leasesRequest;
          }},
         {"AI pause",
          [](const AppModel& m) {
-             return !m.sync().modelPausedUntil && !m.sync().modelPausedAt && !m.sync().modelAnsweredAt &&
-                    m.sync().triageMisses.empty() && !m.sync().draftsPausedUntil &&
-                    !m.sync().extrasPausedUntil;
+             return !syncState(m).modelPausedUntil && !syncState(m).modelPausedAt &&
+                    !syncState(m).modelAnsweredAt && syncState(m).triageMisses.empty() &&
+                    !syncState(m).draftsPausedUntil && !syncState(m).extrasPausedUntil;
          }},
         {"checks",
          [](const AppModel& m) {
-             return !m.sync().promiseChecksRetryAt && m.sync().recapFailures.empty() &&
-                    m.sync().recapsCheckedAt.empty() && m.sync().sentRecapsCheckedAt.empty() &&
-                    m.sync().recapSentChecked.empty() && m.sync().recapsReadAt.empty() &&
-                    m.sync().recapsUnmatched.empty() &&
-                    m.sync().answersCheckedAt.empty() && m.sync().settledChecks.empty() &&
-                    m.sync().settledRetryAt.empty() && m.sync().meetingFindings.empty() &&
-                    m.sync().promiseMailFailures.empty() && m.sync().promiseMailLookedAt.empty() &&
-                    m.sync().ownMailLookedAt.empty() && m.sync().followUpWaits.empty();
+             return !syncState(m).promiseChecksRetryAt && syncState(m).recapFailures.empty() &&
+                    syncState(m).recapsCheckedAt.empty() && syncState(m).sentRecapsCheckedAt.empty() &&
+                    syncState(m).recapSentChecked.empty() && syncState(m).recapsReadAt.empty() &&
+                    syncState(m).recapsUnmatched.empty() && syncState(m).answersCheckedAt.empty() &&
+                    syncState(m).settledChecks.empty() && syncState(m).settledRetryAt.empty() &&
+                    syncState(m).meetingFindings.empty() && syncState(m).promiseMailFailures.empty() &&
+                    syncState(m).promiseMailLookedAt.empty() && syncState(m).ownMailLookedAt.empty() &&
+                    syncState(m).followUpWaits.empty();
          }},
         {"graph",
          [](const AppModel& m) {
-             return m.sync().graph == GraphSyncState{} && !m.sync().graph.cursor &&
-                    m.sync().graph.pushed.empty() && m.sync().graph.forgets.empty() &&
-                    !m.sync().graph.accountID;
+             return syncState(m).graph == GraphSyncState{} && !syncState(m).graph.cursor &&
+                    syncState(m).graph.pushed.empty() && syncState(m).graph.forgets.empty() &&
+                    !syncState(m).graph.accountID;
          }},
         {"graphBodies",
          [](const AppModel& m) {
-             return m.sync().graphBodies.cards.empty() && m.sync().graphBodies.endings.empty() &&
-                    m.sync().graphBodies.written == 0;
+             return syncState(m).graphBodies.cards.empty() && syncState(m).graphBodies.endings.empty() &&
+                    syncState(m).graphBodies.written == 0;
          }},
         {"connectionSync",
          [](const AppModel& m) {
-             return m.sync().connectionSync == ConnectionSyncState{} && !m.sync().connectionsSyncedAt;
+             return syncState(m).connectionSync == ConnectionSyncState{} && !syncState(m).connectionsSyncedAt;
          }},
         {"graph pacing",
          [](const AppModel& m) {
-             return !m.sync().graphSyncedAt && !m.sync().graphPulledAt && !m.sync().graphOffUntil &&
-                    m.sync().graphFailures == 0 && !m.sync().graphClockOffset;
+             return !syncState(m).graphSyncedAt && !syncState(m).graphPulledAt &&
+                    !syncState(m).graphOffUntil && syncState(m).graphFailures == 0 &&
+                    !syncState(m).graphClockOffset;
          }},
         {"sync problem",
-         [](const AppModel& m) { return !m.sync().syncProblem() && !m.sync().macClockAhead(); }},
+         [](const AppModel& m) { return !syncState(m).syncProblem() && !syncState(m).macClockAhead(); }},
         {"send bookkeeping",
          [](const AppModel& m) {
-             return m.sync().ownClaims.empty() && !m.sync().sendReports && !m.sync().sendReportsTriedAt &&
-                    !m.sync().deliveringSendReports;
+             return syncState(m).ownClaims.empty() && !syncState(m).sendReports &&
+                    !syncState(m).sendReportsTriedAt && !syncState(m).deliveringSendReports;
          }},
     };
     for (const auto& row : table)
@@ -86,7 +91,8 @@ TEST_F(SyncFields, FreshModelStartsAsGiven) {
 
 // Each memory of checked ids starts empty with its own limit.
 TEST_F(SyncFields, RecentIdSetsHaveTheirLimits) {
-    AppModel model(test::modelEnv(home()));
+    OwnedModel modelOwned(test::modelEnv(home()));
+    AppModel& model = *modelOwned;
     const RecentLimit table[] = {
         {"promiseMailChecked", &SyncState::promiseMailChecked, 1000},
         {"answerMailChecked", &SyncState::answerMailChecked, 1000},
@@ -100,7 +106,7 @@ TEST_F(SyncFields, RecentIdSetsHaveTheirLimits) {
         {"sentByBrenvix", &SyncState::sentByBrenvix, 500},
     };
     for (const RecentLimit& row : table) {
-        const RecentIDs& set = model.sync().*row.set;
+        const RecentIDs& set = syncState(model).*row.set;
         EXPECT_EQ(set.limit(), row.limit) << row.field;
         EXPECT_EQ(set.count(), 0) << row.field;
     }
@@ -109,8 +115,9 @@ TEST_F(SyncFields, RecentIdSetsHaveTheirLimits) {
 // Claim times come from the continuous clock, never from the wall clock.
 TEST_F(SyncFields, SendClockReadsTheModelsContinuousClock) {
     test::ModelWorld world;
-    AppModel model(world.env());
-    const double before = model.sync().sendClock();
+    OwnedModel modelOwned(world.env());
+    AppModel& model = *modelOwned;
+    const double before = syncState(model).sendClock();
     world.clock.advance(8);
-    EXPECT_EQ(model.sync().sendClock(), before + 8);
+    EXPECT_EQ(syncState(model).sendClock(), before + 8);
 }

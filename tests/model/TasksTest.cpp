@@ -1,10 +1,15 @@
+#include "shell/Tasks.h"
+#include "foundation/Clock.h"
+#include "foundation/Url.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/FieldIds.h"
 #include "model/ListState.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
+#include "model/ModelSecrets.h"
+#include "model/OwnedModel.h"
 #include "model/SourcesState.h"
-#include "shell/Tasks.h"
 
 #include "foundation/Endpoints.h"
 #include "foundation/Keychain.h"
@@ -19,6 +24,9 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <memory>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -46,23 +54,35 @@ TEST(TasksTest, SleepsEndWhenTheirTimeHasPassedOrTheirTokenIsCancelled) {
 
 TEST(TasksTest, EachTaskKeepsItsDelayAndItsPeriodCountedFromTheEndOfItsWork) {
     test::ModelWorld world;
-    auto model = std::make_unique<AppModel>(world.env());
+    auto model = makeModel(world.env());
     test::FakeClock& clock = world.clock;
     const double t0 = clock.continuousNow();
     std::vector<std::pair<QString, double>> log;
     auto note = [&](const char* what) { log.emplace_back(QString::fromLatin1(what), clock.continuousNow() - t0); };
     int ticks = 0;
-    model->taskBeats.menuBarCheck = [&](AppModel&) -> QCoro::Task<> { note("menu"); co_return; };
-    model->taskBeats.serviceStart = [&](AppModel&) -> QCoro::Task<> { note("services"); co_return; };
-    model->taskBeats.tick = [&](AppModel&) -> QCoro::Task<> { ++ticks; co_return; };
-    model->taskBeats.syncPass = [&](AppModel&) -> QCoro::Task<> {
+    taskBeats(*model).menuBarCheck = [&](AppModel&) -> QCoro::Task<> {
+        note("menu");
+        co_return;
+    };
+    taskBeats(*model).serviceStart = [&](AppModel&) -> QCoro::Task<> {
+        note("services");
+        co_return;
+    };
+    taskBeats(*model).tick = [&](AppModel&) -> QCoro::Task<> {
+        ++ticks;
+        co_return;
+    };
+    taskBeats(*model).syncPass = [&](AppModel&) -> QCoro::Task<> {
         note("sync");
         co_await sleepFor(clock, 50); // a slow pass
         note("sync done");
     };
-    model->taskBeats.trackers = [&](AppModel&) -> QCoro::Task<> { note("trackers"); co_return; };
+    taskBeats(*model).trackers = [&](AppModel&) -> QCoro::Task<> {
+        note("trackers");
+        co_return;
+    };
     shell::startTasks(*model);
-    EXPECT_EQ(model->list().tasks.size(), 5u);
+    EXPECT_EQ(listState(*model).tasks.size(), 5u);
     EXPECT_EQ(ticks, 1) << "the first tick does not wait";
 
     clock.advance(200);
@@ -71,8 +91,8 @@ TEST(TasksTest, EachTaskKeepsItsDelayAndItsPeriodCountedFromTheEndOfItsWork) {
         {"sync", 112}, {"trackers", 123}, {"sync done", 162}};
     EXPECT_EQ(log, expected);
     EXPECT_EQ(ticks, 201);
-    EXPECT_FALSE(model->list().tasks[0].isRunning()) << "the menu-bar check runs once";
-    EXPECT_TRUE(model->list().tasks[2].isRunning());
+    EXPECT_FALSE(listState(*model).tasks[0].isRunning()) << "the menu-bar check runs once";
+    EXPECT_TRUE(listState(*model).tasks[2].isRunning());
 
     // Once the model is gone its tasks do nothing more.
     model.reset();
@@ -87,52 +107,55 @@ TEST(TasksTest, TheTickRunsEverySecondForAnHourOneSecondAtATime) {
     // Many short sleeps in a row, each resumed from the clock while the model
     // moves its own clock: every wait's state must outlive its last use.
     test::ModelWorld world;
-    auto model = std::make_unique<AppModel>(world.env());
+    auto model = makeModel(world.env());
     int ticks = 0;
     const auto nothing = [](AppModel&) -> QCoro::Task<> { co_return; };
-    model->taskBeats = {nothing, nothing, [&](AppModel& m) -> QCoro::Task<> {
-                            ++ticks;
-                            shell::tick(m);
-                            co_return;
-                        },
-                        nothing, nothing};
+    taskBeats(*model) = {nothing, nothing,
+                         [&](AppModel& m) -> QCoro::Task<> {
+                             ++ticks;
+                             shell::tick(m);
+                             co_return;
+                         },
+                         nothing, nothing};
     shell::startTasks(*model);
     for (int i = 0; i < 3600; ++i)
         world.clock.advance(1);
     EXPECT_EQ(ticks, 3601);
-    EXPECT_EQ(model->core().exactNow, world.clock.now());
+    EXPECT_EQ(coreState(*model).exactNow, world.clock.now());
     shell::stopTasks(*model);
 }
 
 TEST(TasksTest, TheHookServerListensOnItsPortOrSaysWhyNot) {
     test::ModelWorld world;
-    AppModel model(world.env());
-    EXPECT_EQ(model.agents().hookStatus(), "Starting\u2026");
+    OwnedModel modelOwned(world.env());
+    AppModel& model = *modelOwned;
+    EXPECT_EQ(agentsState(model).hookStatus(), "Starting\u2026");
     // The start reads the agents' hooks files: a home of their own.
     const QTemporaryDir agentHome;
     const Url agentHomeUrl(QUrl::fromLocalFile(agentHome.path()).toString());
-    model.agents().agentHome = agentHomeUrl;
+    agentsState(model).agentHome = agentHomeUrl;
 
     QTcpServer holder; // another program holds the port
     ASSERT_TRUE(holder.listen(QHostAddress::LocalHost, 0));
-    model.core().mutatePrefs([&](Preferences& p) { p.hookPort = holder.serverPort(); });
+    coreState(model).mutatePrefs([&](Preferences& p) { p.hookPort = holder.serverPort(); });
     test::finish(shell::startServices(model));
-    EXPECT_TRUE(model.agents().hookStatus().startsWith(
+    EXPECT_TRUE(agentsState(model).hookStatus().startsWith(
         QStringLiteral("Couldn't listen on port %1: ").arg(holder.serverPort())))
-        << model.agents().hookStatus().toStdString();
-    EXPECT_GT(model.agents().hookStatus().size(),
+        << agentsState(model).hookStatus().toStdString();
+    EXPECT_GT(agentsState(model).hookStatus().size(),
               QStringLiteral("Couldn't listen on port %1: ").arg(holder.serverPort()).size());
-    EXPECT_FALSE(model.agents().hookServer);
-    EXPECT_EQ(model.sources().slackStatus(), "Not set up") << "the rest of the start goes on";
+    EXPECT_FALSE(agentsState(model).hookServer);
+    EXPECT_EQ(sourcesState(model).slackStatus(), "Not set up") << "the rest of the start goes on";
 
     const quint16 port = holder.serverPort();
     holder.close();
-    AppModel second(world.env());
-    second.agents().agentHome = agentHomeUrl;
-    second.core().mutatePrefs([&](Preferences& p) { p.hookPort = port; });
+    OwnedModel secondOwned(world.env());
+    AppModel& second = *secondOwned;
+    agentsState(second).agentHome = agentHomeUrl;
+    coreState(second).mutatePrefs([&](Preferences& p) { p.hookPort = port; });
     test::finish(shell::startHookServer(second));
-    EXPECT_EQ(second.agents().hookStatus(), "Ready");
-    ASSERT_TRUE(second.agents().hookServer);
+    EXPECT_EQ(agentsState(second).hookStatus(), "Ready");
+    ASSERT_TRUE(agentsState(second).hookServer);
 
     QTcpSocket client;
     client.connectToHost(QHostAddress::LocalHost, port);
@@ -149,40 +172,41 @@ TEST(TasksTest, SlackRestartsWithBothTokensAndNeverRunsTwoSockets) {
     // answer.
     test::FakeHttpServer slack;
     slack.on("GET", QStringLiteral("/slack/api/auth.test"), test::FakeHttpServer::Reply::hang());
-    AppModel::Env env = world.env();
+    AppModelEnv env = world.env();
     env.endpoints = Endpoints::under(slack.baseUrl());
-    AppModel model(env);
+    OwnedModel modelOwned(env);
+    AppModel& model = *modelOwned;
     const QString user = QString(Keychain::slackUserToken);
     const QString app = QString(Keychain::slackAppToken);
 
-    model.sources().setSecrets({{user, "xoxp-1"}});
+    sourcesState(model).setSecrets({{user, "xoxp-1"}});
     shell::restartSlack(model, false);
-    EXPECT_EQ(model.sources().slackStatus(), "Not set up");
-    EXPECT_FALSE(model.sources().slackTask.has_value());
+    EXPECT_EQ(sourcesState(model).slackStatus(), "Not set up");
+    EXPECT_FALSE(sourcesState(model).slackTask.has_value());
 
-    model.sources().setSecrets({{user, "xoxp-1"}, {app, "xapp-1"}});
-    model.sources().slackIdentity = SlackClient::Identity{"U1", "T1", "https://x.slack.com"};
-    model.sources().slackCatchUpTries = 3;
+    sourcesState(model).setSecrets({{user, "xoxp-1"}, {app, "xapp-1"}});
+    sourcesState(model).slackIdentity = SlackClient::Identity{"U1", "T1", "https://x.slack.com"};
+    sourcesState(model).slackCatchUpTries = 3;
     shell::restartSlack(model, false);
-    EXPECT_EQ(model.sources().slackStatus(), "Connecting\u2026");
-    ASSERT_TRUE(model.sources().slackTask.has_value());
-    const TaskHandle first = *model.sources().slackTask;
-    EXPECT_FALSE(model.sources().slackIdentity.has_value());
-    EXPECT_EQ(model.sources().slackCatchUpTries, 0);
+    EXPECT_EQ(sourcesState(model).slackStatus(), "Connecting\u2026");
+    ASSERT_TRUE(sourcesState(model).slackTask.has_value());
+    const TaskHandle first = *sourcesState(model).slackTask;
+    EXPECT_FALSE(sourcesState(model).slackIdentity.has_value());
+    EXPECT_EQ(sourcesState(model).slackCatchUpTries, 0);
 
     shell::restartSlack(model, true);
     EXPECT_TRUE(first.isCancelled());
-    ASSERT_TRUE(model.sources().slackTask.has_value());
-    EXPECT_FALSE(model.sources().slackTask->isCancelled());
+    ASSERT_TRUE(sourcesState(model).slackTask.has_value());
+    EXPECT_FALSE(sourcesState(model).slackTask->isCancelled());
     EXPECT_TRUE(test::spinUntil([&] { return !first.isRunning(); })) << "the cancelled socket task has ended";
-    EXPECT_TRUE(model.sources().slackTask->isRunning());
+    EXPECT_TRUE(sourcesState(model).slackTask->isRunning());
 
     // A keychain that could not be read is no reason to drop the connection.
-    const TaskHandle running = *model.sources().slackTask;
-    model.unavailableSecrets = {QStringLiteral("slack_user_token"), QStringLiteral("slack_app_token")};
-    model.sources().setSecrets({});
+    const TaskHandle running = *sourcesState(model).slackTask;
+    unavailableSecrets(model) = {QStringLiteral("slack_user_token"), QStringLiteral("slack_app_token")};
+    sourcesState(model).setSecrets({});
     shell::restartSlack(model, false);
-    EXPECT_EQ(model.sources().slackStatus(), "Connecting\u2026");
+    EXPECT_EQ(sourcesState(model).slackStatus(), "Connecting\u2026");
     EXPECT_FALSE(running.isCancelled());
 }
 

@@ -2,27 +2,45 @@
 // bookings, held sends, phone captures and the per-second turns it gives,
 // and the open items of a meeting that a reminder names.
 
-#include "model/records/CalendarDayNumber.h"
-#include "model/records/SlotStartText.h"
-#include "foundation/Keychain.h"
 #include "agents/AgentStartsTick.h"
-#include "model/LoopChanges.h"
-#include "model/ModelLoopChanges.h"
+#include "day/MeetingItems.h"
+#include "foundation/APIError.h"
+#include "foundation/Clock.h"
+#include "foundation/Codec.h"
+#include "foundation/Keychain.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "model/AgentDecision.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/FieldIds.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopChanges.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoopChanges.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
+#include "model/OwnedModel.h"
+#include "model/PromiseRef.h"
 #include "model/SourcesState.h"
-#include "ui/Notifier.h"
+#include "model/Toast.h"
+#include "model/records/CalendarDayNumber.h"
+#include "model/records/Meeting.h"
+#include "model/records/SlotStartText.h"
 #include "shell/Tasks.h"
-#include "day/MeetingItems.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
+#include "ui/Notifier.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -53,7 +71,8 @@ Meeting designReview(const QString& id, Timestamp start, const TextList& emails 
 // recorded instead of going out.
 struct Ticking {
     test::ModelWorld world;
-    AppModel model{world.env()};
+    OwnedModel modelOwned{world.env()};
+    AppModel& model = *modelOwned;
     std::vector<Notifier::Notification> posted;
     TextList sent;
     std::vector<std::tuple<QString, DateInterval, std::optional<Meeting>>> booked;
@@ -61,23 +80,23 @@ struct Ticking {
     int agentStartPasses = 0;
 
     Ticking() {
-        model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
-        model.core().savingStopped = true;
-        model.list().notifier->deliver = [this](const Notifier::Notification& n) { posted.push_back(n); };
-        model.tickHandOffs.performSend = [this](AppModel&, QString id) -> QCoro::Task<> {
+        coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        coreState(model).savingStopped = true;
+        listState(model).notifier->deliver = [this](const Notifier::Notification& n) { posted.push_back(n); };
+        tickHandOffs(model).performSend = [this](AppModel&, QString id) -> QCoro::Task<> {
             sent.push_back(id);
             co_return;
         };
-        model.tickHandOffs.completeBooking = [this](AppModel&, QString c, DateInterval slot,
-                                                    std::optional<Meeting> moving) -> QCoro::Task<> {
+        tickHandOffs(model).completeBooking = [this](AppModel&, QString c, DateInterval slot,
+                                                     std::optional<Meeting> moving) -> QCoro::Task<> {
             booked.emplace_back(c, slot, moving);
             co_return;
         };
-        model.tickHandOffs.takePhoneCaptures = [this](AppModel&) -> QCoro::Task<> {
+        tickHandOffs(model).takePhoneCaptures = [this](AppModel&) -> QCoro::Task<> {
             ++captures;
             co_return;
         };
-        model.tickHandOffs.takeAgentStarts = [this](AppModel&) -> QCoro::Task<> {
+        tickHandOffs(model).takeAgentStarts = [this](AppModel&) -> QCoro::Task<> {
             ++agentStartPasses;
             co_return;
         };
@@ -91,7 +110,7 @@ struct Ticking {
             shell::tick(model);
         }
     }
-    const Loop* find(const QString& id) const { return model.findLoop(id); }
+    const Loop* find(const QString& id) const { return findLoop(model, id); }
 };
 
 // ---------------------------------------------------------------- reminders
@@ -112,11 +131,11 @@ TEST(TickTest, AMeetingIsRemindedFromAMinuteBeforeItsStartUntilJustUnderTwoMinut
         Meeting m = designReview(QStringLiteral("m1"), t.now() + c.startsIn,
                             {QStringLiteral("ann@x.com"), QStringLiteral("bo@x.com")});
         m.joinURL = Url(QStringLiteral("https://meet.example.com/abc"));
-        t.model.core().setMeetings({m});
-        t.model.core().setLoops({cardFor(QStringLiteral("r1"), QStringLiteral("ANN@x.com"))});
+        coreState(t.model).setMeetings({m});
+        coreState(t.model).setLoops({cardFor(QStringLiteral("r1"), QStringLiteral("ANN@x.com"))});
         shell::tick(t.model);
         ASSERT_EQ(t.posted.size(), c.reminded ? 1u : 0u);
-        EXPECT_EQ(t.model.day().notified.contains(QStringLiteral("meeting:m1")), c.reminded);
+        EXPECT_EQ(dayState(t.model).notified.contains(QStringLiteral("meeting:m1")), c.reminded);
         if (!c.reminded)
             continue;
         const Notifier::Notification& n = t.posted.front();
@@ -131,9 +150,9 @@ TEST(TickTest, AMeetingIsRemindedFromAMinuteBeforeItsStartUntilJustUnderTwoMinut
 
 TEST(TickTest, EachMeetingIdIsRemindedOnceAndSampleMeetingsNever) {
     Ticking t;
-    t.model.core().setMeetings({designReview(QStringLiteral("m1"), t.now() + 30),
-                                designReview(QStringLiteral("m1"), t.now() + 50),
-                                designReview(QStringLiteral("demo-1"), t.now() + 30)});
+    coreState(t.model).setMeetings({designReview(QStringLiteral("m1"), t.now() + 30),
+                                    designReview(QStringLiteral("m1"), t.now() + 50),
+                                    designReview(QStringLiteral("demo-1"), t.now() + 30)});
     t.run(200);
     ASSERT_EQ(t.posted.size(), 1u);
     EXPECT_EQ(t.posted.front().identifier, "meeting:m1");
@@ -142,21 +161,22 @@ TEST(TickTest, EachMeetingIdIsRemindedOnceAndSampleMeetingsNever) {
     // A tentative meeting is reminded too.
     Meeting tentative = designReview(QStringLiteral("m2"), t.now() + 10);
     tentative.isTentative = true;
-    t.model.core().mutateMeetings([&](std::vector<Meeting>& all) { all.push_back(tentative); });
+    coreState(t.model).mutateMeetings([&](std::vector<Meeting>& all) { all.push_back(tentative); });
     shell::tick(t.model);
     EXPECT_EQ(t.posted.size(), 2u);
 }
 
 TEST(TickTest, AMutedReminderCountsAsDoneForTheRestOfTheRun) {
     Ticking t;
-    t.model.list().notifier->muted = [&] { return mutedNotificationKinds(t.model); };
-    t.model.core().mutatePrefs([](Preferences& p) { p.mutedNotifications = {QStringLiteral("meetings")}; });
-    t.model.core().setMeetings({designReview(QStringLiteral("m1"), t.now() + 30)});
+    listState(t.model).notifier->muted = [&] { return mutedNotificationKinds(t.model); };
+    coreState(t.model).mutatePrefs(
+        [](Preferences& p) { p.mutedNotifications = {QStringLiteral("meetings")}; });
+    coreState(t.model).setMeetings({designReview(QStringLiteral("m1"), t.now() + 30)});
     shell::tick(t.model);
     EXPECT_TRUE(t.posted.empty());
-    EXPECT_TRUE(t.model.day().notified.contains(QStringLiteral("meeting:m1")));
+    EXPECT_TRUE(dayState(t.model).notified.contains(QStringLiteral("meeting:m1")));
 
-    t.model.core().mutatePrefs([](Preferences& p) { p.mutedNotifications = {}; });
+    coreState(t.model).mutatePrefs([](Preferences& p) { p.mutedNotifications = {}; });
     t.run(30);
     EXPECT_TRUE(t.posted.empty());
 }
@@ -216,9 +236,10 @@ TEST(TickTest, TheReminderNamesRemindersFirstThenWhatTheUserOwesThenWhatTheyWait
 
 TEST(TickTest, AMeetingsOpenItemsAreThoseNotDoneWithItsPeopleByAddress) {
     test::ModelWorld world;
-    AppModel model(world.env());
-    model.core().exactNow = world.clock.now();
-    const Timestamp tomorrow = model.core().exactNow + 86400;
+    OwnedModel modelOwned(world.env());
+    AppModel& model = *modelOwned;
+    coreState(model).exactNow = world.clock.now();
+    const Timestamp tomorrow = coreState(model).exactNow + 86400;
 
     Loop snoozed = cardFor("snoozed", "ann@x.com");
     snoozed.snoozedUntil = tomorrow;
@@ -235,17 +256,17 @@ TEST(TickTest, AMeetingsOpenItemsAreThoseNotDoneWithItsPeopleByAddress) {
     Loop byName = deckCard("by-name");
     byName.counterpart = "Ann";
     Loop snoozeOver = cardFor("snooze-over", "ann@x.com");
-    snoozeOver.snoozedUntil = model.core().exactNow;
-    model.core().setLoops({cardFor("other", "cy@x.com"), snoozed, promised, promisedMail, done, sending,
-                           byName, snoozeOver, cardFor("upper", "Ann@X.com")});
+    snoozeOver.snoozedUntil = coreState(model).exactNow;
+    coreState(model).setLoops({cardFor("other", "cy@x.com"), snoozed, promised, promisedMail, done, sending,
+                               byName, snoozeOver, cardFor("upper", "Ann@X.com")});
 
-    Meeting m = designReview("m", model.core().exactNow, {"ann@x.com", "Bo@x.com"});
+    Meeting m = designReview("m", coreState(model).exactNow, {"ann@x.com", "Bo@x.com"});
     m.attendees.push_back(Meeting::Attendee{QStringLiteral("Ann"), QString(), std::nullopt, false});
     TextList ids;
     for (const Loop& l : shell::openLoopsForMeeting(model, m))
         ids.push_back(l.id);
     EXPECT_EQ(ids, (TextList{"promised", "sending", "snooze-over", "upper"}));
-    EXPECT_TRUE(shell::openLoopsForMeeting(model, designReview("empty", model.core().exactNow)).empty());
+    EXPECT_TRUE(shell::openLoopsForMeeting(model, designReview("empty", coreState(model).exactNow)).empty());
 }
 
 // ---------------------------------------------------------------- bookings
@@ -253,29 +274,30 @@ TEST(TickTest, AMeetingsOpenItemsAreThoseNotDoneWithItsPeopleByAddress) {
 TEST(TickTest, TheFirstWaitingInviteShowsItsNoticeAndComesBackAfterAnotherNotice) {
     Ticking t;
     const DateInterval slot{t.now() + 86400, 1800};
-    t.model.core().setLoops({deckCard("a"), deckCard("b")});
-    t.model.day().setBookingAt({{"a", PendingBooking{t.now() + 60, slot, std::nullopt, true}},
-                                {"b", PendingBooking{t.now() + 60, slot, std::nullopt, true}},
-                                {"0-not-waiting", PendingBooking{t.now() + 60, slot, std::nullopt, false}}});
+    coreState(t.model).setLoops({deckCard("a"), deckCard("b")});
+    dayState(t.model).setBookingAt(
+        {{"a", PendingBooking{t.now() + 60, slot, std::nullopt, true}},
+         {"b", PendingBooking{t.now() + 60, slot, std::nullopt, true}},
+         {"0-not-waiting", PendingBooking{t.now() + 60, slot, std::nullopt, false}}});
     shell::tick(t.model);
-    ASSERT_TRUE(t.model.core().toast());
-    EXPECT_EQ(t.model.core().toast()->text, "Inviting Ann to " + slotStartText(slot));
-    EXPECT_EQ(t.model.core().toast()->offer, ToastOffer::cancelInvite("a"));
-    EXPECT_EQ(t.model.core().toast()->at, t.now());
-    const QString first = t.model.core().toast()->id;
+    ASSERT_TRUE(coreState(t.model).toast());
+    EXPECT_EQ(coreState(t.model).toast()->text, "Inviting Ann to " + slotStartText(slot));
+    EXPECT_EQ(coreState(t.model).toast()->offer, ToastOffer::cancelInvite("a"));
+    EXPECT_EQ(coreState(t.model).toast()->at, t.now());
+    const QString first = coreState(t.model).toast()->id;
     t.run(3);
-    EXPECT_EQ(t.model.core().toast()->id, first) << "the same notice is not made again";
+    EXPECT_EQ(coreState(t.model).toast()->id, first) << "the same notice is not made again";
 
-    t.model.core().setToast(Toast::plain("Done", t.now()));
+    coreState(t.model).setToast(Toast::plain("Done", t.now()));
     t.run(1);
-    EXPECT_EQ(t.model.core().toast()->offer, ToastOffer::cancelInvite("a"));
-    EXPECT_NE(t.model.core().toast()->id, first);
+    EXPECT_EQ(coreState(t.model).toast()->offer, ToastOffer::cancelInvite("a"));
+    EXPECT_NE(coreState(t.model).toast()->id, first);
 
     // Without its card there is no notice.
-    t.model.core().setLoops({deckCard("b")});
-    t.model.core().setToast(std::nullopt);
+    coreState(t.model).setLoops({deckCard("b")});
+    coreState(t.model).setToast(std::nullopt);
     t.run(1);
-    EXPECT_FALSE(t.model.core().toast());
+    EXPECT_FALSE(coreState(t.model).toast());
 }
 
 TEST(TickTest, DueBookingsAreCarriedOutOnceAndWaitWhileTheirReplyIsBeingSent) {
@@ -283,11 +305,11 @@ TEST(TickTest, DueBookingsAreCarriedOutOnceAndWaitWhileTheirReplyIsBeingSent) {
     const DateInterval slot{t.now() + 86400, 1800};
     const Meeting moved = designReview("moved", t.now() + 3600);
     Loop sending = deckCard("sending", Loop::Kind::reply, Loop::Status::sending);
-    t.model.core().setLoops({deckCard("open"), sending});
-    t.model.day().setBookingAt({{"open", PendingBooking{t.now() + 5, slot, moved, false}},
-                                {"sending", PendingBooking{t.now() + 5, slot, std::nullopt, true}},
-                                {"gone", PendingBooking{t.now() + 5, slot, std::nullopt, false}},
-                                {"later", PendingBooking{t.now() + 100, slot, std::nullopt, false}}});
+    coreState(t.model).setLoops({deckCard("open"), sending});
+    dayState(t.model).setBookingAt({{"open", PendingBooking{t.now() + 5, slot, moved, false}},
+                                    {"sending", PendingBooking{t.now() + 5, slot, std::nullopt, true}},
+                                    {"gone", PendingBooking{t.now() + 5, slot, std::nullopt, false}},
+                                    {"later", PendingBooking{t.now() + 100, slot, std::nullopt, false}}});
     t.run(4);
     EXPECT_TRUE(t.booked.empty());
     t.run(1);
@@ -296,17 +318,17 @@ TEST(TickTest, DueBookingsAreCarriedOutOnceAndWaitWhileTheirReplyIsBeingSent) {
     EXPECT_EQ(std::get<0>(t.booked[1]), "open");
     EXPECT_EQ(std::get<1>(t.booked[1]), slot);
     EXPECT_EQ(std::get<2>(t.booked[1]), moved);
-    EXPECT_EQ(t.model.day().bookingAt().size(), 2u);
+    EXPECT_EQ(dayState(t.model).bookingAt().size(), 2u);
 
     t.run(30);
     EXPECT_EQ(t.booked.size(), 2u) << "the reply has not gone yet";
-    t.model.changeLoop("sending", [](Loop& l) { l.status = Loop::Status::done; });
+    changeLoop(t.model, "sending", [](Loop& l) { l.status = Loop::Status::done; });
     t.run(1);
     ASSERT_EQ(t.booked.size(), 3u);
     EXPECT_EQ(std::get<0>(t.booked[2]), "sending");
     t.run(100);
     EXPECT_EQ(t.booked.size(), 4u);
-    EXPECT_TRUE(t.model.day().bookingAt().empty());
+    EXPECT_TRUE(dayState(t.model).bookingAt().empty());
 }
 
 // ---------------------------------------------------------------- sends
@@ -316,7 +338,7 @@ TEST(TickTest, AHeldReplyIsSentOnceWhenItsUndoWindowEnds) {
     Loop noTime = deckCard("no-time", Loop::Kind::reply, Loop::Status::sending);
     Loop openWithTime = deckCard("open-with-time");
     openWithTime.sendAt = t.now();
-    t.model.core().setLoops({deckCard("held"), noTime, openWithTime});
+    coreState(t.model).setLoops({deckCard("held"), noTime, openWithTime});
     list::startSendCountdown(t.model, "held");
     t.run(7);
     EXPECT_TRUE(t.sent.empty());
@@ -335,12 +357,12 @@ TEST(TickTest, PhoneCapturesAreAskedForEveryMinuteOnlyWhileTheSettingIsOn) {
     Ticking t;
     t.run(120);
     EXPECT_EQ(t.captures, 0);
-    EXPECT_FALSE(t.model.day().capturesTakenAt);
+    EXPECT_FALSE(dayState(t.model).capturesTakenAt);
 
-    t.model.core().mutatePrefs([](Preferences& p) { p.phoneCaptureOn = true; });
+    coreState(t.model).mutatePrefs([](Preferences& p) { p.phoneCaptureOn = true; });
     t.run(1);
     EXPECT_EQ(t.captures, 1) << "never asked counts as long ago";
-    EXPECT_EQ(t.model.day().capturesTakenAt, t.now());
+    EXPECT_EQ(dayState(t.model).capturesTakenAt, t.now());
     t.run(59);
     EXPECT_EQ(t.captures, 1);
     t.run(1);
@@ -360,25 +382,26 @@ class SettableClock final : public Clock {
 
 TEST(TickTest, SettingTheClockBackMovesTheShownTimeAtOnceAndStallsNoWork) {
     SettableClock clock;
-    AppModel::Env env;
+    AppModelEnv env;
     env.clock = &clock;
-    AppModel model(env);
+    OwnedModel modelOwned(env);
+    AppModel& model = *modelOwned;
     int captures = 0;
-    model.tickHandOffs.takePhoneCaptures = [&](AppModel&) -> QCoro::Task<> {
+    tickHandOffs(model).takePhoneCaptures = [&](AppModel&) -> QCoro::Task<> {
         ++captures;
         co_return;
     };
-    model.core().mutatePrefs([](Preferences& p) { p.phoneCaptureOn = true; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.phoneCaptureOn = true; });
     shell::tick(model);
     clock.wall = clock.wall + 10;
     shell::tick(model);
-    EXPECT_EQ(model.core().shownNow(), Timestamp{800000000}) << "within the minute the shown time stays";
+    EXPECT_EQ(coreState(model).shownNow(), Timestamp{800000000}) << "within the minute the shown time stays";
     EXPECT_EQ(captures, 1);
 
     clock.wall = clock.wall - 3600;
     shell::tick(model);
-    EXPECT_EQ(model.core().shownNow(), clock.wall);
-    EXPECT_EQ(model.core().exactNow, clock.wall);
+    EXPECT_EQ(coreState(model).shownNow(), clock.wall);
+    EXPECT_EQ(coreState(model).exactNow, clock.wall);
     EXPECT_EQ(captures, 2) << "an ask dated after now does not hold the next one back for an hour";
 }
 
@@ -386,75 +409,75 @@ TEST(TickTest, OtherAreasGetTheirTurnsAtTheirOwnRhythm) {
     Ticking t;
     // Phone answers: expired questions go; answers are taken every 2 s while
     // a question was relayed.
-    t.model.agents().phoneAsks = {{"old", PhoneAskState{t.now() + 1, true}},
-                                  {"new", PhoneAskState{t.now() + 600, false}}};
+    agentsState(t.model).phoneAsks = {{"old", PhoneAskState{t.now() + 1, true}},
+                                      {"new", PhoneAskState{t.now() + 600, false}}};
     t.run(1);
-    EXPECT_EQ(t.model.agents().phoneAsks.size(), 1u);
-    EXPECT_FALSE(t.model.agents().phoneAnswersTakenAt) << "nothing relayed";
-    t.model.agents().phoneAsks["new"].relayed = true;
+    EXPECT_EQ(agentsState(t.model).phoneAsks.size(), 1u);
+    EXPECT_FALSE(agentsState(t.model).phoneAnswersTakenAt) << "nothing relayed";
+    agentsState(t.model).phoneAsks["new"].relayed = true;
     t.run(1);
-    const std::optional<Timestamp> first = t.model.agents().phoneAnswersTakenAt;
+    const std::optional<Timestamp> first = agentsState(t.model).phoneAnswersTakenAt;
     EXPECT_EQ(first, t.now());
     t.run(1);
-    EXPECT_EQ(t.model.agents().phoneAnswersTakenAt, first);
+    EXPECT_EQ(agentsState(t.model).phoneAnswersTakenAt, first);
     t.run(1);
-    EXPECT_EQ(t.model.agents().phoneAnswersTakenAt, t.now());
+    EXPECT_EQ(agentsState(t.model).phoneAnswersTakenAt, t.now());
 
     // Agent starts: only with a service session and its renewal, every 60 s.
     t.run(5);
-    EXPECT_FALSE(t.model.agents().agentStartsAskedAt);
-    t.model.sources().setSecrets(
+    EXPECT_FALSE(agentsState(t.model).agentStartsAskedAt);
+    sourcesState(t.model).setSecrets(
         {{QString(Keychain::brenvixSession), "s"},
          {QString(Keychain::brenvixRenewal),
           R"({"refreshToken":"r","expiresAt":900000000,"accountID":"a","signInEmails":[]})"}});
     ASSERT_TRUE(service::mayTakeAgentStarts(t.model));
     t.run(1);
-    const std::optional<Timestamp> asked = t.model.agents().agentStartsAskedAt;
+    const std::optional<Timestamp> asked = agentsState(t.model).agentStartsAskedAt;
     EXPECT_EQ(asked, t.now());
     t.run(59);
-    EXPECT_EQ(t.model.agents().agentStartsAskedAt, asked);
+    EXPECT_EQ(agentsState(t.model).agentStartsAskedAt, asked);
     t.run(1);
-    EXPECT_EQ(t.model.agents().agentStartsAskedAt, t.now());
+    EXPECT_EQ(agentsState(t.model).agentStartsAskedAt, t.now());
     EXPECT_EQ(t.agentStartPasses, 2);
 
     // A paused Slack catch-up is retried once its time has come, only while
     // this Mac holds a live connection.
-    t.model.sources().slackCatchUpRetryAt = t.now() + 2;
+    sourcesState(t.model).slackCatchUpRetryAt = t.now() + 2;
     t.run(5);
-    EXPECT_TRUE(t.model.sources().slackCatchUpRetryAt) << "not holding Slack";
-    t.model.sources().slackHolding = true;
-    t.model.sources().setSlackStatus("Connected");
-    t.model.sources().slackCatchUpRetryAt = t.now() + 2;
+    EXPECT_TRUE(sourcesState(t.model).slackCatchUpRetryAt) << "not holding Slack";
+    sourcesState(t.model).slackHolding = true;
+    sourcesState(t.model).setSlackStatus("Connected");
+    sourcesState(t.model).slackCatchUpRetryAt = t.now() + 2;
     t.run(1);
-    EXPECT_TRUE(t.model.sources().slackCatchUpRetryAt);
+    EXPECT_TRUE(sourcesState(t.model).slackCatchUpRetryAt);
     t.run(1);
-    EXPECT_FALSE(t.model.sources().slackCatchUpRetryAt);
+    EXPECT_FALSE(sourcesState(t.model).slackCatchUpRetryAt);
 }
 
 TEST(TickTest, AnAllClearEndOfTheWorkDayIsRecordedOnce) {
     Ticking t;
-    t.model.sources().setSecrets({{"github_token", "t"}});
+    sourcesState(t.model).setSecrets({{"github_token", "t"}});
     const qint64 today = Calendar::current().dayNumber(t.now());
     std::vector<qint64> sixty;
     for (qint64 d = today - 60; d < today; ++d)
         sixty.push_back(d);
-    t.model.day().setBrenvixDays(sixty);
+    dayState(t.model).setBrenvixDays(sixty);
     // Wound down by the override for today, with nothing on the list.
-    t.model.day().setShutdownOverrideDay(today);
-    t.model.day().setShutdownOverride(true);
-    t.model.core().setLoops({deckCard("open")});
+    dayState(t.model).setShutdownOverrideDay(today);
+    dayState(t.model).setShutdownOverride(true);
+    coreState(t.model).setLoops({deckCard("open")});
     t.run(1);
-    EXPECT_EQ(t.model.day().brenvixDays(), sixty) << "something still needs the user";
-    t.model.core().setLoops({});
+    EXPECT_EQ(dayState(t.model).brenvixDays(), sixty) << "something still needs the user";
+    coreState(t.model).setLoops({});
     t.run(2);
     std::vector<qint64> expected(sixty.begin() + 1, sixty.end());
     expected.push_back(today);
-    EXPECT_EQ(t.model.day().brenvixDays(), expected) << "the last 60 days are kept";
+    EXPECT_EQ(dayState(t.model).brenvixDays(), expected) << "the last 60 days are kept";
 
-    t.model.day().setBrenvixDays({});
-    t.model.core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
+    dayState(t.model).setBrenvixDays({});
+    coreState(t.model).mutatePrefs([](Preferences& p) { p.demoMode = true; });
     t.run(1);
-    EXPECT_TRUE(t.model.day().brenvixDays().empty()) << "sample days are not recorded";
+    EXPECT_TRUE(dayState(t.model).brenvixDays().empty()) << "sample days are not recorded";
 }
 
 // ---------------------------------------------------------------- a whole day
@@ -462,10 +485,10 @@ TEST(TickTest, AnAllClearEndOfTheWorkDayIsRecordedOnce) {
 TEST(TickTest, ADayOfTicksRemindsSendsAndBooksEachOnce) {
     Ticking t;
     test::quietTaskBeats(t.model);
-    t.model.core().setMeetings({designReview("noon", t.now() + 43200)});
-    t.model.core().setLoops({deckCard("reply")});
+    coreState(t.model).setMeetings({designReview("noon", t.now() + 43200)});
+    coreState(t.model).setLoops({deckCard("reply")});
     list::startSendCountdown(t.model, "reply");
-    t.model.day().setBookingAt(
+    dayState(t.model).setBookingAt(
         {{"reply", PendingBooking{t.now() + 600, DateInterval{t.now() + 7200, 1800}, {}, true}}});
     shell::startTasks(t.model);
     for (int i = 0; i < 86400; ++i)
@@ -474,7 +497,7 @@ TEST(TickTest, ADayOfTicksRemindsSendsAndBooksEachOnce) {
     EXPECT_EQ(t.posted.size(), 1u);
     EXPECT_EQ(t.sent, TextList{"reply"});
     EXPECT_EQ(t.booked.size(), 0u) << "the booking waits while its reply is being sent";
-    t.model.changeLoop("reply", [](Loop& l) { l.status = Loop::Status::done; });
+    changeLoop(t.model, "reply", [](Loop& l) { l.status = Loop::Status::done; });
     shell::tick(t.model);
     EXPECT_EQ(t.booked.size(), 1u);
 }

@@ -1,15 +1,29 @@
 #include "model/Toast.h"
-#include "model/AppModel.h"
+#include "day/ToastOffers.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
+#include "model/FixRecords.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
+#include "model/OwnedModel.h"
+#include "model/records/FirstThing.h"
+#include "model/records/JoinedReport.h"
+#include "model/records/MovedHold.h"
 #include "tests/support/Moments.h"
 #include "tests/support/Text.h"
-#include "day/ToastOffers.h"
 
 #include <QDateTime>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include <QUrl>
 #include <functional>
+#include <optional>
 
 using namespace brx;
 
@@ -68,12 +82,14 @@ TEST(Toast, StaysUpForItsLifetimeFromItsStart) {
         EXPECT_EQ(toast.lifetime(), c.offer ? 8.0 : 5.0);
         EXPECT_EQ(toastVisible(toast, kToastAt + c.at), c.up);
 
-        AppModel model;
-        model.core().setToast(toast);
-        EXPECT_EQ(model.toastVisible(kToastAt + c.at), c.up);
+        OwnedModel modelOwned;
+        AppModel& model = *modelOwned;
+        coreState(model).setToast(toast);
+        EXPECT_EQ(toastVisible(model, kToastAt + c.at), c.up);
     }
-    AppModel empty;
-    EXPECT_FALSE(empty.toastVisible(kToastAt));
+    OwnedModel emptyOwned;
+    AppModel& empty = *emptyOwned;
+    EXPECT_FALSE(toastVisible(empty, kToastAt));
 }
 
 TEST(Toast, EqualityCoversEveryField) {
@@ -121,20 +137,21 @@ TEST(Toast, EqualityCoversEveryField) {
 }
 
 TEST(Toast, SettingAnEqualToastSendsNoChangeNotice) {
-    AppModel model;
-    QSignalSpy toasted(&model.core(), &CoreState::toastChanged);
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
+    QSignalSpy toasted(&coreState(model), &CoreState::toastChanged);
     Toast toast = Toast::plain(q("Snoozed"), kToastAt);
     toast.offer = ToastOffer::stopWaitingLike(q("Re: build"), {q("gmail:1")});
 
-    model.core().setToast(toast);
-    model.core().setToast(toast);
+    coreState(model).setToast(toast);
+    coreState(model).setToast(toast);
     EXPECT_EQ(toasted.count(), 1);
 
     toast.shownFrom = kToastAt + 1;
-    model.core().setToast(toast);
+    coreState(model).setToast(toast);
     EXPECT_EQ(toasted.count(), 2);
 
-    model.core().setToast(std::nullopt);
+    coreState(model).setToast(std::nullopt);
     EXPECT_EQ(toasted.count(), 3);
 }
 
@@ -222,20 +239,21 @@ TEST(ToastOffer, AcceptingOpenOrCancelInviteTakesTheToastAway) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        AppModel model;
+        OwnedModel modelOwned;
+        AppModel& model = *modelOwned;
         QStringList opened;
-        model.openWebLink = [&](const QUrl& url) {
+        openWebLink(model) = [&](const QUrl& url) {
             opened << url.toString();
             return true;
         };
         Toast toast = Toast::plain(q("Filed"), kToastAt);
         toast.offer = c.offer;
-        model.core().setToast(toast);
-        QSignalSpy toasted(&model.core(), &CoreState::toastChanged);
+        coreState(model).setToast(toast);
+        QSignalSpy toasted(&coreState(model), &CoreState::toastChanged);
 
-        day::acceptOffer(model, *model.core().toast()->offer);
+        day::acceptOffer(model, *coreState(model).toast()->offer);
 
-        EXPECT_FALSE(model.core().toast().has_value());
+        EXPECT_FALSE(coreState(model).toast().has_value());
         EXPECT_EQ(toasted.count(), 1);
         EXPECT_EQ(opened, c.opened ? QStringList{q(*c.opened)} : QStringList{});
     }

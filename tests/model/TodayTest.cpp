@@ -1,16 +1,26 @@
 #include "model/records/Today.h"
-#include "model/records/Moment.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
 #include "model/MomentDay.h"
-#include "ui/NotifierKind.h"
+#include "model/OwnedModel.h"
+#include "model/records/BusyBlock.h"
+#include "model/records/HeldTime.h"
+#include "model/records/Meeting.h"
+#include "model/records/Moment.h"
+#include "model/records/PeopleBook.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
+#include "ui/NotifierKind.h"
 
 #include <QDateTime>
 #include <QTimeZone>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 using namespace brx;
 
@@ -34,7 +44,8 @@ class Today : public ::testing::Test {
   protected:
 
     test::ModelWorld world;
-    AppModel model{world.env()};
+    OwnedModel modelOwned{world.env()};
+    AppModel& model = *modelOwned;
 };
 
 } // namespace
@@ -70,7 +81,7 @@ TEST(TodayTimes, MorningTimeIsTheNextExistingTimeAndTheFirstOfRepeatedOnes) {
 TEST_F(Today, MorningAndWindDownFollowTheSettings) {
     test::setNow(model, local(kWednesday, 12, 0));
     EXPECT_EQ(day::morningTimeToday(model), local(kWednesday, 8, 45));
-    model.core().mutatePrefs([](Preferences& p) {
+    coreState(model).mutatePrefs([](Preferences& p) {
         p.morningHour = 7;
         p.morningMinute = 5;
     });
@@ -115,10 +126,10 @@ TEST(TodayTimes, WorkDaysCountFromSundayInTheLocalCalendar) {
 TEST_F(Today, WorkDayAndWindDownOverrideAreToday) {
     test::setNow(model, local(kWednesday, 12, 0)); // Wednesday
     EXPECT_TRUE(day::isWorkDayToday(model));
-    model.core().mutatePrefs([](Preferences& p) { p.workDays = {1, 7}; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.workDays = {1, 7}; });
     EXPECT_FALSE(day::isWorkDayToday(model));
 
-    const qint64 today = Calendar::current().dayNumber(model.core().exactNow);
+    const qint64 today = Calendar::current().dayNumber(coreState(model).exactNow);
     struct Case {
         const char* what;
         std::optional<bool> value;
@@ -134,18 +145,18 @@ TEST_F(Today, WorkDayAndWindDownOverrideAreToday) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        model.day().setShutdownOverride(c.value); // stamps today's number, or clears it
-        model.day().setShutdownOverrideDay(c.day);
+        dayState(model).setShutdownOverride(c.value); // stamps today's number, or clears it
+        dayState(model).setShutdownOverrideDay(c.day);
         EXPECT_EQ(list::shutdownOverrideForToday(model), c.expected);
     }
 }
 
 TEST_F(Today, MutedKindsAreTheNamesOfKnownKinds) {
-    model.core().mutatePrefs([](Preferences& p) {
+    coreState(model).mutatePrefs([](Preferences& p) {
         p.mutedNotifications = {"meetings", "nonsense", "Meetings", "heldTime", "meetings"};
     });
     EXPECT_EQ(mutedNotificationKinds(model), (std::set<NotifierKind>{NotifierKind::meetings, NotifierKind::heldTime}));
-    model.core().mutatePrefs([](Preferences& p) { p.mutedNotifications = {}; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.mutedNotifications = {}; });
     EXPECT_TRUE(mutedNotificationKinds(model).empty());
 }
 
@@ -183,7 +194,7 @@ TEST_F(Today, NextMeetingMeetingUnderWayAndFreeTime) {
     test::setNow(model, now);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        model.core().setMeetings(c.meetings);
+        coreState(model).setMeetings(c.meetings);
         const std::optional<Meeting> next = day::nextMeetingToday(model);
         EXPECT_EQ(next ? next->id : QString(), c.next);
         const std::optional<Meeting> on = day::meetingUnderWay(model);
@@ -197,12 +208,12 @@ TEST_F(Today, NoFreeTimeBeforeTheMeetingOfTheMoment) {
     // A meeting 20 minutes ahead with an outside guest is the meeting of the
     // moment outside demo mode, so there is no free time before it.
     test::setNow(model, local(kWednesday, 12, 0));
-    Meeting m = meeting("brief", model.core().exactNow + 1200, model.core().exactNow + 3000);
+    Meeting m = meeting("brief", coreState(model).exactNow + 1200, coreState(model).exactNow + 3000);
     m.attendees.push_back(Meeting::Attendee{QStringLiteral("Ann"), QStringLiteral("ann@other.com"), std::nullopt, false});
-    model.core().setMeetings({m});
-    model.core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
+    coreState(model).setMeetings({m});
+    coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = true; });
     EXPECT_EQ(day::nextMeetingStartWhenFree(model), m.start);
-    model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
     ASSERT_TRUE(list::meetingNow(model).has_value());
     EXPECT_EQ(day::nextMeetingStartWhenFree(model), std::nullopt);
 }
@@ -210,10 +221,10 @@ TEST_F(Today, NoFreeTimeBeforeTheMeetingOfTheMoment) {
 TEST_F(Today, NextMeetingAfterMidnightIsNotToday) {
     test::setNow(model, local(kWednesday, 23, 0));
     const Timestamp halfPastMidnight = local(kWednesday.addDays(1), 0, 30);
-    model.core().setMeetings({meeting("late", halfPastMidnight, halfPastMidnight + 1800)});
+    coreState(model).setMeetings({meeting("late", halfPastMidnight, halfPastMidnight + 1800)});
     EXPECT_EQ(day::nextMeetingToday(model), std::nullopt);
     EXPECT_EQ(day::nextMeetingStartWhenFree(model), std::nullopt);
-    model.core().setMeetings({meeting("late", local(kWednesday, 23, 40), local(kWednesday, 23, 55))});
+    coreState(model).setMeetings({meeting("late", local(kWednesday, 23, 40), local(kWednesday, 23, 55))});
     EXPECT_EQ(day::nextMeetingStartWhenFree(model), local(kWednesday, 23, 40));
 }
 
@@ -237,8 +248,8 @@ TEST_F(Today, HoldsAndBusyBlocksLeftToday) {
         holds.push_back(HeldTime{e.id, QStringLiteral("Focus"), e.start, e.end, QString(), false});
         blocks.push_back(BusyBlock{e.id, QStringLiteral("Busy"), e.start, e.end});
     }
-    model.day().setHeldTimes(holds);
-    model.day().setBusyBlocks(blocks);
+    dayState(model).setHeldTimes(holds);
+    dayState(model).setBusyBlocks(blocks);
 
     struct Case {
         Timestamp now;

@@ -6,18 +6,25 @@
 #include "agents/AgentAsks.h"
 #include "agents/HookHandlers.h"
 #include "agents/PermissionRequests.h"
+#include "foundation/Clock.h"
 #include "model/AgentDecision.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "platform/DesktopNotifications.h"
 #include "shell/NotificationAnswers.h"
-#include "ui/NotificationDelegate.h"
 #include "tests/notifications/NotifierOnBus.h"
 #include "tests/support/Async.h"
+#include "ui/NotificationDelegate.h"
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::agent_ask_bus {
 namespace {
@@ -52,22 +59,21 @@ struct AgentAsksOnBus : test::ModelOnBus {
         shell::notificationAnswers(model).onOpenLoop = [this](const QString& id) { opened.push_back(id); };
         // The model's own notifier posts on the bus: a question's one-tap
         // choices are registered with it.
-        model.list().notifier->deliver = nullptr;
-        model.list().notifier->setAnswers(answers);
-        model.list().notifier->setDesktop(std::make_unique<DesktopNotifications>(client->bus()));
+        listState(model).notifier->deliver = nullptr;
+        listState(model).notifier->setAnswers(answers);
+        listState(model).notifier->setDesktop(std::make_unique<DesktopNotifications>(client->bus()));
     }
     void TearDown() override {
-        if (!IsSkipped())
-            model.list().notifier->setDesktop(nullptr);
+        if (!IsSkipped()) listState(model).notifier->setDesktop(nullptr);
         ModelOnBus::TearDown();
     }
     // Sends the hook's request; its reply comes once the user answers.
     std::shared_ptr<Reply> ask(QByteArray body) {
         auto reply = std::make_shared<Reply>();
-        hooks.push_back([](QPointer<AppModel> m, QByteArray b, std::shared_ptr<Reply> out) -> QCoro::Task<> {
+        hooks.push_back([](ModelPointer m, QByteArray b, std::shared_ptr<Reply> out) -> QCoro::Task<> {
             out->bytes = co_await agents::answerHookEvent(m, std::move(b), LoopSource::claudeCode, CancelToken());
             out->ended = true;
-        }(QPointer<AppModel>(&model), std::move(body), reply));
+        }(ModelPointer(&model), std::move(body), reply));
         return reply;
     }
     // The notification the server was last asked to show, once it names an
@@ -89,13 +95,13 @@ TEST_F(AgentAsksOnBus, TheNotificationsDenyAnswersTheWaitingHook) {
     EXPECT_TRUE(shown->actions.contains(q(NotificationDelegate::kAllow)));
     EXPECT_TRUE(shown->actions.contains(q(NotificationDelegate::kDeny)));
     const QString id = answers->identifierOf(shown->number);
-    const Loop card = *model.findLoop(id);
+    const Loop card = *findLoop(model, id);
     EXPECT_FALSE(reply->ended);
 
     server->invoke(shown->number, q(NotificationDelegate::kDeny));
     ASSERT_TRUE(test::spinUntil([&] { return reply->ended; }));
     EXPECT_EQ(reply->bytes, agents::approvalReply(card, AgentDecision::deny()));
-    EXPECT_EQ(model.findLoop(id)->status, LoopStatus::done);
+    EXPECT_EQ(findLoop(model, id)->status, LoopStatus::done);
 }
 
 // A command that may only be allowed at the computer gets no Allow on its
@@ -115,7 +121,7 @@ TEST_F(AgentAsksOnBus, ARiskyCommandIsAllowedOnlyFromItsCard) {
     ASSERT_TRUE(test::spinUntil([&] { return !opened.empty(); }));
     EXPECT_EQ(opened.back(), id) << "the card is shown for the user to decide there";
     EXPECT_FALSE(reply->ended);
-    EXPECT_EQ(model.findLoop(id)->status, LoopStatus::open);
+    EXPECT_EQ(findLoop(model, id)->status, LoopStatus::open);
     agents::giveUpAgentWaits(model);
     ASSERT_TRUE(test::spinUntil([&] { return reply->ended; }));
   }

@@ -3,16 +3,22 @@
 // banner comes, and the banner is replaced in place while it grows.
 
 #include "day/AgentsFinished.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
-#include "ui/NotificationDelegate.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "tests/notifications/NotifierOnBus.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ScopedLocale.h"
+#include "ui/NotificationDelegate.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::agents_finished_bus {
 namespace {
@@ -34,12 +40,12 @@ struct AgentsFinishedOnBus : test::ModelOnBus {
             card.why = q(folder);
             cards.push_back(card);
         }
-        model.core().setLoops(cards);
+        coreState(model).setLoops(cards);
     }
     std::optional<test::FakeNotificationServer::Notified> stop(double at, const char* folder) {
         return nextNotified([&] {
             test::setNow(model, Timestamp{kStart.seconds + at});
-            day::noteAgentFinished(model, *model.findLoop(q("agent-wait:") + q(folder)), false);
+            day::noteAgentFinished(model, *findLoop(model, q("agent-wait:") + q(folder)), false);
         });
     }
 };

@@ -4,15 +4,21 @@
 // card are not told again.
 
 #include "agents/HandoffRequest.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/records/SendReport.h"
 #include "tests/notifications/NotifierOnBus.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "triage/WorkingAgent.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace brx::handoff_notice_bus {
 namespace {
@@ -26,12 +32,13 @@ struct HandoffOnBus : test::ModelOnBus {
             return;
         Loop card = test::loop(q("promise:deck"), Loop::Kind::promise);
         card.title = q("Send <img src=x> & the deck");
-        model.core().setLoops({card});
+        coreState(model).setLoops({card});
     }
     void handOff(const char* step) {
         HandoffRequest request;
         request.steps = {HandoffRequest::Step{q(step), {}, {}, {}, {}}};
-        triage::mergeHandoffSteps(model, request, LoopSource::claudeCode, *model.findLoop(q("promise:deck")), {});
+        triage::mergeHandoffSteps(model, request, LoopSource::claudeCode, *findLoop(model, q("promise:deck")),
+                                  {});
     }
 };
 
@@ -49,11 +56,11 @@ TEST_F(HandoffOnBus, OnlyTheFirstHandOffToACardIsTold) {
     handOff("Review the deck");
     // Posts reach the server in order: once a later one is there, nothing
     // else was told in between.
-    model.list().notifier->post(q("later"), {}, q("Later"), q("B"), Notifier::Weight::news, std::nullopt,
-                                std::nullopt);
+    listState(model).notifier->post(q("later"), {}, q("Later"), q("B"), Notifier::Weight::news, std::nullopt,
+                                    std::nullopt);
     ASSERT_TRUE(test::spinUntil([&] { return server->notified.back().summary == q("Later"); }));
     EXPECT_EQ(server->notified.size(), 2u);
-    EXPECT_EQ(model.findLoop(q("promise:deck"))->steps->size(), 2u);
+    EXPECT_EQ(findLoop(model, q("promise:deck"))->steps->size(), 2u);
 }
 
 } // namespace

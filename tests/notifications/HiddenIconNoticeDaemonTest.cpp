@@ -6,18 +6,23 @@
 // start before the first run ends and, with a tray on the display
 // (--tray-host: trayer beside dunst), any start sends nothing.
 
-#include "model/AppModel.h"
+#include "model/AppModelEnv.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
+#include "model/OwnedModel.h"
+#include "model/Toast.h"
 #include "platform/UserDefaults.h"
-#include "ui/NotificationDelegate.h"
-#include "ui/Notifier.h"
 #include "shell/Tasks.h"
 #include "shell/Tray.h"
 #include "state/Preferences.h"
+#include "tests/notifications/TestBus.h"
 #include "tests/support/Async.h"
 #include "tests/support/ModelEnv.h"
-#include "tests/notifications/TestBus.h"
+#include "ui/NotificationDelegate.h"
+#include "ui/Notifier.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -143,25 +148,25 @@ class BusWatch {
 // the start's menu-bar check running, its notifications going to the bus.
 struct Start {
     Start(const QString& defaultsFile, bool onboarded) : defaults(defaultsFile) {
-        AppModel::Env env = world.env();
+        AppModelEnv env = world.env();
         env.defaults = &defaults;
-        model = std::make_unique<AppModel>(env);
-        model->core().savingStopped = true;
-        model->core().mutatePrefs([&](Preferences& p) { p.hasOnboarded = onboarded; });
-        model->list().notifier->setAnswers(answers);
+        model = makeModel(env);
+        coreState(*model).savingStopped = true;
+        coreState(*model).mutatePrefs([&](Preferences& p) { p.hasOnboarded = onboarded; });
+        listState(*model).notifier->setAnswers(answers);
         test::quietTaskBeats(*model, true);
-        model->taskBeats.menuBarCheck = shell::defaultTaskBeats().menuBarCheck;
+        taskBeats(*model).menuBarCheck = shell::defaultTaskBeats().menuBarCheck;
         shell::startTasks(*model);
     }
     ~Start() { shell::stopTasks(*model); }
     // Whether the menu-bar check has run to its end.
-    bool checked() const { return !model->list().tasks.front().isRunning(); }
+    bool checked() const { return !listState(*model).tasks.front().isRunning(); }
     bool told() const { return defaults.boolValue(QStringLiteral("iconHiddenTold")).value_or(false); }
 
     test::ModelWorld world;
     UserDefaults defaults;
     std::shared_ptr<NotificationDelegate> answers = std::make_shared<NotificationDelegate>();
-    std::unique_ptr<AppModel> model;
+    ModelHolder model;
 };
 
 class IconHiddenOnDesktop : public ::testing::Test {

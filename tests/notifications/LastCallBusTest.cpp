@@ -4,19 +4,22 @@
 // opens the main list rather than a card.
 
 #include "day/DayNotes.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
 #include "model/records/CalendarDayNumber.h"
-#include "ui/NotificationDelegate.h"
 #include "tests/notifications/NotifierOnBus.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
 #include "tests/support/ScopedTimeZone.h"
 #include "triage/CardTexts.h"
+#include "ui/NotificationDelegate.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace brx::last_call_bus {
 namespace {
@@ -30,7 +33,7 @@ struct LastCallOnBus : test::ModelOnBus {
         ModelOnBus::SetUp();
         if (IsSkipped())
             return;
-        model.core().mutatePrefs([](Preferences& p) {
+        coreState(model).mutatePrefs([](Preferences& p) {
             p.demoMode = false;
             p.shutdownHour = 16;
             p.shutdownMinute = 30;
@@ -47,7 +50,7 @@ TEST_F(LastCallOnBus, PostedOnceEscapedAndOpensTheList) {
     card.counterpart = QStringLiteral("Ann <b>Lee</b>");
     card.title = QStringLiteral("<img src=x> & the deck");
     card.askedBy = test::local(kWednesday, 12, 0);
-    model.core().setLoops({card});
+    coreState(model).setLoops({card});
 
     for (int minute = 25; minute < 60; ++minute)
         tickAt(test::local(kWednesday, 15, minute));
@@ -65,7 +68,8 @@ TEST_F(LastCallOnBus, PostedOnceEscapedAndOpensTheList) {
     server->invoke(got.number, QString::fromLatin1(NotificationDelegate::kOpen));
     ASSERT_TRUE(test::spinUntil([&] { return !opened.empty(); }));
     EXPECT_EQ(opened, std::vector<QString>{QStringLiteral("lastcall:%1").arg(day)});
-    EXPECT_EQ(triage::notificationTarget(opened.front(), model.core().loops()), triage::NotificationTarget::dayRhythm);
+    EXPECT_EQ(triage::notificationTarget(opened.front(), coreState(model).loops()),
+              triage::NotificationTarget::dayRhythm);
 }
 
 } // namespace

@@ -7,7 +7,10 @@
 
 #include "meetings/MeetingRecorder.h"
 #include "meetings/TakingNotes.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/Problems.h"
 #include "model/records/MeetingRecord.h"
 #include "tests/notifications/NotifierOnBus.h"
 #include "tests/support/Async.h"
@@ -18,6 +21,7 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <vector>
 
 namespace brx::meeting_notes_bus {
 namespace {
@@ -111,12 +115,12 @@ TEST_F(MeetingNotesOnBus, NothingArrivesWhenBothSidesSpokeOrTheNoticesAreMuted) 
     EXPECT_TRUE(sendsNothing([&] {
         test::finish(meetings::recordingFinished(model, recordWith({MeetingSpeaker::you, MeetingSpeaker::them})));
     }));
-    model.list().notifier->muted = [] { return std::set<NotifierKind>{NotifierKind::fromMeetings}; };
+    listState(model).notifier->muted = [] { return std::set<NotifierKind>{NotifierKind::fromMeetings}; };
     EXPECT_TRUE(sendsNothing([&] { test::finish(meetings::recordingFinished(model, recordWith({}))); }));
     EXPECT_TRUE(sendsNothing([&] { recorder.onFailed(kTitle, true); }));
     EXPECT_TRUE(sendsNothing(
         [&] { meetings::postNotesNotice(model, meetings::startProblemNotice(Problem::noModel)); }));
-    model.list().notifier->muted = nullptr;
+    listState(model).notifier->muted = nullptr;
     EXPECT_FALSE(sendsNothing([&] { recorder.onFailed(kTitle, true); }));
 }
 

@@ -3,16 +3,22 @@
 // counts (a click opens that card), a meeting title holding markup escaped
 // in the body, loud outside a meeting and quiet during one.
 
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
-#include "ui/NotificationDelegate.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/records/Meeting.h"
 #include "tests/notifications/NotifierOnBus.h"
 #include "tests/support/ModelEnv.h"
 #include "triage/MeetingPromiseCards.h"
+#include "ui/NotificationDelegate.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::meeting_promises_bus {
 namespace {
@@ -23,23 +29,24 @@ using triage::StepVerdict;
 const Timestamp kEnd = Timestamp::fromUnixSeconds(1'799'938'800);
 
 struct MeetingPromisesOnBus : NotifierOnBus {
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     bool inMeeting = false;
 
     void SetUp() override {
         NotifierOnBus::SetUp();
         if (IsSkipped())
             return;
-        model.core().savingStopped = true;
-        model.core().mutatePrefs([](Preferences& p) {
+        coreState(model).savingStopped = true;
+        coreState(model).mutatePrefs([](Preferences& p) {
             p.demoMode = false;
             p.simpleWindow = true;
             p.classicLook = false;
         });
-        model.day().setGranolaConnected(true);
+        dayState(model).setGranolaConnected(true);
         test::setNow(model, kEnd + 70);
-        model.list().notifier->deliver = postHere();
-        model.list().notifier->inMeeting = [this] { return inMeeting; };
+        listState(model).notifier->deliver = postHere();
+        listState(model).notifier->inMeeting = [this] { return inMeeting; };
     }
     // Adds the meeting's two promises, the first judged too unsure to be
     // named, and gives what the server got.

@@ -3,9 +3,13 @@
 // markup gets them escaped.
 
 #include "day/DayNotes.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/PromiseRef.h"
 #include "model/records/CalendarDayNumber.h"
 #include "state/Preferences.h"
 #include "tests/notifications/NotifierOnBus.h"
@@ -28,7 +32,7 @@ struct MiddayOnBus : test::ModelOnBus {
 };
 
 TEST_F(MiddayOnBus, ATitleFromOutsideArrivesEscaped) {
-    model.core().mutatePrefs([](Preferences& p) {
+    coreState(model).mutatePrefs([](Preferences& p) {
         p.demoMode = false;
         p.middayCheckInChoice = true;
         p.morningHour = 8;
@@ -44,9 +48,9 @@ TEST_F(MiddayOnBus, ATitleFromOutsideArrivesEscaped) {
     PromiseRef due;
     due.dueDate = test::local(kDay, 17, 0);
     promise.promise = due;
-    model.core().setLoops({promise});
-    model.day().notified.insert(QStringLiteral("morning:") +
-                                QString::number(Calendar::current().dayNumber(now)));
+    coreState(model).setLoops({promise});
+    dayState(model).notified.insert(QStringLiteral("morning:") +
+                                    QString::number(Calendar::current().dayNumber(now)));
 
     const auto posted = nextNotified([&] {
         test::setNow(model, now);

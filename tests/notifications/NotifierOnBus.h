@@ -5,16 +5,19 @@
 // and a notifier posting there. Run anywhere but on the script's bus
 // (tests/run-with-session-bus.sh), the fixture's tests skip.
 
-#include "model/AppModel.h"
+#include "foundation/Url.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "platform/DesktopNotifications.h"
 #include "platform/LinkOpener.h"
-#include "ui/NotificationDelegate.h"
-#include "ui/Notifier.h"
+#include "tests/notifications/TestBus.h"
 #include "tests/support/Async.h"
 #include "tests/support/ModelEnv.h"
-#include "tests/notifications/TestBus.h"
+#include "ui/NotificationDelegate.h"
+#include "ui/Notifier.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -204,14 +207,15 @@ class NotifierOnBus : public ::testing::Test {
 // The same with an app model (on the shared fake clock, saving nothing)
 // whose notifier posts to the test's server.
 struct ModelOnBus : NotifierOnBus {
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
 
     void SetUp() override {
         NotifierOnBus::SetUp();
         if (IsSkipped())
             return;
-        model.core().savingStopped = true;
-        model.list().notifier->deliver = postHere();
+        coreState(model).savingStopped = true;
+        listState(model).notifier->deliver = postHere();
     }
 };
 

@@ -3,17 +3,22 @@
 // replaced by the group's, the group keeps its server number while it grows,
 // only the first notice asks with sound, and a click opens an open member.
 
-#include "model/AppModel.h"
+#include "day/NotificationGroups.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
-#include "ui/NotificationDelegate.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "tests/notifications/NotifierOnBus.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "triage/TheyWrote.h"
-#include "day/NotificationGroups.h"
+#include "ui/NotificationDelegate.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::they_wrote_bus {
 namespace {
@@ -33,7 +38,7 @@ struct TheyWroteOnBus : test::ModelOnBus {
             card.title = q("<img src=x> & more");
             cards.push_back(card);
         }
-        model.core().setLoops(cards);
+        coreState(model).setLoops(cards);
     }
     // Hands over one note `at` seconds after the start and gives what the
     // server got, once the server's number is known for it.
@@ -74,11 +79,11 @@ TEST_F(TheyWroteOnBus, AGroupKeepsItsNumberClosesItsMembersAndOnlyTheFirstRings)
     EXPECT_EQ(grown->replacesId, group->number);
     EXPECT_EQ(grown->number, group->number);
     EXPECT_EQ(server->closeCalls, std::vector<uint>{lone->number});
-    EXPECT_EQ(model.list().notifier->groups.at(banner),
+    EXPECT_EQ(listState(model).notifier->groups.at(banner),
               (std::vector<QString>{q("gmail:a"), q("gmail:b"), q("gmail:c")}));
 
     // A click on the group opens its first member that is still open.
-    model.changeLoop(q("gmail:a"), [](Loop& l) { l.status = Loop::Status::done; });
+    changeLoop(model, q("gmail:a"), [](Loop& l) { l.status = Loop::Status::done; });
     EXPECT_EQ(day::firstOpenCardOfGroup(model, banner), q("gmail:b"));
 }
 

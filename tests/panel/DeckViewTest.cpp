@@ -2,9 +2,11 @@
 
 #include "card/CardView.h"
 #include "day/Deck.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "panel/PanelPages.h"
 #include "panel/PanelViewState.h"
 #include "tests/support/ActingModel.h"
@@ -13,6 +15,7 @@
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -46,14 +49,15 @@ TEST(DeckViewTest, FollowsTheDeckToItsEnd) {
     AppModel& model = *acting.model;
     std::vector<QString> ids;
     for (int i = 0; i < 6; ++i) {
-        Loop l = test::rankedReply(q("gmail:") + QString::number(i), 0.9 - 0.1 * i, acting.model->core().exactNow - 60);
+        Loop l = test::rankedReply(q("gmail:") + QString::number(i), 0.9 - 0.1 * i,
+                                   coreState(*acting.model).exactNow - 60);
         l.title = q("Card ") + QString::number(i);
         l.counterpart = q("Ana Lima");
-        model.addLoop(l);
+        addLoop(model, l);
     }
     day::startDeck(model, false);
-    ASSERT_TRUE(model.list().deck());
-    ids = model.list().deck()->queue;
+    ASSERT_TRUE(listState(model).deck());
+    ids = listState(model).deck()->queue;
     ASSERT_EQ(ids.size(), 6u);
 
     DeckViewModel view(model);
@@ -71,7 +75,7 @@ TEST(DeckViewTest, FollowsTheDeckToItsEnd) {
     // Sent elsewhere: the next card comes up with a view of its own, and the
     // sent one is listed as being sent.
     QSignalSpy changed(&view, &DeckViewModel::changed);
-    model.changeLoop(ids[0], [](Loop& l) { l.status = Loop::Status::sending; });
+    changeLoop(model, ids[0], [](Loop& l) { l.status = Loop::Status::sending; });
     EXPECT_GE(changed.count(), 1);
     EXPECT_EQ(view.cardId(), ids[1]);
     ASSERT_TRUE(view.card());
@@ -80,11 +84,11 @@ TEST(DeckViewTest, FollowsTheDeckToItsEnd) {
     EXPECT_EQ(view.sending()[0].toMap()[q("id")], ids[0]);
     EXPECT_EQ(view.upNextMore(), QString());
 
-    model.changeLoop(ids[0], [](Loop& l) { l.status = Loop::Status::done; });
+    changeLoop(model, ids[0], [](Loop& l) { l.status = Loop::Status::done; });
     day::skipDeckCard(model);
     for (size_t i = 3; i < ids.size(); ++i)
-        model.changeLoop(ids[i], [](Loop& l) { l.status = Loop::Status::done; });
-    model.core().exactNow = model.list().deck()->startedAt + 7 * 60 + 30;
+        changeLoop(model, ids[i], [](Loop& l) { l.status = Loop::Status::done; });
+    coreState(model).exactNow = listState(model).deck()->startedAt + 7 * 60 + 30;
     day::deckCardTomorrow(model);
     EXPECT_FALSE(view.running());
     EXPECT_FALSE(view.card());
@@ -92,7 +96,7 @@ TEST(DeckViewTest, FollowsTheDeckToItsEnd) {
     EXPECT_EQ(view.summary(), u"5 done and 1 skipped, in 7 minutes");
 
     view.back();
-    EXPECT_FALSE(model.list().deck());
+    EXPECT_FALSE(listState(model).deck());
 }
 
 // "Go through them" starts a deck: the panel's main area shows its view
@@ -101,8 +105,8 @@ TEST(DeckViewTest, FollowsTheDeckToItsEnd) {
 TEST(DeckViewTest, ThePanelShowsTheDeckWhileItRuns) {
     test::ActingModel acting;
     AppModel& model = *acting.model;
-    model.addLoop(test::rankedReply(q("gmail:1"), 0.9));
-    model.addLoop(test::rankedReply(q("gmail:2"), 0.5));
+    addLoop(model, test::rankedReply(q("gmail:1"), 0.9));
+    addLoop(model, test::rankedReply(q("gmail:2"), 0.5));
     PanelViewState state;
     PanelPagesModel pages(model, state);
     EXPECT_EQ(pages.deck(), nullptr);
@@ -111,7 +115,7 @@ TEST(DeckViewTest, ThePanelShowsTheDeckWhileItRuns) {
     EXPECT_EQ(pages.transition(), u"trailing");
     auto* deck = qobject_cast<DeckViewModel*>(pages.deck());
     ASSERT_TRUE(deck);
-    EXPECT_EQ(deck->cardId(), model.list().deck()->queue.front());
+    EXPECT_EQ(deck->cardId(), listState(model).deck()->queue.front());
     day::endDeck(model);
     EXPECT_EQ(pages.page(), u"list");
     EXPECT_EQ(pages.deck(), nullptr);

@@ -3,17 +3,25 @@
 // its two buttons.
 #include "panel/GlassGlance.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "model/records/CalendarDayNumber.h"
+#include "model/records/PromiseLens.h"
 #include "state/Preferences.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <vector>
 
 namespace glass_glance_test {
@@ -24,14 +32,14 @@ class GlassGlance : public ::testing::Test {
   protected:
     void SetUp() override {
         at(10, 0);
-        model.core().mutatePrefs([](Preferences& p) { p.glassSea = true; });
+        coreState(model).mutatePrefs([](Preferences& p) { p.glassSea = true; });
     }
     void at(int hour, int minute) { test::setNow(model, test::local(test::kWednesday, hour, minute)); }
     qint64 today() const { return Calendar::current().dayNumber(test::local(test::kWednesday, 12, 0)); }
-    void planStarted() { model.day().setPlanStartedDay(today()); }
+    void planStarted() { dayState(model).setPlanStartedDay(today()); }
     void dayEnded() {
-        model.day().setShutdownOverrideDay(today());
-        model.day().setShutdownOverride(true);
+        dayState(model).setShutdownOverrideDay(today());
+        dayState(model).setShutdownOverride(true);
     }
     static Loop card(const QString& id, Loop::Kind kind = Loop::Kind::reply,
                      Loop::Source source = Loop::Source::gmail) {
@@ -47,7 +55,8 @@ class GlassGlance : public ::testing::Test {
     }
 
     test::ModelWorld world;
-    AppModel model{world.env()};
+    OwnedModel modelOwned{world.env()};
+    AppModel& model = *modelOwned;
 };
 
 TEST_F(GlassGlance, ActionsOfferedByListAndHour) {
@@ -72,18 +81,18 @@ TEST_F(GlassGlance, ActionsOfferedByListAndHour) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        model.core().setLoops(c.cards);
-        model.day().setPlanStartedDay(c.planDue ? today() - 1 : today());
-        model.day().setShutdownOverrideDay(today());
-        model.day().setShutdownOverride(c.ended);
+        coreState(model).setLoops(c.cards);
+        dayState(model).setPlanStartedDay(c.planDue ? today() - 1 : today());
+        dayState(model).setShutdownOverrideDay(today());
+        dayState(model).setShutdownOverride(c.ended);
         EXPECT_EQ(offered(), c.offered);
     }
 }
 
 TEST_F(GlassGlance, CountedActionsCarryTheirNumberAndWords) {
     planStarted();
-    model.core().setLoops({card("f1", Loop::Kind::followUp), card("f2", Loop::Kind::followUp),
-                           card("f3", Loop::Kind::followUp)});
+    coreState(model).setLoops({card("f1", Loop::Kind::followUp), card("f2", Loop::Kind::followUp),
+                               card("f3", Loop::Kind::followUp)});
     const std::vector<list::GlanceListAction> actions = list::glanceListActions(model);
     ASSERT_EQ(actions.size(), 2U);
     EXPECT_EQ(list::glanceActionTitle(actions[0]), "Not for me: all 3");
@@ -96,7 +105,7 @@ TEST_F(GlassGlance, CountedActionsCarryTheirNumberAndWords) {
     ASSERT_TRUE(tools.menuShown());
     EXPECT_EQ(tools.actionMaps()[1].toMap()[QStringLiteral("title")].toString(), "Stop waiting on all 3");
     tools.choose(1);
-    for (const Loop& loop : model.core().loops())
+    for (const Loop& loop : coreState(model).loops())
         EXPECT_NE(loop.status, LoopStatus::open) << loop.id.toStdString();
     tools.choose(7); // out of range: nothing
 }
@@ -111,10 +120,10 @@ TEST_F(GlassGlance, SeaHeightFollowsOpenAndClosedToday) {
     closed.status = Loop::Status::done;
     closed.closedAt = test::local(test::kWednesday, 9, 0);
     closed.resolution = QStringLiteral("Sent");
-    model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; }); // samples only in demo mode
-    model.core().setLoops({card("r1"), card("r2"), card("r3"), closed});
+    coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = false; }); // samples only in demo mode
+    coreState(model).setLoops({card("r1"), card("r2"), card("r3"), closed});
     EXPECT_DOUBLE_EQ(list::glassVesk(model), 0.725);
-    model.core().setLoops({closed});
+    coreState(model).setLoops({closed});
     EXPECT_DOUBLE_EQ(list::glassVesk(model), 0);
 }
 
@@ -164,15 +173,15 @@ TEST_F(GlassGlance, AgentsPartCountsOnlyTheAgentsNotAsking) {
 TEST_F(GlassGlance, ButtonsCloseEveryPageBeforeOpeningTheirOwn) {
     int brought = 0;
     GlassGlanceToolsModel tools(model, [&] { ++brought; });
-    model.list().setHistoryOpen(true);
-    model.list().setShortcutsOpen(true);
+    listState(model).setHistoryOpen(true);
+    listState(model).setShortcutsOpen(true);
     tools.search();
-    EXPECT_TRUE(model.list().paletteOpen());
-    EXPECT_FALSE(model.list().historyOpen());
-    EXPECT_FALSE(model.list().shortcutsOpen());
+    EXPECT_TRUE(listState(model).paletteOpen());
+    EXPECT_FALSE(listState(model).historyOpen());
+    EXPECT_FALSE(listState(model).shortcutsOpen());
     tools.history();
-    EXPECT_TRUE(model.list().historyOpen());
-    EXPECT_FALSE(model.list().paletteOpen());
+    EXPECT_TRUE(listState(model).historyOpen());
+    EXPECT_FALSE(listState(model).paletteOpen());
     EXPECT_EQ(brought, 2);
 }
 

@@ -2,9 +2,14 @@
 // each page shown beside the list, and what a click on each tab does.
 #include "panel/GlassTabs.h"
 
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/records/Person.h"
 #include "state/Preferences.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -12,6 +17,7 @@
 
 #include <QVariantList>
 #include <gtest/gtest.h>
+#include <optional>
 #include <vector>
 
 namespace glass_tabs_test {
@@ -21,12 +27,12 @@ class GlassTabs : public ::testing::Test {
   protected:
     void SetUp() override {
         test::setNow(model, test::local(test::kWednesday, 10, 0));
-        model.core().mutatePrefs([](Preferences& p) { p.glassSea = true; });
+        coreState(model).mutatePrefs([](Preferences& p) { p.glassSea = true; });
     }
     void addFrom(const QString& id, const QString& who) {
         Loop loop = test::loop(id);
         loop.counterpart = who;
-        model.addLoop(loop);
+        addLoop(model, loop);
     }
     Person ana() const {
         Person p;
@@ -35,7 +41,8 @@ class GlassTabs : public ::testing::Test {
     }
 
     test::ModelWorld world;
-    AppModel model{world.env()};
+    OwnedModel modelOwned{world.env()};
+    AppModel& model = *modelOwned;
 };
 
 TEST_F(GlassTabs, TitlesCountsAndLabelsFollowTheListAndThePeople) {
@@ -83,14 +90,15 @@ TEST_F(GlassTabs, DrawnCountsAndLabelsByHowManyCardsAndPeople) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::ModelWorld caseWorld;
-        AppModel caseModel{caseWorld.env()};
+        OwnedModel caseModelOwned{caseWorld.env()};
+        AppModel& caseModel = *caseModelOwned;
         test::setNow(caseModel, test::local(test::kWednesday, 10, 0));
-        caseModel.core().mutatePrefs([](Preferences& p) { p.glassSea = true; });
+        coreState(caseModel).mutatePrefs([](Preferences& p) { p.glassSea = true; });
         int n = 0;
         for (const char* who : c.from) {
             Loop loop = test::loop(QStringLiteral("gmail:%1").arg(++n));
             loop.counterpart = QString::fromLatin1(who);
-            caseModel.addLoop(loop);
+            addLoop(caseModel, loop);
         }
         GlassTabsModel bar(caseModel);
         const QVariantList tabs = bar.tabMaps();
@@ -130,7 +138,7 @@ TEST_F(GlassTabs, SelectionAndHelpFollowThePageBeside) {
         {"Zozazo", false, false, true, 2, openPeople, closeHistory},
     };
     for (const Case& c : cases) {
-        ListState& list = model.list();
+        ListState& list = listState(model);
         list.setPeopleOpen(c.people);
         list.setPersonOpen(c.person ? std::optional<Person>(ana()) : std::nullopt);
         list.setHistoryOpen(c.history);
@@ -144,7 +152,7 @@ TEST_F(GlassTabs, SelectionAndHelpFollowThePageBeside) {
 }
 
 TEST_F(GlassTabs, ClicksOpenAndCloseThePages) {
-    ListState& list = model.list();
+    ListState& list = listState(model);
     // A person page over People: People stays open, the page closes.
     list.setPeopleOpen(true);
     list.setPersonOpen(ana());
@@ -171,7 +179,7 @@ TEST_F(GlassTabs, ClicksOpenAndCloseThePages) {
     EXPECT_EQ(list::glassBesidePage(model), list::GlassTab::today);
     // People open outside the glass look is no page beside the list.
     list.setPeopleOpen(true);
-    model.core().mutatePrefs([](Preferences& p) { p.glassSea = false; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.glassSea = false; });
     EXPECT_EQ(list::glassBesidePage(model), list::GlassTab::today);
 }
 

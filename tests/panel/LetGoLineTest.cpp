@@ -2,8 +2,13 @@
 
 #include "tests/panel/QuietLineWindow.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "state/Preferences.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -13,6 +18,8 @@
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -65,27 +72,28 @@ TEST(LetGoLineSummary, EntriesNameThePersonAndDoubleTheAmpersand) {
 }
 
 struct LetGoWorld : ::testing::Test {
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     LetGoLineModel line{model};
     void SetUp() override { test::setNow(model, kLetGoNow); }
 };
 
 TEST_F(LetGoWorld, GotItHidesTheLineUntilAnotherIsLetGo) {
-    model.core().setLoops({letGoneFollowUp("a", kLetGoAutomated), letGoneFollowUp("b", kLetGoQuiet)});
+    coreState(model).setLoops({letGoneFollowUp("a", kLetGoAutomated), letGoneFollowUp("b", kLetGoQuiet)});
     ASSERT_TRUE(line.shown());
     EXPECT_EQ(line.entries().size(), 2);
 
     QSignalSpy changed(&line, &LetGoLineModel::changed);
     line.dismiss();
     EXPECT_FALSE(line.shown());
-    EXPECT_EQ(model.core().prefs().letGoSeenAt, kLetGoNow);
+    EXPECT_EQ(coreState(model).prefs().letGoSeenAt, kLetGoNow);
     EXPECT_GE(changed.count(), 1);
 
     // One let go a minute later brings the line back with only that one.
     test::setNow(model, kLetGoNow + 60);
-    std::vector<Loop> loops = model.core().loops();
+    std::vector<Loop> loops = coreState(model).loops();
     loops.push_back(letGoneFollowUp("c", kLetGoQuiet, kLetGoNow + 60));
-    model.core().setLoops(loops);
+    coreState(model).setLoops(loops);
     ASSERT_TRUE(line.shown());
     EXPECT_EQ(line.summary(), QStringLiteral("Let 1 go after three quiet weeks · Review"));
     ASSERT_EQ(line.entries().size(), 1);
@@ -93,14 +101,14 @@ TEST_F(LetGoWorld, GotItHidesTheLineUntilAnotherIsLetGo) {
 }
 
 TEST_F(LetGoWorld, WaitingAgainOnTheLastRemovesTheLine) {
-    model.core().setLoops({letGoneFollowUp("a", kLetGoAutomated), letGoneFollowUp("b", kLetGoAutomated)});
+    coreState(model).setLoops({letGoneFollowUp("a", kLetGoAutomated), letGoneFollowUp("b", kLetGoAutomated)});
     test::setNow(model, kLetGoNow + 30);
     line.waitAgain(q("a"));
     EXPECT_EQ(line.summary(), QStringLiteral("Stopped waiting on 1 automated email · Review"));
     line.waitAgain(q("b"));
     EXPECT_FALSE(line.shown());
 
-    const Loop& b = model.core().loops()[1];
+    const Loop& b = coreState(model).loops()[1];
     EXPECT_EQ(b.status, Loop::Status::open);
     EXPECT_FALSE(b.resolution);
     EXPECT_FALSE(b.closedAt);
@@ -112,20 +120,20 @@ TEST_F(LetGoWorld, WaitingAgainOnTheLastRemovesTheLine) {
 }
 
 TEST_F(LetGoWorld, TheLinesMenuWaitsAgainAndItsCrossHidesIt) {
-    model.core().setLoops({letGoneFollowUp("a", kLetGoAutomated), letGoneFollowUp("b", kLetGoQuiet)});
+    coreState(model).setLoops({letGoneFollowUp("a", kLetGoAutomated), letGoneFollowUp("b", kLetGoQuiet)});
     test::QuietLineWindow w("LetGoLine", &line);
     ASSERT_TRUE(w.view) << w.window->error;
-    QQuickItem* row = w.openMenuAt(QStringLiteral("Ana Lima: ") + model.core().loops()[0].displayTitle());
+    QQuickItem* row = w.openMenuAt(QStringLiteral("Ana Lima: ") + coreState(model).loops()[0].displayTitle());
     ASSERT_TRUE(row);
     QMetaObject::invokeMethod(row, "triggered");
-    EXPECT_EQ(model.core().loops()[0].status, Loop::Status::open);
+    EXPECT_EQ(coreState(model).loops()[0].status, Loop::Status::open);
     EXPECT_EQ(line.entries().size(), 1);
 
     QQuickItem* cross = test::shownItem(w.view, "QQuickAbstractButton", "help", QStringLiteral("Got it: hide this note"));
     ASSERT_TRUE(cross);
     QMetaObject::invokeMethod(cross, "clicked");
     EXPECT_FALSE(line.shown());
-    EXPECT_EQ(model.core().prefs().letGoSeenAt, kLetGoNow);
+    EXPECT_EQ(coreState(model).prefs().letGoSeenAt, kLetGoNow);
 }
 
 } // namespace

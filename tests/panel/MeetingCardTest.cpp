@@ -2,16 +2,26 @@
 // rows, which mail lines it leaves out, and its line of times.
 #include "panel/MeetingCard.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "model/records/LastEmailLook.h"
+#include "model/records/Meeting.h"
+#include "model/records/PeopleBook.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Text.h"
 
 #include <gtest/gtest.h>
 
 #include <QTimeZone>
+#include <optional>
+#include <vector>
 
 namespace brx::meetingCardTest {
 namespace {
@@ -63,7 +73,8 @@ TEST(MeetingCard, CountdownAndSpokenMinutes) {
         {-119, "Started", "1 min ago", "Sync starts in 0 minutes"},
         {-120, "Started", "2 min ago", "Sync starts in 0 minutes"},
     };
-    AppModel model(test::modelEnv());
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
     MeetingCardView card(model, meeting());
     for (const Case& c : cases) {
         EXPECT_EQ(card.phaseFor(int(c.seconds)), q(c.phase)) << c.seconds;
@@ -101,15 +112,17 @@ TEST(MeetingCard, RemindersFirstInListOrder) {
 }
 
 TEST(MeetingCard, NoMailLineForAPersonWithAnItemRow) {
-    AppModel model(test::modelEnv());
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
     test::setNow(model, kStart - 600);
     const Meeting m = meeting({guest("dana@acme.com", "Dana Whitfield"), guest("bo@acme.com", "Bo Berg"),
                                guest("cy@acme.com", "Cy Diaz")});
-    model.core().setMeetings({m});
-    model.core().setLoops({item("reply", Loop::Kind::reply, "Dana@Acme.com")});
+    coreState(model).setMeetings({m});
+    coreState(model).setLoops({item("reply", Loop::Kind::reply, "Dana@Acme.com")});
     // Bo's look-up found nothing; Cy's has not run yet; Dana has a row.
-    model.day().setLastEmails({{q("dana@acme.com"), LastEmailLook{LastEmail{q("Budget"), kStart - 3600}, kStart}},
-                               {q("bo@acme.com"), LastEmailLook{std::nullopt, kStart}}});
+    dayState(model).setLastEmails(
+        {{q("dana@acme.com"), LastEmailLook{LastEmail{q("Budget"), kStart - 3600}, kStart}},
+         {q("bo@acme.com"), LastEmailLook{std::nullopt, kStart}}});
     MeetingCardView card(model, m);
     EXPECT_EQ(card.mailLines(), QStringList({q("No email with Bo yet")}));
     ASSERT_EQ(card.rows().size(), 1);
@@ -117,7 +130,8 @@ TEST(MeetingCard, NoMailLineForAPersonWithAnItemRow) {
 }
 
 TEST(MeetingCard, FirstThreeAvatarsAndTimesOfTheLocale) {
-    AppModel model(test::modelEnv());
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
     Meeting m = meeting({guest("a@x.com", "Ana"), guest("b@x.com", ""), guest("c@x.com", "Cy"),
                          guest("d@x.com", "Di"), guest("e@x.com", "Ed")});
     MeetingCardView plain(model, m, nullptr, QLocale(QLocale::English, QLocale::UnitedStates),

@@ -3,17 +3,22 @@
 // shared with them only when there are some.
 #include "panel/MeetingPeoplePanel.h"
 
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "model/records/DriveFile.h"
 #include "model/records/LastEmailLook.h"
+#include "model/records/Meeting.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Text.h"
 
 #include <gtest/gtest.h>
 
 #include <QVariantMap>
+#include <optional>
 
 namespace brx::meetingPeoplePanelTest {
 namespace {
@@ -21,7 +26,8 @@ namespace {
 using test::q;
 
 TEST(MeetingPeoplePanel, AttendeesTheirMailTheirPageAndSharedFiles) {
-    AppModel model(test::modelEnv());
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
     Meeting m;
     m.id = q("ev-1");
     m.title = q("Sync");
@@ -36,18 +42,19 @@ TEST(MeetingPeoplePanel, AttendeesTheirMailTheirPageAndSharedFiles) {
     EXPECT_EQ(bo[q("help")].toString(), q("Everything with Bo"));
     EXPECT_TRUE(panel.files().isEmpty());
 
-    model.day().setLastEmails({{q("bo@acme.com"), LastEmailLook{std::nullopt, Timestamp{0}}}});
+    dayState(model).setLastEmails({{q("bo@acme.com"), LastEmailLook{std::nullopt, Timestamp{0}}}});
     EXPECT_EQ(panel.people()[1].toMap()[q("line")].toString(), q("No email with bo@acme.com yet"));
-    model.day().setSharedForMeeting(
-        {{q("ana@acme.com"), {DriveFile{q("f1"), q("Q3 plan"), q("application/vnd.google-apps.document"),
-                                        Url{q("https://docs.google.com/document/d/1")}, std::nullopt}}}});
+    dayState(model).setSharedForMeeting(
+        {{q("ana@acme.com"),
+          {DriveFile{q("f1"), q("Q3 plan"), q("application/vnd.google-apps.document"),
+                     Url{q("https://docs.google.com/document/d/1")}, std::nullopt}}}});
     ASSERT_EQ(panel.files().size(), 1);
     EXPECT_EQ(panel.files()[0].toMap()[q("text")].toString(), q("Q3 plan · Google Doc"));
 
     panel.openPerson(1);
-    ASSERT_TRUE(model.list().personOpen().has_value());
-    EXPECT_EQ(model.list().personOpen()->name, q("bo@acme.com"));
-    EXPECT_EQ(model.list().personOpen()->email, q("bo@acme.com"));
+    ASSERT_TRUE(listState(model).personOpen().has_value());
+    EXPECT_EQ(listState(model).personOpen()->name, q("bo@acme.com"));
+    EXPECT_EQ(listState(model).personOpen()->email, q("bo@acme.com"));
 
     panel.setMeeting(std::nullopt);
     EXPECT_TRUE(panel.people().isEmpty());

@@ -2,13 +2,25 @@
 // items and which shared file it shows, and the reads it starts.
 #include "panel/MeetingStrip.h"
 
-#include "model/AppModel.h"
-#include "model/CoreState.h"
 #include "day/NextMeetingRow.h"
+#include "foundation/APIError.h"
+#include "foundation/Clock.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "model/AgentDecision.h"
+#include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/records/Meeting.h"
 #include "tests/support/Text.h"
 
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -71,14 +83,15 @@ TEST(MeetingStrip, RemindersFirstAndTwoItemsAtMost) {
 }
 
 TEST(MeetingStrip, ViewOfAMeetingWithItsPeopleAndCall) {
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
     const Timestamp now{800000000};
-    model.core().exactNow = now;
+    coreState(model).exactNow = now;
     Loop mine = stripLoop("gmail:1", Loop::Kind::reply, "Budget");
     mine.counterpartEmail = q("dana@acme.com");
     Loop other = stripLoop("gmail:2", Loop::Kind::reply, "Lunch");
     other.counterpartEmail = q("sam@elsewhere.com");
-    model.core().setLoops({mine, other});
+    coreState(model).setLoops({mine, other});
     Meeting meeting;
     meeting.id = q("m1");
     meeting.title = q("Sync");
@@ -106,12 +119,13 @@ TEST(MeetingStrip, TheFirstSharedFileShowsAsItArrivesAndTheReadsStartOncePerStri
         co_return;
     };
     {
-        AppModel model;
-        model.core().exactNow = Timestamp{800000000};
+        OwnedModel modelOwned;
+        AppModel& model = *modelOwned;
+        coreState(model).exactNow = Timestamp{800000000};
         Meeting meeting;
         meeting.id = q("m1");
         meeting.title = q("Sync");
-        meeting.start = model.core().exactNow + 600;
+        meeting.start = coreState(model).exactNow + 600;
         meeting.attendees = {{q("Dana"), q("Dana@Acme.com"), std::nullopt, false}};
         auto view = std::make_unique<MeetingStripView>(model, meeting, false);
         EXPECT_EQ(read, std::vector<QString>{q("m1")});
@@ -124,12 +138,12 @@ TEST(MeetingStrip, TheFirstSharedFileShowsAsItArrivesAndTheReadsStartOncePerStri
                               Url{q("https://docs.google.com/spreadsheets/d/1")}, Timestamp{799000000}};
         const DriveFile newer{q("f2"), q("Plan <b>v2</b>"), q("application/vnd.google-apps.document"),
                               Url{q("https://docs.google.com/document/d/2")}, Timestamp{799900000}};
-        model.day().setSharedForMeeting({{q("dana@acme.com"), {older, newer}}});
+        dayState(model).setSharedForMeeting({{q("dana@acme.com"), {older, newer}}});
         EXPECT_EQ(changes, 1);
         EXPECT_TRUE(view->hasFile());
         EXPECT_EQ(view->fileText(), q("Plan <b>v2</b> · Google Doc"));
         // Files shared with someone outside the meeting are not its.
-        model.day().setSharedForMeeting({{q("sam@elsewhere.com"), {newer}}});
+        dayState(model).setSharedForMeeting({{q("sam@elsewhere.com"), {newer}}});
         EXPECT_FALSE(view->hasFile());
         ASSERT_TRUE(token);
         EXPECT_FALSE(token->isCancelled());

@@ -5,9 +5,16 @@
 // raised thumb glides to it.
 #include "panel/MeetingWork.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/records/Meeting.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/QmlWindow.h"
@@ -18,6 +25,8 @@
 #include <QQuickItem>
 #include <QTest>
 #include <QTimeZone>
+#include <optional>
+#include <vector>
 
 namespace brx::meetingWorkTest {
 namespace {
@@ -118,14 +127,15 @@ TEST(MeetingWork, RecapItemWithinThreeHoursOfTheEnd) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        AppModel model(test::modelEnv());
+        OwnedModel modelOwned(test::modelEnv());
+        AppModel& model = *modelOwned;
         Loop recap = test::loop(q("recap:1"), Loop::Kind::recap);
         recap.status = c.status;
         RecapRef ref;
         ref.meeting = q(c.title);
         ref.meetingEnd = m.end + c.fromEnd;
         recap.recap = ref;
-        model.core().setLoops({test::loop(q("gmail:1")), recap});
+        coreState(model).setLoops({test::loop(q("gmail:1")), recap});
         EXPECT_EQ(list::meetingRecapItem(model, m).has_value(), c.found);
     }
 }
@@ -156,11 +166,12 @@ TEST(MeetingWork, Subtitle) {
 }
 
 TEST(MeetingWork, PickedStageStaysAndJoinGoesAtTheEnd) {
-    AppModel model(test::modelEnv());
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
     Meeting m = meeting({guest("dana@acme.com", "Dana Whitfield")});
     m.joinURL = Url{q("https://meet.google.com/abc")};
-    model.core().setMeetings({m});
-    model.core().setLoops({item("r1", Loop::Kind::reminder, "Hiring plan")});
+    coreState(model).setMeetings({m});
+    coreState(model).setLoops({item("r1", Loop::Kind::reminder, "Hiring plan")});
     test::setNow(model, kStart - 600);
     MeetingWorkView work(model, m);
     EXPECT_EQ(work.stage(), q("Before"));
@@ -179,15 +190,16 @@ TEST(MeetingWork, PickedStageStaysAndJoinGoesAtTheEnd) {
     work.togglePoint(q("r1"));
     EXPECT_FALSE(work.points()[0].toMap()[q("raised")].toBool());
 
-    model.day().setOpenMeetingID(m.id);
+    dayState(model).setOpenMeetingID(m.id);
     work.back();
-    EXPECT_EQ(model.day().openMeetingID(), std::nullopt);
+    EXPECT_EQ(dayState(model).openMeetingID(), std::nullopt);
 }
 
 TEST(MeetingWork, ASegmentPicksItsStageAndTheThumbGlidesToIt) {
-    AppModel model(test::modelEnv());
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
     const Meeting m = meeting({guest("dana@acme.com", "Dana Whitfield")});
-    model.core().setMeetings({m});
+    coreState(model).setMeetings({m});
     test::setNow(model, kStart - 600);
     MeetingWorkView work(model, m);
     test::QmlWindow w(R"(import QtQuick

@@ -6,13 +6,18 @@
 #include "panel/PanelFooter.h"
 #include "ui/Built.h"
 
-#include "panel/PanelViewState.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "model/SyncState.h"
 #include "model/Toast.h"
 #include "model/records/CalendarDayNumber.h"
+#include "panel/PanelViewState.h"
 #include "state/Preferences.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/QmlWindow.h"
@@ -24,6 +29,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -169,9 +176,9 @@ TEST(PanelFooter, KeysOfTheBar) {
 class PanelFooterModelTest : public ::testing::Test {
   protected:
     PanelFooterModelTest() {
-        model.core().exactNow = kFooterNow;
+        coreState(model).exactNow = kFooterNow;
         // The plain look: the tray's list is not the compact one.
-        model.core().mutatePrefs([](Preferences& p) { p.glassSea = false; });
+        coreState(model).mutatePrefs([](Preferences& p) { p.glassSea = false; });
         footer.setOpenWindows([this] { ++mainOpened; }, [this] { ++settingsOpened; });
         footer.refresh();
     }
@@ -182,12 +189,12 @@ class PanelFooterModelTest : public ::testing::Test {
         footer.refresh();
     }
     void at(double seconds) {
-        model.core().exactNow = kFooterNow + seconds;
+        coreState(model).exactNow = kFooterNow + seconds;
         footer.refresh();
     }
     void firstDayAgo(qint64 days, bool demo = false) {
-        model.core().mutatePrefs([&](Preferences& p) {
-            p.firstDay = Calendar::current().dayNumber(model.core().exactNow) - days;
+        coreState(model).mutatePrefs([&](Preferences& p) {
+            p.firstDay = Calendar::current().dayNumber(coreState(model).exactNow) - days;
             p.demoMode = demo;
             p.agentHooksSeen = true; // the coding agents count as connected
         });
@@ -196,7 +203,8 @@ class PanelFooterModelTest : public ::testing::Test {
 
     test::ScopedLocale locale;
     test::ScopedTimeZone zone{"Europe/Berlin"};
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
     PanelViewState state;
     PanelFooterModel footer{model, state};
     int mainOpened = 0;
@@ -226,7 +234,7 @@ TEST_F(PanelFooterModelTest, TheToastStaysItsLifetimeInTheBar) {
             toast.offer = ToastOffer::fewerFrom(QStringLiteral("ana"), QStringLiteral("Ana"));
         if (c.shownFromAfter)
             toast.shownFrom = kFooterNow + *c.shownFromAfter;
-        model.core().setToast(toast);
+        coreState(model).setToast(toast);
         at(c.at);
         EXPECT_EQ(footer.status() == "toast", c.shown) << c.what;
         if (c.shown) {
@@ -240,7 +248,7 @@ TEST_F(PanelFooterModelTest, TheToastStaysItsLifetimeInTheBar) {
 
     // Outside glass two panes the bar never shows a live toast.
     state.twoPanes = false;
-    model.core().setToast(Toast(QStringLiteral("t:x"), QStringLiteral("Done"), kFooterNow));
+    coreState(model).setToast(Toast(QStringLiteral("t:x"), QStringLiteral("Done"), kFooterNow));
     at(1);
     EXPECT_EQ(footer.status(), "statusLine");
 }
@@ -260,17 +268,17 @@ TEST_F(PanelFooterModelTest, FirstDaysHintsAndTheStatusLine) {
     }
     // Mail being read keeps the hints away, as does no source connected.
     firstDayAgo(1);
-    model.list().setReadingProgress(ReadingProgress{});
+    listState(model).setReadingProgress(ReadingProgress{});
     footer.refresh();
     EXPECT_EQ(footer.status(), "statusLine");
-    model.list().setReadingProgress(std::nullopt);
-    model.core().mutatePrefs([](Preferences& p) { p.agentHooksSeen = false; });
+    listState(model).setReadingProgress(std::nullopt);
+    coreState(model).mutatePrefs([](Preferences& p) { p.agentHooksSeen = false; });
     footer.refresh();
     EXPECT_EQ(footer.status(), "statusLine");
 
     // The dot and the line for a clock that runs ahead.
     EXPECT_EQ(footer.dot(), "secondary");
-    model.sync().setMacClockAhead(true);
+    syncState(model).setMacClockAhead(true);
     footer.refresh();
     EXPECT_EQ(footer.dot(), "dusk");
     EXPECT_FALSE(footer.statusText().isEmpty());
@@ -301,9 +309,9 @@ TEST_F(PanelFooterModelTest, AgentsAtWorkShowTheirLine) {
 TEST_F(PanelFooterModelTest, TheAgentsAtWorkAreNamedAndLeaveWhenTheyAsk) {
     firstDayAgo(0);
     ASSERT_EQ(footer.status(), "hints");
-    model.core().setAgentsWorking(
-        {{QStringLiteral("s1"), AgentWork{LoopSource::claudeCode, QStringLiteral("api"), kFooterNow - 12 * 60,
-                                          kFooterNow - 30}}});
+    coreState(model).setAgentsWorking(
+        {{QStringLiteral("s1"),
+          AgentWork{LoopSource::claudeCode, QStringLiteral("api"), kFooterNow - 12 * 60, kFooterNow - 30}}});
     QCoreApplication::processEvents();
     EXPECT_EQ(footer.status(), "agents");
     EXPECT_EQ(footer.agentsLine(), "Claude Code is working in api \u00B7 12 min");
@@ -313,7 +321,7 @@ TEST_F(PanelFooterModelTest, TheAgentsAtWorkAreNamedAndLeaveWhenTheyAsk) {
     AgentRef agent;
     agent.sessionId = QStringLiteral("s1");
     ask.agent = agent;
-    model.core().setLoops({ask});
+    coreState(model).setLoops({ask});
     QCoreApplication::processEvents();
     EXPECT_EQ(footer.status(), "hints");
 }
@@ -323,17 +331,17 @@ TEST_F(PanelFooterModelTest, TheLookFirstKeyOfTheFocusedCard) {
     plain.draft = QStringLiteral("Sounds good, see you then.");
     Loop amount = test::loop(QStringLiteral("gmail:amount"));
     amount.draft = QStringLiteral("Yes, the $5,000 deposit went out.");
-    model.core().setLoops({plain, amount});
+    coreState(model).setLoops({plain, amount});
     EXPECT_EQ(list::lookFirstKeys(model, false), std::nullopt) << "nothing focused";
-    model.core().setFocusedLoopID(plain.id);
+    coreState(model).setFocusedLoopID(plain.id);
     EXPECT_EQ(list::lookFirstKeys(model, false), std::nullopt);
-    model.core().setFocusedLoopID(amount.id);
+    coreState(model).setFocusedLoopID(amount.id);
     EXPECT_EQ(list::lookFirstKeys(model, false), QStringLiteral("Ctrl+↩"));
     EXPECT_EQ(list::lookFirstKeys(model, true), QStringLiteral("Ctrl+↩ Ctrl+↩"));
 }
 
 TEST_F(PanelFooterModelTest, AskAndHistoryToggles) {
-    ListState& list = model.list();
+    ListState& list = listState(model);
     list.setHistoryOpen(true);
     list.setPeopleOpen(true);
     footer.toggleAsk();
@@ -382,12 +390,12 @@ Window {
 
     // Ctrl+K is Ask's once its palette is built; until then it is off.
     QTest::keyClick(w.window, Qt::Key_K, Qt::ControlModifier);
-    EXPECT_EQ(model.list().paletteOpen(), !shell::notBuiltYet(shell::Unbuilt::ask).has_value());
+    EXPECT_EQ(listState(model).paletteOpen(), !shell::notBuiltYet(shell::Unbuilt::ask).has_value());
     QTest::keyClick(w.window, Qt::Key_Comma, Qt::ControlModifier);
     EXPECT_EQ(settingsOpened, 1);
     QTest::keyClick(w.window, Qt::Key_Y, Qt::ControlModifier);
-    EXPECT_TRUE(model.list().historyOpen());
-    EXPECT_FALSE(model.list().paletteOpen());
+    EXPECT_TRUE(listState(model).historyOpen());
+    EXPECT_FALSE(listState(model).paletteOpen());
 }
 
 } // namespace

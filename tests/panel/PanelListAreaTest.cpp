@@ -3,11 +3,19 @@
 #include "panel/UpdatedNote.h"
 
 #include "day/GlassDayCard.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "model/SourcesState.h"
+#include "model/Toast.h"
 #include "model/records/Moment.h"
+#include "model/records/PromiseLens.h"
 #include "platform/LinkOpener.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/Text.h"
@@ -15,7 +23,10 @@
 
 #include <QSignalSpy>
 
+#include <QUrl>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -152,12 +163,13 @@ TEST(PanelListAreaTest, RevealingTheFocusedCardOpensItsListAndScrolls) {
 }
 
 struct AreaWorld {
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
     PanelViewState state;
     AreaWorld() {
-        model.core().exactNow = kNow;
-        model.core().setShownNow(kNow);
-        model.core().mutatePrefs([](Preferences& p) {
+        coreState(model).exactNow = kNow;
+        coreState(model).setShownNow(kNow);
+        coreState(model).mutatePrefs([](Preferences& p) {
             p.demoMode = false;
             p.glassSea = false;
         });
@@ -167,7 +179,7 @@ struct AreaWorld {
 TEST(PanelListAreaTest, TheMeetingOfTheMomentIsPinnedUnlessThePlanShowsIt) {
     AreaWorld w;
     EXPECT_FALSE(list::pinnedMeeting(w.model, std::nullopt));
-    w.model.core().setMeetings({test::halfHourMeeting(q("Planning"), kNow + 600)});
+    coreState(w.model).setMeetings({test::halfHourMeeting(q("Planning"), kNow + 600)});
     ASSERT_TRUE(list::pinnedMeeting(w.model, std::nullopt));
     GamePlan plan;
     EXPECT_TRUE(list::pinnedMeeting(w.model, plan));
@@ -184,7 +196,7 @@ TEST(PanelListAreaTest, TheMeetingOfTheMomentIsPinnedUnlessThePlanShowsIt) {
 // list's glass pane.
 TEST(PanelListAreaTest, TheGlassDayCardTakesThePinnedMeetingAndThePane) {
     AreaWorld w;
-    w.model.core().setMeetings({test::halfHourMeeting(q("Planning"), kNow + 600)});
+    coreState(w.model).setMeetings({test::halfHourMeeting(q("Planning"), kNow + 600)});
     w.state.twoPanes = true;
     w.state.glassSea = true;
     PanelListAreaModel area(w.model, w.state);
@@ -195,7 +207,7 @@ TEST(PanelListAreaTest, TheGlassDayCardTakesThePinnedMeetingAndThePane) {
     ASSERT_TRUE(area.dayCard()->pinned());
     EXPECT_EQ(area.dayCard()->title(), q("Planning"));
     EXPECT_TRUE(area.dayCard()->inPane());
-    w.model.core().setMeetings({});
+    coreState(w.model).setMeetings({});
     area.setInputs({});
     EXPECT_FALSE(area.dayCard()->pinned());
     EXPECT_FALSE(area.dayCard()->inPane());
@@ -206,7 +218,7 @@ TEST(PanelListAreaTest, TheGlassDayCardTakesThePinnedMeetingAndThePane) {
 TEST(PanelListAreaTest, TheToastShowsForItsLifetimeOnTheTick) {
     AreaWorld w;
     PanelListAreaModel area(w.model, w.state);
-    w.model.core().setToast(Toast::plain(q("Done"), kNow));
+    coreState(w.model).setToast(Toast::plain(q("Done"), kNow));
     EXPECT_TRUE(area.toastShown());
     EXPECT_EQ(area.toastText(), u"Done");
     list::advanceClock(w.model, kNow + 4.5);
@@ -216,7 +228,7 @@ TEST(PanelListAreaTest, TheToastShowsForItsLifetimeOnTheTick) {
 
     Toast offer = Toast::plain(q("Stopped waiting"), kNow + 5);
     offer.offer = ToastOffer::fewerFrom(q("dana@acme.com"), q("Dana"));
-    w.model.core().setToast(offer);
+    coreState(w.model).setToast(offer);
     list::advanceClock(w.model, kNow + 12.5);
     EXPECT_TRUE(area.toastShown()) << "an offer stays 8 seconds";
     EXPECT_FALSE(area.offerTitle().isEmpty());
@@ -230,9 +242,9 @@ TEST(PanelListAreaTest, TheToastShowsForItsLifetimeOnTheTick) {
 // scrolls to a newly focused card, once its row has reported its place.
 TEST(PanelListAreaTest, TheModelKeepsThePanelsScrollStateAndScrollsToTheFocus) {
     AreaWorld w;
-    w.model.core().setLoops(cards("c", 8));
+    coreState(w.model).setLoops(cards("c", 8));
     list::PanelListInputs inputs;
-    inputs.needsYou = w.model.listLoops();
+    inputs.needsYou = listLoops(w.model);
     ASSERT_EQ(inputs.needsYou.size(), 8u);
     PanelListAreaModel area(w.model, w.state);
     area.setInputs(inputs);
@@ -253,19 +265,19 @@ TEST(PanelListAreaTest, TheModelKeepsThePanelsScrollStateAndScrollsToTheFocus) {
     area.listShown();
     EXPECT_EQ(scrolls.count(), 0) << "nothing is focused";
 
-    w.model.core().setFocusedLoopID(q("c4"));
+    coreState(w.model).setFocusedLoopID(q("c4"));
     ASSERT_EQ(scrolls.count(), 1);
     EXPECT_EQ(scrolls[0][0].toDouble(), 312) << "c3 on top: 300 down, past the padding";
     EXPECT_TRUE(scrolls[0][1].toBool());
 
     // The 7th card of the folded list: the list unfolds and the 6th goes
     // on top (one card of context above the focused one).
-    w.model.core().setFocusedLoopID(q("c6"));
+    coreState(w.model).setFocusedLoopID(q("c6"));
     EXPECT_TRUE(w.state.showAll);
     ASSERT_EQ(scrolls.count(), 2);
     EXPECT_EQ(scrolls[1][0].toDouble(), 512) << "c5 on top";
 
-    w.model.core().setFocusedLoopID(q("c7"));
+    coreState(w.model).setFocusedLoopID(q("c7"));
     EXPECT_EQ(scrolls.count(), 2) << "the card before it has no row laid out yet";
     area.rowRectReported(q("c6"), 0, 600, 300, 100);
     area.rowRectReported(q("c7"), 0, 700, 300, 100);
@@ -274,7 +286,7 @@ TEST(PanelListAreaTest, TheModelKeepsThePanelsScrollStateAndScrollsToTheFocus) {
 
     // A card on screen moves the list the least: it is already in view.
     area.scrollMoved(612, 320, 300, 996);
-    w.model.core().setFocusedLoopID(q("c6"));
+    coreState(w.model).setFocusedLoopID(q("c6"));
     ASSERT_EQ(scrolls.count(), 4);
     EXPECT_EQ(scrolls[3][0].toDouble(), 612);
 
@@ -293,10 +305,10 @@ TEST(PanelListAreaTest, TheModelKeepsThePanelsScrollStateAndScrollsToTheFocus) {
     inputs.planDueHere = true;
     area.setInputs(inputs);
     w.state.set(&PanelViewState::showAll, false);
-    w.model.core().setFocusedLoopID(q("c7"));
+    coreState(w.model).setFocusedLoopID(q("c7"));
     EXPECT_EQ(scrolls.count(), 4) << "nothing moves while the plan is due";
     EXPECT_FALSE(w.state.showAll) << "nor unfolds";
-    w.model.core().setFocusedLoopID(q("not-in-the-list"));
+    coreState(w.model).setFocusedLoopID(q("not-in-the-list"));
     EXPECT_EQ(scrolls.count(), 4);
 }
 
@@ -382,8 +394,8 @@ struct NoteWorld : AreaWorld {
     LinkHandler saved = linkHandler();
     bool accepts = true;
     NoteWorld() {
-        model.sources().brenvixServer.base = Url(q("https://api.brenvix.example"));
-        model.list().setJustUpdatedTo(q("2.14.0"));
+        sourcesState(model).brenvixServer.base = Url(q("https://api.brenvix.example"));
+        listState(model).setJustUpdatedTo(q("2.14.0"));
         linkHandler() = [this](const QUrl& url) {
             opened.push_back(url);
             return accepts;
@@ -403,7 +415,7 @@ TEST(UpdatedNoteTest, WhatsNewOpensTheServicesPageOverHttpsAndClearsTheNote) {
         note.openWhatsNew();
         ASSERT_EQ(w.opened.size(), 1u);
         EXPECT_EQ(w.opened[0].toString(), u"https://brenvix.example/whats-new");
-        EXPECT_FALSE(w.model.list().justUpdatedTo()) << "cleared whether a browser took the page or not";
+        EXPECT_FALSE(listState(w.model).justUpdatedTo()) << "cleared whether a browser took the page or not";
         EXPECT_FALSE(note.shown());
     }
     EXPECT_EQ(list::whatsNewPage(Url(q("http://127.0.0.1:4123")))->scheme(), u"https");
@@ -414,7 +426,7 @@ TEST(UpdatedNoteTest, PuttingAwayOpensNothingAndThePolicyNoticeHidesTheNote) {
     NoteWorld w;
     UpdatedNoteModel note(w.model);
     PolicyNoticeModel notice(w.model);
-    w.model.core().mutatePrefs([](Preferences& p) {
+    coreState(w.model).mutatePrefs([](Preferences& p) {
         p.demoMode = false;
         p.dataSharingAgreedAt = kNow - 86400;
         p.dataSharingVersion = 0;
@@ -425,14 +437,14 @@ TEST(UpdatedNoteTest, PuttingAwayOpensNothingAndThePolicyNoticeHidesTheNote) {
     notice.openSettings = [&settingsOpened] { ++settingsOpened; };
     notice.review();
     EXPECT_EQ(settingsOpened, 1);
-    EXPECT_EQ(w.model.list().settingsTab(), u"accounts");
-    EXPECT_EQ(w.model.list().pendingSetup(), SetupSheet::sharing);
+    EXPECT_EQ(listState(w.model).settingsTab(), u"accounts");
+    EXPECT_EQ(listState(w.model).pendingSetup(), SetupSheet::sharing);
 
     notice.notNow();
     EXPECT_FALSE(notice.shown());
     EXPECT_TRUE(note.shown()) << "the note comes back once the notice is no longer due";
     note.putAway();
-    EXPECT_FALSE(w.model.list().justUpdatedTo());
+    EXPECT_FALSE(listState(w.model).justUpdatedTo());
     EXPECT_TRUE(w.opened.empty());
 }
 
@@ -450,7 +462,7 @@ TEST(PolicyNoticeTest, TellsWhatIsNewSinceTheAgreementAndComesBackAWeekAfterNotN
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         NoteWorld w;
-        w.model.core().mutatePrefs([&](Preferences& p) {
+        coreState(w.model).mutatePrefs([&](Preferences& p) {
             p.demoMode = false;
             p.dataSharingAgreedAt = kNow - 86400;
             p.dataSharingVersion = c.version;
@@ -463,15 +475,15 @@ TEST(PolicyNoticeTest, TellsWhatIsNewSinceTheAgreementAndComesBackAWeekAfterNotN
         EXPECT_FALSE(notice.searchLine().isEmpty());
 
         const auto at = [&](Timestamp t) {
-            w.model.core().exactNow = t;
-            w.model.core().setShownNow(t);
+            coreState(w.model).exactNow = t;
+            coreState(w.model).setShownNow(t);
         };
         // On screen: recorded once, in time.
         notice.markShown();
-        EXPECT_EQ(w.model.core().prefs().contextNoticeShownAt, kNow);
+        EXPECT_EQ(coreState(w.model).prefs().contextNoticeShownAt, kNow);
         at(kNow + 60);
         notice.markShown();
-        EXPECT_EQ(w.model.core().prefs().contextNoticeShownAt, kNow);
+        EXPECT_EQ(coreState(w.model).prefs().contextNoticeShownAt, kNow);
 
         // Not now: due again exactly seven days later.
         notice.notNow();
@@ -483,18 +495,18 @@ TEST(PolicyNoticeTest, TellsWhatIsNewSinceTheAgreementAndComesBackAWeekAfterNotN
 
         notice.agree();
         EXPECT_FALSE(notice.shown());
-        EXPECT_EQ(w.model.core().prefs().dataSharingVersion, 9);
+        EXPECT_EQ(coreState(w.model).prefs().dataSharingVersion, 9);
     }
     // The samples never show it, and then it is not recorded as shown.
     NoteWorld w;
-    w.model.core().mutatePrefs([](Preferences& p) {
+    coreState(w.model).mutatePrefs([](Preferences& p) {
         p.demoMode = true;
         p.dataSharingAgreedAt = kNow - 86400;
     });
     PolicyNoticeModel notice(w.model);
     EXPECT_FALSE(notice.shown());
     notice.markShown();
-    EXPECT_FALSE(w.model.core().prefs().contextNoticeShownAt);
+    EXPECT_FALSE(coreState(w.model).prefs().contextNoticeShownAt);
 }
 
 } // namespace

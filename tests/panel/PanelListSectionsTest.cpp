@@ -9,33 +9,48 @@
 
 #include "day/DayPlanCard.h"
 #include "day/FoldLabel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "list/CardStacks.h"
-#include "panel/PanelEmptyState.h"
-#include "panel/PanelView.h"
-#include "panel/WaitingSection.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLists.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
+#include "model/OwnedModel.h"
+#include "model/PromiseRef.h"
 #include "model/SourcesState.h"
-#include "model/records/GoogleAccount.h"
-#include "state/Preferences.h"
-#include "ui/Notifier.h"
 #include "model/records/CalendarDayNumber.h"
+#include "model/records/GoogleAccount.h"
+#include "model/records/Meeting.h"
+#include "model/records/PromiseLens.h"
+#include "panel/PanelEmptyState.h"
+#include "panel/PanelView.h"
+#include "panel/WaitingSection.h"
 #include "sending/RestForTomorrow.h"
+#include "state/Preferences.h"
 #include "tests/support/Text.h"
+#include "ui/Notifier.h"
 
-#include <QCoreApplication>
-#include <QFile>
-#include <QDate>
-#include <QLocale>
 #include <QAbstractItemModelTester>
+#include <QCoreApplication>
+#include <QDate>
+#include <QFile>
+#include <QLocale>
 #include <QSet>
 #include <QSignalSpy>
 #include <QStringList>
 #include <functional>
-#include <memory>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -340,7 +355,8 @@ TEST(PanelEmptyState, TheSetupOffersSampleDataAndTheReadingLineFollowsTheNotific
 }
 
 TEST(PanelEmptyState, TheDayIsOverByOverrideOrTime) {
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
     const QDateTime evening(QDate(2026, 6, 10), QTime(19, 0));
     const QDateTime morning(QDate(2026, 6, 10), QTime(10, 0));
     struct Case {
@@ -357,9 +373,9 @@ TEST(PanelEmptyState, TheDayIsOverByOverrideOrTime) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        model.core().exactNow = Timestamp::fromUnixSeconds(double(c.now.toSecsSinceEpoch()));
-        model.day().setShutdownOverride(c.override);
-        model.day().setShutdownOverrideDay(Calendar::current().dayNumber(model.core().exactNow));
+        coreState(model).exactNow = Timestamp::fromUnixSeconds(double(c.now.toSecsSinceEpoch()));
+        dayState(model).setShutdownOverride(c.override);
+        dayState(model).setShutdownOverrideDay(Calendar::current().dayNumber(coreState(model).exactNow));
         const PanelListFacts facts = list::panelListFacts(model);
         EXPECT_EQ(facts.dayOver, c.over);
         // Over with nothing needing the user: the day is done.
@@ -368,10 +384,11 @@ TEST(PanelEmptyState, TheDayIsOverByOverrideOrTime) {
 }
 
 TEST(PanelEmptyState, ConnectOpensTheAccountsTab) {
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
     int opened = 0;
     list::openAccountSettings(model, [&] { ++opened; });
-    EXPECT_EQ(model.list().settingsTab(), q("accounts"));
+    EXPECT_EQ(listState(model).settingsTab(), q("accounts"));
     EXPECT_EQ(opened, 1);
 }
 
@@ -476,11 +493,12 @@ TEST(CardStacks, PositionsAroundTheFocusedAndTheSent) {
 }
 
 TEST(CardStacks, FocusCountsOnlyOnTheShownList) {
-    AppModel model;
-    model.core().setLoops(cards(2));
-    model.core().setFocusedLoopID(q("c1"));
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
+    coreState(model).setLoops(cards(2));
+    coreState(model).setFocusedLoopID(q("c1"));
     EXPECT_EQ(list::focusedListedId(model), q("c1"));
-    model.core().setFocusedLoopID(q("gone"));
+    coreState(model).setFocusedLoopID(q("gone"));
     EXPECT_EQ(list::focusedListedId(model), std::nullopt);
 }
 
@@ -505,7 +523,8 @@ TEST(CardStackModel, ACardChangingItsPlaceIsOneMove) {
         }
         return rows;
     };
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
     for (const Case& c : cases) {
         CardStackModel stack(model);
         stack.follow(rowsOf(c.from));
@@ -535,7 +554,8 @@ TEST(CardStackModel, PreparedRowsFollowTheFocus) {
         {"abcdefgh", 'h', "fgh"},      {"habcdefg", 'h', "hab"},   {"habcdefg", 0, "ha"},
         {"xhabcdefg", 'c', "abcde"},
     };
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
     CardStackModel stack(model);
     QAbstractItemModelTester tester(&stack, QAbstractItemModelTester::FailureReportingMode::Fatal);
     QString before;
@@ -571,8 +591,9 @@ TEST(CardStackModel, PreparedRowsFollowTheFocus) {
 }
 
 TEST(PanelListSectionsModel, RowsFollowWithoutResetAndTogglesFlipTheState) {
-    AppModel model;
-    model.core().setLoops(cards(7));
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
+    coreState(model).setLoops(cards(7));
     PanelViewState state;
     PanelListSectionsModel sections(model, state);
     QSignalSpy resets(&sections, &QAbstractItemModel::modelReset);
@@ -614,8 +635,9 @@ TEST(PanelListSectionsModel, RowsFollowWithoutResetAndTogglesFlipTheState) {
 // keep what they show and are not drawn again. A card's view that shows
 // nothing new tells nothing, and one whose focus flips tells it.
 TEST(PanelListSectionsModel, OneCardChangingTellsOnlyItsOwnView) {
-    AppModel model;
-    model.core().setLoops(cards(5));
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
+    coreState(model).setLoops(cards(5));
     PanelViewState state;
     PanelListSectionsModel sections(model, state);
     PanelListInputs in;
@@ -638,13 +660,13 @@ TEST(PanelListSectionsModel, OneCardChangingTellsOnlyItsOwnView) {
         return out;
     };
 
-    model.changeLoop(q("c2"), [](Loop& l) { l.title = QStringLiteral("Budget, the second draft"); });
+    changeLoop(model, q("c2"), [](Loop& l) { l.title = QStringLiteral("Budget, the second draft"); });
     QCoreApplication::processEvents();
     EXPECT_EQ(counts(), (std::vector<int>{0, 0, 1, 0, 0}));
     EXPECT_EQ(views[2]->title(), q("Budget, the second draft"));
 
     // A change to nothing any card shows tells none.
-    model.changeLoop(q("c3"), [](Loop& l) { l.title = QStringLiteral("Item 3"); });
+    changeLoop(model, q("c3"), [](Loop& l) { l.title = QStringLiteral("Item 3"); });
     QCoreApplication::processEvents();
     EXPECT_EQ(counts(), (std::vector<int>{0, 0, 1, 0, 0}));
 
@@ -655,7 +677,8 @@ TEST(PanelListSectionsModel, OneCardChangingTellsOnlyItsOwnView) {
 // While the plan is due the list opens with the day's card: today's date
 // and the button that starts the day, which puts the card away.
 TEST(PanelListSectionsModel, TheDayPlanCardStartsTheDay) {
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
     PanelViewState state;
     PanelListSectionsModel sections(model, state);
     PanelListInputs in;
@@ -675,15 +698,16 @@ TEST(PanelListSectionsModel, TheDayPlanCardStartsTheDay) {
                 today.contains(QLocale::system().dayName(QDate::currentDate().dayOfWeek())))
         << today.toStdString();
     EXPECT_EQ(value("button"), q("Start my day"));
-    EXPECT_FALSE(model.day().planStartedDay());
+    EXPECT_FALSE(dayState(model).planStartedDay());
     sections.press(q("dayPlan"));
-    EXPECT_TRUE(model.day().planStartedDay());
+    EXPECT_TRUE(dayState(model).planStartedDay());
 }
 
 // The day plan card reads the model only while its part shows: hidden, it
 // follows no change; shown again, it shows the list as it is now.
 TEST(PanelListSectionsModel, TheDayPlanCardCatchesUpWhenItsPartComesBack) {
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
     PanelViewState state;
     PanelListSectionsModel sections(model, state);
     PanelListInputs in;
@@ -697,13 +721,13 @@ TEST(PanelListSectionsModel, TheDayPlanCardCatchesUpWhenItsPartComesBack) {
     sections.setInputs(in);
     EXPECT_FALSE(card->drawn());
     QSignalSpy changed(card, &DayPlanCardView::changed);
-    model.core().setLoops(cards(3));
+    coreState(model).setLoops(cards(3));
     QCoreApplication::processEvents();
     EXPECT_EQ(changed.count(), 0) << "a hidden card reads nothing";
     EXPECT_EQ(card->card().value(q("summary")).toString(), before);
 
     in.planDueHere = true;
-    in.needsYou = model.needsYou();
+    in.needsYou = needsYou(model);
     sections.setInputs(in);
     EXPECT_TRUE(card->drawn());
     EXPECT_EQ(changed.count(), 1);
@@ -711,7 +735,7 @@ TEST(PanelListSectionsModel, TheDayPlanCardCatchesUpWhenItsPartComesBack) {
     EXPECT_NE(now, before);
     EXPECT_EQ(now, day::dayPlanCardModel(model).summary);
     // Shown, it follows each change again.
-    model.core().setLoops(cards(1));
+    coreState(model).setLoops(cards(1));
     EXPECT_EQ(card->card().value(q("summary")).toString(), day::dayPlanCardModel(model).summary);
 }
 
@@ -886,13 +910,14 @@ TEST(PanelListFold, TheLabelSaysMoreWhileAHiddenCardLeads) {
     EXPECT_EQ(day::foldLabelFor(hidden, 11, {q("c0")}), q("Show 5 that can wait"));
 
     // An open recap of a meeting that ended earlier today leads.
-    AppModel model;
-    model.core().exactNow = Timestamp::fromUnixSeconds(1781100000); // a midday
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
+    coreState(model).exactNow = Timestamp::fromUnixSeconds(1781100000); // a midday
     std::vector<Loop> needs = cards(11);
     Loop& recap = needs[8];
     recap.kind = Loop::Kind::recap;
     RecapRef ref;
-    ref.meetingEnd = model.core().exactNow - 600;
+    ref.meetingEnd = coreState(model).exactNow - 600;
     recap.recap = ref;
     EXPECT_TRUE(day::foldLeads(model, needs).contains(recap.id));
     needs.pop_back();
@@ -1046,8 +1071,9 @@ TEST(CardStacks, RowKindsAndSpacesByPlace) {
 // table: a known person's name for an address, "For you" for a promise made
 // for the user; a name that is not an address stays as it is.
 TEST(PanelListSectionsModel, CompactRowsTakeTheirNamesFromTheSimpleTable) {
-    AppModel model;
-    model.knownDisplayNames = {{q("ana@example.com"), q("Ana Lima")}};
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
+    knownDisplayNames(model) = {{q("ana@example.com"), q("Ana Lima")}};
     std::vector<Loop> loops = cards(3);
     loops[0].counterpart = q("ana@example.com");
     loops[1].counterpart = q("Bo Chen");
@@ -1055,8 +1081,8 @@ TEST(PanelListSectionsModel, CompactRowsTakeTheirNamesFromTheSimpleTable) {
     loops[2].counterpart = q("ana@example.com");
     loops[2].promise = PromiseRef{};
     loops[2].promise->forMe = true;
-    model.core().setLoops(loops);
-    model.core().mutatePrefs([](Preferences& p) { p.simpleWindow = true; });
+    coreState(model).setLoops(loops);
+    coreState(model).mutatePrefs([](Preferences& p) { p.simpleWindow = true; });
     PanelViewState state; // the tray's drop-down, without the glass sea
     PanelListSectionsModel sections(model, state);
     sections.setInputs(list::computeListInputs(model, state));
@@ -1071,10 +1097,11 @@ TEST(PanelListSectionsModel, CompactRowsTakeTheirNamesFromTheSimpleTable) {
 }
 
 TEST(PanelListSectionsModel, ButtonsRunTheirActionsOnlyWhileOffered) {
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
     std::vector<Loop> loops = cards(3);
     std::vector<Loop> team = cards(1, 40);
-    model.core().setLoops(loops);
+    coreState(model).setLoops(loops);
     PanelViewState state;
     PanelListSectionsModel sections(model, state);
     PanelListInputs in;
@@ -1082,18 +1109,18 @@ TEST(PanelListSectionsModel, ButtonsRunTheirActionsOnlyWhileOffered) {
     sections.setInputs(in);
     // With one card there is no deck to start.
     sections.pressButton(q("listHeader"), q("goThrough"));
-    EXPECT_FALSE(model.list().deck().has_value());
+    EXPECT_FALSE(listState(model).deck().has_value());
 
     in.needsYou = loops;
     in.teamInbox = team;
     sections.setInputs(in);
     sections.pressButton(q("listHeader"), q("goThrough"));
-    ASSERT_TRUE(model.list().deck().has_value());
-    EXPECT_FALSE(model.list().deck()->queue.empty());
+    ASSERT_TRUE(listState(model).deck().has_value());
+    EXPECT_FALSE(listState(model).deck()->queue.empty());
 
-    EXPECT_FALSE(model.list().teamInboxOpen());
+    EXPECT_FALSE(listState(model).teamInboxOpen());
     sections.press(q("teamInbox"));
-    EXPECT_TRUE(model.list().teamInboxOpen());
+    EXPECT_TRUE(listState(model).teamInboxOpen());
     QCoreApplication::processEvents();
     EXPECT_NE(sections.stack(q("teamInboxCards")), nullptr);
 }
@@ -1102,8 +1129,9 @@ TEST(PanelListSectionsModel, ButtonsRunTheirActionsOnlyWhileOffered) {
 // names its view's file, which the views' module has, and the list names
 // each file of its present parts once, for loading ahead.
 TEST(PanelListSectionsModel, PartsNameTheirViewsFilesAndTheListNamesEachOnce) {
-    AppModel model;
-    model.core().setLoops(cards(7));
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
+    coreState(model).setLoops(cards(7));
     PanelViewState state;
     PanelListSectionsModel sections(model, state);
     PanelListInputs in;
@@ -1139,8 +1167,9 @@ int rowOf(const PanelListSectionsModel& sections, const char* part) {
 }
 
 TEST(PanelListSectionsModel, TheStatesTurnOnSampleDataAndAskWhetherNotificationsReach) {
-    AppModel model;
-    model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
+    coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
     PanelViewState state;
     PanelListSectionsModel sections(model, state);
     sections.setInputs({});
@@ -1150,17 +1179,18 @@ TEST(PanelListSectionsModel, TheStatesTurnOnSampleDataAndAskWhetherNotifications
     const QString setupKey = sections.data(sections.index(setup), PanelListSectionsModel::KeyRole).toString();
     EXPECT_TRUE(sections.data(sections.index(setup), PanelListSectionsModel::StateLookRole).toMap()[q("logo")].toBool());
     sections.pressButton(setupKey, q("trySample"));
-    EXPECT_TRUE(model.core().prefs().demoMode);
+    EXPECT_TRUE(coreState(model).prefs().demoMode);
 
     // The first read under way: its line waits for the notification server.
     for (const auto answer : {Notifier::Authorization::denied, Notifier::Authorization::authorized}) {
         SCOPED_TRACE(int(answer));
-        AppModel reader;
-        reader.list().notifier->authorization = [answer] { return answer; };
+        OwnedModel readerOwned;
+        AppModel& reader = *readerOwned;
+        listState(reader).notifier->authorization = [answer] { return answer; };
         GoogleAccount account;
         account.email = q("sam@example.com");
-        reader.sources().setGoogleAccounts({account});
-        reader.sources().setReadingFirstInbox(true);
+        sourcesState(reader).setGoogleAccounts({account});
+        sourcesState(reader).setReadingFirstInbox(true);
         PanelViewState readerState;
         PanelListSectionsModel list(reader, readerState);
         list.setInputs({});
@@ -1183,17 +1213,18 @@ TEST(PanelListSectionsModel, TheStatesTurnOnSampleDataAndAskWhetherNotifications
 }
 
 TEST(PanelListHead, LeaveForTomorrowWaitsForACardThatCanGo) {
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
     std::vector<Loop> loops = cards(2);
     loops[1].source = Loop::Source::claudeCode;
-    model.core().setLoops(loops);
+    coreState(model).setLoops(loops);
     EXPECT_TRUE(sending::editingLoopIsListed(model));
-    model.core().setEditingLoopID(q("c0"));
+    coreState(model).setEditingLoopID(q("c0"));
     EXPECT_FALSE(sending::editingLoopIsListed(model)); // only the edited card and an agent's turn
-    model.core().setEditingLoopID(std::nullopt);
+    coreState(model).setEditingLoopID(std::nullopt);
     loops.pop_back();
     loops[0].source = Loop::Source::claudeCode;
-    model.core().setLoops(loops);
+    coreState(model).setLoops(loops);
     EXPECT_FALSE(sending::editingLoopIsListed(model));
 }
 

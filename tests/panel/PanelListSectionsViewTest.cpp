@@ -8,15 +8,25 @@
 #include "day/RestOfTodayStrip.h"
 #include "panel/PanelListSections.h"
 
-#include "panel/PanelView.h"
-#include "panel/PanelViewState.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLists.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
+#include "model/OwnedModel.h"
 #include "model/SourcesState.h"
-#include "model/records/GoogleAccount.h"
 #include "model/records/CalendarDayNumber.h"
+#include "model/records/GoogleAccount.h"
+#include "model/records/Person.h"
+#include "panel/PanelView.h"
+#include "panel/PanelViewState.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/Moments.h"
 #include "tests/support/QmlWindow.h"
@@ -28,6 +38,9 @@
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx::sections_view_test {
 namespace {
@@ -84,11 +97,11 @@ class PanelListSectionsView : public ::testing::Test {
         team.gmail = GmailRef{};
         team.gmail->teamInbox = q("support@firm.example");
         loops.push_back(team);
-        model.core().setLoops(loops);
-        Preferences prefs = model.core().prefs();
+        coreState(model).setLoops(loops);
+        Preferences prefs = coreState(model).prefs();
         prefs.glassSea = false;
-        model.core().setPrefs(prefs);
-        model.markPlanStarted();
+        coreState(model).setPrefs(prefs);
+        markPlanStarted(model);
         state.inWindow = true;
         sections = std::make_unique<PanelListSectionsModel>(model, state);
         follow();
@@ -108,7 +121,8 @@ class PanelListSectionsView : public ::testing::Test {
     }
     QQuickItem* find(const char* name) const { return named(window.window->contentItem(), q(name)); }
 
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
     PanelViewState state;
     std::unique_ptr<PanelListSectionsModel> sections;
     test::QmlWindow window{kSectionsWindow};
@@ -118,17 +132,17 @@ class PanelListSectionsView : public ::testing::Test {
 TEST_F(PanelListSectionsView, TheHeadRowsButtonsAndTheTeamInboxHeadingAct) {
     show();
     QQuickItem* deck = find("partButton:goThrough");
-    ASSERT_TRUE(deck) << sections->rowCount() << " parts, " << model.needsYou().size() << " need the user, first "
-                      << str(sections->data(sections->index(0), PanelListSectionsModel::KeyRole).toString())
-                      << " buttons "
-                      << sections->data(sections->index(0), PanelListSectionsModel::ButtonsRole).toList().size();
+    ASSERT_TRUE(deck)
+        << sections->rowCount() << " parts, " << needsYou(model).size() << " need the user, first "
+        << str(sections->data(sections->index(0), PanelListSectionsModel::KeyRole).toString()) << " buttons "
+        << sections->data(sections->index(0), PanelListSectionsModel::ButtonsRole).toList().size();
     clickItem(window.window, deck);
-    ASSERT_TRUE(model.list().deck().has_value());
+    ASSERT_TRUE(listState(model).deck().has_value());
 
     QQuickItem* team = find("teamInboxToggle");
     ASSERT_TRUE(team);
     clickItem(window.window, team);
-    EXPECT_TRUE(model.list().teamInboxOpen());
+    EXPECT_TRUE(listState(model).teamInboxOpen());
 
     QQuickItem* more = find("partMenu");
     ASSERT_TRUE(more);
@@ -138,14 +152,14 @@ TEST_F(PanelListSectionsView, TheHeadRowsButtonsAndTheTeamInboxHeadingAct) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return popup->property("opened").toBool(); }));
     QTest::keyClick(window.window, Qt::Key_Down);
     QTest::keyClick(window.window, Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.needsYou().empty(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return needsYou(model).empty(); }));
 }
 
 // After hours, beside cards still open, the day's review is drawn by its
 // card in the list; it goes again once there is no review to show.
 TEST_F(PanelListSectionsView, TheDaysReviewComesInAfterHoursWithItsCard) {
-    model.day().setShutdownOverride(true);
-    model.day().setShutdownOverrideDay(Calendar::current().dayNumber(model.core().exactNow));
+    dayState(model).setShutdownOverride(true);
+    dayState(model).setShutdownOverrideDay(Calendar::current().dayNumber(coreState(model).exactNow));
     day::DayReview review;
     review.cameIn = 4;
     review.wentOut = 2;
@@ -162,7 +176,7 @@ TEST_F(PanelListSectionsView, TheDaysReviewComesInAfterHoursWithItsCard) {
     show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return find("dayReviewTraffic") != nullptr; }));
 
-    model.day().setShutdownOverride(false);
+    dayState(model).setShutdownOverride(false);
     follow();
     EXPECT_FALSE(hasPart("dayReview"));
 }
@@ -172,7 +186,7 @@ TEST_F(PanelListSectionsView, TheDaysReviewComesInAfterHoursWithItsCard) {
 TEST_F(PanelListSectionsView, ALeavingCardWashesOutBeforeItsRowGoes) {
     show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return find("cardRow:v1") != nullptr; }));
-    model.changeLoop(q("v1"), [](Loop& l) { l.status = Loop::Status::done; });
+    changeLoop(model, q("v1"), [](Loop& l) { l.status = Loop::Status::done; });
     follow();
     // The view takes the removal on its next pass; the row stays drawn.
     QQuickItem* leaving = find("cardRow:v1");
@@ -208,7 +222,7 @@ TEST_F(PanelListSectionsView, ARestingCardsButtonsComeUnderThePointerAndDoneTher
     EXPECT_TRUE(restingButton(row, q("Later")));
     clickItem(window.window, restingButton(row, q("Done")));
     EXPECT_TRUE(QTest::qWaitFor([&] {
-        const Loop* loop = model.findLoop(q("v1"));
+        const Loop* loop = findLoop(model, q("v1"));
         return loop && loop->status == Loop::Status::done;
     }));
 }
@@ -222,7 +236,7 @@ TEST_F(PanelListSectionsView, ScrolledRowsShowTheirOwnCards) {
         l.counterpart = QStringLiteral("Person %1").arg(i);
         loops.push_back(l);
     }
-    model.core().setLoops(loops);
+    coreState(model).setLoops(loops);
     state.showAll = true;
     follow();
     test::QmlWindow scrolled{R"(import QtQuick
@@ -281,7 +295,7 @@ Window {
     }
     // Cards above the view leave the list.
     for (int i = 0; i < 20; ++i)
-        model.changeLoop(QStringLiteral("v%1").arg(i), [](Loop& l) { l.status = Loop::Status::done; });
+        changeLoop(model, QStringLiteral("v%1").arg(i), [](Loop& l) { l.status = Loop::Status::done; });
     follow();
     QTest::qWait(1200);
     scrolled.window->setProperty("position", 0);
@@ -294,10 +308,11 @@ Window {
 // which a click on its header opens into the day's rows and closes again.
 TEST_F(PanelListSectionsView, TheRestOfTodayOpensAndClosesInItsStrip) {
     const Timestamp now = test::local(test::kWednesday, 11, 0);
-    model.core().exactNow = now;
-    model.core().setShownNow(now);
-    model.markPlanStarted();
-    model.core().setMeetings({test::halfHourMeeting(q("Launch plan"), test::local(test::kWednesday, 14, 0))});
+    coreState(model).exactNow = now;
+    coreState(model).setShownNow(now);
+    markPlanStarted(model);
+    coreState(model).setMeetings(
+        {test::halfHourMeeting(q("Launch plan"), test::local(test::kWednesday, 14, 0))});
     follow();
     // The strip reads the rest of today a turn later; the list follows it.
     const auto shown = [&] {
@@ -332,7 +347,7 @@ TEST_F(PanelListSectionsView, TheRestOfTodayOpensAndClosesInItsStrip) {
 // While the day's plan is due, its part is the day plan card, whose "Start
 // my day" starts the day and puts the card away.
 TEST_F(PanelListSectionsView, TheDayPlanCardStartsTheDay) {
-    model.day().setPlanStartedDay(std::nullopt);
+    dayState(model).setPlanStartedDay(std::nullopt);
     list::PanelListInputs in = list::computeListInputs(model, state);
     in.planDueHere = true;
     sections->setInputs(in);
@@ -341,7 +356,7 @@ TEST_F(PanelListSectionsView, TheDayPlanCardStartsTheDay) {
     show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return find("startMyDay") != nullptr; }));
     clickItem(window.window, find("startMyDay"));
-    EXPECT_TRUE(model.day().planStartedDay().has_value());
+    EXPECT_TRUE(dayState(model).planStartedDay().has_value());
     follow();
     EXPECT_TRUE(QTest::qWaitFor([&] { return find("startMyDay") == nullptr; }));
 }
@@ -351,12 +366,13 @@ TEST_F(PanelListSectionsView, TheDayPlanCardStartsTheDay) {
 // The first read's state card, once shown, asks whether notifications
 // reach, and its line says they can be closed once they do.
 TEST(PanelListSectionsStateView, TheFirstReadsCardAsksWhetherNotificationsReachAsItShows) {
-    AppModel reader;
-    reader.list().notifier->authorization = [] { return Notifier::Authorization::authorized; };
+    OwnedModel readerOwned;
+    AppModel& reader = *readerOwned;
+    listState(reader).notifier->authorization = [] { return Notifier::Authorization::authorized; };
     GoogleAccount account;
     account.email = q("sam@example.com");
-    reader.sources().setGoogleAccounts({account});
-    reader.sources().setReadingFirstInbox(true);
+    sourcesState(reader).setGoogleAccounts({account});
+    sourcesState(reader).setReadingFirstInbox(true);
     PanelViewState state;
     PanelListSectionsModel sections(reader, state);
     sections.setInputs({});
@@ -369,14 +385,15 @@ TEST(PanelListSectionsStateView, TheFirstReadsCardAsksWhetherNotificationsReachA
 }
 
 TEST(PanelColumnView, TheAskBarShowsUnderTheListAndOpensThePalette) {
-    AppModel model;
-    model.core().setLoops({viewCard(0)});
-    model.markPlanStarted();
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
+    coreState(model).setLoops({viewCard(0)});
+    markPlanStarted(model);
     // The game plan beside the day column, with a card on its list.
-    Preferences prefs = model.core().prefs();
+    Preferences prefs = coreState(model).prefs();
     prefs.gamePlan = true;
     prefs.classicLook = false;
-    model.core().setPrefs(prefs);
+    coreState(model).setPrefs(prefs);
     PanelViewModel panel(model, true);
     panel.setDayBeside(true);
     QList<QQmlError> warnings;
@@ -404,7 +421,7 @@ Window {
     EXPECT_TRUE(panel.sections()->planAskBar()->enabled());
     EXPECT_LE(bar->width(), 420 - 2 * 12);
     panel.sections()->planAskBar()->askBarClicked();
-    EXPECT_TRUE(model.list().paletteOpen());
+    EXPECT_TRUE(listState(model).paletteOpen());
     for (const QQmlError& w : warnings)
         ADD_FAILURE() << str(w.toString());
 }
@@ -412,9 +429,9 @@ Window {
 // With the day column beside and the game plan chosen, the plan's feed
 // stands for the list with the cards as its rows; it comes back afresh.
 TEST_F(PanelListSectionsView, TheGamePlanFeedStandsForTheListWhileItsPartShows) {
-    Preferences prefs = model.core().prefs();
+    Preferences prefs = coreState(model).prefs();
     prefs.gamePlan = true;
-    model.core().setPrefs(prefs);
+    coreState(model).setPrefs(prefs);
     state.dayBeside = true;
     follow();
     const auto hasPart = [&](const char* part) {
@@ -430,13 +447,13 @@ TEST_F(PanelListSectionsView, TheGamePlanFeedStandsForTheListWhileItsPartShows) 
     EXPECT_TRUE(QTest::qWaitFor([&] { return find("feedRow") != nullptr; }));
 
     prefs.gamePlan = false;
-    model.core().setPrefs(prefs);
+    coreState(model).setPrefs(prefs);
     follow();
     EXPECT_FALSE(hasPart("gamePlan"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return find("feedRow") == nullptr; }));
 
     prefs.gamePlan = true;
-    model.core().setPrefs(prefs);
+    coreState(model).setPrefs(prefs);
     follow();
     ASSERT_TRUE(hasPart("gamePlan"));
     EXPECT_NE(sections->gamePlanFeed(), first) << "the feed comes back afresh";

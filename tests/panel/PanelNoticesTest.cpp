@@ -1,4 +1,17 @@
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "list/ListNotices.h"
+#include "model/AgentDecision.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/ModelRuns.h"
+#include "model/Problems.h"
+#include "model/SourcesTypes.h"
+#include "model/Toast.h"
+#include "model/records/HeldTime.h"
+#include "model/records/MovedHold.h"
 #include "panel/ListNoticesView.h"
 
 #include "day/HoldTexts.h"
@@ -25,7 +38,12 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <QTimeZone>
+#include <QUrl>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::panel_notices_test {
 namespace {
@@ -71,11 +89,11 @@ struct NoticesWorld : test::ServedModelWithSecrets {
 
     explicit NoticesWorld(bool fakeAnswers = true) {
         test::setNow(*model, wednesdayMorning());
-        model->core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
-        model->sources().brenvixClient = GoogleOAuthClient{q("service.apps"), q("s")};
+        coreState(*model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        sourcesState(*model).brenvixClient = GoogleOAuthClient{q("service.apps"), q("s")};
         agree(true);
-        model->googleBrowserSignInForTesting = [this](GoogleAuth&,
-                                                      std::optional<QString> h) -> QCoro::Task<GoogleAuth::SignInResult> {
+        googleBrowserSignInForTesting(*model) =
+            [this](GoogleAuth&, std::optional<QString> h) -> QCoro::Task<GoogleAuth::SignInResult> {
             ++signIns;
             hint = h;
             co_return GoogleAuth::SignInResult(
@@ -87,11 +105,11 @@ struct NoticesWorld : test::ServedModelWithSecrets {
             // Each answer takes its question away, as the model's answers do.
             notices->answerHoldClash = [this](bool move, bool always) {
                 clashAnswers.emplace_back(move, always);
-                model->day().setHoldClash(std::nullopt);
+                dayState(*model).setHoldClash(std::nullopt);
             };
             notices->answerArchived = [this](bool close) {
                 archivedAnswers.push_back(close);
-                model->sources().setArchivedAsking({});
+                sourcesState(*model).setArchivedAsking({});
             };
         }
     }
@@ -100,23 +118,23 @@ struct NoticesWorld : test::ServedModelWithSecrets {
             QCoreApplication::processEvents();
     }
     void later(double seconds) {
-        test::setNow(*model, model->core().exactNow + seconds);
+        test::setNow(*model, coreState(*model).exactNow + seconds);
         settle();
     }
     void fail(const QString& text, const ErrorSource& source = ErrorSource::google(kMe)) {
-        model->recordProblem(text, source);
+        recordProblem(*model, text, source);
         settle();
     }
     // A meeting landed on the held "Focus time"; it would move to `to`.
     void clash(Timestamp to, const QString& title = q("Focus time")) {
-        const Timestamp now = model->core().exactNow;
-        model->day().setHeldTimes({HeldTime{q("ev1"), title, now + 3600, now + 7200, q("c1"), false}});
-        model->day().setHoldClash(MovedHold{q("ev1"), kMe, {now + 3600, 3600}, {to, 3600}});
+        const Timestamp now = coreState(*model).exactNow;
+        dayState(*model).setHeldTimes({HeldTime{q("ev1"), title, now + 3600, now + 7200, q("c1"), false}});
+        dayState(*model).setHoldClash(MovedHold{q("ev1"), kMe, {now + 3600, 3600}, {to, 3600}});
         settle();
     }
     void archivedCard() {
-        model->addLoop(test::gmailReply(q("a1")));
-        model->sources().setArchivedAsking({ArchivedAsk{q("a1"), q("m-a1")}});
+        addLoop(*model, test::gmailReply(q("a1")));
+        sourcesState(*model).setArchivedAsking({ArchivedAsk{q("a1"), q("m-a1")}});
         settle();
     }
     void glass(bool on) {
@@ -148,13 +166,13 @@ struct OpenedLinks {
 TEST(PanelNotices, TheClashTheArchiveQuestionAndTheProblemShowInThatOrder) {
     NoticesWorld w;
     // The policy notice is due too; the panel shows it elsewhere.
-    w.model->core().mutatePrefs([](Preferences& p) {
+    coreState(*w.model).mutatePrefs([](Preferences& p) {
         p.dataSharingAgreedAt = Timestamp{1};
         p.dataSharingVersion = 8;
     });
     w.fail(kRenew);
     w.archivedCard();
-    w.clash(w.model->core().exactNow + 5 * 3600);
+    w.clash(coreState(*w.model).exactNow + 5 * 3600);
     EXPECT_EQ(w.kinds(), (std::vector<Kind>{Kind::holdClash, Kind::archived, Kind::problem}));
     EXPECT_TRUE(w.notices->holdClash()->shown());
     EXPECT_EQ(w.notices->archived()->text(), q("You archived Ann\u2019s email in Gmail. Close cards for emails you "
@@ -162,9 +180,9 @@ TEST(PanelNotices, TheClashTheArchiveQuestionAndTheProblemShowInThatOrder) {
     EXPECT_TRUE(w.problem().shown());
 
     // The held time is gone while the question stands: no clash notice.
-    w.model->day().setHeldTimes({});
+    dayState(*w.model).setHeldTimes({});
     w.settle();
-    EXPECT_TRUE(w.model->day().holdClash());
+    EXPECT_TRUE(dayState(*w.model).holdClash());
     EXPECT_EQ(w.kinds(), (std::vector<Kind>{Kind::archived, Kind::problem}));
     EXPECT_FALSE(w.notices->holdClash()->shown());
     EXPECT_TRUE(w.notices->archived()->shown());
@@ -176,7 +194,7 @@ TEST(PanelNotices, TheClashTheArchiveQuestionAndTheProblemShowInThatOrder) {
 
 TEST(PanelNotices, TheHoldClashAsksWhereTheHoldWouldGoInWordsOfNow) {
     NoticesWorld w;
-    const Timestamp now = w.model->core().exactNow;
+    const Timestamp now = coreState(*w.model).exactNow;
     const Calendar calendar = Calendar::current();
     const struct {
         const char* what;
@@ -325,10 +343,9 @@ TEST(PanelNotices, AFixSignsInAgainWhenItCanElseOpensTheSettingsWhereTheTextPoin
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         NoticesWorld w;
-        if (!c.client)
-            w.model->sources().brenvixClient.reset();
+        if (!c.client) sourcesState(*w.model).brenvixClient.reset();
         w.agree(c.agreed);
-        w.model->list().setPendingSetup(SetupSheet::google);
+        listState(*w.model).setPendingSetup(SetupSheet::google);
         w.fail(c.text, c.source);
         ASSERT_FALSE(w.problem().fix().isEmpty());
         w.notices->problem()->runFix();
@@ -337,8 +354,8 @@ TEST(PanelNotices, AFixSignsInAgainWhenItCanElseOpensTheSettingsWhereTheTextPoin
         EXPECT_EQ(w.hint, c.hint);
         EXPECT_EQ(w.settingsOpened, c.signIns ? 0 : 1);
         if (!c.signIns) {
-            EXPECT_EQ(w.model->list().settingsTab(), c.tab);
-            EXPECT_EQ(w.model->list().pendingSetup(), c.sheet);
+            EXPECT_EQ(listState(*w.model).settingsTab(), c.tab);
+            EXPECT_EQ(listState(*w.model).pendingSetup(), c.sheet);
         }
     }
 
@@ -356,8 +373,8 @@ TEST(PanelNotices, TheFixSignsInOnceAtATime) {
     NoticesWorld w;
     test::Gate browser;
     const QString google = q("Google");
-    w.model->googleBrowserSignInForTesting = [&](GoogleAuth&,
-                                                 std::optional<QString>) -> QCoro::Task<GoogleAuth::SignInResult> {
+    googleBrowserSignInForTesting(*w.model) =
+        [&](GoogleAuth&, std::optional<QString>) -> QCoro::Task<GoogleAuth::SignInResult> {
         ++w.signIns;
         test::GateWait wait{&browser};
         co_await wait;
@@ -389,7 +406,7 @@ TEST(PanelNotices, EachAnswerIsGivenOnceWithTheClockMovingBetweenPresses) {
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         NoticesWorld w;
-        w.clash(w.model->core().exactNow + 86400);
+        w.clash(coreState(*w.model).exactNow + 86400);
         w.later(30);
         ASSERT_TRUE(w.notices->holdClash()->shown());
         w.notices->holdClash()->answer(i);
@@ -417,7 +434,7 @@ TEST(PanelNotices, EachAnswerIsGivenOnceWithTheClockMovingBetweenPresses) {
     real.notices->archived()->answer(1);
     real.settle();
     EXPECT_FALSE(real.notices->archived()->shown());
-    EXPECT_EQ(real.model->findLoop(q("a1"))->status, Loop::Status::open);
+    EXPECT_EQ(findLoop(*real.model, q("a1"))->status, Loop::Status::open);
 }
 
 // Drawn offscreen: each notice's buttons answer through the model, and a
@@ -428,7 +445,7 @@ TEST(PanelNotices, TheDrawnButtonsAnswerAndANoticeThatGoesFoldsAway) {
         NoticesWorld w;
         w.glass(glass);
         w.fail(kRenew);
-        w.clash(w.model->core().exactNow + 86400);
+        w.clash(coreState(*w.model).exactNow + 86400);
         test::QmlWindow drawn(kDrawnNotices, {{q("notices"), QVariant::fromValue(w.notices.get())}});
         ASSERT_TRUE(drawn.window) << drawn.error;
         QQuickWindow* window = drawn.window;
@@ -496,7 +513,7 @@ TEST(PanelNotices, ANoticeIsMadeWhenItFirstComesAndSlidesUpAsItShows) {
     EXPECT_EQ(made("HoldClashNotice") + made("ArchivedNotice") + made("ProblemNotice"), 0);
     EXPECT_EQ(stack->height(), 0);
 
-    w.clash(w.model->core().exactNow + 86400);
+    w.clash(coreState(*w.model).exactNow + 86400);
     EXPECT_EQ(made("HoldClashNotice"), 1);
     EXPECT_EQ(made("ArchivedNotice") + made("ProblemNotice"), 0);
     QQuickItem* member = stack->childItems().value(0);

@@ -1,15 +1,20 @@
 #include "panel/PanelPages.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/Toast.h"
 #include "model/records/ListKey.h"
-#include "ui/MenuKey.h"
+#include "model/records/Meeting.h"
 #include "tests/support/Text.h"
+#include "ui/MenuKey.h"
 
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -132,10 +137,11 @@ TEST(PanelPagesTest, TheShortcutTablesAreBuiltFromTheKeysTheAppBinds) {
 }
 
 struct PagesWorld {
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
     PanelViewState state;
     PagesWorld() {
-        model.core().mutatePrefs([](Preferences& p) {
+        coreState(model).mutatePrefs([](Preferences& p) {
             p.demoMode = false;
             p.glassSea = false;
         });
@@ -149,22 +155,22 @@ TEST(PanelPagesTest, TheModelFollowsThePagesAndClosesTheShortcuts) {
     PanelPagesModel pages(w.model, w.state);
     EXPECT_EQ(pages.page(), u"list");
 
-    w.model.list().setShortcutsOpen(true);
+    listState(w.model).setShortcutsOpen(true);
     EXPECT_EQ(pages.page(), u"shortcuts");
     EXPECT_TRUE(pages.pageCard());
     EXPECT_EQ(pages.shortcuts()->rows().size(), 19);
 
-    w.model.core().mutatePrefs([](Preferences& p) { p.glassSea = true; });
+    coreState(w.model).mutatePrefs([](Preferences& p) { p.glassSea = true; });
     list::PanelListInputs inputs;
     inputs.menuGlass = true;
     pages.setInputs(inputs);
     EXPECT_EQ(pages.shortcuts()->rows().size(), 9);
 
     pages.closeShortcuts();
-    EXPECT_FALSE(w.model.list().shortcutsOpen());
+    EXPECT_FALSE(listState(w.model).shortcutsOpen());
     EXPECT_EQ(pages.page(), u"list");
 
-    w.model.list().setHistoryOpen(true);
+    listState(w.model).setHistoryOpen(true);
     EXPECT_EQ(pages.page(), u"list") << "the tray's glass panel shows no history page";
     inputs.menuGlass = false;
     pages.setInputs(inputs);

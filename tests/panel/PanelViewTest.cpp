@@ -7,14 +7,25 @@
 #include "panel/GlanceDay.h"
 #include "model/ListSourceIncludes.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
+#include "model/OwnedModel.h"
+#include "model/PromiseRef.h"
+#include "model/Toast.h"
 #include "model/records/CalendarDayNumber.h"
+#include "model/records/CardWork.h"
 #include "model/records/Deck.h"
 #include "model/records/PromiseLens.h"
-#include "model/Toast.h"
 #include "platform/UserDefaults.h"
 #include "state/Preferences.h"
 #include "tests/support/LoopFixtures.h"
@@ -26,6 +37,8 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -41,16 +54,19 @@ class PanelRoot : public ::testing::Test {
         // The standard look unless a test says otherwise.
         prefs([](Preferences& p) { p.glassSea = false; });
     }
-    void prefs(const std::function<void(Preferences&)>& change) { model.core().mutatePrefs(change); }
-    void add(const QString& id, S source = S::gmail) { model.addLoop(test::loop(id, Loop::Kind::reply, source)); }
+    void prefs(const std::function<void(Preferences&)>& change) { coreState(model).mutatePrefs(change); }
+    void add(const QString& id, S source = S::gmail) {
+        addLoop(model, test::loop(id, Loop::Kind::reply, source));
+    }
     // The wind-down set for today: on (true) or held off (false).
     void windDown(bool on) {
-        model.day().setShutdownOverrideDay(Calendar::current().dayNumber(model.core().exactNow));
-        model.day().setShutdownOverride(on);
+        dayState(model).setShutdownOverrideDay(Calendar::current().dayNumber(coreState(model).exactNow));
+        dayState(model).setShutdownOverride(on);
     }
 
     test::ModelWorld world;
-    AppModel model{world.env()};
+    OwnedModel modelOwned{world.env()};
+    AppModel& model = *modelOwned;
     PanelViewState tray;
     PanelViewState window;
 };
@@ -95,7 +111,7 @@ TEST_F(PanelRoot, TheOneListWindowKeepsOnlyGroupsWithLoopsOfTheChosenSource) {
         p.glassSea = true;
         p.oneList = true;
     });
-    model.list().setListSource(ListSource::meetings);
+    listState(model).setListSource(ListSource::meetings);
     window.oneListChrome = true;
     add(QStringLiteral("gmail:1"));
     add(QStringLiteral("gmail:2"));
@@ -118,7 +134,7 @@ TEST_F(PanelRoot, TheOneListWindowKeepsOnlyGroupsWithLoopsOfTheChosenSource) {
 }
 
 TEST_F(PanelRoot, WaitingComesFromTheOwedGroupInTheGlassLookAndFromFollowUpsOtherwise) {
-    model.addLoop(test::loop(QStringLiteral("slack:f"), Loop::Kind::followUp, S::slack));
+    addLoop(model, test::loop(QStringLiteral("slack:f"), Loop::Kind::followUp, S::slack));
     ASSERT_FALSE(list::computeListInputs(model, window).followUps.empty());
     // Not glass: the follow-ups are what the user waits on.
     list::PanelListInputs in = list::computeListInputs(model, window);
@@ -133,7 +149,7 @@ TEST_F(PanelRoot, WaitingComesFromTheOwedGroupInTheGlassLookAndFromFollowUpsOthe
     EXPECT_EQ(in.groups[0].direction, PromiseLens::Direction::owedToYou);
     EXPECT_EQ(test::ids(in.waiting), std::vector<QString>{QStringLiteral("slack:f")});
     // Glass with no group owed to the user: nothing is waited on.
-    model.core().setLoops({test::loop(QStringLiteral("gmail:r"))});
+    coreState(model).setLoops({test::loop(QStringLiteral("gmail:r"))});
     in = list::computeListInputs(model, window);
     ASSERT_EQ(in.groups.size(), 1u);
     EXPECT_EQ(in.groups[0].direction, PromiseLens::Direction::youOwe);
@@ -174,10 +190,10 @@ TEST_F(PanelRoot, TheListPaneGoesWhenAPageCoversTheList) {
     window.twoPanes = window.glassSea = true;
     EXPECT_TRUE(list::computeListInputs(model, window).listPaneOn);
     const std::function<void(bool)> pages[] = {
-        [&](bool on) { model.list().setHistoryOpen(on); },
-        [&](bool on) { model.list().setPaletteOpen(on); },
-        [&](bool on) { model.list().setShortcutsOpen(on); },
-        [&](bool on) { model.list().setPeopleOpen(on); },
+        [&](bool on) { listState(model).setHistoryOpen(on); },
+        [&](bool on) { listState(model).setPaletteOpen(on); },
+        [&](bool on) { listState(model).setShortcutsOpen(on); },
+        [&](bool on) { listState(model).setPeopleOpen(on); },
     };
     for (const auto& page : pages) {
         page(true);
@@ -241,7 +257,7 @@ TEST_F(PanelRoot, TheHeaderGreetsOrSaysTheDayIsOver) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::setNow(model, test::local(test::kWednesday, 10, 0));
-        model.day().setShutdownOverrideDay(std::nullopt);
+        dayState(model).setShutdownOverrideDay(std::nullopt);
         prefs([](Preferences& p) { p.demoMode = false; });
         c.set();
         const list::PanelListInputs in = list::computeListInputs(model, tray);
@@ -253,7 +269,7 @@ TEST_F(PanelRoot, TheHeaderGreetsOrSaysTheDayIsOver) {
 
 TEST_F(PanelRoot, TheDaysCountsAskWhoWaitsWhatIsOwedAndWhatIsLate) {
     prefs([](Preferences& p) { p.demoMode = false; });
-    const Timestamp yesterday = model.core().exactNow - 86400;
+    const Timestamp yesterday = coreState(model).exactNow - 86400;
     const auto agentWait = [](const char* id, S source, const char* tool, const char* detail) {
         Loop l = test::loop(QString::fromLatin1(id), Loop::Kind::waiting, source);
         AgentRef agent;
@@ -301,8 +317,8 @@ TEST_F(PanelRoot, TwoPanesOfTheGlassLookHeadTheListWithTheDaysHeadline) {
     };
     EXPECT_EQ(headline(), QStringLiteral("Connect your first account."));
     Loop late = test::loop(QStringLiteral("late"), Loop::Kind::reply);
-    late.askedBy = model.core().exactNow - 86400;
-    model.addLoop(late);
+    late.askedBy = coreState(model).exactNow - 86400;
+    addLoop(model, late);
     // A coding agent's hooks count as a connection.
     prefs([](Preferences& p) { p.agentHooksSeen = true; });
     EXPECT_EQ(headline(), QStringLiteral("One thing is late."));
@@ -337,25 +353,25 @@ TEST_F(PanelRoot, ThePlanAskBarNeedsSomethingToShowAndNothingOverTheList) {
     EXPECT_EQ(list::columnMembers(model, in), plain);
     in.anythingToShow = true;
     EXPECT_EQ(list::columnMembers(model, in), asking);
-    model.list().setHistoryOpen(true);
+    listState(model).setHistoryOpen(true);
     EXPECT_EQ(list::columnMembers(model, in), plain);
-    model.list().setHistoryOpen(false);
-    model.list().setDeck(Deck{});
+    listState(model).setHistoryOpen(false);
+    listState(model).setDeck(Deck{});
     EXPECT_EQ(list::columnMembers(model, in), plain);
 }
 
 TEST_F(PanelRoot, TheModelClosesTheShortcutsSheetUnderAPageAndRefocusesWhenPagesClose) {
     PanelViewModel panel(model, true);
-    model.list().setShortcutsOpen(true);
+    listState(model).setShortcutsOpen(true);
     QCoreApplication::processEvents();
     const int asked = panel.focusAsked();
-    EXPECT_TRUE(model.list().shortcutsOpen());
+    EXPECT_TRUE(listState(model).shortcutsOpen());
 
-    model.list().setPaletteOpen(true);
+    listState(model).setPaletteOpen(true);
     QCoreApplication::processEvents();
-    EXPECT_FALSE(model.list().shortcutsOpen());
+    EXPECT_FALSE(listState(model).shortcutsOpen());
 
-    model.list().setPaletteOpen(false);
+    listState(model).setPaletteOpen(false);
     QCoreApplication::processEvents();
     EXPECT_GT(panel.focusAsked(), asked);
 }
@@ -364,18 +380,18 @@ TEST_F(PanelRoot, TheModelWritesTheListsKeysInTheWindowAndALookWhenTheWindowIsLe
     PanelViewModel inWindow(model, true);
     PanelViewModel inTray(model, false);
     inTray.setPanelFocused(true);
-    EXPECT_FALSE(model.list().menu().listHasKeys);
+    EXPECT_FALSE(listState(model).menu().listHasKeys);
     inWindow.setPanelFocused(true);
-    EXPECT_TRUE(model.list().menu().listHasKeys);
+    EXPECT_TRUE(listState(model).menu().listHasKeys);
     inWindow.setPanelFocused(false);
-    EXPECT_FALSE(model.list().menu().listHasKeys);
+    EXPECT_FALSE(listState(model).menu().listHasKeys);
 
     const Timestamp later = test::local(test::kWednesday, 10, 5);
     inTray.setWindowActive(true);
     test::setNow(model, later);
-    EXPECT_NE(model.day().lastLookedAt(), later);
+    EXPECT_NE(dayState(model).lastLookedAt(), later);
     inTray.setWindowActive(false);
-    EXPECT_EQ(model.day().lastLookedAt(), later);
+    EXPECT_EQ(dayState(model).lastLookedAt(), later);
 }
 
 // The panel reads each new notice aloud, but only while its window is the
@@ -386,13 +402,13 @@ TEST_F(PanelRoot, InTheGlanceCtrlKAndCtrlYCloseWhatIsOpenAndOpenTheirOwnPage) {
     tray.setGlassSea(true);
     QCoreApplication::processEvents();
     ASSERT_TRUE(tray.sky());
-    model.list().setHistoryOpen(true);
+    listState(model).setHistoryOpen(true);
     EXPECT_TRUE(tray.keyPressed(Qt::Key_K, QStringLiteral("k"), Qt::ControlModifier));
-    EXPECT_TRUE(model.list().paletteOpen());
-    EXPECT_FALSE(model.list().historyOpen());
+    EXPECT_TRUE(listState(model).paletteOpen());
+    EXPECT_FALSE(listState(model).historyOpen());
     EXPECT_TRUE(tray.keyPressed(Qt::Key_Y, QStringLiteral("y"), Qt::ControlModifier));
-    EXPECT_TRUE(model.list().historyOpen());
-    EXPECT_FALSE(model.list().paletteOpen());
+    EXPECT_TRUE(listState(model).historyOpen());
+    EXPECT_FALSE(listState(model).paletteOpen());
     // Without the glance's sky the keys are the list's.
     PanelViewModel inWindow(model, true);
     EXPECT_FALSE(inWindow.sky());
@@ -404,12 +420,12 @@ TEST_F(PanelRoot, ThePanelReadsNewNoticesAloudWhileItsWindowIsInFront) {
     Toast toast;
     toast.id = QStringLiteral("t1");
     toast.text = QStringLiteral("Sent \u00b7 to Dana");
-    model.showToast(toast);
+    showToast(model, toast);
     EXPECT_TRUE(announcer.text().isEmpty()) << "the window is not in front";
 
     announcer.setWindowIsKey(true);
     toast.id = QStringLiteral("t2");
-    model.showToast(toast);
+    showToast(model, toast);
     EXPECT_EQ(announcer.text(), QStringLiteral("Sent, to Dana"));
 }
 

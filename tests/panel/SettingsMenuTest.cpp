@@ -5,15 +5,20 @@
 #include "panel/SettingsMenu.h"
 #include "panel/UpdateNotice.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
 #include "model/ListState.h"
-#include "ui/AppUpdater.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/Toast.h"
 #include "shell/Quit.h"
+#include "ui/AppUpdater.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -38,7 +43,8 @@ QStringList settingsMenuTitles(const std::vector<list::SettingsMenuEntry>& entri
 }
 
 TEST(SettingsMenu, EntriesWithAndWithoutAnUpdater) {
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
     AppUpdater none;
     SettingsMenuModel plain(model, none);
     EXPECT_EQ(settingsMenuTitles(plain.entries()),
@@ -76,7 +82,8 @@ TEST(SettingsMenu, EntriesWithAndWithoutAnUpdater) {
 }
 
 TEST(SettingsMenu, SettingsAndShortcuts) {
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
     AppUpdater none;
     SettingsMenuModel menu(model, none);
     int opened = 0;
@@ -84,18 +91,19 @@ TEST(SettingsMenu, SettingsAndShortcuts) {
     menu.choose(0);
     EXPECT_EQ(opened, 1);
 
-    QSignalSpy published(&model.list(), &ListState::shortcutsOpenChanged);
+    QSignalSpy published(&listState(model), &ListState::shortcutsOpenChanged);
     menu.choose(1);
-    EXPECT_TRUE(model.list().shortcutsOpen());
+    EXPECT_TRUE(listState(model).shortcutsOpen());
     EXPECT_EQ(published.count(), 1);
     // Chosen again while open: they stay open and nothing is published.
     menu.choose(1);
-    EXPECT_TRUE(model.list().shortcutsOpen());
+    EXPECT_TRUE(listState(model).shortcutsOpen());
     EXPECT_EQ(published.count(), 1);
 }
 
 TEST(SettingsMenu, QuitGoesThroughTheOrderedQuit) {
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
     AppUpdater none;
     SettingsMenuModel menu(model, none);
     shell::Quit quit(model);
@@ -112,7 +120,8 @@ TEST(SettingsMenu, QuitGoesThroughTheOrderedQuit) {
 }
 
 TEST(UpdateNotice, ShowsWhileAVersionIsReadyAndUpdateStartsTheCheck) {
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
     bool canCheck = true;
     int checks = 0;
     AppUpdater updater(std::make_unique<SettingsMenuFakeUpdater>(canCheck, checks));
@@ -138,7 +147,8 @@ TEST(UpdateNotice, ShowsWhileAVersionIsReadyAndUpdateStartsTheCheck) {
 }
 
 TEST(UpdateNotice, TheNullUpdaterNeverShowsItAndUpdateDoesNothing) {
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
     AppUpdater none;
     UpdateNoticeModel notice(model, none);
     EXPECT_FALSE(notice.shown());

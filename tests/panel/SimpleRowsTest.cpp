@@ -3,15 +3,30 @@
 #include "panel/SimpleRow.h"
 #include "panel/SimpleRows.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
+#include "model/OwnedModel.h"
+#include "model/PromiseRef.h"
+#include "model/Toast.h"
+#include "model/records/CardWork.h"
+#include "model/records/CodingAgent.h"
+#include "model/records/Meeting.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
 #include "tests/support/Text.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -96,7 +111,8 @@ Loop followUp(const char* id, Loop::Status status = Loop::Status::open) {
 }
 
 TEST(SimpleRowLists, WatchedRowsLeaveOutSendingAndNamesPreferStoredNames) {
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     test::setNow(model, test::local(test::kWednesday, 10, 0));
     Loop mail = test::loop(q("mail"));
     mail.counterpart = q("ana@example.com");
@@ -107,8 +123,9 @@ TEST(SimpleRowLists, WatchedRowsLeaveOutSendingAndNamesPreferStoredNames) {
     PromiseRef promise;
     promise.forMe = true;
     forMe.promise = promise;
-    model.knownDisplayNames = {{q("ana@example.com"), q("Ana Lima")}};
-    model.core().setLoops({followUp("open"), followUp("going", Loop::Status::sending), mail, stranger, forMe});
+    knownDisplayNames(model) = {{q("ana@example.com"), q("Ana Lima")}};
+    coreState(model).setLoops(
+        {followUp("open"), followUp("going", Loop::Status::sending), mail, stranger, forMe});
 
     std::vector<QString> watched;
     for (const Loop& l : list::simpleWatchedRows(model))
@@ -127,7 +144,8 @@ TEST(SimpleRowLists, WatchedRowsLeaveOutSendingAndNamesPreferStoredNames) {
 }
 
 TEST(SimpleRowLists, ShortListsNeverFold) {
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     std::vector<Loop> ten;
     for (int i = 0; i < 10; ++i)
         ten.push_back(test::loop(q("c") + QString::number(i)));
@@ -137,7 +155,8 @@ TEST(SimpleRowLists, ShortListsNeverFold) {
 }
 
 TEST(SimpleRowContent, MutedRowsLoseTheBadgeAndConnectorsKeepTheirFace) {
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     Loop l = test::loop(q("a"));
     l.counterpart = q("Ana Lima");
     l.title = q("Budget for Q3?");
@@ -166,7 +185,8 @@ namespace {
 // Thirteen replies, one of them asked twice: past ten items that one leads,
 // and the replies after it can wait.
 struct FoldWorld : ::testing::Test {
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     void SetUp() override {
         test::setNow(model, test::local(test::kWednesday, 10, 0));
         std::vector<Loop> loops;
@@ -175,11 +195,11 @@ struct FoldWorld : ::testing::Test {
         Loop ask = test::rankedReply(q("ask"), 0.85);
         ask.timesAsked = 2;
         loops.push_back(ask);
-        model.core().setLoops(loops);
+        coreState(model).setLoops(loops);
     }
     void focus(const char* id) {
-        model.core().setFocusedLoopID(q(id));
-        model.list().setShownLoopID(q(id));
+        coreState(model).setFocusedLoopID(q(id));
+        listState(model).setShownLoopID(q(id));
     }
 };
 
@@ -191,34 +211,35 @@ TEST_F(FoldWorld, ClosingOverAFoldedFocusMovesItUpAndOpeningMovesNothing) {
 
     focus("r3");
     list::toggleCanWait(model); // opens
-    EXPECT_TRUE(model.list().canWaitOpen());
-    EXPECT_EQ(model.core().focusedLoopID(), q("r3"));
+    EXPECT_TRUE(listState(model).canWaitOpen());
+    EXPECT_EQ(coreState(model).focusedLoopID(), q("r3"));
     list::toggleCanWait(model); // closes over the focus
-    EXPECT_FALSE(model.list().canWaitOpen());
-    EXPECT_EQ(model.core().focusedLoopID(), q("ask"));
-    EXPECT_EQ(model.list().shownLoopID(), q("ask"));
+    EXPECT_FALSE(listState(model).canWaitOpen());
+    EXPECT_EQ(coreState(model).focusedLoopID(), q("ask"));
+    EXPECT_EQ(listState(model).shownLoopID(), q("ask"));
 
     // A focus above the fold stays where it is.
-    model.list().setCanWaitOpen(true);
+    listState(model).setCanWaitOpen(true);
     list::toggleCanWait(model);
-    EXPECT_EQ(model.core().focusedLoopID(), q("ask"));
+    EXPECT_EQ(coreState(model).focusedLoopID(), q("ask"));
 }
 
 TEST_F(FoldWorld, RevealOpensOnlyForAFoldedFocus) {
     list::revealCanWaitFocus(model); // nothing focused
-    EXPECT_FALSE(model.list().canWaitOpen());
+    EXPECT_FALSE(listState(model).canWaitOpen());
     focus("ask");
     list::revealCanWaitFocus(model);
-    EXPECT_FALSE(model.list().canWaitOpen());
+    EXPECT_FALSE(listState(model).canWaitOpen());
     focus("r7");
     list::revealCanWaitFocus(model);
-    EXPECT_TRUE(model.list().canWaitOpen());
+    EXPECT_TRUE(listState(model).canWaitOpen());
     EXPECT_EQ(list::foldLabel(12, true), q("Hide the 12 that can wait"));
     EXPECT_EQ(list::foldLabel(12, false), q("Show the 12 that can wait"));
 }
 
 TEST(SimpleMeetingRow, RaisesAReminderFirstThenWhatYouOwe) {
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     const Timestamp now = test::local(test::kWednesday, 10, 0);
     test::setNow(model, now);
     const Meeting meeting = test::halfHourMeeting(q("Budget review"), now + 300, {q("ana@example.com")});
@@ -233,16 +254,16 @@ TEST(SimpleMeetingRow, RaisesAReminderFirstThenWhatYouOwe) {
     Loop reply = item("r", Loop::Kind::reply, "Budget numbers");
     Loop remind = item("m", Loop::Kind::reminder, "Ask about travel");
 
-    model.core().setLoops({});
+    coreState(model).setLoops({});
     EXPECT_FALSE(list::meetingItemLine(model, meeting));
-    model.core().setLoops({follow});
+    coreState(model).setLoops({follow});
     EXPECT_EQ(list::meetingItemLine(model, meeting)->tone, q("sea"));
     EXPECT_TRUE(list::meetingItemLine(model, meeting)->text.startsWith(q("Waiting on Ana: ")));
-    model.core().setLoops({follow, reply});
+    coreState(model).setLoops({follow, reply});
     EXPECT_EQ(list::meetingItemLine(model, meeting)->id, q("r"));
     EXPECT_TRUE(list::meetingItemLine(model, meeting)->text.startsWith(q("You owe Ana: ")));
     EXPECT_EQ(list::meetingItemLine(model, meeting)->tone, q("coral"));
-    model.core().setLoops({follow, reply, remind});
+    coreState(model).setLoops({follow, reply, remind});
     EXPECT_EQ(list::meetingItemLine(model, meeting)->id, q("m"));
     EXPECT_TRUE(list::meetingItemLine(model, meeting)->text.startsWith(q("Bring up with Ana: ")));
 }

@@ -2,22 +2,30 @@
 
 #include "tests/panel/QuietLineWindow.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "foundation/ZonedDateText.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
-#include "triage/SnoozeOption.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/ScopedTimeZone.h"
 #include "tests/support/Text.h"
+#include "triage/SnoozeOption.h"
 
 #include <QLocale>
 #include <QQuickItem>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -97,9 +105,10 @@ TEST_F(SnoozedWorld, BackLinesAndMenuRows) {
 }
 
 TEST_F(SnoozedWorld, BringingBackFocusesTheCardAndEmptiesTheLine) {
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     test::setNow(model, snoozedAt(10, 0));
-    model.core().setLoops({snoozedCard("a", snoozedAt(16, 30)), test::loop(q("open"))});
+    coreState(model).setLoops({snoozedCard("a", snoozedAt(16, 30)), test::loop(q("open"))});
     SnoozedLineModel line(model);
     ASSERT_TRUE(line.shown());
     EXPECT_EQ(line.entries().size(), 1);
@@ -108,14 +117,15 @@ TEST_F(SnoozedWorld, BringingBackFocusesTheCardAndEmptiesTheLine) {
 
     line.bringBack(q("a"));
     EXPECT_FALSE(line.shown());
-    EXPECT_FALSE(model.core().loops()[0].snoozedUntil);
-    EXPECT_EQ(model.core().focusedLoopID(), std::optional<QString>(q("a")));
+    EXPECT_FALSE(coreState(model).loops()[0].snoozedUntil);
+    EXPECT_EQ(coreState(model).focusedLoopID(), std::optional<QString>(q("a")));
 }
 
 TEST_F(SnoozedWorld, ACardWhoseTimeCameLeavesTheLine) {
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     test::setNow(model, snoozedAt(10, 0));
-    model.core().setLoops({snoozedCard("a", snoozedAt(10, 30))});
+    coreState(model).setLoops({snoozedCard("a", snoozedAt(10, 30))});
     SnoozedLineModel line(model);
     ASSERT_TRUE(line.shown());
     test::setNow(model, snoozedAt(10, 31));
@@ -123,10 +133,11 @@ TEST_F(SnoozedWorld, ACardWhoseTimeCameLeavesTheLine) {
 }
 
 TEST_F(SnoozedWorld, ChoosingAMenuRowOnTheLineBringsTheCardBack) {
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     test::setNow(model, snoozedAt(10, 0));
     Loop card = snoozedCard("a", snoozedAt(16, 30), "R&D Team");
-    model.core().setLoops({card});
+    coreState(model).setLoops({card});
     SnoozedLineModel line(model);
     test::QuietLineWindow w("SnoozedLine", &line);
     ASSERT_TRUE(w.view) << w.window->error;
@@ -134,7 +145,7 @@ TEST_F(SnoozedWorld, ChoosingAMenuRowOnTheLineBringsTheCardBack) {
     ASSERT_TRUE(row) << "the menu shows the card, its & doubled for the menu";
     // Chosen as a press chooses it.
     QMetaObject::invokeMethod(row, "triggered");
-    EXPECT_EQ(model.core().focusedLoopID(), std::optional<QString>(q("a")));
+    EXPECT_EQ(coreState(model).focusedLoopID(), std::optional<QString>(q("a")));
     EXPECT_FALSE(line.shown());
 }
 

@@ -1,20 +1,29 @@
 // The source health line and the phone sync line: what they show, and what
 // their buttons run.
 
-#include "foundation/Keychain.h"
 #include "panel/SourceHealthLine.h"
-#include "service/CrossMacSync.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Keychain.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/OwnedModel.h"
+#include "model/Problems.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
+#include "model/records/PeopleBook.h"
 #include "model/records/SyncProblem.h"
+#include "service/CrossMacSync.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/ScopedTimeZone.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::source_health_line_test {
 namespace {
@@ -25,18 +34,19 @@ struct Lines : ::testing::Test {
     test::ScopedTimeZone zone{"America/New_York"};
     test::ScopedLocale english;
     test::ModelWorld world;
-    AppModel model{world.env()};
+    OwnedModel modelOwned{world.env()};
+    AppModel& model = *modelOwned;
 
     Lines() {
         test::setNow(model, at(10, 0));
-        model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
-        model.sources().setSecrets({{QString(Keychain::slackUserToken), QStringLiteral("t")},
-                                    {QString(Keychain::linearApiKey), QStringLiteral("t")}});
+        coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        sourcesState(model).setSecrets({{QString(Keychain::slackUserToken), QStringLiteral("t")},
+                                        {QString(Keychain::linearApiKey), QStringLiteral("t")}});
     }
     void fail(const ErrorSource& source, Timestamp since, const QString& reason) {
-        model.core().exactNow = since;
-        model.recordFailure(source, reason);
-        model.core().exactNow = at(10, 0);
+        coreState(model).exactNow = since;
+        recordFailure(model, source, reason);
+        coreState(model).exactNow = at(10, 0);
     }
 };
 
@@ -89,13 +99,13 @@ TEST_F(Lines, TheButtonFixesOnlyTheOldestFailureWithTheListsLabel) {
 }
 
 TEST_F(Lines, AGoogleSignInUnderWayIsNotStartedTwice) {
-    model.sources().setGoogleAccounts({test::googleAccount(QStringLiteral("a@x.com"))});
+    sourcesState(model).setGoogleAccounts({test::googleAccount(QStringLiteral("a@x.com"))});
     fail(ErrorSource::google(QStringLiteral("a@x.com")), at(8, 45), QStringLiteral("Google sign-in needs renewing."));
     list::SourceHealthLineModel line(model);
     int fixes = 0;
     line.fixSource = [&](const ErrorSource&) {
         ++fixes;
-        model.sources().setSigningInToGoogle(true);
+        sourcesState(model).setSigningInToGoogle(true);
     };
     line.fix();
     line.fix();
@@ -107,12 +117,12 @@ TEST_F(Lines, SyncProblemLineWordsAndHelp) {
     list::SyncProblemLineModel line(model);
     EXPECT_FALSE(line.shown());
 
-    model.sync().setMacClockAhead(true);
+    syncState(model).setMacClockAhead(true);
     EXPECT_EQ(service::syncStatusLine(model),
               QStringLiteral("Your computer's clock is off, so changes aren't syncing. Set the time automatically "
                              "in Settings."));
 
-    model.sync().setSyncProblem(SyncProblem{at(7, 5), QStringLiteral("<b>503</b> from the service")});
+    syncState(model).setSyncProblem(SyncProblem{at(7, 5), QStringLiteral("<b>503</b> from the service")});
     list::SyncProblemLineModel broken(model);
     EXPECT_EQ(broken.text(), QStringLiteral("Not syncing with your iPhone since 7:05\u202FAM"));
     EXPECT_EQ(broken.help(), QStringLiteral("<b>503</b> from the service"));
@@ -140,9 +150,9 @@ TEST_F(Lines, SyncStatusLine) {
         {"since yesterday", at(9, 5) - 86400, false, QStringLiteral("Not syncing with your iPhone since Tue 9:05\u202FAM")},
     };
     for (const Row& row : rows) {
-        model.sync().setMacClockAhead(row.clockAhead);
-        model.sync().setSyncProblem(row.problemSince ? std::optional<SyncProblem>(SyncProblem{*row.problemSince, {}})
-                                                     : std::nullopt);
+        syncState(model).setMacClockAhead(row.clockAhead);
+        syncState(model).setSyncProblem(
+            row.problemSince ? std::optional<SyncProblem>(SyncProblem{*row.problemSince, {}}) : std::nullopt);
         EXPECT_EQ(service::syncStatusLine(model), row.line) << row.name;
     }
 }

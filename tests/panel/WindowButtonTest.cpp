@@ -1,7 +1,10 @@
 #include "panel/WindowButton.h"
 
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/Toast.h"
 #include "platform/DesktopAppearance.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
@@ -16,6 +19,7 @@
 #include <memory>
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -50,7 +54,8 @@ TEST(WindowButtonTint, TheTopSeaColourOfEachSkyPhase) {
 
 TEST(WindowButtonModel, HoveringChangesOnlyTheOpacities) {
     Appearance::shared().setSource(std::make_unique<FixedAppearance>());
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     test::setNow(model, test::local(test::kWednesday, 12, 0));
     WindowButtonModel button(model);
     const QColor tint = button.tint();

@@ -1,14 +1,23 @@
 #include "people/FindPeople.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
+#include "model/OwnedModel.h"
+#include "model/records/Person.h"
+#include "tests/people/PeopleViewWindow.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
-#include "tests/people/PeopleViewWindow.h"
 #include "tests/support/Text.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::findPeopleTest {
 namespace {
@@ -110,14 +119,15 @@ TEST(ListCompanies, TwoCardsOrMoreOutsideOwnAndConsumerDomains) {
 }
 
 TEST(PersonForKey, FindsTheOpenListsPeopleAndCompaniesByExactKey) {
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     test::setNow(model, kNow);
-    model.connectedAddresses = {q("me@home.example")};
+    connectedAddresses(model) = {q("me@home.example")};
     Loop later = card("set-aside", "Ivy", "ivy@solo.example");
     later.snoozedUntil = kNow + 86400;
-    model.core().setLoops({card("a", "Ben", "ben@acme.example"), card("b", "Cleo", "cleo@acme.example"),
-                           card("c", "Ann", "ann@one.example"), card("d", "Me", "me@home.example"),
-                           card("e", "Mo", "mo@home.example"), later});
+    coreState(model).setLoops({card("a", "Ben", "ben@acme.example"), card("b", "Cleo", "cleo@acme.example"),
+                               card("c", "Ann", "ann@one.example"), card("d", "Me", "me@home.example"),
+                               card("e", "Mo", "mo@home.example"), later});
     const struct {
         const char* key;
         const char* name; // "" for nobody
@@ -137,18 +147,19 @@ TEST(PersonForKey, FindsTheOpenListsPeopleAndCompaniesByExactKey) {
 }
 
 TEST(PersonForKey, FollowsTheOpenListAsItChanges) {
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     test::setNow(model, kNow);
-    model.core().setLoops({card("a", "Ben", "ben@acme.example"), card("b", "Cleo", "cleo@acme.example")});
+    coreState(model).setLoops({card("a", "Ben", "ben@acme.example"), card("b", "Cleo", "cleo@acme.example")});
     ASSERT_EQ(people::personForKey(model, q("ben@acme.example")).value_or(Person{}).name, q("Ben"));
     // Nothing changed: the people found are kept.
-    const qint64 kept = model.core().keptFoundPeople.generation();
+    const qint64 kept = coreState(model).keptFoundPeople.generation();
     EXPECT_EQ(people::listPeople(model).size(), 2u);
-    EXPECT_EQ(model.core().keptFoundPeople.generation(), kept);
+    EXPECT_EQ(coreState(model).keptFoundPeople.generation(), kept);
     // A card renamed, one gone and one new: the next lookup sees the list as it is.
-    model.changeLoop(q("a"), [](Loop& l) { l.counterpart = q("Benjamin"); });
+    changeLoop(model, q("a"), [](Loop& l) { l.counterpart = q("Benjamin"); });
     EXPECT_EQ(people::personForKey(model, q("ben@acme.example")).value_or(Person{}).name, q("Benjamin"));
-    model.core().setLoops({card("c", "Dee", "dee@beta.example")});
+    coreState(model).setLoops({card("c", "Dee", "dee@beta.example")});
     EXPECT_FALSE(people::personForKey(model, q("ben@acme.example")));
     EXPECT_EQ(people::personForKey(model, q("dee@beta.example")).value_or(Person{}).name, q("Dee"));
     EXPECT_EQ(keys(people::listPeople(model)), texts({"dee@beta.example"}));

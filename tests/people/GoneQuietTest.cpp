@@ -4,12 +4,21 @@
 
 #include "people/GoneQuiet.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/PromiseRef.h"
 #include "model/SourcesState.h"
 #include "model/records/Interaction.h"
+#include "model/records/Meeting.h"
+#include "model/records/PeopleBook.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/ModelEnv.h"
@@ -21,7 +30,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QUrl>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::gone_quiet_test {
 namespace {
@@ -67,12 +80,12 @@ struct QuietWorld : test::ServedModel {
     std::function<void()> duringRead;
 
     QuietWorld() {
-        model->core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
-        model->core().exactNow = test::local(QDate(2026, 6, 15), 10, 0);
-        model->sources().setGoogleAccounts(
+        coreState(*model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        coreState(*model).exactNow = test::local(QDate(2026, 6, 15), 10, 0);
+        sourcesState(*model).setGoogleAccounts(
             {test::signedInGoogleAccount(*model, kMe), test::signedInGoogleAccount(*model, kMeToo)});
         server.on("GET", kListing, [this](const test::FakeHttpServer::Request& r) {
-            markerHeld.push_back(model->sources().processedIDs.contains(marker()));
+            markerHeld.push_back(sourcesState(*model).processedIDs.contains(marker()));
             const QString who = QString::fromUtf8(r.header("Authorization")).section(u':', 1);
             const QString q = r.query.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded);
             rawQueries.push_back(r.rawQuery);
@@ -91,10 +104,11 @@ struct QuietWorld : test::ServedModel {
         });
     }
     QString marker() const {
-        return QStringLiteral("quietcheck:") + QString::number(Calendar::current().dayNumber(model->core().exactNow));
+        return QStringLiteral("quietcheck:") +
+               QString::number(Calendar::current().dayNumber(coreState(*model).exactNow));
     }
     void priority(TextList people) {
-        model->core().mutatePrefs([&](Preferences& p) { p.priorityPeople = std::move(people); });
+        coreState(*model).mutatePrefs([&](Preferences& p) { p.priorityPeople = std::move(people); });
     }
     // A named person the system knows, for the priority entry of the address.
     void knowName(const QString& address, const QString& name) {
@@ -102,13 +116,13 @@ struct QuietWorld : test::ServedModel {
         i.loopID = QStringLiteral("gmail:old");
         i.person = address;
         i.name = name;
-        model->list().setInteractions({i});
+        listState(*model).setInteractions({i});
     }
     void add(Mail mail) {
         const QString id = mail.id;
         mails.push_back(mail);
         server.on("GET", kListing + u'/' + id, [this, mail](const test::FakeHttpServer::Request& r) {
-            markerHeld.push_back(model->sources().processedIDs.contains(marker()));
+            markerHeld.push_back(sourcesState(*model).processedIDs.contains(marker()));
             reads.push_back(mail.id + u'?' + QString::fromLatin1(r.rawQuery));
             if (duringRead)
                 duringRead();
@@ -132,12 +146,13 @@ struct QuietWorld : test::ServedModel {
     // Mail with `with` in the first account, `daysAgo` before now each.
     void mailOn(const QString& with, const std::vector<double>& daysAgo, const QString& account = kMe) {
         for (double d : daysAgo)
-            add(Mail(account, with, QStringLiteral("m%1").arg(mails.size()), model->core().exactNow - d * kDay));
+            add(Mail(account, with, QStringLiteral("m%1").arg(mails.size()),
+                     coreState(*model).exactNow - d * kDay));
     }
     void check() { test::finish(triage::checkGoneQuiet(*model)); }
     std::vector<Loop> quietCards() const {
         std::vector<Loop> out;
-        for (const Loop& l : model->core().loops())
+        for (const Loop& l : coreState(*model).loops())
             if (l.id.startsWith(QStringLiteral("quiet:")))
                 out.push_back(l);
         return out;
@@ -197,7 +212,7 @@ TEST(GoneQuiet, ASilenceOfThreeUsualGapsRaisesOneCheckInCard) {
     w.knowName(QStringLiteral("Ana+Work@X.example"), QStringLiteral("Ana Souza"));
     const QString ana = QStringLiteral("ana+work@x.example");
     w.mailOn(ana, {42, 35, 28});
-    Mail last(kMeToo, ana, QStringLiteral("last"), w.model->core().exactNow - 21 * kDay,
+    Mail last(kMeToo, ana, QStringLiteral("last"), coreState(*w.model).exactNow - 21 * kDay,
               QStringLiteral("Re: Quarterly numbers"));
     last.messageId = QStringLiteral("<q4@x.example>");
     last.references = QStringLiteral("<q3@x.example>");
@@ -232,27 +247,27 @@ TEST(GoneQuiet, ASilenceOfThreeUsualGapsRaisesOneCheckInCard) {
     EXPECT_EQ(card.counterpartEmail, ana);
     EXPECT_EQ(card.why, QStringLiteral("Last email 3 weeks ago; usually every 7 days"));
     EXPECT_EQ(card.rank, 1.5);
-    EXPECT_EQ(card.receivedAt, w.model->core().exactNow);
+    EXPECT_EQ(card.receivedAt, coreState(*w.model).exactNow);
     EXPECT_FALSE(card.gmail);
     EXPECT_FALSE(card.snoozedUntil);
     ASSERT_TRUE(card.promise);
     PromiseRef promise;
-    promise.meetingEnd = w.model->core().exactNow;
+    promise.meetingEnd = coreState(*w.model).exactNow;
     promise.account = kMeToo;
     promise.threadId = QStringLiteral("t-last");
     promise.subject = QStringLiteral("Quarterly numbers");
     promise.inReplyTo = QStringLiteral("<q4@x.example>");
     promise.references = QStringLiteral("<q3@x.example>");
     EXPECT_EQ(*card.promise, promise);
-    EXPECT_TRUE(w.model->sources().processedIDs.contains(id));
+    EXPECT_TRUE(sourcesState(*w.model).processedIDs.contains(id));
 
     // Later the same day nothing is asked; the next day the pass runs again,
     // but the same latest message raises no second card, closed or not.
     w.searches.clear();
     w.check();
     EXPECT_TRUE(w.searches.empty());
-    w.model->changeLoop(id, [](Loop& l) { l.status = Loop::Status::done; });
-    w.model->core().exactNow = w.model->core().exactNow + kDay;
+    changeLoop(*w.model, id, [](Loop& l) { l.status = Loop::Status::done; });
+    coreState(*w.model).exactNow = coreState(*w.model).exactNow + kDay;
     w.check();
     EXPECT_EQ(w.searches.size(), 2u);
     EXPECT_EQ(w.quietCards().size(), 1u);
@@ -260,7 +275,7 @@ TEST(GoneQuiet, ASilenceOfThreeUsualGapsRaisesOneCheckInCard) {
 
 TEST(GoneQuiet, OnlyTheFirstFifteenPlainPeopleWithNothingAheadAreSearched) {
     QuietWorld w;
-    const Timestamp now = w.model->core().exactNow;
+    const Timestamp now = coreState(*w.model).exactNow;
     TextList people{QStringLiteral("org:acme.example"), QStringLiteral("name:bo"), QStringLiteral("ME@Other.example"),
                     QStringLiteral("x@y.example OR in:inbox"), QStringLiteral("{a@b.example}")};
     for (int i = 1; i <= 16; ++i)
@@ -275,9 +290,9 @@ TEST(GoneQuiet, OnlyTheFirstFifteenPlainPeopleWithNothingAheadAreSearched) {
         return m;
     };
     // p2 meets next week, p3 this afternoon; p4's meeting has begun.
-    w.model->day().setWeekMeetings({meetingWith("w", QStringLiteral("P2@x.example"), now + 3 * kDay)});
-    w.model->core().setMeetings({meetingWith("a", QStringLiteral("p3@x.example"), now + 60),
-                                 meetingWith("b", QStringLiteral("p4@x.example"), now - 60)});
+    dayState(*w.model).setWeekMeetings({meetingWith("w", QStringLiteral("P2@x.example"), now + 3 * kDay)});
+    coreState(*w.model).setMeetings({meetingWith("a", QStringLiteral("p3@x.example"), now + 60),
+                                     meetingWith("b", QStringLiteral("p4@x.example"), now - 60)});
     // p5 has an open card, p6 only a closed one.
     Loop open;
     open.id = QStringLiteral("gmail:1");
@@ -286,7 +301,7 @@ TEST(GoneQuiet, OnlyTheFirstFifteenPlainPeopleWithNothingAheadAreSearched) {
     closed.id = QStringLiteral("gmail:2");
     closed.counterpartEmail = QStringLiteral("p6@x.example");
     closed.status = Loop::Status::done;
-    w.model->core().setLoops({open, closed});
+    coreState(*w.model).setLoops({open, closed});
     w.check();
 
     std::vector<QString> expected;
@@ -341,7 +356,7 @@ TEST(GoneQuiet, TheTitleNamesTheLastSubjectOrThePerson) {
         w.priority({kAna});
         w.knowName(kAna, QStringLiteral("Ana Souza"));
         w.mailOn(kAna, {30, 37, 44});
-        Mail last(kMe, kAna, QStringLiteral("last"), w.model->core().exactNow - 23 * kDay, row.subject);
+        Mail last(kMe, kAna, QStringLiteral("last"), coreState(*w.model).exactNow - 23 * kDay, row.subject);
         last.references = QStringLiteral("<r@x>");
         w.add(last);
         w.check();
@@ -364,7 +379,7 @@ TEST(GoneQuiet, FailedReadsAreSkippedAndTheFirstOfEqualLatestMessagesWins) {
     QuietWorld w;
     w.priority({kAna});
     w.mailOn(kAna, {30, 37, 44}, kMeToo);
-    const Timestamp latest = w.model->core().exactNow - 23 * kDay;
+    const Timestamp latest = coreState(*w.model).exactNow - 23 * kDay;
     Mail gone(kMeToo, kAna, QStringLiteral("gone"), latest + 3600);
     gone.status = 404;
     w.add(gone);
@@ -392,17 +407,17 @@ TEST(GoneQuiet, DemoModeOrNoAccountLeavesTheDayUnmarked) {
     w.priority({kAna});
     w.mailOn(kAna, {30, 37, 44, 51});
 
-    w.model->core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
+    coreState(*w.model).mutatePrefs([](Preferences& p) { p.demoMode = true; });
     w.check();
-    w.model->core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
-    const std::vector<GoogleAccount> accounts = w.model->sources().googleAccounts();
-    w.model->sources().setGoogleAccounts({});
+    coreState(*w.model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    const std::vector<GoogleAccount> accounts = sourcesState(*w.model).googleAccounts();
+    sourcesState(*w.model).setGoogleAccounts({});
     w.check();
     EXPECT_TRUE(w.searches.empty());
-    EXPECT_FALSE(w.model->sources().processedIDs.contains(w.marker()));
+    EXPECT_FALSE(sourcesState(*w.model).processedIDs.contains(w.marker()));
 
     // Once an account is there, the next call runs.
-    w.model->sources().setGoogleAccounts({accounts.front()});
+    sourcesState(*w.model).setGoogleAccounts({accounts.front()});
     w.check();
     EXPECT_EQ(w.searches, (std::vector<QString>{kMe + u' ' + kAna}));
     EXPECT_EQ(w.quietCards().size(), 1u);
@@ -423,7 +438,7 @@ TEST(GoneQuiet, APassPastItsTwoMinutesStopsWithTheDayStillMarked) {
     EXPECT_EQ(w.reads.size(), 2u);
     EXPECT_EQ(w.searches.size(), 1u);
     EXPECT_TRUE(w.quietCards().empty());
-    EXPECT_TRUE(w.model->sources().processedIDs.contains(w.marker()));
+    EXPECT_TRUE(sourcesState(*w.model).processedIDs.contains(w.marker()));
     w.check();
     EXPECT_EQ(w.searches.size(), 1u);
 }

@@ -3,9 +3,14 @@
 // The fixture of the item context's tests: a model at a fixed moment, Ann
 // Lee's replies in Gmail and a promise made in a meeting.
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/PromiseRef.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Text.h"
@@ -16,7 +21,7 @@ namespace brx::list {
 
 class ItemContextFixture : public ::testing::Test {
   protected:
-    explicit ItemContextFixture(Timestamp at = Timestamp{800000000}) : now(at), model(world.env()) {
+    explicit ItemContextFixture(Timestamp at = Timestamp{800000000}) : now(at), modelOwned(world.env()) {
         test::setNow(model, now);
     }
 
@@ -50,14 +55,15 @@ class ItemContextFixture : public ::testing::Test {
     }
 
     void setFirstName(const QString& name) {
-        Preferences prefs = model.core().prefs();
+        Preferences prefs = coreState(model).prefs();
         prefs.firstName = name;
-        model.core().setPrefs(prefs);
+        coreState(model).setPrefs(prefs);
     }
 
     const Timestamp now;
     test::ModelWorld world;
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
 };
 
 } // namespace brx::list

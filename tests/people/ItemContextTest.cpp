@@ -1,12 +1,22 @@
 #include "people/ItemContext.h"
 #include "tests/people/ItemContextFixture.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "list/CardActionHelpers.h"
 #include "model/Activity.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
+#include "model/PromiseRef.h"
+#include "model/Toast.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/Meeting.h"
 #include "tests/support/LoopFixtures.h"
@@ -18,6 +28,8 @@
 #include <functional>
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::list {
 namespace {
@@ -147,8 +159,8 @@ TEST_F(ItemContextTest, MeetingPromiseMatchesTheMeetingWithinAMinute) {
     for (const Case& c : cases) {
         Meeting meeting = test::halfHourMeeting(q("Planning"), start);
         meeting.end = end + c.offset;
-        model.core().setMeetings(c.inWeek ? std::vector<Meeting>{} : std::vector<Meeting>{meeting});
-        model.day().setWeekMeetings(c.inWeek ? std::vector<Meeting>{meeting} : std::vector<Meeting>{});
+        coreState(model).setMeetings(c.inWeek ? std::vector<Meeting>{} : std::vector<Meeting>{meeting});
+        dayState(model).setWeekMeetings(c.inWeek ? std::vector<Meeting>{meeting} : std::vector<Meeting>{});
         const std::optional<ItemSource> source =
             itemSource(model, meetingPromise(notes, q("Planning"), end, c.source));
         ASSERT_TRUE(source) << c.name;
@@ -161,7 +173,7 @@ TEST_F(ItemContextTest, MeetingPromiseMatchesTheMeetingWithinAMinute) {
 
     Meeting other = test::halfHourMeeting(q("Standup"), start);
     other.end = end;
-    model.core().setMeetings({other});
+    coreState(model).setMeetings({other});
     EXPECT_EQ(itemSource(model, meetingPromise(notes, q("Planning"), end))->detail,
               endDay + q(" \u00B7 Meeting notes"))
         << "a meeting of another title is no match";
@@ -241,7 +253,7 @@ TEST_F(ItemContextTest, LimitShowsOneLastOpenItemInsteadOfALinkToIt) {
         std::vector<Loop> loops{shown};
         for (int i = 1; i <= c.others; ++i)
             loops.push_back(fromAnn(q("o") + QString::number(i), 10.0 * i));
-        model.core().setLoops(loops);
+        coreState(model).setLoops(loops);
         const std::vector<EarlierExchange> exchanges = earlierExchanges(model, shown, 2);
         std::vector<QString> ids;
         for (const EarlierExchange& e : exchanges)
@@ -276,7 +288,7 @@ TEST_F(ItemContextTest, OpenItemRowsOpenTheItemAndTellWhenItIsDue) {
     Loop later = fromAnn(q("later"), -10);
     Loop agent = fromAnn(q("agent"), 20);
     agent.source = Loop::Source::codex;
-    model.core().setLoops({shown, asked, promised, later, agent});
+    coreState(model).setLoops({shown, asked, promised, later, agent});
 
     const std::vector<EarlierExchange> exchanges = earlierExchanges(model, shown, 5);
     ASSERT_EQ(exchanges.size(), 2u) << "the shown item, a later item and an agent's item are left out";
@@ -304,7 +316,7 @@ TEST_F(ItemContextTest, OpenItemRowsOpenTheItemAndTellWhenItIsDue) {
     // A promise given with due words tells its coming day instead.
     promised.promise->due = q("tomorrow");
     promised.promise->dueDate = now + 86400;
-    model.core().setLoops({shown, promised});
+    coreState(model).setLoops({shown, promised});
     EXPECT_EQ(earlierExchanges(model, shown, 5).at(0).openWhen, q("Tomorrow"));
 }
 
@@ -313,11 +325,11 @@ TEST_F(ItemContextTest, OpenItemRowsOpenTheItemAndTellWhenItIsDue) {
 TEST_F(ItemContextTest, TheItemsPersonBringsTheirOpenItemsThenThePastActivity) {
     const Loop shown = fromAnn(q("shown"), 1);
     const Loop open = fromAnn(q("open"), 90);
-    model.core().setLoops({shown, open});
+    coreState(model).setLoops({shown, open});
     Activity replied = sentReply(q("Hi Ann,\nSent it over."), now - 600);
     Activity toBob = sentReply(q("Done"), now - 300);
     toBob.counterpart = q("Bob Stone");
-    model.list().setActivity({toBob, replied});
+    listState(model).setActivity({toBob, replied});
 
     const std::vector<EarlierExchange> exchanges = earlierExchanges(model, shown, 4);
     ASSERT_EQ(exchanges.size(), 2u) << "Bob's entry is not Ann's";
@@ -471,7 +483,7 @@ TEST(EarlierSections, CountTheOpenItemsNotShown) {
 
 TEST_F(ItemContextTest, OpenActivityOriginalOpensTheGmailThreadOfThatEntryOnly) {
     std::vector<QUrl> opened;
-    model.openWebLink = [&](const QUrl& url) {
+    openWebLink(model) = [&](const QUrl& url) {
         opened.push_back(url);
         return true;
     };
@@ -481,7 +493,7 @@ TEST_F(ItemContextTest, OpenActivityOriginalOpensTheGmailThreadOfThatEntryOnly) 
     mail.gmail = gmail;
     mail.place = q("kit@acme.com");
     Activity bare = sentReply(q("Sure"), now - 30);
-    model.list().setActivity({bare, mail});
+    listState(model).setActivity({bare, mail});
 
     openActivityOriginal(model, QUuid::createUuid());
     openActivityOriginal(model, QUuid());

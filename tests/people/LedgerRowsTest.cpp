@@ -2,8 +2,20 @@
 #include "people/MeetingWhenWords.h"
 #include "people/WholeLine.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "model/Activity.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/PromiseRef.h"
+#include "model/Toast.h"
+#include "model/records/Meeting.h"
 #include "platform/LinkOpener.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -14,7 +26,11 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QUrl>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::ledgerRowsTest {
 namespace {
@@ -30,7 +46,8 @@ class LedgerRowsTest : public ::testing::Test {
     LedgerRowsTest() { test::setNow(model, kNow); }
     test::ScopedTimeZone zone{"UTC"};
     test::ScopedLocale locale;
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
 };
 
 Loop item(Loop::Kind kind, Loop::Source source = Loop::Source::gmail) {

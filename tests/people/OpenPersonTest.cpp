@@ -1,9 +1,14 @@
 #include "people/OpenPerson.h"
 #include "people/PeopleBeside.h"
 
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/records/Person.h"
 #include "state/Preferences.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -11,6 +16,8 @@
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::openPersonTest {
 namespace {
@@ -38,11 +45,12 @@ class OpenPersonTest : public ::testing::Test {
         Loop bob = test::loop(q("gmail:bob"));
         bob.counterpart = q("Bob");
         bob.counterpartEmail = q("bob@example.org");
-        model.core().setLoops({withAnn("gmail:a"), withAnn("gmail:b"), bob});
+        coreState(model).setLoops({withAnn("gmail:a"), withAnn("gmail:b"), bob});
     }
-    ListState& list() { return model.list(); }
-    CoreState& core() { return model.core(); }
-    AppModel model{test::modelEnv()};
+    ListState& list() { return listState(model); }
+    CoreState& core() { return coreState(model); }
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
 };
 
 enum class Op { openPerson, closePerson, closePeople, togglePeople };

@@ -1,9 +1,17 @@
 #include "people/PeopleBook.h"
 #include "people/PeopleBeside.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/PromiseRef.h"
+#include "model/records/PeopleBook.h"
+#include "model/records/Person.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ScopedLocale.h"
@@ -11,6 +19,8 @@
 #include "tests/support/Text.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::peopleBookTest {
 namespace {
@@ -61,7 +71,8 @@ class PeopleBookTest : public ::testing::Test {
     PeopleBookTest() { test::setNow(model, kNow); }
     test::ScopedLocale locale;
     test::ScopedTimeZone zone{"America/New_York"};
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
 };
 
 // Who is in the book: everyone with an open, set-aside or pending loop,
@@ -70,7 +81,7 @@ class PeopleBookTest : public ::testing::Test {
 TEST_F(PeopleBookTest, PeopleWithSomethingOpen) {
     Loop later = withCounterpart("gmail:later", Loop::Kind::reply, "Cy", "cy@example.org");
     later.snoozedUntil = kNow + kDay;
-    model.core().setLoops({
+    coreState(model).setLoops({
         withCounterpart("slack:1", Loop::Kind::reply, "ANN@example.com", nullptr, Loop::Source::slack),
         withCounterpart("gmail:1", Loop::Kind::reply, "Ann Lee", "ann@example.com"),
         withCounterpart("gmail:2", Loop::Kind::reply, "Annie", "Ann@Example.com"),
@@ -113,7 +124,7 @@ TEST_F(PeopleBookTest, AnEntryCountsEachWay) {
     Loop aside = withCounterpart("slack:aside", Loop::Kind::reply, "Ann", "ann@example.com", Loop::Source::slack);
     aside.snoozedUntil = kNow + kDay;
     aside.receivedAt = kNow - 5 * kDay;
-    model.core().setLoops({late, review, lateReview, wait, reminder, aside});
+    coreState(model).setLoops({late, review, lateReview, wait, reminder, aside});
 
     const PeopleBook::Entry e = people::bookEntry(model, Person{"Ann", QStringLiteral("ann@example.com"), std::nullopt});
     EXPECT_EQ(e.youOwe, 3);
@@ -272,28 +283,28 @@ TEST(PeopleBookRows, OwedHeading) {
 // builds them again.
 TEST_F(PeopleBookTest, EntriesAreKeptUntilTheLoopsChange) {
     Loop reply = withCounterpart("gmail:1", Loop::Kind::reply, "Ann Lee", "ann@example.com");
-    model.core().setLoops({reply});
+    coreState(model).setLoops({reply});
     ASSERT_EQ(rowIds(people::peopleRows(model)), (std::vector<QString>{"ann@example.com"}));
-    const qint64 generation = model.core().keptPeopleEntries.generation();
-    model.core().exactNow = kNow + 20; // the one-second tick within the minute
+    const qint64 generation = coreState(model).keptPeopleEntries.generation();
+    coreState(model).exactNow = kNow + 20; // the one-second tick within the minute
     (void)people::peopleRows(model);
-    EXPECT_EQ(model.core().keptPeopleEntries.generation(), generation);
+    EXPECT_EQ(coreState(model).keptPeopleEntries.generation(), generation);
 
     reply.status = Loop::Status::done;
-    model.core().setLoops({reply});
+    coreState(model).setLoops({reply});
     EXPECT_TRUE(people::peopleRows(model).empty());
 }
 
 // Beside the glass view, while People is open, stands the first row's
 // person: for a company, its first person.
 TEST_F(PeopleBookTest, TheFirstRowStandsBeside) {
-    model.core().mutatePrefs([](Preferences& p) { p.glassSea = true; });
-    model.list().setPeopleOpen(true);
+    coreState(model).mutatePrefs([](Preferences& p) { p.glassSea = true; });
+    listState(model).setPeopleOpen(true);
     EXPECT_FALSE(people::personBeside(model));
     Loop late = withCounterpart("gmail:bob", Loop::Kind::reply, "Bob", "bob@example.com");
     late.askedBy = kNow - 2 * kDay;
-    model.core().setLoops({withCounterpart("gmail:al", Loop::Kind::reply, "Al", "al@gmail.com"),
-                           withCounterpart("gmail:cy", Loop::Kind::reply, "Cy", "cy@example.com"), late});
+    coreState(model).setLoops({withCounterpart("gmail:al", Loop::Kind::reply, "Al", "al@gmail.com"),
+                               withCounterpart("gmail:cy", Loop::Kind::reply, "Cy", "cy@example.com"), late});
     EXPECT_EQ(people::personBeside(model)->name, "Bob");
 }
 

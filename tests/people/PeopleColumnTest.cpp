@@ -1,19 +1,26 @@
 #include "people/PeopleColumn.h"
 
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/records/PeopleBook.h"
+#include "model/records/Person.h"
 #include "people/OpenPerson.h"
 #include "shell/MenuCommands.h"
 #include "state/Preferences.h"
+#include "tests/people/PeopleViewWindow.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
-#include "tests/people/PeopleViewWindow.h"
 #include "tests/support/Text.h"
 
 #include <QQuickItem>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::peopleColumnTest {
 namespace {
@@ -119,18 +126,19 @@ class PeopleColumnTest : public ::testing::Test {
   protected:
     PeopleColumnTest() {
         test::setNow(model, kNow);
-        model.core().mutatePrefs([](Preferences& p) { p.glassSea = true; });
-        model.core().setLoops({withPerson("gmail:a1", "Ann Kim", "ann@acme.example", 30),
-                               withPerson("gmail:a2", "Ann Kim", "ann@acme.example", 20),
-                               withPerson("gmail:b", "Bo Diaz", "bo@acme.example", 10),
-                               withPerson("gmail:c", "Cy Park", "cy@solo.example", 5)});
-        model.list().setPeopleOpen(true);
+        coreState(model).mutatePrefs([](Preferences& p) { p.glassSea = true; });
+        coreState(model).setLoops({withPerson("gmail:a1", "Ann Kim", "ann@acme.example", 30),
+                                   withPerson("gmail:a2", "Ann Kim", "ann@acme.example", 20),
+                                   withPerson("gmail:b", "Bo Diaz", "bo@acme.example", 10),
+                                   withPerson("gmail:c", "Cy Park", "cy@solo.example", 5)});
+        listState(model).setPeopleOpen(true);
     }
     QString beside() {
-        const std::optional<Person> open = model.list().personOpen();
+        const std::optional<Person> open = listState(model).personOpen();
         return open ? open->key() : QString();
     }
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
 };
 
 TEST_F(PeopleColumnTest, ArrowsWalkThePeopleOrTheOpenPagesItems) {
@@ -157,22 +165,22 @@ TEST_F(PeopleColumnTest, ArrowsWalkThePeopleOrTheOpenPagesItems) {
     column.setQuery({});
     openPerson(model, person("Ann Kim", "ann@acme.example"));
     EXPECT_TRUE(column.openBeside());
-    EXPECT_EQ(model.list().pageItemID(), q("gmail:a1"));
+    EXPECT_EQ(listState(model).pageItemID(), q("gmail:a1"));
     EXPECT_FALSE(column.openBeside());
     column.move(1);
-    EXPECT_EQ(model.list().pageItemID(), q("gmail:a2"));
+    EXPECT_EQ(listState(model).pageItemID(), q("gmail:a2"));
     column.move(1);
-    EXPECT_EQ(model.list().pageItemID(), q("gmail:a2")) << "the items stop at the end";
+    EXPECT_EQ(listState(model).pageItemID(), q("gmail:a2")) << "the items stop at the end";
     EXPECT_EQ(beside(), q("ann@acme.example"));
     // Escape closes the item, not the page; a second Escape closes People.
-    model.core().setEditingLoopID(q("gmail:a2"));
+    coreState(model).setEditingLoopID(q("gmail:a2"));
     EXPECT_TRUE(column.back());
-    EXPECT_FALSE(model.list().pageItemID().has_value());
-    EXPECT_FALSE(model.core().editingLoopID().has_value());
+    EXPECT_FALSE(listState(model).pageItemID().has_value());
+    EXPECT_FALSE(coreState(model).editingLoopID().has_value());
     EXPECT_EQ(beside(), q("ann@acme.example"));
     column.back();
-    EXPECT_FALSE(model.list().peopleOpen());
-    EXPECT_FALSE(model.list().personOpen().has_value());
+    EXPECT_FALSE(listState(model).peopleOpen());
+    EXPECT_FALSE(listState(model).personOpen().has_value());
 }
 
 TEST_F(PeopleColumnTest, ReturnWithTheOneBesideFilteredOutOpensTheFirstOfTheColumn) {
@@ -181,7 +189,7 @@ TEST_F(PeopleColumnTest, ReturnWithTheOneBesideFilteredOutOpensTheFirstOfTheColu
     column.setQuery(q("cy"));
     EXPECT_TRUE(column.openBeside());
     EXPECT_EQ(beside(), q("cy@solo.example"));
-    EXPECT_FALSE(model.list().pageItemID().has_value());
+    EXPECT_FALSE(listState(model).pageItemID().has_value());
 }
 
 // The keys in the real column, offscreen: typed into the search field.
@@ -224,7 +232,7 @@ Window {
 
 TEST_F(PeopleColumnKeysTest, TypingFiltersArrowsOpenEscapeGivesTheCardBackAndFindRefocuses) {
     // The card that had the focus before the first person page opened.
-    model.core().setFocusedLoopID(q("gmail:c"));
+    coreState(model).setFocusedLoopID(q("gmail:c"));
     show();
     for (const Qt::Key k : {Qt::Key_B, Qt::Key_O})
         press(k);
@@ -235,11 +243,11 @@ TEST_F(PeopleColumnKeysTest, TypingFiltersArrowsOpenEscapeGivesTheCardBackAndFin
     EXPECT_EQ(beside(), q("org:acme.example"));
     press(Qt::Key_Down);
     EXPECT_EQ(beside(), q("bo@acme.example"));
-    model.core().setFocusedLoopID(q("gmail:b"));
+    coreState(model).setFocusedLoopID(q("gmail:b"));
     // Escape: no item is open, so People closes and the card comes back.
     press(Qt::Key_Escape);
-    EXPECT_FALSE(model.list().peopleOpen());
-    EXPECT_EQ(model.core().focusedLoopID(), q("gmail:c"));
+    EXPECT_FALSE(listState(model).peopleOpen());
+    EXPECT_EQ(coreState(model).focusedLoopID(), q("gmail:c"));
 }
 
 TEST_F(PeopleColumnKeysTest, TheFindCommandPutsTheFocusBackInTheField) {

@@ -2,22 +2,29 @@
 #include "people/PeoplePage.h"
 #include "people/PeopleRows.h"
 
-#include "panel/PanelPages.h"
-#include "panel/PanelViewState.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/records/Person.h"
+#include "panel/PanelPages.h"
+#include "panel/PanelViewState.h"
 #include "state/Preferences.h"
+#include "tests/people/PeopleViewWindow.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
-#include "tests/people/PeopleViewWindow.h"
 #include "tests/support/Text.h"
 
 #include <QQuickItem>
 #include <QSignalSpy>
-#include <algorithm>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::peoplePageTest {
 namespace {
@@ -89,11 +96,11 @@ class PeoplePageTest : public ::testing::Test {
   protected:
     PeoplePageTest() {
         test::setNow(model, kNow);
-        model.core().setLoops({withPerson("gmail:1", "Ann Lee", "ann@acme.example", 30),
-                               withPerson("gmail:2", "Bo Diaz", "bo@acme.example", 20),
-                               withPerson("gmail:3", "Cy Park", "cy@acme.example", 10),
-                               withPerson("gmail:4", "Dee Moss", "dee@solo.example", 5)});
-        model.list().setPeopleOpen(true);
+        coreState(model).setLoops({withPerson("gmail:1", "Ann Lee", "ann@acme.example", 30),
+                                   withPerson("gmail:2", "Bo Diaz", "bo@acme.example", 20),
+                                   withPerson("gmail:3", "Cy Park", "cy@acme.example", 10),
+                                   withPerson("gmail:4", "Dee Moss", "dee@solo.example", 5)});
+        listState(model).setPeopleOpen(true);
     }
     std::vector<QString> ids(const PeopleListModel& rows) {
         std::vector<QString> out;
@@ -101,7 +108,8 @@ class PeoplePageTest : public ::testing::Test {
             out.push_back(r.id);
         return out;
     }
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
 };
 
 TEST_F(PeoplePageTest, ACompanyOfThreeCountsItsPeopleAndWalksThemInTheOrderDrawn) {
@@ -129,10 +137,10 @@ TEST_F(PeoplePageTest, RowsComeAndGoWithoutAResetAndThePickHolds) {
     QSignalSpy resets(page.rows(), &QAbstractItemModel::modelReset);
     QSignalSpy inserts(page.rows(), &QAbstractItemModel::rowsInserted);
     QSignalSpy removals(page.rows(), &QAbstractItemModel::rowsRemoved);
-    std::vector<Loop> loops = model.core().loops();
+    std::vector<Loop> loops = coreState(model).loops();
     loops.push_back(withPerson("gmail:5", "Eve Hart", "eve@other.example", 40));
     loops.erase(loops.begin() + 2); // Cy leaves Acme with two people
-    model.core().setLoops(loops);
+    coreState(model).setLoops(loops);
     ASSERT_TRUE(QTest::qWaitFor([&] { return page.rows()->indexOf(q("eve@other.example")) >= 0; }));
     EXPECT_EQ(resets.count(), 0);
     EXPECT_GE(inserts.count(), 1);
@@ -146,16 +154,16 @@ TEST_F(PeoplePageTest, RowsComeAndGoWithoutAResetAndThePickHolds) {
 // The panel's main area makes the page each time People comes, with
 // nothing picked, and lets it go when People goes.
 TEST_F(PeoplePageTest, ThePanelMakesThePageAfreshEachTimePeopleShows) {
-    model.core().mutatePrefs([](Preferences& p) { p.glassSea = true; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.glassSea = true; });
     PanelViewState state;
     PanelPagesModel pages(model, state);
     ASSERT_EQ(pages.page(), q("people"));
     auto* first = qobject_cast<PeoplePageModel*>(pages.people());
     ASSERT_TRUE(first);
     first->keys()->setPicked(q("dee@solo.example"));
-    model.list().setPeopleOpen(false);
+    listState(model).setPeopleOpen(false);
     EXPECT_EQ(pages.people(), nullptr);
-    model.list().setPeopleOpen(true);
+    listState(model).setPeopleOpen(true);
     auto* again = qobject_cast<PeoplePageModel*>(pages.people());
     ASSERT_TRUE(again);
     EXPECT_TRUE(again->picked().isEmpty());
@@ -202,17 +210,17 @@ TEST_F(PeopleViewKeysTest, ArrowsPickReturnOpensEscapeCloses) {
     // "j" with Ctrl is left to its own shortcut.
     press(Qt::Key_J, Qt::ControlModifier);
     EXPECT_EQ(page.picked(), q("ann@acme.example"));
-    EXPECT_FALSE(model.list().personOpen().has_value()) << "moving only picks";
+    EXPECT_FALSE(listState(model).personOpen().has_value()) << "moving only picks";
     press(Qt::Key_Up);
     press(Qt::Key_Up);
     EXPECT_EQ(page.picked(), q("org:acme.example")) << "the walk stops at the top";
     press(Qt::Key_Return);
-    ASSERT_TRUE(model.list().personOpen().has_value());
-    EXPECT_EQ(model.list().personOpen()->key(), q("org:acme.example"));
+    ASSERT_TRUE(listState(model).personOpen().has_value());
+    EXPECT_EQ(listState(model).personOpen()->key(), q("org:acme.example"));
     EXPECT_TRUE(page.rows()->find(q("org:acme.example"))->selected);
     press(Qt::Key_Escape);
-    EXPECT_FALSE(model.list().peopleOpen());
-    EXPECT_FALSE(model.list().personOpen().has_value());
+    EXPECT_FALSE(listState(model).peopleOpen());
+    EXPECT_FALSE(listState(model).personOpen().has_value());
 }
 
 // Whether a popup is showing anywhere in the window.

@@ -1,9 +1,17 @@
 #include "people/PersonContext.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "model/records/CalendarDayNumber.h"
+#include "model/records/Relationship.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ScopedLocale.h"
@@ -12,6 +20,7 @@
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace brx::personContextTest {
 namespace {
@@ -45,7 +54,8 @@ class PersonContextTest : public ::testing::Test {
     }
     test::ScopedLocale locale;
     test::ScopedTimeZone zone{"America/New_York"};
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
 };
 
 TEST_F(PersonContextTest, NoBlockWithoutAPersonOrWithNothingElseOpen) {
@@ -53,7 +63,7 @@ TEST_F(PersonContextTest, NoBlockWithoutAPersonOrWithNothingElseOpen) {
     agent.counterpart = q("Claude");
     Loop blank = test::loop(q("gmail:blank"), Loop::Kind::reply);
     blank.counterpart = q("");
-    model.core().setLoops({withDana("gmail:card", Loop::Kind::reply), agent, blank});
+    coreState(model).setLoops({withDana("gmail:card", Loop::Kind::reply), agent, blank});
     for (const char* id : {"gmail:card", "agent:1", "gmail:blank", "gmail:gone"}) {
         SCOPED_TRACE(id);
         PersonContextModel context(model, q(id));
@@ -66,7 +76,7 @@ TEST_F(PersonContextTest, NoBlockWithoutAPersonOrWithNothingElseOpen) {
 // then promised, then waits oldest first, then reminders) with the card's own left out,
 // the meeting first and the reply phrases last.
 TEST_F(PersonContextTest, FourOtherItemsAfterTheMeetingAndThenTheReplyPhrases) {
-    model.core().setLoops({
+    coreState(model).setLoops({
         withDana("gmail:card", Loop::Kind::reply, 1, 0.99),
         withDana("gmail:owed", Loop::Kind::reply, 2, 0.6),
         withDana("github-changes:1", Loop::Kind::review, 3, 0.5),
@@ -75,13 +85,14 @@ TEST_F(PersonContextTest, FourOtherItemsAfterTheMeetingAndThenTheReplyPhrases) {
         withDana("follow:2", Loop::Kind::followUp, 6),
         withDana("reminder:1", Loop::Kind::reminder, 7),
     });
-    model.core().setMeetings({test::halfHourMeeting(q("Planning"), kNow + 2 * kHour, {q("dana@acme.com")})});
+    coreState(model).setMeetings(
+        {test::halfHourMeeting(q("Planning"), kNow + 2 * kHour, {q("dana@acme.com")})});
     Relationship r;
     r.answered = 4;
     r.yourReplyTime = 2 * kHour;
     r.theyAnswered = 3;
     r.theirReplyTime = 30 * kHour;
-    model.list().setRelationships({{q("dana@acme.com"), r}});
+    listState(model).setRelationships({{q("dana@acme.com"), r}});
 
     PersonContextModel context(model, q("gmail:card"));
     EXPECT_TRUE(context.shown());
@@ -109,8 +120,9 @@ TEST_F(PersonContextTest, TheMeetingAloneShowsTheBlockWithItsDayWords) {
     } cases[] = {{3, "today at 6:00\u202fPM"}, {24, "tomorrow at 3:00\u202fPM"}, {240, "Friday at 3:00\u202fPM"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ends);
-        model.core().setLoops({withDana("gmail:card", Loop::Kind::reply)});
-        model.core().setMeetings({test::halfHourMeeting(q("Sync"), kNow + c.hoursAhead * kHour, {q("dana@acme.com")})});
+        coreState(model).setLoops({withDana("gmail:card", Loop::Kind::reply)});
+        coreState(model).setMeetings(
+            {test::halfHourMeeting(q("Sync"), kNow + c.hoursAhead * kHour, {q("dana@acme.com")})});
         EXPECT_EQ(texts(q("gmail:card")), QStringList{q("Sync, ") + q(c.ends)});
     }
 }
@@ -119,32 +131,34 @@ TEST_F(PersonContextTest, OpeningALineFocusesItsItemAndBringsAPendingReminderBac
     Loop reminder = withDana("reminder:1", Loop::Kind::reminder, 7);
     reminder.reminder = ReminderRef{ReminderRef::Moment::theyWrite, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
     ASSERT_TRUE(reminder.reminderPending());
-    model.core().setLoops({withDana("gmail:card", Loop::Kind::reply), withDana("gmail:other", Loop::Kind::reply), reminder});
+    coreState(model).setLoops(
+        {withDana("gmail:card", Loop::Kind::reply), withDana("gmail:other", Loop::Kind::reply), reminder});
     PersonContextModel context(model, q("gmail:card"));
     context.open(q("reminder:1"));
-    EXPECT_EQ(model.core().focusedLoopID(), q("reminder:1"));
-    const Loop* back = model.findLoop(q("reminder:1"));
+    EXPECT_EQ(coreState(model).focusedLoopID(), q("reminder:1"));
+    const Loop* back = findLoop(model, q("reminder:1"));
     ASSERT_NE(back, nullptr);
     EXPECT_FALSE(back->reminderPending());
     context.open(q("gmail:other"));
-    EXPECT_EQ(model.core().focusedLoopID(), q("gmail:other"));
+    EXPECT_EQ(coreState(model).focusedLoopID(), q("gmail:other"));
     // Not a line of the block: nothing happens.
     context.open(q("gmail:card"));
-    EXPECT_EQ(model.core().focusedLoopID(), q("gmail:other"));
+    EXPECT_EQ(coreState(model).focusedLoopID(), q("gmail:other"));
 
     context.openEverything();
-    ASSERT_TRUE(model.list().personOpen().has_value());
-    EXPECT_EQ(model.list().personOpen()->key(), q("dana@acme.com"));
+    ASSERT_TRUE(listState(model).personOpen().has_value());
+    EXPECT_EQ(listState(model).personOpen()->key(), q("dana@acme.com"));
 }
 
 TEST_F(PersonContextTest, FollowsTheItemsAndTellsOnlyRealChanges) {
-    model.core().setLoops({withDana("gmail:card", Loop::Kind::reply)});
+    coreState(model).setLoops({withDana("gmail:card", Loop::Kind::reply)});
     PersonContextModel context(model, q("gmail:card"));
     QSignalSpy changed(&context, &PersonContextModel::changed);
-    model.core().setLoops({withDana("gmail:card", Loop::Kind::reply), withDana("promise:1", Loop::Kind::promise)});
+    coreState(model).setLoops(
+        {withDana("gmail:card", Loop::Kind::reply), withDana("promise:1", Loop::Kind::promise)});
     EXPECT_TRUE(context.shown());
     EXPECT_EQ(changed.count(), 1);
-    model.core().setMeetings({});
+    coreState(model).setMeetings({});
     EXPECT_EQ(changed.count(), 1);
 }
 

@@ -1,15 +1,20 @@
 #include "people/PersonFiles.h"
 
 #include "google/DriveSearch.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
 #include "model/DayState.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
+#include "model/records/Meeting.h"
+#include "model/records/Person.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeDrive.h"
 #include "tests/support/Text.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::personFilesTest {
 namespace {
@@ -62,8 +67,9 @@ TEST(PersonFiles, TheFirstThreeOfTheMeetingsFilesOrOfADriveSearchAndNoSearchWith
         SCOPED_TRACE(c.what);
         FakeDrive drive;
         drive.share(q("ann@example.com"), q("d"), c.sharedOnDrive);
-        if (c.cachedForMeetings >= 0) drive.model->day().setSharedForMeeting({{q("ann@example.com"), cached(c.cachedForMeetings)}});
-        if (!c.driveConnected) drive.model->sources().setDriveAccounts({});
+        if (c.cachedForMeetings >= 0)
+            dayState(*drive.model).setSharedForMeeting({{q("ann@example.com"), cached(c.cachedForMeetings)}});
+        if (!c.driveConnected) sourcesState(*drive.model).setDriveAccounts({});
         PersonFiles files(*drive.model, PersonFiles::Reload::emptiesFiles);
         EXPECT_EQ(loaded(files, c.person), c.shown);
         EXPECT_EQ(drive.listings(), c.listings);

@@ -1,8 +1,20 @@
 #include "people/PersonLedger.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/Activity.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/PromiseRef.h"
+#include "model/records/HistoryByPerson.h"
+#include "model/records/Meeting.h"
+#include "model/records/Person.h"
+#include "model/records/Relationship.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ScopedLocale.h"
@@ -10,6 +22,8 @@
 #include "tests/support/Text.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::ledgerTest {
 namespace {
@@ -62,7 +76,8 @@ class PersonLedgerTest : public ::testing::Test {
     PersonLedgerTest() { test::setNow(model, kNow); }
     test::ScopedLocale locale;
     test::ScopedTimeZone zone{"America/New_York"};
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
 };
 
 // Which loop goes into which list, and in which order: owed by rank (ties
@@ -76,7 +91,7 @@ TEST_F(PersonLedgerTest, ListsAndOrders) {
     later.snoozedUntil = kNow + kDay;
     Loop other = withAnn("gmail:other", Loop::Kind::reply, 0.99);
     other.counterpartEmail = QStringLiteral("ann@example.org");
-    model.core().setLoops({
+    coreState(model).setLoops({
         withAnn("gmail:low", Loop::Kind::reply, 0.5),
         withAnn("codex:reply", Loop::Kind::reply, 0.95, 1, Loop::Source::codex),
         withAnn("gmail:high", Loop::Kind::reply, 0.9),
@@ -105,7 +120,7 @@ TEST_F(PersonLedgerTest, ListsAndOrders) {
     Loop bob = withAnn("gmail:bob", Loop::Kind::reply);
     bob.counterpart = QStringLiteral("Bob");
     bob.counterpartEmail = QStringLiteral("bob@EXAMPLE.com");
-    model.core().setLoops({withAnn("gmail:ann", Loop::Kind::reply), bare, bob, other});
+    coreState(model).setLoops({withAnn("gmail:ann", Loop::Kind::reply), bare, bob, other});
     EXPECT_EQ(test::ids(people::ledger(model, kExample).owe), (std::vector<QString>{"gmail:ann", "gmail:bob"}));
 
     EXPECT_TRUE(people::ledger(model, Person{QStringLiteral("Nobody"), std::nullopt, std::nullopt}).isEmpty());
@@ -116,7 +131,7 @@ TEST_F(PersonLedgerTest, ListsAndOrders) {
 TEST_F(PersonLedgerTest, NextMeetingHasNotEnded) {
     Meeting ended = test::halfHourMeeting(QStringLiteral("Ended"), kNow - 31 * 60, {"ANN@example.com"});
     Meeting underWay = test::halfHourMeeting(QStringLiteral("Under way"), kNow - 10 * 60, {"ann@example.com"});
-    model.core().setMeetings({ended, underWay});
+    coreState(model).setMeetings({ended, underWay});
     EXPECT_EQ(people::ledger(model, kAnn).nextMeeting->title, "Under way");
     EXPECT_EQ(people::ledger(model, kExample).nextMeeting->title, "Under way");
     EXPECT_FALSE(people::ledger(model, Person{QStringLiteral("Ann Lee"), std::nullopt, std::nullopt}).nextMeeting);
@@ -131,7 +146,7 @@ TEST_F(PersonLedgerTest, RecentHistoryIsTheNewestEightAndFollowsEveryChange) {
         history.push_back(entry("Ann Lee", i + 1, i % 2 ? "Ann Lee <ANN@example.com>" : nullptr));
     history.insert(history.begin() + 1, entry("Someone", 1.5, "ann@example.com"));
     history.insert(history.begin() + 3, entry("Bob", 2.5));
-    model.list().setActivity(history);
+    listState(model).setActivity(history);
     const PersonLedger ledger = people::ledger(model, kAnn);
     EXPECT_EQ(activityIds(ledger.recent),
               (std::vector<QString>{"Ann Lee-1", "Someone-1.5", "Ann Lee-2", "Ann Lee-3", "Ann Lee-4", "Ann Lee-5",
@@ -140,14 +155,14 @@ TEST_F(PersonLedgerTest, RecentHistoryIsTheNewestEightAndFollowsEveryChange) {
 
     // The same number of entries, another person's in front: the old index
     // would point at Bob's entry.
-    model.list().mutateActivity([](std::vector<Activity>& entries) {
+    listState(model).mutateActivity([](std::vector<Activity>& entries) {
         entries.pop_back();
         entries.insert(entries.begin(), entry("Bob", 0.5));
     });
     EXPECT_EQ(people::ledger(model, kAnn).recent.front().id, "Ann Lee-1");
-    const std::optional<HistoryByPerson>& kept = model.list().keptHistoryByPerson;
+    const std::optional<HistoryByPerson>& kept = listState(model).keptHistoryByPerson;
     ASSERT_TRUE(kept);
-    EXPECT_EQ(kept->generation, model.list().activityGeneration);
+    EXPECT_EQ(kept->generation, listState(model).activityGeneration);
 }
 
 // The owed loop to show first: the first due today or overdue, else the
@@ -157,12 +172,13 @@ TEST_F(PersonLedgerTest, FirstOwedPrefersWhatIsDue) {
     PromiseRef ref;
     ref.dueDate = kNow + 2 * kHour;
     promise.promise = ref;
-    model.core().setLoops({withAnn("gmail:high", Loop::Kind::reply, 0.9), promise});
+    coreState(model).setLoops({withAnn("gmail:high", Loop::Kind::reply, 0.9), promise});
     const Calendar calendar = Calendar::current();
     EXPECT_EQ(people::ledger(model, kAnn).firstOwed(kNow, calendar)->id, "promise:today");
-    model.core().setLoops({withAnn("gmail:low", Loop::Kind::reply, 0.3), withAnn("gmail:high", Loop::Kind::reply, 0.9)});
+    coreState(model).setLoops(
+        {withAnn("gmail:low", Loop::Kind::reply, 0.3), withAnn("gmail:high", Loop::Kind::reply, 0.9)});
     EXPECT_EQ(people::ledger(model, kAnn).firstOwed(kNow, calendar)->id, "gmail:high");
-    model.core().setLoops({});
+    coreState(model).setLoops({});
     EXPECT_FALSE(people::ledger(model, kAnn).firstOwed(kNow, calendar));
 }
 
@@ -208,11 +224,11 @@ TEST_F(PersonLedgerTest, WhereThingsStand) {
     Loop overdue = withAnn("gmail:late", Loop::Kind::reply, 0.5, 50);
     overdue.title = QStringLiteral("Re: The budget");
     overdue.askedBy = kNow - 2 * kDay;
-    model.core().setLoops({overdue});
+    coreState(model).setLoops({overdue});
     EXPECT_EQ(people::ledger(model, kAnn).whereThingsStand({}, std::nullopt, kNow, calendar),
               (QStringList{"You owe Ann: The budget · overdue", "You owe Ann 1 thing · 1 overdue"}));
 
-    model.core().setLoops({});
+    coreState(model).setLoops({});
     const Meeting in30 = test::halfHourMeeting(QStringLiteral("Planning"), kNow + 30 * kHour, {"ann@example.com"});
     const Meeting in40 = test::halfHourMeeting(QStringLiteral("Planning"), kNow + 40 * kHour, {"ann@example.com"});
     const PersonLedger square = people::ledger(model, kAnn);
@@ -226,7 +242,7 @@ TEST_F(PersonLedgerTest, WhereThingsStand) {
 
     // A wait that runs past twice their usual time, and how fast they answer.
     Loop wait = withAnn("fu:1", Loop::Kind::followUp, 0.5, 3 * 24);
-    model.core().setLoops({wait});
+    coreState(model).setLoops({wait});
     Relationship quick;
     quick.theyAnswered = 3;
     quick.theirReplyTime = 2 * kHour;
@@ -235,11 +251,11 @@ TEST_F(PersonLedgerTest, WhereThingsStand) {
     quick.theirReplyTime = 2 * kDay;
     EXPECT_EQ(people::ledger(model, kAnn).whereThingsStand({}, quick, kNow, calendar),
               QStringList{"Waiting on Ann"});
-    model.core().setLoops({});
+    coreState(model).setLoops({});
     EXPECT_EQ(people::ledger(model, kAnn).whereThingsStand({}, quick, kNow, calendar),
               QStringList{"Answers you within a few days"});
 
-    model.list().setActivity({entry("Ann Lee", 26)});
+    listState(model).setActivity({entry("Ann Lee", 26)});
     EXPECT_EQ(people::ledger(model, kAnn).whereThingsStand({}, std::nullopt, kNow, calendar),
               QStringList{"You're square with Ann · last talked yesterday"});
 }

@@ -1,28 +1,42 @@
 #include "people/PersonPage.h"
 
+#include "connectors/GranolaNotes.h"
+#include "connectors/MCPClient.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/HttpClient.h"
+#include "foundation/Keychain.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
 #include "meetings/MeetingStore.h"
-#include "model/AppModel.h"
+#include "model/Activity.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
-#include "connectors/GranolaNotes.h"
-#include "connectors/MCPClient.h"
-#include "foundation/Keychain.h"
-#include "tests/support/FakeClock.h"
-#include "tests/support/FakeSecretStore.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "model/SourcesState.h"
+#include "model/Toast.h"
+#include "model/records/Meeting.h"
 #include "model/records/MeetingNotes.h"
-#include "ui/MessageQuote.h"
+#include "model/records/Person.h"
+#include "model/records/Relationship.h"
 #include "platform/LinkOpener.h"
 #include "state/Preferences.h"
+#include "tests/people/PeopleViewWindow.h"
 #include "tests/support/Async.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/FakeDrive.h"
+#include "tests/support/FakeSecretStore.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/ScopedTimeZone.h"
 #include "tests/support/Text.h"
-#include "tests/people/PeopleViewWindow.h"
+#include "ui/MessageQuote.h"
 
 #include <QQuickItem>
 #include <QSemaphore>
@@ -31,6 +45,9 @@
 #include <QUuid>
 #include <atomic>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx::personPageTest {
 namespace {
@@ -134,7 +151,8 @@ class PersonPageTest : public ::testing::Test {
     }
     test::ScopedLocale locale;
     test::ScopedTimeZone zone{"America/New_York"};
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     CountedRecords* records = nullptr;
     std::unique_ptr<meetings::MeetingStore> store;
 };
@@ -228,7 +246,7 @@ TEST_F(PersonPageTest, JoinOnTheFirstMeetingWithinTheHourAndOnlyForAnHttpsLink) 
         first.joinURL = Url(QString::fromUtf8(c.link));
         Meeting second = test::halfHourMeeting(q("Second"), kNow + c.startsIn + 5 * kMinute, {q("ann@example.com")});
         second.joinURL = first.joinURL;
-        model.core().setMeetings({first, second});
+        coreState(model).setMeetings({first, second});
         PersonPageModel page(model, *store);
         page.setPerson(kAnn);
         const QVariantMap meetings = sectionOf(page, "meetings");
@@ -240,7 +258,8 @@ TEST_F(PersonPageTest, JoinOnTheFirstMeetingWithinTheHourAndOnlyForAnHttpsLink) 
 }
 
 TEST_F(PersonPageTest, OneMeetingAheadWithNothingOpenShowsNoEmptyLine) {
-    model.core().setMeetings({test::halfHourMeeting(q("Intro"), kNow + 2 * kHour, {q("ann@example.com")})});
+    coreState(model).setMeetings(
+        {test::halfHourMeeting(q("Intro"), kNow + 2 * kHour, {q("ann@example.com")})});
     PersonPageModel page(model, *store);
     page.setPerson(kAnn);
     EXPECT_EQ(kindsOf(page), QStringList{q("meetings")});
@@ -251,7 +270,7 @@ TEST_F(PersonPageTest, OneMeetingAheadWithNothingOpenShowsNoEmptyLine) {
 // them again, whatever the case of their ids. A company's page has no
 // exchanges and shows all its entries under "Lately".
 TEST_F(PersonPageTest, LatelyLeavesOutTheLastExchanges) {
-    model.list().setActivity({sentTo(kAnn, 1, true), sentTo(kAnn, 2, true), sentTo(kAnn, 3, true)});
+    listState(model).setActivity({sentTo(kAnn, 1, true), sentTo(kAnn, 2, true), sentTo(kAnn, 3, true)});
     PersonPageModel page(model, *store);
     page.setPerson(kAnn);
     EXPECT_EQ(rowValues(sectionOf(page, "exchanges"), "title").size(), 3);
@@ -263,7 +282,7 @@ TEST_F(PersonPageTest, LatelyLeavesOutTheLastExchanges) {
         Activity a = sentTo(Person{q("Bo"), q("bo@example.com"), std::nullopt}, n, true);
         entries.push_back(a);
     }
-    model.list().setActivity(entries);
+    listState(model).setActivity(entries);
     page.setPerson(company);
     EXPECT_FALSE(kindsOf(page).contains(q("exchanges")));
     EXPECT_EQ(rowValues(sectionOf(page, "lately"), "title"), (QStringList{q("Thread 1"), q("Thread 2"), q("Thread 3")}));
@@ -300,19 +319,19 @@ TEST_F(PersonPageTest, LoadingAsksForThePersonsMeetingNotes) {
     secrets.install();
     test::FakeClock clock;
     HttpClient http{clock};
-    model.day().granola = std::make_shared<GranolaNotes>(std::make_shared<MCPClient>(
-        std::make_shared<MCPAuth>(q("http://127.0.0.1:9/mcp"), q("Granola"), QString(Keychain::granolaTokens), http,
-                                  clock),
-        http, clock));
-    model.core().mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt = Timestamp{1}; });
-    model.day().setGranolaConnected(true);
+    dayState(model).granola = std::make_shared<GranolaNotes>(
+        std::make_shared<MCPClient>(std::make_shared<MCPAuth>(q("http://127.0.0.1:9/mcp"), q("Granola"),
+                                                              QString(Keychain::granolaTokens), http, clock),
+                                    http, clock));
+    coreState(model).mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt = Timestamp{1}; });
+    dayState(model).setGranolaConnected(true);
     PersonPageModel page(model, *store);
     page.setPerson(kExample);
-    EXPECT_TRUE(model.day().meetingNotes().empty());
+    EXPECT_TRUE(dayState(model).meetingNotes().empty());
     // Signed out, the service's answer is a failure at once: asked, and no
     // notes block.
     page.setPerson(kAnn);
-    EXPECT_TRUE(model.day().meetingNotes().contains(q("person:ann@example.com")));
+    EXPECT_TRUE(dayState(model).meetingNotes().contains(q("person:ann@example.com")));
     EXPECT_FALSE(kindsOf(page).contains(q("notes")));
 }
 
@@ -321,7 +340,7 @@ TEST_F(PersonPageTest, LoadingAsksForThePersonsMeetingNotes) {
 // follows, the notes about the person show while read and once found, and
 // the prep steps follow the Drive files.
 TEST_F(PersonPageTest, PrepChatAndNotesTakeTheirPlaces) {
-    model.core().mutatePrefs([](Preferences& p) {
+    coreState(model).mutatePrefs([](Preferences& p) {
         p.demoMode = false;
         p.dataSharingAgreedAt = Timestamp{1};
         p.dataSharingVersion = 9;
@@ -342,7 +361,8 @@ TEST_F(PersonPageTest, PrepChatAndNotesTakeTheirPlaces) {
                           {MeetingNotes::nothing(kNow), false},
                           {MeetingNotes::failed(kNow), false}};
     for (const Case& c : cases) {
-        model.day().mutateMeetingNotes([&](TextMap<MeetingNotes>& n) { n[q("person:ann@example.com")] = c.notes; });
+        dayState(model).mutateMeetingNotes(
+            [&](TextMap<MeetingNotes>& n) { n[q("person:ann@example.com")] = c.notes; });
         EXPECT_EQ(kindsOf(page).contains(q("notes")), c.shown);
         if (c.shown) {
             EXPECT_EQ(kindsOf(page).indexOf(q("notes")), 2);
@@ -351,12 +371,13 @@ TEST_F(PersonPageTest, PrepChatAndNotesTakeTheirPlaces) {
     }
 
     // A meeting ahead takes the first place and carries the prep itself.
-    model.core().setMeetings({test::halfHourMeeting(q("Intro"), kNow + 2 * kHour, {q("ann@example.com")})});
+    coreState(model).setMeetings(
+        {test::halfHourMeeting(q("Intro"), kNow + 2 * kHour, {q("ann@example.com")})});
     EXPECT_EQ(kindsOf(page), (QStringList{q("meetings"), q("chat"), q("prepSteps")}));
     EXPECT_EQ(rowValues(sectionOf(page, "meetings"), "prep"), QStringList{q("true")});
 
     // Someone at the user's own company is offered no prep.
-    model.sources().setGoogleAccounts({test::googleAccount(q("me@example.com"))});
+    sourcesState(model).setGoogleAccounts({test::googleAccount(q("me@example.com"))});
     page.setPerson(Person{q("Bo"), q("bo@example.com"), std::nullopt});
     EXPECT_FALSE(page.prep());
     EXPECT_FALSE(kindsOf(page).contains(q("prepSteps")));
@@ -371,9 +392,9 @@ TEST_F(PersonPageTest, AMeetingTogetherOpensItsNotes) {
     ASSERT_TRUE(test::spinUntil([&] { return !page.isAskingMeetingsTogether(); }));
     EXPECT_EQ(rowValues(sectionOf(page, "together"), "help"), QStringList{q("Open the notes from Review 1")});
     page.openMeeting(q("rec9"));
-    EXPECT_FALSE(model.list().meetingToOpen());
+    EXPECT_FALSE(listState(model).meetingToOpen());
     page.openMeeting(q("rec1"));
-    EXPECT_EQ(model.list().meetingToOpen(), q("rec1"));
+    EXPECT_EQ(listState(model).meetingToOpen(), q("rec1"));
 }
 
 TEST_F(PersonPageTest, PuttingFirstAndBackAndTheHeaderOfACompany) {
@@ -382,7 +403,7 @@ TEST_F(PersonPageTest, PuttingFirstAndBackAndTheHeaderOfACompany) {
     reply.counterpartEmail = kAnn.email;
     reply.title = q("Budget");
     reply.receivedAt = kNow - kHour;
-    model.core().setLoops({reply});
+    coreState(model).setLoops({reply});
     PersonPageModel page(model, *store);
     page.setPerson(kAnn);
     EXPECT_TRUE(page.canWrite());
@@ -391,17 +412,17 @@ TEST_F(PersonPageTest, PuttingFirstAndBackAndTheHeaderOfACompany) {
     EXPECT_EQ(page.moreItemText(), q("Put Ann first"));
     EXPECT_EQ(page.moreSymbol(), q("ellipsis"));
     page.togglePriority();
-    EXPECT_EQ(model.core().prefs().priorityPeople, TextList{q("ann@example.com")});
+    EXPECT_EQ(coreState(model).prefs().priorityPeople, TextList{q("ann@example.com")});
     EXPECT_EQ(page.moreItemText(), q("Back among everyone"));
     EXPECT_EQ(page.moreSymbol(), q("star.fill"));
     EXPECT_EQ(page.moreAccessible(), q("More. Put first"));
     page.togglePriority();
-    EXPECT_TRUE(model.core().prefs().priorityPeople.empty());
+    EXPECT_TRUE(coreState(model).prefs().priorityPeople.empty());
     EXPECT_EQ(page.contextMenu(q("gmail:none")), nullptr);
     EXPECT_NE(page.contextMenu(q("gmail:ann")), nullptr);
     EXPECT_EQ(rowValues(sectionOf(page, "items"), "help"), QStringList{q("Open “Budget” here")});
     page.openItem(q("gmail:ann"));
-    EXPECT_EQ(model.list().pageItemID(), q("gmail:ann"));
+    EXPECT_EQ(listState(model).pageItemID(), q("gmail:ann"));
 
     page.setPerson(kExample);
     EXPECT_FALSE(page.canWrite());
@@ -444,7 +465,7 @@ TEST_F(PersonPageTest, TheViewDrawsTheShownPersonsRowsOnly) {
         add(kAnn, id, Loop::Kind::reply);
     add(bo, "gmail:bo1", Loop::Kind::reply);
     add(bo, "gmail:bo2", Loop::Kind::followUp);
-    model.core().setLoops(loops);
+    coreState(model).setLoops(loops);
     PersonPageModel page(model, *store);
     test::PeopleViewWindow view(R"(import QtQuick
 import Brenvix
@@ -483,7 +504,7 @@ TEST_F(PersonPageTest, TheKeyHintIsLeftOutOnlyInTheGlassLookWithOneList) {
     for (const bool glass : {false, true})
         for (const bool oneList : {false, true}) {
             SCOPED_TRACE(QStringLiteral("glass %1, one list %2").arg(glass).arg(oneList).toStdString());
-            model.core().mutatePrefs([&](Preferences& p) {
+            coreState(model).mutatePrefs([&](Preferences& p) {
                 p.glassSea = glass;
                 p.simpleWindow = false;
                 p.classicLook = false;

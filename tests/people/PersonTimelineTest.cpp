@@ -1,8 +1,17 @@
 #include "people/PersonTimeline.h"
 
 #include "card/PersonTimelineView.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/PromiseRef.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Text.h"
@@ -11,6 +20,8 @@
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -36,16 +47,17 @@ std::vector<QString> entryIds(const std::vector<people::TimelineEntry>& entries)
 }
 
 TEST(PersonTimelineTest, TheCardTheFirstFourOtherItemsAndTheNextMeetingStandByDate) {
-    AppModel model(test::modelEnv());
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
     test::setNow(model, kTimelineNow);
     const Loop card = withDana("gmail:card", Loop::Kind::reply, 30);
     // Six other items: owed, promised, waited on and to raise; the two
     // newest waits are cut because the order of the lists decides.
-    model.core().setLoops({card, withDana("gmail:owe", Loop::Kind::reply, 50),
-                           withDana("promise:1", Loop::Kind::promise, 60), withDana("promise:2", Loop::Kind::promise, 40),
-                           withDana("fu:1", Loop::Kind::followUp, 30), withDana("fu:2", Loop::Kind::followUp, 2),
-                           withDana("fu:3", Loop::Kind::followUp, 1)});
-    model.core().setMeetings({test::halfHourMeeting("Planning", kTimelineNow + 3600, {"dana@acme.com"})});
+    coreState(model).setLoops(
+        {card, withDana("gmail:owe", Loop::Kind::reply, 50), withDana("promise:1", Loop::Kind::promise, 60),
+         withDana("promise:2", Loop::Kind::promise, 40), withDana("fu:1", Loop::Kind::followUp, 30),
+         withDana("fu:2", Loop::Kind::followUp, 2), withDana("fu:3", Loop::Kind::followUp, 1)});
+    coreState(model).setMeetings({test::halfHourMeeting("Planning", kTimelineNow + 3600, {"dana@acme.com"})});
 
     const std::vector<people::TimelineEntry> entries = people::timelineEntries(model, card);
     // fu:1 came at the card's moment: built after it, it stays after it.
@@ -61,7 +73,7 @@ TEST(PersonTimelineTest, TheCardTheFirstFourOtherItemsAndTheNextMeetingStandByDa
     EXPECT_EQ(entries[5].text, "Planning");
 
     // The card's own item in the ledger shows once, with the card's line.
-    const std::vector<people::TimelineEntry> own = people::timelineEntries(model, *model.findLoop("fu:3"));
+    const std::vector<people::TimelineEntry> own = people::timelineEntries(model, *findLoop(model, "fu:3"));
     EXPECT_EQ(std::count_if(own.begin(), own.end(), [](const auto& e) { return e.id == "fu:3"; }), 1);
 
     // No person: no rows at all.
@@ -107,23 +119,25 @@ TEST(PersonTimelineTest, TheCardsLineTellsItFromTheUsersSide) {
 }
 
 TEST(PersonTimelineTest, OpeningAReminderNotYetDueBringsItBack) {
-    AppModel model(test::modelEnv());
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
     test::setNow(model, kTimelineNow);
     Loop reminder = withDana("added:r1", Loop::Kind::reminder, 5);
     reminder.reminder = ReminderRef{};
     reminder.snoozedUntil = kTimelineNow + 86400;
-    model.core().setLoops({withDana("gmail:card", Loop::Kind::reply, 1), reminder});
+    coreState(model).setLoops({withDana("gmail:card", Loop::Kind::reply, 1), reminder});
     people::openTimelineItem(model, "added:r1");
-    EXPECT_FALSE(model.findLoop("added:r1")->reminderPending());
-    EXPECT_EQ(model.core().focusedLoopID(), "added:r1");
+    EXPECT_FALSE(findLoop(model, "added:r1")->reminderPending());
+    EXPECT_EQ(coreState(model).focusedLoopID(), "added:r1");
 }
 
 TEST(PersonTimelineTest, TheViewIsToldOnlyWhenWhatItShowsChanges) {
-    AppModel model(test::modelEnv());
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
     test::setNow(model, kTimelineNow);
     Loop other = test::loop("gmail:other");
     other.counterpart = "Rui Costa";
-    model.core().setLoops({withDana("gmail:card", Loop::Kind::reply, 30), other});
+    coreState(model).setLoops({withDana("gmail:card", Loop::Kind::reply, 30), other});
     PersonTimelineView view(model, "gmail:card");
     QSignalSpy told(&view, &PersonTimelineView::changed);
     const struct {
@@ -132,13 +146,17 @@ TEST(PersonTimelineTest, TheViewIsToldOnlyWhenWhatItShowsChanges) {
         bool told;
         qsizetype rows;
     } steps[] = {
-        {"another person's card", [&] { model.changeLoop("gmail:other", [](Loop& l) { l.title = "New"; }); }, false, 1},
-        {"a new wait on Dana", [&] {
-             std::vector<Loop> loops = model.core().loops();
+        {"another person's card", [&] { changeLoop(model, "gmail:other", [](Loop& l) { l.title = "New"; }); },
+         false, 1},
+        {"a new wait on Dana",
+         [&] {
+             std::vector<Loop> loops = coreState(model).loops();
              loops.push_back(withDana("fu:1", Loop::Kind::followUp, 2));
-             model.core().setLoops(std::move(loops));
-         }, true, 2},
-        {"a shown item's title", [&] { model.changeLoop("fu:1", [](Loop& l) { l.title = "Renamed"; }); }, true, 2},
+             coreState(model).setLoops(std::move(loops));
+         },
+         true, 2},
+        {"a shown item's title", [&] { changeLoop(model, "fu:1", [](Loop& l) { l.title = "Renamed"; }); },
+         true, 2},
     };
     for (const auto& step : steps) {
         told.clear();

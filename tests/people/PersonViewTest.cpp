@@ -5,11 +5,22 @@
 #include "panel/PanelPages.h"
 #include "panel/PanelViewState.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/PromiseRef.h"
 #include "model/SourcesState.h"
+#include "model/records/Meeting.h"
+#include "model/records/Person.h"
+#include "model/records/Relationship.h"
 #include "state/Preferences.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeDrive.h"
@@ -20,6 +31,8 @@
 
 #include <QQmlContext>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::personViewTest {
 namespace {
@@ -68,9 +81,10 @@ class PersonViewTest : public ::testing::Test {
   protected:
     PersonViewTest() {
         test::setNow(model, kNow);
-        model.core().setLoops(annsItems());
+        coreState(model).setLoops(annsItems());
     }
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
 };
 
 TEST_F(PersonViewTest, SectionsSplitTheWaitsInTheGlassLookOnly) {
@@ -94,7 +108,7 @@ TEST_F(PersonViewTest, ACompanyNamesWhoOnEachRowAndGetsTheBuilding) {
     Loop bob = withAnn("bob", Loop::Kind::reply, 0.5, "Bob Stone", "bob@example.com");
     bob.source = Loop::Source::slack;
     bob.why = QString();
-    model.core().setLoops({bob});
+    coreState(model).setLoops({bob});
     PersonViewModel view(model, kExample, true, false);
     ASSERT_EQ(titlesOf(view.sections()), QStringList{q("You owe Example 1")});
     const QVariantMap row = view.sections().front().toMap().value(q("rows")).toList().front().toMap();
@@ -105,14 +119,14 @@ TEST_F(PersonViewTest, ACompanyNamesWhoOnEachRowAndGetsTheBuilding) {
 }
 
 TEST_F(PersonViewTest, NothingOpenSaysSoInTheHeaderAndTheBody) {
-    model.core().setLoops({});
+    coreState(model).setLoops({});
     PersonViewModel view(model, kAnn, false, false);
     EXPECT_EQ(view.nothingOpen(), q("Nothing open right now"));
     EXPECT_EQ(view.emptyText(), q("Nothing open with Ann. When there is, it shows here."));
     EXPECT_TRUE(view.sections().isEmpty());
     // A meeting ahead is something to show, though nothing stands open.
     Meeting meeting = test::halfHourMeeting(q("Design review"), kNow + kHour, {q("ann@example.com")});
-    model.core().setMeetings({meeting});
+    coreState(model).setMeetings({meeting});
     EXPECT_TRUE(view.emptyText().isEmpty());
     EXPECT_EQ(view.nothingOpen(), q("Nothing open right now"));
 }
@@ -147,28 +161,28 @@ TEST(PersonViewLines, RelationshipLines) {
 }
 
 TEST_F(PersonViewTest, OpeningARowLeavesTheViewAndFocusesTheItemBringingBackWhatIsSetAside) {
-    model.list().setPersonOpen(kAnn);
+    listState(model).setPersonOpen(kAnn);
     PersonViewModel view(model, kAnn, false, false);
     view.open(q("later"));
-    EXPECT_FALSE(model.list().personOpen());
-    EXPECT_EQ(model.core().focusedLoopID(), q("later"));
-    EXPECT_FALSE(model.findLoop(q("later"))->snoozedUntil);
+    EXPECT_FALSE(listState(model).personOpen());
+    EXPECT_EQ(coreState(model).focusedLoopID(), q("later"));
+    EXPECT_FALSE(findLoop(model, q("later"))->snoozedUntil);
 
-    model.list().setPersonOpen(kAnn);
+    listState(model).setPersonOpen(kAnn);
     view.open(q("reply:low"));
-    EXPECT_FALSE(model.list().personOpen());
-    EXPECT_EQ(model.core().focusedLoopID(), q("reply:low"));
+    EXPECT_FALSE(listState(model).personOpen());
+    EXPECT_EQ(coreState(model).focusedLoopID(), q("reply:low"));
 }
 
 TEST_F(PersonViewTest, StarPutsThePersonFirstAndBack) {
     PersonViewModel view(model, kAnn, false, false);
     EXPECT_FALSE(view.priority());
     view.togglePriority();
-    EXPECT_EQ(model.core().prefs().priorityPeople, TextList{q("ann@example.com")});
+    EXPECT_EQ(coreState(model).prefs().priorityPeople, TextList{q("ann@example.com")});
     EXPECT_TRUE(view.priority());
     EXPECT_EQ(view.starHelp(), q("Priority: back among everyone else"));
     view.togglePriority();
-    EXPECT_TRUE(model.core().prefs().priorityPeople.empty());
+    EXPECT_TRUE(coreState(model).prefs().priorityPeople.empty());
 }
 
 // The view in a window, with the keys pressed on it.
@@ -190,8 +204,8 @@ Window {
 TEST_F(PersonViewTest, KeysPickOpenAndLeaveOnTheRealView) {
     for (const bool inWindow : {false, true}) {
         SCOPED_TRACE(inWindow ? "in a window" : "in the floating panel");
-        model.core().setLoops(annsItems());
-        model.list().setPersonOpen(kAnn);
+        coreState(model).setLoops(annsItems());
+        listState(model).setPersonOpen(kAnn);
         PersonViewModel view(model, kAnn, false, inWindow);
         test::QmlWindow shown(kViewWindow, {}, [&](QQmlEngine& engine) {
             engine.rootContext()->setContextProperty(q("personView"), &view);
@@ -217,31 +231,31 @@ TEST_F(PersonViewTest, KeysPickOpenAndLeaveOnTheRealView) {
         EXPECT_EQ(view.picked(), walk[3]);
 
         QTest::keyClick(window, Qt::Key_Return);
-        EXPECT_FALSE(model.list().personOpen());
-        EXPECT_EQ(model.core().focusedLoopID(), walk[3]);
+        EXPECT_FALSE(listState(model).personOpen());
+        EXPECT_EQ(coreState(model).focusedLoopID(), walk[3]);
 
-        model.list().setPersonOpen(kAnn);
+        listState(model).setPersonOpen(kAnn);
         QTest::keyClick(window, Qt::Key_Escape);
-        EXPECT_FALSE(model.list().personOpen());
+        EXPECT_FALSE(listState(model).personOpen());
     }
 }
 
 // The panel's page area holds the person view while a person is open, turns
 // it to another person, and lets it go with the page.
 TEST_F(PersonViewTest, ThePanelsPersonPageHoldsTheView) {
-    model.core().mutatePrefs([](Preferences& p) { p.glassSea = false; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.glassSea = false; });
     PanelViewState state;
     PanelPagesModel pages(model, state);
     EXPECT_EQ(pages.personView(), nullptr);
-    model.list().setPersonOpen(kAnn);
+    listState(model).setPersonOpen(kAnn);
     ASSERT_EQ(pages.page(), u"person");
     PersonViewModel* view = pages.personView();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->person(), kAnn);
-    model.list().setPersonOpen(kExample);
+    listState(model).setPersonOpen(kExample);
     EXPECT_EQ(pages.personView(), view);
     EXPECT_EQ(view->person(), kExample);
-    model.list().setPersonOpen(std::nullopt);
+    listState(model).setPersonOpen(std::nullopt);
     EXPECT_EQ(pages.personView(), nullptr);
 }
 
@@ -265,8 +279,8 @@ TEST(PersonViewFiles, ThreeOfSevenAndNoneOfAnEarlierPersonsLateAnswer) {
 }
 
 TEST_F(PersonViewTest, PrepIsOfferedForSomeoneOutsideTheCompanyOnly) {
-    model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
-    model.sources().setGoogleAccounts({test::googleAccount(q("me@northwind.com"))});
+    coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    sourcesState(model).setGoogleAccounts({test::googleAccount(q("me@northwind.com"))});
     PersonViewModel view(model, kAnn, false, false);
     ASSERT_NE(view.prep(), nullptr);
     PrepControlsModel* annsPrep = view.prep();
@@ -287,7 +301,7 @@ TEST_F(PersonViewTest, TheChatIsAboutThePersonShown) {
     ASSERT_NE(chat, nullptr);
     EXPECT_EQ(chat->scopeTitle(), kAnn.name);
     EXPECT_FALSE(chat->shown());
-    model.core().mutatePrefs([](Preferences& p) {
+    coreState(model).mutatePrefs([](Preferences& p) {
         p.dataSharingAgreedAt = Timestamp{1};
         p.dataSharingVersion = 9;
         p.contextSearch = true;

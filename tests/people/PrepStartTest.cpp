@@ -1,4 +1,5 @@
 #include "people/PrepStart.h"
+#include "model/OwnedModel.h"
 
 #include "people/PrepControls.h"
 #include "people/PrepControlsView.h"
@@ -6,23 +7,36 @@
 #include "people/PrepStepsEditorView.h"
 #include "people/PrepTodayRowsView.h"
 
+#include "foundation/APIError.h"
 #include "foundation/AppFolder.h"
-#include "model/records/PrepKey.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
 #include "model/Activity.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
-#include "model/DayTextFormat.h"
 #include "model/DayState.h"
+#include "model/DayTextFormat.h"
 #include "model/FixRecords.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
 #include "model/PromiseRef.h"
 #include "model/SourcesState.h"
 #include "model/Toast.h"
+#include "model/records/CodingAgent.h"
+#include "model/records/Meeting.h"
+#include "model/records/PeopleBook.h"
+#include "model/records/Person.h"
+#include "model/records/PrepKey.h"
+#include "model/records/TrackedUsage.h"
+#include "platform/LinkOpener.h"
 #include "tests/support/Files.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
-#include "platform/LinkOpener.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/ScopedTimeZone.h"
@@ -34,10 +48,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx::prepStartTest {
 namespace {
@@ -63,13 +80,13 @@ class PrepStartTest : public test::TempHome {
     void SetUp() override {
         TempHome::SetUp();
         resetAppSupportFolderForTests();
-        model = std::make_unique<AppModel>(test::modelEnv());
+        model = makeModel(test::modelEnv());
         test::setNow(*model, kNow);
-        model->core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
-        model->sources().setGoogleAccounts({test::googleAccount(q("me@northwind.com"))});
+        coreState(*model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        sourcesState(*model).setGoogleAccounts({test::googleAccount(q("me@northwind.com"))});
         handlers(false, false, false, false);
-        model->agents().copyPrompt = [this](const QString& text) { copied = text; };
-        model->agents().openClaudeLink = [this](const Url& url) {
+        agentsState(*model).copyPrompt = [this](const QString& text) { copied = text; };
+        agentsState(*model).openClaudeLink = [this](const Url& url) {
             opened.push_back(url);
             return openSucceeds;
         };
@@ -80,7 +97,7 @@ class PrepStartTest : public test::TempHome {
         TempHome::TearDown();
     }
     void handlers(bool claude, bool codex, bool cursor, bool grok) {
-        AgentsState& a = model->agents();
+        AgentsState& a = agentsState(*model);
         a.claudeLinkHandler = claude;
         a.codexLinkHandler = codex;
         a.cursorLinkHandler = cursor;
@@ -88,22 +105,24 @@ class PrepStartTest : public test::TempHome {
         a.agentCommands = TextList{};
     }
     void toolAccess(const char* agent) {
-        model->core().mutatePrefs([&](Preferences& p) {
+        coreState(*model).mutatePrefs([&](Preferences& p) {
             p.agentsReadList = true;
             p.agentToolsHeardFrom = {q(agent)};
         });
     }
-    QString toastText() const { return model->core().toast() ? model->core().toast()->text : QString(); }
+    QString toastText() const {
+        return coreState(*model).toast() ? coreState(*model).toast()->text : QString();
+    }
     std::vector<Activity> prepped() const {
         std::vector<Activity> out;
-        for (const Activity& a : model->list().activity())
+        for (const Activity& a : listState(*model).activity())
             if (a.kind == Activity::Kind::prepped) out.push_back(a);
         return out;
     }
 
     test::ScopedLocale locale;
     test::ScopedTimeZone zone{"America/New_York"};
-    std::unique_ptr<AppModel> model;
+    ModelHolder model;
     QString copied;
     std::vector<Url> opened;
     bool openSucceeds = true;
@@ -112,10 +131,10 @@ class PrepStartTest : public test::TempHome {
 TEST_F(PrepStartTest, AgentsOffered) {
     using A = CodingAgent;
     EXPECT_EQ(prep::prepAgents(*model), std::vector<A>{A::copy}) << "nothing installed";
-    model->core().mutatePrefs([](Preferences& p) { p.codingAgent = q("copy"); });
+    coreState(*model).mutatePrefs([](Preferences& p) { p.codingAgent = q("copy"); });
     handlers(false, true, false, false);
     EXPECT_EQ(prep::prepAgents(*model), (std::vector<A>{A::codex, A::copy}));
-    model->core().mutatePrefs([](Preferences& p) { p.codingAgent = q("cursor"); });
+    coreState(*model).mutatePrefs([](Preferences& p) { p.codingAgent = q("cursor"); });
     handlers(true, false, true, false);
     EXPECT_EQ(prep::prepAgents(*model), (std::vector<A>{A::cursor, A::claudeCode, A::copy}));
 }
@@ -168,15 +187,15 @@ TEST_F(PrepStartTest, CopyOnlyCopiesTheBriefAndRecordsTheStart) {
     EXPECT_TRUE(copied.startsWith(q("# Prep for “Q3 renewal” with Acme\n")));
     EXPECT_TRUE(copied.endsWith(q("\n(Started from Brenvix: ") + prepTag(target) + u')'));
     EXPECT_TRUE(opened.empty());
-    EXPECT_EQ(model->day().prepTargets.at(prepTag(target)).at, kNow);
-    EXPECT_EQ(model->agents().agentStarts.at(prepTag(target)).loopID, prepKey(target));
+    EXPECT_EQ(dayState(*model).prepTargets.at(prepTag(target)).at, kNow);
+    EXPECT_EQ(agentsState(*model).agentStarts.at(prepTag(target)).loopID, prepKey(target));
     const std::vector<Activity> entries = prepped();
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].place, q("Copied the brief"));
     EXPECT_EQ(entries[0].prepFor, prepKey(target));
     EXPECT_EQ(entries[0].source, LoopSource::calendar);
     bool reported = false;
-    for (const TrackedUsage& e : model->usageTracked)
+    for (const TrackedUsage& e : usageTracked(*model))
         if (e.name == q("prep_started")) {
             reported = true;
             EXPECT_EQ(e.properties, (UsageProperties{{q("agent"), q("copy")}, {q("prompt"), q("inline")}, {q("for"), q("meeting")}}));
@@ -214,16 +233,16 @@ TEST_F(PrepStartTest, ClaudeCodeWithToolsGetsTheToolPromptInItsOwnFolder) {
     EXPECT_EQ(toastText(), q("Opened in Claude Code. Read the prompt, then press Return to start."));
     EXPECT_TRUE(copied.isEmpty());
 
-    model->day().prepTargets.clear();
-    model->agents().agentStarts.clear();
-    model->core().setToast(std::nullopt);
+    dayState(*model).prepTargets.clear();
+    agentsState(*model).agentStarts.clear();
+    coreState(*model).setToast(std::nullopt);
     openSucceeds = false;
     EXPECT_FALSE(prep::startPrep(*model, target, CodingAgent::claudeCode, false));
-    EXPECT_TRUE(model->day().prepTargets.empty());
-    EXPECT_TRUE(model->agents().agentStarts.empty());
+    EXPECT_TRUE(dayState(*model).prepTargets.empty());
+    EXPECT_TRUE(agentsState(*model).agentStarts.empty());
     EXPECT_EQ(prepped().size(), 1u) << "only the first start";
     EXPECT_FALSE(toastText().isEmpty()) << "the failure is told";
-    EXPECT_NE(model->agents().claudeLinkHandler, std::optional<bool>(true));
+    EXPECT_NE(agentsState(*model).claudeLinkHandler, std::optional<bool>(true));
 }
 
 // Without the tools the brief never goes into a link: it is copied.
@@ -239,7 +258,7 @@ TEST_F(PrepStartTest, WithoutToolsTheBriefIsCopiedNotLinked) {
 // Old starts are forgotten at the next start: a day old goes, a second
 // younger stays.
 TEST_F(PrepStartTest, StartsOlderThanADayAreDropped) {
-    AgentsState& a = model->agents();
+    AgentsState& a = agentsState(*model);
     a.agentStarts[q("brenvix-aaaaaaaa")] = AgentStartAsk{q("card"), kNow - 86400};
     a.agentStarts[q("brenvix-bbbbbbbb")] = AgentStartAsk{q("card2"), kNow - 86399};
     const PrepTarget target = PrepTarget::forPerson(Person{q("Acme"), std::nullopt, q("acme.com")});
@@ -247,7 +266,7 @@ TEST_F(PrepStartTest, StartsOlderThanADayAreDropped) {
     ASSERT_TRUE(prep::startPrep(*model, target, CodingAgent::copy, true));
     EXPECT_EQ(a.agentStarts.size(), 2u);
     EXPECT_TRUE(a.agentStarts.contains(q("brenvix-bbbbbbbb")));
-    EXPECT_EQ(model->day().prepTargets.size(), 1u);
+    EXPECT_EQ(dayState(*model).prepTargets.size(), 1u);
     EXPECT_EQ(prepped().front().title, q("Everyone at Acme"));
 }
 
@@ -256,14 +275,14 @@ TEST_F(PrepStartTest, CardValuesTieToolCallsToThePrep) {
     const Meeting m = renewal();
     const PrepTarget meeting = PrepTarget::forMeeting(m);
     const PrepTarget acme = PrepTarget::forPerson(Person{q("Acme"), std::nullopt, q("acme.com")});
-    model->day().prepTargets[prepTag(meeting)] = AskedPrepTarget{meeting, kNow};
-    model->day().prepTargets[prepTag(acme)] = AskedPrepTarget{acme, kNow};
+    dayState(*model).prepTargets[prepTag(meeting)] = AskedPrepTarget{meeting, kNow};
+    dayState(*model).prepTargets[prepTag(acme)] = AskedPrepTarget{acme, kNow};
     EXPECT_EQ(prep::prepRef(*model, q(" ") + prepTag(meeting), LoopSource::codex), (PrepRef{m.id, m.title, m.start}));
     EXPECT_EQ(prep::preppingIn(*model, meeting), LoopSource::codex);
     EXPECT_EQ(prep::prepRef(*model, prepTag(acme), LoopSource::claudeCode), std::nullopt);
     EXPECT_EQ(prep::preppingIn(*model, acme), LoopSource::claudeCode);
     EXPECT_EQ(prep::prepRef(*model, q("card-7"), LoopSource::codex), std::nullopt);
-    EXPECT_EQ(model->day().preppingIn().size(), 2u);
+    EXPECT_EQ(dayState(*model).preppingIn().size(), 2u);
 }
 
 // What the prep controls show: the main button for the first agent, the
@@ -283,7 +302,7 @@ TEST_F(PrepStartTest, ControlsLook) {
     EXPECT_FALSE(look.lead.soft);
 
     handlers(true, true, false, false);
-    model->core().mutatePrefs([](Preferences& p) { p.codingAgent = q("claudeCode"); });
+    coreState(*model).mutatePrefs([](Preferences& p) { p.codingAgent = q("claudeCode"); });
     look = prep::prepControlsLook(*model, meeting);
     EXPECT_EQ(look.lead.text, q("Prep with Claude Code"));
     EXPECT_EQ(look.lead.symbol, q("sparkles"));
@@ -293,7 +312,7 @@ TEST_F(PrepStartTest, ControlsLook) {
     EXPECT_TRUE(look.extras[0].help.endsWith(q("send it there")));
     EXPECT_EQ(prep::prepControlsLook(*model, meeting, q("Prep the renewal")).lead.text, q("Prep the renewal"));
 
-    model->day().setPreppingIn({{prepKey(meeting), LoopSource::codex}});
+    dayState(*model).setPreppingIn({{prepKey(meeting), LoopSource::codex}});
     look = prep::prepControlsLook(*model, meeting);
     EXPECT_TRUE(look.lead.isLabel);
     EXPECT_EQ(look.lead.text, q("Prepping in Codex"));
@@ -310,15 +329,15 @@ TEST_F(PrepStartTest, ControlsLook) {
     // Editing steps: a person's editor is asked for, a meeting's sheet is the
     // view's to show.
     EXPECT_TRUE(prep::editPrepSteps(*model, acme));
-    EXPECT_EQ(model->day().prepStepsEditing(), q("org:acme.com"));
-    model->day().setPrepStepsEditing(std::nullopt);
+    EXPECT_EQ(dayState(*model).prepStepsEditing(), q("org:acme.com"));
+    dayState(*model).setPrepStepsEditing(std::nullopt);
     EXPECT_FALSE(prep::editPrepSteps(*model, meeting));
-    EXPECT_EQ(model->day().prepStepsEditing(), std::nullopt);
+    EXPECT_EQ(dayState(*model).prepStepsEditing(), std::nullopt);
 }
 
 TEST_F(PrepStartTest, ControlsViewFollowsThePrepAndRunsWhatIsPressed) {
     handlers(true, false, false, false);
-    model->core().mutatePrefs([](Preferences& p) { p.codingAgent = q("claudeCode"); });
+    coreState(*model).mutatePrefs([](Preferences& p) { p.codingAgent = q("claudeCode"); });
     const PrepTarget meeting = PrepTarget::forMeeting(renewal());
     PrepControlsModel view(*model, meeting);
     EXPECT_FALSE(view.leadIsLabel());
@@ -328,7 +347,7 @@ TEST_F(PrepStartTest, ControlsViewFollowsThePrepAndRunsWhatIsPressed) {
     EXPECT_EQ(view.extras()[1].toMap()[q("title")].toString(), q("Edit prep steps…"));
 
     view.shown();
-    EXPECT_EQ(model->day().prepOffered.count(q("ev-renewal")), 1u);
+    EXPECT_EQ(dayState(*model).prepOffered.count(q("ev-renewal")), 1u);
 
     view.runExtra(q("No such action"));
     EXPECT_TRUE(copied.isEmpty());
@@ -338,7 +357,7 @@ TEST_F(PrepStartTest, ControlsViewFollowsThePrepAndRunsWhatIsPressed) {
     // The agent's session has started: the row says so, and its main
     // button is gone.
     QSignalSpy redrawn(&view, &PrepControlsModel::changed);
-    model->day().setPreppingIn({{prepKey(meeting), LoopSource::claudeCode}});
+    dayState(*model).setPreppingIn({{prepKey(meeting), LoopSource::claudeCode}});
     QCoreApplication::processEvents();
     EXPECT_EQ(redrawn.count(), 1);
     EXPECT_TRUE(view.leadIsLabel());
@@ -372,7 +391,7 @@ TEST_F(PrepStartTest, EditingStepsFromTheControls) {
     PrepControlsModel person(*model, PrepTarget::forPerson(dana));
     person.runExtra(q("Edit prep steps…"));
     EXPECT_EQ(person.sheet(), nullptr);
-    EXPECT_EQ(model->day().prepStepsEditing(), dana.key());
+    EXPECT_EQ(dayState(*model).prepStepsEditing(), dana.key());
 }
 
 // A meeting's views hold its controls from half an hour before the start
@@ -388,7 +407,7 @@ TEST_F(PrepStartTest, MeetingControlsComeAndGoWithTheOffer) {
     test::setNow(*model, kNow + 1801);
     QCoreApplication::processEvents();
     EXPECT_EQ(place.controls(), nullptr) << "started";
-    model->day().setPreppingIn({{prepKey(PrepTarget::forMeeting(m)), LoopSource::codex}});
+    dayState(*model).setPreppingIn({{prepKey(PrepTarget::forMeeting(m)), LoopSource::codex}});
     QCoreApplication::processEvents();
     ASSERT_NE(place.controls(), nullptr);
     EXPECT_EQ(place.controls()->leadText(), q("Prepping in Codex"));
@@ -408,8 +427,8 @@ TEST_F(PrepStartTest, PlanRows) {
     intro.title = q("Intro");
     intro.start = kNow + 3 * 3600;
     intro.end = intro.start + 1800;
-    model->core().setMeetings({renewal(), later, intro});
-    model->day().setPreppingIn({{prepKey(PrepTarget::forMeeting(intro)), LoopSource::codex}});
+    coreState(*model).setMeetings({renewal(), later, intro});
+    dayState(*model).setPreppingIn({{prepKey(PrepTarget::forMeeting(intro)), LoopSource::codex}});
 
     const auto ids = [](const std::vector<prep::PrepTodayRow>& rows) {
         std::vector<QString> out;
@@ -426,7 +445,7 @@ TEST_F(PrepStartTest, PlanRows) {
     EXPECT_TRUE(rows[1].button.isEmpty());
 
     handlers(true, false, false, false);
-    model->core().mutatePrefs([](Preferences& p) { p.codingAgent = q("claudeCode"); });
+    coreState(*model).mutatePrefs([](Preferences& p) { p.codingAgent = q("claudeCode"); });
     rows = prep::prepTodayRows(*model);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].button, q("Prep"));
@@ -462,7 +481,7 @@ TEST_F(PrepStartTest, StartedFixesLine) {
         cards.push_back(card);
         log.push_back(started);
     }
-    model->list().setActivity(log);
+    listState(*model).setActivity(log);
     struct Row {
         int open;
         bool button;
@@ -474,7 +493,7 @@ TEST_F(PrepStartTest, StartedFixesLine) {
     for (const Row& row : rows) {
         std::vector<Loop> listed = cards;
         for (std::size_t i = std::size_t(row.open); i < listed.size(); ++i) listed[i].status = Loop::Status::done;
-        model->core().setLoops(listed);
+        coreState(*model).setLoops(listed);
         const prep::StartedFixesLineLook look = prep::startedFixesLineLook(*model);
         EXPECT_TRUE(look.shown) << row.open;
         EXPECT_TRUE(look.text.startsWith(q("Started "))) << row.open;
@@ -509,7 +528,7 @@ TEST_F(PrepStartTest, ClaudeCodeOpensThroughTheDesktopsHandler) {
     const test::ScopedEnv browser("BROWSER", "");
     const LinkHandler saved = linkHandler();
     linkHandler() = [](const QUrl& url) { return openWithDesktop(url); };
-    model->agents().openClaudeLink = [](const Url& url) { return openLink(url); };
+    agentsState(*model).openClaudeLink = [](const Url& url) { return openLink(url); };
 
     handlers(true, false, false, false);
     toolAccess("claudeCode");

@@ -1,17 +1,25 @@
 #include "people/PrepStepsEditor.h"
 #include "people/PrepStepsEditorView.h"
 
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "model/PrepStepsChanges.h"
 #include "model/SourcesState.h"
+#include "model/records/CardWork.h"
+#include "model/records/Meeting.h"
+#include "model/records/PeopleBook.h"
+#include "model/records/Person.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Text.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx::prepStepsEditorTest {
 namespace {
@@ -26,10 +34,11 @@ class PrepStepsEditorTest : public ::testing::Test {
   protected:
     PrepStepsEditorTest() {
         test::setNow(model, Timestamp{800000000});
-        model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
-        model.sources().setGoogleAccounts({test::googleAccount(q("me@northwind.com"))});
+        coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        sourcesState(model).setGoogleAccounts({test::googleAccount(q("me@northwind.com"))});
     }
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
 };
 
 // The status counts what is left only from 149 characters left on; typing
@@ -84,13 +93,13 @@ TEST_F(PrepStepsEditorTest, States) {
 // takes it up and starts editing with the stored steps.
 TEST_F(PrepStepsEditorTest, RequestsAreTakenUpByTheOwnersEditor) {
     prep::setPrepSteps(model, q("Ask about seats"), kDana);
-    model.day().setPrepStepsEditing(kDana.key());
+    dayState(model).setPrepStepsEditing(kDana.key());
     EXPECT_EQ(prep::prepStepsEditorLook(model, kAcme).state, State::adding);
-    EXPECT_EQ(model.day().prepStepsEditing(), kDana.key()) << "another owner's editor leaves it";
+    EXPECT_EQ(dayState(model).prepStepsEditing(), kDana.key()) << "another owner's editor leaves it";
     const prep::PrepStepsEditorLook look = prep::prepStepsEditorLook(model, kDana);
     EXPECT_EQ(look.state, State::editing);
     EXPECT_EQ(look.text, q("Ask about seats"));
-    EXPECT_EQ(model.day().prepStepsEditing(), std::nullopt);
+    EXPECT_EQ(dayState(model).prepStepsEditing(), std::nullopt);
 }
 
 TEST_F(PrepStepsEditorTest, SheetOwners) {
@@ -114,11 +123,11 @@ TEST_F(PrepStepsEditorTest, EditorViewsFollowRequestsAndShareOneEdit) {
     auto page = std::make_unique<PrepStepsEditorModel>(model, kDana, false);
     EXPECT_EQ(page->state(), q("showing"));
 
-    model.day().setPrepStepsEditing(kDana.key());
+    dayState(model).setPrepStepsEditing(kDana.key());
     QCoreApplication::processEvents();
     EXPECT_EQ(page->state(), q("editing"));
     EXPECT_EQ(page->text(), q("Ask about seats"));
-    EXPECT_EQ(model.day().prepStepsEditing(), std::nullopt);
+    EXPECT_EQ(dayState(model).prepStepsEditing(), std::nullopt);
 
     auto other = std::make_unique<PrepStepsEditorModel>(model, kDana, false);
     EXPECT_EQ(page->type(QString(1200, u'x')).size(), 1000);

@@ -1,14 +1,25 @@
 #include "people/Prep.h"
 
-#include "model/records/PrepKey.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/DayTextFormat.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "model/SourcesState.h"
 #include "model/records/DriveFile.h"
 #include "model/records/LastEmailLook.h"
+#include "model/records/Meeting.h"
+#include "model/records/PeopleBook.h"
+#include "model/records/Person.h"
+#include "model/records/PrepKey.h"
 #include "model/records/PrepSteps.h"
 #include "tests/support/GoldenText.h"
 #include "tests/support/LoopFixtures.h"
@@ -18,6 +29,8 @@
 #include "tests/support/Text.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::prepTest {
 namespace {
@@ -70,15 +83,16 @@ class PrepTest : public ::testing::Test {
   protected:
     PrepTest() {
         test::setNow(model, kNow);
-        model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
-        model.sources().setGoogleAccounts({test::googleAccount(kMe)});
+        coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        sourcesState(model).setGoogleAccounts({test::googleAccount(kMe)});
     }
     void start(const PrepTarget& target, Timestamp when) {
-        model.day().prepTargets[prepTag(target)] = AskedPrepTarget{target, when};
+        dayState(model).prepTargets[prepTag(target)] = AskedPrepTarget{target, when};
     }
     test::ScopedLocale locale;
     test::ScopedTimeZone zone{"America/New_York"};
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
 };
 
 // When prep is offered for a meeting: only in the half hour before it
@@ -102,7 +116,7 @@ TEST_F(PrepTest, OfferForMeetings) {
     };
     for (const Row& row : rows) EXPECT_EQ(prep::shouldOfferPrep(model, row.meeting), row.offered) << row.what;
 
-    model.core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = true; });
     EXPECT_FALSE(prep::shouldOfferPrep(model, meeting("m", 600, {outsider})));
     EXPECT_FALSE(prep::canPrepPerson(model, q("ann@acme.com"), std::nullopt));
 }
@@ -129,7 +143,7 @@ TEST_F(PrepTest, OfferForPeople) {
 
     // A user at a shared provider has no company domain from it: people at
     // the same provider are outside.
-    model.sources().setGoogleAccounts({test::googleAccount(q("me.alone@gmail.com"))});
+    sourcesState(model).setGoogleAccounts({test::googleAccount(q("me.alone@gmail.com"))});
     EXPECT_TRUE(prep::companyDomains(model).empty());
     EXPECT_TRUE(prep::canPrepPerson(model, q("friend@gmail.com"), std::nullopt));
 }
@@ -140,7 +154,7 @@ TEST_F(PrepTest, OfferNotedOncePerMeeting) {
     prep::notePrepOffered(model, target);
     prep::notePrepOffered(model, target);
     prep::notePrepOffered(model, PrepTarget::forPerson(Person{q("Ann"), q("ann@acme.com"), std::nullopt}));
-    EXPECT_EQ(model.day().prepOffered, (TextSet{q("ev-renewal")}));
+    EXPECT_EQ(dayState(model).prepOffered, (TextSet{q("ev-renewal")}));
 }
 
 // Whose steps apply: companies first, each once, then the people.
@@ -175,16 +189,18 @@ TEST_F(PrepTest, MeetingBriefGolden) {
     ref.to = {RecapRef::Recipient{q("Dana"), q("DANA@acme.com")}};
     recap.recap = ref;
     recap.status = Loop::Status::done;
-    model.core().setLoops({pricing, demo, waiting, slack, recap});
-    model.day().setLastEmails({{q("dana@acme.com"), LastEmailLook{LastEmail{q("Renewal terms"), kNow - kDay}, kNow}},
-                               {q("pat.jones@gmail.com"), LastEmailLook{std::nullopt, kNow}}});
+    coreState(model).setLoops({pricing, demo, waiting, slack, recap});
+    dayState(model).setLastEmails(
+        {{q("dana@acme.com"), LastEmailLook{LastEmail{q("Renewal terms"), kNow - kDay}, kNow}},
+         {q("pat.jones@gmail.com"), LastEmailLook{std::nullopt, kNow}}});
     const DriveFile sheet{q("f1"), q("Price list"), q("application/vnd.google-apps.spreadsheet"),
                           Url{q("https://docs.google.com/spreadsheets/d/f1")}, kNow - kDay};
     const DriveFile deck{q("f2"), q("Plan"), q("application/vnd.google-apps.presentation"),
                          Url{q("https://docs.google.com/presentation/d/f2")}, kNow - 3600};
-    model.day().setSharedForMeeting({{q("dana@acme.com"), {sheet}}, {q("lee@acme.com"), {sheet, deck}}});
-    model.day().setPrepSteps({{q("org:acme.com"), PrepSteps{q("Check their usage dashboard.\nLook at open tickets."), kNow}},
-                              {q("dana@acme.com"), PrepSteps{QString(), kNow}}});
+    dayState(model).setSharedForMeeting({{q("dana@acme.com"), {sheet}}, {q("lee@acme.com"), {sheet, deck}}});
+    dayState(model).setPrepSteps(
+        {{q("org:acme.com"), PrepSteps{q("Check their usage dashboard.\nLook at open tickets."), kNow}},
+         {q("dana@acme.com"), PrepSteps{QString(), kNow}}});
 
     const Meeting m = renewal();
     const PrepTarget target = PrepTarget::forMeeting(m);
@@ -247,9 +263,10 @@ TEST_F(PrepTest, CompanyAndPersonBriefs) {
     Loop older = with("slack:1", Loop::Kind::reply, "Dana Ross", "dana@acme.com", 2 * kDay, Loop::Source::slack);
     Loop newer = with("slack:2", Loop::Kind::reply, "Lee Chan", "lee@ACME.com", kDay, Loop::Source::slack);
     older.status = newer.status = Loop::Status::done; // answered: nothing open
-    model.core().setLoops({older, newer});
+    coreState(model).setLoops({older, newer});
     const DriveFile a{q("a"), q("A"), q("application/pdf"), Url{q("https://drive.google.com/a")}, std::nullopt};
-    model.day().setSharedForMeeting({{q("dana@acme.com"), {a}}, {q("lee@acme.com"), {a}}, {q("x@other.com"), {a}}});
+    dayState(model).setSharedForMeeting(
+        {{q("dana@acme.com"), {a}}, {q("lee@acme.com"), {a}}, {q("x@other.com"), {a}}});
 
     const Person acme{q("Acme"), std::nullopt, q("acme.com")};
     const prep::PrepBrief company = prep::prepBrief(model, PrepTarget::forPerson(acme));
@@ -268,7 +285,7 @@ TEST_F(PrepTest, CompanyAndPersonBriefs) {
 
     const Person dana{q("Dana Ross"), q("dana@acme.com"), std::nullopt};
     EXPECT_FALSE(prep::prepSomeone(model, dana).lastEmail);
-    model.day().setLastEmails({{q("dana@acme.com"), LastEmailLook{std::nullopt, kNow}}});
+    dayState(model).setLastEmails({{q("dana@acme.com"), LastEmailLook{std::nullopt, kNow}}});
     const prep::PrepBrief person = prep::prepBrief(model, PrepTarget::forPerson(dana));
     EXPECT_EQ(person.with, q("Dana Ross, Acme"));
     EXPECT_EQ(person.people[0].lastEmail, q("No email yet"));
@@ -311,8 +328,8 @@ TEST_F(PrepTest, TimeLineTitleCutAndOutsideText) {
 // then a known person or a company reached only through an address.
 TEST_F(PrepTest, TagsLeadBackToTargets) {
     const Meeting m = renewal();
-    model.core().setMeetings({m});
-    model.core().setLoops({with("gmail:zoe", Loop::Kind::reply, "Zoe", "zoe@initech.com", 60)});
+    coreState(model).setMeetings({m});
+    coreState(model).setLoops({with("gmail:zoe", Loop::Kind::reply, "Zoe", "zoe@initech.com", 60)});
     const PrepTarget meetingTarget = PrepTarget::forMeeting(m);
     EXPECT_EQ(prep::prepTarget(model, q("  ") + prepTag(meetingTarget).toUpper() + q("\n")), meetingTarget);
     const PrepTarget initech = PrepTarget::forPerson(*companyFromEmail(q("zoe@initech.com")));
@@ -323,12 +340,12 @@ TEST_F(PrepTest, TagsLeadBackToTargets) {
 
     // A started prep wins, however old.
     const PrepTarget other = PrepTarget::forPerson(Person{q("Other"), q("o@x.com"), std::nullopt});
-    model.day().prepTargets[prepTag(meetingTarget)] = AskedPrepTarget{other, kNow - 3 * kDay};
+    dayState(model).prepTargets[prepTag(meetingTarget)] = AskedPrepTarget{other, kNow - 3 * kDay};
     EXPECT_EQ(prep::prepTarget(model, prepTag(meetingTarget)), other);
 
     // A meeting added later is found: the kept tags follow the meetings.
     const Meeting later = meeting("ev-later", 7200, {});
-    model.core().setMeetings({m, later});
+    coreState(model).setMeetings({m, later});
     EXPECT_EQ(prep::prepTarget(model, prepTag(PrepTarget::forMeeting(later))), PrepTarget::forMeeting(later));
 }
 
@@ -372,7 +389,7 @@ TEST_F(PrepTest, BriefToolChoosesAmongRecentPreps) {
     EXPECT_TRUE(answer.contains(q("\n\n## What I'd like from you\n")));
     EXPECT_FALSE(answer.contains(q("\n\n\n")));
 
-    model.core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = true; });
     EXPECT_EQ(prep::briefForAgent(model, prepTag(dana), none, none), refusal);
 }
 

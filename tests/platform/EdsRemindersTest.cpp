@@ -4,8 +4,14 @@
 
 #include "connectors/ConnectorWrites.h"
 #include "connectors/RemindersConnector.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/OwnedModel.h"
 #include "model/SourcesState.h"
 #include "platform/RemindersStore.h"
 
@@ -17,9 +23,12 @@
 #include <QDateTime>
 #include <QFile>
 #include <algorithm>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
 #include <string>
 #include <vector>
-#include <gtest/gtest.h>
 
 namespace brx::eds_reminders_test {
 
@@ -35,14 +44,17 @@ QByteArray task(const char* uid, const char* summary, const QString& due, const 
 
 struct Connected {
     Connected() {
-        model.core().mutatePrefs([](Preferences& p) { p.remindersConnected = true; });
+        coreState(model).mutatePrefs([](Preferences& p) { p.remindersConnected = true; });
     }
     QDate today() const {
-        return QDateTime::fromSecsSinceEpoch(qint64(model.core().exactNow.unixSeconds())).date();
+        return QDateTime::fromSecsSinceEpoch(qint64(coreState(model).exactNow.unixSeconds())).date();
     }
-    const Loop* item(const char* uid) const { return model.findLoop(QStringLiteral("reminders:") + QLatin1String(uid)); }
+    const Loop* item(const char* uid) const {
+        return findLoop(model, QStringLiteral("reminders:") + QLatin1String(uid));
+    }
     test::ModelWorld world;
-    AppModel model{world.env()};
+    OwnedModel modelOwned{world.env()};
+    AppModel& model = *modelOwned;
 };
 
 TEST(EdsReminders, TasksDueTodayBecomeItemsAndWritesReachTheStore) {
@@ -69,7 +81,7 @@ TEST(EdsReminders, TasksDueTodayBecomeItemsAndWritesReachTheStore) {
     ics.close();
 
     test::finish(connectors::refreshRemindersConnected(c.model));
-    ASSERT_TRUE(c.model.sources().remindersConnected()) << "the data server did not answer";
+    ASSERT_TRUE(sourcesState(c.model).remindersConnected()) << "the data server did not answer";
     test::finish(connectors::readReminders(c.model));
     ASSERT_TRUE(c.item("water"));
     ASSERT_TRUE(c.item("invoice"));
@@ -81,10 +93,10 @@ TEST(EdsReminders, TasksDueTodayBecomeItemsAndWritesReachTheStore) {
     // Marking the item done completes the task: the store lists it no more.
     const ConnectorRef water = *c.item("water")->connector;
     const QString waterId = c.item("water")->id;
-    c.model.closeLoop(waterId, QStringLiteral("Done"), false, false);
+    closeLoop(c.model, waterId, QStringLiteral("Done"), false, false);
     EXPECT_TRUE(test::finish(connectors::writeConnectorItem(c.model, water, false)));
-    std::optional<std::vector<RemindersStore::Task>> open =
-        test::finish(connectors::remindersStore(c.model)->openTasksDueBefore(c.model.core().exactNow + 86400));
+    std::optional<std::vector<RemindersStore::Task>> open = test::finish(
+        connectors::remindersStore(c.model)->openTasksDueBefore(coreState(c.model).exactNow + 86400));
     ASSERT_TRUE(open);
     std::vector<QString> ids;
     for (const RemindersStore::Task& t : *open)
@@ -95,11 +107,11 @@ TEST(EdsReminders, TasksDueTodayBecomeItemsAndWritesReachTheStore) {
     ConnectorRef gone = water;
     gone.item = QStringLiteral("no-such-task");
     EXPECT_FALSE(test::finish(connectors::writeConnectorItem(c.model, gone, false)));
-    EXPECT_FALSE(c.model.currentProblem());
+    EXPECT_FALSE(currentProblem(c.model));
 
     // Disconnecting closes only the item still open.
     connectors::disconnectReminders(c.model);
-    EXPECT_FALSE(c.model.core().prefs().remindersConnected);
+    EXPECT_FALSE(coreState(c.model).prefs().remindersConnected);
     EXPECT_EQ(c.item("invoice")->status, Loop::Status::done);
     EXPECT_EQ(c.item("invoice")->resolution, QStringLiteral("Reminders disconnected"));
     EXPECT_EQ(c.item("water")->resolution, QStringLiteral("Done"));
@@ -136,24 +148,25 @@ public:
 
 TEST(RemindersWithoutStore, TheConnectorsOwnTextsShowAndAFailedReadWaitsToo) {
     Connected c;
-    c.model.core().mutatePrefs([](Preferences& p) { p.remindersConnected = false; });
+    coreState(c.model).mutatePrefs([](Preferences& p) { p.remindersConnected = false; });
     const auto store = std::make_shared<Unreachable>();
-    c.model.sources().remindersStore = store;
+    sourcesState(c.model).remindersStore = store;
     test::finish(connectors::connectReminders(c.model));
-    EXPECT_FALSE(c.model.core().prefs().remindersConnected);
-    ASSERT_TRUE(c.model.currentProblem());
-    EXPECT_TRUE(c.model.currentProblem()->startsWith(QStringLiteral("Brenvix can't see your reminders.")));
+    EXPECT_FALSE(coreState(c.model).prefs().remindersConnected);
+    ASSERT_TRUE(currentProblem(c.model));
+    EXPECT_TRUE(currentProblem(c.model)->startsWith(QStringLiteral("Brenvix can't see your reminders.")));
 
-    c.model.sources().setRemindersConnected(true);
+    sourcesState(c.model).setRemindersConnected(true);
     test::finish(connectors::readReminders(c.model));
-    ASSERT_TRUE(c.model.currentProblem());
-    EXPECT_TRUE(c.model.currentProblem()->startsWith(QStringLiteral("Brenvix can't see your reminders any more.")));
+    ASSERT_TRUE(currentProblem(c.model));
+    EXPECT_TRUE(
+        currentProblem(c.model)->startsWith(QStringLiteral("Brenvix can't see your reminders any more.")));
     // Within 300 seconds of a failed read nothing is tried again.
     EXPECT_EQ(store->asked, 2);
-    c.model.core().exactNow = c.model.core().exactNow + 299;
+    coreState(c.model).exactNow = coreState(c.model).exactNow + 299;
     test::finish(connectors::readReminders(c.model));
     EXPECT_EQ(store->asked, 2);
-    c.model.core().exactNow = c.model.core().exactNow + 1;
+    coreState(c.model).exactNow = coreState(c.model).exactNow + 1;
     test::finish(connectors::readReminders(c.model));
     EXPECT_EQ(store->asked, 3);
 }

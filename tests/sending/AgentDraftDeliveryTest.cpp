@@ -2,8 +2,20 @@
 // Gmail and Slack: once per press, with Sent or the conversation read before
 // any second copy, and the card settled after a confirmed send.
 
-#include "sending/AgentDraftActions.h"
 #include "sending/AgentDraftDelivery.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/Activity.h"
+#include "model/AgentRefs.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
+#include "model/records/AgentDraft.h"
+#include "model/records/PeopleBook.h"
+#include "sending/AgentDraftActions.h"
 
 #include "foundation/Keychain.h"
 #include "foundation/LocalCipher.h"
@@ -16,6 +28,9 @@
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx {
 namespace agentdraftdelivery {
@@ -52,8 +67,8 @@ Loop draftCard(AgentDraft::Via via) {
 }
 
 void slackSignedIn(test::SendingWorld& s) {
-    s.model.saveSecret(q("xoxp-1"), Keychain::slackUserToken);
-    s.model.sources().slackIdentity = SlackClient::Identity{q("U1"), q("T1"), {}};
+    saveSecret(s.model, q("xoxp-1"), Keychain::slackUserToken);
+    sourcesState(s.model).slackIdentity = SlackClient::Identity{q("U1"), q("T1"), {}};
 }
 
 QByteArray historyWithOurPost() {
@@ -112,8 +127,8 @@ TEST(AgentDraftDelivery, OnePressReachesTheServerOnceWhateverTheAnswer) {
         }
         if (row.status == Loop::Status::done) {
             EXPECT_EQ(card.resolution, row.via == AgentDraft::Via::email ? q("Sent to Ann Lee") : q("Sent to #eng"));
-            ASSERT_FALSE(s.model.list().activity().empty());
-            EXPECT_EQ(s.model.list().activity().front().kind, Activity::Kind::sent);
+            ASSERT_FALSE(listState(s.model).activity().empty());
+            EXPECT_EQ(listState(s.model).activity().front().kind, Activity::Kind::sent);
         } else {
             ASSERT_TRUE(card.agentDraft) << "the draft stays for another press";
         }
@@ -229,8 +244,8 @@ TEST(AgentDraftDelivery, ASendTheAppsEndCutOffIsLookedForAfterTheRestart) {
             EXPECT_EQ(before->problem(), q(row.told));
             EXPECT_TRUE(before->card(kCard).sendInterrupted.value_or(false));
         }
-        before->model.scheduleSave();
-        before->model.saveNow();
+        scheduleSave(before->model);
+        saveNow(before->model);
 
         // Started again from what was saved.
         test::SendingWorld after(folder.path());
@@ -241,7 +256,7 @@ TEST(AgentDraftDelivery, ASendTheAppsEndCutOffIsLookedForAfterTheRestart) {
                          : Reply::json(200, R"({"id":"g-2","threadId":"t2"})");
         });
         after.w.server.on("GET", lookPath, row.lookAfter);
-        ASSERT_TRUE(after.model.findLoop(kCard));
+        ASSERT_TRUE(findLoop(after.model, kCard));
         EXPECT_EQ(after.card(kCard).status, Loop::Status::open);
         EXPECT_TRUE(after.card(kCard).sendInterrupted.value_or(false));
         if (row.end == End::killed) {
@@ -294,8 +309,8 @@ TEST(AgentDraftDelivery, AfterASendThePromiseKeepsOrLosesItsOwnDraft) {
         EXPECT_EQ(after.status, Loop::Status::open);
         EXPECT_FALSE(after.agentDraft);
         EXPECT_EQ(after.draft.has_value(), row.ownDraftKept);
-        ASSERT_TRUE(s.model.core().toast());
-        EXPECT_EQ(s.model.core().toast()->text, q("Sent to Ann Lee"));
+        ASSERT_TRUE(coreState(s.model).toast());
+        EXPECT_EQ(coreState(s.model).toast()->text, q("Sent to Ann Lee"));
     }
 }
 
@@ -328,7 +343,7 @@ TEST(AgentDraftDelivery, AStartedCardClosesOnlyWhenTheDraftWentToItsPerson) {
         card.agentRun = AgentRun{q("claudeCode"), q("s-1"), q("/home/ann/api"), Timestamp{1}};
         s.addSending(card);
         sending::finishAgentDraftSend(s.model, s.card(card.id), *card.agentDraft, q("Sent to Ann Lee"));
-        const Loop* after = s.model.findLoop(card.id);
+        const Loop* after = findLoop(s.model, card.id);
         ASSERT_TRUE(after);
         EXPECT_EQ(after->status == Loop::Status::done, row.closes);
         if (!row.closes) {
@@ -341,14 +356,14 @@ TEST(AgentDraftActions, EditSendAndDiscard) {
     test::SendingWorld s;
     Loop card = draftCard(AgentDraft::Via::email);
     card.agentDraft->text = q("Live on [date]. Ticket [1] and [docs](https://x.io).");
-    s.model.addLoop(card);
+    addLoop(s.model, card);
 
     sending::saveAgentDraftEdit(s.model, kCard, q("  \n "));
     EXPECT_FALSE(s.card(kCard).agentDraft->editedAt) << "a blank edit changes nothing";
     sending::sendAgentDraft(s.model, kCard);
     EXPECT_EQ(s.card(kCard).status, Loop::Status::open);
-    EXPECT_EQ(s.model.core().editingLoopID(), kCard);
-    EXPECT_EQ(s.model.core().toast()->text, q("Fill in [date] before sending"));
+    EXPECT_EQ(coreState(s.model).editingLoopID(), kCard);
+    EXPECT_EQ(coreState(s.model).toast()->text, q("Fill in [date] before sending"));
 
     sending::saveAgentDraftEdit(s.model, kCard, q("Live on [Friday]. "));
     sending::saveAgentDraftEdit(s.model, kCard, q("Live on [Friday]."));
@@ -365,16 +380,16 @@ TEST(AgentDraftActions, EditSendAndDiscard) {
     Loop promise = draftCard(AgentDraft::Via::email);
     promise.id = q("promise:2");
     promise.kind = LoopKind::promise;
-    s.model.addLoop(promise);
+    addLoop(s.model, promise);
     sending::discardAgentDraft(s.model, q("promise:2"));
     EXPECT_EQ(s.card(q("promise:2")).status, Loop::Status::open);
     EXPECT_FALSE(s.card(q("promise:2")).agentDraft);
-    EXPECT_EQ(s.model.core().toast()->text, q("Draft discarded"));
-    EXPECT_TRUE(s.model.core().toast()->undo);
+    EXPECT_EQ(coreState(s.model).toast()->text, q("Draft discarded"));
+    EXPECT_TRUE(coreState(s.model).toast()->undo);
 
     Loop own = draftCard(AgentDraft::Via::slack);
     own.id = q("agent-draft:codex:x");
-    s.model.addLoop(own);
+    addLoop(s.model, own);
     sending::discardAgentDraft(s.model, own.id);
     EXPECT_EQ(s.card(own.id).status, Loop::Status::done);
     EXPECT_EQ(s.card(own.id).resolution, q("Not sent"));

@@ -1,16 +1,26 @@
-#include "model/records/CalendarDayNumber.h"
-#include "model/records/Moment.h"
-#include "model/AppModel.h"
-#include "model/CoreState.h"
-#include "model/DayState.h"
 #include "sending/CardActions.h"
 #include "day/WindDown.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/records/AgentDraft.h"
+#include "model/records/CalendarDayNumber.h"
+#include "model/records/Moment.h"
+#include "model/records/SendReport.h"
 #include "state/Preferences.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Text.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace brx {
 namespace {
@@ -39,7 +49,8 @@ TEST(CardActions, TheCardInHand) {
         {"open, interrupted false", Loop::Status::open, false, false, false, false, false},
         {"open, nothing", Loop::Status::open, false, false, false, std::nullopt, false},
     };
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Loop card = test::loop(q("a"));
@@ -52,8 +63,8 @@ TEST(CardActions, TheCardInHand) {
             card.agentDraft = draft;
         }
         card.sendInterrupted = c.interrupted;
-        model.core().setEditingLoopID(c.editing ? std::optional<QString>(q("a")) : std::nullopt);
-        EXPECT_EQ(model.hasLocalWork(card), c.inHand);
+        coreState(model).setEditingLoopID(c.editing ? std::optional<QString>(q("a")) : std::nullopt);
+        EXPECT_EQ(hasLocalWork(model, card), c.inHand);
     }
 }
 
@@ -71,24 +82,26 @@ TEST(CardActions, AConnectorItemReopensOnlyAfterMarkedDone) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        AppModel model{test::modelEnv()};
+        OwnedModel modelOwned{test::modelEnv()};
+        AppModel& model = *modelOwned;
         Loop card = test::loop(q("a"));
         if (c.connector)
             card.connector = ConnectorRef{q("c1"), q("Tasks"), q("checklist"), q("i1"), {}, true, {}};
         Loop replaced = card;
         replaced.status = Loop::Status::done;
         replaced.resolution = q(c.resolution);
-        model.core().setLoops({card});
+        coreState(model).setLoops({card});
         sending::reopenConnectorItem(model, card, replaced);
-        const Loop* after = model.findLoop(q("a"));
+        const Loop* after = findLoop(model, q("a"));
         ASSERT_NE(after, nullptr);
         EXPECT_EQ(after->connector ? after->connector->completed : std::nullopt, c.completedAfter);
     }
 }
 
 TEST(CardActions, WindDownFlipsAgainstTheClockForToday) {
-    AppModel model{test::modelEnv()};
-    model.core().mutatePrefs([](Preferences& p) {
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
+    coreState(model).mutatePrefs([](Preferences& p) {
         p.shutdownHour = 16;
         p.shutdownMinute = 30;
     });
@@ -114,17 +127,17 @@ TEST(CardActions, WindDownFlipsAgainstTheClockForToday) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        model.core().exactNow = windDown + c.sinceWindDown;
-        model.day().notified.clear();
-        model.day().setShutdownOverride(c.earlier);
-        model.day().setShutdownOverrideDay(c.earlier ? std::optional<qint64>(today - 1) : std::nullopt);
+        coreState(model).exactNow = windDown + c.sinceWindDown;
+        dayState(model).notified.clear();
+        dayState(model).setShutdownOverride(c.earlier);
+        dayState(model).setShutdownOverrideDay(c.earlier ? std::optional<qint64>(today - 1) : std::nullopt);
         for (const Step& step : {c.first, c.second}) {
             sending::toggleWindDown(model);
-            EXPECT_EQ(model.day().shutdownOverride(), step.override);
-            EXPECT_EQ(model.day().shutdownOverrideDay(),
+            EXPECT_EQ(dayState(model).shutdownOverride(), step.override);
+            EXPECT_EQ(dayState(model).shutdownOverrideDay(),
                       step.override ? std::optional<qint64>(today) : std::nullopt);
             EXPECT_EQ(list::shutdownOverrideForToday(model), step.override);
-            EXPECT_EQ(model.day().notified.contains(note), step.noted);
+            EXPECT_EQ(dayState(model).notified.contains(note), step.noted);
         }
     }
 }

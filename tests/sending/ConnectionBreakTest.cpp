@@ -5,6 +5,10 @@
 // and the note that fits: one that may have gone says so, and never that it
 // failed.
 
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
 #include "sending/GmailReply.h"
 #include "sending/ServerSend.h"
 #include "sending/SlackReply.h"
@@ -17,6 +21,8 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 namespace connectionbreak {
@@ -86,40 +92,58 @@ struct Channel {
 std::vector<Channel> channels() {
     const auto sendMail = [](test::SendingWorld& s) { return sending::sendGmailReply(s.model, s.card(kGmailId)); };
     return {
-        {"a Gmail send", kGmailId, test::kGmailSendPath,
+        {"a Gmail send",
+         kGmailId,
+         test::kGmailSendPath,
          [](test::SendingWorld& s, Break at) {
              s.w.server.on("POST", test::kGmailSendPath,
                            breaking(at, Reply::json(200, R"({"id":"g-1","threadId":"t-gmail:1"})")));
              s.w.server.on("GET", test::kGmailListPath, Reply::json(200, R"({"resultSizeEstimate":0})"));
              s.addSending(mailCard());
          },
-         sendMail, {kGmailUnsure}, {kGmailUnsure, kGmailNotSent}},
-        {"a Slack post", kSlackId, kPostPath,
+         sendMail,
+         {kGmailUnsure},
+         {kGmailUnsure, kGmailNotSent}},
+        {"a Slack post",
+         kSlackId,
+         kPostPath,
          [](test::SendingWorld& s, Break at) {
-             s.model.saveSecret(q("xoxp-1"), Keychain::slackUserToken);
+             saveSecret(s.model, q("xoxp-1"), Keychain::slackUserToken);
              s.w.server.on("POST", kPostPath, breaking(at, Reply::json(200, R"({"ok":true,"ts":"1.0002"})")));
              s.addSending(slackCard());
          },
          [](test::SendingWorld& s) { return sending::sendSlackReply(s.model, s.card(kSlackId)); },
-         {kSlackUnsure}, {kSlackUnsure, kSlackNotSent}},
-        {"a claim before a Gmail send", kGmailId, test::SendingWorld::claimPath(kGmailId),
+         {kSlackUnsure},
+         {kSlackUnsure, kSlackNotSent}},
+        {"a claim before a Gmail send",
+         kGmailId,
+         test::SendingWorld::claimPath(kGmailId),
          [](test::SendingWorld& s, Break at) {
              s.share(kGmailId);
              s.claims.push_back(breaking(at, Reply::json(200, R"({"send":"s1","expiresIn":90,"op":"op-1"})")));
              s.w.server.on("POST", test::kGmailSendPath, Reply::json(200, R"({"id":"g-1"})"));
              s.addSending(mailCard());
          },
-         sendMail, {kClaimFailed}, {kClaimFailed}},
-        {"a Gmail reply the service sends", kGmailId, serviceSendPath(kGmailId),
+         sendMail,
+         {kClaimFailed},
+         {kClaimFailed}},
+        {"a Gmail reply the service sends",
+         kGmailId,
+         serviceSendPath(kGmailId),
          [](test::SendingWorld& s, Break at) {
              s.share(kGmailId);
              s.w.server.on("POST", serviceSendPath(kGmailId),
                            breaking(at, Reply::json(200, R"({"sent":"g-1","resolution":"Replied to Ann"})")));
              s.addSending(mailCard());
          },
-         [](test::SendingWorld& s) { return sending::sendGmailReplyThroughService(s.model, s.card(kGmailId)); },
-         {kServiceUnsure}, {kServiceUnsure, kGmailNotSent}},
-        {"a Linear comment the service posts", kLinearId, serviceSendPath(kLinearId),
+         [](test::SendingWorld& s) {
+             return sending::sendGmailReplyThroughService(s.model, s.card(kGmailId));
+         },
+         {kServiceUnsure},
+         {kServiceUnsure, kGmailNotSent}},
+        {"a Linear comment the service posts",
+         kLinearId,
+         serviceSendPath(kLinearId),
          [](test::SendingWorld& s, Break at) {
              s.share(kLinearId);
              s.w.server.on("POST", serviceSendPath(kLinearId),
@@ -129,7 +153,8 @@ std::vector<Channel> channels() {
          [](test::SendingWorld& s) {
              return sending::commentInLinear(s.model, s.card(kLinearId), q("Tuesday works."));
          },
-         {kLinearUnsure}, {kLinearUnsure, kLinearNotSent}},
+         {kLinearUnsure},
+         {kLinearUnsure, kLinearNotSent}},
     };
 }
 

@@ -1,23 +1,33 @@
 // Taking a toast's offer to see fewer from a sender: the settings lists, the
 // lesson, the toast's new words and what its undo takes back.
 
-#include "triage/Answers.h"
-#include "model/AppModel.h"
+#include "sending/FewerFrom.h"
+#include "day/ToastOffers.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelParts.h"
 #include "model/PersonStanding.h"
 #include "model/RelationshipWeights.h"
-#include "sending/FewerFrom.h"
+#include "model/Toast.h"
+#include "model/records/Person.h"
 #include "state/Preferences.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/Text.h"
 #include "tests/support/Undone.h"
-#include "day/ToastOffers.h"
+#include "triage/Answers.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -59,9 +69,9 @@ TEST(FewerFrom, TheToastSaysSoInTheWordsOfTheDismissedCard) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::ActingModel acting;
-        acting.model->core().setToast(dismissalToast(c.card, test::t0));
-        day::acceptOffer(*acting.model, *acting.model->core().toast()->offer);
-        EXPECT_EQ(acting.model->core().toast()->text, q(c.text));
+        coreState(*acting.model).setToast(dismissalToast(c.card, test::t0));
+        day::acceptOffer(*acting.model, *coreState(*acting.model).toast()->offer);
+        EXPECT_EQ(coreState(*acting.model).toast()->text, q(c.text));
     }
 }
 
@@ -69,47 +79,47 @@ TEST(FewerFrom, ListsChangeOnceAndUndoTakesThemBackWithTheCard) {
     test::ActingModel acting;
     AppModel& model = *acting.model;
     const Loop card = arloCard(LoopKind::reply);
-    model.core().setLoops({card});
+    coreState(model).setLoops({card});
     const std::vector<Loop> before = test::cardsAsStored(model);
-    model.core().mutatePrefs([](Preferences& p) {
+    coreState(model).mutatePrefs([](Preferences& p) {
         p.priorityPeople = {kArlo, q("bo@x.com"), kArlo};
         p.broughtInFrom = {kArlo};
     });
     list::dismissLoop(model, card.id, 0);
-    model.core().setToast(dismissalToast(card, test::t0)); // as if the dismissal offered it
+    coreState(model).setToast(dismissalToast(card, test::t0)); // as if the dismissal offered it
 
     sending::acceptFewerFrom(model, kArlo, q("Arlo"));
     sending::acceptFewerFrom(model, kArlo, q("Arlo"));
 
-    const Preferences& p = model.core().prefs();
+    const Preferences& p = coreState(model).prefs();
     EXPECT_EQ(p.fewerFromPeople, TextList{kArlo});
     EXPECT_EQ(p.priorityPeople, TextList{q("bo@x.com")});
     EXPECT_TRUE(p.broughtInFrom.empty());
     ASSERT_EQ(p.learned.size(), 1u);
     EXPECT_EQ(p.learned.front().person, kArlo);
     EXPECT_EQ(p.learned.front().kind, Learned::Kind::fewer);
-    const Toast& toast = *model.core().toast();
+    const Toast& toast = *coreState(model).toast();
     EXPECT_FALSE(toast.offer.has_value());
     EXPECT_EQ(toast.undoFewer, kArlo);
     EXPECT_EQ(toast.undoBroughtIn, kArlo);
 
     EXPECT_TRUE(test::undoPutsBack(model, before));
-    EXPECT_TRUE(model.core().prefs().fewerFromPeople.empty());
-    EXPECT_EQ(model.core().prefs().broughtInFrom, TextList{kArlo});
+    EXPECT_TRUE(coreState(model).prefs().fewerFromPeople.empty());
+    EXPECT_EQ(coreState(model).prefs().broughtInFrom, TextList{kArlo});
 }
 
 TEST(FewerFrom, WithoutAToastOnlyTheListsChange) {
     test::ActingModel acting;
     AppModel& model = *acting.model;
     sending::acceptFewerFrom(model, kArlo, q("Arlo"));
-    EXPECT_EQ(model.core().prefs().fewerFromPeople, TextList{kArlo});
-    EXPECT_FALSE(model.core().toast().has_value());
+    EXPECT_EQ(coreState(model).prefs().fewerFromPeople, TextList{kArlo});
+    EXPECT_FALSE(coreState(model).toast().has_value());
 
     // Not brought in before: nothing for the undo to bring back.
-    model.core().setToast(dismissalToast(arloCard(LoopKind::reply), test::t0));
+    coreState(model).setToast(dismissalToast(arloCard(LoopKind::reply), test::t0));
     sending::acceptFewerFrom(model, kArlo, q("Arlo"));
-    EXPECT_EQ(model.core().prefs().fewerFromPeople, TextList{kArlo});
-    EXPECT_FALSE(model.core().toast()->undoBroughtIn.has_value());
+    EXPECT_EQ(coreState(model).prefs().fewerFromPeople, TextList{kArlo});
+    EXPECT_FALSE(coreState(model).toast()->undoBroughtIn.has_value());
 }
 
 
@@ -120,10 +130,10 @@ TEST(FewerFrom, TheActionOnAGmailCardDismissesListsAndUndoesBoth) {
     test::ActingModel acting;
     AppModel& model = *acting.model;
     const Loop card = test::gmailReply(q("g:1"));
-    model.core().setLoops({card});
+    coreState(model).setLoops({card});
     const std::vector<Loop> before = test::cardsAsStored(model);
     const Person ann = *card.person();
-    model.core().mutatePrefs([&](Preferences& p) {
+    coreState(model).mutatePrefs([&](Preferences& p) {
         p.priorityPeople = {q("name:ann smith"), q("bo@x.com")};
         p.broughtInFrom = {ann.key()};
     });
@@ -133,23 +143,23 @@ TEST(FewerFrom, TheActionOnAGmailCardDismissesListsAndUndoesBoth) {
     sending::fewerFrom(model, card.id);
 
     EXPECT_EQ(acting.status(card.id), Loop::Status::done);
-    const Preferences& p = model.core().prefs();
+    const Preferences& p = coreState(model).prefs();
     EXPECT_EQ(p.fewerFromPeople, TextList{ann.key()});
     EXPECT_EQ(p.priorityPeople, TextList{q("bo@x.com")}) << "every entry that refers to her";
     EXPECT_TRUE(p.broughtInFrom.empty());
     const std::vector<Person> listed = list::fewerFromList(model);
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_EQ(listed[0].key(), ann.key());
-    const Toast& toast = *model.core().toast();
+    const Toast& toast = *coreState(model).toast();
     EXPECT_EQ(toast.text, q("Not for me. Fewer from Ann from now on."));
     EXPECT_EQ(toast.undoFewer, ann.key());
     EXPECT_EQ(toast.undoBroughtIn, ann.key());
     EXPECT_EQ(list::triageThreshold(model, ann), 0.6 + 0.25);
 
     EXPECT_TRUE(test::undoPutsBack(model, before));
-    EXPECT_TRUE(model.core().prefs().fewerFromPeople.empty());
-    EXPECT_EQ(model.core().prefs().broughtInFrom, TextList{ann.key()});
-    EXPECT_EQ(model.core().prefs().priorityPeople, TextList{q("bo@x.com")}) << "priority stays off";
+    EXPECT_TRUE(coreState(model).prefs().fewerFromPeople.empty());
+    EXPECT_EQ(coreState(model).prefs().broughtInFrom, TextList{ann.key()});
+    EXPECT_EQ(coreState(model).prefs().priorityPeople, TextList{q("bo@x.com")}) << "priority stays off";
     EXPECT_EQ(list::triageThreshold(model, ann), 0.6 - 0.15);
 }
 
@@ -171,37 +181,39 @@ TEST(FewerFrom, NothingForAnItemWithoutAPersonAndOnlyTheDismissalWhenListed) {
         test::ActingModel acting;
         AppModel& model = *acting.model;
         const Loop l = c.make();
-        model.core().setLoops({l});
-        const Preferences prefs = model.core().prefs();
+        coreState(model).setLoops({l});
+        const Preferences prefs = coreState(model).prefs();
         sending::fewerFrom(model, l.id == q("other") ? q("g:1") : l.id);
         EXPECT_EQ(acting.status(l.id), Loop::Status::open);
-        EXPECT_EQ(model.core().prefs(), prefs);
-        EXPECT_FALSE(model.core().toast());
+        EXPECT_EQ(coreState(model).prefs(), prefs);
+        EXPECT_FALSE(coreState(model).toast());
     }
 
     test::ActingModel acting;
     AppModel& model = *acting.model;
     const Loop card = test::gmailReply(q("g:1"));
-    model.core().setLoops({card});
-    model.core().mutatePrefs([&](Preferences& p) { p.fewerFromPeople = {card.person()->key()}; });
+    coreState(model).setLoops({card});
+    coreState(model).mutatePrefs([&](Preferences& p) { p.fewerFromPeople = {card.person()->key()}; });
     sending::fewerFrom(model, card.id);
     EXPECT_EQ(acting.status(card.id), Loop::Status::done);
-    EXPECT_TRUE(model.core().prefs().learned.empty());
-    ASSERT_TRUE(model.core().toast());
-    EXPECT_FALSE(model.core().toast()->undoFewer);
-    EXPECT_FALSE(model.core().toast()->text.contains(q("Fewer from")));
+    EXPECT_TRUE(coreState(model).prefs().learned.empty());
+    ASSERT_TRUE(coreState(model).toast());
+    EXPECT_FALSE(coreState(model).toast()->undoFewer);
+    EXPECT_FALSE(coreState(model).toast()->text.contains(q("Fewer from")));
 }
 
 TEST(FewerFrom, RemovingTakesEveryEqualEntry) {
     test::ActingModel acting;
     AppModel& model = *acting.model;
-    model.core().mutatePrefs([&](Preferences& p) { p.fewerFromPeople = {kArlo, q("name:jo ann"), kArlo}; });
+    coreState(model).mutatePrefs([&](Preferences& p) {
+        p.fewerFromPeople = {kArlo, q("name:jo ann"), kArlo};
+    });
     const std::vector<Person> listed = list::fewerFromList(model);
     ASSERT_EQ(listed.size(), 3u);
     EXPECT_EQ(listed[1].name, q("Jo Ann"));
     EXPECT_FALSE(listed[1].email);
     list::removeFewerFrom(model, listed[0]);
-    EXPECT_EQ(model.core().prefs().fewerFromPeople, TextList{q("name:jo ann")});
+    EXPECT_EQ(coreState(model).prefs().fewerFromPeople, TextList{q("name:jo ann")});
 }
 
 } // namespace

@@ -5,12 +5,20 @@
 
 #include "sending/GmailReply.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "google/MessageDecoding.h"
 #include "google/RawMessage.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
+#include "model/EmailAddress.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
+#include "model/records/EmailMessage.h"
 #include "model/records/SourceLease.h"
 #include "tests/sending/SendingWorld.h"
 #include "tests/support/ActingModel.h"
@@ -19,7 +27,12 @@
 #include "tests/support/Text.h"
 
 #include <QJsonArray>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -121,8 +134,8 @@ TEST(GmailReply, BuiltMessageReadsBackWithItsHeaders) {
         SCOPED_TRACE(c.what);
         test::ActingModel w;
         AppModel& model = *w.model;
-        model.connectedAddresses = {QStringLiteral("me@acme.com"), QStringLiteral("team@acme.com")};
-        model.core().mutatePrefs([&](Preferences& p) { p.addsSignature = c.signs; });
+        connectedAddresses(model) = {QStringLiteral("me@acme.com"), QStringLiteral("team@acme.com")};
+        coreState(model).mutatePrefs([&](Preferences& p) { p.addsSignature = c.signs; });
         Loop card = replyCard();
         c.change(card);
         const auto mail = sending::gmailReplyMail(model, card, replyAccount(), *card.draft);
@@ -164,7 +177,7 @@ TEST(GmailReply, RefusesWhatWouldGoWrong) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         test::ActingModel w;
-        w.model->connectedAddresses = {QStringLiteral("me@acme.com"), QStringLiteral("team@acme.com")};
+        connectedAddresses(*w.model) = {QStringLiteral("me@acme.com"), QStringLiteral("team@acme.com")};
         Loop card = replyCard();
         c.change(card);
         const auto mail = sending::gmailReplyMail(*w.model, card, replyAccount(), *card.draft);
@@ -249,7 +262,7 @@ TEST(GmailReplySend, FromThisComputerEachGmailAnswerEndsTheCard) {
         EXPECT_EQ(sent.header(QStringLiteral("in-reply-to")), QStringLiteral("<m1@acme.com>"));
         EXPECT_EQ(sent.to.front().email, QStringLiteral("ann@acme.com"));
         EXPECT_EQ(s.mayHaveGone().size(), c.recorded ? 1u : 0u);
-        EXPECT_EQ(s.model.sync().sentByBrenvix.count(), c.ending.status == Loop::Status::done ? 1 : 0);
+        EXPECT_EQ(syncState(s.model).sentByBrenvix.count(), c.ending.status == Loop::Status::done ? 1 : 0);
     }
 }
 
@@ -269,7 +282,7 @@ TEST(GmailReplySend, UnderTheClaimEveryEndingIsReported) {
         // The reports reach the service in the background.
         EXPECT_TRUE(test::spinUntil([&] { return s.reportedSteps(kReplyId) == steps; }))
             << test::str(s.reportedSteps(kReplyId).join(u','));
-        EXPECT_TRUE(s.model.sync().ownClaims.empty());
+        EXPECT_TRUE(syncState(s.model).ownClaims.empty());
         if (c.recorded) {
             ASSERT_EQ(s.mayHaveGone().size(), 1u);
             EXPECT_TRUE(s.mayHaveGone().front().name.has_value());
@@ -297,7 +310,7 @@ TEST(GmailReplySend, AClaimThatLapsesWhileARetryWaitsSendsNothingMore) {
     test::SendingWorld s;
     s.share(kReplyId);
     double claimClock = 0;
-    s.model.sync().sendClock = [&] { return claimClock; };
+    syncState(s.model).sendClock = [&] { return claimClock; };
     s.claims.push_back(Reply::json(200, R"({"send":"s1","expiresIn":60,"op":"op-1"})"));
     Reply slowDown = Reply::json(429, R"({"error":{"message":"Rate Limit Exceeded"}})");
     slowDown.headers.append(qMakePair(QByteArray("Retry-After"), QByteArray("0")));
@@ -373,9 +386,9 @@ TEST(GmailReplySend, ThroughTheServiceEachAnswerEndsTheCard) {
         test::SendingWorld s;
         s.share(kReplyId);
         s.claims.push_back(Reply::json(200, R"({"send":"s1","expiresIn":90,"op":"op-1"})"));
-        s.model.sync().setSourceLeases({{QStringLiteral("google:me@acme.com"),
-                                         SourceLease{false, QStringLiteral("Brenvix"),
-                                                     s.model.core().exactNow + 600, true}}});
+        syncState(s.model).setSourceLeases(
+            {{QStringLiteral("google:me@acme.com"),
+              SourceLease{false, QStringLiteral("Brenvix"), coreState(s.model).exactNow + 600, true}}});
         s.w.server.on("POST", QStringLiteral("/brenvix/api/cards/gmail:1/send"), c.answer);
         s.w.server.on("POST", test::kGmailSendPath, gmailSent());
         s.w.server.on("GET", test::kGmailListPath, notInSent());

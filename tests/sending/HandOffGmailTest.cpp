@@ -1,6 +1,12 @@
 // A hand-off forwarded in the item's Gmail thread against the fake Gmail:
 // what the forward carries, and that an unsure forward is never sent twice.
 
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/records/EmailMessage.h"
+#include "model/records/MayHaveGone.h"
+#include "model/records/Person.h"
 #include "sending/HandOffs.h"
 
 #include "google/MessageDecoding.h"
@@ -14,6 +20,8 @@
 #include "tests/support/Text.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace handoffgmail {
@@ -37,14 +45,14 @@ Loop mailCard() {
 
 struct World : test::SendingWorld {
     World() {
-        model.sources().mutateGoogleAccounts([](std::vector<GoogleAccount>& accounts) {
+        sourcesState(model).mutateGoogleAccounts([](std::vector<GoogleAccount>& accounts) {
             accounts.front().signatures = {{q("me@acme.com"), q("Mo")}};
         });
     }
     // The card sending with its note, as the send window leaves it.
     void queued(Loop card = mailCard(), const QString& text = q("Hi Bob,\n\nCould you take this one?")) {
         addSending(std::move(card));
-        model.day().setHandOffNotes({{kId, HandOffNote{bob(), text, std::nullopt}}});
+        dayState(model).setHandOffNotes({{kId, HandOffNote{bob(), text, std::nullopt}}});
     }
     void deliver() { test::finish(sending::sendQueuedHandOff(model, card(kId))); }
     int sends() const { return w.server.count(test::kGmailSendPath); }
@@ -53,7 +61,7 @@ struct World : test::SendingWorld {
         w.server.on("POST", test::kGmailSendPath, send);
         w.server.on("GET", test::kGmailListPath, search);
     }
-    bool noteKept() const { return model.day().handOffNotes().contains(kId); }
+    bool noteKept() const { return dayState(model).handOffNotes().contains(kId); }
 };
 
 const QByteArray kFound = R"({"messages":[{"id":"g-sent","threadId":"t-gmail:1"}]})";
@@ -78,7 +86,7 @@ TEST(HandOffGmail, ForwardGoesOnceInTheThreadWithTheNoteSignedAboveTheMail) {
 
     EXPECT_EQ(s.card(kId).status, Loop::Status::done);
     EXPECT_EQ(s.card(kId).resolution, std::optional(q("Handed to Bob")));
-    EXPECT_TRUE(s.model.sync().sentByBrenvix.contains(q("g-1")));
+    EXPECT_TRUE(syncState(s.model).sentByBrenvix.contains(q("g-1")));
     EXPECT_FALSE(s.noteKept());
     EXPECT_TRUE(s.mayHaveGone().empty());
 }
@@ -140,7 +148,7 @@ TEST(HandOffGmail, SendAgainAfterAnUnsureForwardFindsItInSentAndSendsNothing) {
 
         s.w.server.clearRequests();
         s.gmailAnswers(Reply::json(200, R"({"id":"g-2"})"), Reply::json(200, kFound));
-        s.model.changeLoop(kId, [](Loop& l) { l.status = Loop::Status::sending; });
+        changeLoop(s.model, kId, [](Loop& l) { l.status = Loop::Status::sending; });
         s.deliver();
         EXPECT_EQ(s.sends(), 0) << "the forward that went is not sent twice";
         EXPECT_EQ(s.card(kId).resolution, std::optional(q("Handed to Bob")));
@@ -186,19 +194,19 @@ TEST(HandOffGmail, SendWaitsOutTheUndoWindowAndUndoSendsNothing) {
         SCOPED_TRACE(undo ? "undone" : "sent");
         World s;
         s.gmailAnswers(Reply::json(200, R"({"id":"g-1"})"));
-        s.model.addLoop(mailCard());
-        s.model.day().setHandOffNotes({{kId, HandOffNote{bob(), q("Hi Bob, yours?"), std::nullopt}}});
+        addLoop(s.model, mailCard());
+        dayState(s.model).setHandOffNotes({{kId, HandOffNote{bob(), q("Hi Bob, yours?"), std::nullopt}}});
         sending::sendHandOff(s.model, kId);
         ASSERT_EQ(s.card(kId).status, Loop::Status::sending);
-        EXPECT_EQ(s.card(kId).sendAt, std::optional(s.model.core().exactNow + 8.0));
-        EXPECT_TRUE(s.model.day().handOffSends().contains(kId));
+        EXPECT_EQ(s.card(kId).sendAt, std::optional(coreState(s.model).exactNow + 8.0));
+        EXPECT_TRUE(dayState(s.model).handOffSends().contains(kId));
         if (undo)
             sending::undoSend(s.model, kId);
         test::finish(sending::performSend(s.model, kId));
         EXPECT_EQ(s.sends(), undo ? 0 : 1);
         EXPECT_EQ(s.card(kId).status, undo ? Loop::Status::open : Loop::Status::done);
         EXPECT_EQ(s.noteKept(), undo);
-        EXPECT_TRUE(s.model.day().handOffSends().empty());
+        EXPECT_TRUE(dayState(s.model).handOffSends().empty());
     }
 }
 

@@ -2,8 +2,12 @@
 // domain, what a press does in the panel, and how the note follows the
 // item's state.
 
-#include "sending/HandOffNoteView.h"
 #include "sending/HandOffPicker.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/Toast.h"
+#include "sending/HandOffNoteView.h"
 
 #include "list/PanelDispatch.h"
 #include "model/AppWiring.h"
@@ -14,6 +18,7 @@
 #include "tests/support/Text.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace brx {
 namespace handoffpicker {
@@ -23,9 +28,9 @@ using test::q;
 struct World : test::SendingWorld {
     Loop item = test::mailFrom(q("gmail:ann"), q("Ann Lee"), q("ann@acme.com"));
     explicit World(const std::vector<std::pair<const char*, const char*>>& people) {
-        model.addLoop(item);
+        addLoop(model, item);
         for (const auto& [name, email] : people)
-            model.addLoop(test::mailFrom(q("gmail:") + q(email), q(name), q(email)));
+            addLoop(model, test::mailFrom(q("gmail:") + q(email), q(name), q(email)));
     }
     QStringList labels(bool inPanel) const {
         QStringList out;
@@ -57,7 +62,7 @@ TEST(HandOffPicker, APressInThePanelOpensTheNoteAndCancelKeepsTheItem) {
     wiring.handlePanelTouch = list::handlePanelTouch;
     setAppWiring(wiring);
 
-    s.model.day().setHandingOff(s.item.id);
+    dayState(s.model).setHandingOff(s.item.id);
     HandOffPickerView picker(s.model, s.item.id, true);
     HandOffNoteView note(s.model, s.item.id);
     ASSERT_TRUE(picker.shown());
@@ -71,19 +76,19 @@ TEST(HandOffPicker, APressInThePanelOpensTheNoteAndCancelKeepsTheItem) {
     EXPECT_EQ(note.noteHelp(), q("Your note to Bob: change it as you like"));
 
     note.setText(note.text() + q("!"));
-    EXPECT_TRUE(s.model.day().handOffNotes().at(s.item.id).text.endsWith(q("!")));
-    s.model.changeLoop(s.item.id, [](Loop& l) { l.status = Loop::Status::sending; });
+    EXPECT_TRUE(dayState(s.model).handOffNotes().at(s.item.id).text.endsWith(q("!")));
+    changeLoop(s.model, s.item.id, [](Loop& l) { l.status = Loop::Status::sending; });
     EXPECT_FALSE(note.editable());
     EXPECT_FALSE(note.backEnabled());
     EXPECT_EQ(note.noteHelp(), q("It's going out as it is. Undo to change it"));
-    s.model.changeLoop(s.item.id, [](Loop& l) { l.status = Loop::Status::open; });
+    changeLoop(s.model, s.item.id, [](Loop& l) { l.status = Loop::Status::open; });
     note.back();
     EXPECT_FALSE(note.shown());
-    EXPECT_TRUE(s.model.day().handOffNotes().empty());
+    EXPECT_TRUE(dayState(s.model).handOffNotes().empty());
 
-    s.model.day().setHandingOff(s.item.id);
+    dayState(s.model).setHandingOff(s.item.id);
     picker.cancel();
-    EXPECT_FALSE(s.model.day().handingOff());
+    EXPECT_FALSE(dayState(s.model).handingOff());
     EXPECT_EQ(s.card(s.item.id).status, Loop::Status::open);
     setAppWiring(kept);
 }

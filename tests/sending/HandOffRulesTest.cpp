@@ -1,6 +1,15 @@
 // Who an item can be handed to, the note proposed to them, and the quick
 // road through Gmail's compose page.
 
+#include "foundation/APIError.h"
+#include "foundation/Url.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
+#include "model/records/PeopleBook.h"
+#include "model/records/Person.h"
 #include "sending/HandOffs.h"
 
 #include "foundation/Keychain.h"
@@ -12,7 +21,10 @@
 
 #include <QUrl>
 #include <QUrlQuery>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace handoffrules {
@@ -28,15 +40,15 @@ QStringList addresses(const std::vector<Person>& people) {
 
 TEST(HandOffRules, CandidatesLeaveOutTheSenderAndTheUserAndPutColleaguesFirst) {
     test::SendingWorld s;
-    s.model.sources().mutateGoogleAccounts(
+    sourcesState(s.model).mutateGoogleAccounts(
         [](std::vector<GoogleAccount>& a) { a.front().aliases = {q("team@acme.com")}; });
     const Loop item = test::mailFrom(q("gmail:ann"), q("Ann Smith"), q("Ann@Acme.com"));
-    s.model.addLoop(item);
+    addLoop(s.model, item);
     for (const auto& [name, email] : std::vector<std::pair<const char*, const char*>>{
              {"Cy Out", "cy@other.test"}, {"Team", "TEAM@acme.com"}, {"Bob Stone", "bob@acme.com"},
              {"Di Gmail", "di@gmail.com"}, {"Ed Acme", "ed@acme.com"}, {"Fay Far", "fay@far.test"},
              {"Gus Far", "gus@far.test"}, {"Hal Far", "hal@far.test"}})
-        s.model.addLoop(test::mailFrom(q("gmail:") + q(email), q(name), q(email)));
+        addLoop(s.model, test::mailFrom(q("gmail:") + q(email), q(name), q(email)));
 
     const std::vector<Person> people = sending::handOffCandidates(s.model, item, 5);
     EXPECT_EQ(addresses(people),
@@ -49,7 +61,7 @@ TEST(HandOffRules, CandidatesLeaveOutTheSenderAndTheUserAndPutColleaguesFirst) {
 
     // An account at a consumer domain has no colleagues: the people come in
     // the order met.
-    s.model.sources().mutateGoogleAccounts([](std::vector<GoogleAccount>& a) {
+    sourcesState(s.model).mutateGoogleAccounts([](std::vector<GoogleAccount>& a) {
         a.front().email = q("me@gmail.com");
         a.front().aliases.clear();
     });
@@ -59,15 +71,18 @@ TEST(HandOffRules, CandidatesLeaveOutTheSenderAndTheUserAndPutColleaguesFirst) {
 
 TEST(HandOffRules, SlackCandidatesAreTheNamedMembersInCodePointOrder) {
     test::SendingWorld s;
-    s.model.saveSecret(q("xoxp-1"), Keychain::slackUserToken);
+    saveSecret(s.model, q("xoxp-1"), Keychain::slackUserToken);
     Loop item = test::slackReply(q("1.0001"), q("Sure"));
     item.slack->sender = q("UANN");
-    s.model.sources().slackIdentity = SlackIdentity{q("UME"), q("T1"), QString()};
-    s.model.sources().slackEmails = {{q("UANN"), q("ann@x.test")}, {q("UME"), q("me@x.test")},
-                                     {q("U1"), q("Zed@X.test")},   {q("U2"), q("amy@x.test")},
-                                     {q("U3"), q("eve@x.test")},   {q("U4"), q("noname@x.test")}};
-    s.model.sources().slackNames = {{q("UANN"), q("Ann")}, {q("UME"), q("Me")}, {q("U1"), q("Zed")},
-                                    {q("U2"), q("amy")},   {q("U3"), q(u"\u00c9ve")}};
+    sourcesState(s.model).slackIdentity = SlackIdentity{q("UME"), q("T1"), QString()};
+    sourcesState(s.model).slackEmails = {{q("UANN"), q("ann@x.test")}, {q("UME"), q("me@x.test")},
+                                         {q("U1"), q("Zed@X.test")},   {q("U2"), q("amy@x.test")},
+                                         {q("U3"), q("eve@x.test")},   {q("U4"), q("noname@x.test")}};
+    sourcesState(s.model).slackNames = {{q("UANN"), q("Ann")},
+                                        {q("UME"), q("Me")},
+                                        {q("U1"), q("Zed")},
+                                        {q("U2"), q("amy")},
+                                        {q("U3"), q(u"\u00c9ve")}};
     EXPECT_EQ(addresses(sending::handOffCandidates(s.model, item, 5)),
               (QStringList{q("zed@x.test"), q("amy@x.test"), q("eve@x.test")}));
 }
@@ -94,7 +109,7 @@ TEST(HandOffRules, OnlyOpenRepliesThatAreNotSamplesCanBeHandedOff) {
         SCOPED_TRACE(row.what);
         Loop loop = base;
         row.change(loop);
-        s.model.saveSecret(row.token ? q("xoxp-1") : QString(), Keychain::slackUserToken);
+        saveSecret(s.model, row.token ? q("xoxp-1") : QString(), Keychain::slackUserToken);
         EXPECT_EQ(sending::canHandOff(s.model, loop), row.can);
     }
 }
@@ -143,8 +158,8 @@ TEST(HandOffRules, TheComposeRoadCutsTheMailAndClosesTheCardUndoably) {
     Loop card = test::gmailReply(q("gmail:1"));
     card.message = QString(1600, u'x');
     card.gmail->subject = q("FWD: Budget");
-    s.model.addLoop(card);
-    s.model.day().setHandingOff(card.id);
+    addLoop(s.model, card);
+    dayState(s.model).setHandingOff(card.id);
     const Person acme{q("Acme Sales"), q("sales@acme-co.test"), q("acme-co.test")};
 
     const std::optional<Url> url = sending::handOffInGmail(s.model, card.id, acme);
@@ -156,9 +171,9 @@ TEST(HandOffRules, TheComposeRoadCutsTheMailAndClosesTheCardUndoably) {
     EXPECT_FALSE(body.contains(QString(1501, u'x')));
     EXPECT_EQ(s.card(card.id).resolution, std::optional(q("Handed to Acme")))
         << "on this road a company is named by first name";
-    EXPECT_FALSE(s.model.day().handingOff());
-    ASSERT_TRUE(s.model.core().toast());
-    EXPECT_EQ(s.model.core().toast()->text, q("Handed to Acme: finish the note in Gmail and send it"));
+    EXPECT_FALSE(dayState(s.model).handingOff());
+    ASSERT_TRUE(coreState(s.model).toast());
+    EXPECT_EQ(coreState(s.model).toast()->text, q("Handed to Acme: finish the note in Gmail and send it"));
 
     EXPECT_FALSE(sending::handOffInGmail(s.model, card.id, acme)) << "a closed card is not handed again";
     EXPECT_EQ(sending::forwardedMessage(card, true).count(u'x'), 1600) << "the Gmail delivery never cuts";
@@ -167,9 +182,9 @@ TEST(HandOffRules, TheComposeRoadCutsTheMailAndClosesTheCardUndoably) {
 TEST(HandOffRules, EditsAreStoredOnlyWhileTheItemIsOpenAndBlankNotesDontGo) {
     test::SendingWorld s;
     const Loop card = test::gmailReply(q("gmail:1"));
-    s.model.addLoop(card);
+    addLoop(s.model, card);
     const Person bob{q("Bob Stone"), q("bob@acme.com"), std::nullopt};
-    s.model.day().setHandOffNotes({{card.id, HandOffNote{bob, q("Hi"), std::nullopt}}});
+    dayState(s.model).setHandOffNotes({{card.id, HandOffNote{bob, q("Hi"), std::nullopt}}});
     sending::setHandOffNoteText(s.model, card.id, q(" \n "));
     sending::sendHandOff(s.model, card.id);
     EXPECT_EQ(s.card(card.id).status, Loop::Status::open) << "a blank note is not sent";
@@ -178,11 +193,11 @@ TEST(HandOffRules, EditsAreStoredOnlyWhileTheItemIsOpenAndBlankNotesDontGo) {
     sending::sendHandOff(s.model, card.id);
     ASSERT_EQ(s.card(card.id).status, Loop::Status::sending);
     sending::setHandOffNoteText(s.model, card.id, q("changed while sending"));
-    EXPECT_EQ(s.model.day().handOffNotes().at(card.id).text, q("Yours, Bob"));
-    EXPECT_EQ(s.model.day().handOffSends().at(card.id).text, q("Yours, Bob"));
+    EXPECT_EQ(dayState(s.model).handOffNotes().at(card.id).text, q("Yours, Bob"));
+    EXPECT_EQ(dayState(s.model).handOffSends().at(card.id).text, q("Yours, Bob"));
 
     sending::backToReply(s.model, card.id);
-    EXPECT_FALSE(s.model.day().handOffNotes().contains(card.id));
+    EXPECT_FALSE(dayState(s.model).handOffNotes().contains(card.id));
 }
 
 } // namespace handoffrules

@@ -1,6 +1,11 @@
 // A hand-off as a Slack direct message against the fake Slack Web API:
 // finding the conversation and the link, and posting the note once.
 
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
+#include "model/records/Person.h"
 #include "sending/HandOffs.h"
 
 #include "foundation/Keychain.h"
@@ -13,6 +18,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace handoffslack {
@@ -31,23 +38,23 @@ Person bob() { return Person{q("Bob Stone"), q("bob@acme.com"), std::nullopt}; }
 struct World : test::SendingWorld {
     Loop item = test::slackReply(q("1.0001"), q("Sure"));
     World() {
-        model.saveSecret(q("xoxp-1"), Keychain::slackUserToken);
-        model.sources().slackEmails = {{q("UBOB"), q("Bob@Acme.com")}, {q("UANN"), q("ann@acme.com")}};
-        model.sources().slackNames = {{q("UBOB"), q("Bob Stone")}, {q("UANN"), q("Ann Smith")}};
-        model.sources().slackIdentity = SlackIdentity{q("UME"), q("T1"), q("https://acme.slack.com/")};
+        saveSecret(model, q("xoxp-1"), Keychain::slackUserToken);
+        sourcesState(model).slackEmails = {{q("UBOB"), q("Bob@Acme.com")}, {q("UANN"), q("ann@acme.com")}};
+        sourcesState(model).slackNames = {{q("UBOB"), q("Bob Stone")}, {q("UANN"), q("Ann Smith")}};
+        sourcesState(model).slackIdentity = SlackIdentity{q("UME"), q("T1"), q("https://acme.slack.com/")};
         item.slack->sender = q("UANN");
         item.slack->place = q("#launch");
-        model.addLoop(item);
+        addLoop(model, item);
         w.server.on("GET", kLink, Reply::json(200, R"({"ok":true,"permalink":"https://acme.slack.com/archives/C1/p10001"})"));
     }
     // The picker open on the item and Bob picked.
     void pickBob() {
-        model.day().setHandingOff(item.id);
+        dayState(model).setHandingOff(item.id);
         test::finish(sending::beginHandOff(model, item.id, bob()));
     }
     std::optional<HandOffNote> note() const {
-        const auto found = model.day().handOffNotes().find(item.id);
-        return found == model.day().handOffNotes().end() ? std::nullopt : std::optional(found->second);
+        const auto found = dayState(model).handOffNotes().find(item.id);
+        return found == dayState(model).handOffNotes().end() ? std::nullopt : std::optional(found->second);
     }
     // One page of the user's direct messages, with `user` on it when given.
     static Reply page(const std::optional<QString>& user, bool more) {
@@ -69,13 +76,13 @@ struct World : test::SendingWorld {
 
 TEST(HandOffSlack, AKnownDirectMessageNeedsOnlyTheLink) {
     World s;
-    s.model.sources().slackDMPartners = {{q("DBOB"), q("UBOB")}};
+    sourcesState(s.model).slackDMPartners = {{q("DBOB"), q("UBOB")}};
     s.pickBob();
     EXPECT_EQ(s.paths(), QStringList{kLink});
     ASSERT_TRUE(s.note());
     EXPECT_EQ(s.note()->slack, std::optional(SlackHandOff{q("UBOB"), q("DBOB")}));
     EXPECT_TRUE(s.note()->text.contains(q("Ann asked in #launch: ") + kLinkURL));
-    EXPECT_FALSE(s.model.day().handingOff());
+    EXPECT_FALSE(dayState(s.model).handingOff());
 }
 
 // The direct message looked for in the listing, page by page (five at most),
@@ -95,7 +102,7 @@ TEST(HandOffSlack, TheConversationIsListedUpToFivePagesThenOpened) {
         EXPECT_EQ(s.w.server.count(kOpen), onPage > 5 ? 1 : 0);
         ASSERT_TRUE(s.note());
         EXPECT_EQ(s.note()->slack->channel, onPage > 5 ? q("DNEW") : q("DBOB"));
-        EXPECT_TRUE(s.model.sources().slackDMPartners.contains(s.note()->slack->channel));
+        EXPECT_TRUE(sourcesState(s.model).slackDMPartners.contains(s.note()->slack->channel));
     }
 }
 
@@ -105,17 +112,18 @@ TEST(HandOffSlack, AMissingPermissionToStartTheMessageIsAToastAndThePickerStays)
     s.w.server.on("POST", kOpen, Reply::json(200, R"({"ok":false,"error":"missing_scope"})"));
     s.pickBob();
     EXPECT_FALSE(s.note());
-    EXPECT_EQ(s.model.day().handingOff(), std::optional(s.item.id));
-    ASSERT_TRUE(s.model.core().toast());
-    EXPECT_TRUE(s.model.core().toast()->text.startsWith(q("To start a message with Bob, Brenvix needs one more")));
+    EXPECT_EQ(dayState(s.model).handingOff(), std::optional(s.item.id));
+    ASSERT_TRUE(coreState(s.model).toast());
+    EXPECT_TRUE(coreState(s.model).toast()->text.startsWith(
+        q("To start a message with Bob, Brenvix needs one more")));
     EXPECT_TRUE(s.problem().isEmpty());
 }
 
 TEST(HandOffSlack, APickerClosedWhileTheLinkIsFetchedMakesNoNote) {
     World s;
-    s.model.sources().slackDMPartners = {{q("DBOB"), q("UBOB")}};
+    sourcesState(s.model).slackDMPartners = {{q("DBOB"), q("UBOB")}};
     s.w.server.on("GET", kLink, [&](const test::FakeHttpServer::Request&) {
-        s.model.day().setHandingOff(std::nullopt);
+        dayState(s.model).setHandingOff(std::nullopt);
         return Reply::json(200, R"({"ok":true,"permalink":"https://acme.slack.com/x"})");
     });
     s.pickBob();
@@ -145,8 +153,8 @@ TEST(HandOffSlack, TheNoteIsPostedEscapedAndAQuestionIsRemembered) {
         World s;
         s.w.server.on("POST", kPost, c.answer);
         const HandOffNote note{bob(), c.text, SlackHandOff{q("UBOB"), q("DBOB")}};
-        s.model.day().setHandOffNotes({{s.item.id, note}});
-        s.model.changeLoop(s.item.id, [](Loop& l) { l.status = Loop::Status::sending; });
+        dayState(s.model).setHandOffNotes({{s.item.id, note}});
+        changeLoop(s.model, s.item.id, [](Loop& l) { l.status = Loop::Status::sending; });
         test::finish(sending::deliverHandOff(s.model, s.card(s.item.id), note));
 
         ASSERT_EQ(s.w.server.count(kPost), 1);
@@ -157,7 +165,7 @@ TEST(HandOffSlack, TheNoteIsPostedEscapedAndAQuestionIsRemembered) {
                       q("Hi Bob, R&amp;D &lt;urgent&gt;: could you take it? <") + kLinkURL + q(">"));
         }
         EXPECT_EQ(s.card(s.item.id).status, c.handed ? Loop::Status::done : Loop::Status::open);
-        EXPECT_EQ(s.model.sources().slackQuestions.contains(q("DBOB")), c.asks);
+        EXPECT_EQ(sourcesState(s.model).slackQuestions.contains(q("DBOB")), c.asks);
         if (c.handed) {
             EXPECT_EQ(s.card(s.item.id).resolution, std::optional(q("Handed to Bob")));
         } else {
@@ -176,8 +184,8 @@ TEST(HandOffSlack, APostCutOffAfterItWasReadIsNotPostedAgainByItself) {
     s.w.server.on("GET", QStringLiteral("/slack/api/conversations.history"),
                   Reply::json(200, R"({"ok":true,"messages":[]})"));
     const HandOffNote note{bob(), q("Could you take it?"), SlackHandOff{q("UBOB"), q("DBOB")}};
-    s.model.day().setHandOffNotes({{s.item.id, note}});
-    s.model.changeLoop(s.item.id, [](Loop& l) { l.status = Loop::Status::sending; });
+    dayState(s.model).setHandOffNotes({{s.item.id, note}});
+    changeLoop(s.model, s.item.id, [](Loop& l) { l.status = Loop::Status::sending; });
     test::finish(sending::deliverHandOff(s.model, s.card(s.item.id), note));
     EXPECT_EQ(s.w.server.count(kPost), 1);
     EXPECT_EQ(recordsOnArrival, 1u) << "the record is saved before the post leaves";

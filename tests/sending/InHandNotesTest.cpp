@@ -4,14 +4,25 @@
 
 #include "sending/InHandNotes.h"
 
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
+#include "model/FixRecords.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "model/PromiseRef.h"
+#include "model/records/PeopleBook.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Text.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -94,14 +105,18 @@ TEST(InHandNotes, ListsTheUntoldWithANoteAndNamesHowTheyHear) {
 }
 
 TEST(InHandNotes, EditsAndLeavingOutReachTheCard) {
-    AppModel model(test::modelEnv());
-    model.addLoop(fixWith({reporter("Bea Lund", "t1", q("Hi Bea")), reporter("Cy Ortiz", "t2", q("Hi Cy"))}));
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
+    addLoop(model,
+            fixWith({reporter("Bea Lund", "t1", q("Hi Bea")), reporter("Cy Ortiz", "t2", q("Hi Cy"))}));
     InHandNotesView view(model, q("fix:1"));
     ASSERT_EQ(view.rows().size(), 2);
-    const auto stored = [&](int i) { return model.findLoop(q("fix:1"))->promise->reporters->at(std::size_t(i)); };
+    const auto stored = [&](int i) {
+        return findLoop(model, q("fix:1"))->promise->reporters->at(std::size_t(i));
+    };
 
     int changes = 0;
-    QObject::connect(&model.core(), &CoreState::loopsChanged, [&] { ++changes; });
+    QObject::connect(&coreState(model), &CoreState::loopsChanged, [&] { ++changes; });
     view.setText(q("gmail:t1"), q("Hi Bea"));
     EXPECT_EQ(changes, 0) << "the same text stores nothing";
     view.setText(q("gmail:t1"), q("Hi Bea, it's fixed"));
@@ -118,7 +133,8 @@ TEST(InHandNotes, EditsAndLeavingOutReachTheCard) {
     EXPECT_EQ(stored(1).leftOut, std::nullopt) << "put back is absent, never false";
     EXPECT_EQ(stored(1).draft, q("Hi Cy")) << "the note stays as it was";
 
-    model.core().mutateLoops([](std::vector<Loop>& loops) { loops.front().status = Loop::Status::sending; });
+    coreState(model).mutateLoops(
+        [](std::vector<Loop>& loops) { loops.front().status = Loop::Status::sending; });
     view.setText(q("gmail:t2"), q("changed while sending"));
     view.toggle(q("gmail:t2"));
     EXPECT_EQ(stored(1).draft, q("Hi Cy"));

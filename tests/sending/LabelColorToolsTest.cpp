@@ -4,13 +4,21 @@
 // with sample data, and the record that the change may have gone saved
 // before the request leaves, so that it outlives a restart.
 #include "sending/LabelColorTools.h"
+#include "model/AppModel.h"
+#include "model/OwnedModel.h"
 
 #include "agents/ToolServer.h"
+#include "foundation/Codec.h"
+#include "foundation/Endpoints.h"
 #include "foundation/HttpClient.h"
 #include "foundation/Keychain.h"
 #include "foundation/LocalCipher.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "model/AppModelEnv.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
+#include "model/records/MayHaveGone.h"
+#include "model/records/PeopleBook.h"
 #include "sending/SendReports.h"
 #include "state/Preferences.h"
 #include "triage/LabelColors.h"
@@ -25,6 +33,8 @@
 #include <QJsonObject>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
 #include <utility>
 
 namespace brx {
@@ -59,14 +69,14 @@ class LabelColorTools : public test::TempHome {
         TempHome::TearDown();
     }
 
-    std::unique_ptr<AppModel> makeModel() {
-        AppModel::Env env = world->env();
+    ModelHolder makeModel() {
+        AppModelEnv env = world->env();
         env.endpoints = Endpoints::under(server.baseUrl());
         env.http = client.get();
         env.secrets = &secrets;
-        auto m = std::make_unique<AppModel>(env);
-        m->core().exactNow = Timestamp{kNow};
-        m->core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        auto m = brx::makeModel(env);
+        coreState(*m).exactNow = Timestamp{kNow};
+        coreState(*m).mutatePrefs([](Preferences& p) { p.demoMode = false; });
         return m;
     }
     MCPToolHandlers tools() {
@@ -91,7 +101,7 @@ class LabelColorTools : public test::TempHome {
     FakeHttpServer server;
     std::unique_ptr<test::ModelWorld> world;
     std::unique_ptr<HttpClient> client;
-    std::unique_ptr<AppModel> model;
+    ModelHolder model;
 };
 
 TEST_F(LabelColorTools, OneChangePerCallWhateverTheServiceAnswers) {
@@ -138,14 +148,14 @@ TEST_F(LabelColorTools, SampleDataAndBadArgumentsAskNothing) {
     server.on("GET", kMirror, Reply::json(200, kState));
     const ToolReply wrong = test::finish(tools().setLabelColors.call(QJsonObject{{"preset", "neon"}}));
     EXPECT_TRUE(wrong.isError);
-    model->core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
+    coreState(*model).mutatePrefs([](Preferences& p) { p.demoMode = true; });
     for (const ToolReply& reply : {test::finish(setSoft()), test::finish(tools().labelColors.call(QJsonObject{}))}) {
         EXPECT_EQ(reply.text, sending::labelColorsSampleDataText());
         EXPECT_TRUE(reply.isError);
     }
     EXPECT_TRUE(server.requests().empty());
 
-    model->core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    coreState(*model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
     const ToolReply read = test::finish(tools().labelColors.call(QJsonObject{}));
     EXPECT_FALSE(read.isError);
     EXPECT_TRUE(read.text.startsWith(u"Brenvix's labels in Gmail use the ")) << read.text.toStdString();
@@ -159,7 +169,7 @@ TEST_F(LabelColorTools, TheRecordOfAChangeOutWhenTheAppEndedOutlivesTheRestart) 
     auto cutOff = setSoft();
     ASSERT_TRUE(test::spinUntil([&] { return changes() == 1; }));
 
-    std::unique_ptr<AppModel> ended = std::exchange(model, makeModel());
+    ModelHolder ended = std::exchange(model, makeModel());
     EXPECT_TRUE(record());
 
     server.on("PUT", kMirror, Reply::json(200, kState));

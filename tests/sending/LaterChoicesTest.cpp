@@ -1,8 +1,16 @@
 #include "sending/LaterChoices.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/records/BusyBlock.h"
+#include "model/records/Meeting.h"
 #include "state/Preferences.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -11,6 +19,8 @@
 #include "tests/support/ScopedTimeZone.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -32,7 +42,8 @@ Meeting laterMeeting(const char* id, Timestamp start, Timestamp end, TextList at
 struct LaterWorld {
     test::ScopedTimeZone zone{"Europe/Berlin"};
     test::ScopedLocale english;
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
 };
 
 LaterChoice whenTheyWrite() { return {LaterChoice::Kind::whenTheyWrite, {}, {}}; }
@@ -54,8 +65,9 @@ bool hasTitle(const std::vector<SnoozeOption>& choices, const QString& title) {
 
 TEST(LaterChoices, TheMeetingWithThePersonIsMatchedByAddressInAnyCase) {
     LaterWorld w;
-    w.model.core().exactNow = wed(9, 0);
-    w.model.core().setMeetings({laterMeeting("x", wed(14, 0), wed(14, 30), {QStringLiteral("ANA@Example.com")})});
+    coreState(w.model).exactNow = wed(9, 0);
+    coreState(w.model).setMeetings(
+        {laterMeeting("x", wed(14, 0), wed(14, 30), {QStringLiteral("ANA@Example.com")})});
     Loop card = test::loop(QStringLiteral("a"));
     card.counterpart = QStringLiteral("Ana Lima");
     card.counterpartEmail = QStringLiteral("ana@example.com");
@@ -96,8 +108,8 @@ TEST(LaterChoices, WhenTheyWriteAndTheMeetingComeBeforeThePutOffTimes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LaterWorld w;
-        w.model.core().exactNow = wed(9, 0);
-        w.model.core().setMeetings(c.meetings);
+        coreState(w.model).exactNow = wed(9, 0);
+        coreState(w.model).setMeetings(c.meetings);
         const std::vector<sending::LaterChoiceEntry> choices = sending::laterChoices(w.model, c.card);
 
         std::vector<sending::LaterChoiceEntry> expected = c.head;
@@ -112,8 +124,8 @@ TEST(LaterChoices, WhenTheyWriteAndTheMeetingComeBeforeThePutOffTimes) {
 TEST(LaterChoices, ReturnDates) {
     LaterWorld w;
     const Timestamp thursday = test::local(test::kWednesday.addDays(1), 11, 0);
-    w.model.core().setMeetings({laterMeeting("today", wed(10, 0), wed(10, 30))});
-    w.model.day().setWeekMeetings(
+    coreState(w.model).setMeetings({laterMeeting("today", wed(10, 0), wed(10, 30))});
+    dayState(w.model).setWeekMeetings(
         {laterMeeting("week", thursday, thursday + 1800), laterMeeting("today", thursday, thursday + 1800)});
     struct Case {
         const char* name;
@@ -136,8 +148,8 @@ TEST(LaterChoices, ReturnDates) {
 
 TEST(LaterChoices, WorkDaysOutOfRangeMeanMondayToFriday) {
     LaterWorld w;
-    w.model.core().exactNow = test::local(QDate(2024, 6, 14), 18, 0); // a Friday
-    w.model.core().mutatePrefs([](Preferences& p) { p.workDays = {0, 8}; });
+    coreState(w.model).exactNow = test::local(QDate(2024, 6, 14), 18, 0); // a Friday
+    coreState(w.model).mutatePrefs([](Preferences& p) { p.workDays = {0, 8}; });
     const std::vector<SnoozeOption> choices = sending::snoozeOptions(w.model, test::loop(QStringLiteral("a")));
     ASSERT_EQ(choices.size(), 2u);
     EXPECT_EQ(choices[1].title, QStringLiteral("Monday morning"));
@@ -169,9 +181,9 @@ TEST(LaterChoices, FreeTimeToday) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LaterWorld w;
-        w.model.core().exactNow = c.now;
-        w.model.core().setMeetings(c.meetings);
-        w.model.day().setBusyBlocks(c.blocks);
+        coreState(w.model).exactNow = c.now;
+        coreState(w.model).setMeetings(c.meetings);
+        dayState(w.model).setBusyBlocks(c.blocks);
         EXPECT_EQ(sending::freeStretchToday(w.model), c.stretch);
         EXPECT_EQ(sending::nextFreeStart(w.model), c.nextFree);
     }

@@ -3,6 +3,17 @@
 // Gmail, how sending it ends the card.
 
 #include "sending/PromiseMail.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
+#include "model/EmailAddress.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/PromiseRef.h"
+#include "model/records/EmailMessage.h"
 #include "model/records/EmailPromise.h"
 
 #include "google/MessageDecoding.h"
@@ -11,7 +22,10 @@
 #include "tests/support/Async.h"
 #include "tests/support/Text.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -235,7 +249,7 @@ TEST(PromiseMailSend, EachMailAndAnswerEndsTheCard) {
         // The shown problem begins with the case's text (none: no problem).
         EXPECT_TRUE(c.problem.isEmpty() ? s.problem().isEmpty() : s.problem().startsWith(c.problem))
             << test::str(s.problem());
-        EXPECT_EQ(s.model.core().toast() ? s.model.core().toast()->text : QString(), c.toast);
+        EXPECT_EQ(coreState(s.model).toast() ? coreState(s.model).toast()->text : QString(), c.toast);
     }
 }
 
@@ -248,7 +262,7 @@ TEST(PromiseMailSend, AnAnsweredAskWaitsInItsThread) {
     test::finish(sending::sendPromiseMail(s.model, s.card(QStringLiteral("promise:1"))));
     const Loop& asked = s.card(QStringLiteral("promise:1"));
     ASSERT_TRUE(asked.promise->introTo);
-    EXPECT_EQ(asked.promise->introTo->askedAt, s.model.core().exactNow);
+    EXPECT_EQ(asked.promise->introTo->askedAt, coreState(s.model).exactNow);
     EXPECT_EQ(asked.promise->introTo->askThread, QStringLiteral("t-ask"));
     EXPECT_EQ(asked.draft, std::nullopt);
     // A first ask starts a thread of its own.

@@ -1,17 +1,30 @@
 // Putting a card away by its kind, "Not mine" on a meeting promise, and
 // dismissing the whole list: what closes, the toast, and the undo.
 
-#include "triage/Answers.h"
-#include "model/AppModel.h"
+#include "sending/PutAway.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "model/Activity.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
-#include "sending/PutAway.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/PromiseRef.h"
+#include "model/Toast.h"
+#include "model/records/AgentDraft.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/Text.h"
 #include "tests/support/Undone.h"
+#include "triage/Answers.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -70,35 +83,35 @@ TEST(PutAway, EachKindClosesItsOwnWayAndUndoPutsItBack) {
         SCOPED_TRACE(c.name);
         test::ActingModel acting;
         AppModel& model = *acting.model;
-        model.core().setLoops({c.card, awayCard("other", LoopKind::reply)});
+        coreState(model).setLoops({c.card, awayCard("other", LoopKind::reply)});
         const std::vector<Loop> before = test::cardsAsStored(model);
 
         sending::putAway(model, c.card.id);
 
-        const Loop& after = *model.findLoop(c.card.id);
+        const Loop& after = *findLoop(model, c.card.id);
         EXPECT_EQ(after.status, c.status);
         EXPECT_EQ(after.resolution, c.resolution ? std::optional<QString>(q(*c.resolution)) : std::nullopt);
         if (c.card.agentDraft && c.status == LoopStatus::open) {
             EXPECT_FALSE(after.agentDraft.has_value());
         }
-        ASSERT_EQ(model.core().toast().has_value(), c.toast.has_value());
+        ASSERT_EQ(coreState(model).toast().has_value(), c.toast.has_value());
         if (!c.toast) {
-            EXPECT_EQ(model.core().loops(), before);
+            EXPECT_EQ(coreState(model).loops(), before);
             continue;
         }
-        EXPECT_EQ(model.core().toast()->text, q(*c.toast));
+        EXPECT_EQ(coreState(model).toast()->text, q(*c.toast));
         EXPECT_TRUE(test::undoPutsBack(model, before));
     }
 }
 
 TEST(PutAway, AnUnknownIdChangesNothing) {
     test::ActingModel acting;
-    acting.model->core().setLoops({awayCard("g:1", LoopKind::reply)});
-    const std::vector<Loop> before = acting.model->core().loops();
+    coreState(*acting.model).setLoops({awayCard("g:1", LoopKind::reply)});
+    const std::vector<Loop> before = coreState(*acting.model).loops();
     sending::putAway(*acting.model, q("gone"));
     sending::notMine(*acting.model, q("gone"));
-    EXPECT_EQ(acting.model->core().loops(), before);
-    EXPECT_FALSE(acting.model->core().toast().has_value());
+    EXPECT_EQ(coreState(*acting.model).loops(), before);
+    EXPECT_FALSE(coreState(*acting.model).toast().has_value());
 }
 
 TEST(NotMine, OnlyAMeetingPromiseClosesAsNotYours) {
@@ -122,28 +135,28 @@ TEST(NotMine, OnlyAMeetingPromiseClosesAsNotYours) {
         SCOPED_TRACE(c.name);
         test::ActingModel acting;
         AppModel& model = *acting.model;
-        model.core().setLoops({c.card});
+        coreState(model).setLoops({c.card});
         const std::vector<Loop> before = test::cardsAsStored(model);
 
         sending::notMine(model, c.card.id);
 
         if (!c.toast) {
-            EXPECT_EQ(model.core().loops(), before);
-            EXPECT_FALSE(model.core().toast().has_value());
-            EXPECT_TRUE(model.list().activity().empty());
+            EXPECT_EQ(coreState(model).loops(), before);
+            EXPECT_FALSE(coreState(model).toast().has_value());
+            EXPECT_TRUE(listState(model).activity().empty());
             continue;
         }
-        EXPECT_EQ(model.findLoop(c.card.id)->resolution, q("Not yours"));
-        const Toast& toast = *model.core().toast();
+        EXPECT_EQ(findLoop(model, c.card.id)->resolution, q("Not yours"));
+        const Toast& toast = *coreState(model).toast();
         EXPECT_EQ(toast.text, q(*c.toast));
-        ASSERT_EQ(model.list().activity().size(), 1u);
-        const Activity& entry = model.list().activity().front();
+        ASSERT_EQ(listState(model).activity().size(), 1u);
+        const Activity& entry = listState(model).activity().front();
         EXPECT_EQ(entry.kind, Activity::Kind::dismissed);
         EXPECT_EQ(entry.text, q("Not yours"));
         EXPECT_EQ(toast.logged, TextList{entry.id});
 
         EXPECT_TRUE(test::undoPutsBack(model, before));
-        EXPECT_TRUE(model.list().activity().empty());
+        EXPECT_TRUE(listState(model).activity().empty());
     }
 }
 
@@ -155,9 +168,9 @@ TEST(DismissEverything, OneToastForTheWholeListAndOneUndo) {
     teamInbox.gmail->teamInbox = q("help@acme.com");
     // An agent's follow-up is both an agent card and a follow-up: once.
     Loop agentFollowUp = awayCard("f:agent", LoopKind::followUp, LoopSource::claudeCode);
-    model.core().setLoops({awayCard("g:1", LoopKind::reply), awayCard("g:2", LoopKind::review), teamInbox,
-                           awayCard("f:1", LoopKind::followUp), agentFollowUp,
-                           awayCard("a:1", LoopKind::approval, LoopSource::claudeCode)});
+    coreState(model).setLoops({awayCard("g:1", LoopKind::reply), awayCard("g:2", LoopKind::review), teamInbox,
+                               awayCard("f:1", LoopKind::followUp), agentFollowUp,
+                               awayCard("a:1", LoopKind::approval, LoopSource::claudeCode)});
     const std::vector<Loop> before = test::cardsAsStored(model);
 
     EXPECT_EQ(test::ids(sending::cardsToSetAside(model)).size(), 5u);
@@ -166,31 +179,31 @@ TEST(DismissEverything, OneToastForTheWholeListAndOneUndo) {
 
     for (const char* id : {"g:1", "g:2", "g:team", "f:1", "f:agent"}) {
         SCOPED_TRACE(id);
-        EXPECT_EQ(model.findLoop(q(id))->resolution, q("Dismissed")); // follow-ups too
+        EXPECT_EQ(findLoop(model, q(id))->resolution, q("Dismissed")); // follow-ups too
     }
-    EXPECT_EQ(model.findLoop(q("a:1"))->status, LoopStatus::open);
-    const Toast& toast = *model.core().toast();
+    EXPECT_EQ(findLoop(model, q("a:1"))->status, LoopStatus::open);
+    const Toast& toast = *coreState(model).toast();
     EXPECT_EQ(toast.text, q("Not for me: 5 things"));
     EXPECT_FALSE(toast.undo.has_value());
     EXPECT_FALSE(toast.offer.has_value());
-    ASSERT_EQ(model.list().activity().size(), 1u);
-    EXPECT_EQ(model.list().activity().front().title, q("Everything in the list"));
-    EXPECT_EQ(toast.logged, TextList{model.list().activity().front().id});
+    ASSERT_EQ(listState(model).activity().size(), 1u);
+    EXPECT_EQ(listState(model).activity().front().title, q("Everything in the list"));
+    EXPECT_EQ(toast.logged, TextList{listState(model).activity().front().id});
 
     EXPECT_TRUE(test::undoPutsBack(model, before));
-    EXPECT_TRUE(model.list().activity().empty());
+    EXPECT_TRUE(listState(model).activity().empty());
 }
 
 TEST(DismissEverything, CountsOneThingAndDoesNothingWithNothingLeft) {
     test::ActingModel acting;
     AppModel& model = *acting.model;
-    model.core().setLoops({awayCard("g:1", LoopKind::reply), awayCard("a:1", LoopKind::question)});
+    coreState(model).setLoops({awayCard("g:1", LoopKind::reply), awayCard("a:1", LoopKind::question)});
     sending::dismissEverything(model);
-    EXPECT_EQ(model.core().toast()->text, q("Not for me: 1 thing"));
+    EXPECT_EQ(coreState(model).toast()->text, q("Not for me: 1 thing"));
 
-    model.core().setToast(std::nullopt);
+    coreState(model).setToast(std::nullopt);
     sending::dismissEverything(model);
-    EXPECT_FALSE(model.core().toast().has_value());
+    EXPECT_FALSE(coreState(model).toast().has_value());
 }
 
 } // namespace

@@ -2,10 +2,19 @@
 // the undo. Berlin time in US English (whose short times put a narrow
 // no-break space before AM and PM).
 
-#include "model/AppModel.h"
+#include "sending/PutOff.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "model/Activity.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
-#include "sending/PutOff.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/Toast.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/Moments.h"
@@ -15,6 +24,7 @@
 #include "tests/support/Undone.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -48,41 +58,41 @@ TEST(PutOff, HidesTheCardUntilThenWithAnUndoableToast) {
         card.counterpart = q("Arlo Diaz");
         card.setAsideForThem = putOffAt(11, 9);
         card.wroteWhileAside = putOffAt(11, 18);
-        model.core().setLoops({test::loop(q("before")), card, test::loop(q("after"))});
-        model.core().setFocusedLoopID(card.id);
+        coreState(model).setLoops({test::loop(q("before")), card, test::loop(q("after"))});
+        coreState(model).setFocusedLoopID(card.id);
         const std::vector<Loop> before = test::cardsAsStored(model);
 
         sending::snoozeLoop(model, card.id, c.until);
 
-        const Loop& after = *model.findLoop(card.id);
+        const Loop& after = *findLoop(model, card.id);
         EXPECT_EQ(after.snoozedUntil, c.until);
         EXPECT_FALSE(after.setAsideForThem.has_value());
         EXPECT_FALSE(after.wroteWhileAside.has_value());
         EXPECT_EQ(after.status, LoopStatus::open);
-        EXPECT_NE(model.core().focusedLoopID(), card.id);
-        const Toast& toast = *model.core().toast();
+        EXPECT_NE(coreState(model).focusedLoopID(), card.id);
+        const Toast& toast = *coreState(model).toast();
         EXPECT_EQ(toast.text, q(c.text));
         ASSERT_TRUE(toast.undo.has_value());
         EXPECT_EQ(*toast.undo, card);
-        ASSERT_EQ(model.list().activity().size(), 1u);
-        const Activity& entry = model.list().activity().front();
+        ASSERT_EQ(listState(model).activity().size(), 1u);
+        const Activity& entry = listState(model).activity().front();
         EXPECT_EQ(entry.kind, Activity::Kind::snoozed);
         EXPECT_EQ(entry.until, c.until);
         EXPECT_EQ(toast.logged, TextList{entry.id});
 
         EXPECT_TRUE(test::undoPutsBack(model, before));
-        EXPECT_TRUE(model.list().activity().empty());
+        EXPECT_TRUE(listState(model).activity().empty());
     }
 }
 
 TEST(PutOff, AnUnknownCardIsNotClaimedPutOff) {
     test::ActingModel acting;
-    acting.model->core().setLoops({test::loop(q("g:1"))});
-    const std::vector<Loop> before = acting.model->core().loops();
+    coreState(*acting.model).setLoops({test::loop(q("g:1"))});
+    const std::vector<Loop> before = coreState(*acting.model).loops();
     sending::snoozeLoop(*acting.model, q("gone"), test::t0 + 3600);
-    EXPECT_EQ(acting.model->core().loops(), before);
-    EXPECT_FALSE(acting.model->core().toast().has_value());
-    EXPECT_TRUE(acting.model->list().activity().empty());
+    EXPECT_EQ(coreState(*acting.model).loops(), before);
+    EXPECT_FALSE(coreState(*acting.model).toast().has_value());
+    EXPECT_TRUE(listState(*acting.model).activity().empty());
 }
 
 } // namespace

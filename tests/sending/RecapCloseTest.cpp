@@ -1,10 +1,20 @@
 #include "sending/RecapClose.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "model/AgentRefs.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/PromiseRef.h"
 #include "model/Toast.h"
+#include "model/records/CodingAgent.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Text.h"
@@ -12,6 +22,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::recapCloseTest {
 namespace {
@@ -43,25 +55,26 @@ Loop planned(const char* id, const char* title = "Fix the login bug") {
 }
 
 struct CloseWorld {
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     QTemporaryDir dir;
     std::vector<Url> opened;
     CloseWorld() {
         const QString folder = dir.filePath(q("app"));
         QDir().mkpath(folder);
-        model.core().mutatePrefs([&](Preferences& p) {
+        coreState(model).mutatePrefs([&](Preferences& p) {
             p.agentsHeardFrom = {q("claudeCode")};
             p.agentFolders = {folder};
             p.codingAgent = q("claudeCode");
         });
-        model.agents().claudeLinkHandler = true;
-        model.agents().openClaudeLink = [this](const Url& u) {
+        agentsState(model).claudeLinkHandler = true;
+        agentsState(model).openClaudeLink = [this](const Url& u) {
             opened.push_back(u);
             return true;
         };
         test::setNow(model, kNow);
     }
-    QString toast() const { return model.core().toast() ? model.core().toast()->text : QString(); }
+    QString toast() const { return coreState(model).toast() ? coreState(model).toast()->text : QString(); }
 };
 
 // "Close this loop" on a recap with nothing to send opens each planned
@@ -74,21 +87,21 @@ TEST(RecapClose, ClosingALoopOpensEachPlannedPromiseOnce) {
     unplanned.agentPlan.reset();
     Loop begun = planned("promise:k:6");
     begun.workStartedAt = kNow - 60.0;
-    w.model.core().setLoops({recap(), planned("promise:k:10"), planned("promise:k:2"), planned("promise:k:4"), old,
-                             unplanned, begun});
-    w.model.agents().agentStarts[q("earlier")] = AgentStartAsk{q("promise:k:3"), kNow - 23 * 3600.0};
+    coreState(w.model).setLoops({recap(), planned("promise:k:10"), planned("promise:k:2"),
+                                 planned("promise:k:4"), old, unplanned, begun});
+    agentsState(w.model).agentStarts[q("earlier")] = AgentStartAsk{q("promise:k:3"), kNow - 23 * 3600.0};
     meetings::setCloseLoopSkip(w.model, q("promise:k:4"), false, q("recap:k"));
 
     QStringList starts;
-    for (const Loop& l : meetings::closeLoopStarts(w.model, *w.model.findLoop(q("recap:k"))))
+    for (const Loop& l : meetings::closeLoopStarts(w.model, *findLoop(w.model, q("recap:k"))))
         starts << l.id;
     EXPECT_EQ(starts, (QStringList{q("promise:k:2"), q("promise:k:10")}));
-    EXPECT_TRUE(meetings::hasRecapPostOrStarts(w.model, *w.model.findLoop(q("recap:k"))));
+    EXPECT_TRUE(meetings::hasRecapPostOrStarts(w.model, *findLoop(w.model, q("recap:k"))));
 
     meetings::closeRecapLoop(w.model, q("recap:k"));
     EXPECT_EQ(w.opened.size(), 2u);
-    EXPECT_EQ(w.model.findLoop(q("recap:k"))->status, Loop::Status::done);
-    EXPECT_EQ(w.model.findLoop(q("recap:k"))->resolution, q("Started in Claude Code"));
+    EXPECT_EQ(findLoop(w.model, q("recap:k"))->status, Loop::Status::done);
+    EXPECT_EQ(findLoop(w.model, q("recap:k"))->resolution, q("Started in Claude Code"));
     EXPECT_EQ(w.toast(), q("Opened 2 prompts in Claude Code. Press Return in each to start."));
 
     // A second press finds the card closed: nothing opens again.
@@ -98,8 +111,8 @@ TEST(RecapClose, ClosingALoopOpensEachPlannedPromiseOnce) {
     // Ticked again, and a day after the earlier start, both come back.
     meetings::setCloseLoopSkip(w.model, q("promise:k:4"), true, q("recap:k"));
     test::setNow(w.model, kNow + 3600.0);
-    EXPECT_TRUE(meetings::canCloseLoopStart(w.model, *w.model.findLoop(q("promise:k:4")), CodingAgent::claudeCode,
-                                            recap()));
+    EXPECT_TRUE(meetings::canCloseLoopStart(w.model, *findLoop(w.model, q("promise:k:4")),
+                                            CodingAgent::claudeCode, recap()));
     EXPECT_TRUE(meetings::canCloseLoopStart(w.model, old, CodingAgent::claudeCode, recap()));
 }
 
@@ -107,9 +120,9 @@ TEST(RecapClose, ClosingALoopOpensEachPlannedPromiseOnce) {
 // recap that still waits on its e-mail stays open.
 TEST(RecapClose, WhatAnAgentOfOnePromptAndAWaitingRecapDo) {
     CloseWorld w;
-    w.model.agents().cursorLinkHandler = true;
-    w.model.core().mutatePrefs([](Preferences& p) { p.codingAgent = q("cursor"); });
-    w.model.core().setLoops({recap(), planned("promise:k:0")});
+    agentsState(w.model).cursorLinkHandler = true;
+    coreState(w.model).mutatePrefs([](Preferences& p) { p.codingAgent = q("cursor"); });
+    coreState(w.model).setLoops({recap(), planned("promise:k:0")});
     EXPECT_FALSE(meetings::closeLoopAgent(w.model));
     EXPECT_TRUE(meetings::closeLoopStarts(w.model, recap()).empty());
     EXPECT_EQ(meetings::closeLoopAgentNote(w.model, recap()),
@@ -119,22 +132,22 @@ TEST(RecapClose, WhatAnAgentOfOnePromptAndAWaitingRecapDo) {
     EXPECT_TRUE(w.opened.empty());
 
     CloseWorld codex;
-    codex.model.agents().codexLinkHandler = true;
-    codex.model.agents().openCodexLink = [&](const Url& u) {
+    agentsState(codex.model).codexLinkHandler = true;
+    agentsState(codex.model).openCodexLink = [&](const Url& u) {
         codex.opened.push_back(u);
         return true;
     };
-    codex.model.core().mutatePrefs([](Preferences& p) {
+    coreState(codex.model).mutatePrefs([](Preferences& p) {
         p.codingAgent = q("codex");
         p.agentsHeardFrom = {q("codex")};
     });
     Loop waiting = recap();
     waiting.recap->to = {{q("Ann"), q("ann@acme.com")}}; // a blank draft: nothing to send yet
-    codex.model.core().setLoops({waiting, planned("promise:k:0")});
+    coreState(codex.model).setLoops({waiting, planned("promise:k:0")});
     EXPECT_EQ(meetings::closeLoopAgentNote(codex.model, waiting), std::nullopt);
     meetings::closeRecapLoop(codex.model, q("recap:k"));
     EXPECT_EQ(codex.opened.size(), 1u);
-    EXPECT_EQ(codex.model.findLoop(q("recap:k"))->status, Loop::Status::open);
+    EXPECT_EQ(findLoop(codex.model, q("recap:k"))->status, Loop::Status::open);
     EXPECT_EQ(codex.toast(), q("Opened in Codex. Send it there to start."));
     EXPECT_EQ(meetings::startRowTitle(planned("promise:k:0")), q("Fix the login bug, for Dana"));
 }

@@ -1,3 +1,12 @@
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
+#include "model/records/PeopleBook.h"
 #include "sending/PerformSend.h"
 
 #include "foundation/Keychain.h"
@@ -12,6 +21,7 @@
 #include "tests/support/Text.h"
 
 #include <QJsonObject>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace brx::recapSendTest {
@@ -42,8 +52,8 @@ Loop recapCard(bool withPost = true) {
 }
 
 void slackSignedIn(test::SendingWorld& s) {
-    s.model.saveSecret(q("xoxp-1"), Keychain::slackUserToken);
-    s.model.sources().slackIdentity = SlackClient::Identity{q("U1"), q("T1"), {}};
+    saveSecret(s.model, q("xoxp-1"), Keychain::slackUserToken);
+    sourcesState(s.model).slackIdentity = SlackClient::Identity{q("U1"), q("T1"), {}};
 }
 
 QByteArray historyWithOurPost() {
@@ -143,7 +153,7 @@ TEST(RecapSend, TheSubjectAndASecondSendAfterAStalledPost) {
     // The post went after all: the next Send finds it and posts nothing.
     s.w.server.on("GET", kHistoryPath, Reply::json(200, historyWithOurPost()));
     s.w.server.on("POST", kHistoryPath, Reply::json(200, historyWithOurPost()));
-    s.model.changeLoop(kCard, [](Loop& l) { l.status = Loop::Status::sending; });
+    changeLoop(s.model, kCard, [](Loop& l) { l.status = Loop::Status::sending; });
     test::finish(sending::sendRecap(s.model, s.card(kCard)));
     EXPECT_EQ(s.w.server.count(test::kGmailSendPath), 1);
     EXPECT_EQ(s.w.server.count(kPostPath), 1);
@@ -162,7 +172,7 @@ TEST(RecapSend, AMailThatWentBeforeAQuitIsNotSentAgain) {
     sending::recordMayHaveGone(
         s.model, sending::sendEntry(s.model, kCard, q("<m1@acme.com>"),
                                     unsureSendKey(q("recap"), {q("lee@acme.com"), q("ann@acme.com")}),
-                                    s.model.core().exactNow));
+                                    coreState(s.model).exactNow));
     test::finish(sending::sendRecap(s.model, s.card(kCard)));
     EXPECT_EQ(s.w.server.count(test::kGmailSendPath), 0);
     EXPECT_EQ(s.card(kCard).status, Loop::Status::done);

@@ -1,4 +1,8 @@
 #include "meetings/RecapSentMail.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
 
 #include "google/GmailClient.h"
 #include "model/Loop.h"
@@ -10,6 +14,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace brx::recapSentMailTest {
@@ -46,7 +51,8 @@ struct World {
     test::SendingWorld s;
     World() { test::setNow(s.model, kEnd + 3600.0); }
     GmailClient gmail() const {
-        return GmailClient(s.model.sources().googleAccounts().front().auth, s.model.env().endpoints.gmail);
+        return GmailClient(sourcesState(s.model).googleAccounts().front().auth,
+                           envOf(s.model).endpoints.gmail);
     }
     void run() { test::finish(meetings::closeRecapsSentFromGmail(s.model, gmail(), q("me@acme.com"))); }
     void listing(QStringList ids) {
@@ -67,8 +73,8 @@ struct World {
 // does nothing.
 TEST(RecapSentMail, ARecapSentFromGmailClosesTheCard) {
     World w;
-    w.s.model.core().setLoops({recapCard(), recapCard("recap:other", "work@acme.com")});
-    w.s.model.sync().sentByBrenvix.insert(q("ours"));
+    coreState(w.s.model).setLoops({recapCard(), recapCard("recap:other", "work@acme.com")});
+    syncState(w.s.model).sentByBrenvix.insert(q("ours"));
     w.listing({q("ours"), q("lunch"), q("recap")});
     w.s.w.server.on("GET", test::kGmailListPath + q("/lunch"),
                     Reply::json(200, sentMessage("lunch", 600, "Lunch?", "ann@acme.com, lee@acme.com")));
@@ -89,7 +95,7 @@ TEST(RecapSentMail, ARecapSentFromGmailClosesTheCard) {
 
     // Another open card: within 900 s nothing is asked; after, the message
     // judged before is not fetched again.
-    w.s.model.core().setLoops({recapCard("recap:k2")});
+    coreState(w.s.model).setLoops({recapCard("recap:k2")});
     test::setNow(w.s.model, kEnd + 3600.0 + 899.0);
     w.run();
     EXPECT_EQ(w.s.requestsTo(test::kGmailListPath).size(), 1u);
@@ -107,11 +113,11 @@ TEST(RecapSentMail, NothingToLookFor) {
     World w;
     Loop old = recapCard();
     old.recap->meetingEnd = kEnd + 3600.0 - 172800.0;
-    w.s.model.core().setLoops({old});
+    coreState(w.s.model).setLoops({old});
     EXPECT_FALSE(meetings::isRecentOpenRecap(w.s.model, old, q("me@acme.com")));
     w.run();
     EXPECT_TRUE(w.s.requestsTo(test::kGmailListPath).empty());
-    EXPECT_TRUE(w.s.model.sync().sentRecapsCheckedAt.empty());
+    EXPECT_TRUE(syncState(w.s.model).sentRecapsCheckedAt.empty());
     old.recap->meetingEnd = kEnd + 3601.0 - 172800.0;
     EXPECT_TRUE(meetings::isRecentOpenRecap(w.s.model, old, q("me@acme.com")));
 }

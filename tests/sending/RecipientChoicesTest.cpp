@@ -1,13 +1,23 @@
 // The recipient choices under a reply: the chips of who it goes to and what
 // their buttons say and do, and the whole-reply switches.
 
-#include "model/AppModel.h"
-#include "model/CoreState.h"
-#include "model/Loop.h"
 #include "sending/RecipientChoices.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "model/CoreState.h"
+#include "model/EmailAddress.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
+#include "model/OwnedModel.h"
+#include "model/records/AgentDraft.h"
 #include "tests/support/ModelEnv.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -53,10 +63,11 @@ std::vector<QString> chipTexts(const sending::RecipientChipRows& rows) {
 
 class RecipientChoices : public ::testing::Test {
 protected:
-    void SetUp() override { model.connectedAddresses = {QStringLiteral("me@acme.com")}; }
-    const Loop& stored() const { return *model.findLoop(QString::fromLatin1(kChoiceCard)); }
-    void put(const Loop& l) { model.core().setLoops({l}); }
-    AppModel model{test::modelEnv()};
+  void SetUp() override { connectedAddresses(model) = {QStringLiteral("me@acme.com")}; }
+  const Loop& stored() const { return *findLoop(model, QString::fromLatin1(kChoiceCard)); }
+  void put(const Loop& l) { coreState(model).setLoops({l}); }
+  OwnedModel modelOwned{test::modelEnv()};
+  AppModel& model = *modelOwned;
 };
 
 TEST_F(RecipientChoices, ChipRowsOfEachKindOfReply) {

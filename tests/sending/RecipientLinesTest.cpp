@@ -1,14 +1,22 @@
 // The texts about where a reply goes: the line under a reply, its tooltip,
 // a follow-up's rows, the notice after sending, and their phrases.
 
-#include "model/AppModel.h"
-#include "model/CoreState.h"
-#include "model/Loop.h"
 #include "sending/RecipientLines.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "model/CoreState.h"
+#include "model/EmailAddress.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
+#include "model/OwnedModel.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ScopedLocale.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -56,8 +64,9 @@ struct LineCase {
 
 TEST(RecipientLines, LineTooltipAndNoticeOfEachKindOfCard) {
     test::ScopedLocale english;
-    AppModel model{test::modelEnv()};
-    model.connectedAddresses = {QStringLiteral("me@acme.com")};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
+    connectedAddresses(model) = {QStringLiteral("me@acme.com")};
 
     const EmailAddress ana = linePerson("Ana Souza", "ana@acme.com");
     const EmailAddress bo = linePerson("Bo Lind", "bo@lind.se");
@@ -114,7 +123,7 @@ TEST(RecipientLines, LineTooltipAndNoticeOfEachKindOfCard) {
     };
     for (const LineCase& c : cases) {
         SCOPED_TRACE(c.what);
-        model.core().setLoops({c.card});
+        coreState(model).setLoops({c.card});
         EXPECT_EQ(sending::replyRecipientsLine(c.card, model), c.line);
         EXPECT_EQ(sending::replyRecipientsHelp(c.card, model), c.help);
         EXPECT_EQ(sending::sentConfirmation(c.card, model), c.notice);
@@ -122,8 +131,9 @@ TEST(RecipientLines, LineTooltipAndNoticeOfEachKindOfCard) {
 }
 
 TEST(RecipientLines, FollowUpRowsNameThePeopleTheyKnow) {
-    AppModel model{test::modelEnv()};
-    model.knownDisplayNames = {{QStringLiteral("Cy@acme.com"), QStringLiteral("Cy Park")}};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
+    knownDisplayNames(model) = {{QStringLiteral("Cy@acme.com"), QStringLiteral("Cy Park")}};
     Loop l = lineCard("dana@acme.com, cy@acme.com, zed@acme.com", Loop::Kind::followUp);
     l.gmail->copied = TextList{QStringLiteral("cy@acme.com")};
     l.gmail->blindCopied = std::vector<EmailAddress>{linePerson("Eve Stone", "eve@x.com"),

@@ -2,13 +2,22 @@
 // the toast, tomorrow's first thing and the undo. Berlin time, for its
 // clock changes.
 
-#include "model/records/CalendarDayNumber.h"
-#include "model/records/FirstThing.h"
-#include "model/AppModel.h"
+#include "sending/RestForTomorrow.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "model/Activity.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
-#include "sending/RestForTomorrow.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/PromiseRef.h"
+#include "model/Toast.h"
+#include "model/records/CalendarDayNumber.h"
+#include "model/records/FirstThing.h"
 #include "state/Preferences.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/LoopFixtures.h"
@@ -18,6 +27,8 @@
 #include "tests/support/Undone.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -50,7 +61,7 @@ TEST(TomorrowMorning, TheMorningTimeButNoLaterThanFive) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::ActingModel acting(c.now);
-        acting.model->core().mutatePrefs([&](Preferences& p) {
+        coreState(*acting.model).mutatePrefs([&](Preferences& p) {
             p.morningHour = c.morningHour;
             p.morningMinute = c.morningMinute;
         });
@@ -84,7 +95,7 @@ TEST(LeaveForTomorrow, PutsOffTodaysCardsUnderOneToastAndUndoesThemAll) {
     aside.snoozedUntil = berlin(6, 12, 20);
     aside.setAsideForThem = berlin(6, 12, 9);
     aside.wroteWhileAside = berlin(6, 12, 10);
-    w.model.core().setLoops({
+    coreState(w.model).setLoops({
         TomorrowWorld::card("g:1"),
         TomorrowWorld::card("agent", LoopKind::question, LoopSource::claudeCode),
         TomorrowWorld::card("handoff", LoopKind::handoff, LoopSource::claudeCode),
@@ -94,8 +105,8 @@ TEST(LeaveForTomorrow, PutsOffTodaysCardsUnderOneToastAndUndoesThemAll) {
         TomorrowWorld::card("fu-later", LoopKind::followUp, LoopSource::gmail, berlin(6, 12, 20)),
         TomorrowWorld::card("linear-later", LoopKind::reply, LoopSource::linear, berlin(6, 12, 20)),
     });
-    w.model.core().setEditingLoopID(q("editing"));
-    w.model.core().setFocusedLoopID(q("g:1"));
+    coreState(w.model).setEditingLoopID(q("editing"));
+    coreState(w.model).setFocusedLoopID(q("g:1"));
     const std::vector<Loop> before = test::cardsAsStored(w.model);
 
     sending::leaveForTomorrow(w.model);
@@ -103,44 +114,44 @@ TEST(LeaveForTomorrow, PutsOffTodaysCardsUnderOneToastAndUndoesThemAll) {
     const Timestamp back = berlin(6, 13, 5);
     for (const char* id : {"g:1", "handoff", "later"}) {
         SCOPED_TRACE(id);
-        EXPECT_EQ(w.model.findLoop(q(id))->snoozedUntil, back);
-        EXPECT_FALSE(w.model.findLoop(q(id))->setAsideForThem.has_value());
+        EXPECT_EQ(findLoop(w.model, q(id))->snoozedUntil, back);
+        EXPECT_FALSE(findLoop(w.model, q(id))->setAsideForThem.has_value());
     }
-    EXPECT_TRUE(w.model.findLoop(q("later"))->wroteWhileAside.has_value());
+    EXPECT_TRUE(findLoop(w.model, q("later"))->wroteWhileAside.has_value());
     for (const char* id : {"agent", "editing"})
-        EXPECT_FALSE(w.model.findLoop(q(id))->snoozedUntil.has_value()) << id;
-    EXPECT_EQ(w.model.findLoop(q("next-week"))->snoozedUntil, berlin(6, 19, 9));
-    EXPECT_EQ(w.model.findLoop(q("fu-later"))->snoozedUntil, berlin(6, 12, 20));
-    EXPECT_FALSE(w.model.core().focusedLoopID().has_value());
-    const Toast& toast = *w.model.core().toast();
+        EXPECT_FALSE(findLoop(w.model, q(id))->snoozedUntil.has_value()) << id;
+    EXPECT_EQ(findLoop(w.model, q("next-week"))->snoozedUntil, berlin(6, 19, 9));
+    EXPECT_EQ(findLoop(w.model, q("fu-later"))->snoozedUntil, berlin(6, 12, 20));
+    EXPECT_FALSE(coreState(w.model).focusedLoopID().has_value());
+    const Toast& toast = *coreState(w.model).toast();
     EXPECT_EQ(toast.text, q("3 things back with tomorrow's plan"));
     EXPECT_FALSE(toast.firstThingBefore.has_value());
-    ASSERT_EQ(w.model.list().activity().size(), 1u);
-    const Activity& entry = w.model.list().activity().front();
+    ASSERT_EQ(listState(w.model).activity().size(), 1u);
+    const Activity& entry = listState(w.model).activity().front();
     EXPECT_EQ(entry.title, q("Everything left for tomorrow"));
     EXPECT_EQ(entry.until, back);
     EXPECT_EQ(toast.logged, TextList{entry.id});
 
     EXPECT_TRUE(test::undoPutsBack(w.model, before));
-    EXPECT_TRUE(w.model.list().activity().empty());
+    EXPECT_TRUE(listState(w.model).activity().empty());
 }
 
 TEST(LeaveForTomorrow, OneThingOrNothing) {
     TomorrowWorld w;
-    w.model.core().setLoops({TomorrowWorld::card("g:1")});
+    coreState(w.model).setLoops({TomorrowWorld::card("g:1")});
     sending::leaveForTomorrow(w.model);
-    EXPECT_EQ(w.model.core().toast()->text, q("1 thing back with tomorrow's plan"));
+    EXPECT_EQ(coreState(w.model).toast()->text, q("1 thing back with tomorrow's plan"));
 
-    w.model.core().setToast(std::nullopt);
+    coreState(w.model).setToast(std::nullopt);
     sending::leaveForTomorrow(w.model); // the card is put off already
-    EXPECT_FALSE(w.model.core().toast().has_value());
+    EXPECT_FALSE(coreState(w.model).toast().has_value());
 }
 
 TEST(LeaveForTomorrow, SuggestsThePromiseDueSoonestAsTomorrowsFirstThing) {
     TomorrowWorld w;
     const FirstThing earlier{Calendar::current().dayNumber(berlin(6, 12, 9)), q("old"), q("a note"), std::nullopt};
-    w.model.day().setFirstThing(earlier);
-    w.model.core().setLoops({
+    dayState(w.model).setFirstThing(earlier);
+    coreState(w.model).setLoops({
         TomorrowWorld::promiseDue("p:later", berlin(6, 14, 17)),
         TomorrowWorld::promiseDue("p:tomorrow", berlin(6, 13, 17)),
         TomorrowWorld::promiseDue("p:tomorrow-too", berlin(6, 13, 17)),
@@ -150,23 +161,24 @@ TEST(LeaveForTomorrow, SuggestsThePromiseDueSoonestAsTomorrowsFirstThing) {
     sending::leaveForTomorrow(w.model);
 
     const FirstThing expected{Calendar::current().dayNumber(berlin(6, 13, 5)), q("p:tomorrow"), std::nullopt, true};
-    EXPECT_EQ(w.model.day().firstThing(), expected);
-    EXPECT_EQ(w.model.core().toast()->firstThingBefore, Toast::FirstThingBefore(earlier));
+    EXPECT_EQ(dayState(w.model).firstThing(), expected);
+    EXPECT_EQ(coreState(w.model).toast()->firstThingBefore, Toast::FirstThingBefore(earlier));
 
     sending::undoLast(w.model);
-    EXPECT_EQ(w.model.day().firstThing(), earlier);
+    EXPECT_EQ(dayState(w.model).firstThing(), earlier);
 }
 
 TEST(LeaveForTomorrow, AChoiceAlreadyMadeForTomorrowStays) {
     TomorrowWorld w;
     const FirstThing chosen{Calendar::current().dayNumber(berlin(6, 13, 5)), q("g:1"), q("start here"), std::nullopt};
-    w.model.day().setFirstThing(chosen);
-    w.model.core().setLoops({TomorrowWorld::promiseDue("p:1", berlin(6, 13, 17)), TomorrowWorld::card("g:1")});
+    dayState(w.model).setFirstThing(chosen);
+    coreState(w.model).setLoops(
+        {TomorrowWorld::promiseDue("p:1", berlin(6, 13, 17)), TomorrowWorld::card("g:1")});
 
     sending::leaveForTomorrow(w.model);
 
-    EXPECT_EQ(w.model.day().firstThing(), chosen);
-    EXPECT_FALSE(w.model.core().toast()->firstThingBefore.has_value());
+    EXPECT_EQ(dayState(w.model).firstThing(), chosen);
+    EXPECT_FALSE(coreState(w.model).toast()->firstThingBefore.has_value());
 }
 
 } // namespace

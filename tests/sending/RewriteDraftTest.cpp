@@ -1,12 +1,23 @@
 #include "sending/RewriteDraft.h"
 
 #include "ai/Drafter.h"
-#include "model/AppModel.h"
+#include "day/UndoLast.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
+#include "model/OwnedModel.h"
 #include "model/Problems.h"
 #include "model/Toast.h"
-#include "day/UndoLast.h"
+#include "model/records/TrackedUsage.h"
 #include "tests/support/Async.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -14,6 +25,8 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
 
 namespace brx {
 namespace {
@@ -32,19 +45,20 @@ Loop draftedCard() {
 }
 
 struct RewriteWorld {
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     std::shared_ptr<test::RecordingTextModel> textModel = std::make_shared<test::RecordingTextModel>(kRewritten);
     Drafter drafter;
     RewriteWorld(Loop card = draftedCard()) {
         drafter.model = textModel;
-        model.core().exactNow = Timestamp{800000000};
-        model.core().setLoops({std::move(card)});
+        coreState(model).exactNow = Timestamp{800000000};
+        coreState(model).setLoops({std::move(card)});
     }
     void rewrite() {
         test::finish(sending::rewriteDraftWith(model, QStringLiteral("gmail:m1"), QStringLiteral("decline"), drafter));
     }
-    const Loop& card() const { return *model.findLoop(QStringLiteral("gmail:m1")); }
-    QString toast() const { return model.core().toast() ? model.core().toast()->text : QString(); }
+    const Loop& card() const { return *findLoop(model, QStringLiteral("gmail:m1")); }
+    QString toast() const { return coreState(model).toast() ? coreState(model).toast()->text : QString(); }
 };
 
 TEST(RewriteDraft, TheRequestNamesTheUserTheCardTheDraftAndTheInstruction) {
@@ -59,7 +73,7 @@ TEST(RewriteDraft, TheRequestNamesTheUserTheCardTheDraftAndTheInstruction) {
                     .startsWith("The user, Ines, has a draft email to Ana Lima about"));
 
     RewriteWorld w;
-    w.model.core().mutatePrefs([](Preferences& p) { p.firstName = QStringLiteral("Ines"); });
+    coreState(w.model).mutatePrefs([](Preferences& p) { p.firstName = QStringLiteral("Ines"); });
     w.rewrite();
     ASSERT_EQ(w.textModel->asked->size(), 1u);
     const test::RecordingTextModel::Asked& asked = w.textModel->asked->front();
@@ -81,22 +95,41 @@ TEST(RewriteDraft, OutcomesOfARewrite) {
     const QString before = QStringLiteral("Yes, Friday works.");
     const Case cases[] = {
         {"rewritten", {}, {}, false, "Draft rewritten", kRewritten, true},
-        {"the user typed meanwhile", {},
+        {"the user typed meanwhile",
+         {},
          [](RewriteWorld& w) {
-             w.model.changeLoop(QStringLiteral("gmail:m1"), [](Loop& l) { l.draft = QStringLiteral("Mine."); });
+             changeLoop(w.model, QStringLiteral("gmail:m1"),
+                        [](Loop& l) { l.draft = QStringLiteral("Mine."); });
          },
-         false, "Kept your version; the draft changed while rewriting", QStringLiteral("Mine."), true},
-        {"sent meanwhile", {},
+         false,
+         "Kept your version; the draft changed while rewriting",
+         QStringLiteral("Mine."),
+         true},
+        {"sent meanwhile",
+         {},
          [](RewriteWorld& w) {
-             w.model.changeLoop(QStringLiteral("gmail:m1"), [](Loop& l) { l.status = LoopStatus::sending; });
+             changeLoop(w.model, QStringLiteral("gmail:m1"), [](Loop& l) { l.status = LoopStatus::sending; });
          },
-         false, "Kept your version; the draft changed while rewriting", before, true},
-        {"gone meanwhile", {}, [](RewriteWorld& w) { w.model.core().setLoops({}); }, false,
-         "Kept your version; the draft changed while rewriting", std::nullopt, true},
+         false,
+         "Kept your version; the draft changed while rewriting",
+         before,
+         true},
+        {"gone meanwhile",
+         {},
+         [](RewriteWorld& w) { coreState(w.model).setLoops({}); },
+         false,
+         "Kept your version; the draft changed while rewriting",
+         std::nullopt,
+         true},
         {"the model failed", {}, {}, true, "", before, true},
         {"no draft", [](Loop& l) { l.draft.reset(); }, {}, false, "", std::nullopt, false},
-        {"to a no-reply address", [](Loop& l) { l.gmail->replyTo = QStringLiteral("noreply@acme.com"); }, {}, false,
-         "", before, false},
+        {"to a no-reply address",
+         [](Loop& l) { l.gmail->replyTo = QStringLiteral("noreply@acme.com"); },
+         {},
+         false,
+         "",
+         before,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -109,22 +142,22 @@ TEST(RewriteDraft, OutcomesOfARewrite) {
         if (c.meanwhile) {
             RewriteWorld* world = &w;
             w.textModel->meanwhile = [world, &c] {
-                EXPECT_EQ(world->model.list().rewritingLoopID(), QStringLiteral("gmail:m1"));
+                EXPECT_EQ(listState(world->model).rewritingLoopID(), QStringLiteral("gmail:m1"));
                 c.meanwhile(*world);
             };
         }
         w.rewrite();
         EXPECT_EQ(w.textModel->asked->size(), c.asked ? 1u : 0u);
         EXPECT_EQ(w.toast(), QString::fromUtf8(c.toast));
-        if (const Loop* after = w.model.findLoop(QStringLiteral("gmail:m1"))) {
+        if (const Loop* after = findLoop(w.model, QStringLiteral("gmail:m1"))) {
             EXPECT_EQ(after->draft, c.draftAfter);
         }
-        EXPECT_FALSE(w.model.list().rewritingLoopID().has_value());
-        const bool problem = w.model.list().lastError().has_value();
+        EXPECT_FALSE(listState(w.model).rewritingLoopID().has_value());
+        const bool problem = listState(w.model).lastError().has_value();
         EXPECT_EQ(problem, c.fails);
         if (c.fails) {
-            EXPECT_TRUE(w.model.list().lastError()->startsWith("Couldn't rewrite: "));
-            EXPECT_EQ(w.model.list().lastErrorSource, (ErrorSource{ErrorSource::Kind::ai, {}}));
+            EXPECT_TRUE(listState(w.model).lastError()->startsWith("Couldn't rewrite: "));
+            EXPECT_EQ(listState(w.model).lastErrorSource, (ErrorSource{ErrorSource::Kind::ai, {}}));
         }
     }
 }
@@ -132,7 +165,7 @@ TEST(RewriteDraft, OutcomesOfARewrite) {
 TEST(RewriteDraft, TheFirstAITextIsKeptAndUndoBringsTheEarlierDraftBack) {
     RewriteWorld w;
     const Timestamp edited{799999000};
-    w.model.changeLoop(QStringLiteral("gmail:m1"), [&](Loop& l) {
+    changeLoop(w.model, QStringLiteral("gmail:m1"), [&](Loop& l) {
         l.originalDraft = QStringLiteral("AI text");
         l.draftEditedAt = edited;
     });
@@ -140,13 +173,12 @@ TEST(RewriteDraft, TheFirstAITextIsKeptAndUndoBringsTheEarlierDraftBack) {
     EXPECT_EQ(w.card().draft, kRewritten);
     EXPECT_EQ(w.card().modelDraft, kRewritten);
     EXPECT_EQ(w.card().originalDraft, "AI text");
-    EXPECT_EQ(w.card().draftEditedAt, w.model.core().exactNow);
-    ASSERT_EQ(w.model.usageTracked.size(), 1u);
-    EXPECT_EQ(w.model.usageTracked[0].name, "draft_rewritten");
-    EXPECT_EQ(w.model.usageTracked[0].properties,
-              (AppModel::UsageProperties{{"source", QStringLiteral("gmail")},
-                                         {"kind", QStringLiteral("reply")},
-                                         {"has_draft", true}}));
+    EXPECT_EQ(w.card().draftEditedAt, coreState(w.model).exactNow);
+    ASSERT_EQ(usageTracked(w.model).size(), 1u);
+    EXPECT_EQ(usageTracked(w.model)[0].name, "draft_rewritten");
+    EXPECT_EQ(usageTracked(w.model)[0].properties, (UsageProperties{{"source", QStringLiteral("gmail")},
+                                                                    {"kind", QStringLiteral("reply")},
+                                                                    {"has_draft", true}}));
 
     sending::undoLast(w.model);
     EXPECT_EQ(w.card().draft, "Yes, Friday works.");
@@ -160,7 +192,7 @@ TEST(RewriteDraft, TheFirstAITextIsKeptAndUndoBringsTheEarlierDraftBack) {
     RewriteWorld s(sample);
     s.rewrite();
     EXPECT_EQ(s.card().originalDraft, "Yes, Friday works.");
-    EXPECT_TRUE(s.model.usageTracked.empty());
+    EXPECT_TRUE(usageTracked(s.model).empty());
 }
 
 } // namespace

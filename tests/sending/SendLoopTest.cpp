@@ -1,10 +1,23 @@
-#include "model/records/CalendarDayNumber.h"
-#include "model/AppModel.h"
+#include "sending/SendLoop.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/FieldIds.h"
+#include "model/FixRecords.h"
 #include "model/ListState.h"
-#include "sending/SendLoop.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
+#include "model/ModelServices.h"
+#include "model/PromiseRef.h"
+#include "model/Toast.h"
+#include "model/records/CalendarDayNumber.h"
+#include "model/records/TimeProposal.h"
 #include "shell/TickSteps.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/ModelEnv.h"
@@ -14,6 +27,8 @@
 #include <QDateTime>
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx {
 namespace {
@@ -23,7 +38,7 @@ using test::q;
 using test::t0;
 
 struct World : test::ActingModel {
-    const Loop& loop(const QString& id) const { return *model->findLoop(id); }
+    const Loop& loop(const QString& id) const { return *findLoop(*model, id); }
 };
 
 // An open Gmail reply from Ann to the connected account, with a draft.
@@ -56,14 +71,14 @@ TEST(SendLoop, QueuesWithTheUndoWindowAndUndoTakesItBack) {
     World w;
     const Loop ann = reply("gmail:1");
     const Loop ben = reply("gmail:2");
-    w.model->core().setLoops({ann, ben});
+    coreState(*w.model).setLoops({ann, ben});
     HandOffNote note;
     note.person.name = q("Cy Lee");
     note.text = q("Can you take this?");
-    w.model->day().setHandOffNotes({{ann.id, note}});
-    w.model->day().setHandOffSends({{ann.id, note}});
-    w.model->day().setHandingOff(ann.id);
-    w.model->core().setFocusedLoopID(ann.id);
+    dayState(*w.model).setHandOffNotes({{ann.id, note}});
+    dayState(*w.model).setHandOffSends({{ann.id, note}});
+    dayState(*w.model).setHandingOff(ann.id);
+    coreState(*w.model).setFocusedLoopID(ann.id);
 
     sending::sendLoop(*w.model, ann.id);
     const Loop& queued = w.loop(ann.id);
@@ -71,21 +86,21 @@ TEST(SendLoop, QueuesWithTheUndoWindowAndUndoTakesItBack) {
     EXPECT_EQ(queued.sendAt, t0 + 8.0);
     EXPECT_FALSE(queued.sendFailedAt || queued.sendInterrupted || queued.sendStartedAt);
     EXPECT_EQ(queued.draft, ann.draft);
-    EXPECT_TRUE(w.model->day().handOffNotes().empty());
-    EXPECT_TRUE(w.model->day().handOffSends().empty());
-    EXPECT_FALSE(w.model->day().handingOff());
-    EXPECT_EQ(w.model->core().focusedLoopID(), std::optional(ben.id));
-    EXPECT_FALSE(w.model->core().toast());
+    EXPECT_TRUE(dayState(*w.model).handOffNotes().empty());
+    EXPECT_TRUE(dayState(*w.model).handOffSends().empty());
+    EXPECT_FALSE(dayState(*w.model).handingOff());
+    EXPECT_EQ(coreState(*w.model).focusedLoopID(), std::optional(ben.id));
+    EXPECT_FALSE(coreState(*w.model).toast());
 
     // Pressing Send again while it waits changes nothing.
-    w.model->core().exactNow = t0 + 3;
+    coreState(*w.model).exactNow = t0 + 3;
     sending::sendLoop(*w.model, ann.id);
     EXPECT_EQ(w.loop(ann.id).sendAt, t0 + 8.0);
 
     // Undo within the window: open again, draft kept, and nothing goes when
     // the window would have ended.
     QStringList sent;
-    w.model->tickHandOffs.performSend = [&](AppModel&, QString id) -> QCoro::Task<> {
+    tickHandOffs(*w.model).performSend = [&](AppModel&, QString id) -> QCoro::Task<> {
         sent.push_back(id);
         co_return;
     };
@@ -94,17 +109,17 @@ TEST(SendLoop, QueuesWithTheUndoWindowAndUndoTakesItBack) {
     EXPECT_EQ(back.status, Loop::Status::open);
     EXPECT_FALSE(back.sendAt);
     EXPECT_EQ(back.draft, ann.draft);
-    w.model->core().exactNow = t0 + 9;
+    coreState(*w.model).exactNow = t0 + 9;
     shell::startHeldSends(*w.model);
     EXPECT_TRUE(sent.isEmpty());
 
     // Not undone, it goes once its window has passed, and is then no longer
     // taken back.
     sending::sendLoop(*w.model, ann.id);
-    w.model->core().exactNow = t0 + 9 + 7.9;
+    coreState(*w.model).exactNow = t0 + 9 + 7.9;
     shell::startHeldSends(*w.model);
     EXPECT_TRUE(sent.isEmpty());
-    w.model->core().exactNow = t0 + 9 + 8;
+    coreState(*w.model).exactNow = t0 + 9 + 8;
     shell::startHeldSends(*w.model);
     EXPECT_EQ(sent, QStringList{ann.id});
     sending::undoSend(*w.model, ann.id);
@@ -165,20 +180,20 @@ TEST(SendLoop, WhatCanBeSentFromThisMac) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         World w;
-        w.model->core().setLoops({c.loop});
+        coreState(*w.model).setLoops({c.loop});
         sending::sendLoop(*w.model, c.loop.id);
         EXPECT_EQ(w.loop(c.loop.id).status, c.queued ? Loop::Status::sending : c.loop.status);
-        EXPECT_FALSE(w.model->core().toast());
+        EXPECT_FALSE(coreState(*w.model).toast());
     }
 
     // An item being rewritten, and an id that no item has: nothing.
     World w;
-    w.model->core().setLoops({reply()});
-    w.model->list().setRewritingLoopID(q("gmail:1"));
+    coreState(*w.model).setLoops({reply()});
+    listState(*w.model).setRewritingLoopID(q("gmail:1"));
     sending::sendLoop(*w.model, q("gmail:1"));
     EXPECT_EQ(w.loop(q("gmail:1")).status, Loop::Status::open);
     sending::sendLoop(*w.model, q("gmail:404"));
-    EXPECT_FALSE(w.model->core().toast());
+    EXPECT_FALSE(coreState(*w.model).toast());
 }
 
 TEST(SendLoop, RefusalsSayWhatToFix) {
@@ -224,19 +239,19 @@ TEST(SendLoop, RefusalsSayWhatToFix) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         World w;
-        w.model->core().setLoops({c.loop});
+        coreState(*w.model).setLoops({c.loop});
         sending::sendLoop(*w.model, c.loop.id);
         EXPECT_EQ(w.loop(c.loop.id).status, Loop::Status::open);
         EXPECT_EQ(w.loop(c.loop.id).draft, c.loop.draft);
-        ASSERT_TRUE(w.model->core().toast());
-        EXPECT_EQ(w.model->core().toast()->text, c.notice);
-        EXPECT_TRUE(w.model->core().toast()->needsAttention);
-        EXPECT_EQ(w.model->core().focusedLoopID(), std::optional(c.loop.id));
-        EXPECT_EQ(w.model->core().editingLoopID(), c.editing ? std::optional(c.loop.id) : std::nullopt);
+        ASSERT_TRUE(coreState(*w.model).toast());
+        EXPECT_EQ(coreState(*w.model).toast()->text, c.notice);
+        EXPECT_TRUE(coreState(*w.model).toast()->needsAttention);
+        EXPECT_EQ(coreState(*w.model).focusedLoopID(), std::optional(c.loop.id));
+        EXPECT_EQ(coreState(*w.model).editingLoopID(), c.editing ? std::optional(c.loop.id) : std::nullopt);
     }
 
     World w;
-    w.model->core().setLoops({typed});
+    coreState(*w.model).setLoops({typed});
     sending::sendLoop(*w.model, typed.id);
     EXPECT_EQ(w.loop(typed.id).status, Loop::Status::sending);
 }
@@ -258,12 +273,12 @@ TEST(SendLoop, ASendThatPassesTheAccountCheckStartsTheDaysPlan) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         World w;
-        w.model->core().exactNow = morning;
-        w.model->day().setPlanStartedDay(std::nullopt);
-        w.model->core().setLoops({c.loop});
-        ASSERT_TRUE(w.model->isPlanDue());
+        coreState(*w.model).exactNow = morning;
+        dayState(*w.model).setPlanStartedDay(std::nullopt);
+        coreState(*w.model).setLoops({c.loop});
+        ASSERT_TRUE(isPlanDue(*w.model));
         sending::sendLoop(*w.model, c.loop.id);
-        EXPECT_EQ(w.model->day().planStartedDay().has_value(), c.started);
+        EXPECT_EQ(dayState(*w.model).planStartedDay().has_value(), c.started);
     }
 }
 
@@ -272,14 +287,14 @@ TEST(SendLoop, AnInvestorUpdateWithoutItsRecordSaysWhereToSendIt) {
     Loop update = reply("update:1");
     update.gmail = std::nullopt;
     update.kind = Loop::Kind::promise;
-    w.model->core().setLoops({update});
+    coreState(*w.model).setLoops({update});
     sending::sendLoop(*w.model, update.id);
     EXPECT_EQ(w.loop(update.id).status, Loop::Status::open);
     EXPECT_TRUE(w.opened.isEmpty());
-    ASSERT_TRUE(w.model->core().toast());
-    EXPECT_EQ(w.model->core().toast()->text,
+    ASSERT_TRUE(coreState(*w.model).toast());
+    EXPECT_EQ(coreState(*w.model).toast()->text,
               q("Open it on the computer that found it: who it goes to stays there."));
-    EXPECT_FALSE(w.model->core().toast()->needsAttention);
+    EXPECT_FALSE(coreState(*w.model).toast()->needsAttention);
 }
 
 } // namespace

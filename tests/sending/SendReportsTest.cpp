@@ -5,10 +5,18 @@
 
 #include "sending/SendReports.h"
 
-#include "model/AppModel.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
+#include "model/records/MayHaveGone.h"
+#include "model/records/SendReport.h"
+#include "model/records/SendReportsFile.h"
 
 #include "foundation/Keychain.h"
 #include "foundation/LocalCipher.h"
@@ -24,8 +32,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -56,11 +68,11 @@ protected:
 
     AppModel& model() { return *served->model; }
     FakeHttpServer& server() { return served->server; }
-    double now() { return model().core().exactNow.seconds; }
+    double now() { return coreState(model()).exactNow.seconds; }
     void signIn(const QString& token, const QString& account) {
         service::saveBrenvixRenewal(model(),
                                     BrenvixSession::Renewal{QStringLiteral("R"), Timestamp{now() + 3600}, account, {}});
-        model().saveSecret(token, Keychain::brenvixSession);
+        saveSecret(model(), token, Keychain::brenvixSession);
     }
     // A report of `card`, `age` seconds old, under `account`.
     SendReport report(const char* card, double age = 0, std::optional<QString> account = QStringLiteral("acc")) {
@@ -114,12 +126,12 @@ TEST_F(SendReports, ARunOffersEachReportOfTheAccountOnceAndKeepsWhatWasNotTaken)
     const FakeHttpServer::Request& first = server().requests().front();
     EXPECT_EQ(first.header("Authorization"), "Bearer T1");
     EXPECT_EQ(first.json(), (QJsonObject{{"step", "sent"}, {"send", "s-taken"}, {"attempt", "a1"}, {"sentId", "g-taken"}}));
-    EXPECT_EQ(model().sync().sendReportsTriedAt, model().core().exactNow);
-    EXPECT_FALSE(model().sync().deliveringSendReports);
+    EXPECT_EQ(syncState(model()).sendReportsTriedAt, coreState(model()).exactNow);
+    EXPECT_FALSE(syncState(model()).deliveringSendReports);
 
     // Once more than seven days old, the waiting ones go too, unsent.
     server().clearRequests();
-    model().core().exactNow = Timestamp{now() + kWeek + 1};
+    coreState(model()).exactNow = Timestamp{now() + kWeek + 1};
     deliver();
     EXPECT_TRUE(offered().empty());
     EXPECT_TRUE(kept().empty());
@@ -137,7 +149,7 @@ TEST_F(SendReports, AFailedCallEndsTheRunAndLeavesTheRest) {
         test::finish(std::move(run));
         EXPECT_EQ(offered(), TextList{"first"});
         EXPECT_EQ(kept().size(), 2u);
-        EXPECT_FALSE(model().sync().deliveringSendReports);
+        EXPECT_FALSE(syncState(model()).deliveringSendReports);
     }
 }
 
@@ -160,10 +172,10 @@ TEST_F(SendReports, RecordingDeliversAtOnceAndTheTickEveryThirtySecondsAtMost) {
     EXPECT_EQ(kept().size(), 1u);
 
     const auto tickAfter = [&](double seconds) {
-        model().core().exactNow = Timestamp{model().sync().sendReportsTriedAt->seconds + seconds};
+        coreState(model()).exactNow = Timestamp{syncState(model()).sendReportsTriedAt->seconds + seconds};
         server().clearRequests();
         sending::deliverSendReportsIfDue(model());
-        test::spinUntil([&] { return !model().sync().deliveringSendReports; });
+        test::spinUntil([&] { return !syncState(model()).deliveringSendReports; });
         return offered().size();
     };
     EXPECT_EQ(tickAfter(29.5), 0u);
@@ -178,8 +190,8 @@ TEST_F(SendReports, WithoutASessionNothingIsOfferedOrDropped) {
         std::function<void()> signOut;
     };
     const Case cases[] = {
-        {"no token", [&] { model().saveSecret(QString(), Keychain::brenvixSession); }},
-        {"no renewal record", [&] { model().saveSecret(QString(), Keychain::brenvixRenewal); }},
+        {"no token", [&] { saveSecret(model(), QString(), Keychain::brenvixSession); }},
+        {"no renewal record", [&] { saveSecret(model(), QString(), Keychain::brenvixRenewal); }},
     };
     for (const Case& c : cases) {
         signIn(QStringLiteral("T1"), QStringLiteral("acc"));
@@ -187,7 +199,7 @@ TEST_F(SendReports, WithoutASessionNothingIsOfferedOrDropped) {
         deliver();
         EXPECT_TRUE(offered().empty()) << c.what;
         EXPECT_EQ(kept().size(), 2u) << c.what;
-        EXPECT_EQ(model().sync().sendReportsTriedAt, model().core().exactNow) << c.what;
+        EXPECT_EQ(syncState(model()).sendReportsTriedAt, coreState(model()).exactNow) << c.what;
     }
 }
 
@@ -227,7 +239,7 @@ TEST_F(SendReports, TheFileIsSealedReadOnceAndSetAsideWhenItCannotBeRead) {
     MayHaveGone entry;
     entry.card = QStringLiteral("c1");
     entry.rfcMessageId = QStringLiteral("<m1@x>");
-    entry.since = model().core().exactNow;
+    entry.since = coreState(model()).exactNow;
     sending::recordMayHaveGone(model(), entry);
     keep({report("c1", 0, std::nullopt)});
     QFile sealed(path);
@@ -250,8 +262,8 @@ TEST_F(SendReports, TheFileIsSealedReadOnceAndSetAsideWhenItCannotBeRead) {
 }
 
 TEST_F(SendReports, WithoutAFileEverythingStaysInMemory) {
-    model().sync().sendReportsURL.reset();
-    model().sync().sendReports.reset();
+    syncState(model()).sendReportsURL.reset();
+    syncState(model()).sendReports.reset();
     server().on("POST", claimPath("c1"), ServiceReply::json(503, R"({"error":"busy"})"));
     test::finish(sending::recordSendReport(model(), report("c1")));
     EXPECT_EQ(offered(), TextList{"c1"});
@@ -263,7 +275,7 @@ TEST_F(SendReports, ClearingSendsThatMayHaveGone) {
     const auto entry = [&](const char* card, std::optional<QString> what) {
         MayHaveGone e;
         e.card = QString::fromLatin1(card);
-        e.since = model().core().exactNow;
+        e.since = coreState(model()).exactNow;
         e.what = std::move(what);
         return e;
     };

@@ -2,13 +2,28 @@
 // send back, the user's own Slack replies, and the spine that hands a card
 // to its channel once its undo window has ended.
 
-#include "model/records/DemoDay.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/Activity.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/Problems.h"
+#include "model/PromiseRef.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
+#include "model/records/AgentDraft.h"
+#include "model/records/DemoDay.h"
+#include "model/records/Interaction.h"
+#include "model/records/SendReport.h"
+#include "model/records/TimeProposal.h"
 
 #include "slack/OwnSlackReply.h"
 #include "sending/PerformSend.h"
@@ -30,6 +45,9 @@
 #include <chrono>
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 namespace sendroad {
@@ -43,13 +61,15 @@ const ErrorSource kSending{ErrorSource::Kind::sending, QString()};
 // changes are put back when it goes.
 struct Road : test::ActingModel {
     Road() {
-        model->list().notifier->deliver = [this](const Notifier::Notification& n) { posted.push_back(n); };
+        listState(*model).notifier->deliver = [this](const Notifier::Notification& n) {
+            posted.push_back(n);
+        };
     }
     ~Road() { sending::sendChannels() = sending::defaultSendChannels(); }
     Road(const Road&) = delete;
     Road& operator=(const Road&) = delete;
-    const Loop& card(const QString& id) const { return *model->findLoop(id); }
-    std::optional<QString> problem() const { return model->list().lastError(); }
+    const Loop& card(const QString& id) const { return *findLoop(*model, id); }
+    std::optional<QString> problem() const { return listState(*model).lastError(); }
     std::vector<Notifier::Notification> posted;
 };
 
@@ -169,7 +189,7 @@ TEST(SendFailureText, AccountMissingNote) {
     }
     // With no account at all, a reply naming none says so.
     Road w;
-    w.model->sources().setGoogleAccounts({});
+    sourcesState(*w.model).setGoogleAccounts({});
     EXPECT_EQ(sending::accountMissingNote(*w.model, unnamed),
               q("Didn't send. The Google account it came to") + connect);
 }
@@ -192,10 +212,10 @@ TEST(SendOutcomes, FailedIsRecordedStampedAndNotified) {
         Road w;
         Loop card = mailReply();
         card.counterpart = q(c.counterpart);
-        w.model->core().setLoops({card});
+        coreState(*w.model).setLoops({card});
         sending::sendFailed(*w.model, card.id, q(c.message));
         EXPECT_EQ(w.problem(), q(c.message));
-        EXPECT_EQ(w.model->list().lastErrorSource, kSending);
+        EXPECT_EQ(listState(*w.model).lastErrorSource, kSending);
         EXPECT_EQ(w.card(card.id).sendFailedAt, t0);
         ASSERT_EQ(w.posted.size(), 1u);
         EXPECT_EQ(w.posted[0].identifier, q("sendfailed:gmail:1"));
@@ -206,7 +226,7 @@ TEST(SendOutcomes, FailedIsRecordedStampedAndNotified) {
     Road w;
     Loop demo = mailReply();
     demo.isDemo = true;
-    w.model->core().setLoops({demo});
+    coreState(*w.model).setLoops({demo});
     sending::sendFailed(*w.model, demo.id, q("Didn't send. No."));
     sending::sendFailed(*w.model, q("gmail:404"), q("Didn't send. Gone."));
     EXPECT_EQ(w.problem(), q("Didn't send. Gone."));
@@ -220,7 +240,7 @@ TEST(SendOutcomes, UnconfirmedKeepsTheFirstStartAndTheDraft) {
     started.sendStartedAt = t0 - 40;
     Loop unstarted = mailReply("gmail:2");
     unstarted.status = Loop::Status::sending;
-    w.model->core().setLoops({started, unstarted});
+    coreState(*w.model).setLoops({started, unstarted});
 
     sending::sendUnconfirmed(*w.model, started.id, std::nullopt);
     EXPECT_EQ(w.card(started.id).status, Loop::Status::open);
@@ -236,7 +256,7 @@ TEST(SendOutcomes, UnconfirmedKeepsTheFirstStartAndTheDraft) {
     EXPECT_EQ(w.problem(), q("Slack didn't confirm this posted \u00b7 Check Slack"));
 
     // A card that is gone: nothing is recorded.
-    w.model->dismissProblem();
+    dismissProblem(*w.model);
     sending::sendUnconfirmed(*w.model, q("gmail:404"), q("Should not show"));
     EXPECT_FALSE(w.problem());
     EXPECT_TRUE(w.posted.empty());
@@ -267,23 +287,23 @@ TEST(SendOutcomes, FinishedSlackPostClosesReportsAndRemembers) {
         Loop card = slackCard("slack:C1:1.5", "1.5");
         card.kind = c.kind;
         card.status = Loop::Status::sending;
-        w.model->core().setLoops({card});
+        coreState(*w.model).setLoops({card});
         if (c.claimed) {
             HeldClaim claim;
             claim.since = 0;
             claim.seconds = 120;
             claim.account = q("acct-1");
-            w.model->sync().ownClaims[card.id] = claim;
+            syncState(*w.model).ownClaims[card.id] = claim;
         }
-        w.model->recordProblem(q("Didn't send. Earlier."), kSending);
+        recordProblem(*w.model, q("Didn't send. Earlier."), kSending);
         const std::optional<QString> sentId = c.sentId ? std::optional(q(*c.sentId)) : std::nullopt;
         test::finish(sending::finishSend(*w.model, sentId, card.id, q(c.line).section(u',', 0, 0),
                                          c.broadcast, *card.slack, card, q("On it")));
         const Loop& closed = w.card(card.id);
         EXPECT_EQ(closed.status, Loop::Status::done);
         EXPECT_EQ(closed.resolution, q(c.line));
-        EXPECT_EQ(w.model->sync().sentByBrenvix.contains(q("9.9")), c.sentId.has_value());
-        EXPECT_TRUE(w.model->sync().ownClaims.empty());
+        EXPECT_EQ(syncState(*w.model).sentByBrenvix.contains(q("9.9")), c.sentId.has_value());
+        EXPECT_TRUE(syncState(*w.model).ownClaims.empty());
         const std::vector<SendReport>& reports = sending::loadedSendReports(*w.model).reports;
         ASSERT_EQ(reports.size(), c.claimed ? 1u : 0u);
         if (c.claimed) {
@@ -292,8 +312,8 @@ TEST(SendOutcomes, FinishedSlackPostClosesReportsAndRemembers) {
             EXPECT_EQ(reports[0].account, q("acct-1"));
         }
         EXPECT_FALSE(w.problem());
-        ASSERT_FALSE(w.model->list().activity().empty());
-        const Activity& entry = w.model->list().activity().back();
+        ASSERT_FALSE(listState(*w.model).activity().empty());
+        const Activity& entry = listState(*w.model).activity().back();
         EXPECT_EQ(entry.kind, c.activity);
         ASSERT_TRUE(entry.slack);
         EXPECT_EQ(entry.slack->ts, q(c.activityTs));
@@ -324,18 +344,18 @@ TEST(UndoSend, TakesBackOnlyASendStillInItsWindow) {
         Loop sending = c.card;
         sending.status = Loop::Status::sending;
         sending.sendAt = t0 + 5;
-        w.model->core().setLoops({sending});
+        coreState(*w.model).setLoops({sending});
         sending::undoSend(*w.model, sending.id);
         EXPECT_EQ(w.card(sending.id).status, Loop::Status::open);
         EXPECT_FALSE(w.card(sending.id).sendAt);
         EXPECT_EQ(w.card(sending.id).draft, c.card.draft);
-        ASSERT_TRUE(w.model->core().toast());
-        EXPECT_EQ(w.model->core().toast()->text, q(c.text));
-        EXPECT_FALSE(w.model->core().toast()->undo);
+        ASSERT_TRUE(coreState(*w.model).toast());
+        EXPECT_EQ(coreState(*w.model).toast()->text, q(c.text));
+        EXPECT_FALSE(coreState(*w.model).toast()->undo);
         // A second undo finds nothing to take back and shows nothing new.
-        const QString shown = w.model->core().toast()->id;
+        const QString shown = coreState(*w.model).toast()->id;
         sending::undoSend(*w.model, sending.id);
-        EXPECT_EQ(w.model->core().toast()->id, shown);
+        EXPECT_EQ(coreState(*w.model).toast()->id, shown);
     }
     // Already going out (its window over): it is not stopped, and nothing
     // claims it was.
@@ -343,11 +363,11 @@ TEST(UndoSend, TakesBackOnlyASendStillInItsWindow) {
     Loop goingOut = mailReply();
     goingOut.status = Loop::Status::sending;
     goingOut.sendStartedAt = t0 - 1;
-    w.model->core().setLoops({goingOut});
+    coreState(*w.model).setLoops({goingOut});
     sending::undoSend(*w.model, goingOut.id);
     EXPECT_EQ(w.card(goingOut.id).status, Loop::Status::sending);
     EXPECT_EQ(w.card(goingOut.id).sendStartedAt, t0 - 1);
-    EXPECT_FALSE(w.model->core().toast());
+    EXPECT_FALSE(coreState(*w.model).toast());
 }
 
 TEST(OwnSlackReply, ClosesTheCardItAnswers) {
@@ -382,15 +402,15 @@ TEST(OwnSlackReply, ClosesTheCardItAnswers) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Road w;
-        w.model->core().setLoops({c.card});
-        if (c.sentByApp) w.model->sync().sentByBrenvix.insert(c.event.ts);
+        coreState(*w.model).setLoops({c.card});
+        if (c.sentByApp) syncState(*w.model).sentByBrenvix.insert(c.event.ts);
         sending::closeAnsweredInSlack(*w.model, c.event);
         const Loop& after = w.card(c.card.id);
         EXPECT_EQ(after.status, c.closes ? Loop::Status::done : Loop::Status::open);
         if (!c.closes) continue;
         EXPECT_EQ(after.resolution, q("Replied in Slack"));
-        const bool logged = !w.model->list().activity().empty() &&
-                            w.model->list().activity().back().kind == Activity::Kind::closedOnItsOwn;
+        const bool logged = !listState(*w.model).activity().empty() &&
+                            listState(*w.model).activity().back().kind == Activity::Kind::closedOnItsOwn;
         EXPECT_EQ(logged, c.card.source != Loop::Source::claudeCode);
     }
 }
@@ -401,25 +421,25 @@ TEST(OwnSlackReply, HeldWhileTheCardIsSendingThenJudged) {
     Loop card = slackCard("slack:C1:1.5", "1.5");
     card.status = Loop::Status::sending;
     card.sendAt = t0 + 5;
-    w.model->core().setLoops({card});
+    coreState(*w.model).setLoops({card});
     sending::closeAnsweredInSlack(*w.model, ownMessage("C1", "channel", "2.0", "1.5"));
     sending::closeAnsweredInSlack(*w.model, ownMessage("C1", "channel", "3.0", "1.5"));
     EXPECT_EQ(w.card(card.id).status, Loop::Status::sending);
-    EXPECT_EQ(w.model->sources().slackRepliesDuringSend.at(card.id).size(), 2u);
+    EXPECT_EQ(sourcesState(*w.model).slackRepliesDuringSend.at(card.id).size(), 2u);
     sending::undoSend(*w.model, card.id);
     EXPECT_EQ(w.card(card.id).status, Loop::Status::done);
     EXPECT_EQ(w.card(card.id).resolution, q("Replied in Slack"));
-    EXPECT_FALSE(w.model->sources().slackRepliesDuringSend.contains(card.id));
+    EXPECT_FALSE(sourcesState(*w.model).slackRepliesDuringSend.contains(card.id));
 
     // Sent: the send closes the card, and the replayed message changes
     // nothing.
     Road s;
-    s.model->core().setLoops({card});
+    coreState(*s.model).setLoops({card});
     sending::closeAnsweredInSlack(*s.model, ownMessage("C1", "channel", "2.0", "1.5"));
     test::finish(sending::finishSend(*s.model, q("2.5"), card.id, q("Sent to Ines"), false, *card.slack, card,
                                      q("On it")));
     EXPECT_EQ(s.card(card.id).resolution, q("Sent to Ines"));
-    EXPECT_FALSE(s.model->sources().slackRepliesDuringSend.contains(card.id));
+    EXPECT_FALSE(sourcesState(*s.model).slackRepliesDuringSend.contains(card.id));
 }
 
 TEST(PerformSend, EachCardTakesItsOneChannel) {
@@ -499,16 +519,16 @@ TEST(PerformSend, EachCardTakesItsOneChannel) {
         ch.gmailReply = spy("gmailReply");
         Loop sending = c.card;
         sending.status = Loop::Status::sending;
-        w.model->core().setLoops({sending});
+        coreState(*w.model).setLoops({sending});
         if (c.card.id == handOff.id) {
             HandOffNote note;
             note.text = q("Can you take this?");
-            w.model->day().setHandOffSends({{handOff.id, note}});
+            dayState(*w.model).setHandOffSends({{handOff.id, note}});
         }
         test::finish(sending::performSend(*w.model, sending.id));
         EXPECT_EQ(taken, QStringList{q(c.channel)});
         EXPECT_EQ(draftSent, c.card.draft.value_or(QString()));
-        EXPECT_TRUE(w.model->day().handOffSends().empty());
+        EXPECT_TRUE(dayState(*w.model).handOffSends().empty());
     }
 }
 
@@ -524,7 +544,7 @@ TEST(PerformSend, SamplesGapsAndCardsNoLongerSending) {
     elsewhere.status = Loop::Status::sending;
     // Taken back, and gone: nothing at all.
     Loop open = mailReply("gmail:3");
-    w.model->core().setLoops({demo, elsewhere, open});
+    coreState(*w.model).setLoops({demo, elsewhere, open});
     QStringList taken;
     sending::sendChannels().gmailReply = [&](AppModel&, Loop card) -> QCoro::Task<> {
         taken.push_back(card.id);
@@ -560,7 +580,7 @@ TEST(PerformSend, SamplesGapsAndCardsNoLongerSending) {
 TEST(PerformSend, PressSendWaitEightSecondsOneMessageLeaves) {
     Road w;
     const Loop ann = mailReply("gmail:1", "First words");
-    w.model->core().setLoops({ann});
+    coreState(*w.model).setLoops({ann});
     QStringList sent;
     // A slow channel: the message leaves, and the card closes only when the
     // test lets it finish.
@@ -571,15 +591,15 @@ TEST(PerformSend, PressSendWaitEightSecondsOneMessageLeaves) {
         going = card.id;
         while (!letFinish)
             co_await QCoro::sleepFor(std::chrono::milliseconds(5));
-        m.closeLoop(card.id, q("Sent to Ann"), false, true, Interaction::Outcome::answered);
+        closeLoop(m, card.id, q("Sent to Ann"), false, true, Interaction::Outcome::answered);
     };
 
     // Undo at 7.9 s: nothing goes, the draft stays.
     sending::sendLoop(*w.model, ann.id);
-    w.model->core().exactNow = t0 + 7.9;
+    coreState(*w.model).exactNow = t0 + 7.9;
     shell::startHeldSends(*w.model);
     sending::undoSend(*w.model, ann.id);
-    w.model->core().exactNow = t0 + 20;
+    coreState(*w.model).exactNow = t0 + 20;
     shell::startHeldSends(*w.model);
     EXPECT_TRUE(sent.isEmpty());
     EXPECT_EQ(w.card(ann.id).status, Loop::Status::open);
@@ -587,23 +607,23 @@ TEST(PerformSend, PressSendWaitEightSecondsOneMessageLeaves) {
 
     // Sent again; the draft edited inside the window is what goes.
     sending::sendLoop(*w.model, ann.id);
-    w.model->changeLoop(ann.id, [](Loop& l) { l.draft = q("Final words"); });
-    w.model->core().exactNow = t0 + 27.9;
+    changeLoop(*w.model, ann.id, [](Loop& l) { l.draft = q("Final words"); });
+    coreState(*w.model).exactNow = t0 + 27.9;
     shell::startHeldSends(*w.model);
     EXPECT_TRUE(sent.isEmpty());
     // Still open for editing when the window ends: it waits for the edit.
-    w.model->core().setEditingLoopID(ann.id);
-    w.model->core().exactNow = t0 + 28;
+    coreState(*w.model).setEditingLoopID(ann.id);
+    coreState(*w.model).exactNow = t0 + 28;
     shell::startHeldSends(*w.model);
     EXPECT_TRUE(sent.isEmpty());
-    w.model->core().setEditingLoopID(std::nullopt);
+    coreState(*w.model).setEditingLoopID(std::nullopt);
     shell::startHeldSends(*w.model);
     EXPECT_EQ(sent, QStringList{q("Final words")});
 
     // While it goes out: Send again, Undo and more ticks send nothing more.
     sending::sendLoop(*w.model, ann.id);
     sending::undoSend(*w.model, ann.id);
-    w.model->core().exactNow = t0 + 40;
+    coreState(*w.model).exactNow = t0 + 40;
     shell::startHeldSends(*w.model);
     EXPECT_EQ(sent.size(), 1);
     EXPECT_EQ(w.card(ann.id).status, Loop::Status::sending);
@@ -672,7 +692,7 @@ TEST(PerformSend, ClaimAnswersSettleTheCard) {
             ref.ts = q("1.5");
             card.slack = ref;
         }
-        w.model->core().setLoops({card});
+        coreState(*w.model).setLoops({card});
         sending::ClaimOutcome outcome;
         outcome.kind = c.kind;
         outcome.sentId = q("sent-1");
@@ -706,15 +726,15 @@ TEST(SendPress, OneMessageLeavesAfterTheWindowAndOnlyOne) {
                   test::FakeHttpServer::Reply::json(200, R"({"id":"g-1","threadId":"t-gmail:1"})"));
     Loop ann = test::gmailReply(q("gmail:1"), q("Tuesday works."));
     ann.gmail->rfcMessageId = q("<m1@acme.com>");
-    s.model.addLoop(ann);
-    const Timestamp start = s.model.core().exactNow;
+    addLoop(s.model, ann);
+    const Timestamp start = coreState(s.model).exactNow;
 
     // Undo at 7.9 s: nothing leaves, the draft stays.
     sending::sendLoop(s.model, ann.id);
-    s.model.core().exactNow = start + 7.9;
+    coreState(s.model).exactNow = start + 7.9;
     shell::startHeldSends(s.model);
     sending::undoSend(s.model, ann.id);
-    s.model.core().exactNow = start + 30;
+    coreState(s.model).exactNow = start + 30;
     shell::startHeldSends(s.model);
     test::spinUntil([] { return false; }, 50);
     EXPECT_EQ(s.w.server.count(test::kGmailSendPath), 0);
@@ -723,32 +743,32 @@ TEST(SendPress, OneMessageLeavesAfterTheWindowAndOnlyOne) {
 
     // Sent: nothing before eight seconds, then one message.
     sending::sendLoop(s.model, ann.id);
-    s.model.core().exactNow = start + 37.9;
+    coreState(s.model).exactNow = start + 37.9;
     shell::startHeldSends(s.model);
     test::spinUntil([] { return false; }, 50);
     EXPECT_EQ(s.w.server.count(test::kGmailSendPath), 0);
-    s.model.core().exactNow = start + 38;
+    coreState(s.model).exactNow = start + 38;
     shell::startHeldSends(s.model);
     // While it goes out, Send, Undo and the next ticks add nothing.
     sending::sendLoop(s.model, ann.id);
     sending::undoSend(s.model, ann.id);
-    s.model.core().exactNow = start + 50;
+    coreState(s.model).exactNow = start + 50;
     shell::startHeldSends(s.model);
     ASSERT_TRUE(test::spinUntil([&] { return s.card(ann.id).status == Loop::Status::done; }));
     EXPECT_EQ(s.w.server.count(test::kGmailSendPath), 1);
     EXPECT_EQ(s.card(ann.id).resolution, q("Sent to Ann Smith"));
-    EXPECT_TRUE(s.model.sync().sentByBrenvix.contains(q("g-1")));
+    EXPECT_TRUE(syncState(s.model).sentByBrenvix.contains(q("g-1")));
 }
 
 // The sample day's replies: Send waits out its window like any card, then
 // the card closes saying nothing went, and nothing reaches any service.
 TEST(SendPress, ASampleReplyClosesSayingNothingWent) {
     test::SendingWorld s;
-    const Timestamp start = s.model.core().exactNow;
+    const Timestamp start = coreState(s.model).exactNow;
     for (const Loop& sample : demoDayLoops(start, q("Mo")))
-        s.model.addLoop(sample);
+        addLoop(s.model, sample);
     QStringList withDrafts;
-    for (const Loop& card : s.model.core().loops())
+    for (const Loop& card : coreState(s.model).loops())
         if (card.hasDraft())
             withDrafts << card.id;
     ASSERT_FALSE(withDrafts.isEmpty());
@@ -757,7 +777,7 @@ TEST(SendPress, ASampleReplyClosesSayingNothingWent) {
         sending::sendLoop(s.model, id);
         EXPECT_EQ(s.card(id).status, Loop::Status::sending);
     }
-    s.model.core().exactNow = start + 8;
+    coreState(s.model).exactNow = start + 8;
     shell::startHeldSends(s.model);
     for (const QString& id : withDrafts) {
         SCOPED_TRACE(test::str(id));

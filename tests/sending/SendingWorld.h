@@ -4,11 +4,16 @@
 // server on 127.0.0.1, with one connected Google account "me@acme.com", for
 // the tests of the channels a card is sent by.
 
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
+#include "model/records/MayHaveGone.h"
 
 #include "sending/SendReports.h"
 #include "tests/service/StoredSession.h"
@@ -34,14 +39,14 @@ struct SendingWorld {
     // Saved in `folder` when given, so that a second world on it is the
     // program started again.
     explicit SendingWorld(QString folder = {}) : w(std::move(folder)) {
-        model.sources().setGoogleAccounts({googleAccount(model, QStringLiteral("me@acme.com"), true)});
-        model.connectedAddresses = {QStringLiteral("me@acme.com")};
+        sourcesState(model).setGoogleAccounts({googleAccount(model, QStringLiteral("me@acme.com"), true)});
+        connectedAddresses(model) = {QStringLiteral("me@acme.com")};
     }
     // A run delivering send reports goes on in the background after a send
     // has ended; it ends before this world goes, so that no exchange of it is
     // left to finish against the next test's world.
     ~SendingWorld() {
-        spinUntil([this] { return !model.sync().deliveringSendReports; });
+        spinUntil([this] { return !syncState(model).deliveringSendReports; });
     }
 
     // Shares the list with the service, signed in as "acc", so that sends
@@ -49,7 +54,7 @@ struct SendingWorld {
     // send reports).
     void share(const QString& card) {
         storeServiceSession(w, QStringLiteral("acc"), true, QStringLiteral("TOKEN"));
-        model.core().mutatePrefs([](Preferences& p) {
+        coreState(model).mutatePrefs([](Preferences& p) {
             p.dataSharingAgreedAt = Timestamp{1};
             p.dataSharingVersion = 4;
         });
@@ -86,11 +91,11 @@ struct SendingWorld {
     // Adds `card` in the state the tick leaves it in when its window ends.
     void addSending(Loop card) {
         card.status = Loop::Status::sending;
-        card.sendStartedAt = model.core().exactNow;
-        model.addLoop(std::move(card));
+        card.sendStartedAt = coreState(model).exactNow;
+        addLoop(model, std::move(card));
     }
-    const Loop& card(const QString& id) const { return *model.findLoop(id); }
-    QString problem() const { return model.list().lastError().value_or(QString()); }
+    const Loop& card(const QString& id) const { return *findLoop(model, id); }
+    QString problem() const { return listState(model).lastError().value_or(QString()); }
 };
 
 } // namespace brx::test

@@ -1,6 +1,19 @@
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Endpoints.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/AppModel.h"
+#include "model/AppModelEnv.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/Problems.h"
+#include "model/records/MayHaveGone.h"
 
 #include "foundation/HttpClient.h"
 #include "foundation/LocalCipher.h"
@@ -19,10 +32,14 @@
 #include "tests/support/TempHome.h"
 
 #include <QDir>
+#include <QUrl>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
 #include <utility>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -68,7 +85,7 @@ protected:
         model = makeModel();
         card = test::requiredOnlyLoop();
         card.status = LoopStatus::sending;
-        model->addLoop(card);
+        addLoop(*model, card);
         account.auth = google::makeGoogleAuth(*model);
         account.auth->paced = false;
         account.auth->setTokens(GoogleAuth::Tokens{QStringLiteral("ya29-secret")});
@@ -79,13 +96,13 @@ protected:
         TempHome::TearDown();
     }
 
-    std::unique_ptr<AppModel> makeModel() {
-        AppModel::Env env = world->env();
+    ModelHolder makeModel() {
+        AppModelEnv env = world->env();
         env.endpoints = Endpoints::under(server.baseUrl());
         env.http = client.get();
         env.secrets = &secrets;
-        auto m = std::make_unique<AppModel>(env);
-        m->core().exactNow = Timestamp{kNow};
+        auto m = brx::makeModel(env);
+        coreState(*m).exactNow = Timestamp{kNow};
         return m;
     }
 
@@ -109,7 +126,7 @@ protected:
     FakeHttpServer server;
     std::unique_ptr<test::ModelWorld> world;
     std::unique_ptr<HttpClient> client;
-    std::unique_ptr<AppModel> model;
+    ModelHolder model;
     Loop card;
     GoogleAccount account;
 };
@@ -139,10 +156,10 @@ TEST_F(SentCheck, AnUnconfirmedSendIsRecordedKeptAcrossRunsAndTold) {
 
     sending::sendFailureMessage(*model, card.id, QStringLiteral("Ana"), result.error());
     EXPECT_EQ(
-        model->list().lastError(),
+        listState(*model).lastError(),
         "Didn't send to Ana. It may have gone already. Check Sent, then press Send again to send it anyway.");
-    EXPECT_EQ(model->list().lastErrorSource, (ErrorSource{ErrorSource::Kind::sending, QString()}));
-    const Loop* back = model->findLoop(card.id);
+    EXPECT_EQ(listState(*model).lastErrorSource, (ErrorSource{ErrorSource::Kind::sending, QString()}));
+    const Loop* back = findLoop(*model, card.id);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->status, LoopStatus::open);
     // Nobody can tell whether it went: the card is marked unsure, not failed.
@@ -159,7 +176,7 @@ TEST_F(SentCheck, AnUnconfirmedSendIsRecordedKeptAcrossRunsAndTold) {
 // its next send looks in Sent first and, the message being there, nothing
 // goes a second time.
 TEST_F(SentCheck, ASendCutOffByTheAppsEndIsLookedForBeforeItGoesAgain) {
-    model->changeLoop(card.id, [](Loop& l) {
+    changeLoop(*model, card.id, [](Loop& l) {
         l.draft = QStringLiteral("Friday works.");
         l.sendStartedAt = Timestamp{kNow};
     });
@@ -171,20 +188,20 @@ TEST_F(SentCheck, ASendCutOffByTheAppsEndIsLookedForBeforeItGoesAgain) {
     };
     auto cutOff = sendReply();
     ASSERT_TRUE(test::spinUntil([&] { return server.count(kGmailSendPath) == 1; }));
-    model->scheduleSave();
-    model->saveNow();
+    scheduleSave(*model);
+    saveNow(*model);
 
     // The restart reads what the ended run left (that run's send is ended
     // only at the close of this test).
-    std::unique_ptr<AppModel> ended = std::exchange(model, makeModel());
-    const Loop* back = model->findLoop(card.id);
+    ModelHolder ended = std::exchange(model, makeModel());
+    const Loop* back = findLoop(*model, card.id);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->status, LoopStatus::open);
     EXPECT_EQ(back->draft, QStringLiteral("Friday works."));
     EXPECT_EQ(back->sendInterrupted, true);
     const QString note =
         QStringLiteral("Didn't send to Ana. It may have gone already. Check Sent, then press Send again to send it anyway.");
-    EXPECT_EQ(model->list().lastError(), note);
+    EXPECT_EQ(listState(*model).lastError(), note);
     const std::vector<list::DetailEntry> shown = list::detailContent(*back, *model, CardLayout::card, false);
     EXPECT_TRUE(std::ranges::any_of(shown, [&](const list::DetailEntry& e) { return e.text == note; }));
     const std::optional<MayHaveGone> kept = sending::mayHaveGone(*model, card.id, std::nullopt);
@@ -288,7 +305,7 @@ TEST_F(SentCheck, ARetryLooksInSentFirst) {
             ASSERT_FALSE(result.has_value());
             EXPECT_TRUE(std::holds_alternative<CantCheckSent>(result.error()));
             sending::sendFailureMessage(*model, card.id, QStringLiteral("Ana"), result.error());
-            EXPECT_EQ(model->list().lastError(),
+            EXPECT_EQ(listState(*model).lastError(),
                       "Didn't send to Ana. It may have gone already, and Gmail's Sent couldn't "
                       "be read to check. Try again.");
             sending::clearGuardedMayHaveGone(*model, card.id, kWhat);
@@ -401,10 +418,10 @@ TEST_F(SentCheck, FailureSentences) {
     };
     for (const Case& c : cases) {
         sending::sendFailureMessage(*model, card.id, QString::fromUtf8(c.firstName), c.error);
-        EXPECT_EQ(model->list().lastError(), QString::fromUtf8(c.sentence));
+        EXPECT_EQ(listState(*model).lastError(), QString::fromUtf8(c.sentence));
     }
     sending::sendUnconfirmed(*model, card.id, std::nullopt);
-    EXPECT_EQ(model->list().lastError(), "Gmail didn't confirm this went · Check Sent");
+    EXPECT_EQ(listState(*model).lastError(), "Gmail didn't confirm this went · Check Sent");
 }
 
 TEST(BrenvixRenewal, OnlyAWholeStoredRecordCounts) {

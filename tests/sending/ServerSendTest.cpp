@@ -4,11 +4,26 @@
 
 #include "sending/ServerSend.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/HttpClient.h"
+#include "foundation/JSONValue.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
+#include "model/ModelToasts.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
+#include "model/records/MayHaveGone.h"
+#include "model/records/PeopleBook.h"
+#include "model/records/SendReport.h"
 
 #include "foundation/Keychain.h"
 #include "google/GmailClient.h"
@@ -26,8 +41,12 @@
 #include "tests/service/StoredSession.h"
 
 #include <QJsonArray>
+#include <QUrl>
 #include <deque>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -63,15 +82,16 @@ struct ServerSending : ::testing::Test {
 
     ServerSending() {
         test::storeServiceSession(w, QStringLiteral("acc"), true, QStringLiteral("TOKEN"));
-        model.core().mutatePrefs([](Preferences& p) {
+        coreState(model).mutatePrefs([](Preferences& p) {
             p.dataSharingAgreedAt = Timestamp{1};
             p.dataSharingVersion = 4;
         });
-        model.sources().setGoogleAccounts({test::googleAccount(model, QStringLiteral("me@acme.com"), true)});
+        sourcesState(model).setGoogleAccounts(
+            {test::googleAccount(model, QStringLiteral("me@acme.com"), true)});
         Loop card = test::gmailReply(kCard, QStringLiteral("See you then."));
         card.status = LoopStatus::sending;
         card.droppedRecipients = TextList{QStringLiteral("bo@acme.com")};
-        model.addLoop(card);
+        addLoop(model, card);
         // The same path takes the step reports of claimed sends.
         w.server.on("POST", kClaimPath, [this](const FakeHttpServer::Request& r) {
             return r.json().value("step").toString() == "claim" ? next(claimReplies) : Reply::json(200, "{}");
@@ -87,8 +107,8 @@ struct ServerSending : ::testing::Test {
         return r;
     }
 
-    const Loop& card() const { return *model.findLoop(kCard); }
-    std::optional<GoogleAccount> account() const { return model.sources().googleAccounts().front(); }
+    const Loop& card() const { return *findLoop(model, kCard); }
+    std::optional<GoogleAccount> account() const { return sourcesState(model).googleAccounts().front(); }
     sending::ClaimOutcome claim(std::optional<GoogleAccount> from) {
         return test::finish(sending::claimSend(model, card(), kRfc, std::move(from)));
     }
@@ -104,7 +124,7 @@ struct ServerSending : ::testing::Test {
         e.op = std::move(op);
         e.account = QStringLiteral("acc");
         e.rfcMessageId = std::move(rfc);
-        e.since = model.core().exactNow;
+        e.since = coreState(model).exactNow;
         return e;
     }
     // The bodies sent to `path`; on the claim path, those of `step`.
@@ -190,20 +210,20 @@ TEST_F(ServerSending, EachClaimAnswerGivesItsOutcome) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         records().clear();
-        model.sync().ownClaims.clear();
+        syncState(model).ownClaims.clear();
         w.server.clearRequests();
         claimReplies.assign(row.claims.begin(), row.claims.end());
         if (row.earlier)
             sending::recordMayHaveGone(model, *row.earlier);
         w.server.on("GET", test::kGmailListPath, row.sent);
-        const double before = model.sync().sendClock();
+        const double before = syncState(model).sendClock();
 
         EXPECT_EQ(claim(), row.outcome);
         EXPECT_EQ(w.server.count(kClaimPath), row.claimCalls);
         EXPECT_EQ(gmailLooks(), row.looks);
-        const auto held = model.sync().ownClaims.find(kCard);
-        EXPECT_EQ(held != model.sync().ownClaims.end(), row.heldSeconds.has_value());
-        if (held != model.sync().ownClaims.end() && row.heldSeconds) {
+        const auto held = syncState(model).ownClaims.find(kCard);
+        EXPECT_EQ(held != syncState(model).ownClaims.end(), row.heldSeconds.has_value());
+        if (held != syncState(model).ownClaims.end() && row.heldSeconds) {
             EXPECT_EQ(held->second.seconds, *row.heldSeconds);
             EXPECT_EQ(held->second.since, before);
             EXPECT_EQ(held->second.account, QStringLiteral("acc"));
@@ -236,15 +256,15 @@ TEST_F(ServerSending, WithoutASharedListOrASessionNoClaimIsAsked) {
     Loop demo = card();
     demo.id = QStringLiteral("demo:1");
     demo.isDemo = true;
-    model.addLoop(demo);
+    addLoop(model, demo);
     EXPECT_EQ(test::finish(sending::claimSend(model, demo, kRfc, account())), claimOutcome(Kind::go));
 
-    model.saveSecret(QString(), Keychain::brenvixSession);
+    saveSecret(model, QString(), Keychain::brenvixSession);
     EXPECT_EQ(claim(), claimOutcome(Kind::go));
-    model.core().mutatePrefs([](Preferences& p) { p.dataSharingVersion = 3; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.dataSharingVersion = 3; });
     EXPECT_EQ(claim(), claimOutcome(Kind::go));
     EXPECT_EQ(w.server.count(kClaimPath), 0);
-    EXPECT_TRUE(model.sync().ownClaims.empty());
+    EXPECT_TRUE(syncState(model).ownClaims.empty());
 }
 
 TEST_F(ServerSending, AClaimIsReliedOnUntil35SecondsBeforeItEnds) {
@@ -259,7 +279,7 @@ TEST_F(ServerSending, AClaimIsReliedOnUntil35SecondsBeforeItEnds) {
         EXPECT_EQ((*held)(), seconds > 35);
         // The check keeps its answer when the claim is gone, and ends on the
         // continuous clock.
-        model.sync().ownClaims.clear();
+        syncState(model).ownClaims.clear();
         if (seconds > 35) {
             w.world.clock.advance(seconds - 35);
             EXPECT_TRUE((*held)());
@@ -280,15 +300,15 @@ TEST_F(ServerSending, AStalledSendMayHaveGoneAndTheNextPressLooksInSentFirst) {
 
     // The routine's send through Gmail: the request goes, no answer comes.
     w.server.on("POST", test::kGmailSendPath, Reply::hang());
-    const GmailClient gmail(account()->auth, model.env().endpoints.gmail);
+    const GmailClient gmail(account()->auth, envOf(model).endpoints.gmail);
     auto sending = gmail.send(QStringLiteral("cmF3"), QStringLiteral("t-gmail:1"));
     ASSERT_TRUE(test::spinUntil([&] { return w.server.count(test::kGmailSendPath) == 1; }));
     w.world.clock.advance(60);
     const auto stalled = test::finish(std::move(sending));
     ASSERT_FALSE(stalled.has_value());
     ASSERT_FALSE(sending::errorMeansNotSent(stalled.error()));
-    sending::recordClaimMayHaveGone(model, kCard, kRfc, model.core().exactNow);
-    model.sync().ownClaims.erase(kCard);
+    sending::recordClaimMayHaveGone(model, kCard, kRfc, coreState(model).exactNow);
+    syncState(model).ownClaims.erase(kCard);
     ASSERT_EQ(records().size(), 1u);
     EXPECT_EQ(records()[0].op, QStringLiteral("op-1"));
     EXPECT_EQ(records()[0].name->send, QStringLiteral("s1"));
@@ -327,9 +347,10 @@ TEST_F(ServerSending, AStalledClaimIsUnreachableAndHoldsNothing) {
     w.world.clock.advance(30);
     EXPECT_EQ(test::finish(std::move(pending)), claimOutcome(Kind::unreachable));
     // No service listening at all.
-    model.sources().brenvixServer = BrenvixServiceAddress{Url(QStringLiteral("http://127.0.0.1:1/brenvix"))};
+    sourcesState(model).brenvixServer =
+        BrenvixServiceAddress{Url(QStringLiteral("http://127.0.0.1:1/brenvix"))};
     EXPECT_EQ(claim(), claimOutcome(Kind::unreachable));
-    EXPECT_TRUE(model.sync().ownClaims.empty());
+    EXPECT_TRUE(syncState(model).ownClaims.empty());
 }
 
 TEST_F(ServerSending, ServiceSendAnswersAndTheLookInSentBeforeIt) {
@@ -364,8 +385,7 @@ TEST_F(ServerSending, ServiceSendAnswersAndTheLookInSentBeforeIt) {
         w.server.clearRequests();
         if (row.earlier)
             sending::recordMayHaveGone(model, *row.earlier);
-        if (!row.withAccount)
-            model.sources().setGoogleAccounts({});
+        if (!row.withAccount) sourcesState(model).setGoogleAccounts({});
         w.server.on("GET", test::kGmailListPath, row.sent);
         sendReplies.clear();
         if (row.answer)
@@ -392,7 +412,8 @@ TEST_F(ServerSending, ServiceSendAnswersAndTheLookInSentBeforeIt) {
             EXPECT_EQ(w.server.requests().back().header("Authorization"), "Bearer TOKEN");
         }
         if (!row.withAccount)
-            model.sources().setGoogleAccounts({test::googleAccount(model, QStringLiteral("me@acme.com"), true)});
+            sourcesState(model).setGoogleAccounts(
+                {test::googleAccount(model, QStringLiteral("me@acme.com"), true)});
     }
 }
 
@@ -421,13 +442,13 @@ TEST_F(ServerSending, ServiceSendOutcomesShownOnTheCard) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         records().clear();
-        model.changeLoop(kCard, [](Loop& l) {
+        changeLoop(model, kCard, [](Loop& l) {
             l.status = LoopStatus::sending;
             l.sendInterrupted = std::nullopt;
             l.sendStartedAt = Timestamp{799999990};
         });
         sending::handleServerSend(model, kCard, row.outcome);
-        EXPECT_EQ(model.list().lastError(), row.problem);
+        EXPECT_EQ(listState(model).lastError(), row.problem);
         EXPECT_EQ(card().status, LoopStatus::open);
         EXPECT_EQ(card().sendInterrupted.value_or(false), row.interrupted);
         if (row.interrupted) {
@@ -466,28 +487,28 @@ TEST_F(ServerSending, LinearComments) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         linear.status = LoopStatus::sending;
-        model.core().setLoops({linear});
+        coreState(model).setLoops({linear});
         w.server.on("POST", path, row.answer);
         test::finish(sending::commentInLinear(model, linear, *linear.draft));
-        const Loop* after = model.findLoop(linear.id);
+        const Loop* after = findLoop(model, linear.id);
         ASSERT_TRUE(after);
         EXPECT_EQ(after->status, row.closed ? LoopStatus::done : LoopStatus::open);
         if (row.closed) {
             EXPECT_EQ(after->resolution, row.text);
         } else {
-            EXPECT_EQ(model.list().lastError(), row.text);
+            EXPECT_EQ(listState(model).lastError(), row.text);
         }
     }
     // A failure after the card was closed elsewhere shows nothing.
-    model.list().setLastError(std::nullopt);
-    model.core().setLoops({});
+    listState(model).setLastError(std::nullopt);
+    coreState(model).setLoops({});
     w.server.on("POST", path, Reply::json(500, "{}"));
     test::finish(sending::commentInLinear(model, linear, *linear.draft));
-    EXPECT_FALSE(model.list().lastError());
+    EXPECT_FALSE(listState(model).lastError());
 }
 
 TEST_F(ServerSending, TheServiceSendsOnlyUnderItsOwnLiveLease) {
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     const auto lease = [&](bool mine, bool server, double ends) {
         return BrenvixServer::SourceLease{mine, QStringLiteral("Brenvix"), now + ends, server};
     };
@@ -520,18 +541,18 @@ TEST_F(ServerSending, TheServiceSendsOnlyUnderItsOwnLiveLease) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        model.sync().setSourceLeases({{row.key, row.lease}});
+        syncState(model).setSourceLeases({{row.key, row.lease}});
         EXPECT_EQ(sending::serviceSends(model, *row.card), row.sends);
     }
-    model.sources().slackIdentity = SlackClient::Identity{};
-    model.sources().slackIdentity->teamId = QStringLiteral("T1");
-    model.sync().setSourceLeases({{QStringLiteral("slack:T1"), lease(false, true, 60)}});
+    sourcesState(model).slackIdentity = SlackClient::Identity{};
+    sourcesState(model).slackIdentity->teamId = QStringLiteral("T1");
+    syncState(model).setSourceLeases({{QStringLiteral("slack:T1"), lease(false, true, 60)}});
     EXPECT_TRUE(sending::serviceSends(model, slack));
     EXPECT_FALSE(service::serviceReadsGmail(model));
-    model.sync().setSourceLeases({{QStringLiteral("google:me@acme.com"), lease(false, true, 60)}});
+    syncState(model).setSourceLeases({{QStringLiteral("google:me@acme.com"), lease(false, true, 60)}});
     EXPECT_TRUE(service::serviceReadsGmail(model));
     // Not shared: the computer sends itself.
-    model.core().mutatePrefs([](Preferences& p) { p.dataSharingVersion = 3; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.dataSharingVersion = 3; });
     EXPECT_FALSE(sending::serviceSends(model, gmail));
     EXPECT_FALSE(service::serviceHoldsLease(model, QStringLiteral("google:me@acme.com")));
 

@@ -2,6 +2,10 @@
 // posted where, and how each answer ends the card.
 
 #include "sending/SlackReply.h"
+#include "model/AgentDecision.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
 
 #include "foundation/Keychain.h"
 #include "model/SourcesState.h"
@@ -13,6 +17,7 @@
 #include "tests/support/Text.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -87,8 +92,9 @@ TEST(SlackReply, EachAnswerOfSlackEndsTheCard) {
         test::SendingWorld s;
         s.share(kSlackId);
         s.claims.push_back(Reply::json(200, R"({"send":"s1","expiresIn":90,"op":"op-1"})"));
-        s.model.saveSecret(QStringLiteral("xoxp-1"), Keychain::slackUserToken);
-        s.model.sources().slackIdentity = SlackClient::Identity{QStringLiteral("U1"), QStringLiteral("T1"), {}};
+        saveSecret(s.model, QStringLiteral("xoxp-1"), Keychain::slackUserToken);
+        sourcesState(s.model).slackIdentity =
+            SlackClient::Identity{QStringLiteral("U1"), QStringLiteral("T1"), {}};
         s.w.server.on("POST", kPostPath, c.answer);
         s.w.server.on("GET", QStringLiteral("/slack/api/conversations.replies"), c.thread);
         Loop card = slackCard();
@@ -107,7 +113,7 @@ TEST(SlackReply, EachAnswerOfSlackEndsTheCard) {
             << test::str(s.reportedSteps(kSlackId).join(u','));
         EXPECT_EQ(s.mayHaveGone().size(), c.interrupted ? 1u : 0u);
         // A post found in its thread is the app's own, as one answered is.
-        EXPECT_EQ(s.model.sync().sentByBrenvix.contains(QStringLiteral("4102444800.000100")),
+        EXPECT_EQ(syncState(s.model).sentByBrenvix.contains(QStringLiteral("4102444800.000100")),
                   c.status == Loop::Status::done && c.answer.behaviour == Reply::Behaviour::close);
         ASSERT_EQ(s.requestsTo(kPostPath).size(), 1u);
         const QJsonObject posted = s.requestsTo(kPostPath).front().json();
@@ -140,13 +146,13 @@ TEST(SlackReply, WhoPostsIt) {
         test::SendingWorld s;
         s.share(kSlackId);
         s.claims.push_back(Reply::json(200, R"({"send":"s1","expiresIn":90,"op":"op-1"})"));
-        if (c.token)
-            s.model.saveSecret(QStringLiteral("xoxp-1"), Keychain::slackUserToken);
-        s.model.sources().slackIdentity = SlackClient::Identity{QStringLiteral("U1"), QStringLiteral("T1"), {}};
+        if (c.token) saveSecret(s.model, QStringLiteral("xoxp-1"), Keychain::slackUserToken);
+        sourcesState(s.model).slackIdentity =
+            SlackClient::Identity{QStringLiteral("U1"), QStringLiteral("T1"), {}};
         if (c.serviceHolds)
-            s.model.sync().setSourceLeases({{QStringLiteral("slack:T1"),
-                                             SourceLease{false, QStringLiteral("Brenvix"),
-                                                         s.model.core().exactNow + 600, true}}});
+            syncState(s.model).setSourceLeases(
+                {{QStringLiteral("slack:T1"),
+                  SourceLease{false, QStringLiteral("Brenvix"), coreState(s.model).exactNow + 600, true}}});
         const QString servicePath = QStringLiteral("/brenvix/api/cards/") + kSlackId + "/send";
         s.w.server.on("POST", servicePath, Reply::json(200, R"({"sent":"1.0002","resolution":"Replied in #launch"})"));
         s.w.server.on("POST", kPostPath, Reply::json(200, R"({"ok":true,"ts":"1.0002"})"));

@@ -1,10 +1,17 @@
 // Stopping waits on several follow-ups at once, and the waits let go without
 // the user.
 
-#include "model/AppModel.h"
+#include "sending/StopWaiting.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
-#include "sending/StopWaiting.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/Toast.h"
 #include "state/Preferences.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/LoopFixtures.h"
@@ -12,6 +19,8 @@
 #include "tests/support/Undone.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -47,46 +56,47 @@ TEST(StopWaitingLike, ClosesTheOpenOnesRemembersThePatternAndUndoesBoth) {
         SCOPED_TRACE(c.name);
         test::ActingModel acting;
         AppModel& model = *acting.model;
-        model.core().setLoops({followUp("f:1"), followUp("f:2"), closed, followUp("f:4")});
-        model.core().mutatePrefs([&](Preferences& p) { p.notWaitingOn = c.known ? TextList{c.pattern} : TextList{}; });
+        coreState(model).setLoops({followUp("f:1"), followUp("f:2"), closed, followUp("f:4")});
+        coreState(model).mutatePrefs(
+            [&](Preferences& p) { p.notWaitingOn = c.known ? TextList{c.pattern} : TextList{}; });
         const std::vector<Loop> before = test::cardsAsStored(model);
-        const TextList rulesBefore = model.core().prefs().notWaitingOn;
+        const TextList rulesBefore = coreState(model).prefs().notWaitingOn;
 
         sending::acceptStopWaitingLike(model, c.pattern, {q("f:2"), q("f:3"), q("f:1"), q("gone")});
 
-        EXPECT_EQ(model.findLoop(q("f:1"))->resolution, q("Stopped waiting"));
-        EXPECT_EQ(model.findLoop(q("f:2"))->resolution, q("Stopped waiting"));
-        EXPECT_EQ(model.findLoop(q("f:4"))->status, LoopStatus::open);
-        EXPECT_EQ(model.core().prefs().notWaitingOn, TextList{c.pattern});
-        const Toast& toast = *model.core().toast();
+        EXPECT_EQ(findLoop(model, q("f:1"))->resolution, q("Stopped waiting"));
+        EXPECT_EQ(findLoop(model, q("f:2"))->resolution, q("Stopped waiting"));
+        EXPECT_EQ(findLoop(model, q("f:4"))->status, LoopStatus::open);
+        EXPECT_EQ(coreState(model).prefs().notWaitingOn, TextList{c.pattern});
+        const Toast& toast = *coreState(model).toast();
         EXPECT_EQ(toast.text, q(c.text));
         EXPECT_EQ(toast.undoRule, c.known ? std::nullopt : std::optional<QString>(c.pattern));
         EXPECT_EQ(test::ids(toast.undoAlso), (std::vector<QString>{q("f:1"), q("f:2")}));
-        ASSERT_EQ(model.list().activity().size(), 1u);
-        EXPECT_EQ(model.list().activity().front().title, q("Emails starting “") + c.pattern + q("”"));
+        ASSERT_EQ(listState(model).activity().size(), 1u);
+        EXPECT_EQ(listState(model).activity().front().title, q("Emails starting “") + c.pattern + q("”"));
 
         EXPECT_TRUE(test::undoPutsBack(model, before));
-        EXPECT_EQ(model.core().prefs().notWaitingOn, rulesBefore);
-        EXPECT_TRUE(model.list().activity().empty());
+        EXPECT_EQ(coreState(model).prefs().notWaitingOn, rulesBefore);
+        EXPECT_TRUE(listState(model).activity().empty());
     }
 }
 
 TEST(StopWaitingOnAll, EveryFollowUpUnderOneToastEvenNone) {
     test::ActingModel acting;
     AppModel& model = *acting.model;
-    model.core().setLoops({followUp("f:1"), test::loop(q("g:1")), followUp("f:2")});
+    coreState(model).setLoops({followUp("f:1"), test::loop(q("g:1")), followUp("f:2")});
     const std::vector<Loop> before = test::cardsAsStored(model);
 
     sending::stopWaitingOnAll(model);
 
-    EXPECT_EQ(model.core().toast()->text, q("Stopped waiting on 2"));
-    EXPECT_EQ(model.findLoop(q("g:1"))->status, LoopStatus::open);
-    EXPECT_EQ(model.list().activity().front().title, q("Everything you were waiting on"));
+    EXPECT_EQ(coreState(model).toast()->text, q("Stopped waiting on 2"));
+    EXPECT_EQ(findLoop(model, q("g:1"))->status, LoopStatus::open);
+    EXPECT_EQ(listState(model).activity().front().title, q("Everything you were waiting on"));
     EXPECT_TRUE(test::undoPutsBack(model, before));
 
-    model.core().setLoops({test::loop(q("g:1"))});
+    coreState(model).setLoops({test::loop(q("g:1"))});
     sending::stopWaitingOnAll(model);
-    EXPECT_EQ(model.core().toast()->text, q("Stopped waiting on 0"));
+    EXPECT_EQ(coreState(model).toast()->text, q("Stopped waiting on 0"));
 }
 
 TEST(LetGo, ListsTheWaitsClosedWithoutTheUserUntilSeen) {
@@ -102,7 +112,7 @@ TEST(LetGo, ListsTheWaitsClosedWithoutTheUserUntilSeen) {
         l.closedAt = at;
         return l;
     };
-    model.core().setLoops({
+    coreState(model).setLoops({
         letGo("auto", "Sent by an automation", seen + 60),
         letGo("quiet", "Let go after three quiet weeks", seen + 120),
         letGo("before", "Let go after three quiet weeks", seen - 60),
@@ -113,10 +123,10 @@ TEST(LetGo, ListsTheWaitsClosedWithoutTheUserUntilSeen) {
     });
 
     EXPECT_EQ(test::ids(sending::letGoLoops(model)), (std::vector<QString>{q("auto"), q("quiet"), q("before"), q("at")}));
-    model.core().mutatePrefs([&](Preferences& p) { p.letGoSeenAt = seen; });
+    coreState(model).mutatePrefs([&](Preferences& p) { p.letGoSeenAt = seen; });
     EXPECT_EQ(test::ids(sending::letGoLoops(model)), (std::vector<QString>{q("auto"), q("quiet")}));
     sending::markLetGoSeen(model);
-    EXPECT_EQ(model.core().prefs().letGoSeenAt, test::t0);
+    EXPECT_EQ(coreState(model).prefs().letGoSeenAt, test::t0);
     EXPECT_TRUE(sending::letGoLoops(model).empty());
 }
 

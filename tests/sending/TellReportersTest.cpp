@@ -3,6 +3,17 @@
 // reaches its reporter once, also when Send is pressed twice and when a
 // Slack post's answer never came and Send is pressed again.
 
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
+#include "model/FixRecords.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
+#include "model/PromiseRef.h"
 #include "sending/FixNoteSend.h"
 #include "sending/PerformSend.h"
 
@@ -16,7 +27,12 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QUrl>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 namespace tellreporters {
@@ -78,8 +94,8 @@ Loop fixCard() {
 // connection; Sent and the Slack thread show what was carried out.
 struct DroppingServices {
     explicit DroppingServices(test::SendingWorld& s) : s(s) {
-        s.model.saveSecret(q("xoxp-1"), Keychain::slackUserToken);
-        s.model.sources().slackIdentity = SlackClient::Identity{q("U1"), q("T1"), {}};
+        saveSecret(s.model, q("xoxp-1"), Keychain::slackUserToken);
+        sourcesState(s.model).slackIdentity = SlackClient::Identity{q("U1"), q("T1"), {}};
         s.w.server.on("POST", test::kGmailSendPath, [this](const Request& r) {
             mails.push_back(QByteArray::fromBase64(r.json().value("raw").toString().toLatin1(),
                                                    QByteArray::Base64UrlEncoding));
@@ -126,7 +142,7 @@ struct DroppingServices {
 };
 
 QString toast(const test::SendingWorld& s) {
-    return s.model.core().toast() ? s.model.core().toast()->text : QString();
+    return coreState(s.model).toast() ? coreState(s.model).toast()->text : QString();
 }
 
 TEST(TellReporters, EachReporterGetsOneNoteWhenEveryAnswerIsLost) {
@@ -150,7 +166,7 @@ TEST(TellReporters, EachReporterGetsOneNoteWhenEveryAnswerIsLost) {
     }
     EXPECT_EQ(toast(s), q("Told Ann and 2 others it's in hand. This stays until the fix merges."));
     EXPECT_TRUE(s.mayHaveGone().empty());
-    EXPECT_TRUE(s.model.agents().tellingReporters().empty());
+    EXPECT_TRUE(agentsState(s.model).tellingReporters().empty());
 }
 
 TEST(TellReporters, ASecondSendWhileTheFirstRunsSendsNothing) {
@@ -158,7 +174,7 @@ TEST(TellReporters, ASecondSendWhileTheFirstRunsSendsNothing) {
     DroppingServices fake(s);
     s.addSending(fixCard());
     QCoro::Task<> first = sending::tellReporters(s.model, s.card(kCard));
-    ASSERT_TRUE(s.model.agents().tellingReporters().contains(kCard));
+    ASSERT_TRUE(agentsState(s.model).tellingReporters().contains(kCard));
     test::finish(sending::tellReporters(s.model, s.card(kCard)));
     test::finish(std::move(first));
 
@@ -182,7 +198,7 @@ TEST(TellReporters, ASlackPostThatMayHaveGoneIsLookedForBeforeTheNextSend) {
     ASSERT_EQ(s.mayHaveGone().size(), 1u);
 
     // Send again: the thread shows Cy's note, so it is not posted again.
-    s.model.changeLoop(kCard, [](Loop& l) { l.status = Loop::Status::sending; });
+    changeLoop(s.model, kCard, [](Loop& l) { l.status = Loop::Status::sending; });
     test::finish(sending::tellReporters(s.model, s.card(kCard)));
     EXPECT_EQ(s.requestsTo(kPostPath).size(), 1u);
     EXPECT_EQ(fake.mailsTo("Bob@Y.com"), 1);
@@ -263,7 +279,7 @@ TEST(TellReporters, TheSecondOfThreeFailingStopsItAndASecondSendSendsOnlyWhatIsL
             QByteArray::fromBase64(r.json().value("raw").toString().toLatin1(), QByteArray::Base64UrlEncoding));
         return Reply::json(200, R"({"id":"g-2","threadId":"t"})");
     });
-    s.model.changeLoop(kCard, [](Loop& l) { l.status = Loop::Status::sending; });
+    changeLoop(s.model, kCard, [](Loop& l) { l.status = Loop::Status::sending; });
     test::finish(sending::tellReporters(s.model, s.card(kCard)));
     EXPECT_EQ(fake.mailsTo("dee@z.com"), 1);
     EXPECT_EQ(fake.mailsTo("Bob@Y.com"), 1);
@@ -302,7 +318,7 @@ TEST(FixNoteSend, TheWayAMailNoteGoes) {
             QByteArray::fromBase64(body.value("raw").toString().toLatin1(), QByteArray::Base64UrlEncoding);
         EXPECT_TRUE(raw.contains(c.subjectSent)) << raw.toStdString();
         EXPECT_TRUE(raw.contains("From: me@acme.com") || raw.contains("<me@acme.com>")) << raw.toStdString();
-        EXPECT_TRUE(s.model.sync().sentByBrenvix.contains(q("g-1")));
+        EXPECT_TRUE(syncState(s.model).sentByBrenvix.contains(q("g-1")));
     }
     EXPECT_EQ(sending::fixNoteMailKey(q("Bob@Y.com")), q("fix:bob@y.com"));
 }
@@ -317,11 +333,12 @@ TEST(FixNoteSend, ANoteWithNoWayToGo) {
         {"a thread but no address", [](test::SendingWorld&, FixReporter& r) { r.email.reset(); },
          "Connect a Google account to send this email"},
         {"no Google account",
-         [](test::SendingWorld& s, FixReporter&) { s.model.sources().setGoogleAccounts({}); },
+         [](test::SendingWorld& s, FixReporter&) { sourcesState(s.model).setGoogleAccounts({}); },
          "Connect a Google account to send this email"},
-        {"Slack without a token",
-         [](test::SendingWorld&, FixReporter& r) { r = slackReporter("Thanks."); }, "Connect Slack to send this"},
-        {"neither", [](test::SendingWorld&, FixReporter& r) { r.gmail.reset(); }, "There's nowhere to send it"},
+        {"Slack without a token", [](test::SendingWorld&, FixReporter& r) { r = slackReporter("Thanks."); },
+         "Connect Slack to send this"},
+        {"neither", [](test::SendingWorld&, FixReporter& r) { r.gmail.reset(); },
+         "There's nowhere to send it"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

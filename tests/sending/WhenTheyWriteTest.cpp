@@ -7,18 +7,26 @@
 #include "sending/WhenTheyWrite.h"
 
 #include "capture/PersonReminders.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
-#include "ui/Notifier.h"
+#include "model/Loop.h"
+#include "model/ModelLists.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/records/Person.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/ScopedTimeZone.h"
+#include "ui/Notifier.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::when_they_write_test {
 namespace {
@@ -71,12 +79,13 @@ TEST(WhenTheyWrite, TheWriterIsTheCardsPersonByDomainThenAddressThenName) {
 struct Wake : ::testing::Test {
     test::ScopedLocale english;
     test::ScopedTimeZone zone{"America/New_York"};
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     const Timestamp now = local(kWednesday, 10, 0);
     const Timestamp asideAt = local(kWednesday, 9, 0);
 
     Wake() {
-        model.core().savingStopped = true;
+        coreState(model).savingStopped = true;
         test::setNow(model, now);
     }
     // An open reply from Ana Ruiz, set aside for her at nine.
@@ -119,16 +128,16 @@ TEST_F(Wake, OnlyOpenCardsSetAsideBeforeTheMessageAndStillAwayComeBack) {
     Loop sample = aside("sample");
     sample.isDemo = true;
     cards.push_back(sample);
-    model.core().setLoops(cards);
-    QSignalSpy pills(&model.core(), &CoreState::pillChanged);
+    coreState(model).setLoops(cards);
+    QSignalSpy pills(&coreState(model), &CoreState::pillChanged);
 
     const auto notes = triage::wakeWhenTheyWrite(model, writer("Ana Ruiz", "ana@x.com"), local(kWednesday, 9, 15));
 
     EXPECT_EQ(woken(notes), std::vector<QString>{q("woken")});
     EXPECT_EQ(pills.count(), 1) << "the pill is worked out once for both cards that came back";
-    EXPECT_EQ(model.core().pill(), model.computePill(model.computeNeedsYou()));
+    EXPECT_EQ(coreState(model).pill(), computePill(model, computeNeedsYou(model)));
     for (const Loop& before : cards) {
-        const Loop* card = model.findLoop(before.id);
+        const Loop* card = findLoop(model, before.id);
         ASSERT_TRUE(card);
         const bool back = before.id == u"woken" || before.id == u"sample";
         EXPECT_EQ(!card->snoozedUntil && !card->setAsideForThem, back) << before.id.toStdString();
@@ -141,7 +150,7 @@ TEST_F(Wake, OnlyOpenCardsSetAsideBeforeTheMessageAndStillAwayComeBack) {
 TEST_F(Wake, TheNotesNameTheWriterAndTheCardInEitherLook) {
     Loop company = aside("company");
     company.counterpartEmail = q("bo@acme.com");
-    model.core().setLoops({aside("person"), company});
+    coreState(model).setLoops({aside("person"), company});
     const struct {
         const char* name;
         bool simple;
@@ -160,14 +169,14 @@ TEST_F(Wake, TheNotesNameTheWriterAndTheCardInEitherLook) {
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
-        model.core().setLoops({aside("person"), company});
-        model.core().mutatePrefs([&](Preferences& p) {
+        coreState(model).setLoops({aside("person"), company});
+        coreState(model).mutatePrefs([&](Preferences& p) {
             p.simpleWindow = r.simple;
             p.classicLook = false;
         });
         const auto notes = triage::wakeWhenTheyWrite(model, r.writer, now);
         ASSERT_EQ(notes.size(), 1u);
-        const Loop& card = *model.findLoop(notes[0].card);
+        const Loop& card = *findLoop(model, notes[0].card);
         EXPECT_EQ(notes[0].writer, q(r.words));
         EXPECT_EQ(notes[0].title, r.title ? q(r.title) : Notifier::loopText(card));
         EXPECT_EQ(notes[0].body, q(r.body));
@@ -200,12 +209,12 @@ TEST_F(Wake, TheLabelSaysWhenACardComesBack) {
 
 TEST_F(Wake, AMessageFromThePersonBringsTheCardBackWithOneNotice) {
     std::vector<Notifier::Notification> posted;
-    model.list().notifier->deliver = [&](const Notifier::Notification& n) { posted.push_back(n); };
-    model.core().setLoops({aside("gmail:ana")});
+    listState(model).notifier->deliver = [&](const Notifier::Notification& n) { posted.push_back(n); };
+    coreState(model).setLoops({aside("gmail:ana")});
 
     capture::personWrote(model, writer("Ana Ruiz", "ana@x.com"), q("email"), now);
 
-    EXPECT_FALSE(model.findLoop(q("gmail:ana"))->snoozedUntil);
+    EXPECT_FALSE(findLoop(model, q("gmail:ana"))->snoozedUntil);
     ASSERT_EQ(posted.size(), 1u);
     EXPECT_EQ(posted[0].identifier, q("gmail:ana"));
     EXPECT_EQ(posted[0].title, q("Ana wrote"));

@@ -4,21 +4,28 @@
 // credentials (both retried until the service takes them).
 
 #include "connectors/KeepConnections.h"
-#include "service/SlackWorkspaceLabel.h"
+#include "foundation/Codec.h"
 #include "foundation/Keychain.h"
-#include "model/records/GoogleAccount.h"
-#include "service/GoogleAuth.h"
+#include "foundation/Timestamp.h"
 #include "google/GoogleConnect.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/ModelSecrets.h"
 #include "model/SourcesState.h"
+#include "model/SourcesTypes.h"
 #include "model/SyncState.h"
-#include "service/AccountConnections.h"
 #include "model/records/BrenvixAccount.h"
+#include "model/records/GoogleAccount.h"
+#include "service/AccountConnections.h"
+#include "service/GoogleAuth.h"
 #include "service/GraphDevice.h"
 #include "service/PendingAccountChanges.h"
 #include "service/ServiceSession.h"
 #include "service/SignInIdentities.h"
+#include "service/SlackWorkspaceLabel.h"
 #include "slack/SlackClient.h"
 
 #include "tests/service/ServiceFake.h"
@@ -27,7 +34,11 @@
 #include "tests/support/ServedModel.h"
 
 #include <QJsonArray>
+#include <QUrl>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -94,13 +105,13 @@ struct Account : ::testing::Test {
     AppModel& model = *w.model;
 
     Account() {
-        model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
-        model.sources().brenvixClient = kServiceClient;
+        coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        sourcesState(model).brenvixClient = kServiceClient;
     }
     void storeSession(const QString& access = QStringLiteral("A1")) {
         service::saveBrenvixRenewal(
             model, {QStringLiteral("R"), w.world.clock.now() + 3600, QStringLiteral("acc"), {}});
-        model.saveSecret(access, Keychain::brenvixSession);
+        saveSecret(model, access, Keychain::brenvixSession);
     }
     void connectGoogle(const QString& email, const GoogleOAuthClient& client = kServiceClient) {
         std::shared_ptr<GoogleAuth> auth = google::makeGoogleAuth(model);
@@ -110,7 +121,7 @@ struct Account : ::testing::Test {
         GoogleAccount account;
         account.auth = auth;
         account.email = email;
-        model.sources().mutateGoogleAccounts(
+        sourcesState(model).mutateGoogleAccounts(
             [&](std::vector<GoogleAccount>& all) { all.push_back(account); });
     }
     void holdAccount(std::vector<QString> signIns) {
@@ -121,9 +132,9 @@ struct Account : ::testing::Test {
         for (const QString& e : signIns)
             list.push_back({QStringLiteral("google"), e});
         account.signIns = list;
-        model.sources().setBrenvixAccount(account);
+        sourcesState(model).setBrenvixAccount(account);
     }
-    std::optional<QString> note() const { return model.sources().brenvixSignInNote(); }
+    std::optional<QString> note() const { return sourcesState(model).brenvixSignInNote(); }
     int reports() const { return w.server.count(kConnections); }
     void report() { test::finish(service::reportBrenvixConnections(model)); }
 };
@@ -131,11 +142,11 @@ struct Account : ::testing::Test {
 TEST_F(Account, ThisMacsConnectionsAreReportedWhenTheyChange) {
     connectGoogle(QStringLiteral("Zed@x.com"));
     connectGoogle(QStringLiteral("amy@x.com"));
-    model.sources().slackIdentity = SlackClient::Identity{QStringLiteral("U1"), QStringLiteral("T1"),
-                                                          QStringLiteral("https://acme.slack.com/")};
-    model.saveSecret(QStringLiteral("gh"), Keychain::githubToken);
-    model.saveSecret(QStringLiteral("lin"), Keychain::linearApiKey);
-    model.day().setGranolaConnected(true);
+    sourcesState(model).slackIdentity = SlackClient::Identity{QStringLiteral("U1"), QStringLiteral("T1"),
+                                                              QStringLiteral("https://acme.slack.com/")};
+    saveSecret(model, QStringLiteral("gh"), Keychain::githubToken);
+    saveSecret(model, QStringLiteral("lin"), Keychain::linearApiKey);
+    dayState(model).setGranolaConnected(true);
     const std::vector<ConnectionReport> expected = {
         {QStringLiteral("github"), QStringLiteral("github"), QStringLiteral("GitHub")},
         {QStringLiteral("google"), QStringLiteral("amy@x.com"), QStringLiteral("amy@x.com")},
@@ -150,10 +161,10 @@ TEST_F(Account, ThisMacsConnectionsAreReportedWhenTheyChange) {
     report(); // no renewal record: nothing
     EXPECT_EQ(reports(), 0);
     storeSession();
-    model.core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = true; });
     report(); // demo mode: nothing
     EXPECT_EQ(reports(), 0);
-    model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
     report(); // fails: sent again next time
     report();
     EXPECT_EQ(reports(), 2);
@@ -163,7 +174,7 @@ TEST_F(Account, ThisMacsConnectionsAreReportedWhenTheyChange) {
     EXPECT_EQ(reports(), 3);
     EXPECT_EQ(w.server.requests().back().json().value("deviceId").toString(), service::graphDevice(model));
     EXPECT_EQ(w.server.requests().back().json().value("connections").toArray().size(), 6);
-    model.saveSecret(QString(), Keychain::githubToken);
+    saveSecret(model, QString(), Keychain::githubToken);
     report(); // one gone: the shorter list
     EXPECT_EQ(reports(), 4);
     EXPECT_EQ(w.server.requests().back().json().value("connections").toArray().size(), 5);
@@ -183,7 +194,7 @@ TEST_F(Account, OtherMacsConnectionsAreThoseThisMacLacks) {
         {QStringLiteral("github"), QStringLiteral("github"), QStringLiteral("GitHub"), "M2"},
         {QStringLiteral("notion"), QStringLiteral("n"), QStringLiteral("Notes"), "M3"}, // a second copy
     };
-    model.sources().setBrenvixAccount(account);
+    sourcesState(model).setBrenvixAccount(account);
     const std::vector<BrenvixAccount::Connection> found = service::connectionsFromOtherMacs(model);
     ASSERT_EQ(found.size(), 2u);
     EXPECT_EQ(found[0].provider, u"notion");
@@ -337,7 +348,7 @@ TEST_F(Account, AChangeWhoseAnswerNeverCameIsReadBackBeforeTheUserIsTold) {
                                                          ? service::PendingAccountChange::signOutOthers
                                                          : service::PendingAccountChange::eraseVault;
         EXPECT_EQ(service::isPending(model, change), c.pending);
-        EXPECT_EQ(model.currentProblem(), c.told);
+        EXPECT_EQ(currentProblem(model), c.told);
     }
 }
 
@@ -352,7 +363,7 @@ TEST_F(Account, SigningOutOtherMacsThatFailsIsToldAndTriedAgain) {
     test::finish(service::signOutOtherMacs(model));
     EXPECT_EQ(w.server.count(kMe), 1); // the account is read again in any case
     EXPECT_TRUE(service::isPending(model, service::PendingAccountChange::signOutOthers));
-    EXPECT_EQ(model.currentProblem(),
+    EXPECT_EQ(currentProblem(model),
               service::pendingChangeText(service::PendingAccountChange::signOutOthers));
 
     // The sync cycle sends it again; once taken, nothing is pending.
@@ -381,14 +392,14 @@ TEST_F(Account, SigningOutOtherMacsThatFailsIsToldAndTriedAgain) {
 TEST_F(Account, TurningKeepingOffForgetsTheKeptCredentialsOrKeepsAsking) {
     storeSession();
     w.server.on("DELETE", kVault, Reply::json(503, "{}"));
-    model.sync().connectionsSyncedAt = Timestamp{5};
+    syncState(model).connectionsSyncedAt = Timestamp{5};
     test::finish(connectors::setKeepsConnections(model, false));
-    EXPECT_FALSE(model.core().prefs().keepsConnections);
-    EXPECT_FALSE(model.sync().connectionsSyncedAt);
+    EXPECT_FALSE(coreState(model).prefs().keepsConnections);
+    EXPECT_FALSE(syncState(model).connectionsSyncedAt);
     EXPECT_EQ(w.server.count(kVault), 1);
     EXPECT_EQ(w.server.requests().back().query.queryItemValue(QStringLiteral("all")), u"true");
     EXPECT_TRUE(service::isPending(model, service::PendingAccountChange::eraseVault));
-    EXPECT_EQ(model.currentProblem(), service::pendingChangeText(service::PendingAccountChange::eraseVault));
+    EXPECT_EQ(currentProblem(model), service::pendingChangeText(service::PendingAccountChange::eraseVault));
 
     w.server.on("DELETE", kVault, Reply::json(200, "{}"));
     test::finish(service::retryPendingAccountChanges(model));

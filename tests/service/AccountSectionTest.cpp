@@ -1,6 +1,11 @@
 // The account section of the settings window: its groups, texts and choices,
 // worked out without a window.
 
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
+#include "model/records/PeopleBook.h"
 #include "service/BrenvixAccountDetails.h"
 
 #include "foundation/Keychain.h"
@@ -16,6 +21,9 @@
 #include "tests/support/ServedModel.h"
 
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -95,17 +103,17 @@ struct Section : ::testing::Test {
             account.signIns = list;
         }
         account.devices = devices;
-        model.sources().setBrenvixAccount(account);
+        sourcesState(model).setBrenvixAccount(account);
     }
     void connectGoogle(const QString& email) {
         GoogleAccount account;
         account.auth = std::make_shared<GoogleAuth>();
         account.email = email;
-        model.sources().mutateGoogleAccounts(
+        sourcesState(model).mutateGoogleAccounts(
             [&](std::vector<GoogleAccount>& all) { all.push_back(account); });
     }
     void agreeAt(std::optional<qint64> version) {
-        model.core().mutatePrefs([&](Preferences& p) {
+        coreState(model).mutatePrefs([&](Preferences& p) {
             p.dataSharingAgreedAt = Timestamp{1};
             p.dataSharingVersion = version;
         });
@@ -135,7 +143,7 @@ TEST_F(Section, GroupsShowAsTheAccountHasThem) {
         {"two, none to add", {"a@x.com", "b@x.com"}, {}, {}, {"a@x.com", "b@x.com"}},
     };
     for (const Case& c : cases) {
-        model.sources().setGoogleAccounts({});
+        sourcesState(model).setGoogleAccounts({});
         for (const QString& e : c.google)
             connectGoogle(e);
         hold(c.signIns);
@@ -144,7 +152,7 @@ TEST_F(Section, GroupsShowAsTheAccountHasThem) {
         EXPECT_EQ(details.changeShown(), !c.addable.isEmpty() || !c.removable.isEmpty()) << c.what;
     }
     EXPECT_EQ(details.identitiesLine(), u"a@x.com and b@x.com");
-    model.sources().setBrenvixSignInNote(
+    sourcesState(model).setBrenvixSignInNote(
         QStringLiteral("b@x.com no longer signs in to your Brenvix account."));
     EXPECT_EQ(details.signInNote(), u"b@x.com no longer signs in to your Brenvix account.");
 }
@@ -173,7 +181,7 @@ TEST_F(Section, TheKeepSwitchFollowsTheTermsAndTheOrganisation) {
     };
     for (const Case& c : cases) {
         agreeAt(c.version);
-        model.list().managed = [m = c.managed](const QString& key) {
+        listState(model).managed = [m = c.managed](const QString& key) {
             return key == u"KeepConnectionsInAccount" ? m : std::optional<bool>();
         };
         EXPECT_EQ(details.keepOn(), c.on) << c.what;
@@ -206,7 +214,7 @@ TEST_F(Section, DevicesShowFromTwoAndOneSignOutRunsAtATime) {
 
     service::saveBrenvixRenewal(model,
                                 {QStringLiteral("R"), w.world.clock.now() + 3600, QStringLiteral("acc"), {}});
-    model.saveSecret(QStringLiteral("A1"), Keychain::brenvixSession);
+    saveSecret(model, QStringLiteral("A1"), Keychain::brenvixSession);
     w.server.on("DELETE", QStringLiteral("/brenvix/api/session"), FakeHttpServer::Reply::hang());
     details.signOutOthers();
     details.signOutOthers();
@@ -226,7 +234,7 @@ TEST_F(Section, ConnectionsOfOtherMacsCanBeConnectedHere) {
         {QStringLiteral("notion"), QStringLiteral("n1"), QStringLiteral("Team notes"), QStringLiteral("M2")},
         {QStringLiteral("google"), QStringLiteral("b@x.com"), QStringLiteral("b@x.com"),
          QStringLiteral("M2")}};
-    model.sources().setBrenvixAccount(account);
+    sourcesState(model).setBrenvixAccount(account);
     const QVariantList rows = details.connections();
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0].toMap().value("key").toString(), u"notion|n1");

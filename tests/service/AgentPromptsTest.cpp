@@ -1,7 +1,9 @@
-#include "model/AppModel.h"
+#include "service/AgentPrompts.h"
+#include "model/LoopEnums.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "model/SourcesState.h"
 #include "service/PendingHandoff.h"
-#include "service/AgentPrompts.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -42,7 +44,8 @@ TEST(AgentSetupNote, ATickOrAWarning) {
 }
 
 TEST(SignInHandoffPrompt, FollowsThePendingHandOffAndOnlyAnAnswerClosesIt) {
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
     SignInHandoffPrompt prompt(model);
     EXPECT_FALSE(prompt.shown());
     EXPECT_EQ(prompt.title(), QString());
@@ -50,7 +53,7 @@ TEST(SignInHandoffPrompt, FollowsThePendingHandOffAndOnlyAnAnswerClosesIt) {
     handoff.session.email = QStringLiteral("ana@example.com");
     handoff.connections = {QStringLiteral("Google"), QStringLiteral("Slack")};
     QSignalSpy changed(&prompt, &SignInHandoffPrompt::changed);
-    model.sources().setPendingHandoff(handoff);
+    sourcesState(model).setPendingHandoff(handoff);
     EXPECT_FALSE(changed.isEmpty());
     EXPECT_TRUE(prompt.shown());
     EXPECT_EQ(prompt.title(), QStringLiteral("Sign in to Brenvix as ana@example.com?"));
@@ -64,7 +67,7 @@ TEST(SignInHandoffPrompt, FollowsThePendingHandOffAndOnlyAnAnswerClosesIt) {
     // An answer to a hand-over a newer link replaced changes nothing.
     PendingHandoff newer = handoff;
     newer.connections = {};
-    model.sources().setPendingHandoff(newer);
+    sourcesState(model).setPendingHandoff(newer);
     service::answerHandoff(model, handoff, true);
     EXPECT_TRUE(prompt.shown());
 }

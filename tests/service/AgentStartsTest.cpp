@@ -3,6 +3,13 @@
 // to the coding agent, and the reports.
 
 #include "agents/AgentStartsTick.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
 
 #include "model/AgentsState.h"
 #include "model/CoreState.h"
@@ -14,6 +21,8 @@
 
 #include <QJsonDocument>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -33,7 +42,7 @@ struct Starts : ::testing::Test {
         test::storeServiceSession(w);
         // A card Claude Code can take: a promise naming work, a folder, and
         // Claude Code heard from; the agents' links open nothing here.
-        model.core().mutatePrefs([](Preferences& p) {
+        coreState(model).mutatePrefs([](Preferences& p) {
             p.demoMode = false;
             p.agentsHeardFrom = {QStringLiteral("claudeCode")};
             p.agentFolders = {QStringLiteral("/home/dana/app")};
@@ -42,10 +51,10 @@ struct Starts : ::testing::Test {
         card.id = QStringLiteral("c1");
         card.kind = Loop::Kind::promise;
         card.title = QStringLiteral("Fix the build");
-        model.core().setLoops({card});
-        model.agents().claudeLinkHandler = true;
-        model.agents().agentCommands = TextList{};
-        model.agents().openClaudeLink = [this](const Url&) { return ++opened, false; };
+        coreState(model).setLoops({card});
+        agentsState(model).claudeLinkHandler = true;
+        agentsState(model).agentCommands = TextList{};
+        agentsState(model).openClaudeLink = [this](const Url&) { return ++opened, false; };
     }
     int opened = 0;
     void waiting(const QByteArray& starts) { w.server.on("GET", kStarts, Reply::json(200, "{\"starts\":" + starts + "}")); }
@@ -67,11 +76,11 @@ struct Starts : ::testing::Test {
 
 TEST_F(Starts, APassBeginsAtMostOnceAMinuteAndOnlyWhileStartsMayBeTaken) {
     waiting("[]");
-    const Timestamp t0 = model.core().exactNow;
+    const Timestamp t0 = coreState(model).exactNow;
     const auto tickAt = [&](double seconds) {
-        model.core().exactNow = t0 + seconds;
+        coreState(model).exactNow = t0 + seconds;
         service::agentStartsTick(model);
-        ASSERT_TRUE(test::spinUntil([&] { return !model.agents().takingAgentStarts; }));
+        ASSERT_TRUE(test::spinUntil([&] { return !agentsState(model).takingAgentStarts; }));
     };
     tickAt(0);
     tickAt(59);
@@ -80,15 +89,15 @@ TEST_F(Starts, APassBeginsAtMostOnceAMinuteAndOnlyWhileStartsMayBeTaken) {
     EXPECT_EQ(w.server.count(kStarts), 2);
 
     // Demo mode: no pass, and the time is not taken, so the next tick asks.
-    model.core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = true; });
     tickAt(130);
     EXPECT_EQ(w.server.count(kStarts), 2);
-    model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
     tickAt(131);
     EXPECT_EQ(w.server.count(kStarts), 3);
 
     // Without a renewal record nothing is asked.
-    model.saveSecret(QString(), Keychain::brenvixRenewal);
+    saveSecret(model, QString(), Keychain::brenvixRenewal);
     EXPECT_FALSE(service::mayTakeAgentStarts(model));
     tickAt(300);
     EXPECT_EQ(w.server.count(kStarts), 3);
@@ -103,7 +112,7 @@ TEST_F(Starts, EachStartIsLeftClaimedOrTakenElsewhere) {
         {"id":"s5","cardId":"c1","agent":"claudeCode"},
         {"id":"s6","cardId":"c1","agent":"claudeCode"},
         {"id":"s7","cardId":"c1","agent":"claudeCode"}])");
-    model.agents().grokBotLinkHandler = true;
+    agentsState(model).grokBotLinkHandler = true;
     w.server.on("POST", claimPath("s4"), Reply::json(409, R"({"error":"taken"})"));
     w.server.on("POST", claimPath("s5"), Reply::json(409, R"({"error":"conflict"})"));
     w.server.on("POST", claimPath("s6"), Reply::json(200, R"({"ok":false})"));
@@ -111,7 +120,7 @@ TEST_F(Starts, EachStartIsLeftClaimedOrTakenElsewhere) {
     w.server.on("POST", reportPath("s7"), Reply::json(200, "{}"));
     pass();
 
-    const AgentsState& a = model.agents();
+    const AgentsState& a = agentsState(model);
     // Grok Bot is never taken from the service, even when installed.
     EXPECT_EQ(a.agentStartsLeft, (TextSet{"s1", "s2", "s3"}));
     EXPECT_EQ(w.server.count(claimPath("s1")) + w.server.count(claimPath("s2")) + w.server.count(claimPath("s3")), 0);
@@ -124,7 +133,7 @@ TEST_F(Starts, EachStartIsLeftClaimedOrTakenElsewhere) {
 
     // The next pass claims again only what was skipped (the refused link
     // had its handler asked again, and found).
-    model.agents().claudeLinkHandler = true;
+    agentsState(model).claudeLinkHandler = true;
     w.server.clearRequests();
     pass();
     EXPECT_EQ(paths(), (std::vector<QString>{kStarts, claimPath("s5"), claimPath("s6")}));
@@ -132,10 +141,10 @@ TEST_F(Starts, EachStartIsLeftClaimedOrTakenElsewhere) {
 
 TEST_F(Starts, ACardGoneAfterTheClaimAndAFailedReport) {
     waiting(R"([{"id":"a","cardId":"c1","agent":"default"},{"id":"b","cardId":"c1","agent":"claudeCode"}])");
-    model.core().mutatePrefs([](Preferences& p) { p.codingAgent = QStringLiteral("grokBot"); });
-    model.agents().grokBotLinkHandler = true;
+    coreState(model).mutatePrefs([](Preferences& p) { p.codingAgent = QStringLiteral("grokBot"); });
+    agentsState(model).grokBotLinkHandler = true;
     w.server.on("POST", claimPath("b"), [&](const FakeHttpServer::Request&) {
-        model.core().setLoops({});
+        coreState(model).setLoops({});
         return Reply::json(200, R"({"ok":true})");
     });
     w.server.on("POST", claimPath("a"), Reply::json(200, R"({"ok":true})"));
@@ -148,27 +157,27 @@ TEST_F(Starts, ACardGoneAfterTheClaimAndAFailedReport) {
     EXPECT_EQ(reported("b"), (QJsonObject{{"started", false}, {"note", "No such card on this computer"}}));
     const std::vector<QString> sent = paths();
     EXPECT_EQ(std::vector<QString>(sent.end() - 2, sent.end()), (std::vector<QString>{reportPath("a"), reportPath("b")}));
-    EXPECT_TRUE(model.agents().agentStartsToReport.contains("b"));
+    EXPECT_TRUE(agentsState(model).agentStartsToReport.contains("b"));
 
     // The kept outcome goes again, without a new claim.
     w.server.clearRequests();
     w.server.on("POST", reportPath("b"), Reply::json(200, "{}"));
     pass();
     EXPECT_EQ(paths(), (std::vector<QString>{kStarts, reportPath("b")}));
-    EXPECT_TRUE(model.agents().agentStartsToReport.empty());
-    EXPECT_EQ(model.agents().agentStartsReported, (TextSet{"a", "b"}));
+    EXPECT_TRUE(agentsState(model).agentStartsToReport.empty());
+    EXPECT_EQ(agentsState(model).agentStartsReported, (TextSet{"a", "b"}));
 }
 
 TEST_F(Starts, CopyingThePromptStartsNothingSoOnlyAnAgentHereIsClaimed) {
-    model.core().mutatePrefs([](Preferences& p) { p.codingAgent = QStringLiteral("copy"); });
-    model.agents().claudeLinkHandler = false;
+    coreState(model).mutatePrefs([](Preferences& p) { p.codingAgent = QStringLiteral("copy"); });
+    agentsState(model).claudeLinkHandler = false;
     waiting(R"([{"id":"s1","cardId":"c1","agent":"default"}])");
     pass();
-    EXPECT_EQ(model.agents().agentStartsLeft, (TextSet{"s1"}));
+    EXPECT_EQ(agentsState(model).agentStartsLeft, (TextSet{"s1"}));
     EXPECT_EQ(w.server.count(claimPath("s1")), 0);
 
     // An agent whose link is here stands in for the copy.
-    model.agents().claudeLinkHandler = true;
+    agentsState(model).claudeLinkHandler = true;
     waiting(R"([{"id":"s2","cardId":"c1","agent":"default"}])");
     w.server.on("POST", claimPath("s2"), Reply::json(200, R"({"ok":true})"));
     w.server.on("POST", reportPath("s2"), Reply::json(200, "{}"));
@@ -179,19 +188,19 @@ TEST_F(Starts, CopyingThePromptStartsNothingSoOnlyAnAgentHereIsClaimed) {
 TEST_F(Starts, DemoModeDuringAPassStopsClaimingButNotReporting) {
     waiting(R"([{"id":"s1","cardId":"c1","agent":"claudeCode"},{"id":"s2","cardId":"c1","agent":"claudeCode"}])");
     w.server.on("POST", claimPath("s1"), [&](const FakeHttpServer::Request&) {
-        model.core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
+        coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = true; });
         return Reply::json(200, R"({"ok":true})");
     });
     w.server.on("POST", reportPath("s1"), Reply::json(200, "{}"));
     pass();
     EXPECT_EQ(w.server.count(claimPath("s2")), 0);
     EXPECT_EQ(w.server.count(reportPath("s1")), 1);
-    EXPECT_FALSE(model.agents().takingAgentStarts);
+    EXPECT_FALSE(agentsState(model).takingAgentStarts);
 }
 
 TEST_F(Starts, AStartedOutcomeIsSentWithoutANote) {
     w.server.on("POST", reportPath("x"), Reply::json(200, "{}"));
-    const BrenvixServer server = model.sources().brenvixServer;
+    const BrenvixServer server = sourcesState(model).brenvixServer;
     EXPECT_TRUE(test::finish(server.reportAgentStart(service::serviceHttp(model), "x", {true, std::nullopt}, "T")));
     EXPECT_EQ(w.server.requests().back().body, R"({"started":true})");
     // An id that would name another resource is never sent.

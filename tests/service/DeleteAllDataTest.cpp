@@ -2,9 +2,10 @@
 // anything on this computer goes: the first account Google doesn't confirm
 // stops the run, names that account, and leaves every local thing in place.
 
-#include "model/AppModel.h"
+#include "foundation/Codec.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "model/records/GoogleAccount.h"
 #include "service/GoogleAuth.h"
@@ -15,6 +16,9 @@
 #include "tests/support/ServedModel.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::delete_all_data_test {
 namespace {
@@ -63,7 +67,7 @@ TEST(DeleteAllData, TakesGoogleAccessBackBeforeAnythingLocal) {
             account.email = a.email;
             accounts.push_back(account);
         }
-        m.sources().setGoogleAccounts(accounts);
+        sourcesState(m).setGoogleAccounts(accounts);
         std::size_t next = 0;
         w.server.on("POST", test::kGoogleRevokePath, [&](const FakeHttpServer::Request&) {
             const int status = next < c.answers.size() ? c.answers[next] : 200;
@@ -72,7 +76,7 @@ TEST(DeleteAllData, TakesGoogleAccessBackBeforeAnythingLocal) {
         });
         int quits = 0;
         int erased = 0;
-        m.list().quitApp = [&] { ++quits; };
+        listState(m).quitApp = [&] { ++quits; };
         const std::optional<QString> problem = test::finish(data::deleteAllData(m, [&] {
             ++erased;
             return TextList{};
@@ -82,8 +86,8 @@ TEST(DeleteAllData, TakesGoogleAccessBackBeforeAnythingLocal) {
         const bool done = c.problem.isEmpty();
         EXPECT_EQ(erased, done ? 1 : 0);
         EXPECT_EQ(quits, done ? 1 : 0);
-        EXPECT_EQ(m.core().savingStopped, done);
-        EXPECT_EQ(m.sources().googleAccounts().size(), c.accounts.size()) << "every account stays listed";
+        EXPECT_EQ(coreState(m).savingStopped, done);
+        EXPECT_EQ(sourcesState(m).googleAccounts().size(), c.accounts.size()) << "every account stays listed";
     }
 }
 
@@ -120,13 +124,13 @@ TEST(DeleteAllData, TheLocalStepsInOrderAndWhatStays) {
         test::ServedModelWithSecrets w;
         AppModel& m = *w.model;
         GoogleAccount account = test::signedInGoogleAccount(m, QStringLiteral("ann@example.com"));
-        m.sources().setGoogleAccounts({account});
+        sourcesState(m).setGoogleAccounts({account});
         w.server.on("POST", test::kGoogleRevokePath, [&](const FakeHttpServer::Request&) {
             return FakeHttpServer::Reply::json(c.googleFails ? 503 : 200, "{}");
         });
         std::vector<QString> steps;
         bool savingStoppedAtErase = false;
-        m.list().quitApp = [&] { steps.push_back(QStringLiteral("quit")); };
+        listState(m).quitApp = [&] { steps.push_back(QStringLiteral("quit")); };
         data::DeleteAllSteps d;
         d.signOutMeetingNotes = [&]() -> QCoro::Task<> {
             steps.push_back(QStringLiteral("sign out"));
@@ -139,7 +143,7 @@ TEST(DeleteAllData, TheLocalStepsInOrderAndWhatStays) {
         d.stopWork = [&] { steps.push_back(QStringLiteral("stop work")); };
         d.eraseLocal = [&] {
             steps.push_back(QStringLiteral("erase"));
-            savingStoppedAtErase = m.core().savingStopped;
+            savingStoppedAtErase = coreState(m).savingStopped;
             return c.left;
         };
         const std::optional<QString> problem = test::finish(data::deleteAllData(m, std::move(d)));

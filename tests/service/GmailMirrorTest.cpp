@@ -2,6 +2,10 @@
 // change bodies, the connect page, and the sign-in sentence.
 
 #include "service/GmailMirror.h"
+#include "foundation/Codec.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
+#include "model/records/PeopleBook.h"
 
 #include "foundation/CodecImpl.h"
 #include "model/SourcesState.h"
@@ -11,7 +15,10 @@
 #include "tests/support/Async.h"
 
 #include <QJsonDocument>
+#include <QUrl>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -129,9 +136,9 @@ TEST_F(Mirror, TheConnectPageOpensOnlyWhenItIsAPage) {
 
 TEST_F(Mirror, ALapsedSessionThatStaysSignedOutAsksNothing) {
     test::storeServiceSession(w);
-    model.sources().brenvixLapsed = true;
+    sourcesState(model).brenvixLapsed = true;
     // Signing in again leaves no token here.
-    model.saveSecret(QString(), Keychain::brenvixSession);
+    saveSecret(model, QString(), Keychain::brenvixSession);
     w.server.on("GET", kMirror, Reply::json(200, kState));
     EXPECT_EQ(test::finish(service::gmailMirror(model)).error().text, kMirrorSignInFirst);
     EXPECT_EQ(w.server.count(kMirror), 0);

@@ -2,6 +2,10 @@
 // away for their time, and the service's clock.
 
 #include "service/GraphBatch.h"
+#include "foundation/JSONValue.h"
+#include "foundation/Timestamp.h"
+#include "model/ModelParts.h"
+#include "model/records/PeopleBook.h"
 
 #include "foundation/Iso8601.h"
 #include "model/CoreState.h"
@@ -14,6 +18,9 @@
 
 #include <QJsonArray>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -44,8 +51,8 @@ struct GraphBatch : ::testing::Test {
         });
     }
     BrenvixServer::Result<service::GraphBatchResult> send(std::vector<GraphFact> facts) {
-        return test::finish(service::sendGraphBatch(model, std::move(facts), model.sources().brenvixServer,
-                                                    QStringLiteral("TOKEN")));
+        return test::finish(service::sendGraphBatch(
+            model, std::move(facts), sourcesState(model).brenvixServer, QStringLiteral("TOKEN")));
     }
     QJsonArray sentFacts(std::size_t push) const {
         std::vector<const FakeHttpServer::Request*> posts;
@@ -73,8 +80,8 @@ TEST_F(GraphBatch, ClockRejectionsAreSentOnceMoreRestamped) {
     EXPECT_EQ(again[0].toObject().value("id").toString(), "a");
     EXPECT_EQ(again[1].toObject().value("id").toString(), "b");
     EXPECT_EQ(again[0].toObject().value("updatedAt").toString().toUtf8(), behind);
-    EXPECT_EQ(model.sync().graphClockOffset, -400);
-    EXPECT_TRUE(model.sync().macClockAhead());
+    EXPECT_EQ(syncState(model).graphClockOffset, -400);
+    EXPECT_TRUE(syncState(model).macClockAhead());
 }
 
 TEST_F(GraphBatch, WithoutTheServicesTimeNothingIsSentAgain) {
@@ -83,7 +90,7 @@ TEST_F(GraphBatch, WithoutTheServicesTimeNothingIsSentAgain) {
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(*result, (service::GraphBatchResult{2, {"loop|a"}, {"loop|a"}, true}));
     EXPECT_EQ(w.server.count(kGraph), 1);
-    EXPECT_FALSE(model.sync().graphClockOffset);
+    EXPECT_FALSE(syncState(model).graphClockOffset);
 }
 
 TEST_F(GraphBatch, StaleFactsGoAgainOnlyWhenTheirCorrectedTimeIsLater) {
@@ -98,8 +105,8 @@ TEST_F(GraphBatch, StaleFactsGoAgainOnlyWhenTheirCorrectedTimeIsLater) {
     const QJsonArray again = sentFacts(1);
     ASSERT_EQ(again.size(), 1);
     EXPECT_EQ(again[0].toObject().value("id").toString(), "a");
-    EXPECT_EQ(model.sync().graphClockOffset, 10);
-    EXPECT_FALSE(model.sync().macClockAhead());
+    EXPECT_EQ(syncState(model).graphClockOffset, 10);
+    EXPECT_FALSE(syncState(model).macClockAhead());
 }
 
 TEST_F(GraphBatch, AFailedSecondSendFailsTheCall) {
@@ -113,10 +120,10 @@ TEST_F(GraphBatch, TheClockRunsAheadPastFiveMinutes) {
         GraphPushAnswer a;
         a.now = now - behind;
         service::noteServiceClock(model, a);
-        EXPECT_EQ(model.sync().macClockAhead(), ahead) << behind;
+        EXPECT_EQ(syncState(model).macClockAhead(), ahead) << behind;
     }
     service::noteServiceClock(model, GraphPushAnswer{});
-    EXPECT_EQ(model.sync().graphClockOffset, 0);
+    EXPECT_EQ(syncState(model).graphClockOffset, 0);
 }
 
 TEST(GraphBatches, AtMostFiveHundredFactsAndAMillionBytes) {

@@ -2,6 +2,17 @@
 // card comes in.
 
 #include "service/GraphCards.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentRefs.h"
+#include "model/FixRecords.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/PromiseRef.h"
+#include "model/records/CardWork.h"
+#include "model/records/PeopleBook.h"
 
 #include "foundation/Keychain.h"
 #include "model/CoreState.h"
@@ -11,6 +22,7 @@
 #include "tests/support/ServedModel.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace brx {
 namespace {
@@ -102,7 +114,7 @@ TEST(GraphCards, TheGistTravelsOnlyForOpenCardsUnderVersionFive) {
     };
     for (const Row& row : {Row{5, LoopStatus::open, true}, Row{4, LoopStatus::open, false},
                            Row{5, LoopStatus::done, false}, Row{std::nullopt, LoopStatus::open, false}}) {
-        model.core().mutatePrefs([&](Preferences& p) {
+        coreState(model).mutatePrefs([&](Preferences& p) {
             p.dataSharingAgreedAt = Timestamp{1};
             p.dataSharingVersion = row.version;
         });
@@ -115,7 +127,8 @@ TEST(GraphCards, TheGistTravelsOnlyForOpenCardsUnderVersionFive) {
 }
 
 TEST(GraphCards, ThePushedCardCarriesTheWorkTheAgentsShare) {
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     CardWork::Run run;
     run.agent = QStringLiteral("codex");
     run.state = CardWork::State::running;

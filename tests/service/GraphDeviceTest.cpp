@@ -1,9 +1,17 @@
 // This computer's device id, the account key of a card, the account keys
 // read here, and queueing an account to be forgotten by the service.
 
+#include "service/GraphDevice.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
+#include "model/PromiseRef.h"
+#include "model/records/PeopleBook.h"
 #include "service/AccountKey.h"
 #include "service/CrossMacSync.h"
-#include "service/GraphDevice.h"
 
 #include "foundation/Keychain.h"
 #include "model/CoreState.h"
@@ -17,6 +25,8 @@
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -83,41 +93,43 @@ TEST_F(GraphIdentity, OneUpperCaseDeviceIdAndOtherComputersFacts) {
 TEST_F(GraphIdentity, OwnKeysCarryTheAliasesConnectedOnesDoNot) {
     GoogleAccount account = test::googleAccount(QStringLiteral("Me@X.com"));
     account.aliases = {QStringLiteral("ALIAS@x.com")};
-    model.sources().setGoogleAccounts({account});
-    model.saveSecret(QStringLiteral("L"), Keychain::linearApiKey);
-    model.saveSecret(QStringLiteral("   "), Keychain::githubToken);
+    sourcesState(model).setGoogleAccounts({account});
+    saveSecret(model, QStringLiteral("L"), Keychain::linearApiKey);
+    saveSecret(model, QStringLiteral("   "), Keychain::githubToken);
     EXPECT_EQ(service::ownAccountKeys(model), (TextSet{"alias@x.com", "linear", "me@x.com"}));
     EXPECT_EQ(service::connectedAccountKeys(model), (TextSet{"linear", "me@x.com"}));
 }
 
 TEST_F(GraphIdentity, ForgettingQueuesEachAccountOnce) {
-    model.sync().graphSyncedAt = Timestamp{5};
+    syncState(model).graphSyncedAt = Timestamp{5};
     service::forgetAccountInGraph(model, QStringLiteral("me@x.com"));
-    EXPECT_TRUE(model.sync().graph.forgets.empty()); // no service session
-    EXPECT_EQ(model.sync().graphSyncedAt, Timestamp{5});
+    EXPECT_TRUE(syncState(model).graph.forgets.empty()); // no service session
+    EXPECT_EQ(syncState(model).graphSyncedAt, Timestamp{5});
 
-    model.saveSecret(QStringLiteral("TOKEN"), Keychain::brenvixSession);
+    saveSecret(model, QStringLiteral("TOKEN"), Keychain::brenvixSession);
     for (int i = 0; i < 2; ++i) {
-        model.sync().graphSyncedAt = Timestamp{5};
+        syncState(model).graphSyncedAt = Timestamp{5};
         service::forgetAccountInGraph(model, QStringLiteral("me@x.com"));
-        EXPECT_FALSE(model.sync().graphSyncedAt);
+        EXPECT_FALSE(syncState(model).graphSyncedAt);
     }
     service::forgetAccountInGraph(model, QStringLiteral("slack"));
-    EXPECT_EQ(model.sync().graph.forgets, (TextList{"me@x.com", "slack"}));
+    EXPECT_EQ(syncState(model).graph.forgets, (TextList{"me@x.com", "slack"}));
 }
 
 TEST_F(GraphIdentity, WhichCardsAreReadHereWhileTheListIsShared) {
-    model.saveSecret(QStringLiteral("TOKEN"), Keychain::brenvixSession);
-    model.saveSecret(QStringLiteral(R"({"refreshToken":"R","expiresAt":1,"accountID":"a","signInEmails":[]})"),
-                     Keychain::brenvixRenewal);
-    model.core().mutatePrefs([](Preferences& p) {
+    saveSecret(model, QStringLiteral("TOKEN"), Keychain::brenvixSession);
+    saveSecret(model,
+               QStringLiteral(R"({"refreshToken":"R","expiresAt":1,"accountID":"a","signInEmails":[]})"),
+               Keychain::brenvixRenewal);
+    coreState(model).mutatePrefs([](Preferences& p) {
         p.dataSharingAgreedAt = Timestamp{1};
         p.dataSharingVersion = 4;
     });
     test::setNow(model, Timestamp{1000});
     ASSERT_TRUE(service::sharesListWithService(model));
-    model.sync().setSourceLeases({{QStringLiteral("google:busy@x.com"), SourceLease{false, std::nullopt, Timestamp{1001}, false}},
-                                  {QStringLiteral("google:lapsed@x.com"), SourceLease{false, std::nullopt, Timestamp{1000}, false}}});
+    syncState(model).setSourceLeases(
+        {{QStringLiteral("google:busy@x.com"), SourceLease{false, std::nullopt, Timestamp{1001}, false}},
+         {QStringLiteral("google:lapsed@x.com"), SourceLease{false, std::nullopt, Timestamp{1000}, false}}});
     const auto gmail = [](const char* account) {
         Loop l;
         l.source = LoopSource::gmail;
@@ -148,7 +160,7 @@ TEST_F(GraphIdentity, WhichCardsAreReadHereWhileTheListIsShared) {
     };
     for (const Row& row : rows)
         EXPECT_EQ(service::readsLoopHere(model, row.card), row.here) << row.name;
-    model.saveSecret(QStringLiteral("gh"), Keychain::githubToken);
+    saveSecret(model, QStringLiteral("gh"), Keychain::githubToken);
     EXPECT_TRUE(service::readsLoopHere(model, of(LoopSource::github)));
     EXPECT_TRUE(service::leaseHolderName(model, QStringLiteral("google:busy@x.com")).has_value());
     EXPECT_FALSE(service::leaseHolderName(model, QStringLiteral("google:lapsed@x.com")).has_value());

@@ -2,6 +2,15 @@
 // offered, the few single facts, and the memo that spares re-encoding.
 
 #include "service/GraphFacts.h"
+#include "foundation/Codec.h"
+#include "foundation/JSONValue.h"
+#include "foundation/Timestamp.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
+#include "model/records/Interaction.h"
 
 #include "foundation/Keychain.h"
 #include "model/CoreState.h"
@@ -17,6 +26,7 @@
 #include "tests/support/ServedModel.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -45,7 +55,7 @@ struct GraphFactsBuilder : ::testing::Test {
         test::setNow(model, kBuiltAt);
         GoogleAccount account = test::googleAccount(QStringLiteral("me@x.com"));
         account.aliases = {QStringLiteral("Alias@X.com")};
-        model.sources().setGoogleAccounts({account});
+        sourcesState(model).setGoogleAccounts({account});
     }
     std::vector<service::OfferedFact> build() { return service::graphFacts(model, kBuiltAt); }
     std::vector<QString> ids(const char* kind) {
@@ -64,8 +74,9 @@ TEST_F(GraphFactsBuilder, CardsOfferedWhileTheListIsNotShared) {
     sending.status = LoopStatus::sending;
     Loop done = listCard("done");
     done.status = LoopStatus::done;
-    model.core().setLoops({demo, listCard("agent", LoopSource::codex), sending, done, listCard("foreign", LoopSource::gmail, "other@x.com"),
-                           listCard("alias", LoopSource::gmail, "ALIAS@x.com"), listCard("none")});
+    coreState(model).setLoops({demo, listCard("agent", LoopSource::codex), sending, done,
+                               listCard("foreign", LoopSource::gmail, "other@x.com"),
+                               listCard("alias", LoopSource::gmail, "ALIAS@x.com"), listCard("none")});
     EXPECT_EQ(ids("loop"), (std::vector<QString>{"done", "alias", "none"}));
     const std::vector<service::OfferedFact> facts = build();
     const auto alias = std::find_if(facts.begin(), facts.end(), [](const auto& f) { return f.fact.id == u"alias"; });
@@ -85,7 +96,7 @@ TEST_F(GraphFactsBuilder, OneEndingPerSecondOfACard) {
     other.loopID = QStringLiteral("c2");
     other.closedAt = first.closedAt;
     other.account = QStringLiteral("other@x.com");
-    model.list().setInteractions({first, second, other});
+    listState(model).setInteractions({first, second, other});
     const std::vector<service::OfferedFact> facts = build();
     std::vector<const GraphFact*> endings;
     for (const auto& f : facts)
@@ -99,10 +110,10 @@ TEST_F(GraphFactsBuilder, OneEndingPerSecondOfACard) {
 TEST_F(GraphFactsBuilder, TheSingleFacts) {
     WritingMemory writing;
     writing.edits = {DraftEdit{}};
-    model.list().setWriting(writing);
+    listState(model).setWriting(writing);
     EXPECT_TRUE(ids("writing").empty());
     writing.removedRules = {QStringLiteral("no exclamation marks")};
-    model.list().setWriting(writing);
+    listState(model).setWriting(writing);
     const std::vector<service::OfferedFact> facts = build();
     const auto rules = std::find_if(facts.begin(), facts.end(), [](const auto& f) { return f.fact.kind == u"writing"; });
     ASSERT_NE(rules, facts.end());
@@ -120,28 +131,28 @@ TEST_F(GraphFactsBuilder, TheSingleFacts) {
 TEST_F(GraphFactsBuilder, UnchangedCardsAreNotEncodedAgain) {
     Loop big = listCard("big");
     big.why = QString(13000, u'w');
-    model.core().setLoops({listCard("a"), big});
+    coreState(model).setLoops({listCard("a"), big});
     EXPECT_EQ(ids("loop"), (std::vector<QString>{"a"})); // too large to sync
-    const qint64 written = model.sync().graphBodies.written;
+    const qint64 written = syncState(model).graphBodies.written;
     EXPECT_EQ(written, 2);
     build();
-    EXPECT_EQ(model.sync().graphBodies.written, written);
+    EXPECT_EQ(syncState(model).graphBodies.written, written);
     Loop changed = listCard("a");
     changed.title = QStringLiteral("Dinner?");
-    model.core().setLoops({changed, big});
+    coreState(model).setLoops({changed, big});
     build();
-    EXPECT_EQ(model.sync().graphBodies.written, written + 1);
+    EXPECT_EQ(syncState(model).graphBodies.written, written + 1);
     // A card that left the list leaves the memo.
-    model.core().setLoops({changed});
+    coreState(model).setLoops({changed});
     build();
-    EXPECT_EQ(model.sync().graphBodies.cards.size(), 1u);
+    EXPECT_EQ(syncState(model).graphBodies.cards.size(), 1u);
 }
 
 TEST_F(GraphFactsBuilder, TheSharedListsFacts) {
     GoogleAccount other = test::googleAccount(QStringLiteral("Desk@x.com"));
-    model.sources().setGoogleAccounts({model.sources().googleAccounts().front(), other});
-    model.day().setGranolaConnected(true);
-    model.sync().meetingFindings[QStringLiteral("meet")] = MeetingFindings{};
+    sourcesState(model).setGoogleAccounts({sourcesState(model).googleAccounts().front(), other});
+    dayState(model).setGranolaConnected(true);
+    syncState(model).meetingFindings[QStringLiteral("meet")] = MeetingFindings{};
     Loop slack = listCard("slack", LoopSource::slack);
     slack.draft = QStringLiteral("on it");
     Loop mail = listCard("mail", LoopSource::gmail, "me@x.com");
@@ -151,7 +162,7 @@ TEST_F(GraphFactsBuilder, TheSharedListsFacts) {
     Loop closed = listCard("closed");
     closed.draft = QStringLiteral("sent already");
     closed.status = LoopStatus::done;
-    model.core().setLoops({slack, mail, empty, closed});
+    coreState(model).setLoops({slack, mail, empty, closed});
     const auto kinds = [&] {
         std::vector<QString> out;
         for (const service::OfferedFact& f : build())
@@ -163,14 +174,14 @@ TEST_F(GraphFactsBuilder, TheSharedListsFacts) {
 
     service::saveBrenvixRenewal(model, BrenvixSession::Renewal{QStringLiteral("R"), kBuiltAt + 3600,
                                                                QStringLiteral("acc"), {}});
-    model.saveSecret(QStringLiteral("TOKEN"), Keychain::brenvixSession);
-    model.core().mutatePrefs([](Preferences& p) {
+    saveSecret(model, QStringLiteral("TOKEN"), Keychain::brenvixSession);
+    coreState(model).mutatePrefs([](Preferences& p) {
         p.dataSharingAgreedAt = Timestamp{1};
         p.dataSharingVersion = 4;
     });
     // Another computer reads Desk@x.com until a second from now.
-    model.sync().setSourceLeases(
-        {{QStringLiteral("google:desk@x.com"), SourceLease{false, QStringLiteral("Desk"), kBuiltAt + 1, false}}});
+    syncState(model).setSourceLeases({{QStringLiteral("google:desk@x.com"),
+                                       SourceLease{false, QStringLiteral("Desk"), kBuiltAt + 1, false}}});
     EXPECT_EQ(kinds(), (std::vector<QString>{"scan:google:me@x.com", "scan:granola", "meeting:meet", "draft:mail"}));
     const std::vector<service::OfferedFact> facts = build();
     const auto scan = std::find_if(facts.begin(), facts.end(), [](const auto& f) { return f.fact.kind == u"scan"; });
@@ -189,21 +200,21 @@ TEST_F(GraphFactsBuilder, TheSharedListsFacts) {
 TEST_F(GraphFactsBuilder, DigestsOfSomeKeysAreThoseOfTheWholeBuild) {
     service::saveBrenvixRenewal(model, BrenvixSession::Renewal{QStringLiteral("R"), kBuiltAt + 3600,
                                                                QStringLiteral("acc"), {}});
-    model.saveSecret(QStringLiteral("TOKEN"), Keychain::brenvixSession);
-    model.core().mutatePrefs([](Preferences& p) {
+    saveSecret(model, QStringLiteral("TOKEN"), Keychain::brenvixSession);
+    coreState(model).mutatePrefs([](Preferences& p) {
         p.dataSharingAgreedAt = Timestamp{1};
         p.dataSharingVersion = 4;
     });
     Loop mail = listCard("mail", LoopSource::gmail, "me@x.com");
     mail.draft = QStringLiteral("Thursday works");
-    model.core().setLoops({listCard("a"), mail, listCard("b")});
+    coreState(model).setLoops({listCard("a"), mail, listCard("b")});
     Interaction ending;
     ending.loopID = QStringLiteral("old");
     ending.closedAt = Timestamp::fromUnixSeconds(1000);
-    model.list().setInteractions({ending});
+    listState(model).setInteractions({ending});
     WritingMemory writing;
     writing.removedRules = {QStringLiteral("no exclamation marks")};
-    model.list().setWriting(writing);
+    listState(model).setWriting(writing);
 
     TextMap<QString> whole;
     for (const service::OfferedFact& f : build())
@@ -228,16 +239,17 @@ TEST_F(GraphFactsBuilder, DigestsOfSomeKeysAreThoseOfTheWholeBuild) {
     EXPECT_EQ(only({"loop|a", "draft|mail", "interaction|old@1000", "scan|google:me@x.com"}).size(), 4u);
 
     // A card changed since the build: its new digest, the memo untouched.
-    const qint64 written = model.sync().graphBodies.written;
+    const qint64 written = syncState(model).graphBodies.written;
     Loop changed = listCard("a");
     changed.title = QStringLiteral("Dinner?");
-    model.core().setLoops({changed, mail, listCard("b")});
+    coreState(model).setLoops({changed, mail, listCard("b")});
     const TextMap<QString> digests = service::graphDigests(model, kBuiltAt, {QStringLiteral("loop|a")});
     ASSERT_EQ(digests.size(), 1u);
     EXPECT_NE(digests.begin()->second, whole.at(QStringLiteral("loop|a")));
-    EXPECT_EQ(model.sync().graphBodies.written, written);
-    EXPECT_EQ(model.sync().graphBodies.cards.at(QStringLiteral("loop|a")).from.title, QStringLiteral("Lunch?"));
-    EXPECT_EQ(model.sync().graphBodies.cards.size(), 3u);
+    EXPECT_EQ(syncState(model).graphBodies.written, written);
+    EXPECT_EQ(syncState(model).graphBodies.cards.at(QStringLiteral("loop|a")).from.title,
+              QStringLiteral("Lunch?"));
+    EXPECT_EQ(syncState(model).graphBodies.cards.size(), 3u);
 }
 
 } // namespace

@@ -4,14 +4,21 @@
 #include "service/GraphMergeSlackText.h"
 
 #include "foundation/TextCharacters.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/records/PeopleBook.h"
 
 #include "tests/support/Async.h"
 #include "tests/support/ModelEnv.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -116,19 +123,21 @@ struct FakeSlackTexts {
 };
 
 TEST(SharedSlackText, TwentyLookUpsAPassTheRestOnTheNext) {
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     std::vector<Loop> cards;
     for (int n = 1; n <= 25; ++n)
         cards.push_back(sharedSlackCard(n));
-    model.core().setLoops(cards);
+    coreState(model).setLoops(cards);
     RecentIDs read(service::kSlackTextsRemembered);
     FakeSlackTexts slack;
 
     test::finish(service::fillSharedSlackText(&model, read, slack.lookup()));
     EXPECT_EQ(slack.asked.size(), 20);
-    EXPECT_EQ(model.core().loops()[0].title, QStringLiteral("text of 1.0001")) << "invisible characters removed";
-    EXPECT_EQ(model.core().loops()[0].preview, QStringLiteral("text of 1.0001"));
-    EXPECT_FALSE(model.core().loops()[24].preview);
+    EXPECT_EQ(coreState(model).loops()[0].title, QStringLiteral("text of 1.0001"))
+        << "invisible characters removed";
+    EXPECT_EQ(coreState(model).loops()[0].preview, QStringLiteral("text of 1.0001"));
+    EXPECT_FALSE(coreState(model).loops()[24].preview);
 
     test::finish(service::fillSharedSlackText(&model, read, slack.lookup()));
     EXPECT_EQ(slack.asked.size(), 25);
@@ -138,20 +147,21 @@ TEST(SharedSlackText, TwentyLookUpsAPassTheRestOnTheNext) {
 }
 
 TEST(SharedSlackText, WhatEachAnswerLeaves) {
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     Loop titled = sharedSlackCard(2);
     titled.title = QStringLiteral("Kept title");
     Loop done = sharedSlackCard(5);
     done.status = LoopStatus::done;
-    model.core().setLoops({sharedSlackCard(1), titled, sharedSlackCard(3), sharedSlackCard(4, QStringLiteral("C1/../x")),
-                           done});
+    coreState(model).setLoops({sharedSlackCard(1), titled, sharedSlackCard(3),
+                               sharedSlackCard(4, QStringLiteral("C1/../x")), done});
     RecentIDs read(service::kSlackTextsRemembered);
     FakeSlackTexts slack;
     slack.empty = {QStringLiteral("1.0001"), QStringLiteral("2.0001")};
     slack.failing = {QStringLiteral("3.0001")};
 
     test::finish(service::fillSharedSlackText(&model, read, slack.lookup()));
-    const std::vector<Loop>& after = model.core().loops();
+    const std::vector<Loop>& after = coreState(model).loops();
     EXPECT_EQ(after[0].title, QStringLiteral("A message in #design")) << "no text, untitled: the placeholder";
     EXPECT_EQ(after[1].title, QStringLiteral("Kept title")) << "no text, titled: unchanged";
     EXPECT_EQ(after[2].title, QString()) << "failed: untouched";
@@ -164,19 +174,20 @@ TEST(SharedSlackText, WhatEachAnswerLeaves) {
     slack.failing.clear();
     test::finish(service::fillSharedSlackText(&model, read, slack.lookup()));
     EXPECT_EQ(slack.asked.size(), 4) << "only the failed one is asked again";
-    EXPECT_EQ(model.core().loops()[2].title, QStringLiteral("text of 3.0001"));
+    EXPECT_EQ(coreState(model).loops()[2].title, QStringLiteral("text of 3.0001"));
 }
 
 TEST(SharedSlackText, WithoutATokenOnlyPlaceholders) {
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     Loop titled = sharedSlackCard(2);
     titled.title = QStringLiteral("Kept title");
-    model.core().setLoops({sharedSlackCard(1), titled});
+    coreState(model).setLoops({sharedSlackCard(1), titled});
     RecentIDs read(service::kSlackTextsRemembered);
     test::finish(service::fillSharedSlackText(&model, read, std::nullopt));
-    EXPECT_EQ(model.core().loops()[0].title, QStringLiteral("A message in #design"));
-    EXPECT_EQ(model.core().loops()[1].title, QStringLiteral("Kept title"));
-    EXPECT_FALSE(model.core().loops()[0].preview);
+    EXPECT_EQ(coreState(model).loops()[0].title, QStringLiteral("A message in #design"));
+    EXPECT_EQ(coreState(model).loops()[1].title, QStringLiteral("Kept title"));
+    EXPECT_FALSE(coreState(model).loops()[0].preview);
     EXPECT_EQ(read.count(), 0);
 }
 

@@ -1,6 +1,14 @@
 // The agent work of a card pulled from the service or another computer: when
 // its log replaces this computer's, and what the push is told afterwards.
 
+#include "foundation/Timestamp.h"
+#include "model/AgentRefs.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/records/CardWork.h"
+#include "model/records/PeopleBook.h"
 #include "service/GraphMerge.h"
 
 #include "model/CoreState.h"
@@ -11,6 +19,7 @@
 #include "tests/support/ModelEnv.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace brx {
 namespace {
@@ -83,19 +92,20 @@ TEST(CardWorkAcross, WhichLogWins) {
          workLog("cursor", 10), kOtherComputer, true, "cursor", std::nullopt},
     };
     for (const Row& row : rows) {
-        AppModel model{test::modelEnv()};
+        OwnedModel modelOwned{test::modelEnv()};
+        AppModel& model = *modelOwned;
         test::setNow(model, kWorkNow);
         Loop local = workCard();
         local.work = row.localWork;
         local.workFromServer = row.localFromServer;
         if (row.agentHere)
             local.agentRun = AgentRun{QStringLiteral("codex"), QStringLiteral("s1"), QStringLiteral("/w"), kWorkNow};
-        model.core().setLoops({local});
+        coreState(model).setLoops({local});
         Loop pulled = workCard();
         pulled.work = row.pulledWork;
 
         EXPECT_EQ(service::applyCardWork(model, pulled, 0, kWorkKey, row.device), row.changed) << row.name;
-        const Loop& after = model.core().loops().front();
+        const Loop& after = coreState(model).loops().front();
         if (row.wantAgent) {
             ASSERT_TRUE(after.work && after.work->run) << row.name;
             EXPECT_EQ(after.work->run->agent, QString::fromLatin1(row.wantAgent)) << row.name;
@@ -114,20 +124,21 @@ TEST(CardWorkAcross, ThePushIsToldOnlyWhileItHeldThisVersion) {
     };
     for (const Row row : {Row{"the service held this card: the new log is not sent back", true},
                           Row{"a change of this computer still waits: it goes out with the new log", false}}) {
-        AppModel model{test::modelEnv()};
+        OwnedModel modelOwned{test::modelEnv()};
+        AppModel& model = *modelOwned;
         test::setNow(model, kWorkNow);
         Loop local = workCard();
         local.work = workLog("codex", 60);
-        model.core().setLoops({local});
+        coreState(model).setLoops({local});
         const QString before = row.inStep ? workDigest(model, local) : QStringLiteral("0123456789abcdef");
-        model.sync().graph.pushed[kWorkKey] = before;
+        syncState(model).graph.pushed[kWorkKey] = before;
         Loop pulled = workCard();
         pulled.work = workLog("cursor", 10);
 
         ASSERT_TRUE(service::applyCardWork(model, pulled, 0, kWorkKey, kOtherComputer)) << row.name;
-        const QString want = row.inStep ? workDigest(model, model.core().loops().front()) : before;
+        const QString want = row.inStep ? workDigest(model, coreState(model).loops().front()) : before;
         EXPECT_NE(want, row.inStep ? before : QString()) << row.name;
-        EXPECT_EQ(model.sync().graph.pushed[kWorkKey], want) << row.name;
+        EXPECT_EQ(syncState(model).graph.pushed[kWorkKey], want) << row.name;
     }
 }
 

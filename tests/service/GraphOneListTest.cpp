@@ -2,6 +2,16 @@
 // read marks, as they are coded, built from this computer's state and taken
 // in from another's.
 
+#include "foundation/Codec.h"
+#include "foundation/JSONValue.h"
+#include "foundation/Timestamp.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
+#include "model/records/FollowUpWait.h"
+#include "model/records/PeopleBook.h"
+#include "model/records/Stance.h"
 #include "service/GraphReadMarks.h"
 #include "service/GraphScans.h"
 
@@ -22,6 +32,8 @@
 #include "tests/support/ServedModel.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -125,20 +137,21 @@ struct SharedList : ::testing::Test {
     SharedList() {
         service::saveBrenvixRenewal(model, BrenvixSession::Renewal{QStringLiteral("R"), w.world.clock.now() + 3600,
                                                                    QStringLiteral("acc"), {}});
-        model.saveSecret(QStringLiteral("TOKEN"), Keychain::brenvixSession);
-        model.core().mutatePrefs([](Preferences& p) {
+        saveSecret(model, QStringLiteral("TOKEN"), Keychain::brenvixSession);
+        coreState(model).mutatePrefs([](Preferences& p) {
             p.dataSharingAgreedAt = Timestamp{1};
             p.dataSharingVersion = 4;
         });
         GoogleAccount account = test::googleAccount(QStringLiteral("Me@x.com"));
         account.syncedAt = Timestamp{100};
         account.readThrough = Timestamp{90};
-        model.sources().setGoogleAccounts({account});
+        sourcesState(model).setGoogleAccounts({account});
         test::setNow(model, Timestamp{1000});
         // Another computer reads me@x.com.
-        model.sync().setSourceLeases({{QStringLiteral("google:me@x.com"),
-                                       SourceLease{false, QStringLiteral("Desk"), Timestamp{2000}, false}},
-                                      {QStringLiteral("granola"), SourceLease{false, {}, Timestamp{2000}, false}}});
+        syncState(model).setSourceLeases(
+            {{QStringLiteral("google:me@x.com"),
+              SourceLease{false, QStringLiteral("Desk"), Timestamp{2000}, false}},
+             {QStringLiteral("granola"), SourceLease{false, {}, Timestamp{2000}, false}}});
     }
 
     GraphFact scan(const QString& id, const QByteArray& body) const {
@@ -152,7 +165,7 @@ struct SharedList : ::testing::Test {
 };
 
 TEST_F(SharedList, TheNewestHundredRuleJudgmentsByID) {
-    TextMap<RuleJudged>& judged = model.sources().ruleJudged;
+    TextMap<RuleJudged>& judged = sourcesState(model).ruleJudged;
     for (int i = 0; i < 250; ++i) {
         const QString id = QStringLiteral("m%1").arg(i, 3, 10, QLatin1Char('0'));
         // m150 and m149 share the time on the boundary.
@@ -176,24 +189,24 @@ TEST_F(SharedList, TheNewestHundredRuleJudgmentsByID) {
 }
 
 TEST_F(SharedList, PulledScanStates) {
-    TextMap<FollowUpWait>& waits = model.sync().followUpWaits;
+    TextMap<FollowUpWait>& waits = syncState(model).followUpWaits;
     waits[QStringLiteral("t1")] = FollowUpWait{QStringLiteral("t1"), QStringLiteral("Me@x.com"), Timestamp{5}};
     waits[QStringLiteral("t2")] = FollowUpWait{QStringLiteral("t2"), QStringLiteral("you@x.com"), Timestamp{5}};
-    model.sources().ruleJudged[QStringLiteral("old")] =
+    sourcesState(model).ruleJudged[QStringLiteral("old")] =
         RuleJudged{QStringLiteral("old"), QStringLiteral("me@x.com"), Timestamp{1}};
 
     // No readAt: the last read stays, the horizon is taken; no waits left.
     service::applyScanFact(model, scan(QStringLiteral("google:me@x.com"),
                                        R"({"readThrough":95,"followUpWaits":{},"ruleJudged":[)"
                                        R"({"id":"new","account":"me@x.com","receivedAt":7}],"aliasesRechecked":["a"]})"));
-    const GoogleAccount& account = model.sources().googleAccounts().front();
+    const GoogleAccount& account = sourcesState(model).googleAccounts().front();
     EXPECT_EQ(account.readThrough, Timestamp{95});
     EXPECT_EQ(account.syncedAt, Timestamp{100});
     EXPECT_EQ(waits.size(), 1u);
     EXPECT_TRUE(waits.contains(QStringLiteral("t2")));
-    EXPECT_EQ(model.sources().ruleJudged.size(), 1u);
-    EXPECT_TRUE(model.sources().ruleJudged.contains(QStringLiteral("new")));
-    EXPECT_EQ(model.sources().aliasesRechecked.at(QStringLiteral("Me@x.com")), TextList{"a"});
+    EXPECT_EQ(sourcesState(model).ruleJudged.size(), 1u);
+    EXPECT_TRUE(sourcesState(model).ruleJudged.contains(QStringLiteral("new")));
+    EXPECT_EQ(sourcesState(model).aliasesRechecked.at(QStringLiteral("Me@x.com")), TextList{"a"});
 
     // Changes nothing: not connected here, deleted, unreadable, read here.
     const GoogleScanState before = service::googleScanState(model, QStringLiteral("me@x.com"));
@@ -203,22 +216,23 @@ TEST_F(SharedList, PulledScanStates) {
     deleted.deleted = true;
     service::applyScanFact(model, deleted);
     service::applyScanFact(model, scan(QStringLiteral("google:me@x.com"), R"({"readThrough":500,"ruleJudged":[]})"));
-    model.sync().setSourceLeases({});
+    syncState(model).setSourceLeases({});
     service::applyScanFact(model, scan(QStringLiteral("google:me@x.com"), moved));
     EXPECT_EQ(service::googleScanState(model, QStringLiteral("me@x.com")), before);
 }
 
 TEST_F(SharedList, PulledMeetingNotesChecks) {
-    model.day().promiseChecks[QStringLiteral("meet")] = PromiseCheck{Timestamp{10}, true, Timestamp{30}};
-    model.sync().settledChecks = {{QStringLiteral("newer here"), Timestamp{50}},
-                                  {QStringLiteral("older here"), Timestamp{5}}};
+    dayState(model).promiseChecks[QStringLiteral("meet")] = PromiseCheck{Timestamp{10}, true, Timestamp{30}};
+    syncState(model).settledChecks = {{QStringLiteral("newer here"), Timestamp{50}},
+                                      {QStringLiteral("older here"), Timestamp{5}}};
     service::applyScanFact(model, scan(QStringLiteral("granola"),
                                        R"({"promiseChecks":{"meet":{"checkedAt":20,"found":false,"meetingEnd":30}},)"
                                        R"("settledChecks":{"newer here":40,"older here":6,"new":1}})"));
-    EXPECT_EQ(model.day().promiseChecks.at(QStringLiteral("meet")).checkedAt, Timestamp{20});
-    EXPECT_EQ(model.sync().settledChecks, (TextMap<Timestamp>{{QStringLiteral("new"), Timestamp{1}},
-                                                             {QStringLiteral("newer here"), Timestamp{50}},
-                                                             {QStringLiteral("older here"), Timestamp{6}}}));
+    EXPECT_EQ(dayState(model).promiseChecks.at(QStringLiteral("meet")).checkedAt, Timestamp{20});
+    EXPECT_EQ(syncState(model).settledChecks,
+              (TextMap<Timestamp>{{QStringLiteral("new"), Timestamp{1}},
+                                  {QStringLiteral("newer here"), Timestamp{50}},
+                                  {QStringLiteral("older here"), Timestamp{6}}}));
 }
 
 TEST_F(SharedList, AnAccountForgottenElsewhere) {
@@ -232,16 +246,16 @@ TEST_F(SharedList, AnAccountForgottenElsewhere) {
         l.isDemo = demo;
         return l;
     };
-    model.core().setLoops({card("a", "gone@x.com", false), card("b", "me@x.com", false),
-                           card("c", "GONE@x.com", false), card("d", "gone@x.com", true)});
+    coreState(model).setLoops({card("a", "gone@x.com", false), card("b", "me@x.com", false),
+                               card("c", "GONE@x.com", false), card("d", "gone@x.com", true)});
     Interaction ending;
     ending.loopID = QStringLiteral("b");
     ending.account = QStringLiteral("ME@x.com");
     ending.closedAt = Timestamp{10};
-    model.list().setInteractions({ending});
-    model.core().mutateDeferredIncoming(
+    listState(model).setInteractions({ending});
+    coreState(model).mutateDeferredIncoming(
         [&](TextMap<Loop>& parked) { parked[QStringLiteral("a")] = card("a", "gone@x.com", false); });
-    GraphTextMap& pushed = model.sync().graph.pushed;
+    GraphTextMap& pushed = syncState(model).graph.pushed;
     pushed = {{QStringLiteral("loop|b"), QStringLiteral("1")},
               {QStringLiteral("interaction|") + service::endingID(ending), QStringLiteral("2")},
               {QStringLiteral("loop|a"), QStringLiteral("3")}};
@@ -251,16 +265,16 @@ TEST_F(SharedList, AnAccountForgottenElsewhere) {
     forgotMe.deleted = true;
     service::applyScanFact(model, forgotMe);
     EXPECT_EQ(pushed, (GraphTextMap{{QStringLiteral("loop|a"), QStringLiteral("3")}}));
-    EXPECT_EQ(model.core().loops().size(), 4u);
-    EXPECT_EQ(model.list().interactions().size(), 1u);
+    EXPECT_EQ(coreState(model).loops().size(), 4u);
+    EXPECT_EQ(listState(model).interactions().size(), 1u);
 
     // Not connected here: its cards go, samples and the others' order kept.
     service::applyScanFact(model, scan(QStringLiteral("forgotten:gone@x.com"), "{}"));
     std::vector<QString> left;
-    for (const Loop& l : model.core().loops())
+    for (const Loop& l : coreState(model).loops())
         left.push_back(l.id);
     EXPECT_EQ(left, (std::vector<QString>{"b", "d"}));
-    EXPECT_TRUE(model.core().deferredIncoming().empty());
+    EXPECT_TRUE(coreState(model).deferredIncoming().empty());
 }
 
 TEST_F(SharedList, ReadMarksToSend) {
@@ -271,7 +285,7 @@ TEST_F(SharedList, ReadMarksToSend) {
     service::insertReadMark(model, QStringLiteral("r1"), ReadSet::recaps);
     service::insertReadMark(model, QString(251, QLatin1Char('y')), ReadSet::recaps);
     service::insertReadMark(model, QStringLiteral("s1"), ReadSet::settled);
-    model.sources().mailJudged[QStringLiteral("m2999")] = MailJudged{};
+    sourcesState(model).mailJudged[QStringLiteral("m2999")] = MailJudged{};
 
     struct Row {
         const char* name;
@@ -286,7 +300,7 @@ TEST_F(SharedList, ReadMarksToSend) {
         {"the newest marked", GraphTextMap{{QStringLiteral("mail"), QStringLiteral("m2999")}}, 0, nullptr},
     };
     for (const Row& row : rows) {
-        model.sync().graph.readMarks = row.marks;
+        syncState(model).graph.readMarks = row.marks;
         const service::ReadMarkFacts built = service::readMarkFacts(model, Timestamp{1000});
         std::vector<const GraphFact*> sent;
         for (const GraphFact& f : built.facts)
@@ -301,7 +315,7 @@ TEST_F(SharedList, ReadMarksToSend) {
         EXPECT_EQ(built.marks.at(QStringLiteral("recaps")), QString(251, QLatin1Char('y'))) << row.name;
         EXPECT_FALSE(built.marks.contains(QStringLiteral("slack-thread"))) << row.name;
     }
-    model.sync().graph.readMarks = std::nullopt;
+    syncState(model).graph.readMarks = std::nullopt;
     const service::ReadMarkFacts all = service::readMarkFacts(model, Timestamp{1000});
     std::vector<QString> others;
     for (const GraphFact& f : all.facts) {
@@ -324,8 +338,8 @@ TEST_F(SharedList, PulledReadMarks) {
     service::insertReadMark(model, QStringLiteral("m1"), ReadSet::mail);
     service::insertReadMark(model, QStringLiteral("r1"), ReadSet::recaps);
     service::insertReadMark(model, QStringLiteral("r2"), ReadSet::recaps); // not sent yet
-    model.sync().graph.readMarks =
-        GraphTextMap{{QStringLiteral("mail"), QStringLiteral("m1")}, {QStringLiteral("recaps"), QStringLiteral("r1")}};
+    syncState(model).graph.readMarks = GraphTextMap{{QStringLiteral("mail"), QStringLiteral("m1")},
+                                                    {QStringLiteral("recaps"), QStringLiteral("r1")}};
     EXPECT_TRUE(service::readSetInStep(model, ReadSet::mail));
     EXPECT_FALSE(service::readSetInStep(model, ReadSet::recaps));
     EXPECT_TRUE(service::readSetInStep(model, ReadSet::settled)); // empty, no mark
@@ -348,18 +362,19 @@ TEST_F(SharedList, PulledReadMarks) {
     EXPECT_TRUE(service::readSetIDs(model, ReadSet::settled).order().empty());
     // The set in step moves on, so the next push sends nothing of it; the
     // other keeps its mark and sends what follows it, the pulled id too.
-    EXPECT_EQ(*model.sync().graph.readMarks,
-              (GraphTextMap{{QStringLiteral("mail"), QStringLiteral("m2")}, {QStringLiteral("recaps"), QStringLiteral("r1")}}));
+    EXPECT_EQ(*syncState(model).graph.readMarks,
+              (GraphTextMap{{QStringLiteral("mail"), QStringLiteral("m2")},
+                            {QStringLiteral("recaps"), QStringLiteral("r1")}}));
     std::vector<QString> next;
     for (const GraphFact& f : service::readMarkFacts(model, Timestamp{1}).facts)
         next.push_back(f.id);
     EXPECT_EQ(next, (std::vector<QString>{"recaps|r2", "recaps|r3"}));
 
     // With no marks at all, the pulled ones leave every set in step.
-    model.sync().graph.readMarks = std::nullopt;
+    syncState(model).graph.readMarks = std::nullopt;
     service::applyReadMarks(model, {read("settled|s2")});
-    EXPECT_FALSE(model.sync().graph.readMarks->contains(QStringLiteral("mail")));
-    EXPECT_EQ(model.sync().graph.readMarks->at(QStringLiteral("settled")), "s2");
+    EXPECT_FALSE(syncState(model).graph.readMarks->contains(QStringLiteral("mail")));
+    EXPECT_EQ(syncState(model).graph.readMarks->at(QStringLiteral("settled")), "s2");
 }
 
 TEST_F(SharedList, PulledDrafts) {
@@ -411,16 +426,17 @@ TEST_F(SharedList, PulledDrafts) {
          DraftTaken::nothing},
     };
     for (const Row& row : rows) {
-        model.core().setLoops({row.here});
-        model.core().mutateDeferredIncoming([&](TextMap<Loop>& parked) {
+        coreState(model).setLoops({row.here});
+        coreState(model).mutateDeferredIncoming([&](TextMap<Loop>& parked) {
             parked.clear();
             if (row.parked)
                 parked[QStringLiteral("c1")] = *row.parked;
         });
-        model.core().setEditingLoopID(row.editing ? std::optional<QString>(QStringLiteral("c1")) : std::nullopt);
+        coreState(model).setEditingLoopID(row.editing ? std::optional<QString>(QStringLiteral("c1"))
+                                                      : std::nullopt);
         EXPECT_EQ(service::takeDraftFact(model, row.pulled, 0), row.taken) << row.name;
-        const Loop& now = row.taken == DraftTaken::parkedCopy ? model.core().deferredIncoming().at("c1")
-                                                               : model.core().loops().front();
+        const Loop& now = row.taken == DraftTaken::parkedCopy ? coreState(model).deferredIncoming().at("c1")
+                                                              : coreState(model).loops().front();
         EXPECT_EQ(now.draft, row.taken == DraftTaken::nothing ? std::optional<QString>(row.here.draft)
                                                               : std::optional<QString>(QStringLiteral("theirs")))
             << row.name;

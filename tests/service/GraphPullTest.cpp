@@ -2,8 +2,16 @@
 // its pages, what it leaves behind, the facts it takes into the list, and
 // two computers kept in step through one fake service.
 
-#include "service/CrossMacSync.h"
+#include "foundation/Codec.h"
+#include "foundation/JSONValue.h"
+#include "foundation/Timestamp.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/records/PeopleBook.h"
 #include "platform/UserDefaults.h"
+#include "service/CrossMacSync.h"
 #include "service/GraphPullApply.h"
 
 #include "model/CoreState.h"
@@ -36,6 +44,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -58,7 +68,7 @@ std::vector<qint64> pullSinces(const FakeHttpServer& server) {
 // A computer that pulled before: a cursor at 3, in step for me@x.com.
 struct PulledBefore : SignedInComputer {
     PulledBefore() {
-        GraphSyncState& graph = model.sync().graph;
+        GraphSyncState& graph = syncState(model).graph;
         graph.cursor = 3;
         graph.keepsInStep = true;
         graph.cardAccounts = TextList{QStringLiteral("me@x.com")};
@@ -95,16 +105,16 @@ TEST(GraphPull, WhereAPullStarts) {
         FakeGraphService service(c.w.server);
         if (row.shared)
             c.shareTheList();
-        if (!row.inStep)
-            c.model.sync().graph.keepsInStep.reset();
+        if (!row.inStep) syncState(c.model).graph.keepsInStep.reset();
         if (row.readsAndChecked) {
-            c.model.sync().graph.readsInTurn = true;
-            c.model.sync().graph.checkedWhole = true;
+            syncState(c.model).graph.readsInTurn = true;
+            syncState(c.model).graph.checkedWhole = true;
         }
         c.pull();
         EXPECT_EQ(pullSinces(c.w.server), std::vector<qint64>{row.since}) << row.name;
-        EXPECT_EQ(c.model.sync().graph.keepsInStep, true) << row.name;
-        EXPECT_EQ(c.model.sync().graph.readsInTurn, row.shared ? std::optional<bool>(true) : std::nullopt) << row.name;
+        EXPECT_EQ(syncState(c.model).graph.keepsInStep, true) << row.name;
+        EXPECT_EQ(syncState(c.model).graph.readsInTurn, row.shared ? std::optional<bool>(true) : std::nullopt)
+            << row.name;
     }
 }
 
@@ -114,22 +124,22 @@ TEST(GraphPull, WhereAPullStarts) {
 TEST(GraphPull, VersionAndNewAccounts) {
     PulledBefore c;
     FakeGraphService service(c.w.server);
-    c.model.core().mutatePrefs([](Preferences& p) { p.dataSharingVersion = 2; });
+    coreState(c.model).mutatePrefs([](Preferences& p) { p.dataSharingVersion = 2; });
     c.pull();
-    EXPECT_EQ(c.model.sync().graphPulledAt, c.start);
+    EXPECT_EQ(syncState(c.model).graphPulledAt, c.start);
     EXPECT_TRUE(pullSinces(c.w.server).empty());
 
-    c.model.core().mutatePrefs([](Preferences& p) { p.dataSharingVersion = 3; });
+    coreState(c.model).mutatePrefs([](Preferences& p) { p.dataSharingVersion = 3; });
     c.advance(60);
     c.pull();
     c.advance(10);
     c.pull(); // paced
     EXPECT_EQ(pullSinces(c.w.server), std::vector<qint64>{3});
-    c.model.sources().setGoogleAccounts(
+    sourcesState(c.model).setGoogleAccounts(
         {test::googleAccount(QStringLiteral("me@x.com")), test::googleAccount(QStringLiteral("new@x.com"))});
     c.pull();
     EXPECT_EQ(pullSinces(c.w.server), (std::vector<qint64>{3, 0}));
-    EXPECT_EQ(c.model.sync().graph.cardAccounts, (TextList{"me@x.com", "new@x.com"}));
+    EXPECT_EQ(syncState(c.model).graph.cardAccounts, (TextList{"me@x.com", "new@x.com"}));
 }
 
 // Pages are read while one says more follows, each from the last one's
@@ -178,11 +188,11 @@ TEST(GraphPull, PagesAndTheCursor) {
         });
         c.pull();
         EXPECT_EQ(pullSinces(c.w.server), row.sinces) << row.name;
-        EXPECT_EQ(c.model.sync().graph.cursor, row.cursor) << row.name;
-        EXPECT_EQ(c.model.sync().syncProblem().has_value(), row.failed) << row.name;
-        EXPECT_EQ(c.model.core().loops().size(), row.cards) << row.name;
+        EXPECT_EQ(syncState(c.model).graph.cursor, row.cursor) << row.name;
+        EXPECT_EQ(syncState(c.model).syncProblem().has_value(), row.failed) << row.name;
+        EXPECT_EQ(coreState(c.model).loops().size(), row.cards) << row.name;
         if (row.failed) {
-            EXPECT_EQ(c.model.sync().graphOffUntil, c.start + 60) << row.name;
+            EXPECT_EQ(syncState(c.model).graphOffUntil, c.start + 60) << row.name;
         }
     }
 }
@@ -194,7 +204,7 @@ TEST(GraphPull, TheFirstSharedPullChecksWhatThePushedStillHolds) {
     PulledBefore c;
     FakeGraphService service(c.w.server);
     c.shareTheList();
-    c.model.sync().graph.readsInTurn = true; // from an unshared time: still checked once
+    syncState(c.model).graph.readsInTurn = true; // from an unshared time: still checked once
     service.keep(QJsonObject{{"kind", "preference"},
                              {"id", "elsewhere"},
                              {"body", QJsonObject{}},
@@ -205,21 +215,22 @@ TEST(GraphPull, TheFirstSharedPullChecksWhatThePushedStillHolds) {
                              {"body", QJsonObject{}},
                              {"updatedAt", "2026-01-01T00:00:00.000Z"},
                              {"device", "DESK"}});
-    c.model.sync().graph.pushed = {{"loop|gone", "1"}, {"interaction|gone", "2"}, {"interaction|kept", "3"},
-                                   {"preference|mine", "4"}};
+    syncState(c.model).graph.pushed = {
+        {"loop|gone", "1"}, {"interaction|gone", "2"}, {"interaction|kept", "3"}, {"preference|mine", "4"}};
     c.pull();
-    EXPECT_EQ(c.model.sync().graph.pushed, (GraphTextMap{{"interaction|kept", "3"}, {"preference|mine", "4"}}));
-    EXPECT_EQ(c.model.sync().graph.checkedWhole, true);
-    EXPECT_EQ(c.model.sync().graph.cursor, 3) << "the service's 2 is behind the cursor held";
+    EXPECT_EQ(syncState(c.model).graph.pushed,
+              (GraphTextMap{{"interaction|kept", "3"}, {"preference|mine", "4"}}));
+    EXPECT_EQ(syncState(c.model).graph.checkedWhole, true);
+    EXPECT_EQ(syncState(c.model).graph.cursor, 3) << "the service's 2 is behind the cursor held";
     c.advance(60);
     c.pull();
     EXPECT_EQ(pullSinces(c.w.server), (std::vector<qint64>{0, 3}));
 
     PulledBefore own;
     FakeGraphService ownService(own.w.server);
-    own.model.sync().graph.readsInTurn = true;
+    syncState(own.model).graph.readsInTurn = true;
     own.pull();
-    EXPECT_FALSE(own.model.sync().graph.readsInTurn);
+    EXPECT_FALSE(syncState(own.model).graph.readsInTurn);
 }
 
 // "Sync now" during an hour's back-off runs one pull and then one push at
@@ -231,8 +242,8 @@ TEST(GraphPull, SyncNowDuringABackOff) {
         if (fails) {
             c.w.server.on("GET", kGraphEndpoint, FakeHttpServer::Reply::json(500, "{}"));
         }
-        c.model.core().setLoops({syncCard("a")});
-        SyncState& sync = c.model.sync();
+        coreState(c.model).setLoops({syncCard("a")});
+        SyncState& sync = syncState(c.model);
         sync.graphOffUntil = c.start + 3600;
         sync.graphFailures = 3;
         sync.graphPulledAt = sync.graphSyncedAt = c.start;
@@ -250,18 +261,18 @@ TEST(GraphPull, SyncNowDuringABackOff) {
 struct GraphApply : ::testing::Test, SignedInComputer {
     const Timestamp at = start - 600;
     void markPushed(const Loop& card) {
-        model.sync().graph.pushed[QStringLiteral("loop|") + card.id] =
-            service::factBody(service::sharedCard(model, card, model.core().exactNow))->digest;
+        syncState(model).graph.pushed[QStringLiteral("loop|") + card.id] =
+            service::factBody(service::sharedCard(model, card, coreState(model).exactNow))->digest;
     }
     void apply(const std::vector<GraphFact>& facts, bool whole = false) { service::takePulledFacts(model, facts, whole); }
-    const Loop& card(std::size_t i = 0) const { return model.core().loops().at(i); }
+    const Loop& card(std::size_t i = 0) const { return coreState(model).loops().at(i); }
 };
 
 TEST_F(GraphApply, FactsThisComputerWroteOrRetired) {
     const Loop mine = syncCard("c");
-    model.core().setLoops({mine});
+    coreState(model).setLoops({mine});
     markPushed(mine);
-    const GraphSyncState before = model.sync().graph;
+    const GraphSyncState before = syncState(model).graph;
     Loop closed = mine;
     closed.status = LoopStatus::done;
     closed.closedAt = at;
@@ -278,9 +289,9 @@ TEST_F(GraphApply, FactsThisComputerWroteOrRetired) {
     facts[2].deleted = true;
     facts[3].deleted = true;
     apply(facts);
-    EXPECT_EQ(model.core().loops(), std::vector<Loop>{mine});
-    EXPECT_TRUE(model.list().interactions().empty());
-    EXPECT_EQ(model.sync().graph, before);
+    EXPECT_EQ(coreState(model).loops(), std::vector<Loop>{mine});
+    EXPECT_TRUE(listState(model).interactions().empty());
+    EXPECT_EQ(syncState(model).graph, before);
 }
 
 TEST_F(GraphApply, EndingsWritingAndSettings) {
@@ -291,7 +302,8 @@ TEST_F(GraphApply, EndingsWritingAndSettings) {
     writing.emailRules = {QStringLiteral("Sign off with Best")};
     SyncedPreferences prefs = service::syncedPreferences(model);
     prefs.morningSummary.reset();
-    model.core().mutatePrefs([](Preferences& p) { p.morningSummaryChoice = MorningSummaryChannel::slack; });
+    coreState(model).mutatePrefs(
+        [](Preferences& p) { p.morningSummaryChoice = MorningSummaryChannel::slack; });
     const std::vector<GraphFact> facts = {
         pulledFact("interaction", service::endingID(ending), *service::jsonValueOf(ending), at),
         pulledFact("interaction", service::endingID(ending), *service::jsonValueOf(ending), at),
@@ -299,21 +311,22 @@ TEST_F(GraphApply, EndingsWritingAndSettings) {
         pulledFact("preference", "settings", *service::jsonValueOf(prefs), at),
     };
     apply(facts, true);
-    EXPECT_EQ(model.list().interactions().size(), 1u);
-    EXPECT_TRUE(model.list().writing().emailRules.empty()) << "a pull from the beginning takes no writing";
-    EXPECT_FALSE(model.sync().graph.pushed.contains(QStringLiteral("writing|rules")));
+    EXPECT_EQ(listState(model).interactions().size(), 1u);
+    EXPECT_TRUE(listState(model).writing().emailRules.empty())
+        << "a pull from the beginning takes no writing";
+    EXPECT_FALSE(syncState(model).graph.pushed.contains(QStringLiteral("writing|rules")));
 
     apply(facts, false);
-    EXPECT_EQ(model.list().interactions().size(), 1u);
-    EXPECT_EQ(model.list().writing().emailRules, writing.emailRules);
-    EXPECT_TRUE(model.sync().graph.pushed.contains(QStringLiteral("writing|rules")));
+    EXPECT_EQ(listState(model).interactions().size(), 1u);
+    EXPECT_EQ(listState(model).writing().emailRules, writing.emailRules);
+    EXPECT_TRUE(syncState(model).graph.pushed.contains(QStringLiteral("writing|rules")));
     // This computer's morning summary choice goes back to the service; a
     // pulled choice is taken and counts as what the service holds.
-    EXPECT_FALSE(model.sync().graph.pushed.contains(QStringLiteral("preference|settings")));
+    EXPECT_FALSE(syncState(model).graph.pushed.contains(QStringLiteral("preference|settings")));
     prefs.morningSummary = QStringLiteral("email");
     apply({pulledFact("preference", "settings", *service::jsonValueOf(prefs), at)});
-    EXPECT_EQ(model.core().prefs().morningSummaryChoice, MorningSummaryChannel::email);
-    EXPECT_TRUE(model.sync().graph.pushed.contains(QStringLiteral("preference|settings")));
+    EXPECT_EQ(coreState(model).prefs().morningSummaryChoice, MorningSummaryChannel::email);
+    EXPECT_TRUE(syncState(model).graph.pushed.contains(QStringLiteral("preference|settings")));
 }
 
 // Prep steps go out as "person" facts under their graph id with no account,
@@ -324,7 +337,7 @@ TEST_F(GraphApply, PrepStepsOutAndIn) {
     ASSERT_TRUE(prep::setPrepSteps(model, QStringLiteral("Ask about the pilot"), ann));
     const QString id = PrepStepsFact::graphID(ann.key());
     const QString key = QStringLiteral("person|") + id;
-    const std::vector<service::OfferedFact> offered = service::graphFacts(model, model.core().exactNow);
+    const std::vector<service::OfferedFact> offered = service::graphFacts(model, coreState(model).exactNow);
     const auto sent = std::find_if(offered.begin(), offered.end(), [&](const service::OfferedFact& f) {
         return f.fact.kind == u"person" && f.fact.id == id;
     });
@@ -333,7 +346,7 @@ TEST_F(GraphApply, PrepStepsOutAndIn) {
     const std::optional<PrepStepsFact> mine = service::decodeFactBody<PrepStepsFact>(sent->fact);
     ASSERT_TRUE(mine);
     EXPECT_EQ(mine->text, "Ask about the pilot");
-    EXPECT_EQ(service::graphDigests(model, model.core().exactNow, TextSet{key}).at(key), sent->digest);
+    EXPECT_EQ(service::graphDigests(model, coreState(model).exactNow, TextSet{key}).at(key), sent->digest);
 
     const PrepStepsFact older{ann.key(), QStringLiteral("Older steps"), mine->updatedAt - 60};
     const PrepStepsFact newer{ann.key(), QStringLiteral("Newer steps"), mine->updatedAt + 60};
@@ -343,12 +356,12 @@ TEST_F(GraphApply, PrepStepsOutAndIn) {
            pulledFact("person", QStringLiteral("about:note"),
                       JSONValue::object({{QStringLiteral("text"), JSONValue::string("me")}}), at)});
     EXPECT_EQ(prep::prepStepsText(model, ann), "Ask about the pilot");
-    EXPECT_FALSE(model.sync().graph.pushed.contains(key));
-    EXPECT_FALSE(model.sync().graph.pushed.contains(QStringLiteral("person|about:note")));
+    EXPECT_FALSE(syncState(model).graph.pushed.contains(key));
+    EXPECT_FALSE(syncState(model).graph.pushed.contains(QStringLiteral("person|about:note")));
 
     apply({pulledFact("person", id, *service::jsonValueOf(newer), at)});
     EXPECT_EQ(prep::prepStepsText(model, ann), "Newer steps");
-    EXPECT_EQ(model.sync().graph.pushed.at(key), service::factBody(newer)->digest);
+    EXPECT_EQ(syncState(model).graph.pushed.at(key), service::factBody(newer)->digest);
 }
 
 // The shared list: a draft and its new card in the same pull, the draft
@@ -361,7 +374,7 @@ TEST_F(GraphApply, ADraftComesAfterItsNewCard) {
     edited.draft = QStringLiteral("Friday works");
     edited.draftEditedAt = at + 60;
     apply({pulledFact("draft", "c", *service::jsonValueOf(*draftFactOf(edited)), at), pulledCardFact(theirs, at)});
-    ASSERT_EQ(model.core().loops().size(), 1u);
+    ASSERT_EQ(coreState(model).loops().size(), 1u);
     EXPECT_EQ(card().draft, QStringLiteral("Friday works"));
 }
 
@@ -456,7 +469,7 @@ TEST_F(GraphApply, PulledCardsOnAnOwnList) {
         {"being edited here",
          [&](Loop& l, Loop& p, AppModel& m) {
              closes(l, p, m);
-             m.core().setEditingLoopID(l.id);
+             coreState(m).setEditingLoopID(l.id);
          },
          [](const Loop& r, bool) { EXPECT_EQ(r.status, LoopStatus::open); }},
     };
@@ -466,14 +479,14 @@ TEST_F(GraphApply, PulledCardsOnAnOwnList) {
         local.receivedAt = ten - 3600;
         Loop pulled = local;
         row.setUp(local, pulled, c.model);
-        c.model.core().setLoops({local});
+        coreState(c.model).setLoops({local});
         const QString key = QStringLiteral("loop|") + local.id;
-        c.model.sync().graph.pushed[key] =
-            service::factBody(service::sharedCard(c.model, local, c.model.core().exactNow))->digest;
+        syncState(c.model).graph.pushed[key] =
+            service::factBody(service::sharedCard(c.model, local, coreState(c.model).exactNow))->digest;
         service::takePulledFacts(c.model, {pulledCardFact(pulled, c.start)}, false);
         SCOPED_TRACE(row.name);
-        ASSERT_EQ(c.model.core().loops().size(), 1u);
-        row.expect(c.model.core().loops()[0], c.model.sync().graph.pushed.contains(key));
+        ASSERT_EQ(coreState(c.model).loops().size(), 1u);
+        row.expect(coreState(c.model).loops()[0], syncState(c.model).graph.pushed.contains(key));
     }
 }
 
@@ -496,15 +509,15 @@ TEST_F(GraphApply, NewCards) {
                                           pulledCardFact(older, at), pulledCardFact(done, at)};
     apply(facts, true);
     std::vector<QString> ids;
-    for (const Loop& l : model.core().loops())
+    for (const Loop& l : coreState(model).loops())
         ids.push_back(l.id);
     EXPECT_EQ(ids, std::vector<QString>{"oldest"});
-    EXPECT_TRUE(model.sources().processedIDs.contains(QStringLiteral("msg-done")));
-    EXPECT_TRUE(model.sync().graph.pushed.contains(QStringLiteral("loop|oldest")));
+    EXPECT_TRUE(sourcesState(model).processedIDs.contains(QStringLiteral("msg-done")));
+    EXPECT_TRUE(syncState(model).graph.pushed.contains(QStringLiteral("loop|oldest")));
 
-    model.core().mutatePrefs([](Preferences& p) { p.todoMode = true; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.todoMode = true; });
     apply(facts, true);
-    EXPECT_EQ(model.core().loops().size(), 2u);
+    EXPECT_EQ(coreState(model).loops().size(), 2u);
     EXPECT_EQ(card(1).id, QStringLiteral("quick:1"));
 }
 
@@ -517,28 +530,28 @@ TEST_F(GraphApply, ASharedCardClosedHereStaysClosed) {
     Interaction ending;
     ending.loopID = QStringLiteral("c");
     ending.closedAt = at;
-    model.list().setInteractions({ending});
+    listState(model).setInteractions({ending});
     apply({pulledCardFact(theirs, at)});
-    EXPECT_TRUE(model.core().loops().empty());
+    EXPECT_TRUE(coreState(model).loops().empty());
     theirs.receivedAt = at + 1;
     apply({pulledCardFact(theirs, at)});
-    EXPECT_EQ(model.core().loops().size(), 1u);
+    EXPECT_EQ(coreState(model).loops().size(), 1u);
 }
 
 // The body memo stays after a pull that changed nothing and is emptied after
 // one that changed a card.
 TEST_F(GraphApply, TheBodyMemo) {
-    model.core().setLoops({syncCard("c")});
-    model.sync().graph.cursor = 0;
+    coreState(model).setLoops({syncCard("c")});
+    syncState(model).graph.cursor = 0;
     FakeGraphService service(w.server);
     push();
-    ASSERT_FALSE(model.sync().graphBodies.cards.empty());
+    ASSERT_FALSE(syncState(model).graphBodies.cards.empty());
     apply({});
-    EXPECT_FALSE(model.sync().graphBodies.cards.empty());
-    apply({pulledCardFact(model.core().loops().front(), at)}); // the same card from another computer
-    EXPECT_FALSE(model.sync().graphBodies.cards.empty());
+    EXPECT_FALSE(syncState(model).graphBodies.cards.empty());
+    apply({pulledCardFact(coreState(model).loops().front(), at)}); // the same card from another computer
+    EXPECT_FALSE(syncState(model).graphBodies.cards.empty());
     apply({pulledCardFact(syncCard("d"), at)});
-    EXPECT_TRUE(model.sync().graphBodies.cards.empty());
+    EXPECT_TRUE(syncState(model).graphBodies.cards.empty());
 }
 
 // A pull taken a fact per slice ends as one taken at once; a card the user
@@ -560,10 +573,10 @@ TEST_F(GraphApply, TakenInSlices) {
     ending.closedAt = at;
     facts.push_back(pulledFact("interaction", service::endingID(ending), *service::jsonValueOf(ending), at));
     const auto setUp = [&](AppModel& m) {
-        m.core().setLoops(cards);
+        coreState(m).setLoops(cards);
         for (const Loop& card : cards)
-            m.sync().graph.pushed[QStringLiteral("loop|") + card.id] =
-                service::factBody(service::sharedCard(m, card, m.core().exactNow))->digest;
+            syncState(m).graph.pushed[QStringLiteral("loop|") + card.id] =
+                service::factBody(service::sharedCard(m, card, coreState(m).exactNow))->digest;
     };
 
     setUp(model);
@@ -577,19 +590,19 @@ TEST_F(GraphApply, TakenInSlices) {
             ++steps;
         EXPECT_GT(steps, int(facts.size())) << "a fact a slice, after the digests here";
     }
-    EXPECT_EQ(sliced.model.core().loops(), model.core().loops());
-    EXPECT_EQ(sliced.model.sync().graph.pushed, model.sync().graph.pushed);
-    EXPECT_EQ(sliced.model.list().interactions(), model.list().interactions());
+    EXPECT_EQ(coreState(sliced.model).loops(), coreState(model).loops());
+    EXPECT_EQ(syncState(sliced.model).graph.pushed, syncState(model).graph.pushed);
+    EXPECT_EQ(listState(sliced.model).interactions(), listState(model).interactions());
 
     SignedInComputer busy;
     setUp(busy.model);
     const QString edited = QStringLiteral("c7");
-    const QString beforeEdit = busy.model.sync().graph.pushed.at(QStringLiteral("loop|") + edited);
+    const QString beforeEdit = syncState(busy.model).graph.pushed.at(QStringLiteral("loop|") + edited);
     {
         service::PulledFactsTaking taking(busy.model, facts, false, std::chrono::nanoseconds(0));
         ASSERT_FALSE(taking.step());
         ASSERT_FALSE(taking.step());
-        busy.model.core().mutateLoops([&](std::vector<Loop>& loops) {
+        coreState(busy.model).mutateLoops([&](std::vector<Loop>& loops) {
             loops.erase(loops.begin()); // c0, already taken
             for (Loop& l : loops)
                 if (l.id == edited)
@@ -598,7 +611,7 @@ TEST_F(GraphApply, TakenInSlices) {
         while (!taking.step()) {
         }
     }
-    const std::vector<Loop>& after = busy.model.core().loops();
+    const std::vector<Loop>& after = coreState(busy.model).loops();
     ASSERT_EQ(after.size(), cards.size() - 1);
     for (std::size_t i = 0; i < after.size(); ++i) {
         const Loop& l = after[i];
@@ -606,13 +619,13 @@ TEST_F(GraphApply, TakenInSlices) {
         if (l.id == edited) {
             EXPECT_EQ(l.title, QStringLiteral("Lunch on Saturday?"));
             EXPECT_FALSE(l.snoozedUntil) << "a card with a change not yet pushed keeps its own state";
-            EXPECT_EQ(busy.model.sync().graph.pushed.at(QStringLiteral("loop|") + edited), beforeEdit);
+            EXPECT_EQ(syncState(busy.model).graph.pushed.at(QStringLiteral("loop|") + edited), beforeEdit);
         } else {
             EXPECT_EQ(l.title, cards[i + 1].title) << l.id.toStdString();
             EXPECT_EQ(l.snoozedUntil, start + 3600) << l.id.toStdString();
         }
     }
-    EXPECT_EQ(busy.model.list().interactions().size(), 1u);
+    EXPECT_EQ(listState(busy.model).interactions().size(), 1u);
 }
 
 // Two computers against one service, one list shared: what one does shows
@@ -625,7 +638,7 @@ TEST(GraphTwoComputers, OneListKeptInStep) {
     SignedInComputer one({}, nullptr, &oneDefaults);
     FakeGraphService service(one.w.server);
     SignedInComputer two({}, nullptr, &twoDefaults);
-    two.model.sources().brenvixServer = one.model.sources().brenvixServer;
+    sourcesState(two.model).brenvixServer = sourcesState(one.model).brenvixServer;
     ASSERT_NE(service::graphDevice(one.model), service::graphDevice(two.model));
     one.shareTheList();
     two.shareTheList();
@@ -637,31 +650,31 @@ TEST(GraphTwoComputers, OneListKeptInStep) {
         one.advance(60);
         two.advance(60);
     };
-    one.model.core().setLoops({syncCard("a"), syncCard("b"), syncCard("c")});
+    coreState(one.model).setLoops({syncCard("a"), syncCard("b"), syncCard("c")});
     cycle(one);
     cycle(two);
-    ASSERT_EQ(two.model.core().loops().size(), 3u);
+    ASSERT_EQ(coreState(two.model).loops().size(), 3u);
     bothAdvance();
 
-    one.model.core().mutateLoops([&](std::vector<Loop>& loops) {
+    coreState(one.model).mutateLoops([&](std::vector<Loop>& loops) {
         loops[0].status = LoopStatus::done;
-        loops[0].closedAt = one.model.core().exactNow;
-        loops[2].snoozedUntil = one.model.core().exactNow + 86400;
+        loops[0].closedAt = coreState(one.model).exactNow;
+        loops[2].snoozedUntil = coreState(one.model).exactNow + 86400;
     });
-    two.model.core().mutateLoops([&](std::vector<Loop>& loops) {
+    coreState(two.model).mutateLoops([&](std::vector<Loop>& loops) {
         loops[1].draft = QStringLiteral("See you Friday");
-        loops[1].draftEditedAt = two.model.core().exactNow;
+        loops[1].draftEditedAt = coreState(two.model).exactNow;
         loops[2].draft = QStringLiteral("Half-typed");
     });
-    two.model.core().setEditingLoopID(QStringLiteral("c"));
+    coreState(two.model).setEditingLoopID(QStringLiteral("c"));
     cycle(one);
     cycle(two);
     bothAdvance();
     cycle(one);
-    EXPECT_EQ(two.model.core().loops()[0].status, LoopStatus::done);
-    EXPECT_EQ(one.model.core().loops()[1].draft, QStringLiteral("See you Friday"));
-    EXPECT_EQ(two.model.core().loops()[2].draft, QStringLiteral("Half-typed"));
-    EXPECT_FALSE(two.model.core().loops()[2].snoozedUntil) << "a card being typed into is left alone";
+    EXPECT_EQ(coreState(two.model).loops()[0].status, LoopStatus::done);
+    EXPECT_EQ(coreState(one.model).loops()[1].draft, QStringLiteral("See you Friday"));
+    EXPECT_EQ(coreState(two.model).loops()[2].draft, QStringLiteral("Half-typed"));
+    EXPECT_FALSE(coreState(two.model).loops()[2].snoozedUntil) << "a card being typed into is left alone";
 
     bothAdvance();
     cycle(two);

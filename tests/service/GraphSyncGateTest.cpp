@@ -1,6 +1,12 @@
 // The graph sync's gate, its back-off and the problem it shows.
 
 #include "service/GraphSyncGate.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
+#include "model/records/PeopleBook.h"
 
 #include "foundation/Keychain.h"
 #include "model/CoreState.h"
@@ -11,7 +17,9 @@
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ServedModel.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace brx {
 namespace {
@@ -21,18 +29,18 @@ struct GraphGate : ::testing::Test {
     AppModel& model = *w.model;
 
     GraphGate() {
-        model.saveSecret(QStringLiteral("TOKEN"), Keychain::brenvixSession);
-        model.core().mutatePrefs([](Preferences& p) {
+        saveSecret(model, QStringLiteral("TOKEN"), Keychain::brenvixSession);
+        coreState(model).mutatePrefs([](Preferences& p) {
             p.demoMode = false;
             p.dataSharingAgreedAt = Timestamp{1};
             p.dataSharingVersion = 2;
         });
         test::setNow(model, Timestamp{800000000});
     }
-    Timestamp now() const { return model.core().exactNow; }
+    Timestamp now() const { return coreState(model).exactNow; }
     void advance(double seconds) { test::setNow(model, now() + seconds); }
     const SourceHealth* health() const {
-        const auto& table = model.list().health();
+        const auto& table = listState(model).health();
         const auto it = table.find(ErrorSource{ErrorSource::Kind::cloudSync, {}});
         return it == table.end() ? nullptr : &it->second;
     }
@@ -50,19 +58,27 @@ TEST_F(GraphGate, TheGate) {
     };
     const Row rows[] = {
         {"version 2", [](AppModel&) {}, true},
-        {"version 1", [](AppModel& m) { m.core().mutatePrefs([](Preferences& p) { p.dataSharingVersion = 1; }); }, false},
-        {"no version", [](AppModel& m) { m.core().mutatePrefs([](Preferences& p) { p.dataSharingVersion.reset(); }); }, false},
-        {"not agreed", [](AppModel& m) { m.core().mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt.reset(); }); }, false},
-        {"demo mode", [](AppModel& m) { m.core().mutatePrefs([](Preferences& p) { p.demoMode = true; }); }, false},
-        {"no session", [](AppModel& m) { m.saveSecret(QString(), Keychain::brenvixSession); }, false},
-        {"paused until now", [](AppModel& m) { m.sync().graphOffUntil = m.core().exactNow; }, true},
-        {"paused a moment more", [](AppModel& m) { m.sync().graphOffUntil = m.core().exactNow + 0.001; }, false},
+        {"version 1",
+         [](AppModel& m) { coreState(m).mutatePrefs([](Preferences& p) { p.dataSharingVersion = 1; }); },
+         false},
+        {"no version",
+         [](AppModel& m) { coreState(m).mutatePrefs([](Preferences& p) { p.dataSharingVersion.reset(); }); },
+         false},
+        {"not agreed",
+         [](AppModel& m) { coreState(m).mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt.reset(); }); },
+         false},
+        {"demo mode",
+         [](AppModel& m) { coreState(m).mutatePrefs([](Preferences& p) { p.demoMode = true; }); }, false},
+        {"no session", [](AppModel& m) { saveSecret(m, QString(), Keychain::brenvixSession); }, false},
+        {"paused until now", [](AppModel& m) { syncState(m).graphOffUntil = coreState(m).exactNow; }, true},
+        {"paused a moment more",
+         [](AppModel& m) { syncState(m).graphOffUntil = coreState(m).exactNow + 0.001; }, false},
     };
     for (const Row& row : rows) {
         test::ServedModelWithSecrets fresh;
         AppModel& m = *fresh.model;
-        m.saveSecret(QStringLiteral("TOKEN"), Keychain::brenvixSession);
-        m.core().mutatePrefs([](Preferences& p) {
+        saveSecret(m, QStringLiteral("TOKEN"), Keychain::brenvixSession);
+        coreState(m).mutatePrefs([](Preferences& p) {
             p.demoMode = false;
             p.dataSharingAgreedAt = Timestamp{1};
             p.dataSharingVersion = 2;
@@ -76,31 +92,32 @@ TEST_F(GraphGate, FailuresBackOffAndShowOneProblem) {
     const Timestamp start = now();
     const double pauses[] = {60, 120, 240, 480, 960, 1920, 3600, 3600};
     for (int i = 0; i < 8; ++i) {
-        model.sync().graphBodies.endings[QStringLiteral("interaction|x")] = {};
-        model.sync().graphBodies.written = 5;
+        syncState(model).graphBodies.endings[QStringLiteral("interaction|x")] = {};
+        syncState(model).graphBodies.written = 5;
         service::noteGraphSyncFailed(model, failure(500, "boom"));
-        EXPECT_EQ(model.sync().graphFailures, i + 1);
-        EXPECT_EQ(*model.sync().graphOffUntil, now() + pauses[i]) << i + 1;
-        EXPECT_TRUE(model.sync().graphBodies.endings.empty());
-        EXPECT_EQ(model.sync().graphBodies.written, 5);
-        ASSERT_TRUE(model.sync().syncProblem());
+        EXPECT_EQ(syncState(model).graphFailures, i + 1);
+        EXPECT_EQ(*syncState(model).graphOffUntil, now() + pauses[i]) << i + 1;
+        EXPECT_TRUE(syncState(model).graphBodies.endings.empty());
+        EXPECT_EQ(syncState(model).graphBodies.written, 5);
+        ASSERT_TRUE(syncState(model).syncProblem());
         // The run keeps the time of its first failure.
-        EXPECT_EQ(model.sync().syncProblem()->since, start);
+        EXPECT_EQ(syncState(model).syncProblem()->since, start);
         advance(pauses[i]);
     }
     ASSERT_NE(health(), nullptr);
     EXPECT_EQ(health()->failingSince, start);
 
     service::noteGraphSyncFailed(model, RequestError(APIError::of(APIError::Kind::timedOut, QStringLiteral("slow"))));
-    EXPECT_EQ(model.sync().syncProblem()->reason, describe(RequestError(APIError::of(APIError::Kind::timedOut, QStringLiteral("slow")))));
-    EXPECT_EQ(model.sync().syncProblem()->since, start);
+    EXPECT_EQ(syncState(model).syncProblem()->reason,
+              describe(RequestError(APIError::of(APIError::Kind::timedOut, QStringLiteral("slow")))));
+    EXPECT_EQ(syncState(model).syncProblem()->since, start);
 
     // Success clears everything, a pause still ahead included.
-    ASSERT_GT(*model.sync().graphOffUntil, now());
+    ASSERT_GT(*syncState(model).graphOffUntil, now());
     service::noteGraphSyncWorked(model);
-    EXPECT_EQ(model.sync().graphFailures, 0);
-    EXPECT_FALSE(model.sync().graphOffUntil);
-    EXPECT_FALSE(model.sync().syncProblem());
+    EXPECT_EQ(syncState(model).graphFailures, 0);
+    EXPECT_FALSE(syncState(model).graphOffUntil);
+    EXPECT_FALSE(syncState(model).syncProblem());
     EXPECT_TRUE(!health() || !health()->isFailing());
 }
 
@@ -120,13 +137,13 @@ TEST_F(GraphGate, NotSetUpPausesADayAndCountsNothing) {
         RequestError(APIError::http(QStringLiteral("Slack"), 503, QStringLiteral(R"({"error":"not_set_up"})")))));
 
     service::noteGraphSyncFailed(model, failure(500, "boom"));
-    const std::optional<SyncProblem> problem = model.sync().syncProblem();
-    model.sync().graphBodies.cards[QStringLiteral("loop|a")] = {};
+    const std::optional<SyncProblem> problem = syncState(model).syncProblem();
+    syncState(model).graphBodies.cards[QStringLiteral("loop|a")] = {};
     service::noteGraphSyncFailed(model, failure(503, R"({"error":"not_set_up"})"));
-    EXPECT_EQ(*model.sync().graphOffUntil, now() + 86400);
-    EXPECT_EQ(model.sync().graphFailures, 1);
-    EXPECT_EQ(model.sync().syncProblem(), problem);
-    EXPECT_TRUE(model.sync().graphBodies.cards.empty());
+    EXPECT_EQ(*syncState(model).graphOffUntil, now() + 86400);
+    EXPECT_EQ(syncState(model).graphFailures, 1);
+    EXPECT_EQ(syncState(model).syncProblem(), problem);
+    EXPECT_TRUE(syncState(model).graphBodies.cards.empty());
 }
 
 } // namespace

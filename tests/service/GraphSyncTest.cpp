@@ -1,6 +1,14 @@
 // The graph sync against a fake service: the whole download and adoption of
 // a computer without a cursor, and the push of what changed.
 
+#include "foundation/Codec.h"
+#include "foundation/JSONValue.h"
+#include "model/LoopEnums.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
+#include "model/records/PeopleBook.h"
 #include "service/CrossMacSync.h"
 #include "service/GraphAdoption.h"
 
@@ -29,8 +37,12 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <chrono>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -52,30 +64,34 @@ TEST_F(GraphSync, APushNeedsTheGateAndAMinute) {
         std::function<void(AppModel&)> change;
     };
     const Row closed[] = {
-        {"no session", [](AppModel& m) { m.saveSecret(QString(), Keychain::brenvixSession); }},
-        {"the samples on", [](AppModel& m) { m.core().mutatePrefs([](Preferences& p) { p.demoMode = true; }); }},
-        {"no consent", [](AppModel& m) { m.core().mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt.reset(); }); }},
-        {"paused", [](AppModel& m) { m.sync().graphOffUntil = m.core().exactNow + 1; }},
+        {"no session", [](AppModel& m) { saveSecret(m, QString(), Keychain::brenvixSession); }},
+        {"the samples on",
+         [](AppModel& m) { coreState(m).mutatePrefs([](Preferences& p) { p.demoMode = true; }); }},
+        {"no consent",
+         [](AppModel& m) {
+             coreState(m).mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt.reset(); });
+         }},
+        {"paused", [](AppModel& m) { syncState(m).graphOffUntil = coreState(m).exactNow + 1; }},
     };
     for (const Row& row : closed) {
         SignedInComputer other;
         row.change(other.model);
         other.push();
-        EXPECT_FALSE(other.model.sync().graphSyncedAt) << row.name;
+        EXPECT_FALSE(syncState(other.model).graphSyncedAt) << row.name;
         EXPECT_TRUE(other.w.server.requests().empty()) << row.name;
     }
 
-    model.core().setLoops({syncCard("a")});
+    coreState(model).setLoops({syncCard("a")});
     push();
     // Without a cursor the whole graph comes first, then the push.
     ASSERT_GE(w.server.requests().size(), 2u);
     EXPECT_EQ(w.server.requests()[0].method, "GET");
     EXPECT_EQ(w.server.requests()[1].method, "POST");
-    EXPECT_EQ(model.sync().graph.cursor, 0);
-    EXPECT_FALSE(model.sync().graph.keepsInStep); // a card here: not fresh
-    EXPECT_EQ(model.sync().graph.cardAccounts, TextList{"me@x.com"});
+    EXPECT_EQ(syncState(model).graph.cursor, 0);
+    EXPECT_FALSE(syncState(model).graph.keepsInStep); // a card here: not fresh
+    EXPECT_EQ(syncState(model).graph.cardAccounts, TextList{"me@x.com"});
     const int posts = service.count("POST");
-    model.core().setLoops({syncCard("a"), syncCard("b")});
+    coreState(model).setLoops({syncCard("a"), syncCard("b")});
     advance(59);
     push();
     EXPECT_EQ(service.count("POST"), posts);
@@ -86,11 +102,11 @@ TEST_F(GraphSync, APushNeedsTheGateAndAMinute) {
     const std::vector<QJsonObject> facts = service.pushed();
     EXPECT_EQ(facts.back().value("id").toString(), "b");
     EXPECT_EQ(std::count_if(facts.begin(), facts.end(), [](const QJsonObject& f) { return f.value("id") == "a"; }), 1);
-    EXPECT_FALSE(model.sync().syncProblem());
+    EXPECT_FALSE(syncState(model).syncProblem());
 }
 
 TEST_F(GraphSync, NothingChangedSendsNothing) {
-    model.core().setLoops({syncCard("a"), syncCard("b", LoopStatus::done)});
+    coreState(model).setLoops({syncCard("a"), syncCard("b", LoopStatus::done)});
     push();
     const int posts = service.count("POST");
     advance(60);
@@ -99,8 +115,8 @@ TEST_F(GraphSync, NothingChangedSendsNothing) {
 }
 
 TEST_F(GraphSync, RejectedAndUnlistedFacts) {
-    model.sync().graph.cursor = 0;
-    model.core().setLoops({syncCard("a"), syncCard("b")});
+    syncState(model).graph.cursor = 0;
+    coreState(model).setLoops({syncCard("a"), syncCard("b")});
     struct Row {
         const char* name;
         QByteArray answer;
@@ -113,12 +129,12 @@ TEST_F(GraphSync, RejectedAndUnlistedFacts) {
         {"an answer that does not read", "[1,2]", {"loop|a", "loop|b"}},
     };
     for (const Row& row : rows) {
-        model.sync().graph.pushed.clear();
-        model.sync().graphSyncedAt.reset();
+        syncState(model).graph.pushed.clear();
+        syncState(model).graphSyncedAt.reset();
         w.server.on("POST", kGraphEndpoint, FakeHttpServer::Reply::json(200, row.answer));
         push();
         std::vector<QString> recorded;
-        for (const auto& [key, _] : model.sync().graph.pushed)
+        for (const auto& [key, _] : syncState(model).graph.pushed)
             if (key.startsWith(u"loop|"))
                 recorded.push_back(key);
         EXPECT_EQ(recorded, row.recorded) << row.name;
@@ -126,11 +142,11 @@ TEST_F(GraphSync, RejectedAndUnlistedFacts) {
 }
 
 TEST_F(GraphSync, AFailedSecondBatchKeepsTheFirst) {
-    model.sync().graph.cursor = 0;
+    syncState(model).graph.cursor = 0;
     std::vector<Loop> cards;
     for (int i = 0; i < 600; ++i)
         cards.push_back(syncCard(QStringLiteral("c%1").arg(i, 3, 10, QLatin1Char('0')).toLatin1().constData()));
-    model.core().setLoops(cards);
+    coreState(model).setLoops(cards);
     int posts = 0;
     w.server.on("POST", kGraphEndpoint, [&](const FakeHttpServer::Request&) {
         return ++posts == 1 ? FakeHttpServer::Reply::json(200, R"({"rejected":0})")
@@ -139,25 +155,25 @@ TEST_F(GraphSync, AFailedSecondBatchKeepsTheFirst) {
     push();
     EXPECT_EQ(posts, 2);
     qint64 recorded = 0;
-    for (const auto& [key, _] : model.sync().graph.pushed)
+    for (const auto& [key, _] : syncState(model).graph.pushed)
         recorded += key.startsWith(u"loop|");
     EXPECT_EQ(recorded, 500);
-    EXPECT_EQ(model.sync().graphFailures, 1);
-    EXPECT_EQ(model.sync().graphOffUntil, model.core().exactNow + 60);
-    EXPECT_TRUE(model.sync().syncProblem());
+    EXPECT_EQ(syncState(model).graphFailures, 1);
+    EXPECT_EQ(syncState(model).graphOffUntil, coreState(model).exactNow + 60);
+    EXPECT_TRUE(syncState(model).syncProblem());
 }
 
 // A push changes what the service holds: when the connection goes once the
 // request was read, it is not sent again by the same push, the failure is
 // noted, and the next push after the pause sends the same facts again.
 TEST_F(GraphSync, APushWhoseAnswerWasLostGoesOnceAndAgainNextTime) {
-    model.sync().graph.cursor = 0;
-    model.core().setLoops({syncCard("a")});
+    syncState(model).graph.cursor = 0;
+    coreState(model).setLoops({syncCard("a")});
     w.server.on("POST", kGraphEndpoint, FakeHttpServer::Reply::close());
     push();
     EXPECT_EQ(service.count("POST"), 1);
-    EXPECT_FALSE(model.sync().graph.pushed.contains(QStringLiteral("loop|a")));
-    EXPECT_EQ(model.sync().graphFailures, 1);
+    EXPECT_FALSE(syncState(model).graph.pushed.contains(QStringLiteral("loop|a")));
+    EXPECT_EQ(syncState(model).graphFailures, 1);
     const QJsonArray first = w.server.requests().back().json().value("facts").toArray();
 
     FakeGraphService again(w.server);
@@ -168,8 +184,8 @@ TEST_F(GraphSync, APushWhoseAnswerWasLostGoesOnceAndAgainNextTime) {
     ASSERT_EQ(first.size(), second.size());
     for (qsizetype i = 0; i < first.size(); ++i)
         EXPECT_EQ(first[i].toObject().value("id"), second[i].toObject().value("id"));
-    EXPECT_TRUE(model.sync().graph.pushed.contains(QStringLiteral("loop|a")));
-    EXPECT_EQ(model.sync().graphFailures, 0);
+    EXPECT_TRUE(syncState(model).graph.pushed.contains(QStringLiteral("loop|a")));
+    EXPECT_EQ(syncState(model).graphFailures, 0);
 }
 
 // The same across a restart: what the service may have taken is not
@@ -181,44 +197,44 @@ TEST(GraphPushRestart, AnAnswerLostBeforeAQuitIsSentAgainAfter) {
     test::FakeSecretStore& secrets = sealed.store;
     {
         SignedInComputer first(folder.path(), &secrets);
-        first.model.sync().graph.cursor = 0;
-        first.model.core().setLoops({syncCard("a")});
+        syncState(first.model).graph.cursor = 0;
+        coreState(first.model).setLoops({syncCard("a")});
         first.w.server.on("POST", kGraphEndpoint, FakeHttpServer::Reply::close());
         first.push();
         EXPECT_EQ(first.w.server.count(kGraphEndpoint), 1);
-        first.model.scheduleSave();
-        first.model.saveNow();
+        scheduleSave(first.model);
+        saveNow(first.model);
     }
     SignedInComputer again(folder.path(), &secrets);
     FakeGraphService service(again.w.server);
-    ASSERT_EQ(again.model.core().loops().size(), 1u);
-    EXPECT_EQ(again.model.sync().graph.cursor, 0);
-    EXPECT_FALSE(again.model.sync().graph.pushed.contains(QStringLiteral("loop|a")));
+    ASSERT_EQ(coreState(again.model).loops().size(), 1u);
+    EXPECT_EQ(syncState(again.model).graph.cursor, 0);
+    EXPECT_FALSE(syncState(again.model).graph.pushed.contains(QStringLiteral("loop|a")));
     again.push();
     std::vector<QString> sent;
     for (const QJsonObject& f : service.pushed())
         if (f.value("kind") == "loop")
             sent.push_back(f.value("id").toString());
     EXPECT_EQ(sent, std::vector<QString>{"a"});
-    EXPECT_TRUE(again.model.sync().graph.pushed.contains(QStringLiteral("loop|a")));
+    EXPECT_TRUE(syncState(again.model).graph.pushed.contains(QStringLiteral("loop|a")));
 }
 
 TEST_F(GraphSync, GoneDraftsAndTheGoneAboutNote) {
-    model.sync().graph.cursor = 0;
+    syncState(model).graph.cursor = 0;
     Loop open = syncCard("open");
     Loop sent = syncCard("sent", LoopStatus::done);
-    model.core().setLoops({open, sent});
-    model.sync().graph.pushed = {{QStringLiteral("draft|open"), QStringLiteral("1")},
-                                 {QStringLiteral("draft|sent"), QStringLiteral("2")},
-                                 {QStringLiteral("person|about:note"), QStringLiteral("3")},
-                                 {QStringLiteral("loop|gone"), QStringLiteral("4")}};
+    coreState(model).setLoops({open, sent});
+    syncState(model).graph.pushed = {{QStringLiteral("draft|open"), QStringLiteral("1")},
+                                     {QStringLiteral("draft|sent"), QStringLiteral("2")},
+                                     {QStringLiteral("person|about:note"), QStringLiteral("3")},
+                                     {QStringLiteral("loop|gone"), QStringLiteral("4")}};
     push();
     std::vector<QString> deletions;
     for (const QJsonObject& f : service.pushed())
         if (f.value("deleted").toBool())
             deletions.push_back(f.value("kind").toString() + u':' + f.value("id").toString());
     EXPECT_EQ(deletions, (std::vector<QString>{"draft:sent", "person:about:note"}));
-    const GraphTextMap& pushed = model.sync().graph.pushed;
+    const GraphTextMap& pushed = syncState(model).graph.pushed;
     EXPECT_TRUE(pushed.contains(QStringLiteral("draft|open")));
     EXPECT_FALSE(pushed.contains(QStringLiteral("draft|sent")));
     EXPECT_FALSE(pushed.contains(QStringLiteral("person|about:note")));
@@ -238,8 +254,8 @@ TEST_F(GraphSync, ForgottenAccounts) {
     for (const Row& row : rows) {
         SignedInComputer other;
         FakeGraphService fake(other.w.server);
-        other.model.sync().graph.cursor = 0;
-        other.model.sync().graph.forgets = {QStringLiteral("old@x.com"), QStringLiteral("old@x.com")};
+        syncState(other.model).graph.cursor = 0;
+        syncState(other.model).graph.forgets = {QStringLiteral("old@x.com"), QStringLiteral("old@x.com")};
         if (row.shared)
             other.shareTheList();
         other.push();
@@ -255,15 +271,15 @@ TEST_F(GraphSync, ForgottenAccounts) {
         }
         calls.resize(std::min(calls.size(), row.calls.size()));
         EXPECT_EQ(calls, row.calls) << row.name;
-        EXPECT_TRUE(other.model.sync().graph.forgets.empty()) << row.name;
+        EXPECT_TRUE(syncState(other.model).graph.forgets.empty()) << row.name;
     }
 }
 
 // "Sync now" while a push waits on the service: the second sync waits for
 // the first, so no account is deleted twice.
 TEST_F(GraphSync, SyncNowWhileAPushWaits) {
-    model.sync().graph.cursor = 0;
-    model.sync().graph.forgets = {QStringLiteral("a@x.com"), QStringLiteral("b@x.com")};
+    syncState(model).graph.cursor = 0;
+    syncState(model).graph.forgets = {QStringLiteral("a@x.com"), QStringLiteral("b@x.com")};
     int deletes = 0;
     w.server.on("DELETE", kGraphEndpoint, [&](const FakeHttpServer::Request&) {
         return deletes++ == 0 ? FakeHttpServer::Reply::hang() : FakeHttpServer::Reply::json(200, "{}");
@@ -277,7 +293,7 @@ TEST_F(GraphSync, SyncNowWhileAPushWaits) {
     test::finish(std::move(first));
     QTest::qWait(50);
     EXPECT_EQ(deletes, 1); // the sync now met the pause the failure began
-    EXPECT_EQ(model.sync().graph.forgets, (TextList{"a@x.com", "b@x.com"}));
+    EXPECT_EQ(syncState(model).graph.forgets, (TextList{"a@x.com", "b@x.com"}));
 
     advance(60);
     push();
@@ -286,14 +302,14 @@ TEST_F(GraphSync, SyncNowWhileAPushWaits) {
         if (r.method == "DELETE")
             deleted.push_back(r.query.queryItemValue(QStringLiteral("account"), QUrl::FullyDecoded));
     EXPECT_EQ(deleted, (std::vector<QString>{"a@x.com", "a@x.com", "b@x.com"}));
-    EXPECT_TRUE(model.sync().graph.forgets.empty());
+    EXPECT_TRUE(syncState(model).graph.forgets.empty());
 }
 
 TEST_F(GraphSync, SharedReadMarksAndJudgments) {
-    model.sync().graph.cursor = 0;
+    syncState(model).graph.cursor = 0;
     shareTheList();
-    model.sources().processedIDs.insert(QStringLiteral("m1"));
-    model.sources().mailJudged[QStringLiteral("m1")] = MailJudged{};
+    sourcesState(model).processedIDs.insert(QStringLiteral("m1"));
+    sourcesState(model).mailJudged[QStringLiteral("m1")] = MailJudged{};
     int posts = 0;
     w.server.on("POST", kGraphEndpoint, [&](const FakeHttpServer::Request& r) {
         ++posts;
@@ -301,13 +317,13 @@ TEST_F(GraphSync, SharedReadMarksAndJudgments) {
         return FakeHttpServer::Reply::json(200, reads ? R"({"rejected":1})" : R"({"rejected":0})");
     });
     push();
-    EXPECT_FALSE(model.sync().graph.readMarks);
-    EXPECT_EQ(model.sources().mailJudged.size(), 1u);
+    EXPECT_FALSE(syncState(model).graph.readMarks);
+    EXPECT_EQ(sourcesState(model).mailJudged.size(), 1u);
     FakeGraphService accepting(w.server);
     advance(60);
     push();
-    EXPECT_EQ(model.sync().graph.readMarks->at(QStringLiteral("mail")), "m1");
-    EXPECT_TRUE(model.sources().mailJudged.empty());
+    EXPECT_EQ(syncState(model).graph.readMarks->at(QStringLiteral("mail")), "m1");
+    EXPECT_TRUE(sourcesState(model).mailJudged.empty());
 }
 
 // H1: a page that says more follows without moving on ends the download.
@@ -315,9 +331,9 @@ TEST_F(GraphSync, AWholeDownloadThatDoesNotMoveOn) {
     w.server.on("GET", kGraphEndpoint, FakeHttpServer::Reply::json(200, R"({"facts":[],"next":5,"more":true})"));
     pull();
     EXPECT_EQ(service.count("GET"), 2);
-    EXPECT_FALSE(model.sync().graph.cursor);
-    EXPECT_EQ(model.sync().graphOffUntil, model.core().exactNow + 60);
-    ASSERT_TRUE(model.sync().syncProblem());
+    EXPECT_FALSE(syncState(model).graph.cursor);
+    EXPECT_EQ(syncState(model).graphOffUntil, coreState(model).exactNow + 60);
+    ASSERT_TRUE(syncState(model).syncProblem());
 }
 
 struct Adoption : ::testing::Test, SignedInComputer {
@@ -338,7 +354,7 @@ TEST_F(Adoption, AFreshComputerRestoresItsList) {
     const Person ann{QStringLiteral("Ann Lee"), QStringLiteral("ann@example.com"), std::nullopt};
     Loop demo = syncCard("demo");
     demo.isDemo = true;
-    model.core().setLoops({demo});
+    coreState(model).setLoops({demo});
     Loop recent = syncCard("recent", LoopStatus::done);
     recent.closedAt = start - 47 * 3600;
     Loop old = syncCard("old", LoopStatus::done);
@@ -359,13 +375,13 @@ TEST_F(Adoption, AFreshComputerRestoresItsList) {
     EXPECT_TRUE(service::adoptWholeGraph(model, facts, 42));
     EXPECT_EQ(prep::prepStepsText(model, ann), "Ask about the pilot");
     std::vector<QString> ids;
-    for (const Loop& l : model.core().loops())
+    for (const Loop& l : coreState(model).loops())
         ids.push_back(l.id);
     EXPECT_EQ(ids, (std::vector<QString>{"demo", "a", "b", "recent"}));
-    ASSERT_TRUE(model.core().toast());
-    EXPECT_EQ(model.core().toast()->text,
+    ASSERT_TRUE(coreState(model).toast());
+    EXPECT_EQ(coreState(model).toast()->text,
               "Welcome back. Your list came over from your Brenvix account, with 2 open cards.");
-    const GraphSyncState& graph = model.sync().graph;
+    const GraphSyncState& graph = syncState(model).graph;
     EXPECT_EQ(graph.cursor, 42);
     EXPECT_EQ(graph.readsInTurn, true);
     EXPECT_EQ(graph.checkedWhole, true);
@@ -373,11 +389,11 @@ TEST_F(Adoption, AFreshComputerRestoresItsList) {
     EXPECT_FALSE(graph.pushed.contains(QStringLiteral("loop|old")));
     EXPECT_FALSE(graph.pushed.contains(QStringLiteral("person|about:note")));
     EXPECT_TRUE(graph.pushed.contains(QStringLiteral("preference|habits")));
-    EXPECT_TRUE(model.sources().processedIDs.contains(QStringLiteral("msg-recent")));
+    EXPECT_TRUE(sourcesState(model).processedIDs.contains(QStringLiteral("msg-recent")));
 }
 
 TEST_F(Adoption, AUsedComputerTakesOnlyWhatCannotOverwrite) {
-    model.core().setLoops({syncCard("mine")});
+    coreState(model).setLoops({syncCard("mine")});
     Loop followUp = syncCard("f", LoopStatus::done);
     followUp.kind = LoopKind::followUp;
     Interaction ending;
@@ -387,13 +403,13 @@ TEST_F(Adoption, AUsedComputerTakesOnlyWhatCannotOverwrite) {
     const std::vector<GraphFact> facts = {cardFact(syncCard("theirs")), cardFact(followUp),
                                           fact("interaction", endingID, *service::jsonValueOf(ending))};
     EXPECT_FALSE(service::adoptWholeGraph(model, facts, 7));
-    EXPECT_EQ(model.core().loops().size(), 1u);
-    EXPECT_TRUE(model.sources().processedIDs.contains(QStringLiteral("sent:msg-f")));
-    EXPECT_EQ(model.list().interactions().size(), 1u);
-    EXPECT_TRUE(model.sync().graph.pushed.contains(QStringLiteral("interaction|") + endingID));
-    EXPECT_FALSE(model.sync().graph.pushed.contains(QStringLiteral("loop|theirs")));
-    EXPECT_FALSE(model.core().toast());
-    EXPECT_FALSE(model.sync().graph.readsInTurn);
+    EXPECT_EQ(coreState(model).loops().size(), 1u);
+    EXPECT_TRUE(sourcesState(model).processedIDs.contains(QStringLiteral("sent:msg-f")));
+    EXPECT_EQ(listState(model).interactions().size(), 1u);
+    EXPECT_TRUE(syncState(model).graph.pushed.contains(QStringLiteral("interaction|") + endingID));
+    EXPECT_FALSE(syncState(model).graph.pushed.contains(QStringLiteral("loop|theirs")));
+    EXPECT_FALSE(coreState(model).toast());
+    EXPECT_FALSE(syncState(model).graph.readsInTurn);
 }
 
 // An adoption read a fact at a time, other work running between the
@@ -409,26 +425,26 @@ TEST_F(Adoption, ASlicedAdoptionLeavesWhatCameMeanwhile) {
     service::WholeGraphAdoption adoption(model, facts, 9, std::chrono::nanoseconds(0));
     EXPECT_FALSE(adoption.step());
     EXPECT_FALSE(adoption.step());
-    EXPECT_TRUE(model.core().loops().empty());
-    model.core().setLoops({syncCard("c")});
-    model.list().setInteractions({ending});
+    EXPECT_TRUE(coreState(model).loops().empty());
+    coreState(model).setLoops({syncCard("c")});
+    listState(model).setInteractions({ending});
     int steps = 0;
     while (!adoption.step())
         ++steps;
     EXPECT_EQ(steps, 2); // the third card and the ending; the last step puts them in
     EXPECT_TRUE(adoption.fresh());
     std::vector<QString> ids;
-    for (const Loop& l : model.core().loops())
+    for (const Loop& l : coreState(model).loops())
         ids.push_back(l.id);
     EXPECT_EQ(ids, (std::vector<QString>{"c", "a", "b"}));
-    EXPECT_EQ(model.list().interactions().size(), 1u);
-    const GraphSyncState& graph = model.sync().graph;
+    EXPECT_EQ(listState(model).interactions().size(), 1u);
+    const GraphSyncState& graph = syncState(model).graph;
     EXPECT_EQ(graph.cursor, 9);
     EXPECT_TRUE(graph.pushed.contains(QStringLiteral("loop|a")));
     EXPECT_FALSE(graph.pushed.contains(QStringLiteral("loop|c")));
     EXPECT_FALSE(graph.pushed.contains(QStringLiteral("interaction|") + endingID));
-    ASSERT_TRUE(model.core().toast());
-    EXPECT_EQ(model.core().toast()->text,
+    ASSERT_TRUE(coreState(model).toast());
+    EXPECT_EQ(coreState(model).toast()->text,
               "Welcome back. Your list came over from your Brenvix account, with 2 open cards.");
 }
 
@@ -444,7 +460,7 @@ TEST_F(Adoption, AnUnknownKeyIsNotSentBack) {
     push();
     for (const QJsonObject& f : service.pushed())
         EXPECT_NE(f.value("kind"), "loop") << f.value("id").toString().toStdString();
-    ASSERT_EQ(model.core().loops().size(), 1u);
+    ASSERT_EQ(coreState(model).loops().size(), 1u);
 }
 
 // Two computers signed in to one service: the first pushes its list, the
@@ -454,19 +470,20 @@ TEST(GraphTwoComputers, AFreshComputerAdoptsTheList) {
     FakeGraphService service(first.w.server);
     Loop sample = syncCard("sample");
     sample.isDemo = true;
-    first.model.core().setLoops({sample, syncCard("a"), syncCard("b"), syncCard("c"), syncCard("d", LoopStatus::done)});
+    coreState(first.model)
+        .setLoops({sample, syncCard("a"), syncCard("b"), syncCard("c"), syncCard("d", LoopStatus::done)});
     first.push();
-    ASSERT_FALSE(first.model.sync().syncProblem());
+    ASSERT_FALSE(syncState(first.model).syncProblem());
 
     SignedInComputer second;
-    second.model.sources().brenvixServer = first.model.sources().brenvixServer;
+    sourcesState(second.model).brenvixServer = sourcesState(first.model).brenvixServer;
     second.pull();
     std::vector<QString> ids;
-    for (const Loop& l : second.model.core().loops())
+    for (const Loop& l : coreState(second.model).loops())
         ids.push_back(l.id);
     EXPECT_EQ(ids, (std::vector<QString>{"a", "b", "c"}));
-    ASSERT_TRUE(second.model.core().toast());
-    EXPECT_EQ(second.model.core().toast()->text,
+    ASSERT_TRUE(coreState(second.model).toast());
+    EXPECT_EQ(coreState(second.model).toast()->text,
               "Welcome back. Your list came over from your Brenvix account, with 3 open cards.");
     // Nothing echoes back: the second computer's first push sends none of
     // the cards it took.

@@ -1,5 +1,10 @@
 // Source leases: the answers of the service and the refresh on the model.
 
+#include "foundation/Timestamp.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
+#include "model/records/PeopleBook.h"
 #include "service/CrossMacSync.h"
 
 #include "foundation/Keychain.h"
@@ -22,6 +27,9 @@
 #include <QJsonArray>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -128,13 +136,13 @@ struct LeaseRefresh : ::testing::Test {
     LeaseRefresh() {
         BrenvixSession::Renewal r{QStringLiteral("R"), w.world.clock.now() + 3600, QStringLiteral("acc"), {}};
         service::saveBrenvixRenewal(model, r);
-        model.saveSecret(QStringLiteral("TOKEN"), Keychain::brenvixSession);
-        model.core().mutatePrefs([](Preferences& p) {
+        saveSecret(model, QStringLiteral("TOKEN"), Keychain::brenvixSession);
+        coreState(model).mutatePrefs([](Preferences& p) {
             p.dataSharingAgreedAt = Timestamp{1};
             p.dataSharingVersion = 4;
             p.serverGmail = {QStringLiteral("served@x.com")};
         });
-        model.sources().setGoogleAccounts({test::googleAccount(QStringLiteral("Me@x.com"))});
+        sourcesState(model).setGoogleAccounts({test::googleAccount(QStringLiteral("Me@x.com"))});
         w.server.on("POST", QStringLiteral("/brenvix/api/leases"),
                     FakeHttpServer::Reply::json(200, R"({"leases":[{"scope":"google:me@x.com","mine":true}]})"));
         w.server.on("GET", QStringLiteral("/brenvix/api/leases"),
@@ -153,12 +161,13 @@ TEST_F(LeaseRefresh, AtMostTwoRequestsAMinute) {
     EXPECT_EQ(service::leaseScopes(model), (std::vector<QString>{"google:me@x.com", "holds"}));
     refresh();
     EXPECT_EQ(requests(), 2);
-    const auto& leases = model.sync().sourceLeases();
+    const auto& leases = syncState(model).sourceLeases();
     ASSERT_EQ(leases.size(), 2u);
     EXPECT_TRUE(leases.at("google:me@x.com").mine);
     // The mailbox the service reads counts as leased to the service.
     const BrenvixServer::SourceLease served = leases.at("google:served@x.com");
-    EXPECT_EQ(served, (BrenvixServer::SourceLease{false, QStringLiteral("Brenvix"), model.core().exactNow + 150, true}));
+    EXPECT_EQ(served, (BrenvixServer::SourceLease{false, QStringLiteral("Brenvix"),
+                                                  coreState(model).exactNow + 150, true}));
     EXPECT_FALSE(service::mayReadSource(model, QStringLiteral("google:served@x.com")));
 
     for (double step : {10, 10, 10, 10, 10, 9}) {
@@ -190,8 +199,8 @@ TEST_F(LeaseRefresh, CallersWaitForTheRefreshUnderWay) {
     test::finish(std::move(second));
     EXPECT_EQ(requests(), 2);
     // A failed call keeps the leases there were.
-    EXPECT_TRUE(model.sync().sourceLeases().empty());
-    EXPECT_FALSE(model.sync().leasesRequest);
+    EXPECT_TRUE(syncState(model).sourceLeases().empty());
+    EXPECT_FALSE(syncState(model).leasesRequest);
 }
 
 TEST_F(LeaseRefresh, WhenTheListIsShared) {
@@ -202,32 +211,36 @@ TEST_F(LeaseRefresh, WhenTheListIsShared) {
     };
     const Row rows[] = {
         {"everything in place", [](AppModel&) {}, true},
-        {"no renewal record", [](AppModel& m) { m.saveSecret(QString(), Keychain::brenvixRenewal); }, false},
+        {"no renewal record", [](AppModel& m) { saveSecret(m, QString(), Keychain::brenvixRenewal); }, false},
         {"a renewal record that doesn't read",
-         [](AppModel& m) { m.saveSecret(QStringLiteral("renew"), Keychain::brenvixRenewal); }, false},
+         [](AppModel& m) { saveSecret(m, QStringLiteral("renew"), Keychain::brenvixRenewal); }, false},
         {"a renewal record without its account",
          [](AppModel& m) {
-             m.saveSecret(QStringLiteral(R"({"refreshToken":"R","expiresAt":1,"signInEmails":[]})"),
-                          Keychain::brenvixRenewal);
+             saveSecret(m, QStringLiteral(R"({"refreshToken":"R","expiresAt":1,"signInEmails":[]})"),
+                        Keychain::brenvixRenewal);
          },
          false},
-        {"no session", [](AppModel& m) { m.saveSecret(QString(), Keychain::brenvixSession); }, false},
+        {"no session", [](AppModel& m) { saveSecret(m, QString(), Keychain::brenvixSession); }, false},
         {"no agreement",
-         [](AppModel& m) { m.core().mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt = std::nullopt; }); },
+         [](AppModel& m) {
+             coreState(m).mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt = std::nullopt; });
+         },
          false},
         {"consent version 3",
-         [](AppModel& m) { m.core().mutatePrefs([](Preferences& p) { p.dataSharingVersion = 3; }); }, false},
+         [](AppModel& m) { coreState(m).mutatePrefs([](Preferences& p) { p.dataSharingVersion = 3; }); },
+         false},
         // A pause of graph sync after failures leaves the leases binding:
         // otherwise this computer would read the sources the others read.
-        {"graph sync paused", [](AppModel& m) { m.sync().graphOffUntil = m.core().exactNow + 60; }, true},
+        {"graph sync paused", [](AppModel& m) { syncState(m).graphOffUntil = coreState(m).exactNow + 60; },
+         true},
     };
     for (const Row& row : rows) {
         test::ServedModelWithSecrets fresh;
         AppModel& m = *fresh.model;
         service::saveBrenvixRenewal(m, BrenvixSession::Renewal{QStringLiteral("R"), fresh.world.clock.now() + 3600,
                                                                QStringLiteral("acc"), {}});
-        m.saveSecret(QStringLiteral("TOKEN"), Keychain::brenvixSession);
-        m.core().mutatePrefs([](Preferences& p) {
+        saveSecret(m, QStringLiteral("TOKEN"), Keychain::brenvixSession);
+        coreState(m).mutatePrefs([](Preferences& p) {
             p.dataSharingAgreedAt = Timestamp{1};
             p.dataSharingVersion = 4;
         });
@@ -243,18 +256,18 @@ TEST_F(LeaseRefresh, TheSharedListFollowsEachChangeOfTheRenewalRecord) {
     bool told = false;
     const std::shared_ptr<ChangeHandler> watch =
         withTracking([&] { (void)service::sharesListWithService(model); }, [&] { told = true; });
-    model.saveSecret(QStringLiteral("{not a record"), Keychain::brenvixRenewal);
+    saveSecret(model, QStringLiteral("{not a record"), Keychain::brenvixRenewal);
     EXPECT_TRUE(told);
     EXPECT_FALSE(service::sharesListWithService(model));
     EXPECT_FALSE(service::sharesListWithService(model));
-    model.saveSecret(test::storedRenewalText(), Keychain::brenvixRenewal);
+    saveSecret(model, test::storedRenewalText(), Keychain::brenvixRenewal);
     EXPECT_TRUE(service::sharesListWithService(model));
     // Another model with a record that doesn't read is not taken for this
     // one's.
     test::ServedModelWithSecrets other;
-    other.model->saveSecret(QStringLiteral("TOKEN"), Keychain::brenvixSession);
-    other.model->saveSecret(QStringLiteral("r"), Keychain::brenvixRenewal);
-    other.model->core().mutatePrefs([](Preferences& p) {
+    saveSecret(*other.model, QStringLiteral("TOKEN"), Keychain::brenvixSession);
+    saveSecret(*other.model, QStringLiteral("r"), Keychain::brenvixRenewal);
+    coreState(*other.model).mutatePrefs([](Preferences& p) {
         p.dataSharingAgreedAt = Timestamp{1};
         p.dataSharingVersion = 4;
     });
@@ -268,8 +281,8 @@ TEST_F(LeaseRefresh, AClaimWhoseAnswerWasLostIsNotSentAgain) {
     w.server.on("POST", QStringLiteral("/brenvix/api/leases"), FakeHttpServer::Reply::close());
     refresh();
     EXPECT_EQ(w.server.count(QStringLiteral("/brenvix/api/leases")), 1);
-    EXPECT_TRUE(model.sync().sourceLeases().empty());
-    EXPECT_FALSE(model.sync().leasesRequest);
+    EXPECT_TRUE(syncState(model).sourceLeases().empty());
+    EXPECT_FALSE(syncState(model).leasesRequest);
     // The next one comes a minute later.
     advance(59);
     refresh();
@@ -279,18 +292,19 @@ TEST_F(LeaseRefresh, AClaimWhoseAnswerWasLostIsNotSentAgain) {
 TEST_F(LeaseRefresh, TheKeysAskedForInOrder) {
     GoogleAccount noAddress = test::googleAccount(QStringLiteral("x@x.com"));
     noAddress.email = std::nullopt;
-    model.sources().setGoogleAccounts(
-        {test::googleAccount(QStringLiteral("One@x.com")), noAddress, test::googleAccount(QStringLiteral("two@x.com"))});
-    model.sources().slackIdentity = SlackIdentity{QStringLiteral("U1"), QStringLiteral("TeamMixed"), QString()};
-    model.saveSecret(QStringLiteral("gh"), Keychain::githubToken);
-    model.day().setGranolaConnected(true);
+    sourcesState(model).setGoogleAccounts({test::googleAccount(QStringLiteral("One@x.com")), noAddress,
+                                           test::googleAccount(QStringLiteral("two@x.com"))});
+    sourcesState(model).slackIdentity =
+        SlackIdentity{QStringLiteral("U1"), QStringLiteral("TeamMixed"), QString()};
+    saveSecret(model, QStringLiteral("gh"), Keychain::githubToken);
+    dayState(model).setGranolaConnected(true);
     EXPECT_EQ(service::leaseScopes(model), (std::vector<QString>{"google:one@x.com", "google:two@x.com",
                                                                  "slack:TeamMixed", "github", "granola", "holds"}));
     // An account without an address still makes the holds wanted.
-    model.sources().setGoogleAccounts({noAddress});
-    model.saveSecret(QString(), Keychain::githubToken);
-    model.sources().slackIdentity = std::nullopt;
-    model.day().setGranolaConnected(false);
+    sourcesState(model).setGoogleAccounts({noAddress});
+    saveSecret(model, QString(), Keychain::githubToken);
+    sourcesState(model).slackIdentity = std::nullopt;
+    dayState(model).setGranolaConnected(false);
     EXPECT_EQ(service::leaseScopes(model), (std::vector<QString>{"holds"}));
 }
 
@@ -308,12 +322,12 @@ TEST_F(LeaseRefresh, TheClaimSaysWhetherTheUserIsHere) {
         {"away, a question relayed 400 s ago", 120, 400, false},
     };
     for (const Row& row : rows) {
-        model.agents().secondsIdle = [idle = row.idle] { return idle; };
-        model.core().agentRelays.clear();
+        agentsState(model).secondsIdle = [idle = row.idle] { return idle; };
+        coreState(model).agentRelays.clear();
         if (row.relayedAgo) {
             AgentRelay relay;
-            relay.askedAt = model.core().exactNow - *row.relayedAgo;
-            model.core().agentRelays[QStringLiteral("r")] = relay;
+            relay.askedAt = coreState(model).exactNow - *row.relayedAgo;
+            coreState(model).agentRelays[QStringLiteral("r")] = relay;
         }
         w.server.clearRequests();
         refresh(true);
@@ -329,11 +343,11 @@ TEST_F(LeaseRefresh, TheClaimSaysWhetherTheUserIsHere) {
 
 TEST_F(LeaseRefresh, NotSharedEmptiesTheLeases) {
     refresh();
-    ASSERT_FALSE(model.sync().sourceLeases().empty());
-    model.core().mutatePrefs([](Preferences& p) { p.dataSharingVersion = 3; });
+    ASSERT_FALSE(syncState(model).sourceLeases().empty());
+    coreState(model).mutatePrefs([](Preferences& p) { p.dataSharingVersion = 3; });
     advance(60);
     refresh();
-    EXPECT_TRUE(model.sync().sourceLeases().empty());
+    EXPECT_TRUE(syncState(model).sourceLeases().empty());
     EXPECT_EQ(requests(), 2);
 }
 

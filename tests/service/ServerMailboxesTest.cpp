@@ -1,6 +1,9 @@
 // The mailboxes the service reads, taken over from the account.
 
 #include "service/ServerMailboxes.h"
+#include "foundation/Codec.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
 
 #include "foundation/Keychain.h"
 #include "model/records/GoogleAccount.h"
@@ -14,6 +17,7 @@
 #include "tests/support/ServedModel.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace brx {
 namespace {
@@ -46,7 +50,7 @@ struct TakeServerGmail : ::testing::Test {
     TakeServerGmail() {
         BrenvixSession::Renewal r{QStringLiteral("R"), w.world.clock.now() + 3600, QStringLiteral("acc"), {}};
         service::saveBrenvixRenewal(model, r);
-        model.saveSecret(QStringLiteral("TOKEN"), Keychain::brenvixSession);
+        saveSecret(model, QStringLiteral("TOKEN"), Keychain::brenvixSession);
         w.server.on("POST", kAsk, FakeHttpServer::Reply::json(200, R"({"serverGmail":["a@x.com"]})"));
     }
     BrenvixAccount account(std::optional<TextList> list, std::optional<bool> reads = std::nullopt) {
@@ -59,53 +63,54 @@ struct TakeServerGmail : ::testing::Test {
         return a;
     }
     void take(const BrenvixAccount& a) {
-        model.sources().setBrenvixAccount(a);
+        sourcesState(model).setBrenvixAccount(a);
         test::finish(service::takeServerGmail(model, a));
     }
 };
 
 TEST_F(TakeServerGmail, ANewMacInDemoModeTakesTheListTheNameAndLeavesTheSamples) {
-    model.core().mutatePrefs([](Preferences& p) {
+    coreState(model).mutatePrefs([](Preferences& p) {
         p.demoMode = true;
         p.firstName = QStringLiteral(" ");
     });
     take(account(TextList{QStringLiteral("B@x.com"), QStringLiteral("a@x.com"), QStringLiteral("b@x.com")}));
-    EXPECT_EQ(model.core().prefs().serverGmail, (TextList{QStringLiteral("a@x.com"), QStringLiteral("b@x.com")}));
-    EXPECT_EQ(model.core().prefs().firstName, u"Ann");
-    EXPECT_FALSE(model.core().prefs().demoMode);
+    EXPECT_EQ(coreState(model).prefs().serverGmail,
+              (TextList{QStringLiteral("a@x.com"), QStringLiteral("b@x.com")}));
+    EXPECT_EQ(coreState(model).prefs().firstName, u"Ann");
+    EXPECT_FALSE(coreState(model).prefs().demoMode);
     EXPECT_EQ(w.server.count(kAsk), 1);
     EXPECT_EQ(w.server.requests().back().header("Authorization"), "Bearer TOKEN");
 
     // Loaded again with the same list: no first-time step, but the service is
     // asked again while it is not reading.
-    model.core().mutatePrefs([](Preferences& p) { p.firstName = QStringLiteral("Kim"); });
+    coreState(model).mutatePrefs([](Preferences& p) { p.firstName = QStringLiteral("Kim"); });
     take(account(TextList{QStringLiteral("a@x.com"), QStringLiteral("b@x.com")}));
-    EXPECT_EQ(model.core().prefs().firstName, u"Kim");
+    EXPECT_EQ(coreState(model).prefs().firstName, u"Kim");
     EXPECT_EQ(w.server.count(kAsk), 2);
     // Reading already: nothing is sent.
     take(account(TextList{QStringLiteral("a@x.com")}, true));
-    EXPECT_EQ(model.core().prefs().serverGmail, TextList{QStringLiteral("a@x.com")});
+    EXPECT_EQ(coreState(model).prefs().serverGmail, TextList{QStringLiteral("a@x.com")});
     EXPECT_EQ(w.server.count(kAsk), 2);
     // No list any more: the setting is cleared, nothing first-time happens.
     take(account(std::nullopt));
-    EXPECT_TRUE(model.core().prefs().serverGmail.empty());
-    EXPECT_EQ(model.core().prefs().firstName, u"Kim");
+    EXPECT_TRUE(coreState(model).prefs().serverGmail.empty());
+    EXPECT_EQ(coreState(model).prefs().firstName, u"Kim");
     EXPECT_EQ(w.server.count(kAsk), 2);
 }
 
 TEST_F(TakeServerGmail, AMacWithItsOwnGoogleAccountOrAnotherAccountAsksNothing) {
-    model.core().mutatePrefs([](Preferences& p) { p.googleAccounts = {QStringLiteral("me@x.com")}; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.googleAccounts = {QStringLiteral("me@x.com")}; });
     take(account(TextList{QStringLiteral("a@x.com")}));
-    EXPECT_TRUE(model.core().prefs().serverGmail.empty());
+    EXPECT_TRUE(coreState(model).prefs().serverGmail.empty());
     EXPECT_EQ(w.server.count(kAsk), 0);
 
     // Signed out (or another account) by the time the session is renewed.
-    model.core().mutatePrefs([](Preferences& p) { p.googleAccounts.clear(); });
+    coreState(model).mutatePrefs([](Preferences& p) { p.googleAccounts.clear(); });
     BrenvixAccount other = account(TextList{QStringLiteral("a@x.com")});
     other.email = QStringLiteral("bob@x.com");
-    model.sources().setBrenvixAccount(other);
+    sourcesState(model).setBrenvixAccount(other);
     test::finish(service::takeServerGmail(model, account(TextList{QStringLiteral("a@x.com")})));
-    EXPECT_EQ(model.core().prefs().serverGmail, TextList{QStringLiteral("a@x.com")});
+    EXPECT_EQ(coreState(model).prefs().serverGmail, TextList{QStringLiteral("a@x.com")});
     EXPECT_EQ(w.server.count(kAsk), 0);
 }
 

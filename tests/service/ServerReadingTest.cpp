@@ -3,6 +3,15 @@
 // settings show of it.
 
 #include "service/ServerReading.h"
+#include "foundation/APIError.h"
+#include "foundation/HttpClient.h"
+#include "foundation/Timestamp.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
+#include "model/records/Interaction.h"
+#include "model/records/PeopleBook.h"
 #include "service/ServerReadingRows.h"
 #include "service/ServiceProblem.h"
 
@@ -16,7 +25,10 @@
 #include "tests/support/Async.h"
 #include "tests/support/ScopedLocale.h"
 
+#include <QUrl>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -145,7 +157,7 @@ TEST_F(Served, TheReportFlattensDayByDayServiceOnlyFirst) {
     test::storeServiceSession(w);
     const QString path = QStringLiteral("api/shadow/report?days=7");
     on("GET", QStringLiteral("api/shadow/report"), Reply::json(200, kTwoDays));
-    const BrenvixServer server = model.sources().brenvixServer;
+    const BrenvixServer server = sourcesState(model).brenvixServer;
     BrenvixServer::Result<std::vector<BrenvixServer::ServerDifference>> all =
         test::finish(server.serverDifferences(service::serviceHttp(model), "ACCESS"));
     ASSERT_TRUE(all);
@@ -182,7 +194,7 @@ TEST_F(Served, RowsKeepOneMailboxAndAreTitledAfterTheFirstCardOnTheThread) {
     Loop second = first;
     second.id = QStringLiteral("c2");
     second.title = QStringLiteral("Second card");
-    model.core().setLoops({first, second});
+    coreState(model).setLoops({first, second});
 
     std::optional<std::vector<service::ServerDifferenceRow>> rows =
         test::finish(service::serverDifferenceRows(model, QStringLiteral("ann@x.com")));
@@ -201,7 +213,7 @@ TEST_F(Served, RowsKeepOneMailboxAndAreTitledAfterTheFirstCardOnTheThread) {
 
     // Without a renewal record the service is not asked.
     w.server.clearRequests();
-    model.saveSecret(QString(), Keychain::brenvixRenewal);
+    saveSecret(model, QString(), Keychain::brenvixRenewal);
     EXPECT_FALSE(test::finish(service::serverDifferenceRows(model, QStringLiteral("ann@x.com"))));
     EXPECT_FALSE(test::finish(service::serverInboxes(model)));
     EXPECT_TRUE(w.server.requests().empty());

@@ -1,6 +1,11 @@
 // The session kept on the app model: renewal (one at a time), lapse,
 // upgrade, adoption, forgetting, and deleting the account.
 
+#include "foundation/Timestamp.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
+#include "model/SourcesTypes.h"
+#include "model/records/PeopleBook.h"
 #include "service/ServiceSession.h"
 
 #include "foundation/Keychain.h"
@@ -19,6 +24,10 @@
 #include "tests/support/ServedModel.h"
 
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -42,7 +51,7 @@ struct Keeping : ::testing::Test {
         r.accountID = account;
         r.signInEmails = std::move(emails);
         service::saveBrenvixRenewal(model, r);
-        model.saveSecret(QStringLiteral("ACCESS-OLD"), Keychain::brenvixSession);
+        saveSecret(model, QStringLiteral("ACCESS-OLD"), Keychain::brenvixSession);
     }
     std::optional<BrenvixSession::Renewal> renewal() const { return BrenvixSession::Renewal::loadStored(model); }
     void renew() { test::finish(service::renewBrenvixSession(model)); }
@@ -59,7 +68,7 @@ TEST_F(Keeping, RenewsOnlyWhenFewerThanTenMinutesAreLeft) {
         storeSession(row.left);
         renew();
         EXPECT_EQ(w.server.count(kRefresh), row.requests) << row.left;
-        EXPECT_EQ(model.secret(Keychain::brenvixSession),
+        EXPECT_EQ(secret(model, Keychain::brenvixSession),
                   row.requests ? QStringLiteral("ACCESS-NEW") : QStringLiteral("ACCESS-OLD"));
     }
     // The refresh carried the stored refresh token and this computer's id.
@@ -68,11 +77,11 @@ TEST_F(Keeping, RenewsOnlyWhenFewerThanTenMinutesAreLeft) {
     EXPECT_EQ(sent.json().value("deviceId").toString(), service::graphDevice(model));
     EXPECT_EQ(renewal()->refreshToken, "REFRESH-NEW");
     EXPECT_EQ(renewal()->signInEmails, (std::vector<QString>{"a@x.com", "new@x.com"}));
-    EXPECT_FALSE(model.sources().brenvixRenewing);
+    EXPECT_FALSE(sourcesState(model).brenvixRenewing);
 
     // No access token: nothing is sent, even with a record stored.
     w.server.clearRequests();
-    model.saveSecret(QString(), Keychain::brenvixSession);
+    saveSecret(model, QString(), Keychain::brenvixSession);
     renew();
     EXPECT_TRUE(w.server.requests().empty());
 }
@@ -92,9 +101,9 @@ TEST_F(Keeping, TenCallersShareOneRenewal) {
     for (auto& c : callers)
         test::finish(std::move(c));
     EXPECT_EQ(w.server.count(kRefresh), 1);
-    EXPECT_EQ(model.secret(Keychain::brenvixSession), QStringLiteral("ACCESS-OLD"));
-    EXPECT_FALSE(model.sources().brenvixLapsed);
-    EXPECT_FALSE(model.sources().brenvixRenewing);
+    EXPECT_EQ(secret(model, Keychain::brenvixSession), QStringLiteral("ACCESS-OLD"));
+    EXPECT_FALSE(sourcesState(model).brenvixLapsed);
+    EXPECT_FALSE(sourcesState(model).brenvixRenewing);
 
     // The next callers start a new one, and all of them get its result.
     callers.clear();
@@ -103,7 +112,7 @@ TEST_F(Keeping, TenCallersShareOneRenewal) {
     for (auto& c : callers)
         test::finish(std::move(c));
     EXPECT_EQ(w.server.count(kRefresh), 2);
-    EXPECT_EQ(model.secret(Keychain::brenvixSession), QStringLiteral("ACCESS-NEW"));
+    EXPECT_EQ(secret(model, Keychain::brenvixSession), QStringLiteral("ACCESS-NEW"));
 }
 
 TEST_F(Keeping, ARefusedRefreshLapsesTheSessionOnce) {
@@ -112,12 +121,12 @@ TEST_F(Keeping, ARefusedRefreshLapsesTheSessionOnce) {
     test::LogCapture log;
     renew();
     renew();
-    EXPECT_TRUE(model.sources().brenvixLapsed);
+    EXPECT_TRUE(sourcesState(model).brenvixLapsed);
     // The refused refresh token is not sent again.
     EXPECT_EQ(w.server.count(kRefresh), 1);
     EXPECT_EQ(log.all().count(u"lapsed"), 1);
     // Nothing is forgotten here: that is the sign-in again's work.
-    EXPECT_TRUE(model.hasSecret(Keychain::brenvixSession));
+    EXPECT_TRUE(hasSecret(model, Keychain::brenvixSession));
     EXPECT_FALSE(log.all().contains(u"REFRESH-OLD"));
     EXPECT_FALSE(log.all().contains(u"ACCESS-OLD"));
 }
@@ -127,8 +136,8 @@ TEST_F(Keeping, OtherFailuresChangeNothing) {
         storeSession(10);
         w.server.on("POST", kRefresh, reply);
         renew();
-        EXPECT_FALSE(model.sources().brenvixLapsed);
-        EXPECT_EQ(model.secret(Keychain::brenvixSession), QStringLiteral("ACCESS-OLD"));
+        EXPECT_FALSE(sourcesState(model).brenvixLapsed);
+        EXPECT_EQ(secret(model, Keychain::brenvixSession), QStringLiteral("ACCESS-OLD"));
         EXPECT_EQ(renewal()->refreshToken, "REFRESH-OLD");
     }
 }
@@ -137,23 +146,24 @@ TEST_F(Keeping, AKeychainThatCannotAnswerLeavesTheSessionUnknown) {
     storeSession(10);
     w.server.on("POST", kRefresh, FakeHttpServer::Reply::json(401, "{}"));
     // The record's read could not answer: no upgrade, no lapse, no request.
-    model.unavailableSecrets.insert(QString(Keychain::brenvixRenewal));
-    model.sources().mutateSecrets([](TextMap<QString>& all) { all.erase(QString(Keychain::brenvixRenewal)); });
+    unavailableSecrets(model).insert(QString(Keychain::brenvixRenewal));
+    sourcesState(model).mutateSecrets(
+        [](TextMap<QString>& all) { all.erase(QString(Keychain::brenvixRenewal)); });
     renew();
     EXPECT_TRUE(w.server.requests().empty());
-    EXPECT_FALSE(model.sources().brenvixLapsed);
-    EXPECT_FALSE(model.sources().brenvixUpgradeTried);
+    EXPECT_FALSE(sourcesState(model).brenvixLapsed);
+    EXPECT_FALSE(sourcesState(model).brenvixUpgradeTried);
     EXPECT_TRUE(w.store.items().contains(QString(Keychain::brenvixRenewal)));
 }
 
 TEST_F(Keeping, AnAccessOnlySessionIsUpgradedOncePerRun) {
-    model.saveSecret(QStringLiteral("ACCESS-ONLY"), Keychain::brenvixSession);
+    saveSecret(model, QStringLiteral("ACCESS-ONLY"), Keychain::brenvixSession);
     w.server.on("GET", QStringLiteral("/brenvix/api/me"), FakeHttpServer::Reply::json(500, "{}"));
     renew();
     renew();
     EXPECT_EQ(w.server.count(QStringLiteral("/brenvix/api/me")), 1);
-    EXPECT_TRUE(model.sources().brenvixUpgradeTried);
-    EXPECT_EQ(model.secret(Keychain::brenvixSession), QStringLiteral("ACCESS-ONLY"));
+    EXPECT_TRUE(sourcesState(model).brenvixUpgradeTried);
+    EXPECT_EQ(secret(model, Keychain::brenvixSession), QStringLiteral("ACCESS-ONLY"));
 }
 
 TEST_F(Keeping, AdoptionKeepsTheAddressesOfTheSameAccount) {
@@ -171,22 +181,22 @@ TEST_F(Keeping, AdoptionKeepsTheAddressesOfTheSameAccount) {
     };
     for (const Row& row : rows) {
         storeSession(1000);
-        model.sync().graph = GraphSyncState{};
-        model.sync().graph.accountID = QStringLiteral("acc");
-        model.sync().graph.cursor = 7;
-        model.sources().brenvixConnectionsReported = std::vector<ConnectionReport>{};
+        syncState(model).graph = GraphSyncState{};
+        syncState(model).graph.accountID = QStringLiteral("acc");
+        syncState(model).graph.cursor = 7;
+        sourcesState(model).brenvixConnectionsReported = std::vector<ConnectionReport>{};
         BrenvixSession s{QStringLiteral("A2"), QStringLiteral("R2"), Timestamp{1}, row.account, row.email};
         EXPECT_TRUE(service::adoptBrenvixSession(model, s));
         EXPECT_EQ(renewal()->signInEmails, row.kept) << row.name;
-        EXPECT_EQ(model.secret(Keychain::brenvixSession), QStringLiteral("A2"));
+        EXPECT_EQ(secret(model, Keychain::brenvixSession), QStringLiteral("A2"));
         const bool same = row.account == u"acc";
         // Another account starts the graph over and reports the connections again.
-        EXPECT_EQ(model.sync().graph.cursor.has_value(), same) << row.name;
-        EXPECT_EQ(model.sync().graph.accountID, row.account);
-        EXPECT_EQ(model.sources().brenvixConnectionsReported.has_value(), same) << row.name;
+        EXPECT_EQ(syncState(model).graph.cursor.has_value(), same) << row.name;
+        EXPECT_EQ(syncState(model).graph.accountID, row.account);
+        EXPECT_EQ(sourcesState(model).brenvixConnectionsReported.has_value(), same) << row.name;
     }
     service::forgetBrenvixSession(model);
-    EXPECT_FALSE(model.hasSecret(Keychain::brenvixSession));
+    EXPECT_FALSE(hasSecret(model, Keychain::brenvixSession));
     EXPECT_FALSE(renewal());
     EXPECT_FALSE(w.store.items().contains(QString(Keychain::brenvixSession)));
 }
@@ -208,10 +218,10 @@ TEST_F(Keeping, TheHostedAIRelayNeedsASessionAndNoOwnKey) {
         {"signed out", false, false, false, true, false},
     };
     for (const Row& row : rows) {
-        model.saveSecret(row.session ? QStringLiteral("S") : QString(), Keychain::brenvixSession);
-        model.saveSecret(row.openAI ? QStringLiteral("k") : QString(), Keychain::openaiApiKey);
-        model.saveSecret(row.anthropic ? QStringLiteral("k") : QString(), Keychain::anthropicApiKey);
-        model.list().managed = [m = row.managed](const QString& key) {
+        saveSecret(model, row.session ? QStringLiteral("S") : QString(), Keychain::brenvixSession);
+        saveSecret(model, row.openAI ? QStringLiteral("k") : QString(), Keychain::openaiApiKey);
+        saveSecret(model, row.anthropic ? QStringLiteral("k") : QString(), Keychain::anthropicApiKey);
+        listState(model).managed = [m = row.managed](const QString& key) {
             return key == u"HostedAI" ? m : std::optional<bool>();
         };
         EXPECT_EQ(service::hostedAISessionToken(model).has_value(), row.token) << row.name;
@@ -229,8 +239,9 @@ struct Deleting : Keeping {
         GoogleAccount account;
         account.auth = auth;
         account.email = email;
-        model.sources().setGoogleAccounts({account});
-        model.sources().brenvixClient = GoogleOAuthClient{QStringLiteral("service-client"), QStringLiteral("s")};
+        sourcesState(model).setGoogleAccounts({account});
+        sourcesState(model).brenvixClient =
+            GoogleOAuthClient{QStringLiteral("service-client"), QStringLiteral("s")};
     }
 };
 
@@ -283,7 +294,7 @@ TEST_F(Deleting, WithoutASignInAgainNothingCountsAsDeleted) {
         if (!row.client.isEmpty())
             connectGoogle(QStringLiteral("a@x.com"), row.client);
         else
-            model.sources().setGoogleAccounts({});
+            sourcesState(model).setGoogleAccounts({});
         w.server.clearRequests();
         w.server.on("DELETE", QStringLiteral("/brenvix/api/me"),
                     row.dropped ? FakeHttpServer::Reply::close()
@@ -291,7 +302,7 @@ TEST_F(Deleting, WithoutASignInAgainNothingCountsAsDeleted) {
         EXPECT_EQ(test::finish(service::deleteBrenvixAccount(model)), row.problem) << row.name;
         EXPECT_EQ(w.server.count(QStringLiteral("/brenvix/api/me")), 1) << row.name;
         // The session on this computer stays: it is the only way to the account.
-        EXPECT_TRUE(model.hasSecret(Keychain::brenvixSession)) << row.name;
+        EXPECT_TRUE(hasSecret(model, Keychain::brenvixSession)) << row.name;
     }
 }
 

@@ -2,6 +2,11 @@
 // the confirmation, and that every session not kept goes back to the
 // service; the code never reaches a log line.
 
+#include "foundation/Codec.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/ModelSecrets.h"
+#include "model/records/PeopleBook.h"
 #include "service/PendingHandoff.h"
 
 #include "foundation/Keychain.h"
@@ -19,7 +24,10 @@
 
 #include <QLoggingCategory>
 #include <QTest>
+#include <QUrl>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -104,7 +112,7 @@ struct Link : ::testing::Test {
         test::spinUntil([] { return false; }, 50);
         return tokens();
     }
-    std::optional<QString> problem() const { return model.currentProblem(); }
+    std::optional<QString> problem() const { return currentProblem(model); }
 };
 
 TEST_F(Link, SignedOutItAsksFirstAndCancelStoresNothing) {
@@ -112,25 +120,25 @@ TEST_F(Link, SignedOutItAsksFirstAndCancelStoresNothing) {
     const auto& sent = w.server.requests().front();
     EXPECT_EQ(sent.json().value("code").toString(), kLinkCode);
     EXPECT_TRUE(sent.header("Authorization").isEmpty());
-    ASSERT_TRUE(model.sources().pendingHandoff());
-    EXPECT_EQ(model.sources().pendingHandoff()->session.accessToken, "NEW");
-    EXPECT_FALSE(model.hasSecret(Keychain::brenvixSession));
-    EXPECT_FALSE(model.hasSecret(Keychain::brenvixRenewal));
+    ASSERT_TRUE(sourcesState(model).pendingHandoff());
+    EXPECT_EQ(sourcesState(model).pendingHandoff()->session.accessToken, "NEW");
+    EXPECT_FALSE(hasSecret(model, Keychain::brenvixSession));
+    EXPECT_FALSE(hasSecret(model, Keychain::brenvixRenewal));
 
-    service::answerHandoff(model, *model.sources().pendingHandoff(), false);
-    EXPECT_FALSE(model.sources().pendingHandoff());
+    service::answerHandoff(model, *sourcesState(model).pendingHandoff(), false);
+    EXPECT_FALSE(sourcesState(model).pendingHandoff());
     EXPECT_EQ(revoked(1), (std::vector<QByteArray>{"Bearer NEW"}));
-    EXPECT_FALSE(model.hasSecret(Keychain::brenvixSession));
+    EXPECT_FALSE(hasSecret(model, Keychain::brenvixSession));
     EXPECT_FALSE(problem());
 }
 
 TEST_F(Link, SignInTakesTheSessionOver) {
     redeem(linkSessionAnswer("NEW", "acc", "ann@x.com"));
-    const qint64 before = model.sources().brenvixSignInAttempt;
-    service::answerHandoff(model, *model.sources().pendingHandoff(), true);
-    ASSERT_TRUE(test::spinUntil([&] { return model.hasSecret(Keychain::brenvixSession); }));
-    EXPECT_EQ(model.sources().brenvixSignInAttempt, before + 1);
-    EXPECT_EQ(model.secret(Keychain::brenvixSession), "NEW");
+    const qint64 before = sourcesState(model).brenvixSignInAttempt;
+    service::answerHandoff(model, *sourcesState(model).pendingHandoff(), true);
+    ASSERT_TRUE(test::spinUntil([&] { return hasSecret(model, Keychain::brenvixSession); }));
+    EXPECT_EQ(sourcesState(model).brenvixSignInAttempt, before + 1);
+    EXPECT_EQ(secret(model, Keychain::brenvixSession), "NEW");
     EXPECT_EQ(BrenvixSession::Renewal::loadStored(model)->accountID, "acc");
     EXPECT_TRUE(revoked(0).empty());
 }
@@ -138,8 +146,8 @@ TEST_F(Link, SignInTakesTheSessionOver) {
 TEST_F(Link, ALinkOfTheSameAccountIsTakenAtOnceAndTheOldSessionGoes) {
     test::storeServiceSession(w, QStringLiteral("acc"), true, QStringLiteral("OLD"));
     redeem(linkSessionAnswer("NEW", "acc", ""));
-    EXPECT_FALSE(model.sources().pendingHandoff());
-    EXPECT_EQ(model.secret(Keychain::brenvixSession), "NEW");
+    EXPECT_FALSE(sourcesState(model).pendingHandoff());
+    EXPECT_EQ(secret(model, Keychain::brenvixSession), "NEW");
     EXPECT_EQ(revoked(1), (std::vector<QByteArray>{"Bearer OLD"}));
 }
 
@@ -153,7 +161,7 @@ TEST_F(Link, ASessionTheKeychainDoesNotTakeIsGivenBackAndTheEarlierOneStays) {
     redeem(linkSessionAnswer("NEW", "acc", "ann@x.com"));
     EXPECT_EQ(problem(), problemText);
     EXPECT_EQ(revoked(1), (std::vector<QByteArray>{"Bearer NEW"}));
-    EXPECT_EQ(model.secret(Keychain::brenvixSession), "OLD");
+    EXPECT_EQ(secret(model, Keychain::brenvixSession), "OLD");
     ASSERT_TRUE(BrenvixSession::Renewal::loadStored(model));
     EXPECT_EQ(BrenvixSession::Renewal::loadStored(model)->refreshToken, "REFRESH");
     EXPECT_EQ(w.store.items(), stored);
@@ -164,11 +172,11 @@ TEST_F(Link, ASessionTheKeychainDoesNotTakeIsGivenBackAndTheEarlierOneStays) {
     out.server.on("POST", kLinkCodePath, Reply::json(200, linkSessionAnswer("NEW", "acc", "ann@x.com")));
     test::finish(service::receiveSignInLink(*out.model, kLinkCode));
     out.store.setWritesFail(true);
-    service::answerHandoff(*out.model, *out.model->sources().pendingHandoff(), true);
-    ASSERT_TRUE(test::spinUntil([&] { return out.model->currentProblem().has_value(); }));
-    EXPECT_EQ(out.model->currentProblem(), problemText);
-    EXPECT_FALSE(out.model->hasSecret(Keychain::brenvixSession));
-    EXPECT_FALSE(out.model->hasSecret(Keychain::brenvixRenewal));
+    service::answerHandoff(*out.model, *sourcesState(*out.model).pendingHandoff(), true);
+    ASSERT_TRUE(test::spinUntil([&] { return currentProblem(*out.model).has_value(); }));
+    EXPECT_EQ(currentProblem(*out.model), problemText);
+    EXPECT_FALSE(hasSecret(*out.model, Keychain::brenvixSession));
+    EXPECT_FALSE(hasSecret(*out.model, Keychain::brenvixRenewal));
     EXPECT_FALSE(service::signedInAccountID(*out.model));
 }
 
@@ -178,38 +186,38 @@ TEST_F(Link, ALinkOfAnotherAccountIsRefusedAndGivenBack) {
     test::storeServiceSession(w, QStringLiteral("acc"), true, QStringLiteral("OLD"));
     redeem(linkSessionAnswer("NEW", "other", "bob@x.com"));
     EXPECT_EQ(problem(), text);
-    EXPECT_EQ(model.secret(Keychain::brenvixSession), "OLD");
+    EXPECT_EQ(secret(model, Keychain::brenvixSession), "OLD");
     EXPECT_EQ(revoked(1), (std::vector<QByteArray>{"Bearer NEW"}));
 
     // A token whose account is not known counts as another account's.
     w.server.clearRequests();
-    model.saveSecret(QString(), Keychain::brenvixRenewal);
+    saveSecret(model, QString(), Keychain::brenvixRenewal);
     EXPECT_EQ(service::signedInAccountID(model), QString());
     redeem(linkSessionAnswer("NEW2", "acc", "ann@x.com"));
-    EXPECT_EQ(model.secret(Keychain::brenvixSession), "OLD");
+    EXPECT_EQ(secret(model, Keychain::brenvixSession), "OLD");
     EXPECT_EQ(revoked(1), (std::vector<QByteArray>{"Bearer NEW2"}));
 }
 
 TEST_F(Link, ANewerLinkReplacesTheOlderWhoseAnswerThenDoesNothing) {
     redeem(linkSessionAnswer("FIRST", "acc", "ann@x.com"));
-    const PendingHandoff first = *model.sources().pendingHandoff();
+    const PendingHandoff first = *sourcesState(model).pendingHandoff();
     redeem(linkSessionAnswer("SECOND", "acc", "ann@x.com"));
-    EXPECT_EQ(model.sources().pendingHandoff()->session.accessToken, "SECOND");
+    EXPECT_EQ(sourcesState(model).pendingHandoff()->session.accessToken, "SECOND");
     service::answerHandoff(model, first, true);
-    EXPECT_EQ(model.sources().pendingHandoff()->session.accessToken, "SECOND");
-    EXPECT_FALSE(model.hasSecret(Keychain::brenvixSession));
+    EXPECT_EQ(sourcesState(model).pendingHandoff()->session.accessToken, "SECOND");
+    EXPECT_FALSE(hasSecret(model, Keychain::brenvixSession));
     EXPECT_EQ(revoked(1), (std::vector<QByteArray>{"Bearer FIRST"}));
 
     // Signed in meanwhile another way: "Sign In" gives the session back.
     test::storeServiceSession(w, QStringLiteral("acc"), true, QStringLiteral("BROWSER"));
-    service::answerHandoff(model, *model.sources().pendingHandoff(), true);
-    EXPECT_EQ(model.secret(Keychain::brenvixSession), "BROWSER");
+    service::answerHandoff(model, *sourcesState(model).pendingHandoff(), true);
+    EXPECT_EQ(secret(model, Keychain::brenvixSession), "BROWSER");
     EXPECT_EQ(revoked(2), (std::vector<QByteArray>{"Bearer FIRST", "Bearer SECOND"}));
 }
 
 TEST_F(Link, ASessionWithoutAnAddressIsNeverOfferedSignedOut) {
     redeem(linkSessionAnswer("NEW", "acc", nullptr));
-    EXPECT_FALSE(model.sources().pendingHandoff());
+    EXPECT_FALSE(sourcesState(model).pendingHandoff());
     EXPECT_EQ(revoked(1), (std::vector<QByteArray>{"Bearer NEW"}));
     EXPECT_TRUE(problem()->startsWith("Couldn't sign in to Brenvix: "));
 }
@@ -223,17 +231,17 @@ TEST_F(Link, FailedRedemptionsAndWhatTheUserIsTold) {
     test::ServedModelWithSecrets fresh;
     fresh.server.on("POST", kLinkCodePath, Reply::json(503, R"({"error":"not_set_up"})"));
     test::finish(service::receiveSignInLink(*fresh.model, kLinkCode));
-    EXPECT_FALSE(fresh.model->currentProblem());
+    EXPECT_FALSE(currentProblem(*fresh.model));
     fresh.server.on("POST", kLinkCodePath, Reply::json(200, "{}"));
     test::finish(service::receiveSignInLink(*fresh.model, kLinkCode));
-    const QString failed = fresh.model->currentProblem().value_or(QString());
+    const QString failed = currentProblem(*fresh.model).value_or(QString());
     EXPECT_TRUE(failed.startsWith("Couldn't sign in to Brenvix: ")) << failed.toStdString();
     EXPECT_TRUE(failed.contains("no session from Brenvix")) << failed.toStdString();
-    EXPECT_FALSE(fresh.model->sources().pendingHandoff());
+    EXPECT_FALSE(sourcesState(*fresh.model).pendingHandoff());
 }
 
 TEST_F(Link, TheConnectionsKeptAreNamedOnlyWithConsentAtVersionThree) {
-    model.core().mutatePrefs([](Preferences& p) {
+    coreState(model).mutatePrefs([](Preferences& p) {
         p.demoMode = false;
         p.dataSharingVersion = 3;
     });
@@ -242,16 +250,16 @@ TEST_F(Link, TheConnectionsKeptAreNamedOnlyWithConsentAtVersionThree) {
     std::vector<GoogleAccount> accounts{test::googleAccount("a@x.com", true), test::googleAccount("b@x.com", true)};
     for (GoogleAccount& account : accounts)
         account.auth->clientID = QStringLiteral("client");
-    model.sources().setGoogleAccounts(accounts);
-    model.saveSecret(QStringLiteral("xoxp-1"), Keychain::slackUserToken);
-    model.saveSecret(QStringLiteral("xapp-1"), Keychain::slackAppToken);
-    model.sources().slackIdentity = SlackIdentity{"U1", "T1", "https://acme.slack.com/"};
+    sourcesState(model).setGoogleAccounts(accounts);
+    saveSecret(model, QStringLiteral("xoxp-1"), Keychain::slackUserToken);
+    saveSecret(model, QStringLiteral("xapp-1"), Keychain::slackAppToken);
+    sourcesState(model).slackIdentity = SlackIdentity{"U1", "T1", "https://acme.slack.com/"};
     redeem(linkSessionAnswer("NEW", "acc", "ann@x.com"));
-    EXPECT_EQ(model.sources().pendingHandoff()->connections, (TextList{"Google", "Slack"}));
+    EXPECT_EQ(sourcesState(model).pendingHandoff()->connections, (TextList{"Google", "Slack"}));
 
-    model.core().mutatePrefs([](Preferences& p) { p.dataSharingVersion = 2; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.dataSharingVersion = 2; });
     redeem(linkSessionAnswer("NEW2", "acc", "ann@x.com"));
-    EXPECT_TRUE(model.sources().pendingHandoff()->connections.empty());
+    EXPECT_TRUE(sourcesState(model).pendingHandoff()->connections.empty());
 }
 
 TEST_F(Link, TheLinkAndItsCodeNeverReachALogLine) {
@@ -259,12 +267,12 @@ TEST_F(Link, TheLinkAndItsCodeNeverReachALogLine) {
     test::LogCapture log;
     w.server.on("POST", kLinkCodePath, Reply::json(200, linkSessionAnswer("NEW", "acc", "ann@x.com")));
     shell::openLink(model, QStringLiteral("brenvix://signin?code=") + kLinkCode);
-    ASSERT_TRUE(test::spinUntil([&] { return model.sources().pendingHandoff().has_value(); }));
-    service::answerHandoff(model, *model.sources().pendingHandoff(), false);
+    ASSERT_TRUE(test::spinUntil([&] { return sourcesState(model).pendingHandoff().has_value(); }));
+    service::answerHandoff(model, *sourcesState(model).pendingHandoff(), false);
     // A failing redemption logs nothing of it either.
     w.server.on("POST", kLinkCodePath, Reply::json(500, "{}"));
     shell::openLink(model, QStringLiteral("brenvix://signin?code=") + kLinkCode);
-    ASSERT_TRUE(test::spinUntil([&] { return model.currentProblem().has_value(); }));
+    ASSERT_TRUE(test::spinUntil([&] { return currentProblem(model).has_value(); }));
     revoked(1);
     QLoggingCategory::setFilterRules(QString());
     EXPECT_FALSE(log.all().contains(kLinkCode)) << log.all().toStdString();
@@ -287,8 +295,8 @@ Window {
                               {{QStringLiteral("prompt"), QVariant::fromValue(&prompt)}});
         ASSERT_TRUE(shown.window) << shown.error;
         QTest::keyClick(shown.window, key);
-        EXPECT_FALSE(model.sources().pendingHandoff()) << key;
-        EXPECT_FALSE(model.hasSecret(Keychain::brenvixSession));
+        EXPECT_FALSE(sourcesState(model).pendingHandoff()) << key;
+        EXPECT_FALSE(hasSecret(model, Keychain::brenvixSession));
         EXPECT_EQ(revoked(1), (std::vector<QByteArray>{"Bearer NEW"}));
     }
 }

@@ -1,6 +1,13 @@
 // Signing in to the service (silently, in the browser through the loopback
 // sign-in, after a lapse), reading the account, and signing out.
 
+#include "foundation/APIError.h"
+#include "model/AgentDecision.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/ModelSecrets.h"
+#include "model/SourcesTypes.h"
 #include "service/BrenvixSignIn.h"
 
 #include "foundation/Keychain.h"
@@ -21,7 +28,13 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/ServedModel.h"
 
+#include <QUrl>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -49,10 +62,10 @@ struct SignInWorld {
     AppModel& model = *w.model;
     FakeBrowser browser{w.world.clock};
 
-    SignInWorld() { model.sources().brenvixClient = kSignInServiceClient; }
+    SignInWorld() { sourcesState(model).brenvixClient = kSignInServiceClient; }
 
-    std::optional<QString> problem() const { return model.currentProblem(); }
-    QString token() const { return model.secret(Keychain::brenvixSession).value_or(QString()); }
+    std::optional<QString> problem() const { return currentProblem(model); }
+    QString token() const { return secret(model, Keychain::brenvixSession).value_or(QString()); }
     std::optional<BrenvixSession::Renewal> renewal() const {
         return BrenvixSession::Renewal::loadStored(model);
     }
@@ -61,7 +74,7 @@ struct SignInWorld {
         BrenvixSession::Renewal r{QStringLiteral("REFRESH"), w.world.clock.now() + 3600, account,
                                   std::move(emails)};
         service::saveBrenvixRenewal(model, r);
-        model.saveSecret(access, Keychain::brenvixSession);
+        saveSecret(model, access, Keychain::brenvixSession);
     }
     // A Google account connected here whose fresh ID token is `idToken`
     // (none: Google sends none), with the service's client or the user's own.
@@ -73,7 +86,7 @@ struct SignInWorld {
         GoogleAccount account;
         account.auth = auth;
         account.email = email;
-        model.sources().mutateGoogleAccounts(
+        sourcesState(model).mutateGoogleAccounts(
             [&](std::vector<GoogleAccount>& all) { all.push_back(account); });
     }
     // Google's token endpoint: an ID token named after the refresh token's
@@ -122,8 +135,8 @@ TEST_F(SignIn, ABrowserSignInFollowedByTheBrowserEndsSignedIn) {
     EXPECT_EQ(token(), u"ACCESS");
     ASSERT_TRUE(renewal());
     EXPECT_EQ(renewal()->signInEmails, (std::vector<QString>{"ann.b@x.com", "ann@x.com"}));
-    ASSERT_TRUE(model.sources().brenvixAccount());
-    EXPECT_EQ(model.sources().brenvixAccount()->email, u"ann@x.com");
+    ASSERT_TRUE(sourcesState(model).brenvixAccount());
+    EXPECT_EQ(sourcesState(model).brenvixAccount()->email, u"ann@x.com");
     // Google was asked for an ID token alone, with the service's own client.
     ASSERT_EQ(browser.opened.size(), 1u);
     const QUrl page = browser.opened[0];
@@ -176,7 +189,7 @@ TEST_F(SignIn, AFailedBrowserSignInSaysWhy) {
              };
          },
          QStringLiteral("Couldn't sign in to Brenvix: Invites only.")},
-        {"no built-in client", [](SignInWorld& t) { t.model.sources().brenvixClient = std::nullopt; },
+        {"no built-in client", [](SignInWorld& t) { sourcesState(t.model).brenvixClient = std::nullopt; },
          QStringLiteral(
              "This build is missing Brenvix sign-in configuration. Install a configured build to sign in.")},
     };
@@ -186,7 +199,7 @@ TEST_F(SignIn, AFailedBrowserSignInSaysWhy) {
         test::finish(service::signInToBrenvixInBrowser(t.model, std::nullopt));
         EXPECT_EQ(t.problem(), c.problem) << c.what;
         EXPECT_TRUE(t.token().isEmpty()) << c.what;
-        EXPECT_FALSE(t.model.sources().brenvixAccount()) << c.what;
+        EXPECT_FALSE(sourcesState(t.model).brenvixAccount()) << c.what;
     }
 }
 
@@ -197,7 +210,7 @@ TEST_F(SignIn, ASignInOvertakenMeanwhileKeepsNothingAndEndsItsSession) {
         return Reply::json(200, sessionAnswer("LATE"));
     });
     w.server.on("DELETE", kSignInSession, Reply::json(200, "{}"));
-    const qint64 attempt = ++model.sources().brenvixSignInAttempt;
+    const qint64 attempt = ++sourcesState(model).brenvixSignInAttempt;
 
     test::finish(service::finishBrenvixSignIn(model, QStringLiteral("ID"), attempt));
 
@@ -216,13 +229,13 @@ TEST_F(SignIn, AServiceWithoutSessionsGivesTheOlderBareToken) {
     });
     w.server.on("GET", kSignInMe, Reply::json(200, accountAnswer()));
     storeSession(QStringLiteral("OLD"));
-    const qint64 attempt = ++model.sources().brenvixSignInAttempt;
+    const qint64 attempt = ++sourcesState(model).brenvixSignInAttempt;
 
     test::finish(service::finishBrenvixSignIn(model, QStringLiteral("ID"), attempt));
 
     EXPECT_EQ(token(), u"BARE");
     EXPECT_FALSE(renewal()); // no renewal record for a bare token
-    EXPECT_TRUE(model.sources().brenvixAccount());
+    EXPECT_TRUE(sourcesState(model).brenvixAccount());
     EXPECT_FALSE(problem());
     EXPECT_FALSE(
         service::isServerNotSetUp(APIError::http(QStringLiteral("Brenvix"), 503, QStringLiteral("{}"))));
@@ -251,7 +264,7 @@ TEST_F(SignIn, TheAccountIsKeptOnlyForTheSessionItWasReadFor) {
             return Reply::json(c.status, accountAnswer());
         });
         EXPECT_EQ(test::finish(service::refreshBrenvixAccount(t.model)), c.answer) << c.what;
-        EXPECT_EQ(t.model.sources().brenvixAccount().has_value(), c.kept) << c.what;
+        EXPECT_EQ(sourcesState(t.model).brenvixAccount().has_value(), c.kept) << c.what;
     }
     // A renewal within the same account meanwhile still takes the answer.
     storeSession(QStringLiteral("A1"));
@@ -266,14 +279,14 @@ TEST_F(SignIn, SigningOutForgetsHereAndTellsTheService) {
     storeSession(QStringLiteral("A1"));
     BrenvixAccount account;
     account.email = QStringLiteral("ann@x.com");
-    model.sources().setBrenvixAccount(account);
+    sourcesState(model).setBrenvixAccount(account);
     w.server.on("DELETE", kSignInSession, Reply::json(200, "{}"));
 
     const std::optional<TaskHandle> telling = service::signOutOfBrenvix(model);
 
     EXPECT_TRUE(token().isEmpty());
     EXPECT_FALSE(renewal());
-    EXPECT_FALSE(model.sources().brenvixAccount());
+    EXPECT_FALSE(sourcesState(model).brenvixAccount());
     ASSERT_TRUE(telling);
     test::finish([](TaskHandle h) -> QCoro::Task<void> { co_await h.finished(); }(*telling));
     ASSERT_EQ(w.server.count(kSignInSession), 1);
@@ -328,11 +341,11 @@ TEST_F(SignIn, AfterALapseTheFirstKnownAccountThatGivesATokenSignsInAgain) {
         t.w.server.on("POST", kSignInSession, Reply::json(200, sessionAnswer("NEW")));
         t.w.server.on("GET", kSignInMe, Reply::json(200, accountAnswer()));
         t.storeSession(QStringLiteral("OLD"), QStringLiteral("acc"), c.emails);
-        t.model.sources().brenvixLapsed = true;
+        sourcesState(t.model).brenvixLapsed = true;
 
         test::finish(service::signInAgainAfterLapse(t.model));
 
-        EXPECT_FALSE(t.model.sources().brenvixLapsed) << c.what;
+        EXPECT_FALSE(sourcesState(t.model).brenvixLapsed) << c.what;
         if (c.signedInWith.isEmpty()) {
             EXPECT_TRUE(t.token().isEmpty()) << c.what;
             EXPECT_EQ(t.problem(), u"You were signed out of Brenvix. Sign in again in Settings → Accounts.")
@@ -367,7 +380,7 @@ TEST_F(SignIn, OneSessionCheckAtATimeAndARefusedReadSignsInAgain) {
     // Refused and no Google account to sign in again with: signed out, told.
     EXPECT_TRUE(token().isEmpty());
     EXPECT_EQ(problem(), u"You were signed out of Brenvix. Sign in again in Settings → Accounts.");
-    EXPECT_FALSE(model.sources().renewingBrenvix);
+    EXPECT_FALSE(sourcesState(model).renewingBrenvix);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "model/records/BrenvixSession.h"
 #include "service/ServiceSession.h"
 
+#include "model/ModelSecrets.h"
 #include "tests/support/ServedModel.h"
 
 namespace brx::test {
@@ -21,7 +22,7 @@ inline void storeServiceSession(ServedModelWithSecrets& w, const QString& accoun
         r.signInEmails = {QStringLiteral("a@x.com")};
         service::saveBrenvixRenewal(*w.model, r);
     }
-    w.model->saveSecret(token, Keychain::brenvixSession);
+    saveSecret(*w.model, token, Keychain::brenvixSession);
 }
 
 } // namespace brx::test

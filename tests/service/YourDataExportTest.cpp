@@ -3,15 +3,22 @@
 // how it is written (every key sorted, dates as UTC text at every depth,
 // plain slashes, nothing written when a value has no JSON form).
 
+#include "service/YourDataExport.h"
 #include "foundation/CodecDates.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
 #include "model/AboutYouFile.h"
-#include "model/AppModel.h"
+#include "model/Activity.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "model/SourcesState.h"
+#include "model/records/ThreadBrief.h"
 #include "service/YourData.h"
-#include "service/YourDataExport.h"
 #include "tests/support/Async.h"
 #include "tests/support/Files.h"
 #include "tests/support/LoopFixtures.h"
@@ -23,8 +30,12 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::your_data_export_test {
 namespace {
@@ -51,7 +62,8 @@ ThreadBrief brief(const QString& messageId) {
 // briefs for all three and for a card that is gone, and two Slack
 // questions kept newest first.
 struct ExportWorld {
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
 
     ExportWorld() {
         test::setNow(model, kNow);
@@ -64,13 +76,13 @@ struct ExportWorld {
         sample.isDemo = true;
         Loop done = test::loop(QStringLiteral("done"));
         done.status = Loop::Status::done;
-        model.core().setLoops({mine, sample, done});
-        model.sources().mutateThreadBriefs([](ThreadBriefs& t) {
+        coreState(model).setLoops({mine, sample, done});
+        sourcesState(model).mutateThreadBriefs([](ThreadBriefs& t) {
             for (const char* id : {"mine", "sample", "done", "gone"})
                 t.briefs[QString::fromLatin1(id)] = brief(QStringLiteral("m-") + QString::fromLatin1(id));
         });
-        model.sources().slackQuestions[QStringLiteral("a")] = question(QStringLiteral("2.0"), 2000);
-        model.sources().slackQuestions[QStringLiteral("b")] = question(QStringLiteral("1.0"), 1000);
+        sourcesState(model).slackQuestions[QStringLiteral("a")] = question(QStringLiteral("2.0"), 2000);
+        sourcesState(model).slackQuestions[QStringLiteral("b")] = question(QStringLiteral("1.0"), 1000);
     }
 
     QJsonObject exported() {
@@ -97,8 +109,8 @@ TEST(YourDataExport, HoldsTheUsersOwnRecordsOnly) {
     EXPECT_EQ(file.value(u"prepSteps"), QJsonObject());
 
     // Only samples and no open card: empty list and empty map, still there.
-    w.model.core().setLoops({test::loop(QStringLiteral("s"))});
-    w.model.core().mutateLoops([](std::vector<Loop>& loops) { loops[0].isDemo = true; });
+    coreState(w.model).setLoops({test::loop(QStringLiteral("s"))});
+    coreState(w.model).mutateLoops([](std::vector<Loop>& loops) { loops[0].isDemo = true; });
     const QJsonObject empty = w.exported();
     EXPECT_EQ(empty.value(u"cards"), QJsonArray());
     EXPECT_EQ(empty.value(u"threadBriefs"), QJsonObject());
@@ -120,7 +132,7 @@ TEST(YourDataExport, AboutYouOnlyWhenWritten) {
     };
     for (const auto& c : cases) {
         ExportWorld w;
-        w.model.list().setAboutYou(c.text);
+        listState(w.model).setAboutYou(c.text);
         const QJsonObject file = w.exported();
         EXPECT_EQ(file.contains(u"aboutYou"), c.kept) << c.what;
         if (c.kept) {
@@ -155,7 +167,7 @@ TEST(YourDataExport, WrittenSortedWithReadableDatesAndSlashes) {
     entry.id = QStringLiteral("h1");
     entry.at = Timestamp{kDistantPast.seconds};
     entry.title = QStringLiteral("Sent");
-    w.model.list().setActivity({entry});
+    listState(w.model).setActivity({entry});
     const std::expected<QByteArray, QString> bytes = data::exportData(w.model);
     ASSERT_TRUE(bytes.has_value()) << bytes.error().toStdString();
     expectKeysSortedAtEveryDepth(*bytes);
@@ -185,7 +197,7 @@ TEST(YourDataExport, AValueWithoutJsonFormFailsAndWritesNothing) {
     };
     for (const auto& c : cases) {
         ExportWorld w;
-        w.model.core().mutateLoops([&](std::vector<Loop>& loops) { c.spoil(loops[0]); });
+        coreState(w.model).mutateLoops([&](std::vector<Loop>& loops) { c.spoil(loops[0]); });
         const std::expected<QByteArray, QString> bytes = data::exportData(w.model);
         ASSERT_FALSE(bytes.has_value()) << c.what;
         EXPECT_TRUE(bytes.error().contains(QLatin1StringView(c.reason))) << c.what << ": " << bytes.error().toStdString();
@@ -202,12 +214,13 @@ TEST(YourDataExport, SavedFromTheMomentItWasAskedOwnerOnly) {
     ASSERT_TRUE(expected.has_value());
     const QString path = dir.filePath(QStringLiteral("out.json"));
     QCoro::Task<std::optional<QString>> saving = data::saveExport(w.model, path);
-    w.model.core().mutateLoops([](std::vector<Loop>& loops) { loops[0].title = QStringLiteral("Changed later"); });
+    coreState(w.model).mutateLoops(
+        [](std::vector<Loop>& loops) { loops[0].title = QStringLiteral("Changed later"); });
     EXPECT_EQ(test::finish(std::move(saving)), std::nullopt);
     EXPECT_EQ(test::contents(path), *expected);
     EXPECT_EQ(test::fileMode(path) & 0777, 0600u);
 
-    w.model.core().mutateLoops([](std::vector<Loop>& loops) { loops[0].rank = std::nan(""); });
+    coreState(w.model).mutateLoops([](std::vector<Loop>& loops) { loops[0].rank = std::nan(""); });
     const QString spoilt = dir.filePath(QStringLiteral("nan.json"));
     const std::optional<QString> failed = test::finish(data::saveExport(w.model, spoilt));
     ASSERT_TRUE(failed);

@@ -3,9 +3,13 @@
 
 #include "shell/AppComposition.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
 #include "model/AppWiring.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
+#include "model/OwnedModel.h"
 #include "model/records/PromiseLens.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -87,11 +91,12 @@ TEST(AppComposition, FillsEveryStep) {
 TEST(AppComposition, APromiseAnAgentWorksOnIsHandedOff) {
     const AppWiring before = appWiring();
     setAppWiring(shell::composedAppWiring());
-    AppModel model(test::modelEnv());
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
     Loop idle = test::loop(QStringLiteral("idle"), Loop::Kind::promise);
     Loop started = test::loop(QStringLiteral("started"), Loop::Kind::promise);
-    started.workStartedAt = model.core().exactNow - 60;
-    model.core().setLoops({idle, started});
+    started.workStartedAt = coreState(model).exactNow - 60;
+    coreState(model).setLoops({idle, started});
     EXPECT_EQ(lensDirection(model, idle), PromiseLens::Direction::youOwe);
     EXPECT_EQ(lensDirection(model, started), PromiseLens::Direction::handedOff);
     setAppWiring(before);

@@ -3,9 +3,14 @@
 
 #include "shell/AppLinks.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "model/records/WidgetSnapshot.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/LoopFixtures.h"
@@ -13,6 +18,7 @@
 
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace brx {
 namespace {
@@ -91,23 +97,24 @@ TEST(AppLinks, AnOversizeLinkIsRefused) {
 }
 
 TEST(AppLinks, ACardLinkOpensAnOpenCardOnlyAndABadLinkIsLogged) {
-    AppModel model(test::modelEnv());
-    model.addLoop(test::loop(QStringLiteral("a/b")));
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
+    addLoop(model, test::loop(QStringLiteral("a/b")));
     Loop done = test::loop(QStringLiteral("gone"));
     done.status = LoopStatus::done;
-    model.addLoop(done);
+    addLoop(model, done);
 
     shell::openLink(model, QStringLiteral("brenvix://card/gone"));
     shell::openLink(model, QStringLiteral("brenvix://card/nobody"));
-    EXPECT_FALSE(model.list().shownLoopID());
+    EXPECT_FALSE(listState(model).shownLoopID());
 
     test::LogCapture log;
     shell::openLink(model, QStringLiteral("brenvix://card/a%2"));
     EXPECT_TRUE(log.all().contains(QStringLiteral("refused a link"))) << log.all().toStdString();
-    EXPECT_FALSE(model.list().shownLoopID());
+    EXPECT_FALSE(listState(model).shownLoopID());
 
     shell::openLink(model, QStringLiteral("brenvix://card/a%2Fb"));
-    EXPECT_EQ(model.list().shownLoopID(), QStringLiteral("a/b"));
+    EXPECT_EQ(listState(model).shownLoopID(), QStringLiteral("a/b"));
 }
 
 } // namespace

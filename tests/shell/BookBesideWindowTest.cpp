@@ -6,9 +6,14 @@
 
 #include "day/BookIndex.h"
 #include "day/BookPageBeside.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/Activity.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
 #include "model/records/MenuState.h"
 #include "panel/PanelPages.h"
 #include "panel/PanelView.h"
@@ -42,10 +47,11 @@ class BookBesideWindow : public test::MainWindowTest {
   protected:
     void SetUp() override {
         test::useFullLook(model);
-        model.addLoop(test::rankedReply(QStringLiteral("gmail:1"), 0.9));
-        model.markPlanStarted();
-        const Timestamp now = model.core().exactNow;
-        model.list().setActivity({entry("today", now - 60), entry("yesterday", now - 86400), entry("before", now - 3 * 86400)});
+        addLoop(model, test::rankedReply(QStringLiteral("gmail:1"), 0.9));
+        markPlanStarted(model);
+        const Timestamp now = coreState(model).exactNow;
+        listState(model).setActivity(
+            {entry("today", now - 60), entry("yesterday", now - 86400), entry("before", now - 3 * 86400)});
         ASSERT_TRUE(open());
     }
     QQuickItem* named(const char* name) const {
@@ -54,7 +60,7 @@ class BookBesideWindow : public test::MainWindowTest {
 };
 
 TEST_F(BookBesideWindow, TheIndexInThePanelTurnsThePageBesideTheList) {
-    model.list().setHistoryOpen(true);
+    listState(model).setHistoryOpen(true);
     test::settleWindow();
     ASSERT_TRUE(state->listPanel());
     EXPECT_EQ(state->listPanel()->pages()->page(), "bookIndex");
@@ -65,7 +71,7 @@ TEST_F(BookBesideWindow, TheIndexInThePanelTurnsThePageBesideTheList) {
     EXPECT_EQ(page->kind(), "today");
 
     // Find puts the keys in the index's field; the down arrow turns the page.
-    model.list().mutateMenu([](MenuState& menu) { menu.findAsked += 1; });
+    listState(model).mutateMenu([](MenuState& menu) { menu.findAsked += 1; });
     test::settleWindow();
     QQuickItem* field = named("bookIndexField");
     ASSERT_TRUE(field);
@@ -73,12 +79,12 @@ TEST_F(BookBesideWindow, TheIndexInThePanelTurnsThePageBesideTheList) {
     QTest::keyClick(window, Qt::Key_Down);
     test::settleWindow();
     EXPECT_EQ(page->kind(), "day");
-    EXPECT_EQ(model.list().bookTurnedTo(), page->page());
+    EXPECT_EQ(listState(model).bookTurnedTo(), page->page());
 
     // Escape with nothing typed closes the book: the list comes back.
     QTest::keyClick(window, Qt::Key_Escape);
     test::settleWindow();
-    EXPECT_FALSE(model.list().historyOpen());
+    EXPECT_FALSE(listState(model).historyOpen());
     EXPECT_NE(state->paneShows(), "book");
     EXPECT_EQ(state->listPanel()->pages()->page(), "list");
 }
@@ -87,11 +93,11 @@ TEST_F(BookBesideWindow, TheIndexInThePanelTurnsThePageBesideTheList) {
 // the sky's phase (navy by day, pale at night), and the page's pane stands
 // on a pane of its own, never straight on the sky and the sea.
 TEST_F(BookBesideWindow, ThePageBesideTheListTakesTheSkysInkOverItsOwnPane) {
-    model.list().setHistoryOpen(true);
+    listState(model).setHistoryOpen(true);
     test::settleWindow();
     ASSERT_EQ(state->paneShows(), "book");
     for (const SkyPhase phase : {SkyPhase::afternoon, SkyPhase::night}) {
-        model.core().setShownNow(test::momentInSkyPhase(phase));
+        coreState(model).setShownNow(test::momentInSkyPhase(phase));
         test::settleWindow();
         QQuickItem* title = named("bookPageTitle");
         QQuickItem* pane = named("bookPagePane");

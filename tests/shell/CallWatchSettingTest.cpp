@@ -3,8 +3,9 @@
 
 #include "meetings/CallWatching.h"
 #include "meetings/MeetingNotesFeature.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "platform/UserDefaults.h"
 #include "shell/MeetingEquipment.h"
 
@@ -21,13 +22,18 @@ TEST(CallWatchSetting, TheWatchRunsExactlyWhileMeetingNotesAreOn) {
     UserDefaults defaults(folder.filePath(QStringLiteral("defaults.json")));
     defaults.set(QString::fromLatin1(meetings::kMeetingNotesPreviewKey), true);
     test::ModelWorld world;
-    AppModel::Env env = world.env();
+    AppModelEnv env = world.env();
     env.defaults = &defaults;
-    AppModel model(env);
+    OwnedModel modelOwned(env);
+    AppModel& model = *modelOwned;
     const auto watches = [&] {
-        return model.findChildren<meetings::CallWatching*>(QString(), Qt::FindDirectChildrenOnly).size();
+        return modelObject(model)
+            ->findChildren<meetings::CallWatching*>(QString(), Qt::FindDirectChildrenOnly)
+            .size();
     };
-    const auto setNotes = [&](bool on) { model.core().mutatePrefs([on](Preferences& p) { p.meetingNotes = on; }); };
+    const auto setNotes = [&](bool on) {
+        coreState(model).mutatePrefs([on](Preferences& p) { p.meetingNotes = on; });
+    };
 
     setNotes(false);
     shell::followCallWatch(model);
@@ -35,7 +41,7 @@ TEST(CallWatchSetting, TheWatchRunsExactlyWhileMeetingNotesAreOn) {
     // On after launch: one watch; other changes of the settings keep it.
     setNotes(true);
     EXPECT_EQ(watches(), 1);
-    model.core().mutatePrefs([](Preferences& p) { p.globalShortcut = !p.globalShortcut; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.globalShortcut = !p.globalShortcut; });
     EXPECT_EQ(watches(), 1);
     setNotes(false);
     EXPECT_EQ(watches(), 0);

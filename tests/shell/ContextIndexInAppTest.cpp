@@ -14,12 +14,19 @@
 #include "foundation/AppFolder.h"
 #include "foundation/Keychain.h"
 #include "foundation/LocalCipher.h"
+#include "foundation/Timestamp.h"
 #include "google/GoogleConnect.h"
+#include "model/AgentDecision.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
+#include "model/ModelToasts.h"
 #include "model/SourcesState.h"
+#include "model/records/PromiseLens.h"
 #include "shell/Tasks.h"
 #include "shell/WindowRegistry.h"
 #include "tests/shell/OpenMainWindow.h"
@@ -29,8 +36,8 @@
 #include "tests/support/OpenedLinks.h"
 #include "tests/support/ScopedHome.h"
 #include "tests/support/ServedModel.h"
-#include "tests/support/WindowItems.h"
 #include "tests/support/StoredRenewal.h"
+#include "tests/support/WindowItems.h"
 #include "triage/Answers.h"
 
 #include <QDateTime>
@@ -40,7 +47,11 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -81,7 +92,7 @@ struct RunningApp : FreshHome, test::ServedModelWithSecrets {
     RunningApp() {
         store.install();
         agree(true);
-        model->core().mutatePrefs([](Preferences& p) {
+        coreState(*model).mutatePrefs([](Preferences& p) {
             p.demoMode = false;
             p.hasOnboarded = true;
             p.dataSharingVersion = 4;
@@ -90,11 +101,11 @@ struct RunningApp : FreshHome, test::ServedModelWithSecrets {
             p.googleAccounts = {kOwner};
             p.contextSearch = true;
         });
-        model->sources().setSecrets({{QString(Keychain::openaiApiKey), QStringLiteral("sk-own")},
-                                     {QString(Keychain::brenvixSession), QStringLiteral("sess")},
-                                     {QString(Keychain::brenvixRenewal), test::storedRenewalText()}});
+        sourcesState(*model).setSecrets({{QString(Keychain::openaiApiKey), QStringLiteral("sk-own")},
+                                         {QString(Keychain::brenvixSession), QStringLiteral("sess")},
+                                         {QString(Keychain::brenvixRenewal), test::storedRenewalText()}});
         test::serveDecisions(server, QStringLiteral("/openai/v1/decisions"));
-        model->core().exactNow = Timestamp::fromUnixSeconds(double(kStartUnix));
+        coreState(*model).exactNow = Timestamp::fromUnixSeconds(double(kStartUnix));
         auth = google::makeGoogleAuth(*model);
         auth->paced = false;
         auth->setTokens(GoogleAuth::Tokens{QStringLiteral("access"), QStringLiteral("refresh"),
@@ -102,18 +113,18 @@ struct RunningApp : FreshHome, test::ServedModelWithSecrets {
         GoogleAccount account;
         account.auth = auth;
         account.email = kOwner;
-        account.aliasesReadAt = model->core().exactNow;
-        model->sources().setGoogleAccounts({account});
-        model->taskBeats.menuBarCheck = [](AppModel&) -> QCoro::Task<> { co_return; };
-        model->taskBeats.trackers = [](AppModel&) -> QCoro::Task<> { co_return; };
-        model->taskBeats.serviceStart = [](AppModel& m) -> QCoro::Task<> {
+        account.aliasesReadAt = coreState(*model).exactNow;
+        sourcesState(*model).setGoogleAccounts({account});
+        taskBeats(*model).menuBarCheck = [](AppModel&) -> QCoro::Task<> { co_return; };
+        taskBeats(*model).trackers = [](AppModel&) -> QCoro::Task<> { co_return; };
+        taskBeats(*model).serviceStart = [](AppModel& m) -> QCoro::Task<> {
             context::startContextIndexing(m);
             co_return;
         };
     }
     ~RunningApp() { shell::stopTasks(*model); }
 
-    ContextIndexState& index() { return *model->agents().contextIndex; }
+    ContextIndexState& index() { return *agentsState(*model).contextIndex; }
     bool holds(const QString& key) { return test::finish(index().store->hit(key)).has_value(); }
     QString indexFile() const {
         return *appSupportFolder() + QLatin1Char('/') + QLatin1String(ContextStore::kFileName);
@@ -164,7 +175,7 @@ TEST(ContextIndexInApp, KeepsTheInboxAndCardsAndFollowsTheSetting) {
     context::saveContextIndexIfDue(*app.model);
     ASSERT_TRUE(app.runUntil([&] { return QFileInfo::exists(app.indexFile()); }, 5));
     const int clearedBefore = context::chatsClearedCount();
-    app.model->core().mutatePrefs([](Preferences& p) { p.contextSearch = false; });
+    coreState(*app.model).mutatePrefs([](Preferences& p) { p.contextSearch = false; });
     EXPECT_TRUE(app.runUntil([&] { return !app.index().running && !QFileInfo::exists(app.indexFile()); }, 35));
     app.runFor(35);
     EXPECT_EQ(context::chatsClearedCount(), clearedBefore + 1);
@@ -172,7 +183,7 @@ TEST(ContextIndexInApp, KeepsTheInboxAndCardsAndFollowsTheSetting) {
 
     // On again: a pass starts and the cards are indexed again.
     const int passes = app.index().passesMade;
-    app.model->core().mutatePrefs([](Preferences& p) { p.contextSearch = true; });
+    coreState(*app.model).mutatePrefs([](Preferences& p) { p.contextSearch = true; });
     EXPECT_TRUE(app.runUntil([&] { return app.index().running && app.index().passesMade > passes; }, 35));
     EXPECT_TRUE(app.runUntil([&] { return app.holds(QStringLiteral("card:gmail:t-m1")); }, 5));
 }
@@ -220,7 +231,7 @@ TEST(ContextIndexInApp, ThePaletteShowsTheIndexedThreadAndEventAndOpensTheThread
     test::OpenedLinks links;
     app.mailbox.add(mail(QStringLiteral("m2"), QStringLiteral("Budget review"), kStartUnix - 7200));
     app.server.on("GET", test::kCalendarEventsPath, test::FakeHttpServer::Reply::json(200, budgetEvent()));
-    app.model->core().mutatePrefs([](Preferences& p) { p.glassSea = true; });
+    coreState(*app.model).mutatePrefs([](Preferences& p) { p.glassSea = true; });
     shell::startTasks(*app.model);
     const QString thread = QStringLiteral("gmail:") + kOwner + QStringLiteral(":t-m2");
     const QString event = QStringLiteral("cal:") + kOwner + QStringLiteral(":e1");
@@ -228,7 +239,7 @@ TEST(ContextIndexInApp, ThePaletteShowsTheIndexedThreadAndEventAndOpensTheThread
     ASSERT_TRUE(app.runUntil([&] { return app.holds(thread) && app.holds(event); }, 60));
     // The thread was answered already: its card is done, so the palette
     // offers the thread itself, not the card.
-    ASSERT_NE(app.model->findLoop(QStringLiteral("gmail:t-m2")), nullptr);
+    ASSERT_NE(findLoop(*app.model, QStringLiteral("gmail:t-m2")), nullptr);
     list::markDone(*app.model, QStringLiteral("gmail:t-m2"));
 
     // The main window as the program opens it, the palette opened with
@@ -239,7 +250,7 @@ TEST(ContextIndexInApp, ThePaletteShowsTheIndexedThreadAndEventAndOpensTheThread
     ASSERT_TRUE(opened.window);
     QTest::keyClick(opened.window, Qt::Key_K, Qt::ControlModifier);
     test::settleWindow();
-    ASSERT_TRUE(test::spinUntil([&] { return app.model->list().paletteOpen(); }, 3000));
+    ASSERT_TRUE(test::spinUntil([&] { return listState(*app.model).paletteOpen(); }, 3000));
     capture::AskViewModel* ask = nullptr;
     ASSERT_TRUE(test::spinUntil([&] { return (ask = shownPalette(opened.window)) != nullptr; }, 3000));
     typeInto(opened.window, "budget");
@@ -278,7 +289,7 @@ TEST(ContextIndexInApp, ThePaletteShowsTheIndexedThreadAndEventAndOpensTheThread
     // whole word.
     QTest::keyClick(opened.window, Qt::Key_K, Qt::ControlModifier);
     test::settleWindow();
-    ASSERT_TRUE(test::spinUntil([&] { return app.model->list().paletteOpen(); }, 3000));
+    ASSERT_TRUE(test::spinUntil([&] { return listState(*app.model).paletteOpen(); }, 3000));
     ASSERT_TRUE(test::spinUntil([&] { return (ask = shownPalette(opened.window)) != nullptr; }, 3000));
     QTest::keyClick(opened.window, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(opened.window, Qt::Key_Backspace);

@@ -3,9 +3,12 @@
 // the closed-day line's Undo brings every card back.
 
 #include "day/DoneForTodayView.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
 #include "shell/MainWindowState.h"
 #include "tests/shell/OpenMainWindow.h"
 #include "tests/support/LoopFixtures.h"
@@ -16,6 +19,7 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -24,12 +28,12 @@ class DoneForTodayWindow : public test::MainWindowTest {
   protected:
     void SetUp() override {
         test::useFullLook(model, /*previousItemView=*/true);
-        model.addLoop(test::rankedReply(QStringLiteral("gmail:1"), 0.9));
-        model.addLoop(test::rankedReply(QStringLiteral("gmail:2"), 0.5));
-        model.markPlanStarted();
+        addLoop(model, test::rankedReply(QStringLiteral("gmail:1"), 0.9));
+        addLoop(model, test::rankedReply(QStringLiteral("gmail:2"), 0.5));
+        markPlanStarted(model);
         ASSERT_TRUE(open());
         before = test::cardsAsStored(model);
-        model.day().setDoneForTodayShown(true);
+        dayState(model).setDoneForTodayShown(true);
         test::settleWindow();
         ASSERT_TRUE(QTest::qWaitFor([&] {
             const QQuickItem* focus = window->activeFocusItem();
@@ -46,23 +50,23 @@ class DoneForTodayWindow : public test::MainWindowTest {
 TEST_F(DoneForTodayWindow, ReturnClosesTheDayAndUndoBringsEveryCardBack) {
     ASSERT_TRUE(state->doneForToday()->sheetShown());
     key(Qt::Key_Return);
-    ASSERT_TRUE(model.day().dayClosed().has_value());
-    EXPECT_FALSE(model.day().doneForTodayShown());
+    ASSERT_TRUE(dayState(model).dayClosed().has_value());
+    EXPECT_FALSE(dayState(model).doneForTodayShown());
     EXPECT_NE(test::cardsAsStored(model), before);
 
     // The line shows once the close's toast has gone.
-    test::setNow(model, model.core().exactNow + 6);
+    test::setNow(model, coreState(model).exactNow + 6);
     test::settleWindow();
     ASSERT_TRUE(state->doneForToday()->lineShown());
     state->doneForToday()->undo();
     EXPECT_EQ(test::cardsAsStored(model), before);
-    EXPECT_FALSE(model.day().dayClosed().has_value());
+    EXPECT_FALSE(dayState(model).dayClosed().has_value());
 }
 
 TEST_F(DoneForTodayWindow, EscapePutsTheSheetAwayWithoutClosing) {
     key(Qt::Key_Escape);
-    EXPECT_FALSE(model.day().doneForTodayShown());
-    EXPECT_FALSE(model.day().dayClosed().has_value());
+    EXPECT_FALSE(dayState(model).doneForTodayShown());
+    EXPECT_FALSE(dayState(model).dayClosed().has_value());
     EXPECT_EQ(test::cardsAsStored(model), before);
 }
 

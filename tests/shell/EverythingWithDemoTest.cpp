@@ -1,8 +1,10 @@
 #include "data/Focus.h"
 #include "itempanel/ItemSkyHeader.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/records/Person.h"
 #include "people/PersonPage.h"
 #include "shell/MenuCommands.h"
 #include "tests/shell/OpenMainWindow.h"
@@ -11,6 +13,7 @@
 #include <QQuickItem>
 #include <QVariantMap>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace brx::everythingWithDemoTest {
 namespace {
@@ -36,7 +39,7 @@ QQuickItem* shownPersonPage(QQuickItem* item) {
 
 // The first sample card of someone with an address.
 std::optional<Loop> demoCardWithSomeone(const AppModel& model) {
-    for (const Loop& loop : model.core().loops())
+    for (const Loop& loop : coreState(model).loops())
         if (loop.isDemo && loop.counterpartEmail && loop.person() && !loop.person()->domain) return loop;
     return std::nullopt;
 }
@@ -81,7 +84,7 @@ TEST_P(EverythingWithDemo, OpensThatPersonsPage) {
     }
     test::settleWindow();
 
-    EXPECT_EQ(model.list().personOpen(), person);
+    EXPECT_EQ(listState(model).personOpen(), person);
     EXPECT_EQ(state->paneShows(), QStringLiteral("person"));
     ASSERT_TRUE(state->personPage()->person());
     EXPECT_EQ(state->personPage()->person()->key(), person.key());

@@ -3,8 +3,8 @@
 // time they are asked for, and then show.
 #include "shell/WindowRegistry.h"
 
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
 #include "state/Preferences.h"
 #include "tests/support/ServedModel.h"
 
@@ -13,6 +13,7 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -30,7 +31,7 @@ std::vector<QObject*> madeOf(QQuickWindow* window, const char* type) {
 TEST(FirstFrameViews, TheChatSheetComesWhenFirstAskedFor) {
     test::ServedModelWithSecrets served;
     AppModel& model = *served.model;
-    model.core().mutatePrefs([](Preferences& p) {
+    coreState(model).mutatePrefs([](Preferences& p) {
         p.glassSea = true;
         p.hasOnboarded = true;
     });

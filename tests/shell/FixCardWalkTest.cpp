@@ -8,11 +8,14 @@
 
 #include "agents/AgentLaunch.h"
 #include "card/PromiseRow.h"
+#include "foundation/Url.h"
 #include "list/WaitsRow.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
 #include "model/Toast.h"
+#include "model/records/CodingAgent.h"
 #include "sending/SendLoop.h"
 #include "shell/TickSteps.h"
 #include "trackers/FixCards.h"
@@ -23,8 +26,10 @@
 #include "tests/support/Async.h"
 #include "tests/support/GooglePaths.h"
 
+#include <QUrl>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace brx {
 namespace {
@@ -49,8 +54,8 @@ struct World : test::FixMailWorld {
                                    R"("merged_at":"2026-05-09T08:00:00Z","head":{"ref":"fix-export"}})"));
         server.on("POST", test::kGmailSendPath, Reply::json(200, R"({"id":"sent-1","threadId":"t"})"));
         // Cursor opens by its link here.
-        model->agents().cursorLinkHandler = true;
-        model->agents().openCursorLink = [this](const Url& link) {
+        agentsState(*model).cursorLinkHandler = true;
+        agentsState(*model).openCursorLink = [this](const Url& link) {
             cursorLinks << link.text;
             return true;
         };
@@ -103,7 +108,7 @@ TEST(FixCardWalk, AReportBecomesAFixASecondJoinsItIsFiledAndOneSendTellsBoth) {
     // Femi is the card's own reporter; Gale joins as one more.
     ASSERT_EQ(fix->promise->reporters->size(), 1u);
     EXPECT_EQ(fix->promise->reporters->front().email, QStringLiteral("gale@acme.com"));
-    const std::optional<Toast> notice = w.model->core().toast();
+    const std::optional<Toast> notice = coreState(*w.model).toast();
     ASSERT_TRUE(notice);
     EXPECT_EQ(notice->text, QStringLiteral("Gale\u2019s report joined \u201CExport crashes\u201D, to tell when it's fixed"));
     EXPECT_TRUE(notice->undoJoin);
@@ -131,11 +136,12 @@ TEST(FixCardWalk, AReportBecomesAFixASecondJoinsItIsFiledAndOneSendTellsBoth) {
     // and closes the card.
     sending::sendLoop(*w.model, fixID);
     ASSERT_EQ(w.card(fixID)->status, Loop::Status::sending);
-    w.model->core().exactNow = *w.card(fixID)->sendAt + 1;
+    coreState(*w.model).exactNow = *w.card(fixID)->sendAt + 1;
     shell::startHeldSends(*w.model);
     ASSERT_TRUE(test::spinUntil([&] { return w.card(fixID)->status == Loop::Status::done; }))
-        << w.posts(test::kGmailSendPath) << " " << (w.model->core().toast() ? w.model->core().toast()->text.toStdString() : "")
-        << " draft " << w.card(fixID)->draft.value_or(QString()).toStdString();
+        << w.posts(test::kGmailSendPath) << " "
+        << (coreState(*w.model).toast() ? coreState(*w.model).toast()->text.toStdString() : "") << " draft "
+        << w.card(fixID)->draft.value_or(QString()).toStdString();
     EXPECT_EQ(w.card(fixID)->resolution, QStringLiteral("Told Femi and 1 other it's fixed"));
     // Each in their own thread.
     QStringList threads;

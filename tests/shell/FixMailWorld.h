@@ -7,13 +7,19 @@
 // of an open fix, names the first), and the fake GitHub files issues in
 // acme/app as #42.
 
+#include "foundation/Codec.h"
 #include "foundation/Keychain.h"
+#include "foundation/Timestamp.h"
 #include "google/GoogleConnect.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/AppWiring.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
 #include "model/SourcesState.h"
+#include "model/records/SyncSteps.h"
 #include "shell/AppComposition.h"
 #include "shell/GoogleSync.h"
 #include "shell/SyncCycles.h"
@@ -31,8 +37,9 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <memory>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace brx::test {
 
@@ -59,14 +66,14 @@ struct FixMailWorld : FreshHome, ComposedWiring, SealedSecrets, ServedModel {
     FixMailWorld() : ServedModel(&store) {
         using Reply = FakeHttpServer::Reply;
         agree(true);
-        model->core().mutatePrefs([](Preferences& p) {
+        coreState(*model).mutatePrefs([](Preferences& p) {
             p.demoMode = false;
             p.firstName = QStringLiteral("Mo");
             p.googleAccounts = {kFixMe};
         });
-        model->sources().setSecrets({{QString(Keychain::openaiApiKey), QStringLiteral("sk-own")},
-                                     {QString(Keychain::githubToken), QStringLiteral("ghp_token")}});
-        model->core().exactNow = Timestamp::fromUnixSeconds(double(kFixNowUnix));
+        sourcesState(*model).setSecrets({{QString(Keychain::openaiApiKey), QStringLiteral("sk-own")},
+                                         {QString(Keychain::githubToken), QStringLiteral("ghp_token")}});
+        coreState(*model).exactNow = Timestamp::fromUnixSeconds(double(kFixNowUnix));
         server.on("POST", QStringLiteral("/openai/v1/decisions"), [](const FakeHttpServer::Request& r) {
             const QString input = r.json().value("input").toString();
             const auto answered = [](const QJsonArray& answers) {
@@ -94,15 +101,16 @@ struct FixMailWorld : FreshHome, ComposedWiring, SealedSecrets, ServedModel {
         GoogleAccount account;
         account.auth = auth;
         account.email = kFixMe;
-        account.aliasesReadAt = model->core().exactNow;
-        model->sources().setGoogleAccounts({account});
+        account.aliasesReadAt = coreState(*model).exactNow;
+        sourcesState(*model).setGoogleAccounts({account});
     }
 
     // Settings → Agents with acme/app chosen, of the repositories GitHub
     // lets BrenvixAI file in as read for the picker; the settings' model
     // stays for what the caller goes on to choose.
     void chooseRepository(windows::FixSettingsModel& fixes) {
-        model->agents().setFixRepositories(TextList{QStringLiteral("acme/app"), QStringLiteral("acme/web")});
+        agentsState(*model).setFixRepositories(
+            TextList{QStringLiteral("acme/app"), QStringLiteral("acme/web")});
         fixes.setModel(model.get());
         const QVariantList rows = fixes.rows();
         int row = -1;
@@ -111,7 +119,7 @@ struct FixMailWorld : FreshHome, ComposedWiring, SealedSecrets, ServedModel {
                 row = i;
         ASSERT_GT(row, 0);
         fixes.choose(row);
-        ASSERT_EQ(model->core().prefs().fixTracker.value_or(FixTracker{}).id, QStringLiteral("acme/app"));
+        ASSERT_EQ(coreState(*model).prefs().fixTracker.value_or(FixTracker{}).id, QStringLiteral("acme/app"));
     }
     // A mail about the export crashing, in its own thread "t-" + id.
     static FakeMail crashReport(const QString& id, const QString& from) {
@@ -131,20 +139,20 @@ struct FixMailWorld : FreshHome, ComposedWiring, SealedSecrets, ServedModel {
     // (the other steps read GitHub's other pages, which these fakes leave
     // out).
     void gitHubCycle(QLatin1String name) {
-        model->core().exactNow = Timestamp{model->core().exactNow.seconds + 120};
+        coreState(*model).exactNow = Timestamp{coreState(*model).exactNow.seconds + 120};
         std::vector<shell::GitHubStep> steps;
         for (const shell::GitHubStep& step : shell::standardGitHubSteps())
             if (step.name == name)
                 steps.push_back(step);
         ASSERT_EQ(steps.size(), 1u);
-        model->gitHubSteps = steps;
+        gitHubSteps(*model) = steps;
         finish(shell::syncGitHub(*model));
     }
     int posts(const QString& path) const {
         return int(std::ranges::count_if(server.requests(),
                                          [&](const auto& r) { return r.method == "POST" && r.path == path; }));
     }
-    const Loop* card(const QString& id) const { return model->findLoop(id); }
+    const Loop* card(const QString& id) const { return findLoop(*model, id); }
 };
 
 } // namespace brx::test

@@ -6,16 +6,20 @@
 // the card offers it. A report whose sender can't be confirmed starts
 // nothing and says why.
 
-#include "model/AppModel.h"
-#include "model/AgentsState.h"
-#include "model/CoreState.h"
-#include "model/ListState.h"
-#include "model/SourcesState.h"
-#include "model/records/SyncSteps.h"
-#include "state/Preferences.h"
 #include "card/PromiseNotes.h"
 #include "card/PromiseRow.h"
 #include "list/ReasonChips.h"
+#include "model/AgentsState.h"
+#include "model/CoreState.h"
+#include "model/FixRecords.h"
+#include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/SourcesState.h"
+#include "model/Toast.h"
+#include "model/records/CodingAgent.h"
+#include "model/records/SyncSteps.h"
+#include "state/Preferences.h"
 #include "trackers/AutoStartSettings.h"
 #include "trackers/CursorClient.h"
 #include "trackers/KnownReporters.h"
@@ -28,7 +32,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QUrl>
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -41,7 +48,8 @@ struct World : test::FixMailWorld {
     test::FakeCursor cursor;
 
     World() {
-        model->core().mutatePrefs([](Preferences& p) { p.priorityPeople = {QStringLiteral("dana@acme.com")}; });
+        coreState(*model).mutatePrefs(
+            [](Preferences& p) { p.priorityPeople = {QStringLiteral("dana@acme.com")}; });
         trackers::setCursorAPIBase(cursor.base());
     }
     ~World() { trackers::setCursorAPIBase(QUrl(QStringLiteral("https://api.cursor.com"))); }
@@ -51,7 +59,7 @@ struct World : test::FixMailWorld {
     void chooseCursor() {
         windows::FixSettingsModel fixes;
         chooseRepository(fixes);
-        ASSERT_EQ(model->core().prefs().fixTracker.value_or(FixTracker{}).id, kGitHub.id);
+        ASSERT_EQ(coreState(*model).prefs().fixTracker.value_or(FixTracker{}).id, kGitHub.id);
         windows::AutoStartSettingsModel& settings = *fixes.autoStart();
         settings.chooseAgent(2);
         ASSERT_TRUE(settings.saveCursorKey(QStringLiteral("  cursor-key ")));

@@ -3,18 +3,23 @@
 // and a press on one hands the item over and closes the picker.
 #include "shell/WindowRegistry.h"
 
+#include "foundation/Codec.h"
+#include "foundation/Url.h"
+#include "itempanel/ItemBody.h"
 #include "itempanel/ItemPanel.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
 #include "model/SourcesState.h"
 #include "shell/MainWindowState.h"
 #include "state/Preferences.h"
 #include "tests/shell/OpenMainWindow.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/LoopFixtures.h"
-#include "itempanel/ItemBody.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -45,17 +50,17 @@ class HandOffPickerWindow : public test::MainWindowTest, public ::testing::WithP
         Loop reply = test::gmailReply(kPickerReply, QStringLiteral("Can you look at the export bug?"));
         reply.rank = 0.9;
         reply.title = QStringLiteral("Fix the export bug");
-        model.sources().setGoogleAccounts({test::googleAccount(QStringLiteral("me@acme.com"))});
-        model.addLoop(reply);
-        model.markPlanStarted();
-        model.core().mutatePrefs([](Preferences& p) {
+        sourcesState(model).setGoogleAccounts({test::googleAccount(QStringLiteral("me@acme.com"))});
+        addLoop(model, reply);
+        markPlanStarted(model);
+        coreState(model).mutatePrefs([](Preferences& p) {
             p.agentsHeardFrom = {QStringLiteral("claudeCode")};
             p.agentFolders = {QStringLiteral("/home/ana/app")};
         });
-        model.agents().claudeLinkHandler = true;
-        model.agents().agentCommands = TextList{};
-        model.agents().openClaudeLink = [this](const Url&) { return ++opened, true; };
-        model.core().setFocusedLoopID(kPickerReply);
+        agentsState(model).claudeLinkHandler = true;
+        agentsState(model).agentCommands = TextList{};
+        agentsState(model).openClaudeLink = [this](const Url&) { return ++opened, true; };
+        coreState(model).setFocusedLoopID(kPickerReply);
         ASSERT_TRUE(open());
     }
     static QQuickItem* find(QQuickItem* in, const QString& name) {
@@ -78,13 +83,14 @@ class HandOffPickerWindow : public test::MainWindowTest, public ::testing::WithP
     }
     // The picker opens; its first agent is pressed.
     void handToTheFirstAgent() {
-        model.day().setHandingOff(kPickerReply);
+        dayState(model).setHandingOff(kPickerReply);
         test::settleWindow();
         window->grabWindow(); // the flow lays its chips out for the frame
         QQuickItem* cancel = find(window->contentItem(), QStringLiteral("handOffCancel"));
         ASSERT_TRUE(cancel) << "the picker shows";
         // It comes in with a fade, and stays drawn as the card changes.
-        model.changeLoop(kPickerReply, [](Loop& l) { l.title = QStringLiteral("Fix the export bug, please"); });
+        changeLoop(model, kPickerReply,
+                   [](Loop& l) { l.title = QStringLiteral("Fix the export bug, please"); });
         EXPECT_TRUE(QTest::qWaitFor([&] { return drawn(cancel); }, 2000)) << "the picker is drawn";
         QQuickItem* agent = find(window->contentItem(), QStringLiteral("agentChoice0"));
         ASSERT_TRUE(agent) << "Claude Code is offered beside the people";
@@ -98,7 +104,7 @@ class HandOffPickerWindow : public test::MainWindowTest, public ::testing::WithP
 TEST_P(HandOffPickerWindow, TheAgentsComeAfterThePeopleAndOneTakesTheItem) {
     handToTheFirstAgent();
     EXPECT_EQ(opened, 1);
-    EXPECT_FALSE(model.day().handingOff()) << "the picker closes";
+    EXPECT_FALSE(dayState(model).handingOff()) << "the picker closes";
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, HandOffPickerWindow, ::testing::Values(false, true),

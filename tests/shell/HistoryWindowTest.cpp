@@ -5,9 +5,16 @@
 #include "shell/WindowRegistry.h"
 
 #include "day/HistoryModel.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/Activity.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
+#include "model/ModelToasts.h"
 #include "panel/PanelPages.h"
 #include "panel/PanelView.h"
 #include "shell/MainWindowState.h"
@@ -17,10 +24,11 @@
 #include "tests/support/LoopFixtures.h"
 
 #include <QQuickItem>
-#include <functional>
 #include <QQuickWindow>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -28,14 +36,14 @@ namespace {
 class HistoryWindow : public test::MainWindowTest {
   protected:
     void SetUp() override {
-        model.core().mutatePrefs([](Preferences& p) {
+        coreState(model).mutatePrefs([](Preferences& p) {
             p.glassSea = false;
             p.hasOnboarded = true;
             p.demoMode = false;
         });
-        model.addLoop(test::rankedReply(QStringLiteral("gmail:1"), 0.9));
-        model.markPlanStarted();
-        const Timestamp now = model.core().exactNow;
+        addLoop(model, test::rankedReply(QStringLiteral("gmail:1"), 0.9));
+        markPlanStarted(model);
+        const Timestamp now = coreState(model).exactNow;
         done_ = test::loop(QStringLiteral("gmail:done"));
         done_.counterpart = QStringLiteral("Ann Lee");
         done_.title = QStringLiteral("Budget review");
@@ -54,8 +62,8 @@ class HistoryWindow : public test::MainWindowTest {
         nudged.title = QStringLiteral("Lunch on Friday");
         nudged.card.reset();
         nudged.at = now - 60;
-        model.core().mutateLoops([&](std::vector<Loop>& loops) { loops.push_back(done_); });
-        model.list().setActivity({markedDone, nudged});
+        coreState(model).mutateLoops([&](std::vector<Loop>& loops) { loops.push_back(done_); });
+        listState(model).setActivity({markedDone, nudged});
         ASSERT_TRUE(open());
     }
     // Rows and their buttons are the list's delegates: found in the drawn
@@ -88,7 +96,7 @@ class HistoryWindow : public test::MainWindowTest {
 TEST_F(HistoryWindow, CtrlYOpensItSearchesBringsBackAndEscapeCloses) {
     QTest::keyClick(window, Qt::Key_Y, Qt::ControlModifier);
     test::settleWindow();
-    ASSERT_TRUE(model.list().historyOpen());
+    ASSERT_TRUE(listState(model).historyOpen());
     ASSERT_TRUE(state->listPanel());
     EXPECT_EQ(state->listPanel()->pages()->page(), "history");
     ASSERT_TRUE(history());
@@ -118,13 +126,13 @@ TEST_F(HistoryWindow, CtrlYOpensItSearchesBringsBackAndEscapeCloses) {
     QTest::mouseClick(window, Qt::LeftButton, {},
                       bringBack->mapToScene(QPointF(bringBack->width() / 2, bringBack->height() / 2)).toPoint());
     test::settleWindow();
-    ASSERT_TRUE(model.findLoop(QStringLiteral("gmail:done")));
-    EXPECT_EQ(model.findLoop(QStringLiteral("gmail:done"))->status, Loop::Status::open);
+    ASSERT_TRUE(findLoop(model, QStringLiteral("gmail:done")));
+    EXPECT_EQ(findLoop(model, QStringLiteral("gmail:done"))->status, Loop::Status::open);
 
     field->forceActiveFocus();
     QTest::keyClick(window, Qt::Key_Escape);
     test::settleWindow();
-    EXPECT_FALSE(model.list().historyOpen());
+    EXPECT_FALSE(listState(model).historyOpen());
     EXPECT_EQ(state->listPanel()->pages()->page(), "list");
 }
 
@@ -138,13 +146,13 @@ TEST_F(HistoryWindow, TheGoMenusHistoryOpensAndClosesIt) {
     ASSERT_TRUE(menus.enabled(tag)) << menus.reason(tag).toStdString();
     EXPECT_TRUE(menus.trigger(tag));
     test::settleWindow();
-    EXPECT_TRUE(model.list().historyOpen());
+    EXPECT_TRUE(listState(model).historyOpen());
     EXPECT_EQ(state->listPanel()->pages()->page(), "history");
     menus.refresh();
     EXPECT_EQ(menus.title(tag), QStringLiteral("Close History"));
     EXPECT_TRUE(menus.trigger(tag));
     test::settleWindow();
-    EXPECT_FALSE(model.list().historyOpen());
+    EXPECT_FALSE(listState(model).historyOpen());
 }
 
 } // namespace

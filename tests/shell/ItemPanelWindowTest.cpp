@@ -5,24 +5,28 @@
 // Ctrl+Return on a panel whose item is not in front first chooses it.
 #include "shell/WindowRegistry.h"
 
+#include "itempanel/ItemBody.h"
 #include "itempanel/ItemPanel.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
 #include "model/SourcesState.h"
 #include "sending/SendChannels.h"
 #include "shell/MainWindowState.h"
 #include "shell/TickSteps.h"
 #include "state/Preferences.h"
+#include "tests/shell/OpenMainWindow.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/LoopFixtures.h"
-#include "tests/shell/OpenMainWindow.h"
-#include "itempanel/ItemBody.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <qcoro/qcorotask.h>
 
 namespace brx {
 namespace {
@@ -36,10 +40,10 @@ class ItemPanelWindow : public test::MainWindowTest {
         // An amount in the reply is something to look at before it goes.
         Loop reply = test::gmailReply(kReply, QStringLiteral("The total is $4,200 as agreed."));
         reply.rank = 0.9;
-        model.sources().setGoogleAccounts({test::googleAccount(QStringLiteral("me@acme.com"))});
-        model.addLoop(reply);
-        model.markPlanStarted();
-        model.core().setFocusedLoopID(kReply);
+        sourcesState(model).setGoogleAccounts({test::googleAccount(QStringLiteral("me@acme.com"))});
+        addLoop(model, reply);
+        markPlanStarted(model);
+        coreState(model).setFocusedLoopID(kReply);
         ASSERT_TRUE(open());
         ASSERT_EQ(state->itemBody()->loopId(), kReply) << "the pane shows the focused reply";
     }
@@ -50,7 +54,7 @@ class ItemPanelWindow : public test::MainWindowTest {
         settle();
     }
     windows::ItemBody& body() const { return state->itemBody()->body(); }
-    const Loop& reply() const { return *model.findLoop(kReply); }
+    const Loop& reply() const { return *findLoop(model, kReply); }
     // The sending row's countdown as drawn.
     QString countdown() const {
         const QQuickItem* text = find(window->contentItem(), QStringLiteral("countdownText"));
@@ -83,18 +87,18 @@ TEST_F(ItemPanelWindow, AReplyIsEditedLookedAtSentTakenBackAndSentOnce) {
     EXPECT_EQ(reply().draft, QStringLiteral("The total is $4,200 as agreed. Thanks!"));
 
     // The first Ctrl+Return lights up what to check and sends nothing.
-    const qint64 asked = model.list().menu().sendAsked;
+    const qint64 asked = listState(model).menu().sendAsked;
     key(Qt::Key_Return, Qt::ControlModifier);
-    EXPECT_EQ(model.list().menu().sendAsked, asked + 1);
-    EXPECT_TRUE(model.core().lookFirstPressed());
+    EXPECT_EQ(listState(model).menu().sendAsked, asked + 1);
+    EXPECT_TRUE(coreState(model).lookFirstPressed());
     EXPECT_TRUE(body().isFront());
     EXPECT_TRUE(body().windowActive());
     EXPECT_EQ(body().lookPulse(), 1);
     EXPECT_EQ(reply().status, Loop::Status::open);
     // The second, within three seconds, sends: the countdown shows.
     key(Qt::Key_Return, Qt::ControlModifier);
-    EXPECT_EQ(model.list().menu().sendAsked, asked + 2);
-    EXPECT_FALSE(model.core().lookFirstPressed());
+    EXPECT_EQ(listState(model).menu().sendAsked, asked + 2);
+    EXPECT_FALSE(coreState(model).lookFirstPressed());
 
     ASSERT_EQ(reply().status, Loop::Status::sending);
     EXPECT_TRUE(countdown().contains(QStringLiteral(" in 8s"))) << countdown().toStdString();
@@ -118,7 +122,7 @@ TEST_F(ItemPanelWindow, AReplyIsEditedLookedAtSentTakenBackAndSentOnce) {
 
     ASSERT_EQ(reply().status, Loop::Status::sending);
     key(Qt::Key_Return, Qt::ControlModifier);
-    model.core().exactNow = *reply().sendAt;
+    coreState(model).exactNow = *reply().sendAt;
     shell::startHeldSends(model);
     shell::startHeldSends(model);
     settle();

@@ -2,9 +2,13 @@
 // across a restart.
 #include "model/records/LastLooked.h"
 
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "platform/UserDefaults.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -12,13 +16,16 @@
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
 
 TEST(LastLooked, OnlyARealItemAddedStrictlyAfterTheLookIsNew) {
     test::ModelWorld world;
-    AppModel model(world.env());
+    OwnedModel modelOwned(world.env());
+    AppModel& model = *modelOwned;
     const Timestamp looked = test::local(test::kWednesday, 10, 0);
     struct Case {
         const char* name;
@@ -37,7 +44,7 @@ TEST(LastLooked, OnlyARealItemAddedStrictlyAfterTheLookIsNew) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        model.day().setLastLookedAt(c.lastLookedAt);
+        dayState(model).setLastLookedAt(c.lastLookedAt);
         Loop item = test::loop("a");
         item.addedAt = c.addedAt;
         item.isDemo = c.isDemo;
@@ -49,28 +56,30 @@ TEST(LastLooked, ALookIsRecordedAndOutlivesARestart) {
     QTemporaryDir dir;
     UserDefaults defaults(dir.filePath(QStringLiteral("defaults.json")));
     test::ModelWorld world;
-    AppModel::Env env = world.env();
+    AppModelEnv env = world.env();
     env.defaults = &defaults;
     const Timestamp now = test::local(test::kWednesday, 10, 0);
     Timestamp looked;
     {
-        AppModel model(env);
+        OwnedModel modelOwned(env);
+        AppModel& model = *modelOwned;
         test::setNow(model, now);
         Loop item = test::loop("a");
         item.addedAt = now - 60;
-        model.core().setLoops({item});
-        model.day().setLastLookedAt(now - 120);
-        ASSERT_TRUE(model.core().pill().hasNew);
+        coreState(model).setLoops({item});
+        dayState(model).setLastLookedAt(now - 120);
+        ASSERT_TRUE(coreState(model).pill().hasNew);
 
         test::setNow(model, now + 30);
         shell::markLooked(model);
         looked = now + 30;
-        EXPECT_EQ(model.day().lastLookedAt(), looked);
-        EXPECT_FALSE(model.core().pill().hasNew);
+        EXPECT_EQ(dayState(model).lastLookedAt(), looked);
+        EXPECT_FALSE(coreState(model).pill().hasNew);
         EXPECT_EQ(defaults.doubleValue(QStringLiteral("lastLookedAt")), looked.seconds);
     }
-    AppModel restarted(env);
-    EXPECT_EQ(restarted.day().lastLookedAt(), looked);
+    OwnedModel restartedOwned(env);
+    AppModel& restarted = *restartedOwned;
+    EXPECT_EQ(dayState(restarted).lastLookedAt(), looked);
 }
 
 } // namespace

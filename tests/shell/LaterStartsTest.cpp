@@ -4,17 +4,20 @@
 
 #include "shell/LaterStarts.h"
 
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "platform/SchemeHandler.h"
 #include "platform/SingleInstance.h"
-#include "ui/ShowMainWindow.h"
 #include "tests/support/Async.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/TempHome.h"
+#include "ui/ShowMainWindow.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,6 +26,7 @@
 
 #include <atomic>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -64,9 +68,10 @@ TEST_F(LaterStarts, ASecondStartHandsItsLinkToTheFirstAndShouldEnd) {
     // No instance runs yet: the first start keeps running.
     EXPECT_FALSE(SingleInstance(socket).forward(QString()));
 
-    AppModel model(test::modelEnv());
-    model.core().mutatePrefs([](Preferences& p) { p.hasOnboarded = true; });
-    model.addLoop(test::loop(QStringLiteral("a/b")));
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
+    coreState(model).mutatePrefs([](Preferences& p) { p.hasOnboarded = true; });
+    addLoop(model, test::loop(QStringLiteral("a/b")));
     SingleInstance first(socket);
     ASSERT_TRUE(first.listen());
     shell::serveLaterStarts(model, first, {QStringLiteral("brenvix")}, {});
@@ -75,8 +80,8 @@ TEST_F(LaterStarts, ASecondStartHandsItsLinkToTheFirstAndShouldEnd) {
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 
     EXPECT_TRUE(laterStart({QStringLiteral("brenvix"), QStringLiteral("brenvix://card/a%2Fb")}));
-    ASSERT_TRUE(test::spinUntil([&] { return model.list().shownLoopID().has_value(); }));
-    EXPECT_EQ(model.list().shownLoopID(), QStringLiteral("a/b"));
+    ASSERT_TRUE(test::spinUntil([&] { return listState(model).shownLoopID().has_value(); }));
+    EXPECT_EQ(listState(model).shownLoopID(), QStringLiteral("a/b"));
     EXPECT_EQ(windowShown, 1);
 
     // A bare reopen (an argument that is no link is not passed on).
@@ -85,8 +90,9 @@ TEST_F(LaterStarts, ASecondStartHandsItsLinkToTheFirstAndShouldEnd) {
 }
 
 TEST_F(LaterStarts, BeforeOnboardingALinkGoesToTheWelcomeWindowAndTheMainWindowStaysClosed) {
-    AppModel model(test::modelEnv());
-    ASSERT_FALSE(model.core().prefs().hasOnboarded);
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
+    ASSERT_FALSE(coreState(model).prefs().hasOnboarded);
     SingleInstance first(socket);
     ASSERT_TRUE(first.listen());
     QStringList opened;
@@ -100,8 +106,9 @@ TEST_F(LaterStarts, BeforeOnboardingALinkGoesToTheWelcomeWindowAndTheMainWindowS
 }
 
 TEST_F(LaterStarts, WhatOtherProgramsWriteIsRefusedAndTheInstanceGoesOn) {
-    AppModel model(test::modelEnv());
-    model.addLoop(test::loop(QStringLiteral("x")));
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
+    addLoop(model, test::loop(QStringLiteral("x")));
     SingleInstance first(socket);
     ASSERT_TRUE(first.listen());
     shell::serveLaterStarts(model, first, {}, {});
@@ -120,7 +127,7 @@ TEST_F(LaterStarts, WhatOtherProgramsWriteIsRefusedAndTheInstanceGoesOn) {
     send("https://evil.example/\n");
     send("brenvix://card/..\n");
     send("\xff\xfe\n");
-    EXPECT_FALSE(model.list().shownLoopID());
+    EXPECT_FALSE(listState(model).shownLoopID());
     EXPECT_EQ(windowShown, 0);
     const QString lines = log.all();
     EXPECT_TRUE(lines.contains(QStringLiteral("too long"))) << lines.toStdString();
@@ -128,7 +135,7 @@ TEST_F(LaterStarts, WhatOtherProgramsWriteIsRefusedAndTheInstanceGoesOn) {
     EXPECT_GE(lines.count(QStringLiteral("refused a link")), 3) << lines.toStdString();
 
     EXPECT_TRUE(laterStart({QStringLiteral("brenvix"), QStringLiteral("brenvix://card/x")}));
-    EXPECT_TRUE(test::spinUntil([&] { return model.list().shownLoopID() == QStringLiteral("x"); }));
+    EXPECT_TRUE(test::spinUntil([&] { return listState(model).shownLoopID() == QStringLiteral("x"); }));
 }
 
 TEST_F(LaterStarts, WithoutARuntimeFolderTheSocketLivesInAPrivateFolderOfTheUser) {

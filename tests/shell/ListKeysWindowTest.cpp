@@ -4,23 +4,31 @@
 // that have nothing to do leave every card as it was.
 #include "shell/WindowRegistry.h"
 
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelLists.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
 #include "model/Toast.h"
 #include "shell/MainWindowState.h"
 #include "state/Preferences.h"
-#include "tests/support/LoopFixtures.h"
 #include "tests/shell/OpenMainWindow.h"
+#include "tests/support/LoopFixtures.h"
 
 #include <QKeySequence>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QWindow>
 #include <QTest>
+#include <QWindow>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -39,10 +47,10 @@ class ListKeysWindow : public test::MainWindowTest {
         Loop first = test::rankedReply(kFirst, 0.9);
         first.counterpart.clear();
         first.counterpartEmail.reset();
-        model.addLoop(first);
-        model.addLoop(test::rankedReply(kSecond, 0.5));
-        model.markPlanStarted();
-        model.core().setFocusedLoopID(kFirst);
+        addLoop(model, first);
+        addLoop(model, test::rankedReply(kSecond, 0.5));
+        markPlanStarted(model);
+        coreState(model).setFocusedLoopID(kFirst);
         ASSERT_TRUE(MainWindowTest::open());
         ASSERT_EQ(state->itemPanel(), !previousItemView);
         ASSERT_EQ(shown(), (std::vector<QString>{kFirst, kSecond}));
@@ -64,23 +72,23 @@ class ListKeysWindow : public test::MainWindowTest {
             EXPECT_EQ(focused(), to) << QKeySequence(k).toString().toStdString();
         }
     }
-    std::vector<QString> shown() { return test::ids(model.listLoops()); }
-    QString focused() const { return model.core().focusedLoopID().value_or(QString()); }
-    std::vector<Loop> loops() const { return model.core().loops(); }
+    std::vector<QString> shown() { return test::ids(listLoops(model)); }
+    QString focused() const { return coreState(model).focusedLoopID().value_or(QString()); }
+    std::vector<Loop> loops() const { return coreState(model).loops(); }
 };
 
 TEST_F(ListKeysWindow, SPutsTheFocusedCardOffAndCtrlZBringsItBack) {
     open(/*previousItemView=*/true);
     key(Qt::Key_S);
     EXPECT_EQ(shown(), std::vector<QString>{kSecond});
-    ASSERT_TRUE(model.core().toast());
-    EXPECT_TRUE(model.core().toast()->text.startsWith(u"Later: back at "))
-        << model.core().toast()->text.toStdString();
-    EXPECT_EQ(model.core().toast()->undo ? model.core().toast()->undo->id : QString(), kFirst);
+    ASSERT_TRUE(coreState(model).toast());
+    EXPECT_TRUE(coreState(model).toast()->text.startsWith(u"Later: back at "))
+        << coreState(model).toast()->text.toStdString();
+    EXPECT_EQ(coreState(model).toast()->undo ? coreState(model).toast()->undo->id : QString(), kFirst);
 
     key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(shown(), (std::vector<QString>{kFirst, kSecond}));
-    EXPECT_FALSE(model.findLoop(kFirst)->snoozedUntil);
+    EXPECT_FALSE(findLoop(model, kFirst)->snoozedUntil);
 }
 
 TEST_F(ListKeysWindow, BesideTheItemPanelSOpensItsLaterPicker) {
@@ -90,11 +98,11 @@ TEST_F(ListKeysWindow, BesideTheItemPanelSOpensItsLaterPicker) {
     EXPECT_EQ(state->laterAsked(), 1);
     EXPECT_TRUE(state->itemBody()->laterOpen());
     EXPECT_EQ(shown(), (std::vector<QString>{kFirst, kSecond})) << "nothing is put off before a choice";
-    EXPECT_FALSE(model.core().toast());
+    EXPECT_FALSE(coreState(model).toast());
     state->itemBody()->closeLater();
     // Done needs no picker: the card closes.
     key(Qt::Key_D);
-    EXPECT_EQ(model.findLoop(kFirst)->status, Loop::Status::done);
+    EXPECT_EQ(findLoop(model, kFirst)->status, Loop::Status::done);
 }
 
 TEST_F(ListKeysWindow, ArrowsAndJKMoveTheFocus) {
@@ -123,20 +131,20 @@ TEST_P(ListKeysWithNothingToDo, ChangeNothing) {
         {"Shift+S types S, no key", Qt::Key_S, Qt::ShiftModifier, {}, QStringLiteral("S")},
         {"Q is no list key", Qt::Key_Q, Qt::NoModifier, {}},
         {"D on a closed card", Qt::Key_D, Qt::NoModifier,
-         [](AppModel& m) { m.changeLoop(kFirst, [](Loop& l) { l.status = Loop::Status::done; }); }},
+         [](AppModel& m) { changeLoop(m, kFirst, [](Loop& l) { l.status = Loop::Status::done; }); }},
         {"S while a draft is being edited", Qt::Key_S, Qt::NoModifier,
-         [](AppModel& m) { m.core().setEditingLoopID(kSecond); }},
+         [](AppModel& m) { coreState(m).setEditingLoopID(kSecond); }},
         {"S while the list is typed in", Qt::Key_S, Qt::NoModifier,
-         [](AppModel& m) { m.list().setTypingInList(true); }},
+         [](AppModel& m) { listState(m).setTypingInList(true); }},
         {"J while a page is open", Qt::Key_J, Qt::NoModifier,
-         [](AppModel& m) { m.list().setHistoryOpen(true); }},
+         [](AppModel& m) { listState(m).setHistoryOpen(true); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.before) c.before(model);
         settle();
         const std::vector<Loop> before = loops();
-        const std::optional<QString> focus = model.core().focusedLoopID();
+        const std::optional<QString> focus = coreState(model).focusedLoopID();
         if (c.text.isEmpty()) {
             key(c.key, c.modifiers);
         } else {
@@ -145,16 +153,16 @@ TEST_P(ListKeysWithNothingToDo, ChangeNothing) {
             settle();
         }
         EXPECT_EQ(loops(), before);
-        EXPECT_EQ(model.core().focusedLoopID(), focus);
-        EXPECT_FALSE(model.core().toast());
+        EXPECT_EQ(coreState(model).focusedLoopID(), focus);
+        EXPECT_FALSE(coreState(model).toast());
         EXPECT_EQ(state->laterAsked(), 0);
         // Back to the two open cards, the first focused, nothing open.
-        model.core().setEditingLoopID(std::nullopt);
-        model.list().setTypingInList(false);
-        model.list().setHistoryOpen(false);
-        model.changeLoop(kFirst, [](Loop& l) { l.status = Loop::Status::open; });
-        model.core().setFocusedLoopID(kFirst);
-        model.core().setToast(std::nullopt);
+        coreState(model).setEditingLoopID(std::nullopt);
+        listState(model).setTypingInList(false);
+        listState(model).setHistoryOpen(false);
+        changeLoop(model, kFirst, [](Loop& l) { l.status = Loop::Status::open; });
+        coreState(model).setFocusedLoopID(kFirst);
+        coreState(model).setToast(std::nullopt);
         settle();
     }
 }
@@ -163,13 +171,13 @@ TEST_P(ListKeysWithNothingToDo, ChangeNothing) {
 // down however often the window gains and loses the focus.
 TEST_F(ListKeysWindow, InTheSimpleLookTheMenuKeysStandDown) {
     test::useFullLook(model);
-    model.core().mutatePrefs([](Preferences& p) { p.simpleWindow = true; });
-    model.addLoop(test::rankedReply(kFirst, 0.9));
-    model.core().setFocusedLoopID(kFirst);
+    coreState(model).mutatePrefs([](Preferences& p) { p.simpleWindow = true; });
+    addLoop(model, test::rankedReply(kFirst, 0.9));
+    coreState(model).setFocusedLoopID(kFirst);
     ASSERT_TRUE(MainWindowTest::open());
     ASSERT_EQ(state->look(), shell::MainWindowState::Simple);
     for (int round = 0; round < 3; ++round) {
-        EXPECT_FALSE(model.list().menu().windowKey) << round;
+        EXPECT_FALSE(listState(model).menu().windowKey) << round;
         QWindow other;
         other.show();
         other.requestActivate();
@@ -180,7 +188,7 @@ TEST_F(ListKeysWindow, InTheSimpleLookTheMenuKeysStandDown) {
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
         settle();
     }
-    EXPECT_FALSE(model.list().menu().windowKey);
+    EXPECT_FALSE(listState(model).menu().windowKey);
 }
 
 INSTANTIATE_TEST_SUITE_P(Panels, ListKeysWithNothingToDo, ::testing::Bool(),

@@ -2,16 +2,19 @@
 // letters stay quiet while the user types in a text field.
 #include "shell/MenuBar.h"
 
-#include "model/AppModel.h"
-#include "model/records/CalendarDayNumber.h"
+#include "foundation/APIError.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/records/CalendarDayNumber.h"
 #include "model/records/MenuState.h"
-#include "ui/ShowMainWindow.h"
 #include "state/Preferences.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
+#include "ui/ShowMainWindow.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -19,8 +22,10 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QUrl>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -28,13 +33,14 @@ namespace {
 class MainMenuBarTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        model.core().mutatePrefs([](Preferences& p) { p.glassSea = true; });
+        coreState(model).mutatePrefs([](Preferences& p) { p.glassSea = true; });
         Loop a = test::loop(QStringLiteral("a"));
-        model.core().setLoops({a});
-        model.core().setFocusedLoopID(QStringLiteral("a"));
+        coreState(model).setLoops({a});
+        coreState(model).setFocusedLoopID(QStringLiteral("a"));
         // The plan of the day has begun: the card keys are not held back.
-        model.day().setPlanStartedDay(Calendar::current().dayNumber(model.core().exactNow));
-        model.list().mutateMenu([](MenuState& m) { m.itemPanel = m.listHasKeys = m.sidebarShown = true; });
+        dayState(model).setPlanStartedDay(Calendar::current().dayNumber(coreState(model).exactNow));
+        listState(model).mutateMenu(
+            [](MenuState& m) { m.itemPanel = m.listHasKeys = m.sidebarShown = true; });
         MenuBar::shared().bind(model);
 
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -61,7 +67,7 @@ Window {
     }
     void TearDown() override {
         made.reset();
-        model.list().mutateMenu([](MenuState& m) { m = MenuState{}; });
+        listState(model).mutateMenu([](MenuState& m) { m = MenuState{}; });
     }
     void settle() {
         for (int i = 0; i < 3; ++i)
@@ -84,21 +90,22 @@ Window {
         return nullptr;
     }
 
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     QQmlEngine engine;
     std::unique_ptr<QObject> made;
     QQuickWindow* window = nullptr;
 };
 
 TEST_F(MainMenuBarTest, TypingDIntoAFieldMarksNothingDone) {
-    EXPECT_TRUE(model.list().menu().windowKey);
+    EXPECT_TRUE(listState(model).menu().windowKey);
     QQuickItem* field = item("field");
     field->forceActiveFocus();
     settle();
     QTest::keyClick(window, Qt::Key_D);
     settle();
     EXPECT_EQ(field->property("text").toString(), QStringLiteral("d"));
-    EXPECT_FALSE(model.list().menu().pressAsked);
+    EXPECT_FALSE(listState(model).menu().pressAsked);
     // Held back while typing, whatever the field does with the key.
     ASSERT_TRUE(shortcut(QStringLiteral("D")));
     EXPECT_FALSE(shortcut(QStringLiteral("D"))->property("enabled").toBool());
@@ -108,26 +115,26 @@ TEST_F(MainMenuBarTest, TypingDIntoAFieldMarksNothingDone) {
     QTest::keyClick(window, Qt::Key_Return, Qt::ControlModifier);
     QTest::keyClick(window, Qt::Key_3, Qt::ControlModifier);
     settle();
-    EXPECT_TRUE(model.list().historyOpen());
+    EXPECT_TRUE(listState(model).historyOpen());
 
-    model.list().setHistoryOpen(false);
+    listState(model).setHistoryOpen(false);
     item("other")->forceActiveFocus();
     settle();
     EXPECT_TRUE(shortcut(QStringLiteral("D"))->property("enabled").toBool());
     QTest::keyClick(window, Qt::Key_D);
     settle();
-    ASSERT_TRUE(model.list().menu().pressAsked);
-    EXPECT_EQ(model.list().menu().pressAsked->key, ListKey::of(ListKey::Kind::done));
+    ASSERT_TRUE(listState(model).menu().pressAsked);
+    EXPECT_EQ(listState(model).menu().pressAsked->key, ListKey::of(ListKey::Kind::done));
 }
 
 TEST_F(MainMenuBarTest, ACommandThatIsOffDoesNothing) {
-    model.list().mutateMenu([](MenuState& m) { m.listHasKeys = false; });
+    listState(model).mutateMenu([](MenuState& m) { m.listHasKeys = false; });
     settle();
     item("other")->forceActiveFocus();
     settle();
     QTest::keyClick(window, Qt::Key_D);
     settle();
-    EXPECT_FALSE(model.list().menu().pressAsked);
+    EXPECT_FALSE(listState(model).menu().pressAsked);
     EXPECT_FALSE(MenuBar::shared().trigger(int(MenuCommand::done)));
     EXPECT_FALSE(MenuBar::shared().trigger(99));
 }
@@ -153,12 +160,12 @@ TEST_F(MainMenuBarTest, SettingsComesFirstOnTheBarAndCtrlCommaOpensIt) {
 }
 
 TEST_F(MainMenuBarTest, CtrlFOpensAskFromTheList) {
-    ASSERT_FALSE(model.list().paletteOpen());
+    ASSERT_FALSE(listState(model).paletteOpen());
     item("other")->forceActiveFocus();
     settle();
     QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier);
     settle();
-    EXPECT_TRUE(model.list().paletteOpen());
+    EXPECT_TRUE(listState(model).paletteOpen());
 }
 
 // A menu opened holds its entries, and the same ones each time it opens

@@ -1,8 +1,13 @@
 #include "shell/MainWindowState.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
+#include "model/OwnedModel.h"
 #include "model/records/Interaction.h"
 #include "state/Preferences.h"
 #include "tests/support/LoopFixtures.h"
@@ -11,6 +16,8 @@
 #include <QUuid>
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::shell {
 namespace {
@@ -20,32 +27,33 @@ namespace {
 class WideWindow : public testing::Test {
   protected:
     void SetUp() override {
-        model.core().mutatePrefs([](Preferences& p) {
+        coreState(model).mutatePrefs([](Preferences& p) {
             p.demoMode = false;
             p.glassSea = false;
         });
         for (const char* id : {"A", "B", "C"})
-            model.addLoop(test::rankedReply(QString::fromLatin1(id)));
-        model.markPlanStarted();
+            addLoop(model, test::rankedReply(QString::fromLatin1(id)));
+        markPlanStarted(model);
         window.setWidth(1300);
         ASSERT_TRUE(window.detailBeside());
         ASSERT_TRUE(window.itemPanel());
     }
 
-    void focus(const char* id) { model.core().setFocusedLoopID(QString::fromLatin1(id)); }
+    void focus(const char* id) { coreState(model).setFocusedLoopID(QString::fromLatin1(id)); }
     void setStatus(const char* id, Loop::Status status) {
-        model.changeLoop(QString::fromLatin1(id), [status](Loop& l) { l.status = status; });
+        changeLoop(model, QString::fromLatin1(id), [status](Loop& l) { l.status = status; });
         // The window follows model changes on the next turn of the loop.
         QCoreApplication::processEvents();
     }
     QString pane() const { return window.paneShows() + QLatin1Char(':') + window.paneItemId(); }
     void press(ListKey::Kind key) {
-        MenuState menu = model.list().menu();
+        MenuState menu = listState(model).menu();
         menu.pressAsked = MenuPress{ListKey::of(key), QUuid::createUuid().toString(QUuid::WithoutBraces)};
-        model.list().setMenu(menu);
+        listState(model).setMenu(menu);
     }
 
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
     MainWindowState window{model};
 };
 
@@ -88,7 +96,7 @@ TEST_F(WideWindow, LetGoDropsTheHeldSendAtOnce) {
 }
 
 TEST_F(WideWindow, PreviousItemViewNeverHoldsASend) {
-    model.core().mutatePrefs([](Preferences& p) { p.previousItemViewChoice = true; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.previousItemViewChoice = true; });
     QCoreApplication::processEvents();
     focus("A");
     setStatus("A", Loop::Status::sending);
@@ -106,8 +114,8 @@ TEST_F(WideWindow, MenuKeysActOnTheFocusedItem) {
     focus("A");
     press(ListKey::Kind::replyAll);
     press(ListKey::Kind::done);
-    ASSERT_NE(model.findLoop(QStringLiteral("A")), nullptr);
-    EXPECT_EQ(model.findLoop(QStringLiteral("A"))->status, Loop::Status::done);
+    ASSERT_NE(findLoop(model, QStringLiteral("A")), nullptr);
+    EXPECT_EQ(findLoop(model, QStringLiteral("A"))->status, Loop::Status::done);
 
     // Later opens the Later picker of the item panel beside the list; the
     // item is put off only once a time is chosen there.
@@ -117,8 +125,8 @@ TEST_F(WideWindow, MenuKeysActOnTheFocusedItem) {
     press(ListKey::Kind::later);
     EXPECT_EQ(window.laterAsked(), 1);
     EXPECT_TRUE(window.itemBody()->laterOpen());
-    ASSERT_NE(model.findLoop(QStringLiteral("B")), nullptr);
-    EXPECT_FALSE(model.findLoop(QStringLiteral("B"))->snoozedUntil);
+    ASSERT_NE(findLoop(model, QStringLiteral("B")), nullptr);
+    EXPECT_FALSE(findLoop(model, QStringLiteral("B"))->snoozedUntil);
 }
 
 TEST_F(WideWindow, MenuKeysWaitWhileASendIsHeld) {
@@ -128,33 +136,33 @@ TEST_F(WideWindow, MenuKeysWaitWhileASendIsHeld) {
     ASSERT_TRUE(window.holdsSend());
     press(ListKey::Kind::done);
     press(ListKey::Kind::later);
-    EXPECT_EQ(model.findLoop(QStringLiteral("B"))->status, Loop::Status::open);
+    EXPECT_EQ(findLoop(model, QStringLiteral("B"))->status, Loop::Status::open);
     EXPECT_EQ(window.laterAsked(), 0);
 }
 
 TEST_F(WideWindow, KeepsTheMenuStateInStep) {
     window.setActive(true);
     window.appeared();
-    EXPECT_TRUE(model.list().menu().windowKey);
+    EXPECT_TRUE(listState(model).menu().windowKey);
     // The paper look hands the menu no item panel and shows no sidebar.
-    EXPECT_FALSE(model.list().menu().itemPanel);
-    EXPECT_FALSE(model.list().menu().sidebarShown);
-    model.core().mutatePrefs([](Preferences& p) { p.glassSea = true; });
+    EXPECT_FALSE(listState(model).menu().itemPanel);
+    EXPECT_FALSE(listState(model).menu().sidebarShown);
+    coreState(model).mutatePrefs([](Preferences& p) { p.glassSea = true; });
     QCoreApplication::processEvents();
-    EXPECT_TRUE(model.list().menu().itemPanel);
-    EXPECT_TRUE(model.list().menu().sidebarShown);
+    EXPECT_TRUE(listState(model).menu().itemPanel);
+    EXPECT_TRUE(listState(model).menu().sidebarShown);
     window.disappeared();
-    EXPECT_FALSE(model.list().menu().windowKey);
+    EXPECT_FALSE(listState(model).menu().windowKey);
 }
 
 TEST_F(WideWindow, OtherLooksLeaveTheMenuAndHeldSendsAlone) {
-    model.core().mutatePrefs([](Preferences& p) { p.simpleWindow = true; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.simpleWindow = true; });
     QCoreApplication::processEvents();
     EXPECT_EQ(window.look(), MainWindowState::Simple);
     EXPECT_EQ(window.minimumWidth(), 720);
     window.setActive(true);
     window.appeared();
-    EXPECT_FALSE(model.list().menu().windowKey);
+    EXPECT_FALSE(listState(model).menu().windowKey);
     focus("A");
     setStatus("A", Loop::Status::sending);
     focus("B");
@@ -162,19 +170,19 @@ TEST_F(WideWindow, OtherLooksLeaveTheMenuAndHeldSendsAlone) {
 }
 
 TEST_F(WideWindow, HistoryAndLinksBringTheWindowBackToToday) {
-    model.list().setProductHome(ProductHome::inbox);
-    model.list().setHistoryOpen(true);
-    EXPECT_EQ(model.list().productHome(), ProductHome::today);
-    model.list().setHistoryOpen(false);
-    model.list().setProductHome(ProductHome::agents);
+    listState(model).setProductHome(ProductHome::inbox);
+    listState(model).setHistoryOpen(true);
+    EXPECT_EQ(listState(model).productHome(), ProductHome::today);
+    listState(model).setHistoryOpen(false);
+    listState(model).setProductHome(ProductHome::agents);
     window.openLink(QStringLiteral("brenvix://open"));
-    EXPECT_EQ(model.list().productHome(), ProductHome::today);
+    EXPECT_EQ(listState(model).productHome(), ProductHome::today);
 }
 
 // The glass beach's bottle lies on the sand only while nothing needs the
 // user, and never again once its note was put away.
 TEST_F(WideWindow, TheBeachsBottleWaitsForAClearListAndGoesOnceRead) {
-    model.core().mutatePrefs([](Preferences& p) {
+    coreState(model).mutatePrefs([](Preferences& p) {
         p.glassSea = true;
         p.firstDay.reset();
     });
@@ -184,7 +192,7 @@ TEST_F(WideWindow, TheBeachsBottleWaitsForAClearListAndGoesOnceRead) {
         i.name = QStringLiteral("Ann");
         i.outcome = Interaction::Outcome::done;
     }
-    model.list().setInteractions(done);
+    listState(model).setInteractions(done);
     QCoreApplication::processEvents();
     EXPECT_TRUE(window.beachBottle().isEmpty()) << "three items need the user";
 

@@ -4,24 +4,33 @@
 // cards. The calendar and the notes service are fakes; the pass is the app's
 // own list of steps.
 
+#include "connectors/GranolaNotes.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "google/CalendarClient.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
 #include "model/SourcesState.h"
+#include "model/records/Meeting.h"
 #include "model/records/SyncSteps.h"
-#include "ui/Notifier.h"
 #include "shell/SyncCycles.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/Async.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
-#include "connectors/GranolaNotes.h"
+#include "ui/Notifier.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::meeting_promises_cycle {
 namespace {
@@ -42,11 +51,11 @@ struct OneMeetingCalendar : CalendarClient {
 TEST(MeetingPromisesCycle, AMeetingThatEndedSeventySecondsAgoGivesItsCardsAndOneNoticeInOnePass) {
     test::ActingModel w(kEnd + 70);
     AppModel& model = *w.model;
-    model.core().mutatePrefs([](Preferences& p) {
+    coreState(model).mutatePrefs([](Preferences& p) {
         p.dataSharingAgreedAt = Timestamp{1};
         p.demoMode = false;
     });
-    model.sources().setGoogleAccounts({test::googleAccount(model, kMe, true)});
+    sourcesState(model).setGoogleAccounts({test::googleAccount(model, kMe, true)});
 
     Meeting review = test::halfHourMeeting(QStringLiteral("Budget review"), kEnd - 1800,
                                            {kMe, QStringLiteral("dana@acme.com")});
@@ -56,8 +65,8 @@ TEST(MeetingPromisesCycle, AMeetingThatEndedSeventySecondsAgoGivesItsCardsAndOne
         [&](const GoogleAccount& a) { return std::make_shared<OneMeetingCalendar>(a, review); });
 
     std::vector<QString> asked;
-    model.day().setGranolaConnected(true);
-    model.day().granola = std::make_shared<GranolaNotes>([&](QString q) -> QCoro::Task<Answer> {
+    dayState(model).setGranolaConnected(true);
+    dayState(model).granola = std::make_shared<GranolaNotes>([&](QString q) -> QCoro::Task<Answer> {
         asked.push_back(q);
         if (q.contains(QStringLiteral("PROMISE |")))
             co_return std::optional<QString>(QStringLiteral(
@@ -68,7 +77,7 @@ TEST(MeetingPromisesCycle, AMeetingThatEndedSeventySecondsAgoGivesItsCardsAndOne
         co_return std::optional<QString>{};
     });
     std::vector<Notifier::Notification> posted;
-    model.list().notifier->deliver = [&](const Notifier::Notification& n) { posted.push_back(n); };
+    listState(model).notifier->deliver = [&](const Notifier::Notification& n) { posted.push_back(n); };
 
     // The pass runs the app's own promise step, as the cycle does.
     std::vector<shell::SyncStep> steps;
@@ -76,14 +85,14 @@ TEST(MeetingPromisesCycle, AMeetingThatEndedSeventySecondsAgoGivesItsCardsAndOne
         if (step.name == QLatin1String("findPromisesInMeetings"))
             steps.push_back(step);
     ASSERT_EQ(steps.size(), 1u);
-    model.syncSteps = steps;
+    syncSteps(model) = steps;
     test::finish(shell::runSyncPass(model));
     setCalendarClientMaker({});
 
     const QString key = meetingCheckKey(review);
-    const Loop* deck = model.findLoop(QStringLiteral("promise:") + key + QStringLiteral(":0"));
-    const Loop* room = model.findLoop(QStringLiteral("promise:") + key + QStringLiteral(":1"));
-    const Loop* owed = model.findLoop(QStringLiteral("owed:") + key + QStringLiteral(":0"));
+    const Loop* deck = findLoop(model, QStringLiteral("promise:") + key + QStringLiteral(":0"));
+    const Loop* room = findLoop(model, QStringLiteral("promise:") + key + QStringLiteral(":1"));
+    const Loop* owed = findLoop(model, QStringLiteral("owed:") + key + QStringLiteral(":0"));
     ASSERT_TRUE(deck);
     ASSERT_TRUE(room);
     ASSERT_TRUE(owed);
@@ -95,8 +104,8 @@ TEST(MeetingPromisesCycle, AMeetingThatEndedSeventySecondsAgoGivesItsCardsAndOne
     ASSERT_EQ(posted.size(), 1u);
     EXPECT_EQ(posted[0].title, QStringLiteral("From Budget review"));
     EXPECT_EQ(posted[0].identifier, deck->id);
-    ASSERT_TRUE(model.day().promiseChecks.contains(key));
-    EXPECT_TRUE(model.day().promiseChecks.at(key).found);
+    ASSERT_TRUE(dayState(model).promiseChecks.contains(key));
+    EXPECT_TRUE(dayState(model).promiseChecks.at(key).found);
 }
 
 } // namespace

@@ -1,13 +1,26 @@
 #include "shell/MenuCommands.h"
 #include "people/OpenPerson.h"
 
-#include "model/AppModel.h"
+#include "chat/ChatHub.h"
+#include "foundation/APIError.h"
+#include "foundation/JsonReader.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "model/AgentDecision.h"
+#include "model/AgentsState.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
-#include "chat/ChatHub.h"
-#include "model/AgentsState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/Toast.h"
+#include "model/records/AgentDraft.h"
+#include "model/records/Meeting.h"
 #include "model/records/MenuState.h"
+#include "model/records/PeopleBook.h"
 #include "platform/UserDefaults.h"
 #include "state/Preferences.h"
 #include "tests/support/LoopFixtures.h"
@@ -16,6 +29,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -221,17 +236,18 @@ TEST(MenuCommandsTest, ACommandThatIsOffSaysWhyAndOneThatIsOnSaysNothing) {
 
 class MenuModel : public ::testing::Test {
   protected:
-    MenuModel() : model(test::modelEnv()) {
-        model.core().mutatePrefs([](Preferences& p) { p.glassSea = true; });
+    MenuModel() : modelOwned(test::modelEnv()) {
+        coreState(model).mutatePrefs([](Preferences& p) { p.glassSea = true; });
     }
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
 };
 
 TEST_F(MenuModel, TheSameCardCommandTwiceAsksTwoPresses) {
     shell::runMenuCommand(model, C::done);
-    const std::optional<MenuPress> first = model.list().menu().pressAsked;
+    const std::optional<MenuPress> first = listState(model).menu().pressAsked;
     shell::runMenuCommand(model, C::done);
-    const std::optional<MenuPress> second = model.list().menu().pressAsked;
+    const std::optional<MenuPress> second = listState(model).menu().pressAsked;
     ASSERT_TRUE(first && second);
     EXPECT_EQ(first->key, ListKey::of(ListKey::Kind::done));
     EXPECT_EQ(second->key, first->key);
@@ -239,64 +255,64 @@ TEST_F(MenuModel, TheSameCardCommandTwiceAsksTwoPresses) {
 
     shell::runMenuCommand(model, C::send);
     shell::runMenuCommand(model, C::send);
-    EXPECT_EQ(model.list().menu().sendAsked, 2);
+    EXPECT_EQ(listState(model).menu().sendAsked, 2);
 }
 
 TEST_F(MenuModel, FindSearchesAnOpenBookElseOpensAsk) {
     shell::openRewind(model);
     shell::findFromMenu(model);
-    EXPECT_EQ(model.list().menu().findAsked, 1);
-    EXPECT_FALSE(model.list().paletteOpen());
+    EXPECT_EQ(listState(model).menu().findAsked, 1);
+    EXPECT_FALSE(listState(model).paletteOpen());
 
     shell::runMenuCommand(model, C::today);
-    EXPECT_FALSE(model.list().historyOpen());
+    EXPECT_FALSE(listState(model).historyOpen());
     shell::findFromMenu(model);
-    EXPECT_EQ(model.list().menu().findAsked, 1);
-    EXPECT_TRUE(model.list().paletteOpen());
+    EXPECT_EQ(listState(model).menu().findAsked, 1);
+    EXPECT_TRUE(listState(model).paletteOpen());
 }
 
 // Outside the glass look the Go menu's History opens History over the list
 // (closing Ask on the way), then is titled to close it again.
 TEST_F(MenuModel, HistoryOutsideTheGlassLookOpensAndCloses) {
-    model.core().mutatePrefs([](Preferences& p) { p.glassSea = false; });
-    model.list().mutateMenu([](MenuState& m) { m.windowKey = true; });
-    model.list().setPaletteOpen(true);
+    coreState(model).mutatePrefs([](Preferences& p) { p.glassSea = false; });
+    listState(model).mutateMenu([](MenuState& m) { m.windowKey = true; });
+    listState(model).setPaletteOpen(true);
     ASSERT_TRUE(validateMenuCommand(C::history, shell::menuInput(model)).enabled);
     shell::runMenuCommand(model, C::history);
-    EXPECT_TRUE(model.list().historyOpen());
-    EXPECT_FALSE(model.list().paletteOpen());
+    EXPECT_TRUE(listState(model).historyOpen());
+    EXPECT_FALSE(listState(model).paletteOpen());
     const MenuItemState open = validateMenuCommand(C::history, shell::menuInput(model));
     EXPECT_EQ(stateText(open), QStringLiteral("Close History|on"));
     shell::runMenuCommand(model, C::history);
-    EXPECT_FALSE(model.list().historyOpen());
+    EXPECT_FALSE(listState(model).historyOpen());
 }
 
 TEST_F(MenuModel, PagesAndOneList) {
     shell::runMenuCommand(model, C::meetings);
-    EXPECT_EQ(model.list().productHome(), ProductHome::meetings);
+    EXPECT_EQ(listState(model).productHome(), ProductHome::meetings);
     shell::runMenuCommand(model, C::people);
-    EXPECT_EQ(model.list().productHome(), ProductHome::today);
-    EXPECT_TRUE(model.list().peopleOpen());
+    EXPECT_EQ(listState(model).productHome(), ProductHome::today);
+    EXPECT_TRUE(listState(model).peopleOpen());
     shell::showShortcuts(model);
-    EXPECT_FALSE(model.list().peopleOpen());
-    EXPECT_TRUE(model.list().shortcutsOpen());
-    const bool before = model.core().prefs().oneList;
+    EXPECT_FALSE(listState(model).peopleOpen());
+    EXPECT_TRUE(listState(model).shortcutsOpen());
+    const bool before = coreState(model).prefs().oneList;
     shell::runMenuCommand(model, C::oneList);
-    EXPECT_EQ(model.core().prefs().oneList, !before);
-    EXPECT_FALSE(model.list().shortcutsOpen());
+    EXPECT_EQ(coreState(model).prefs().oneList, !before);
+    EXPECT_FALSE(listState(model).shortcutsOpen());
     shell::runMenuCommand(model, C::doneForToday);
-    EXPECT_TRUE(model.day().doneForTodayShown());
+    EXPECT_TRUE(dayState(model).doneForTodayShown());
 }
 
 TEST_F(MenuModel, AskAboutTodayOpensTodaysChatOnlyWhileContextSearchIsAllowed) {
-    model.core().mutatePrefs([](Preferences& p) { p.contextSearch = false; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.contextSearch = false; });
     EXPECT_EQ(shell::menuInput(model).todayChatOff,
               QString::fromUtf8("Turn on \u201CLet agents search your context\u201D in Settings \u2192 Agents first"));
     shell::runMenuCommand(model, C::meetings);
     shell::runMenuCommand(model, C::askAboutToday);
-    EXPECT_EQ(model.list().productHome(), ProductHome::meetings);
+    EXPECT_EQ(listState(model).productHome(), ProductHome::meetings);
 
-    model.core().mutatePrefs([](Preferences& p) {
+    coreState(model).mutatePrefs([](Preferences& p) {
         p.contextSearch = true;
         p.dataSharingAgreedAt = Timestamp(1000);
         p.dataSharingVersion = 9;
@@ -305,14 +321,14 @@ TEST_F(MenuModel, AskAboutTodayOpensTodaysChatOnlyWhileContextSearchIsAllowed) {
     // Without an item open the chat beside the beach is the one; with one,
     // the chat comes over it.
     shell::runMenuCommand(model, C::askAboutToday);
-    EXPECT_EQ(model.list().productHome(), ProductHome::today);
-    EXPECT_FALSE(model.agents().chats().todayExpanded);
-    model.addLoop(test::loop(QStringLiteral("a")));
-    model.core().setFocusedLoopID(QStringLiteral("a"));
-    model.list().setPeopleOpen(true);
+    EXPECT_EQ(listState(model).productHome(), ProductHome::today);
+    EXPECT_FALSE(agentsState(model).chats().todayExpanded);
+    addLoop(model, test::loop(QStringLiteral("a")));
+    coreState(model).setFocusedLoopID(QStringLiteral("a"));
+    listState(model).setPeopleOpen(true);
     shell::runMenuCommand(model, C::askAboutToday);
-    EXPECT_FALSE(model.list().peopleOpen());
-    EXPECT_TRUE(model.agents().chats().todayExpanded);
+    EXPECT_FALSE(listState(model).peopleOpen());
+    EXPECT_TRUE(agentsState(model).chats().todayExpanded);
 }
 
 // The one-list window chosen from the menu is still chosen at the next start.
@@ -320,10 +336,11 @@ TEST(MenuCommandsTest, TheOneListWindowIsKeptForTheNextStart) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     UserDefaults defaults(home.path() + QStringLiteral("/defaults.json"));
-    AppModel::Env env = test::modelEnv();
+    AppModelEnv env = test::modelEnv();
     env.defaults = &defaults;
-    AppModel model(env);
-    model.core().mutatePrefs([](Preferences& p) { p.glassSea = true; });
+    OwnedModel modelOwned(env);
+    AppModel& model = *modelOwned;
+    coreState(model).mutatePrefs([](Preferences& p) { p.glassSea = true; });
     shell::runMenuCommand(model, C::oneList);
     EXPECT_TRUE(Preferences::load(UserDefaults(home.path() + QStringLiteral("/defaults.json"))).oneList);
     shell::runMenuCommand(model, C::oneList);
@@ -334,16 +351,16 @@ TEST_F(MenuModel, TheItemInFocusNeedsTheActiveWindowAndItsPanel) {
     Loop a = test::loop(QStringLiteral("a"));
     a.counterpart = QStringLiteral("  Ana Lopez ");
     a.link = Url(QStringLiteral("https://mail.google.com/x"));
-    model.core().setLoops({a});
-    model.core().setFocusedLoopID(QStringLiteral("a"));
+    coreState(model).setLoops({a});
+    coreState(model).setFocusedLoopID(QStringLiteral("a"));
     EXPECT_FALSE(shell::menuItemInFocus(model));
-    model.list().mutateMenu([](MenuState& m) { m.windowKey = m.itemPanel = m.listHasKeys = true; });
+    listState(model).mutateMenu([](MenuState& m) { m.windowKey = m.itemPanel = m.listHasKeys = true; });
     ASSERT_TRUE(shell::menuItemInFocus(model));
     const MenuInput in = shell::menuInput(model);
     EXPECT_EQ(in.personLabel, QStringLiteral("Ana"));
     EXPECT_EQ(stateText(validateMenuCommand(C::everything, in)), QStringLiteral("Everything with Ana|on"));
     EXPECT_EQ(stateText(validateMenuCommand(C::openOriginal, in)), QStringLiteral("Open in Gmail|on"));
-    model.core().mutatePrefs([](Preferences& p) { p.classicLook = true; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.classicLook = true; });
     EXPECT_FALSE(shell::menuItemInFocus(model));
 }
 
@@ -363,7 +380,7 @@ TEST_F(MenuModel, SendAndTheClosingCommandsTakeThePanelsButtonsOfEveryKindOfCard
     Loop agentDraft = make("d", Loop::Kind::handoff, Loop::Source::claudeCode);
     agentDraft.agentDraft = AgentDraft{};
     Loop reminder = make("m", Loop::Kind::reminder, Loop::Source::added);
-    model.core().setLoops({reply, approval, invite, agentDraft, reminder});
+    coreState(model).setLoops({reply, approval, invite, agentDraft, reminder});
 
     const struct {
         const Loop& card;
@@ -393,19 +410,19 @@ TEST_F(MenuModel, UndoTakesBackTheReplyDueLastBeforeANotice) {
     a.sendAt = Timestamp{100};
     b.sendAt = Timestamp{200};
     c.status = Loop::Status::sending; // no send time: not counting down
-    model.core().setLoops({a, b, c});
+    coreState(model).setLoops({a, b, c});
     EXPECT_EQ(shell::editUndo(model), EditUndo::send(QStringLiteral("b")));
 
     b.sendAt = Timestamp{100};
-    model.core().setLoops({a, b, c});
+    coreState(model).setLoops({a, b, c});
     EXPECT_EQ(shell::editUndo(model), EditUndo::send(QStringLiteral("a"))); // equal times: the earlier in the list
 
-    model.core().setLoops({c});
+    coreState(model).setLoops({c});
     EXPECT_EQ(shell::editUndo(model), std::nullopt);
     // An undo registered for a reply that has since gone out changes nothing.
     shell::undoEdit(model, EditUndo::send(QStringLiteral("a")));
-    EXPECT_EQ(model.core().loops().size(), 1u);
-    EXPECT_EQ(model.core().loops()[0].status, Loop::Status::sending);
+    EXPECT_EQ(coreState(model).loops().size(), 1u);
+    EXPECT_EQ(coreState(model).loops()[0].status, Loop::Status::sending);
 }
 
 } // namespace

@@ -1,11 +1,14 @@
 #include "shell/NeedsYouList.h"
 
-#include "model/AppModel.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/records/PeopleBook.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -29,7 +32,8 @@ std::vector<QString> shown(const NeedsYouList& list) {
 // Rows come, go and move by row signals that keep every view consistent,
 // never by a reset.
 TEST(NeedsYouList, FollowsTheListRowByRow) {
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
     NeedsYouList list(model);
     QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::Fatal);
     QSignalSpy resets(&list, &QAbstractItemModel::modelReset);

@@ -3,9 +3,9 @@
 // control that is off says why.
 #include "shell/WindowRegistry.h"
 
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "model/records/BrenvixAccount.h"
 #include "state/Preferences.h"
@@ -18,6 +18,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <map>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -42,7 +43,7 @@ QString description(QObject* item) {
 class NotBuiltControls : public ::testing::Test {
   protected:
     void SetUp() override {
-        model.core().mutatePrefs([](Preferences& p) {
+        coreState(model).mutatePrefs([](Preferences& p) {
             p.glassSea = true;
             p.hasOnboarded = true;
             p.contextSearch = true;
@@ -90,22 +91,22 @@ TEST_F(NotBuiltControls, TheMainWindowsPageKeysEachOpenTheirPage) {
         EXPECT_TRUE(shortcut->property("enabled").toBool());
     QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier);
     settle();
-    EXPECT_TRUE(model.list().paletteOpen());
-    model.list().setPaletteOpen(false);
+    EXPECT_TRUE(listState(model).paletteOpen());
+    listState(model).setPaletteOpen(false);
     settle();
     // Ctrl+K opens Ask.
     QTest::keyClick(window, Qt::Key_K, Qt::ControlModifier);
     settle();
-    EXPECT_TRUE(model.list().paletteOpen());
-    model.list().setPaletteOpen(false);
+    EXPECT_TRUE(listState(model).paletteOpen());
+    listState(model).setPaletteOpen(false);
     settle();
-    model.list().setProductHome(ProductHome::meetings);
+    listState(model).setProductHome(ProductHome::meetings);
     QTest::keyClick(window, Qt::Key_1, Qt::ControlModifier);
     settle();
-    EXPECT_EQ(model.list().productHome(), ProductHome::today);
+    EXPECT_EQ(listState(model).productHome(), ProductHome::today);
     QTest::keyClick(window, Qt::Key_2, Qt::ControlModifier);
     settle();
-    EXPECT_TRUE(model.list().peopleOpen());
+    EXPECT_TRUE(listState(model).peopleOpen());
 }
 
 TEST_F(NotBuiltControls, TheMainWindowsEntriesAreOnWithoutAReason) {
@@ -159,9 +160,9 @@ TEST_F(NotBuiltControls, AccountButtonsAreOnOrSayWhyNot) {
     account.connections = std::vector<BrenvixAccount::Connection>{
         {QStringLiteral("google"), QStringLiteral("b@x.com"), QStringLiteral("b@x.com"), QStringLiteral("M2")},
         {QStringLiteral("slack"), QStringLiteral("T1"), QStringLiteral("Acme"), QStringLiteral("M2")}};
-    model.sources().setBrenvixAccount(account);
+    sourcesState(model).setBrenvixAccount(account);
     // The account section is on the Accounts tab.
-    model.list().setSettingsTab(QStringLiteral("accounts"));
+    listState(model).setSettingsTab(QStringLiteral("accounts"));
     QQuickWindow* window = open(shell::kSettingsWindow);
     ASSERT_TRUE(window);
     std::vector<std::pair<QString, bool>> buttons; // title, enabled

@@ -3,10 +3,11 @@
 // The main window of a test's registry, opened as the app opens it, made the
 // active window and settled: the keys pressed on it reach it as a user's do.
 
+#include "model/CoreState.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
 #include "shell/MainWindowState.h"
 #include "shell/WindowRegistry.h"
-#include "model/AppModel.h"
-#include "model/CoreState.h"
 #include "state/Preferences.h"
 #include "tests/support/ServedModel.h"
 
@@ -29,7 +30,7 @@ inline void settleWindow() {
 // glass look; `previousItemView`: the user chose the previous item view, so
 // no item panel shows beside the list.
 inline void useFullLook(AppModel& model, bool previousItemView = false) {
-    model.core().mutatePrefs([&](Preferences& p) {
+    coreState(model).mutatePrefs([&](Preferences& p) {
         p.glassSea = true;
         p.hasOnboarded = true;
         p.demoMode = false;
@@ -59,12 +60,12 @@ inline OpenedMainWindow openMainWindow(QQmlEngine& engine, shell::WindowRegistry
 
 // The sample day of a user past the first run, in the glass look.
 inline void useSampleDay(AppModel& model) {
-    model.core().mutatePrefs([](Preferences& p) {
+    coreState(model).mutatePrefs([](Preferences& p) {
         p.glassSea = true;
         p.hasOnboarded = true;
         p.demoMode = true;
     });
-    model.loadDemoData();
+    loadDemoData(model);
 }
 
 // A test of the main window over a served model with secrets: `open()`

@@ -4,14 +4,21 @@
 #include "shell/PanelKeys.h"
 
 #include "day/Deck.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "list/CardStacks.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelLists.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
 #include "model/Toast.h"
-#include "model/records/Person.h"
 #include "model/records/Deck.h"
+#include "model/records/Person.h"
 #include "sending/PutOff.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/LoopFixtures.h"
@@ -22,7 +29,9 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <qnamespace.h>
+#include <vector>
 
 namespace brx::panel_keys_test {
 namespace {
@@ -47,20 +56,20 @@ struct KeysWorld {
             l.receivedAt = tuesdayAt(8);
             loops.push_back(l);
         }
-        model.core().setLoops(loops);
-        model.core().setFocusedLoopID(q("a"));
+        coreState(model).setLoops(loops);
+        coreState(model).setFocusedLoopID(q("a"));
     }
-    std::vector<QString> shown() { return test::ids(model.listLoops()); }
-    QString focused() const { return model.core().focusedLoopID().value_or(QString()); }
-    Loop::Status status(const char* id) const { return model.findLoop(q(id))->status; }
-    bool snoozed(const char* id) const { return model.findLoop(q(id))->snoozedUntil.has_value(); }
+    std::vector<QString> shown() { return test::ids(listLoops(model)); }
+    QString focused() const { return coreState(model).focusedLoopID().value_or(QString()); }
+    Loop::Status status(const char* id) const { return findLoop(model, q(id))->status; }
+    bool snoozed(const char* id) const { return findLoop(model, q(id))->snoozedUntil.has_value(); }
     void planDue() {
-        model.day().setPlanStartedDay(std::nullopt);
-        ASSERT_TRUE(model.isPlanDue());
+        dayState(model).setPlanStartedDay(std::nullopt);
+        ASSERT_TRUE(isPlanDue(model));
     }
     void deck() {
         day::startDeck(model, /*oldOnly=*/false);
-        ASSERT_TRUE(model.list().deck());
+        ASSERT_TRUE(listState(model).deck());
     }
     QString deckFirst() { return day::deckCards(model).front().id; }
 };
@@ -126,70 +135,72 @@ TEST(PanelKeys, Return) {
         {"closes the shortcuts, even in a deck with a card edited",
          [](KeysWorld& w) {
              w.deck();
-             w.model.core().setEditingLoopID(q("a"));
-             w.model.list().setShortcutsOpen(true);
+             coreState(w.model).setEditingLoopID(q("a"));
+             listState(w.model).setShortcutsOpen(true);
          },
          inWindow(), Qt::Key_Return, "", kNone, true,
          [](KeysWorld& w) {
-             EXPECT_FALSE(w.model.list().shortcutsOpen());
-             EXPECT_TRUE(w.model.list().deck());
-             EXPECT_EQ(w.model.core().editingLoopID(), q("a"));
+             EXPECT_FALSE(listState(w.model).shortcutsOpen());
+             EXPECT_TRUE(listState(w.model).deck());
+             EXPECT_EQ(coreState(w.model).editingLoopID(), q("a"));
          }},
         {"in a deck acts on the deck's card",
          [](KeysWorld& w) {
              w.deck();
-             w.model.core().setFocusedLoopID(w.model.list().deck()->queue.back());
+             coreState(w.model).setFocusedLoopID(listState(w.model).deck()->queue.back());
          },
          inWindow(), Qt::Key_Return, "", kNone, true,
          [](KeysWorld& w) {
              // The deck's first card went, not the focused last one.
-             const std::vector<QString>& queue = w.model.list().deck()->queue;
-             EXPECT_EQ(w.model.findLoop(queue.front())->status, Loop::Status::sending);
-             EXPECT_EQ(w.model.findLoop(queue.back())->status, Loop::Status::open);
+             const std::vector<QString>& queue = listState(w.model).deck()->queue;
+             EXPECT_EQ(findLoop(w.model, queue.front())->status, Loop::Status::sending);
+             EXPECT_EQ(findLoop(w.model, queue.back())->status, Loop::Status::open);
          }},
         {"in a deck while a card is edited is the editor's",
          [](KeysWorld& w) {
              w.deck();
-             w.model.core().setEditingLoopID(q("a"));
+             coreState(w.model).setEditingLoopID(q("a"));
          },
          inWindow(), Qt::Key_Return, "", kNone, false,
          [](KeysWorld& w) { EXPECT_EQ(w.status("a"), Loop::Status::open); }},
         {"on a deck with no card left ends it",
-         [](KeysWorld& w) { w.model.list().setDeck(Deck{{q("gone")}, {}, w.model.core().exactNow}); },
+         [](KeysWorld& w) {
+             listState(w.model).setDeck(Deck{{q("gone")}, {}, coreState(w.model).exactNow});
+         },
          inWindow(), Qt::Key_Return, "", kNone, true,
-         [](KeysWorld& w) { EXPECT_FALSE(w.model.list().deck()); }},
+         [](KeysWorld& w) { EXPECT_FALSE(listState(w.model).deck()); }},
         {"with a card edited and no deck is the editor's",
-         [](KeysWorld& w) { w.model.core().setEditingLoopID(q("b")); }, inWindow(), Qt::Key_Return, "", kNone, false,
-         [](KeysWorld& w) { EXPECT_EQ(w.status("a"), Loop::Status::open); }},
-        {"with the item panel presses the focused card", nothing, withItemPanel(), Qt::Key_Return, "", kNone, true,
-         [](KeysWorld& w) { EXPECT_EQ(w.status("a"), Loop::Status::sending); }},
-        {"Ctrl+Return with the item panel is left to it", nothing, withItemPanel(), Qt::Key_Return, "", kCtrl, false,
-         [](KeysWorld& w) { EXPECT_EQ(w.status("a"), Loop::Status::open); }},
+         [](KeysWorld& w) { coreState(w.model).setEditingLoopID(q("b")); }, inWindow(), Qt::Key_Return, "",
+         kNone, false, [](KeysWorld& w) { EXPECT_EQ(w.status("a"), Loop::Status::open); }},
+        {"with the item panel presses the focused card", nothing, withItemPanel(), Qt::Key_Return, "", kNone,
+         true, [](KeysWorld& w) { EXPECT_EQ(w.status("a"), Loop::Status::sending); }},
+        {"Ctrl+Return with the item panel is left to it", nothing, withItemPanel(), Qt::Key_Return, "", kCtrl,
+         false, [](KeysWorld& w) { EXPECT_EQ(w.status("a"), Loop::Status::open); }},
         {"with the item panel holding a send is swallowed", nothing, withItemPanel(/*holdsSend=*/true),
          Qt::Key_Return, "", kNone, true, [](KeysWorld& w) { EXPECT_EQ(w.status("a"), Loop::Status::open); }},
-        {"without the item panel does the focused card's main action", nothing, inWindow(), Qt::Key_Enter, "", kNone,
-         true, [](KeysWorld& w) { EXPECT_EQ(w.status("a"), Loop::Status::sending); }},
+        {"without the item panel does the focused card's main action", nothing, inWindow(), Qt::Key_Enter, "",
+         kNone, true, [](KeysWorld& w) { EXPECT_EQ(w.status("a"), Loop::Status::sending); }},
         {"while the plan is due starts the day only", [](KeysWorld& w) { w.planDue(); }, withItemPanel(),
          Qt::Key_Return, "", kNone, true,
          [](KeysWorld& w) {
-             EXPECT_FALSE(w.model.isPlanDue());
+             EXPECT_FALSE(isPlanDue(w.model));
              EXPECT_EQ(w.status("a"), Loop::Status::open);
          }},
         {"in the compact list with nothing focused focuses its first card",
-         [](KeysWorld& w) { w.model.core().setFocusedLoopID(std::nullopt); }, compactTray(), Qt::Key_Return, "",
-         kNone, true,
-         [](KeysWorld& w) { EXPECT_EQ(w.focused(), list::glanceItems(w.model.needsYou()).front().id); }},
-        {"in the compact list opens the focused card in the main window", nothing, compactTray(), Qt::Key_Return, "",
-         kNone, true,
+         [](KeysWorld& w) { coreState(w.model).setFocusedLoopID(std::nullopt); }, compactTray(),
+         Qt::Key_Return, "", kNone, true,
+         [](KeysWorld& w) { EXPECT_EQ(w.focused(), list::glanceItems(needsYou(w.model)).front().id); }},
+        {"in the compact list opens the focused card in the main window", nothing, compactTray(),
+         Qt::Key_Return, "", kNone, true,
          [](KeysWorld& w) {
-             EXPECT_EQ(w.model.list().shownLoopID(), q("a"));
+             EXPECT_EQ(listState(w.model).shownLoopID(), q("a"));
              EXPECT_EQ(w.status("a"), Loop::Status::open);
          }},
         {"in the compact list starts a due plan first", [](KeysWorld& w) { w.planDue(); }, compactTray(),
          Qt::Key_Return, "", kNone, true,
          [](KeysWorld& w) {
-             EXPECT_FALSE(w.model.isPlanDue());
-             EXPECT_EQ(w.model.list().shownLoopID(), q("a"));
+             EXPECT_FALSE(isPlanDue(w.model));
+             EXPECT_EQ(listState(w.model).shownLoopID(), q("a"));
          }},
     });
 }
@@ -199,66 +210,71 @@ TEST(PanelKeys, Escape) {
         {"with the shortcuts open only closes them",
          [](KeysWorld& w) {
              w.deck();
-             w.model.core().setEditingLoopID(q("a"));
-             w.model.list().setShortcutsOpen(true);
+             coreState(w.model).setEditingLoopID(q("a"));
+             listState(w.model).setShortcutsOpen(true);
          },
          inWindow(), Qt::Key_Escape, "", kNone, true,
          [](KeysWorld& w) {
-             EXPECT_FALSE(w.model.list().shortcutsOpen());
-             EXPECT_TRUE(w.model.list().deck());
-             EXPECT_EQ(w.model.core().editingLoopID(), q("a"));
+             EXPECT_FALSE(listState(w.model).shortcutsOpen());
+             EXPECT_TRUE(listState(w.model).deck());
+             EXPECT_EQ(coreState(w.model).editingLoopID(), q("a"));
          }},
-        {"ends the editing", [](KeysWorld& w) { w.model.core().setEditingLoopID(q("a")); }, inWindow(),
+        {"ends the editing", [](KeysWorld& w) { coreState(w.model).setEditingLoopID(q("a")); }, inWindow(),
          Qt::Key_Escape, "", kNone, true,
          [](KeysWorld& w) {
-             EXPECT_FALSE(w.model.core().editingLoopID());
+             EXPECT_FALSE(coreState(w.model).editingLoopID());
              EXPECT_EQ(w.focused(), q("a"));
          }},
         {"in the compact list keeps the editing of a card it does not show",
          [](KeysWorld& w) {
-             ASSERT_EQ(list::glanceItems(w.model.needsYou()).size(), 3u);
-             w.model.core().setEditingLoopID(w.model.needsYou().back().id);
+             ASSERT_EQ(list::glanceItems(needsYou(w.model)).size(), 3u);
+             coreState(w.model).setEditingLoopID(needsYou(w.model).back().id);
          },
          compactTray(), Qt::Key_Escape, "", kNone, false,
-         [](KeysWorld& w) { EXPECT_TRUE(w.model.core().editingLoopID()); }},
-        {"closes the open meeting", [](KeysWorld& w) { w.model.day().setOpenMeetingID(q("m1")); }, inWindow(),
-         Qt::Key_Escape, "", kNone, true, [](KeysWorld& w) { EXPECT_FALSE(w.model.day().openMeetingID()); }},
+         [](KeysWorld& w) { EXPECT_TRUE(coreState(w.model).editingLoopID()); }},
+        {"closes the open meeting", [](KeysWorld& w) { dayState(w.model).setOpenMeetingID(q("m1")); },
+         inWindow(), Qt::Key_Escape, "", kNone, true,
+         [](KeysWorld& w) { EXPECT_FALSE(dayState(w.model).openMeetingID()); }},
         // The palette and the person's page close on their own Escape, in
         // their views; the list leaves them and what lies under them.
         {"goes on with the palette open over a meeting",
          [](KeysWorld& w) {
-             w.model.day().setOpenMeetingID(q("m1"));
-             w.model.list().setPaletteOpen(true);
+             dayState(w.model).setOpenMeetingID(q("m1"));
+             listState(w.model).setPaletteOpen(true);
          },
          inWindow(), Qt::Key_Escape, "", kNone, false,
          [](KeysWorld& w) {
-             EXPECT_TRUE(w.model.list().paletteOpen());
-             EXPECT_EQ(w.model.day().openMeetingID(), q("m1"));
+             EXPECT_TRUE(listState(w.model).paletteOpen());
+             EXPECT_EQ(dayState(w.model).openMeetingID(), q("m1"));
          }},
         {"goes on with the person's page open",
-         [](KeysWorld& w) { w.model.list().setPersonOpen(Person{q("Dana"), q("dana@acme.com"), std::nullopt}); },
+         [](KeysWorld& w) {
+             listState(w.model).setPersonOpen(Person{q("Dana"), q("dana@acme.com"), std::nullopt});
+         },
          inWindow(), Qt::Key_Escape, "", kNone, false,
-         [](KeysWorld& w) { EXPECT_TRUE(w.model.list().personOpen()); }},
+         [](KeysWorld& w) { EXPECT_TRUE(listState(w.model).personOpen()); }},
         {"closes History with the keys outside its field",
-         [](KeysWorld& w) { w.model.list().setHistoryOpen(true); }, inWindow(), Qt::Key_Escape, "", kNone, true,
-         [](KeysWorld& w) { EXPECT_FALSE(w.model.list().historyOpen()); }},
+         [](KeysWorld& w) { listState(w.model).setHistoryOpen(true); }, inWindow(), Qt::Key_Escape, "", kNone,
+         true, [](KeysWorld& w) { EXPECT_FALSE(listState(w.model).historyOpen()); }},
         {"ends the deck", [](KeysWorld& w) { w.deck(); }, inWindow(), Qt::Key_Escape, "", kNone, true,
-         [](KeysWorld& w) { EXPECT_FALSE(w.model.list().deck()); }},
+         [](KeysWorld& w) { EXPECT_FALSE(listState(w.model).deck()); }},
         {"in two glass panes lets go of the focused card",
-         [](KeysWorld& w) { w.model.list().setShownLoopID(q("a")); }, glassPanes(), Qt::Key_Escape, "", kNone, true,
+         [](KeysWorld& w) { listState(w.model).setShownLoopID(q("a")); }, glassPanes(), Qt::Key_Escape, "",
+         kNone, true,
          [](KeysWorld& w) {
              EXPECT_EQ(w.focused(), QString());
-             EXPECT_FALSE(w.model.list().shownLoopID());
+             EXPECT_FALSE(listState(w.model).shownLoopID());
          }},
         {"in two glass panes under History closes History and keeps the focus",
-         [](KeysWorld& w) { w.model.list().setHistoryOpen(true); }, glassPanes(), Qt::Key_Escape, "", kNone, true,
+         [](KeysWorld& w) { listState(w.model).setHistoryOpen(true); }, glassPanes(), Qt::Key_Escape, "",
+         kNone, true,
          [](KeysWorld& w) {
-             EXPECT_FALSE(w.model.list().historyOpen());
+             EXPECT_FALSE(listState(w.model).historyOpen());
              EXPECT_EQ(w.focused(), q("a"));
          }},
         {"in two glass panes with nothing focused goes on",
-         [](KeysWorld& w) { w.model.core().setFocusedLoopID(std::nullopt); }, glassPanes(), Qt::Key_Escape, "",
-         kNone, false, nothing},
+         [](KeysWorld& w) { coreState(w.model).setFocusedLoopID(std::nullopt); }, glassPanes(),
+         Qt::Key_Escape, "", kNone, false, nothing},
         {"with nothing to back out of goes on", nothing, inWindow(), Qt::Key_Escape, "", kNone, false,
          [](KeysWorld& w) { EXPECT_EQ(w.focused(), q("a")); }},
     });
@@ -266,16 +282,17 @@ TEST(PanelKeys, Escape) {
 
 TEST(PanelKeys, LettersAndDigits) {
     runCases({
-        {"s in a deck skips its card", [](KeysWorld& w) { w.deck(); }, inWindow(), Qt::Key_S, "s", kNone, true,
+        {"s in a deck skips its card", [](KeysWorld& w) { w.deck(); }, inWindow(), Qt::Key_S, "s", kNone,
+         true,
          [](KeysWorld& w) {
-             EXPECT_EQ(w.model.list().deck()->skipped.size(), 1u);
+             EXPECT_EQ(listState(w.model).deck()->skipped.size(), 1u);
              EXPECT_FALSE(w.snoozed("a"));
          }},
-        {"l in a deck puts its card off till tomorrow", [](KeysWorld& w) { w.deck(); }, inWindow(), Qt::Key_L, "l",
-         kNone, true,
+        {"l in a deck puts its card off till tomorrow", [](KeysWorld& w) { w.deck(); }, inWindow(), Qt::Key_L,
+         "l", kNone, true,
          [](KeysWorld& w) {
-             const QString first = w.model.list().deck()->queue.front();
-             EXPECT_EQ(w.model.findLoop(first)->snoozedUntil, day::deckTomorrowMoment(w.model));
+             const QString first = listState(w.model).deck()->queue.front();
+             EXPECT_EQ(findLoop(w.model, first)->snoozedUntil, day::deckTomorrowMoment(w.model));
          }},
         {"s without a deck is Later", nothing, inWindow(), Qt::Key_S, "s", kNone, true,
          [](KeysWorld& w) { EXPECT_TRUE(w.snoozed("a")); }},
@@ -285,64 +302,72 @@ TEST(PanelKeys, LettersAndDigits) {
          [](KeysWorld& w) { EXPECT_EQ(w.status("a"), Loop::Status::open); }},
         {"d with Meta is not the list's", nothing, inWindow(), Qt::Key_D, "d", Qt::MetaModifier, false,
          [](KeysWorld& w) { EXPECT_EQ(w.status("a"), Loop::Status::open); }},
-        {"s with Ctrl is not the list's, not even in a deck", [](KeysWorld& w) { w.deck(); }, inWindow(), Qt::Key_S,
-         "s", kCtrl, false, [](KeysWorld& w) { EXPECT_TRUE(w.model.list().deck()->skipped.empty()); }},
-        {"a digit with no focused card goes on", [](KeysWorld& w) { w.model.core().setFocusedLoopID(std::nullopt); },
-         inWindow(), Qt::Key_1, "1", kNone, false, nothing},
-        {"x with a card edited is the editor's", [](KeysWorld& w) { w.model.core().setEditingLoopID(q("b")); },
-         inWindow(), Qt::Key_X, "x", kNone, false,
-         [](KeysWorld& w) { EXPECT_EQ(w.status("a"), Loop::Status::open); }},
-        {"d with the item panel holding a send is swallowed", nothing, withItemPanel(/*holdsSend=*/true), Qt::Key_D,
-         "d", kNone, true, [](KeysWorld& w) { EXPECT_EQ(w.status("a"), Loop::Status::open); }},
+        {"s with Ctrl is not the list's, not even in a deck", [](KeysWorld& w) { w.deck(); }, inWindow(),
+         Qt::Key_S, "s", kCtrl, false,
+         [](KeysWorld& w) { EXPECT_TRUE(listState(w.model).deck()->skipped.empty()); }},
+        {"a digit with no focused card goes on",
+         [](KeysWorld& w) { coreState(w.model).setFocusedLoopID(std::nullopt); }, inWindow(), Qt::Key_1, "1",
+         kNone, false, nothing},
+        {"x with a card edited is the editor's",
+         [](KeysWorld& w) { coreState(w.model).setEditingLoopID(q("b")); }, inWindow(), Qt::Key_X, "x", kNone,
+         false, [](KeysWorld& w) { EXPECT_EQ(w.status("a"), Loop::Status::open); }},
+        {"d with the item panel holding a send is swallowed", nothing, withItemPanel(/*holdsSend=*/true),
+         Qt::Key_D, "d", kNone, true, [](KeysWorld& w) { EXPECT_EQ(w.status("a"), Loop::Status::open); }},
         {"d with the item panel marks the card done", nothing, withItemPanel(), Qt::Key_D, "d", kNone, true,
          [](KeysWorld& w) { EXPECT_EQ(w.status("a"), Loop::Status::done); }},
-        {"d while the plan is due goes on", [](KeysWorld& w) { w.planDue(); }, inWindow(), Qt::Key_D, "d", kNone,
-         false,
+        {"d while the plan is due goes on", [](KeysWorld& w) { w.planDue(); }, inWindow(), Qt::Key_D, "d",
+         kNone, false,
          [](KeysWorld& w) {
-             EXPECT_TRUE(w.model.isPlanDue());
+             EXPECT_TRUE(isPlanDue(w.model));
              EXPECT_EQ(w.status("a"), Loop::Status::open);
          }},
         {"d with the day beside starts a due plan and marks the card done", [](KeysWorld& w) { w.planDue(); },
          dayBeside(), Qt::Key_D, "d", kNone, true,
          [](KeysWorld& w) {
-             EXPECT_FALSE(w.model.isPlanDue());
+             EXPECT_FALSE(isPlanDue(w.model));
              EXPECT_EQ(w.status("a"), Loop::Status::done);
          }},
-        {"d in the compact list opens a mail card in the window, leaving it open", nothing, compactTray(), Qt::Key_D,
-         "d", kNone, true,
+        {"d in the compact list opens a mail card in the window, leaving it open", nothing, compactTray(),
+         Qt::Key_D, "d", kNone, true,
          [](KeysWorld& w) {
              EXPECT_EQ(w.status("a"), Loop::Status::open);
-             EXPECT_EQ(w.model.list().shownLoopID(), q("a"));
+             EXPECT_EQ(listState(w.model).shownLoopID(), q("a"));
          }},
         {"d in the compact list presses an agent turn's Done",
          [](KeysWorld& w) {
-             w.model.core().mutateLoops([](std::vector<Loop>& loops) { loops[0].source = Loop::Source::claudeCode; });
+             coreState(w.model).mutateLoops(
+                 [](std::vector<Loop>& loops) { loops[0].source = Loop::Source::claudeCode; });
          },
-         compactTray(), Qt::Key_D, "d", kNone, true, [](KeysWorld& w) { EXPECT_EQ(w.status("a"), Loop::Status::done); }},
+         compactTray(), Qt::Key_D, "d", kNone, true,
+         [](KeysWorld& w) { EXPECT_EQ(w.status("a"), Loop::Status::done); }},
         {"/ opens the palette", nothing, inWindow(), Qt::Key_Slash, "/", kNone, true,
-         [](KeysWorld& w) { EXPECT_TRUE(w.model.list().paletteOpen()); }},
+         [](KeysWorld& w) { EXPECT_TRUE(listState(w.model).paletteOpen()); }},
         {"/ in the compact list goes on", nothing, compactTray(), Qt::Key_Slash, "/", kNone, false,
-         [](KeysWorld& w) { EXPECT_FALSE(w.model.list().paletteOpen()); }},
-        {"/ over History goes on", [](KeysWorld& w) { w.model.list().setHistoryOpen(true); }, inWindow(),
-         Qt::Key_Slash, "/", kNone, false, [](KeysWorld& w) { EXPECT_FALSE(w.model.list().paletteOpen()); }},
+         [](KeysWorld& w) { EXPECT_FALSE(listState(w.model).paletteOpen()); }},
+        {"/ over History goes on", [](KeysWorld& w) { listState(w.model).setHistoryOpen(true); }, inWindow(),
+         Qt::Key_Slash, "/", kNone, false,
+         [](KeysWorld& w) { EXPECT_FALSE(listState(w.model).paletteOpen()); }},
         {"? shows the shortcuts", nothing, inWindow(), Qt::Key_Question, "?", kNone, true,
-         [](KeysWorld& w) { EXPECT_TRUE(w.model.list().shortcutsOpen()); }},
-        {"? hides the shortcuts", [](KeysWorld& w) { w.model.list().setShortcutsOpen(true); }, inWindow(),
-         Qt::Key_Question, "?", kNone, true, [](KeysWorld& w) { EXPECT_FALSE(w.model.list().shortcutsOpen()); }},
-        {"? over History goes on", [](KeysWorld& w) { w.model.list().setHistoryOpen(true); }, inWindow(),
-         Qt::Key_Question, "?", kNone, false, [](KeysWorld& w) { EXPECT_FALSE(w.model.list().shortcutsOpen()); }},
+         [](KeysWorld& w) { EXPECT_TRUE(listState(w.model).shortcutsOpen()); }},
+        {"? hides the shortcuts", [](KeysWorld& w) { listState(w.model).setShortcutsOpen(true); }, inWindow(),
+         Qt::Key_Question, "?", kNone, true,
+         [](KeysWorld& w) { EXPECT_FALSE(listState(w.model).shortcutsOpen()); }},
+        {"? over History goes on", [](KeysWorld& w) { listState(w.model).setHistoryOpen(true); }, inWindow(),
+         Qt::Key_Question, "?", kNone, false,
+         [](KeysWorld& w) { EXPECT_FALSE(listState(w.model).shortcutsOpen()); }},
         {"? over History in the compact list shows the shortcuts",
-         [](KeysWorld& w) { w.model.list().setHistoryOpen(true); }, compactTray(), Qt::Key_Question, "?", kNone,
-         true, [](KeysWorld& w) { EXPECT_TRUE(w.model.list().shortcutsOpen()); }},
-        {"? with a card edited is the editor's", [](KeysWorld& w) { w.model.core().setEditingLoopID(q("a")); },
-         inWindow(), Qt::Key_Question, "?", kNone, false,
-         [](KeysWorld& w) { EXPECT_FALSE(w.model.list().shortcutsOpen()); }},
+         [](KeysWorld& w) { listState(w.model).setHistoryOpen(true); }, compactTray(), Qt::Key_Question, "?",
+         kNone, true, [](KeysWorld& w) { EXPECT_TRUE(listState(w.model).shortcutsOpen()); }},
+        {"? with a card edited is the editor's",
+         [](KeysWorld& w) { coreState(w.model).setEditingLoopID(q("a")); }, inWindow(), Qt::Key_Question, "?",
+         kNone, false, [](KeysWorld& w) { EXPECT_FALSE(listState(w.model).shortcutsOpen()); }},
         {"w with no coding agent waiting says so", nothing, inWindow(), Qt::Key_W, "w", kNone, true,
          [](KeysWorld& w) {
-             ASSERT_TRUE(w.model.core().toast());
-             EXPECT_EQ(w.model.core().toast()->text, q("No coding agent is waiting on you"));
+             ASSERT_TRUE(coreState(w.model).toast());
+             EXPECT_EQ(coreState(w.model).toast()->text, q("No coding agent is waiting on you"));
          }},
-        {"a character that is no list key goes on", nothing, inWindow(), Qt::Key_Q, "q", kNone, false, nothing},
+        {"a character that is no list key goes on", nothing, inWindow(), Qt::Key_Q, "q", kNone, false,
+         nothing},
     });
 }
 
@@ -352,27 +377,32 @@ TEST(PanelKeys, ArrowsAndJK) {
     held.heldNext = q("a");
     held.letGo = [&] { letGo = true; };
     runCases({
-        {"Down moves the focus down the shown list", [](KeysWorld& w) { w.model.core().setFocusedLoopID(w.shown()[0]); },
-         inWindow(), Qt::Key_Down, "", kNone, true, [](KeysWorld& w) { EXPECT_EQ(w.focused(), w.shown().at(1)); }},
-        {"k moves it up", [](KeysWorld& w) { w.model.core().setFocusedLoopID(w.shown()[1]); }, inWindow(), Qt::Key_K,
-         "k", kNone, true, [](KeysWorld& w) { EXPECT_EQ(w.focused(), w.shown().at(0)); }},
+        {"Down moves the focus down the shown list",
+         [](KeysWorld& w) { coreState(w.model).setFocusedLoopID(w.shown()[0]); }, inWindow(), Qt::Key_Down,
+         "", kNone, true, [](KeysWorld& w) { EXPECT_EQ(w.focused(), w.shown().at(1)); }},
+        {"k moves it up", [](KeysWorld& w) { coreState(w.model).setFocusedLoopID(w.shown()[1]); }, inWindow(),
+         Qt::Key_K, "k", kNone, true, [](KeysWorld& w) { EXPECT_EQ(w.focused(), w.shown().at(0)); }},
         {"the first Down of a due plan in the window only starts the plan", [](KeysWorld& w) { w.planDue(); },
          inWindow(), Qt::Key_Down, "", kNone, true,
          [](KeysWorld& w) {
-             EXPECT_FALSE(w.model.isPlanDue());
+             EXPECT_FALSE(isPlanDue(w.model));
              EXPECT_EQ(w.focused(), q("a"));
          }},
         {"Down in the compact list stays within its cards",
-         [](KeysWorld& w) { w.model.core().setFocusedLoopID(list::glanceItems(w.model.needsYou()).back().id); },
+         [](KeysWorld& w) {
+             coreState(w.model).setFocusedLoopID(list::glanceItems(needsYou(w.model)).back().id);
+         },
          compactTray(), Qt::Key_Down, "", kNone, true,
-         [](KeysWorld& w) { EXPECT_EQ(w.focused(), list::glanceItems(w.model.needsYou()).back().id); }},
-        {"Down on the held send's next card lets the held send go", nothing, held, Qt::Key_Down, "", kNone, true,
+         [](KeysWorld& w) { EXPECT_EQ(w.focused(), list::glanceItems(needsYou(w.model)).back().id); }},
+        {"Down on the held send's next card lets the held send go", nothing, held, Qt::Key_Down, "", kNone,
+         true,
          [&](KeysWorld& w) {
              EXPECT_TRUE(letGo);
              EXPECT_EQ(w.focused(), q("a"));
          }},
-        {"j with a card edited is the editor's", [](KeysWorld& w) { w.model.core().setEditingLoopID(q("b")); },
-         inWindow(), Qt::Key_J, "j", kNone, false, [](KeysWorld& w) { EXPECT_EQ(w.focused(), q("a")); }},
+        {"j with a card edited is the editor's",
+         [](KeysWorld& w) { coreState(w.model).setEditingLoopID(q("b")); }, inWindow(), Qt::Key_J, "j", kNone,
+         false, [](KeysWorld& w) { EXPECT_EQ(w.focused(), q("a")); }},
     });
 }
 
@@ -385,16 +415,16 @@ TEST(PanelKeys, KeysSeeChangesMadeBetweenThem) {
         const std::vector<QString> before = w.shown();
         ASSERT_EQ(before.size(), 4u);
         sending::snoozeLoop(w.model, before[3], tuesdayAt(15));
-        w.model.core().setFocusedLoopID(before[2]);
+        coreState(w.model).setFocusedLoopID(before[2]);
         EXPECT_TRUE(shell::listPanelKey(w.model, inWindow(), Qt::Key_S, q("s"), kNone));
-        EXPECT_TRUE(w.model.findLoop(before[2])->snoozedUntil.has_value());
+        EXPECT_TRUE(findLoop(w.model, before[2])->snoozedUntil.has_value());
         EXPECT_EQ(w.focused(), before[1]);
     }
     {
         SCOPED_TRACE("the focused card closed elsewhere: d goes on");
         KeysWorld w;
         (void)w.shown();
-        w.model.changeLoop(q("a"), [](Loop& l) { l.status = Loop::Status::done; });
+        changeLoop(w.model, q("a"), [](Loop& l) { l.status = Loop::Status::done; });
         ASSERT_EQ(w.focused(), q("a"));
         EXPECT_FALSE(shell::listPanelKey(w.model, inWindow(), Qt::Key_D, q("d"), kNone));
     }
@@ -438,22 +468,41 @@ TEST(GlanceKeys, WhatAListKeyDoesInTheFloatingPanel) {
         QString id;
     } cases[] = {
         {"a mail item opens in the window", [](KeysWorld&) {}, K::openInWindow, q("a")},
-        {"not while a draft is edited", [](KeysWorld& w) { w.model.core().setEditingLoopID(q("b")); }, {}, {}},
-        {"not while the list is typed in", [](KeysWorld& w) { w.model.list().setTypingInList(true); }, {}, {}},
-        {"not with the shortcuts open", [](KeysWorld& w) { w.model.list().setShortcutsOpen(true); }, {}, {}},
-        {"not on an item past the glance items", [](KeysWorld& w) { w.model.core().setFocusedLoopID(q("d")); }, {}, {}},
-        {"not with nothing focused", [](KeysWorld& w) { w.model.core().setFocusedLoopID(std::nullopt); }, {}, {}},
+        {"not while a draft is edited",
+         [](KeysWorld& w) { coreState(w.model).setEditingLoopID(q("b")); },
+         {},
+         {}},
+        {"not while the list is typed in",
+         [](KeysWorld& w) { listState(w.model).setTypingInList(true); },
+         {},
+         {}},
+        {"not with the shortcuts open",
+         [](KeysWorld& w) { listState(w.model).setShortcutsOpen(true); },
+         {},
+         {}},
+        {"not on an item past the glance items",
+         [](KeysWorld& w) { coreState(w.model).setFocusedLoopID(q("d")); },
+         {},
+         {}},
+        {"not with nothing focused",
+         [](KeysWorld& w) { coreState(w.model).setFocusedLoopID(std::nullopt); },
+         {},
+         {}},
         {"an agent's turn focused but not shown is acted on",
          [](KeysWorld& w) {
-             w.model.core().mutateLoops([](std::vector<Loop>& loops) { loops[0].source = Loop::Source::claudeCode; });
+             coreState(w.model).mutateLoops(
+                 [](std::vector<Loop>& loops) { loops[0].source = Loop::Source::claudeCode; });
          },
-         K::perform, {}},
+         K::perform,
+         {}},
         {"an agent's turn shown and focused is opened again",
          [](KeysWorld& w) {
-             w.model.core().mutateLoops([](std::vector<Loop>& loops) { loops[0].source = Loop::Source::claudeCode; });
-             w.model.list().setShownLoopID(q("a"));
+             coreState(w.model).mutateLoops(
+                 [](std::vector<Loop>& loops) { loops[0].source = Loop::Source::claudeCode; });
+             listState(w.model).setShownLoopID(q("a"));
          },
-         K::chose, {}},
+         K::chose,
+         {}},
     };
     for (const auto& c : cases) {
         KeysWorld w;

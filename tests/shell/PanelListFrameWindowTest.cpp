@@ -3,11 +3,14 @@
 // shows and when the focus moves there while it shows.
 #include "shell/WindowRegistry.h"
 
+#include "model/CoreState.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
 #include "panel/PanelListArea.h"
 #include "panel/PanelListSections.h"
 #include "panel/PanelView.h"
-#include "model/AppModel.h"
-#include "model/CoreState.h"
 #include "shell/MainWindowState.h"
 #include "state/Preferences.h"
 #include "tests/shell/OpenMainWindow.h"
@@ -31,10 +34,10 @@ class PanelListFrameWindow : public test::MainWindowTest {
   protected:
     void SetUp() override {
         test::useFullLook(model, /*previousItemView=*/true);
-        model.core().mutatePrefs([](Preferences& p) { p.glassSea = false; });
+        coreState(model).mutatePrefs([](Preferences& p) { p.glassSea = false; });
         for (int i = 0; i < 12; ++i)
-            model.addLoop(test::rankedReply(id(i), 0.9 - 0.05 * i));
-        model.markPlanStarted();
+            addLoop(model, test::rankedReply(id(i), 0.9 - 0.05 * i));
+        markPlanStarted(model);
     }
     static QString id(int i) { return QStringLiteral("gmail:") + QString::number(i); }
     PanelViewState& panelState() { return state->listPanel()->state(); }
@@ -54,7 +57,7 @@ class PanelListFrameWindow : public test::MainWindowTest {
 
 TEST_F(PanelListFrameWindow, ACardFocusedBelowTheFoldIsUnfoldedAndScrolledIntoView) {
     // Focused before the list shows: it unfolds and scrolls at once.
-    model.core().setFocusedLoopID(id(9));
+    coreState(model).setFocusedLoopID(id(9));
     ASSERT_TRUE(open());
     test::settleWindow();
     ASSERT_EQ(test::ids(state->listPanel()->inputs().needsYou).at(9), id(9));
@@ -69,12 +72,12 @@ TEST_F(PanelListFrameWindow, ACardFocusedBelowTheFoldIsUnfoldedAndScrolledIntoVi
     // motion, to where the card shows whole (the card's detail now stands
     // beside the list, so the least move).
     panelState().set(&PanelViewState::showAll, false);
-    model.core().setFocusedLoopID(id(0));
+    coreState(model).setFocusedLoopID(id(0));
     list->setProperty("contentY", 0);
     test::settleWindow();
     ASSERT_FALSE(panelState().visibleCardIds.contains(id(10)));
     QSignalSpy scrolls(state->listPanel()->area(), &PanelListAreaModel::scrollRequested);
-    model.core().setFocusedLoopID(id(10));
+    coreState(model).setFocusedLoopID(id(10));
     test::settleWindow();
     EXPECT_TRUE(panelState().showAll);
     // On a loaded machine the unfolded list may ask only once it has laid
@@ -101,8 +104,8 @@ TEST_F(PanelListFrameWindow, ACardFocusedBelowTheFoldIsUnfoldedAndScrolledIntoVi
 // list along, so the focused card always comes into view.
 TEST_F(PanelListFrameWindow, JWalkingFarDownBringsTheFocusedCardIntoView) {
     for (int i = 12; i < 40; ++i)
-        model.addLoop(test::rankedReply(id(i), 0.34 - 0.005 * (i - 12)));
-    model.core().setFocusedLoopID(id(0));
+        addLoop(model, test::rankedReply(id(i), 0.34 - 0.005 * (i - 12)));
+    coreState(model).setFocusedLoopID(id(0));
     ASSERT_TRUE(open());
     test::settleWindow();
     ASSERT_EQ(test::ids(state->listPanel()->inputs().needsYou).at(39), id(39));
@@ -117,7 +120,7 @@ TEST_F(PanelListFrameWindow, JWalkingFarDownBringsTheFocusedCardIntoView) {
         QElapsedTimer waited;
         waited.start();
         while ((panelState().scrollTarget || !panelState().visibleCardIds.contains(
-                    model.core().focusedLoopID().value_or(QString()))) &&
+                                                 coreState(model).focusedLoopID().value_or(QString()))) &&
                waited.elapsed() < 2000) {
             if (!scrolls.isEmpty())
                 list->setProperty("contentY", scrolls.last()[0]);
@@ -128,7 +131,7 @@ TEST_F(PanelListFrameWindow, JWalkingFarDownBringsTheFocusedCardIntoView) {
         QTest::sendKeyEvent(QTest::Click, window, Qt::Key_J, QStringLiteral("j"), Qt::NoModifier);
         test::settleWindow();
         comeToRest();
-        ASSERT_EQ(model.core().focusedLoopID().value_or(QString()), id(i));
+        ASSERT_EQ(coreState(model).focusedLoopID().value_or(QString()), id(i));
         EXPECT_TRUE(panelState().visibleCardIds.contains(id(i))) << "card " << i << " is in view";
     }
     EXPECT_TRUE(panelState().showAll);

@@ -9,25 +9,35 @@
 
 #include "capture/AskView.h"
 #include "day/Deck.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "model/AgentDecision.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
+#include "model/ModelToasts.h"
+#include "model/records/MenuPress.h"
+#include "model/records/Person.h"
 #include "panel/PanelListSections.h"
 #include "panel/PanelPages.h"
 #include "panel/PanelView.h"
-#include "model/AppModel.h"
-#include "model/CoreState.h"
-#include "model/ListState.h"
-#include "model/records/MenuPress.h"
-#include "model/records/Person.h"
 #include "shell/MainWindowState.h"
 #include "state/Preferences.h"
-#include "ui/ShortcutsSheet.h"
 #include "tests/shell/OpenMainWindow.h"
 #include "tests/support/LoopFixtures.h"
+#include "ui/ShortcutsSheet.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -41,10 +51,10 @@ class PanelViewWindow : public test::MainWindowTest {
   protected:
     void SetUp() override {
         test::useFullLook(model, /*previousItemView=*/true);
-        model.addLoop(test::rankedReply(kFirstCard, 0.9));
-        model.addLoop(test::rankedReply(kSecondCard, 0.5));
-        model.markPlanStarted();
-        model.core().setFocusedLoopID(kFirstCard);
+        addLoop(model, test::rankedReply(kFirstCard, 0.9));
+        addLoop(model, test::rankedReply(kSecondCard, 0.5));
+        markPlanStarted(model);
+        coreState(model).setFocusedLoopID(kFirstCard);
         ASSERT_TRUE(open());
         ASSERT_FALSE(state->itemPanel());
     }
@@ -71,10 +81,10 @@ class PanelViewWindow : public test::MainWindowTest {
         return nullptr;
     }
     void press(ListKey::Kind kind) {
-        model.list().mutateMenu([&](MenuState& m) { m.pressAsked = MenuPress::of(ListKey::of(kind)); });
+        listState(model).mutateMenu([&](MenuState& m) { m.pressAsked = MenuPress::of(ListKey::of(kind)); });
         test::settleWindow();
     }
-    QString focused() const { return model.core().focusedLoopID().value_or(QString()); }
+    QString focused() const { return coreState(model).focusedLoopID().value_or(QString()); }
 };
 
 TEST_F(PanelViewWindow, ShowsTheCardsAndHasTheKeys) {
@@ -85,7 +95,7 @@ TEST_F(PanelViewWindow, ShowsTheCardsAndHasTheKeys) {
     EXPECT_GT(state->listPanel()->sections()->rowCount(), 0);
     EXPECT_GE(view->width(), state->listPanel()->minimumWidth());
     EXPECT_TRUE(view->hasActiveFocus());
-    EXPECT_TRUE(model.list().menu().listHasKeys);
+    EXPECT_TRUE(listState(model).menu().listHasKeys);
     key(Qt::Key_J);
     EXPECT_EQ(focused(), kSecondCard);
 }
@@ -97,7 +107,7 @@ TEST_F(PanelViewWindow, EscapeAndReturnCloseWhatLiesOverTheListAndTheKeysComeBac
         std::function<void(bool)> open;
         std::function<bool()> isOpen;
     };
-    ListState& list = model.list();
+    ListState& list = listState(model);
     const Case cases[] = {
         {"Escape, History", Qt::Key_Escape, [&](bool on) { list.setHistoryOpen(on); }, [&] { return list.historyOpen(); }},
         {"Escape, the palette", Qt::Key_Escape, [&](bool on) { list.setPaletteOpen(on); },
@@ -117,7 +127,7 @@ TEST_F(PanelViewWindow, EscapeAndReturnCloseWhatLiesOverTheListAndTheKeysComeBac
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        model.core().setFocusedLoopID(kFirstCard);
+        coreState(model).setFocusedLoopID(kFirstCard);
         c.open(true);
         test::settleWindow();
         key(Qt::Key_J);
@@ -140,24 +150,24 @@ TEST_F(PanelViewWindow, EscapeAndReturnCloseWhatLiesOverTheListAndTheKeysComeBac
 TEST_F(PanelViewWindow, QuestionMarkShowsTheShortcutsSheet) {
     QTest::sendKeyEvent(QTest::Click, window, Qt::Key_Question, QStringLiteral("?"), Qt::NoModifier);
     test::settleWindow();
-    ASSERT_TRUE(model.list().shortcutsOpen());
+    ASSERT_TRUE(listState(model).shortcutsOpen());
     EXPECT_EQ(state->listPanel()->pages()->page(), QStringLiteral("shortcuts"));
     // The full look's table, not the simple look's.
     EXPECT_EQ(state->listPanel()->pages()->shortcuts()->rows().size(), qsizetype(fullLookShortcuts().size()));
     // Without the glass look the sheet is the card table, of nineteen rows.
     key(Qt::Key_Escape);
-    ASSERT_FALSE(model.list().shortcutsOpen());
-    model.core().mutatePrefs([](Preferences& p) { p.glassSea = false; });
+    ASSERT_FALSE(listState(model).shortcutsOpen());
+    coreState(model).mutatePrefs([](Preferences& p) { p.glassSea = false; });
     test::settleWindow();
     QTest::sendKeyEvent(QTest::Click, window, Qt::Key_Question, QStringLiteral("?"), Qt::NoModifier);
     test::settleWindow();
-    ASSERT_TRUE(model.list().shortcutsOpen());
+    ASSERT_TRUE(listState(model).shortcutsOpen());
     EXPECT_EQ(state->listPanel()->pages()->shortcuts()->rows().size(), 19);
     // While a draft is being edited "?" is the editor's.
-    model.list().setShortcutsOpen(false);
-    model.core().setEditingLoopID(kFirstCard);
+    listState(model).setShortcutsOpen(false);
+    coreState(model).setEditingLoopID(kFirstCard);
     EXPECT_FALSE(state->listKeyPressed(Qt::Key_Question, QStringLiteral("?"), 0));
-    EXPECT_FALSE(model.list().shortcutsOpen());
+    EXPECT_FALSE(listState(model).shortcutsOpen());
 }
 
 TEST_F(PanelViewWindow, TheListTakesBackTheKeysItLostToNothing) {
@@ -168,12 +178,12 @@ TEST_F(PanelViewWindow, TheListTakesBackTheKeysItLostToNothing) {
     test::settleWindow();
     EXPECT_TRUE(other->hasActiveFocus());
     EXPECT_FALSE(panelView()->hasActiveFocus());
-    EXPECT_FALSE(model.list().menu().listHasKeys);
+    EXPECT_FALSE(listState(model).menu().listHasKeys);
     // That item goes, and the keyboard with it: the list takes it back.
     delete other;
     test::settleWindow();
     EXPECT_TRUE(panelView()->hasActiveFocus());
-    EXPECT_TRUE(model.list().menu().listHasKeys);
+    EXPECT_TRUE(listState(model).menu().listHasKeys);
     // Likewise when the keyboard is only taken away.
     window->contentItem()->forceActiveFocus();
     test::settleWindow();
@@ -185,13 +195,13 @@ TEST_F(PanelViewWindow, TheListTakesBackTheKeysItLostToNothing) {
 TEST_F(PanelViewWindow, ADeckTakesSAndLAndEndsOnEscape) {
     // Three cards, the deck over all of them, as "Go through them" starts it.
     const QString third = QStringLiteral("gmail:3");
-    model.addLoop(test::rankedReply(third, 0.2));
+    addLoop(model, test::rankedReply(third, 0.2));
     test::settleWindow();
     day::startDeck(model, /*oldOnly=*/false);
     test::settleWindow();
-    ASSERT_TRUE(model.list().deck());
+    ASSERT_TRUE(listState(model).deck());
     ASSERT_EQ(state->listPanel()->pages()->page(), QStringLiteral("deck"));
-    const std::vector<QString> queue = model.list().deck()->queue;
+    const std::vector<QString> queue = listState(model).deck()->queue;
     ASSERT_EQ(queue.size(), 3u);
     // The card in front is drawn open, and follows the keys.
     const auto drawnCard = [&] {
@@ -201,17 +211,17 @@ TEST_F(PanelViewWindow, ADeckTakesSAndLAndEndsOnEscape) {
     EXPECT_EQ(drawnCard(), queue[0]);
 
     key(Qt::Key_S);
-    EXPECT_EQ(model.list().deck()->skipped, TextSet{queue[0]});
-    EXPECT_FALSE(model.findLoop(queue[0])->snoozedUntil) << "s in a deck skips, it is not Later";
+    EXPECT_EQ(listState(model).deck()->skipped, TextSet{queue[0]});
+    EXPECT_FALSE(findLoop(model, queue[0])->snoozedUntil) << "s in a deck skips, it is not Later";
     EXPECT_EQ(focused(), queue[1]);
     EXPECT_EQ(drawnCard(), queue[1]);
     key(Qt::Key_L);
-    EXPECT_EQ(model.findLoop(queue[1])->snoozedUntil, day::deckTomorrowMoment(model));
+    EXPECT_EQ(findLoop(model, queue[1])->snoozedUntil, day::deckTomorrowMoment(model));
     EXPECT_EQ(focused(), queue[2]);
     EXPECT_EQ(drawnCard(), queue[2]);
 
     key(Qt::Key_Escape);
-    EXPECT_FALSE(model.list().deck());
+    EXPECT_FALSE(listState(model).deck());
     EXPECT_EQ(state->listPanel()->pages()->page(), QStringLiteral("list"));
     EXPECT_TRUE(panelView()->hasActiveFocus());
 
@@ -219,21 +229,21 @@ TEST_F(PanelViewWindow, ADeckTakesSAndLAndEndsOnEscape) {
     // back to the list.
     day::startDeck(model, /*oldOnly=*/false);
     test::settleWindow();
-    ASSERT_TRUE(model.list().deck());
-    for (const QString& id : model.list().deck()->queue)
-        model.changeLoop(id, [](Loop& l) { l.status = Loop::Status::done; });
+    ASSERT_TRUE(listState(model).deck());
+    for (const QString& id : listState(model).deck()->queue)
+        changeLoop(model, id, [](Loop& l) { l.status = Loop::Status::done; });
     test::settleWindow();
     EXPECT_EQ(drawnCard(), QString());
     key(Qt::Key_Return);
-    EXPECT_FALSE(model.list().deck());
+    EXPECT_FALSE(listState(model).deck());
     EXPECT_EQ(state->listPanel()->pages()->page(), QStringLiteral("list"));
 }
 
 TEST_F(PanelViewWindow, SlashOpensThePalette) {
-    model.list().setHistoryOpen(false);
+    listState(model).setHistoryOpen(false);
     QTest::sendKeyEvent(QTest::Click, window, Qt::Key_Slash, QStringLiteral("/"), Qt::NoModifier);
     test::settleWindow();
-    EXPECT_TRUE(model.list().paletteOpen());
+    EXPECT_TRUE(listState(model).paletteOpen());
     EXPECT_EQ(state->listPanel()->pages()->page(), QStringLiteral("ask"));
     // Its field has the keys.
     auto* ask = qobject_cast<capture::AskViewModel*>(state->listPanel()->pages()->ask());
@@ -243,7 +253,7 @@ TEST_F(PanelViewWindow, SlashOpensThePalette) {
     EXPECT_EQ(ask->query(), QStringLiteral("d"));
     // Escape closes it and the keys come back to the list.
     key(Qt::Key_Escape);
-    EXPECT_FALSE(model.list().paletteOpen());
+    EXPECT_FALSE(listState(model).paletteOpen());
     EXPECT_TRUE(panelView()->hasActiveFocus());
 }
 
@@ -255,14 +265,14 @@ TEST_F(PanelViewWindow, AMenuPressActsOnceAndOnlyInTheActiveWindow) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
     test::settleWindow();
     press(ListKey::Kind::done);
-    EXPECT_EQ(model.findLoop(kFirstCard)->status, Loop::Status::open);
+    EXPECT_EQ(findLoop(model, kFirstCard)->status, Loop::Status::open);
 
     window->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     test::settleWindow();
     press(ListKey::Kind::done);
-    EXPECT_EQ(model.findLoop(kFirstCard)->status, Loop::Status::done);
-    EXPECT_EQ(model.findLoop(kSecondCard)->status, Loop::Status::open) << "one press, one card";
+    EXPECT_EQ(findLoop(model, kFirstCard)->status, Loop::Status::done);
+    EXPECT_EQ(findLoop(model, kSecondCard)->status, Loop::Status::open) << "one press, one card";
 }
 
 } // namespace

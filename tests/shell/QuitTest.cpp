@@ -5,24 +5,30 @@
 #include "shell/Quit.h"
 
 #include "chat/AgentProcessRunner.h"
-#include "chat/ChatProcesses.h"
-#include "chat/ChatLibrary.h"
 #include "chat/ChatHub.h"
 #include "chat/ChatHubSessions.h"
+#include "chat/ChatLibrary.h"
+#include "chat/ChatProcesses.h"
 #include "context/ContextIndexState.h"
-#include "model/AgentsState.h"
+#include "foundation/APIError.h"
 #include "foundation/Clock.h"
 #include "foundation/LocalCipher.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
 #include "foundation/UuidText.h"
-#include "model/AppModel.h"
+#include "model/AgentsState.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/records/SendReport.h"
 #include "platform/QuitSignals.h"
 #include "state/StateFile.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeClock.h"
-#include "tests/support/LoopFixtures.h"
 #include "tests/support/FakeSecretStore.h"
+#include "tests/support/LoopFixtures.h"
 #include "tests/support/ServedModel.h"
 #include "tests/support/TempHome.h"
 
@@ -32,8 +38,13 @@
 #include <QTimer>
 
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
 #include <unistd.h>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -52,10 +63,10 @@ class Quitting : public test::TempHome {
         quit->clock = &clock;
         quit->exit = [this] {
             ++exits;
-            writesAtExit = model->core().stateFile.writes;
+            writesAtExit = coreState(*model).stateFile.writes;
         };
-        model->addLoop(test::loop(QStringLiteral("gmail:1")));
-        model->scheduleSave();
+        addLoop(*model, test::loop(QStringLiteral("gmail:1")));
+        scheduleSave(*model);
     }
     void TearDown() override {
         stuck.cancel();
@@ -71,7 +82,7 @@ class Quitting : public test::TempHome {
                     co_return;
                 }};
     }
-    std::size_t savedLoops() const { return StateFile::load(*model->core().stateFile.url).loops.size(); }
+    std::size_t savedLoops() const { return StateFile::load(*coreState(*model).stateFile.url).loops.size(); }
 
     test::FakeSecretStore secrets;
     std::optional<test::ServedModel> served;
@@ -113,8 +124,8 @@ TEST_F(Quitting, StopsTheChildrenThenSpeechThenTheIndexThenWritesTheState) {
                       }};
     quit->steps[2] = recorded("index");
     quit->request();
-    EXPECT_TRUE(model->list().quitting);
-    EXPECT_EQ(model->core().stateFile.writes, 1); // at once, before any step
+    EXPECT_TRUE(listState(*model).quitting);
+    EXPECT_EQ(coreState(*model).stateFile.writes, 1); // at once, before any step
 
     clock.advance(1.9);
     test::spinUntil([] { return false; }, 100);
@@ -145,7 +156,7 @@ TEST_F(Quitting, AStepThatNeverEndsCannotKeepTheStateFromBeingWritten) {
     test::spinUntil([] { return false; }, 50);
     EXPECT_EQ(savedLoops(), 1u);
     // A change while the quit is stuck is still written at its end.
-    model->addLoop(test::loop(QStringLiteral("gmail:2")));
+    addLoop(*model, test::loop(QStringLiteral("gmail:2")));
     clock.advance(9.9);
     EXPECT_EQ(exits, 0);
 
@@ -198,8 +209,8 @@ TEST_F(Quitting, TheApplicationsQuitAndAQuitSignalRunTheSameQuit) {
     again->steps = {recorded("again")};
     again->exit = [this] { ++exits; };
     again->install();
-    model->addLoop(test::loop(QStringLiteral("gmail:2")));
-    model->scheduleSave();
+    addLoop(*model, test::loop(QStringLiteral("gmail:2")));
+    scheduleSave(*model);
     ASSERT_TRUE(QuitSignals::instance().isCatching());
     ASSERT_EQ(::raise(SIGTERM), 0);
     ASSERT_TRUE(test::spinUntil([&] { return exits == 2; }));
@@ -245,16 +256,18 @@ TEST_F(Quitting, AnAgentIgnoringTheStopIsKilledAndItsTurnIsSavedWhicheverWayTheA
     }
     auto index = std::make_shared<ContextIndexState>();
     index->gateOverride = true;
-    model->agents().contextIndex = index;
-    model->agents().findChatBinary = [agent](ChatAgent) -> QCoro::Task<std::optional<Url>> { co_return Url{agent}; };
+    agentsState(*model).contextIndex = index;
+    agentsState(*model).findChatBinary = [agent](ChatAgent) -> QCoro::Task<std::optional<Url>> {
+        co_return Url{agent};
+    };
     std::shared_ptr<chat::AgentProcessRunner> runner;
-    model->agents().makeChatProcess = [&runner] {
+    agentsState(*model).makeChatProcess = [&runner] {
         chat::AgentProcessRunner::Options options;
         options.clock = &Clock::system();
         runner = chat::AgentProcessRunner::make(std::move(options));
         return std::shared_ptr<ChatProcess>(runner);
     };
-    model->core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    coreState(*model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
     const std::function<void()> signalQuitBefore = QuitSignals::instance().quit;
 
     struct Way {

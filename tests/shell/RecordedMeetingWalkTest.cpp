@@ -7,16 +7,25 @@
 // server; the model is the app's own composition.
 
 #include "capture/CallCommitments.h"
+#include "foundation/APIError.h"
+#include "foundation/HttpClient.h"
 #include "foundation/Keychain.h"
 #include "foundation/LocalCipher.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
 #include "meetings/MeetingFiles.h"
 #include "meetings/MeetingStore.h"
 #include "meetings/RecapCards.h"
+#include "model/AgentRefs.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLists.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
 #include "model/SourcesState.h"
 #include "model/records/Moment.h"
 #include "sending/RecapClose.h"
@@ -33,6 +42,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::recordedMeetingWalk {
 namespace {
@@ -84,7 +97,7 @@ struct Walk {
         LocalCipher::resetKeyCacheForTesting();
         secrets.install();
         files = std::make_shared<meetings::MeetingFiles>(dir.filePath(q("meetings")));
-        model.core().mutatePrefs([&](Preferences& p) {
+        coreState(model).mutatePrefs([&](Preferences& p) {
             p.demoMode = false;
             p.firstName = q("Mo");
             p.meetingSlackChannels[q("name:launch sync")] = MeetingSlackChannel{q("C1"), q("#launch")};
@@ -92,10 +105,10 @@ struct Walk {
             p.agentFolders = {dir.path()};
             p.codingAgent = q("claudeCode");
         });
-        model.saveSecret(q("xoxp-1"), Keychain::slackUserToken);
-        model.sources().slackIdentity = SlackClient::Identity{q("U1"), q("T1"), {}};
-        model.agents().claudeLinkHandler = true;
-        model.agents().openClaudeLink = [this](const Url& u) {
+        saveSecret(model, q("xoxp-1"), Keychain::slackUserToken);
+        sourcesState(model).slackIdentity = SlackClient::Identity{q("U1"), q("T1"), {}};
+        agentsState(model).claudeLinkHandler = true;
+        agentsState(model).openClaudeLink = [this](const Url& u) {
             started.push_back(u);
             return true;
         };
@@ -113,7 +126,7 @@ struct Walk {
                                                                         return d;
                                                                     }}));
     }
-    const Loop& recap() const { return *model.findLoop(kRecap); }
+    const Loop& recap() const { return *findLoop(model, kRecap); }
 };
 
 TEST(RecordedMeetingWalk, TheWriteUpShowsItsSummaryAndOneRecapCardWithItsPromises) {
@@ -127,13 +140,13 @@ TEST(RecordedMeetingWalk, TheWriteUpShowsItsSummaryAndOneRecapCardWithItsPromise
     EXPECT_EQ(section.value(q("points")).toStringList(), QStringList{q("Ship on Friday")});
 
     int recaps = 0;
-    for (const Loop& l : w.model.core().loops())
+    for (const Loop& l : coreState(w.model).loops())
         recaps += l.kind == Loop::Kind::recap;
     EXPECT_EQ(recaps, 1);
-    ASSERT_TRUE(w.model.findLoop(kRecap));
+    ASSERT_TRUE(findLoop(w.model, kRecap));
     EXPECT_EQ(w.recap().title, q("Send a recap to Ann"));
     std::vector<QString> shown;
-    for (const Loop& l : w.model.needsYou())
+    for (const Loop& l : needsYou(w.model))
         shown.push_back(l.id);
     EXPECT_NE(std::ranges::find(shown, kRecap), shown.end());
 
@@ -150,15 +163,15 @@ TEST(RecordedMeetingWalk, TheWriteUpShowsItsSummaryAndOneRecapCardWithItsPromise
 
 TEST(RecordedMeetingWalk, SendMailsTheRecapAndPostsItInTheRememberedChannelOnce) {
     Walk w;
-    ASSERT_TRUE(w.model.findLoop(kRecap));
-    const Timestamp start = w.model.core().exactNow;
+    ASSERT_TRUE(findLoop(w.model, kRecap));
+    const Timestamp start = coreState(w.model).exactNow;
     sending::sendLoop(w.model, kRecap);
-    w.model.core().exactNow = start + 8.0;
+    coreState(w.model).exactNow = start + 8.0;
     shell::startHeldSends(w.model);
     ASSERT_TRUE(test::spinUntil([&] { return w.recap().status == Loop::Status::done; }));
     // A second press and later ticks send nothing more.
     sending::sendLoop(w.model, kRecap);
-    w.model.core().exactNow = start + 30.0;
+    coreState(w.model).exactNow = start + 30.0;
     shell::startHeldSends(w.model);
     test::spinUntil([] { return false; }, 50);
 
@@ -172,8 +185,9 @@ TEST(RecordedMeetingWalk, CloseThisLoopStartsTheAgentOnThePlannedPromiseOnce) {
     Walk w;
     const std::vector<Loop> promises = meetings::recapPromises(w.model, w.recap());
     ASSERT_EQ(promises.size(), 1u);
-    w.model.changeLoop(promises[0].id,
-                       [&](Loop& l) { l.agentPlan = AgentPlan{q("1. Reproduce it\n2. Fix it"), kEnd}; });
+    changeLoop(w.model, promises[0].id, [&](Loop& l) {
+        l.agentPlan = AgentPlan{q("1. Reproduce it\n2. Fix it"), kEnd};
+    });
     meetings::closeRecapLoop(w.model, kRecap);
     meetings::closeRecapLoop(w.model, kRecap);
     EXPECT_EQ(w.started.size(), 1u);

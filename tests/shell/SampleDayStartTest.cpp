@@ -1,14 +1,15 @@
 // A start on the sample day, as a newcomer meets it: the main window opens
 // over the sample cards, the pointer passes over each of them, and the log
 // holds no warning of the views.
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
 #include "tests/shell/OpenMainWindow.h"
 #include "tests/support/LogCapture.h"
 
 #include <QQuickItem>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace brx::sample_day_start_test {
 namespace {

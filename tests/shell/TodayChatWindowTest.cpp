@@ -13,10 +13,12 @@
 #include "chat/ChatPaneModel.h"
 #include "chat/ChatTranscript.h"
 #include "context/ContextIndexState.h"
+#include "foundation/Timestamp.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
 #include "shell/MainWindowState.h"
 #include "shell/MenuBar.h"
 #include "shell/MenuCommands.h"
@@ -28,6 +30,9 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -40,18 +45,18 @@ class TodayChatWindow : public test::MainWindowTest {
         test::useSampleDay(model);
         auto index = std::make_shared<ContextIndexState>();
         index->gateOverride = true;
-        model.agents().contextIndex = index;
-        model.core().mutatePrefs([](Preferences& p) {
+        agentsState(model).contextIndex = index;
+        coreState(model).mutatePrefs([](Preferences& p) {
             p.contextSearch = true;
             p.dataSharingAgreedAt = Timestamp(1000);
             p.dataSharingVersion = 9;
         });
-        ChatHub& hub = model.agents().chats();
+        ChatHub& hub = agentsState(model).chats();
         hub.agentReadiness = {{ChatAgent::claudeCode, chat::ChatAgentReadiness::ready}};
-        hub.agentsCheckedAt = model.env().clock->now();
+        hub.agentsCheckedAt = envOf(model).clock->now();
         hub.agentChoice = chat::ChatAgentChoice{ChatAgent::claudeCode, ChatAgent::claudeCode, false};
-        model.markPlanStarted();
-        model.core().setFocusedLoopID(std::nullopt);
+        markPlanStarted(model);
+        coreState(model).setFocusedLoopID(std::nullopt);
         window = nullptr;
         ASSERT_TRUE(open());
         window->resize(1280, 860);
@@ -61,7 +66,7 @@ class TodayChatWindow : public test::MainWindowTest {
 
     // Lets the sample answer's pauses run on the fake clock.
     void run(double seconds) {
-        auto* clock = dynamic_cast<test::FakeClock*>(model.env().clock);
+        auto* clock = dynamic_cast<test::FakeClock*>(envOf(model).clock);
         ASSERT_TRUE(clock);
         for (int i = 0; i < int(seconds * 20); ++i) {
             clock->advance(0.05);
@@ -108,23 +113,23 @@ class TodayChatWindow : public test::MainWindowTest {
 TEST_F(TodayChatWindow, GoTodayAsksStreamsStopsAndTheChatOverTheItemPutsItselfAway) {
     // From the day book, the Go menu's Today, then from the book again its
     // key.
-    model.list().setHistoryOpen(true);
+    listState(model).setHistoryOpen(true);
     test::settleWindow();
     ASSERT_TRUE(MenuBar::shared().trigger(int(MenuCommand::today)));
     test::settleWindow();
-    EXPECT_FALSE(model.list().historyOpen());
-    model.list().setHistoryOpen(true);
+    EXPECT_FALSE(listState(model).historyOpen());
+    listState(model).setHistoryOpen(true);
     test::settleWindow();
     QTest::keyClick(window, Qt::Key_1, Qt::ControlModifier);
     test::settleWindow();
-    EXPECT_FALSE(model.list().historyOpen());
+    EXPECT_FALSE(listState(model).historyOpen());
     ASSERT_EQ(state->paneShows(), "glassBeach");
     ASSERT_TRUE(state->chatOverBeach());
 
     // Ask about today, from the book by the menu and by its key: Today, with
     // the keys in the box of the chat beside the beach.
     for (const bool byKey : {false, true}) {
-        model.list().setHistoryOpen(true);
+        listState(model).setHistoryOpen(true);
         test::settleWindow();
         if (byKey) {
             QTest::keyClick(window, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
@@ -132,7 +137,7 @@ TEST_F(TodayChatWindow, GoTodayAsksStreamsStopsAndTheChatOverTheItemPutsItselfAw
             ASSERT_TRUE(MenuBar::shared().trigger(int(MenuCommand::askAboutToday)));
         }
         test::settleWindow();
-        EXPECT_FALSE(model.list().historyOpen()) << byKey;
+        EXPECT_FALSE(listState(model).historyOpen()) << byKey;
         ASSERT_EQ(state->paneShows(), "glassBeach") << byKey;
         QQuickItem* asked = shownNamed("chatComposerField");
         ASSERT_TRUE(asked) << byKey;
@@ -149,7 +154,7 @@ TEST_F(TodayChatWindow, GoTodayAsksStreamsStopsAndTheChatOverTheItemPutsItselfAw
     EXPECT_EQ(beside->headerSubtitle(), "About today");
     typeInto(field, QStringLiteral("What do I owe today?"));
     EXPECT_EQ(beside->draft(), "What do I owe today?");
-    EXPECT_TRUE(model.list().typingInList());
+    EXPECT_TRUE(listState(model).typingInList());
     QTest::keyClick(window, Qt::Key_Return);
     test::settleWindow();
     ASSERT_TRUE(beside->running());
@@ -192,14 +197,14 @@ TEST_F(TodayChatWindow, GoTodayAsksStreamsStopsAndTheChatOverTheItemPutsItselfAw
     const QString cardID = card->property("chip").toMap().value("key").toString().mid(5);
     QTest::mouseClick(window, Qt::LeftButton, {}, card->mapToScene(QPointF(card->width() / 2, card->height() / 2)).toPoint());
     run(1);
-    EXPECT_EQ(model.core().focusedLoopID(), std::optional<QString>(cardID));
+    EXPECT_EQ(coreState(model).focusedLoopID(), std::optional<QString>(cardID));
     ASSERT_EQ(state->paneShows(), "glassItem");
     QQuickItem* bar = shownNamed("todayChatBar");
     ASSERT_TRUE(bar);
     QTest::mouseClick(window, Qt::LeftButton, {}, bar->mapToScene(QPointF(bar->width() / 2, bar->height() / 2)).toPoint());
     // The chat comes over the card with its animation, on the real clock.
     QTest::qWait(450);
-    EXPECT_TRUE(model.agents().chats().todayExpanded);
+    EXPECT_TRUE(agentsState(model).chats().todayExpanded);
     QQuickItem* over = shownNamed("todayChatOverItem");
     ASSERT_TRUE(over);
     EXPECT_FALSE(shownNamed("todayChatBar"));
@@ -212,14 +217,14 @@ TEST_F(TodayChatWindow, GoTodayAsksStreamsStopsAndTheChatOverTheItemPutsItselfAw
     test::settleWindow();
     QTest::keyClick(window, Qt::Key_Escape);
     QTest::qWait(450);
-    EXPECT_FALSE(model.agents().chats().todayExpanded);
+    EXPECT_FALSE(agentsState(model).chats().todayExpanded);
     EXPECT_TRUE(shownNamed("todayChatBar"));
 
     // Ask about today with the card open brings the chat back over it, with
     // the keys in its box.
     ASSERT_TRUE(MenuBar::shared().trigger(int(MenuCommand::askAboutToday)));
     QTest::qWait(450);
-    EXPECT_TRUE(model.agents().chats().todayExpanded);
+    EXPECT_TRUE(agentsState(model).chats().todayExpanded);
     over = shownNamed("todayChatOverItem");
     ASSERT_TRUE(over);
     field = shownNamed("chatComposerField", over);

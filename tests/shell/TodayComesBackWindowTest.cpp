@@ -1,8 +1,11 @@
 // An item opened from another home (a meeting's brief, a recap's pill)
 // brings the main window back to Today, which fades in with the change's
 // motion rather than appearing at once.
-#include "model/AppModel.h"
 #include "model/ListState.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
 #include "tests/shell/OpenMainWindow.h"
 #include "tests/support/LoopFixtures.h"
 #include "ui/Theme.h"
@@ -23,10 +26,10 @@ class TodayComesBack : public test::MainWindowTest {};
 
 TEST_F(TodayComesBack, AnItemOpenedFromAnotherHomeFadesTodayIn) {
     test::useFullLook(model);
-    model.addLoop(test::rankedReply(QStringLiteral("gmail:1"), 0.9));
-    model.markPlanStarted();
+    addLoop(model, test::rankedReply(QStringLiteral("gmail:1"), 0.9));
+    markPlanStarted(model);
     ASSERT_TRUE(open());
-    model.list().setProductHome(ProductHome::meetings);
+    listState(model).setProductHome(ProductHome::meetings);
     test::settleWindow();
     auto* today = window->findChild<QQuickItem*>(QStringLiteral("todayLayer"));
     ASSERT_TRUE(today);
@@ -38,14 +41,14 @@ TEST_F(TodayComesBack, AnItemOpenedFromAnotherHomeFadesTodayIn) {
     QObject::connect(today, &QQuickItem::opacityChanged, today, [&] { seen.push_back(today->opacity()); });
     QElapsedTimer since;
     since.start();
-    model.showItemFromSimpleLook(QStringLiteral("gmail:1"));
+    showItemFromSimpleLook(model, QStringLiteral("gmail:1"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return today->opacity() == 1.0; }, 2000)) << today->opacity();
-    EXPECT_EQ(model.list().productHome(), ProductHome::today);
+    EXPECT_EQ(listState(model).productHome(), ProductHome::today);
     const bool between = std::ranges::any_of(seen, [](double o) { return o > 0 && o < 1; });
     EXPECT_TRUE(between || since.elapsed() >= changeAnimation(false).milliseconds) << since.elapsed();
 
     // Leaving Today hides it at once: the other home's page fades in itself.
-    model.list().setProductHome(ProductHome::meetings);
+    listState(model).setProductHome(ProductHome::meetings);
     test::settleWindow();
     EXPECT_EQ(today->opacity(), 0.0);
 }

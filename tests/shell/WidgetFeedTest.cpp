@@ -2,21 +2,31 @@
 // links, and when the file is written again.
 
 #include "shell/WidgetFeed.h"
-#include "shell/ShellServices.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/records/SendReport.h"
 #include "model/records/WidgetSnapshot.h"
+#include "shell/ShellServices.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
 
 #include <QFile>
 #include <QQuickWindow>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -48,7 +58,8 @@ class WidgetFeed : public ::testing::Test {
 
     QTemporaryDir folder;
     test::ModelWorld world{folder.path()};
-    AppModel model{world.env()};
+    OwnedModel modelOwned{world.env()};
+    AppModel& model = *modelOwned;
 };
 
 TEST_F(WidgetFeed, CountsCoverTheWholeListAndRowsTheFirstSix) {
@@ -75,7 +86,7 @@ TEST_F(WidgetFeed, CountsCoverTheWholeListAndRowsTheFirstSix) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        model.core().mutatePrefs([&](Preferences& p) { p.widgetShowsDetails = c.showsDetails; });
+        coreState(model).mutatePrefs([&](Preferences& p) { p.widgetShowsDetails = c.showsDetails; });
         const WidgetSnapshot s = shell::buildWidgetSnapshot(model, c.list);
         EXPECT_EQ(s.needsYou, c.needsYou);
         EXPECT_EQ(s.minutes, c.minutes);
@@ -84,7 +95,7 @@ TEST_F(WidgetFeed, CountsCoverTheWholeListAndRowsTheFirstSix) {
             items.push_back(item.id);
         EXPECT_EQ(items, c.items);
         EXPECT_EQ(s.showsDetails, c.showsDetails);
-        EXPECT_EQ(s.checkedAt, model.core().exactNow);
+        EXPECT_EQ(s.checkedAt, coreState(model).exactNow);
         EXPECT_TRUE(s.connected); // demo mode
         EXPECT_TRUE(s.glassSea.has_value());
         // The day's verdict, as the list's headline words it: none of these
@@ -124,8 +135,8 @@ TEST_F(WidgetFeed, CardLinksKeepTheIdOneSegment) {
 }
 
 TEST_F(WidgetFeed, TheFileIsPrivateHoldsSixRowsAndUnchangedContentWaitsNineHundredSeconds) {
-    const Timestamp start = model.core().exactNow;
-    model.core().setLoops(replies(8));
+    const Timestamp start = coreState(model).exactNow;
+    coreState(model).setLoops(replies(8));
     std::optional<WidgetSnapshot> file = written();
     ASSERT_TRUE(file);
     struct stat st {};
@@ -150,15 +161,15 @@ TEST_F(WidgetFeed, TheFileIsPrivateHoldsSixRowsAndUnchangedContentWaitsNineHundr
         SCOPED_TRACE(step.at);
         test::setNow(model, start + step.at);
         if (step.change)
-            model.core().setLoops(replies(3));
+            coreState(model).setLoops(replies(3));
         else
-            model.refreshPill();
+            refreshPill(model);
         file = written();
         ASSERT_TRUE(file);
         EXPECT_EQ(file->checkedAt, start + step.checkedAt);
     }
     EXPECT_EQ(file->needsYou, 3);
-    EXPECT_EQ(model.list().lastWidgetSnapshot, file);
+    EXPECT_EQ(listState(model).lastWidgetSnapshot, file);
 }
 
 // While the program starts, the list changes write nothing; the window's
@@ -168,7 +179,7 @@ TEST_F(WidgetFeed, WhileStartingTheFileWaitsForTheFirstFrame) {
     shell::holdWidgetFileWhileStarting();
     ASSERT_TRUE(QFile::remove(path())); // the model's own, as it was made
     for (int count : {2, 5, 4})
-        model.core().setLoops(replies(count));
+        coreState(model).setLoops(replies(count));
     EXPECT_FALSE(QFile::exists(path()));
 
     QQuickWindow window;
@@ -178,7 +189,7 @@ TEST_F(WidgetFeed, WhileStartingTheFileWaitsForTheFirstFrame) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(path()); }, 2000));
     EXPECT_EQ(written()->needsYou, 4);
 
-    model.core().setLoops(replies(7));
+    coreState(model).setLoops(replies(7));
     EXPECT_EQ(written()->needsYou, 7);
 }
 

@@ -8,10 +8,15 @@
 #include "foundation/AppFolder.h"
 #include "foundation/Keychain.h"
 #include "foundation/LocalCipher.h"
+#include "foundation/Timestamp.h"
 #include "google/GoogleConnect.h"
 #include "google/MailReads.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
+#include "model/ModelToasts.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 #include "model/Toast.h"
@@ -26,8 +31,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
-#include <set>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <qcoro/qcorotask.h>
+#include <set>
+#include <vector>
 
 namespace brx::your_list_on_a_second_computer_test {
 namespace {
@@ -101,18 +110,18 @@ struct Computer : test::FreshHome, FreshFolder, test::ComposedWiring, test::Seal
         graph.serveOn(server);
         test::serveDecisions(server, QStringLiteral("/openai/v1/decisions"));
         agree(true);
-        model->core().mutatePrefs([](Preferences& p) {
+        coreState(*model).mutatePrefs([](Preferences& p) {
             p.demoMode = true;
             p.hasOnboarded = true;
             p.dataSharingVersion = 4;
         });
-        model->core().exactNow = Timestamp::fromUnixSeconds(double(kStartUnix));
-        model->loadDemoData();
-        model->sources().setSecrets({{QString(Keychain::openaiApiKey), QStringLiteral("sk-own")},
-                                     {QString(Keychain::brenvixSession), QStringLiteral("sess")}});
-        model->taskBeats.menuBarCheck = [](AppModel&) -> QCoro::Task<> { co_return; };
-        model->taskBeats.trackers = [](AppModel&) -> QCoro::Task<> { co_return; };
-        model->taskBeats.serviceStart = [](AppModel&) -> QCoro::Task<> { co_return; };
+        coreState(*model).exactNow = Timestamp::fromUnixSeconds(double(kStartUnix));
+        loadDemoData(*model);
+        sourcesState(*model).setSecrets({{QString(Keychain::openaiApiKey), QStringLiteral("sk-own")},
+                                         {QString(Keychain::brenvixSession), QStringLiteral("sess")}});
+        taskBeats(*model).menuBarCheck = [](AppModel&) -> QCoro::Task<> { co_return; };
+        taskBeats(*model).trackers = [](AppModel&) -> QCoro::Task<> { co_return; };
+        taskBeats(*model).serviceStart = [](AppModel&) -> QCoro::Task<> { co_return; };
     }
     ~Computer() { shell::stopTasks(*model); }
 
@@ -124,9 +133,9 @@ struct Computer : test::FreshHome, FreshFolder, test::ComposedWiring, test::Seal
         GoogleAccount account;
         account.auth = auth;
         account.email = kMe;
-        account.aliasesReadAt = model->core().exactNow;
-        model->sources().setGoogleAccounts({account});
-        model->core().mutatePrefs([](Preferences& p) { p.googleAccounts = {kMe}; });
+        account.aliasesReadAt = coreState(*model).exactNow;
+        sourcesState(*model).setGoogleAccounts({account});
+        coreState(*model).mutatePrefs([](Preferences& p) { p.googleAccounts = {kMe}; });
         google::setDemoMode(*model, false);
         shell::startTasks(*model);
     }
@@ -153,7 +162,8 @@ TEST(YourListOnASecondComputer, TheFirstComputerPushesItsListAndAFreshSecondAdop
     QString firstDevice;
     {
         Computer first(graph);
-        ASSERT_TRUE(std::any_of(first.model->core().loops().begin(), first.model->core().loops().end(),
+        ASSERT_TRUE(std::any_of(coreState(*first.model).loops().begin(),
+                                coreState(*first.model).loops().end(),
                                 [](const Loop& l) { return l.isDemo; }));
         first.mailbox.add(ask(QStringLiteral("m1"), QStringLiteral("Deck for Friday"), kStartUnix - 3600));
         first.mailbox.add(ask(QStringLiteral("m2"), QStringLiteral("Budget review"), kStartUnix - 7200));
@@ -163,7 +173,7 @@ TEST(YourListOnASecondComputer, TheFirstComputerPushesItsListAndAFreshSecondAdop
         firstDevice = service::graphDevice(*first.model);
         // The list as the first computer holds it, samples gone, is what went.
         std::set<QString> held;
-        for (const Loop& l : first.model->core().loops()) {
+        for (const Loop& l : coreState(*first.model).loops()) {
             EXPECT_FALSE(l.isDemo) << l.id.toStdString();
             held.insert(l.id);
         }
@@ -182,14 +192,14 @@ TEST(YourListOnASecondComputer, TheFirstComputerPushesItsListAndAFreshSecondAdop
     Computer second(graph);
     second.connect();
     const auto welcomed = [&] {
-        const auto& toast = second.model->core().toast();
+        const auto& toast = coreState(*second.model).toast();
         return toast && toast->text.startsWith(u"Welcome back");
     };
     ASSERT_TRUE(second.runUntil(welcomed, 70));
-    EXPECT_EQ(second.model->core().toast()->text,
+    EXPECT_EQ(coreState(*second.model).toast()->text,
               "Welcome back. Your list came over from your Brenvix account, with 3 open cards.");
     std::set<QString> adopted;
-    for (const Loop& l : second.model->core().loops())
+    for (const Loop& l : coreState(*second.model).loops())
         adopted.insert(l.id);
     for (const QJsonObject& fact : served)
         EXPECT_TRUE(adopted.contains(fact.value("id").toString())) << fact.value("id").toString().toStdString();

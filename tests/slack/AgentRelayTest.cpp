@@ -4,28 +4,43 @@
 // the thread, on a model whose Slack is a fake server and whose clock is
 // fake.
 
+#include "slack/AgentRelay.h"
 #include "agents/AgentAsks.h"
 #include "agents/AgentReviews.h"
 #include "agents/AgentWaits.h"
 #include "agents/HookHandlers.h"
+#include "foundation/APIError.h"
+#include "foundation/Clock.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
-#include "slack/AgentRelay.h"
+#include "model/records/Meeting.h"
 #include "slack/AgentRelayReplies.h"
 #include "slack/SlackConnection.h"
 #include "tests/slack/SlackMessageWorld.h"
-#include "ui/Notifier.h"
 #include "tests/support/Async.h"
 #include "tests/support/GoldenText.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/LoopFixtures.h"
+#include "ui/Notifier.h"
 
 #include <QCoreApplication>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::agent_relay {
 namespace {
@@ -198,14 +213,14 @@ TEST(AgentRelayAnswers, ReadsTheReplyTable) {
 // name and Slack confirms, with relaying when away switched on.
 struct RelayWorld : test::SlackMessageWorld {
     RelayWorld() {
-        model->core().mutatePrefs([](Preferences& p) {
+        coreState(*model).mutatePrefs([](Preferences& p) {
             p.demoMode = false;
             p.slackWhenAway = true;
         });
-        model->list().notifier->deliver = [](const Notifier::Notification&) {};
-        model->agents().secondsIdle = [this] { return idle; };
-        model->sources().slackDMPartners = {{QStringLiteral("D9"), QStringLiteral("U1")}};
-        model->sources().slackNames = {{QStringLiteral("U2"), QStringLiteral("Bo")}};
+        listState(*model).notifier->deliver = [](const Notifier::Notification&) {};
+        agentsState(*model).secondsIdle = [this] { return idle; };
+        sourcesState(*model).slackDMPartners = {{QStringLiteral("D9"), QStringLiteral("U1")}};
+        sourcesState(*model).slackNames = {{QStringLiteral("U2"), QStringLiteral("Bo")}};
         server.on("GET", test::kConversationsInfo, [this](const FakeHttpServer::Request& r) {
             const QString channel = r.query.queryItemValue(QStringLiteral("channel"));
             const QByteArray user = ownUser.value(channel, "U2");
@@ -272,7 +287,7 @@ struct RelayWorld : test::SlackMessageWorld {
         relay.questions = std::move(questions);
         relay.nextPrompt = nextPrompt;
         relay.askedAt = now();
-        model->core().agentRelays[id] = relay;
+        coreState(*model).agentRelays[id] = relay;
     }
     // The decision an agent waiting on `id` gets.
     struct Waiter {
@@ -315,9 +330,9 @@ TEST(AgentRelay, GoesOnlyWhenTheUserIsAway) {
         SCOPED_TRACE(row.name);
         RelayWorld w;
         w.idle = row.atRaise;
-        if (!row.atLook)
-            w.model->agents().secondsIdle = nullptr;
-        w.model->addLoop(agentCard("agent:s-1:A", K::approval, QStringLiteral("Wants to run ls"), QStringLiteral("ls")));
+        if (!row.atLook) agentsState(*w.model).secondsIdle = nullptr;
+        addLoop(*w.model, agentCard("agent:s-1:A", K::approval, QStringLiteral("Wants to run ls"),
+                                    QStringLiteral("ls")));
         slack::relayWhenAway(*w.model, QStringLiteral("agent:s-1:A"));
         w.settle();
         const bool atOnce = row.atRaise >= 90 && row.atLook;
@@ -348,15 +363,19 @@ TEST(AgentRelay, NothingStartsUnlessSetUp) {
         const char* name;
         std::function<void(RelayWorld&)> change;
     } rows[] = {
-        {"off", [](RelayWorld& w) { w.model->core().mutatePrefs([](Preferences& p) { p.slackWhenAway = false; }); }},
-        {"no token", [](RelayWorld& w) { w.model->sources().setSecrets({}); }},
-        {"no identity", [](RelayWorld& w) { w.model->sources().slackIdentity.reset(); }},
+        {"off",
+         [](RelayWorld& w) {
+             coreState(*w.model).mutatePrefs([](Preferences& p) { p.slackWhenAway = false; });
+         }},
+        {"no token", [](RelayWorld& w) { sourcesState(*w.model).setSecrets({}); }},
+        {"no identity", [](RelayWorld& w) { sourcesState(*w.model).slackIdentity.reset(); }},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         RelayWorld w;
         row.change(w);
-        w.model->addLoop(agentCard("agent:s-1:A", K::approval, QStringLiteral("Wants to run ls"), QStringLiteral("ls")));
+        addLoop(*w.model, agentCard("agent:s-1:A", K::approval, QStringLiteral("Wants to run ls"),
+                                    QStringLiteral("ls")));
         slack::relayWhenAway(*w.model, QStringLiteral("agent:s-1:A"));
         w.settle();
         w.world.clock.advance(90);
@@ -373,30 +392,33 @@ TEST(AgentRelay, PostsOnlyIntoTheUsersOwnConversation) {
     {
         RelayWorld w;
         w.ownUser[QStringLiteral("D9")] = "U2";
-        w.model->addLoop(agentCard(id, K::approval, QStringLiteral("Wants to run ls"), QStringLiteral("ls")));
+        addLoop(*w.model,
+                agentCard(id, K::approval, QStringLiteral("Wants to run ls"), QStringLiteral("ls")));
         w.relayNow(id);
         EXPECT_TRUE(w.posts(false).empty());
-        EXPECT_FALSE(w.model->sources().ownDMChannel);
-        EXPECT_FALSE(w.model->core().agentRelays.contains(id));
+        EXPECT_FALSE(sourcesState(*w.model).ownDMChannel);
+        EXPECT_FALSE(coreState(*w.model).agentRelays.contains(id));
     }
     {
         // Checked once; the conversation is remembered for the next card.
         RelayWorld w;
-        w.model->addLoop(agentCard(id, K::approval, QStringLiteral("Wants to run ls"), QStringLiteral("ls")));
-        w.model->addLoop(agentCard("agent:s-1:B", K::approval, QStringLiteral("Wants to run pwd"), QStringLiteral("pwd")));
+        addLoop(*w.model,
+                agentCard(id, K::approval, QStringLiteral("Wants to run ls"), QStringLiteral("ls")));
+        addLoop(*w.model, agentCard("agent:s-1:B", K::approval, QStringLiteral("Wants to run pwd"),
+                                    QStringLiteral("pwd")));
         // Another computer holds Slack: the lease is asked again at once.
-        w.model->sources().setSlackHeldBy(QStringLiteral("Work Mac"));
-        w.model->sources().slackLeaseCheckedAt = w.now();
+        sourcesState(*w.model).setSlackHeldBy(QStringLiteral("Work Mac"));
+        sourcesState(*w.model).slackLeaseCheckedAt = w.now();
         w.relayNow(id);
-        EXPECT_FALSE(w.model->sources().slackLeaseCheckedAt);
+        EXPECT_FALSE(sourcesState(*w.model).slackLeaseCheckedAt);
         w.relayNow(QStringLiteral("agent:s-1:B"));
-        EXPECT_EQ(w.model->sources().ownDMChannel, u"D9");
+        EXPECT_EQ(sourcesState(*w.model).ownDMChannel, u"D9");
         EXPECT_EQ(w.server.count(test::kConversationsInfo), 1);
         ASSERT_EQ(w.posts(false).size(), 2u);
         const QJsonObject first = w.posts(false)[0].json();
         EXPECT_EQ(first.value("channel").toString(), u"D9");
-        EXPECT_EQ(first.value("text").toString(), slack::agentRelayMessage(*w.model->findLoop(id)));
-        const AgentRelay& relay = w.model->core().agentRelays.at(id);
+        EXPECT_EQ(first.value("text").toString(), slack::agentRelayMessage(*findLoop(*w.model, id)));
+        const AgentRelay& relay = coreState(*w.model).agentRelays.at(id);
         EXPECT_EQ(relay.channel, u"D9");
         EXPECT_EQ(relay.ts, kRelayTs);
         EXPECT_FALSE(relay.nextPrompt);
@@ -415,8 +437,9 @@ TEST(AgentRelay, ADroppedPostGoesOnceAndIsReadBack) {
         SCOPED_TRACE(found ? "found in the conversation" : "not found");
         RelayWorld w;
         w.relayReply = Reply::close();
-        w.model->addLoop(agentCard(id, K::approval, QStringLiteral("Wants to run ls"), QStringLiteral("ls")));
-        const QString text = slack::agentRelayMessage(*w.model->findLoop(id));
+        addLoop(*w.model,
+                agentCard(id, K::approval, QStringLiteral("Wants to run ls"), QStringLiteral("ls")));
+        const QString text = slack::agentRelayMessage(*findLoop(*w.model, id));
         const QString ts = w.tsAgo(-1);
         QJsonObject message{{"ts", ts}, {"user", "U1"}, {"text", text}};
         const QJsonArray messages = found ? QJsonArray{message} : QJsonArray{};
@@ -426,9 +449,9 @@ TEST(AgentRelay, ADroppedPostGoesOnceAndIsReadBack) {
         w.relayNow(id);
         EXPECT_EQ(w.posts(false).size(), 1u);
         EXPECT_EQ(w.server.count(kHistory), 1);
-        EXPECT_EQ(w.model->core().agentRelays.contains(id), found);
+        EXPECT_EQ(coreState(*w.model).agentRelays.contains(id), found);
         if (found) {
-            EXPECT_EQ(w.model->core().agentRelays.at(id).ts, ts);
+            EXPECT_EQ(coreState(*w.model).agentRelays.at(id).ts, ts);
         }
         w.relayNow(id);
         EXPECT_EQ(w.posts(false).size(), found ? 1u : 2u);
@@ -442,12 +465,12 @@ TEST(AgentRelay, TheThirtyFirstRelayDropsTheOldest) {
         old.channel = QStringLiteral("D9");
         old.ts = QString::number(i);
         old.askedAt = Timestamp{w.now().seconds - 1000 + i};
-        w.model->core().agentRelays[QStringLiteral("old-%1").arg(i, 2, 10, QChar(u'0'))] = old;
+        coreState(*w.model).agentRelays[QStringLiteral("old-%1").arg(i, 2, 10, QChar(u'0'))] = old;
     }
     const QString id = QStringLiteral("agent:s-1:A");
-    w.model->addLoop(agentCard(id, K::approval, QStringLiteral("Wants to run ls"), QStringLiteral("ls")));
+    addLoop(*w.model, agentCard(id, K::approval, QStringLiteral("Wants to run ls"), QStringLiteral("ls")));
     w.relayNow(id);
-    const TextMap<AgentRelay>& relays = w.model->core().agentRelays;
+    const TextMap<AgentRelay>& relays = coreState(*w.model).agentRelays;
     EXPECT_EQ(relays.size(), 30u);
     EXPECT_TRUE(relays.contains(id));
     EXPECT_FALSE(relays.contains(QStringLiteral("old-00")));
@@ -462,23 +485,25 @@ TEST(AgentRelay, TheThreadHearsTheSettlementOnce) {
     {
         RelayWorld w;
         w.threadReply = Reply::close();
-        w.model->addLoop(agentCard(id, K::approval, QStringLiteral("Wants to run ls"), QStringLiteral("ls")));
+        addLoop(*w.model,
+                agentCard(id, K::approval, QStringLiteral("Wants to run ls"), QStringLiteral("ls")));
         w.relayNow(id);
-        w.model->closeLoop(id, QStringLiteral("Allowed"), /*undoable=*/false, /*toast=*/false);
-        w.model->closeLoop(id, QStringLiteral("Denied"), /*undoable=*/false, /*toast=*/false);
+        closeLoop(*w.model, id, QStringLiteral("Allowed"), /*undoable=*/false, /*toast=*/false);
+        closeLoop(*w.model, id, QStringLiteral("Denied"), /*undoable=*/false, /*toast=*/false);
         agents::settleAgentRelay(*w.model, id, QStringLiteral("Denied"));
         ASSERT_TRUE(w.threadHas(1));
         w.settle();
         EXPECT_EQ(w.threadTexts(), QStringList{"Allowed." + kSigned});
         EXPECT_EQ(w.posts(true)[0].json().value("thread_ts").toString(), kRelayTs);
-        EXPECT_EQ(w.model->core().agentRelays.at(id).settled, u"Allowed");
+        EXPECT_EQ(coreState(*w.model).agentRelays.at(id).settled, u"Allowed");
     }
     {
         RelayWorld w;
-        w.model->addLoop(agentCard(id, K::approval, QStringLiteral("Wants to run ls"), QStringLiteral("ls")));
+        addLoop(*w.model,
+                agentCard(id, K::approval, QStringLiteral("Wants to run ls"), QStringLiteral("ls")));
         w.server.on("POST", kPost, [&](const FakeHttpServer::Request& r) {
             if (!r.json().contains(QStringLiteral("thread_ts")))
-                w.model->closeLoop(id, QStringLiteral("Marked done"), /*undoable=*/false, /*toast=*/false);
+                closeLoop(*w.model, id, QStringLiteral("Marked done"), /*undoable=*/false, /*toast=*/false);
             return w.relayReply;
         });
         w.relayNow(id);
@@ -494,18 +519,18 @@ TEST(AgentRelay, AReplyInTheThreadAnswersTheAgentsHook) {
     RelayWorld w;
     auto reply = std::make_shared<std::optional<QByteArray>>();
     auto ended = std::make_shared<bool>(false);
-    w.waits.push_back([](QPointer<AppModel> m, std::shared_ptr<std::optional<QByteArray>> out,
+    w.waits.push_back([](ModelPointer m, std::shared_ptr<std::optional<QByteArray>> out,
                          std::shared_ptr<bool> done) -> QCoro::Task<> {
         // Built before the await: GCC 12 miscompiles literals inside one.
         QByteArray body = R"({"hook_event_name":"PermissionRequest","session_id":"s-1","cwd":"/home/ann/shop",)"
                           R"("tool_name":"Bash","tool_input":{"command":"npm test"}})";
         *out = co_await agents::answerHookEvent(m, std::move(body), LoopSource::claudeCode, CancelToken());
         *done = true;
-    }(QPointer<AppModel>(w.model.get()), reply, ended));
+    }(ModelPointer(w.model.get()), reply, ended));
     ASSERT_TRUE(test::spinUntil([&] { return w.posts(false).size() == 1; }));
-    const TextMap<AgentRelay>& relays = w.model->core().agentRelays;
+    const TextMap<AgentRelay>& relays = coreState(*w.model).agentRelays;
     ASSERT_TRUE(test::spinUntil([&] { return !relays.empty() && relays.begin()->second.ts == kRelayTs; }));
-    const QString id = w.model->core().agentRelays.begin()->first;
+    const QString id = coreState(*w.model).agentRelays.begin()->first;
     EXPECT_TRUE(id.startsWith(u"agent:s-1:"));
     EXPECT_TRUE(w.posts(false)[0].json().value("text").toString().startsWith(u"*Claude Code* in *shop* "));
 
@@ -541,7 +566,7 @@ TEST(AgentRelay, AReviewRequestGoesOnceAndItsThreadAnswersIt) {
             w.relayReply = Reply::close();
             // Slack holds the post all the same: the read-back finds it.
             w.server.on("GET", kHistory, [&w, id, ts](const FakeHttpServer::Request&) {
-                const Loop* card = w.model->findLoop(id);
+                const Loop* card = findLoop(*w.model, id);
                 const QJsonObject message{{"ts", ts},
                                           {"user", "U1"},
                                           {"text", card ? slack::agentRelayMessage(*card) : QString()}};
@@ -560,10 +585,10 @@ TEST(AgentRelay, AReviewRequestGoesOnceAndItsThreadAnswersIt) {
             request.id = QStringLiteral("api-plan");
             request.project = QStringLiteral("api");
             w.waits.push_back(
-                [](QPointer<AppModel> m, agents::AgentReviewRequest r, std::shared_ptr<Call> out) -> QCoro::Task<> {
+                [](ModelPointer m, agents::AgentReviewRequest r, std::shared_ptr<Call> out) -> QCoro::Task<> {
                     out->reply = co_await agents::requestReview(m, std::move(r), LoopSource::claudeCode);
                     out->ended = true;
-                }(QPointer<AppModel>(w.model.get()), std::move(request), call));
+                }(ModelPointer(w.model.get()), std::move(request), call));
             return call;
         };
 
@@ -571,14 +596,15 @@ TEST(AgentRelay, AReviewRequestGoesOnceAndItsThreadAnswersIt) {
         ASSERT_TRUE(test::spinUntil([&] { return w.posts(false).size() == 1; }));
         EXPECT_TRUE(w.posts(false)[0].json().value("text").toString().startsWith(
             u"*Claude Code* in *api* asks you to review:"));
-        const TextMap<AgentRelay>& relays = w.model->core().agentRelays;
+        const TextMap<AgentRelay>& relays = coreState(*w.model).agentRelays;
         ASSERT_TRUE(test::spinUntil([&] { return relays.contains(id) && relays.at(id).ts == ts; }));
 
         // The call times out; the agent calls again with the same id.
         w.world.clock.advance(50);
         ASSERT_TRUE(test::spinUntil([&] { return first->ended; }));
         const std::shared_ptr<Call> second = review(QStringLiteral("Approve the new plan"));
-        ASSERT_TRUE(test::spinUntil([&] { return w.model->findLoop(id)->title == u"Approve the new plan"; }));
+        ASSERT_TRUE(
+            test::spinUntil([&] { return findLoop(*w.model, id)->title == u"Approve the new plan"; }));
         w.settle();
         EXPECT_EQ(w.posts(false).size(), 1u);
 
@@ -595,18 +621,18 @@ TEST(AgentRelay, AReviewRequestGoesOnceAndItsThreadAnswersIt) {
 // reply in its thread is the agent's next prompt.
 TEST(AgentRelay, AHeldTurnTakesItsNextPromptFromTheThread) {
     RelayWorld w;
-    w.model->agents().mutateAgentsSetUp([](auto& set) { set.insert(LoopSource::claudeCode); });
+    agentsState(*w.model).mutateAgentsSetUp([](auto& set) { set.insert(LoopSource::claudeCode); });
     auto reply = std::make_shared<std::optional<QByteArray>>();
     auto ended = std::make_shared<bool>(false);
-    w.waits.push_back([](QPointer<AppModel> m, std::shared_ptr<std::optional<QByteArray>> out,
+    w.waits.push_back([](ModelPointer m, std::shared_ptr<std::optional<QByteArray>> out,
                          std::shared_ptr<bool> done) -> QCoro::Task<> {
         QByteArray body = R"({"hook_event_name":"Stop","session_id":"s-1","cwd":"/home/ann/shop",)"
                           R"("last_assistant_message":"Tests pass. Want me to push it?"})";
         *out = co_await agents::answerHookEvent(m, std::move(body), LoopSource::claudeCode, CancelToken());
         *done = true;
-    }(QPointer<AppModel>(w.model.get()), reply, ended));
+    }(ModelPointer(w.model.get()), reply, ended));
     ASSERT_TRUE(test::spinUntil([&] { return w.posts(false).size() == 1; }));
-    const TextMap<AgentRelay>& relays = w.model->core().agentRelays;
+    const TextMap<AgentRelay>& relays = coreState(*w.model).agentRelays;
     ASSERT_TRUE(test::spinUntil([&] { return !relays.empty() && relays.begin()->second.ts == kRelayTs; }));
     EXPECT_EQ(relays.begin()->first, QStringLiteral("agent-wait:s-1"));
     EXPECT_TRUE(relays.begin()->second.nextPrompt);
@@ -670,10 +696,10 @@ TEST(AgentRelay, RepliesInTheThreadTable) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         RelayWorld w;
-        w.model->addLoop(row.card);
+        addLoop(*w.model, row.card);
         w.held(row.card.id, row.questions, row.nextPrompt);
         if (row.held)
-            w.model->agents().mutateHeldForPrompt([&](TextSet& held) { held.insert(row.card.id); });
+            agentsState(*w.model).mutateHeldForPrompt([&](TextSet& held) { held.insert(row.card.id); });
         const std::shared_ptr<RelayWorld::Waiter> waiter = w.waitOn(row.card.id);
         EXPECT_EQ(w.take(row.text, row.thread), row.taken);
         w.settle();

@@ -1,7 +1,11 @@
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
+#include "model/records/AgentDraft.h"
 
 #include "slack/BroadcastNote.h"
 #include "tests/support/Async.h"
@@ -10,6 +14,8 @@
 #include "tests/support/ServedModel.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::broadcast_note {
 namespace {
@@ -61,16 +67,18 @@ TEST(BroadcastChannel, OnlyOpenThreadRepliesInAChannel) {
 
 class SlackBroadcast : public ::testing::Test, protected test::ServedModel {
 protected:
-    SlackBroadcast() { model->sources().setSecrets({{QStringLiteral("slack_user_token"), QStringLiteral("xoxp-b")}}); }
-    const Loop& card() const { return model->core().loops().front(); }
-    void waitFor(const std::optional<TaskHandle>& task) {
-        ASSERT_TRUE(task.has_value());
-        ASSERT_TRUE(test::spinUntil([&] { return !task->isRunning(); }));
+  SlackBroadcast() {
+      sourcesState(*model).setSecrets({{QStringLiteral("slack_user_token"), QStringLiteral("xoxp-b")}});
+  }
+  const Loop& card() const { return coreState(*model).loops().front(); }
+  void waitFor(const std::optional<TaskHandle>& task) {
+      ASSERT_TRUE(task.has_value());
+      ASSERT_TRUE(test::spinUntil([&] { return !task->isRunning(); }));
     }
 };
 
 TEST_F(SlackBroadcast, SwitchingOnFetchesTheCountOnce) {
-    model->core().setLoops({threadReply()});
+    coreState(*model).setLoops({threadReply()});
     server.on("GET", kInfo, Reply::json(200, R"({"ok":true,"channel":{"id":"C1","num_members":42}})"));
     const auto task = slack::setSlackBroadcast(*model, "slack:C1:1.0", true);
     EXPECT_EQ(broadcastNote(card()), "Notifies everyone in #design");
@@ -93,24 +101,24 @@ TEST_F(SlackBroadcast, SwitchingOnFetchesTheCountOnce) {
 TEST_F(SlackBroadcast, NoRequestOrNoNumberKeepsTheWordingWithoutANumber) {
     Loop demo = threadReply();
     demo.isDemo = true;
-    model->core().setLoops({demo});
+    coreState(*model).setLoops({demo});
     EXPECT_FALSE(slack::setSlackBroadcast(*model, "slack:C1:1.0", true));
     EXPECT_EQ(card().slack->broadcast, true);
 
-    model->core().setLoops({threadReply()});
+    coreState(*model).setLoops({threadReply()});
     server.on("GET", kInfo, Reply::json(200, R"({"ok":false,"error":"channel_not_found"})"));
     waitFor(slack::setSlackBroadcast(*model, "slack:C1:1.0", true));
     EXPECT_EQ(broadcastNote(card()), "Notifies everyone in #design");
-    EXPECT_EQ(model->list().lastError(), std::nullopt);
+    EXPECT_EQ(listState(*model).lastError(), std::nullopt);
 
-    model->core().setLoops({threadReply()});
-    model->sources().setSecrets({});
+    coreState(*model).setLoops({threadReply()});
+    sourcesState(*model).setSecrets({});
     EXPECT_FALSE(slack::setSlackBroadcast(*model, "slack:C1:1.0", true));
     EXPECT_EQ(card().slack->broadcast, true);
 
     // A card that offers no choice, or no card: nothing changes.
     Loop direct = threadReply(QStringLiteral("Direct message"));
-    model->core().setLoops({direct});
+    coreState(*model).setLoops({direct});
     EXPECT_FALSE(slack::setSlackBroadcast(*model, "slack:C1:1.0", true));
     EXPECT_EQ(card().slack->broadcast, std::nullopt);
     EXPECT_FALSE(slack::setSlackBroadcast(*model, "nope", true));

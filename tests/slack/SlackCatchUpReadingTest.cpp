@@ -1,5 +1,10 @@
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 
 #include "slack/SlackCatchUpReading.h"
@@ -12,6 +17,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <gtest/gtest.h>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::catch_up_reading {
 namespace {
@@ -50,9 +58,9 @@ SlackMessageEvent event(const char* channel, const char* ts, const char* user, c
 class CatchUpReading : public ::testing::Test, protected test::ServedModel {
 protected:
     CatchUpReading() {
-        model->sources().setSecrets({{QStringLiteral("slack_user_token"), QStringLiteral("xoxp-t")}});
-        model->sources().slackIdentity = SlackClient::Identity{"U1", "T1", "https://t1.slack.com/"};
-        model->sources().slackHolding = true;
+        sourcesState(*model).setSecrets({{QStringLiteral("slack_user_token"), QStringLiteral("xoxp-t")}});
+        sourcesState(*model).slackIdentity = SlackClient::Identity{"U1", "T1", "https://t1.slack.com/"};
+        sourcesState(*model).slackHolding = true;
         work.since = Timestamp::fromUnixSeconds(1700000000);
         work.through = work.since + 600;
         SlackCatchUpConversation c;
@@ -170,7 +178,7 @@ TEST_F(CatchUpReading, ThreadsOfInterestAreWaitingAndAllTheirRepliesKept) {
     // An open card on a thread of C1 the user neither started nor joined.
     Loop card = test::loop("slack:C1:1699999990.000100", Loop::Kind::reply, Loop::Source::slack);
     card.slack = SlackRef{"C1", "1699999990.000200", QString("1699999990.000100"), "#c1"};
-    model->core().setLoops({card});
+    coreState(*model).setLoops({card});
     conversation().cursor = "k"; // the history read is under way
     server.on("GET", kHistory, page({}, true, "k2"));
     server.on("GET", kReplies,
@@ -182,7 +190,7 @@ TEST_F(CatchUpReading, ThreadsOfInterestAreWaitingAndAllTheirRepliesKept) {
     EXPECT_TRUE(conversation().threads[0].done);
     EXPECT_EQ(server.count(kHistory), 0); // the waiting thread went first
     EXPECT_EQ(server.requests()[0].query.queryItemValue("ts"), "1699999990.000100");
-    EXPECT_EQ(model->sources().slackSeen.order(), (TextList{"C1:1700000000.000001"}));
+    EXPECT_EQ(sourcesState(*model).slackSeen.order(), (TextList{"C1:1700000000.000001"}));
 }
 
 TEST_F(CatchUpReading, KeptMessagesOfAChannel) {
@@ -210,7 +218,7 @@ TEST_F(CatchUpReading, TakeInHandsOnInTimeOrderAndStopsWhenTheUserChanges) {
     // A card that already covers one message.
     Loop card = test::loop("slack:C1:5.0", Loop::Kind::reply, Loop::Source::slack);
     card.receivedAt = Timestamp::fromUnixSeconds(5.5);
-    model->core().setLoops({card});
+    coreState(*model).setLoops({card});
 
     SlackMessageEvent own = event("D1", "4.0", "U1", "im");
     own.threadTs = "3.0";
@@ -225,12 +233,12 @@ TEST_F(CatchUpReading, TakeInHandsOnInTimeOrderAndStopsWhenTheUserChanges) {
     const auto record = [&](AppModel& m, SlackMessageEvent e) -> QCoro::Task<> {
         handed.push_back(e.channel + u':' + e.ts);
         if (e.channel == u"C4")
-            m.sources().slackIdentity->teamId = "T2"; // another workspace connected meanwhile
+            sourcesState(m).slackIdentity->teamId = "T2"; // another workspace connected meanwhile
         co_return;
     };
     test::finish(takeInCatchUpMessages(*model, messages, "U1", "T1", record));
     EXPECT_EQ(handed, (std::vector<QString>{"C3:nan", "D1:4.0", "C4:7.0"}));
-    EXPECT_EQ(model->sources().slackLastReply,
+    EXPECT_EQ(sourcesState(*model).slackLastReply,
               (TextMap<QString>{{"slack:D1:3.0", "4.0"}, {"slack:C1:9.0", "9.0"}}));
 }
 

@@ -1,6 +1,8 @@
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
 #include "model/SourcesState.h"
 
 #include "slack/SlackCatchUp.h"
@@ -14,9 +16,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <gtest/gtest.h>
+#include <QUrl>
 #include <functional>
+#include <gtest/gtest.h>
 #include <map>
+#include <optional>
+#include <vector>
 
 namespace brx::catch_up_pass {
 namespace {
@@ -73,29 +78,29 @@ QString channelOf(const Request& r) { return r.query.queryItemValue("channel", Q
 class SlackCatchUp : public ::testing::Test, protected test::ServedModel {
 protected:
     SlackCatchUp() {
-        model->sources().setSecrets({{QStringLiteral("slack_user_token"), kToken}});
-        model->sources().slackIdentity = SlackClient::Identity{"U1", "T1", "https://t1.slack.com/"};
-        model->sources().slackHolding = true;
-        model->sources().setSlackStatus(QStringLiteral("Connected"));
+        sourcesState(*model).setSecrets({{QStringLiteral("slack_user_token"), kToken}});
+        sourcesState(*model).slackIdentity = SlackClient::Identity{"U1", "T1", "https://t1.slack.com/"};
+        sourcesState(*model).slackHolding = true;
+        sourcesState(*model).setSlackStatus(QStringLiteral("Connected"));
     }
 
-    Timestamp now() const { return model->core().exactNow; }
+    Timestamp now() const { return coreState(*model).exactNow; }
     // A Slack time `seconds` after `at`, as Slack writes it.
     static QString ts(Timestamp at, double seconds) {
         return QString::number(at.unixSeconds() + seconds, 'f', 6);
     }
-    void heardAgo(double seconds) { model->sources().slackHeard["T1"] = now() - seconds; }
+    void heardAgo(double seconds) { sourcesState(*model).slackHeard["T1"] = now() - seconds; }
 
     // Starts a catch-up and waits for its pass to end.
     void catchUp(bool isRetry = false, bool force = false) {
         startSlackCatchUp(*model, isRetry, force);
-        ASSERT_TRUE(test::spinUntil([&] { return !model->sources().slackCatchingUp; }));
+        ASSERT_TRUE(test::spinUntil([&] { return !sourcesState(*model).slackCatchingUp; }));
     }
     // A retry once its time has come.
     void retry() {
-        ASSERT_TRUE(model->sources().slackCatchUpRetryAt.has_value());
-        model->core().exactNow = *model->sources().slackCatchUpRetryAt;
-        model->sources().slackCatchUpRetryAt.reset();
+        ASSERT_TRUE(sourcesState(*model).slackCatchUpRetryAt.has_value());
+        coreState(*model).exactNow = *sourcesState(*model).slackCatchUpRetryAt;
+        sourcesState(*model).slackCatchUpRetryAt.reset();
         catchUp(true);
     }
 
@@ -118,12 +123,12 @@ protected:
     }
 
     std::optional<SlackCatchUpWork> saved() const {
-        const auto it = model->sources().slackCatchUp.find("T1");
-        return it == model->sources().slackCatchUp.end() ? std::nullopt : std::optional(it->second);
+        const auto it = sourcesState(*model).slackCatchUp.find("T1");
+        return it == sourcesState(*model).slackCatchUp.end() ? std::nullopt : std::optional(it->second);
     }
 
     bool seen(const QString& channel, const QString& ts) const {
-        return model->sources().slackSeen.contains(channel + u':' + ts);
+        return sourcesState(*model).slackSeen.contains(channel + u':' + ts);
     }
 
 private:
@@ -188,16 +193,16 @@ TEST_F(SlackCatchUp, AThreeMinuteGapReadsEveryConversationOnceAndKeepsWhatMatter
     for (const auto& [c, seconds] : std::vector<std::pair<QString, double>>{
              {"D1", 5}, {"D1", 10}, {"D2", 20}, {"C1", 40}, {"C2", 60}, {"C1", 50}})
         EXPECT_TRUE(seen(c, ts(since, seconds))) << c.toStdString() << " " << seconds;
-    EXPECT_EQ(model->sources().slackSeen.count(), 6);
-    EXPECT_EQ(model->sources().slackLastReply.at("slack:D1:"), ts(since, 5));
-    EXPECT_EQ(model->sources().slackLastReply.at("slack:C1:" + ts(since, 1)), ts(since, 50));
-    EXPECT_EQ(model->sources().slackDMPartners, (TextMap<QString>{{"D1", "U2"}, {"D2", "U3"}}));
-    EXPECT_EQ(model->sources().slackExtShared, (TextMap<bool>{{"C2", true}}));
+    EXPECT_EQ(sourcesState(*model).slackSeen.count(), 6);
+    EXPECT_EQ(sourcesState(*model).slackLastReply.at("slack:D1:"), ts(since, 5));
+    EXPECT_EQ(sourcesState(*model).slackLastReply.at("slack:C1:" + ts(since, 1)), ts(since, 50));
+    EXPECT_EQ(sourcesState(*model).slackDMPartners, (TextMap<QString>{{"D1", "U2"}, {"D2", "U3"}}));
+    EXPECT_EQ(sourcesState(*model).slackExtShared, (TextMap<bool>{{"C2", true}}));
 
     // Finished: nothing saved, Slack heard up to the window's end.
     EXPECT_FALSE(saved());
-    EXPECT_EQ(model->sources().slackHeard.at("T1"), now());
-    EXPECT_FALSE(model->sources().slackCatchUpRetryAt);
+    EXPECT_EQ(sourcesState(*model).slackHeard.at("T1"), now());
+    EXPECT_FALSE(sourcesState(*model).slackCatchUpRetryAt);
     EXPECT_FALSE(logs.all().contains(kToken));
 }
 
@@ -217,15 +222,15 @@ TEST_F(SlackCatchUp, WhenToStartAndHowFarBack) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        model->sources().slackHeard.clear();
-        model->sources().slackCatchUp.clear();
+        sourcesState(*model).slackHeard.clear();
+        sourcesState(*model).slackCatchUp.clear();
         server.clearRequests();
         if (c.ago)
             heardAgo(*c.ago);
         catchUp();
         if (!c.since) {
             EXPECT_TRUE(server.requests().empty());
-            EXPECT_EQ(model->sources().slackHeard.at("T1"), now());
+            EXPECT_EQ(sourcesState(*model).slackHeard.at("T1"), now());
             EXPECT_FALSE(saved());
             continue;
         }
@@ -233,7 +238,7 @@ TEST_F(SlackCatchUp, WhenToStartAndHowFarBack) {
         ASSERT_TRUE(saved());
         EXPECT_EQ(saved()->since, now() - *c.since);
         EXPECT_EQ(saved()->through, now());
-        EXPECT_EQ(model->sources().slackCatchUpTries, 1);
+        EXPECT_EQ(sourcesState(*model).slackCatchUpTries, 1);
     }
 }
 
@@ -246,12 +251,13 @@ TEST_F(SlackCatchUp, FailuresAreRetriedThenGivenUpOrDropped) {
         retry();
     EXPECT_EQ(server.count(kList), 6);
     EXPECT_FALSE(saved());
-    EXPECT_FALSE(model->sources().slackCatchUpRetryAt);
-    EXPECT_EQ(model->sources().slackCatchUpTries, 0);
-    ASSERT_TRUE(model->list().lastError());
-    EXPECT_TRUE(model->list().lastError()->startsWith("Slack: couldn't read what came while Brenvix was away ("));
-    EXPECT_TRUE(model->list().lastError()->endsWith(")."));
-    EXPECT_EQ(model->sources().slackHeard.at("T1"), now());
+    EXPECT_FALSE(sourcesState(*model).slackCatchUpRetryAt);
+    EXPECT_EQ(sourcesState(*model).slackCatchUpTries, 0);
+    ASSERT_TRUE(listState(*model).lastError());
+    EXPECT_TRUE(
+        listState(*model).lastError()->startsWith("Slack: couldn't read what came while Brenvix was away ("));
+    EXPECT_TRUE(listState(*model).lastError()->endsWith(")."));
+    EXPECT_EQ(sourcesState(*model).slackHeard.at("T1"), now());
 
     // A token Slack refuses: given up at once.
     heardAgo(600);
@@ -259,17 +265,17 @@ TEST_F(SlackCatchUp, FailuresAreRetriedThenGivenUpOrDropped) {
     server.on("GET", kList, refused("invalid_auth"));
     catchUp();
     EXPECT_EQ(server.count(kList), 1);
-    EXPECT_FALSE(model->sources().slackCatchUpRetryAt);
+    EXPECT_FALSE(sourcesState(*model).slackCatchUpRetryAt);
     EXPECT_FALSE(saved());
 
     // A token that may not list: dropped without a word.
     heardAgo(600);
-    model->list().setLastError(std::nullopt);
+    listState(*model).setLastError(std::nullopt);
     server.on("GET", kList, refused("missing_scope"));
     catchUp();
-    EXPECT_FALSE(model->list().lastError());
+    EXPECT_FALSE(listState(*model).lastError());
     EXPECT_FALSE(saved());
-    EXPECT_EQ(model->sources().slackHeard.at("T1"), now());
+    EXPECT_EQ(sourcesState(*model).slackHeard.at("T1"), now());
 }
 
 TEST_F(SlackCatchUp, APassThatMadeProgressKeepsBeingRetried) {
@@ -281,14 +287,14 @@ TEST_F(SlackCatchUp, APassThatMadeProgressKeepsBeingRetried) {
     catchUp();
     ASSERT_TRUE(saved());
     EXPECT_TRUE(saved()->directsListed);
-    EXPECT_EQ(model->sources().slackCatchUpTries, 0); // progress
+    EXPECT_EQ(sourcesState(*model).slackCatchUpTries, 0); // progress
     for (int i = 1; i <= 4; ++i) {
         retry();
-        EXPECT_EQ(model->sources().slackCatchUpTries, i);
+        EXPECT_EQ(sourcesState(*model).slackCatchUpTries, i);
     }
     retry(); // the fifth pass without progress gives up
     EXPECT_FALSE(saved());
-    EXPECT_TRUE(model->list().lastError().has_value());
+    EXPECT_TRUE(listState(*model).lastError().has_value());
 }
 
 TEST_F(SlackCatchUp, APassSpendsAtMost45RequestsAndAStuckListingPauses) {
@@ -303,8 +309,8 @@ TEST_F(SlackCatchUp, APassSpendsAtMost45RequestsAndAStuckListingPauses) {
     catchUp();
     EXPECT_EQ(server.requests().size(), 45u);
     ASSERT_TRUE(saved());
-    EXPECT_EQ(model->sources().slackCatchUpTries, 0);
-    EXPECT_EQ(model->sources().slackCatchUpRetryAt, now() + 60);
+    EXPECT_EQ(sourcesState(*model).slackCatchUpTries, 0);
+    EXPECT_EQ(sourcesState(*model).slackCatchUpRetryAt, now() + 60);
     retry();
     EXPECT_EQ(server.requests().size(), 45u + 7u); // the other 6 and the channel listing
     EXPECT_FALSE(saved());
@@ -328,8 +334,8 @@ TEST_F(SlackCatchUp, ConnectingAgainWhileAPassRunsExtendsTheWindow) {
     server.on("GET", kList, [&](const Request& r) {
         if (r.query.queryItemValue("types") == "im") {
             // The socket greets again meanwhile, five minutes later.
-            if (model->core().exactNow == firstThrough) {
-                model->core().exactNow = firstThrough + 300;
+            if (coreState(*model).exactNow == firstThrough) {
+                coreState(*model).exactNow = firstThrough + 300;
                 startSlackCatchUp(*model, false, false);
             }
             return listing({im("D1", "U2", 5)});
@@ -338,12 +344,13 @@ TEST_F(SlackCatchUp, ConnectingAgainWhileAPassRunsExtendsTheWindow) {
     });
     serveHistories({{"D1", [](const Request&) { return messages({}, {}, false); }}});
     startSlackCatchUp(*model, false, false);
-    ASSERT_TRUE(test::spinUntil([&] { return server.count(kList) >= 4 && !model->sources().slackCatchingUp; }));
+    ASSERT_TRUE(
+        test::spinUntil([&] { return server.count(kList) >= 4 && !sourcesState(*model).slackCatchingUp; }));
     // Once the first pass ended, a second one started at once and read the
     // conversation again, from the first window's end.
     EXPECT_EQ(server.count(kHistory), 2);
     EXPECT_FALSE(saved());
-    EXPECT_EQ(model->sources().slackHeard.at("T1"), firstThrough + 300);
+    EXPECT_EQ(sourcesState(*model).slackHeard.at("T1"), firstThrough + 300);
 }
 
 TEST_F(SlackCatchUp, AFreshStartWidensSavedWorkAndRereadsFromItsOldEnd) {
@@ -359,7 +366,7 @@ TEST_F(SlackCatchUp, AFreshStartWidensSavedWorkAndRereadsFromItsOldEnd) {
     SlackCatchUpConversation waiting;
     waiting.id = "C9";
     work.conversations = {read, waiting};
-    model->sources().slackCatchUp["T1"] = work;
+    sourcesState(*model).slackCatchUp["T1"] = work;
     server.on("GET", kList, [](const Request& r) {
         return r.query.queryItemValue("types") == "im" ? listing({im("D1", "U2", 5)}) : listing({channel("C9", 1)});
     });
@@ -370,10 +377,10 @@ TEST_F(SlackCatchUp, AFreshStartWidensSavedWorkAndRereadsFromItsOldEnd) {
     EXPECT_EQ(server.count(kList), 0);
     EXPECT_EQ(historyChannels(), std::vector<QString>{"C9"});
     EXPECT_FALSE(saved());
-    EXPECT_EQ(model->sources().slackHeard.at("T1"), now() - 100);
+    EXPECT_EQ(sourcesState(*model).slackHeard.at("T1"), now() - 100);
 
     // A fresh start lists both again and reads D1 from the old window's end.
-    model->sources().slackCatchUp["T1"] = work;
+    sourcesState(*model).slackCatchUp["T1"] = work;
     heardAgo(600);
     server.clearRequests();
     catchUp();
@@ -389,51 +396,51 @@ TEST_F(SlackCatchUp, AFreshStartWidensSavedWorkAndRereadsFromItsOldEnd) {
     EXPECT_EQ(oldestOf("D1"), ts(now() - 100, 0));
     EXPECT_EQ(oldestOf("C9"), ts(now() - 600, 0));
     EXPECT_FALSE(saved());
-    EXPECT_EQ(model->sources().slackHeard.at("T1"), now());
+    EXPECT_EQ(sourcesState(*model).slackHeard.at("T1"), now());
 }
 
 TEST_F(SlackCatchUp, TheHeardMarkFollowsThePresentWhileNothingWaits) {
-    model->sources().slackHeardSaved.reset();
+    sourcesState(*model).slackHeardSaved.reset();
     noteSlackHeard(*model, std::nullopt, false);
-    EXPECT_EQ(model->sources().slackHeard.at("T1"), now());
-    EXPECT_EQ(model->sources().slackHeardSaved, now());
+    EXPECT_EQ(sourcesState(*model).slackHeard.at("T1"), now());
+    EXPECT_EQ(sourcesState(*model).slackHeardSaved, now());
     // Within a minute the mark moves without asking for a save, unless forced.
-    model->core().exactNow = now() + 30;
-    model->sources().slackMacAhead = 90; // this computer runs 90 s ahead of Slack
+    coreState(*model).exactNow = now() + 30;
+    sourcesState(*model).slackMacAhead = 90; // this computer runs 90 s ahead of Slack
     noteSlackHeardIfIdle(*model);
-    EXPECT_EQ(model->sources().slackHeard.at("T1"), now() - 90);
-    EXPECT_EQ(model->sources().slackHeardSaved, now() - 30);
+    EXPECT_EQ(sourcesState(*model).slackHeard.at("T1"), now() - 90);
+    EXPECT_EQ(sourcesState(*model).slackHeardSaved, now() - 30);
     noteSlackHeard(*model, Timestamp{5}, true);
-    EXPECT_EQ(model->sources().slackHeard.at("T1"), Timestamp{5});
-    EXPECT_EQ(model->sources().slackHeardSaved, now());
+    EXPECT_EQ(sourcesState(*model).slackHeard.at("T1"), Timestamp{5});
+    EXPECT_EQ(sourcesState(*model).slackHeardSaved, now());
 
     // Work waiting or a catch-up paused: a sign of life leaves the mark.
-    model->sources().slackCatchUpRetryAt = now() + 60;
+    sourcesState(*model).slackCatchUpRetryAt = now() + 60;
     noteSlackHeardIfIdle(*model);
-    EXPECT_EQ(model->sources().slackHeard.at("T1"), Timestamp{5});
-    model->sources().slackCatchUpRetryAt.reset();
-    model->sources().slackCatchUp["T1"] = SlackCatchUpWork{};
+    EXPECT_EQ(sourcesState(*model).slackHeard.at("T1"), Timestamp{5});
+    sourcesState(*model).slackCatchUpRetryAt.reset();
+    sourcesState(*model).slackCatchUp["T1"] = SlackCatchUpWork{};
     noteSlackHeardIfIdle(*model);
-    EXPECT_EQ(model->sources().slackHeard.at("T1"), Timestamp{5});
-    model->sources().slackCatchUp.clear();
-    model->sources().slackHolding = false;
+    EXPECT_EQ(sourcesState(*model).slackHeard.at("T1"), Timestamp{5});
+    sourcesState(*model).slackCatchUp.clear();
+    sourcesState(*model).slackHolding = false;
     noteSlackHeardIfIdle(*model);
-    EXPECT_EQ(model->sources().slackHeard.at("T1"), Timestamp{5});
-    model->sources().slackIdentity.reset();
+    EXPECT_EQ(sourcesState(*model).slackHeard.at("T1"), Timestamp{5});
+    sourcesState(*model).slackIdentity.reset();
     noteSlackHeard(*model, std::nullopt, true);
-    EXPECT_EQ(model->sources().slackHeard.size(), 1u);
+    EXPECT_EQ(sourcesState(*model).slackHeard.size(), 1u);
 }
 
 TEST_F(SlackCatchUp, DisconnectingLosingTheLeaseOrReconnectingStopsThePass) {
     enum class Stop { disconnect, leaseMoves, reconnect };
     for (const Stop stop : {Stop::disconnect, Stop::leaseMoves, Stop::reconnect}) {
         SCOPED_TRACE(int(stop));
-        model->sources().setSecrets({{QStringLiteral("slack_user_token"), kToken}});
-        model->sources().slackIdentity = SlackClient::Identity{"U1", "T1", "https://t1.slack.com/"};
-        model->sources().slackHolding = true;
-        model->sources().slackTask = TaskHandle();
-        model->sources().slackCatchUp.clear();
-        model->sources().slackSeen = RecentIDs(model->sources().slackSeen.limit());
+        sourcesState(*model).setSecrets({{QStringLiteral("slack_user_token"), kToken}});
+        sourcesState(*model).slackIdentity = SlackClient::Identity{"U1", "T1", "https://t1.slack.com/"};
+        sourcesState(*model).slackHolding = true;
+        sourcesState(*model).slackTask = TaskHandle();
+        sourcesState(*model).slackCatchUp.clear();
+        sourcesState(*model).slackSeen = RecentIDs(sourcesState(*model).slackSeen.limit());
         heardAgo(600);
         server.clearRequests();
         server.on("GET", kList, [](const Request& r) {
@@ -442,24 +449,24 @@ TEST_F(SlackCatchUp, DisconnectingLosingTheLeaseOrReconnectingStopsThePass) {
         });
         serveHistories({{"D1", [&](const Request&) {
                              if (stop == Stop::disconnect)
-                                 model->saveSecret(QString(), QStringLiteral("slack_user_token"));
+                                 saveSecret(*model, QString(), QStringLiteral("slack_user_token"));
                              else if (stop == Stop::leaseMoves)
-                                 model->sources().slackHolding = false;
+                                 sourcesState(*model).slackHolding = false;
                              else
-                                 model->sources().slackTask->cancel();
+                                 sourcesState(*model).slackTask->cancel();
                              return messages({QJsonObject{{"ts", "1700000000.000100"}, {"user", "U2"}, {"text", "x"}}});
                          }}});
         catchUp();
         EXPECT_EQ(historyChannels(), std::vector<QString>{"D1"});
         // Nothing of the page that came after the stop is handed on, and
         // nothing of the pass is kept.
-        EXPECT_EQ(model->sources().slackSeen.count(), 0);
+        EXPECT_EQ(sourcesState(*model).slackSeen.count(), 0);
         EXPECT_FALSE(saved());
-        EXPECT_FALSE(model->sources().slackCatchUpRetryAt);
+        EXPECT_FALSE(sourcesState(*model).slackCatchUpRetryAt);
         if (stop == Stop::disconnect)
-            EXPECT_TRUE(model->sources().slackHeard.empty());
+            EXPECT_TRUE(sourcesState(*model).slackHeard.empty());
         else
-            EXPECT_EQ(model->sources().slackHeard.at("T1"), now() - 600);
+            EXPECT_EQ(sourcesState(*model).slackHeard.at("T1"), now() - 600);
     }
 }
 

@@ -1,16 +1,24 @@
+#include "slack/SlackChannelChoices.h"
 #include "agents/AgentDrafts.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
-#include "slack/SlackChannelChoices.h"
+#include "model/records/AgentDraft.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ServedModel.h"
 
+#include <QUrl>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace brx::slack_channel_choices {
 namespace {
@@ -33,11 +41,11 @@ agents::AgentDraftRequest slackTo(const QString& entry) {
 class SlackChannelChoices : public ::testing::Test, protected test::ServedModel {
 protected:
     SlackChannelChoices() {
-        model->sources().setSecrets({{QStringLiteral("slack_user_token"), QStringLiteral("xoxp-c")}});
+        sourcesState(*model).setSecrets({{QStringLiteral("slack_user_token"), QStringLiteral("xoxp-c")}});
         // A channel the cards already show, found without the listing.
         Loop card = test::loop("slack:C1:1.0", Loop::Kind::reply, Loop::Source::slack);
         card.slack = SlackRef{"C1", "1.0", std::nullopt, "#eng"};
-        model->core().setLoops({card});
+        coreState(*model).setLoops({card});
     }
     std::expected<AgentDraft, QString> draftTo(const QString& entry) {
         return test::finish(agents::makeAgentDraft(model.get(), slackTo(entry), LoopSource::claudeCode));
@@ -68,8 +76,8 @@ TEST_F(SlackChannelChoices, AChannelOfTheUsersListIsFoundAndTheListReadOnce) {
     const auto& asked = server.requests().back();
     EXPECT_EQ(asked.query.queryItemValue("types", QUrl::FullyDecoded), "public_channel,private_channel");
     EXPECT_EQ(asked.header("authorization"), "Bearer xoxp-c");
-    ASSERT_TRUE(model->day().slackChannelChoices().has_value());
-    EXPECT_EQ(model->day().slackChannelChoices()->size(), 2u);
+    ASSERT_TRUE(dayState(*model).slackChannelChoices().has_value());
+    EXPECT_EQ(dayState(*model).slackChannelChoices()->size(), 2u);
 }
 
 TEST_F(SlackChannelChoices, AListThatCannotBeReadIsTriedAgainNextTime) {
@@ -82,10 +90,10 @@ TEST_F(SlackChannelChoices, AListThatCannotBeReadIsTriedAgainNextTime) {
     ASSERT_FALSE(refused.has_value());
     EXPECT_EQ(refused.error(), "The user isn't in a Slack channel called #releases that Brenvix can see. Name "
                                "another channel, or someone they message.");
-    EXPECT_EQ(model->day().slackChannelChoices(), std::nullopt);
-    ASSERT_TRUE(model->list().lastError().has_value());
-    EXPECT_TRUE(model->list().lastError()->startsWith("Slack: couldn't read your channels ("))
-        << model->list().lastError()->toStdString();
+    EXPECT_EQ(dayState(*model).slackChannelChoices(), std::nullopt);
+    ASSERT_TRUE(listState(*model).lastError().has_value());
+    EXPECT_TRUE(listState(*model).lastError()->startsWith("Slack: couldn't read your channels ("))
+        << listState(*model).lastError()->toStdString();
 
     const auto found = draftTo(QStringLiteral("#releases"));
     ASSERT_TRUE(found.has_value()) << found.error().toStdString();
@@ -94,10 +102,10 @@ TEST_F(SlackChannelChoices, AListThatCannotBeReadIsTriedAgainNextTime) {
 }
 
 TEST_F(SlackChannelChoices, NothingIsAskedWithoutAToken) {
-    model->sources().setSecrets({});
+    sourcesState(*model).setSecrets({});
     test::finish(slack::loadSlackChannelChoices(model.get()));
     EXPECT_EQ(server.requests().size(), 0u);
-    EXPECT_EQ(model->day().slackChannelChoices(), std::nullopt);
+    EXPECT_EQ(dayState(*model).slackChannelChoices(), std::nullopt);
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 #include "slack/SlackColleagues.h"
 
-#include "model/AppModel.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
+#include "model/OwnedModel.h"
 #include "tests/support/ModelEnv.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace brx {
 namespace {
@@ -24,12 +27,13 @@ TEST(SlackColleagues, TheDomainAfterTheLastAt) {
 }
 
 TEST(SlackColleagues, AColleagueIsAtAWorkDomainOfTheUsersOwn) {
-    AppModel model(test::modelEnv());
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
     // No connected account: nobody is a colleague.
     EXPECT_FALSE(slack::isColleagueAddress(model, u"ann@acme.com"));
 
-    model.connectedAddresses = {QStringLiteral("Me@Acme.com"), QStringLiteral("me.too@gmail.com"),
-                                QStringLiteral("me@Labs.example@")};
+    connectedAddresses(model) = {QStringLiteral("Me@Acme.com"), QStringLiteral("me.too@gmail.com"),
+                                 QStringLiteral("me@Labs.example@")};
     const struct {
         const char* address;
         bool colleague;

@@ -3,15 +3,23 @@
 // the dispatch of each event to its handler; and who a direct conversation
 // is with.
 
-#include "model/AppModel.h"
+#include "slack/SlackConnection.h"
+#include "foundation/APIError.h"
+#include "foundation/Clock.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 #include "model/records/BrenvixSession.h"
+#include "model/records/PeopleBook.h"
 #include "service/ServiceSession.h"
 #include "slack/SlackCatchUpReading.h"
-#include "slack/SlackConnection.h"
 #include "slack/SlackOwnMessages.h"
 
 #include "tests/support/Async.h"
@@ -24,7 +32,11 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QTimeZone>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::slack_connection {
 namespace {
@@ -49,9 +61,9 @@ Reply refusal(const QString& word) {
 class SlackConnection : public ::testing::Test {
 protected:
     SlackConnection() {
-        model.sources().setSecrets({{QStringLiteral("slack_user_token"), kUserToken},
-                                    {QStringLiteral("slack_app_token"), kAppToken}});
-        model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        sourcesState(model).setSecrets({{QStringLiteral("slack_user_token"), kUserToken},
+                                        {QStringLiteral("slack_app_token"), kAppToken}});
+        coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
         sockets.onConnection = [this] {
             if (greet)
                 sockets.send(R"({"type":"hello","num_connections":1})");
@@ -81,7 +93,7 @@ protected:
         const BrenvixSession::Renewal renewal{QStringLiteral("R"), w.world.clock.now() + 3600, QStringLiteral("acc"),
                                               {}};
         service::saveBrenvixRenewal(model, renewal);
-        model.saveSecret(QStringLiteral("session"), QStringLiteral("brenvix_session"));
+        saveSecret(model, QStringLiteral("session"), QStringLiteral("brenvix_session"));
     }
     // Slack's socket address, its "Date" `behind` seconds behind this
     // computer's clock.
@@ -93,7 +105,7 @@ protected:
         r.headers.append({"Date", QLocale::c().toString(slackTime, "ddd, dd MMM yyyy hh:mm:ss 'GMT'").toUtf8()});
         w.server.on("POST", kOpen, r);
     }
-    std::optional<QString> problem() const { return model.list().lastError(); }
+    std::optional<QString> problem() const { return listState(model).lastError(); }
 
     test::LogCapture log;
     test::ServedModelWithSecrets w;
@@ -115,13 +127,13 @@ TEST_F(SlackConnection, ARefusedTokenEndsTheConnectionAfterOneAttempt) {
         start();
         ASSERT_TRUE(ended());
         const QString why = describe(APIError::http(QStringLiteral("Slack"), 200, word));
-        EXPECT_EQ(model.sources().slackStatus(), QStringLiteral("Couldn't connect: ") + why);
+        EXPECT_EQ(sourcesState(model).slackStatus(), QStringLiteral("Couldn't connect: ") + why);
         EXPECT_EQ(problem(), QStringLiteral("Slack: ") + why);
         advance(600);
         EXPECT_EQ(count(kAuth), 1);
-        EXPECT_EQ(model.secret(QStringLiteral("slack_user_token")), kUserToken);
-        EXPECT_EQ(model.secret(QStringLiteral("slack_app_token")), kAppToken);
-        EXPECT_FALSE(model.sources().slackIdentity);
+        EXPECT_EQ(secret(model, QStringLiteral("slack_user_token")), kUserToken);
+        EXPECT_EQ(secret(model, QStringLiteral("slack_app_token")), kAppToken);
+        EXPECT_FALSE(sourcesState(model).slackIdentity);
     }
 }
 
@@ -133,12 +145,12 @@ TEST_F(SlackConnection, OtherFailuresTryAgainAfterLongerAndLongerWaits) {
     ASSERT_TRUE(test::spinUntil([&] { return count(kAuth) == 1; }));
     advance(30);
     ASSERT_TRUE(test::spinUntil([&] { return problem().has_value(); }));
-    EXPECT_TRUE(model.sources().slackStatus().startsWith(QStringLiteral("Couldn't connect: ")));
+    EXPECT_TRUE(sourcesState(model).slackStatus().startsWith(QStringLiteral("Couldn't connect: ")));
     w.server.on("GET", kAuth, Reply::json(500, R"({"ok":false,"error":"internal_error"})"));
     int attempts = 1;
     for (const double wait : {5, 10, 20, 40, 80, 160, 300, 300}) {
         SCOPED_TRACE(wait);
-        model.list().setLastError(std::nullopt);
+        listState(model).setLastError(std::nullopt);
         advance(wait - 1);
         test::spinUntil([] { return false; }, 30);
         EXPECT_EQ(count(kAuth), attempts);
@@ -150,11 +162,11 @@ TEST_F(SlackConnection, OtherFailuresTryAgainAfterLongerAndLongerWaits) {
         EXPECT_TRUE(problem()->startsWith(QStringLiteral("Slack: ")));
     }
     // Stopped while it waits: no status, no report.
-    model.sources().setSlackStatus(QStringLiteral("Connecting\u2026"));
-    model.list().setLastError(std::nullopt);
+    sourcesState(model).setSlackStatus(QStringLiteral("Connecting\u2026"));
+    listState(model).setLastError(std::nullopt);
     stop.cancel();
     ASSERT_TRUE(ended());
-    EXPECT_EQ(model.sources().slackStatus(), QStringLiteral("Connecting\u2026"));
+    EXPECT_EQ(sourcesState(model).slackStatus(), QStringLiteral("Connecting\u2026"));
     EXPECT_FALSE(problem());
 
     // Stopped while Slack is being asked: the same.
@@ -163,7 +175,7 @@ TEST_F(SlackConnection, OtherFailuresTryAgainAfterLongerAndLongerWaits) {
     ASSERT_TRUE(test::spinUntil([&] { return count(kAuth) == attempts + 1; }));
     stop.cancel();
     ASSERT_TRUE(ended());
-    EXPECT_EQ(model.sources().slackStatus(), QStringLiteral("Connecting\u2026"));
+    EXPECT_EQ(sourcesState(model).slackStatus(), QStringLiteral("Connecting\u2026"));
     EXPECT_FALSE(problem());
 }
 
@@ -188,11 +200,11 @@ TEST_F(SlackConnection, TheLeaseDecidesWhetherTheSocketOpens) {
         stop.cancel();
         ASSERT_TRUE(ended());
         w.server.clearRequests();
-        model.sources().slackHolding = false;
-        model.sources().slackIdentity.reset();
-        model.sources().slackHeard.clear();
-        model.sources().slackLeaseCheckedAt.reset();
-        model.sources().setSlackStatus(QStringLiteral("Connecting\u2026"));
+        sourcesState(model).slackHolding = false;
+        sourcesState(model).slackIdentity.reset();
+        sourcesState(model).slackHeard.clear();
+        sourcesState(model).slackLeaseCheckedAt.reset();
+        sourcesState(model).setSlackStatus(QStringLiteral("Connecting\u2026"));
         if (row.service)
             signInToService();
         w.server.on("GET", kAuth, identityAnswer());
@@ -201,18 +213,19 @@ TEST_F(SlackConnection, TheLeaseDecidesWhetherTheSocketOpens) {
         serveSocket();
         start(row.alreadyLeased);
         if (row.socket) {
-            ASSERT_TRUE(test::spinUntil([&] { return model.sources().slackStatus() == QLatin1String(row.status); }));
-            EXPECT_TRUE(model.sources().slackHolding);
+            ASSERT_TRUE(test::spinUntil(
+                [&] { return sourcesState(model).slackStatus() == QLatin1String(row.status); }));
+            EXPECT_TRUE(sourcesState(model).slackHolding);
         } else {
             ASSERT_TRUE(ended());
-            EXPECT_EQ(model.sources().slackStatus(), QLatin1String(row.status));
-            EXPECT_FALSE(model.sources().slackHolding);
-            EXPECT_EQ(model.sources().slackHeard.at("T1"), model.core().exactNow);
+            EXPECT_EQ(sourcesState(model).slackStatus(), QLatin1String(row.status));
+            EXPECT_FALSE(sourcesState(model).slackHolding);
+            EXPECT_EQ(sourcesState(model).slackHeard.at("T1"), coreState(model).exactNow);
         }
         EXPECT_EQ(count(kOpen), row.socket ? 1 : 0);
         EXPECT_EQ(count(kLease), row.service && !row.alreadyLeased ? 1 : 0);
-        EXPECT_EQ(model.sources().slackIdentity, (SlackIdentity{"U1", "T1", "https://t1.slack.com/"}));
-        EXPECT_EQ(model.core().prefs().slackWorkspace, QStringLiteral("T1:U1"));
+        EXPECT_EQ(sourcesState(model).slackIdentity, (SlackIdentity{"U1", "T1", "https://t1.slack.com/"}));
+        EXPECT_EQ(coreState(model).prefs().slackWorkspace, QStringLiteral("T1:U1"));
     }
 }
 
@@ -222,29 +235,32 @@ TEST_F(SlackConnection, TheSocketReportsToTheModel) {
     w.server.on("GET", kAuth, identityAnswer());
     serveSocket(120);
     // Heard 80 s before Slack's now: too short a gap for a catch-up.
-    model.sources().slackHeard["T1"] = model.core().exactNow - 200;
+    sourcesState(model).slackHeard["T1"] = coreState(model).exactNow - 200;
     start();
-    ASSERT_TRUE(test::spinUntil([&] { return model.sources().slackStatus() == u"Connected"; }));
-    EXPECT_EQ(model.sources().slackMacAhead, 120.0);
-    EXPECT_EQ(model.sources().slackHeard.at("T1"), model.core().exactNow - 120);
+    ASSERT_TRUE(test::spinUntil([&] { return sourcesState(model).slackStatus() == u"Connected"; }));
+    EXPECT_EQ(sourcesState(model).slackMacAhead, 120.0);
+    EXPECT_EQ(sourcesState(model).slackHeard.at("T1"), coreState(model).exactNow - 120);
     advance(10);
     const QByteArray message =
         R"({"type":"events_api","envelope_id":"E1","payload":{"event":{"type":"message","channel":"D1",)"
         R"("channel_type":"im","user":"U2","text":"hi","ts":"1712000000.000100"}}})";
     sockets.send(message);
-    ASSERT_TRUE(test::spinUntil([&] { return model.sources().slackSeen.contains("D1:1712000000.000100"); }));
+    ASSERT_TRUE(
+        test::spinUntil([&] { return sourcesState(model).slackSeen.contains("D1:1712000000.000100"); }));
     // Each acknowledged envelope moves the mark up to which Slack was heard.
-    EXPECT_EQ(model.sources().slackHeard.at("T1"), model.core().exactNow - 120);
+    EXPECT_EQ(sourcesState(model).slackHeard.at("T1"), coreState(model).exactNow - 120);
 
     greet = false;
     sockets.drop();
-    ASSERT_TRUE(test::spinUntil([&] { return model.sources().slackStatus().startsWith(u"Reconnecting ("); }));
-    EXPECT_EQ(model.sources().slackStatus(), QStringLiteral("Reconnecting (The connection to Slack was lost.)"));
-    EXPECT_EQ(model.sources().slackSocketFailures, 1);
+    ASSERT_TRUE(
+        test::spinUntil([&] { return sourcesState(model).slackStatus().startsWith(u"Reconnecting ("); }));
+    EXPECT_EQ(sourcesState(model).slackStatus(),
+              QStringLiteral("Reconnecting (The connection to Slack was lost.)"));
+    EXPECT_EQ(sourcesState(model).slackSocketFailures, 1);
     greet = true;
     advance(1);
-    ASSERT_TRUE(test::spinUntil([&] { return model.sources().slackStatus() == u"Connected"; }));
-    EXPECT_EQ(model.sources().slackSocketFailures, 0);
+    ASSERT_TRUE(test::spinUntil([&] { return sourcesState(model).slackStatus() == u"Connected"; }));
+    EXPECT_EQ(sourcesState(model).slackSocketFailures, 0);
 }
 
 TEST_F(SlackConnection, TheThirdLossInARowIsReportedOnce) {
@@ -259,21 +275,22 @@ TEST_F(SlackConnection, TheThirdLossInARowIsReportedOnce) {
         {QStringLiteral("lost 2"), std::nullopt}, {QStringLiteral("lost 3"), third},
     };
     for (const auto& step : steps) {
-        model.list().setLastError(std::nullopt);
+        listState(model).setLastError(std::nullopt);
         slackSocketStatus(model, step.reason);
         EXPECT_EQ(problem(), step.reported);
-        EXPECT_EQ(model.sources().slackStatus(),
-                  step.reason ? QStringLiteral("Reconnecting (") + *step.reason + u')' : QStringLiteral("Connected"));
+        EXPECT_EQ(sourcesState(model).slackStatus(),
+                  step.reason ? QStringLiteral("Reconnecting (") + *step.reason + u')'
+                              : QStringLiteral("Connected"));
     }
-    EXPECT_EQ(model.sources().slackSocketFailures, 3);
+    EXPECT_EQ(sourcesState(model).slackSocketFailures, 3);
 }
 
 TEST_F(SlackConnection, OnlyAClockMoreThanAMinuteAheadIsKept) {
-    const Timestamp here = model.core().exactNow;
+    const Timestamp here = coreState(model).exactNow;
     for (const auto& [behind, kept] : std::vector<std::pair<double, std::optional<double>>>{
              {120, 120.0}, {60.5, 60.5}, {60, std::nullopt}, {-300, std::nullopt}}) {
         noteSlackClock(model, here - behind, here);
-        EXPECT_EQ(model.sources().slackMacAhead, kept) << behind;
+        EXPECT_EQ(sourcesState(model).slackMacAhead, kept) << behind;
     }
 }
 
@@ -288,22 +305,21 @@ SlackMessageEvent messageIn(const QString& channel, const QString& ts, const QSt
 }
 
 TEST_F(SlackConnection, EachEventIsTakenOnceAndQueuedWhenTheHandlingSaysSo) {
-    model.sources().slackIdentity = SlackIdentity{"U1", "T1", "https://t1.slack.com/"};
+    sourcesState(model).slackIdentity = SlackIdentity{"U1", "T1", "https://t1.slack.com/"};
     std::vector<QString> handled;
     SlackHandling answer = SlackHandling::retry();
     bool hold = false;
     const SlackRetryHandler hand = [&](AppModel&, SlackMessageEvent e) -> QCoro::Task<SlackHandling> {
         handled.push_back(e.channel + u':' + e.ts);
-        if (hold)
-            co_await sleepFor(*model.env().clock, 10);
+        if (hold) co_await sleepFor(*envOf(model).clock, 10);
         co_return answer;
     };
-    const QString now = QString::number(model.core().exactNow.unixSeconds(), 'f', 6);
+    const QString now = QString::number(coreState(model).exactNow.unixSeconds(), 'f', 6);
     const SlackMessageEvent first = messageIn(QStringLiteral("C1"), now);
 
     test::finish(takeSlackEvent(model, first, hand));
-    ASSERT_EQ(model.sources().slackToRetry.size(), 1u);
-    EXPECT_EQ(model.sources().slackToRetry[0], (SlackRetry{first, 1, model.core().exactNow + 60}));
+    ASSERT_EQ(sourcesState(model).slackToRetry.size(), 1u);
+    EXPECT_EQ(sourcesState(model).slackToRetry[0], (SlackRetry{first, 1, coreState(model).exactNow + 60}));
     // The catch-up reads the same message again: it is not handled twice.
     test::finish(takeInCatchUpMessages(model, {first}, QStringLiteral("U1"), QStringLiteral("T1"),
                                        [&](AppModel& m, SlackMessageEvent e) { return takeSlackEvent(m, e, hand); }));
@@ -311,38 +327,38 @@ TEST_F(SlackConnection, EachEventIsTakenOnceAndQueuedWhenTheHandlingSaysSo) {
 
     // Delivered again while its handling waits: still once.
     hold = true;
-    answer = SlackHandling::later(model.core().exactNow + 900);
+    answer = SlackHandling::later(coreState(model).exactNow + 900);
     const SlackMessageEvent second = messageIn(QStringLiteral("C2"), now);
     QCoro::Task<void> waiting = takeSlackEvent(model, second, hand);
     test::finish(takeSlackEvent(model, second, hand));
     EXPECT_EQ(handled.size(), 2u);
     w.world.clock.advance(10);
     test::finish(std::move(waiting));
-    ASSERT_EQ(model.sources().slackToRetry.size(), 2u);
-    EXPECT_EQ(model.sources().slackToRetry[1], (SlackRetry{second, 0, model.core().exactNow + 900}));
+    ASSERT_EQ(sourcesState(model).slackToRetry.size(), 2u);
+    EXPECT_EQ(sourcesState(model).slackToRetry[1], (SlackRetry{second, 0, coreState(model).exactNow + 900}));
 
     // No identity or no user token: dropped unseen.
     hold = false;
     answer = SlackHandling::done();
-    model.sources().slackIdentity.reset();
+    sourcesState(model).slackIdentity.reset();
     test::finish(takeSlackEvent(model, messageIn(QStringLiteral("C3"), now), hand));
-    model.sources().slackIdentity = SlackIdentity{"U1", "T1", "https://t1.slack.com/"};
-    model.sources().setSecrets({});
+    sourcesState(model).slackIdentity = SlackIdentity{"U1", "T1", "https://t1.slack.com/"};
+    sourcesState(model).setSecrets({});
     test::finish(takeSlackEvent(model, messageIn(QStringLiteral("C3"), now), hand));
     EXPECT_EQ(handled.size(), 2u);
-    EXPECT_FALSE(model.sources().slackSeen.contains(QStringLiteral("C3:") + now));
+    EXPECT_FALSE(sourcesState(model).slackSeen.contains(QStringLiteral("C3:") + now));
 }
 
 TEST_F(SlackConnection, TheSeenMessagesAreBounded) {
-    model.sources().slackIdentity = SlackIdentity{"U1", "T1", "https://t1.slack.com/"};
+    sourcesState(model).slackIdentity = SlackIdentity{"U1", "T1", "https://t1.slack.com/"};
     const SlackRetryHandler hand = [](AppModel&, SlackMessageEvent) -> QCoro::Task<SlackHandling> {
         co_return SlackHandling::done();
     };
     for (int i = 0; i < 22001; ++i)
         test::finish(takeSlackEvent(model, messageIn(QStringLiteral("C1"), QString::number(i)), hand));
-    EXPECT_EQ(model.sources().slackSeen.count(), 20000);
-    EXPECT_FALSE(model.sources().slackSeen.contains(QStringLiteral("C1:0")));
-    EXPECT_TRUE(model.sources().slackSeen.contains(QStringLiteral("C1:22000")));
+    EXPECT_EQ(sourcesState(model).slackSeen.count(), 20000);
+    EXPECT_FALSE(sourcesState(model).slackSeen.contains(QStringLiteral("C1:0")));
+    EXPECT_TRUE(sourcesState(model).slackSeen.contains(QStringLiteral("C1:22000")));
 }
 
 // The dispatch over recording stand-ins: which handlers each event reaches,
@@ -456,79 +472,131 @@ TEST_F(SlackConnection, TheDispatchSendsEachEventToItsHandler) {
         std::optional<QString> joined = {};
     };
     const std::vector<Row> rows = {
-        {"no identity", from(QStringLiteral("U2")), {}, done,
-         [](Recorder&, AppModel& m) { m.sources().slackIdentity.reset(); }},
-        {"no user token", from(QStringLiteral("U2")), {}, done, [](Recorder&, AppModel& m) { m.sources().setSecrets({}); }},
+        {"no identity",
+         from(QStringLiteral("U2")),
+         {},
+         done,
+         [](Recorder&, AppModel& m) { sourcesState(m).slackIdentity.reset(); }},
+        {"no user token",
+         from(QStringLiteral("U2")),
+         {},
+         done,
+         [](Recorder&, AppModel& m) { sourcesState(m).setSecrets({}); }},
         {"a deletion", deletion(QStringLiteral("90.0")), {"deleted C1 90.0"}, done},
-        {"a deletion without its ts deletes nothing", deletion(std::nullopt),
-         {"answer", "context hello", "message 100.0 hello"}, retry},
-        {"an edit of a message with a card", edit(QStringLiteral("new <@U1>"), QStringLiteral("old")),
-         {"edited C1 100.0 new <@U1>"}, done, [](Recorder& r, AppModel&) { r.openCard = true; }},
-        {"an edit without its earlier text", edit(QStringLiteral("new <@U1>"), std::nullopt),
-         {"edited C1 100.0 new <@U1>"}, done},
+        {"a deletion without its ts deletes nothing",
+         deletion(std::nullopt),
+         {"answer", "context hello", "message 100.0 hello"},
+         retry},
+        {"an edit of a message with a card",
+         edit(QStringLiteral("new <@U1>"), QStringLiteral("old")),
+         {"edited C1 100.0 new <@U1>"},
+         done,
+         [](Recorder& r, AppModel&) { r.openCard = true; }},
+        {"an edit without its earlier text",
+         edit(QStringLiteral("new <@U1>"), std::nullopt),
+         {"edited C1 100.0 new <@U1>"},
+         done},
         {"an edit that now mentions the user is a new message at the edited time",
          edit(QStringLiteral("new <@U1>"), QStringLiteral("old")),
          {"edited C1 100.0 new <@U1>", "context new <@U1>", "context old", "answer", "context new <@U1>",
           "message 100.0 new <@U1>"},
          retry},
-        {"an edit that mentioned the user before too", edit(QStringLiteral("new <@U1>"), QStringLiteral("old <@U1>")),
-         {"edited C1 100.0 new <@U1>", "context new <@U1>", "context old <@U1>"}, done},
-        {"an edit without its edited ts is a message", with(edit(QStringLiteral("x"), QStringLiteral("y")),
-                                                           [](SlackMessageEvent& e) { e.editedTs.reset(); }),
-         {"answer", "context x", "message 200.0 x"}, retry},
-        {"somebody else's message", from(QStringLiteral("U2")), {"answer", "context hello", "message 100.0 hello"},
-         retry},
-        {"a message without a sender", from(std::nullopt), {"answer", "context hello", "message 100.0 hello"}, retry},
-        {"the user's message signed by the system",
-         with(own(), [](SlackMessageEvent& e) { e.text = QStringLiteral("Plan for today\n_\u2014 Brenvix_"); }), {},
+        {"an edit that mentioned the user before too",
+         edit(QStringLiteral("new <@U1>"), QStringLiteral("old <@U1>")),
+         {"edited C1 100.0 new <@U1>", "context new <@U1>", "context old <@U1>"},
          done},
-        {"an answer to a relayed agent question", own(), {"relay"}, done,
+        {"an edit without its edited ts is a message",
+         with(edit(QStringLiteral("x"), QStringLiteral("y")),
+              [](SlackMessageEvent& e) { e.editedTs.reset(); }),
+         {"answer", "context x", "message 200.0 x"},
+         retry},
+        {"somebody else's message",
+         from(QStringLiteral("U2")),
+         {"answer", "context hello", "message 100.0 hello"},
+         retry},
+        {"a message without a sender",
+         from(std::nullopt),
+         {"answer", "context hello", "message 100.0 hello"},
+         retry},
+        {"the user's message signed by the system",
+         with(own(),
+              [](SlackMessageEvent& e) { e.text = QStringLiteral("Plan for today\n_\u2014 Brenvix_"); }),
+         {},
+         done},
+        {"an answer to a relayed agent question",
+         own(),
+         {"relay"},
+         done,
          [](Recorder& r, AppModel&) { r.relayTakes = true; }},
-        {"an answer to the morning plan", own(), {"relay", "plan"}, done,
+        {"an answer to the morning plan",
+         own(),
+         {"relay", "plan"},
+         done,
          [](Recorder& r, AppModel&) { r.planTakes = true; }},
         {"a note to self that is a capture",
-         with(own(QStringLiteral("im")), [](SlackMessageEvent& e) { e.text = QStringLiteral("ask <@U2>\u200b"); }),
-         {"relay", "plan", "dm C1 U1", "capture? ask @Ana", "take ask @Ana"}, done,
+         with(own(QStringLiteral("im")),
+              [](SlackMessageEvent& e) { e.text = QStringLiteral("ask <@U2>\u200b"); }),
+         {"relay", "plan", "dm C1 U1", "capture? ask @Ana", "take ask @Ana"},
+         done,
          [](Recorder& r, AppModel& m) {
              r.toSelf = r.capture = true;
-             m.sources().slackNames["U2"] = QStringLiteral("Ana");
+             sourcesState(m).slackNames["U2"] = QStringLiteral("Ana");
          }},
-        {"a note to self that is none", own(QStringLiteral("im")), {"relay", "plan", "dm C1 U1", "capture? hello"},
-         done, [](Recorder& r, AppModel&) { r.toSelf = true; }},
-        {"a direct message to somebody", own(QStringLiteral("im")),
-         {"relay", "plan", "dm C1 U1", "question", "own reply", "after"}, done},
+        {"a note to self that is none",
+         own(QStringLiteral("im")),
+         {"relay", "plan", "dm C1 U1", "capture? hello"},
+         done,
+         [](Recorder& r, AppModel&) { r.toSelf = true; }},
+        {"a direct message to somebody",
+         own(QStringLiteral("im")),
+         {"relay", "plan", "dm C1 U1", "question", "own reply", "after"},
+         done},
         {"a direct message of a subtype not read skips the note-to-self test",
-         with(own(QStringLiteral("im")), [](SlackMessageEvent& e) { e.subtype = QStringLiteral("bot_message"); }),
-         {"relay", "plan", "question", "own reply", "after"}, done, [](Recorder& r, AppModel&) { r.toSelf = true; }},
+         with(own(QStringLiteral("im")),
+              [](SlackMessageEvent& e) { e.subtype = QStringLiteral("bot_message"); }),
+         {"relay", "plan", "question", "own reply", "after"},
+         done,
+         [](Recorder& r, AppModel&) { r.toSelf = true; }},
         {"a reply in a channel thread joins it",
          with(own(), [](SlackMessageEvent& e) { e.threadTs = QStringLiteral("50.0"); }),
-         {"relay", "plan", "question", "own reply", "after"}, done, {}, QStringLiteral("C1:50.0")},
-        {"a broadcast reply joins it too", with(own(), [](SlackMessageEvent& e) {
-             e.threadTs = QStringLiteral("50.0");
-             e.subtype = QStringLiteral("thread_broadcast");
-         }),
-         {"relay", "plan", "question", "own reply", "after"}, done, {}, QStringLiteral("C1:50.0")},
+         {"relay", "plan", "question", "own reply", "after"},
+         done,
+         {},
+         QStringLiteral("C1:50.0")},
+        {"a broadcast reply joins it too",
+         with(own(),
+              [](SlackMessageEvent& e) {
+                  e.threadTs = QStringLiteral("50.0");
+                  e.subtype = QStringLiteral("thread_broadcast");
+              }),
+         {"relay", "plan", "question", "own reply", "after"},
+         done,
+         {},
+         QStringLiteral("C1:50.0")},
         {"a thread's first message joins nothing",
          with(own(), [](SlackMessageEvent& e) { e.threadTs = QStringLiteral("100.0"); }),
-         {"relay", "plan", "question", "own reply", "after"}, done},
+         {"relay", "plan", "question", "own reply", "after"},
+         done},
         {"a reply in a group thread joins nothing",
          with(own(QStringLiteral("mpim")), [](SlackMessageEvent& e) { e.threadTs = QStringLiteral("50.0"); }),
-         {"relay", "plan", "question", "own reply", "after"}, done},
+         {"relay", "plan", "question", "own reply", "after"},
+         done},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        model.sources().setSecrets({{QStringLiteral("slack_user_token"), kUserToken}});
-        model.sources().slackIdentity = SlackIdentity{"U1", "T1", "https://t1.slack.com/"};
-        model.sync().slackThreadsJoined = RecentIDs(1000);
-        model.core().setLoops({test::loop(QStringLiteral("slack:C1:"))});
+        sourcesState(model).setSecrets({{QStringLiteral("slack_user_token"), kUserToken}});
+        sourcesState(model).slackIdentity = SlackIdentity{"U1", "T1", "https://t1.slack.com/"};
+        syncState(model).slackThreadsJoined = RecentIDs(1000);
+        coreState(model).setLoops({test::loop(QStringLiteral("slack:C1:"))});
         Recorder recorder;
-        recorder.clock = model.env().clock;
+        recorder.clock = envOf(model).clock;
         if (row.setUp)
             row.setUp(recorder, model);
         const SlackHandling result = test::finish(handleSlackEvent(model, row.event, recorder.handlers()));
         EXPECT_EQ(result, row.result);
         EXPECT_EQ(recorder.calls, row.calls);
-        EXPECT_EQ(model.sync().slackThreadsJoined.order(), row.joined ? TextList{*row.joined} : TextList{});
+        EXPECT_EQ(syncState(model).slackThreadsJoined.order(),
+                  row.joined ? TextList{*row.joined} : TextList{});
         // The passes after the user's message run on by themselves.
         if (!row.calls.empty() && row.calls.back() == u"after") {
             advance(5);
@@ -556,7 +624,7 @@ TEST_F(SlackConnection, WhoADirectConversationIsWith) {
     EXPECT_FALSE(isWithMe("D-ana"));
     EXPECT_FALSE(isWithMe("D-none"));
     EXPECT_FALSE(isWithMe("D-gone"));
-    EXPECT_EQ(model.sources().slackDMPartners, (TextMap<QString>{{"D-self", "U1"}, {"D-ana", "U2"}}));
+    EXPECT_EQ(sourcesState(model).slackDMPartners, (TextMap<QString>{{"D-self", "U1"}, {"D-ana", "U2"}}));
     EXPECT_EQ(w.server.count(kInfo), 4);
     // Known partners are not asked again; unknown ones are.
     EXPECT_TRUE(isWithMe("D-self"));

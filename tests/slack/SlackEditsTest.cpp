@@ -2,10 +2,18 @@
 // user's questions asked with it, and the note left for a card still being
 // made.
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/Activity.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
+#include "model/records/SlackPendingChange.h"
 
 #include "foundation/Keychain.h"
 #include "slack/SlackEdits.h"
@@ -18,6 +26,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::slack_edits {
 namespace {
@@ -55,8 +65,8 @@ class SlackEdits : public ::testing::Test, protected test::ServedModel {
   protected:
     SlackEdits() {
         agree(true);
-        model->sources().setSecrets({{QString(Keychain::brenvixSession), "sess-1"}});
-        model->sources().slackNames = {{"U2", "Bo"}};
+        sourcesState(*model).setSecrets({{QString(Keychain::brenvixSession), "sess-1"}});
+        sourcesState(*model).slackNames = {{"U2", "Bo"}};
         test::setNow(*model, kNow);
         const QJsonObject part{{"type", "output_text"}, {"text", "Fresh draft."}};
         const QJsonObject message{{"type", "message"}, {"content", QJsonArray{part}}};
@@ -64,7 +74,7 @@ class SlackEdits : public ::testing::Test, protected test::ServedModel {
                   FakeHttpServer::Reply::json(200, QJsonDocument(QJsonObject{{"output", QJsonArray{message}}})
                                                        .toJson(QJsonDocument::Compact)));
     }
-    const Loop& card(const QString& id) const { return *model->findLoop(id); }
+    const Loop& card(const QString& id) const { return *findLoop(*model, id); }
 };
 
 TEST_F(SlackEdits, ADeletionClosesEveryOpenSlackCardOfTheMessageAndForgetsItsQuestions) {
@@ -76,9 +86,9 @@ TEST_F(SlackEdits, ADeletionClosesEveryOpenSlackCardOfTheMessageAndForgetsItsQue
     done.status = Loop::Status::done;
     Loop mail = slackCard("gmail:1", "1.5");
     mail.source = Loop::Source::gmail;
-    model->core().setLoops({broughtBack, promise, otherMessage, done, mail});
-    model->sources().slackQuestions = {{"C1:1.5", question("1.5", "Ship it?")},
-                                       {"C1:2.5", question("2.5", "And the notes?")}};
+    coreState(*model).setLoops({broughtBack, promise, otherMessage, done, mail});
+    sourcesState(*model).slackQuestions = {{"C1:1.5", question("1.5", "Ship it?")},
+                                           {"C1:2.5", question("2.5", "And the notes?")}};
 
     slack::slackMessageDeleted(*model, "C1", "1.5");
 
@@ -89,18 +99,18 @@ TEST_F(SlackEdits, ADeletionClosesEveryOpenSlackCardOfTheMessageAndForgetsItsQue
     }
     for (const char* id : {"slack:C1:2.5", "gmail:1"})
         EXPECT_EQ(card(id).status, Loop::Status::open) << id;
-    EXPECT_FALSE(model->core().toast().has_value());
-    const std::vector<Activity>& history = model->list().activity();
+    EXPECT_FALSE(coreState(*model).toast().has_value());
+    const std::vector<Activity>& history = listState(*model).activity();
     ASSERT_EQ(history.size(), 2u);
     for (const Activity& entry : history) {
         EXPECT_EQ(entry.kind, Activity::Kind::closedOnItsOwn);
         EXPECT_EQ(entry.text, q("Deleted in Slack"));
     }
-    EXPECT_EQ(model->list().interactions().size(), 0u);
-    EXPECT_EQ(model->sources().slackQuestions.size(), 1u);
-    EXPECT_TRUE(model->sources().slackQuestions.contains("C1:2.5"));
+    EXPECT_EQ(listState(*model).interactions().size(), 0u);
+    EXPECT_EQ(sourcesState(*model).slackQuestions.size(), 1u);
+    EXPECT_TRUE(sourcesState(*model).slackQuestions.contains("C1:2.5"));
     // The note a card still being judged finds.
-    EXPECT_EQ(model->sources().slackPendingChanges,
+    EXPECT_EQ(sourcesState(*model).slackPendingChanges,
               (TextMap<SlackPendingChange>{{"C1:1.5", SlackPendingChange{std::nullopt, kNow}}}));
 }
 
@@ -156,11 +166,11 @@ TEST_F(SlackEdits, AnEditGivesTheReplyCardItsNewTextAndRedraftsOnlyAnAIDraft) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        model->core().setLoops({c.card});
-        model->core().setEditingLoopID(c.inEditor ? std::optional<QString>(c.card.id) : std::nullopt);
-        model->sources().slackQuestions = {{"C1:1.5", question("1.5", "Can you ship it?")},
-                                           {"C1:2.5", question("2.5", "And the notes?")}};
-        model->sources().slackPendingChanges.clear();
+        coreState(*model).setLoops({c.card});
+        coreState(*model).setEditingLoopID(c.inEditor ? std::optional<QString>(c.card.id) : std::nullopt);
+        sourcesState(*model).slackQuestions = {{"C1:1.5", question("1.5", "Can you ship it?")},
+                                               {"C1:2.5", question("2.5", "And the notes?")}};
+        sourcesState(*model).slackPendingChanges.clear();
         server.clearRequests();
 
         test::finish(slack::slackMessageEdited(*model, "C1", "1.5", c.text));
@@ -174,9 +184,9 @@ TEST_F(SlackEdits, AnEditGivesTheReplyCardItsNewTextAndRedraftsOnlyAnAIDraft) {
             EXPECT_TRUE(server.requests().back().json().value("input").toString().contains(*c.preview));
         }
         EXPECT_EQ(after.title, c.title.value_or(c.card.title));
-        EXPECT_EQ(model->sources().slackQuestions.at("C1:1.5").text, c.question);
-        EXPECT_EQ(model->sources().slackQuestions.at("C1:2.5").text, q("And the notes?"));
-        const auto& notes = model->sources().slackPendingChanges;
+        EXPECT_EQ(sourcesState(*model).slackQuestions.at("C1:1.5").text, c.question);
+        EXPECT_EQ(sourcesState(*model).slackQuestions.at("C1:2.5").text, q("And the notes?"));
+        const auto& notes = sourcesState(*model).slackPendingChanges;
         if (c.note) {
             EXPECT_EQ(notes, (TextMap<SlackPendingChange>{{"C1:1.5", SlackPendingChange{c.note, kNow}}}));
         } else {

@@ -2,9 +2,14 @@
 // read, what answers it, the card an unanswered one becomes, and what a
 // failure or a change during the read leaves.
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 
 #include "foundation/Keychain.h"
@@ -18,6 +23,8 @@
 
 #include <QDateTime>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::slack_follow_ups {
 namespace {
@@ -118,27 +125,30 @@ SlackQuestion inThread(const char* partner) {
 class FollowUps : public ::testing::Test, protected test::ServedModel {
 protected:
     FollowUps() {
-        model->sources().setSecrets({{QStringLiteral("slack_user_token"), QStringLiteral("xoxp-secret")}});
-        model->sources().slackIdentity = SlackIdentity{"U1", "T1", "https://t1.slack.com/"};
-        model->sources().slackDMPartners = {{"D1", "U2"}};
+        sourcesState(*model).setSecrets(
+            {{QStringLiteral("slack_user_token"), QStringLiteral("xoxp-secret")}});
+        sourcesState(*model).slackIdentity = SlackIdentity{"U1", "T1", "https://t1.slack.com/"};
+        sourcesState(*model).slackDMPartners = {{"D1", "U2"}};
         server.on("GET", kUser, Reply::json(200, R"({"ok":true,"user":{"id":"U2","profile":{"display_name":"Bo Chen",
             "email":"bo@acme.com"}}})"));
         server.on("GET", kInfo, Reply::json(200, R"({"ok":true,"channel":{"id":"C1","name":"launch"}})"));
         at(kAsked + 25 * kHour);
     }
     void at(double unixSeconds) { test::setNow(*model, Timestamp::fromUnixSeconds(unixSeconds)); }
-    void ask(const SlackQuestion& question) { model->sources().slackQuestions[question.key()] = question; }
+    void ask(const SlackQuestion& question) {
+        sourcesState(*model).slackQuestions[question.key()] = question;
+    }
     void run() { test::finish(slack::followUpSlackQuestions(*model)); }
     void drafting() {
         agree(true);
-        model->sources().setSecrets({{QStringLiteral("slack_user_token"), QStringLiteral("xoxp-secret")},
-                                     {QString(Keychain::anthropicApiKey), QStringLiteral("sk-ant")}});
+        sourcesState(*model).setSecrets({{QStringLiteral("slack_user_token"), QStringLiteral("xoxp-secret")},
+                                         {QString(Keychain::anthropicApiKey), QStringLiteral("sk-ant")}});
         server.on("POST", kDraft,
                   Reply::json(200, R"({"content":[{"type":"text","text":"Hi Bo, any news on the deck?"}]})"));
     }
-    const Loop* card(const char* id) const { return model->findLoop(q(id)); }
+    const Loop* card(const char* id) const { return findLoop(*model, q(id)); }
     bool waiting(const SlackQuestion& question) const {
-        return model->sources().slackQuestions.contains(question.key());
+        return sourcesState(*model).slackQuestions.contains(question.key());
     }
 };
 
@@ -179,8 +189,8 @@ TEST_F(FollowUps, AnUnansweredDirectQuestionBecomesACardWithADraftInOneCycle) {
     EXPECT_EQ(raised->slack->ts, question.ts);
     EXPECT_FALSE(raised->slack->replyThread);
     EXPECT_FALSE(raised->slack->mention);
-    EXPECT_EQ(model->sources().slackNames.at("U2"), "Bo Chen");
-    EXPECT_FALSE(model->list().lastError());
+    EXPECT_EQ(sourcesState(*model).slackNames.at("U2"), "Bo Chen");
+    EXPECT_FALSE(listState(*model).lastError());
 }
 
 TEST_F(FollowUps, WhatCountsAsAnAnswer) {
@@ -204,8 +214,8 @@ TEST_F(FollowUps, WhatCountsAsAnAnswer) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        model->core().setLoops({});
-        model->sources().slackQuestions.clear();
+        coreState(*model).setLoops({});
+        sourcesState(*model).slackQuestions.clear();
         server.clearRequests();
         server.on("GET", kHistory, writers(c.messages));
         server.on("GET", kReplies, writers(c.messages));
@@ -214,9 +224,10 @@ TEST_F(FollowUps, WhatCountsAsAnAnswer) {
         const QString& read = server.requests().front().path;
         EXPECT_EQ(read, c.question.thread ? kReplies : kHistory);
         EXPECT_EQ(waiting(c.question), c.kept);
-        EXPECT_EQ(model->findLoop(c.question.followUpID()) != nullptr, !c.answered && !c.kept);
+        EXPECT_EQ(findLoop(*model, c.question.followUpID()) != nullptr, !c.answered && !c.kept);
         if (c.kept) {
-            EXPECT_EQ(model->sources().slackQuestions.at(c.question.key()).checkedAt, model->core().exactNow);
+            EXPECT_EQ(sourcesState(*model).slackQuestions.at(c.question.key()).checkedAt,
+                      coreState(*model).exactNow);
         }
     }
 }
@@ -232,9 +243,9 @@ TEST_F(FollowUps, AThreadCardNamesTheChannelAndThePartner) {
     EXPECT_EQ(raised->slack->place, "#launch");
     EXPECT_EQ(raised->slack->mention, "U2");
     EXPECT_EQ(raised->slack->replyThread, question.thread);
-    EXPECT_EQ(model->sources().slackPlaces.at("C1"), "#launch");
+    EXPECT_EQ(sourcesState(*model).slackPlaces.at("C1"), "#launch");
     EXPECT_FALSE(raised->draft); // no AI access: no draft, nothing reported
-    EXPECT_FALSE(model->list().lastError());
+    EXPECT_FALSE(listState(*model).lastError());
     EXPECT_EQ(server.requests().front().query.queryItemValue("ts"), question.thread);
 }
 
@@ -262,7 +273,7 @@ TEST_F(FollowUps, CardsAndPartnersThatEndAQuestionWithoutAnotherCard) {
             old.title = "earlier";
             loops.push_back(old);
         }
-        model->core().setLoops(loops);
+        coreState(*model).setLoops(loops);
         SlackQuestion question = direct();
         question.partner = q(c.partner);
         ask(question);
@@ -285,7 +296,7 @@ TEST_F(FollowUps, OneReportPerRunAndAFailedReadWaitsHalfAnHour) {
     run();
     const QString first = describe(RequestError(APIError::http(QStringLiteral("Slack"), 200, "fatal_D1")));
     ASSERT_NE(first, describe(RequestError(APIError::http(QStringLiteral("Slack"), 200, "fatal_D2"))));
-    EXPECT_EQ(model->list().lastError(), QStringLiteral("Slack: ") + first);
+    EXPECT_EQ(listState(*model).lastError(), QStringLiteral("Slack: ") + first);
     EXPECT_EQ(server.count(kHistory), 3);
     EXPECT_TRUE(waiting(direct("D1")));
     EXPECT_TRUE(waiting(direct("D2")));
@@ -309,8 +320,8 @@ TEST_F(FollowUps, ADraftFailureIsReportedAndTheCardStillRaised) {
     const Loop* raised = card("slack:followup:D1");
     ASSERT_TRUE(raised);
     EXPECT_FALSE(raised->draft);
-    ASSERT_TRUE(model->list().lastError());
-    EXPECT_TRUE(model->list().lastError()->startsWith("Couldn't draft: "));
+    ASSERT_TRUE(listState(*model).lastError());
+    EXPECT_TRUE(listState(*model).lastError()->startsWith("Couldn't draft: "));
 }
 
 TEST_F(FollowUps, AQuestionReplacedWhileSlackIsAskedIsLeftAlone) {
@@ -327,8 +338,8 @@ TEST_F(FollowUps, AQuestionReplacedWhileSlackIsAskedIsLeftAlone) {
     drafting();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        model->core().setLoops({});
-        model->sources().slackQuestions.clear();
+        coreState(*model).setLoops({});
+        sourcesState(*model).slackQuestions.clear();
         const SlackQuestion old = direct();
         SlackQuestion newer = direct("D1", kAsked + 3 * kHour);
         newer.text = "And the budget?";
@@ -340,7 +351,7 @@ TEST_F(FollowUps, AQuestionReplacedWhileSlackIsAskedIsLeftAlone) {
                                                    : Reply::json(200, R"({"content":[{"type":"text","text":"x"}]})");
         server.on(q(c.path) == kHistory ? "GET" : "POST", q(c.path), [&, answer](const FakeHttpServer::Request&) {
             if (c.removed)
-                model->sources().slackQuestions.clear();
+                sourcesState(*model).slackQuestions.clear();
             else
                 ask(newer);
             return answer;
@@ -348,23 +359,23 @@ TEST_F(FollowUps, AQuestionReplacedWhileSlackIsAskedIsLeftAlone) {
         run();
         EXPECT_FALSE(card("slack:followup:D1"));
         if (c.removed) {
-            EXPECT_TRUE(model->sources().slackQuestions.empty());
+            EXPECT_TRUE(sourcesState(*model).slackQuestions.empty());
         } else {
             ASSERT_TRUE(waiting(newer));
-            EXPECT_EQ(model->sources().slackQuestions.at(newer.key()), newer);
+            EXPECT_EQ(sourcesState(*model).slackQuestions.at(newer.key()), newer);
         }
     }
 }
 
 TEST_F(FollowUps, WithoutTokenOrIdentityNothingHappens) {
     ask(direct());
-    model->sources().slackIdentity.reset();
+    sourcesState(*model).slackIdentity.reset();
     run();
-    model->sources().slackIdentity = SlackIdentity{"U1", "T1", "https://t1.slack.com/"};
-    model->sources().setSecrets({});
+    sourcesState(*model).slackIdentity = SlackIdentity{"U1", "T1", "https://t1.slack.com/"};
+    sourcesState(*model).setSecrets({});
     run();
     EXPECT_TRUE(server.requests().empty());
-    EXPECT_EQ(model->sources().slackQuestions.at("D1"), direct());
+    EXPECT_EQ(sourcesState(*model).slackQuestions.at("D1"), direct());
 }
 
 } // namespace

@@ -2,15 +2,19 @@
 // call and the shared list's leases), what a failed call keeps, the check
 // that starts and stops the connection, and its once-a-minute rhythm.
 
+#include "slack/SlackLease.h"
 #include "foundation/Keychain.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 #include "model/records/BrenvixSession.h"
+#include "model/records/PeopleBook.h"
 #include "service/ServiceSession.h"
-#include "slack/SlackLease.h"
 
 #include "tests/support/Async.h"
 #include "tests/support/FakeHttpServer.h"
@@ -19,6 +23,8 @@
 
 #include <QTcpServer>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::slack_lease {
 namespace {
@@ -33,15 +39,15 @@ const QString kSession = QStringLiteral("session-5ecret");
 class SlackLease : public ::testing::Test {
 protected:
     SlackLease() {
-        model.sources().setSecrets({{QStringLiteral("slack_user_token"), QStringLiteral("xoxp-lease")},
-                                    {QStringLiteral("slack_app_token"), QStringLiteral("xapp-lease")}});
+        sourcesState(model).setSecrets({{QStringLiteral("slack_user_token"), QStringLiteral("xoxp-lease")},
+                                        {QStringLiteral("slack_app_token"), QStringLiteral("xapp-lease")}});
         const BrenvixSession::Renewal renewal{QStringLiteral("R"), w.world.clock.now() + 3600, QStringLiteral("acc"),
                                               {}};
         service::saveBrenvixRenewal(model, renewal);
-        model.saveSecret(kSession, Keychain::brenvixSession);
-        model.sources().slackIdentity = SlackIdentity{"U1", "T1", "https://t1.slack.com/"};
-        model.agents().secondsIdle = [this] { return idle; };
-        model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        saveSecret(model, kSession, Keychain::brenvixSession);
+        sourcesState(model).slackIdentity = SlackIdentity{"U1", "T1", "https://t1.slack.com/"};
+        agentsState(model).secondsIdle = [this] { return idle; };
+        coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
     }
     ~SlackLease() override {
         for (const std::string& line : log.lines)
@@ -49,7 +55,7 @@ protected:
     }
 
     void share() {
-        model.core().mutatePrefs([](Preferences& p) {
+        coreState(model).mutatePrefs([](Preferences& p) {
             p.dataSharingAgreedAt = Timestamp{1};
             p.dataSharingVersion = 4;
         });
@@ -72,10 +78,10 @@ protected:
     void relayAsked(double secondsAgo, bool settled) {
         AgentRelay relay;
         relay.channel = QStringLiteral("D1");
-        relay.askedAt = model.core().exactNow - secondsAgo;
+        relay.askedAt = coreState(model).exactNow - secondsAgo;
         if (settled)
             relay.settled = QStringLiteral("answered");
-        model.core().agentRelays[QStringLiteral("r")] = relay;
+        coreState(model).agentRelays[QStringLiteral("r")] = relay;
     }
 
     test::LogCapture log;
@@ -121,12 +127,12 @@ TEST_F(SlackLease, WhatEachAnswerOfTheServiceMeans) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         w.server.clearRequests();
-        model.sources().slackLeaseKept.clear();
-        model.sync().setSourceLeases({});
-        model.sync().leasesCheckedAt.reset();
-        model.core().agentRelays.clear();
-        model.sources().setSlackHeldBy(QStringLiteral("stale"));
-        model.core().mutatePrefs([](Preferences& p) { p.dataSharingVersion.reset(); });
+        sourcesState(model).slackLeaseKept.clear();
+        syncState(model).setSourceLeases({});
+        syncState(model).leasesCheckedAt.reset();
+        coreState(model).agentRelays.clear();
+        sourcesState(model).setSlackHeldBy(QStringLiteral("stale"));
+        coreState(model).mutatePrefs([](Preferences& p) { p.dataSharingVersion.reset(); });
         if (row.path == Path::shared)
             share();
         w.server.on("POST", row.path == Path::shared ? kLeases : kLease, row.reply);
@@ -135,17 +141,18 @@ TEST_F(SlackLease, WhatEachAnswerOfTheServiceMeans) {
             ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
             const quint16 port = closed.serverPort();
             closed.close();
-            model.sources().brenvixServer.base = Url(QStringLiteral("http://127.0.0.1:%1/brenvix").arg(port));
+            sourcesState(model).brenvixServer.base =
+                Url(QStringLiteral("http://127.0.0.1:%1/brenvix").arg(port));
         } else {
-            model.sources().brenvixServer.base = Url(w.server.url(QStringLiteral("/brenvix")).toString());
+            sourcesState(model).brenvixServer.base = Url(w.server.url(QStringLiteral("/brenvix")).toString());
         }
         idle = row.idle;
         if (row.relay != Relay::none)
             relayAsked(row.relay == Relay::fourMinutesOpen ? 240 : 60, row.relay == Relay::settledAMinuteAgo);
 
         EXPECT_EQ(ask(), row.held);
-        EXPECT_EQ(model.sources().slackHeldBy(), row.heldBy);
-        EXPECT_EQ(model.sources().slackLeaseCheckedAt, model.core().exactNow);
+        EXPECT_EQ(sourcesState(model).slackHeldBy(), row.heldBy);
+        EXPECT_EQ(sourcesState(model).slackLeaseCheckedAt, coreState(model).exactNow);
         if (row.active)
             EXPECT_EQ(actives(), std::vector<bool>{*row.active});
         else
@@ -157,17 +164,17 @@ TEST_F(SlackLease, WhatEachAnswerOfTheServiceMeans) {
 }
 
 TEST_F(SlackLease, WithoutTheServiceOrInDemoModeThisComputerHoldsWithoutAsking) {
-    model.sources().setSlackHeldBy(QStringLiteral("Work Mac"));
-    model.core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
+    sourcesState(model).setSlackHeldBy(QStringLiteral("Work Mac"));
+    coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = true; });
     EXPECT_TRUE(ask());
-    EXPECT_EQ(model.sources().slackHeldBy(), std::nullopt);
-    model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
-    model.saveSecret(QString(), Keychain::brenvixRenewal);
-    model.sources().setSlackHeldBy(QStringLiteral("Work Mac"));
+    EXPECT_EQ(sourcesState(model).slackHeldBy(), std::nullopt);
+    coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    saveSecret(model, QString(), Keychain::brenvixRenewal);
+    sourcesState(model).setSlackHeldBy(QStringLiteral("Work Mac"));
     EXPECT_TRUE(ask());
-    EXPECT_EQ(model.sources().slackHeldBy(), std::nullopt);
+    EXPECT_EQ(sourcesState(model).slackHeldBy(), std::nullopt);
     EXPECT_EQ(asked(), 0);
-    EXPECT_FALSE(model.sources().slackLeaseCheckedAt);
+    EXPECT_FALSE(sourcesState(model).slackLeaseCheckedAt);
 }
 
 // A failed call must not start a second socket beside the holder's: the
@@ -178,12 +185,12 @@ TEST_F(SlackLease, AFailedCallKeepsTheLastAnswer) {
     w.server.on("POST", kLease, Reply::json(500, "{}"));
     advance(299);
     EXPECT_FALSE(ask());
-    EXPECT_EQ(model.sources().slackHeldBy(), QStringLiteral("Work Mac"));
+    EXPECT_EQ(sourcesState(model).slackHeldBy(), QStringLiteral("Work Mac"));
     // Another workspace never had an answer.
     EXPECT_TRUE(test::finish(slack::holdsSlackLease(model, QStringLiteral("T2"))));
     advance(3600);
     EXPECT_FALSE(ask());
-    EXPECT_EQ(model.sources().slackHeldBy(), QStringLiteral("Work Mac"));
+    EXPECT_EQ(sourcesState(model).slackHeldBy(), QStringLiteral("Work Mac"));
     EXPECT_EQ(w.server.count(kLease), 4);
     EXPECT_TRUE(log.all().contains(QStringLiteral("couldn't ask the Slack lease: Brenvix answered 500")))
         << log.all().toStdString();
@@ -191,19 +198,19 @@ TEST_F(SlackLease, AFailedCallKeepsTheLastAnswer) {
 
 TEST_F(SlackLease, LosingTheLeaseStopsTheSocketAndGettingItStartsOne) {
     w.server.on("POST", kLease, Reply::json(200, R"({"mine":false,"holder":"Work laptop"})"));
-    model.sources().slackHolding = true;
+    sourcesState(model).slackHolding = true;
     const TaskHandle socket;
-    model.sources().slackTask = socket;
-    model.sources().slackCatchUpRetryAt = model.core().exactNow + 60;
-    model.sources().slackCatchUpTries = 2;
+    sourcesState(model).slackTask = socket;
+    sourcesState(model).slackCatchUpRetryAt = coreState(model).exactNow + 60;
+    sourcesState(model).slackCatchUpTries = 2;
     check();
     EXPECT_TRUE(socket.isCancelled());
-    EXPECT_FALSE(model.sources().slackTask);
-    EXPECT_FALSE(model.sources().slackHolding);
-    EXPECT_FALSE(model.sources().slackCatchUpRetryAt);
-    EXPECT_EQ(model.sources().slackCatchUpTries, 0);
-    EXPECT_EQ(model.sources().slackStatus(), QStringLiteral("Connected on Work laptop"));
-    EXPECT_EQ(model.sources().slackHeard.at("T1"), model.core().exactNow);
+    EXPECT_FALSE(sourcesState(model).slackTask);
+    EXPECT_FALSE(sourcesState(model).slackHolding);
+    EXPECT_FALSE(sourcesState(model).slackCatchUpRetryAt);
+    EXPECT_EQ(sourcesState(model).slackCatchUpTries, 0);
+    EXPECT_EQ(sourcesState(model).slackStatus(), QStringLiteral("Connected on Work laptop"));
+    EXPECT_EQ(sourcesState(model).slackHeard.at("T1"), coreState(model).exactNow);
 
     // Within the minute the check asks nothing, from the cycle or the tick.
     w.server.on("POST", kLease, Reply::json(200, R"({"mine":true})"));
@@ -215,36 +222,36 @@ TEST_F(SlackLease, LosingTheLeaseStopsTheSocketAndGettingItStartsOne) {
     // An agent's question relayed to Slack clears the throttle.
     w.server.on("GET", QStringLiteral("/slack/api/auth.test"),
                 Reply::json(200, R"({"ok":true,"user_id":"U1","team_id":"T1"})"));
-    model.sources().slackLeaseCheckedAt.reset();
+    sourcesState(model).slackLeaseCheckedAt.reset();
     check();
     EXPECT_EQ(asked(), 2);
-    EXPECT_EQ(model.sources().slackStatus(), QStringLiteral("Connecting\u2026"));
-    EXPECT_TRUE(model.sources().slackTask);
-    EXPECT_EQ(model.sources().slackHeldBy(), std::nullopt);
+    EXPECT_EQ(sourcesState(model).slackStatus(), QStringLiteral("Connecting\u2026"));
+    EXPECT_TRUE(sourcesState(model).slackTask);
+    EXPECT_EQ(sourcesState(model).slackHeldBy(), std::nullopt);
 
     // A minute on, once the new connection knows who the user is, the tick
     // asks again by itself.
-    ASSERT_TRUE(test::spinUntil([&] { return model.sources().slackIdentity.has_value(); }));
+    ASSERT_TRUE(test::spinUntil([&] { return sourcesState(model).slackIdentity.has_value(); }));
     advance(60);
     slack::slackLeaseTick(model);
     ASSERT_TRUE(test::spinUntil([&] { return asked() == 3; }));
 }
 
 TEST_F(SlackLease, AnAnswerThatComesAfterTheWorkspaceChangedIsIgnored) {
-    model.sources().slackHolding = true;
+    sourcesState(model).slackHolding = true;
     const TaskHandle socket;
-    model.sources().slackTask = socket;
-    model.sources().setSlackStatus(QStringLiteral("Connected"));
+    sourcesState(model).slackTask = socket;
+    sourcesState(model).setSlackStatus(QStringLiteral("Connected"));
     w.server.on("POST", kLease, [this](const FakeHttpServer::Request&) {
-        model.sources().slackIdentity = SlackIdentity{"U9", "T2", "https://t2.slack.com/"};
+        sourcesState(model).slackIdentity = SlackIdentity{"U9", "T2", "https://t2.slack.com/"};
         return Reply::json(200, R"({"mine":false,"holder":"Work Mac"})");
     });
     check();
     EXPECT_EQ(asked(), 1);
     EXPECT_FALSE(socket.isCancelled());
-    EXPECT_TRUE(model.sources().slackHolding);
-    EXPECT_EQ(model.sources().slackHeldBy(), std::nullopt);
-    EXPECT_EQ(model.sources().slackStatus(), QStringLiteral("Connected"));
+    EXPECT_TRUE(sourcesState(model).slackHolding);
+    EXPECT_EQ(sourcesState(model).slackHeldBy(), std::nullopt);
+    EXPECT_EQ(sourcesState(model).slackStatus(), QStringLiteral("Connected"));
 }
 
 } // namespace

@@ -3,12 +3,18 @@
 // whether the message replies in one of the user's threads.
 
 #include "slack/SlackMentionContext.h"
+#include "foundation/Codec.h"
+#include "model/AgentDecision.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
 
 #include "state/Preferences.h"
 #include "tests/slack/SlackMessageWorld.h"
 
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
+#include <optional>
 
 namespace brx {
 namespace {
@@ -21,13 +27,13 @@ using slack::SlackMentionContext;
 
 struct MentionWorld : test::SlackMessageWorld {
     MentionWorld() {
-        model->core().mutatePrefs([](Preferences& p) { p.firstName = QStringLiteral("Samuel"); });
+        coreState(*model).mutatePrefs([](Preferences& p) { p.firstName = QStringLiteral("Samuel"); });
         profile(Reply::json(200, R"({"ok":true,"user":{"id":"U1","profile":{"display_name":"Sam",
             "real_name":"Sam Ortiz"}}})"));
     }
     void profile(Reply reply) { server.on("GET", kUsersInfo, reply); }
     SlackMentionContext contextOf(const SlackMessageEvent& event) {
-        const std::optional<QString> token = model->secret(QString(Keychain::slackUserToken));
+        const std::optional<QString> token = secret(*model, QString(Keychain::slackUserToken));
         return test::finishEndingDueWaits(
             slack::slackMentionContext(*model, event, QStringLiteral("U1"), SlackClient::of(*model, *token)),
             world.clock);
@@ -79,7 +85,7 @@ TEST(SlackMentionContext, GivesTheUsersNamesAndWhetherTheMessageRepliesInTheirTh
     };
     for (const Case& c : cases) {
         MentionWorld w;
-        w.model->sync().slackThreadsJoined.insert(QStringLiteral("C7:1700000000.000100"));
+        syncState(*w.model).slackThreadsJoined.insert(QStringLiteral("C7:1700000000.000100"));
         SlackMessageEvent event = slackMessage("C1", "channel", w.tsAgo(60), QStringLiteral("who can check?"));
         c.change(event);
         EXPECT_EQ(w.contextOf(event), c.context) << c.what;
@@ -94,16 +100,16 @@ TEST(SlackMentionContext, TheProfileIsReadOnceAndAgainAfterAFailure) {
     // A failed read is not reported: the settings' first name is all.
     w.profile(Reply::json(500, R"({"ok":false,"error":"fatal_error"})"));
     EXPECT_EQ(w.contextOf(event), (SlackMentionContext{TextList{"Samuel"}, false}));
-    EXPECT_FALSE(w.model->sources().slackOwnNames);
-    EXPECT_FALSE(w.model->list().lastError());
+    EXPECT_FALSE(sourcesState(*w.model).slackOwnNames);
+    EXPECT_FALSE(listState(*w.model).lastError());
 
     // A blank first name, a profile without a full name: the display name.
-    w.model->core().mutatePrefs([](Preferences& p) { p.firstName = QStringLiteral(" \n"); });
+    coreState(*w.model).mutatePrefs([](Preferences& p) { p.firstName = QStringLiteral(" \n"); });
     w.profile(Reply::json(200, R"({"ok":true,"user":{"id":"U1","profile":{"display_name":"sam.o"}}})"));
     EXPECT_EQ(w.contextOf(event), (SlackMentionContext{TextList{"sam.o"}, false}));
     EXPECT_EQ(w.contextOf(event), (SlackMentionContext{TextList{"sam.o"}, false}));
     EXPECT_EQ(w.server.count(kUsersInfo), 2);
-    EXPECT_EQ(w.model->sources().slackOwnNames, (TextList{"sam.o"}));
+    EXPECT_EQ(sourcesState(*w.model).slackOwnNames, (TextList{"sam.o"}));
 }
 
 } // namespace

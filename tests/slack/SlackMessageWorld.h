@@ -5,11 +5,16 @@
 // and judgment share.
 
 #include "foundation/Keychain.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
+#include "model/records/LeftOut.h"
 #include "model/records/SlackMessageEvent.h"
 #include "slack/SlackClient.h"
 #include "slack/SlackRetry.h"
@@ -24,6 +29,8 @@
 #include <QJsonObject>
 #include <functional>
 #include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::test {
 
@@ -75,14 +82,15 @@ inline FakeHttpServer::Reply slackChannel(const QString& id, const QString& name
 
 struct SlackMessageWorld : ServedModel {
     SlackMessageWorld() {
-        model->sources().setSecrets({{QString(Keychain::slackUserToken), QStringLiteral("xoxp-world-secret")},
-                                     {QString(Keychain::openaiApiKey), QStringLiteral("sk-own")}});
-        model->sources().slackIdentity = SlackClient::Identity{"U1", "T1", "https://t1.slack.com/"};
+        sourcesState(*model).setSecrets(
+            {{QString(Keychain::slackUserToken), QStringLiteral("xoxp-world-secret")},
+             {QString(Keychain::openaiApiKey), QStringLiteral("sk-own")}});
+        sourcesState(*model).slackIdentity = SlackClient::Identity{"U1", "T1", "https://t1.slack.com/"};
         agree(true);
         draftWith(QStringLiteral("Sure, on it."));
     }
 
-    Timestamp now() const { return model->core().exactNow; }
+    Timestamp now() const { return coreState(*model).exactNow; }
     // A Slack ts `seconds` before now.
     QString tsAgo(double seconds) const { return QString::number(now().unixSeconds() - seconds, 'f', 6); }
 
@@ -111,8 +119,8 @@ struct SlackMessageWorld : ServedModel {
         return finishEndingDueWaits(std::move(handling), world.clock);
     }
 
-    const Loop* card(const QString& id) const { return model->findLoop(id); }
-    const std::vector<LeftOut>& leftOut() const { return model->sources().leftOut(); }
+    const Loop* card(const QString& id) const { return findLoop(*model, id); }
+    const std::vector<LeftOut>& leftOut() const { return sourcesState(*model).leftOut(); }
 };
 
 // A message of U2 (of the user's own team) in `channel`.

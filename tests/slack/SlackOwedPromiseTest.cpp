@@ -2,6 +2,11 @@
 // as the message is handled, and a later direct message that delivers it
 // closes an owed card; a channel message does neither.
 
+#include "foundation/APIError.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/PromiseRef.h"
 #include "triage/SlackMessageHandling.h"
 
 #include "model/CoreState.h"
@@ -12,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace brx::slack_owed_promise_test {
 namespace {
@@ -20,7 +26,7 @@ using test::FakeHttpServer;
 
 // Demo mode off; U2 is Ana (Ana@Firm.example), C1 the channel "ops".
 void knowAnaAndOps(test::SlackMessageWorld& w) {
-    w.model->core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    coreState(*w.model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
     w.server.on("GET", test::kUsersInfo, [](const FakeHttpServer::Request&) {
         return test::slackPerson("U2", "Ana", "Ana@Firm.example");
     });
@@ -73,7 +79,7 @@ TEST(SlackOwedPromise, ADirectMessageFromThePersonClosesWhatTheyOwed) {
         owed.counterpartEmail = QStringLiteral("ana@firm.example");
         owed.receivedAt = w.now() - 3600;
         owed.promise = PromiseRef{};
-        w.model->addLoop(owed);
+        addLoop(*w.model, owed);
 
         const bool direct = QLatin1String(type) == u"im";
         const QString channel = direct ? QStringLiteral("D1") : QStringLiteral("C1");
@@ -82,7 +88,8 @@ TEST(SlackOwedPromise, ADirectMessageFromThePersonClosesWhatTheyOwed) {
             *w.model, test::slackMessage(channel, QString::fromLatin1(type), ts, QStringLiteral("Here's the deck, <@U1>.")),
             {}));
         EXPECT_EQ(w.card(owed.id)->status == Loop::Status::done, direct) << type;
-        EXPECT_EQ(w.model->sync().deliveryChecked.contains(owed.id + u'|' + channel + u':' + ts), direct) << type;
+        EXPECT_EQ(syncState(*w.model).deliveryChecked.contains(owed.id + u'|' + channel + u':' + ts), direct)
+            << type;
         if (direct) {
             EXPECT_EQ(w.card(owed.id)->resolution, QStringLiteral("Ana followed through"));
             ASSERT_FALSE(inputs.empty());

@@ -1,5 +1,9 @@
-#include "model/AppModel.h"
+#include "foundation/JSONValue.h"
+#include "foundation/Url.h"
+#include "model/AgentDecision.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
+#include "model/records/Person.h"
 
 #include "slack/SlackClient.h"
 #include "slack/SlackPartner.h"
@@ -7,8 +11,11 @@
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/ServedModel.h"
 
+#include <QUrl>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -34,7 +41,8 @@ Reply tooManyNow() {
 class SlackPartner : public ::testing::Test, protected test::ServedModel {
 protected:
     SlackPartner() {
-        model->sources().setSecrets({{QStringLiteral("slack_user_token"), QStringLiteral("xoxp-secret")}});
+        sourcesState(*model).setSecrets(
+            {{QStringLiteral("slack_user_token"), QStringLiteral("xoxp-secret")}});
     }
 
     // Slack's rate-limit waits of no time end on the way.
@@ -55,11 +63,11 @@ TEST_F(SlackPartner, FillsTheCachesOnceAndSendsTheTokenOnlyInTheHeader) {
     EXPECT_EQ(server.count(kInfo), 1);
     EXPECT_EQ(server.count(kUser), 1);
 
-    EXPECT_EQ(model->sources().slackDMPartners.at("D1"), "U1");
-    EXPECT_EQ(model->sources().slackNames.at("U1"), "Ann");
-    EXPECT_EQ(model->sources().slackEmails.at("U1"), "Ann.Lee@Example.COM"); // as Slack gave it
-    EXPECT_EQ(model->sources().slackZones.at("U1"), "Europe/Paris");
-    EXPECT_EQ(model->sources().slackPhotos.at("U1").text, "https://avatars.example/ann_72.png");
+    EXPECT_EQ(sourcesState(*model).slackDMPartners.at("D1"), "U1");
+    EXPECT_EQ(sourcesState(*model).slackNames.at("U1"), "Ann");
+    EXPECT_EQ(sourcesState(*model).slackEmails.at("U1"), "Ann.Lee@Example.COM"); // as Slack gave it
+    EXPECT_EQ(sourcesState(*model).slackZones.at("U1"), "Europe/Paris");
+    EXPECT_EQ(sourcesState(*model).slackPhotos.at("U1").text, "https://avatars.example/ann_72.png");
 
     ASSERT_EQ(server.requests().size(), 2u);
     EXPECT_EQ(server.requests()[0].query.queryItemValue("channel", QUrl::FullyDecoded), "D1");
@@ -74,23 +82,23 @@ TEST_F(SlackPartner, FillsTheCachesOnceAndSendsTheTokenOnlyInTheHeader) {
 
 TEST_F(SlackPartner, APersonWithoutAddressGivesANameAndNoCacheEntry) {
     // Stale entries from an earlier run of the caches go when Slack has none.
-    model->sources().slackEmails["U2"] = "old@example.com";
-    model->sources().slackPhotos["U2"] = Url(QStringLiteral("https://avatars.example/old.png"));
+    sourcesState(*model).slackEmails["U2"] = "old@example.com";
+    sourcesState(*model).slackPhotos["U2"] = Url(QStringLiteral("https://avatars.example/old.png"));
     server.on("GET", kInfo, channelOf("U2"));
     server.on("GET", kUser, Reply::json(200, R"({"ok":true,"user":{"id":"U2","name":"bo","profile":{"real_name":" Bo "}}})"));
 
     EXPECT_EQ(partnerOf("D2"), (slack::SlackDMPartner{QStringLiteral("Bo"), std::nullopt}));
-    EXPECT_FALSE(model->sources().slackEmails.contains("U2"));
-    EXPECT_FALSE(model->sources().slackPhotos.contains("U2"));
-    EXPECT_FALSE(model->sources().slackZones.contains("U2"));
+    EXPECT_FALSE(sourcesState(*model).slackEmails.contains("U2"));
+    EXPECT_FALSE(sourcesState(*model).slackPhotos.contains("U2"));
+    EXPECT_FALSE(sourcesState(*model).slackZones.contains("U2"));
 }
 
 TEST_F(SlackPartner, WithoutATokenNothingIsAsked) {
-    model->sources().setSecrets({});
+    sourcesState(*model).setSecrets({});
     server.on("GET", kInfo, channelOf("U1"));
     EXPECT_EQ(partnerOf("D1"), slack::SlackDMPartner{});
     EXPECT_TRUE(server.requests().empty());
-    EXPECT_TRUE(model->sources().slackDMPartners.empty());
+    EXPECT_TRUE(sourcesState(*model).slackDMPartners.empty());
 }
 
 TEST_F(SlackPartner, AFailedCallStoresNothingAndIsTriedAgain) {
@@ -105,22 +113,22 @@ TEST_F(SlackPartner, AFailedCallStoresNothingAndIsTriedAgain) {
         SCOPED_TRACE(label);
         // A rate-limited call is sent three times before it fails.
         const int sends = bad.status == 429 ? 3 : 1;
-        model->sources().slackDMPartners.clear();
-        model->sources().slackNames.clear();
+        sourcesState(*model).slackDMPartners.clear();
+        sourcesState(*model).slackNames.clear();
         server.clearRequests();
 
         // The channel's user cannot be read: nothing is stored.
         server.on("GET", kInfo, bad);
         EXPECT_EQ(partnerOf("D1"), slack::SlackDMPartner{});
-        EXPECT_TRUE(model->sources().slackDMPartners.empty());
+        EXPECT_TRUE(sourcesState(*model).slackDMPartners.empty());
 
         // Next time the channel is asked again; now the person fails.
         server.on("GET", kInfo, channelOf("U1"));
         server.on("GET", kUser, bad);
         EXPECT_EQ(partnerOf("D1"), slack::SlackDMPartner{});
         EXPECT_EQ(server.count(kInfo), sends + 1);
-        EXPECT_EQ(model->sources().slackDMPartners.at("D1"), "U1");
-        EXPECT_FALSE(model->sources().slackNames.contains("U1"));
+        EXPECT_EQ(sourcesState(*model).slackDMPartners.at("D1"), "U1");
+        EXPECT_FALSE(sourcesState(*model).slackNames.contains("U1"));
 
         // The person is asked again, the channel no more.
         server.on("GET", kUser, good);
@@ -191,12 +199,12 @@ TEST_F(SlackPartner, ATimeZoneIsReadOnceKeptAndAskedAgainWhenTheProfileHadNone) 
               Reply::json(200, R"({"ok":true,"user":{"id":"U1","tz":"Asia/Tokyo","profile":{"display_name":"Ann"}}})"));
     EXPECT_EQ(zoneOf(QStringLiteral("U1")), QTimeZone("Asia/Tokyo"));
     // Kept: answered without Slack, also without a token.
-    model->sources().setSecrets({});
+    sourcesState(*model).setSecrets({});
     EXPECT_EQ(zoneOf(QStringLiteral("U1")), QTimeZone("Asia/Tokyo"));
     EXPECT_EQ(server.count(kUser), 3);
 
     // A zone name this system does not know gives none.
-    model->sources().slackZones[QStringLiteral("U9")] = QStringLiteral("Mars/Olympus_Mons");
+    sourcesState(*model).slackZones[QStringLiteral("U9")] = QStringLiteral("Mars/Olympus_Mons");
     EXPECT_EQ(zoneOf(QStringLiteral("U9")), std::nullopt);
 }
 

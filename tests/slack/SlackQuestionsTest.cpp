@@ -1,9 +1,15 @@
 // Which of the user's Slack messages are remembered as questions, and whose
 // answer a direct-message question waits on.
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "model/SourcesState.h"
+#include "model/records/PromiseLens.h"
 
 #include "slack/SlackClient.h"
 #include "slack/SlackQuestions.h"
@@ -15,6 +21,7 @@
 #include "tests/support/Text.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace brx::slack_questions {
 namespace {
@@ -43,13 +50,14 @@ SlackMessageEvent mine(const char* channel, const char* type, const char* text, 
 class Questions : public ::testing::Test {
 protected:
     Questions() {
-        model.sources().slackIdentity = SlackIdentity{"U1", "T1", "https://t1.slack.com/"};
-        model.sources().slackNames = {{"U2", "Bo Chen"}, {"U3", "Cy Diaz"}};
-        model.sources().slackDMPartners = {{"D1", "U2"}};
-        model.sources().slackPlaces = {{"C1", "#launch"}};
+        sourcesState(model).slackIdentity = SlackIdentity{"U1", "T1", "https://t1.slack.com/"};
+        sourcesState(model).slackNames = {{"U2", "Bo Chen"}, {"U3", "Cy Diaz"}};
+        sourcesState(model).slackDMPartners = {{"D1", "U2"}};
+        sourcesState(model).slackPlaces = {{"C1", "#launch"}};
     }
-    TextMap<SlackQuestion>& questions() { return model.sources().slackQuestions; }
-    AppModel model{test::modelEnv()};
+    TextMap<SlackQuestion>& questions() { return sourcesState(model).slackQuestions; }
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
 };
 
 TEST_F(Questions, OnlyMessagesThatAskOnePersonAreKept) {
@@ -113,13 +121,13 @@ TEST_F(Questions, OnlyMessagesThatAskOnePersonAreKept) {
 
 TEST_F(Questions, AThreadWithAnOpenCardIsAnsweredNotAskedAndANewQuestionReplacesTheOld) {
     Loop card = test::loop(QStringLiteral("slack:C1:1699.5"), Loop::Kind::reply, Loop::Source::slack);
-    model.core().setLoops({card});
+    coreState(model).setLoops({card});
     const SlackMessageEvent reply = mine("C1", "channel", "<@U2> does that work?", "1699.5");
     slack::noteSlackQuestion(model, reply);
     EXPECT_TRUE(questions().empty());
 
     card.status = Loop::Status::done;
-    model.core().setLoops({card});
+    coreState(model).setLoops({card});
     slack::noteSlackQuestion(model, reply);
     ASSERT_TRUE(questions().contains("C1:1699.5"));
 
@@ -141,7 +149,7 @@ const QString kHistory = QStringLiteral("/slack/api/conversations.history");
 class Partner : public ::testing::Test, protected test::ServedModel {
 protected:
     Partner() {
-        model->sources().slackIdentity = SlackIdentity{"U1", "T1", "https://t1.slack.com/"};
+        sourcesState(*model).slackIdentity = SlackIdentity{"U1", "T1", "https://t1.slack.com/"};
         question.channel = "D1";
         question.ts = "1700000000.1";
         question.text = "Is the deck ready?";
@@ -159,20 +167,20 @@ protected:
 
 TEST_F(Partner, TheQuestionThenTheCacheThenSlack) {
     question.partner = "U7";
-    model->sources().slackDMPartners = {{"D1", "U8"}};
+    sourcesState(*model).slackDMPartners = {{"D1", "U8"}};
     EXPECT_EQ(found(), std::optional<QString>("U7"));
     question.partner.reset();
     EXPECT_EQ(found(), std::optional<QString>("U8"));
     EXPECT_TRUE(server.requests().empty());
 
-    model->sources().slackDMPartners.clear();
+    sourcesState(*model).slackDMPartners.clear();
     server.on("GET", kInfo, Reply::json(200, R"({"ok":true,"channel":{"id":"D1","is_im":true}})"));
     EXPECT_EQ(found(), std::optional<QString>());
-    EXPECT_TRUE(model->sources().slackDMPartners.empty());
+    EXPECT_TRUE(sourcesState(*model).slackDMPartners.empty());
 
     server.on("GET", kInfo, Reply::json(200, R"({"ok":true,"channel":{"id":"D1","is_im":true,"user":"U2"}})"));
     EXPECT_EQ(found(), std::optional<QString>("U2"));
-    EXPECT_EQ(model->sources().slackDMPartners.at("D1"), "U2");
+    EXPECT_EQ(sourcesState(*model).slackDMPartners.at("D1"), "U2");
 }
 
 TEST_F(Partner, WithoutTheScopeTheFirstOtherWriterIsThePartner) {
@@ -196,8 +204,8 @@ TEST_F(Partner, WithoutTheScopeTheFirstOtherWriterIsThePartner) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        model->sources().slackDMPartners.clear();
-        model->sources().slackIdentity = c.me;
+        sourcesState(*model).slackDMPartners.clear();
+        sourcesState(*model).slackIdentity = c.me;
         server.clearRequests();
         server.on("GET", kInfo, Reply::json(200, QByteArray(R"({"ok":false,"error":")") + c.infoError + "\"}"));
         server.on("GET", kHistory, Reply::json(200, QByteArray(R"({"ok":true,"messages":)") + c.history + "}"));
@@ -212,13 +220,13 @@ TEST_F(Partner, WithoutTheScopeTheFirstOtherWriterIsThePartner) {
         }
         ASSERT_TRUE(got);
         EXPECT_EQ(*got, c.expected);
-        EXPECT_EQ(model->sources().slackDMPartners.contains("D1"), c.expected.has_value());
+        EXPECT_EQ(sourcesState(*model).slackDMPartners.contains("D1"), c.expected.has_value());
         ASSERT_EQ(server.count(kHistory), 1);
         EXPECT_EQ(server.requests().back().query.queryItemValue("oldest"), "0");
     }
 
     // A failed history read goes to the caller.
-    model->sources().slackIdentity = me;
+    sourcesState(*model).slackIdentity = me;
     server.on("GET", kInfo, Reply::json(200, R"({"ok":false,"error":"missing_scope"})"));
     server.on("GET", kHistory, Reply::json(200, R"({"ok":false,"error":"ratelimited_forever"})"));
     EXPECT_FALSE(partner());

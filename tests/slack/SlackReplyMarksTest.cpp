@@ -2,9 +2,16 @@
 // deletions kept for a card still being made, and the two ways a Slack
 // message finds its card.
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "model/SourcesState.h"
+#include "model/records/SlackPendingChange.h"
 
 #include "slack/OwnSlackReply.h"
 #include "slack/SlackReplyMarks.h"
@@ -13,6 +20,8 @@
 #include "tests/support/Text.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::reply_marks {
 namespace {
@@ -32,8 +41,9 @@ SlackMessageEvent message(const char* channel, const char* type, const char* ts,
 
 class ReplyMarks : public ::testing::Test {
   protected:
-    TextMap<QString>& marks() { return model.sources().slackLastReply; }
-    AppModel model{test::modelEnv()};
+    TextMap<QString>& marks() { return sourcesState(model).slackLastReply; }
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
 };
 
 TEST_F(ReplyMarks, RepliedSinceComparesTheMarkOfTheMessagesOwnConversationOrThreadAsNumbers) {
@@ -105,14 +115,14 @@ TEST_F(ReplyMarks, TheUsersOwnReplyMovesTheMarkThroughTheSameRule) {
 
 TEST_F(ReplyMarks, AChangeKeptUnderTenMinutesSurvivesTheNextOneAndOlderOnesAreDropped) {
     const Timestamp now{800000000};
-    model.core().exactNow = now;
-    model.sources().slackPendingChanges = {{"C1:1.0", SlackPendingChange{q("kept"), now - 599}},
-                                           {"C1:2.0", SlackPendingChange{std::nullopt, now - 600}},
-                                           {"C1:3.0", SlackPendingChange{q("old edit"), now - 601}},
-                                           {"C2:4.0", SlackPendingChange{q("first edit"), now - 10}}};
+    coreState(model).exactNow = now;
+    sourcesState(model).slackPendingChanges = {{"C1:1.0", SlackPendingChange{q("kept"), now - 599}},
+                                               {"C1:2.0", SlackPendingChange{std::nullopt, now - 600}},
+                                               {"C1:3.0", SlackPendingChange{q("old edit"), now - 601}},
+                                               {"C2:4.0", SlackPendingChange{q("first edit"), now - 10}}};
     slack::rememberSlackChange(model, "C2", "4.0", q("second edit"));
     slack::rememberSlackChange(model, "C3", "5.0", std::nullopt);
-    EXPECT_EQ(model.sources().slackPendingChanges,
+    EXPECT_EQ(sourcesState(model).slackPendingChanges,
               (TextMap<SlackPendingChange>{{"C1:1.0", SlackPendingChange{q("kept"), now - 599}},
                                            {"C2:4.0", SlackPendingChange{q("second edit"), now}},
                                            {"C3:5.0", SlackPendingChange{std::nullopt, now}}}));

@@ -2,8 +2,11 @@
 // pass that hands due events back with back-off, keeps those not due, drops
 // the old and merges what came meanwhile.
 
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 
@@ -12,6 +15,8 @@
 #include "tests/support/ModelEnv.h"
 
 #include <gtest/gtest.h>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::slack_retry {
 namespace {
@@ -30,14 +35,15 @@ SlackMessageEvent eventAt(double unix, const QString& channel = QStringLiteral("
 }
 
 struct RetryWorld {
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     std::vector<SlackMessageEvent> handled;
 
     RetryWorld() {
-        model.core().exactNow = kNow;
+        coreState(model).exactNow = kNow;
         // The AI answered after its last pause.
-        model.sync().modelPausedAt = kNow - 600;
-        model.sync().modelAnsweredAt = kNow - 60;
+        syncState(model).modelPausedAt = kNow - 600;
+        syncState(model).modelAnsweredAt = kNow - 60;
     }
     // One pass in which every handling gives `answer`.
     void pass(SlackHandling answer) {
@@ -46,7 +52,7 @@ struct RetryWorld {
             co_return answer;
         }));
     }
-    const std::vector<SlackRetry>& queue() const { return model.sources().slackToRetry; }
+    const std::vector<SlackRetry>& queue() const { return sourcesState(model).slackToRetry; }
 };
 
 TEST(SlackRetryPass, BacksOffKeepsAndDrops) {
@@ -75,7 +81,7 @@ TEST(SlackRetryPass, BacksOffKeepsAndDrops) {
     for (const Case& c : cases) {
         RetryWorld w;
         const SlackMessageEvent event = eventAt(kNow.unixSeconds() - c.age);
-        w.model.sources().slackToRetry = {SlackRetry{event, c.attempts, kNow + c.afterFromNow}};
+        sourcesState(w.model).slackToRetry = {SlackRetry{event, c.attempts, kNow + c.afterFromNow}};
         w.pass(c.answer);
         EXPECT_EQ(w.handled.size(), c.handled ? 1u : 0u) << c.name;
         ASSERT_EQ(w.queue().size(), c.kept ? 1u : 0u) << c.name;
@@ -91,21 +97,21 @@ TEST(SlackRetryPass, AnEventWaitingForTheAIWaitsUntilItAnswersAgain) {
     RetryWorld w;
     const SlackMessageEvent event = eventAt(kNow.unixSeconds() - 100);
     const SlackRetry waiting{event, 0, kNow - 1};
-    w.model.sources().slackToRetry = {waiting};
+    sourcesState(w.model).slackToRetry = {waiting};
     // Paused now: nothing waiting for the AI is handled.
-    w.model.sync().modelPausedUntil = kNow + 60;
-    w.model.sync().modelPausedAt = kNow - 30;
+    syncState(w.model).modelPausedUntil = kNow + 60;
+    syncState(w.model).modelPausedAt = kNow - 30;
     w.pass(SlackHandling::done());
     EXPECT_TRUE(w.handled.empty());
     EXPECT_EQ(w.queue(), std::vector<SlackRetry>{waiting});
     // A retried entry (attempts above 0) does not wait for the AI.
-    w.model.sources().slackToRetry.push_back(SlackRetry{eventAt(kNow.unixSeconds() - 50), 1, kNow - 1});
+    sourcesState(w.model).slackToRetry.push_back(SlackRetry{eventAt(kNow.unixSeconds() - 50), 1, kNow - 1});
     w.pass(SlackHandling::done());
     EXPECT_EQ(w.handled.size(), 1u);
     EXPECT_EQ(w.queue(), std::vector<SlackRetry>{waiting});
 
-    w.model.sync().modelAnsweredAt = kNow - 10;
-    w.model.sync().modelPausedUntil = kNow - 1;
+    syncState(w.model).modelAnsweredAt = kNow - 10;
+    syncState(w.model).modelPausedUntil = kNow - 1;
     w.pass(SlackHandling::done());
     ASSERT_EQ(w.handled.size(), 2u);
     EXPECT_EQ(w.handled.back(), event);
@@ -120,11 +126,11 @@ TEST(SlackRetryPass, OnceThePauseIsOverTheOldestWaitingEventProbesTheAI) {
     const SlackMessageEvent newer = eventAt(kNow.unixSeconds() - 100, QStringLiteral("C-newer"));
     const SlackMessageEvent older = eventAt(kNow.unixSeconds() - 200, QStringLiteral("C-older"));
     const SlackMessageEvent notDue = eventAt(kNow.unixSeconds() - 300, QStringLiteral("C-not-due"));
-    w.model.sync().modelPausedUntil = kNow - 1;
-    w.model.sync().modelPausedAt = kNow - 600;
-    w.model.sync().modelAnsweredAt = kNow - 700;
-    w.model.sources().slackToRetry = {SlackRetry{newer, 0, kNow - 1}, SlackRetry{notDue, 0, kNow + 60},
-                                      SlackRetry{older, 0, kNow - 1}};
+    syncState(w.model).modelPausedUntil = kNow - 1;
+    syncState(w.model).modelPausedAt = kNow - 600;
+    syncState(w.model).modelAnsweredAt = kNow - 700;
+    sourcesState(w.model).slackToRetry = {SlackRetry{newer, 0, kNow - 1}, SlackRetry{notDue, 0, kNow + 60},
+                                          SlackRetry{older, 0, kNow - 1}};
     // Still paused for the day: the probe waits again.
     w.pass(SlackHandling::later(kNow + 3600));
     ASSERT_EQ(w.handled.size(), 1u);
@@ -137,8 +143,8 @@ TEST(SlackRetryPass, OnceThePauseIsOverTheOldestWaitingEventProbesTheAI) {
     EXPECT_EQ(w.handled[1], newer);
     EXPECT_EQ(w.queue().size(), 2u);
     // While a pause holds, no probe.
-    w.model.sync().modelPausedUntil = kNow + 60;
-    w.model.sources().slackToRetry.push_back(SlackRetry{newer, 0, kNow - 1});
+    syncState(w.model).modelPausedUntil = kNow + 60;
+    sourcesState(w.model).slackToRetry.push_back(SlackRetry{newer, 0, kNow - 1});
     w.pass(SlackHandling::done());
     EXPECT_EQ(w.handled.size(), 2u);
 }
@@ -147,7 +153,7 @@ TEST(SlackRetryPass, UnreadableTimeStampIsDroppedAtOnce) {
     RetryWorld w;
     SlackMessageEvent event = eventAt(kNow.unixSeconds());
     event.ts = QStringLiteral("soon");
-    w.model.sources().slackToRetry = {SlackRetry{event, 1, kNow - 1}};
+    sourcesState(w.model).slackToRetry = {SlackRetry{event, 1, kNow - 1}};
     w.pass(SlackHandling::retry());
     EXPECT_TRUE(w.handled.empty());
     EXPECT_TRUE(w.queue().empty());
@@ -159,7 +165,8 @@ TEST(SlackRetryPass, EventsQueuedDuringThePassFollowTheKeptOnes) {
     const SlackMessageEvent failing = eventAt(kNow.unixSeconds() - 20, QStringLiteral("C-fail"));
     const SlackMessageEvent newA = eventAt(kNow.unixSeconds() - 1, QStringLiteral("C-a"));
     const SlackMessageEvent newB = eventAt(kNow.unixSeconds() - 2, QStringLiteral("C-b"));
-    w.model.sources().slackToRetry = {SlackRetry{waiting, 2, kNow + 30}, SlackRetry{failing, 1, kNow - 1}};
+    sourcesState(w.model).slackToRetry = {SlackRetry{waiting, 2, kNow + 30},
+                                          SlackRetry{failing, 1, kNow - 1}};
     test::finish(retrySlackMessages(w.model, [&](AppModel& m, SlackMessageEvent) -> QCoro::Task<SlackHandling> {
         // The live reader queues two events while this one is handled.
         queueSlackRetry(m, newA, SlackHandling::retry());

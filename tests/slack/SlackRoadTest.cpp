@@ -4,8 +4,10 @@
 // deletions and thread replies follow; a message the catch-up reads again
 // is taken once. Slack's Web API, its socket and the AI are fakes.
 
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
 #include "model/SourcesState.h"
 #include "shell/Tasks.h"
 #include "slack/SlackConnection.h"
@@ -16,6 +18,8 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QUrl>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace brx::slack_road {
@@ -31,11 +35,11 @@ const QString kAppToken = QStringLiteral("xapp-road-5ecret");
 
 struct SlackRoad : test::SlackMessageWorld {
     SlackRoad() {
-        model->sources().slackIdentity.reset();
-        model->sources().setSecrets({{QString(Keychain::slackUserToken), kUserToken},
-                                     {QString(Keychain::slackAppToken), kAppToken},
-                                     {QString(Keychain::openaiApiKey), QStringLiteral("sk-own")}});
-        model->core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        sourcesState(*model).slackIdentity.reset();
+        sourcesState(*model).setSecrets({{QString(Keychain::slackUserToken), kUserToken},
+                                         {QString(Keychain::slackAppToken), kAppToken},
+                                         {QString(Keychain::openaiApiKey), QStringLiteral("sk-own")}});
+        coreState(*model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
         server.on("GET", kAuth,
                   Reply::json(200, R"({"ok":true,"user_id":"U1","team_id":"T1","url":"https://t1.slack.com/"})"));
         server.on("POST", kOpen,
@@ -66,8 +70,7 @@ struct SlackRoad : test::SlackMessageWorld {
         });
     }
     ~SlackRoad() {
-        if (model->sources().slackTask)
-            model->sources().slackTask->cancel();
+        if (sourcesState(*model).slackTask) sourcesState(*model).slackTask->cancel();
         test::spinUntil([&] { return sockets.openConnections() == 0; }, 2000);
         for (const std::string& line : log.lines)
             for (const QString& secret : {kUserToken, kAppToken})
@@ -108,10 +111,10 @@ TEST(SlackRoad, SocketMessagesBecomeCardsThatFollowTheirMessages) {
     SlackRoad w;
     AppModel& model = *w.model;
     shell::restartSlack(model, false);
-    ASSERT_TRUE(test::spinUntil([&] { return model.sources().slackStatus() == u"Connected"; }, 5000))
-        << model.sources().slackStatus().toStdString();
-    ASSERT_TRUE(model.sources().slackIdentity);
-    EXPECT_EQ(model.sources().slackIdentity->teamId, QStringLiteral("T1"));
+    ASSERT_TRUE(test::spinUntil([&] { return sourcesState(model).slackStatus() == u"Connected"; }, 5000))
+        << sourcesState(model).slackStatus().toStdString();
+    ASSERT_TRUE(sourcesState(model).slackIdentity);
+    EXPECT_EQ(sourcesState(model).slackIdentity->teamId, QStringLiteral("T1"));
 
     // A direct message with a question: a card with a draft.
     const QString asked = w.ts(600);
@@ -180,7 +183,7 @@ TEST(SlackRoad, SocketMessagesBecomeCardsThatFollowTheirMessages) {
                                                  QStringLiteral("Can you send the deck?"));
     test::finish(slack::takeSlackEvent(model, again));
     EXPECT_EQ(w.judged(), judgedNow);
-    EXPECT_TRUE(model.sources().slackToRetry.empty());
+    EXPECT_TRUE(sourcesState(model).slackToRetry.empty());
     EXPECT_EQ(w.ownProfileReads, 1);
 }
 

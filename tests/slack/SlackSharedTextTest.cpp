@@ -2,6 +2,8 @@
 // not asked for without a token.
 
 #include "slack/SlackSharedText.h"
+#include "model/ModelParts.h"
+#include "model/records/PeopleBook.h"
 
 #include "foundation/Keychain.h"
 #include "model/SourcesState.h"
@@ -10,6 +12,7 @@
 #include "tests/support/Async.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace brx {
 namespace {
@@ -38,9 +41,9 @@ TEST(SlackSharedText, OneMessagesText) {
     };
     for (const Row& row : rows) {
         test::SlackMessageWorld w;
-        w.model->sources().slackNames = {{QStringLiteral("U2"), QStringLiteral("Ana")}};
+        sourcesState(*w.model).slackNames = {{QStringLiteral("U2"), QStringLiteral("Ana")}};
         if (!row.token) {
-            w.model->sources().setSecrets({});
+            sourcesState(*w.model).setSecrets({});
         }
         w.server.on("GET", kSharedTextHistory, row.answer);
         const SharedSlackText got = test::finish(

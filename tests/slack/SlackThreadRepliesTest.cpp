@@ -2,10 +2,21 @@
 // colleague answered, the user's questions, the follow-up cards waiting on
 // that person, and who a direct message is with.
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "model/Activity.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
+#include "model/OwnedModel.h"
 #include "model/SourcesState.h"
+#include "model/records/Interaction.h"
 
 #include "slack/SlackThreadReplies.h"
 #include "tests/support/LoopFixtures.h"
@@ -13,6 +24,8 @@
 #include "tests/support/Text.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::thread_replies {
 namespace {
@@ -59,18 +72,19 @@ class ThreadReplies : public ::testing::Test {
   protected:
     ThreadReplies() {
         test::setNow(model, at(1000));
-        model.sources().slackIdentity = SlackIdentity{"U1", "T1", "https://t1.slack.com/"};
-        model.sources().slackNames = {{"U2", "Bo Chen"}, {"U5", "Cy Diaz (contractor)"}};
-        model.sources().slackEmails = {{"U2", "Bo@Acme.com"}};
+        sourcesState(model).slackIdentity = SlackIdentity{"U1", "T1", "https://t1.slack.com/"};
+        sourcesState(model).slackNames = {{"U2", "Bo Chen"}, {"U5", "Cy Diaz (contractor)"}};
+        sourcesState(model).slackEmails = {{"U2", "Bo@Acme.com"}};
     }
-    const Loop& card(const QString& id) const { return *model.findLoop(id); }
+    const Loop& card(const QString& id) const { return *findLoop(model, id); }
     TextList questionKeys() const {
         TextList keys;
-        for (const auto& [key, _] : model.sources().slackQuestions)
+        for (const auto& [key, _] : sourcesState(model).slackQuestions)
             keys.push_back(key);
         return keys;
     }
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
 };
 
 TEST_F(ThreadReplies, AColleagueAnsweringAnOutsidePersonsThreadClosesItsCard) {
@@ -130,19 +144,19 @@ TEST_F(ThreadReplies, AColleagueAnsweringAnOutsidePersonsThreadClosesItsCard) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        model.core().setLoops({c.card});
-        model.list().setActivity({});
-        model.sources().slackEmails = c.emails;
-        model.connectedAddresses = c.ownAddress.isEmpty() ? TextList{} : TextList{c.ownAddress};
+        coreState(model).setLoops({c.card});
+        listState(model).setActivity({});
+        sourcesState(model).slackEmails = c.emails;
+        connectedAddresses(model) = c.ownAddress.isEmpty() ? TextList{} : TextList{c.ownAddress};
         slack::noteSlackAnswer(model, c.event);
         const Loop& after = card(c.card.id);
         EXPECT_EQ(after.status, c.closedAs ? Loop::Status::done : Loop::Status::open);
         if (!c.closedAs) continue;
         EXPECT_EQ(after.resolution, c.closedAs);
-        ASSERT_EQ(model.list().activity().size(), 1u);
-        EXPECT_EQ(model.list().activity().back().kind, Activity::Kind::closedOnItsOwn);
-        EXPECT_EQ(model.list().activity().back().text, c.closedAs);
-        EXPECT_TRUE(model.list().interactions().empty());
+        ASSERT_EQ(listState(model).activity().size(), 1u);
+        EXPECT_EQ(listState(model).activity().back().kind, Activity::Kind::closedOnItsOwn);
+        EXPECT_EQ(listState(model).activity().back().text, c.closedAs);
+        EXPECT_TRUE(listState(model).interactions().empty());
     }
 }
 
@@ -170,10 +184,10 @@ TEST_F(ThreadReplies, AReplyAnswersThePartnersQuestionsByTheThreadRule) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        model.sources().slackQuestions = {{"C1:1.5", question("C1", "1.5", "1.5", "U2")},
-                                          {"C1:3.0", question("C1", "3.0", "3.0", "U2")},
-                                          {"C1:5.0", question("C1", "5.0", "5.0", nullptr)},
-                                          {"C2:1.5", question("C2", "1.5", "1.5", "U2")}};
+        sourcesState(model).slackQuestions = {{"C1:1.5", question("C1", "1.5", "1.5", "U2")},
+                                              {"C1:3.0", question("C1", "3.0", "3.0", "U2")},
+                                              {"C1:5.0", question("C1", "5.0", "5.0", nullptr)},
+                                              {"C2:1.5", question("C2", "1.5", "1.5", "U2")}};
         slack::noteSlackAnswer(model, c.event);
         EXPECT_EQ(questionKeys(), c.left);
     }
@@ -209,13 +223,13 @@ TEST_F(ThreadReplies, AnAnswerIsRecordedOncePerPersonAndQuestionAndOnlyWithAKnow
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        model.list().setInteractions(c.before);
-        model.sources().slackNames = c.names;
-        model.sources().slackEmails = c.emails;
-        model.sources().slackQuestions = {{"C1:1.5", question("C1", "1.5", "1.5", "U2")}};
+        listState(model).setInteractions(c.before);
+        sourcesState(model).slackNames = c.names;
+        sourcesState(model).slackEmails = c.emails;
+        sourcesState(model).slackQuestions = {{"C1:1.5", question("C1", "1.5", "1.5", "U2")}};
         slack::noteSlackAnswer(model, from("U2", "2.0", "1.5"));
-        EXPECT_TRUE(model.sources().slackQuestions.empty());
-        EXPECT_EQ(model.list().interactions(), c.after);
+        EXPECT_TRUE(sourcesState(model).slackQuestions.empty());
+        EXPECT_EQ(listState(model).interactions(), c.after);
     }
 }
 
@@ -235,7 +249,7 @@ TEST_F(ThreadReplies, AReplyClosesEveryFollowUpWaitingOnThatPersonThere) {
     const Loop topLevel = followUp("slack:followup:C1:1.9", "U2", nullptr, 50);
     Loop reply = followUp("slack:C1:1.5", "U2", "1.5", 50);
     reply.kind = Loop::Kind::reply;
-    model.core().setLoops({waiting, alsoWaiting, noMention, later, otherThread, topLevel, reply});
+    coreState(model).setLoops({waiting, alsoWaiting, noMention, later, otherThread, topLevel, reply});
 
     slack::noteSlackAnswer(model, from("U2", "100.0", "1.5"));
 
@@ -247,8 +261,8 @@ TEST_F(ThreadReplies, AReplyClosesEveryFollowUpWaitingOnThatPersonThere) {
     for (const char* id : {"slack:followup:C1:1.6", "slack:followup:C1:1.7", "slack:followup:C1:1.8",
                            "slack:followup:C1:1.9", "slack:C1:1.5"})
         EXPECT_EQ(card(id).status, Loop::Status::open) << id;
-    ASSERT_EQ(model.list().interactions().size(), 2u);
-    EXPECT_EQ(model.list().interactions().front().outcome, Interaction::Outcome::theyAnswered);
+    ASSERT_EQ(listState(model).interactions().size(), 2u);
+    EXPECT_EQ(listState(model).interactions().front().outcome, Interaction::Outcome::theyAnswered);
 
     // A top-level message that mentions the user also answers a wait in a thread.
     slack::noteSlackAnswer(model, from("U2", "101.0", nullptr, "<@U1> here it is"));
@@ -274,20 +288,20 @@ TEST_F(ThreadReplies, ADirectMessageTeachesItsPartnerAndAnswersTheQuestionAskedT
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const bool asked = std::string_view(c.what) != "no question open";
-        model.sources().slackDMPartners.clear();
-        model.list().setInteractions({});
-        model.sources().slackQuestions.clear();
-        if (asked) model.sources().slackQuestions = {{"D1", question("D1", "5.0", nullptr, nullptr)}};
-        model.core().setLoops(asked ? std::vector<Loop>{followUp} : std::vector<Loop>{});
+        sourcesState(model).slackDMPartners.clear();
+        listState(model).setInteractions({});
+        sourcesState(model).slackQuestions.clear();
+        if (asked) sourcesState(model).slackQuestions = {{"D1", question("D1", "5.0", nullptr, nullptr)}};
+        coreState(model).setLoops(asked ? std::vector<Loop>{followUp} : std::vector<Loop>{});
 
         slack::noteSlackAnswer(model, from("U2", c.ts, nullptr, "sure", "D1", "im"));
 
-        EXPECT_EQ(model.sources().slackDMPartners, (TextMap<QString>{{"D1", "U2"}}));
-        EXPECT_EQ(model.sources().slackQuestions.empty(), c.answered || !asked);
+        EXPECT_EQ(sourcesState(model).slackDMPartners, (TextMap<QString>{{"D1", "U2"}}));
+        EXPECT_EQ(sourcesState(model).slackQuestions.empty(), c.answered || !asked);
         if (!asked) continue;
         EXPECT_EQ(card("slack:followup:D1").status, c.answered ? Loop::Status::done : Loop::Status::open);
         // The question's answer and the follow-up's close, each recorded.
-        const std::vector<Interaction>& recorded = model.list().interactions();
+        const std::vector<Interaction>& recorded = listState(model).interactions();
         ASSERT_EQ(recorded.size(), c.answered ? 2u : 0u);
         if (c.answered) {
             EXPECT_EQ(recorded.front().loopID, q("slack:followup:D1"));

@@ -1,7 +1,10 @@
 // The record of the Slack workspace and user the connection belongs to.
 
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
+#include "model/AppModelEnv.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 
@@ -12,6 +15,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx::slack_workspace {
 namespace {
@@ -19,20 +25,20 @@ namespace {
 struct WorkspaceWorld {
     QTemporaryDir dir;
     UserDefaults defaults{dir.filePath(QStringLiteral("defaults.json"))};
-    std::unique_ptr<AppModel> model;
+    ModelHolder model;
 
     explicit WorkspaceWorld(std::optional<QString> stored) {
-        AppModel::Env env = test::modelEnv();
+        AppModelEnv env = test::modelEnv();
         env.defaults = &defaults;
-        model = std::make_unique<AppModel>(env);
-        model->core().mutatePrefs([&](Preferences& p) { p.slackWorkspace = stored; });
+        model = makeModel(env);
+        coreState(*model).mutatePrefs([&](Preferences& p) { p.slackWorkspace = stored; });
         // Something read from Slack, and synced connections of two workspaces.
-        model->sources().slackDMPartners = {{QStringLiteral("D1"), QStringLiteral("U9")}};
-        model->sync().connectionSync.versions = {{"slack|T1:U1", 3}, {"slack|T2:U2", 4}, {"github|x", 5}};
-        model->sync().connectionSync.kept = {{"slack|T1:U1", "a"}, {"google|me@x.example", "b"}};
+        sourcesState(*model).slackDMPartners = {{QStringLiteral("D1"), QStringLiteral("U9")}};
+        syncState(*model).connectionSync.versions = {{"slack|T1:U1", 3}, {"slack|T2:U2", 4}, {"github|x", 5}};
+        syncState(*model).connectionSync.kept = {{"slack|T1:U1", "a"}, {"google|me@x.example", "b"}};
     }
     bool saved() const { return QFile::exists(defaults.filePath()); }
-    bool forgot() const { return model->sources().slackDMPartners.empty(); }
+    bool forgot() const { return sourcesState(*model).slackDMPartners.empty(); }
 };
 
 TEST(SlackWorkspace, SameAgainFirstTimeAndSwitching) {
@@ -60,20 +66,21 @@ TEST(SlackWorkspace, SameAgainFirstTimeAndSwitching) {
     for (const Case& c : cases) {
         WorkspaceWorld w(c.stored);
         slack::noteSlackWorkspace(*w.model, c.user, c.team);
-        EXPECT_EQ(w.model->core().prefs().slackWorkspace, c.after) << c.name;
+        EXPECT_EQ(coreState(*w.model).prefs().slackWorkspace, c.after) << c.name;
         EXPECT_EQ(w.saved(), c.saved) << c.name;
         EXPECT_EQ(w.forgot(), c.forgot) << c.name;
         std::vector<QString> left;
-        for (const auto& [key, version] : w.model->sync().connectionSync.versions)
+        for (const auto& [key, version] : syncState(*w.model).connectionSync.versions)
             left.push_back(key);
         EXPECT_EQ(left, c.versionsLeft) << c.name;
-        EXPECT_EQ(w.model->sync().connectionSync.removals, c.removals) << c.name;
-        EXPECT_FALSE(w.model->sync().connectionSync.kept.contains(QStringLiteral("slack|T1:U1")) &&
+        EXPECT_EQ(syncState(*w.model).connectionSync.removals, c.removals) << c.name;
+        EXPECT_FALSE(syncState(*w.model).connectionSync.kept.contains(QStringLiteral("slack|T1:U1")) &&
                      !c.removals.empty())
             << c.name;
         // The other workspaces' kept connections go with them; other
         // services stay.
-        EXPECT_TRUE(w.model->sync().connectionSync.kept.contains(QStringLiteral("google|me@x.example"))) << c.name;
+        EXPECT_TRUE(syncState(*w.model).connectionSync.kept.contains(QStringLiteral("google|me@x.example")))
+            << c.name;
     }
 }
 

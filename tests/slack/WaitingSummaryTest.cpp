@@ -1,9 +1,15 @@
 // The sentence about what has waited longest, on the day of the first read.
 
-#include "model/AppModel.h"
-#include "model/CoreState.h"
-#include "model/records/CalendarDayNumber.h"
 #include "slack/WaitingSummary.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
+#include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/PromiseRef.h"
+#include "model/records/CalendarDayNumber.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
@@ -14,6 +20,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <optional>
+#include <vector>
 
 namespace brx::waiting_summary_test {
 namespace {
@@ -50,12 +58,13 @@ class WaitingSummary : public ::testing::Test {
   protected:
     test::ScopedTimeZone zone{"America/New_York"};
     test::ScopedLocale locale;
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
 
     void SetUp() override {
         test::setNow(model, kNow);
         const qint64 today = Calendar::current().dayNumber(kNow);
-        model.core().mutatePrefs([&](Preferences& p) {
+        coreState(model).mutatePrefs([&](Preferences& p) {
             p.demoMode = false;
             p.firstReadDay = today;
         });
@@ -101,23 +110,23 @@ TEST_F(WaitingSummary, PicksTheLongestWaitsAndKeepsTwoClauses) {
         {"nothing waiting", {}, std::nullopt},
     };
     for (const Case& c : cases) {
-        model.core().setLoops(c.cards);
+        coreState(model).setLoops(c.cards);
         EXPECT_EQ(slack::waitingSummary(model), c.sentence) << c.name;
     }
 }
 
 TEST_F(WaitingSummary, OnlyOnTheDayOfTheFirstReadAndNotInDemoMode) {
-    model.core().setLoops({card("r", K::reply, S::gmail, "Ana Ruiz", kNow - 72 * kHour)});
+    coreState(model).setLoops({card("r", K::reply, S::gmail, "Ana Ruiz", kNow - 72 * kHour)});
     ASSERT_TRUE(slack::waitingSummary(model));
-    model.core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = true; });
     EXPECT_FALSE(slack::waitingSummary(model));
-    model.core().mutatePrefs([](Preferences& p) {
+    coreState(model).mutatePrefs([](Preferences& p) {
         p.demoMode = false;
         p.firstReadDay = std::nullopt;
     });
     EXPECT_FALSE(slack::waitingSummary(model));
     const qint64 yesterday = Calendar::current().dayNumber(kNow) - 1;
-    model.core().mutatePrefs([&](Preferences& p) { p.firstReadDay = yesterday; });
+    coreState(model).mutatePrefs([&](Preferences& p) { p.firstReadDay = yesterday; });
     EXPECT_FALSE(slack::waitingSummary(model));
 }
 

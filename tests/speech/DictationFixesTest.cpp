@@ -1,7 +1,12 @@
-#include "model/AppModel.h"
+#include "speech/DictationFixes.h"
+#include "foundation/APIError.h"
 #include "model/AppWiring.h"
 #include "model/CoreState.h"
-#include "speech/DictationFixes.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/records/PeopleBook.h"
+#include "model/records/TrackedUsage.h"
 #include "speech/DictationPanel.h"
 #include "state/Preferences.h"
 #include "tests/support/FakeClock.h"
@@ -9,7 +14,12 @@
 
 #include <QSet>
 #include <QStringList>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::speech {
 namespace {
@@ -163,7 +173,8 @@ struct FakeField final : FocusedFieldReader {
 
 struct FixRig {
     test::FakeClock clock;
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     PlainDictationPanel panel;
     DictationFixes fixes{clock, panel};
     FakeField* field = nullptr;
@@ -198,12 +209,12 @@ struct FixRig {
         field->text = text;
         clock.advance(2 * DictationFixes::kPollSeconds);
     }
-    std::vector<DictationWord> words() const { return model.core().prefs().dictationWords; }
+    std::vector<DictationWord> words() const { return coreState(model).prefs().dictationWords; }
     void setWords(std::vector<DictationWord> words, std::vector<DictationWord> undone = {}) {
-        Preferences prefs = model.core().prefs();
+        Preferences prefs = coreState(model).prefs();
         prefs.dictationWords = std::move(words);
         prefs.dictationFixesUndone = std::move(undone);
-        model.core().setPrefs(prefs);
+        coreState(model).setPrefs(prefs);
     }
 };
 
@@ -245,11 +256,11 @@ TEST(DictationFixes, ACorrectionIsLearnedOfferedAndThenKeptOrUndone) {
         if (keep) {
             // The pushed-out entry is gone for good.
             EXPECT_TRUE(sameWords(r.words(), {fixPair("other", "Other"), fixPair("tommorow", "tomorrow")}));
-            EXPECT_TRUE(r.model.core().prefs().dictationFixesUndone.empty());
+            EXPECT_TRUE(coreState(r.model).prefs().dictationFixesUndone.empty());
         } else {
             EXPECT_TRUE(sameWords(r.words(), {fixPair("other", "Other"), fixPair("TOMMOROW", "tomorow")}));
-            ASSERT_EQ(r.model.core().prefs().dictationFixesUndone.size(), 1u);
-            EXPECT_FALSE(r.model.core().prefs().dictationFixesUndone[0].learned);
+            ASSERT_EQ(coreState(r.model).prefs().dictationFixesUndone.size(), 1u);
+            EXPECT_FALSE(coreState(r.model).prefs().dictationFixesUndone[0].learned);
         }
         r.fixes.keep(); // nothing offered: nothing more happens
         EXPECT_EQ(r.usage.size(), 1u);
@@ -339,9 +350,9 @@ TEST(DictationFixes, AFixWaitsWhileThePanelShowsAnotherCard) {
 TEST(DictationFixes, NoFieldIsFollowedWithoutLearningAReaderOrAReadableField) {
     {
         FixRig r;
-        Preferences prefs = r.model.core().prefs();
+        Preferences prefs = coreState(r.model).prefs();
         prefs.dictationLearnsFixes = false;
-        r.model.core().setPrefs(prefs);
+        coreState(r.model).setPrefs(prefs);
         r.dictate(QStringLiteral("see you tommorow"), QStringLiteral("see you tommorow"));
         r.clock.advance(5);
         EXPECT_EQ(r.field->reads, 0);

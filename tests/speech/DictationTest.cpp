@@ -1,9 +1,16 @@
-#include "model/AppModel.h"
+#include "speech/Dictation.h"
+#include "foundation/APIError.h"
+#include "foundation/Clock.h"
+#include "foundation/HttpClient.h"
 #include "model/AppWiring.h"
 #include "model/CoreState.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/records/PeopleBook.h"
+#include "model/records/TrackedUsage.h"
 #include "platform/DesktopSounds.h"
 #include "platform/TextInsertion.h"
-#include "speech/Dictation.h"
 #include "speech/DictationPanel.h"
 #include "speech/SpeechModel.h"
 #include "state/Preferences.h"
@@ -19,7 +26,12 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::speech {
 namespace {
@@ -65,7 +77,8 @@ struct SoundLog final : SoundSink {
 // A controller on a fake clock with a fake microphone, engine and inserter.
 struct Rig {
     test::FakeClock clock;
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     PlainDictationPanel panel;
     Dictation dictation{clock, panel};
     QStringList log;
@@ -102,9 +115,9 @@ struct Rig {
             done(outcome);
         };
         dictation.sounds = &sounds;
-        Preferences prefs = model.core().prefs();
+        Preferences prefs = coreState(model).prefs();
         prefs.dictation = false; // no key watch in these tests
-        model.core().setPrefs(prefs);
+        coreState(model).setPrefs(prefs);
         dictation.applySetting(model);
     }
 
@@ -223,9 +236,9 @@ TEST(Dictation, TheGiveUpTimerEndsASlowDictationAndItsLateWordsAreDropped) {
         SCOPED_TRACE(warm);
         Rig r;
         r.dictation.warmEngine = [](bool want) -> QCoro::Task<bool> { co_return want; };
-        Preferences prefs = r.model.core().prefs();
+        Preferences prefs = coreState(r.model).prefs();
         prefs.dictation = warm;
-        r.model.core().setPrefs(prefs);
+        coreState(r.model).setPrefs(prefs);
         r.dictation.applySetting(r.model);
         ASSERT_EQ(r.dictation.isWarm(), warm);
         const double giveUp = warm ? 12 : 60;
@@ -326,7 +339,7 @@ TEST(Dictation, ADeliveredDictationIsRecordedCountedAndTheSpeechIsLoggedInWholeS
     EXPECT_EQ(r.dictation.history().entries[0].text, "hello there");
     EXPECT_EQ(r.dictation.history().entries[0].app, r.front);
     EXPECT_EQ(r.dictation.heard(), "hello there");
-    EXPECT_EQ(r.model.core().prefs().dictationsTyped, 1);
+    EXPECT_EQ(coreState(r.model).prefs().dictationsTyped, 1);
     ASSERT_EQ(usage.size(), 1u);
     EXPECT_EQ(usage[0].first, "dictated");
     EXPECT_EQ(std::get<bool>(usage[0].second.at("hands_free")), true);

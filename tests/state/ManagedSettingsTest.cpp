@@ -2,22 +2,27 @@
 #include "state/ManagedSettings.h"
 
 #include "foundation/AppFolder.h"
+#include "foundation/Codec.h"
 #include "foundation/Endpoints.h"
 #include "foundation/HttpClient.h"
 #include "foundation/Keychain.h"
-#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
+#include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
+#include "model/OwnedModel.h"
 #include "model/SyncState.h"
-#include "platform/UserDefaults.h"
 #include "model/records/BrenvixSession.h"
+#include "model/records/PeopleBook.h"
+#include "platform/UserDefaults.h"
 #include "service/ServiceSession.h"
+#include "state/Preferences.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/FakeSecretStore.h"
 #include "tests/support/ModelEnv.h"
-#include "model/CoreState.h"
-#include "state/Preferences.h"
-#include "model/AppModel.h"
 #include "tests/support/TempHome.h"
 
 #include <QDir>
@@ -26,12 +31,14 @@
 #include "tests/support/ConnectionFlood.h"
 #include "tests/support/LogCapture.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
 #include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
 #include <sys/stat.h>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -185,23 +192,24 @@ TEST_F(ManagedSettingsTest, AppliesOnlyWhatDiffers) {
 }
 
 TEST_F(ManagedSettingsTest, TheModelTakesForcedValuesWithOneNotice) {
-    AppModel model;
-    QSignalSpy changed(&model.core(), &CoreState::prefsChanged);
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
+    QSignalSpy changed(&coreState(model), &CoreState::prefsChanged);
     shell::applyManagedSettings(model);
     EXPECT_EQ(changed.count(), 0); // no file
 
     writeManaged(R"({"AgentsReadList":false,"ContextSearch":false})");
     shell::applyManagedSettings(model);
     EXPECT_EQ(changed.count(), 1);
-    EXPECT_FALSE(model.core().prefs().agentsReadList);
-    EXPECT_FALSE(model.core().prefs().contextSearch);
+    EXPECT_FALSE(coreState(model).prefs().agentsReadList);
+    EXPECT_FALSE(coreState(model).prefs().contextSearch);
     shell::applyManagedSettings(model);
     EXPECT_EQ(changed.count(), 1);
 
     // Setting the settings cannot undo what is forced.
-    model.core().setPrefs(Preferences::defaults());
-    EXPECT_FALSE(model.core().prefs().agentsReadList);
-    EXPECT_FALSE(model.core().prefs().contextSearch);
+    coreState(model).setPrefs(Preferences::defaults());
+    EXPECT_FALSE(coreState(model).prefs().agentsReadList);
+    EXPECT_FALSE(coreState(model).prefs().contextSearch);
 }
 
 TEST_F(ManagedSettingsTest, WidgetFileIsInTheAppFolder) {
@@ -219,9 +227,10 @@ namespace brx {
 namespace {
 
 TEST(ManagedOffKeysTest, AreTheKeysForcedOffInTheirOrder) {
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
     EXPECT_TRUE(shell::managedOffKeys(model).empty()); // no profile at all
-    model.list().managed = [](const QString& key) -> std::optional<bool> {
+    listState(model).managed = [](const QString& key) -> std::optional<bool> {
         if (key == u"ContextSearch" || key == u"HostedAI")
             return false;
         if (key == u"SlackWhenAway")
@@ -241,13 +250,13 @@ class ForgetConnections : public test::TempHome {
     void SetUp() override {
         TempHome::SetUp();
         defaults.emplace(home() + QStringLiteral("/defaults.json"));
-        AppModel::Env env = world.env();
+        AppModelEnv env = world.env();
         env.endpoints = Endpoints::under(server.baseUrl());
         env.http = &http;
         env.secrets = &secrets;
         env.defaults = &*defaults;
-        model = std::make_unique<AppModel>(env);
-        model->core().exactNow = world.clock.now();
+        model = makeModel(env);
+        coreState(*model).exactNow = world.clock.now();
         forbid(true);
     }
     void TearDown() override {
@@ -255,7 +264,7 @@ class ForgetConnections : public test::TempHome {
         TempHome::TearDown();
     }
     void forbid(bool forbidden) {
-        model->list().managed = [forbidden](const QString& key) -> std::optional<bool> {
+        listState(*model).managed = [forbidden](const QString& key) -> std::optional<bool> {
             if (key == u"KeepConnectionsInAccount")
                 return !forbidden;
             return std::nullopt;
@@ -267,7 +276,7 @@ class ForgetConnections : public test::TempHome {
         r.expiresAt = world.clock.now() + 3600;
         r.accountID = QStringLiteral("acc");
         service::saveBrenvixRenewal(*model, r);
-        model->saveSecret(QStringLiteral("ACCESS"), Keychain::brenvixSession);
+        saveSecret(*model, QStringLiteral("ACCESS"), Keychain::brenvixSession);
     }
     int deletes() const { return server.count(kVault); }
     bool forgot() const { return defaults->boolValue(QStringLiteral("managedForgotConnections")).value_or(false); }
@@ -279,12 +288,12 @@ class ForgetConnections : public test::TempHome {
     HttpClient http{world.clock};
     test::FakeSecretStore secrets;
     std::optional<UserDefaults> defaults;
-    std::unique_ptr<AppModel> model;
+    ModelHolder model;
 };
 
 TEST_F(ForgetConnections, DeletesOnceAndOnlyWhenTheServiceConfirms) {
     signIn();
-    model->sync().connectionsSyncedAt = Timestamp{5};
+    syncState(*model).connectionsSyncedAt = Timestamp{5};
     struct Row {
         int status;
         const char* body;
@@ -303,7 +312,7 @@ TEST_F(ForgetConnections, DeletesOnceAndOnlyWhenTheServiceConfirms) {
     EXPECT_EQ(sent.method, "DELETE");
     EXPECT_EQ(sent.query.queryItemValue(QStringLiteral("all")), QStringLiteral("true"));
     EXPECT_EQ(sent.header("Authorization"), "Bearer ACCESS");
-    EXPECT_EQ(model->sync().connectionsSyncedAt, std::nullopt);
+    EXPECT_EQ(syncState(*model).connectionsSyncedAt, std::nullopt);
 
     // Done: later syncs send nothing, also when allowed and forbidden again.
     sync();
@@ -320,7 +329,7 @@ TEST_F(ForgetConnections, NothingIsSentWhenAllowedOrNotSignedIn) {
     signIn();
     forbid(false);
     sync();
-    model->list().managed = [](const QString&) { return std::optional<bool>(); };
+    listState(*model).managed = [](const QString&) { return std::optional<bool>(); };
     sync();
     EXPECT_EQ(deletes(), 0);
     EXPECT_FALSE(forgot());

@@ -1,9 +1,21 @@
 #include "state/StateFile.h"
 
 #include "foundation/AppFolder.h"
+#include "foundation/Codec.h"
+#include "foundation/JSONValue.h"
 #include "foundation/LocalCipher.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/OwnedModel.h"
+#include "model/records/LeftOut.h"
+#include "model/records/ThreadBrief.h"
 #include "state/JSONFileStore.h"
 #include "tests/support/FakeSecretStore.h"
 #include "tests/support/LoopFixtures.h"
@@ -26,7 +38,9 @@
 #include "tests/support/Files.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -481,13 +495,14 @@ TEST_F(StateFileTest, SnapshotThatCannotBeEncodedIsLoggedAndTheNextSaveWrites) {
 // next start would set it aside and begin with an empty list.
 TEST_F(StateFileTest, AStateTooLargeToReadBackLeavesTheSavedOneAndTheUserIsToldOnce) {
     test::ModelWorld world(folder_);
-    AppModel model(world.env());
+    OwnedModel modelOwned(world.env());
+    AppModel& model = *modelOwned;
     const auto save = [&] {
-        model.scheduleSave();
-        model.saveIfScheduled();
+        scheduleSave(model);
+        saveIfScheduled(model);
         QCoreApplication::processEvents(); // the notice comes through the event loop
     };
-    model.addLoop(test::loop(t("kept")));
+    addLoop(model, test::loop(t("kept")));
     save();
     const QByteArray saved = contents(path_);
     JSONFileStore::setMaxFileSizeForTesting(saved.size() + 64);
@@ -495,18 +510,19 @@ TEST_F(StateFileTest, AStateTooLargeToReadBackLeavesTheSavedOneAndTheUserIsToldO
     LogCapture log;
     Loop large = test::loop(t("large"));
     large.message = QString(qsizetype(saved.size()), u'x');
-    model.addLoop(large);
+    addLoop(model, large);
     save();
     EXPECT_EQ(contents(path_), saved);
-    ASSERT_TRUE(model.currentProblem());
-    EXPECT_TRUE(model.currentProblem()->startsWith(t("Brenvix can't save state.json any more: it would be larger")))
-        << model.currentProblem()->toStdString();
+    ASSERT_TRUE(currentProblem(model));
+    EXPECT_TRUE(
+        currentProblem(model)->startsWith(t("Brenvix can't save state.json any more: it would be larger")))
+        << currentProblem(model)->toStdString();
     EXPECT_TRUE(log.all().contains(t("Brenvix: failed to save state: "))) << log.all().toStdString();
 
-    model.list().setLastError(std::nullopt);
-    model.addLoop(test::loop(t("later")));
+    listState(model).setLastError(std::nullopt);
+    addLoop(model, test::loop(t("later")));
     save();
-    EXPECT_FALSE(model.currentProblem());
+    EXPECT_FALSE(currentProblem(model));
     EXPECT_EQ(contents(path_), saved);
 
     restart();

@@ -1,4 +1,16 @@
 #include "tests/support/ActingModel.h"
+#include "foundation/APIError.h"
+#include "foundation/JSONValue.h"
+#include "foundation/Timestamp.h"
+#include "model/AppModelEnv.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
+#include "model/OwnedModel.h"
+#include <QUrl>
+#include <memory>
+#include <optional>
 
 #include "foundation/Endpoints.h"
 #include "model/records/CalendarDayNumber.h"
@@ -9,14 +21,14 @@
 namespace brx::test {
 
 ActingModel::ActingModel(Timestamp start, std::optional<QUrl> servedBy) {
-    AppModel::Env env = world.env();
+    AppModelEnv env = world.env();
     if (servedBy)
         env.endpoints = Endpoints::under(*servedBy);
-    model = std::make_unique<AppModel>(env);
-    model->core().exactNow = start;
-    model->day().setPlanStartedDay(Calendar::current().dayNumber(start));
-    model->sources().setGoogleAccounts({googleAccount(QStringLiteral("me@acme.com"))});
-    model->openWebLink = [this](const QUrl& url) {
+    model = makeModel(env);
+    coreState(*model).exactNow = start;
+    dayState(*model).setPlanStartedDay(Calendar::current().dayNumber(start));
+    sourcesState(*model).setGoogleAccounts({googleAccount(QStringLiteral("me@acme.com"))});
+    openWebLink(*model) = [this](const QUrl& url) {
         opened.push_back(url.toString());
         return true;
     };

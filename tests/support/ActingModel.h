@@ -4,7 +4,11 @@
 // today's plan already started (so the keys act at once), one connected
 // Google account "me@acme.com", and the links it opens recorded in `opened`.
 
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "tests/support/ModelEnv.h"
 
 #include <QStringList>
@@ -23,10 +27,10 @@ struct ActingModel {
     explicit ActingModel(Timestamp start = t0, std::optional<QUrl> servedBy = std::nullopt);
 
     // The status of the entry `id`, which must be held.
-    Loop::Status status(const QString& id) const { return model->findLoop(id)->status; }
+    Loop::Status status(const QString& id) const { return findLoop(*model, id)->status; }
 
     ModelWorld world;
-    std::unique_ptr<AppModel> model;
+    ModelHolder model;
     QStringList opened;
 };
 

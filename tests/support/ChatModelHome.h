@@ -6,9 +6,11 @@
 
 #include "chat/ChatLibrary.h"
 #include "context/ContextIndexState.h"
+#include "foundation/Timestamp.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/SealedFolderHome.h"
 
@@ -20,10 +22,10 @@ class ChatModelHome : public SealedFolderHome {
   protected:
     void SetUp() override {
         setUpSealedFolder([](const QString& folder) { return folder + QStringLiteral("/chats.json"); });
-        model = std::make_unique<AppModel>(modelEnv(folder_));
+        model = makeModel(modelEnv(folder_));
         index = std::make_shared<ContextIndexState>();
         index->gateOverride = true;
-        model->agents().contextIndex = index;
+        agentsState(*model).contextIndex = index;
     }
     void TearDown() override {
         model.reset();
@@ -32,14 +34,14 @@ class ChatModelHome : public SealedFolderHome {
     }
     // Context search on (with the sharing agreed to) or off.
     void allowContextSearch(bool allowed) {
-        model->core().mutatePrefs([allowed](Preferences& p) {
+        coreState(*model).mutatePrefs([allowed](Preferences& p) {
             p.contextSearch = allowed;
             p.dataSharingAgreedAt = Timestamp{1};
             p.dataSharingVersion = 1000;
         });
     }
 
-    std::unique_ptr<AppModel> model;
+    ModelHolder model;
     std::shared_ptr<ContextIndexState> index;
 };
 

@@ -1,4 +1,10 @@
 #include "tests/support/DayWorld.h"
+#include "foundation/Timestamp.h"
+#include "model/AppModelEnv.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include <memory>
 
 #include "model/CoreState.h"
 #include "state/Preferences.h"
@@ -8,11 +14,11 @@ namespace brx::test {
 void DayWorld::start(Timestamp now) {
     // The start reads the clock for today's day notes.
     world.clock.advance(now - world.clock.now());
-    AppModel::Env env = world.env();
+    AppModelEnv env = world.env();
     env.defaults = &defaults;
-    model = std::make_unique<AppModel>(env);
-    model->core().savingStopped = true;
-    model->core().mutatePrefs([](Preferences& p) {
+    model = makeModel(env);
+    coreState(*model).savingStopped = true;
+    coreState(*model).mutatePrefs([](Preferences& p) {
         p.demoMode = false;
         p.morningHour = 8;
         p.morningMinute = 45;

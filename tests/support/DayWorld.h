@@ -4,7 +4,10 @@
 // zone with US English, that can start again on the same file as a restart
 // of the app does: outside demo mode, morning 08:45 and wind-down 16:30.
 
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "platform/UserDefaults.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ScopedLocale.h"
@@ -23,7 +26,7 @@ struct DayWorld {
     QTemporaryDir home;
     UserDefaults defaults{home.filePath(QStringLiteral("defaults.json"))};
     ModelWorld world;
-    std::unique_ptr<AppModel> model;
+    ModelHolder model;
 
     // (Re)starts the app at `now` on the same defaults file, the fake clock
     // set to it, with every clock of the model at `now`.

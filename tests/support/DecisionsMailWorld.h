@@ -6,10 +6,16 @@
 // `answers()` (or fails with `status`); every Gmail search is recorded as its
 // decoded query, " #" and its result limit, and finds the ids `found` gives.
 
+#include "foundation/APIError.h"
 #include "foundation/Keychain.h"
+#include "foundation/Timestamp.h"
 #include "google/GmailClient.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/PromiseRef.h"
 #include "model/SourcesState.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeMailbox.h"
@@ -20,6 +26,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
+#include <QUrl>
 #include <functional>
 #include <vector>
 
@@ -54,11 +61,11 @@ struct DecisionsMailWorld : ServedModel {
     DecisionsMailWorld(const QString& owner, Timestamp now)
         : mailbox(server, owner), account(googleAccount(*model, owner, true)) {
         agree(true);
-        model->core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
-        model->core().exactNow = now;
-        model->sources().setSecrets({{QString(Keychain::openaiApiKey), QStringLiteral("sk-test")},
-                                     {QString(Keychain::slackUserToken), QStringLiteral("xoxp-test")}});
-        model->sources().setGoogleAccounts({account});
+        coreState(*model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        coreState(*model).exactNow = now;
+        sourcesState(*model).setSecrets({{QString(Keychain::openaiApiKey), QStringLiteral("sk-test")},
+                                         {QString(Keychain::slackUserToken), QStringLiteral("xoxp-test")}});
+        sourcesState(*model).setGoogleAccounts({account});
         using Reply = FakeHttpServer::Reply;
         server.on("POST", QStringLiteral("/openai/v1/decisions"), [this](const FakeHttpServer::Request& r) {
             asked.push_back(r.json());
@@ -78,10 +85,10 @@ struct DecisionsMailWorld : ServedModel {
         });
     }
 
-    GmailClient gmail() const { return GmailClient(account.auth, model->env().endpoints.gmail); }
+    GmailClient gmail() const { return GmailClient(account.auth, envOf(*model).endpoints.gmail); }
     // The input of the `i`th decisions request.
     QString input(std::size_t i) const { return asked.at(i).value("input").toString(); }
-    const Loop& card(const QString& id) const { return *model->findLoop(id); }
+    const Loop& card(const QString& id) const { return *findLoop(*model, id); }
     bool closed(const QString& id) const { return card(id).status == Loop::Status::done; }
 };
 

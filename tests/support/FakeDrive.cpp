@@ -1,4 +1,9 @@
 #include "tests/support/FakeDrive.h"
+#include "model/ModelParts.h"
+#include "model/SourcesTypes.h"
+#include "model/records/Meeting.h"
+#include <QUrl>
+#include <vector>
 
 #include "google/DriveClient.h"
 #include "google/DriveSearch.h"
@@ -23,7 +28,8 @@ QString addressOf(const QString& query) {
 } // namespace
 
 FakeDrive::FakeDrive() {
-    model->sources().brenvixClient = GoogleOAuthClient{QStringLiteral("service.apps"), QStringLiteral("service-secret")};
+    sourcesState(*model).brenvixClient =
+        GoogleOAuthClient{QStringLiteral("service.apps"), QStringLiteral("service-secret")};
     server.on("GET", kListingPath, [this](const FakeHttpServer::Request& r) {
         const QString address = addressOf(r.query.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded));
         const auto answer = answers_.find(address);
@@ -40,7 +46,8 @@ FakeDrive::FakeDrive() {
     GoogleAuth::Tokens tokens{QStringLiteral("me-access"), QStringLiteral("refresh")};
     tokens.scopes = QStringLiteral("openid ") + kDriveMetadataScope;
     account.auth->setTokens(tokens);
-    model->sources().mutateGoogleAccounts([&](std::vector<GoogleAccount>& all) { all.push_back(account); });
+    sourcesState(*model).mutateGoogleAccounts(
+        [&](std::vector<GoogleAccount>& all) { all.push_back(account); });
     google::refreshDriveAccounts(*model);
 }
 

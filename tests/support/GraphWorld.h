@@ -4,9 +4,13 @@
 // with graph sync allowed.
 
 #include "foundation/Keychain.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
 #include "model/SourcesState.h"
 #include "service/CrossMacSync.h"
 #include "service/ServiceSession.h"
@@ -101,13 +105,13 @@ struct SignedInComputer {
     const Timestamp start = w.world.clock.now();
     explicit SignedInComputer(QString folder = {}, FakeSecretStore* store = nullptr, UserDefaults* defaults = nullptr)
         : w(store ? store : &ownStore, std::move(folder), defaults) {
-        model.saveSecret(QStringLiteral("TOKEN"), Keychain::brenvixSession);
-        model.core().mutatePrefs([](Preferences& p) {
+        saveSecret(model, QStringLiteral("TOKEN"), Keychain::brenvixSession);
+        coreState(model).mutatePrefs([](Preferences& p) {
             p.demoMode = false;
             p.dataSharingAgreedAt = Timestamp{1};
             p.dataSharingVersion = 3;
         });
-        model.sources().setGoogleAccounts({googleAccount(QStringLiteral("me@x.com"))});
+        sourcesState(model).setGoogleAccounts({googleAccount(QStringLiteral("me@x.com"))});
         setNow(model, start);
     }
     void advance(double seconds) {
@@ -119,7 +123,7 @@ struct SignedInComputer {
     void shareTheList() {
         service::saveBrenvixRenewal(model, BrenvixSession::Renewal{QStringLiteral("R"), start + 86400,
                                                                    QStringLiteral("acc"), {}});
-        model.core().mutatePrefs([](Preferences& p) { p.dataSharingVersion = 4; });
+        coreState(model).mutatePrefs([](Preferences& p) { p.dataSharingVersion = 4; });
     }
 };
 

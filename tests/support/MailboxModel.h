@@ -6,11 +6,13 @@
 // it).
 
 #include "foundation/Keychain.h"
+#include "foundation/Timestamp.h"
 #include "google/GmailClient.h"
+#include "model/CoreState.h"
+#include "model/ModelParts.h"
+#include "model/SourcesState.h"
 #include "model/records/GoogleAccount.h"
 #include "service/GoogleAuth.h"
-#include "model/CoreState.h"
-#include "model/SourcesState.h"
 #include "tests/support/FakeMailbox.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ServedModel.h"
@@ -18,6 +20,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <memory>
 #include <vector>
 
 namespace brx::test {
@@ -29,13 +32,13 @@ struct MailboxModel : ServedModelWithSecrets {
     explicit MailboxModel(QString address = QStringLiteral("me@firm.example"))
         : owner(std::move(address)), mailbox(server, owner) {
         agree(true);
-        model->core().mutatePrefs([&](Preferences& p) {
+        coreState(*model).mutatePrefs([&](Preferences& p) {
             p.demoMode = false;
             p.dataSharingVersion = 4;
             p.firstName = QStringLiteral("Mo");
             p.googleAccounts = {owner};
         });
-        model->sources().setSecrets({{QString(Keychain::openaiApiKey), QStringLiteral("sk-own")}});
+        sourcesState(*model).setSecrets({{QString(Keychain::openaiApiKey), QStringLiteral("sk-own")}});
         setNow(*model, Timestamp::fromUnixSeconds(double(kNowUnix)));
         connect(owner);
     }
@@ -45,24 +48,23 @@ struct MailboxModel : ServedModelWithSecrets {
     // authorisation.
     std::shared_ptr<GoogleAuth> connect(const QString& address) {
         GoogleAccount account = signedInGoogleAccount(*model, address);
-        account.aliasesReadAt = model->core().exactNow;
-        std::vector<GoogleAccount> all = model->sources().googleAccounts();
+        account.aliasesReadAt = coreState(*model).exactNow;
+        std::vector<GoogleAccount> all = sourcesState(*model).googleAccounts();
         all.push_back(account);
-        model->sources().setGoogleAccounts(all);
+        sourcesState(*model).setGoogleAccounts(all);
         return account.auth;
     }
 
     // The client of the account `address` (the owner's by default).
     GmailClient gmail(const QString& address = {}) const {
         const QString wanted = address.isEmpty() ? owner : address;
-        for (const GoogleAccount& a : model->sources().googleAccounts())
-            if (a.email == wanted)
-                return GmailClient(a.auth, model->env().endpoints.gmail);
-        return GmailClient(nullptr, model->env().endpoints.gmail);
+        for (const GoogleAccount& a : sourcesState(*model).googleAccounts())
+            if (a.email == wanted) return GmailClient(a.auth, envOf(*model).endpoints.gmail);
+        return GmailClient(nullptr, envOf(*model).endpoints.gmail);
     }
 
     // `seconds` go by.
-    void later(double seconds) { setNow(*model, model->core().exactNow + seconds); }
+    void later(double seconds) { setNow(*model, coreState(*model).exactNow + seconds); }
 
     // Seconds since 1970 of a moment `hours` before the start.
     static qint64 hoursAgo(double hours) { return kNowUnix - qint64(hours * 3600); }

@@ -1,10 +1,15 @@
 #include "tests/support/ModelEnv.h"
+#include "foundation/Timestamp.h"
+#include "model/AppModelEnv.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
 
 #include "service/GoogleAuth.h"
 #include "google/GoogleConnect.h"
 #include "model/CoreState.h"
 #include "model/FieldIds.h"
 
+#include <optional>
 #include <qcoro/qcorotask.h>
 
 namespace brx::test {
@@ -14,16 +19,16 @@ ModelWorld::ModelWorld(QString f) {
         folder = std::move(f);
 }
 
-AppModel::Env ModelWorld::env() {
-    AppModel::Env e;
+AppModelEnv ModelWorld::env() {
+    AppModelEnv e;
     e.folder = folder;
     e.clock = &clock;
     return e;
 }
 
-AppModel::Env modelEnv(const QString& folder) {
+AppModelEnv modelEnv(const QString& folder) {
     static FakeClock shared;
-    AppModel::Env e;
+    AppModelEnv e;
     if (!folder.isEmpty())
         e.folder = folder;
     e.clock = &shared;
@@ -31,19 +36,18 @@ AppModel::Env modelEnv(const QString& folder) {
 }
 
 void setNow(AppModel& model, Timestamp t) {
-    model.core().exactNow = t;
-    model.core().setShownNow(t);
-    model.core().setNowMinute(t.flooredToMinute());
+    coreState(model).exactNow = t;
+    coreState(model).setShownNow(t);
+    coreState(model).setNowMinute(t.flooredToMinute());
 }
 
 void quietTaskBeats(AppModel& model, bool tickToo) {
     const auto nothing = [](AppModel&) -> QCoro::Task<> { co_return; };
-    model.taskBeats.menuBarCheck = nothing;
-    model.taskBeats.serviceStart = nothing;
-    model.taskBeats.syncPass = nothing;
-    model.taskBeats.trackers = nothing;
-    if (tickToo)
-        model.taskBeats.tick = nothing;
+    taskBeats(model).menuBarCheck = nothing;
+    taskBeats(model).serviceStart = nothing;
+    taskBeats(model).syncPass = nothing;
+    taskBeats(model).trackers = nothing;
+    if (tickToo) taskBeats(model).tick = nothing;
 }
 
 GoogleAccount googleAccount(const QString& email, bool withTokens) {

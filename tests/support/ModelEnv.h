@@ -1,10 +1,13 @@
 #pragma once
 
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "model/AppModelEnv.h"
+#include "model/ModelParts.h"
 #include "model/records/GoogleAccount.h"
 #include "tests/support/FakeClock.h"
 
 #include <QString>
+#include <optional>
 
 namespace brx::test {
 
@@ -14,12 +17,12 @@ struct ModelWorld {
     explicit ModelWorld(QString folder = {});
     FakeClock clock;
     std::optional<QString> folder;
-    AppModel::Env env();
+    AppModelEnv env();
 };
 
 // An environment with a fake clock shared by the whole test program and no
 // folder: for tests that only read and change fields.
-AppModel::Env modelEnv(const QString& folder = {});
+AppModelEnv modelEnv(const QString& folder = {});
 
 // Puts every clock of the model at `t`: the exact time, the shown time and
 // the shown minute.

@@ -5,8 +5,10 @@
 // folder at `home()` and its exact time at `now`.
 
 #include "foundation/LocalCipher.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "tests/support/FakeSecretStore.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/TempHome.h"
@@ -22,8 +24,8 @@ class SealedModelHome : public TempHome {
         secrets.install();
         LocalCipher::resetKeyCacheForTesting();
         world = std::make_unique<ModelWorld>(home());
-        model = std::make_unique<AppModel>(world->env());
-        model->core().exactNow = now;
+        model = makeModel(world->env());
+        coreState(*model).exactNow = now;
     }
     void TearDown() override {
         model.reset();
@@ -34,7 +36,7 @@ class SealedModelHome : public TempHome {
     const Timestamp now{780000000};
     FakeSecretStore secrets;
     std::unique_ptr<ModelWorld> world;
-    std::unique_ptr<AppModel> model;
+    ModelHolder model;
 };
 
 } // namespace brx::test

@@ -1,4 +1,10 @@
 #include "tests/support/ServedModel.h"
+#include "foundation/Timestamp.h"
+#include "model/AppModelEnv.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include <memory>
+#include <optional>
 
 #include "foundation/Endpoints.h"
 #include "model/CoreState.h"
@@ -6,17 +12,17 @@
 namespace brx::test {
 
 ServedModel::ServedModel(SecretStore* secrets, QString folder, UserDefaults* defaults) : world(std::move(folder)) {
-    AppModel::Env env = world.env();
+    AppModelEnv env = world.env();
     env.endpoints = Endpoints::under(server.baseUrl());
     env.http = &http;
     env.secrets = secrets;
     env.defaults = defaults;
-    model = std::make_unique<AppModel>(env);
-    model->core().exactNow = world.clock.now();
+    model = makeModel(env);
+    coreState(*model).exactNow = world.clock.now();
 }
 
 void ServedModel::agree(bool agreed) {
-    model->core().mutatePrefs([&](Preferences& p) {
+    coreState(*model).mutatePrefs([&](Preferences& p) {
         p.dataSharingAgreedAt = agreed ? std::optional<Timestamp>(Timestamp{1}) : std::nullopt;
     });
 }

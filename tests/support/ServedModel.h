@@ -6,7 +6,8 @@
 // defaults in `defaults` when given.
 
 #include "foundation/HttpClient.h"
-#include "model/AppModel.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/FakeSecretStore.h"
 #include "tests/support/ModelEnv.h"
@@ -26,7 +27,7 @@ struct ServedModel {
     ModelWorld world;
     FakeHttpServer server;
     HttpClient http{world.clock};
-    std::unique_ptr<AppModel> model;
+    ModelHolder model;
 };
 
 // The in-memory secret store of a served model, made before the model and

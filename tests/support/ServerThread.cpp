@@ -1,4 +1,11 @@
 #include "tests/support/ServerThread.h"
+#include "foundation/Timestamp.h"
+#include "model/AppModelEnv.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include <functional>
+#include <memory>
 
 #include "foundation/Endpoints.h"
 #include "model/CoreState.h"
@@ -44,16 +51,18 @@ double ServerThread::requests() {
 }
 
 ModelOfServer::ModelOfServer(const ServerThread& served) {
-    AppModel::Env env = world.env();
+    AppModelEnv env = world.env();
     env.endpoints = Endpoints::under(served.server->baseUrl());
     env.http = &http;
-    model = std::make_unique<AppModel>(env);
-    model->core().mutatePrefs([](Preferences& p) {
+    model = makeModel(env);
+    coreState(*model).mutatePrefs([](Preferences& p) {
         p.demoMode = false;
         p.dataSharingAgreedAt = Timestamp{1};
     });
 }
 
-ModelOfServer::~ModelOfServer() { model->core().savingStopped = true; }
+ModelOfServer::~ModelOfServer() {
+    coreState(*model).savingStopped = true;
+}
 
 } // namespace brx::test

@@ -5,7 +5,9 @@
 // whose outside services it is.
 
 #include "foundation/HttpClient.h"
-#include "model/AppModel.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/ModelEnv.h"
 
@@ -52,7 +54,7 @@ struct ModelOfServer {
 
     ModelWorld world;
     HttpClient http{world.clock};
-    std::unique_ptr<AppModel> model;
+    ModelHolder model;
 };
 
 } // namespace brx::test

@@ -2,9 +2,10 @@
 
 // Checking that an undo put the cards back exactly as they were.
 
-#include "model/AppModel.h"
-#include "model/CoreState.h"
 #include "day/UndoLast.h"
+#include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
 
 #include <vector>
 
@@ -13,7 +14,7 @@ namespace brx::test {
 // The model's cards with `reopenedAt` cleared: undoing a close stamps it, and
 // everything else must come back as it was.
 inline std::vector<Loop> cardsAsStored(const AppModel& model) {
-    std::vector<Loop> cards = model.core().loops();
+    std::vector<Loop> cards = coreState(model).loops();
     for (Loop& card : cards)
         card.reopenedAt.reset();
     return cards;

@@ -1,12 +1,18 @@
 #include "todo/FinishTodo.h"
 
-#include "model/AppModel.h"
-#include "model/CoreState.h"
 #include "day/UndoLast.h"
+#include "foundation/Timestamp.h"
+#include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -22,7 +28,7 @@ Loop taskCard(const char* id, const char* sameAs, double receivedAt) {
 }
 
 std::optional<QString> resolutionOf(const AppModel& model, const char* id) {
-    const Loop* loop = model.findLoop(QString::fromLatin1(id));
+    const Loop* loop = findLoop(model, QString::fromLatin1(id));
     return loop && loop->status == Loop::Status::done ? loop->resolution : std::nullopt;
 }
 
@@ -42,10 +48,11 @@ TEST(FinishTodo, TheSameTaskCardsAreTheOpenRealOnesOldestFirst) {
 TEST(FinishTodo, TickingOrDismissingClosesTheTaskAndOneUndoBringsItBack) {
     for (const bool done : {true, false}) {
         test::ModelWorld world;
-        AppModel model(world.env());
+        OwnedModel modelOwned(world.env());
+        AppModel& model = *modelOwned;
         test::setNow(model, kFinishNow);
-        model.core().setLoops({taskCard("lead", nullptr, 5), taskCard("mail", "lead", 7),
-                               taskCard("slack", "lead", 6), taskCard("apart", nullptr, 8)});
+        coreState(model).setLoops({taskCard("lead", nullptr, 5), taskCard("mail", "lead", 7),
+                                   taskCard("slack", "lead", 6), taskCard("apart", nullptr, 8)});
 
         list::finishTodo(model, QStringLiteral("lead"), done);
         const QString resolution = done ? QStringLiteral("Marked done") : QStringLiteral("Dismissed");
@@ -53,8 +60,8 @@ TEST(FinishTodo, TickingOrDismissingClosesTheTaskAndOneUndoBringsItBack) {
             EXPECT_EQ(resolutionOf(model, id), resolution) << id << " done " << done;
         EXPECT_TRUE(resolutionOf(model, "lead").has_value());
         EXPECT_FALSE(resolutionOf(model, "apart").has_value());
-        ASSERT_TRUE(model.core().toast().has_value());
-        EXPECT_EQ(test::ids(model.core().toast()->undoAlso),
+        ASSERT_TRUE(coreState(model).toast().has_value());
+        EXPECT_EQ(test::ids(coreState(model).toast()->undoAlso),
                   (std::vector<QString>{QStringLiteral("slack"), QStringLiteral("mail")}));
 
         sending::undoLast(model);
@@ -65,11 +72,12 @@ TEST(FinishTodo, TickingOrDismissingClosesTheTaskAndOneUndoBringsItBack) {
 
 TEST(FinishTodo, AnUnknownIdDoesNothing) {
     test::ModelWorld world;
-    AppModel model(world.env());
-    model.core().setLoops({taskCard("a", nullptr, 5), taskCard("b", "missing", 6)});
+    OwnedModel modelOwned(world.env());
+    AppModel& model = *modelOwned;
+    coreState(model).setLoops({taskCard("a", nullptr, 5), taskCard("b", "missing", 6)});
     list::finishTodo(model, QStringLiteral("missing"), true);
     EXPECT_FALSE(resolutionOf(model, "b").has_value());
-    EXPECT_FALSE(model.core().toast().has_value());
+    EXPECT_FALSE(coreState(model).toast().has_value());
 }
 
 } // namespace

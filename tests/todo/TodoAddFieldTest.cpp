@@ -2,12 +2,17 @@
 // how long it says it.
 #include "todo/TodoAddField.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "tests/support/ModelEnv.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -23,14 +28,15 @@ class TodoAddFieldTest : public ::testing::Test {
     }
     std::vector<const Loop*> added() const {
         std::vector<const Loop*> found;
-        for (const Loop& loop : model.core().loops())
+        for (const Loop& loop : coreState(model).loops())
             if (loop.source == Loop::Source::added)
                 found.push_back(&loop);
         return found;
     }
 
     test::ModelWorld world;
-    AppModel model{world.env()};
+    OwnedModel modelOwned{world.env()};
+    AppModel& model = *modelOwned;
     list::TodoAddFieldModel field{model};
 };
 

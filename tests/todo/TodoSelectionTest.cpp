@@ -1,11 +1,18 @@
 #include "todo/TodoSelection.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/PromiseRef.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -150,7 +157,8 @@ TEST(TodoSelection, MaybesTakeTheFiveBestFreshBeforeTheStale) {
 
 TEST(TodoSelection, DoneTodayIsTodaysClosedToDosNewestFirst) {
     test::ModelWorld world;
-    AppModel model(world.env());
+    OwnedModel modelOwned(world.env());
+    AppModel& model = *modelOwned;
     auto closed = [](Loop l, Timestamp at) {
         l.status = Loop::Status::done;
         l.closedAt = at;

@@ -3,15 +3,27 @@
 // and the toast.
 #include "todo/TodoWindow.h"
 
-#include "todo/TodoSections.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
+#include "model/OwnedModel.h"
 #include "model/Toast.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
+#include "todo/TodoSections.h"
 
 #include <QCoreApplication>
+#include <QUrl>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -84,13 +96,13 @@ class TodoWindowState : public ::testing::Test {
   protected:
     void SetUp() override {
         test::setNow(model, kTodoWindowNow);
-        model.openWebLink = [this](const QUrl& url) {
+        openWebLink(model) = [this](const QUrl& url) {
             opened.push_back(url);
             return true;
         };
     }
     void show(std::vector<Loop> loops) {
-        model.core().setLoops(std::move(loops));
+        coreState(model).setLoops(std::move(loops));
         window = std::make_unique<TodoWindowModel>(model);
         settleTodoWindow();
     }
@@ -100,10 +112,11 @@ class TodoWindowState : public ::testing::Test {
         settleTodoWindow();
         return handled;
     }
-    const Loop* stored(const char* id) const { return model.findLoop(QString::fromLatin1(id)); }
+    const Loop* stored(const char* id) const { return findLoop(model, QString::fromLatin1(id)); }
 
     test::ModelWorld world;
-    AppModel model{world.env()};
+    OwnedModel modelOwned{world.env()};
+    AppModel& model = *modelOwned;
     std::unique_ptr<TodoWindowModel> window;
     std::vector<QUrl> opened;
 };
@@ -141,10 +154,10 @@ TEST_F(TodoWindowState, SpaceTicksAtOnceAndClosesAfterTheDelay) {
     EXPECT_EQ(world.clock.pendingWaits(), 1);
     world.clock.advance(0.5);
     settleTodoWindow();
-    EXPECT_EQ(model.findLoop(ticked)->status, Loop::Status::open);
+    EXPECT_EQ(findLoop(model, ticked)->status, Loop::Status::open);
     world.clock.advance(0.03);
     settleTodoWindow();
-    EXPECT_EQ(model.findLoop(ticked)->status, Loop::Status::done);
+    EXPECT_EQ(findLoop(model, ticked)->status, Loop::Status::done);
     EXPECT_EQ(rows().size(), 2u);
     EXPECT_FALSE(window->ticking().contains(ticked));
     EXPECT_EQ(window->selectedId(), after);
@@ -180,7 +193,7 @@ TEST_F(TodoWindowState, ReturnOpensInTheSourceOrInThePaneBeside) {
     EXPECT_TRUE(key(Qt::Key_Return));
     EXPECT_TRUE(window->detailShown());
     EXPECT_EQ(window->detailId(), QStringLiteral("plain"));
-    EXPECT_EQ(model.core().focusedLoopID(), QStringLiteral("plain"));
+    EXPECT_EQ(coreState(model).focusedLoopID(), QStringLiteral("plain"));
     EXPECT_EQ(window->columnWidth(), 460);
     EXPECT_TRUE(key(Qt::Key_Escape));
     EXPECT_FALSE(window->detailShown());
@@ -188,7 +201,7 @@ TEST_F(TodoWindowState, ReturnOpensInTheSourceOrInThePaneBeside) {
 
     // A card closed elsewhere closes the pane and forgets it.
     window->open(QStringLiteral("plain"));
-    model.closeLoop(QStringLiteral("plain"), QStringLiteral("Replied in Gmail"), false, false);
+    closeLoop(model, QStringLiteral("plain"), QStringLiteral("Replied in Gmail"), false, false);
     settleTodoWindow();
     EXPECT_FALSE(window->detailShown());
     EXPECT_EQ(window->detailId(), QString());
@@ -203,7 +216,7 @@ TEST_F(TodoWindowState, EmptyListIsAllDoneOnTheBeachAndTheToastKeepsItsTime) {
     EXPECT_FALSE(key(Qt::Key_Space));
 
     Toast toast = Toast::plain(QStringLiteral("Marked done"), kTodoWindowNow);
-    model.core().setToast(toast);
+    coreState(model).setToast(toast);
     EXPECT_TRUE(window->toastShown());
     test::setNow(model, Timestamp{kTodoWindowNow.seconds + 5});
     EXPECT_FALSE(window->toastShown());
@@ -213,18 +226,18 @@ TEST_F(TodoWindowState, TheToastsOfferHasItsButtonAndIsTakenUp) {
     show({});
     Toast toast = Toast::plain(QStringLiteral("Invite sent"), kTodoWindowNow);
     toast.offer = ToastOffer::cancelInvite(QStringLiteral("c"));
-    model.core().setToast(toast);
+    coreState(model).setToast(toast);
     ASSERT_TRUE(window->toastShown());
     EXPECT_EQ(window->toastOfferTitle(), toast.offer->buttonText());
     EXPECT_FALSE(window->toastOfferTitle().isEmpty());
     EXPECT_EQ(window->toastOfferHelp(), toast.offer->helpText());
     window->acceptToastOffer();
-    EXPECT_FALSE(model.core().toast()) << "cancelling the invite takes its toast away";
+    EXPECT_FALSE(coreState(model).toast()) << "cancelling the invite takes its toast away";
 
-    model.core().setToast(Toast::plain(QStringLiteral("Marked done"), kTodoWindowNow));
+    coreState(model).setToast(Toast::plain(QStringLiteral("Marked done"), kTodoWindowNow));
     EXPECT_TRUE(window->toastOfferTitle().isEmpty());
     window->acceptToastOffer();
-    EXPECT_TRUE(model.core().toast()) << "a toast without an offer stays";
+    EXPECT_TRUE(coreState(model).toast()) << "a toast without an offer stays";
 }
 
 TEST_F(TodoWindowState, MaybesBecomeToDosOrAreSetAside) {

@@ -4,11 +4,16 @@
 // warning fails.
 #include "todo/TodoWindow.h"
 
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
-#include "shell/MenuBar.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/records/Meeting.h"
 #include "model/records/MenuState.h"
+#include "shell/MenuBar.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/QmlWindow.h"
@@ -17,6 +22,7 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -32,10 +38,11 @@ Loop viewCard(const char* id, const char* sameAs = nullptr) {
 
 TEST(TodoWindowView, KeyboardWalksTicksDismissesUndoesAndAdds) {
     test::ModelWorld world;
-    AppModel model(world.env());
+    OwnedModel modelOwned(world.env());
+    AppModel& model = *modelOwned;
     test::setNow(model, Timestamp{800000000});
-    model.core().setLoops({viewCard("lead"), viewCard("lead-mail", "lead"), viewCard("lead-slack", "lead"),
-                           viewCard("other"), viewCard("third")});
+    coreState(model).setLoops({viewCard("lead"), viewCard("lead-mail", "lead"),
+                               viewCard("lead-slack", "lead"), viewCard("other"), viewCard("third")});
     MenuBar::shared().bind(model);
     list::TodoWindowModel todo(model);
 
@@ -84,17 +91,17 @@ Window {
     world.clock.advance(0.52);
     settle();
     for (const char* id : {"lead", "lead-mail", "lead-slack"})
-        EXPECT_EQ(model.findLoop(QString::fromLatin1(id))->status, Loop::Status::done) << id;
+        EXPECT_EQ(findLoop(model, QString::fromLatin1(id))->status, Loop::Status::done) << id;
     ASSERT_EQ(todo.todos()->count(), 2);
 
     // Dismiss the selected row, then undo it from the keyboard.
     const QString dismissed = todo.selectedId();
     ASSERT_FALSE(dismissed.isEmpty());
     press(Qt::Key_Delete);
-    EXPECT_EQ(model.findLoop(dismissed)->status, Loop::Status::done);
+    EXPECT_EQ(findLoop(model, dismissed)->status, Loop::Status::done);
     EXPECT_EQ(todo.todos()->count(), 1);
     press(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(model.findLoop(dismissed)->status, Loop::Status::open);
+    EXPECT_EQ(findLoop(model, dismissed)->status, Loop::Status::open);
     EXPECT_EQ(todo.todos()->count(), 2);
 
     // Up from the first row reaches the add field; what is typed there is
@@ -170,12 +177,13 @@ Window {
 // at its top once scrolled, never at an edge with nothing beyond it.
 TEST(TodoWindowView, ALongListFadesWhereItsRowsAreCut) {
     test::ModelWorld world;
-    AppModel model(world.env());
+    OwnedModel modelOwned(world.env());
+    AppModel& model = *modelOwned;
     test::setNow(model, Timestamp{800000000});
     std::vector<Loop> loops;
     for (int i = 0; i < 14; ++i)
         loops.push_back(viewCard(QByteArray("row-" + QByteArray::number(i)).constData()));
-    model.core().setLoops(loops);
+    coreState(model).setLoops(loops);
     list::TodoWindowModel todo(model);
     ShownTodoWindow shown(todo, QSize(900, 560));
     ASSERT_TRUE(shown.window) << shown.shown.error;
@@ -209,9 +217,10 @@ TEST(TodoWindowView, ALongListFadesWhereItsRowsAreCut) {
 // graph, which cannot mask.
 TEST(TodoWindowView, TheOpenItemsPaneIsRoundAtItsFoot) {
     test::ModelWorld world;
-    AppModel model(world.env());
+    OwnedModel modelOwned(world.env());
+    AppModel& model = *modelOwned;
     test::setNow(model, Timestamp{800000000});
-    model.core().setLoops({viewCard("lead"), viewCard("other")});
+    coreState(model).setLoops({viewCard("lead"), viewCard("other")});
     list::TodoWindowModel todo(model);
     todo.open(QStringLiteral("lead"));
     ShownTodoWindow shown(todo, QSize(1200, 800));

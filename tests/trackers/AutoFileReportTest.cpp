@@ -2,15 +2,24 @@
 // against a fake GitHub and a fake Cursor: started once, and every report
 // the step must leave alone left alone, without a request.
 
+#include "trackers/AutoFileReport.h"
 #include "foundation/Keychain.h"
 #include "foundation/LocalCipher.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentRefs.h"
 #include "model/AppWiring.h"
 #include "model/CoreState.h"
+#include "model/FixRecords.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/PromiseRef.h"
 #include "model/SourcesState.h"
 #include "model/records/CardWork.h"
+#include "model/records/CodingAgent.h"
 #include "state/Preferences.h"
-#include "trackers/AutoFileReport.h"
 #include "trackers/AutoStartSettings.h"
 #include "trackers/CursorClient.h"
 
@@ -21,8 +30,11 @@
 #include "tests/support/ServedModel.h"
 #include "tests/support/StoredRenewal.h"
 
+#include <QUrl>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -70,7 +82,7 @@ struct World : SealedSecrets, test::ServedModel {
         server.on("GET", QStringLiteral("/github/user"), Reply::json(200, R"({"login":"dana"})"));
         server.on("POST", kIssues,
                   Reply::json(201, R"({"number":42,"html_url":"https://github.com/acme/app/issues/42"})"));
-        model->core().mutatePrefs([](Preferences& p) {
+        coreState(*model).mutatePrefs([](Preferences& p) {
             p.fixTracker = kGitHub;
             p.priorityPeople = {QStringLiteral("dana@acme.com")};
             FixAutoStart s;
@@ -78,11 +90,11 @@ struct World : SealedSecrets, test::ServedModel {
             s.agent = CodingAgent::cursor;
             p.fixAutoStart[trackers::autoStartKey(kGitHub.tracker, kGitHub.id)] = s;
         });
-        model->sources().mutateSecrets([](TextMap<QString>& all) {
+        sourcesState(*model).mutateSecrets([](TextMap<QString>& all) {
             all[QString(Keychain::githubToken)] = QStringLiteral("ghp_token");
             all[QString(Keychain::cursorApiKey)] = QStringLiteral("ck");
         });
-        model->core().setLoops({report()});
+        coreState(*model).setLoops({report()});
     }
     ~World() {
         trackers::setCursorAPIBase(QUrl(QStringLiteral("https://api.cursor.com")));
@@ -92,7 +104,7 @@ struct World : SealedSecrets, test::ServedModel {
     int issuesFiled() const {
         return int(std::ranges::count_if(server.requests(), [](const auto& r) { return r.method == "POST" && r.path == kIssues; }));
     }
-    const Loop& card(const QString& id) const { return *model->findLoop(id); }
+    const Loop& card(const QString& id) const { return *findLoop(*model, id); }
 };
 
 // Whether Cursor answers the start or takes it and drops the connection,
@@ -106,7 +118,7 @@ TEST(AutoFileReport, AKnownReportersNewReportFilesItsFixAndStartsCursorOnce) {
         EXPECT_EQ(w.issuesFiled(), 1);
         ASSERT_EQ(w.cursor.agents().size(), 1u);
         EXPECT_TRUE(w.cursor.agents()[0].repository.contains(QStringLiteral("acme/app")));
-        ASSERT_TRUE(w.model->findLoop(kFix));
+        ASSERT_TRUE(findLoop(*w.model, kFix));
         const PromiseRef& promise = *w.card(kFix).promise;
         ASSERT_TRUE(promise.issue);
         EXPECT_EQ(promise.issue->identifier, QStringLiteral("#42"));
@@ -128,7 +140,7 @@ TEST(AutoFileReport, AFailedCursorStartLeavesTheFiledFixWithoutARun) {
     w.cursor.refuseStarts(Reply::json(500, "{}"));
     w.arrive();
     EXPECT_EQ(w.issuesFiled(), 1);
-    ASSERT_TRUE(w.model->findLoop(kFix));
+    ASSERT_TRUE(findLoop(*w.model, kFix));
     EXPECT_TRUE(w.card(kFix).promise->issue);
     EXPECT_FALSE(w.card(kFix).promise->cloudRun);
     EXPECT_EQ(w.closed, (std::vector<std::pair<QString, QString>>{{kReport, QStringLiteral("Moved to its fix card")}}));
@@ -141,11 +153,20 @@ TEST(AutoFileReport, AReportTheStepMustNotActOnIsLeftUntouched) {
     } rows[] = {
         {"auto start off",
          [](World& w) {
-             w.model->core().mutatePrefs(
-                 [](Preferences& p) { p.fixAutoStart[trackers::autoStartKey(kGitHub.tracker, kGitHub.id)].isOn = false; });
+             coreState(*w.model).mutatePrefs([](Preferences& p) {
+                 p.fixAutoStart[trackers::autoStartKey(kGitHub.tracker, kGitHub.id)].isOn = false;
+             });
          }},
-        {"no tracker chosen", [](World& w) { w.model->core().mutatePrefs([](Preferences& p) { p.fixTracker.reset(); }); }},
-        {"a sample report", [](World& w) { w.model->core().setLoops({[] { Loop l = report(); l.isDemo = true; return l; }()}); }},
+        {"no tracker chosen",
+         [](World& w) { coreState(*w.model).mutatePrefs([](Preferences& p) { p.fixTracker.reset(); }); }},
+        {"a sample report",
+         [](World& w) {
+             coreState(*w.model).setLoops({[] {
+                 Loop l = report();
+                 l.isDemo = true;
+                 return l;
+             }()});
+         }},
         {"an agent at work on it",
          [](World& w) {
              Loop l = report();
@@ -154,37 +175,55 @@ TEST(AutoFileReport, AReportTheStepMustNotActOnIsLeftUntouched) {
              CardWork work;
              work.run = run;
              l.work = work;
-             w.model->core().setLoops({l});
+             coreState(*w.model).setLoops({l});
          }},
         {"its fix card already listed",
-         [](World& w) { w.model->core().setLoops({report(), test::fixCard(kFix, QStringLiteral("Fix \u201CExport crashes\u201D"))}); }},
+         [](World& w) {
+             coreState(*w.model).setLoops(
+                 {report(), test::fixCard(kFix, QStringLiteral("Fix \u201CExport crashes\u201D"))});
+         }},
         {"a reporter the user hasn't dealt with",
-         [](World& w) { w.model->core().mutatePrefs([](Preferences& p) { p.priorityPeople.clear(); }); }},
+         [](World& w) { coreState(*w.model).mutatePrefs([](Preferences& p) { p.priorityPeople.clear(); }); }},
         {"a sender that wasn't confirmed",
-         [](World& w) { w.model->core().setLoops({[] { Loop l = report(); l.senderConfirmed.reset(); return l; }()}); }},
+         [](World& w) {
+             coreState(*w.model).setLoops({[] {
+                 Loop l = report();
+                 l.senderConfirmed.reset();
+                 return l;
+             }()});
+         }},
         {"another computer reading this mail for the shared list",
          [](World& w) {
-             w.model->sources().mutateSecrets([](TextMap<QString>& all) {
+             sourcesState(*w.model).mutateSecrets([](TextMap<QString>& all) {
                  all[QString(Keychain::brenvixSession)] = QStringLiteral("s");
                  all[QString(Keychain::brenvixRenewal)] = test::storedRenewalText();
              });
-             w.model->core().mutatePrefs([](Preferences& p) {
+             coreState(*w.model).mutatePrefs([](Preferences& p) {
                  p.dataSharingAgreedAt = Timestamp{1};
                  p.dataSharingVersion = 1000;
              });
          }},
         {"GitHub not connected",
-         [](World& w) { w.model->sources().mutateSecrets([](TextMap<QString>& all) { all.erase(QString(Keychain::githubToken)); }); }},
+         [](World& w) {
+             sourcesState(*w.model).mutateSecrets(
+                 [](TextMap<QString>& all) { all.erase(QString(Keychain::githubToken)); });
+         }},
         {"not a customer report",
-         [](World& w) { w.model->core().setLoops({[] { Loop l = report(); l.judgment->report.reset(); return l; }()}); }},
+         [](World& w) {
+             coreState(*w.model).setLoops({[] {
+                 Loop l = report();
+                 l.judgment->report.reset();
+                 return l;
+             }()});
+         }},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         World w;
         row.change(w);
-        const std::vector<Loop> before = w.model->core().loops();
+        const std::vector<Loop> before = coreState(*w.model).loops();
         w.arrive();
-        EXPECT_EQ(w.model->core().loops(), before);
+        EXPECT_EQ(coreState(*w.model).loops(), before);
         EXPECT_EQ(w.issuesFiled(), 0);
         EXPECT_TRUE(w.cursor.agents().empty());
         EXPECT_TRUE(w.closed.empty());

@@ -3,14 +3,19 @@
 // feed that line (Claude's workflow on a fake GitHub, the agent users on a
 // fake Linear).
 
+#include "trackers/AutoStartSettings.h"
 #include "foundation/Keychain.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/FixRecords.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
 #include "model/SourcesState.h"
+#include "model/records/CodingAgent.h"
+#include "model/records/PeopleBook.h"
+#include "model/records/Person.h"
 #include "state/Preferences.h"
 #include "trackers/AutoStartChecks.h"
-#include "trackers/AutoStartSettings.h"
 #include "trackers/CursorClient.h"
 #include "trackers/LinearClient.h"
 
@@ -20,6 +25,8 @@
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -34,16 +41,18 @@ const QString kFolder = QStringLiteral("/github/repos/acme/app/contents/.github/
 
 struct World : test::ServedModel {
     void secret(QLatin1StringView name, const QString& value) {
-        model->sources().mutateSecrets([&](TextMap<QString>& all) { all[QString(name)] = value; });
+        sourcesState(*model).mutateSecrets([&](TextMap<QString>& all) { all[QString(name)] = value; });
     }
     FixAutoStart settings(const FixTracker& t = kGitHub) const {
         return trackers::fixAutoStart(*model, t.tracker, t.id);
     }
     void store(FixAutoStart s, const FixTracker& t = kGitHub) {
-        model->core().mutatePrefs([&](Preferences& p) { p.fixAutoStart[trackers::autoStartKey(t.tracker, t.id)] = s; });
+        coreState(*model).mutatePrefs(
+            [&](Preferences& p) { p.fixAutoStart[trackers::autoStartKey(t.tracker, t.id)] = s; });
     }
     void workflow(GitHubWorkflowCheck check) {
-        model->agents().mutateClaudeWorkflows([&](TextMap<GitHubWorkflowCheck>& all) { all[kGitHub.id] = check; });
+        agentsState(*model).mutateClaudeWorkflows(
+            [&](TextMap<GitHubWorkflowCheck>& all) { all[kGitHub.id] = check; });
     }
 };
 
@@ -160,7 +169,7 @@ TEST(AutoStartChecks, TheWorkflowAnswerIsKeptAndAMissingOneSwitchesClaudeOff) {
         World w;
         w.secret(Keychain::githubToken, QStringLiteral("ghp"));
         w.secret(Keychain::cursorApiKey, QStringLiteral("k"));
-        w.model->agents().setFixRepositoriesProblem(QStringLiteral("Couldn't read your repositories."));
+        agentsState(*w.model).setFixRepositoriesProblem(QStringLiteral("Couldn't read your repositories."));
         if (row.before)
             w.workflow(*row.before);
         FixAutoStart s = withAgent(row.agent);
@@ -169,10 +178,10 @@ TEST(AutoStartChecks, TheWorkflowAnswerIsKeptAndAMissingOneSwitchesClaudeOff) {
         w.server.on("GET", kFolder, row.folder);
         test::finish(trackers::checkClaudeWorkflow(*w.model, kGitHub));
         EXPECT_EQ(w.server.count(kFolder), 1);
-        const auto& held = w.model->agents().claudeWorkflows();
+        const auto& held = agentsState(*w.model).claudeWorkflows();
         ASSERT_TRUE(held.contains(kGitHub.id));
         EXPECT_EQ(held.at(kGitHub.id), *row.after);
-        const std::optional<QString>& problem = w.model->agents().fixRepositoriesProblem();
+        const std::optional<QString>& problem = agentsState(*w.model).fixRepositoriesProblem();
         if (row.problem) {
             ASSERT_TRUE(problem);
             EXPECT_TRUE(problem->startsWith(QLatin1String("Couldn't look for Claude's workflow in App: "))) << problem->toStdString();
@@ -187,12 +196,12 @@ TEST(AutoStartChecks, NothingIsAskedForLinearOrWithoutAToken) {
     World w;
     w.secret(Keychain::githubToken, QStringLiteral("ghp"));
     test::finish(trackers::checkClaudeWorkflow(*w.model, kLinear));
-    w.model->sources().mutateSecrets([](TextMap<QString>& all) { all.clear(); });
+    sourcesState(*w.model).mutateSecrets([](TextMap<QString>& all) { all.clear(); });
     test::finish(trackers::checkClaudeWorkflow(*w.model, kGitHub));
     test::finish(trackers::loadLinearAgents(*w.model));
     EXPECT_TRUE(w.server.requests().empty());
-    EXPECT_TRUE(w.model->agents().claudeWorkflows().empty());
-    EXPECT_EQ(w.model->agents().linearAgents(), std::nullopt);
+    EXPECT_TRUE(agentsState(*w.model).claudeWorkflows().empty());
+    EXPECT_EQ(agentsState(*w.model).linearAgents(), std::nullopt);
 }
 
 TEST(AutoStartChecks, TheLinearAgentsAreTheActiveAppUsers) {
@@ -204,11 +213,11 @@ TEST(AutoStartChecks, TheLinearAgentsAreTheActiveAppUsers) {
         {"id":"c","name":"Person","app":false,"active":true},
         {"id":"d","name":"cursor","app":true,"active":true},
         {"name":"no id","app":true}]}}})"));
-    QSignalSpy told(&w.model->agents(), &AgentsState::linearAgentsChanged);
+    QSignalSpy told(&agentsState(*w.model), &AgentsState::linearAgentsChanged);
     test::finish(trackers::loadLinearAgents(*w.model));
     const std::vector<LinearAgentUser> expected{{QStringLiteral("a"), QStringLiteral("Codex")},
                                                 {QStringLiteral("d"), QStringLiteral("cursor")}};
-    EXPECT_EQ(w.model->agents().linearAgents(), expected);
+    EXPECT_EQ(agentsState(*w.model).linearAgents(), expected);
     EXPECT_EQ(w.server.requests().back().json().value("query").toString(), LinearClient::kAgentsQuery);
     test::finish(trackers::loadLinearAgents(*w.model));
     QCoreApplication::processEvents();
@@ -216,9 +225,9 @@ TEST(AutoStartChecks, TheLinearAgentsAreTheActiveAppUsers) {
 
     w.server.on("POST", QStringLiteral("/linear/graphql"), Reply::json(500, "{}"));
     test::finish(trackers::loadLinearAgents(*w.model));
-    EXPECT_EQ(w.model->agents().linearAgents(), expected);
-    ASSERT_TRUE(w.model->agents().fixRepositoriesProblem());
-    EXPECT_TRUE(w.model->agents().fixRepositoriesProblem()->startsWith(
+    EXPECT_EQ(agentsState(*w.model).linearAgents(), expected);
+    ASSERT_TRUE(agentsState(*w.model).fixRepositoriesProblem());
+    EXPECT_TRUE(agentsState(*w.model).fixRepositoriesProblem()->startsWith(
         QLatin1String("Couldn't read the agents in your Linear workspace: ")));
 }
 
@@ -227,12 +236,12 @@ TEST(AutoStartChecks, TheLinearAgentsAreTheActiveAppUsers) {
 TEST(AutoStartSettings, ACursorKeyStoredBeforeThisRunCounts) {
     test::ServedModelWithSecrets w;
     w.store.put(QString(Keychain::cursorApiKey), " ck \n");
-    EXPECT_FALSE(w.model->secret(QString(Keychain::cursorApiKey)));
+    EXPECT_FALSE(secret(*w.model, QString(Keychain::cursorApiKey)));
     FixAutoStart s = withAgent(CodingAgent::cursor);
     s.isOn = true;
     trackers::storeFixAutoStart(*w.model, s, kGitHub);
     EXPECT_TRUE(trackers::fixAutoStart(*w.model, kGitHub.tracker, kGitHub.id).isOn);
-    EXPECT_EQ(w.model->secret(QString(Keychain::cursorApiKey)), QStringLiteral("ck"));
+    EXPECT_EQ(secret(*w.model, QString(Keychain::cursorApiKey)), QStringLiteral("ck"));
 
     test::ServedModelWithSecrets none;
     EXPECT_EQ(trackers::cursorAPIKey(*none.model), std::nullopt);

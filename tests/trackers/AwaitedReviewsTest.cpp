@@ -3,14 +3,24 @@
 // hold back, raise, reopen, close and remove them.
 
 #include "data/ActivityLog.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "model/Activity.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
-#include "trackers/GitHubSteps.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/records/AwaitedReview.h"
 #include "tests/support/ModelEnv.h"
+#include "trackers/GitHubSteps.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace brx::awaited_reviews_test {
 namespace {
@@ -50,8 +60,10 @@ QString cardID(qint64 id) { return QStringLiteral("github-wait:") + QString::num
 class AwaitedReviews : public ::testing::Test {
 protected:
     void SetUp() override { test::setNow(model, kNow); }
-    const Loop* card(qint64 id) const { return model.findLoop(cardID(id)); }
-    void later(double seconds) { test::setNow(model, Timestamp{model.core().exactNow.seconds + seconds}); }
+    const Loop* card(qint64 id) const { return findLoop(model, cardID(id)); }
+    void later(double seconds) {
+        test::setNow(model, Timestamp{coreState(model).exactNow.seconds + seconds});
+    }
     Loop stored(const QString& id, Loop::Status status) {
         Loop l;
         l.id = id;
@@ -65,25 +77,27 @@ protected:
         return l;
     }
     qsizetype closedOnItsOwnEntries() const {
-        return std::ranges::count_if(model.list().activity(),
-                                     [](const Activity& a) { return a.kind == Activity::Kind::closedOnItsOwn; });
+        return std::ranges::count_if(listState(model).activity(), [](const Activity& a) {
+            return a.kind == Activity::Kind::closedOnItsOwn;
+        });
     }
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
 };
 
 TEST_F(AwaitedReviews, KnownIDsAreWholeDecimalNumbersOfSixtyFourBits) {
     for (const char* id : {"github-wait:3000000000", "github-wait:12ab", "github-wait:-5", "github-wait:+5",
                            "github-wait: 5", "github-wait:", "github-wait:99999999999999999999", "github:77",
                            "github-wait:9223372036854775807"})
-        model.addLoop(stored(QString::fromUtf8(id), Loop::Status::done));
+        addLoop(model, stored(QString::fromUtf8(id), Loop::Status::done));
     // Any status counts; a card that is not all digits is neither known nor reopened.
-    model.addLoop(stored(QStringLiteral("github-wait:8"), Loop::Status::open));
-    model.agents().awaitedNotYet[42] = review(42, kHour);
+    addLoop(model, stored(QStringLiteral("github-wait:8"), Loop::Status::open));
+    agentsState(model).awaitedNotYet[42] = review(42, kHour);
     EXPECT_EQ(trackers::awaitedReviewIDs(model), (std::set<qint64>{8, 42, kBig, 9223372036854775807}));
 
     trackers::updateAwaitedReviews(model, read({}, {5, 77}, false));
     for (const char* id : {"github-wait:12ab", "github-wait:-5", "github-wait:+5", "github-wait: 5", "github:77"})
-        EXPECT_EQ(model.findLoop(QString::fromUtf8(id))->status, Loop::Status::done) << id;
+        EXPECT_EQ(findLoop(model, QString::fromUtf8(id))->status, Loop::Status::done) << id;
 }
 
 TEST_F(AwaitedReviews, CardNamesTheReviewers) {
@@ -129,12 +143,12 @@ TEST_F(AwaitedReviews, RunsHoldBackRaiseReopenCloseAndRemove) {
     trackers::updateAwaitedReviews(
         model, read({review(kBig, 23 * kHour), review(5, 15 * kDay), review(6, 2 * kDay), review(7, 3 * kDay)},
                     {kBig, 5, 6, 7}, true));
-    ASSERT_EQ(model.core().loops().size(), 2u);
-    EXPECT_EQ(model.core().loops()[0].id, cardID(7));
-    EXPECT_EQ(model.core().loops()[1].id, cardID(6));
-    EXPECT_TRUE(model.agents().awaitedNotYet.contains(kBig));
-    EXPECT_FALSE(model.agents().awaitedNotYet.contains(5));
-    EXPECT_EQ(model.agents().awaitedChecked.size(), 4u);
+    ASSERT_EQ(coreState(model).loops().size(), 2u);
+    EXPECT_EQ(coreState(model).loops()[0].id, cardID(7));
+    EXPECT_EQ(coreState(model).loops()[1].id, cardID(6));
+    EXPECT_TRUE(agentsState(model).awaitedNotYet.contains(kBig));
+    EXPECT_FALSE(agentsState(model).awaitedNotYet.contains(5));
+    EXPECT_EQ(agentsState(model).awaitedChecked.size(), 4u);
     EXPECT_EQ(trackers::awaitedReviewIDs(model), (std::set<qint64>{kBig, 6, 7}));
 
     // A day old and still unreviewed: raised from the held-back ones; the
@@ -142,8 +156,8 @@ TEST_F(AwaitedReviews, RunsHoldBackRaiseReopenCloseAndRemove) {
     later(2 * kHour);
     trackers::updateAwaitedReviews(model, read({}, {kBig, 6, 7}, true));
     ASSERT_NE(card(kBig), nullptr);
-    EXPECT_TRUE(model.agents().awaitedNotYet.empty());
-    EXPECT_FALSE(model.agents().awaitedChecked.contains(5));
+    EXPECT_TRUE(agentsState(model).awaitedNotYet.empty());
+    EXPECT_FALSE(agentsState(model).awaitedChecked.contains(5));
 
     // An incomplete run closes nothing; a complete one closes 6 and 7 on their own.
     trackers::updateAwaitedReviews(model, read({}, {kBig}, false));
@@ -156,13 +170,13 @@ TEST_F(AwaitedReviews, RunsHoldBackRaiseReopenCloseAndRemove) {
     // The user dismisses the big one: it stays done, even when found again,
     // and no second card comes. 6 is found unreviewed again, in an
     // incomplete run too, and reopens.
-    model.closeLoop(cardID(kBig), QStringLiteral("Dismissed"), false, false);
+    closeLoop(model, cardID(kBig), QStringLiteral("Dismissed"), false, false);
     trackers::updateAwaitedReviews(model, read({review(kBig, 3 * kDay)}, {kBig, 6}, false));
     EXPECT_EQ(card(kBig)->status, Loop::Status::done);
     EXPECT_EQ(card(6)->status, Loop::Status::open);
     EXPECT_FALSE(card(6)->resolution || card(6)->closedAt);
     EXPECT_EQ(card(7)->status, Loop::Status::done);
-    EXPECT_EQ(model.core().loops().size(), 3u);
+    EXPECT_EQ(coreState(model).loops().size(), 3u);
 
     // Over two days later: the closed cards not found go, the one found stays.
     later(2 * kDay + kHour);
@@ -175,11 +189,11 @@ TEST_F(AwaitedReviews, RunsHoldBackRaiseReopenCloseAndRemove) {
     EXPECT_EQ(card(6)->status, Loop::Status::done);
 
     // Brought back by the user: no run closes it again.
-    model.changeLoop(cardID(6), [&](Loop& l) {
+    changeLoop(model, cardID(6), [&](Loop& l) {
         l.status = Loop::Status::open;
         l.resolution.reset();
         l.closedAt.reset();
-        l.broughtBackAt = model.core().exactNow;
+        l.broughtBackAt = coreState(model).exactNow;
     });
     trackers::updateAwaitedReviews(model, read({}, {}, true));
     EXPECT_EQ(card(6)->status, Loop::Status::open);
@@ -190,12 +204,12 @@ TEST_F(AwaitedReviews, HeldBackReviewIsDroppedOnlyByACompleteRun) {
     later(kDay);
     // Reviewed meanwhile: an incomplete run keeps it held, and raises nothing.
     trackers::updateAwaitedReviews(model, read({}, {}, false));
-    EXPECT_TRUE(model.agents().awaitedNotYet.contains(9));
-    EXPECT_TRUE(model.agents().awaitedChecked.contains(9));
+    EXPECT_TRUE(agentsState(model).awaitedNotYet.contains(9));
+    EXPECT_TRUE(agentsState(model).awaitedChecked.contains(9));
     EXPECT_EQ(card(9), nullptr);
     trackers::updateAwaitedReviews(model, read({}, {}, true));
-    EXPECT_FALSE(model.agents().awaitedNotYet.contains(9));
-    EXPECT_FALSE(model.agents().awaitedChecked.contains(9));
+    EXPECT_FALSE(agentsState(model).awaitedNotYet.contains(9));
+    EXPECT_FALSE(agentsState(model).awaitedChecked.contains(9));
     EXPECT_EQ(card(9), nullptr);
 }
 

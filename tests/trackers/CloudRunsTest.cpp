@@ -2,13 +2,26 @@
 // run, following delegated runs against a fake Linear, and the periodic
 // check against a fake GitHub and a fake Cursor.
 
+#include "trackers/CloudRuns.h"
+#include "foundation/APIError.h"
+#include "foundation/HttpClient.h"
 #include "foundation/Keychain.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "model/AgentRefs.h"
+#include "model/CodeRefs.h"
 #include "model/CoreState.h"
+#include "model/FixRecords.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/PromiseRef.h"
 #include "model/SourcesState.h"
+#include "model/records/CodingAgent.h"
+#include "model/records/PeopleBook.h"
 #include "state/Preferences.h"
 #include "trackers/CloudRunChecks.h"
-#include "trackers/CloudRuns.h"
 #include "trackers/CursorClient.h"
 #include "trackers/LinearSync.h"
 
@@ -17,7 +30,10 @@
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/ServedModel.h"
 
+#include <QUrl>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace brx {
 namespace {
@@ -94,12 +110,13 @@ struct World : test::ServedModel {
     World() {
         test::setNow(*model, Timestamp{kNow});
         trackers::setCursorAPIBase(cursor.base());
-        model->sources().mutateSecrets([](TextMap<QString>& all) { all[QString(Keychain::cursorApiKey)] = QStringLiteral("ck"); });
+        sourcesState(*model).mutateSecrets(
+            [](TextMap<QString>& all) { all[QString(Keychain::cursorApiKey)] = QStringLiteral("ck"); });
     }
     ~World() { trackers::setCursorAPIBase(QUrl(QStringLiteral("https://api.cursor.com"))); }
-    void add(Loop card) { model->addLoop(std::move(card)); }
-    const CloudRun& run(const QString& id) { return *model->findLoop(id)->promise->cloudRun; }
-    const PromiseRef& promise(const QString& id) { return *model->findLoop(id)->promise; }
+    void add(Loop card) { addLoop(*model, std::move(card)); }
+    const CloudRun& run(const QString& id) { return *findLoop(*model, id)->promise->cloudRun; }
+    const PromiseRef& promise(const QString& id) { return *findLoop(*model, id)->promise; }
     void check() { test::finish(trackers::checkCloudRuns(*model, QStringLiteral("ghp"))); }
     void cursorRun(int n, test::FakeCursor::RunState state) {
         cursor.setRun(QStringLiteral("bc-%1").arg(n), QStringLiteral("r-%1").arg(n), std::move(state));
@@ -114,7 +131,7 @@ TEST(CloudRuns, RecordsAreKeptOnlyWhileTheRunCanTakeThem) {
     trackers::recordCloudWork(*w.model, branch, QStringLiteral("a"));
     EXPECT_EQ(w.promise(QStringLiteral("a")).pushedBranch->pushedAt, Timestamp{kNow});
     EXPECT_EQ(w.run(QStringLiteral("a")).pullRequestPage, branch.page);
-    EXPECT_FALSE(trackers::hasRunInFlight(*w.model->findLoop(QStringLiteral("a"))));
+    EXPECT_FALSE(trackers::hasRunInFlight(*findLoop(*w.model, QStringLiteral("a"))));
 
     const PullRequestRef other{QStringLiteral("mallory/app"), 3, Url(QStringLiteral("https://github.com/mallory/app/pull/3"))};
     trackers::recordCloudWork(*w.model, other, QStringLiteral("a"));
@@ -127,13 +144,13 @@ TEST(CloudRuns, RecordsAreKeptOnlyWhileTheRunCanTakeThem) {
     EXPECT_FALSE(w.promise(QStringLiteral("a")).pushedBranch);
 
     trackers::setRunProblem(*w.model, QStringLiteral("a"), QStringLiteral("x"));
-    const Loop before = *w.model->findLoop(QStringLiteral("a"));
+    const Loop before = *findLoop(*w.model, QStringLiteral("a"));
     int changes = 0;
-    QObject::connect(&w.model->core(), &CoreState::loopsChanged, [&] { ++changes; });
+    QObject::connect(&coreState(*w.model), &CoreState::loopsChanged, [&] { ++changes; });
     trackers::setRunProblem(*w.model, QStringLiteral("a"), QStringLiteral("x"));
     trackers::setRunProblem(*w.model, QStringLiteral("gone"), QStringLiteral("x"));
     EXPECT_EQ(changes, 0);
-    EXPECT_EQ(*w.model->findLoop(QStringLiteral("a")), before);
+    EXPECT_EQ(*findLoop(*w.model, QStringLiteral("a")), before);
 
     Loop bare;
     bare.id = QStringLiteral("bare");
@@ -203,7 +220,7 @@ TEST(CloudRuns, WhatCursorReportsBecomesTheRunsState) {
         {"no key",
          [](World& w) {
              w.cursorRun(1, {});
-             w.model->sources().mutateSecrets([](TextMap<QString>& all) { all.clear(); });
+             sourcesState(*w.model).mutateSecrets([](TextMap<QString>& all) { all.clear(); });
          },
          std::nullopt, std::nullopt,
          QStringLiteral("There's no Cursor API key on this computer to check on its run. Paste one in Settings → Agents."), 0},
@@ -319,7 +336,7 @@ TEST(CloudRuns, ADelegatedRunIsFollowedInLinear) {
         SCOPED_TRACE(row.name);
         World w;
         if (row.tracker) {
-            w.model->core().mutatePrefs([&](Preferences& p) {
+            coreState(*w.model).mutatePrefs([&](Preferences& p) {
                 p.fixTracker = row.tracker;
                 FixAutoStart s;
                 s.repo = kRepo;

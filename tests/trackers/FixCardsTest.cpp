@@ -2,14 +2,25 @@
 // fix card lists, their keys and notes, and the fix titles read back.
 #include "trackers/FixCards.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentRefs.h"
+#include "model/FixRecords.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/PromiseRef.h"
 #include "trackers/FixNotes.h"
 
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ServedModel.h"
 #include "tests/support/Text.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -145,15 +156,15 @@ TEST(FixCards, AReportersDraftChangesOnlyOnTheFirstUntoldMatchOfAnUnmergedFix) {
     told.toldAt = Timestamp{1};
     Loop card = test::fixCard(q("fix:1"), q("Fix “x”"));
     card.promise->reporters = FixReporterList{first, twin, told};
-    model.addLoop(card);
+    addLoop(model, card);
     Loop merged = card;
     merged.id = q("fix:2");
     merged.promise->mergedAt = Timestamp{2};
-    model.addLoop(merged);
+    addLoop(model, merged);
 
     const auto drafts = [&](const char* id) {
         QStringList out;
-        for (const FixReporter& r : *model.findLoop(q(id))->promise->reporters)
+        for (const FixReporter& r : *findLoop(model, q(id))->promise->reporters)
             out << r.draft.value_or(q("-"));
         return out;
     };

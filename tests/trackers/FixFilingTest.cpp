@@ -3,14 +3,24 @@
 // request, the issue then found by its mark, and asking again files nothing
 // new.
 
+#include "trackers/FixFiling.h"
 #include "foundation/Endpoints.h"
 #include "foundation/Keychain.h"
 #include "foundation/LocalCipher.h"
+#include "foundation/Timestamp.h"
 #include "model/AgentWorkID.h"
 #include "model/AgentsState.h"
+#include "model/AppModelEnv.h"
 #include "model/CoreState.h"
+#include "model/FixRecords.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
+#include "model/OwnedModel.h"
+#include "model/PromiseRef.h"
 #include "model/SourcesState.h"
-#include "trackers/FixFiling.h"
+#include "model/Toast.h"
 
 #include "tests/support/Async.h"
 #include "tests/support/SealedSecrets.h"
@@ -19,7 +29,11 @@
 
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx {
 namespace {
@@ -35,15 +49,15 @@ using test::SealedSecrets;
 struct Filing : SealedSecrets, test::ServedModel {
     explicit Filing(QString folder = {}) : test::ServedModel(&store, std::move(folder)) {
         connect();
-        model->core().setLoops({test::fixCard(kCard, QStringLiteral("Fix \"Export crash\""))});
+        coreState(*model).setLoops({test::fixCard(kCard, QStringLiteral("Fix \"Export crash\""))});
         server.on("GET", QStringLiteral("/github/user"), Reply::json(200, R"({"login":"dana"})"));
     }
     // The tracker and the token, as the settings keep them.
     void connect() {
-        model->core().mutatePrefs([](Preferences& p) {
+        coreState(*model).mutatePrefs([](Preferences& p) {
             p.fixTracker = FixTracker{FiledIssue::Tracker::github, QStringLiteral("acme/app"), QStringLiteral("App")};
         });
-        model->sources().setSecrets({{QString(Keychain::githubToken), QStringLiteral("ghp_token")}});
+        sourcesState(*model).setSecrets({{QString(Keychain::githubToken), QStringLiteral("ghp_token")}});
     }
     void file() { test::finish(trackers::fileFixIssue(model.get(), kCard, false)); }
     // The issues list holds the issue filed with the card's mark, or none.
@@ -62,16 +76,16 @@ struct Filing : SealedSecrets, test::ServedModel {
             n += r.method == "POST" && r.path == kIssues;
         return n;
     }
-    const PromiseRef& promise() const { return *model->findLoop(kCard)->promise; }
+    const PromiseRef& promise() const { return *findLoop(*model, kCard)->promise; }
     // The model as a new start on the same folder and secrets finds it.
-    std::unique_ptr<AppModel> started() {
-        AppModel::Env env = world.env();
+    ModelHolder started() {
+        AppModelEnv env = world.env();
         env.endpoints = Endpoints::under(server.baseUrl());
         env.http = &http;
         env.secrets = &store;
-        return std::make_unique<AppModel>(env);
+        return makeModel(env);
     }
-    QString toast() const { return model->core().toast() ? model->core().toast()->text : QString(); }
+    QString toast() const { return coreState(*model).toast() ? coreState(*model).toast()->text : QString(); }
 };
 
 TEST(FixFiling, ALostAnswerIsFoundByItsMarkAndAskingAgainFilesNothing) {
@@ -89,7 +103,7 @@ TEST(FixFiling, ALostAnswerIsFoundByItsMarkAndAskingAgainFilesNothing) {
     EXPECT_EQ(f.promise().issue->identifier, QStringLiteral("#42"));
     EXPECT_FALSE(f.promise().filingSince);
     EXPECT_EQ(f.toast(), QStringLiteral("Filed as #42 in App"));
-    EXPECT_TRUE(f.model->agents().filingIssues().empty());
+    EXPECT_TRUE(agentsState(*f.model).filingIssues().empty());
     f.file();
     EXPECT_EQ(f.posts(), 1);
 }
@@ -119,9 +133,8 @@ TEST(FixFiling, TheAttemptIsSavedBeforeItsRequestLeaves) {
     Filing f(dir.path());
     std::optional<Timestamp> savedAtPost;
     f.server.on("POST", kIssues, [&](const FakeHttpServer::Request&) {
-        const std::unique_ptr<AppModel> killed = f.started();
-        if (const Loop* card = killed->findLoop(kCard))
-            savedAtPost = card->promise->filingSince;
+        const ModelHolder killed = f.started();
+        if (const Loop* card = findLoop(*killed, kCard)) savedAtPost = card->promise->filingSince;
         return Reply::close();
     });
     f.listing(false);
@@ -144,16 +157,16 @@ TEST(FixFiling, ARefusalClearsTheAttempt) {
     EXPECT_EQ(f.posts(), 1);
     EXPECT_FALSE(f.promise().filingSince);
     EXPECT_TRUE(f.toast().startsWith(QStringLiteral("Couldn't file it in App: "))) << f.toast().toStdString();
-    EXPECT_TRUE(f.model->core().toast()->needsAttention);
+    EXPECT_TRUE(coreState(*f.model).toast()->needsAttention);
 }
 
 // The same card filed in a Linear team.
 struct LinearFiling : Filing {
     LinearFiling() {
-        model->core().mutatePrefs([](Preferences& p) {
+        coreState(*model).mutatePrefs([](Preferences& p) {
             p.fixTracker = FixTracker{FiledIssue::Tracker::linear, QStringLiteral("team-1"), QStringLiteral("Core")};
         });
-        model->sources().setSecrets({{QString(Keychain::linearApiKey), QStringLiteral("lin-key")}});
+        sourcesState(*model).setSecrets({{QString(Keychain::linearApiKey), QStringLiteral("lin-key")}});
     }
     // Linear's answers: the issue's create as `create` does it, and the
     // search for the card's mark holding the issue or not.
@@ -214,10 +227,10 @@ TEST(FixFiling, LinearFilesOnceAndALostAnswerIsFoundByItsMark) {
         EXPECT_EQ(f.searches(), c.searchesAfterCreate);
         EXPECT_EQ(f.promise().issue ? f.promise().issue->identifier : QString(), QString::fromUtf8(c.identifier));
         EXPECT_EQ(f.toast(), QString::fromUtf8(c.toast)) << f.toast().toStdString();
-        EXPECT_EQ(f.model->core().toast()->needsAttention, !f.promise().issue);
+        EXPECT_EQ(coreState(*f.model).toast()->needsAttention, !f.promise().issue);
         // Only an unsure outcome keeps the attempt for the next ask.
         EXPECT_EQ(bool(f.promise().filingSince), c.searchesAfterCreate == 1 && !c.searchHoldsIt);
-        EXPECT_TRUE(f.model->agents().filingIssues().empty());
+        EXPECT_TRUE(agentsState(*f.model).filingIssues().empty());
     }
 }
 
@@ -245,7 +258,7 @@ TEST(FixFiling, ASecondAskWhileFilingRunsFilesNothingMore) {
     LinearFiling f;
     f.linear([] { return Reply::json(200, R"({"data":{"issueCreate":{"success":true,"issue":{"id":"i7","identifier":"CORE-7","url":"https://linear.app/a/issue/CORE-7"}}}})"); }, false);
     QCoro::Task<> first = trackers::fileFixIssue(f.model.get(), kCard, false);
-    EXPECT_TRUE(f.model->agents().filingIssues().contains(kCard));
+    EXPECT_TRUE(agentsState(*f.model).filingIssues().contains(kCard));
     f.file();
     test::finish(std::move(first));
     EXPECT_EQ(f.creates(), 1);
@@ -268,8 +281,8 @@ TEST(FixFiling, AGitHubPermissionRefusalOffersTheInstallationsPage) {
     EXPECT_EQ(f.toast(), QStringLiteral("BrenvixAI can't file issues in acme/app yet: it needs the Issues: write "
                                         "permission there. Approve it on GitHub (Settings → Applications → "
                                         "BrenvixAI), then try again."));
-    ASSERT_TRUE(f.model->core().toast()->offer);
-    const ToastOffer::Open* open = f.model->core().toast()->offer->as<ToastOffer::Open>();
+    ASSERT_TRUE(coreState(*f.model).toast()->offer);
+    const ToastOffer::Open* open = coreState(*f.model).toast()->offer->as<ToastOffer::Open>();
     ASSERT_TRUE(open);
     EXPECT_EQ(open->title, QStringLiteral("Approve on GitHub"));
     EXPECT_TRUE(open->url.text.endsWith(QStringLiteral("/github-web/settings/installations"))) << open->url.text.toStdString();

@@ -2,17 +2,28 @@
 // run each lane records, and starting a Cursor agent against a fake Cursor
 // that answers, refuses, or takes the start and drops the connection.
 
+#include "trackers/FixHandoff.h"
+#include "foundation/APIError.h"
 #include "foundation/Keychain.h"
 #include "foundation/LocalCipher.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
 #include "model/Activity.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/FixRecords.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
+#include "model/OwnedModel.h"
 #include "model/SourcesState.h"
+#include "model/Toast.h"
+#include "model/records/CodingAgent.h"
+#include "model/records/TrackedUsage.h"
 #include "state/Preferences.h"
 #include "trackers/AutoStartSettings.h"
 #include "trackers/CursorClient.h"
-#include "trackers/FixHandoff.h"
 
 #include "tests/support/Async.h"
 #include "tests/support/SealedSecrets.h"
@@ -21,7 +32,10 @@
 #include "tests/support/ServedModel.h"
 
 #include <QTemporaryDir>
+#include <QUrl>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -46,8 +60,9 @@ struct World : SealedSecrets, test::ServedModel {
     explicit World(QString folder = {}) : test::ServedModel(&store, std::move(folder)) {
         test::setNow(*model, Timestamp{kNow});
         trackers::setCursorAPIBase(cursor.base());
-        model->core().setLoops({test::fixCard(kCard, QStringLiteral("Export crash"))});
-        model->sources().mutateSecrets([](TextMap<QString>& all) { all[QString(Keychain::cursorApiKey)] = QStringLiteral("ck"); });
+        coreState(*model).setLoops({test::fixCard(kCard, QStringLiteral("Export crash"))});
+        sourcesState(*model).mutateSecrets(
+            [](TextMap<QString>& all) { all[QString(Keychain::cursorApiKey)] = QStringLiteral("ck"); });
     }
     ~World() { trackers::setCursorAPIBase(QUrl(QStringLiteral("https://api.cursor.com"))); }
     // Counts a start, then hands the fix over with it.
@@ -58,7 +73,7 @@ struct World : SealedSecrets, test::ServedModel {
                                               tracker, at));
     }
     std::optional<CloudRun> run() const {
-        const Box<CloudRun>& run = model->findLoop(kCard)->promise->cloudRun;
+        const Box<CloudRun>& run = findLoop(*model, kCard)->promise->cloudRun;
         return run ? std::optional(*run) : std::nullopt;
     }
     size_t starts(const FixTracker& tracker = kGitHub) const {
@@ -71,10 +86,11 @@ struct World : SealedSecrets, test::ServedModel {
         return n;
     }
     size_t started() const {
-        return size_t(std::ranges::count_if(model->list().activity(),
-                                            [](const Activity& a) { return a.kind == Activity::Kind::fixStarted; }));
+        return size_t(std::ranges::count_if(listState(*model).activity(), [](const Activity& a) {
+            return a.kind == Activity::Kind::fixStarted;
+        }));
     }
-    const Toast& toast() const { return *model->core().toast(); }
+    const Toast& toast() const { return *coreState(*model).toast(); }
 };
 
 TEST(FixHandoff, CountingKeepsOnlyTheLastDaysStartsAndAppendsNow) {
@@ -87,7 +103,8 @@ TEST(FixHandoff, CountingKeepsOnlyTheLastDaysStartsAndAppendsNow) {
     FixAutoStart s;
     s.isOn = true;
     s.starts = {Timestamp{kNow - 86'400}, Timestamp{kNow - 86'399}, Timestamp{kNow - 10}};
-    w.model->core().mutatePrefs([&](Preferences& p) { p.fixAutoStart[trackers::autoStartKey(kGitHub.tracker, kGitHub.id)] = s; });
+    coreState(*w.model).mutatePrefs(
+        [&](Preferences& p) { p.fixAutoStart[trackers::autoStartKey(kGitHub.tracker, kGitHub.id)] = s; });
     EXPECT_EQ(trackers::countAutoStart(*w.model, kGitHub), Timestamp{kNow});
     const FixAutoStart after = trackers::fixAutoStart(*w.model, kGitHub.tracker, kGitHub.id);
     EXPECT_EQ(after.starts, (std::vector<Timestamp>{Timestamp{kNow - 86'399}, Timestamp{kNow - 10}, Timestamp{kNow}}));
@@ -121,8 +138,9 @@ TEST(FixHandoff, TheLanesWithoutARequestRecordTheRunAndSaySo) {
         World w;
         FixAutoStart s;
         s.repo = row.repoSetting;
-        w.model->core().mutatePrefs(
-            [&](Preferences& p) { p.fixAutoStart[trackers::autoStartKey(row.tracker.tracker, row.tracker.id)] = s; });
+        coreState(*w.model).mutatePrefs([&](Preferences& p) {
+            p.fixAutoStart[trackers::autoStartKey(row.tracker.tracker, row.tracker.id)] = s;
+        });
         test::setNow(*w.model, Timestamp{kNow + 5});
         w.handOver(row.handoff, row.tracker);
         ASSERT_TRUE(w.run());
@@ -135,12 +153,12 @@ TEST(FixHandoff, TheLanesWithoutARequestRecordTheRunAndSaySo) {
         EXPECT_EQ(w.cursor.server.requests().size(), 0u);
         EXPECT_EQ(w.starts(row.tracker), 1u);
         ASSERT_EQ(w.started(), 1u);
-        const auto entry = std::ranges::find_if(w.model->list().activity(), [](const Activity& a) {
+        const auto entry = std::ranges::find_if(listState(*w.model).activity(), [](const Activity& a) {
             return a.kind == Activity::Kind::fixStarted;
         });
         EXPECT_EQ(entry->text, row.handoff.agentName + QStringLiteral(" · #42 in ") + row.tracker.name);
-        ASSERT_EQ(w.model->usageTracked.size(), 1u);
-        const TrackedUsage& usage = w.model->usageTracked.front();
+        ASSERT_EQ(usageTracked(*w.model).size(), 1u);
+        const TrackedUsage& usage = usageTracked(*w.model).front();
         EXPECT_EQ(usage.name, "fix_started");
         EXPECT_EQ(usage.properties, (UsageProperties{{QStringLiteral("agent"), QString::fromLatin1(row.agent)},
                                                      {QStringLiteral("lane"), QStringLiteral("cloud")},
@@ -211,11 +229,12 @@ TEST(FixHandoff, TheRunIsSavedBeforeTheStartLeaves) {
     World w(dir.path());
     std::optional<CloudRun> saved;
     w.cursor.server.on("POST", QStringLiteral("/cursor/v1/agents"), [&](const FakeHttpServer::Request&) {
-        AppModel::Env env = w.world.env();
+        AppModelEnv env = w.world.env();
         env.http = &w.http;
         env.secrets = &w.store;
-        const AppModel killed(env);
-        if (const Loop* card = killed.findLoop(kCard); card && card->promise && card->promise->cloudRun)
+        const OwnedModel killedOwned(env);
+        AppModel& killed = *killedOwned;
+        if (const Loop* card = findLoop(killed, kCard); card && card->promise && card->promise->cloudRun)
             saved = *card->promise->cloudRun;
         return Reply::json(201, R"({"agent":{"id":"bc-x"},"run":{"id":"r-9"}})");
     });
@@ -242,8 +261,7 @@ TEST(FixHandoff, ACursorStartThatCannotBeSentTakesItsCountBack) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         World w;
-        if (!row.key)
-            w.model->sources().mutateSecrets([](TextMap<QString>& all) { all.clear(); });
+        if (!row.key) sourcesState(*w.model).mutateSecrets([](TextMap<QString>& all) { all.clear(); });
         w.handOver(kCursor, row.tracker);
         EXPECT_EQ(w.cursor.server.requests().size(), 0u);
         EXPECT_FALSE(w.run());

@@ -4,7 +4,14 @@
 
 #include "trackers/FixNoteProblem.h"
 
-#include "model/AppModel.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
+#include "model/FixRecords.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/PromiseRef.h"
 #include "trackers/OthersToTell.h"
 
 #include "tests/support/LoopFixtures.h"
@@ -12,6 +19,8 @@
 #include "tests/support/Text.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -19,7 +28,8 @@ namespace {
 using test::q;
 
 TEST(FixNoteProblem, ReportersOnTheOtherComputerHoldTheNotesBack) {
-    AppModel model(test::modelEnv());
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
     FixReporter bo;
     bo.name = q("Bo Park");
     bo.gmail = FixThread{};

@@ -4,9 +4,19 @@
 
 #include "trackers/FixParts.h"
 
-#include "model/AppModel.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
+#include "model/FixRecords.h"
+#include "model/Loop.h"
 #include "model/LoopChanges.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/PromiseRef.h"
 
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -14,6 +24,8 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace fixparts {
@@ -177,12 +189,13 @@ TEST(FixParts, TheButtonsSayWhatTheyDoToWhom) {
 }
 
 struct PartsWorld {
-    PartsWorld() : model(test::modelEnv()) {}
-    const FixReporter& reporter(int i) const { return (*model.findLoop(kCard)->promise->reporters)[i]; }
+    PartsWorld() : modelOwned(test::modelEnv()) {}
+    const FixReporter& reporter(int i) const { return (*findLoop(model, kCard)->promise->reporters)[i]; }
     QString rowValue(int i, const char* name) const {
         return parts->rows().at(i).toMap().value(QString::fromLatin1(name)).toString();
     }
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
     trackers::FixPartsModel* parts = nullptr;
 };
 
@@ -191,7 +204,7 @@ TEST(FixParts, OneNoteIsOpenAtATimeAndDoneSavesItToTheCard) {
     FixReporter bo = onSlack("Bo Park", "1.5");
     bo.draft = q("Bo's note");
     FixReporter cy = byMail("Cy", "t3");
-    w.model.core().setLoops({fixWith({bo, cy}, true)});
+    coreState(w.model).setLoops({fixWith({bo, cy}, true)});
     trackers::FixPartsModel parts(w.model, kCard);
     w.parts = &parts;
     const QString boKey = LoopChanges::reporterKey(bo);
@@ -232,15 +245,15 @@ TEST(FixParts, OneNoteIsOpenAtATimeAndDoneSavesItToTheCard) {
 TEST(FixParts, ANoteOpenForAReporterToldMeanwhileCloses) {
     PartsWorld w;
     FixReporter bo = onSlack("Bo Park", "1.5");
-    w.model.core().setLoops({fixWith({bo}, true)});
+    coreState(w.model).setLoops({fixWith({bo}, true)});
     trackers::FixPartsModel parts(w.model, kCard);
     w.parts = &parts;
     const QString key = LoopChanges::reporterKey(bo);
     parts.press(key, q("writeOrSave"));
     ASSERT_TRUE(parts.editing());
-    Loop told = *w.model.findLoop(kCard);
+    Loop told = *findLoop(w.model, kCard);
     (*told.promise->reporters)[0].toldAt = Timestamp{7};
-    w.model.core().setLoops({told});
+    coreState(w.model).setLoops({told});
     parts.refresh();
     EXPECT_FALSE(parts.editing());
     EXPECT_EQ(w.rowValue(0, "header"), q("Told Bo"));

@@ -3,9 +3,21 @@
 
 #include "trackers/FixNotes.h"
 
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "model/AgentDecision.h"
+#include "model/CodeRefs.h"
 #include "model/CoreState.h"
+#include "model/FixRecords.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/PromiseRef.h"
+#include "model/Toast.h"
+#include "model/records/CodingAgent.h"
 #include "ui/Notifier.h"
 
 #include "tests/support/LoopFixtures.h"
@@ -14,6 +26,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace brx {
 namespace fixready {
@@ -33,11 +46,12 @@ Loop readyFix() {
 }
 
 struct ReadyWorld {
-    ReadyWorld() : model(test::modelEnv()) {
+    ReadyWorld() : modelOwned(test::modelEnv()) {
         test::setNow(model, kNow);
-        model.list().notifier->deliver = [this](const Notifier::Notification& n) { posted.push_back(n); };
+        listState(model).notifier->deliver = [this](const Notifier::Notification& n) { posted.push_back(n); };
     }
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
     std::vector<Notifier::Notification> posted;
     std::set<NotifierKind> muted;
 };
@@ -74,9 +88,9 @@ TEST(FixReady, AReadyFixComesBackAndIsAnnounced) {
         ReadyWorld w;
         Loop card = readyFix();
         c.change(card);
-        w.model.core().setLoops({card});
+        coreState(w.model).setLoops({card});
         trackers::announceFixReady(w.model, kCard);
-        const Loop& after = *w.model.findLoop(kCard);
+        const Loop& after = *findLoop(w.model, kCard);
         if (QString::fromUtf8(c.body).isEmpty()) {
             EXPECT_TRUE(w.posted.empty());
             EXPECT_EQ(after, card);
@@ -98,12 +112,12 @@ TEST(FixReady, AReadyFixComesBackAndIsAnnounced) {
 
 TEST(FixReady, MutedTheCardStillComesBackButNothingIsPosted) {
     ReadyWorld w;
-    w.model.list().notifier->muted = [] { return std::set<NotifierKind>{NotifierKind::fromMeetings}; };
-    w.model.core().setLoops({readyFix()});
+    listState(w.model).notifier->muted = [] { return std::set<NotifierKind>{NotifierKind::fromMeetings}; };
+    coreState(w.model).setLoops({readyFix()});
     trackers::announceFixReady(w.model, kCard);
     EXPECT_TRUE(w.posted.empty());
-    EXPECT_EQ(w.model.findLoop(kCard)->addedAt, kNow);
-    EXPECT_FALSE(w.model.findLoop(kCard)->snoozedUntil);
+    EXPECT_EQ(findLoop(w.model, kCard)->addedAt, kNow);
+    EXPECT_FALSE(findLoop(w.model, kCard)->snoozedUntil);
 }
 
 } // namespace fixready

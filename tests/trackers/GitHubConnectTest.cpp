@@ -2,21 +2,33 @@
 // sheet follows, the token kept, the wait for an installation of the App,
 // refused second connections, failures told once, and disconnecting.
 
+#include "trackers/GitHubConnect.h"
 #include "foundation/Keychain.h"
+#include "foundation/Url.h"
+#include "model/AgentDecision.h"
 #include "model/AgentsState.h"
 #include "model/AppWiring.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
+#include "model/ModelSecrets.h"
+#include "model/ModelToasts.h"
+#include "model/OwnedModel.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
-#include "trackers/GitHubConnect.h"
+#include "model/records/TrackedUsage.h"
 
 #include "tests/support/Async.h"
 #include "tests/support/ServedModel.h"
 
 #include <QCoreApplication>
+#include <QUrl>
 #include <deque>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx::connect_test {
 namespace {
@@ -39,7 +51,7 @@ struct ConnectWorld : test::ServedModelWithSecrets {
 
     ConnectWorld() {
         page = QUrl(QStringLiteral("https://%1/login/device").arg(server.baseUrl().host()));
-        model->core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        coreState(*model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
         server.on("POST", kCodePath,
                   Reply::json(200, QStringLiteral(R"({"device_code":"dev-1","user_code":"ABCD-1234",)"
                                                   R"("verification_uri":"%1","expires_in":900,"interval":5})")
@@ -62,8 +74,8 @@ struct ConnectWorld : test::ServedModelWithSecrets {
             co_return;
         };
         w.setDemoMode = [this](AppModel& m, bool on) {
-            tokenStoredWhenDemoEnded = m.hasSecret(QString(Keychain::githubToken));
-            m.core().mutatePrefs([on](Preferences& p) { p.demoMode = on; });
+            tokenStoredWhenDemoEnded = hasSecret(m, QString(Keychain::githubToken));
+            coreState(m).mutatePrefs([on](Preferences& p) { p.demoMode = on; });
         };
         setAppWiring(w);
     }
@@ -72,7 +84,7 @@ struct ConnectWorld : test::ServedModelWithSecrets {
     QCoro::Task<void> connect() {
         return trackers::connectGitHub(*model, QStringLiteral("Iv1.testclient"), install, 3);
     }
-    std::optional<GitHubConnecting> step() const { return model->agents().githubConnecting(); }
+    std::optional<GitHubConnecting> step() const { return agentsState(*model).githubConnecting(); }
     void advance(double seconds) {
         world.clock.advance(seconds);
         for (int i = 0; i < 20; ++i)
@@ -89,7 +101,8 @@ struct ConnectWorld : test::ServedModelWithSecrets {
         return done();
     }
     size_t usage(const QString& name) const {
-        return size_t(std::ranges::count_if(model->usageTracked, [&](const TrackedUsage& u) { return u.name == name; }));
+        return size_t(std::ranges::count_if(usageTracked(*model),
+                                            [&](const TrackedUsage& u) { return u.name == name; }));
     }
 };
 
@@ -105,19 +118,19 @@ struct Running {
 
 TEST(GitHubConnect, ShowsTheCodeKeepsTheTokenAndWaitsForAnInstallation) {
     ConnectWorld w;
-    w.model->core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
+    coreState(*w.model).mutatePrefs([](Preferences& p) { p.demoMode = true; });
     w.polls = {R"({"error":"authorization_pending"})", R"({"access_token":"ghu_new"})"};
     Running connecting(w.connect());
     ASSERT_TRUE(w.waitFor([&] { return w.step() == GitHubConnecting::enterCode("ABCD-1234", Url(w.page.toString())); }));
     ASSERT_TRUE(w.advanceUntil([&] { return w.server.count(kTokenPath) == 1; }));
-    EXPECT_FALSE(w.model->hasSecret(QString(Keychain::githubToken)));
+    EXPECT_FALSE(hasSecret(*w.model, QString(Keychain::githubToken)));
     // Signed in, the App installed nowhere: the installation page, checked
     // again every 3 seconds.
     ASSERT_TRUE(w.advanceUntil([&] { return w.step() == GitHubConnecting::chooseRepositories(Url(w.install.toString())); }));
-    EXPECT_EQ(w.model->secret(QString(Keychain::githubToken)), QStringLiteral("ghu_new"));
+    EXPECT_EQ(secret(*w.model, QString(Keychain::githubToken)), QStringLiteral("ghu_new"));
     EXPECT_EQ(w.tokenStoredWhenDemoEnded, false);
-    EXPECT_FALSE(w.model->core().prefs().demoMode);
-    EXPECT_EQ(w.model->agents().githubNeedsRepositories(), true);
+    EXPECT_FALSE(coreState(*w.model).prefs().demoMode);
+    EXPECT_EQ(agentsState(*w.model).githubNeedsRepositories(), true);
     EXPECT_EQ(w.usage(QStringLiteral("account_connected")), 1u);
     const int checks = w.server.count(kInstallationsPath);
     ASSERT_TRUE(w.advanceUntil([&] { return w.server.count(kInstallationsPath) == checks + 1; }));
@@ -125,7 +138,7 @@ TEST(GitHubConnect, ShowsTheCodeKeepsTheTokenAndWaitsForAnInstallation) {
     w.installations = 1;
     ASSERT_TRUE(w.advanceUntil([&] { return connecting.done; }));
     EXPECT_FALSE(w.step());
-    EXPECT_EQ(w.model->agents().githubNeedsRepositories(), false);
+    EXPECT_EQ(agentsState(*w.model).githubNeedsRepositories(), false);
     EXPECT_EQ(w.reads, 1);
     EXPECT_FALSE(trackers::connectingGitHub(*w.model));
     // (Storing the token started a GitHub read of its own, which the fake
@@ -142,14 +155,15 @@ TEST(GitHubConnect, ASecondConnectionIsRefusedAndDisconnectingStopsTheRunningOne
     EXPECT_EQ(w.step()->kind(), GitHubConnecting::Case::enterCode);
     EXPECT_FALSE(trackers::startConnectingGitHub(*w.model));
 
-    w.model->sources().mutateSecrets([](TextMap<QString>& s) { s[QString(Keychain::githubToken)] = "ghu_old"; });
-    w.model->agents().setGithubNeedsRepositories(true);
+    sourcesState(*w.model).mutateSecrets(
+        [](TextMap<QString>& s) { s[QString(Keychain::githubToken)] = "ghu_old"; });
+    agentsState(*w.model).setGithubNeedsRepositories(true);
     trackers::disconnectGitHub(*w.model, true);
     ASSERT_TRUE(w.waitFor([&] { return first.done; }));
     EXPECT_FALSE(w.step());
-    EXPECT_FALSE(w.model->hasSecret(QString(Keychain::githubToken)));
-    EXPECT_FALSE(w.model->agents().githubNeedsRepositories());
-    EXPECT_FALSE(w.model->list().lastError());
+    EXPECT_FALSE(hasSecret(*w.model, QString(Keychain::githubToken)));
+    EXPECT_FALSE(agentsState(*w.model).githubNeedsRepositories());
+    EXPECT_FALSE(listState(*w.model).lastError());
     EXPECT_EQ(w.usage(QStringLiteral("account_connect_failed")), 0u);
     w.advance(60);
     EXPECT_EQ(w.server.count(kTokenPath), 0);
@@ -179,10 +193,10 @@ TEST(GitHubConnect, FailuresEndTheConnectionAsOneProblemAndOneEvent) {
         Running connecting(w.connect());
         ASSERT_TRUE(w.advanceUntil([&] { return connecting.done; }));
         EXPECT_FALSE(w.step());
-        EXPECT_FALSE(w.model->hasSecret(QString(Keychain::githubToken)));
-        EXPECT_TRUE(w.model->list().lastError());
+        EXPECT_FALSE(hasSecret(*w.model, QString(Keychain::githubToken)));
+        EXPECT_TRUE(listState(*w.model).lastError());
         ASSERT_EQ(w.usage(QStringLiteral("account_connect_failed")), 1u);
-        const auto failed = std::ranges::find_if(w.model->usageTracked, [](const TrackedUsage& u) {
+        const auto failed = std::ranges::find_if(usageTracked(*w.model), [](const TrackedUsage& u) {
             return u.name == u"account_connect_failed";
         });
         using Property = std::variant<QString, qint64, bool>;
@@ -196,27 +210,28 @@ TEST(GitHubConnect, InstallationChecksAfterAReadOnlyForAppTokensWhileNotKnownToB
     const auto check = [&](const char* token) { test::finish(trackers::checkGitHubInstallations(*w.model, token)); };
     check("ghp_pasted");
     EXPECT_EQ(w.server.count(kInstallationsPath), 0);
-    EXPECT_FALSE(w.model->agents().githubNeedsRepositories());
+    EXPECT_FALSE(agentsState(*w.model).githubNeedsRepositories());
     check("ghu_app");
-    EXPECT_EQ(w.model->agents().githubNeedsRepositories(), true);
+    EXPECT_EQ(agentsState(*w.model).githubNeedsRepositories(), true);
     w.installations = -1; // the check fails: nothing changes
     check("ghu_app");
-    EXPECT_EQ(w.model->agents().githubNeedsRepositories(), true);
+    EXPECT_EQ(agentsState(*w.model).githubNeedsRepositories(), true);
     w.installations = 2;
     check("ghu_app");
-    EXPECT_EQ(w.model->agents().githubNeedsRepositories(), false);
+    EXPECT_EQ(agentsState(*w.model).githubNeedsRepositories(), false);
     const int checks = w.server.count(kInstallationsPath);
     check("ghu_app");
     EXPECT_EQ(w.server.count(kInstallationsPath), checks);
 }
 
 TEST(GitHubConnect, ABuildWithoutTheAppsClientIdSaysSo) {
-    AppModel::Env env = test::modelEnv();
+    AppModelEnv env = test::modelEnv();
     env.endpoints.githubClientID.clear();
-    AppModel model(env);
+    OwnedModel modelOwned(env);
+    AppModel& model = *modelOwned;
     EXPECT_EQ(trackers::gitHubSignInUnavailable(model), QStringLiteral("GitHub sign-in isn't set up in this build."));
     EXPECT_FALSE(trackers::startConnectingGitHub(model));
-    EXPECT_FALSE(model.agents().githubConnecting());
+    EXPECT_FALSE(agentsState(model).githubConnecting());
 }
 
 } // namespace

@@ -2,12 +2,24 @@
 // which branches are looked up or given up, which pull request counts for a
 // card, how a merge is told, and what the bridge's reports record.
 
-#include "model/AppModel.h"
-#include "model/AppWiring.h"
-#include "model/CoreState.h"
-#include "model/ListState.h"
-#include "trackers/GitHubClient.h"
 #include "trackers/GitHubPromisedWork.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "model/AgentRefs.h"
+#include "model/AppWiring.h"
+#include "model/CodeRefs.h"
+#include "model/CoreState.h"
+#include "model/FixRecords.h"
+#include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/PromiseRef.h"
+#include "model/records/PeopleBook.h"
+#include "trackers/GitHubClient.h"
 #include "trackers/GitHubSteps.h"
 #include "ui/Notifier.h"
 
@@ -20,8 +32,13 @@
 
 #include <QDateTime>
 #include <QTimeZone>
+#include <QUrl>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -83,9 +100,10 @@ struct World : test::ServedModel {
 
     World() {
         test::setNow(*model, Timestamp{kNow});
-        if (!model->list().notifier)
-            model->list().notifier = std::make_shared<Notifier>();
-        model->list().notifier->deliver = [this](const Notifier::Notification& n) { posted.push_back(n); };
+        if (!listState(*model).notifier) listState(*model).notifier = std::make_shared<Notifier>();
+        listState(*model).notifier->deliver = [this](const Notifier::Notification& n) {
+            posted.push_back(n);
+        };
         server.on("GET", QStringLiteral("/github/repos/acme/tools/pulls"), [this](const FakeHttpServer::Request& r) {
             const QString head = r.query.queryItemValue(QStringLiteral("head"), QUrl::FullyDecoded);
             const QString branch = head.section(QLatin1Char(':'), 1);
@@ -96,7 +114,7 @@ struct World : test::ServedModel {
 
     void pass() { test::finish(trackers::refreshPullRequests(*model, QStringLiteral("t"))); }
     const Loop& card(const QString& id) {
-        const Loop* l = model->findLoop(id);
+        const Loop* l = findLoop(*model, id);
         EXPECT_TRUE(l) << id.toStdString();
         return *l;
     }
@@ -131,7 +149,7 @@ TEST(PromisedWork, ABranchTakesOnlyItsOwnPullRequestWhileItIsUnderAWeekOld) {
         CloudRun run;
         run.pullRequestPage = Url(QStringLiteral("https://github.com/acme/tools/pull/new/fix-dates"));
         card.promise->cloudRun = run;
-        w.model->core().setLoops({card});
+        coreState(*w.model).setLoops({card});
         const double pushed = kNow - row.pushedAgo.value_or(0);
         w.branches[QStringLiteral("fix-dates")] = branchAnswer(
             row.repo, 9, pushed - row.openedBeforePush, row.head.isEmpty() ? QStringLiteral("fix-dates") : row.head);
@@ -169,7 +187,7 @@ TEST(PromisedWork, APassLooksUpTheFirstTwentyWaitingBranches) {
     cards = {demo, done, followed};
     for (int n = 1; n <= 25; ++n)
         cards.push_back(branchCard(QStringLiteral("p%1").arg(n), QStringLiteral("b%1").arg(n), 60));
-    w.model->core().setLoops(cards);
+    coreState(*w.model).setLoops(cards);
     w.server.on("GET", QStringLiteral("/github/repos/acme/tools/pulls/1"),
                 Reply::json(200, R"({"state":"open","head":{"ref":"b-followed"}})"));
     w.pass();
@@ -239,7 +257,7 @@ TEST(PromisedWork, AMergeIsToldInEachLook) {
 // while the read was out is left alone.
 TEST(PromisedWork, AKnownPullRequestIsFollowedUntilItIsMergedOrClosed) {
     World w;
-    w.model->core().mutatePrefs([](Preferences& p) {
+    coreState(*w.model).mutatePrefs([](Preferences& p) {
         p.simpleWindow = true;
         p.classicLook = false;
     });
@@ -258,7 +276,7 @@ TEST(PromisedWork, AKnownPullRequestIsFollowedUntilItIsMergedOrClosed) {
     doneMeanwhile.promise->pullRequest = pullRef(kRepo, 4);
     Loop replaced = promiseCard(QStringLiteral("replaced"));
     replaced.promise->pullRequest = pullRef(kRepo, 5);
-    w.model->core().setLoops({open, closed, merged, doneMeanwhile, replaced});
+    coreState(*w.model).setLoops({open, closed, merged, doneMeanwhile, replaced});
 
     const QByteArray mergedBody = R"({"state":"closed","merged_at":"2027-01-15T08:00:00Z"})";
     w.server.on("GET", QStringLiteral("/github/repos/acme/tools/pulls/1"), Reply::json(200, R"({"state":"open"})"));
@@ -266,14 +284,17 @@ TEST(PromisedWork, AKnownPullRequestIsFollowedUntilItIsMergedOrClosed) {
     w.server.on("GET", QStringLiteral("/github/repos/acme/tools/pulls/2"),
                 Reply::json(200, R"({"state":"closed","merged_at":null,"head":{"ref":"b2"}})"));
     w.server.on("GET", QStringLiteral("/github/repos/acme/tools/pulls/3"), Reply::json(200, mergedBody));
-    w.server.on("GET", QStringLiteral("/github/repos/acme/tools/pulls/4"), [&](const FakeHttpServer::Request&) {
-        w.model->changeLoop(QStringLiteral("done"), [](Loop& l) { l.status = Loop::Status::done; });
-        return Reply::json(200, mergedBody);
-    });
-    w.server.on("GET", QStringLiteral("/github/repos/acme/tools/pulls/5"), [&](const FakeHttpServer::Request&) {
-        w.model->changeLoop(QStringLiteral("replaced"), [](Loop& l) { l.promise->pullRequest = pullRef(kRepo, 6); });
-        return Reply::json(200, mergedBody);
-    });
+    w.server.on(
+        "GET", QStringLiteral("/github/repos/acme/tools/pulls/4"), [&](const FakeHttpServer::Request&) {
+            changeLoop(*w.model, QStringLiteral("done"), [](Loop& l) { l.status = Loop::Status::done; });
+            return Reply::json(200, mergedBody);
+        });
+    w.server.on("GET", QStringLiteral("/github/repos/acme/tools/pulls/5"),
+                [&](const FakeHttpServer::Request&) {
+                    changeLoop(*w.model, QStringLiteral("replaced"),
+                               [](Loop& l) { l.promise->pullRequest = pullRef(kRepo, 6); });
+                    return Reply::json(200, mergedBody);
+                });
     w.pass();
 
     EXPECT_EQ(*w.card(QStringLiteral("open")).promise, *open.promise);
@@ -315,7 +336,7 @@ TEST(PromisedWork, AMergedFixsNotesAreDraftedAgainOnce) {
     AppWiring wiring = saved;
     wiring.redraftFixNotes = [&](AppModel& model, QString id) -> QCoro::Task<> {
         redrafted.push_back(id);
-        untoldDraftThen = (*model.findLoop(id)->promise->reporters)[0].draft;
+        untoldDraftThen = (*findLoop(model, id)->promise->reporters)[0].draft;
         co_return;
     };
     wiring.draftMergedPromiseNote = [&](AppModel&, QString) -> QCoro::Task<> {
@@ -335,7 +356,7 @@ TEST(PromisedWork, AMergedFixsNotesAreDraftedAgainOnce) {
     told.draft = QStringLiteral("Fixed, Cy.");
     told.toldAt = Timestamp{kNow - 60};
     fix.promise->reporters = FixReporterList{untold, told};
-    w.model->core().setLoops({fix});
+    coreState(*w.model).setLoops({fix});
     w.server.on("GET", QStringLiteral("/github/repos/acme/tools/pulls/3"),
                 Reply::json(200, R"({"state":"closed","merged_at":"2027-01-15T08:00:00Z"})"));
     w.pass();
@@ -355,7 +376,7 @@ TEST(PromisedWork, AReportedPullRequestOfAnotherHeadIsNotTakenForTheBranchs) {
     Loop card = promiseCard(QStringLiteral("p"));
     card.promise->pushedBranch = PushedBranch{kRepo, QStringLiteral("fix-dates"), Timestamp{kNow - 60}};
     card.promise->pullRequest = pullRef(kRepo, 40);
-    w.model->core().setLoops({card});
+    coreState(*w.model).setLoops({card});
     w.server.on("GET", QStringLiteral("/github/repos/acme/tools/pulls/40"),
                 Reply::json(200, R"({"state":"closed","merged_at":"2027-01-15T08:00:00Z","head":{"ref":"other"}})"));
     w.pass();
@@ -418,7 +439,7 @@ TEST(PromisedWork, TheBridgesReportsAreRecordedOnTheSessionsCard) {
         World w;
         Loop card = bound(promiseCard(QStringLiteral("p")));
         row.before(card);
-        w.model->core().setLoops({card});
+        coreState(*w.model).setLoops({card});
         row.report(*w.model);
         const PromiseRef& promise = *w.card(QStringLiteral("p")).promise;
         EXPECT_EQ(promise.pullRequest, row.pull);

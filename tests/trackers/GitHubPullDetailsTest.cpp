@@ -1,12 +1,21 @@
 // A review card's pull request details against a fake GitHub: the size, the
 // check runs of the head commit, and which cards are read in one pass.
 
+#include "trackers/GitHubPullDetails.h"
+#include "foundation/APIError.h"
 #include "foundation/Endpoints.h"
 #include "foundation/HttpClient.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "model/CodeRefs.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/records/PeopleBook.h"
+#include "model/records/PullDetails.h"
 #include "trackers/GitHubClient.h"
-#include "trackers/GitHubPullDetails.h"
 #include "trackers/GitHubSteps.h"
 
 #include "tests/support/Async.h"
@@ -14,6 +23,8 @@
 #include "tests/support/ModelEnv.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -111,10 +122,11 @@ TEST(PullDetails, APassReadsTheFirstTenReviewCardsWithoutCurrentDetails) {
     FakeHttpServer server;
     HttpClient http;
     test::ModelWorld world;
-    AppModel::Env env = world.env();
+    AppModelEnv env = world.env();
     env.endpoints = Endpoints::under(server.baseUrl());
     env.http = &http;
-    AppModel model(env);
+    OwnedModel modelOwned(env);
+    AppModel& model = *modelOwned;
     const auto card = [](int n) {
         Loop l;
         l.id = QStringLiteral("github:%1").arg(n);
@@ -139,18 +151,20 @@ TEST(PullDetails, APassReadsTheFirstTenReviewCardsWithoutCurrentDetails) {
         if (n == 6)
             cards.push_back(stale);
     }
-    model.core().setLoops(cards);
+    coreState(model).setLoops(cards);
     for (const int n : {2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 90, 91, 92, 93})
         server.on("GET", QStringLiteral("/github/repos/acme/app/pulls/%1").arg(n),
                   Reply::json(200, R"({"changed_files":2,"additions":3,"deletions":1})"));
     server.on("GET", QStringLiteral("/github/repos/acme/app/pulls/3"), Reply::json(502, "down"));
     server.on("GET", QStringLiteral("/github/repos/acme/app/pulls/5"), [&](const FakeHttpServer::Request&) {
-        model.changeLoop(QStringLiteral("github:5"), [](Loop& l) { l.status = Loop::Status::done; });
+        changeLoop(model, QStringLiteral("github:5"), [](Loop& l) { l.status = Loop::Status::done; });
         return Reply::json(200, R"({"changed_files":2,"additions":3,"deletions":1})");
     });
     test::finish(trackers::refreshPullDetails(model, QStringLiteral("t")));
 
-    const auto details = [&](int n) { return model.findLoop(QStringLiteral("github:%1").arg(n))->pullDetails; };
+    const auto details = [&](int n) {
+        return findLoop(model, QStringLiteral("github:%1").arg(n))->pullDetails;
+    };
     // Cards 1 to 9 and the stale one are the ten.
     for (const int n : {2, 4, 7, 8, 9, 93}) {
         SCOPED_TRACE(n);

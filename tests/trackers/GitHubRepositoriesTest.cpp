@@ -2,13 +2,19 @@
 // App's installations for its user tokens, through the user's own
 // repositories for any other token.
 
-#include "foundation/HttpClient.h"
-#include "model/AgentsState.h"
-#include "model/AppModel.h"
-#include "model/CoreState.h"
-#include "model/SourcesState.h"
-#include "foundation/Keychain.h"
 #include "trackers/GitHubRepositories.h"
+#include "foundation/Codec.h"
+#include "foundation/HttpClient.h"
+#include "foundation/Keychain.h"
+#include "foundation/Url.h"
+#include "model/AgentsState.h"
+#include "model/CoreState.h"
+#include "model/FixRecords.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/SourcesState.h"
+#include "model/records/PeopleBook.h"
 #include "trackers/GitHubSteps.h"
 
 #include "tests/support/Async.h"
@@ -17,6 +23,7 @@
 #include "tests/support/ServedModel.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace brx {
 namespace {
@@ -77,7 +84,7 @@ TEST(GitHubRepositories, TheGitHubStepKeepsTheFixRepositoriesAndSaysWhyAReadFail
     test::ServedModel served;
     FakeHttpServer& server = served.server;
     AppModel& model = *served.model;
-    AgentsState& agents = model.agents();
+    AgentsState& agents = agentsState(model);
     const QString repos = QStringLiteral("/github/user/repos");
     const auto pass = [&](const char* token) {
         test::finish(trackers::checkGitHubConnection(model, QString::fromLatin1(token)));
@@ -129,10 +136,10 @@ TEST(GitHubRepositories, TheStoredTokenReadsTheList) {
     served.server.on("GET", QStringLiteral("/github/user/repos"), Reply::json(200, R"([{"full_name":"acme/api"}])"));
     test::finish(trackers::loadFixRepositories(model));
     EXPECT_EQ(served.server.requests().size(), 0u);
-    EXPECT_FALSE(model.agents().fixRepositories());
-    model.sources().setSecrets({{QString(Keychain::githubToken), QStringLiteral("ghp_a")}});
+    EXPECT_FALSE(agentsState(model).fixRepositories());
+    sourcesState(model).setSecrets({{QString(Keychain::githubToken), QStringLiteral("ghp_a")}});
     test::finish(trackers::loadFixRepositories(model));
-    EXPECT_EQ(model.agents().fixRepositories(), (TextList{"acme/api"}));
+    EXPECT_EQ(agentsState(model).fixRepositories(), (TextList{"acme/api"}));
 }
 
 TEST(GitHubRepositories, AFiledIssueLeadsToTheFirstFixCardFiledAsIt) {
@@ -145,12 +152,12 @@ TEST(GitHubRepositories, AFiledIssueLeadsToTheFirstFixCardFiledAsIt) {
             card.promise->fixes.reset();
         card.promise->issue = FiledIssue{FiledIssue::Tracker::github, QStringLiteral("#7"), url, std::nullopt,
                                          std::move(author)};
-        model.addLoop(card);
+        addLoop(model, card);
     };
     filed("plain", QStringLiteral("dana"), false);
     filed("first", QStringLiteral("Dana"));
     filed("second", std::nullopt);
-    model.changeLoop(QStringLiteral("first"), [](Loop& l) { l.status = Loop::Status::done; });
+    changeLoop(model, QStringLiteral("first"), [](Loop& l) { l.status = Loop::Status::done; });
     const struct {
         const char* what;
         Url url;

@@ -3,22 +3,35 @@
 // must close nothing, the keychain's answers, the due line, and the move with
 // its team choice, its one create per press and its undo.
 
+#include "trackers/LinearSync.h"
 #include "ai/DraftingBlocks.h"
 #include "day/DaySummary.h"
+#include "foundation/APIError.h"
 #include "foundation/Endpoints.h"
 #include "foundation/HttpClient.h"
 #include "foundation/Iso8601.h"
 #include "foundation/LocalCipher.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "model/AgentDecision.h"
 #include "model/AgentWorkID.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
+#include "model/AppModelEnv.h"
 #include "model/CoreState.h"
 #include "model/FieldIds.h"
+#include "model/FixRecords.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/OwnedModel.h"
+#include "model/PromiseRef.h"
 #include "model/SourcesState.h"
+#include "model/records/PeopleBook.h"
 #include "trackers/GitHubIssues.h"
 #include "trackers/LinearCards.h"
 #include "trackers/LinearIssues.h"
-#include "trackers/LinearSync.h"
 
 #include "tests/support/Async.h"
 #include "tests/support/FakeHttpServer.h"
@@ -29,10 +42,15 @@
 #include "tests/support/ScopedTimeZone.h"
 
 #include <QJsonArray>
-#include <QTemporaryDir>
 #include <QJsonDocument>
+#include <QTemporaryDir>
 #include <deque>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::linearsync {
 namespace {
@@ -67,7 +85,7 @@ struct LinearWorld {
     HttpClient http;
     test::FakeSecretStore store;
     test::ModelWorld world;
-    std::unique_ptr<AppModel> model;
+    ModelHolder model;
     QByteArray inbox = inboxAnswer({});
     QByteArray due = R"({"data":{"viewer":{"assignedIssues":{"nodes":[]}}}})";
     QByteArray delegated = R"({"data":{"viewer":{"createdIssues":{"nodes":[]}}}})";
@@ -85,13 +103,13 @@ struct LinearWorld {
         : world(std::move(folder)) {
         if (withKey)
             store.put(kKeyName, kKey);
-        AppModel::Env env = world.env();
+        AppModelEnv env = world.env();
         env.secrets = &store;
         env.http = &http;
         env.endpoints = Endpoints::under(server.baseUrl());
         store.setUnavailable(lockedAtLaunch);
-        model = std::make_unique<AppModel>(env);
-        model->core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        model = makeModel(env);
+        coreState(*model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
         test::setNow(*model, kNow);
         server.on("POST", QStringLiteral("/linear/graphql"), [this](const FakeHttpServer::Request& r) {
             const QString query = r.json().value("query").toString();
@@ -122,14 +140,14 @@ struct LinearWorld {
         });
     }
     void run() { test::finish(trackers::syncLinear(*model)); }
-    const Loop* card(const QString& id) const { return model->findLoop(id); }
+    const Loop* card(const QString& id) const { return findLoop(*model, id); }
     int sent(const QString& start) const {
         int n = 0;
         for (const FakeHttpServer::Request& r : server.requests())
             n += r.json().value("query").toString().startsWith(start);
         return n;
     }
-    std::optional<QString> problem() const { return model->currentProblem(); }
+    std::optional<QString> problem() const { return currentProblem(*model); }
 };
 
 TEST(LinearSync, NotificationCardClosesWhenReadAndOpensWhenUnreadAgain) {
@@ -206,7 +224,8 @@ TEST(LinearSync, KeyReplacedDuringTheReadAppliesNothing) {
     LinearWorld w;
     w.inbox = inboxAnswer({notification("n1")});
     w.duringInbox = [&] {
-        w.model->sources().mutateSecrets([](TextMap<QString>& s) { s[kKeyName] = QStringLiteral("lin_api_other"); });
+        sourcesState(*w.model).mutateSecrets(
+            [](TextMap<QString>& s) { s[kKeyName] = QStringLiteral("lin_api_other"); });
     };
     w.run();
     EXPECT_FALSE(w.card("linear:n1"));
@@ -235,15 +254,15 @@ TEST(LinearSync, CardsGoOnlyWhenTheKeyIsKnownMissing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "locked " << c.locked << " demo " << c.demo);
         LinearWorld w(/*withKey=*/false, /*lockedAtLaunch=*/c.locked);
-        w.model->core().mutatePrefs([&](Preferences& p) { p.demoMode = c.demo; });
+        coreState(*w.model).mutatePrefs([&](Preferences& p) { p.demoMode = c.demo; });
         Loop card = test::loop(QStringLiteral("linear:n1"), Loop::Kind::review, Loop::Source::linear);
-        w.model->core().setLoops({card});
+        coreState(*w.model).setLoops({card});
         LinearDueIssue due;
         due.identifier = QStringLiteral("ENG-2");
-        w.model->agents().setLinearDue({due});
+        agentsState(*w.model).setLinearDue({due});
         w.run();
         EXPECT_EQ(w.card("linear:n1") == nullptr, c.gone);
-        EXPECT_EQ(w.model->agents().linearDue().empty(), c.gone);
+        EXPECT_EQ(agentsState(*w.model).linearDue().empty(), c.gone);
         EXPECT_TRUE(w.server.requests().empty());
     }
 }
@@ -271,7 +290,7 @@ TEST(LinearSync, WaitCardsFollowOverdueIssuesAndDueListIsReadHourly) {
     EXPECT_EQ(wait->kind, Loop::Kind::followUp);
     EXPECT_EQ(wait->title, QStringLiteral("ENG-1 Ship"));
     EXPECT_EQ(wait->receivedAt, *parseISO8601Date(u"2026-03-09T00:00:00Z"));
-    ASSERT_EQ(w.model->agents().linearDue().size(), 1u);
+    ASSERT_EQ(agentsState(*w.model).linearDue().size(), 1u);
     EXPECT_EQ(w.sent("query { viewer { assignedIssues"), 1);
 
     // Two minutes later the due list is not asked for again; after midnight
@@ -287,9 +306,9 @@ TEST(LinearSync, WaitCardsFollowOverdueIssuesAndDueListIsReadHourly) {
     EXPECT_EQ(w.card("linear-wait:i1")->resolution, std::optional<QString>("Done in Linear, or not due yet"));
 
     // Stopped waiting on: it does not come back while the issue stays overdue.
-    w.model->changeLoop("linear-wait:i1", [](Loop& l) { l.resolution = QStringLiteral("Stopped waiting"); });
+    changeLoop(*w.model, "linear-wait:i1", [](Loop& l) { l.resolution = QStringLiteral("Stopped waiting"); });
     w.delegated = delegatedAnswer({delegatedIssue("2026-03-08")});
-    w.model->agents().linearDueReadAt.reset();
+    agentsState(*w.model).linearDueReadAt.reset();
     w.run();
     EXPECT_EQ(w.card("linear-wait:i1")->status, Loop::Status::done);
     EXPECT_FALSE(w.problem());
@@ -302,13 +321,13 @@ TEST(LinearSync, WaitCardDatesAsTheDueDateMoves) {
     LinearWorld w;
     const auto runWith = [&](const QString& due) {
         w.delegated = delegatedAnswer({delegatedIssue(due)});
-        w.model->agents().linearDueReadAt.reset();
+        agentsState(*w.model).linearDueReadAt.reset();
         w.run();
     };
     runWith("2026-03-07");
     runWith("2026-03-08");
     EXPECT_EQ(w.card("linear-wait:i1")->receivedAt, *parseISO8601Date(u"2026-03-07T00:00:00Z"));
-    w.model->closeLoop("linear-wait:i1", QStringLiteral("Marked done"), false, false);
+    closeLoop(*w.model, "linear-wait:i1", QStringLiteral("Marked done"), false, false);
     ASSERT_EQ(w.card("linear-wait:i1")->status, Loop::Status::done);
     runWith("2026-03-09");
     EXPECT_EQ(w.card("linear-wait:i1")->status, Loop::Status::open);
@@ -338,7 +357,7 @@ TEST(LinearDueLine, FirstThreeOverdueMarkedAndTheRestCounted) {
     for (int i = 1; i <= 5; ++i)
         due.push_back(LinearDueIssue{QStringLiteral("E-%1").arg(i), QStringLiteral("T%1").arg(i),
                                      Url("https://linear.app/e"), i == 1 ? "2026-03-09" : "2026-03-10"});
-    w.model->agents().setLinearDue(due);
+    agentsState(*w.model).setLinearDue(due);
     EXPECT_EQ(day::linearDueLine(*w.model),
               std::optional<QString>("Due in Linear: E-1 T1 (overdue), E-2 T2, E-3 T3, and 2 more."));
 }
@@ -346,10 +365,11 @@ TEST(LinearDueLine, FirstThreeOverdueMarkedAndTheRestCounted) {
 TEST(LinearDueLabel, TheCardsIssueByTheLastPartOfItsWhy) {
     test::ScopedTimeZone zone("UTC");
     LinearWorld w;
-    w.model->agents().setLinearDue({LinearDueIssue{"E-1", "T1", Url("https://linear.app/e"), "2026-03-09"},
-                                    LinearDueIssue{"E-2", "T2", Url("https://linear.app/e"), "2026-03-10"},
-                                    LinearDueIssue{"E-3", "T3", Url("https://linear.app/e"), "2026-03-12"},
-                                    LinearDueIssue{"E-2", "Again", Url("https://linear.app/e"), "2026-03-01"}});
+    agentsState(*w.model).setLinearDue(
+        {LinearDueIssue{"E-1", "T1", Url("https://linear.app/e"), "2026-03-09"},
+         LinearDueIssue{"E-2", "T2", Url("https://linear.app/e"), "2026-03-10"},
+         LinearDueIssue{"E-3", "T3", Url("https://linear.app/e"), "2026-03-12"},
+         LinearDueIssue{"E-2", "Again", Url("https://linear.app/e"), "2026-03-01"}});
     struct Row {
         const char* why;
         std::optional<QString> label;
@@ -383,12 +403,12 @@ Loop promiseCard(const QString& id = QStringLiteral("p1")) {
 
 struct MoveWorld : LinearWorld {
     explicit MoveWorld(QString folder = {}) : LinearWorld(true, false, std::move(folder)) {
-        model->core().setLoops({promiseCard()});
+        coreState(*model).setLoops({promiseCard()});
     }
     void press(std::optional<LinearTeam> team = std::nullopt) {
-        test::finish(trackers::addToLinear(QPointer<AppModel>(model.get()), "p1", team));
+        test::finish(trackers::addToLinear(ModelPointer(model.get()), "p1", team));
     }
-    QString toast() const { return model->core().toast() ? model->core().toast()->text : QString(); }
+    QString toast() const { return coreState(*model).toast() ? coreState(*model).toast()->text : QString(); }
     QJsonObject lastInput() const {
         for (auto r = server.requests().rbegin(); r != server.requests().rend(); ++r)
             if (r->json().value("query").toString().startsWith("mutation Add"))
@@ -438,9 +458,9 @@ TEST(MoveToLinear, OneTeamTakesTheIssueAndTheCardCloses) {
     EXPECT_EQ(card->resolution, std::optional<QString>("Moved to Linear as ENG-9"));
     ASSERT_TRUE(card->promise->linearIssue);
     EXPECT_EQ(card->promise->linearIssue->id, QStringLiteral("i9"));
-    ASSERT_TRUE(w.model->core().toast());
-    EXPECT_EQ(w.model->core().toast()->undoLinear, card->promise->linearIssue);
-    EXPECT_TRUE(w.model->agents().addingToLinear().empty());
+    ASSERT_TRUE(coreState(*w.model).toast());
+    EXPECT_EQ(coreState(*w.model).toast()->undoLinear, card->promise->linearIssue);
+    EXPECT_TRUE(agentsState(*w.model).addingToLinear().empty());
 }
 
 TEST(MoveToLinear, TeamChoiceAndRefusalsLeaveTheCard) {
@@ -475,7 +495,7 @@ TEST(MoveToLinear, TeamChoiceAndRefusalsLeaveTheCard) {
         EXPECT_EQ(w.card("p1")->status, Loop::Status::open);
         EXPECT_FALSE(w.card("p1")->promise->linearIssue);
         EXPECT_EQ(w.sent("mutation Add"), c.create ? 1 : 0);
-        EXPECT_TRUE(w.model->agents().addingToLinear().empty());
+        EXPECT_TRUE(agentsState(*w.model).addingToLinear().empty());
     }
 }
 
@@ -530,7 +550,7 @@ TEST(MoveToLinear, AnUnansweredCreateIsLookedForByItsMark) {
         if (row.status == Loop::Status::done) {
             ASSERT_TRUE(w.card("p1")->promise->linearIssue);
             EXPECT_TRUE(w.toast().contains(w.card("p1")->promise->linearIssue->identifier));
-            ASSERT_TRUE(w.model->core().toast()->offer) << "the toast links the issue";
+            ASSERT_TRUE(coreState(*w.model).toast()->offer) << "the toast links the issue";
         }
     }
 }
@@ -564,7 +584,7 @@ TEST(MoveToLinear, TheRecordOfAnUnansweredCreateOutlivesARestart) {
                 w.model.reset();
                 return Reply::close();
             });
-            QCoro::Task<> adding = trackers::addToLinear(QPointer<AppModel>(w.model.get()), "p1", std::nullopt);
+            QCoro::Task<> adding = trackers::addToLinear(ModelPointer(w.model.get()), "p1", std::nullopt);
             ASSERT_TRUE(test::spinUntil([&] { return creates == 1; }));
             test::finish(std::move(adding));
             ASSERT_FALSE(w.model);
@@ -587,7 +607,7 @@ TEST(MoveToLinear, ClosedMeanwhileSaysAddedAndUndoDeletes) {
     w.server.on("POST", QStringLiteral("/linear/graphql"), [&](const FakeHttpServer::Request& r) {
         if (r.json().value("query").toString().contains("teams("))
             return Reply::json(200, w.teams);
-        w.model->changeLoop("p1", [](Loop& l) { l.status = Loop::Status::done; });
+        changeLoop(*w.model, "p1", [](Loop& l) { l.status = Loop::Status::done; });
         return w.create;
     });
     w.press();
@@ -596,8 +616,9 @@ TEST(MoveToLinear, ClosedMeanwhileSaysAddedAndUndoDeletes) {
 
     MoveWorld u;
     u.trash = Reply::json(200, R"({"errors":[{"message":"You don't have permission to delete"}]})");
-    test::finish(trackers::removeLinearIssue(QPointer<AppModel>(u.model.get()),
-                                             LinearIssueRef{"i9", "ENG-9", Url("https://linear.app/acme/issue/ENG-9")}));
+    test::finish(trackers::removeLinearIssue(
+        ModelPointer(u.model.get()),
+        LinearIssueRef{"i9", "ENG-9", Url("https://linear.app/acme/issue/ENG-9")}));
     EXPECT_EQ(u.sent("mutation Trash"), 1);
     EXPECT_EQ(u.toast(), QStringLiteral("ENG-9 is still in Linear: this key can add issues but not remove them. "
                                         "Delete it there."));

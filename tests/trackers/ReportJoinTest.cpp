@@ -4,12 +4,21 @@
 // handed in twice while the model is asked.
 #include "trackers/CustomerReportIntake.h"
 
+#include "foundation/APIError.h"
 #include "foundation/Keychain.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentRefs.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/PromiseRef.h"
 #include "model/SourcesState.h"
 #include "model/Toast.h"
+#include "model/records/JoinedReport.h"
 #include "trackers/FixCards.h"
 #include "trackers/FixChanges.h"
 
@@ -21,7 +30,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -76,8 +89,8 @@ struct JoinWorld : test::ServedModel {
 
     JoinWorld() {
         agree(true);
-        model->core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
-        model->sources().setSecrets({{QString(Keychain::openaiApiKey), QStringLiteral("sk-test")}});
+        coreState(*model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        sourcesState(*model).setSecrets({{QString(Keychain::openaiApiKey), QStringLiteral("sk-test")}});
         server.on("POST", QStringLiteral("/openai/v1/decisions"), [this](const test::FakeHttpServer::Request& r) {
             asked.push_back(r.json());
             if (whileAnswering)
@@ -91,7 +104,7 @@ struct JoinWorld : test::ServedModel {
         });
     }
     bool join(const Loop& report) { return test::finish(trackers::joinReportToFix(*model, report)); }
-    const Loop& card(const QString& id) const { return *model->findLoop(id); }
+    const Loop& card(const QString& id) const { return *findLoop(*model, id); }
     qsizetype joined(const QString& id) const {
         const Loop& fix = card(id);
         return fix.promise->reporters ? qsizetype(fix.promise->reporters->size()) : 0;
@@ -176,8 +189,8 @@ TEST(ReportJoin, TheModelsChoiceDecidesAndOnlyNoAnswerFallsBackToTheSubject) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         JoinWorld world;
-        world.model->addLoop(openFix("a", "Export drops rows", 900000000));
-        world.model->addLoop(openFix("b", "Crash on start", 800000000));
+        addLoop(*world.model, openFix("a", "Export drops rows", 900000000));
+        addLoop(*world.model, openFix("b", "Crash on start", 800000000));
         if (c.choice)
             world.choice = **c.choice ? std::optional<QString>(q(*c.choice)) : std::nullopt;
         else
@@ -187,7 +200,7 @@ TEST(ReportJoin, TheModelsChoiceDecidesAndOnlyNoAnswerFallsBackToTheSubject) {
         EXPECT_EQ(world.offered(), (QStringList{q("fix1=Export drops rows"), q("fix2=Crash on start"), q("new=A different problem or request, or not clearly the same as any of them.")}));
         for (const char* id : {"fix:a", "fix:b"})
             EXPECT_EQ(world.joined(q(id)), qstrcmp(id, c.joins) == 0 ? 1 : 0) << id;
-        EXPECT_EQ(world.model->core().toast().has_value(), *c.joins != 0);
+        EXPECT_EQ(coreState(*world.model).toast().has_value(), *c.joins != 0);
     }
 }
 
@@ -195,15 +208,15 @@ TEST(ReportJoin, OnlyOpenFixesOfTheSameKindThatDoNotHoldTheReportAreOffered) {
     JoinWorld world;
     world.choice = q("new");
     for (int i = 0; i < 11; ++i)
-        world.model->addLoop(openFix(QByteArray("f") + QByteArray::number(i), QByteArray("Fix ") + QByteArray::number(i),
-                                     800000000 + i));
-    world.model->addLoop(openFix("feature", "A feature", 900000000, CustomerReport::feature));
+        addLoop(*world.model, openFix(QByteArray("f") + QByteArray::number(i),
+                                      QByteArray("Fix ") + QByteArray::number(i), 800000000 + i));
+    addLoop(*world.model, openFix("feature", "A feature", 900000000, CustomerReport::feature));
     Loop merged = openFix("merged", "Merged", 900000000);
     merged.promise->mergedAt = Timestamp{1};
-    world.model->addLoop(merged);
+    addLoop(*world.model, merged);
     Loop holding = openFix("holding", "Holding", 900000000);
     holding.promise->reporters = FixReporterList{trackers::reporterFromReport(mailReport("r", "Dee", "dee@x.io", "x"))};
-    world.model->addLoop(holding);
+    addLoop(*world.model, holding);
 
     EXPECT_FALSE(world.join(mailReport("r", "Dee", "dee@x.io", "Crash")));
     const QStringList offered = world.offered();
@@ -212,7 +225,7 @@ TEST(ReportJoin, OnlyOpenFixesOfTheSameKindThatDoNotHoldTheReportAreOffered) {
     EXPECT_EQ(offered[9], q("fix10=Fix 1"));
 
     // A report that is already an open card is not asked about.
-    world.model->addLoop(mailReport("open", "Dee", "dee@x.io", "Crash"));
+    addLoop(*world.model, mailReport("open", "Dee", "dee@x.io", "Crash"));
     EXPECT_FALSE(world.join(mailReport("open", "Dee", "dee@x.io", "Crash")));
     EXPECT_EQ(world.asked.size(), 1u);
     // A sample card and a card that is no report are not either.
@@ -225,20 +238,20 @@ TEST(ReportJoin, OnlyOpenFixesOfTheSameKindThatDoNotHoldTheReportAreOffered) {
 TEST(ReportJoin, TheNoticeTellsWhoJoinedAndItsUndoPutsEverythingBack) {
     JoinWorld world;
     world.choice = q("fix1");
-    world.model->addLoop(openFix("a", "Export drops the last row", 900000000));
-    const Timestamp now = world.model->core().exactNow;
+    addLoop(*world.model, openFix("a", "Export drops the last row", 900000000));
+    const Timestamp now = coreState(*world.model).exactNow;
 
     // A new person: appended, the card stamped.
     ASSERT_TRUE(world.join(mailReport("r1", "F Ann", "F@x.io", "It drops")));
     EXPECT_EQ(world.joined(q("fix:a")), 1);
     EXPECT_EQ(world.card(q("fix:a")).addedAt, now);
-    std::optional<Toast> toast = world.model->core().toast();
+    std::optional<Toast> toast = coreState(*world.model).toast();
     ASSERT_TRUE(toast && toast->undoJoin);
     EXPECT_EQ(toast->text, q("F’s report joined “Export drops the last row”, to tell when it's fixed"));
     EXPECT_EQ(toast->undoJoin->added, q("gmail:r1"));
     EXPECT_FALSE(toast->undoJoin->earlierWords);
     EXPECT_EQ(toast->undoJoin->report.id, q("gmail:r1"));
-    EXPECT_FALSE(world.model->findLoop(q("gmail:r1"))) << "the report makes no card";
+    EXPECT_FALSE(findLoop(*world.model, q("gmail:r1"))) << "the report makes no card";
 
     // The same person again (address in another case): their words change,
     // and the undo gives the old words back.
@@ -247,7 +260,7 @@ TEST(ReportJoin, TheNoticeTellsWhoJoinedAndItsUndoPutsEverythingBack) {
     ASSERT_TRUE(world.join(again));
     EXPECT_EQ(world.joined(q("fix:a")), 1);
     EXPECT_EQ(world.card(q("fix:a")).promise->reporters->front().words, q("Now it crashes"));
-    toast = world.model->core().toast();
+    toast = coreState(*world.model).toast();
     EXPECT_EQ(toast->text, q("A report joined “Export drops the last row”, to tell when it's fixed"));
     EXPECT_FALSE(toast->undoJoin->added);
     EXPECT_EQ(toast->undoJoin->earlierWords, (TextToText{{q("gmail:r1"), q("It fails for me too")}}));
@@ -256,7 +269,7 @@ TEST(ReportJoin, TheNoticeTellsWhoJoinedAndItsUndoPutsEverythingBack) {
 
     // The person who raised the fix, in a new thread: nothing to add.
     ASSERT_TRUE(world.join(mailReport("r3", "Fay Ito", "FAY@acme.io", "Again")));
-    toast = world.model->core().toast();
+    toast = coreState(*world.model).toast();
     EXPECT_EQ(world.joined(q("fix:a")), 1);
     EXPECT_FALSE(toast->undoJoin->added || toast->undoJoin->earlierWords);
 
@@ -264,7 +277,7 @@ TEST(ReportJoin, TheNoticeTellsWhoJoinedAndItsUndoPutsEverythingBack) {
     Loop fourth = mailReport("r4", "Gus", "gus@x.io", "Drops", CustomerReport::bug);
     ASSERT_TRUE(world.join(fourth));
     EXPECT_EQ(world.joined(q("fix:a")), 2);
-    trackers::unjoinReport(*world.model, *world.model->core().toast()->undoJoin);
+    trackers::unjoinReport(*world.model, *coreState(*world.model).toast()->undoJoin);
     EXPECT_EQ(world.joined(q("fix:a")), 1);
 }
 
@@ -273,24 +286,27 @@ TEST(ReportJoin, AFixThatChangesWhileTheModelIsAskedTakesNoJoin) {
         const char* what;
         std::function<void(AppModel&)> meanwhile;
     } cases[] = {
-        {"merged", [](AppModel& m) { m.changeLoop(q("fix:a"), [](Loop& l) { l.promise->mergedAt = Timestamp{3}; }); }},
-        {"closed", [](AppModel& m) { m.changeLoop(q("fix:a"), [](Loop& l) { l.status = Loop::Status::done; }); }},
-        {"removed", [](AppModel& m) { m.core().mutateLoops([](std::vector<Loop>& loops) { loops.clear(); }); }},
+        {"merged",
+         [](AppModel& m) { changeLoop(m, q("fix:a"), [](Loop& l) { l.promise->mergedAt = Timestamp{3}; }); }},
+        {"closed",
+         [](AppModel& m) { changeLoop(m, q("fix:a"), [](Loop& l) { l.status = Loop::Status::done; }); }},
+        {"removed",
+         [](AppModel& m) { coreState(m).mutateLoops([](std::vector<Loop>& loops) { loops.clear(); }); }},
     };
     for (const auto& c : cases) {
         JoinWorld world;
         world.choice = q("fix1");
-        world.model->addLoop(openFix("a", "Export drops rows", 900000000));
+        addLoop(*world.model, openFix("a", "Export drops rows", 900000000));
         world.whileAnswering = [&] { c.meanwhile(*world.model); };
         EXPECT_FALSE(world.join(mailReport("r", "Dee", "dee@x.io", "x"))) << c.what;
-        EXPECT_FALSE(world.model->core().toast()) << c.what;
+        EXPECT_FALSE(coreState(*world.model).toast()) << c.what;
     }
 }
 
 TEST(ReportJoin, AReportHandedInTwiceWhileTheModelIsAskedJoinsOnceAndMakesNoCard) {
     JoinWorld world;
     world.choice = q("fix1");
-    world.model->addLoop(openFix("a", "Export drops rows", 900000000));
+    addLoop(*world.model, openFix("a", "Export drops rows", 900000000));
     const Loop report = mailReport("r", "Dee", "dee@x.io", "x");
     std::optional<QCoro::Task<bool>> second;
     world.whileAnswering = [&] {
@@ -302,7 +318,7 @@ TEST(ReportJoin, AReportHandedInTwiceWhileTheModelIsAskedJoinsOnceAndMakesNoCard
     EXPECT_TRUE(test::finish(std::move(*second))) << "the second hand-in must not become a card";
     EXPECT_EQ(world.asked.size(), 1u);
     EXPECT_EQ(world.joined(q("fix:a")), 1);
-    EXPECT_TRUE(world.model->agents().joiningReports.empty());
+    EXPECT_TRUE(agentsState(*world.model).joiningReports.empty());
     // Once the first is done, the report is simply held by the fix.
     EXPECT_FALSE(world.join(report));
     EXPECT_EQ(world.asked.size(), 1u) << "the fix holds it: not offered again";

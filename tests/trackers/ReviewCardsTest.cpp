@@ -1,17 +1,30 @@
 // The review cards of GitHub review requests: the fresh card, raising it
 // again, and the close and prune passes of a complete read.
 
+#include "trackers/ReviewCards.h"
 #include "data/ActivityLog.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "model/Activity.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "model/Pill.h"
-#include "trackers/GitHubSteps.h"
-#include "trackers/ReviewCards.h"
+#include "model/Toast.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
+#include "trackers/GitHubSteps.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -39,7 +52,9 @@ ReviewRequest request(qint64 id, double updatedAgo = kHour) {
 class ReviewCards : public ::testing::Test {
 protected:
     void SetUp() override { test::setNow(model, kNow); }
-    const Loop* card(qint64 id) const { return model.findLoop(QStringLiteral("github:") + QString::number(id)); }
+    const Loop* card(qint64 id) const {
+        return findLoop(model, QStringLiteral("github:") + QString::number(id));
+    }
     // A stored review card of request `id` in `status`, closed `closedAgo`
     // seconds ago with `resolution` when done.
     void store(qint64 id, Loop::Status status, std::optional<QString> resolution = std::nullopt,
@@ -50,13 +65,15 @@ protected:
         l.resolution = std::move(resolution);
         if (closedAgo)
             l.closedAt = Timestamp{kNow.seconds - *closedAgo};
-        model.addLoop(std::move(l));
+        addLoop(model, std::move(l));
     }
     qsizetype closedOnItsOwnEntries() const {
-        return std::ranges::count_if(model.list().activity(),
-                                     [](const Activity& a) { return a.kind == Activity::Kind::closedOnItsOwn; });
+        return std::ranges::count_if(listState(model).activity(), [](const Activity& a) {
+            return a.kind == Activity::Kind::closedOnItsOwn;
+        });
     }
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
 };
 
 TEST_F(ReviewCards, FreshCardCarriesTheRequestAndRanksByAge) {
@@ -138,7 +155,7 @@ TEST_F(ReviewCards, OneReadDecidesAsItsRequestsTakenOneAfterTheOther) {
         r.updatedAt = Timestamp{kNow.seconds + updatedAfterClose};
         return r;
     };
-    model.core().setPill(Pill::initial());
+    coreState(model).setPill(Pill::initial());
     trackers::takeReviewRequests(model,
                                  {titled(request(1), "Open", kHour), titled(request(2), "Before", -kHour),
                                   titled(request(2), "After", kHour), titled(request(3), "Raised", kHour),
@@ -163,13 +180,15 @@ TEST_F(ReviewCards, OneReadDecidesAsItsRequestsTakenOneAfterTheOther) {
         EXPECT_EQ(l->status, e.status);
         EXPECT_EQ(l->title, QLatin1String(e.title));
     }
-    EXPECT_EQ(std::ranges::count_if(model.core().loops(), [](const Loop& l) { return l.id == u"github:4"; }), 1);
+    EXPECT_EQ(
+        std::ranges::count_if(coreState(model).loops(), [](const Loop& l) { return l.id == u"github:4"; }),
+        1);
 
     // The pill is refreshed when the read is over, and left free.
-    EXPECT_FALSE(model.core().pillRefreshHeld);
-    const Pill after = model.core().pill();
-    model.refreshPill();
-    EXPECT_EQ(model.core().pill(), after);
+    EXPECT_FALSE(coreState(model).pillRefreshHeld);
+    const Pill after = coreState(model).pill();
+    refreshPill(model);
+    EXPECT_EQ(coreState(model).pill(), after);
     EXPECT_FALSE(after == Pill::initial());
 }
 
@@ -192,7 +211,7 @@ TEST_F(ReviewCards, CompleteReadClosesAndPrunesWhatIsNoLongerListed) {
     const auto edited = [this](std::function<void(Loop&)> change) {
         return [=, this](AppModel& m, qint64 id) {
             store(id, Loop::Status::open);
-            m.changeLoop(QStringLiteral("github:") + QString::number(id), change);
+            changeLoop(m, QStringLiteral("github:") + QString::number(id), change);
         };
     };
     using S = Loop::Status;
@@ -215,7 +234,7 @@ TEST_F(ReviewCards, CompleteReadClosesAndPrunesWhatIsNoLongerListed) {
     };
     for (const bool complete : {true, false}) {
         SCOPED_TRACE(complete ? "complete" : "not complete");
-        model.core().setLoops({});
+        coreState(model).setLoops({});
         std::vector<ReviewRequest> read;
         qint64 id = 0;
         for (const Case& c : cases) {
@@ -223,7 +242,7 @@ TEST_F(ReviewCards, CompleteReadClosesAndPrunesWhatIsNoLongerListed) {
             if (c.listed)
                 read.push_back(request(id, 3 * kDay + kHour)); // updated before every close
         }
-        model.addLoop(test::loop(QStringLiteral("gmail:1")));
+        addLoop(model, test::loop(QStringLiteral("gmail:1")));
         const qsizetype entriesBefore = closedOnItsOwnEntries();
 
         trackers::takeReviewRequests(model, read, complete);
@@ -245,7 +264,7 @@ TEST_F(ReviewCards, CompleteReadClosesAndPrunesWhatIsNoLongerListed) {
         }
         EXPECT_EQ(closed, complete ? 1 : 0);
         EXPECT_EQ(closedOnItsOwnEntries() - entriesBefore, closed);
-        EXPECT_TRUE(model.findLoop(QStringLiteral("gmail:1"))); // other cards stay
+        EXPECT_TRUE(findLoop(model, QStringLiteral("gmail:1"))); // other cards stay
     }
 }
 

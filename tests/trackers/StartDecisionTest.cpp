@@ -2,23 +2,40 @@
 // sentences, the hand-off, known reporters and the source lease, the
 // passing errors, taking back a counted start, and the agent's prompt.
 
+#include "trackers/StartDecision.h"
+#include "foundation/APIError.h"
+#include "foundation/HttpClient.h"
 #include "foundation/Keychain.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
 #include "model/Activity.h"
-#include "model/AppModel.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
+#include "model/FixRecords.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/PromiseRef.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 #include "model/records/CardWork.h"
+#include "model/records/CodingAgent.h"
+#include "model/records/PeopleBook.h"
+#include "model/records/Relationship.h"
 #include "state/Preferences.h"
 #include "trackers/AutoStartSettings.h"
 #include "trackers/KnownReporters.h"
-#include "trackers/StartDecision.h"
 
 #include "tests/support/ModelEnv.h"
 #include "tests/support/StoredRenewal.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -32,13 +49,14 @@ const FixTracker kGitHub{FiledIssue::Tracker::github, QStringLiteral("acme/app")
 const FixTracker kLinear{FiledIssue::Tracker::linear, QStringLiteral("team-1"), QStringLiteral("Platform")};
 
 struct World {
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     World() {
         test::setNow(model, Timestamp{kNow});
-        model.core().mutatePrefs([](Preferences& p) {
+        coreState(model).mutatePrefs([](Preferences& p) {
             p.priorityPeople = {QStringLiteral("dana@acme.com"), QStringLiteral("org:globex.com")};
         });
-        model.list().mutateRelationships([](TextMap<Relationship>& all) {
+        listState(model).mutateRelationships([](TextMap<Relationship>& all) {
             Relationship answered;
             answered.theyAnswered = 1;
             all[QStringLiteral("lee@initech.com")] = answered;
@@ -48,10 +66,11 @@ struct World {
         replied.kind = Activity::Kind::replied;
         replied.slack = SlackRef{};
         replied.slack->sender = QStringLiteral("U-SAM");
-        model.list().mutateActivity([&](std::vector<Activity>& all) { all.push_back(replied); });
+        listState(model).mutateActivity([&](std::vector<Activity>& all) { all.push_back(replied); });
     }
     void settings(FixAutoStart s, const FixTracker& t = kGitHub) {
-        model.core().mutatePrefs([&](Preferences& p) { p.fixAutoStart[trackers::autoStartKey(t.tracker, t.id)] = s; });
+        coreState(model).mutatePrefs(
+            [&](Preferences& p) { p.fixAutoStart[trackers::autoStartKey(t.tracker, t.id)] = s; });
     }
 };
 
@@ -227,7 +246,8 @@ TEST(StartDecision, TheHandOffFollowsTheTrackersAgent) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         World w;
-        w.model.sources().mutateSecrets([](TextMap<QString>& all) { all[QString(Keychain::cursorApiKey)] = QStringLiteral("k"); });
+        sourcesState(w.model).mutateSecrets(
+            [](TextMap<QString>& all) { all[QString(Keychain::cursorApiKey)] = QStringLiteral("k"); });
         w.settings(row.settings, row.tracker);
         EXPECT_EQ(trackers::autoStartHandoff(w.model, fixCard(), row.tracker.tracker, row.tracker.id), row.handoff);
     }
@@ -274,16 +294,17 @@ TEST(KnownReporters, TheLeaseCountsOnlyWhileItIsThisComputersAndUnexpired) {
     card.source = Loop::Source::slack;
     EXPECT_TRUE(trackers::holdsSourceLease(w.model, card));
 
-    w.model.sources().mutateSecrets([](TextMap<QString>& all) {
+    sourcesState(w.model).mutateSecrets([](TextMap<QString>& all) {
         all[QString(Keychain::brenvixSession)] = QStringLiteral("s");
         all[QString(Keychain::brenvixRenewal)] = test::storedRenewalText();
     });
-    w.model.core().mutatePrefs([](Preferences& p) {
+    coreState(w.model).mutatePrefs([](Preferences& p) {
         p.dataSharingAgreedAt = Timestamp{1};
         p.dataSharingVersion = 1000;
     });
     EXPECT_FALSE(trackers::holdsSourceLease(w.model, card));
-    w.model.sources().slackIdentity = SlackIdentity{QStringLiteral("U1"), QStringLiteral("T1"), QString()};
+    sourcesState(w.model).slackIdentity =
+        SlackIdentity{QStringLiteral("U1"), QStringLiteral("T1"), QString()};
     const struct {
         bool mine;
         double expiresIn;
@@ -293,7 +314,8 @@ TEST(KnownReporters, TheLeaseCountsOnlyWhileItIsThisComputersAndUnexpired) {
         SourceLease lease;
         lease.mine = row.mine;
         lease.expiresAt = Timestamp{kNow + row.expiresIn};
-        w.model.sync().mutateSourceLeases([&](TextMap<SourceLease>& all) { all[QStringLiteral("slack:T1")] = lease; });
+        syncState(w.model).mutateSourceLeases(
+            [&](TextMap<SourceLease>& all) { all[QStringLiteral("slack:T1")] = lease; });
         EXPECT_EQ(trackers::holdsSourceLease(w.model, card), row.holds) << row.mine << " " << row.expiresIn;
     }
 }
@@ -323,7 +345,7 @@ TEST(StartDecision, TakingBackAStartRemovesOnlyItsFirstEntry) {
     World w;
     const Timestamp at{kNow - 100};
     trackers::forgetAutoStart(w.model, at, kGitHub.tracker, kGitHub.id);
-    EXPECT_TRUE(w.model.core().prefs().fixAutoStart.empty());
+    EXPECT_TRUE(coreState(w.model).prefs().fixAutoStart.empty());
 
     FixAutoStart s = on();
     s.starts = {Timestamp{kNow - 300}, at, Timestamp{kNow - 50}, at};
@@ -376,7 +398,7 @@ TEST(KnownReporters, TheSenderNoteNamesAnUnconfirmedSender) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         World w;
-        w.model.core().mutatePrefs([](Preferences& p) { p.fixTracker = kGitHub; });
+        coreState(w.model).mutatePrefs([](Preferences& p) { p.fixTracker = kGitHub; });
         FixAutoStart s = on();
         s.isOn = row.isOn;
         w.settings(s);

@@ -4,9 +4,13 @@
 // works.
 #include "shell/HiddenIconNotice.h"
 
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
+#include "model/OwnedModel.h"
+#include "model/Toast.h"
 #include "platform/UserDefaults.h"
 #include "shell/Tasks.h"
 #include "tests/support/Async.h"
@@ -14,6 +18,7 @@
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -22,20 +27,21 @@ struct NoticeWorld {
     QTemporaryDir home;
     UserDefaults defaults{home.filePath(QStringLiteral("defaults.json"))};
     test::ModelWorld world;
-    AppModel model{env()};
+    OwnedModel modelOwned{env()};
+    AppModel& model = *modelOwned;
     std::vector<Notifier::Notification> posted;
     Notifier::Authorization allowed = Notifier::Authorization::authorized;
 
-    AppModel::Env env() {
-        AppModel::Env e = world.env();
+    AppModelEnv env() {
+        AppModelEnv e = world.env();
         e.defaults = &defaults;
         return e;
     }
     NoticeWorld() {
-        model.core().savingStopped = true;
-        model.core().mutatePrefs([](Preferences& p) { p.hasOnboarded = true; });
-        model.list().notifier->deliver = [this](const Notifier::Notification& n) { posted.push_back(n); };
-        model.list().notifier->authorization = [this] { return allowed; };
+        coreState(model).savingStopped = true;
+        coreState(model).mutatePrefs([](Preferences& p) { p.hasOnboarded = true; });
+        listState(model).notifier->deliver = [this](const Notifier::Notification& n) { posted.push_back(n); };
+        listState(model).notifier->authorization = [this] { return allowed; };
     }
     bool told() const { return defaults.boolValue(QStringLiteral("iconHiddenTold")).value_or(false); }
 };
@@ -43,7 +49,7 @@ struct NoticeWorld {
 TEST(HiddenIconNotice, ComesOnceEightSecondsAfterTheStartWithoutATray) {
     NoticeWorld w;
     test::quietTaskBeats(w.model, true);
-    w.model.taskBeats.menuBarCheck = shell::defaultTaskBeats().menuBarCheck;
+    taskBeats(w.model).menuBarCheck = shell::defaultTaskBeats().menuBarCheck;
     shell::startTasks(w.model);
     w.world.clock.advance(7.9);
     EXPECT_TRUE(w.posted.empty());
@@ -80,7 +86,7 @@ TEST(HiddenIconNotice, AnyFailedTestEndsItWithoutATrace) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         NoticeWorld w;
-        w.model.core().mutatePrefs([&](Preferences& p) { p.hasOnboarded = c.onboarded; });
+        coreState(w.model).mutatePrefs([&](Preferences& p) { p.hasOnboarded = c.onboarded; });
         if (c.told)
             w.defaults.set(QStringLiteral("iconHiddenTold"), true);
         w.allowed = c.allowed;
@@ -102,8 +108,8 @@ TEST(HiddenIconNotice, NamesTheShortcutOnlyWhileItWorks) {
         SCOPED_TRACE(testing::Message() << c.setting << c.registered);
         NoticeWorld w;
         w.allowed = Notifier::Authorization::provisional;
-        w.model.core().mutatePrefs([&](Preferences& p) { p.globalShortcut = c.setting; });
-        w.model.list().setShortcutRegistered(c.registered);
+        coreState(w.model).mutatePrefs([&](Preferences& p) { p.globalShortcut = c.setting; });
+        listState(w.model).setShortcutRegistered(c.registered);
         test::finish(shell::tellIconHidden(w.model, [] { return true; }));
         ASSERT_EQ(w.posted.size(), 1u);
         EXPECT_EQ(w.posted.front().body, QString::fromLatin1(c.body));

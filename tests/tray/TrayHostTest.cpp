@@ -3,8 +3,9 @@
 // pill's text, and its menu's "Settings…" opens the settings window.
 #include "shell/Tray.h"
 
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "platform/UserDefaults.h"
 #include "shell/WindowRegistry.h"
 #include "tests/support/Async.h"
@@ -46,15 +47,16 @@ TEST(TrayHost, TheIconSitsInTheTrayWithThePillAsItsToolTip) {
     // trayer takes a moment to start.
     ASSERT_TRUE(test::spinUntil([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 10000));
 
-    AppModel model(test::modelEnv());
-    model.core().setLoops({test::loop("a"), test::loop("b")});
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
+    coreState(model).setLoops({test::loop("a"), test::loop("b")});
     test::LogCapture log;
     shell::Tray tray(model, {});
     EXPECT_FALSE(log.all().contains("No system tray")) << log.all().toStdString();
     EXPECT_TRUE(tray.icon().isVisible());
     EXPECT_EQ(tray.menuBarButton(), &tray.icon());
     EXPECT_FALSE(shell::Tray::menuBarIconHidden());
-    EXPECT_EQ(tray.icon().toolTip(), model.core().pill().text);
+    EXPECT_EQ(tray.icon().toolTip(), coreState(model).pill().text);
     EXPECT_EQ(tray.icon().toolTip(), "2");
 
     // The icon's window is taken into the tray's window.
@@ -80,7 +82,8 @@ TEST(TrayHost, AClosingWindowFliesIntoTheIcon) {
     if (qEnvironmentVariableIsEmpty("BRENVIX_TRAY_HOST_TEST"))
         GTEST_SKIP() << "needs a tray: runs only under tests/run-with-xvfb.sh --tray-host";
     ASSERT_TRUE(test::spinUntil([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 10000));
-    AppModel model(test::modelEnv());
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
     shell::Tray tray(model, {});
     ASSERT_TRUE(test::spinUntil([&] { return trayIconPlace().has_value(); }, 10000));
     test::QmlWindow w(R"(import QtQuick
@@ -100,7 +103,8 @@ TEST(TrayHost, TheIconsPlaceGoesWithTheTray) {
     if (qEnvironmentVariableIsEmpty("BRENVIX_TRAY_HOST_TEST"))
         GTEST_SKIP() << "needs a tray: runs only under tests/run-with-xvfb.sh --tray-host";
     ASSERT_TRUE(test::spinUntil([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 10000));
-    AppModel model(test::modelEnv());
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
     {
         shell::Tray tray(model, {});
         ASSERT_TRUE(test::spinUntil([&] { return trayIconPlace().has_value(); }, 10000));
@@ -142,9 +146,10 @@ TEST(TrayHost, TheMenusSettingsOpensTheSettingsWindow) {
     QTemporaryDir dir;
     UserDefaults defaults(dir.filePath(QStringLiteral("defaults.json")));
     test::ModelWorld world;
-    AppModel::Env env = world.env();
+    AppModelEnv env = world.env();
     env.defaults = &defaults;
-    AppModel model(env);
+    OwnedModel modelOwned(env);
+    AppModel& model = *modelOwned;
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     shell::WindowRegistry windows(engine, model);

@@ -3,10 +3,15 @@
 // drop-down panel, and leaving it is a look at the list.
 #include "shell/Tray.h"
 
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/Toast.h"
 #include "panel/PanelView.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/LoopFixtures.h"
@@ -16,12 +21,13 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QQuickItem>
 #include <QTest>
 #include <QWindow>
-#include <QEvent>
 #include <gtest/gtest.h>
 #include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -39,13 +45,14 @@ class TrayTest : public ::testing::Test {
             item.addedAt = i + 1 == count ? now - 60 : now - 3600;
             loops.push_back(item);
         }
-        model.day().setLastLookedAt(now - 600);
-        model.core().setLoops(loops);
+        dayState(model).setLastLookedAt(now - 600);
+        coreState(model).setLoops(loops);
     }
 
     const Timestamp now = test::local(test::kWednesday, 10, 0);
     test::ModelWorld world;
-    AppModel model{world.env()};
+    OwnedModel modelOwned{world.env()};
+    AppModel& model = *modelOwned;
 };
 
 TEST_F(TrayTest, WithoutATrayTheAppRunsOnAndSaysSoInItsLog) {
@@ -88,9 +95,9 @@ TEST_F(TrayTest, TheToolTipAndTheMenuFollowThePill) {
 TEST_F(TrayTest, AClickOpensThePanelAndLeavingItIsALook) {
     setItems(2);
     shell::Tray tray(model, {});
-    ASSERT_TRUE(model.core().pill().hasNew);
+    ASSERT_TRUE(coreState(model).pill().hasNew);
     const auto opened = [&]() -> std::optional<Timestamp> {
-        const auto& at = model.list().listOpenedAt;
+        const auto& at = listState(model).listOpenedAt;
         const auto it = at.find(UsageEvent::Surface::panel);
         return it == at.end() ? std::nullopt : std::optional<Timestamp>(it->second);
     };
@@ -119,8 +126,8 @@ TEST_F(TrayTest, AClickOpensThePanelAndLeavingItIsALook) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
     QCoreApplication::processEvents();
     EXPECT_FALSE(panel.isVisible());
-    EXPECT_EQ(model.day().lastLookedAt(), now + 5);
-    EXPECT_FALSE(model.core().pill().hasNew);
+    EXPECT_EQ(dayState(model).lastLookedAt(), now + 5);
+    EXPECT_FALSE(coreState(model).pill().hasNew);
 
     // The click on the icon that took the focus from the panel does not open
     // it again.

@@ -3,12 +3,23 @@
 // The decisions model and Gmail are fakes on 127.0.0.1.
 
 #include "triage/AnsweredElsewhere.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/Keychain.h"
+#include "foundation/Timestamp.h"
+#include "model/Activity.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
+#include "model/records/EmailMessage.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeMailbox.h"
 #include "tests/support/LoopFixtures.h"
@@ -16,7 +27,10 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QUrl>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::answered_elsewhere {
 namespace {
@@ -41,10 +55,10 @@ struct AnswerWorld : test::ServedModel {
 
     AnswerWorld() {
         agree(true);
-        model->core().exactNow = kNow;
-        model->sources().setSecrets({{QString(Keychain::openaiApiKey), QStringLiteral("sk-test")},
-                                     {QString(Keychain::slackUserToken), QStringLiteral("xoxp-test")}});
-        model->sources().setGoogleAccounts({account});
+        coreState(*model).exactNow = kNow;
+        sourcesState(*model).setSecrets({{QString(Keychain::openaiApiKey), QStringLiteral("sk-test")},
+                                         {QString(Keychain::slackUserToken), QStringLiteral("xoxp-test")}});
+        sourcesState(*model).setGoogleAccounts({account});
         server.on("POST", kDecisions, [this](const test::FakeHttpServer::Request& r) {
             inputs.push_back(r.json().value("input").toString());
             if (status != 200)
@@ -55,7 +69,7 @@ struct AnswerWorld : test::ServedModel {
             return Reply::json(200, QJsonDocument(QJsonObject{{"answers", answers}}).toJson(QJsonDocument::Compact));
         });
     }
-    const Loop& card(const QString& id) const { return *model->findLoop(id); }
+    const Loop& card(const QString& id) const { return *findLoop(*model, id); }
     bool closed(const QString& id) const { return card(id).status == Loop::Status::done; }
 };
 
@@ -140,9 +154,8 @@ TEST(AnsweredElsewhere, OnlyAConfidentYesClosesAStillUnchangedCard) {
         w.probability = c.probability;
         w.status = c.status;
         const Loop card = slackCard(QStringLiteral("slack:C1:1.0"), QStringLiteral("C1"), QStringLiteral("1.0"), kNow - 60);
-        w.model->addLoop(card);
-        if (c.changed)
-            w.model->changeLoop(card.id, [](Loop& l) { l.receivedAt = kNow; });
+        addLoop(*w.model, card);
+        if (c.changed) changeLoop(*w.model, card.id, [](Loop& l) { l.receivedAt = kNow; });
         const AnswerCheckOutcome outcome = test::finish(google::closeIfAnswered(
             *w.model, card, QStringLiteral("Sent it."), QStringLiteral("email"), QStringLiteral("Answered by email")));
         EXPECT_EQ(outcome, c.outcome) << c.name;
@@ -151,11 +164,11 @@ TEST(AnsweredElsewhere, OnlyAConfidentYesClosesAStillUnchangedCard) {
             continue;
         EXPECT_EQ(w.card(card.id).resolution, QStringLiteral("Answered by email"));
         EXPECT_EQ(w.card(card.id).closedByJudgment, true);
-        ASSERT_EQ(w.model->list().activity().size(), 1u);
-        const Activity& entry = w.model->list().activity().back();
+        ASSERT_EQ(listState(*w.model).activity().size(), 1u);
+        const Activity& entry = listState(*w.model).activity().back();
         EXPECT_EQ(entry.kind, Activity::Kind::closedOnItsOwn);
-        ASSERT_TRUE(w.model->core().toast().has_value());
-        EXPECT_EQ(w.model->core().toast()->logged, TextList{entry.id});
+        ASSERT_TRUE(coreState(*w.model).toast().has_value());
+        EXPECT_EQ(coreState(*w.model).toast()->logged, TextList{entry.id});
     }
 }
 
@@ -185,7 +198,7 @@ TEST(AnsweredElsewhere, PartialReplyKeepsTheCardOpenOnlyBelowAHalf) {
             card.judgment = Judgment{};
             card.judgment->directAsk = *c.directAsk;
         }
-        w.model->addLoop(card);
+        addLoop(*w.model, card);
         EmailMessage reply;
         reply.id = QStringLiteral("r1");
         reply.body = c.reply;
@@ -207,14 +220,15 @@ TEST(AnsweredElsewhere, PartialReplyReadsAnEmptyBodyFromGmail) {
     Loop card = mailCard(QStringLiteral("gmail:t1"), QStringLiteral("sam@x.example"), kNow - 3600);
     card.judgment = Judgment{};
     card.judgment->directAsk = 0.9;
-    w.model->addLoop(card);
+    addLoop(*w.model, card);
     w.mailbox.add(test::FakeMail{"r1", "t1", kMe, "sam@x.example", "Re: Budget", "Approved the first half.",
                                  qint64(kNow.unixSeconds()) - 60, {"SENT"}, {}, "text/plain"});
     EmailMessage reply;
     reply.id = QStringLiteral("r1");
     EXPECT_FALSE(test::finish(google::partlyAnswered(*w.model, card, reply, std::nullopt)));
     EXPECT_TRUE(w.inputs.empty());
-    EXPECT_TRUE(test::finish(google::partlyAnswered(*w.model, card, reply, GmailClient(w.account.auth, w.model->env().endpoints.gmail))));
+    EXPECT_TRUE(test::finish(google::partlyAnswered(
+        *w.model, card, reply, GmailClient(w.account.auth, envOf(*w.model).endpoints.gmail))));
     ASSERT_EQ(w.inputs.size(), 1u);
     EXPECT_TRUE(w.inputs.front().contains(QStringLiteral("Approved the first half.")));
 }
@@ -253,7 +267,8 @@ TEST(AnsweredElsewhere, ChannelMessageCandidates) {
     };
     for (const Case& c : cases) {
         AnswerWorld w;
-        w.model->addLoop(slackCard(QStringLiteral("slack:C1:") + cardTs, QStringLiteral("C1"), cardTs, cardAt));
+        addLoop(*w.model,
+                slackCard(QStringLiteral("slack:C1:") + cardTs, QStringLiteral("C1"), cardTs, cardAt));
         test::finish(google::checkChannelAnswers(*w.model, c.event));
         EXPECT_EQ(w.inputs.size(), c.asked ? 1u : 0u) << c.name;
         EXPECT_EQ(w.closed(QStringLiteral("slack:C1:") + cardTs), c.asked) << c.name;
@@ -267,12 +282,13 @@ TEST(AnsweredElsewhere, AtMostThreeAskedAndEachPairOnce) {
     AnswerWorld w;
     w.probability = 0.3;
     for (int i = 0; i < 4; ++i)
-        w.model->addLoop(mailCard(QStringLiteral("gmail:t%1").arg(i), QStringLiteral("Sam@X.example"), kNow - 600 + i));
-    w.model->addLoop(mailCard(QStringLiteral("gmail:later"), QStringLiteral("sam@x.example"), kNow + 10));
-    w.model->addLoop(mailCard(QStringLiteral("gmail:else"), QStringLiteral("kim@x.example"), kNow - 600));
-    w.model->sources().slackDMPartners = {{QStringLiteral("D1"), QStringLiteral("USAM")}};
-    w.model->sources().slackNames = {{QStringLiteral("USAM"), QStringLiteral("Sam Ortiz")}};
-    w.model->sources().slackEmails = {{QStringLiteral("USAM"), QStringLiteral("sam@x.example")}};
+        addLoop(*w.model, mailCard(QStringLiteral("gmail:t%1").arg(i), QStringLiteral("Sam@X.example"),
+                                   kNow - 600 + i));
+    addLoop(*w.model, mailCard(QStringLiteral("gmail:later"), QStringLiteral("sam@x.example"), kNow + 10));
+    addLoop(*w.model, mailCard(QStringLiteral("gmail:else"), QStringLiteral("kim@x.example"), kNow - 600));
+    sourcesState(*w.model).slackDMPartners = {{QStringLiteral("D1"), QStringLiteral("USAM")}};
+    sourcesState(*w.model).slackNames = {{QStringLiteral("USAM"), QStringLiteral("Sam Ortiz")}};
+    sourcesState(*w.model).slackEmails = {{QStringLiteral("USAM"), QStringLiteral("sam@x.example")}};
     const SlackMessageEvent dm = userMessage("D1", "im", kNow, "Approved.");
 
     test::finish(google::checkDirectMessageAnswers(*w.model, dm));
@@ -292,13 +308,14 @@ TEST(AnsweredElsewhere, AtMostThreeAskedAndEachPairOnce) {
     AnswerWorld failing;
     failing.status = 500;
     for (int i = 0; i < 3; ++i)
-        failing.model->addLoop(mailCard(QStringLiteral("gmail:t%1").arg(i), QStringLiteral("sam@x.example"), kNow - 600));
-    failing.model->sources().slackDMPartners = w.model->sources().slackDMPartners;
-    failing.model->sources().slackNames = w.model->sources().slackNames;
-    failing.model->sources().slackEmails = w.model->sources().slackEmails;
+        addLoop(*failing.model,
+                mailCard(QStringLiteral("gmail:t%1").arg(i), QStringLiteral("sam@x.example"), kNow - 600));
+    sourcesState(*failing.model).slackDMPartners = sourcesState(*w.model).slackDMPartners;
+    sourcesState(*failing.model).slackNames = sourcesState(*w.model).slackNames;
+    sourcesState(*failing.model).slackEmails = sourcesState(*w.model).slackEmails;
     test::finish(google::checkDirectMessageAnswers(*failing.model, dm));
     EXPECT_EQ(failing.inputs.size(), 1u);
-    EXPECT_EQ(failing.model->sync().answerMailChecked.count(), 0);
+    EXPECT_EQ(syncState(*failing.model).answerMailChecked.count(), 0);
 }
 
 // The Sent folder: listings recorded by query; two messages to Dana.
@@ -322,7 +339,8 @@ struct SentWorld : AnswerWorld {
                                    qint64(kNow.unixSeconds()) - 50, {"SENT"}, {{"Bcc", "dana@acme.example"}}, "text/plain"});
     }
     void check() {
-        test::finish(google::checkSentMailAnswers(*model, GmailClient(account.auth, model->env().endpoints.gmail), kMe));
+        test::finish(google::checkSentMailAnswers(
+            *model, GmailClient(account.auth, envOf(*model).endpoints.gmail), kMe));
     }
 };
 
@@ -330,13 +348,14 @@ TEST(AnsweredElsewhere, SentMailLooksBackOncePerVersionAndEveryFiveMinutes) {
     SentWorld w;
     w.probability = 0.5; // not answered: the cards stay and the runs repeat
     const Timestamp at = Timestamp::fromUnixSeconds(1'799'990'000);
-    w.model->addLoop(slackCard(QStringLiteral("slack:C1:a"), QStringLiteral("C1"), QStringLiteral("1.0"), at));
+    addLoop(*w.model,
+            slackCard(QStringLiteral("slack:C1:a"), QStringLiteral("C1"), QStringLiteral("1.0"), at));
     Loop second = slackCard(QStringLiteral("slack:C2:b"), QStringLiteral("C2"), QStringLiteral("2.0"), at + 500);
     second.counterpartEmail = QStringLiteral("dana@acme.example");
-    w.model->addLoop(second);
+    addLoop(*w.model, second);
     Loop other = slackCard(QStringLiteral("slack:C3:c"), QStringLiteral("C3"), QStringLiteral("3.0"), at + 900);
     other.counterpartEmail = QStringLiteral("{is:starred}@x.example");
-    w.model->addLoop(other);
+    addLoop(*w.model, other);
 
     w.check();
     EXPECT_EQ(w.queries, (std::vector<QString>{
@@ -350,11 +369,11 @@ TEST(AnsweredElsewhere, SentMailLooksBackOncePerVersionAndEveryFiveMinutes) {
     EXPECT_EQ(w.mailbox.fetches(QStringLiteral("s2")), 1);
 
     w.queries.clear();
-    w.model->core().exactNow = kNow + 299;
+    coreState(*w.model).exactNow = kNow + 299;
     w.check();
     EXPECT_TRUE(w.queries.empty());
 
-    w.model->core().exactNow = kNow + 300;
+    coreState(*w.model).exactNow = kNow + 300;
     w.check();
     EXPECT_EQ(w.queries, (std::vector<QString>{"in:sent after:1799990000 {to:dana@acme.example} #25"}));
     // Messages read before are not fetched again, and no pair is asked twice.
@@ -363,8 +382,8 @@ TEST(AnsweredElsewhere, SentMailLooksBackOncePerVersionAndEveryFiveMinutes) {
 
     // A new message in a card's thread makes a new version, looked back again.
     w.queries.clear();
-    w.model->changeLoop(QStringLiteral("slack:C1:a"), [&](Loop& l) { l.receivedAt = at + 10; });
-    w.model->core().exactNow = kNow + 600;
+    changeLoop(*w.model, QStringLiteral("slack:C1:a"), [&](Loop& l) { l.receivedAt = at + 10; });
+    coreState(*w.model).exactNow = kNow + 600;
     w.check();
     EXPECT_EQ(w.queries.front(), QStringLiteral("in:sent to:Dana@Acme.example after:1799990010 #5"));
     EXPECT_EQ(w.mailbox.fetches(QStringLiteral("s1")), 2);

@@ -4,12 +4,25 @@
 
 #include "triage/AsksSettled.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/Keychain.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "model/Activity.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
+#include "model/EmailAddress.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
+#include "model/Toast.h"
+#include "model/records/EmailMessage.h"
 #include "tests/support/Async.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ServedModel.h"
@@ -18,6 +31,8 @@
 #include <QJsonDocument>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::asks_settled {
 namespace {
@@ -39,8 +54,8 @@ struct SettleWorld : test::ServedModel {
 
     SettleWorld() {
         agree(true);
-        model->core().exactNow = kNow;
-        model->sources().setSecrets({{QString(Keychain::openaiApiKey), QStringLiteral("sk-test")}});
+        coreState(*model).exactNow = kNow;
+        sourcesState(*model).setSecrets({{QString(Keychain::openaiApiKey), QStringLiteral("sk-test")}});
         server.on("POST", kDecisions, [this](const test::FakeHttpServer::Request& r) {
             inputs.push_back(r.json().value("input").toString());
             if (meanwhile)
@@ -53,9 +68,9 @@ struct SettleWorld : test::ServedModel {
             return Reply::json(200, QJsonDocument(QJsonObject{{"answers", answers}}).toJson(QJsonDocument::Compact));
         });
     }
-    const Loop& card(const QString& id) const { return *model->findLoop(id); }
+    const Loop& card(const QString& id) const { return *findLoop(*model, id); }
     bool closed(const QString& id) const { return card(id).status == Loop::Status::done; }
-    bool checked(const QString& key) const { return model->sync().answerMailChecked.contains(key); }
+    bool checked(const QString& key) const { return syncState(*model).answerMailChecked.contains(key); }
 };
 
 Loop mailAsk(const QString& thread, Timestamp received = kAsked) {
@@ -171,7 +186,7 @@ TEST(AsksSettled, OnlyAClearYesClosesAndEachPairIsAskedOnce) {
     for (const Case& c : cases) {
         SettleWorld w;
         w.probability = c.probability;
-        w.model->addLoop(mailAsk(QStringLiteral("t1")));
+        addLoop(*w.model, mailAsk(QStringLiteral("t1")));
         const EmailMessage message =
             laterMail(QStringLiteral("t1"), QString::fromLatin1(c.fromName), QString::fromLatin1(c.fromAddress));
         test::finish(triage::checkAsksSettledByMail(*w.model, message));
@@ -185,13 +200,13 @@ TEST(AsksSettled, OnlyAClearYesClosesAndEachPairIsAskedOnce) {
             continue;
         const QString resolution = QString::fromLatin1(c.resolution);
         EXPECT_EQ(w.card(QStringLiteral("gmail:t1")).resolution, resolution) << c.name;
-        ASSERT_EQ(w.model->list().activity().size(), 1u) << c.name;
-        const Activity& entry = w.model->list().activity().back();
+        ASSERT_EQ(listState(*w.model).activity().size(), 1u) << c.name;
+        const Activity& entry = listState(*w.model).activity().back();
         EXPECT_EQ(entry.kind, Activity::Kind::closedOnItsOwn) << c.name;
         EXPECT_EQ(entry.text, resolution) << c.name;
         EXPECT_EQ(entry.judged, true) << c.name;
-        ASSERT_TRUE(w.model->core().toast().has_value()) << c.name;
-        const Toast& toast = *w.model->core().toast();
+        ASSERT_TRUE(coreState(*w.model).toast().has_value()) << c.name;
+        const Toast& toast = *coreState(*w.model).toast();
         EXPECT_EQ(toast.text, resolution) << c.name;
         EXPECT_TRUE(toast.undo && toast.undo->id == QStringLiteral("gmail:t1")) << c.name;
         EXPECT_EQ(toast.logged, TextList{entry.id}) << c.name;
@@ -201,14 +216,14 @@ TEST(AsksSettled, OnlyAClearYesClosesAndEachPairIsAskedOnce) {
 TEST(AsksSettled, AFailedRequestStoresNothingAndAsksNoFurtherCard) {
     SettleWorld w;
     w.status = 400; // refused, without pausing the AI
-    w.model->addLoop(mailAsk(QStringLiteral("t1"), kAsked));
+    addLoop(*w.model, mailAsk(QStringLiteral("t1"), kAsked));
     Loop second = mailAsk(QStringLiteral("t1"), kAsked + 60);
     second.id = QStringLiteral("gmail:t1:second");
-    w.model->addLoop(second);
+    addLoop(*w.model, second);
     const EmailMessage message = laterMail(QStringLiteral("t1"), QStringLiteral("Sam"), QStringLiteral("sam@x.example"));
     test::finish(triage::checkAsksSettledByMail(*w.model, message));
     EXPECT_EQ(w.inputs.size(), 1u);
-    EXPECT_TRUE(w.model->sync().answerMailChecked.order().empty());
+    EXPECT_TRUE(syncState(*w.model).answerMailChecked.order().empty());
     // The model is back: the same pair is judged then.
     w.status = 200;
     test::finish(triage::checkAsksSettledByMail(*w.model, message));
@@ -232,9 +247,9 @@ TEST(AsksSettled, LeavesACardThatChangedOrWasBroughtBackSince) {
         SettleWorld w;
         Loop card = mailAsk(QStringLiteral("t1"));
         card.broughtBackAt = c.broughtBackAt;
-        w.model->addLoop(card);
+        addLoop(*w.model, card);
         if (c.raisedMeanwhile)
-            w.meanwhile = [&] { w.model->changeLoop(card.id, [](Loop& l) { l.receivedAt = kNow - 60; }); };
+            w.meanwhile = [&] { changeLoop(*w.model, card.id, [](Loop& l) { l.receivedAt = kNow - 60; }); };
         test::finish(triage::checkAsksSettledByMail(*w.model, message));
         EXPECT_EQ(w.closed(card.id), c.closes) << c.name;
         EXPECT_EQ(w.inputs.size(), 1u) << c.name;
@@ -266,7 +281,7 @@ TEST(AsksSettled, InSlackOnlyTheAskersLaterQuietMessageIsJudged) {
         Judgment judgment = quiet();
         Loop card = slackAsk();
         c.change(event, judgment, card);
-        w.model->addLoop(card);
+        addLoop(*w.model, card);
         test::finish(triage::checkAsksSettledInSlack(*w.model, event, QStringLiteral("Never mind, found it"),
                                                      QStringLiteral("Dana Reyes"), judgment));
         EXPECT_EQ(w.inputs.size(), c.asked ? 1u : 0u) << c.name;
@@ -281,14 +296,14 @@ TEST(AsksSettled, InSlackOnlyTheAskersLaterQuietMessageIsJudged) {
 TEST(AsksSettled, NothingIsAskedWithoutConsent) {
     SettleWorld w;
     w.agree(false);
-    w.model->addLoop(mailAsk(QStringLiteral("t1")));
-    w.model->addLoop(slackAsk());
+    addLoop(*w.model, mailAsk(QStringLiteral("t1")));
+    addLoop(*w.model, slackAsk());
     test::finish(triage::checkAsksSettledByMail(
         *w.model, laterMail(QStringLiteral("t1"), QStringLiteral("Sam"), QStringLiteral("sam@x.example"))));
     test::finish(triage::checkAsksSettledInSlack(*w.model, danaWrites(), QStringLiteral("Found it"),
                                                  QStringLiteral("Dana"), quiet()));
     EXPECT_TRUE(w.inputs.empty());
-    EXPECT_TRUE(w.model->sync().answerMailChecked.order().empty());
+    EXPECT_TRUE(syncState(*w.model).answerMailChecked.order().empty());
 }
 
 } // namespace

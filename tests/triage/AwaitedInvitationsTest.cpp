@@ -2,15 +2,26 @@
 // of a card, and how passes over complete and incomplete reads raise, change,
 // close and remove them.
 
+#include "triage/AwaitedInvitations.h"
 #include "data/ActivityLog.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
 #include "foundation/ZonedDateText.h"
-#include "model/AppModel.h"
+#include "model/Activity.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
-#include "triage/AwaitedInvitations.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
+#include "model/OwnedModel.h"
+#include "model/records/Meeting.h"
 #include "tests/support/ModelEnv.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::awaited_invitations_test {
 namespace {
@@ -46,21 +57,25 @@ class AwaitedInvitations : public ::testing::Test {
 protected:
     void SetUp() override {
         test::setNow(model, kNow);
-        model.connectedAddresses = {QStringLiteral("Me@Acme.example")};
+        connectedAddresses(model) = {QStringLiteral("Me@Acme.example")};
     }
     void pass(const std::vector<AwaitedRSVP>& awaited, bool complete, const char* account = "Me@Acme.example") {
         triage::updateAwaitedRSVPs(model, awaited, QString::fromUtf8(account), complete, kUS, kUTC);
     }
     const Loop* card(const char* event, const char* account = "me@acme.example") const {
-        return model.findLoop(QStringLiteral("rsvp-wait:") + QString::fromUtf8(account) + u':' +
-                              QString::fromUtf8(event));
+        return findLoop(model, QStringLiteral("rsvp-wait:") + QString::fromUtf8(account) + u':' +
+                                   QString::fromUtf8(event));
     }
-    void later(double seconds) { test::setNow(model, Timestamp{model.core().exactNow.seconds + seconds}); }
+    void later(double seconds) {
+        test::setNow(model, Timestamp{coreState(model).exactNow.seconds + seconds});
+    }
     qsizetype closedOnItsOwnEntries() const {
-        return std::ranges::count_if(model.list().activity(),
-                                     [](const Activity& a) { return a.kind == Activity::Kind::closedOnItsOwn; });
+        return std::ranges::count_if(listState(model).activity(), [](const Activity& a) {
+            return a.kind == Activity::Kind::closedOnItsOwn;
+        });
     }
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
 };
 
 TEST_F(AwaitedInvitations, CardNamesWhoHasNotAnsweredAndWhen) {
@@ -82,15 +97,16 @@ TEST_F(AwaitedInvitations, CardNamesWhoHasNotAnsweredAndWhen) {
         {{guest("Me", "ME@acme.example")}, nullptr, nullptr},
     };
     for (const auto& c : cases) {
-        AppModel fresh{test::modelEnv()};
+        OwnedModel freshOwned{test::modelEnv()};
+        AppModel& fresh = *freshOwned;
         test::setNow(fresh, kNow);
-        fresh.connectedAddresses = {QStringLiteral("Me@Acme.example")};
+        connectedAddresses(fresh) = {QStringLiteral("Me@Acme.example")};
         triage::updateAwaitedRSVPs(fresh, {meeting("evt1", c.pending)}, QStringLiteral("Me@Acme.example"), true,
                                    kUS, kUTC);
-        const Loop* l = fresh.findLoop(QStringLiteral("rsvp-wait:me@acme.example:evt1"));
+        const Loop* l = findLoop(fresh, QStringLiteral("rsvp-wait:me@acme.example:evt1"));
         SCOPED_TRACE(c.who ? c.who : "no card");
         if (!c.who) {
-            EXPECT_TRUE(fresh.core().loops().empty());
+            EXPECT_TRUE(coreState(fresh).loops().empty());
             continue;
         }
         ASSERT_NE(l, nullptr);
@@ -167,12 +183,12 @@ TEST_F(AwaitedInvitations, PassesFollowTheAnswersAndCloseOnlyAfterCompleteReads)
     EXPECT_EQ(closedOnItsOwnEntries(), 1);
 
     // Dismissed while still awaited: it stays done and holds back a second card.
-    model.closeLoop(card("a")->id, QStringLiteral("Dismissed"), false, false);
+    closeLoop(model, card("a")->id, QStringLiteral("Dismissed"), false, false);
     const QString dismissedTitle = card("a")->title;
     pass({meeting("a", {guest("Ana", "ana@out.example")}, 2 * kDay)}, true);
     EXPECT_EQ(card("a")->status, Loop::Status::done);
     EXPECT_EQ(card("a")->title, dismissedTitle);
-    EXPECT_EQ(model.core().loops().size(), 2u);
+    EXPECT_EQ(coreState(model).loops().size(), 2u);
 
     // Two days after closing, only the card of the meeting no longer awaited goes.
     later(2 * kDay - kHour);
@@ -193,18 +209,18 @@ TEST_F(AwaitedInvitations, BroughtBackCardStaysOpen) {
     pass({meeting("a", {guest("Ana", "ana@out.example")})}, true);
     pass({}, true);
     ASSERT_EQ(card("a")->status, Loop::Status::done);
-    model.changeLoop(card("a")->id, [&](Loop& l) {
+    changeLoop(model, card("a")->id, [&](Loop& l) {
         l.status = Loop::Status::open;
         l.resolution.reset();
         l.closedAt.reset();
-        l.broughtBackAt = model.core().exactNow;
+        l.broughtBackAt = coreState(model).exactNow;
     });
     pass({}, true);
     EXPECT_EQ(card("a")->status, Loop::Status::open);
 }
 
 TEST_F(AwaitedInvitations, EachAccountHasItsOwnCards) {
-    model.connectedAddresses.push_back(QStringLiteral("me@home.example"));
+    connectedAddresses(model).push_back(QStringLiteral("me@home.example"));
     const AwaitedRSVP r = meeting("a", {guest("Ana", "ana@out.example")});
     pass({r}, true, "Me@Acme.example");
     pass({r}, true, "me@home.example");

@@ -5,12 +5,22 @@
 
 #include "triage/BringIn.h"
 
-#include "shell/GoogleSync.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
+#include "model/OwnedModel.h"
 #include "model/SourcesState.h"
-#include "ui/Notifier.h"
+#include "model/records/LeftOut.h"
+#include "model/records/SyncSteps.h"
+#include "shell/GoogleSync.h"
 #include "state/Preferences.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeMailbox.h"
@@ -20,8 +30,12 @@
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ServedModel.h"
 #include "triage/LeftOutStore.h"
+#include "ui/Notifier.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::bringintest {
 namespace {
@@ -71,23 +85,25 @@ LeftOut slackItem(const char* channelType, const char* channel, std::optional<QS
 struct BringInWorld {
     BringInWorld() {
         test::setNow(model, kNow);
-        model.core().mutatePrefs([](Preferences& p) {
+        coreState(model).mutatePrefs([](Preferences& p) {
             p.demoMode = false;
             p.shutdownHour = 18;
             p.slackWorkspace = QStringLiteral("T1");
         });
-        model.sources().setGoogleAccounts({test::googleAccount(kAccount)});
-        model.syncSteps = {shell::SyncStep{QLatin1StringView("count"), {}, [this](AppModel&, shell::SyncPass&) {
-                                               ++passes;
-                                               return noWork();
-                                           }}};
+        sourcesState(model).setGoogleAccounts({test::googleAccount(kAccount)});
+        syncSteps(model) = {
+            shell::SyncStep{QLatin1StringView("count"), {}, [this](AppModel&, shell::SyncPass&) {
+                                ++passes;
+                                return noWork();
+                            }}};
     }
     static QCoro::Task<void> noWork() { co_return; }
-    const Preferences& prefs() const { return model.core().prefs(); }
-    QString toast() const { return model.core().toast() ? model.core().toast()->text : QString(); }
+    const Preferences& prefs() const { return coreState(model).prefs(); }
+    QString toast() const { return coreState(model).toast() ? coreState(model).toast()->text : QString(); }
     void leaveOut(const LeftOut& item) { triage::recordLeftOut(model, item); }
     int passes = 0;
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
 };
 
 TEST(BringIn, WhatBringingBackChangesAndSays) {
@@ -126,7 +142,7 @@ TEST(BringIn, WhatBringingBackChangesAndSays) {
     };
     for (const Case& c : cases) {
         BringInWorld w;
-        w.model.core().mutatePrefs([&](Preferences& p) {
+        coreState(w.model).mutatePrefs([&](Preferences& p) {
             p.neverFrom = c.neverFrom;
             p.broughtInFrom = c.broughtInFrom;
             p.fewerFromPeople = c.fewerFrom;
@@ -146,9 +162,9 @@ TEST(BringIn, WhatBringingBackChangesAndSays) {
         // The mail waits for the pass started at once; the line no longer
         // shows it.
         EXPECT_EQ(w.passes, 1) << c.what;
-        EXPECT_TRUE(w.model.sources().broughtIn().contains(QStringLiteral("m1"))) << c.what;
+        EXPECT_TRUE(sourcesState(w.model).broughtIn().contains(QStringLiteral("m1"))) << c.what;
         EXPECT_TRUE(triage::shownLeftOut(w.model).empty()) << c.what;
-        EXPECT_EQ(test::leftOutIds(w.model.sources().leftOut()), QStringList{"m1"}) << c.what;
+        EXPECT_EQ(test::leftOutIds(sourcesState(w.model).leftOut()), QStringList{"m1"}) << c.what;
     }
 }
 
@@ -157,10 +173,10 @@ TEST(BringIn, ASecondPressWhileOnItsWayDoesNothing) {
     const LeftOut item = mailItem(LeftOut::Reason::noReply);
     w.leaveOut(item);
     triage::bringIn(w.model, item);
-    w.model.core().setToast(std::nullopt);
+    coreState(w.model).setToast(std::nullopt);
     triage::bringIn(w.model, item);
     EXPECT_EQ(w.passes, 1);
-    EXPECT_FALSE(w.model.core().toast());
+    EXPECT_FALSE(coreState(w.model).toast());
 }
 
 TEST(BringIn, TheSlackEventOfAnEntry) {
@@ -231,15 +247,16 @@ TEST(BringIn, ASlackMessageComesInByACardOrAnAnswerElseShowsAgain) {
                 Loop card = test::loop(key, Loop::Kind::reply, Loop::Source::slack);
                 if (c.then == Then::doneCard)
                     card.status = Loop::Status::done;
-                model.core().setLoops({card});
+                coreState(model).setLoops({card});
             }
             if (c.then == Then::repliedSince || c.then == Then::repliedBefore)
-                model.sources().slackLastReply[key] =
-                    c.then == Then::repliedSince ? QStringLiteral("1700000100.000000") : QStringLiteral("1699999000.0");
+                sourcesState(model).slackLastReply[key] = c.then == Then::repliedSince
+                                                              ? QStringLiteral("1700000100.000000")
+                                                              : QStringLiteral("1699999000.0");
             co_return c.handling;
         };
         triage::bringIn(w.model, c.item, takeIn);
-        test::spinUntil([&] { return w.model.sources().broughtIn().empty(); });
+        test::spinUntil([&] { return sourcesState(w.model).broughtIn().empty(); });
 
         ASSERT_EQ(handed.size(), 1u) << c.what;
         const slack::SlackJudging& context = handed.front();
@@ -251,8 +268,8 @@ TEST(BringIn, ASlackMessageComesInByACardOrAnAnswerElseShowsAgain) {
         EXPECT_TRUE(context.outside) << c.what;
         EXPECT_EQ(w.passes, 0) << c.what; // no mail pass for Slack
 
-        EXPECT_TRUE(w.model.sources().broughtIn().empty()) << c.what;
-        EXPECT_EQ(w.model.sources().leftOut().empty(), c.cameIn) << c.what;
+        EXPECT_TRUE(sourcesState(w.model).broughtIn().empty()) << c.what;
+        EXPECT_EQ(sourcesState(w.model).leftOut().empty(), c.cameIn) << c.what;
         EXPECT_EQ(triage::shownLeftOut(w.model).size(), c.cameIn ? 0u : 1u) << c.what;
         EXPECT_EQ(w.toast(), c.cameIn ? QStringLiteral("Bringing in “Can you look at the deploy?”")
                                       : QStringLiteral("Couldn't bring in “Can you look at the deploy?” just now. "
@@ -265,7 +282,7 @@ TEST(BringIn, ASlackEntryWithoutItsReferenceEndsQuietly) {
     BringInWorld w;
     LeftOut item = slackItem("im", "D1", std::nullopt);
     item.slack.reset();
-    w.model.sources().setBroughtIn({{item.id, item}});
+    sourcesState(w.model).setBroughtIn({{item.id, item}});
     bool handed = false;
     test::finish(triage::bringInSlack(w.model, item,
                                       [&](AppModel&, slack::SlackJudging) -> QCoro::Task<SlackHandling> {
@@ -273,8 +290,8 @@ TEST(BringIn, ASlackEntryWithoutItsReferenceEndsQuietly) {
                                           co_return SlackHandling::done();
                                       }));
     EXPECT_FALSE(handed);
-    EXPECT_TRUE(w.model.sources().broughtIn().empty());
-    EXPECT_FALSE(w.model.core().toast());
+    EXPECT_TRUE(sourcesState(w.model).broughtIn().empty());
+    EXPECT_FALSE(coreState(w.model).toast());
 }
 
 // A connected account on a fake mailbox, sorting by the fake decisions
@@ -282,11 +299,13 @@ TEST(BringIn, ASlackEntryWithoutItsReferenceEndsQuietly) {
 struct MailWorld : test::MailboxModel {
     MailWorld() : test::MailboxModel(kAccount) {
         test::serveDecisions(server, QStringLiteral("/openai/v1/decisions"));
-        model->list().notifier->deliver = [](const Notifier::Notification&) {};
+        listState(*model).notifier->deliver = [](const Notifier::Notification&) {};
         // The pass the bring-in starts is the test's to run.
-        model->syncSteps.clear();
+        syncSteps(*model).clear();
     }
-    void sync() { test::finish(google::syncGoogleAccount(*model, model->sources().googleAccounts().front().auth)); }
+    void sync() {
+        test::finish(google::syncGoogleAccount(*model, sourcesState(*model).googleAccounts().front().auth));
+    }
 };
 
 TEST(BringIn, ABroughtBackMailIsReadAgainAndBecomesACard) {
@@ -297,14 +316,14 @@ TEST(BringIn, ABroughtBackMailIsReadAgainAndBecomesACard) {
                                  MailWorld::kNowUnix - 7200,
                                  {QStringLiteral("INBOX")}, {}, QStringLiteral("text/plain")});
     w.sync();
-    ASSERT_EQ(test::leftOutIds(w.model->sources().leftOut()), QStringList{"b1"});
-    EXPECT_FALSE(w.model->findLoop(QStringLiteral("gmail:tb1")));
+    ASSERT_EQ(test::leftOutIds(sourcesState(*w.model).leftOut()), QStringList{"b1"});
+    EXPECT_FALSE(findLoop(*w.model, QStringLiteral("gmail:tb1")));
 
-    triage::bringIn(*w.model, w.model->sources().leftOut().front());
+    triage::bringIn(*w.model, sourcesState(*w.model).leftOut().front());
     w.sync();
-    EXPECT_TRUE(w.model->findLoop(QStringLiteral("gmail:tb1")));
-    EXPECT_TRUE(w.model->sources().broughtIn().empty());
-    EXPECT_TRUE(w.model->sources().leftOut().empty());
+    EXPECT_TRUE(findLoop(*w.model, QStringLiteral("gmail:tb1")));
+    EXPECT_TRUE(sourcesState(*w.model).broughtIn().empty());
+    EXPECT_TRUE(sourcesState(*w.model).leftOut().empty());
 }
 
 TEST(BringIn, ABroughtBackMailGoneFromGmailEndsWithANoticeNotAFailedRead) {
@@ -317,14 +336,15 @@ TEST(BringIn, ABroughtBackMailGoneFromGmailEndsWithANoticeNotAFailedRead) {
     triage::bringIn(*w.model, gone);
 
     w.sync();
-    EXPECT_TRUE(w.model->sources().broughtIn().empty());
-    EXPECT_TRUE(w.model->sources().leftOut().empty());
-    EXPECT_TRUE(w.model->sources().processedIDs.contains(QStringLiteral("deleted")));
-    ASSERT_TRUE(w.model->core().toast());
-    EXPECT_EQ(w.model->core().toast()->text, QStringLiteral("Couldn't bring in “Spring sale”: it's no longer in Gmail."));
+    EXPECT_TRUE(sourcesState(*w.model).broughtIn().empty());
+    EXPECT_TRUE(sourcesState(*w.model).leftOut().empty());
+    EXPECT_TRUE(sourcesState(*w.model).processedIDs.contains(QStringLiteral("deleted")));
+    ASSERT_TRUE(coreState(*w.model).toast());
+    EXPECT_EQ(coreState(*w.model).toast()->text,
+              QStringLiteral("Couldn't bring in “Spring sale”: it's no longer in Gmail."));
     // The read is complete: no problem, and the mark moves on.
-    EXPECT_EQ(w.model->list().lastError(), std::nullopt);
-    EXPECT_TRUE(w.model->sources().googleAccounts().front().readThrough);
+    EXPECT_EQ(listState(*w.model).lastError(), std::nullopt);
+    EXPECT_TRUE(sourcesState(*w.model).googleAccounts().front().readThrough);
 
     // A 404 for a message nobody brought back stays an ordinary failure.
     EXPECT_FALSE(triage::broughtInMailGone(*w.model, QStringLiteral("other"), kAccount));

@@ -4,24 +4,37 @@
 
 #include "triage/Candidates.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
+#include "model/PromiseRef.h"
 #include "model/SourcesState.h"
 #include "model/records/CalendarDayNumber.h"
-#include "tests/support/ModelEnv.h"
+#include "model/records/Interaction.h"
+#include "model/records/Meeting.h"
+#include "model/records/PeopleBook.h"
 #include "tests/support/Async.h"
+#include "tests/support/CopyOf.h"
 #include "tests/support/FakeHttpServer.h"
+#include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/ScopedTimeZone.h"
 #include "tests/support/ServedModel.h"
-#include "tests/support/CopyOf.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QUrl>
 #include <gtest/gtest.h>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::candidates_test {
 namespace {
@@ -73,11 +86,11 @@ struct CandidateWorld : test::ServedModel {
     std::vector<QByteArray> rawQueries;
 
     CandidateWorld() {
-        model->core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
-        model->core().exactNow = test::local(QDate(2026, 6, 15), 10, 0);
-        model->sources().setGoogleAccounts(
+        coreState(*model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        coreState(*model).exactNow = test::local(QDate(2026, 6, 15), 10, 0);
+        sourcesState(*model).setGoogleAccounts(
             {test::signedInGoogleAccount(*model, kMe), test::signedInGoogleAccount(*model, kMeToo)});
-        model->connectedAddresses = {QStringLiteral("mo@gmail.com")};
+        connectedAddresses(*model) = {QStringLiteral("mo@gmail.com")};
         server.on("GET", kListing, [this](const test::FakeHttpServer::Request& r) {
             const QString who = QString::fromUtf8(r.header("Authorization")).section(u':', 1);
             const QString q = r.query.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded);
@@ -97,7 +110,7 @@ struct CandidateWorld : test::ServedModel {
     }
     std::vector<Loop> candidateCards() const {
         std::vector<Loop> out;
-        for (const Loop& l : model->core().loops())
+        for (const Loop& l : coreState(*model).loops())
             if (l.id.startsWith(QStringLiteral("candidate:")))
                 out.push_back(l);
         return out;
@@ -166,7 +179,7 @@ TEST(Candidates, AnInterviewRaisesOneCardPerCandidateAndMeeting) {
     EXPECT_EQ(card.counterpartEmail, QStringLiteral("ana@x.example"));
     EXPECT_EQ(card.why, QStringLiteral("Interviewed Fri, Jun 12 · no email since"));
     EXPECT_EQ(card.rank, 1.5);
-    EXPECT_EQ(card.receivedAt, w.model->core().exactNow);
+    EXPECT_EQ(card.receivedAt, coreState(*w.model).exactNow);
     EXPECT_EQ(card.snoozedUntil, test::local(QDate(2026, 6, 17), 8, 45));
     ASSERT_TRUE(card.promise);
     EXPECT_EQ(card.promise->meeting, QStringLiteral("Phone screen"));
@@ -177,7 +190,7 @@ TEST(Candidates, AnInterviewRaisesOneCardPerCandidateAndMeeting) {
     // Read again, and again once the user closed the card: no second card.
     w.raise(meeting("m1", "Phone screen", {me, person("Ana Souza", "ana@x.example")}, w.fridayEnd));
     EXPECT_EQ(w.candidateCards().size(), 1u);
-    w.model->closeLoop(card.id, QStringLiteral("Done"), false, false);
+    closeLoop(*w.model, card.id, QStringLiteral("Done"), false, false);
     w.raise(meeting("m1", "Phone screen", {me, person("Ana Souza", "ana@x.example")}, w.fridayEnd));
     ASSERT_EQ(w.candidateCards().size(), 1u);
     EXPECT_EQ(w.candidateCards().front().status, Loop::Status::done);
@@ -187,14 +200,14 @@ TEST(Candidates, AnInterviewRaisesOneCardPerCandidateAndMeeting) {
     w.raise(meeting("demo-2", "Interview", {me, person("Bo", "bo@y.example")}, w.fridayEnd));
     w.raise(meeting("m3", "Interview", {me, person("", "Zoe@Z.example")}, w.fridayEnd));
     Meeting nextRound = meeting("m9", "Final round", {me, person("Cy", "cy@c.example")},
-                                w.model->core().exactNow + 2 * 86400);
-    w.model->day().setWeekMeetings({nextRound});
+                                coreState(*w.model).exactNow + 2 * 86400);
+    dayState(*w.model).setWeekMeetings({nextRound});
     w.raise(meeting("m4", "Interview", {me, person("Cy", "CY@c.example")}, w.fridayEnd));
     cards = w.candidateCards();
     ASSERT_EQ(cards.size(), 2u);
     EXPECT_EQ(cards[1].counterpart, QStringLiteral("zoe@z.example"));
     EXPECT_EQ(cards[1].title, QStringLiteral("Let them know where things stand"));
-    EXPECT_TRUE(w.model->sources().processedIDs.contains(
+    EXPECT_TRUE(sourcesState(*w.model).processedIDs.contains(
         triage::candidateCardID(QStringLiteral("cy@c.example"), QStringLiteral("m4"))));
 }
 
@@ -204,7 +217,7 @@ TEST(Candidates, ALaterInterviewMovesTheOpenCardAndAnEarlierOneDoesNot) {
     const Attendee ana = person("Ana", "ana@x.example");
     w.raise(meeting("m1", "Phone screen", {me, ana}, w.fridayEnd));
     const QString id = w.candidateCards().front().id;
-    w.model->changeLoop(id, [&](Loop& l) { l.setAsideForThem = w.fridayEnd; });
+    changeLoop(*w.model, id, [&](Loop& l) { l.setAsideForThem = w.fridayEnd; });
 
     const Timestamp mondayEnd = test::local(QDate(2026, 6, 15), 9, 0);
     w.raise(meeting("m2", "Final round", {me, ana}, mondayEnd), kMeToo);
@@ -257,7 +270,7 @@ TEST(Candidates, TheCardComesUpOnTheThirdWorkingDayAtTheMorningTime) {
         SCOPED_TRACE(row.name);
         test::ScopedTimeZone zone(row.zone);
         test::ScopedLocale locale(row.locale);
-        w.model->core().mutatePrefs([&](Preferences& p) {
+        coreState(*w.model).mutatePrefs([&](Preferences& p) {
             p.morningHour = row.hour;
             p.morningMinute = row.minute;
         });
@@ -289,24 +302,24 @@ TEST(Candidates, TheScanRunsEveryFourHoursAndTheCloseOncePerDay) {
     auto check = [&] { test::finish(triage::checkCandidates(*w.model, reads.reader())); };
     auto dayMarker = [&] {
         return QStringLiteral("candidatecheck:") +
-               QString::number(Calendar::current().dayNumber(w.model->core().exactNow));
+               QString::number(Calendar::current().dayNumber(coreState(*w.model).exactNow));
     };
 
     // Demo mode, or no account: nothing read, searched or marked.
-    w.model->core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
+    coreState(*w.model).mutatePrefs([](Preferences& p) { p.demoMode = true; });
     check();
-    w.model->core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
-    const std::vector<GoogleAccount> accounts = w.model->sources().googleAccounts();
-    w.model->sources().setGoogleAccounts({});
+    coreState(*w.model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    const std::vector<GoogleAccount> accounts = sourcesState(*w.model).googleAccounts();
+    sourcesState(*w.model).setGoogleAccounts({});
     check();
     EXPECT_TRUE(reads.asked.empty());
     EXPECT_TRUE(w.searches.empty());
-    EXPECT_FALSE(w.model->sources().processedIDs.contains(dayMarker()));
-    w.model->sources().setGoogleAccounts(accounts);
+    EXPECT_FALSE(sourcesState(*w.model).processedIDs.contains(dayMarker()));
+    sourcesState(*w.model).setGoogleAccounts(accounts);
 
     // The first account's read fails and the second is still read; the new
     // card is searched for once in each account.
-    const Timestamp now = w.model->core().exactNow;
+    const Timestamp now = coreState(*w.model).exactNow;
     check();
     using Read = std::tuple<QString, Timestamp, Timestamp>;
     EXPECT_EQ(reads.asked, (std::vector<Read>{{kMe, now - 4 * 86400, now}, {kMeToo, now - 4 * 86400, now}}));
@@ -316,7 +329,7 @@ TEST(Candidates, TheScanRunsEveryFourHoursAndTheCloseOncePerDay) {
     const std::vector<QString> daily{kMe + " in:sent to:ana@x.example after:" + after + " #1",
                                      kMeToo + " in:sent to:ana@x.example after:" + after + " #1"};
     EXPECT_EQ(w.searches, daily);
-    EXPECT_TRUE(w.model->sources().processedIDs.contains(dayMarker()));
+    EXPECT_TRUE(sourcesState(*w.model).processedIDs.contains(dayMarker()));
 
     // Not four hours later: no read; four hours later: read, but the same day
     // searches nothing again; the next day does.
@@ -348,7 +361,7 @@ TEST(Candidates, TheDailyCloseNeedsABookedRoundOrMailSinceTheInterview) {
             p.meetingEnd = end;
             l.promise = p;
         }
-        w.model->addLoop(l);
+        addLoop(*w.model, l);
     };
     card("ana", "Ana Souza", QStringLiteral("ana@x.example"));
     card("bo", "Bo", QStringLiteral("Bo@Y.example"));
@@ -357,8 +370,8 @@ TEST(Candidates, TheDailyCloseNeedsABookedRoundOrMailSinceTheInterview) {
     card("eve", "Eve", QStringLiteral("eve@e.example OR in:inbox"));
     card("fay", "Fay", QStringLiteral("fay@f.example"), false);
     card("gus", "Gus", std::nullopt);
-    w.model->day().setWeekMeetings(
-        {meeting("next", "Final round", {person("Ana", "ANA@x.example")}, w.model->core().exactNow + 7200)});
+    dayState(*w.model).setWeekMeetings({meeting("next", "Final round", {person("Ana", "ANA@x.example")},
+                                                coreState(*w.model).exactNow + 7200)});
     w.failingAccounts = {kMe};
     w.sent = {{kMeToo, "bo@y.example", endSeconds + 60},
               {kMeToo, "cy@c.example", endSeconds - 60},
@@ -398,12 +411,12 @@ TEST(Candidates, TheDailyCloseNeedsABookedRoundOrMailSinceTheInterview) {
     };
     for (const Outcome& o : expected) {
         SCOPED_TRACE(o.id);
-        const Loop* found = w.model->findLoop(QStringLiteral("candidate:") + QString::fromUtf8(o.id));
+        const Loop* found = findLoop(*w.model, QStringLiteral("candidate:") + QString::fromUtf8(o.id));
         ASSERT_NE(found, nullptr);
         EXPECT_EQ(found->status, o.status);
         EXPECT_EQ(found->resolution, o.resolution);
     }
-    EXPECT_FALSE(w.model->core().toast());
+    EXPECT_FALSE(coreState(*w.model).toast());
 }
 
 } // namespace

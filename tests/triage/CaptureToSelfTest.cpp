@@ -4,12 +4,19 @@
 
 #include "triage/CaptureToSelf.h"
 
-#include "shell/GoogleSync.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
-#include "model/Toast.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
+#include "model/Toast.h"
+#include "model/records/Person.h"
+#include "shell/GoogleSync.h"
 #include "tests/support/Async.h"
 #include "tests/support/GooglePaths.h"
 #include "tests/support/MailboxModel.h"
@@ -21,6 +28,9 @@
 #include <QJsonObject>
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::capture_to_self_test {
 namespace {
@@ -122,8 +132,8 @@ struct Capture : test::MailboxModel {
             card.title = QStringLiteral("Reply");
             card.counterpart = p.name;
             card.counterpartEmail = p.email;
-            card.receivedAt = model->core().exactNow;
-            model->addLoop(card);
+            card.receivedAt = coreState(*model).exactNow;
+            addLoop(*model, card);
         }
     }
 
@@ -146,11 +156,11 @@ struct Capture : test::MailboxModel {
     // The cards added ("title|person|due"), then the taught rules.
     QStringList outcome() const {
         QStringList out = taken;
-        for (const Loop& l : model->core().loops())
+        for (const Loop& l : coreState(*model).loops())
             if (l.source == Loop::Source::added)
                 out.push_back(QStringLiteral("card:") + l.title + u'|' + l.counterpart + u'|' +
                               (l.promise ? l.promise->due.value_or(QString()) : QString()));
-        for (const QString& rule : model->list().writing().taught.value_or(TextList{}))
+        for (const QString& rule : listState(*model).writing().taught.value_or(TextList{}))
             out.push_back(QStringLiteral("rule:") + rule);
         return out;
     }
@@ -200,7 +210,7 @@ FakeMail note(const QString& id, const QString& subject, const QString& body = {
 struct CaptureMail : ::testing::Test, Capture {
     void read() { test::finish(triage::readCaptureMail(*model, gmail(), owner)); }
     bool marked(const QString& id) const {
-        return model->sources().processedIDs.contains(QStringLiteral("capture:") + id);
+        return sourcesState(*model).processedIDs.contains(QStringLiteral("capture:") + id);
     }
 };
 
@@ -281,14 +291,15 @@ TEST_F(CaptureMail, APlanMailedToOneselfGoesOnTheCalendarNotOnTheList) {
             written.push_back(r.json());
     ASSERT_EQ(written.size(), 1u);
     EXPECT_EQ(str(written.front()[QStringLiteral("summary")].toString()), "Planning");
-    ASSERT_TRUE(model->core().toast());
-    EXPECT_TRUE(model->core().toast()->text.startsWith(u"Held on your calendar")) << str(model->core().toast()->text);
+    ASSERT_TRUE(coreState(*model).toast());
+    EXPECT_TRUE(coreState(*model).toast()->text.startsWith(u"Held on your calendar"))
+        << str(coreState(*model).toast()->text);
     EXPECT_TRUE(outcome().isEmpty()) << "no to-do card: " << str(outcome().join(u';'));
 }
 
 TEST_F(CaptureMail, TheAccountReadOfTheSyncTakesTheNotes) {
     mailbox.add(note(QStringLiteral("c1"), QStringLiteral("Brenvix \u2013 renew the passport")));
-    test::finish(google::syncGoogleAccount(*model, model->sources().googleAccounts().front().auth));
+    test::finish(google::syncGoogleAccount(*model, sourcesState(*model).googleAccounts().front().auth));
     EXPECT_EQ(str(outcome().join(u';')), "card:Renew the passport||");
 }
 

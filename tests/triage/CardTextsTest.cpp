@@ -1,9 +1,18 @@
 #include "triage/CardTexts.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "google/UnfilledPlaceholder.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "model/ProblemTexts.h"
+#include "model/PromiseRef.h"
+#include "model/records/AgentDraft.h"
 #include "sending/PutAway.h"
 #include "sending/SendInterrupted.h"
 #include "tests/support/LoopFixtures.h"
@@ -15,6 +24,8 @@
 #include <QDateTime>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -46,7 +57,8 @@ TEST_P(UnfilledPlaceholder, StopsTheSendOnlyForTheModelsOwnBrackets) {
     GmailRef ref;
     ref.subject = q(c.subject);
     l.gmail = ref;
-    const AppModel model{test::modelEnv()};
+    const OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     EXPECT_EQ(google::unfilledPlaceholder(model, l), c.expected);
 }
 
@@ -283,34 +295,35 @@ Loop titled(const char* id, const char* title) {
 }
 
 TEST(CardTexts, ParkedCopies) {
-    AppModel model{test::modelEnv()};
-    model.core().setLoops({titled("a", "First"), titled("b", "First")});
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
+    coreState(model).setLoops({titled("a", "First"), titled("b", "First")});
     int changes = 0;
-    QObject::connect(&model.core(), &CoreState::deferredIncomingChanged, [&] { ++changes; });
+    QObject::connect(&coreState(model), &CoreState::deferredIncomingChanged, [&] { ++changes; });
 
     triage::deferIncoming(model, titled("a", "Second"));
     triage::deferIncoming(model, titled("a", "Third")); // replaces the earlier copy
     triage::deferIncoming(model, titled("b", "Second"));
     triage::deferIncoming(model, titled("new", "Brand new"));
     EXPECT_EQ(changes, 4);
-    ASSERT_EQ(model.core().deferredIncoming().size(), 3u);
-    EXPECT_EQ(model.core().deferredIncoming().at("a").title, "Third");
+    ASSERT_EQ(coreState(model).deferredIncoming().size(), 3u);
+    EXPECT_EQ(coreState(model).deferredIncoming().at("a").title, "Third");
 
     // Taken: merged into the list now; dropped: gone without a trace.
     triage::takeDeferredIncoming(model, QStringLiteral("a"));
     triage::dropDeferredIncoming(model, QStringLiteral("b"));
     triage::takeDeferredIncoming(model, QStringLiteral("new"));
-    EXPECT_EQ(model.findLoop(QStringLiteral("a"))->title, "Third");
-    EXPECT_EQ(model.findLoop(QStringLiteral("b"))->title, "First");
-    ASSERT_TRUE(model.findLoop(QStringLiteral("new")));
-    EXPECT_TRUE(model.core().deferredIncoming().empty());
+    EXPECT_EQ(findLoop(model, QStringLiteral("a"))->title, "Third");
+    EXPECT_EQ(findLoop(model, QStringLiteral("b"))->title, "First");
+    ASSERT_TRUE(findLoop(model, QStringLiteral("new")));
+    EXPECT_TRUE(coreState(model).deferredIncoming().empty());
     EXPECT_EQ(changes, 7);
 
     // Nothing parked: nothing happens.
     triage::takeDeferredIncoming(model, QStringLiteral("a"));
     triage::dropDeferredIncoming(model, QStringLiteral("zzz"));
     EXPECT_EQ(changes, 7);
-    EXPECT_EQ(model.core().loops().size(), 3u);
+    EXPECT_EQ(coreState(model).loops().size(), 3u);
 }
 
 } // namespace

@@ -4,11 +4,21 @@
 
 #include "triage/ChangesRequested.h"
 #include "data/ActivityLog.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/LocalCipher.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "model/Activity.h"
+#include "model/AgentDecision.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "tests/support/FakeSecretStore.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/TempHome.h"
@@ -16,6 +26,8 @@
 #include <QDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx::changes_requested_test {
 namespace {
@@ -74,16 +86,17 @@ Loop storedCard(qint64 id, Loop::Status status, std::optional<Timestamp> closedA
 class ChangesRequested : public ::testing::Test {
   protected:
     void SetUp() override { test::setNow(model, kNow); }
-    const Loop* card(qint64 id) const { return model.findLoop(cardID(id)); }
+    const Loop* card(qint64 id) const { return findLoop(model, cardID(id)); }
     void stored(qint64 id, Loop::Status status, std::optional<Timestamp> closedAt = std::nullopt) {
-        model.addLoop(storedCard(id, status, closedAt));
+        addLoop(model, storedCard(id, status, closedAt));
     }
     qsizetype closedOnItsOwn(const QString& text) const {
-        return std::ranges::count_if(model.list().activity(), [&](const Activity& a) {
+        return std::ranges::count_if(listState(model).activity(), [&](const Activity& a) {
             return a.kind == Activity::Kind::closedOnItsOwn && a.text == text;
         });
     }
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
 };
 
 TEST(ChangeRequestTexts, ReviewersAndMessage) {
@@ -146,7 +159,7 @@ TEST_F(ChangesRequested, RaisesTheReviewCard) {
     EXPECT_EQ(c->receivedAt, kNow - kHour);
     EXPECT_EQ(c->link, Url(QStringLiteral("https://github.com/acme/app/pull/42")));
     EXPECT_FALSE(c->isDemo);
-    EXPECT_EQ(model.agents().changesChecked.at(kBig), kNow);
+    EXPECT_EQ(agentsState(model).changesChecked.at(kBig), kNow);
 
     // A page address that is not https is not kept as the card's link.
     ChangeRequest odd = request(8, kNow);
@@ -161,7 +174,7 @@ TEST_F(ChangesRequested, RaisesTheReviewCard) {
 // it closed (or when it has no closing time).
 TEST_F(ChangesRequested, RefreshesOnlyForNewerRequestsAndReopensOnlyAfterTheClose) {
     triage::raiseChangeRequest(model, request(1, kNow - kHour));
-    model.changeLoop(cardID(1), [](Loop& l) { l.title = QStringLiteral("Kept title"); });
+    changeLoop(model, cardID(1), [](Loop& l) { l.title = QStringLiteral("Kept title"); });
 
     triage::raiseChangeRequest(model,
                                request(1, kNow - kHour, QStringLiteral("Other"), {QStringLiteral("zed")}));
@@ -189,12 +202,12 @@ TEST_F(ChangesRequested, RefreshesOnlyForNewerRequestsAndReopensOnlyAfterTheClos
         EXPECT_EQ(card(2)->status, c.raised ? Loop::Status::open : Loop::Status::done);
         EXPECT_EQ(card(2)->message,
                   c.raised ? std::optional(QStringLiteral("Please split this.")) : std::nullopt);
-        model.core().mutateLoops([](std::vector<Loop>& list) { list.clear(); });
+        coreState(model).mutateLoops([](std::vector<Loop>& list) { list.clear(); });
     }
     stored(3, Loop::Status::done);
     triage::raiseChangeRequest(model, request(3, kNow - kDay * 30));
     EXPECT_EQ(card(3)->status, Loop::Status::open);
-    EXPECT_EQ(model.core().loops().size(), 1u);
+    EXPECT_EQ(coreState(model).loops().size(), 1u);
 }
 
 // Pushed or asked again: the open card closes on its own, unless the user
@@ -202,7 +215,7 @@ TEST_F(ChangesRequested, RefreshesOnlyForNewerRequestsAndReopensOnlyAfterTheClos
 TEST_F(ChangesRequested, SettledPullRequestsCloseTheirOpenCards) {
     stored(1, Loop::Status::open);
     stored(2, Loop::Status::open);
-    model.changeLoop(cardID(2), [](Loop& l) { l.broughtBackAt = kNow - kHour; });
+    changeLoop(model, cardID(2), [](Loop& l) { l.broughtBackAt = kNow - kHour; });
     stored(3, Loop::Status::done, kNow - kHour);
     triage::applyChangeRequests(model, result({}, {1, 2, 3, 4}, {}, false));
     EXPECT_EQ(card(1)->status, Loop::Status::done);
@@ -224,10 +237,11 @@ TEST_F(ChangesRequested, OnlyACompleteReadClosesRemovesAndForgets) {
     };
     for (const Case c : {Case{false, false, false}, Case{true, true, true}}) {
         SCOPED_TRACE(c.complete);
-        AppModel m{test::modelEnv()};
+        OwnedModel mOwned{test::modelEnv()};
+        AppModel& m = *mOwned;
         test::setNow(m, kNow);
         const auto add = [&](qint64 id, Loop::Status status, std::optional<Timestamp> closedAt) {
-            m.addLoop(storedCard(id, status, closedAt));
+            addLoop(m, storedCard(id, status, closedAt));
         };
         add(1, Loop::Status::open, std::nullopt);        // listed, stays open
         add(2, Loop::Status::open, std::nullopt);        // gone: approved, merged or closed
@@ -239,15 +253,15 @@ TEST_F(ChangesRequested, OnlyACompleteReadClosesRemovesAndForgets) {
         other.id = QStringLiteral("github-wait:2");
         other.status = Loop::Status::done;
         other.closedAt = kNow - kDay * 30;
-        m.addLoop(other);
-        m.agents().changesChecked = {{1, kNow - kDay}, {2, kNow - kDay}, {9, kNow - kDay}};
+        addLoop(m, other);
+        agentsState(m).changesChecked = {{1, kNow - kDay}, {2, kNow - kDay}, {9, kNow - kDay}};
 
         ChangeRequestsResult read = result({}, {}, {1, 3}, c.complete);
         read.checked = {{1, kNow}};
         triage::applyChangeRequests(m, read);
 
         const auto status = [&](qint64 id) {
-            const Loop* l = m.findLoop(cardID(id));
+            const Loop* l = findLoop(m, cardID(id));
             return l ? std::optional(l->status) : std::nullopt;
         };
         EXPECT_EQ(status(1), Loop::Status::open);
@@ -256,10 +270,10 @@ TEST_F(ChangesRequested, OnlyACompleteReadClosesRemovesAndForgets) {
         EXPECT_EQ(status(4), c.oldGoneRemoved ? std::nullopt : std::optional(Loop::Status::done));
         EXPECT_EQ(status(5), Loop::Status::done);
         EXPECT_EQ(status(6), c.oldGoneRemoved ? std::nullopt : std::optional(Loop::Status::done));
-        EXPECT_NE(m.findLoop(QStringLiteral("github-wait:2")), nullptr);
+        EXPECT_NE(findLoop(m, QStringLiteral("github-wait:2")), nullptr);
         if (c.openGoneCloses) {
-            EXPECT_EQ(m.findLoop(cardID(2))->resolution, QStringLiteral("Approved, merged or closed"));
-            EXPECT_EQ(std::ranges::count_if(m.list().activity(),
+            EXPECT_EQ(findLoop(m, cardID(2))->resolution, QStringLiteral("Approved, merged or closed"));
+            EXPECT_EQ(std::ranges::count_if(listState(m).activity(),
                                             [](const Activity& a) {
                                                 return a.kind == Activity::Kind::closedOnItsOwn &&
                                                        a.text == QStringLiteral("Approved, merged or closed");
@@ -269,7 +283,7 @@ TEST_F(ChangesRequested, OnlyACompleteReadClosesRemovesAndForgets) {
         const std::map<qint64, Timestamp> checked =
             c.complete ? std::map<qint64, Timestamp>{{1, kNow}}
                        : std::map<qint64, Timestamp>{{1, kNow}, {2, kNow - kDay}, {9, kNow - kDay}};
-        EXPECT_EQ(m.agents().changesChecked, checked);
+        EXPECT_EQ(agentsState(m).changesChecked, checked);
     }
 }
 
@@ -290,10 +304,10 @@ class ChangesRequestedSaving : public test::TempHome {
         LocalCipher::resetKeyCacheForTesting();
         TempHome::TearDown();
     }
-    std::unique_ptr<AppModel> makeModel() {
-        AppModel::Env env = world->env();
+    ModelHolder makeModel() {
+        AppModelEnv env = world->env();
         env.secrets = &secrets;
-        auto m = std::make_unique<AppModel>(env);
+        auto m = brx::makeModel(env);
         test::setNow(*m, kNow);
         return m;
     }
@@ -304,19 +318,19 @@ class ChangesRequestedSaving : public test::TempHome {
 
 TEST_F(ChangesRequestedSaving, CheckedDatesAreNotSaved) {
     {
-        std::unique_ptr<AppModel> first = makeModel();
+        ModelHolder first = makeModel();
         triage::applyChangeRequests(*first, result({request(1, kNow - kHour)}, {}, {1}, true));
-        ASSERT_EQ(first->agents().changesChecked.size(), 1u);
-        first->scheduleSave();
-        first->saveNow();
+        ASSERT_EQ(agentsState(*first).changesChecked.size(), 1u);
+        scheduleSave(*first);
+        saveNow(*first);
     }
-    std::unique_ptr<AppModel> again = makeModel();
-    ASSERT_NE(again->findLoop(cardID(1)), nullptr);
-    EXPECT_TRUE(again->agents().changesChecked.empty());
+    ModelHolder again = makeModel();
+    ASSERT_NE(findLoop(*again, cardID(1)), nullptr);
+    EXPECT_TRUE(agentsState(*again).changesChecked.empty());
     triage::applyChangeRequests(
         *again, result({request(1, kNow - kHour, QStringLiteral("Reworded"))}, {}, {1}, true));
-    EXPECT_EQ(again->findLoop(cardID(1))->message, QStringLiteral("Please split this."));
-    EXPECT_EQ(again->agents().changesChecked.size(), 1u);
+    EXPECT_EQ(findLoop(*again, cardID(1))->message, QStringLiteral("Please split this."));
+    EXPECT_EQ(agentsState(*again).changesChecked.size(), 1u);
 }
 
 } // namespace

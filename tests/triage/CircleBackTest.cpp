@@ -4,8 +4,14 @@
 
 #include "triage/CircleBack.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
+#include "model/EmailAddress.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/PromiseRef.h"
 #include "model/SourcesState.h"
 #include "model/records/EmailMessage.h"
 #include "model/records/FreshText.h"
@@ -16,6 +22,7 @@
 
 #include <QTimeZone>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace brx::circle_back_test {
 namespace {
@@ -129,17 +136,18 @@ TEST(CircleBack, FreshTextEndsAtTheQuotedHistory) {
 struct World {
     test::ScopedTimeZone zone{"America/New_York"};
     test::ScopedLocale locale;
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     World() {
         test::setNow(model, at({2026, 5, 6}, 16));
         GoogleAccount me = test::googleAccount(QStringLiteral("Me@Firm.example"));
         me.aliases = {QStringLiteral("mo@alias.example")};
-        model.sources().setGoogleAccounts({me});
+        sourcesState(model).setGoogleAccounts({me});
     }
     void check(const EmailMessage& message) {
         triage::checkCircleBack(model, message, QStringLiteral("Me@Firm.example"));
     }
-    qsizetype cards() const { return qsizetype(model.core().loops().size()); }
+    qsizetype cards() const { return qsizetype(coreState(model).loops().size()); }
 };
 
 EmailMessage mail(QString from, QString subject, QString body) {
@@ -164,7 +172,7 @@ TEST(CircleBack, AMessageRaisesOneSnoozedCardOnce) {
     w.check(m);
 
     ASSERT_EQ(w.cards(), 1);
-    const Loop& card = w.model.core().loops().front();
+    const Loop& card = coreState(w.model).loops().front();
     EXPECT_EQ(card.id, QStringLiteral("circleback:<m1@acme.example>"));
     EXPECT_TRUE(card.isCircleBack());
     EXPECT_EQ(card.source, Loop::Source::gmail);
@@ -188,10 +196,10 @@ TEST(CircleBack, AMessageRaisesOneSnoozedCardOnce) {
     expected.inReplyTo = QStringLiteral("<m1@acme.example>");
     expected.references = QStringLiteral("<m0@acme.example>");
     EXPECT_EQ(*card.promise, expected);
-    EXPECT_TRUE(w.model.sources().processedIDs.contains(card.id));
+    EXPECT_TRUE(sourcesState(w.model).processedIDs.contains(card.id));
 
     // Closed and gone from the list, the message still raises nothing.
-    w.model.core().setLoops({});
+    coreState(w.model).setLoops({});
     w.check(m);
     EXPECT_EQ(w.cards(), 0);
 }
@@ -216,7 +224,8 @@ TEST(CircleBack, WhatGivesNoCard) {
         World w;
         w.check(row.message);
         EXPECT_EQ(w.cards(), 0);
-        EXPECT_EQ(w.model.sources().processedIDs.contains(QStringLiteral("circleback:g1")), row.remembered);
+        EXPECT_EQ(sourcesState(w.model).processedIDs.contains(QStringLiteral("circleback:g1")),
+                  row.remembered);
     }
     // A due day already past (an old mail read late) is not remembered
     // either, so nothing stands in the way of a later look.
@@ -225,7 +234,7 @@ TEST(CircleBack, WhatGivesNoCard) {
     old.date = at({2026, 4, 1}, 9);
     w.check(old);
     EXPECT_EQ(w.cards(), 0);
-    EXPECT_FALSE(w.model.sources().processedIDs.contains(QStringLiteral("circleback:g1")));
+    EXPECT_FALSE(sourcesState(w.model).processedIDs.contains(QStringLiteral("circleback:g1")));
     // The snippet stands in for an empty body.
     EmailMessage bare = mail(QStringLiteral("ana@acme.example"), QStringLiteral("x"), QString());
     bare.snippet = ask;
@@ -258,7 +267,7 @@ TEST(CircleBack, WhoAskedAndTheTitle) {
         m.from.name = QString::fromUtf8(row.name);
         w.check(m);
         ASSERT_EQ(w.cards(), 1);
-        const Loop& card = w.model.core().loops().front();
+        const Loop& card = coreState(w.model).loops().front();
         EXPECT_EQ(card.id, QStringLiteral("circleback:g1"));
         EXPECT_EQ(card.why, QString::fromUtf8(row.who) + QStringLiteral(" asked you to circle back in two weeks"));
         EXPECT_EQ(card.counterpart, QString::fromUtf8(row.counterpart));

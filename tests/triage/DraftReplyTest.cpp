@@ -1,9 +1,18 @@
 #include "triage/DraftReply.h"
 
 #include "ai/Drafter.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "google/PromiseAccount.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
+#include "model/EmailAddress.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "model/records/DraftResult.h"
 #include "tests/support/Async.h"
@@ -12,11 +21,12 @@
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/RecordingTextModel.h"
 #include "tests/support/ServedModel.h"
-#include "google/PromiseAccount.h"
 
 #include <QJsonArray>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
 
 namespace brx {
 namespace {
@@ -54,7 +64,8 @@ struct DraftReplyWorld : test::ServedModel {
     Drafter drafter;
     DraftReplyWorld() {
         drafter.model = spy;
-        model->sources().setGoogleAccounts({test::googleAccount(*model, QStringLiteral("me@example.com"), true)});
+        sourcesState(*model).setGoogleAccounts(
+            {test::googleAccount(*model, QStringLiteral("me@example.com"), true)});
         server.on("GET", kDraftThreadPath,
                   threadReply({threadMessage("m1", "Ana Lima <ana@acme.com>", "me@example.com", "Lunch on Friday?")}));
     }
@@ -93,7 +104,7 @@ TEST(DraftReply, WhatAMailReplyIsDraftedWith) {
         {"someone new the user wrote to before",
          [](Loop& l, DraftReplyWorld& w) {
              l.newToYou = true;
-             w.model->sources().voiceSamples[QStringLiteral("me@example.com|ana@acme.com")] = {
+             sourcesState(*w.model).voiceSamples[QStringLiteral("me@example.com|ana@acme.com")] = {
                  QStringLiteral("Hi Ana, thanks!")};
          },
          AIFeature::reply, false, false, true},
@@ -133,12 +144,16 @@ TEST(DraftReply, NoDraftWithoutSomeoneToAnswerFromAndTheThreadReadFailsThrough) 
         bool fails;
     };
     const Case cases[] = {
-        {"to a no-reply address", [](Loop& l, DraftReplyWorld&) { l.gmail->replyTo = "noreply@acme.com"; }, false},
+        {"to a no-reply address", [](Loop& l, DraftReplyWorld&) { l.gmail->replyTo = "noreply@acme.com"; },
+         false},
         {"neither Gmail nor Slack", [](Loop& l, DraftReplyWorld&) { l.gmail.reset(); }, false},
         {"an account without address",
-         [](Loop&, DraftReplyWorld& w) { w.model->sources().setGoogleAccounts({GoogleAccount{}}); }, false},
+         [](Loop&, DraftReplyWorld& w) { sourcesState(*w.model).setGoogleAccounts({GoogleAccount{}}); },
+         false},
         {"the thread read fails",
-         [](Loop&, DraftReplyWorld& w) { w.server.on("GET", kDraftThreadPath, FakeHttpServer::Reply::json(500, "{}")); },
+         [](Loop&, DraftReplyWorld& w) {
+             w.server.on("GET", kDraftThreadPath, FakeHttpServer::Reply::json(500, "{}"));
+         },
          true},
     };
     for (const Case& c : cases) {
@@ -157,7 +172,7 @@ TEST(DraftReply, NoDraftWithoutSomeoneToAnswerFromAndTheThreadReadFailsThrough) 
 
 TEST(DraftReply, SlackCardsAreDraftedFromTheMessageAndTheSenderZoneIsReadOnce) {
     DraftReplyWorld w;
-    w.model->sources().setSecrets({{QStringLiteral("slack_user_token"), QStringLiteral("xoxp-d")}});
+    sourcesState(*w.model).setSecrets({{QStringLiteral("slack_user_token"), QStringLiteral("xoxp-d")}});
     w.server.on("GET", kSlackUserPath,
                 FakeHttpServer::Reply::json(200, R"({"ok":true,"user":{"id":"U1","name":"ana","tz":"America/New_York"}})"));
     Loop card = test::requiredOnlyLoop();
@@ -178,7 +193,7 @@ TEST(DraftReply, SlackCardsAreDraftedFromTheMessageAndTheSenderZoneIsReadOnce) {
     EXPECT_TRUE(w.last().input.contains(QStringLiteral("Can we meet Friday?")));
     // No open times were found: the zone is read once, for a proposed time.
     EXPECT_EQ(w.server.count(kSlackUserPath), 1);
-    EXPECT_EQ(w.model->sources().slackZones.at(QStringLiteral("U1")), "America/New_York");
+    EXPECT_EQ(sourcesState(*w.model).slackZones.at(QStringLiteral("U1")), "America/New_York");
 
     // A follow-up is a nudge in a direct message, with no gist and no read.
     card.kind = LoopKind::followUp;
@@ -192,9 +207,11 @@ TEST(DraftReply, SlackCardsAreDraftedFromTheMessageAndTheSenderZoneIsReadOnce) {
 
 TEST(DraftReply, FinishingRemovesTheDraftingMark) {
     test::ServedModel w;
-    w.model->list().mutateDraftingLoopIDs([](TextSet& ids) { ids = {QStringLiteral("a"), QStringLiteral("b")}; });
+    listState(*w.model).mutateDraftingLoopIDs([](TextSet& ids) {
+        ids = {QStringLiteral("a"), QStringLiteral("b")};
+    });
     triage::endDrafting(*w.model, QStringLiteral("a"));
-    EXPECT_EQ(w.model->list().draftingLoopIDs(), TextSet{QStringLiteral("b")});
+    EXPECT_EQ(listState(*w.model).draftingLoopIDs(), TextSet{QStringLiteral("b")});
 }
 
 } // namespace

@@ -3,10 +3,19 @@
 
 #include "triage/DueChip.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
-#include "model/records/GmailCompose.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/PromiseRef.h"
 #include "model/SourcesState.h"
+#include "model/records/GmailCompose.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
@@ -15,9 +24,12 @@
 #include "tests/support/Text.h"
 #include "tests/support/Undone.h"
 
+#include <QUrl>
 #include <QUrlQuery>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::due_chip_test {
 namespace {
@@ -60,17 +72,18 @@ TEST(GmailComposeLink, EveryValueIsEncodedButLettersMarksAndNumbers) {
 // A model at `now` (Wednesday 12 June 2024, 10:00 UTC unless told) with the
 // accounts me@x.com and other@x.com, the user called Mo.
 struct World {
-    explicit World(Timestamp now = test::local(test::kWednesday, 10, 0)) : model(world.env()) {
+    explicit World(Timestamp now = test::local(test::kWednesday, 10, 0)) : modelOwned(world.env()) {
         test::setNow(model, now);
-        model.core().mutatePrefs([](Preferences& p) { p.firstName = QStringLiteral("Mo"); });
-        model.sources().setGoogleAccounts(
-            {test::googleAccount(QStringLiteral("me@x.com")), test::googleAccount(QStringLiteral("other@x.com"))});
+        coreState(model).mutatePrefs([](Preferences& p) { p.firstName = QStringLiteral("Mo"); });
+        sourcesState(model).setGoogleAccounts({test::googleAccount(QStringLiteral("me@x.com")),
+                                               test::googleAccount(QStringLiteral("other@x.com"))});
     }
-    Timestamp now() const { return model.core().exactNow; }
-    const Loop& card(const QString& id) const { return *model.findLoop(id); }
+    Timestamp now() const { return coreState(model).exactNow; }
+    const Loop& card(const QString& id) const { return *findLoop(model, id); }
 
     test::ModelWorld world;
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
 };
 
 // A promise to Ana of "the Q3 deck" due `due`, made in the meeting
@@ -194,7 +207,7 @@ TEST(MoveDue, TheNoteTheToastAndTheUndo) {
     card.promise->account = QStringLiteral("me@x.com");
     card.promise->due = QStringLiteral("today");
     card.promise->writingSince = w.now() - 600;
-    w.model.core().setLoops({card});
+    coreState(w.model).setLoops({card});
     const std::vector<Loop> before = test::cardsAsStored(w.model);
 
     const std::optional<Url> link = triage::moveDue(w.model, card.id);
@@ -210,8 +223,9 @@ TEST(MoveDue, TheNoteTheToastAndTheUndo) {
     EXPECT_EQ(moved.due, QStringLiteral("Thursday"));
     EXPECT_EQ(moved.movedFrom, QStringLiteral("Wednesday"));
     EXPECT_FALSE(moved.writingSince);
-    ASSERT_TRUE(w.model.core().toast());
-    EXPECT_EQ(w.model.core().toast()->text, QStringLiteral("Moved to Thursday. Your note to Ana is open in Gmail"));
+    ASSERT_TRUE(coreState(w.model).toast());
+    EXPECT_EQ(coreState(w.model).toast()->text,
+              QStringLiteral("Moved to Thursday. Your note to Ana is open in Gmail"));
     EXPECT_TRUE(test::undoPutsBack(w.model, before));
 }
 
@@ -259,7 +273,7 @@ TEST(MoveDue, TheDayOfferedAndWhereTheDueDateStood) {
         World w(c.now);
         Loop card = promiseTo(c.now, c.due);
         c.change(card);
-        w.model.core().setLoops({card});
+        coreState(w.model).setLoops({card});
         const std::optional<Url> link = triage::moveDue(w.model, card.id);
         ASSERT_TRUE(link) << c.name;
         const QUrlQuery query(QUrl(link->text).query(QUrl::FullyEncoded));
@@ -273,7 +287,9 @@ TEST(MoveDue, TheDayOfferedAndWhereTheDueDateStood) {
         const PromiseRef& moved = *w.card(card.id).promise;
         EXPECT_EQ(moved.due, QString::fromUtf8(c.offered)) << c.name;
         EXPECT_EQ(moved.movedFrom, QString::fromUtf8(c.movedFrom)) << c.name;
-        EXPECT_EQ(w.model.core().toast()->text.section(u'.', 0, 0), QStringLiteral("Moved to ") + c.offered) << c.name;
+        EXPECT_EQ(coreState(w.model).toast()->text.section(u'.', 0, 0),
+                  QStringLiteral("Moved to ") + c.offered)
+            << c.name;
     }
 }
 
@@ -288,14 +304,14 @@ TEST(MoveDue, TheAccountTheSignOffAndWhatNeverMoves) {
     };
 
     // No account named: the first connected one; none connected: no account.
-    w.model.core().mutatePrefs([](Preferences& p) { p.firstName.clear(); });
-    w.model.core().setLoops({promiseTo(w.now(), due)});
+    coreState(w.model).mutatePrefs([](Preferences& p) { p.firstName.clear(); });
+    coreState(w.model).setLoops({promiseTo(w.now(), due)});
     std::optional<Url> link = triage::moveDue(w.model, QStringLiteral("promise:k:0"));
     ASSERT_TRUE(link);
     EXPECT_TRUE(link->text.startsWith(kGmail + QStringLiteral("authuser=me%40x.com&view=cm&"))) << test::str(link->text);
     EXPECT_TRUE(body(*link).endsWith(QStringLiteral(" instead?"))) << test::str(body(*link));
-    w.model.sources().setGoogleAccounts({});
-    w.model.core().setLoops({promiseTo(w.now(), due)});
+    sourcesState(w.model).setGoogleAccounts({});
+    coreState(w.model).setLoops({promiseTo(w.now(), due)});
     link = triage::moveDue(w.model, QStringLiteral("promise:k:0"));
     ASSERT_TRUE(link);
     EXPECT_TRUE(link->text.startsWith(kGmail + QStringLiteral("view=cm&"))) << test::str(link->text);
@@ -306,16 +322,16 @@ TEST(MoveDue, TheAccountTheSignOffAndWhatNeverMoves) {
     Loop repeating = promiseTo(w.now(), due);
     repeating.id = QStringLiteral("promise:k:1");
     repeating.promise->repeats = QStringLiteral("weekly");
-    w.model.core().setLoops({sample, repeating});
-    w.model.core().setToast(std::nullopt);
+    coreState(w.model).setLoops({sample, repeating});
+    coreState(w.model).setToast(std::nullopt);
     EXPECT_FALSE(triage::moveDue(w.model, repeating.id));
     EXPECT_FALSE(triage::moveDue(w.model, QStringLiteral("promise:gone")));
-    EXPECT_FALSE(w.model.core().toast());
+    EXPECT_FALSE(coreState(w.model).toast());
     EXPECT_FALSE(triage::moveDue(w.model, sample.id));
-    ASSERT_TRUE(w.model.core().toast());
-    EXPECT_EQ(w.model.core().toast()->text, QStringLiteral("Sample only. Nothing opens."));
-    EXPECT_FALSE(w.model.core().toast()->canUndo());
-    EXPECT_EQ(w.model.core().loops(), (std::vector<Loop>{sample, repeating}));
+    ASSERT_TRUE(coreState(w.model).toast());
+    EXPECT_EQ(coreState(w.model).toast()->text, QStringLiteral("Sample only. Nothing opens."));
+    EXPECT_FALSE(coreState(w.model).toast()->canUndo());
+    EXPECT_EQ(coreState(w.model).loops(), (std::vector<Loop>{sample, repeating}));
 }
 
 } // namespace

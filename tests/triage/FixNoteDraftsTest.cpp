@@ -2,10 +2,21 @@
 
 #include "triage/FixNoteDrafts.h"
 
+#include "foundation/Codec.h"
 #include "foundation/Keychain.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "model/AgentDecision.h"
+#include "model/CodeRefs.h"
 #include "model/CoreState.h"
+#include "model/FixRecords.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/PromiseRef.h"
 #include "model/SourcesState.h"
 #include "model/Toast.h"
 #include "tests/support/Async.h"
@@ -16,7 +27,11 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 namespace fixnotedrafts {
@@ -129,8 +144,8 @@ Loop unmergedFix() {
 // "Note N" and records the asks' features and texts.
 struct DraftingWorld : test::ServedModel {
     DraftingWorld() {
-        model->core().mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt = Timestamp{1}; });
-        model->sources().setSecrets({{QString(Keychain::anthropicApiKey), q("sk-ant")}});
+        coreState(*model).mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt = Timestamp{1}; });
+        sourcesState(*model).setSecrets({{QString(Keychain::anthropicApiKey), q("sk-ant")}});
         server.on("POST", q("/anthropic/v1/messages"), [this](const test::FakeHttpServer::Request& r) {
             const QJsonArray messages = r.json().value("messages").toArray();
             asked << messages.last().toObject().value("content").toString();
@@ -143,9 +158,9 @@ struct DraftingWorld : test::ServedModel {
 
 TEST(FixNoteDrafts, TheUsersAskDraftsTheCardsNoteThenEachReporterWithoutOne) {
     DraftingWorld w;
-    w.model->core().setLoops({unmergedFix()});
+    coreState(*w.model).setLoops({unmergedFix()});
     QCoro::Task<> first = triage::draftFixNotes(*w.model, kCard);
-    EXPECT_TRUE(w.model->list().draftingLoopIDs().contains(kCard));
+    EXPECT_TRUE(listState(*w.model).draftingLoopIDs().contains(kCard));
     test::finish(triage::draftFixNotes(*w.model, kCard)); // a second ask meanwhile does nothing
     test::finish(std::move(first));
 
@@ -153,15 +168,15 @@ TEST(FixNoteDrafts, TheUsersAskDraftsTheCardsNoteThenEachReporterWithoutOne) {
     EXPECT_TRUE(w.asked[0].contains(q("Ann Lee emailed the user a bug report")));
     EXPECT_TRUE(w.asked[1].contains(q("Bob Ray emailed the user a bug report")));
     EXPECT_TRUE(w.asked[2].contains(q("Cy Park sent the user a bug report on Slack")));
-    const Loop& card = *w.model->findLoop(kCard);
+    const Loop& card = *findLoop(*w.model, kCard);
     EXPECT_EQ(card.draft, q("Note 1"));
     const FixReporterList& reporters = *card.promise->reporters;
     EXPECT_EQ(reporters[0].draft, q("Note 2"));
     EXPECT_EQ(reporters[0].modelDraft, q("Note 2"));
     EXPECT_EQ(reporters[1].draft, q("Note 3"));
     EXPECT_EQ(reporters[2].draft, q("Mine."));
-    EXPECT_EQ(w.model->core().focusedLoopID(), kCard);
-    EXPECT_TRUE(w.model->list().draftingLoopIDs().empty());
+    EXPECT_EQ(coreState(*w.model).focusedLoopID(), kCard);
+    EXPECT_TRUE(listState(*w.model).draftingLoopIDs().empty());
 }
 
 TEST(FixNoteDrafts, WhatTheUsersAskSaysInsteadOfDrafting) {
@@ -172,8 +187,9 @@ TEST(FixNoteDrafts, WhatTheUsersAskSaysInsteadOfDrafting) {
         bool needsAttention;
     };
     const std::vector<Case> cases = {
-        {"a sample", [](DraftingWorld&, Loop& l) { l.isDemo = true; }, "Sample only. Nothing is written.", false},
-        {"no AI model", [](DraftingWorld& w, Loop&) { w.model->sources().setSecrets({}); },
+        {"a sample", [](DraftingWorld&, Loop& l) { l.isDemo = true; }, "Sample only. Nothing is written.",
+         false},
+        {"no AI model", [](DraftingWorld& w, Loop&) { sourcesState(*w.model).setSecrets({}); },
          "Connect an AI model to draft these, or write to each of them yourself.", true},
     };
     for (const Case& c : cases) {
@@ -181,13 +197,13 @@ TEST(FixNoteDrafts, WhatTheUsersAskSaysInsteadOfDrafting) {
         DraftingWorld w;
         Loop card = unmergedFix();
         c.change(w, card);
-        w.model->core().setLoops({card});
+        coreState(*w.model).setLoops({card});
         test::finish(triage::draftFixNotes(*w.model, kCard));
         EXPECT_TRUE(w.asked.isEmpty());
-        ASSERT_TRUE(w.model->core().toast());
-        EXPECT_EQ(w.model->core().toast()->text, q(c.toast));
-        EXPECT_EQ(w.model->core().toast()->needsAttention, c.needsAttention);
-        EXPECT_EQ(*w.model->findLoop(kCard), card);
+        ASSERT_TRUE(coreState(*w.model).toast());
+        EXPECT_EQ(coreState(*w.model).toast()->text, q(c.toast));
+        EXPECT_EQ(coreState(*w.model).toast()->needsAttention, c.needsAttention);
+        EXPECT_EQ(*findLoop(*w.model, kCard), card);
     }
 }
 
@@ -196,19 +212,19 @@ TEST(FixNoteDrafts, TheDraftingAfterTheMergeLeavesNotesAloneAndNeverOverwritesTh
     Loop card = unmergedFix();
     card.promise->mergedAt = Timestamp{5};
     card.promise->pullRequest = PullRequestRef{q("acme/app"), 7, Url(q("https://github.com/acme/app/pull/7"))};
-    w.model->core().setLoops({card});
+    coreState(*w.model).setLoops({card});
     // Bob's note typed by the user while the model writes it.
     w.server.on("POST", q("/anthropic/v1/messages"), [&](const test::FakeHttpServer::Request& r) {
         w.asked << r.json().value("messages").toArray().last().toObject().value("content").toString();
         if (w.asked.size() == 1)
-            w.model->changeLoop(kCard, [](Loop& l) { (*l.promise->reporters)[0].draft = q("Typed."); });
+            changeLoop(*w.model, kCard, [](Loop& l) { (*l.promise->reporters)[0].draft = q("Typed."); });
         return test::FakeHttpServer::Reply::json(
             200, QStringLiteral(R"({"content":[{"type":"text","text":"Note %1"}]})").arg(w.asked.size()).toUtf8());
     });
     test::finish(triage::redraftFixNotes(*w.model, kCard));
     ASSERT_EQ(w.asked.size(), 2) << "Bob and Cy; Dee's note stays";
     EXPECT_TRUE(w.asked[0].contains(q("It's done now")));
-    const FixReporterList& reporters = *w.model->findLoop(kCard)->promise->reporters;
+    const FixReporterList& reporters = *findLoop(*w.model, kCard)->promise->reporters;
     EXPECT_EQ(reporters[0].draft, q("Typed."));
     EXPECT_EQ(reporters[1].draft, q("Note 2"));
     EXPECT_EQ(reporters[2].draft, q("Mine."));

@@ -3,11 +3,23 @@
 
 #include "triage/GmailClosers.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "model/Activity.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
+#include "model/EmailAddress.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
+#include "model/Toast.h"
 #include "model/records/ArchivedAsk.h"
+#include "model/records/EmailMessage.h"
 #include "state/Preferences.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/LoopFixtures.h"
@@ -24,6 +36,8 @@
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::gmail_closers {
 namespace {
@@ -37,12 +51,12 @@ struct ArchiveWorld {
     AppModel& model = *acting.model;
 
     ArchiveWorld(std::optional<bool> closes = std::nullopt) {
-        model.core().mutatePrefs([&](Preferences& p) { p.archiveClosesCards = closes; });
+        coreState(model).mutatePrefs([&](Preferences& p) { p.archiveClosesCards = closes; });
     }
     void add(const char* id, const char* counterpart = "Ann Smith") {
         Loop card = test::gmailReply(q(id));
         card.counterpart = q(counterpart);
-        model.addLoop(card);
+        addLoop(model, card);
     }
     void archive(std::initializer_list<const char*> ids) {
         for (const char* id : ids)
@@ -50,7 +64,7 @@ struct ArchiveWorld {
     }
     std::vector<QString> queued() const {
         std::vector<QString> ids;
-        for (const ArchivedAsk& a : model.sources().archivedAsking())
+        for (const ArchivedAsk& a : sourcesState(model).archivedAsking())
             ids.push_back(a.id);
         return ids;
     }
@@ -63,20 +77,20 @@ TEST(ArchivedInGmail, QueuesEachCardOnceAndAsksAboutTheOnesStillThere) {
         w.add(id);
     w.archive({"a1", "a2", "a1", "a3", "a4", "a5"});
     EXPECT_EQ(w.queued(), (std::vector<QString>{q("a1"), q("a2"), q("a3"), q("a4"), q("a5")}));
-    EXPECT_EQ(w.model.sources().archivedAsking().front(), (ArchivedAsk{q("a1"), q("m-a1")}));
+    EXPECT_EQ(sourcesState(w.model).archivedAsking().front(), (ArchivedAsk{q("a1"), q("m-a1")}));
     EXPECT_EQ(triage::archivedAskText(w.model),
               q("You archived Ann\u2019s email and 4 more in Gmail. Close cards for emails you archive?"));
 
     // Closed meanwhile, snoozed ahead, replaced by a newer message: left out.
-    w.model.closeLoop(q("a2"), q("Done"), false, false);
-    w.model.changeLoop(q("a3"), [&](Loop& l) { l.snoozedUntil = w.model.core().exactNow + 3600; });
-    w.model.changeLoop(q("a4"), [](Loop& l) { l.gmail->messageId = q("m-newer"); });
+    closeLoop(w.model, q("a2"), q("Done"), false, false);
+    changeLoop(w.model, q("a3"), [&](Loop& l) { l.snoozedUntil = coreState(w.model).exactNow + 3600; });
+    changeLoop(w.model, q("a4"), [](Loop& l) { l.gmail->messageId = q("m-newer"); });
     EXPECT_EQ(test::ids(triage::archivedAskLoops(w.model)), (std::vector<QString>{q("a1"), q("a5")}));
     EXPECT_EQ(triage::archivedAskText(w.model),
               q("You archived Ann\u2019s email and 1 more in Gmail. Close cards for emails you archive?"));
 
-    w.model.closeLoop(q("a1"), q("Done"), false, false);
-    w.model.closeLoop(q("a5"), q("Done"), false, false);
+    closeLoop(w.model, q("a1"), q("Done"), false, false);
+    closeLoop(w.model, q("a5"), q("Done"), false, false);
     EXPECT_EQ(triage::archivedAskText(w.model), std::nullopt);
     EXPECT_EQ(w.queued().size(), 5u) << "the queue waits for an answer";
 }
@@ -130,33 +144,33 @@ TEST(ArchivedInGmail, AnswersStoreTheSettingAndAYesClosesUnderOneToast) {
         w.add("a2", "Bo Chen");
         w.add("a3");
         w.archive({"a1", "a2", "a3"});
-        w.model.closeLoop(q("a3"), q("Done"), false, false);
+        closeLoop(w.model, q("a3"), q("Done"), false, false);
         for (const char* id : c.closedFirst)
-            w.model.closeLoop(q(id), q("Done"), false, false);
-        w.model.core().setToast(std::nullopt);
-        const size_t historyBefore = w.model.list().activity().size();
+            closeLoop(w.model, q(id), q("Done"), false, false);
+        coreState(w.model).setToast(std::nullopt);
+        const size_t historyBefore = listState(w.model).activity().size();
         const std::vector<Loop> before = test::cardsAsStored(w.model);
 
         c.answer(w);
 
-        EXPECT_EQ(w.model.core().prefs().archiveClosesCards, c.setting);
+        EXPECT_EQ(coreState(w.model).prefs().archiveClosesCards, c.setting);
         EXPECT_TRUE(w.queued().empty());
         EXPECT_EQ(int(w.status("a1") == Loop::Status::open) + int(w.status("a2") == Loop::Status::open), c.open);
-        EXPECT_EQ(w.model.findLoop(q("a3"))->resolution, q("Done"));
+        EXPECT_EQ(findLoop(w.model, q("a3"))->resolution, q("Done"));
         if (!c.toast) {
-            EXPECT_FALSE(w.model.core().toast());
-            EXPECT_EQ(w.model.list().activity().size(), historyBefore);
+            EXPECT_FALSE(coreState(w.model).toast());
+            EXPECT_EQ(listState(w.model).activity().size(), historyBefore);
             continue;
         }
         if (w.status("a1") == Loop::Status::done) {
-            EXPECT_EQ(w.model.findLoop(q("a1"))->resolution, q("Archived in Gmail"));
+            EXPECT_EQ(findLoop(w.model, q("a1"))->resolution, q("Archived in Gmail"));
         }
-        ASSERT_TRUE(w.model.core().toast());
-        const Toast toast = *w.model.core().toast();
+        ASSERT_TRUE(coreState(w.model).toast());
+        const Toast toast = *coreState(w.model).toast();
         EXPECT_EQ(toast.text, q(*c.toast));
-        EXPECT_EQ(w.model.list().activity().size(), historyBefore + 1);
+        EXPECT_EQ(listState(w.model).activity().size(), historyBefore + 1);
         ASSERT_EQ(toast.logged.size(), 1u);
-        const auto& history = w.model.list().activity();
+        const auto& history = listState(w.model).activity();
         EXPECT_TRUE(std::ranges::any_of(history, [&](const Activity& a) { return a.id == toast.logged.front(); }));
         EXPECT_TRUE(test::undoPutsBack(w.model, before));
     }
@@ -184,13 +198,13 @@ TEST(ArchivedInGmail, OnceChosenArchivesCloseSilentlyOrNotAtAll) {
         ArchiveWorld w(c.closes);
         Loop card = test::gmailReply(q("a1"));
         c.card(card);
-        w.model.addLoop(card);
+        addLoop(w.model, card);
         w.archive({"a1"});
         EXPECT_EQ(w.status("a1"), c.status);
         EXPECT_TRUE(w.queued().empty());
-        EXPECT_FALSE(w.model.core().toast());
+        EXPECT_FALSE(coreState(w.model).toast());
         if (c.status == Loop::Status::done) {
-            EXPECT_EQ(w.model.findLoop(q("a1"))->resolution, q("Archived in Gmail"));
+            EXPECT_EQ(findLoop(w.model, q("a1"))->resolution, q("Archived in Gmail"));
         }
     }
 }
@@ -339,15 +353,15 @@ TEST(Bounces, ACraftedBodyOfAHundredKilobytesIsReadQuickly) {
 TEST(Bounces, ACardIsMarkedOnceWithTheAddressAndLosesItsDraft) {
     test::ActingModel acting;
     AppModel& model = *acting.model;
-    model.addLoop(test::gmailReply(q("f1"), q("Hi Bo")));
+    addLoop(model, test::gmailReply(q("f1"), q("Hi Bo")));
     triage::noteBounce(model, q("f1"), q("bo@acme.io"));
-    EXPECT_EQ(model.findLoop(q("f1"))->bouncedFrom, q("bo@acme.io"));
-    EXPECT_EQ(model.findLoop(q("f1"))->draft, std::nullopt);
+    EXPECT_EQ(findLoop(model, q("f1"))->bouncedFrom, q("bo@acme.io"));
+    EXPECT_EQ(findLoop(model, q("f1"))->draft, std::nullopt);
 
-    model.changeLoop(q("f1"), [](Loop& l) { l.draft = q("Hi again"); });
+    changeLoop(model, q("f1"), [](Loop& l) { l.draft = q("Hi again"); });
     triage::noteBounce(model, q("f1"), q("cy@acme.io"));
-    EXPECT_EQ(model.findLoop(q("f1"))->bouncedFrom, q("bo@acme.io"));
-    EXPECT_EQ(model.findLoop(q("f1"))->draft, q("Hi again"));
+    EXPECT_EQ(findLoop(model, q("f1"))->bouncedFrom, q("bo@acme.io"));
+    EXPECT_EQ(findLoop(model, q("f1"))->draft, q("Hi again"));
     triage::noteBounce(model, q("gone"), q("cy@acme.io"));
 }
 
@@ -393,7 +407,7 @@ TEST(AutoReplies, TheStatedReturnSnoozesTheCardUntilThePersonIsBack) {
         AppModel& model = *acting.model;
         Loop card = test::loop(q("f1"), Loop::Kind::followUp);
         card.setAsideForThem = kReplyAt - 60;
-        model.addLoop(card);
+        addLoop(model, card);
         EmailMessage reply = message("ann@acme.com", "Automatic reply: lunch", {}, c.body);
         reply.date = kReplyAt;
 
@@ -404,7 +418,7 @@ TEST(AutoReplies, TheStatedReturnSnoozesTheCardUntilThePersonIsBack) {
         }
 
         triage::noteAutoReply(model, q("f1"), reply);
-        const Loop& noted = *model.findLoop(q("f1"));
+        const Loop& noted = *findLoop(model, q("f1"));
         EXPECT_EQ(noted.autoReplyAt, kReplyAt);
         EXPECT_EQ(noted.awayUntil, back);
         EXPECT_EQ(noted.snoozedUntil, c.snoozed);
@@ -420,17 +434,17 @@ TEST(AutoReplies, TheSameReplyTwiceAndALongerSnoozeChangeNothing) {
     const Timestamp farOut = kReplyAt + 30 * 86400;
     Loop card = test::loop(q("f1"), Loop::Kind::followUp);
     card.snoozedUntil = farOut;
-    model.addLoop(card);
+    addLoop(model, card);
     EmailMessage reply = message("ann@acme.com", "Out of office", {}, "Back on March 4.");
     reply.date = kReplyAt;
 
     triage::noteAutoReply(model, q("f1"), reply);
-    EXPECT_EQ(model.findLoop(q("f1"))->snoozedUntil, farOut);
-    EXPECT_EQ(model.findLoop(q("f1"))->autoReplyAt, kReplyAt);
+    EXPECT_EQ(findLoop(model, q("f1"))->snoozedUntil, farOut);
+    EXPECT_EQ(findLoop(model, q("f1"))->autoReplyAt, kReplyAt);
 
-    model.changeLoop(q("f1"), [](Loop& l) { l.awayUntil.reset(); });
+    changeLoop(model, q("f1"), [](Loop& l) { l.awayUntil.reset(); });
     triage::noteAutoReply(model, q("f1"), reply);
-    EXPECT_EQ(model.findLoop(q("f1"))->awayUntil, std::nullopt) << "the reply was noted already";
+    EXPECT_EQ(findLoop(model, q("f1"))->awayUntil, std::nullopt) << "the reply was noted already";
     triage::noteAutoReply(model, q("gone"), reply);
 }
 

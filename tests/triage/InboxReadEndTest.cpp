@@ -1,17 +1,28 @@
 // Moving between the messages of an inbox read, failed messages, and what the
 // read records at its end.
 
-#include "google/GoogleAccounts.h"
 #include "triage/InboxReadEnd.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/HttpClient.h"
+#include "foundation/Timestamp.h"
+#include "google/GoogleAccounts.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/OwnedModel.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
+#include "model/records/EmailMessage.h"
+#include "model/records/LeftOut.h"
 #include "tests/support/Async.h"
 #include "tests/support/ModelEnv.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -21,18 +32,18 @@ constexpr double kReadStart = 819100000;
 
 struct ReadModel {
     test::ModelWorld world;
-    AppModel model{world.env()};
+    OwnedModel modelOwned{world.env()};
+    AppModel& model = *modelOwned;
     google::InboxRead read;
 
     explicit ReadModel(qsizetype listed = 0) {
-        model.sources().setGoogleAccounts({test::googleAccount(kReadAccount)});
+        sourcesState(model).setGoogleAccounts({test::googleAccount(kReadAccount)});
         google::updateGoogleAccount(model, kReadAccount, [](GoogleAccount& a) { a.aliases = {QStringLiteral("me@alias.example")}; });
         read.account = kReadAccount;
         read.readStart = Timestamp{kReadStart};
         for (qsizetype i = 0; i < listed; ++i)
             read.refs.push_back({QStringLiteral("L%1").arg(i), QStringLiteral("t%1").arg(i)});
-        if (!read.refs.empty())
-            model.sources().readingNow.insert(read.currentId());
+        if (!read.refs.empty()) sourcesState(model).readingNow.insert(read.currentId());
     }
 
     std::optional<Timestamp> readThrough() const { return google::googleReadThrough(model, kReadAccount); }
@@ -59,14 +70,14 @@ TEST(InboxReadEnd, ReadThroughAndResult) {
         ReadModel w(c.listed);
         w.read.listingComplete = c.complete;
         w.read.scan.isLookBack = c.lookBack;
-        w.model.list().setReadingProgress(ReadingProgress{ReadingProgress::Kind::lookBack, 1, 3, false});
+        listState(w.model).setReadingProgress(ReadingProgress{ReadingProgress::Kind::lookBack, 1, 3, false});
         if (c.oneFailed) {
             google::messageFailed(w.model, w.read, kServerError);
-            EXPECT_EQ(w.model.currentProblem(), describe(kServerError)) << c.name;
+            EXPECT_EQ(currentProblem(w.model), describe(kServerError)) << c.name;
         }
         EXPECT_EQ(w.finish(), c.result) << c.name;
         EXPECT_EQ(w.readThrough() == Timestamp{kReadStart}, c.moves) << c.name;
-        EXPECT_EQ(w.model.list().readingProgress().has_value(), c.lookBack) << c.name;
+        EXPECT_EQ(listState(w.model).readingProgress().has_value(), c.lookBack) << c.name;
     }
 }
 
@@ -88,9 +99,9 @@ TEST(InboxReadEnd, AliasMailBookkeeping) {
         if (c.oneFailed)
             google::messageFailed(w.model, w.read, kServerError);
         EXPECT_EQ(w.finish(), !c.oneFailed) << c.name;
-        const auto& reread = w.model.sources().aliasMailReread;
+        const auto& reread = sourcesState(w.model).aliasMailReread;
         EXPECT_EQ(reread.contains(kReadAccount) ? reread.at(kReadAccount) : TextSet{}, c.reread) << c.name;
-        EXPECT_EQ(w.model.sources().aliasesRechecked.contains(kReadAccount), c.rechecked) << c.name;
+        EXPECT_EQ(sourcesState(w.model).aliasesRechecked.contains(kReadAccount), c.rechecked) << c.name;
     }
 }
 
@@ -99,28 +110,28 @@ TEST(InboxReadEnd, AnAccountGoneBeforeTheEndChangesNothing) {
     w.read.settleList = {EmailMessage{}};
     w.read.aliasReread = true;
     w.read.aliasMail = {QStringLiteral("L0")};
-    w.model.list().setReadingProgress(ReadingProgress{ReadingProgress::Kind::catchUp, 1, 30, false});
-    w.model.sources().setGoogleAccounts({});
+    listState(w.model).setReadingProgress(ReadingProgress{ReadingProgress::Kind::catchUp, 1, 30, false});
+    sourcesState(w.model).setGoogleAccounts({});
     EXPECT_FALSE(w.finish());
-    EXPECT_TRUE(w.model.sources().aliasMailReread.empty());
-    EXPECT_FALSE(w.model.list().readingProgress());
+    EXPECT_TRUE(sourcesState(w.model).aliasMailReread.empty());
+    EXPECT_FALSE(listState(w.model).readingProgress());
 }
 
 TEST(InboxReadEnd, MovingOnToTheNextMessage) {
     ReadModel w(2);
-    w.model.list().setReadingProgress(ReadingProgress{ReadingProgress::Kind::catchUp, 0, 2, false});
+    listState(w.model).setReadingProgress(ReadingProgress{ReadingProgress::Kind::catchUp, 0, 2, false});
     EXPECT_EQ(google::nextMessage(w.model, w.read), google::NextMessage::read);
-    EXPECT_EQ(w.model.sources().readingNow, TextSet{QStringLiteral("L1")});
-    EXPECT_EQ(w.model.list().readingProgress()->done, 1);
+    EXPECT_EQ(sourcesState(w.model).readingNow, TextSet{QStringLiteral("L1")});
+    EXPECT_EQ(listState(w.model).readingProgress()->done, 1);
     EXPECT_EQ(google::nextMessage(w.model, w.read), google::NextMessage::finish);
-    EXPECT_TRUE(w.model.sources().readingNow.empty());
+    EXPECT_TRUE(sourcesState(w.model).readingNow.empty());
 
     ReadModel gone(2);
-    gone.model.list().setReadingProgress(ReadingProgress{ReadingProgress::Kind::catchUp, 0, 2, false});
-    gone.model.sources().setGoogleAccounts({});
+    listState(gone.model).setReadingProgress(ReadingProgress{ReadingProgress::Kind::catchUp, 0, 2, false});
+    sourcesState(gone.model).setGoogleAccounts({});
     EXPECT_EQ(google::nextMessage(gone.model, gone.read), google::NextMessage::stop);
-    EXPECT_TRUE(gone.model.sources().readingNow.empty());
-    EXPECT_FALSE(gone.model.list().readingProgress());
+    EXPECT_TRUE(sourcesState(gone.model).readingNow.empty());
+    EXPECT_FALSE(listState(gone.model).readingProgress());
 }
 
 // Failing to list the alias mail drops only the alias re-read; a long
@@ -133,11 +144,11 @@ TEST(InboxReadEnd, AliasListingFailed) {
         google::aliasListingFailed(w.model, w.read, kServerError);
         EXPECT_FALSE(w.read.aliasReread);
         EXPECT_TRUE(w.read.aliasMail.empty());
-        EXPECT_EQ(w.model.currentProblem(), describe(kServerError));
+        EXPECT_EQ(currentProblem(w.model), describe(kServerError));
         const std::optional<ReadingProgress> shown =
             listed < 20 ? std::nullopt
                         : std::optional(ReadingProgress{ReadingProgress::Kind::catchUp, 0, qint64(listed), false});
-        EXPECT_EQ(w.model.list().readingProgress(), shown) << listed;
+        EXPECT_EQ(listState(w.model).readingProgress(), shown) << listed;
     }
 }
 
@@ -172,24 +183,25 @@ TEST(InboxReadEnd, AMessageThatKeepsFailingIsSetAside) {
         };
         EXPECT_TRUE(failIn("poison")) << c.name;
         EXPECT_TRUE(failIn("other")) << c.name;
-        w.model.sync().triageMisses.clear();
+        syncState(w.model).triageMisses.clear();
         EXPECT_TRUE(failIn("poison")) << c.name;
-        EXPECT_FALSE(w.model.sources().processedIDs.contains(QStringLiteral("poison"))) << c.name;
+        EXPECT_FALSE(sourcesState(w.model).processedIDs.contains(QStringLiteral("poison"))) << c.name;
         EXPECT_EQ(failIn("poison"), !c.setAside) << c.name;
-        EXPECT_EQ(w.model.sources().processedIDs.contains(QStringLiteral("poison")), c.setAside) << c.name;
-        EXPECT_FALSE(w.model.sources().processedIDs.contains(QStringLiteral("other"))) << c.name;
-        const std::vector<LeftOut>& leftOut = w.model.sources().leftOut();
+        EXPECT_EQ(sourcesState(w.model).processedIDs.contains(QStringLiteral("poison")), c.setAside)
+            << c.name;
+        EXPECT_FALSE(sourcesState(w.model).processedIDs.contains(QStringLiteral("other"))) << c.name;
+        const std::vector<LeftOut>& leftOut = sourcesState(w.model).leftOut();
         ASSERT_EQ(leftOut.size(), c.setAside ? 1u : 0u) << c.name;
         if (!c.setAside) {
-            EXPECT_EQ(w.model.currentProblem(), describe(c.error)) << c.name;
+            EXPECT_EQ(currentProblem(w.model), describe(c.error)) << c.name;
             continue;
         }
         EXPECT_EQ(leftOut[0].id, QStringLiteral("poison"));
         EXPECT_EQ(leftOut[0].threadId, QStringLiteral("t-poison"));
         EXPECT_EQ(leftOut[0].account, kReadAccount);
         EXPECT_EQ(leftOut[0].reason, LeftOut::Reason::automated);
-        EXPECT_EQ(leftOut[0].at, w.model.core().exactNow);
-        const QString problem = w.model.currentProblem().value_or(QString());
+        EXPECT_EQ(leftOut[0].at, coreState(w.model).exactNow);
+        const QString problem = currentProblem(w.model).value_or(QString());
         EXPECT_TRUE(problem.startsWith(u"Brenvix set aside a message it couldn't read after 3 tries")) << c.name;
         EXPECT_TRUE(problem.endsWith(u"where you can bring it back.")) << c.name;
         EXPECT_FALSE(problem.contains(u"try again")) << c.name;

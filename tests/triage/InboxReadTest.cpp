@@ -3,30 +3,40 @@
 // the read mark moves only after a complete read; a failing message costs
 // only itself; the first read of a new account is announced once.
 
-#include "foundation/Keychain.h"
-#include "google/GoogleConnect.h"
-#include "shell/GoogleSync.h"
-#include "model/records/AddressList.h"
 #include "triage/InboxRead.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Keychain.h"
+#include "foundation/Timestamp.h"
+#include "google/GoogleConnect.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
+#include "model/records/AddressList.h"
+#include "model/records/Interaction.h"
+#include "model/records/LeftOut.h"
 #include "model/records/SourceLease.h"
-#include "ui/Notifier.h"
+#include "shell/GoogleSync.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeMailbox.h"
 #include "tests/support/GooglePaths.h"
 #include "tests/support/ServedModel.h"
 #include "tests/support/StoredRenewal.h"
 #include "triage/NeverFrom.h"
+#include "ui/Notifier.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -48,17 +58,17 @@ struct MailWorld : test::ServedModelWithSecrets {
 
     MailWorld() {
         agree(true);
-        model->core().mutatePrefs([](Preferences& p) {
+        coreState(*model).mutatePrefs([](Preferences& p) {
             p.demoMode = false;
             p.dataSharingVersion = 4;
             p.firstName = QStringLiteral("Mo");
             p.googleAccounts = {kMe};
         });
-        model->sources().setSecrets({{QString(Keychain::openaiApiKey), QStringLiteral("sk-own")},
-                                     {QString(Keychain::brenvixSession), QStringLiteral("sess")},
-                                     {QString(Keychain::brenvixRenewal), test::storedRenewalText()}});
+        sourcesState(*model).setSecrets({{QString(Keychain::openaiApiKey), QStringLiteral("sk-own")},
+                                         {QString(Keychain::brenvixSession), QStringLiteral("sess")},
+                                         {QString(Keychain::brenvixRenewal), test::storedRenewalText()}});
         test::serveDecisions(server, QStringLiteral("/openai/v1/decisions"));
-        model->core().exactNow = Timestamp::fromUnixSeconds(double(kNowUnix));
+        coreState(*model).exactNow = Timestamp::fromUnixSeconds(double(kNowUnix));
         auth = google::makeGoogleAuth(*model);
         // Pacing has its own tests; here requests go at once.
         auth->paced = false;
@@ -67,20 +77,22 @@ struct MailWorld : test::ServedModelWithSecrets {
         GoogleAccount account;
         account.auth = auth;
         account.email = kMe;
-        account.aliasesReadAt = model->core().exactNow;
-        model->sources().setGoogleAccounts({account});
-        model->sources().announceFirstRead.insert(kMe);
-        model->list().notifier->deliver = [this](const Notifier::Notification& n) { posted.push_back(n); };
+        account.aliasesReadAt = coreState(*model).exactNow;
+        sourcesState(*model).setGoogleAccounts({account});
+        sourcesState(*model).announceFirstRead.insert(kMe);
+        listState(*model).notifier->deliver = [this](const Notifier::Notification& n) {
+            posted.push_back(n);
+        };
     }
 
     void sync() { test::finish(google::syncGoogleAccount(*model, auth)); }
     // A minute goes by, as between two passes.
-    void minuteLater() { model->core().exactNow = Timestamp{model->core().exactNow.seconds + 60}; }
+    void minuteLater() { coreState(*model).exactNow = Timestamp{coreState(*model).exactNow.seconds + 60}; }
     std::optional<Timestamp> readThrough() const {
-        return model->sources().googleAccounts().front().readThrough;
+        return sourcesState(*model).googleAccounts().front().readThrough;
     }
-    const Loop* card(const QString& id) const { return model->findLoop(id); }
-    qsizetype cards() const { return qsizetype(model->core().loops().size()); }
+    const Loop* card(const QString& id) const { return findLoop(*model, id); }
+    qsizetype cards() const { return qsizetype(coreState(*model).loops().size()); }
 };
 
 // Mail from `from`, `hoursAgo` before now, in its own thread.
@@ -99,7 +111,7 @@ TEST(InboxRead, NewMailBecomesCardsAndSetAsideRecordsOnce) {
     invite.mimeType = QStringLiteral("text/calendar");
     w.mailbox.add(invite);
     w.mailbox.add(inboxMail("fyi", "Cy <cy@acme.example>", "Notes", "Here are the notes from today.", 5));
-    const Timestamp before = w.model->core().exactNow;
+    const Timestamp before = coreState(*w.model).exactNow;
 
     w.sync();
 
@@ -113,7 +125,7 @@ TEST(InboxRead, NewMailBecomesCardsAndSetAsideRecordsOnce) {
     ASSERT_TRUE(card->gmail);
     EXPECT_EQ(card->gmail->account, kMe);
 
-    const auto& judged = w.model->sources().mailJudged;
+    const auto& judged = sourcesState(*w.model).mailJudged;
     ASSERT_TRUE(judged.contains(QStringLiteral("ask")));
     EXPECT_EQ(judged.at(QStringLiteral("ask")).outcome, MailJudged::Outcome::card);
     EXPECT_EQ(judged.at(QStringLiteral("news")).outcome, MailJudged::Outcome::filtered);
@@ -123,7 +135,7 @@ TEST(InboxRead, NewMailBecomesCardsAndSetAsideRecordsOnce) {
 
     // The footer mail and the mail that needs no reply are on the left-out
     // list; an invitation is not.
-    const std::vector<LeftOut>& leftOut = w.model->sources().leftOut();
+    const std::vector<LeftOut>& leftOut = sourcesState(*w.model).leftOut();
     const auto reasonOf = [&](const QString& id) -> std::optional<LeftOut::Reason> {
         for (const LeftOut& entry : leftOut)
             if (entry.id == id)
@@ -138,20 +150,20 @@ TEST(InboxRead, NewMailBecomesCardsAndSetAsideRecordsOnce) {
     // processed, nothing is in hand, and the first read was announced once.
     EXPECT_EQ(w.readThrough(), before);
     for (const char* id : {"ask", "news", "invite", "fyi"})
-        EXPECT_TRUE(w.model->sources().processedIDs.contains(QString::fromLatin1(id))) << id;
-    EXPECT_TRUE(w.model->sources().readingNow.empty());
+        EXPECT_TRUE(sourcesState(*w.model).processedIDs.contains(QString::fromLatin1(id))) << id;
+    EXPECT_TRUE(sourcesState(*w.model).readingNow.empty());
     ASSERT_EQ(w.posted.size(), 1u);
     EXPECT_EQ(w.posted[0].identifier, QStringLiteral("first-sync:") + kMe);
     EXPECT_EQ(w.posted[0].title, QStringLiteral("Your inbox is read"));
     EXPECT_EQ(w.posted[0].body, QStringLiteral("1 thing needs you."));
-    EXPECT_TRUE(w.model->core().prefs().firstReadDay);
+    EXPECT_TRUE(coreState(*w.model).prefs().firstReadDay);
 
     // A second pass fetches nothing again and adds nothing.
-    const auto leftBefore = w.model->sources().leftOut();
+    const auto leftBefore = sourcesState(*w.model).leftOut();
     w.sync();
     EXPECT_EQ(w.cards(), 1);
     EXPECT_EQ(w.mailbox.fetches(QStringLiteral("ask")), 1);
-    EXPECT_EQ(w.model->sources().leftOut(), leftBefore);
+    EXPECT_EQ(sourcesState(*w.model).leftOut(), leftBefore);
     EXPECT_EQ(w.posted.size(), 1u);
 }
 
@@ -183,9 +195,9 @@ TEST(InboxRead, AFailedMessageKeepsTheMarkAndIsReadAgain) {
     EXPECT_TRUE(w.card(QStringLiteral("gmail:t-b")));
     EXPECT_FALSE(w.card(QStringLiteral("gmail:t-a")));
     EXPECT_FALSE(w.readThrough());
-    EXPECT_FALSE(w.model->sources().processedIDs.contains(QStringLiteral("a")));
-    EXPECT_TRUE(w.model->sources().leftOut().empty());
-    EXPECT_TRUE(w.model->sources().readingNow.empty());
+    EXPECT_FALSE(sourcesState(*w.model).processedIDs.contains(QStringLiteral("a")));
+    EXPECT_TRUE(sourcesState(*w.model).leftOut().empty());
+    EXPECT_TRUE(sourcesState(*w.model).readingNow.empty());
     EXPECT_TRUE(w.posted.empty()); // an incomplete first read is not announced
 
     w.mailbox.failing.clear();
@@ -216,7 +228,7 @@ TEST(InboxRead, APassReadsEachThreadOnceForItsMessagesAndTheRecheck) {
     // by the newer one, as when each message read its thread.
     EXPECT_EQ(w.server.count(kPairPath), 1);
     EXPECT_EQ(w.mailbox.fetches(QStringLiteral("a")) + w.mailbox.fetches(QStringLiteral("b")), 0);
-    const auto& judged = w.model->sources().mailJudged;
+    const auto& judged = sourcesState(*w.model).mailJudged;
     ASSERT_TRUE(judged.contains(QStringLiteral("a")));
     ASSERT_TRUE(judged.contains(QStringLiteral("b")));
     EXPECT_EQ(judged.at(QStringLiteral("a")).outcome, MailJudged::Outcome::answered);
@@ -257,8 +269,8 @@ TEST(InboxRead, AThreadWhoseReadFailedIsReadAgainForItsNextMessage) {
     EXPECT_EQ(w.server.count(kPairPath), 2);
     EXPECT_EQ(w.mailbox.fetches(QStringLiteral("b")), 1);
     EXPECT_EQ(w.mailbox.fetches(QStringLiteral("a")), 0);
-    EXPECT_EQ(w.model->sources().mailJudged.size(), 1u);
-    EXPECT_TRUE(w.model->sources().mailJudged.contains(QStringLiteral("a")));
+    EXPECT_EQ(sourcesState(*w.model).mailJudged.size(), 1u);
+    EXPECT_TRUE(sourcesState(*w.model).mailJudged.contains(QStringLiteral("a")));
     EXPECT_FALSE(w.readThrough());
 }
 
@@ -274,7 +286,7 @@ TEST(InboxRead, ProgressShowsFromTwentyMessagesAndIsClearedAtTheEnd) {
         std::optional<ReadingProgress> seen;
         w.server.on("GET", QStringLiteral("/gmail/v1/users/me/messages/") + last.id,
                     [&](const test::FakeHttpServer::Request&) {
-                        seen = w.model->list().readingProgress();
+                        seen = listState(*w.model).readingProgress();
                         return test::FakeHttpServer::Reply::json(
                             200, QJsonDocument(test::FakeMailbox::resource(last)).toJson());
                     });
@@ -282,7 +294,7 @@ TEST(InboxRead, ProgressShowsFromTwentyMessagesAndIsClearedAtTheEnd) {
         const std::optional<ReadingProgress> shown =
             count == 20 ? std::optional(ReadingProgress{ReadingProgress::Kind::catchUp, 20, 20, false}) : std::nullopt;
         EXPECT_EQ(seen, shown) << count;
-        EXPECT_FALSE(w.model->list().readingProgress());
+        EXPECT_FALSE(listState(*w.model).readingProgress());
         EXPECT_TRUE(w.readThrough());
     }
 }
@@ -300,19 +312,19 @@ TEST(InboxRead, OneMessageThatAlwaysFailsCostsOnlyItself) {
     // A read takes at most 300 new messages; the failing one is tried again
     // by later reads until it is set aside, and every other one is judged.
     int reads = 0;
-    while ((!w.model->sources().processedIDs.contains(poison) || !w.readThrough()) && reads < 6) {
+    while ((!sourcesState(*w.model).processedIDs.contains(poison) || !w.readThrough()) && reads < 6) {
         w.sync();
         ++reads;
     }
     EXPECT_LE(reads, 3);
-    const auto& judged = w.model->sources().mailJudged;
+    const auto& judged = sourcesState(*w.model).mailJudged;
     for (int i = 0; i < 500; ++i) {
         const QString id = QStringLiteral("m%1").arg(i);
-        EXPECT_TRUE(w.model->sources().processedIDs.contains(id)) << i;
+        EXPECT_TRUE(sourcesState(*w.model).processedIDs.contains(id)) << i;
         EXPECT_EQ(judged.contains(id), i != 250) << i;
         EXPECT_EQ(w.mailbox.fetches(id), i == 250 ? 3 : 1) << i;
     }
-    const auto& leftOut = w.model->sources().leftOut();
+    const auto& leftOut = sourcesState(*w.model).leftOut();
     const auto setAside = std::ranges::find_if(leftOut, [&](const LeftOut& e) { return e.id == poison; });
     ASSERT_NE(setAside, leftOut.end());
     EXPECT_EQ(setAside->reason, LeftOut::Reason::automated);
@@ -331,26 +343,27 @@ TEST(InboxRead, WithoutTokensOneProblemAndNoRequest) {
     w.sync();
     w.sync();
     EXPECT_TRUE(w.server.requests().empty());
-    EXPECT_EQ(w.model->list().lastError(),
+    EXPECT_EQ(listState(*w.model).lastError(),
               QStringLiteral("Google sign-in needs renewing. Reconnect in Settings → Accounts."));
 }
 
 TEST(InboxRead, AnotherMacReadingTheMailMeansNoReadAndNoNotice) {
     MailWorld w;
     w.mailbox.add(inboxMail("ask", "Ana <ana@acme.example>", "Deck", "Can you send the deck?"));
-    w.model->sync().setSourceLeases(
-        {{QStringLiteral("google:") + kMe, SourceLease{false, QStringLiteral("other"), Timestamp{1e12}, false}}});
+    syncState(*w.model).setSourceLeases(
+        {{QStringLiteral("google:") + kMe,
+          SourceLease{false, QStringLiteral("other"), Timestamp{1e12}, false}}});
     w.sync();
     EXPECT_EQ(w.cards(), 0);
     EXPECT_EQ(w.mailbox.fetches(QStringLiteral("ask")), 0);
     EXPECT_TRUE(w.posted.empty());
-    EXPECT_FALSE(w.model->sources().announceFirstRead.contains(kMe));
+    EXPECT_FALSE(sourcesState(*w.model).announceFirstRead.contains(kMe));
     EXPECT_FALSE(w.readThrough());
 }
 
 TEST(InboxRead, NeverFromMutesByAddressAlwaysAndByCompanyOnlyStrangers) {
     MailWorld w;
-    w.model->core().mutatePrefs([](Preferences& p) {
+    coreState(*w.model).mutatePrefs([](Preferences& p) {
         p.neverFrom = {QStringLiteral("ana@acme.example"), QStringLiteral("org:acme.example")};
         p.priorityPeople = {QStringLiteral("ana@acme.example"), QStringLiteral("bo@eu.acme.example")};
     });
@@ -374,10 +387,11 @@ TEST(InboxRead, NeverFromMutesByAddressAlwaysAndByCompanyOnlyStrangers) {
     w.sync();
     for (const Case& c : cases) {
         const QString id = QString::fromLatin1(c.id);
-        ASSERT_TRUE(w.model->sources().mailJudged.contains(id)) << c.id;
-        EXPECT_EQ(w.model->sources().mailJudged.at(id).outcome == MailJudged::Outcome::muted, c.muted) << c.id;
+        ASSERT_TRUE(sourcesState(*w.model).mailJudged.contains(id)) << c.id;
+        EXPECT_EQ(sourcesState(*w.model).mailJudged.at(id).outcome == MailJudged::Outcome::muted, c.muted)
+            << c.id;
     }
-    const auto& leftOut = w.model->sources().leftOut();
+    const auto& leftOut = sourcesState(*w.model).leftOut();
     const auto muted = std::ranges::find_if(leftOut, [](const LeftOut& e) { return e.id == u"stranger"; });
     ASSERT_NE(muted, leftOut.end());
     EXPECT_EQ(muted->reason, LeftOut::Reason::muted);
@@ -397,7 +411,7 @@ TEST(InboxRead, ARequestToComeBackLaterRaisesItsSnoozedCard) {
     EXPECT_EQ(card->title, QStringLiteral("Circle back about \u201cPilot\u201d"));
     EXPECT_EQ(card->why, QStringLiteral("Ana asked you to circle back in two weeks"));
     ASSERT_TRUE(card->snoozedUntil);
-    EXPECT_GT(*card->snoozedUntil, w.model->core().exactNow + 13 * Timestamp::kDaySeconds);
+    EXPECT_GT(*card->snoozedUntil, coreState(*w.model).exactNow + 13 * Timestamp::kDaySeconds);
     ASSERT_TRUE(card->promise);
     EXPECT_EQ(card->promise->account, kMe);
 }
@@ -409,10 +423,10 @@ TEST(InboxRead, MailFromAPersonBringsBackWhatWasSetAsideForThem) {
     aside.title = QStringLiteral("Pilot terms");
     aside.counterpart = QStringLiteral("Ana Lima");
     aside.counterpartEmail = QStringLiteral("Ana@acme.example");
-    aside.receivedAt = Timestamp{w.model->core().exactNow.seconds - 86400};
-    aside.setAsideForThem = Timestamp{w.model->core().exactNow.seconds - 36000};
+    aside.receivedAt = Timestamp{coreState(*w.model).exactNow.seconds - 86400};
+    aside.setAsideForThem = Timestamp{coreState(*w.model).exactNow.seconds - 36000};
     aside.snoozedUntil = *aside.setAsideForThem + 604800;
-    w.model->core().setLoops({aside});
+    coreState(*w.model).setLoops({aside});
     w.mailbox.add(inboxMail("fyi", "Ana Lima <ana@acme.example>", "Notes", "Here are the notes from today.", 5));
 
     w.sync();
@@ -453,7 +467,7 @@ TEST(InboxRead, AFirstDraftOffersOpenTimesExceptToAFirstContact) {
     for (const bool known : {true, false}) {
         SCOPED_TRACE(known ? "the user wrote in the thread" : "a first contact");
         MailWorld w;
-        w.model->core().mutatePrefs([](Preferences& p) { p.offersOpenTimes = true; });
+        coreState(*w.model).mutatePrefs([](Preferences& p) { p.offersOpenTimes = true; });
         w.server.on("POST", QStringLiteral("/openai/v1/decisions"), [](const test::FakeHttpServer::Request&) {
             return test::FakeHttpServer::Reply::json(
                 200, R"({"answers":[{"type":"predicate","name":"needs_reply","probability":0.9},)"

@@ -3,17 +3,28 @@
 
 #include "triage/IntrosOwed.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
+#include "model/EmailAddress.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
+#include "model/records/EmailMessage.h"
 #include "model/records/Interaction.h"
-#include "ui/Notifier.h"
+#include "model/records/PeopleBook.h"
 #include "tests/support/Async.h"
 #include "tests/support/DecisionsMailWorld.h"
 #include "tests/support/ScopedLocale.h"
+#include "ui/Notifier.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::intros_owed_test {
 namespace {
@@ -74,13 +85,15 @@ struct Owed : test::DecisionsMailWorld {
     std::vector<Notifier::Notification> posted;
 
     Owed() : DecisionsMailWorld(kMe, kNow) {
-        model->list().notifier->deliver = [this](const Notifier::Notification& n) { posted.push_back(n); };
+        listState(*model).notifier->deliver = [this](const Notifier::Notification& n) {
+            posted.push_back(n);
+        };
     }
     void known(std::vector<Loop> people, const Loop& card) {
         people.push_back(card);
-        model->core().setLoops(people);
+        coreState(*model).setLoops(people);
     }
-    std::optional<IntroAsk> ask() const { return triage::introAsk(*model, model->core().loops().back()); }
+    std::optional<IntroAsk> ask() const { return triage::introAsk(*model, coreState(*model).loops().back()); }
 };
 
 TEST(IntroAsk, AsksTheOneKnownPersonTheTitleNames) {
@@ -113,7 +126,7 @@ TEST(IntroAsk, AsksTheOneKnownPersonTheTitleNames) {
     org.loopID = q("gmail:c");
     org.person = q("org:vale.example");
     org.name = q("Tamsin Vale");
-    company.model->list().setInteractions({org});
+    listState(*company.model).setInteractions({org});
     company.known({}, card);
     EXPECT_FALSE(company.ask());
 }
@@ -207,7 +220,7 @@ TEST(IntroStages, DerivedAskOffersItsActionWhileItCanBeDrafted) {
     Loop drafted = card;
     drafted.draft = q("Hi Tamsin");
     EXPECT_FALSE(triage::introActionTitle(drafted, *w.model));
-    w.model->sources().setSecrets({});
+    sourcesState(*w.model).setSecrets({});
     EXPECT_FALSE(triage::introActionTitle(card, *w.model));
 }
 
@@ -277,11 +290,11 @@ TEST(IntroAnswer, TakesTheAnswerAndRaisesTheRankOnlyUpward) {
 
 struct Answered : Owed {
     Answered() {
-        model->sources().setSecrets({}); // no drafter: the next e-mail is not written here
-        model->core().setLoops({askedCard()});
+        sourcesState(*model).setSecrets({}); // no drafter: the next e-mail is not written here
+        coreState(*model).setLoops({askedCard()});
     }
     bool note(const EmailMessage& m) { return test::finish(triage::noteIntroAnswer(*model, m)); }
-    const Loop& card() const { return model->core().loops().front(); }
+    const Loop& card() const { return coreState(*model).loops().front(); }
 };
 
 TEST(IntroAnswer, TheAnswerBringsTheCardBackWithANote) {
@@ -300,7 +313,7 @@ TEST(IntroAnswer, TheAnswerBringsTheCardBackWithANote) {
 
 TEST(IntroAnswer, SimpleLookWordsAndNoNoteForADemoCard) {
     Answered simple;
-    simple.model->core().mutatePrefs([](Preferences& p) {
+    coreState(*simple.model).mutatePrefs([](Preferences& p) {
         p.simpleWindow = true;
         p.classicLook = false;
     });
@@ -312,7 +325,7 @@ TEST(IntroAnswer, SimpleLookWordsAndNoNoteForADemoCard) {
     Answered demo;
     Loop card = askedCard();
     card.isDemo = true;
-    demo.model->core().setLoops({card});
+    coreState(*demo.model).setLoops({card});
     EXPECT_TRUE(demo.note(answer()));
     EXPECT_TRUE(demo.card().promise->introTo->answeredAt);
     EXPECT_TRUE(demo.posted.empty());

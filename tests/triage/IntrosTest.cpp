@@ -3,16 +3,26 @@
 
 #include "triage/Intros.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
+#include "model/EmailAddress.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "model/records/EmailMessage.h"
 #include "model/records/Relationship.h"
 #include "tests/support/ScopedLocale.h"
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::intros_test {
 namespace {
@@ -98,7 +108,8 @@ TEST(IntroDomains, AddressDomainAndCompanyLabel) {
 // ---- Which new mail is an introduction
 
 struct NewMail {
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
     EmailMessage message;
     std::vector<EmailMessage> thread;
     TextSet own{q("me@firm.example"), q("Me@Gmail.com")};
@@ -139,13 +150,15 @@ TEST(NewMail, NeverAnIntroduction) {
          [](NewMail& w) {
              Relationship r;
              r.theyAnswered = 1;
-             w.model.list().setRelationships({{q("tamsin@vale.example"), r}});
+             listState(w.model).setRelationships({{q("tamsin@vale.example"), r}});
          }},
         {"a priority person",
          [](NewMail& w) {
-             w.model.core().mutatePrefs([](Preferences& p) { p.priorityPeople = {q("tamsin@vale.example")}; });
+             coreState(w.model).mutatePrefs(
+                 [](Preferences& p) { p.priorityPeople = {q("tamsin@vale.example")}; });
          }},
-        {"a colleague at the user's company domain", [](NewMail& w) { w.to = {addr("tamsin@Firm.example")}; }},
+        {"a colleague at the user's company domain",
+         [](NewMail& w) { w.to = {addr("tamsin@Firm.example")}; }},
         {"worded like no introduction",
          [](NewMail& w) {
              w.message.subject = q("Lunch");
@@ -201,7 +214,8 @@ TEST(IntroductionContext, NamesTheIntroducerAndThePeopleIntroduced) {
                   .introduced,
               TextList{q("Kit")});
 
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
     Loop loop = introReply();
     loop.bccSender = false; // kept on the reply: still an introduction's context
     const std::optional<triage::IntroductionContext> ofCard = triage::introductionContext(loop, model);
@@ -214,7 +228,8 @@ TEST(IntroductionContext, NamesTheIntroducerAndThePeopleIntroduced) {
 
 TEST(IntroducedNames, FirstNamesOrAddresses) {
     test::ScopedLocale locale;
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
     Loop loop = introReply();
     EXPECT_EQ(introducedNames(loop, model), q("Tamsin, bram@x.example, and kit@x.example"));
     loop.gmail->replyTo = q("ann@byrd.example, bo@byrd.example");
@@ -225,7 +240,8 @@ TEST(IntroducedNames, FirstNamesOrAddresses) {
 // ones only move the edit time; cards that are not open introductions are
 // left alone.
 TEST(IntroducerOnBcc, SwitchesOnlyOpenIntroductionsAndKeepsTheFirstDraft) {
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
     Loop loop = introReply();
     loop.draft = q("Thanks Ann (moving you to Bcc)!");
     Loop sending = introReply();
@@ -234,28 +250,28 @@ TEST(IntroducerOnBcc, SwitchesOnlyOpenIntroductionsAndKeepsTheFirstDraft) {
     Loop plain = introReply();
     plain.id = q("gmail:3");
     plain.bccSender.reset();
-    model.core().setLoops({loop, sending, plain});
-    model.core().exactNow = Timestamp{1000};
+    coreState(model).setLoops({loop, sending, plain});
+    coreState(model).exactNow = Timestamp{1000};
 
     triage::setIntroducerOnBcc(model, q("gmail:1"), false);
-    const Loop* changed = model.findLoop(q("gmail:1"));
+    const Loop* changed = findLoop(model, q("gmail:1"));
     EXPECT_EQ(changed->bccSender, false);
     EXPECT_EQ(changed->originalDraft, q("Thanks Ann (moving you to Bcc)!"));
     EXPECT_EQ(changed->draftEditedAt, Timestamp{1000});
 
-    model.changeLoop(q("gmail:1"), [](Loop& l) { l.draft = q("Thanks Ann!"); });
-    model.core().exactNow = Timestamp{2000};
+    changeLoop(model, q("gmail:1"), [](Loop& l) { l.draft = q("Thanks Ann!"); });
+    coreState(model).exactNow = Timestamp{2000};
     triage::setIntroducerOnBcc(model, q("gmail:1"), true);
-    changed = model.findLoop(q("gmail:1"));
+    changed = findLoop(model, q("gmail:1"));
     EXPECT_EQ(changed->bccSender, true);
     EXPECT_EQ(changed->originalDraft, q("Thanks Ann (moving you to Bcc)!"));
     EXPECT_EQ(changed->draftEditedAt, Timestamp{2000});
 
     triage::setIntroducerOnBcc(model, q("gmail:2"), false);
     triage::setIntroducerOnBcc(model, q("gmail:3"), false);
-    EXPECT_EQ(model.findLoop(q("gmail:2"))->bccSender, true);
-    EXPECT_FALSE(model.findLoop(q("gmail:2"))->draftEditedAt);
-    EXPECT_FALSE(model.findLoop(q("gmail:3"))->bccSender);
+    EXPECT_EQ(findLoop(model, q("gmail:2"))->bccSender, true);
+    EXPECT_FALSE(findLoop(model, q("gmail:2"))->draftEditedAt);
+    EXPECT_FALSE(findLoop(model, q("gmail:3"))->bccSender);
 }
 
 } // namespace

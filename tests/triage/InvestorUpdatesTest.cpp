@@ -5,6 +5,19 @@
 // and the Gmail compose link.
 
 #include "triage/InvestorUpdates.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "model/AgentRefs.h"
+#include "model/EmailAddress.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
+#include "model/PromiseRef.h"
+#include "model/Toast.h"
 
 #include "foundation/Keychain.h"
 #include "shell/GoogleSync.h"
@@ -23,10 +36,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimeZone>
+#include <QUrl>
 #include <QUrlQuery>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <gtest/gtest.h>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::investor_updates_test {
 namespace {
@@ -145,7 +162,7 @@ struct UpdatesWorld : test::MailboxModel {
     test::ScopedLocale locale;
 
     UpdatesWorld() {
-        model->sources().setSecrets({{QString(Keychain::brenvixSession), QStringLiteral("sess-1")}});
+        sourcesState(*model).setSecrets({{QString(Keychain::brenvixSession), QStringLiteral("sess-1")}});
     }
     // A sent update `daysAgo` before now, a thread of its own unless given.
     test::FakeMail sent(const QString& id, double daysAgo, const QString& subject = QStringLiteral("Monthly update"),
@@ -157,7 +174,7 @@ struct UpdatesWorld : test::MailboxModel {
         mail.to = to;
         mail.subject = subject;
         mail.body = QStringLiteral("Hi all, here is ") + subject;
-        mail.unixSeconds = qint64((model->core().exactNow - daysAgo * kDay).unixSeconds());
+        mail.unixSeconds = qint64((coreState(*model).exactNow - daysAgo * kDay).unixSeconds());
         mail.labels = {QStringLiteral("SENT")};
         mail.headers = std::move(headers);
         mailbox.add(mail);
@@ -175,17 +192,17 @@ struct UpdatesWorld : test::MailboxModel {
     }
     std::vector<Loop> updateCards() const {
         std::vector<Loop> out;
-        for (const Loop& l : model->core().loops())
+        for (const Loop& l : coreState(*model).loops())
             if (hasIdPrefix(l.id, LoopIdPrefix::update))
                 out.push_back(l);
         return out;
     }
     QString marker(const QString& account = kMe) const {
         return QStringLiteral("updatecheck:") + account + u':' +
-               QString::number(Calendar::current().dayNumber(model->core().exactNow));
+               QString::number(Calendar::current().dayNumber(coreState(*model).exactNow));
     }
     Timestamp dayStart(double daysAhead) const {
-        const QDate day = QDateTime::fromSecsSinceEpoch(qint64(model->core().exactNow.unixSeconds()))
+        const QDate day = QDateTime::fromSecsSinceEpoch(qint64(coreState(*model).exactNow.unixSeconds()))
                               .date()
                               .addDays(qint64(daysAhead));
         return Timestamp::fromUnixSeconds(double(QDateTime(day, QTime(0, 0)).toSecsSinceEpoch()));
@@ -213,13 +230,13 @@ TEST(InvestorUpdateFinder, AMonthlyRhythmRaisesOneCardWithItsRecord) {
     // April 12, 2026 in New York; To and Bcc entries counted.
     EXPECT_EQ(card.why, QStringLiteral("Your last one went Apr 12 to 3 people"));
     EXPECT_EQ(card.rank, 2.0);
-    EXPECT_EQ(card.receivedAt, w.model->core().exactNow);
+    EXPECT_EQ(card.receivedAt, coreState(*w.model).exactNow);
     EXPECT_TRUE(card.counterpart.isEmpty());
     EXPECT_FALSE(card.gmail);
     ASSERT_TRUE(card.promise);
     EXPECT_EQ(card.promise->account, kMe);
     EXPECT_EQ(card.promise->forMe, true);
-    EXPECT_EQ(card.promise->meetingEnd, w.model->core().exactNow);
+    EXPECT_EQ(card.promise->meetingEnd, coreState(*w.model).exactNow);
     EXPECT_EQ(card.promise->dueDate, w.dayStart(3));
     ASSERT_TRUE(card.update);
     EXPECT_EQ(card.update->lastID, QStringLiteral("new"));
@@ -231,8 +248,8 @@ TEST(InvestorUpdateFinder, AMonthlyRhythmRaisesOneCardWithItsRecord) {
     EXPECT_TRUE(card.update->cc.empty());
     ASSERT_EQ(card.update->bcc.size(), 1u);
     EXPECT_EQ(card.update->bcc[0].email, QStringLiteral("dee+vc@fund.example"));
-    EXPECT_TRUE(w.model->sources().processedIDs.contains(QStringLiteral("update:new")));
-    EXPECT_TRUE(w.model->sources().processedIDs.contains(w.marker()));
+    EXPECT_TRUE(sourcesState(*w.model).processedIDs.contains(QStringLiteral("update:new")));
+    EXPECT_TRUE(sourcesState(*w.model).processedIDs.contains(w.marker()));
 
     // The same day asks nothing more; a later day finds the card there.
     const std::size_t asked = w.server.requests().size();
@@ -247,7 +264,7 @@ TEST(InvestorUpdateFinder, AMonthlyRhythmRaisesOneCardWithItsRecord) {
 TEST(InvestorUpdateFinder, TheAccountsSyncLooksForUpdates) {
     UpdatesWorld w;
     w.rhythm(27, 30);
-    test::finish(google::syncGoogleAccount(*w.model, w.model->sources().googleAccounts().front().auth));
+    test::finish(google::syncGoogleAccount(*w.model, sourcesState(*w.model).googleAccounts().front().auth));
     EXPECT_TRUE(w.listings().contains(QStringLiteral("in:sent subject:update newer_than:200d|25")));
     EXPECT_EQ(w.updateCards().size(), 1u);
 }
@@ -299,7 +316,7 @@ TEST(InvestorUpdateFinder, OnlyThreadStartersToThreeOrMoreOfTheSameCircleCount) 
     reply.from = QStringLiteral("Mo <me@firm.example>");
     reply.to = kInvestors + QStringLiteral(", cy@fund.example");
     reply.subject = QStringLiteral("Monthly update");
-    reply.unixSeconds = qint64((w.model->core().exactNow - 20 * kDay).unixSeconds());
+    reply.unixSeconds = qint64((coreState(*w.model).exactNow - 20 * kDay).unixSeconds());
     reply.labels = {QStringLiteral("SENT")};
     w.mailbox.add(reply);
     // Another circle (one of three shared with the latest) joins no series.
@@ -322,11 +339,11 @@ TEST(InvestorUpdateFinder, OnlyThreadStartersToThreeOrMoreOfTheSameCircleCount) 
 
 TEST(InvestorUpdateFinder, NothingInDemoModeAndAFailedSearchWaitsForTomorrow) {
     UpdatesWorld demo;
-    demo.model->core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
+    coreState(*demo.model).mutatePrefs([](Preferences& p) { p.demoMode = true; });
     demo.rhythm(27, 30);
     demo.check();
     EXPECT_TRUE(demo.listings().isEmpty());
-    EXPECT_FALSE(demo.model->sources().processedIDs.contains(demo.marker()));
+    EXPECT_FALSE(sourcesState(*demo.model).processedIDs.contains(demo.marker()));
 
     UpdatesWorld w;
     w.rhythm(27, 30);
@@ -335,8 +352,8 @@ TEST(InvestorUpdateFinder, NothingInDemoModeAndAFailedSearchWaitsForTomorrow) {
     w.check();
     EXPECT_EQ(w.listings().size(), 1);
     EXPECT_TRUE(w.updateCards().empty());
-    EXPECT_TRUE(w.model->sources().processedIDs.contains(w.marker()));
-    EXPECT_FALSE(w.model->list().lastError());
+    EXPECT_TRUE(sourcesState(*w.model).processedIDs.contains(w.marker()));
+    EXPECT_FALSE(listState(*w.model).lastError());
 }
 
 TEST(InvestorUpdateFinder, ACardRemovedOrClosedIsNotRaisedAgain) {
@@ -344,11 +361,11 @@ TEST(InvestorUpdateFinder, ACardRemovedOrClosedIsNotRaisedAgain) {
         UpdatesWorld w;
         w.rhythm(27, 30);
         if (removed) {
-            w.model->sources().processedIDs.insert(QStringLiteral("update:new"));
+            sourcesState(*w.model).processedIDs.insert(QStringLiteral("update:new"));
         } else {
             Loop closed = test::loop(QStringLiteral("update:new"), Loop::Kind::promise);
             closed.status = Loop::Status::done;
-            w.model->core().setLoops({closed});
+            coreState(*w.model).setLoops({closed});
         }
         w.check();
         EXPECT_EQ(w.updateCards().size(), removed ? 0u : 1u) << removed;
@@ -366,11 +383,11 @@ TEST(InvestorUpdateFinder, ANewerUpdateClosesOnlyTheOlderCardsOfItsAccount) {
         l.promise->account = std::move(account);
         if (sentDaysAgo) {
             l.update = UpdateRef{};
-            l.update->sentAt = w.model->core().exactNow - *sentDaysAgo * kDay;
+            l.update->sentAt = coreState(*w.model).exactNow - *sentDaysAgo * kDay;
         }
         return l;
     };
-    w.model->core().setLoops({
+    coreState(*w.model).setLoops({
         card(QStringLiteral("update:older"), kMe, 40),
         card(QStringLiteral("update:other"), QStringLiteral("me@other.example"), 40),
         card(QStringLiteral("update:newer"), kMe, 2),
@@ -381,15 +398,15 @@ TEST(InvestorUpdateFinder, ANewerUpdateClosesOnlyTheOlderCardsOfItsAccount) {
     w.sent(QStringLiteral("new"), 5, QStringLiteral("Q2 update"),
            QStringLiteral("x@board.example, y@board.example, z@board.example"));
     w.check();
-    const auto status = [&](const char* id) { return w.model->findLoop(q(id))->status; };
+    const auto status = [&](const char* id) { return findLoop(*w.model, q(id))->status; };
     EXPECT_EQ(status("update:older"), Loop::Status::done);
-    EXPECT_EQ(w.model->findLoop(QStringLiteral("update:older"))->resolution, q("Sent “Q2 update”"));
+    EXPECT_EQ(findLoop(*w.model, QStringLiteral("update:older"))->resolution, q("Sent “Q2 update”"));
     EXPECT_EQ(status("update:other"), Loop::Status::open);
     EXPECT_EQ(status("update:newer"), Loop::Status::open);
     EXPECT_EQ(status("update:norecord"), Loop::Status::open);
     EXPECT_EQ(status("update:noaccount"), Loop::Status::open);
-    ASSERT_FALSE(w.model->list().activity().empty());
-    EXPECT_EQ(w.model->list().activity().back().kind, Activity::Kind::closedOnItsOwn);
+    ASSERT_FALSE(listState(*w.model).activity().empty());
+    EXPECT_EQ(listState(*w.model).activity().back().kind, Activity::Kind::closedOnItsOwn);
     EXPECT_EQ(w.updateCards().size(), 5u);
 }
 
@@ -402,7 +419,7 @@ Loop updateCard(UpdatesWorld& w, const QString& account = kMe) {
     UpdateRef update;
     update.lastID = QStringLiteral("new");
     update.subject = QStringLiteral("Monthly update: April");
-    update.sentAt = w.model->core().exactNow - 27 * kDay;
+    update.sentAt = coreState(*w.model).exactNow - 27 * kDay;
     update.every = 30 * kDay;
     update.to = {EmailAddress{QStringLiteral("Ann"), QStringLiteral("ann@fund.example")},
                  EmailAddress{QStringLiteral("Bo"), QStringLiteral("bo@fund.example")}};
@@ -420,7 +437,7 @@ QJsonObject lastAsked(const UpdatesWorld& w) {
 TEST(InvestorUpdateDraft, TheDraftIsWrittenFromTheLastUpdateAndWhatHappenedSince) {
     UpdatesWorld w;
     w.sent(QStringLiteral("new"), 27, QStringLiteral("Monthly update: April"));
-    w.model->core().setLoops({updateCard(w)});
+    coreState(*w.model).setLoops({updateCard(w)});
     w.server.on("POST", kRelay, modelAnswer(QStringLiteral("Hi all,\n\n[MRR]\n\nMo")));
     test::finish(triage::draftInvestorUpdate(w.model.get(), QStringLiteral("update:new")));
 
@@ -439,8 +456,9 @@ TEST(InvestorUpdateDraft, TheDraftIsWrittenFromTheLastUpdateAndWhatHappenedSince
                            "What happened since, from their email, Slack and meetings:", "- Nothing recorded.", "",
                            "Draft this month's update."})
                   .join(u'\n'));
-    EXPECT_EQ(w.model->findLoop(QStringLiteral("update:new"))->draft, QStringLiteral("Hi all,\n\n[MRR]\n\nMo"));
-    EXPECT_TRUE(w.model->list().draftingLoopIDs().empty());
+    EXPECT_EQ(findLoop(*w.model, QStringLiteral("update:new"))->draft,
+              QStringLiteral("Hi all,\n\n[MRR]\n\nMo"));
+    EXPECT_TRUE(listState(*w.model).draftingLoopIDs().empty());
 }
 
 TEST(InvestorUpdateDraft, ADoubleStartAsksOnceAndAFailureIsReported) {
@@ -448,7 +466,7 @@ TEST(InvestorUpdateDraft, ADoubleStartAsksOnceAndAFailureIsReported) {
     w.sent(QStringLiteral("new"), 27);
     Loop card = updateCard(w);
     card.draft = QStringLiteral("mine");
-    w.model->core().setLoops({card});
+    coreState(*w.model).setLoops({card});
     // The relay reads the request and drops the connection.
     w.server.on("POST", kRelay, FakeHttpServer::Reply::close());
     QCoro::Task<void> first = triage::draftInvestorUpdate(w.model.get(), card.id);
@@ -457,40 +475,41 @@ TEST(InvestorUpdateDraft, ADoubleStartAsksOnceAndAFailureIsReported) {
     test::finish(std::move(first));
     EXPECT_EQ(w.server.count(kRelay), 1);
     EXPECT_EQ(w.mailbox.fetches(QStringLiteral("new")), 1);
-    EXPECT_EQ(w.model->findLoop(card.id)->draft, QStringLiteral("mine"));
-    EXPECT_TRUE(w.model->list().draftingLoopIDs().empty());
-    ASSERT_TRUE(w.model->list().lastError());
-    EXPECT_TRUE(w.model->list().lastError()->startsWith(QStringLiteral("Couldn't draft the update: ")))
-        << w.model->list().lastError()->toStdString();
-    EXPECT_EQ(w.model->list().lastErrorSource, (ErrorSource{ErrorSource::Kind::ai, {}}));
+    EXPECT_EQ(findLoop(*w.model, card.id)->draft, QStringLiteral("mine"));
+    EXPECT_TRUE(listState(*w.model).draftingLoopIDs().empty());
+    ASSERT_TRUE(listState(*w.model).lastError());
+    EXPECT_TRUE(listState(*w.model).lastError()->startsWith(QStringLiteral("Couldn't draft the update: ")))
+        << listState(*w.model).lastError()->toStdString();
+    EXPECT_EQ(listState(*w.model).lastErrorSource, (ErrorSource{ErrorSource::Kind::ai, {}}));
 }
 
 TEST(InvestorUpdateDraft, TheAccountIsPickedAndAClosedCardGetsNoDraft) {
     // The card's account is gone: the first connected one reads the update.
     UpdatesWorld w;
     w.sent(QStringLiteral("new"), 27);
-    w.model->core().setLoops({updateCard(w, QStringLiteral("gone@firm.example"))});
+    coreState(*w.model).setLoops({updateCard(w, QStringLiteral("gone@firm.example"))});
     w.server.on("POST", kRelay, [&](const FakeHttpServer::Request&) {
-        w.model->core().mutateLoops([](std::vector<Loop>& loops) { loops[0].status = Loop::Status::done; });
+        coreState(*w.model).mutateLoops(
+            [](std::vector<Loop>& loops) { loops[0].status = Loop::Status::done; });
         return modelAnswer(QStringLiteral("Hi all"));
     });
     test::finish(triage::draftInvestorUpdate(w.model.get(), QStringLiteral("update:new")));
     EXPECT_EQ(w.mailbox.fetches(QStringLiteral("new")), 1);
     EXPECT_EQ(w.server.count(kRelay), 1);
-    EXPECT_FALSE(w.model->findLoop(QStringLiteral("update:new"))->draft);
+    EXPECT_FALSE(findLoop(*w.model, QStringLiteral("update:new"))->draft);
 
     // No account at all: nothing is asked.
     UpdatesWorld none;
-    none.model->core().setLoops({updateCard(none)});
-    none.model->sources().setGoogleAccounts({});
+    coreState(*none.model).setLoops({updateCard(none)});
+    sourcesState(*none.model).setGoogleAccounts({});
     test::finish(triage::draftInvestorUpdate(none.model.get(), QStringLiteral("update:new")));
     EXPECT_EQ(none.server.count(kRelay), 0);
-    EXPECT_TRUE(none.model->list().draftingLoopIDs().empty());
+    EXPECT_TRUE(listState(*none.model).draftingLoopIDs().empty());
 }
 
 TEST(InvestorUpdateHighlights, KeptPromisesAndRecapsSinceTheLastUpdate) {
     UpdatesWorld w;
-    const Timestamp now = w.model->core().exactNow;
+    const Timestamp now = coreState(*w.model).exactNow;
     const Timestamp since = now - 10 * kDay;
     const auto entry = [&](Activity::Kind kind, double daysAgo, Loop card, const char* who = "Ana Ruiz") {
         Activity a;
@@ -535,7 +554,7 @@ TEST(InvestorUpdateHighlights, KeptPromisesAndRecapsSinceTheLastUpdate) {
         entry(Activity::Kind::replied, 5, recap),
         entry(Activity::Kind::replied, -1, promise("in the future")),
     };
-    w.model->list().setActivity(log);
+    listState(*w.model).setActivity(log);
     EXPECT_EQ(triage::updateHighlights(*w.model, since),
               (TextList{q("Kept for Ana: send the deck"), q("Shipped: fix the login"), q("Met: Acme kickoff")}));
 
@@ -543,7 +562,7 @@ TEST(InvestorUpdateHighlights, KeptPromisesAndRecapsSinceTheLastUpdate) {
     std::vector<Activity> many;
     for (int i = 0; i < 16; ++i)
         many.push_back(entry(Activity::Kind::replied, 9 - i * 0.1, promise(QString::number(i).toUtf8().constData())));
-    w.model->list().setActivity(many);
+    listState(*w.model).setActivity(many);
     const TextList lines = triage::updateHighlights(*w.model, since);
     ASSERT_EQ(lines.size(), 15u);
     EXPECT_EQ(lines.back(), q("Kept for Ana: 14"));
@@ -567,7 +586,7 @@ TEST(InvestorUpdateCompose, TheLinkCarriesRecipientsSubjectAndABodyThatFits) {
         const QString draft = QString(QStringLiteral("e\u0301")).repeated(r.characters);
         if (r.characters)
             card.draft = draft;
-        w.model->core().setLoops({card});
+        coreState(*w.model).setLoops({card});
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
         const std::optional<Url> link = triage::investorUpdateComposeURL(*w.model, card.id);
         ASSERT_TRUE(link) << r.name;
@@ -583,7 +602,7 @@ TEST(InvestorUpdateCompose, TheLinkCarriesRecipientsSubjectAndABodyThatFits) {
         EXPECT_FALSE(query.hasQueryItem("cc")) << r.name;
         EXPECT_FALSE(query.hasQueryItem("bcc")) << r.name;
         EXPECT_EQ(QGuiApplication::clipboard()->text(), r.copies ? draft : QStringLiteral("before")) << r.name;
-        const std::optional<Toast>& toast = w.model->core().toast();
+        const std::optional<Toast>& toast = coreState(*w.model).toast();
         EXPECT_EQ(toast.has_value(), r.copies) << r.name;
         if (toast) {
             EXPECT_EQ(toast->text, q("The update is copied: paste it into the email in Gmail.")) << r.name;
@@ -598,7 +617,7 @@ TEST(InvestorUpdateCompose, CopiesAreAddedEncodedAndSendingOpensTheLink) {
                        EmailAddress{QString(), QStringLiteral("di@fund.example")}};
     card.update->bcc = {EmailAddress{QString(), QStringLiteral("board&co@x.example")}};
     card.draft = QStringLiteral("Hi & all");
-    w.model->core().setLoops({card});
+    coreState(*w.model).setLoops({card});
     const std::optional<Url> link = triage::investorUpdateComposeURL(*w.model, card.id);
     ASSERT_TRUE(link);
     EXPECT_TRUE(link->text.endsWith(
@@ -606,19 +625,19 @@ TEST(InvestorUpdateCompose, CopiesAreAddedEncodedAndSendingOpensTheLink) {
         << link->text.toStdString();
 
     std::vector<QUrl> opened;
-    w.model->openWebLink = [&](const QUrl& url) {
+    openWebLink(*w.model) = [&](const QUrl& url) {
         opened.push_back(url);
         return true;
     };
     sending::sendLoop(*w.model, card.id);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], QUrl(link->text));
-    EXPECT_EQ(w.model->findLoop(card.id)->status, Loop::Status::open);
+    EXPECT_EQ(findLoop(*w.model, card.id)->status, Loop::Status::open);
 
     // Without the card or its record there is no link.
     EXPECT_FALSE(triage::investorUpdateComposeURL(*w.model, QStringLiteral("update:gone")));
     card.update = std::nullopt;
-    w.model->core().setLoops({card});
+    coreState(*w.model).setLoops({card});
     EXPECT_FALSE(triage::investorUpdateComposeURL(*w.model, card.id));
 }
 

@@ -3,6 +3,15 @@
 // what the card and the user see on success and on each kind of failure.
 
 #include "triage/InvitationAnswer.h"
+#include "foundation/APIError.h"
+#include "foundation/HttpClient.h"
+#include "model/Activity.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/Problems.h"
 
 #include "google/CalendarClient.h"
 #include "model/CoreState.h"
@@ -18,6 +27,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx::invitation_answer {
 namespace {
@@ -70,20 +81,20 @@ struct AnswerWorld : test::ActingModel {
         });
         Sounds::shared().setSink(std::make_unique<test::SoundRecorder>(&played));
         Loop other = invitationCard(QStringLiteral("invite:me@acme.com:ev2"));
-        model->core().setLoops({invitationCard(), other});
-        model->core().setFocusedLoopID(kCard);
+        coreState(*model).setLoops({invitationCard(), other});
+        coreState(*model).setFocusedLoopID(kCard);
     }
     ~AnswerWorld() {
         setCalendarClientMaker({});
         Sounds::shared().setSink(std::make_unique<test::SoundRecorder>(&played));
     }
-    const Loop& card(const QString& id = kCard) const { return *model->findLoop(id); }
+    const Loop& card(const QString& id = kCard) const { return *findLoop(*model, id); }
     // The tick at `seconds` after the start.
     void tickAt(double seconds) {
-        model->core().exactNow = t0 + seconds;
+        coreState(*model).exactNow = t0 + seconds;
         shell::startHeldSends(*model);
     }
-    QString problem() const { return model->list().lastError().value_or(QString()); }
+    QString problem() const { return listState(*model).lastError().value_or(QString()); }
 };
 
 TEST(InvitationAnswer, AnAnswerWaitsEightSecondsAndUndoSendsNothing) {
@@ -94,11 +105,11 @@ TEST(InvitationAnswer, AnAnswerWaitsEightSecondsAndUndoSendsNothing) {
     EXPECT_EQ(queued.rsvp, RSVP::accepted);
     EXPECT_EQ(queued.sendAt, t0 + 8.0);
     EXPECT_FALSE(queued.sendInterrupted || queued.sendStartedAt);
-    EXPECT_EQ(w.model->core().focusedLoopID(), std::optional(q("invite:me@acme.com:ev2")));
+    EXPECT_EQ(coreState(*w.model).focusedLoopID(), std::optional(q("invite:me@acme.com:ev2")));
     EXPECT_EQ(w.played, QStringList{q("send")});
 
     // A second press while it counts down changes nothing and plays nothing.
-    w.model->core().exactNow = t0 + 3;
+    coreState(*w.model).exactNow = t0 + 3;
     triage::queueInvitationAnswer(*w.model, kCard, RSVP::declined);
     EXPECT_EQ(w.card().rsvp, RSVP::accepted);
     EXPECT_EQ(w.card().sendAt, t0 + 8.0);
@@ -126,7 +137,8 @@ TEST(InvitationAnswer, AtEightSecondsTheAnswerIsAskedOnceAndTheCardCloses) {
     for (const auto& r : rows) {
         SCOPED_TRACE(r.closed);
         AnswerWorld w;
-        w.model->recordProblem(q("Didn't send. Earlier."), ErrorSource{ErrorSource::Kind::sending, QString()});
+        recordProblem(*w.model, q("Didn't send. Earlier."),
+                      ErrorSource{ErrorSource::Kind::sending, QString()});
         triage::queueInvitationAnswer(*w.model, kCard, r.answer);
         w.tickAt(7.9);
         EXPECT_TRUE(w.asked.empty());
@@ -138,12 +150,12 @@ TEST(InvitationAnswer, AtEightSecondsTheAnswerIsAskedOnceAndTheCardCloses) {
         EXPECT_EQ(w.asked[0].answer, r.answer);
         EXPECT_EQ(w.card().status, Loop::Status::done);
         EXPECT_EQ(w.card().resolution, q(r.closed));
-        ASSERT_TRUE(w.model->core().toast());
-        EXPECT_EQ(w.model->core().toast()->text, q(r.closed));
-        EXPECT_FALSE(w.model->core().toast()->undo);
-        ASSERT_FALSE(w.model->list().activity().empty());
-        EXPECT_EQ(w.model->list().activity().back().kind, Activity::Kind::answered);
-        EXPECT_EQ(w.model->list().activity().back().text, q(r.activity));
+        ASSERT_TRUE(coreState(*w.model).toast());
+        EXPECT_EQ(coreState(*w.model).toast()->text, q(r.closed));
+        EXPECT_FALSE(coreState(*w.model).toast()->undo);
+        ASSERT_FALSE(listState(*w.model).activity().empty());
+        EXPECT_EQ(listState(*w.model).activity().back().kind, Activity::Kind::answered);
+        EXPECT_EQ(listState(*w.model).activity().back().text, q(r.activity));
         // Sending works again: the earlier sending problem is cleared.
         EXPECT_TRUE(w.problem().isEmpty());
     }
@@ -191,7 +203,7 @@ TEST(InvitationAnswer, AFailedAnswerLeavesTheCardOpenWithItsProblem) {
         EXPECT_EQ(card.status, Loop::Status::open);
         EXPECT_FALSE(card.rsvp || card.sendAt || card.sendStartedAt);
         EXPECT_EQ(w.problem(), problem);
-        EXPECT_TRUE(w.model->list().activity().empty());
+        EXPECT_TRUE(listState(*w.model).activity().empty());
     }
     // The not-a-guest row reads as the calendar's own sentence.
     EXPECT_EQ(triage::inviteAnswerProblemText(
@@ -209,8 +221,8 @@ TEST(InvitationAnswer, WithTheRealCalendarOfAnAccountThatReachesNothingTheCardCo
     EXPECT_NE(w.card().resolution, q("Accepted"));
     EXPECT_FALSE(w.card().rsvp);
     EXPECT_TRUE(w.problem().startsWith(u"Couldn't answer the invitation: "));
-    if (w.model->core().toast()) {
-        EXPECT_NE(w.model->core().toast()->text, q("Accepted"));
+    if (coreState(*w.model).toast()) {
+        EXPECT_NE(coreState(*w.model).toast()->text, q("Accepted"));
     }
 }
 
@@ -219,7 +231,7 @@ TEST(InvitationAnswer, NothingGoesForAnUnknownAccountOrAnotherCard) {
     for (const char* id : {"invite:old@acme.com:ev1", "invite:me@acme.com:"}) {
         SCOPED_TRACE(id);
         AnswerWorld w;
-        w.model->addLoop(invitationCard(q(id)));
+        addLoop(*w.model, invitationCard(q(id)));
         triage::queueInvitationAnswer(*w.model, q(id), RSVP::declined);
         EXPECT_EQ(w.card(q(id)).status, Loop::Status::sending);
         w.tickAt(8);
@@ -232,7 +244,7 @@ TEST(InvitationAnswer, NothingGoesForAnUnknownAccountOrAnotherCard) {
     {
         AnswerWorld w;
         const QString id = q("invite:Me@Acme.com:ev9");
-        w.model->addLoop(invitationCard(id));
+        addLoop(*w.model, invitationCard(id));
         triage::queueInvitationAnswer(*w.model, id, RSVP::accepted);
         w.tickAt(8);
         ASSERT_EQ(w.asked.size(), 1u);
@@ -243,17 +255,17 @@ TEST(InvitationAnswer, NothingGoesForAnUnknownAccountOrAnotherCard) {
     Loop mail = test::gmailReply(q("gmail:1"), q("Sure"));
     Loop done = invitationCard(q("invite:me@acme.com:ev3"));
     done.status = Loop::Status::done;
-    w.model->addLoop(mail);
-    w.model->addLoop(done);
+    addLoop(*w.model, mail);
+    addLoop(*w.model, done);
     for (const QString& id : {q("gmail:1"), q("invite:me@acme.com:ev3"), q("gone")})
         triage::queueInvitationAnswer(*w.model, id, RSVP::accepted);
     EXPECT_EQ(w.card(q("gmail:1")).status, Loop::Status::open);
     EXPECT_EQ(w.card(q("invite:me@acme.com:ev3")).status, Loop::Status::done);
     EXPECT_FALSE(w.card(q("invite:me@acme.com:ev3")).rsvp);
     EXPECT_TRUE(w.played.isEmpty());
-    Preferences prefs = w.model->core().prefs();
+    Preferences prefs = coreState(*w.model).prefs();
     prefs.softSounds = false;
-    w.model->core().setPrefs(prefs);
+    coreState(*w.model).setPrefs(prefs);
     triage::queueInvitationAnswer(*w.model, kCard, RSVP::accepted);
     EXPECT_EQ(w.card().status, Loop::Status::sending);
     EXPECT_TRUE(w.played.isEmpty());

@@ -2,22 +2,39 @@
 // invitation gives, how cards follow, reopen, close and go, and forgetting an
 // account.
 
+#include "triage/Invitations.h"
 #include "data/ActivityLog.h"
+#include "day/RemoveGoogle.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
 #include "google/CalendarClient.h"
-#include "model/AppModel.h"
+#include "model/Activity.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
+#include "model/OwnedModel.h"
 #include "model/SourcesState.h"
-#include "triage/Invitations.h"
-#include "triage/SnoozeOption.h"
+#include "model/records/Meeting.h"
+#include "model/records/TimeProposal.h"
 #include "tests/support/Async.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/ScopedTimeZone.h"
-#include "day/RemoveGoogle.h"
+#include "triage/SnoozeOption.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::invitations_test {
 namespace {
@@ -65,24 +82,26 @@ class Invitations : public ::testing::Test {
   protected:
     void SetUp() override {
         test::setNow(model, kNow);
-        model.sources().setGoogleAccounts({test::googleAccount(kAccount)});
-        model.connectedAddresses = {kAccount};
+        sourcesState(model).setGoogleAccounts({test::googleAccount(kAccount)});
+        connectedAddresses(model) = {kAccount};
     }
     void check(bool mayRead = true) { test::finish(triage::checkInvitations(model, calendar, kAccount, mayRead)); }
     void apply(const std::vector<Invitation>& invitations, bool complete = true) {
         triage::applyInvitations(model, invitations, kAccount, complete, Calendar::current());
     }
     const Loop* card(const char* event) const {
-        return model.findLoop(QStringLiteral("invite:me@acme.example:") + QString::fromUtf8(event));
+        return findLoop(model, QStringLiteral("invite:me@acme.example:") + QString::fromUtf8(event));
     }
-    void later(double seconds) { test::setNow(model, model.core().exactNow + seconds); }
+    void later(double seconds) { test::setNow(model, coreState(model).exactNow + seconds); }
     QString standardWhy(Timestamp start) const {
-        return QStringLiteral("Asks you to RSVP \u00B7 ") + whenWords(start, model.core().exactNow, Calendar::current());
+        return QStringLiteral("Asks you to RSVP \u00B7 ") +
+               whenWords(start, coreState(model).exactNow, Calendar::current());
     }
 
     test::ScopedLocale locale;
     test::ScopedTimeZone zone{"UTC"};
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     std::shared_ptr<FakeCalendar> calendar = std::make_shared<FakeCalendar>();
 };
 
@@ -91,12 +110,12 @@ TEST_F(Invitations, ReadsAnAccountAtMostEveryFifteenMinutes) {
     check();
     check();
     EXPECT_EQ(calendar->reads, 2) << "a failed read is tried again at once";
-    EXPECT_TRUE(model.day().invitationsCheckedAt.empty());
+    EXPECT_TRUE(dayState(model).invitationsCheckedAt.empty());
 
     calendar->fails = false;
     check();
     EXPECT_EQ(calendar->readFrom, kNow);
-    ASSERT_TRUE(model.day().invitationsCheckedAt.contains(QStringLiteral("me@acme.example")))
+    ASSERT_TRUE(dayState(model).invitationsCheckedAt.contains(QStringLiteral("me@acme.example")))
         << "kept under the lower-cased address";
     later(899);
     check();
@@ -122,18 +141,19 @@ TEST_F(Invitations, ReadGivesCardsAndMeetingsOnlyWhileTheAccountStaysConnected) 
     // Another computer reads this mailbox: the meetings are kept, no cards.
     check(false);
     EXPECT_EQ(card("a"), nullptr);
-    ASSERT_EQ(model.day().weekMeetings().size(), 1u);
-    EXPECT_EQ(model.day().weekMeetings().front().id, "m1");
+    ASSERT_EQ(dayState(model).weekMeetings().size(), 1u);
+    EXPECT_EQ(dayState(model).weekMeetings().front().id, "m1");
 
     // Removed while the read was under way: nothing is kept.
-    AppModel other{test::modelEnv()};
+    OwnedModel otherOwned{test::modelEnv()};
+    AppModel& other = *otherOwned;
     test::setNow(other, kNow);
-    other.sources().setGoogleAccounts({test::googleAccount(kAccount)});
-    calendar->onRead = [&] { other.sources().setGoogleAccounts({}); };
+    sourcesState(other).setGoogleAccounts({test::googleAccount(kAccount)});
+    calendar->onRead = [&] { sourcesState(other).setGoogleAccounts({}); };
     test::finish(triage::checkInvitations(other, calendar, kAccount, true));
-    EXPECT_TRUE(other.core().loops().empty());
-    EXPECT_TRUE(other.day().invitationsCheckedAt.empty());
-    EXPECT_TRUE(other.day().weekMeetings().empty());
+    EXPECT_TRUE(coreState(other).loops().empty());
+    EXPECT_TRUE(dayState(other).invitationsCheckedAt.empty());
+    EXPECT_TRUE(dayState(other).weekMeetings().empty());
 }
 
 TEST_F(Invitations, InvitationGivesItsCard) {
@@ -197,7 +217,8 @@ TEST_F(Invitations, RankTimeAndLinkOfTheCard) {
 TEST_F(Invitations, OpenCardFollowsItsInvitation) {
     apply({invitation("a"), invitation("b")});
     // "b" was moved once before: its reason names who moved it.
-    model.changeLoop(card("b")->id, [](Loop& l) { l.why = QStringLiteral("Ana moved it to Friday \u00B7 Asks you to RSVP"); });
+    changeLoop(model, card("b")->id,
+               [](Loop& l) { l.why = QStringLiteral("Ana moved it to Friday \u00B7 Asks you to RSVP"); });
 
     later(kHour);
     Invitation a = invitation("a", kHour + 60, kHour);
@@ -212,7 +233,8 @@ TEST_F(Invitations, OpenCardFollowsItsInvitation) {
     EXPECT_EQ(la->link, a.link);
     EXPECT_EQ(la->invitedFor, (DateInterval{a.start, kHour}));
     const Loop* lb = card("b");
-    EXPECT_EQ(lb->why, QStringLiteral("Ana moved it to ") + whenWords(b.start, model.core().exactNow, Calendar::current()) +
+    EXPECT_EQ(lb->why, QStringLiteral("Ana moved it to ") +
+                           whenWords(b.start, coreState(model).exactNow, Calendar::current()) +
                            QStringLiteral(" \u00B7 Asks you to RSVP"));
     EXPECT_EQ(lb->invitedFor, (DateInterval{b.start, 2 * kHour}));
 }
@@ -235,12 +257,13 @@ TEST_F(Invitations, OnlyACompleteReadClosesAndRemoves) {
         EXPECT_EQ(card(id)->resolution, QString::fromUtf8(triage::kNothingToAnswer));
     }
     EXPECT_EQ(card("kept")->status, Loop::Status::open);
-    EXPECT_EQ(std::ranges::count_if(model.list().activity(),
-                                    [](const Activity& a) { return a.kind == Activity::Kind::closedOnItsOwn; }),
-              2);
+    EXPECT_EQ(
+        std::ranges::count_if(listState(model).activity(),
+                              [](const Activity& a) { return a.kind == Activity::Kind::closedOnItsOwn; }),
+        2);
 
     // Dismissed while still waiting for an answer: it stays done among the loops.
-    model.closeLoop(card("kept")->id, QStringLiteral("Dismissed"), false, false);
+    closeLoop(model, card("kept")->id, QStringLiteral("Dismissed"), false, false);
     const Timestamp closed = card("gone")->closedAt.value();
     test::setNow(model, closed + 2 * kDay);
     apply({kept}, true);
@@ -282,12 +305,13 @@ TEST_F(Invitations, ClosedCardWithAProposalComesBackWhenTheEventMoves) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        AppModel fresh{test::modelEnv()};
+        OwnedModel freshOwned{test::modelEnv()};
+        AppModel& fresh = *freshOwned;
         test::setNow(fresh, kNow);
         triage::applyInvitations(fresh, {invitation("a")}, kAccount, true, Calendar::current());
         const QString id = QStringLiteral("invite:me@acme.example:a");
-        fresh.closeLoop(id, QStringLiteral("Proposed other times"), false, false);
-        fresh.changeLoop(id, [&](Loop& l) {
+        closeLoop(fresh, id, QStringLiteral("Proposed other times"), false, false);
+        changeLoop(fresh, id, [&](Loop& l) {
             l.proposal = TimeProposal{{DateInterval{kNow + 3 * kDay, kHour}},
                                       c.answered ? std::optional(RSVP::declined) : std::nullopt};
             l.draft = QStringLiteral("How about Friday?");
@@ -295,7 +319,7 @@ TEST_F(Invitations, ClosedCardWithAProposalComesBackWhenTheEventMoves) {
         Invitation moved = invitation("a", 2 * kDay + c.shift, kHour);
         moved.title = QStringLiteral("Roadmap (moved)");
         triage::applyInvitations(fresh, {moved}, kAccount, true, Calendar::current());
-        const Loop* l = fresh.findLoop(id);
+        const Loop* l = findLoop(fresh, id);
         ASSERT_NE(l, nullptr);
         if (!c.reopens) {
             EXPECT_EQ(l->status, Loop::Status::done);
@@ -366,23 +390,23 @@ TEST_F(Invitations, InvitePartsTakeTheIdApart) {
 TEST_F(Invitations, ForgettingTheAccountTakesItsCardsClashesAndReadTime) {
     calendar->week.invitations = {invitation("a"), invitation("b")};
     check();
-    model.closeLoop(card("b")->id, QStringLiteral("Dismissed"), false, false);
+    closeLoop(model, card("b")->id, QStringLiteral("Dismissed"), false, false);
     triage::applyInvitations(model, {invitation("c")}, QStringLiteral("me@home.example"), true, Calendar::current());
-    model.day().setInviteClashes({{card("a")->id, InviteClash{std::nullopt, {kNow, kHour}, std::nullopt}},
-                                  {QStringLiteral("invite:me@home.example:c"),
-                                   InviteClash{std::nullopt, {kNow, kHour}, std::nullopt}}});
+    dayState(model).setInviteClashes({{card("a")->id, InviteClash{std::nullopt, {kNow, kHour}, std::nullopt}},
+                                      {QStringLiteral("invite:me@home.example:c"),
+                                       InviteClash{std::nullopt, {kNow, kHour}, std::nullopt}}});
 
     // Removing the account forgets its invitations.
     google::forgetGoogleAccount(model, kAccount);
     EXPECT_EQ(card("a"), nullptr);
     EXPECT_EQ(card("b"), nullptr) << "closed ones too";
-    EXPECT_NE(model.findLoop(QStringLiteral("invite:me@home.example:c")), nullptr);
-    EXPECT_EQ(model.day().inviteClashes().size(), 1u);
-    EXPECT_TRUE(model.day().inviteClashes().contains(QStringLiteral("invite:me@home.example:c")));
-    EXPECT_TRUE(model.day().invitationsCheckedAt.empty());
+    EXPECT_NE(findLoop(model, QStringLiteral("invite:me@home.example:c")), nullptr);
+    EXPECT_EQ(dayState(model).inviteClashes().size(), 1u);
+    EXPECT_TRUE(dayState(model).inviteClashes().contains(QStringLiteral("invite:me@home.example:c")));
+    EXPECT_TRUE(dayState(model).invitationsCheckedAt.empty());
 
     // Connected again, its next read starts afresh, at once.
-    model.sources().setGoogleAccounts({test::googleAccount(kAccount)});
+    sourcesState(model).setGoogleAccounts({test::googleAccount(kAccount)});
     check();
     EXPECT_EQ(calendar->reads, 2);
     EXPECT_NE(card("b"), nullptr);
@@ -391,8 +415,8 @@ TEST_F(Invitations, ForgettingTheAccountTakesItsCardsClashesAndReadTime) {
 
 TEST_F(Invitations, ACalendarThatReachesNothingReadsNothing) {
     test::finish(triage::checkInvitations(model, std::make_shared<CalendarClient>(), kAccount, true));
-    EXPECT_TRUE(model.core().loops().empty());
-    EXPECT_TRUE(model.day().invitationsCheckedAt.empty());
+    EXPECT_TRUE(coreState(model).loops().empty());
+    EXPECT_TRUE(dayState(model).invitationsCheckedAt.empty());
 }
 
 } // namespace

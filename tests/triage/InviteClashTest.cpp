@@ -1,20 +1,28 @@
 // What an invitation clashes with: the finder's table, and the check that
 // keeps the answer per card.
 
+#include "triage/InviteClash.h"
+#include "foundation/Timestamp.h"
 #include "google/BusyTimes.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "model/SourcesState.h"
-#include "triage/InviteClash.h"
-#include "triage/Invitations.h"
+#include "model/records/Meeting.h"
 #include "tests/support/Async.h"
+#include "tests/support/CopyOf.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/ScopedTimeZone.h"
-#include "tests/support/CopyOf.h"
+#include "triage/Invitations.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::invite_clash_test {
 namespace {
@@ -107,7 +115,7 @@ class CheckInviteClash : public ::testing::Test {
             co_return test::copyOf(busyAnswer);
         });
         test::setNow(model, at(8));
-        model.sources().setGoogleAccounts({test::googleAccount(QStringLiteral("me@acme.example"))});
+        sourcesState(model).setGoogleAccounts({test::googleAccount(QStringLiteral("me@acme.example"))});
         Invitation i;
         i.id = QStringLiteral("e1");
         i.title = QStringLiteral("Roadmap");
@@ -120,17 +128,18 @@ class CheckInviteClash : public ::testing::Test {
         sync.title = QStringLiteral("Weekly sync");
         sync.start = at(10.25);
         sync.end = at(11);
-        model.day().setWeekMeetings({sync});
+        dayState(model).setWeekMeetings({sync});
     }
     void TearDown() override { setBusyTimesLoader({}); }
     void check() { test::finish(triage::checkInviteClash(model, id)); }
     const InviteClash* entry() const {
-        const auto found = model.day().inviteClashes().find(id);
-        return found == model.day().inviteClashes().end() ? nullptr : &found->second;
+        const auto found = dayState(model).inviteClashes().find(id);
+        return found == dayState(model).inviteClashes().end() ? nullptr : &found->second;
     }
 
     const QString id = QStringLiteral("invite:me@acme.example:e1");
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
 };
 
 TEST_F(CheckInviteClash, KeepsTheClashOfTheOpenCardUntilTheNextCheck) {
@@ -151,7 +160,7 @@ TEST_F(CheckInviteClash, KeepsTheClashOfTheOpenCardUntilTheNextCheck) {
 
 TEST_F(CheckInviteClash, LooksOnlyAtOpenInvitationsNotYetOver) {
     const InviteClash earlier{QStringLiteral("Old"), span(1, 2), std::nullopt};
-    model.day().setInviteClashes({{id, earlier}});
+    dayState(model).setInviteClashes({{id, earlier}});
 
     test::setNow(model, at(10.5));
     check();
@@ -159,12 +168,12 @@ TEST_F(CheckInviteClash, LooksOnlyAtOpenInvitationsNotYetOver) {
     EXPECT_TRUE(*entry() == earlier);
 
     test::setNow(model, at(8));
-    model.changeLoop(id, [](Loop& l) { l.invitedFor.reset(); });
+    changeLoop(model, id, [](Loop& l) { l.invitedFor.reset(); });
     check();
     EXPECT_EQ(busyReads, 0) << "no time to compare";
 
-    model.sources().setGoogleAccounts({});
-    model.changeLoop(id, [](Loop& l) { l.invitedFor = span(10, 10.5); });
+    sourcesState(model).setGoogleAccounts({});
+    changeLoop(model, id, [](Loop& l) { l.invitedFor = span(10, 10.5); });
     check();
     EXPECT_EQ(busyReads, 0) << "no account connected";
     EXPECT_TRUE(*entry() == earlier);

@@ -4,6 +4,14 @@
 // card offers to send the invite for.
 
 #include "triage/InvitePromises.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "model/Activity.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/PromiseRef.h"
 
 #include "triage/PickedSlot.h"
 #include "model/CoreState.h"
@@ -20,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 
 namespace brx::invite_promises {
 namespace {
@@ -109,31 +118,31 @@ TEST(InvitePromises, TheEarliestInviteSentAfterThePromiseClosesItWithUndo) {
     const Loop other = promiseTo("promise:2", "Set up a call with Ben");
     Loop ben = other;
     ben.counterpartEmail = q("ben@acme.com");
-    w.model->core().setLoops({promise, ben});
+    coreState(*w.model).setLoops({promise, ben});
     const Timestamp made = promise.promise->meetingEnd;
 
     // Sent before the promise, or to someone else: nothing closes.
     triage::keepInvitePromises(*w.model, {invite("e0", "Old sync", made - 1), invite("e1", "Lunch", made + 5, "cy@acme.com")});
-    EXPECT_EQ(w.model->findLoop(promise.id)->status, Loop::Status::open);
+    EXPECT_EQ(findLoop(*w.model, promise.id)->status, Loop::Status::open);
 
     // A second after it: the earlier of two invites gives the text.
     triage::keepInvitePromises(*w.model, {invite("e2", "Roadmap chat", made + 60), invite("e3", "Kickoff", made + 1)});
-    const Loop& closed = *w.model->findLoop(promise.id);
+    const Loop& closed = *findLoop(*w.model, promise.id);
     EXPECT_EQ(closed.status, Loop::Status::done);
     EXPECT_EQ(closed.resolution, q("Sent the invite: Kickoff"));
-    EXPECT_EQ(w.model->findLoop(ben.id)->status, Loop::Status::open);
-    ASSERT_EQ(w.model->list().activity().size(), 1u);
-    const Activity entry = w.model->list().activity().back();
+    EXPECT_EQ(findLoop(*w.model, ben.id)->status, Loop::Status::open);
+    ASSERT_EQ(listState(*w.model).activity().size(), 1u);
+    const Activity entry = listState(*w.model).activity().back();
     EXPECT_EQ(entry.kind, Activity::Kind::closedOnItsOwn);
     EXPECT_EQ(entry.text, q("Sent the invite: Kickoff"));
-    ASSERT_TRUE(w.model->core().toast());
-    EXPECT_TRUE(w.model->core().toast()->canUndo());
-    EXPECT_EQ(w.model->core().toast()->logged, TextList{entry.id});
+    ASSERT_TRUE(coreState(*w.model).toast());
+    EXPECT_TRUE(coreState(*w.model).toast()->canUndo());
+    EXPECT_EQ(coreState(*w.model).toast()->logged, TextList{entry.id});
 
     // Undo brings the card back and takes the history entry back.
     sending::undoLast(*w.model);
-    EXPECT_EQ(w.model->findLoop(promise.id)->status, Loop::Status::open);
-    EXPECT_TRUE(w.model->list().activity().empty());
+    EXPECT_EQ(findLoop(*w.model, promise.id)->status, Loop::Status::open);
+    EXPECT_TRUE(listState(*w.model).activity().empty());
 }
 
 TEST(InvitePromises, ACardBroughtBackClosesOnlyOnALaterInvite) {
@@ -141,15 +150,15 @@ TEST(InvitePromises, ACardBroughtBackClosesOnlyOnALaterInvite) {
     Loop promise = promiseTo("promise:1", "Send Dana an invite");
     const Timestamp made = promise.promise->meetingEnd;
     promise.broughtBackAt = made + kHour;
-    w.model->core().setLoops({promise});
+    coreState(*w.model).setLoops({promise});
     triage::keepInvitePromises(*w.model, {invite("e1", "Kickoff", made + 60)});
-    EXPECT_EQ(w.model->findLoop(promise.id)->status, Loop::Status::open);
+    EXPECT_EQ(findLoop(*w.model, promise.id)->status, Loop::Status::open);
     triage::keepInvitePromises(*w.model, {invite("e1", "Kickoff", made + 60), invite("e2", "Second try", made + 2 * kHour)});
     // The earliest invite after the promise was sent before the card came
     // back, so it is still the one that decides.
-    EXPECT_EQ(w.model->findLoop(promise.id)->status, Loop::Status::open);
+    EXPECT_EQ(findLoop(*w.model, promise.id)->status, Loop::Status::open);
     triage::keepInvitePromises(*w.model, {invite("e2", "Second try", made + 2 * kHour)});
-    EXPECT_EQ(w.model->findLoop(promise.id)->resolution, q("Sent the invite: Second try"));
+    EXPECT_EQ(findLoop(*w.model, promise.id)->resolution, q("Sent the invite: Second try"));
 }
 
 TEST(InvitePromises, ABookingClosesEveryPromiseToThatPersonWithinADay) {
@@ -159,16 +168,16 @@ TEST(InvitePromises, ABookingClosesEveryPromiseToThatPersonWithinADay) {
     const Loop alsoNear = promiseTo("promise:2", "Set up a call with Dana", t0);
     const Loop far = promiseTo("promise:3", "Book a meeting with Dana", t0 - kHour - 24 * kHour);
     const Loop notAPromise = promiseTo("promise:4", "Send Dana the deck", t0);
-    w.model->core().setLoops({reply, near, alsoNear, far, notAPromise});
+    coreState(*w.model).setLoops({reply, near, alsoNear, far, notAPromise});
     triage::keepInvitePromisesAfterBooking(*w.model, q("DANA@acme.com"), q("Planning"), reply);
     for (const Loop* l : {&near, &alsoNear}) {
-        EXPECT_EQ(w.model->findLoop(l->id)->status, Loop::Status::done) << l->id.toStdString();
-        EXPECT_EQ(w.model->findLoop(l->id)->resolution, q("Sent the invite: Planning"));
+        EXPECT_EQ(findLoop(*w.model, l->id)->status, Loop::Status::done) << l->id.toStdString();
+        EXPECT_EQ(findLoop(*w.model, l->id)->resolution, q("Sent the invite: Planning"));
     }
     for (const Loop* l : {&far, &notAPromise})
-        EXPECT_EQ(w.model->findLoop(l->id)->status, Loop::Status::open) << l->id.toStdString();
-    EXPECT_FALSE(w.model->core().toast());
-    EXPECT_EQ(w.model->list().activity().size(), 2u);
+        EXPECT_EQ(findLoop(*w.model, l->id)->status, Loop::Status::open) << l->id.toStdString();
+    EXPECT_FALSE(coreState(*w.model).toast());
+    EXPECT_EQ(listState(*w.model).activity().size(), 2u);
 }
 
 TEST(InvitePromises, TheSlotComesFromTheLatestReplyThatNamesItsDay) {
@@ -197,7 +206,7 @@ TEST(InvitePromises, TheSlotComesFromTheLatestReplyThatNamesItsDay) {
             return found->second;
         return std::nullopt;
     });
-    w.model->core().setLoops({promise, oldest, newest, older});
+    coreState(*w.model).setLoops({promise, oldest, newest, older});
 
     // The newest reply's slot is a Tuesday its draft does not name: the next
     // older one gives the slot.
@@ -207,13 +216,13 @@ TEST(InvitePromises, TheSlotComesFromTheLatestReplyThatNamesItsDay) {
     EXPECT_EQ(got->slot, tuesday);
 
     // Its booking waiting out its undo time takes it out; the oldest is next.
-    w.model->day().mutateBookingAt([&](TextMap<PendingBooking>& b) { b[older.id] = PendingBooking{}; });
+    dayState(*w.model).mutateBookingAt([&](TextMap<PendingBooking>& b) { b[older.id] = PendingBooking{}; });
     got = triage::inviteSlot(*w.model, promise);
     ASSERT_TRUE(got);
     EXPECT_EQ(got->cardId, oldest.id);
 
     // A slot that has begun gives nothing.
-    w.model->core().exactNow = wednesday.start;
+    coreState(*w.model).exactNow = wednesday.start;
     EXPECT_FALSE(triage::inviteSlot(*w.model, promise));
     day::setPickedSlotReader({});
 }

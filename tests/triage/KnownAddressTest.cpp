@@ -1,12 +1,23 @@
 #include "triage/KnownAddress.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/records/AgentDraft.h"
+#include "model/records/KnownAddressChoice.h"
+#include "model/records/Person.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Text.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -168,19 +179,20 @@ struct DraftWorld {
         Loop fromSam = test::loop(QStringLiteral("gmail:s"));
         fromSam.counterpart = QStringLiteral("Sam Lee");
         fromSam.counterpartEmail = QStringLiteral("sam.lee@partner.example");
-        model.core().setLoops({fromMara, fromSam});
+        coreState(model).setLoops({fromMara, fromSam});
     }
     void addCard(const AgentDraft& draft, Loop::Status status = Loop::Status::open) {
         Loop card = test::loop(QStringLiteral("agent:1"), Loop::Kind::handoff, Loop::Source::claudeCode);
         card.status = status;
         card.agentDraft = draft;
-        model.core().mutateLoops([&](std::vector<Loop>& loops) { loops.push_back(card); });
+        coreState(model).mutateLoops([&](std::vector<Loop>& loops) { loops.push_back(card); });
     }
-    const AgentDraft& stored() const { return *model.findLoop(QStringLiteral("agent:1"))->agentDraft; }
+    const AgentDraft& stored() const { return *findLoop(model, QStringLiteral("agent:1"))->agentDraft; }
     std::vector<KnownAddressChoice> choices() const {
-        return triage::knownAddressChoices(model, *model.findLoop(QStringLiteral("agent:1")));
+        return triage::knownAddressChoices(model, *findLoop(model, QStringLiteral("agent:1")));
     }
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
 };
 
 struct ArrivalCase {
@@ -243,7 +255,7 @@ TEST(KnownAddress, ChoicesOfAnOpenCardOnly) {
                                {1, "sam@othercorp.example", "Sam Lee", "sam.lee@partner.example", false}}));
 
     for (const Loop::Status status : {Loop::Status::sending, Loop::Status::done}) {
-        w.model.core().mutateLoops([&](std::vector<Loop>& loops) { loops.back().status = status; });
+        coreState(w.model).mutateLoops([&](std::vector<Loop>& loops) { loops.back().status = status; });
         EXPECT_TRUE(w.choices().empty());
     }
 }

@@ -5,18 +5,26 @@
 #include "triage/LastCall.h"
 
 #include "day/DayNotes.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/PromiseRef.h"
 #include "model/records/CalendarDayNumber.h"
-#include "ui/Notifier.h"
+#include "model/records/PromiseLens.h"
 #include "tests/support/DayWorld.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
+#include "ui/Notifier.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::last_call {
 namespace {
@@ -48,7 +56,9 @@ struct Day : test::DayWorld {
     // (Re)starts the app at `at`.
     void start(Timestamp at) {
         DayWorld::start(at);
-        model->list().notifier->deliver = [this](const Notifier::Notification& n) { posted.push_back(n); };
+        listState(*model).notifier->deliver = [this](const Notifier::Notification& n) {
+            posted.push_back(n);
+        };
     }
     std::optional<Notifier::Text> noticeAt(Timestamp t) {
         test::setNow(*model, t);
@@ -67,7 +77,7 @@ struct Day : test::DayWorld {
 
 TEST(LastCall, OnlyInTheLastHourOfAWorkDay) {
     Day d;
-    d.model->core().setLoops({replyDue("gmail:1", "Ann Lee", local(kWednesday, 12, 0))});
+    coreState(*d.model).setLoops({replyDue("gmail:1", "Ann Lee", local(kWednesday, 12, 0))});
     const struct {
         const char* name;
         Timestamp at;
@@ -85,9 +95,9 @@ TEST(LastCall, OnlyInTheLastHourOfAWorkDay) {
         {"kept going, past the end", local(kWednesday, 16, 45), false, false},
     };
     for (const auto& r : rows) {
-        d.model->day().setShutdownOverride(r.override);
-        d.model->day().setShutdownOverrideDay(r.override ? std::optional<qint64>(Calendar::current().dayNumber(r.at))
-                                                         : std::nullopt);
+        dayState(*d.model).setShutdownOverride(r.override);
+        dayState(*d.model).setShutdownOverrideDay(
+            r.override ? std::optional<qint64>(Calendar::current().dayNumber(r.at)) : std::nullopt);
         const std::optional<Notifier::Text> notice = d.noticeAt(r.at);
         EXPECT_EQ(notice.has_value(), r.fires) << r.name;
         if (notice) {
@@ -142,7 +152,7 @@ TEST(LastCall, WhatCounts) {
     promise.title = QStringLiteral("Send the numbers");
     promise.promise = PromiseRef{};
     promise.promise->dueDate = local(kWednesday, 17, 0);
-    d.model->core().setLoops({overdue, today, tomorrow, sample, followUp, promise});
+    coreState(*d.model).setLoops({overdue, today, tomorrow, sample, followUp, promise});
     test::setNow(*d.model, now);
 
     QStringList ids;
@@ -156,11 +166,11 @@ TEST(LastCall, WhatCounts) {
 TEST(LastCall, GoesOnceADayAcrossARestartAndAgainTheNextWorkDay) {
     Day d;
     const auto dueOn = [](QDate day) { return replyDue("gmail:1", "Ann Lee", local(day, 12, 0)); };
-    d.model->core().setLoops({dueOn(kWednesday)});
+    coreState(*d.model).setLoops({dueOn(kWednesday)});
     // Nothing due yet: checked, nothing goes; a minute later it is due.
-    d.model->core().setLoops({dueOn(kThursday)});
+    coreState(*d.model).setLoops({dueOn(kThursday)});
     d.tickAt(local(kWednesday, 15, 30));
-    d.model->core().setLoops({dueOn(kWednesday)});
+    coreState(*d.model).setLoops({dueOn(kWednesday)});
     d.tickAt(local(kWednesday, 15, 30, 59));
     EXPECT_EQ(d.lastCalls(), 0); // checked at most once a minute
     d.tickAt(local(kWednesday, 15, 31));
@@ -174,14 +184,14 @@ TEST(LastCall, GoesOnceADayAcrossARestartAndAgainTheNextWorkDay) {
 
     // A restart the same day posts nothing more.
     d.start(local(kWednesday, 16, 0));
-    d.model->core().setLoops({dueOn(kWednesday)});
+    coreState(*d.model).setLoops({dueOn(kWednesday)});
     d.tickAt(local(kWednesday, 16, 0));
     d.tickAt(local(kWednesday, 16, 10));
     EXPECT_EQ(d.lastCalls(), 1);
 
     // The next work day it goes again.
     d.start(local(kThursday, 9, 0));
-    d.model->core().setLoops({dueOn(kThursday)});
+    coreState(*d.model).setLoops({dueOn(kThursday)});
     d.tickAt(local(kThursday, 15, 45));
     EXPECT_EQ(d.lastCalls(), 2);
 }

@@ -3,15 +3,23 @@
 
 #include "triage/Learn.h"
 
-#include "model/records/Relationship.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/records/Relationship.h"
 #include "state/Preferences.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ScopedLocale.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::learnedtest {
 namespace {
@@ -35,17 +43,18 @@ Relationship dismissedOnly(qint64 dismissed, qint64 answered = 0) {
 struct LearnedWorld {
     LearnedWorld() { test::setNow(model, kNow); }
     void stored(std::vector<Learned> lessons) {
-        model.core().mutatePrefs([&](Preferences& p) { p.learned = std::move(lessons); });
+        coreState(model).mutatePrefs([&](Preferences& p) { p.learned = std::move(lessons); });
     }
-    void prefs(const std::function<void(Preferences&)>& change) { model.core().mutatePrefs(change); }
+    void prefs(const std::function<void(Preferences&)>& change) { coreState(model).mutatePrefs(change); }
     QStringList people() const {
         QStringList out;
-        for (const Learned& l : model.core().prefs().learned)
+        for (const Learned& l : coreState(model).prefs().learned)
             out << l.person;
         return out;
     }
     test::ScopedLocale english;
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
 };
 
 TEST(Learned, ALessonReplacesTheSamePersonsAndDropsThoseOlderThanTwoWeeks) {
@@ -53,14 +62,14 @@ TEST(Learned, ALessonReplacesTheSamePersonsAndDropsThoseOlderThanTwoWeeks) {
     w.stored({lesson("ana@x.example", "Ana", Kind::fewer, 2), lesson("old@x.example", "Old", Kind::closer, 14.01),
               lesson("bo@x.example", "Bo", Kind::fewer, 8), lesson("edge@x.example", "Edge", Kind::fewer, 14)});
     int changes = 0;
-    QObject::connect(&w.model.core(), &CoreState::prefsChanged, [&] { ++changes; });
+    QObject::connect(&coreState(w.model), &CoreState::prefsChanged, [&] { ++changes; });
 
     triage::learn(w.model, QStringLiteral("ana@x.example"), QStringLiteral("Ana"), Kind::closer);
 
     // The new lesson stands last; the one exactly 14 days old stays; eight
     // days old is kept though no longer shown.
     EXPECT_EQ(w.people(), (QStringList{"bo@x.example", "edge@x.example", "ana@x.example"}));
-    const Learned& fresh = w.model.core().prefs().learned.back();
+    const Learned& fresh = coreState(w.model).prefs().learned.back();
     EXPECT_EQ(fresh.kind, Kind::closer);
     EXPECT_EQ(fresh.at, kNow);
     // The settings' observers run after each of the two changes.
@@ -99,7 +108,7 @@ TEST(Learned, WhetherALessonStillHolds) {
         LearnedWorld w;
         w.prefs(c.prefs);
         if (c.relationship)
-            w.model.list().setRelationships({{QStringLiteral("ana@x.example"), *c.relationship}});
+            listState(w.model).setRelationships({{QStringLiteral("ana@x.example"), *c.relationship}});
         EXPECT_EQ(triage::isStillLearned(w.model, c.entry, kNow - 7 * kDay), c.holds) << c.what;
     }
 }

@@ -1,25 +1,40 @@
 // The record of mail and Slack messages kept off the list, the day window
 // the left-out line and the day's summary share, and the all-clear test.
 
-#include "model/AppModel.h"
+#include "triage/LeftOutStore.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Keychain.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/DayTextFormat.h"
+#include "model/EmailAddress.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/OwnedModel.h"
+#include "model/Problems.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
-#include "model/records/SyncProblem.h"
-#include "model/records/SlackMessageEvent.h"
 #include "model/records/CalendarDayNumber.h"
-#include "foundation/Keychain.h"
-#include "model/DayTextFormat.h"
+#include "model/records/EmailMessage.h"
+#include "model/records/LeftOut.h"
+#include "model/records/SlackMessageEvent.h"
+#include "model/records/SyncProblem.h"
 #include "tests/support/LeftOutIds.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
 #include "tests/support/ScopedLocale.h"
 #include "triage/DayWindow.h"
-#include "triage/LeftOutStore.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -54,14 +69,15 @@ class LeftOutStore : public ::testing::Test {
   protected:
     void SetUp() override {
         test::setNow(model, local(kWednesday, 10, 0));
-        model.core().mutatePrefs([](Preferences& p) {
+        coreState(model).mutatePrefs([](Preferences& p) {
             p.demoMode = false;
             p.shutdownHour = 18;
             p.shutdownMinute = 0;
         });
-        model.sources().setGoogleAccounts({test::googleAccount(kAccount)});
+        sourcesState(model).setGoogleAccounts({test::googleAccount(kAccount)});
     }
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
 };
 
 TEST_F(LeftOutStore, AMailIsRecordedOnceWithItsSenderAndDetail) {
@@ -87,11 +103,11 @@ TEST_F(LeftOutStore, AMailIsRecordedOnceWithItsSenderAndDetail) {
         const QString id = QStringLiteral("m") + QString::number(n++);
         triage::leaveOut(model, leftMail(id, local(kWednesday, 9, 0), c.labels), kAccount, LeftOut::Reason::bulk,
                          c.keyword);
-        const LeftOut& entry = model.sources().leftOut().back();
+        const LeftOut& entry = sourcesState(model).leftOut().back();
         EXPECT_EQ(entry.id, id) << c.what;
         EXPECT_EQ(entry.detail, c.detail) << c.what;
     }
-    const LeftOut& last = model.sources().leftOut().back();
+    const LeftOut& last = sourcesState(model).leftOut().back();
     EXPECT_EQ(last.from, "Ann Lee");
     EXPECT_EQ(last.email, "ann@vendor.example");
     EXPECT_EQ(last.account, kAccount);
@@ -100,13 +116,13 @@ TEST_F(LeftOutStore, AMailIsRecordedOnceWithItsSenderAndDetail) {
     // The same message again (a second read of the inbox) adds nothing.
     triage::leaveOut(model, leftMail(QStringLiteral("m0"), local(kWednesday, 9, 0)), kAccount,
                      LeftOut::Reason::automated);
-    EXPECT_EQ(model.sources().leftOut().size(), std::size(cases));
+    EXPECT_EQ(sourcesState(model).leftOut().size(), std::size(cases));
 
     // Without a name the address stands for the sender.
     EmailMessage nameless = leftMail(QStringLiteral("m9"), local(kWednesday, 9, 0));
     nameless.from.name.clear();
     triage::leaveOut(model, nameless, kAccount, LeftOut::Reason::noReply);
-    EXPECT_EQ(model.sources().leftOut().back().from, "Ann@Vendor.example");
+    EXPECT_EQ(sourcesState(model).leftOut().back().from, "Ann@Vendor.example");
 }
 
 TEST_F(LeftOutStore, ASlackMessageKeepsItsFirstLineItsThreadAndItsTime) {
@@ -130,16 +146,16 @@ TEST_F(LeftOutStore, ASlackMessageKeepsItsFirstLineItsThreadAndItsTime) {
          QStringLiteral("ok"), QStringLiteral("1718180000.000001")},
     };
     for (const Case& c : cases) {
-        model.sources().setLeftOut({});
+        sourcesState(model).setLeftOut({});
         triage::leaveOutSlack(model, slackEvent(c.channelType, c.threadTs), c.text, QStringLiteral("Bo"),
                               QStringLiteral("Bo@Team.example"), QStringLiteral("#general"), true);
-        ASSERT_EQ(model.sources().leftOut().size(), 1u) << c.what;
-        const LeftOut& entry = model.sources().leftOut().front();
+        ASSERT_EQ(sourcesState(model).leftOut().size(), 1u) << c.what;
+        const LeftOut& entry = sourcesState(model).leftOut().front();
         EXPECT_EQ(entry.subject, c.subject) << c.what;
         ASSERT_TRUE(entry.slack) << c.what;
         EXPECT_EQ(entry.slack->replyThread, c.replyThread) << c.what;
     }
-    const LeftOut& entry = model.sources().leftOut().front();
+    const LeftOut& entry = sourcesState(model).leftOut().front();
     EXPECT_EQ(entry.id, "slack:C1:1718182800.000100");
     EXPECT_EQ(entry.threadId, entry.id);
     EXPECT_EQ(entry.account, "slack");
@@ -156,7 +172,7 @@ TEST_F(LeftOutStore, ASlackMessageKeepsItsFirstLineItsThreadAndItsTime) {
     odd.ts = QStringLiteral("x");
     triage::leaveOutSlack(model, odd, QString(3001, u'z'), QStringLiteral("Bo"), std::nullopt, QStringLiteral("#g"),
                           false);
-    const LeftOut& oddEntry = model.sources().leftOut().back();
+    const LeftOut& oddEntry = sourcesState(model).leftOut().back();
     EXPECT_EQ(oddEntry.text, QString(3000, u'z') + QStringLiteral("…"));
     EXPECT_EQ(oddEntry.at, Timestamp::fromUnixSeconds(0));
     EXPECT_EQ(oddEntry.email, "");
@@ -165,19 +181,19 @@ TEST_F(LeftOutStore, ASlackMessageKeepsItsFirstLineItsThreadAndItsTime) {
     // The same channel and ts again adds nothing.
     triage::leaveOutSlack(model, odd, QStringLiteral("again"), QStringLiteral("Bo"), std::nullopt,
                           QStringLiteral("#g"), false);
-    EXPECT_EQ(model.sources().leftOut().size(), 2u);
+    EXPECT_EQ(sourcesState(model).leftOut().size(), 2u);
 }
 
 TEST_F(LeftOutStore, TheThreeHundredNewestStayAndThreeDaysAreSaved) {
     // 300 entries out of date order; the 301st drops the oldest by date.
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     for (int i = 0; i < 300; ++i)
         triage::leaveOut(model, leftMail(QStringLiteral("m%1").arg(i), now - 3600.0 * ((i * 7) % 300 + 1)), kAccount,
                          LeftOut::Reason::automated);
-    EXPECT_EQ(model.sources().leftOut().size(), 300u);
-    EXPECT_EQ(model.sources().leftOut().front().id, "m0"); // no sort before the cap
+    EXPECT_EQ(sourcesState(model).leftOut().size(), 300u);
+    EXPECT_EQ(sourcesState(model).leftOut().front().id, "m0"); // no sort before the cap
     triage::leaveOut(model, leftMail(QStringLiteral("new"), now - 10), kAccount, LeftOut::Reason::automated);
-    const std::vector<LeftOut>& kept = model.sources().leftOut();
+    const std::vector<LeftOut>& kept = sourcesState(model).leftOut();
     ASSERT_EQ(kept.size(), 300u);
     EXPECT_TRUE(std::is_sorted(kept.begin(), kept.end(), [](const LeftOut& a, const LeftOut& b) { return a.at < b.at; }));
     const QStringList ids = test::leftOutIds(kept);
@@ -187,11 +203,11 @@ TEST_F(LeftOutStore, TheThreeHundredNewestStayAndThreeDaysAreSaved) {
     EXPECT_EQ(kept.front().at, now - 3600.0 * 299);
 
     // The saved state keeps what is under three days old, not the border.
-    model.sources().setLeftOut({});
+    sourcesState(model).setLeftOut({});
     for (const auto& [id, age] : {std::pair{"two days", 2 * 86400.0}, std::pair{"three days", 3 * 86400.0},
                                   std::pair{"four days", 4 * 86400.0}, std::pair{"just under", 3 * 86400.0 - 1}})
         triage::leaveOut(model, leftMail(QString::fromLatin1(id), now - age), kAccount, LeftOut::Reason::bulk);
-    EXPECT_EQ(test::leftOutIds(model.recentLeftOut()), QStringList({"two days", "just under"}));
+    EXPECT_EQ(test::leftOutIds(recentLeftOut(model)), QStringList({"two days", "just under"}));
 }
 
 TEST_F(LeftOutStore, TheDayWindowOpensLastNightUntilTheDayWindsDown) {
@@ -213,8 +229,8 @@ TEST_F(LeftOutStore, TheDayWindowOpensLastNightUntilTheDayWindsDown) {
     };
     for (const Case& c : cases) {
         test::setNow(model, c.now);
-        model.day().setShutdownOverride(c.overrideToday);
-        model.day().setShutdownOverrideDay(
+        dayState(model).setShutdownOverride(c.overrideToday);
+        dayState(model).setShutdownOverrideDay(
             c.overrideToday ? std::optional<qint64>(Calendar::current().dayNumber(c.now)) : std::nullopt);
         EXPECT_EQ(triage::dayWindowStart(model), c.start) << c.what;
         EXPECT_EQ(triage::dayWindowWords(model), c.words) << c.what;
@@ -222,7 +238,7 @@ TEST_F(LeftOutStore, TheDayWindowOpensLastNightUntilTheDayWindsDown) {
 }
 
 TEST_F(LeftOutStore, TheLineShowsTheWindowsEntriesOfConnectedSourcesByReason) {
-    const Timestamp now = model.core().exactNow; // Wednesday 10:00, window from Tuesday 18:00
+    const Timestamp now = coreState(model).exactNow; // Wednesday 10:00, window from Tuesday 18:00
     const auto add = [&](const char* id, LeftOut::Reason reason, Timestamp at, const char* account = nullptr) {
         triage::leaveOut(model, leftMail(QString::fromLatin1(id), at), account ? QString::fromLatin1(account) : kAccount,
                          reason);
@@ -237,33 +253,33 @@ TEST_F(LeftOutStore, TheLineShowsTheWindowsEntriesOfConnectedSourcesByReason) {
     add("future", LeftOut::Reason::noReply, now + 60);
     add("gone account", LeftOut::Reason::noReply, now - 60, "old@firm.example");
     add("coming back", LeftOut::Reason::noReply, now - 60);
-    model.sources().setBroughtIn({{QStringLiteral("coming back"), model.sources().leftOut().back()}});
+    sourcesState(model).setBroughtIn({{QStringLiteral("coming back"), sourcesState(model).leftOut().back()}});
     triage::leaveOutSlack(model, slackEvent("im"), QStringLiteral("hey"), QStringLiteral("Bo"), std::nullopt,
                           QStringLiteral("Bo"), false);
-    model.sources().mutateLeftOut([&](std::vector<LeftOut>& all) { all.back().at = now - 30; });
+    sourcesState(model).mutateLeftOut([&](std::vector<LeftOut>& all) { all.back().at = now - 30; });
 
     EXPECT_EQ(test::leftOutIds(triage::shownLeftOut(model)),
               QStringList({"other case", "at the start", "bulk new", "bulk old", "auto", "muted"}));
 
     // Slack shows once its workspace is known or a user token is held.
-    model.core().mutatePrefs([](Preferences& p) { p.slackWorkspace = QStringLiteral("T1:U1"); });
+    coreState(model).mutatePrefs([](Preferences& p) { p.slackWorkspace = QStringLiteral("T1:U1"); });
     EXPECT_EQ(triage::shownLeftOut(model).front().id, "slack:C1:1718182800.000100");
-    model.core().mutatePrefs([](Preferences& p) { p.slackWorkspace = std::nullopt; });
-    model.sources().setSecrets({{QString(Keychain::slackUserToken), QStringLiteral("xoxp")}});
-    EXPECT_TRUE(triage::leftOutSourceConnected(model, model.sources().leftOut().back()));
+    coreState(model).mutatePrefs([](Preferences& p) { p.slackWorkspace = std::nullopt; });
+    sourcesState(model).setSecrets({{QString(Keychain::slackUserToken), QStringLiteral("xoxp")}});
+    EXPECT_TRUE(triage::leftOutSourceConnected(model, sourcesState(model).leftOut().back()));
 
     // Forgetting a source drops its entries only.
     triage::forgetLeftOut(model, QStringLiteral("OLD@firm.example"), false);
-    EXPECT_FALSE(test::leftOutIds(model.sources().leftOut()).contains("gone account"));
-    EXPECT_TRUE(test::leftOutIds(model.sources().leftOut()).contains("slack:C1:1718182800.000100"));
+    EXPECT_FALSE(test::leftOutIds(sourcesState(model).leftOut()).contains("gone account"));
+    EXPECT_TRUE(test::leftOutIds(sourcesState(model).leftOut()).contains("slack:C1:1718182800.000100"));
     triage::forgetLeftOut(model, QStringLiteral("slack"), true);
-    EXPECT_FALSE(test::leftOutIds(model.sources().leftOut()).contains("slack:C1:1718182800.000100"));
-    EXPECT_EQ(model.sources().leftOut().size(), 9u);
+    EXPECT_FALSE(test::leftOutIds(sourcesState(model).leftOut()).contains("slack:C1:1718182800.000100"));
+    EXPECT_EQ(sourcesState(model).leftOut().size(), 9u);
 }
 
 TEST_F(LeftOutStore, TheCheckedLineCountsWhatNeededTheUser) {
     const test::ScopedLocale english;
-    const Timestamp now = model.core().exactNow; // Wednesday 10:00
+    const Timestamp now = coreState(model).exactNow; // Wednesday 10:00
     // Nothing checked yet, nothing needed the user.
     EXPECT_EQ(triage::checkedText(model), "Nothing needed you since last night");
 
@@ -273,7 +289,7 @@ TEST_F(LeftOutStore, TheCheckedLineCountsWhatNeededTheUser) {
         l.receivedAt = received;
         l.isDemo = demo;
         l.status = status;
-        model.addLoop(l);
+        addLoop(model, l);
     };
     add("reply", Loop::Kind::reply, now - 60);
     add("done review", Loop::Kind::review, now - 600, Loop::Source::github, false, Loop::Status::done);
@@ -300,8 +316,9 @@ TEST_F(LeftOutStore, TheCheckedLineCountsWhatNeededTheUser) {
     };
     for (const Case& c : cases) {
         // The later of the last sync and the accounts' reads counts.
-        model.sources().setLastSync(c.checked - 120);
-        model.sources().mutateGoogleAccounts([&](std::vector<GoogleAccount>& all) { all.front().syncedAt = c.checked; });
+        sourcesState(model).setLastSync(c.checked - 120);
+        sourcesState(model).mutateGoogleAccounts(
+            [&](std::vector<GoogleAccount>& all) { all.front().syncedAt = c.checked; });
         EXPECT_EQ(triage::checkedText(model),
                   QStringLiteral("Checked ") + c.day + shortTimeText(c.checked) + QStringLiteral(" · 4 needed you since last night"))
             << c.what;
@@ -309,9 +326,9 @@ TEST_F(LeftOutStore, TheCheckedLineCountsWhatNeededTheUser) {
     // The sync problem line showing takes the check time away; a source's
     // problem does not.
     const QString checked = triage::checkedText(model);
-    model.recordProblem(QStringLiteral("Gmail isn't answering."), ErrorSource::google(kAccount));
+    recordProblem(model, QStringLiteral("Gmail isn't answering."), ErrorSource::google(kAccount));
     EXPECT_EQ(triage::checkedText(model), checked);
-    model.sync().setSyncProblem(SyncProblem{model.core().exactNow - 600, QStringLiteral("502")});
+    syncState(model).setSyncProblem(SyncProblem{coreState(model).exactNow - 600, QStringLiteral("502")});
     EXPECT_EQ(triage::checkedText(model), "4 needed you since last night");
 }
 
@@ -330,19 +347,21 @@ TEST_F(LeftOutStore, AllClearNeedsAnEmptyListASourceAndTheFirstReadDone) {
         {"something needs the user", false, true, false, false, true, false},
     };
     for (const Case& c : cases) {
-        AppModel fresh{test::modelEnv()};
+        OwnedModel freshOwned{test::modelEnv()};
+        AppModel& fresh = *freshOwned;
         test::setNow(fresh, local(kWednesday, 10, 0));
-        fresh.core().mutatePrefs([&](Preferences& p) { p.demoMode = c.demo; });
-        fresh.sources().setGoogleAccounts(c.google ? std::vector<GoogleAccount>{test::googleAccount(kAccount)}
-                                                   : std::vector<GoogleAccount>{});
+        coreState(fresh).mutatePrefs([&](Preferences& p) { p.demoMode = c.demo; });
+        sourcesState(fresh).setGoogleAccounts(c.google
+                                                  ? std::vector<GoogleAccount>{test::googleAccount(kAccount)}
+                                                  : std::vector<GoogleAccount>{});
         if (c.slack)
-            fresh.sources().setSecrets({{QString(Keychain::slackUserToken), QStringLiteral("xoxp")},
-                                        {QStringLiteral("slack_app_token"), QStringLiteral("xapp")}});
-        fresh.sources().setReadingFirstInbox(c.readingFirst);
+            sourcesState(fresh).setSecrets({{QString(Keychain::slackUserToken), QStringLiteral("xoxp")},
+                                            {QStringLiteral("slack_app_token"), QStringLiteral("xapp")}});
+        sourcesState(fresh).setReadingFirstInbox(c.readingFirst);
         if (c.needsYou) {
             Loop l = test::rankedReply(QStringLiteral("r1"), 0.9, local(kWednesday, 9, 0));
             l.isDemo = c.demo;
-            fresh.addLoop(l);
+            addLoop(fresh, l);
         }
         EXPECT_EQ(triage::isAllClear(fresh), c.clear) << c.what;
     }

@@ -4,11 +4,21 @@
 
 #include "triage/LongThreads.h"
 #include "ai/AIPause.h"
-#include "model/records/CalendarDayNumber.h"
+#include "foundation/Codec.h"
 #include "foundation/Keychain.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
 #include "model/SourcesState.h"
+#include "model/records/CalendarDayNumber.h"
+#include "model/records/ThreadBrief.h"
 #include "tests/support/Async.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -17,8 +27,11 @@
 #include "tests/support/ServedModel.h"
 #include "tests/support/Text.h"
 
+#include <QUrl>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::long_threads_test {
 namespace {
@@ -63,25 +76,25 @@ FakeHttpServer::Reply threadOf(int count, bool file = false) {
 // Google account and an open mail entry on message m4 of thread t1.
 struct ThreadWorld : test::ServedModel {
     ThreadWorld() {
-        model->core().mutatePrefs([](Preferences& p) {
+        coreState(*model).mutatePrefs([](Preferences& p) {
             p.dataSharingAgreedAt = Timestamp{1};
             p.demoMode = false;
         });
-        model->sources().setSecrets({{QString(Keychain::brenvixSession), "sess-1"}});
-        model->sources().setGoogleAccounts({test::googleAccount(*model, q("me@example.com"), true)});
+        sourcesState(*model).setSecrets({{QString(Keychain::brenvixSession), "sess-1"}});
+        sourcesState(*model).setGoogleAccounts({test::googleAccount(*model, q("me@example.com"), true)});
         Loop l = test::loop(kThreadCard);
         GmailRef ref;
         ref.threadId = q("t1");
         ref.messageId = q("m4");
         ref.account = q("me@example.com");
         l.gmail = ref;
-        model->core().setLoops({l});
+        coreState(*model).setLoops({l});
         server.on("POST", kFactsRelay, factsAnswer("Lunch is on Friday."));
     }
     int asked(const QString& path) const {
         return int(std::ranges::count_if(server.requests(), [&](const auto& r) { return r.path == path; }));
     }
-    qint64 today() const { return Calendar::current().dayNumber(model->core().exactNow); }
+    qint64 today() const { return Calendar::current().dayNumber(coreState(*model).exactNow); }
 };
 
 TEST(LongThreads, BriefOfAnEntrysThread) {
@@ -97,24 +110,24 @@ TEST(LongThreads, BriefOfAnEntrysThread) {
         {"a short thread: count and files only", 3, {}, true, 0, std::nullopt, 0},
         {"a long thread: facts", 4, {}, true, 1, TextList{q("Lunch is on Friday.")}, 1},
         {"demo mode", 4,
-         [](ThreadWorld& w) { w.model->core().mutatePrefs([](Preferences& p) { p.demoMode = true; }); },
+         [](ThreadWorld& w) { coreState(*w.model).mutatePrefs([](Preferences& p) { p.demoMode = true; }); },
          false, 0, std::nullopt, 0},
         {"a sample entry", 4,
-         [](ThreadWorld& w) { w.model->changeLoop(kThreadCard, [](Loop& l) { l.isDemo = true; }); }, false, 0,
-         std::nullopt, 0},
+         [](ThreadWorld& w) { changeLoop(*w.model, kThreadCard, [](Loop& l) { l.isDemo = true; }); }, false,
+         0, std::nullopt, 0},
         {"a sending entry", 4,
          [](ThreadWorld& w) {
-             w.model->changeLoop(kThreadCard, [](Loop& l) { l.status = Loop::Status::sending; });
+             changeLoop(*w.model, kThreadCard, [](Loop& l) { l.status = Loop::Status::sending; });
          },
          false, 0, std::nullopt, 0},
         {"its account is gone", 4,
          [](ThreadWorld& w) {
-             w.model->changeLoop(kThreadCard, [](Loop& l) { l.gmail->account = q("old@example.com"); });
+             changeLoop(*w.model, kThreadCard, [](Loop& l) { l.gmail->account = q("old@example.com"); });
          },
          false, 0, std::nullopt, 0},
         {"the day's budget is used up", 4,
          [](ThreadWorld& w) {
-             w.model->sources().mutateThreadBriefs([&](ThreadBriefs& b) {
+             sourcesState(*w.model).mutateThreadBriefs([&](ThreadBriefs& b) {
                  b.day = w.today();
                  b.written = 10;
              });
@@ -122,7 +135,7 @@ TEST(LongThreads, BriefOfAnEntrysThread) {
          true, 0, std::nullopt, 10},
         {"a new day starts a new count", 4,
          [](ThreadWorld& w) {
-             w.model->sources().mutateThreadBriefs([&](ThreadBriefs& b) {
+             sourcesState(*w.model).mutateThreadBriefs([&](ThreadBriefs& b) {
                  b.day = w.today() - 1;
                  b.written = 10;
              });
@@ -137,7 +150,7 @@ TEST(LongThreads, BriefOfAnEntrysThread) {
         {"the entry moves on while the model writes", 4,
          [](ThreadWorld& w) {
              w.server.on("POST", kFactsRelay, [&w](const FakeHttpServer::Request&) {
-                 w.model->changeLoop(kThreadCard, [](Loop& l) { l.gmail->messageId = q("m5"); });
+                 changeLoop(*w.model, kThreadCard, [](Loop& l) { l.gmail->messageId = q("m5"); });
                  return factsAnswer("Lunch is on Friday.");
              });
          },
@@ -148,7 +161,7 @@ TEST(LongThreads, BriefOfAnEntrysThread) {
         w.server.on("GET", kThreadPath, threadOf(c.messages));
         if (c.setUp) c.setUp(w);
         test::finish(triage::briefLongThread(*w.model, kThreadCard));
-        const ThreadBriefs& briefs = w.model->sources().threadBriefs();
+        const ThreadBriefs& briefs = sourcesState(*w.model).threadBriefs();
         ASSERT_EQ(briefs.briefs.contains(kThreadCard), c.kept) << c.name;
         EXPECT_EQ(w.asked(kFactsRelay), c.requests) << c.name;
         EXPECT_EQ(briefs.written, c.written) << c.name;
@@ -166,12 +179,12 @@ TEST(LongThreads, FactsAreNotAskedTwiceAndTheDailyLimitPauses) {
     w.server.on("POST", kFactsRelay, FakeHttpServer::Reply::json(429, R"({"error":"daily_limit"})"));
     test::finish(triage::briefLongThread(*w.model, kThreadCard));
     EXPECT_TRUE(ai::isAIPaused(*w.model));
-    EXPECT_FALSE(w.model->sources().threadBriefs().briefs.at(kThreadCard).facts);
+    EXPECT_FALSE(sourcesState(*w.model).threadBriefs().briefs.at(kThreadCard).facts);
 
     // A brief with facts for the same message is never read again.
     ThreadWorld done;
     done.server.on("GET", kThreadPath, threadOf(4));
-    done.model->sources().mutateThreadBriefs([](ThreadBriefs& b) {
+    sourcesState(*done.model).mutateThreadBriefs([](ThreadBriefs& b) {
         b.briefs[kThreadCard] = ThreadBrief{q("m4"), 4, {}, TextList{}};
     });
     test::finish(triage::briefLongThread(*done.model, kThreadCard));
@@ -193,15 +206,15 @@ TEST(LongThreads, OtherRefusalsPauseNothing) {
     for (const Case& c : cases) {
         ThreadWorld w;
         const QString path = c.ownKey ? q("/openai/v1/responses") : kFactsRelay;
-        if (c.ownKey) w.model->sources().setSecrets({{QString(Keychain::openaiApiKey), q("sk-test")}});
+        if (c.ownKey) sourcesState(*w.model).setSecrets({{QString(Keychain::openaiApiKey), q("sk-test")}});
         w.server.on("GET", kThreadPath, threadOf(4));
         w.server.on("POST", path, FakeHttpServer::Reply::json(429, c.body));
         test::finish(triage::briefLongThread(*w.model, kThreadCard));
         EXPECT_EQ(w.asked(path), 1) << c.name;
         EXPECT_FALSE(ai::isAIPaused(*w.model)) << c.name;
-        ASSERT_TRUE(w.model->sources().threadBriefs().briefs.contains(kThreadCard)) << c.name;
-        EXPECT_FALSE(w.model->sources().threadBriefs().briefs.at(kThreadCard).facts) << c.name;
-        EXPECT_EQ(w.model->sources().threadBriefs().written, 1) << c.name;
+        ASSERT_TRUE(sourcesState(*w.model).threadBriefs().briefs.contains(kThreadCard)) << c.name;
+        EXPECT_FALSE(sourcesState(*w.model).threadBriefs().briefs.at(kThreadCard).facts) << c.name;
+        EXPECT_EQ(sourcesState(*w.model).threadBriefs().written, 1) << c.name;
     }
 }
 
@@ -212,14 +225,14 @@ TEST(LongThreads, TenRequestsADayAndANewCountAfterMidnight) {
     const test::ScopedTimeZone zone("America/New_York");
     ThreadWorld w;
     w.server.on("GET", kThreadPath, threadOf(4));
-    Loop card = w.model->core().loops().front();
+    Loop card = coreState(*w.model).loops().front();
     std::vector<Loop> cards;
     for (int i = 1; i <= 11; ++i) {
         card.id = q("gmail:t1:") + QString::number(i);
         cards.push_back(card);
     }
-    w.model->core().setLoops(cards);
-    const auto briefs = [&w]() -> const ThreadBriefs& { return w.model->sources().threadBriefs(); };
+    coreState(*w.model).setLoops(cards);
+    const auto briefs = [&w]() -> const ThreadBriefs& { return sourcesState(*w.model).threadBriefs(); };
 
     test::setNow(*w.model, test::local(test::kWednesday, 23, 59, 59));
     for (const Loop& c : cards)
@@ -247,10 +260,10 @@ TEST(LongThreads, TenRequestsADayAndANewCountAfterMidnight) {
 // before the request, without facts. Either way the card may be read again.
 TEST(LongThreads, ACardThatMovesOnDuringAWaitKeepsNothingNew) {
     const auto close = [](ThreadWorld& w) {
-        w.model->changeLoop(kThreadCard, [](Loop& l) { l.status = Loop::Status::done; });
+        changeLoop(*w.model, kThreadCard, [](Loop& l) { l.status = Loop::Status::done; });
     };
     const auto newer = [](ThreadWorld& w) {
-        w.model->changeLoop(kThreadCard, [](Loop& l) { l.gmail->messageId = q("m5"); });
+        changeLoop(*w.model, kThreadCard, [](Loop& l) { l.gmail->messageId = q("m5"); });
     };
     struct Case {
         const char* name;
@@ -278,7 +291,7 @@ TEST(LongThreads, ACardThatMovesOnDuringAWaitKeepsNothingNew) {
             });
         }
         test::finish(triage::briefLongThread(*w.model, kThreadCard));
-        const ThreadBriefs& briefs = w.model->sources().threadBriefs();
+        const ThreadBriefs& briefs = sourcesState(*w.model).threadBriefs();
         ASSERT_EQ(briefs.briefs.contains(kThreadCard), c.kept) << c.name;
         EXPECT_EQ(w.asked(kFactsRelay), c.requests) << c.name;
         EXPECT_EQ(briefs.written, c.requests) << c.name;
@@ -288,15 +301,15 @@ TEST(LongThreads, ACardThatMovesOnDuringAWaitKeepsNothingNew) {
         }
 
         // No read is left marked as running.
-        w.model->changeLoop(kThreadCard, [](Loop& l) {
+        changeLoop(*w.model, kThreadCard, [](Loop& l) {
             l.status = Loop::Status::open;
             l.gmail->messageId = q("m6");
         });
         w.server.on("GET", kThreadPath, threadOf(4));
         w.server.on("POST", kFactsRelay, factsAnswer("Lunch is on Friday."));
         test::finish(triage::briefLongThread(*w.model, kThreadCard));
-        ASSERT_TRUE(w.model->sources().threadBriefs().briefs.contains(kThreadCard)) << c.name;
-        EXPECT_EQ(w.model->sources().threadBriefs().briefs.at(kThreadCard).messageId, q("m6")) << c.name;
+        ASSERT_TRUE(sourcesState(*w.model).threadBriefs().briefs.contains(kThreadCard)) << c.name;
+        EXPECT_EQ(sourcesState(*w.model).threadBriefs().briefs.at(kThreadCard).messageId, q("m6")) << c.name;
     }
 }
 
@@ -305,52 +318,52 @@ TEST(LongThreads, ACardThatMovesOnDuringAWaitKeepsNothingNew) {
 TEST(LongThreads, ABriefOfAnEarlierMessageIsReadAgain) {
     ThreadWorld w;
     w.server.on("GET", kThreadPath, threadOf(4));
-    w.model->sources().mutateThreadBriefs([&](ThreadBriefs& b) {
+    sourcesState(*w.model).mutateThreadBriefs([&](ThreadBriefs& b) {
         b.briefs[kThreadCard] = ThreadBrief{q("m3"), 3, {}, TextList{q("Lunch is on Friday.")}};
         b.day = w.today();
         b.written = 10;
     });
-    EXPECT_FALSE(triage::threadBrief(*w.model, *w.model->findLoop(kThreadCard)));
+    EXPECT_FALSE(triage::threadBrief(*w.model, *findLoop(*w.model, kThreadCard)));
     test::finish(triage::briefLongThread(*w.model, kThreadCard));
     EXPECT_EQ(w.asked(kThreadPath), 1);
     EXPECT_EQ(w.asked(kFactsRelay), 0);
-    const std::optional<ThreadBrief> shown = triage::threadBrief(*w.model, *w.model->findLoop(kThreadCard));
+    const std::optional<ThreadBrief> shown = triage::threadBrief(*w.model, *findLoop(*w.model, kThreadCard));
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->messageId, q("m4"));
     EXPECT_EQ(shown->messages, 4);
     EXPECT_FALSE(shown->facts);
 
     // A closed card shows none.
-    w.model->changeLoop(kThreadCard, [](Loop& l) { l.status = Loop::Status::done; });
-    EXPECT_FALSE(triage::threadBrief(*w.model, *w.model->findLoop(kThreadCard)));
+    changeLoop(*w.model, kThreadCard, [](Loop& l) { l.status = Loop::Status::done; });
+    EXPECT_FALSE(triage::threadBrief(*w.model, *findLoop(*w.model, kThreadCard)));
 }
 
 TEST(LongThreads, SavingKeepsTheBriefsOfOpenCards) {
     ThreadWorld w;
-    EXPECT_FALSE(w.model->threadBriefsToSave()); // no brief and a count never started
+    EXPECT_FALSE(threadBriefsToSave(*w.model)); // no brief and a count never started
 
     Loop sample = test::loop(q("gmail:sample"));
     sample.isDemo = true;
     Loop done = test::loop(q("gmail:done"));
     done.status = Loop::Status::done;
-    w.model->core().setLoops({w.model->core().loops().front(), sample, done});
+    coreState(*w.model).setLoops({coreState(*w.model).loops().front(), sample, done});
     const ThreadBrief brief{q("m4"), 4, {}, std::nullopt};
-    w.model->sources().mutateThreadBriefs([&](ThreadBriefs& b) {
+    sourcesState(*w.model).mutateThreadBriefs([&](ThreadBriefs& b) {
         for (const char* id : {"gmail:t1", "gmail:sample", "gmail:done", "gmail:gone"})
             b.briefs[q(id)] = brief;
     });
-    std::optional<ThreadBriefs> saved = w.model->threadBriefsToSave();
+    std::optional<ThreadBriefs> saved = threadBriefsToSave(*w.model);
     ASSERT_TRUE(saved);
     ASSERT_EQ(saved->briefs.size(), 1u);
     EXPECT_TRUE(saved->briefs.contains(kThreadCard));
 
     // Once the count has started it is kept even with no brief left.
-    w.model->changeLoop(kThreadCard, [](Loop& l) { l.status = Loop::Status::sending; });
-    w.model->sources().mutateThreadBriefs([&](ThreadBriefs& b) {
+    changeLoop(*w.model, kThreadCard, [](Loop& l) { l.status = Loop::Status::sending; });
+    sourcesState(*w.model).mutateThreadBriefs([&](ThreadBriefs& b) {
         b.day = w.today();
         b.written = 3;
     });
-    saved = w.model->threadBriefsToSave();
+    saved = threadBriefsToSave(*w.model);
     ASSERT_TRUE(saved);
     EXPECT_TRUE(saved->briefs.empty());
     EXPECT_EQ(saved->day, w.today());
@@ -382,7 +395,7 @@ TEST(LongThreads, AFileOpensAsADocsOrDrivePageOrItsMessage) {
         const char* name = c.link ? c.link : "(none)";
         ThreadWorld w;
         QStringList opened;
-        w.model->openWebLink = [&opened](const QUrl& url) {
+        openWebLink(*w.model) = [&opened](const QUrl& url) {
             opened << url.toString();
             return true;
         };
@@ -392,10 +405,10 @@ TEST(LongThreads, AFileOpensAsADocsOrDrivePageOrItsMessage) {
         file.mimeType = q("application/pdf");
         file.messageId = q("m1");
         if (c.link) file.link = Url(q(c.link));
-        triage::openThreadFile(*w.model, file, *w.model->findLoop(kThreadCard));
+        triage::openThreadFile(*w.model, file, *findLoop(*w.model, kThreadCard));
         const QString expected = c.itself ? QUrl(q(c.link), QUrl::StrictMode).toString() : message;
         EXPECT_EQ(opened, QStringList{expected}) << name;
-        EXPECT_FALSE(w.model->core().toast()) << name;
+        EXPECT_FALSE(coreState(*w.model).toast()) << name;
     }
 }
 

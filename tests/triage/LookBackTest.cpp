@@ -1,22 +1,34 @@
 // The look-back over the last week: its guards, the summary of what it
 // added, and that a read that failed never passes for "nothing you missed".
 
-#include "foundation/Keychain.h"
 #include "triage/LookBack.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Keychain.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/Problems.h"
 #include "model/SourcesState.h"
-#include "ui/Notifier.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeMailbox.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ServedModel.h"
+#include "ui/Notifier.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QUrl>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace brx::look_back {
 namespace {
@@ -38,15 +50,17 @@ struct LookBackWorld : test::ServedModelWithSecrets {
 
     LookBackWorld() {
         agree(true);
-        model->core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
-        model->sources().setSecrets({{QString(Keychain::openaiApiKey), QStringLiteral("sk-own")}});
+        coreState(*model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        sourcesState(*model).setSecrets({{QString(Keychain::openaiApiKey), QStringLiteral("sk-own")}});
         test::serveDecisions(server, QStringLiteral("/openai/v1/decisions"));
-        model->core().exactNow = Timestamp::fromUnixSeconds(double(kNowUnix));
+        coreState(*model).exactNow = Timestamp::fromUnixSeconds(double(kNowUnix));
         GoogleAccount account = test::googleAccount(*model, kMe, true);
-        account.aliasesReadAt = model->core().exactNow;
+        account.aliasesReadAt = coreState(*model).exactNow;
         auth = account.auth;
-        model->sources().setGoogleAccounts({account});
-        model->list().notifier->deliver = [this](const Notifier::Notification& n) { posted.push_back(n); };
+        sourcesState(*model).setGoogleAccounts({account});
+        listState(*model).notifier->deliver = [this](const Notifier::Notification& n) {
+            posted.push_back(n);
+        };
         server.on("GET", QStringLiteral("/gmail/v1/users/me/messages"), [this](const test::FakeHttpServer::Request& r) {
             if (listingStatus != 200)
                 return Reply::json(listingStatus, R"({"error":{"code":401,"status":"UNAUTHENTICATED"}})");
@@ -66,7 +80,7 @@ struct LookBackWorld : test::ServedModelWithSecrets {
         mailbox.add(m);
     }
     void lookBack() { test::finish(google::lookBack(*model, 7)); }
-    QString toast() const { return model->core().toast() ? model->core().toast()->text : QString(); }
+    QString toast() const { return coreState(*model).toast() ? coreState(*model).toast()->text : QString(); }
 };
 
 TEST(LookBack, SummarySentences) {
@@ -92,30 +106,34 @@ TEST(LookBack, GuardsChangeNothing) {
         std::function<void(AppModel&)> set;
         QString toast;
     } const cases[] = {
-        {"a read with progress", [](AppModel& m) {
-             m.list().setReadingProgress(ReadingProgress{ReadingProgress::Kind::catchUp, 1, 30, false});
-         }, {}},
-        {"demo mode", [](AppModel& m) { m.core().mutatePrefs([](Preferences& p) { p.demoMode = true; }); }, {}},
-        {"no account", [](AppModel& m) { m.sources().setGoogleAccounts({}); }, {}},
-        {"a read under way", [](AppModel& m) { m.sources().setSyncing(true); },
+        {"a read with progress",
+         [](AppModel& m) {
+             listState(m).setReadingProgress(ReadingProgress{ReadingProgress::Kind::catchUp, 1, 30, false});
+         },
+         {}},
+        {"demo mode",
+         [](AppModel& m) { coreState(m).mutatePrefs([](Preferences& p) { p.demoMode = true; }); },
+         {}},
+        {"no account", [](AppModel& m) { sourcesState(m).setGoogleAccounts({}); }, {}},
+        {"a read under way", [](AppModel& m) { sourcesState(m).setSyncing(true); },
          QStringLiteral("Brenvix is reading your mail right now. Try again in a moment.")},
     };
     for (const Case& c : cases) {
         LookBackWorld w;
         c.set(*w.model);
-        const bool syncing = w.model->sources().syncing();
+        const bool syncing = sourcesState(*w.model).syncing();
         w.lookBack();
         EXPECT_EQ(w.toast(), c.toast) << c.name;
         EXPECT_TRUE(w.posted.empty()) << c.name;
         EXPECT_TRUE(w.server.requests().empty()) << c.name;
-        EXPECT_EQ(w.model->sources().syncing(), syncing) << c.name;
+        EXPECT_EQ(sourcesState(*w.model).syncing(), syncing) << c.name;
     }
 }
 
 TEST(LookBack, CountsNewGmailCardsAndFocusesTheTopOne) {
     LookBackWorld w;
     Loop before = test::rankedReply(QStringLiteral("gmail:old"), 9);
-    w.model->addLoop(before);
+    addLoop(*w.model, before);
     w.mail(QStringLiteral("m1"), QStringLiteral("Can you send the report by Friday?"));
     w.mail(QStringLiteral("m2"), QStringLiteral("The report is attached, for your records."));
     w.lookBack();
@@ -125,9 +143,9 @@ TEST(LookBack, CountsNewGmailCardsAndFocusesTheTopOne) {
     EXPECT_EQ(w.posted[0].identifier, QStringLiteral("look-back"));
     EXPECT_EQ(w.posted[0].title, QStringLiteral("Looked back over the last week"));
     EXPECT_EQ(w.posted[0].body, w.toast());
-    EXPECT_EQ(w.model->core().focusedLoopID(), QStringLiteral("gmail:t-m1"));
-    EXPECT_FALSE(w.model->sources().syncing());
-    EXPECT_FALSE(w.model->list().readingProgress().has_value());
+    EXPECT_EQ(coreState(*w.model).focusedLoopID(), QStringLiteral("gmail:t-m1"));
+    EXPECT_FALSE(sourcesState(*w.model).syncing());
+    EXPECT_FALSE(listState(*w.model).readingProgress().has_value());
 
     // Again: nothing new.
     w.posted.clear();
@@ -146,22 +164,22 @@ TEST(LookBack, AReadThatFailedNeverSaysNothingWasMissed) {
     EXPECT_EQ(w.toast(), QStringLiteral("Couldn't read all of your mail from the last week."));
     ASSERT_EQ(w.posted.size(), 1u);
     EXPECT_NE(w.posted[0].body, kNothing);
-    EXPECT_TRUE(w.model->currentProblem().has_value());
-    EXPECT_FALSE(w.model->sources().syncing());
-    EXPECT_FALSE(w.model->list().readingProgress().has_value());
+    EXPECT_TRUE(currentProblem(*w.model).has_value());
+    EXPECT_FALSE(sourcesState(*w.model).syncing());
+    EXPECT_FALSE(listState(*w.model).readingProgress().has_value());
 }
 
 TEST(LookBack, AnAccountWithoutAnAddressItCannotLearnIsReportedAndTheNextOneRead) {
     LookBackWorld w;
     GoogleAccount unnamed = test::googleAccount(*w.model, QString(), true);
     unnamed.email.reset();
-    w.model->sources().setGoogleAccounts({unnamed, w.model->sources().googleAccounts().front()});
+    sourcesState(*w.model).setGoogleAccounts({unnamed, sourcesState(*w.model).googleAccounts().front()});
     w.server.on("GET", QStringLiteral("/gmail/v1/users/me/profile"), Reply::json(500, "{}"));
     w.mail(QStringLiteral("m1"), QStringLiteral("Can you send the report by Friday?"));
     w.lookBack();
     EXPECT_EQ(w.toast(), QStringLiteral("Couldn't read all of your mail. Found 1 to reply to from what it read."));
-    EXPECT_EQ(w.model->list().lastErrorSource, (ErrorSource{ErrorSource::Kind::googleSignIn, {}}));
-    EXPECT_NE(w.model->findLoop(QStringLiteral("gmail:t-m1")), nullptr);
+    EXPECT_EQ(listState(*w.model).lastErrorSource, (ErrorSource{ErrorSource::Kind::googleSignIn, {}}));
+    EXPECT_NE(findLoop(*w.model, QStringLiteral("gmail:t-m1")), nullptr);
 }
 
 } // namespace

@@ -2,23 +2,39 @@
 // what a disconnected account leaves behind, and the keep decision of judged
 // mail.
 
-#include "triage/InboxReadEnd.h"
 #include "triage/MailCard.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
+#include "model/EmailAddress.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
+#include "model/OwnedModel.h"
 #include "model/RelationshipWeights.h"
 #include "model/SourcesState.h"
+#include "model/records/EmailMessage.h"
+#include "model/records/Interaction.h"
+#include "model/records/LeftOut.h"
+#include "model/records/Relationship.h"
 #include "tests/service/StoredSession.h"
 #include "tests/support/Async.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ServedModel.h"
+#include "triage/InboxReadEnd.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -52,11 +68,12 @@ Judgment cardVerdict(double needsReply, double urgency = 1, double effort = 1) {
 
 struct CardModel {
     test::ModelWorld world;
-    AppModel model{world.env()};
+    OwnedModel modelOwned{world.env()};
+    AppModel& model = *modelOwned;
 
     CardModel() {
         test::setNow(model, Timestamp{kCardNoon});
-        model.sources().setGoogleAccounts({test::googleAccount(kCardAccount)});
+        sourcesState(model).setGoogleAccounts({test::googleAccount(kCardAccount)});
     }
 
     google::MailCardInputs inputs(const EmailMessage& m) const {
@@ -71,7 +88,7 @@ struct CardModel {
     }
 
     bool finish(google::MailCardInputs in) {
-        model.sources().readingNow.insert(in.listedId);
+        sourcesState(model).readingNow.insert(in.listedId);
         return test::finish(google::finishMailCard(model, std::move(in)));
     }
 };
@@ -114,8 +131,7 @@ TEST(MailCard, Fields) {
         std::function<void(google::MailCardInputs&, AppModel&)> setup;
         std::function<bool(const Loop&)> holds;
     } cases[] = {
-        {"the basic card",
-         [](google::MailCardInputs&, AppModel&) {},
+        {"the basic card", [](google::MailCardInputs&, AppModel&) {},
          [](const Loop& l) {
              return l.id == "gmail:t1" && l.source == Loop::Source::gmail && l.kind == Loop::Kind::reply &&
                     l.status == Loop::Status::open && l.title == "Plans" && l.preview == "Can we meet?" &&
@@ -125,8 +141,12 @@ TEST(MailCard, Fields) {
                     std::abs(l.rank - (0.8 * 2 + 0.1 / 24)) < 1e-9;
          }},
         {"a sender without a name is shown by address, as written",
-         [](google::MailCardInputs& in, AppModel&) { in.message.from = EmailAddress{{}, QStringLiteral("Ana@X.example")}; },
-         [](const Loop& l) { return l.counterpart == "Ana@X.example" && l.counterpartEmail == "Ana@X.example"; }},
+         [](google::MailCardInputs& in, AppModel&) {
+             in.message.from = EmailAddress{{}, QStringLiteral("Ana@X.example")};
+         },
+         [](const Loop& l) {
+             return l.counterpart == "Ana@X.example" && l.counterpartEmail == "Ana@X.example";
+         }},
         {"the reference keeps the raw subject header",
          [](google::MailCardInputs& in, AppModel&) {
              in.message.headers[QStringLiteral("subject")] = QStringLiteral("RE: Plans");
@@ -138,7 +158,7 @@ TEST(MailCard, Fields) {
         {"a mail the user brought back is not starred",
          [](google::MailCardInputs& in, AppModel& model) {
              in.wanted = true;
-             model.sources().setBroughtIn({{in.listedId, LeftOut{}}});
+             sourcesState(model).setBroughtIn({{in.listedId, LeftOut{}}});
          },
          [](const Loop& l) { return !l.starred; }},
         {"a draft that came back brings its times",
@@ -164,7 +184,9 @@ TEST(MailCard, Fields) {
              in.offeredSlots = {early};
              in.proposedTime = Drafter::ProposedTime{Timestamp{kCardNoon + 600}, QStringLiteral("at 12:10"), true};
          },
-         [](const Loop& l) { return !l.draft && !l.gist && !l.offeredSlots && !l.timesOffered && !l.proposedFree; }},
+         [](const Loop& l) {
+             return !l.draft && !l.gist && !l.offeredSlots && !l.timesOffered && !l.proposedFree;
+         }},
         {"an introduction moves the sender to Bcc; a new sender is marked",
          [](google::MailCardInputs& in, AppModel&) {
              in.introduction = true;
@@ -172,7 +194,9 @@ TEST(MailCard, Fields) {
          },
          [](const Loop& l) { return l.bccSender == true && l.newToYou == true; }},
         {"a thread that asked two hours apart carries two asks",
-         [](google::MailCardInputs& in, AppModel&) { in.thread = {cardMail("m0", "ana@x.example", 180), in.message}; },
+         [](google::MailCardInputs& in, AppModel&) {
+             in.thread = {cardMail("m0", "ana@x.example", 180), in.message};
+         },
          [](const Loop& l) { return l.timesAsked == 2; }},
         {"a single ask carries no count", [](google::MailCardInputs&, AppModel&) {},
          [](const Loop& l) { return !l.timesAsked; }},
@@ -182,9 +206,9 @@ TEST(MailCard, Fields) {
         google::MailCardInputs in = w.inputs(cardMail("m1", "ana@x.example"));
         c.setup(in, w.model);
         EXPECT_TRUE(w.finish(std::move(in))) << c.name;
-        ASSERT_EQ(w.model.core().loops().size(), 1u) << c.name;
-        EXPECT_TRUE(c.holds(w.model.core().loops().front())) << c.name;
-        EXPECT_TRUE(w.model.sources().readingNow.empty()) << c.name;
+        ASSERT_EQ(coreState(w.model).loops().size(), 1u) << c.name;
+        EXPECT_TRUE(c.holds(coreState(w.model).loops().front())) << c.name;
+        EXPECT_TRUE(sourcesState(w.model).readingNow.empty()) << c.name;
     }
 }
 
@@ -194,7 +218,7 @@ TEST(MailCard, SameSenderMergesAndASecondSenderGetsACardOfTheirOwn) {
     ASSERT_TRUE(w.finish(w.inputs(cardMail("m2", "Ana@X.example", 30))));
     ASSERT_TRUE(w.finish(w.inputs(cardMail("m3", "bo@y.example", 20, ""))));
     ASSERT_TRUE(w.finish(w.inputs(cardMail("m4", "bo@y.example", 10, ""))));
-    const std::vector<Loop>& loops = w.model.core().loops();
+    const std::vector<Loop>& loops = coreState(w.model).loops();
     ASSERT_EQ(loops.size(), 2u);
     EXPECT_EQ(loops[0].id, "gmail:t1");
     EXPECT_EQ(loops[0].gmail->messageId, "m2");
@@ -208,15 +232,15 @@ TEST(MailCard, BecomingACardClearsTheMailsLeftOutAndBroughtInEntries) {
     mine.id = QStringLiteral("L1");
     other.id = QStringLiteral("x");
     byMessageId.id = QStringLiteral("m1");
-    w.model.sources().setLeftOut({mine, other, byMessageId});
-    w.model.sources().setBroughtIn({{QStringLiteral("L1"), mine}, {QStringLiteral("x"), other}});
+    sourcesState(w.model).setLeftOut({mine, other, byMessageId});
+    sourcesState(w.model).setBroughtIn({{QStringLiteral("L1"), mine}, {QStringLiteral("x"), other}});
     google::MailCardInputs in = w.inputs(cardMail("m1", "ana@x.example"));
     in.listedId = QStringLiteral("L1");
     ASSERT_TRUE(w.finish(std::move(in)));
-    ASSERT_EQ(w.model.sources().leftOut().size(), 1u);
-    EXPECT_EQ(w.model.sources().leftOut().front().id, "x");
-    EXPECT_EQ(w.model.sources().broughtIn().size(), 1u);
-    EXPECT_TRUE(w.model.sources().broughtIn().contains(QStringLiteral("x")));
+    ASSERT_EQ(sourcesState(w.model).leftOut().size(), 1u);
+    EXPECT_EQ(sourcesState(w.model).leftOut().front().id, "x");
+    EXPECT_EQ(sourcesState(w.model).broughtIn().size(), 1u);
+    EXPECT_TRUE(sourcesState(w.model).broughtIn().contains(QStringLiteral("x")));
 }
 
 TEST(MailCard, AnAccountGoneBeforeTheCardForgetsTheMessage) {
@@ -224,20 +248,20 @@ TEST(MailCard, AnAccountGoneBeforeTheCardForgetsTheMessage) {
         CardModel w;
         const ReadingProgress progress{lookBack ? ReadingProgress::Kind::lookBack : ReadingProgress::Kind::catchUp, 3,
                                        30, false};
-        w.model.list().setReadingProgress(progress);
-        RecentIDs& processed = w.model.sources().processedIDs;
+        listState(w.model).setReadingProgress(progress);
+        RecentIDs& processed = sourcesState(w.model).processedIDs;
         for (const char* id : {"L1", "m1", "star:L1", "other"})
             processed.insert(QString::fromUtf8(id));
         google::MailCardInputs in = w.inputs(cardMail("m1", "ana@x.example"));
         in.listedId = QStringLiteral("L1");
         in.wanted = true;
         in.isLookBack = lookBack;
-        w.model.sources().setGoogleAccounts({});
+        sourcesState(w.model).setGoogleAccounts({});
         EXPECT_FALSE(w.finish(std::move(in)));
-        EXPECT_TRUE(w.model.core().loops().empty());
+        EXPECT_TRUE(coreState(w.model).loops().empty());
         EXPECT_EQ(processed.order(), TextList{QStringLiteral("other")});
-        EXPECT_TRUE(w.model.sources().readingNow.empty());
-        EXPECT_EQ(w.model.list().readingProgress().has_value(), lookBack);
+        EXPECT_TRUE(sourcesState(w.model).readingNow.empty());
+        EXPECT_EQ(listState(w.model).readingProgress().has_value(), lookBack);
     }
 }
 
@@ -249,21 +273,21 @@ TEST(MailCard, JudgmentsAreKeptOnlyWhileTheListIsShared) {
     MailJudged judged;
     judged.outcome = MailJudged::Outcome::card;
     google::recordMailJudged(model, judged, {QStringLiteral("a"), QStringLiteral("b")});
-    EXPECT_TRUE(model.sources().mailJudged.empty());
+    EXPECT_TRUE(sourcesState(model).mailJudged.empty());
 
     test::storeServiceSession(w);
-    model.core().mutatePrefs([](Preferences& p) {
+    coreState(model).mutatePrefs([](Preferences& p) {
         p.dataSharingAgreedAt = Timestamp{1};
         p.dataSharingVersion = 4;
     });
     google::recordMailJudged(model, judged, {QStringLiteral("a"), QStringLiteral("b")});
-    EXPECT_EQ(model.sources().mailJudged.size(), 2u);
+    EXPECT_EQ(sourcesState(model).mailJudged.size(), 2u);
     for (int i = 0; i < 1100; ++i)
         google::recordMailJudged(model, judged, {QString::number(i)});
-    EXPECT_EQ(model.sources().mailJudged.size(), 1000u);
+    EXPECT_EQ(sourcesState(model).mailJudged.size(), 1000u);
     judged.rule = QStringLiteral("on a fix's card");
     google::recordMailJudged(model, judged, {QStringLiteral("a")});
-    EXPECT_EQ(model.sources().mailJudged.at(QStringLiteral("a")).rule, judged.rule);
+    EXPECT_EQ(sourcesState(model).mailJudged.at(QStringLiteral("a")).rule, judged.rule);
 }
 
 TEST(JudgedMail, KeepDecision) {
@@ -328,8 +352,8 @@ TEST(JudgedMail, SenderBar) {
     for (const Case& c : cases) {
         CardModel w;
         TextMap<Relationship> relationships;
-        w.model.core().mutatePrefs([&](Preferences& p) { c.setup(p, relationships); });
-        w.model.list().setRelationships(relationships);
+        coreState(w.model).mutatePrefs([&](Preferences& p) { c.setup(p, relationships); });
+        listState(w.model).setRelationships(relationships);
         EXPECT_NEAR(list::triageThreshold(w.model, google::senderPerson(ana)), c.bar, 1e-9) << c.name;
     }
 }
@@ -358,14 +382,14 @@ TEST(JudgedMail, KeptMailBecomesACardAndTheRestMaySettleAsks) {
         mail.verdict = cardVerdict(c.needsReply);
         mail.verdict.byRules = c.byRules;
         mail.starred = c.starred;
-        w.model.sources().readingNow.insert(mail.listedId);
+        sourcesState(w.model).readingNow.insert(mail.listedId);
         EXPECT_TRUE(test::finish(google::takeJudgedMail(w.model, read, mail))) << c.name;
-        EXPECT_EQ(w.model.core().loops().size(), c.card ? 1u : 0u) << c.name;
+        EXPECT_EQ(coreState(w.model).loops().size(), c.card ? 1u : 0u) << c.name;
         EXPECT_EQ(read.settleList.size(), c.settles ? 1u : 0u) << c.name;
-        const RecentIDs& processed = w.model.sources().processedIDs;
+        const RecentIDs& processed = sourcesState(w.model).processedIDs;
         EXPECT_TRUE(processed.contains(QStringLiteral("L1")) && processed.contains(QStringLiteral("m1"))) << c.name;
         EXPECT_EQ(processed.contains(QStringLiteral("star:L1")), c.starred) << c.name;
-        EXPECT_TRUE(w.model.sources().readingNow.empty()) << c.name;
+        EXPECT_TRUE(sourcesState(w.model).readingNow.empty()) << c.name;
     }
 }
 

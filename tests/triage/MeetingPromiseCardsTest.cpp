@@ -4,6 +4,15 @@
 // function, or the triage asking a fake decisions model on 127.0.0.1.
 
 #include "triage/MeetingPromiseCards.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/PromiseRef.h"
+#include "model/records/Meeting.h"
+#include "model/records/PeopleBook.h"
 
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -20,6 +29,9 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::meeting_promise_cards {
 namespace {
@@ -58,8 +70,10 @@ struct CardsWorld : test::DecisionsMailWorld {
     std::vector<QString> judged;
 
     explicit CardsWorld(Timestamp now = kEnd + 70) : DecisionsMailWorld(kMe, now) {
-        model->day().setGranolaConnected(true);
-        model->list().notifier->deliver = [this](const Notifier::Notification& n) { posted.push_back(n); };
+        dayState(*model).setGranolaConnected(true);
+        listState(*model).notifier->deliver = [this](const Notifier::Notification& n) {
+            posted.push_back(n);
+        };
     }
     triage::PromiseJudge fakeJudge() {
         return [this](Found step) -> QCoro::Task<StepVerdict> {
@@ -75,9 +89,11 @@ struct CardsWorld : test::DecisionsMailWorld {
         return test::finish(triage::addMeetingPromises(*model, std::move(found), budgetReview(), kKey, kMe,
                                                        ownJudge ? triage::PromiseJudge{} : fakeJudge()));
     }
-    const Loop* card(int n) const { return model->findLoop(QStringLiteral("promise:") + kKey + u':' + QString::number(n)); }
+    const Loop* card(int n) const {
+        return findLoop(*model, QStringLiteral("promise:") + kKey + u':' + QString::number(n));
+    }
     void look(bool simple, bool classic = false) {
-        model->core().mutatePrefs([&](Preferences& p) {
+        coreState(*model).mutatePrefs([&](Preferences& p) {
             p.simpleWindow = simple;
             p.classicLook = classic;
         });
@@ -142,14 +158,14 @@ TEST(MeetingPromiseCards, EachPromiseGivesItsCard) {
     EXPECT_EQ(Calendar::current().dayNumber(*due), Calendar::current().dayNumber(kEnd) + 1);
     // A promise to the user's own address, unjudged with the to-do mode off.
     EXPECT_FALSE(w.card(6));
-    EXPECT_EQ(w.model->core().loops().size(), 6u);
+    EXPECT_EQ(coreState(*w.model).loops().size(), 6u);
 }
 
 TEST(MeetingPromiseCards, KnownCardsAreSkippedAndTheRestSummedUp) {
     CardsWorld w;
     Loop known = test::loop(QStringLiteral("promise:") + kKey + QStringLiteral(":1"), Loop::Kind::promise,
                             Loop::Source::granola);
-    w.model->addLoop(known);
+    addLoop(*w.model, known);
     ASSERT_TRUE(w.add({promise("Dana", "send the deck"), promise("Dana", "book the room"),
                        promise("Sam", "share the notes")}));
     EXPECT_EQ(w.judged, (std::vector<QString>{"send the deck", "share the notes"})) << "no judge for a known card";
@@ -167,7 +183,7 @@ TEST(MeetingPromiseCards, KnownCardsAreSkippedAndTheRestSummedUp) {
     ASSERT_TRUE(w.add({promise("Dana", "send the deck"), promise("Dana", "book the room"),
                        promise("Sam", "share the notes")}));
     EXPECT_EQ(w.posted.size(), 1u);
-    EXPECT_EQ(w.model->core().loops().size(), 3u);
+    EXPECT_EQ(coreState(*w.model).loops().size(), 3u);
 }
 
 TEST(MeetingPromiseCards, TheVerdictWeighsTheCardAndItsPlaceInTheNotice) {
@@ -218,7 +234,7 @@ TEST(MeetingPromiseCards, TheVerdictWeighsTheCardAndItsPlaceInTheNotice) {
 TEST(MeetingPromiseCards, TheTriageJudgesOnlyInToDoMode) {
     for (const double score : {0.2, 0.3}) {
         CardsWorld w;
-        w.model->core().mutatePrefs([](Preferences& p) { p.todoMode = true; });
+        coreState(*w.model).mutatePrefs([](Preferences& p) { p.todoMode = true; });
         w.answers = [score] {
             return QJsonArray{QJsonObject{{"type", "predicate"}, {"name", "user_owns_step"}, {"probability", score}}};
         };
@@ -282,12 +298,12 @@ TEST(MeetingPromiseCards, ADisconnectStopsTheCards) {
         CardsWorld w;
         w.whileJudging = [&](const Found& step) {
             if (step.what == (at == 0 ? "send the deck" : "book the room"))
-                w.model->day().setGranolaConnected(false);
+                dayState(*w.model).setGranolaConnected(false);
         };
         EXPECT_FALSE(w.add({promise("Dana", "send the deck"), promise("Sam", "book the room"),
                             promise("Kit", "share the notes")}))
             << at;
-        EXPECT_EQ(w.model->core().loops().size(), std::size_t(at)) << at;
+        EXPECT_EQ(coreState(*w.model).loops().size(), std::size_t(at)) << at;
         EXPECT_EQ(w.judged.size(), std::size_t(at + 1)) << at;
         EXPECT_TRUE(w.posted.empty()) << at;
     }
@@ -305,7 +321,7 @@ TEST(MeetingPromiseCards, TheSameMeetingTwiceAtOnceMakesEachCardOnce) {
                                                             [](Found) -> QCoro::Task<StepVerdict> { co_return {}; })));
     };
     ASSERT_TRUE(w.add(found));
-    EXPECT_EQ(w.model->core().loops().size(), 2u);
+    EXPECT_EQ(coreState(*w.model).loops().size(), 2u);
     ASSERT_EQ(w.posted.size(), 1u) << "the first look found nothing left to add";
 }
 

@@ -3,6 +3,15 @@
 // meetings read from the calendars, and the step of the sync cycle. The
 // notes service is a fake question function; the calendars are fake clients.
 
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/PromiseRef.h"
+#include "model/records/Meeting.h"
 #include "triage/MeetingNotesScan.h"
 
 #include "google/CalendarClient.h"
@@ -22,6 +31,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::meeting_promise_checks {
 namespace {
@@ -51,12 +63,12 @@ struct NotesWorld : test::ActingModel {
     std::vector<QString> questions;
 
     explicit NotesWorld(Timestamp now) : test::ActingModel(now) {
-        model->core().mutatePrefs([](Preferences& p) {
+        coreState(*model).mutatePrefs([](Preferences& p) {
             p.dataSharingAgreedAt = Timestamp{1};
             p.demoMode = false;
         });
-        model->day().setGranolaConnected(true);
-        model->day().granola = std::make_shared<GranolaNotes>([this](QString q) -> QCoro::Task<Answer> {
+        dayState(*model).setGranolaConnected(true);
+        dayState(*model).granola = std::make_shared<GranolaNotes>([this](QString q) -> QCoro::Task<Answer> {
             questions.push_back(q);
             if (whileAsked)
                 whileAsked(q);
@@ -75,15 +87,15 @@ struct NotesWorld : test::ActingModel {
         test::finish(triage::checkMeetingPromises(*model, candidates));
     }
     std::optional<PromiseCheck> record(const Meeting& m) const {
-        const auto it = model->day().promiseChecks.find(meetingCheckKey(m));
-        return it == model->day().promiseChecks.end() ? std::nullopt : std::optional(it->second);
+        const auto it = dayState(*model).promiseChecks.find(meetingCheckKey(m));
+        return it == dayState(*model).promiseChecks.end() ? std::nullopt : std::optional(it->second);
     }
     std::size_t asked(const char* tag) const {
         return std::size_t(std::ranges::count_if(
             questions, [&](const QString& q) { return q.contains(QString::fromLatin1(tag) + QStringLiteral(" |")); }));
     }
-    void at(double secondsAfterEnd) { model->core().exactNow = kEnd + secondsAfterEnd; }
-    bool saveScheduled() const { return model->core().saveScheduled; }
+    void at(double secondsAfterEnd) { coreState(*model).exactNow = kEnd + secondsAfterEnd; }
+    bool saveScheduled() const { return coreState(*model).saveScheduled; }
 };
 
 TEST(MeetingPromiseChecks, AMeetingIsAskedFromAMinuteAfterItsEndAndAgainAtTheNextLook) {
@@ -135,7 +147,8 @@ TEST(MeetingPromiseChecks, WhatIsFoundAndTheCardsItLeads) {
         w.pass({m});
         ASSERT_TRUE(w.record(m)) << c.name;
         EXPECT_EQ(w.record(m)->found, c.found) << c.name;
-        EXPECT_EQ(w.model->findLoop(QStringLiteral("nonotes:") + meetingCheckKey(m)) != nullptr, c.noNotesCard)
+        EXPECT_EQ(findLoop(*w.model, QStringLiteral("nonotes:") + meetingCheckKey(m)) != nullptr,
+                  c.noNotesCard)
             << c.name;
     }
 }
@@ -148,7 +161,7 @@ TEST(MeetingPromiseChecks, AMeetingItsRecapAlreadyCoveredIsFoundUnasked) {
     ref.meeting = QStringLiteral("REVIEW");
     ref.meetingEnd = kEnd + 3600;
     recap.promise = ref;
-    w.model->addLoop(recap);
+    addLoop(*w.model, recap);
     w.pass({m});
     EXPECT_TRUE(w.questions.empty());
     EXPECT_EQ(w.record(m), (PromiseCheck{kEnd + 70, true, m.end}));
@@ -164,7 +177,7 @@ TEST(MeetingPromiseChecks, AFailedQuestionEndsThePassWithTheMeetingsBeforeItReco
     } cases[] = {{"the promise question", "PROMISE"}, {"the owed question", "OWED"}};
     for (const auto& c : cases) {
         NotesWorld w(kEnd + 70);
-        w.model->day().promiseChecks[QStringLiteral("old")] = PromiseCheck{kEnd, true, kEnd - 400'000};
+        dayState(*w.model).promiseChecks[QStringLiteral("old")] = PromiseCheck{kEnd, true, kEnd - 400'000};
         w.answers[QString::fromLatin1(c.failing)] = [](const QString& q) {
             return q.contains(u"\"Three\"") ? Answer(std::unexpected(notesError())) : Answer(std::nullopt);
         };
@@ -173,9 +186,11 @@ TEST(MeetingPromiseChecks, AFailedQuestionEndsThePassWithTheMeetingsBeforeItReco
         for (std::size_t i = 2; i < 5; ++i)
             EXPECT_FALSE(w.record(five[i])) << c.name << " " << i;
         EXPECT_EQ(w.asked("PROMISE"), 3u) << c.name;
-        EXPECT_EQ(w.model->list().lastError(), std::optional(describe(notesError()))) << c.name;
-        EXPECT_EQ(w.model->list().lastErrorSource, (ErrorSource{ErrorSource::Kind::granola, {}})) << c.name;
-        EXPECT_FALSE(w.model->day().promiseChecks.contains(QStringLiteral("old"))) << c.name << ": pruned";
+        EXPECT_EQ(listState(*w.model).lastError(), std::optional(describe(notesError()))) << c.name;
+        EXPECT_EQ(listState(*w.model).lastErrorSource, (ErrorSource{ErrorSource::Kind::granola, {}}))
+            << c.name;
+        EXPECT_FALSE(dayState(*w.model).promiseChecks.contains(QStringLiteral("old")))
+            << c.name << ": pruned";
         EXPECT_TRUE(w.saveScheduled()) << c.name;
     }
 }
@@ -185,17 +200,18 @@ TEST(MeetingPromiseChecks, ALostConnectionEndsThePassWithNothingWritten) {
     for (const char* whileOut : {"PROMISE", "OWED"}) {
         const Meeting m = meetingNamed(QStringLiteral("Review"));
         NotesWorld w(kEnd + 70);
-        w.model->day().promiseChecks[QStringLiteral("old")] = PromiseCheck{kEnd, true, kEnd - 400'000};
+        dayState(*w.model).promiseChecks[QStringLiteral("old")] = PromiseCheck{kEnd, true, kEnd - 400'000};
         w.answer("PROMISE", promise);
         w.whileAsked = [&](const QString& q) {
             if (q.contains(QString::fromLatin1(whileOut) + QStringLiteral(" |")))
-                w.model->day().setGranolaConnected(false);
+                dayState(*w.model).setGranolaConnected(false);
         };
         w.pass({m, meetingNamed(QStringLiteral("Later"), 10)});
         EXPECT_FALSE(w.record(m)) << whileOut;
         EXPECT_EQ(w.asked("PROMISE"), 1u) << whileOut << ": no further meeting";
-        EXPECT_FALSE(w.model->list().lastError()) << whileOut << ": nothing is told";
-        EXPECT_TRUE(w.model->day().promiseChecks.contains(QStringLiteral("old"))) << whileOut << ": not pruned";
+        EXPECT_FALSE(listState(*w.model).lastError()) << whileOut << ": nothing is told";
+        EXPECT_TRUE(dayState(*w.model).promiseChecks.contains(QStringLiteral("old")))
+            << whileOut << ": not pruned";
         EXPECT_FALSE(w.saveScheduled()) << whileOut;
     }
 }
@@ -204,17 +220,17 @@ TEST(MeetingPromiseChecks, ConsentIsNeededAndWithdrawnMidwaySkipsTheOwedQuestion
     const Meeting m = meetingNamed(QStringLiteral("Review"));
     {
         NotesWorld w(kEnd + 70);
-        w.model->core().mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt.reset(); });
-        w.model->day().promiseChecks[QStringLiteral("old")] = PromiseCheck{kEnd, true, kEnd - 400'000};
+        coreState(*w.model).mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt.reset(); });
+        dayState(*w.model).promiseChecks[QStringLiteral("old")] = PromiseCheck{kEnd, true, kEnd - 400'000};
         w.pass({m});
         EXPECT_TRUE(w.questions.empty());
         EXPECT_FALSE(w.record(m));
-        EXPECT_TRUE(w.model->day().promiseChecks.contains(QStringLiteral("old")));
+        EXPECT_TRUE(dayState(*w.model).promiseChecks.contains(QStringLiteral("old")));
         EXPECT_FALSE(w.saveScheduled());
     }
     NotesWorld w(kEnd + 70);
     w.whileAsked = [&](const QString&) {
-        w.model->core().mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt.reset(); });
+        coreState(*w.model).mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt.reset(); });
     };
     w.pass({m});
     EXPECT_EQ(w.asked("PROMISE"), 1u);
@@ -225,12 +241,13 @@ TEST(MeetingPromiseChecks, ConsentIsNeededAndWithdrawnMidwaySkipsTheOwedQuestion
 TEST(MeetingPromiseChecks, AnEmptyListPrunesByTheMeetingsEndAndSaves) {
     NotesWorld w(kEnd);
     const Timestamp cutoff = kEnd - 352'800;
-    w.model->day().promiseChecks = {{QStringLiteral("at the cutoff"), PromiseCheck{kEnd, false, cutoff}},
-                                    {QStringLiteral("a second younger"), PromiseCheck{cutoff, false, cutoff + 1}}};
+    dayState(*w.model).promiseChecks = {
+        {QStringLiteral("at the cutoff"), PromiseCheck{kEnd, false, cutoff}},
+        {QStringLiteral("a second younger"), PromiseCheck{cutoff, false, cutoff + 1}}};
     w.pass({});
     EXPECT_TRUE(w.questions.empty());
-    ASSERT_EQ(w.model->day().promiseChecks.size(), 1u);
-    EXPECT_TRUE(w.model->day().promiseChecks.contains(QStringLiteral("a second younger")));
+    ASSERT_EQ(dayState(*w.model).promiseChecks.size(), 1u);
+    EXPECT_TRUE(dayState(*w.model).promiseChecks.contains(QStringLiteral("a second younger")));
     EXPECT_TRUE(w.saveScheduled());
 }
 
@@ -238,14 +255,14 @@ TEST(MeetingPromiseChecks, TheSourceWorksOnlyOnceAQuestionCameBack) {
     const Meeting m = meetingNamed(QStringLiteral("Review"));
     const ErrorSource granola{ErrorSource::Kind::granola, {}};
     NotesWorld w(kEnd + 30);
-    w.model->recordProblem(QStringLiteral("Granola: down"), granola);
-    const Timestamp failedAt = w.model->core().exactNow;
+    recordProblem(*w.model, QStringLiteral("Granola: down"), granola);
+    const Timestamp failedAt = coreState(*w.model).exactNow;
     w.pass({m});
-    EXPECT_TRUE(w.model->anySourceFailedSince({granola}, failedAt)) << "nothing was asked";
+    EXPECT_TRUE(anySourceFailedSince(*w.model, {granola}, failedAt)) << "nothing was asked";
 
     w.at(70);
     w.pass({m});
-    EXPECT_FALSE(w.model->anySourceFailedSince({granola}, failedAt));
+    EXPECT_FALSE(anySourceFailedSince(*w.model, {granola}, failedAt));
 }
 
 // Calendars that give fixed meetings, or fail, and count their reads.
@@ -288,7 +305,7 @@ TEST(RecentMeetingsForPromiseChecks, AccountsInOrderEachMeetingOnceFailuresAndNo
     calendars.byAccount[QStringLiteral("signedout@acme.com")] = std::vector<Meeting>{meetingNamed(QStringLiteral("Unread"))};
     GoogleAccount noAddress = test::googleAccount(*w.model, QStringLiteral("x@acme.com"), true);
     noAddress.email.reset();
-    w.model->sources().setGoogleAccounts({
+    sourcesState(*w.model).setGoogleAccounts({
         test::googleAccount(*w.model, QStringLiteral("work@acme.com"), true),
         test::googleAccount(*w.model, QStringLiteral("signedout@acme.com"), false),
         noAddress,
@@ -304,7 +321,7 @@ TEST(RecentMeetingsForPromiseChecks, AccountsInOrderEachMeetingOnceFailuresAndNo
     EXPECT_TRUE(got[0].meeting.confirmedByMe);
     EXPECT_EQ(got[1].meeting.id, own.id);
     EXPECT_EQ(got[1].account, QStringLiteral("home@mail.example"));
-    EXPECT_FALSE(w.model->list().lastError()) << "a failed read is not told";
+    EXPECT_FALSE(listState(*w.model).lastError()) << "a failed read is not told";
 }
 
 TEST(FindPromisesInMeetings, RunsConnectedWithConsentOutOfDemoEvery55SecondsJustAfterAMeetingElse900) {
@@ -312,7 +329,8 @@ TEST(FindPromisesInMeetings, RunsConnectedWithConsentOutOfDemoEvery55SecondsJust
     calendars.byAccount[QStringLiteral("me@acme.com")] = std::vector<Meeting>{meetingNamed(QStringLiteral("Review"))};
     const auto world = [&](double at) {
         auto w = std::make_unique<NotesWorld>(kEnd + at);
-        w->model->sources().setGoogleAccounts({test::googleAccount(*w->model, QStringLiteral("me@acme.com"), true)});
+        sourcesState(*w->model).setGoogleAccounts(
+            {test::googleAccount(*w->model, QStringLiteral("me@acme.com"), true)});
         return w;
     };
     const Meeting ended = meetingNamed(QStringLiteral("Review"));
@@ -322,43 +340,53 @@ TEST(FindPromisesInMeetings, RunsConnectedWithConsentOutOfDemoEvery55SecondsJust
         bool runs;
     } cases[] = {
         {"never ran", [](NotesWorld&) {}, true},
-        {"not connected", [](NotesWorld& w) { w.model->day().setGranolaConnected(false); }, false},
-        {"no consent", [](NotesWorld& w) { w.model->core().mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt.reset(); }); }, false},
-        {"demo mode", [](NotesWorld& w) { w.model->core().mutatePrefs([](Preferences& p) { p.demoMode = true; }); }, false},
-        {"a pass running", [](NotesWorld& w) { w.model->day().findingPromises = true; }, false},
-        {"just ended, 55 s since the last", [&](NotesWorld& w) {
-             w.model->core().setMeetings({ended});
-             w.model->day().lastPromiseScan = w.model->core().exactNow - 55;
-         }, true},
-        {"just ended, 54 s since the last", [&](NotesWorld& w) {
-             w.model->core().setMeetings({ended});
-             w.model->day().lastPromiseScan = w.model->core().exactNow - 54;
-         }, false},
-        {"none just ended, 899 s since the last", [](NotesWorld& w) {
-             w.model->day().lastPromiseScan = w.model->core().exactNow - 899;
-         }, false},
-        {"none just ended, 900 s since the last", [](NotesWorld& w) {
-             w.model->day().lastPromiseScan = w.model->core().exactNow - 900;
-         }, true},
+        {"not connected", [](NotesWorld& w) { dayState(*w.model).setGranolaConnected(false); }, false},
+        {"no consent",
+         [](NotesWorld& w) {
+             coreState(*w.model).mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt.reset(); });
+         },
+         false},
+        {"demo mode",
+         [](NotesWorld& w) { coreState(*w.model).mutatePrefs([](Preferences& p) { p.demoMode = true; }); },
+         false},
+        {"a pass running", [](NotesWorld& w) { dayState(*w.model).findingPromises = true; }, false},
+        {"just ended, 55 s since the last",
+         [&](NotesWorld& w) {
+             coreState(*w.model).setMeetings({ended});
+             dayState(*w.model).lastPromiseScan = coreState(*w.model).exactNow - 55;
+         },
+         true},
+        {"just ended, 54 s since the last",
+         [&](NotesWorld& w) {
+             coreState(*w.model).setMeetings({ended});
+             dayState(*w.model).lastPromiseScan = coreState(*w.model).exactNow - 54;
+         },
+         false},
+        {"none just ended, 899 s since the last",
+         [](NotesWorld& w) { dayState(*w.model).lastPromiseScan = coreState(*w.model).exactNow - 899; },
+         false},
+        {"none just ended, 900 s since the last",
+         [](NotesWorld& w) { dayState(*w.model).lastPromiseScan = coreState(*w.model).exactNow - 900; },
+         true},
     };
     for (const auto& c : cases) {
         auto w = world(70);
         c.change(*w);
-        const bool wasRunning = w->model->day().findingPromises;
+        const bool wasRunning = dayState(*w->model).findingPromises;
         test::finish(triage::findPromisesInMeetings(*w->model));
         EXPECT_EQ(w->asked("PROMISE"), c.runs ? 1u : 0u) << c.name;
         if (c.runs) {
-            EXPECT_EQ(w->model->day().lastPromiseScan, std::optional(kEnd + 70)) << c.name;
+            EXPECT_EQ(dayState(*w->model).lastPromiseScan, std::optional(kEnd + 70)) << c.name;
         }
-        EXPECT_EQ(w->model->day().findingPromises, wasRunning) << c.name;
+        EXPECT_EQ(dayState(*w->model).findingPromises, wasRunning) << c.name;
     }
 
     // The flag is down again however the pass ends.
     auto w = world(70);
-    w->whileAsked = [&](const QString&) { EXPECT_TRUE(w->model->day().findingPromises); };
+    w->whileAsked = [&](const QString&) { EXPECT_TRUE(dayState(*w->model).findingPromises); };
     w->answers[QStringLiteral("PROMISE")] = [](const QString&) { return Answer(std::unexpected(notesError())); };
     test::finish(triage::findPromisesInMeetings(*w->model));
-    EXPECT_FALSE(w->model->day().findingPromises);
+    EXPECT_FALSE(dayState(*w->model).findingPromises);
 }
 
 } // namespace

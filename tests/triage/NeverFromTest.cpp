@@ -1,16 +1,26 @@
 #include "triage/NeverFrom.h"
 
-#include "model/records/Relationship.h"
-#include "model/AppModel.h"
+#include "day/UndoLast.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
-#include "day/UndoLast.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
+#include "model/OwnedModel.h"
+#include "model/records/Person.h"
+#include "model/records/Relationship.h"
 #include "state/Preferences.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Text.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -28,54 +38,57 @@ Loop mailFrom(const char* id, const char* name, const char* address, Loop::Kind 
 
 struct NeverFromWorld {
     NeverFromWorld() {
-        model.core().setLoops({mailFrom("gmail:1", "Arlo Brandt", "Arlo@Acme.com"),
-                               mailFrom("gmail:2", "Bo", "bo@mail.acme.com"),
-                               mailFrom("gmail:3", "Cy", "cy@gmail.com"),
-                               mailFrom("gmail:4", "No address", nullptr),
-                               mailFrom("recap:1", "Design review", "team@acme.com", Loop::Kind::recap)});
+        coreState(model).setLoops({mailFrom("gmail:1", "Arlo Brandt", "Arlo@Acme.com"),
+                                   mailFrom("gmail:2", "Bo", "bo@mail.acme.com"),
+                                   mailFrom("gmail:3", "Cy", "cy@gmail.com"),
+                                   mailFrom("gmail:4", "No address", nullptr),
+                                   mailFrom("recap:1", "Design review", "team@acme.com", Loop::Kind::recap)});
         Loop slack = mailFrom("slack:1", "Dee", "dee@acme.com");
         slack.source = Loop::Source::slack;
-        model.core().mutateLoops([&](std::vector<Loop>& loops) { loops.push_back(slack); });
-        model.connectedAddresses = {QStringLiteral("me@work.example")};
+        coreState(model).mutateLoops([&](std::vector<Loop>& loops) { loops.push_back(slack); });
+        connectedAddresses(model) = {QStringLiteral("me@work.example")};
     }
-    const TextList& rules() const { return model.core().prefs().neverFrom; }
-    Loop::Status status(const char* id) const { return model.findLoop(q(id))->status; }
-    AppModel model{test::modelEnv()};
+    const TextList& rules() const { return coreState(model).prefs().neverFrom; }
+    Loop::Status status(const char* id) const { return findLoop(model, q(id))->status; }
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
 };
 
 TEST(NeverFromTest, ARuleIsMadeFromAGmailCardAndTheDismissToastSaysSo) {
     NeverFromWorld w;
-    w.model.core().mutatePrefs([](Preferences& p) { p.broughtInFrom = {"arlo@acme.com", "org:acme.com"}; });
+    coreState(w.model).mutatePrefs([](Preferences& p) {
+        p.broughtInFrom = {"arlo@acme.com", "org:acme.com"};
+    });
     triage::neverFrom(w.model, "gmail:1", false);
     EXPECT_EQ(w.status("gmail:1"), Loop::Status::done);
     EXPECT_EQ(w.rules(), TextList{"arlo@acme.com"});
-    EXPECT_EQ(w.model.core().prefs().broughtInFrom, TextList{"org:acme.com"});
-    ASSERT_TRUE(w.model.core().toast());
-    EXPECT_EQ(w.model.core().toast()->text, "Not for me. Nothing more from Arlo Brandt.");
-    EXPECT_EQ(w.model.core().toast()->undoNeverFrom, "arlo@acme.com");
-    EXPECT_EQ(w.model.core().toast()->undoBroughtIn, "arlo@acme.com");
+    EXPECT_EQ(coreState(w.model).prefs().broughtInFrom, TextList{"org:acme.com"});
+    ASSERT_TRUE(coreState(w.model).toast());
+    EXPECT_EQ(coreState(w.model).toast()->text, "Not for me. Nothing more from Arlo Brandt.");
+    EXPECT_EQ(coreState(w.model).toast()->undoNeverFrom, "arlo@acme.com");
+    EXPECT_EQ(coreState(w.model).toast()->undoBroughtIn, "arlo@acme.com");
 
     // The undo takes the rule back and brings the sender in again.
     sending::undoLast(w.model);
     EXPECT_EQ(w.status("gmail:1"), Loop::Status::open);
     EXPECT_TRUE(w.rules().empty());
-    EXPECT_EQ(w.model.core().prefs().broughtInFrom, (TextList{"org:acme.com", "arlo@acme.com"}));
+    EXPECT_EQ(coreState(w.model).prefs().broughtInFrom, (TextList{"org:acme.com", "arlo@acme.com"}));
 
     // A company rule names the domain and leaves the brought-in list alone;
     // making it again dismisses but adds nothing.
     triage::neverFrom(w.model, "gmail:2", true);
     EXPECT_EQ(w.rules(), TextList{"org:mail.acme.com"});
-    EXPECT_EQ(w.model.core().toast()->text, "Not for me. Nothing more from mail.acme.com.");
-    EXPECT_EQ(w.model.core().prefs().broughtInFrom.size(), 2u);
+    EXPECT_EQ(coreState(w.model).toast()->text, "Not for me. Nothing more from mail.acme.com.");
+    EXPECT_EQ(coreState(w.model).prefs().broughtInFrom.size(), 2u);
     Loop again = mailFrom("gmail:5", "Bo", "bo@mail.acme.com");
-    w.model.core().mutateLoops([&](std::vector<Loop>& loops) { loops.push_back(again); });
+    coreState(w.model).mutateLoops([&](std::vector<Loop>& loops) { loops.push_back(again); });
     triage::neverFrom(w.model, "gmail:5", true);
     EXPECT_EQ(w.status("gmail:5"), Loop::Status::done);
     EXPECT_EQ(w.rules(), TextList{"org:mail.acme.com"});
-    EXPECT_EQ(w.model.core().toast()->undoNeverFrom, std::nullopt);
+    EXPECT_EQ(coreState(w.model).toast()->undoNeverFrom, std::nullopt);
 
     triage::neverFrom(w.model, "recap:1", false);
-    EXPECT_TRUE(w.model.core().toast()->text.startsWith("Skipped. Nothing more from "));
+    EXPECT_TRUE(coreState(w.model).toast()->text.startsWith("Skipped. Nothing more from "));
 }
 
 TEST(NeverFromTest, CardsThatOfferNoRuleStayUntouched) {
@@ -87,13 +100,13 @@ TEST(NeverFromTest, CardsThatOfferNoRuleStayUntouched) {
         NeverFromWorld w;
         triage::neverFrom(w.model, q(c.id), c.company);
         EXPECT_TRUE(w.rules().empty()) << c.id;
-        if (const Loop* l = w.model.findLoop(q(c.id))) {
+        if (const Loop* l = findLoop(w.model, q(c.id))) {
             EXPECT_EQ(l->status, Loop::Status::open) << c.id;
         }
     }
     NeverFromWorld w;
-    EXPECT_EQ(triage::neverFromCompany(w.model, *w.model.findLoop("gmail:3")), std::nullopt);
-    const std::optional<Person> acme = triage::neverFromCompany(w.model, *w.model.findLoop("gmail:2"));
+    EXPECT_EQ(triage::neverFromCompany(w.model, *findLoop(w.model, "gmail:3")), std::nullopt);
+    const std::optional<Person> acme = triage::neverFromCompany(w.model, *findLoop(w.model, "gmail:2"));
     ASSERT_TRUE(acme);
     EXPECT_EQ(acme->name, "Acme");
     EXPECT_EQ(acme->domain, "mail.acme.com");
@@ -141,12 +154,12 @@ TEST(NeverFromTest, TheOffersForASenderInTheirOrder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         NeverFromWorld w;
-        w.model.core().mutatePrefs([&](Preferences& p) {
+        coreState(w.model).mutatePrefs([&](Preferences& p) {
             p.fewerFromPeople = c.fewerFrom;
             p.priorityPeople = c.priority;
         });
         if (c.relationship)
-            w.model.list().setRelationships({{QStringLiteral("arlo@acme.com"), *c.relationship}});
+            listState(w.model).setRelationships({{QStringLiteral("arlo@acme.com"), *c.relationship}});
         SenderOfferTitles titles;
         for (const triage::SenderOffer& offer : triage::neverFromOffers(w.model, c.card))
             titles.push_back(offer.title);
@@ -165,12 +178,12 @@ TEST(NeverFromTest, EachOfferCarriesItsTouchAndHelp) {
         {Offer::Kind::neverFrom, true, "Never from acme.com",
          "Dismiss this, and leave out mail from anyone at acme.com from now on, with Undo"},
     };
-    EXPECT_EQ(triage::neverFromOffers(w.model, *w.model.findLoop("gmail:1")), expected);
+    EXPECT_EQ(triage::neverFromOffers(w.model, *findLoop(w.model, "gmail:1")), expected);
 
     // The company offer and the company rule agree: none for the user's own
     // work domain.
     const Loop colleague = mailFrom("gmail:5", "Ann", "ann@work.example");
-    w.model.core().mutateLoops([&](std::vector<Loop>& loops) { loops.push_back(colleague); });
+    coreState(w.model).mutateLoops([&](std::vector<Loop>& loops) { loops.push_back(colleague); });
     EXPECT_EQ(triage::neverFromCompany(w.model, colleague), std::nullopt);
     triage::neverFrom(w.model, "gmail:5", true);
     EXPECT_TRUE(w.rules().empty());
@@ -179,7 +192,7 @@ TEST(NeverFromTest, EachOfferCarriesItsTouchAndHelp) {
 
 TEST(NeverFromTest, AMatchIsTheAddressOrACompanyCoveringItsDomain) {
     NeverFromWorld w;
-    w.model.core().mutatePrefs([](Preferences& p) { p.neverFrom = {"ann@example.com", "org:acme.com"}; });
+    coreState(w.model).mutatePrefs([](Preferences& p) { p.neverFrom = {"ann@example.com", "org:acme.com"}; });
     const struct {
         const char* address;
         const char* match;
@@ -197,23 +210,23 @@ TEST(NeverFromTest, ASenderMattersWhenPriorityBroughtInOrAnswered) {
     NeverFromWorld w;
     const Person ann{"Ann Lee", QStringLiteral("ann@acme.com"), std::nullopt};
     EXPECT_FALSE(triage::personMatters(w.model, ann));
-    w.model.core().mutatePrefs([](Preferences& p) { p.priorityPeople = {"name:ann lee"}; });
+    coreState(w.model).mutatePrefs([](Preferences& p) { p.priorityPeople = {"name:ann lee"}; });
     EXPECT_TRUE(triage::personMatters(w.model, ann));
-    w.model.core().mutatePrefs([](Preferences& p) {
+    coreState(w.model).mutatePrefs([](Preferences& p) {
         p.priorityPeople.clear();
         p.broughtInFrom = {"ann@acme.com"};
     });
     EXPECT_TRUE(triage::personMatters(w.model, ann));
-    w.model.core().mutatePrefs([](Preferences& p) { p.broughtInFrom.clear(); });
+    coreState(w.model).mutatePrefs([](Preferences& p) { p.broughtInFrom.clear(); });
     Relationship answered;
     answered.theyAnswered = 1;
-    w.model.list().setRelationships({{QStringLiteral("ann@acme.com"), answered}});
+    listState(w.model).setRelationships({{QStringLiteral("ann@acme.com"), answered}});
     EXPECT_TRUE(triage::personMatters(w.model, ann));
 }
 
 TEST(NeverFromTest, TheSettingsListThePeopleAndRemoveTheShownEntry) {
     NeverFromWorld w;
-    w.model.core().mutatePrefs([](Preferences& p) {
+    coreState(w.model).mutatePrefs([](Preferences& p) {
         p.neverFrom = {"org:acme.com", "arlo@acme.com", "Zed@Example.com"};
         p.broughtInFrom = {"name:ann lee", "cy@gmail.com"};
     });
@@ -229,7 +242,7 @@ TEST(NeverFromTest, TheSettingsListThePeopleAndRemoveTheShownEntry) {
     triage::removeNeverFrom(w.model, never[0]);
     EXPECT_EQ(w.rules(), TextList{"arlo@acme.com"});
     triage::removeBroughtIn(w.model, brought[0]);
-    EXPECT_EQ(w.model.core().prefs().broughtInFrom, TextList{"cy@gmail.com"});
+    EXPECT_EQ(coreState(w.model).prefs().broughtInFrom, TextList{"cy@gmail.com"});
 }
 
 } // namespace

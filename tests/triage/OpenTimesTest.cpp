@@ -1,9 +1,17 @@
 // The open times a reply offers and the busy times they come from, over a
 // fake calendar client that counts its reads.
 
+#include "triage/OpenTimes.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "google/BusyTimes.h"
 #include "google/CalendarClient.h"
-#include "triage/OpenTimes.h"
+#include "model/AgentRefs.h"
+#include "model/AppModel.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/records/PeopleBook.h"
 
 #include "foundation/Iso8601.h"
 #include "model/CoreState.h"
@@ -13,7 +21,11 @@
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ScopedTimeZone.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx::open_times_test {
 namespace {
@@ -56,11 +68,11 @@ class ListedCalendar : public CalendarClient {
 
 class OpenTimesTest : public ::testing::Test {
   protected:
-    OpenTimesTest() : model(test::modelEnv()) {
-        model.core().exactNow = kNow;
-        model.core().mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt = Timestamp{1}; });
-        model.sources().setGoogleAccounts({test::googleAccount(QStringLiteral("a@x.com")),
-                                           test::googleAccount(QStringLiteral("b@x.com"))});
+    OpenTimesTest() : modelOwned(test::modelEnv()) {
+        coreState(model).exactNow = kNow;
+        coreState(model).mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt = Timestamp{1}; });
+        sourcesState(model).setGoogleAccounts(
+            {test::googleAccount(QStringLiteral("a@x.com")), test::googleAccount(QStringLiteral("b@x.com"))});
         setCalendarClientMaker([this](const GoogleAccount& account) {
             return std::make_shared<ListedCalendar>(account, calendars);
         });
@@ -78,7 +90,8 @@ class OpenTimesTest : public ::testing::Test {
     }
 
     test::ScopedTimeZone zone{"America/New_York"};
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
     Calendars calendars;
 };
 
@@ -101,7 +114,7 @@ TEST_F(OpenTimesTest, OffersTheFreeTimesOfEveryCalendarOneADay) {
     // Within ten minutes the kept times serve; after, both are read again.
     EXPECT_EQ(offered(std::nullopt, true).size(), 3u);
     EXPECT_EQ(calendars.reads, (std::map<QString, int>{{"a@x.com", 1}, {"b@x.com", 1}}));
-    model.core().exactNow = kNow + 600;
+    coreState(model).exactNow = kNow + 600;
     offered(std::nullopt, true);
     EXPECT_EQ(calendars.reads, (std::map<QString, int>{{"a@x.com", 2}, {"b@x.com", 2}}));
 }
@@ -119,16 +132,20 @@ TEST_F(OpenTimesTest, OffersNothingUnlessAskedAllowedAndConnected) {
         {"another kind, not asked", ofKind("question"), false, none},
         {"kind compared exactly", ofKind("Schedule"), false, none},
         {"times not offered", ofKind("schedule"), true,
-         [](AppModel& m) { m.core().mutatePrefs([](Preferences& p) { p.offersOpenTimes = false; }); }},
+         [](AppModel& m) { coreState(m).mutatePrefs([](Preferences& p) { p.offersOpenTimes = false; }); }},
         {"no data sharing", ofKind("schedule"), true,
-         [](AppModel& m) { m.core().mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt.reset(); }); }},
-        {"no Google account", ofKind("schedule"), true, [](AppModel& m) { m.sources().setGoogleAccounts({}); }},
+         [](AppModel& m) {
+             coreState(m).mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt.reset(); });
+         }},
+        {"no Google account", ofKind("schedule"), true,
+         [](AppModel& m) { sourcesState(m).setGoogleAccounts({}); }},
     };
     for (const Row& row : rows) {
-        AppModel fresh(test::modelEnv());
-        fresh.core().exactNow = kNow;
-        fresh.core().mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt = Timestamp{1}; });
-        fresh.sources().setGoogleAccounts({test::googleAccount(QStringLiteral("a@x.com"))});
+        OwnedModel freshOwned(test::modelEnv());
+        AppModel& fresh = *freshOwned;
+        coreState(fresh).exactNow = kNow;
+        coreState(fresh).mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt = Timestamp{1}; });
+        sourcesState(fresh).setGoogleAccounts({test::googleAccount(QStringLiteral("a@x.com"))});
         row.setUp(fresh);
         EXPECT_TRUE(test::finish(day::openTimes(fresh, row.judgment, row.askedFor)).empty()) << row.name;
     }
@@ -138,13 +155,13 @@ TEST_F(OpenTimesTest, OffersNothingUnlessAskedAllowedAndConnected) {
 TEST_F(OpenTimesTest, AFailedReadGivesNoBusyTimesAndKeepsWhatWasRead) {
     calendars.failing = {QStringLiteral("b@x.com")};
     EXPECT_FALSE(test::finish(loadBusyTimes(model)));
-    EXPECT_TRUE(model.day().busyTimes.contains(QStringLiteral("a@x.com")));
-    EXPECT_FALSE(model.day().busyTimes.contains(QStringLiteral("b@x.com")));
+    EXPECT_TRUE(dayState(model).busyTimes.contains(QStringLiteral("a@x.com")));
+    EXPECT_FALSE(dayState(model).busyTimes.contains(QStringLiteral("b@x.com")));
     EXPECT_TRUE(offered(ofKind("schedule"), false).empty());
 }
 
 TEST_F(OpenTimesTest, TimeAfterAnUnfinishedListingCountsAsBusy) {
-    model.sources().setGoogleAccounts({test::googleAccount(QStringLiteral("a@x.com"))});
+    sourcesState(model).setGoogleAccounts({test::googleAccount(QStringLiteral("a@x.com"))});
     calendars.partial = {QStringLiteral("a@x.com")};
     calendars.events[QStringLiteral("a@x.com")] = {timed("2025-06-11T13:00:00Z", "2025-06-11T14:00:00Z")};
     // Only Tuesday after 11:00 and Wednesday before 9:00 are known.

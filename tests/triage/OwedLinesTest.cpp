@@ -2,8 +2,16 @@
 // adding one to the list, and gathering the people such lines may name.
 #include "capture/AddOwed.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/records/Person.h"
 #include "model/records/WordSet.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ScopedLocale.h"
@@ -11,6 +19,8 @@
 
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::owed_lines_test {
 namespace {
@@ -185,10 +195,10 @@ class AddingOwed : public ::testing::Test {
   protected:
     void SetUp() override {
         test::setNow(model, Timestamp{800000000});
-        model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
     }
     const Loop& added(const QString& id) {
-        const Loop* loop = model.findLoop(id);
+        const Loop* loop = findLoop(model, id);
         EXPECT_NE(loop, nullptr);
         static const Loop none;
         return loop ? *loop : none;
@@ -196,7 +206,8 @@ class AddingOwed : public ::testing::Test {
 
     const test::ScopedLocale english;
     test::ModelWorld world;
-    AppModel model{world.env()};
+    OwnedModel modelOwned{world.env()};
+    AppModel& model = *modelOwned;
 };
 
 TEST_F(AddingOwed, RankDueDayAndVoiceComeFromWhatIsOwed) {
@@ -236,28 +247,28 @@ TEST_F(AddingOwed, ANoticedAddFocusesAndOffersUndoAQuietOneOnlySaves) {
     EXPECT_EQ(loop.promise->meetingEnd, Timestamp{800000000});
     // Set, so that the add counts as no new arrival.
     EXPECT_TRUE(loop.addedAt && *loop.addedAt < Timestamp{0});
-    EXPECT_EQ(model.core().focusedLoopID(), mine);
-    ASSERT_TRUE(model.core().toast());
-    EXPECT_EQ(model.core().toast()->text, q("Added to your list"));
-    EXPECT_EQ(model.core().toast()->undoAdded, mine);
-    EXPECT_TRUE(model.core().saveScheduled);
+    EXPECT_EQ(coreState(model).focusedLoopID(), mine);
+    ASSERT_TRUE(coreState(model).toast());
+    EXPECT_EQ(coreState(model).toast()->text, q("Added to your list"));
+    EXPECT_EQ(coreState(model).toast()->undoAdded, mine);
+    EXPECT_TRUE(coreState(model).saveScheduled);
 
     const QString forAnn = capture::addOwed(model, Owed{kAnn, q("Send the deck"), std::nullopt, std::nullopt}, false);
     EXPECT_EQ(added(forAnn).counterpart, q("Ann Lee"));
     EXPECT_EQ(added(forAnn).counterpartEmail, q("ann@lee.example"));
     EXPECT_EQ(added(forAnn).promise->forMe, std::nullopt);
-    EXPECT_EQ(model.core().toast()->text, q("Added for Ann"));
+    EXPECT_EQ(coreState(model).toast()->text, q("Added for Ann"));
 
     const QString forAcme = capture::addOwed(model, Owed{kAcme, q("Sign the contract"), std::nullopt, std::nullopt}, false);
-    EXPECT_EQ(model.core().toast()->text, q("Added for Acme"));
+    EXPECT_EQ(coreState(model).toast()->text, q("Added for Acme"));
 
-    model.core().setToast(std::nullopt);
-    model.core().saveScheduled = false;
+    coreState(model).setToast(std::nullopt);
+    coreState(model).saveScheduled = false;
     const QString quiet = capture::addOwed(model, Owed{kAnn, q("Call back"), std::nullopt, std::nullopt}, true);
     EXPECT_NE(added(quiet).id, QString());
-    EXPECT_FALSE(model.core().toast());
-    EXPECT_EQ(model.core().focusedLoopID(), forAcme);
-    EXPECT_TRUE(model.core().saveScheduled);
+    EXPECT_FALSE(coreState(model).toast());
+    EXPECT_EQ(coreState(model).focusedLoopID(), forAcme);
+    EXPECT_TRUE(coreState(model).saveScheduled);
 }
 
 } // namespace

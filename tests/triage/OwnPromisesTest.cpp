@@ -3,6 +3,16 @@
 // search is recorded with its decoded query.
 
 #include "triage/OwnPromises.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
+#include "model/EmailAddress.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/records/EmailMessage.h"
 
 #include "model/ListState.h"
 #include "model/SyncState.h"
@@ -11,6 +21,8 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::own_promises_test {
 namespace {
@@ -155,7 +167,8 @@ TEST(OwnPromises, AChoiceClosesTheCandidateItNumbers) {
         // Twelve to-dos, made a minute apart in list order; "t11" is the
         // newest.
         for (int i = 0; i < 12; ++i)
-            w.model->addLoop(todo(QStringLiteral("t%1").arg(i), QStringLiteral("To-do %1").arg(i), kNow - 7200 + 60 * i));
+            addLoop(*w.model, todo(QStringLiteral("t%1").arg(i), QStringLiteral("To-do %1").arg(i),
+                                   kNow - 7200 + 60 * i));
         w.received(QStringLiteral("m1"), kNow - 60);
         const std::vector<Loop> before = test::cardsAsStored(*w.model);
         w.check();
@@ -168,7 +181,7 @@ TEST(OwnPromises, AChoiceClosesTheCandidateItNumbers) {
         EXPECT_EQ(choices.at(10).toObject().value("description").toString(), QStringLiteral("To-do 1")) << c.name;
         EXPECT_TRUE(w.input(0).contains(QStringLiteral("\n1. To-do 11\n"))) << c.name;
         // Judged, whatever the answer.
-        EXPECT_TRUE(w.model->sync().promiseMailChecked.contains(QStringLiteral("mine|m1"))) << c.name;
+        EXPECT_TRUE(syncState(*w.model).promiseMailChecked.contains(QStringLiteral("mine|m1"))) << c.name;
         for (int i = 0; i < 12; ++i) {
             const QString id = QStringLiteral("t%1").arg(i);
             EXPECT_EQ(w.closed(id), c.closed && 11 - *c.closed == i) << c.name << " " << id.toStdString();
@@ -178,51 +191,52 @@ TEST(OwnPromises, AChoiceClosesTheCandidateItNumbers) {
         const Loop& done = w.card(QStringLiteral("t%1").arg(11 - *c.closed));
         EXPECT_EQ(done.resolution, QStringLiteral("Confirmed by email")) << c.name;
         EXPECT_EQ(done.closedByJudgment, true) << c.name;
-        ASSERT_TRUE(w.model->core().toast().has_value()) << c.name;
-        EXPECT_EQ(w.model->core().toast()->text, QStringLiteral("Looks done: ") + done.title) << c.name;
-        ASSERT_EQ(w.model->list().activity().size(), 1u) << c.name;
-        EXPECT_EQ(w.model->core().toast()->logged, TextList{w.model->list().activity().back().id}) << c.name;
+        ASSERT_TRUE(coreState(*w.model).toast().has_value()) << c.name;
+        EXPECT_EQ(coreState(*w.model).toast()->text, QStringLiteral("Looks done: ") + done.title) << c.name;
+        ASSERT_EQ(listState(*w.model).activity().size(), 1u) << c.name;
+        EXPECT_EQ(coreState(*w.model).toast()->logged, TextList{listState(*w.model).activity().back().id})
+            << c.name;
         EXPECT_TRUE(test::undoPutsBack(*w.model, before)) << c.name;
-        EXPECT_TRUE(w.model->list().activity().empty()) << c.name;
+        EXPECT_TRUE(listState(*w.model).activity().empty()) << c.name;
     }
 }
 
 TEST(OwnPromises, OnlyAMailGmailVouchesForCloses) {
     OwnWorld w;
     w.choice = QStringLiteral("1");
-    w.model->addLoop(todo(QStringLiteral("a"), QStringLiteral("Book the flights"), kNow - 3600));
+    addLoop(*w.model, todo(QStringLiteral("a"), QStringLiteral("Book the flights"), kNow - 3600));
     w.received(QStringLiteral("m1"), kNow - 60, /*vouched=*/false);
     w.check();
     EXPECT_FALSE(w.closed(QStringLiteral("a")));
     EXPECT_EQ(w.card(QStringLiteral("a")).why,
               QStringLiteral("A mail from Sky Air looks like this is done, but Gmail couldn't confirm who sent it"));
-    EXPECT_TRUE(w.model->sync().promiseMailChecked.contains(QStringLiteral("mine|m1")));
-    EXPECT_FALSE(w.model->core().toast().has_value());
+    EXPECT_TRUE(syncState(*w.model).promiseMailChecked.contains(QStringLiteral("mine|m1")));
+    EXPECT_FALSE(coreState(*w.model).toast().has_value());
 }
 
 TEST(OwnPromises, WhatIsOfferedForAMail) {
     OwnWorld w;
     w.choice = QStringLiteral("1");
-    w.model->addLoop(todo(QStringLiteral("old"), QStringLiteral("Renew the passport"), kNow - 7200));
+    addLoop(*w.model, todo(QStringLiteral("old"), QStringLiteral("Renew the passport"), kNow - 7200));
     // Made after the mail came: not offered for it.
-    w.model->addLoop(todo(QStringLiteral("new"), QStringLiteral("Book the flights"), kNow - 30));
+    addLoop(*w.model, todo(QStringLiteral("new"), QStringLiteral("Book the flights"), kNow - 30));
     // A coding agent's to-do closes without a history entry.
     Loop agent = todo(QStringLiteral("agent"), QStringLiteral("Pay the bill"), kNow - 3600);
     agent.source = Loop::Source::claudeCode;
-    w.model->addLoop(agent);
+    addLoop(*w.model, agent);
     w.received(QStringLiteral("early"), kNow - 9000);
     w.received(QStringLiteral("m1"), kNow - 60);
     w.check();
     // The mail older than every to-do is judged without a question.
-    EXPECT_TRUE(w.model->sync().promiseMailChecked.contains(QStringLiteral("mine|early")));
+    EXPECT_TRUE(syncState(*w.model).promiseMailChecked.contains(QStringLiteral("mine|early")));
     ASSERT_EQ(w.asked.size(), 1u);
     EXPECT_TRUE(w.input(0).startsWith(QStringLiteral("The user's own to-dos:\n1. Pay the bill\n2. Renew the passport\n\n")));
     EXPECT_TRUE(w.closed(QStringLiteral("agent")));
-    EXPECT_EQ(w.model->core().toast()->text, QStringLiteral("Looks done: Pay the bill"));
-    EXPECT_TRUE(w.model->list().activity().empty());
+    EXPECT_EQ(coreState(*w.model).toast()->text, QStringLiteral("Looks done: Pay the bill"));
+    EXPECT_TRUE(listState(*w.model).activity().empty());
 
     // Judged mail is neither fetched nor asked about again.
-    w.model->core().exactNow = kNow + 300;
+    coreState(*w.model).exactNow = kNow + 300;
     w.check();
     EXPECT_EQ(w.queries.size(), 2u);
     EXPECT_EQ(w.mailbox.fetches(QStringLiteral("early")), 1);
@@ -235,15 +249,15 @@ TEST(OwnPromises, SearchesEachAccountAtMostEveryFiveMinutes) {
     w.check();
     // No own to-do: no search, and the account's time stays unset.
     EXPECT_TRUE(w.queries.empty());
-    EXPECT_FALSE(w.model->sync().ownMailLookedAt.contains(kMe));
+    EXPECT_FALSE(syncState(*w.model).ownMailLookedAt.contains(kMe));
 
-    w.model->addLoop(todo(QStringLiteral("a"), QStringLiteral("Book the flights"), kNow - 3600));
+    addLoop(*w.model, todo(QStringLiteral("a"), QStringLiteral("Book the flights"), kNow - 3600));
     w.check();
     EXPECT_EQ(w.queries.size(), 1u);
-    w.model->core().exactNow = kNow + 299;
+    coreState(*w.model).exactNow = kNow + 299;
     w.check();
     EXPECT_EQ(w.queries.size(), 1u);
-    w.model->core().exactNow = kNow + 300;
+    coreState(*w.model).exactNow = kNow + 300;
     w.check();
     EXPECT_EQ(w.queries.size(), 2u);
 }
@@ -265,31 +279,34 @@ TEST(OwnPromises, AMailIsGivenUpAfterItsThirdMissingAnswerButNotForAFailedReques
         OwnWorld w;
         w.withoutTheAnswer = c.withoutTheAnswer;
         w.status = c.status;
-        w.model->addLoop(todo(QStringLiteral("a"), QStringLiteral("Book the flights"), kNow - 3600));
+        addLoop(*w.model, todo(QStringLiteral("a"), QStringLiteral("Book the flights"), kNow - 3600));
         w.received(QStringLiteral("m1"), kNow - 60);
         w.received(QStringLiteral("m2"), kNow - 50);
         for (int pass = 0; pass < 3; ++pass) {
-            w.model->sync().modelPausedUntil.reset();
-            w.model->core().exactNow = kNow + 900 * pass;
+            syncState(*w.model).modelPausedUntil.reset();
+            coreState(*w.model).exactNow = kNow + 900 * pass;
             w.check();
             // The pass ends at the first failure: m2 waits.
             EXPECT_EQ(w.mailbox.fetches(QStringLiteral("m2")), 0) << c.name;
             if (pass < 2) {
-                EXPECT_FALSE(w.model->sync().promiseMailChecked.contains(QStringLiteral("mine|m1"))) << c.name;
+                EXPECT_FALSE(syncState(*w.model).promiseMailChecked.contains(QStringLiteral("mine|m1")))
+                    << c.name;
             }
         }
         EXPECT_EQ(w.asked.size(), 3u) << c.name;
-        EXPECT_EQ(w.model->sync().promiseMailChecked.contains(QStringLiteral("mine|m1")), c.givenUp) << c.name;
-        EXPECT_EQ(w.model->sync().promiseMailFailures.contains(QStringLiteral("mine|m1")), c.givenUp) << c.name;
-        EXPECT_EQ(w.model->sync().promiseChecksRetryAt,
+        EXPECT_EQ(syncState(*w.model).promiseMailChecked.contains(QStringLiteral("mine|m1")), c.givenUp)
+            << c.name;
+        EXPECT_EQ(syncState(*w.model).promiseMailFailures.contains(QStringLiteral("mine|m1")), c.givenUp)
+            << c.name;
+        EXPECT_EQ(syncState(*w.model).promiseChecksRetryAt,
                   c.held ? std::optional<Timestamp>(kNow + 1800 + 900) : std::nullopt)
             << c.name;
     }
 
     // While held after a failure, nothing is searched.
     OwnWorld held;
-    held.model->addLoop(todo(QStringLiteral("a"), QStringLiteral("Book the flights"), kNow - 3600));
-    held.model->sync().promiseChecksRetryAt = kNow + 1;
+    addLoop(*held.model, todo(QStringLiteral("a"), QStringLiteral("Book the flights"), kNow - 3600));
+    syncState(*held.model).promiseChecksRetryAt = kNow + 1;
     held.check();
     EXPECT_TRUE(held.queries.empty());
 }
@@ -297,14 +314,14 @@ TEST(OwnPromises, AMailIsGivenUpAfterItsThirdMissingAnswerButNotForAFailedReques
 TEST(OwnPromises, AToDoClosedWhileTheModelAnswersStaysAsTheUserLeftIt) {
     OwnWorld w;
     w.choice = QStringLiteral("1");
-    w.model->addLoop(todo(QStringLiteral("a"), QStringLiteral("Book the flights"), kNow - 3600));
+    addLoop(*w.model, todo(QStringLiteral("a"), QStringLiteral("Book the flights"), kNow - 3600));
     w.received(QStringLiteral("m1"), kNow - 60);
-    w.whileAnswering = [&] { w.model->closeLoop(QStringLiteral("a"), QStringLiteral("Done"), true, true); };
+    w.whileAnswering = [&] { closeLoop(*w.model, QStringLiteral("a"), QStringLiteral("Done"), true, true); };
     w.check();
     EXPECT_EQ(w.card(QStringLiteral("a")).resolution, QStringLiteral("Done"));
-    ASSERT_TRUE(w.model->core().toast().has_value());
-    EXPECT_EQ(w.model->core().toast()->text, QStringLiteral("Done"));
-    EXPECT_TRUE(w.model->list().activity().empty());
+    ASSERT_TRUE(coreState(*w.model).toast().has_value());
+    EXPECT_EQ(coreState(*w.model).toast()->text, QStringLiteral("Done"));
+    EXPECT_TRUE(listState(*w.model).activity().empty());
 }
 
 } // namespace

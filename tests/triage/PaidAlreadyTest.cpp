@@ -4,15 +4,26 @@
 
 #include "triage/PaidAlready.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "shell/GoogleSync.h"
-#include "model/AppModel.h"
 #include "tests/support/Async.h"
 #include "tests/support/MailboxModel.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QUrl>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::paid_already_test {
 namespace {
@@ -52,7 +63,7 @@ struct PaidWorld : MailboxModel {
         found.push_back(std::move(m));
     }
     void pass() { test::finish(triage::checkPaidAlready(*model, gmail(), owner)); }
-    const Loop& card(const QString& id) const { return *model->findLoop(id); }
+    const Loop& card(const QString& id) const { return *findLoop(*model, id); }
 };
 
 // An open follow-up card of the owner's account on thread "own", to `email`,
@@ -169,14 +180,14 @@ TEST(PaidAlready, ASearchOfThePersonsMailSetsTheHintFromAVouchedReceipt) {
         w.status = c.status;
         for (const FakeMail& m : c.found)
             w.find(m);
-        w.model->addLoop(invoiceCard(w, QStringLiteral("followup:a"), c.counterpartEmail));
+        addLoop(*w.model, invoiceCard(w, QStringLiteral("followup:a"), c.counterpartEmail));
         w.server.clearRequests();
 
         w.pass();
 
         EXPECT_EQ(w.queries, c.query ? TextList{*c.query} : TextList{});
         EXPECT_EQ(w.card(QStringLiteral("followup:a")).paidHint, c.hint);
-        EXPECT_EQ(w.card(QStringLiteral("followup:a")).paidCheckedAt, w.model->core().exactNow);
+        EXPECT_EQ(w.card(QStringLiteral("followup:a")).paidCheckedAt, coreState(*w.model).exactNow);
         TextList fetched;
         for (const test::FakeHttpServer::Request& r : w.server.requests())
             if (r.path.startsWith(kList + u'/')) {
@@ -220,9 +231,9 @@ TEST(PaidAlready, OnlyOpenUnhintedPaymentFollowUpsOfTheAccountAreSearchedOnceADa
          },
          false},
         {"searched exactly a day ago",
-         [](Loop& l, PaidWorld& w) { l.paidCheckedAt = w.model->core().exactNow - 86400; }, false},
+         [](Loop& l, PaidWorld& w) { l.paidCheckedAt = coreState(*w.model).exactNow - 86400; }, false},
         {"searched a day and a second ago",
-         [](Loop& l, PaidWorld& w) { l.paidCheckedAt = w.model->core().exactNow - 86401; }, true},
+         [](Loop& l, PaidWorld& w) { l.paidCheckedAt = coreState(*w.model).exactNow - 86401; }, true},
     };
     for (const PickCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -230,20 +241,21 @@ TEST(PaidAlready, OnlyOpenUnhintedPaymentFollowUpsOfTheAccountAreSearchedOnceADa
         Loop card = invoiceCard(w, QStringLiteral("followup:a"), QStringLiteral("ana@acme.example"));
         c.change(card, w);
         const std::optional<Timestamp> before = card.paidCheckedAt;
-        w.model->addLoop(card);
+        addLoop(*w.model, card);
 
         w.pass();
 
         EXPECT_EQ(w.queries.size(), c.searched ? 1u : 0u);
-        EXPECT_EQ(w.card(card.id).paidCheckedAt, c.searched ? std::optional(w.model->core().exactNow) : before);
+        EXPECT_EQ(w.card(card.id).paidCheckedAt,
+                  c.searched ? std::optional(coreState(*w.model).exactNow) : before);
     }
 }
 
 TEST(PaidAlready, TenCardsAPassTheRestInALaterOne) {
     PaidWorld w;
     for (int i = 1; i <= 12; ++i)
-        w.model->addLoop(invoiceCard(w, QStringLiteral("followup:%1").arg(i),
-                                     QStringLiteral("ana@c%1.example").arg(i)));
+        addLoop(*w.model, invoiceCard(w, QStringLiteral("followup:%1").arg(i),
+                                      QStringLiteral("ana@c%1.example").arg(i)));
     const auto searchedDomains = [&] {
         TextList domains;
         for (const QString& q : w.queries)
@@ -276,9 +288,9 @@ TEST(PaidAlready, TheAccountsSyncLooksForReceipts) {
     w.mailbox.add(asked);
     w.find(receipt("m1", QStringLiteral("billing@acme.example"), QStringLiteral("Payment received, thank you"),
                    QStringLiteral("acme.example")));
-    w.model->addLoop(invoiceCard(w, QStringLiteral("followup:a"), QStringLiteral("ana@acme.example")));
+    addLoop(*w.model, invoiceCard(w, QStringLiteral("followup:a"), QStringLiteral("ana@acme.example")));
 
-    test::finish(google::syncGoogleAccount(*w.model, w.model->sources().googleAccounts().front().auth));
+    test::finish(google::syncGoogleAccount(*w.model, sourcesState(*w.model).googleAccounts().front().auth));
 
     EXPECT_EQ(w.card(QStringLiteral("followup:a")).paidHint, QStringLiteral("Payment received, thank you"));
 }

@@ -5,8 +5,18 @@
 #include "model/records/EmailPromise.h"
 #include "google/PromiseAccount.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/PromiseRef.h"
 #include "model/SourcesState.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -15,6 +25,7 @@
 #include <QSignalSpy>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace brx::promise_card_queries_test {
 namespace {
@@ -110,10 +121,10 @@ TEST(PromiseCardQueries, TheSubjectOfTheFollowUpEmail) {
 
 // Accounts "first@x.com", one without an address, and "second@x.com".
 struct Accounts {
-    Accounts() : model(test::modelEnv()) {
-        model.sources().setGoogleAccounts(
-            {test::googleAccount(QStringLiteral("first@x.com")), GoogleAccount{},
-             test::googleAccount(QStringLiteral("second@x.com"))});
+    Accounts() : modelOwned(test::modelEnv()) {
+        sourcesState(model).setGoogleAccounts({test::googleAccount(QStringLiteral("first@x.com")),
+                                               GoogleAccount{},
+                                               test::googleAccount(QStringLiteral("second@x.com"))});
     }
     // The address of the account found, "none" without one, "(no address)".
     static QString named(const std::optional<GoogleAccount>& account) {
@@ -121,7 +132,8 @@ struct Accounts {
             return QStringLiteral("none");
         return account->email.value_or(QStringLiteral("(no address)"));
     }
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
 };
 
 TEST(PromiseCardQueries, TheAccountOfAPromiseCard) {
@@ -177,7 +189,7 @@ TEST(PromiseCardQueries, TheAccountOfAPromiseCard) {
     }
 
     // With nothing connected no promise has an account.
-    w.model.sources().setGoogleAccounts({});
+    sourcesState(w.model).setGoogleAccounts({});
     EXPECT_FALSE(triage::googleAccountForPromise(w.model, promiseCard()));
 }
 
@@ -185,7 +197,7 @@ TEST(PromiseCardQueries, TheGmailClientOfAnAccount) {
     Accounts w;
     const std::optional<GmailClient> client = triage::gmailClient(w.model, QStringLiteral("second@x.com"));
     ASSERT_TRUE(client);
-    EXPECT_EQ(client->base(), w.model.env().endpoints.gmail);
+    EXPECT_EQ(client->base(), envOf(w.model).endpoints.gmail);
     EXPECT_TRUE(client->base().path().endsWith(QStringLiteral("/gmail/v1/users/me"))) << test::str(client->base().toString());
     EXPECT_FALSE(triage::gmailClient(w.model, QStringLiteral("Second@x.com")));
     EXPECT_FALSE(triage::gmailClient(w.model, QStringLiteral("gone@x.com")));
@@ -193,11 +205,14 @@ TEST(PromiseCardQueries, TheGmailClientOfAnAccount) {
 }
 
 TEST(PromiseCardQueries, EndingADraftTakesOnlyThatCardOut) {
-    AppModel model(test::modelEnv());
-    model.list().mutateDraftingLoopIDs([](TextSet& ids) { ids = {QStringLiteral("a"), QStringLiteral("b")}; });
-    QSignalSpy changed(&model.list(), &ListState::draftingLoopIDsChanged);
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
+    listState(model).mutateDraftingLoopIDs([](TextSet& ids) {
+        ids = {QStringLiteral("a"), QStringLiteral("b")};
+    });
+    QSignalSpy changed(&listState(model), &ListState::draftingLoopIDsChanged);
     triage::endDrafting(model, QStringLiteral("a"));
-    EXPECT_EQ(model.list().draftingLoopIDs(), TextSet{QStringLiteral("b")});
+    EXPECT_EQ(listState(model).draftingLoopIDs(), TextSet{QStringLiteral("b")});
     EXPECT_EQ(changed.count(), 1);
     triage::endDrafting(model, QStringLiteral("a"));
     EXPECT_EQ(changed.count(), 1);

@@ -2,12 +2,22 @@
 // several calendars, the no-notes card, the recap match and the records kept.
 
 #include "triage/PromiseCheckSchedule.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/PromiseRef.h"
+#include "model/records/Meeting.h"
 
 #include "model/CoreState.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/LoopFixtures.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::promise_check_schedule {
 namespace {
@@ -124,16 +134,15 @@ TEST(PromiseCheckSchedule, TheNoNotesCardAsksOnlyWhenSomeoneElseWasThere) {
         test::ActingModel w(kEnd + c.at);
         Loop existing = test::loop(id, Loop::Kind::promise, Loop::Source::granola);
         existing.title = QStringLiteral("kept");
-        if (c.existing)
-            w.model->addLoop(existing);
+        if (c.existing) addLoop(*w.model, existing);
         triage::raiseNoNotesCard(*w.model, c.meeting, key, QStringLiteral("work@acme.com"));
-        const Loop* card = w.model->findLoop(id);
+        const Loop* card = findLoop(*w.model, id);
         EXPECT_EQ(card && card->title != u"kept", c.raised) << c.name;
     }
 
     test::ActingModel w(kEnd + 3600);
     triage::raiseNoNotesCard(*w.model, review(), key, QStringLiteral("work@acme.com"));
-    const Loop& card = *w.model->findLoop(id);
+    const Loop& card = *findLoop(*w.model, id);
     EXPECT_EQ(card.source, Loop::Source::granola);
     EXPECT_EQ(card.kind, Loop::Kind::promise);
     EXPECT_EQ(card.status, Loop::Status::open);
@@ -177,7 +186,7 @@ TEST(PromiseCheckSchedule, ARecapCardMatchesByTitleInAnyCaseWithin6Hours) {
 
     test::ActingModel w(kEnd);
     EXPECT_FALSE(triage::hasRecapPromiseCard(*w.model, review()));
-    w.model->addLoop(cases[0].card);
+    addLoop(*w.model, cases[0].card);
     EXPECT_TRUE(triage::hasRecapPromiseCard(*w.model, review()));
 }
 

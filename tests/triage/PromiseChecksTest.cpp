@@ -3,8 +3,19 @@
 // the service's AI relay are fakes on 127.0.0.1: the searches honour their
 // "to:" and "after:" terms.
 
-#include "triage/PromiseActs.h"
 #include "triage/PromiseChecks.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/Activity.h"
+#include "model/AgentRefs.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/PromiseRef.h"
+#include "model/Toast.h"
+#include "triage/PromiseActs.h"
 
 #include "shell/GoogleSync.h"
 #include "model/CoreState.h"
@@ -17,10 +28,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QUrl>
 #include <QUrlQuery>
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::promise_checks_test {
 namespace {
@@ -78,7 +92,7 @@ struct ChecksWorld : test::MailboxModel {
     std::function<void()> whileDrafting;
 
     ChecksWorld() {
-        model->sources().setSecrets({{QString(Keychain::brenvixSession), QStringLiteral("sess-1")}});
+        sourcesState(*model).setSecrets({{QString(Keychain::brenvixSession), QStringLiteral("sess-1")}});
         server.on("GET", kSearch, [this](const FakeHttpServer::Request& r) {
             static const QRegularExpression term(QStringLiteral(R"(^in:sent to:(\S+) after:(-?\d+)$)"));
             const QString q = r.query.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded);
@@ -100,8 +114,8 @@ struct ChecksWorld : test::MailboxModel {
         });
     }
 
-    void put(std::vector<Loop> cards) { model->core().setLoops(std::move(cards)); }
-    const Loop& card(const QString& id = kCard) const { return *model->findLoop(id); }
+    void put(std::vector<Loop> cards) { coreState(*model).setLoops(std::move(cards)); }
+    const Loop& card(const QString& id = kCard) const { return *findLoop(*model, id); }
     std::optional<QUrl> link(const QString& id = kCard, bool mayDraft = false) {
         return test::finish(triage::checkPromise(*model, id, mayDraft));
     }
@@ -144,21 +158,42 @@ TEST(CheckPromise, WhoTheNoteGoesToItsSubjectAndTheWritingMark) {
              l.source = Loop::Source::gmail;
              l.promise.reset();
          },
-         nullptr, false, {}, {}, {}, false},
-        {"being drafted", nullptr,
-         [](ChecksWorld& w) { w.model->list().setDraftingLoopIDs({kCard}); }, false, {}, {}, {}, false},
+         nullptr,
+         false,
+         {},
+         {},
+         {},
+         false},
+        {"being drafted",
+         nullptr,
+         [](ChecksWorld& w) { listState(*w.model).setDraftingLoopIDs({kCard}); },
+         false,
+         {},
+         {},
+         {},
+         false},
         {"its account disconnected while another is connected",
-         [](Loop& l) { l.promise->account = kOther; }, nullptr, false, {}, {}, {}, false},
+         [](Loop& l) { l.promise->account = kOther; },
+         nullptr,
+         false,
+         {},
+         {},
+         {},
+         false},
         {"its account disconnected and none connected: no account in the link",
          [](Loop& l) { l.promise->account = kOther; },
-         [](ChecksWorld& w) { w.model->sources().setGoogleAccounts({}); }, true, kDana,
-         QStringLiteral("Kickoff"), {}, true},
+         [](ChecksWorld& w) { sourcesState(*w.model).setGoogleAccounts({}); },
+         true,
+         kDana,
+         QStringLiteral("Kickoff"),
+         {},
+         true},
         {"an intro not asked yet: to the person to introduce, unmarked",
-         [](Loop& l) { l.promise->introTo = introToBo(false); }, nullptr, true, QStringLiteral("bo@x.example"),
-         QStringLiteral("Intro to Dana Reyes?"), kMe, false},
-        {"an intro answered yes: to both",
-         [](Loop& l) { l.promise->introTo = introToBo(true, false); }, nullptr, true,
-         QStringLiteral("dana@acme.example,bo@x.example"), QStringLiteral("Kickoff"), kMe, true},
+         [](Loop& l) { l.promise->introTo = introToBo(false); }, nullptr, true,
+         QStringLiteral("bo@x.example"), QStringLiteral("Intro to Dana Reyes?"), kMe, false},
+        {"an intro answered yes: to both", [](Loop& l) { l.promise->introTo = introToBo(true, false); },
+         nullptr, true, QStringLiteral("dana@acme.example,bo@x.example"), QStringLiteral("Kickoff"), kMe,
+         true},
         {"an intro declined: to the person alone, the card's title without a meeting",
          [](Loop& l) {
              l.promise->introTo = introToBo(true, true);
@@ -191,10 +226,10 @@ TEST(CheckPromise, WhoTheNoteGoesToItsSubjectAndTheWritingMark) {
             EXPECT_EQ(item(*link, "authuser"), c.account) << c.name;
         }
         const Loop& after = w.card(card.id);
-        const bool marked = after.promise && after.promise->writingSince == w.model->core().exactNow;
+        const bool marked = after.promise && after.promise->writingSince == coreState(*w.model).exactNow;
         EXPECT_EQ(marked, c.marks) << c.name;
         EXPECT_EQ(w.drafts(), 0) << c.name;
-        EXPECT_FALSE(w.model->core().toast()) << c.name;
+        EXPECT_FALSE(coreState(*w.model).toast()) << c.name;
     }
 }
 
@@ -204,8 +239,8 @@ TEST(CheckPromise, ASampleOpensNothingAndSaysSo) {
     card.isDemo = true;
     w.put({card});
     EXPECT_FALSE(w.link(kCard, true));
-    ASSERT_TRUE(w.model->core().toast());
-    EXPECT_EQ(w.model->core().toast()->text, QStringLiteral("Sample only. Nothing opens."));
+    ASSERT_TRUE(coreState(*w.model).toast());
+    EXPECT_EQ(coreState(*w.model).toast()->text, QStringLiteral("Sample only. Nothing opens."));
     EXPECT_FALSE(w.card().promise->writingSince);
     EXPECT_EQ(w.drafts(), 0);
 }
@@ -231,7 +266,7 @@ TEST(CheckPromise, TheBodyIsDraftedFirstOnlyWhenAllowed) {
         w.drafted = c.drafted;
         w.put({promiseToDana()});
         if (c.closesMeanwhile)
-            w.whileDrafting = [&] { w.model->closeLoop(kCard, QStringLiteral("Done"), false, false); };
+            w.whileDrafting = [&] { closeLoop(*w.model, kCard, QStringLiteral("Done"), false, false); };
         const std::optional<QUrl> link = w.link(kCard, c.mayDraft);
         ASSERT_EQ(link.has_value(), c.link) << c.name;
         if (link) {
@@ -281,13 +316,13 @@ TEST(CheckPromisesByMail, AMessageFromAMinuteBeforeTheMarkOnClosesQuietly) {
         EXPECT_EQ(after.status == Loop::Status::done, c.closes) << c.name;
         if (c.closes) {
             EXPECT_EQ(after.resolution, QStringLiteral("Emailed Dana")) << c.name;
-            EXPECT_EQ(after.closedAt, w.model->core().exactNow) << c.name;
+            EXPECT_EQ(after.closedAt, coreState(*w.model).exactNow) << c.name;
             EXPECT_FALSE(after.closedByJudgment) << c.name;
         }
-        EXPECT_FALSE(w.model->core().toast()) << c.name;
-        ASSERT_EQ(qsizetype(w.model->list().activity().size()), c.entries) << c.name;
+        EXPECT_FALSE(coreState(*w.model).toast()) << c.name;
+        ASSERT_EQ(qsizetype(listState(*w.model).activity().size()), c.entries) << c.name;
         if (c.entries) {
-            EXPECT_EQ(w.model->list().activity().front().kind, Activity::Kind::closedOnItsOwn) << c.name;
+            EXPECT_EQ(listState(*w.model).activity().front().kind, Activity::Kind::closedOnItsOwn) << c.name;
         }
     }
 }
@@ -327,10 +362,10 @@ TEST(CheckPromisesByMail, ACardClosedWhileTheSearchWaitedStaysAsItWas) {
     w.agree(false);
     w.put({writingTo(kCard, kDana)});
     w.sent = {{QStringLiteral("s1"), kDana, test::MailboxModel::kNowUnix}};
-    w.whileSearching = [&] { w.model->closeLoop(kCard, QStringLiteral("Done by hand"), false, false); };
+    w.whileSearching = [&] { closeLoop(*w.model, kCard, QStringLiteral("Done by hand"), false, false); };
     w.checkMail(kMe);
     EXPECT_EQ(w.card().resolution, QStringLiteral("Done by hand"));
-    EXPECT_TRUE(w.model->list().activity().empty());
+    EXPECT_TRUE(listState(*w.model).activity().empty());
 }
 
 TEST(CheckPromisesByMail, AConnectorItemIsCheckedOffOnceTheMailIsFound) {
@@ -367,7 +402,7 @@ TEST(CheckPromisesByMail, TheAccountsSyncRunsIt) {
     ChecksWorld w;
     w.put({writingTo(kCard, kDana)});
     w.sent = {{QStringLiteral("s1"), kDana, test::MailboxModel::kNowUnix}};
-    test::finish(google::syncGoogleAccount(*w.model, w.model->sources().googleAccounts().front().auth));
+    test::finish(google::syncGoogleAccount(*w.model, sourcesState(*w.model).googleAccounts().front().auth));
     EXPECT_EQ(w.card().resolution, QStringLiteral("Emailed Dana"));
 }
 
@@ -381,15 +416,41 @@ TEST(FollowUpLink, TheDraftOnTheCardOrTheLink) {
         bool focused;
         QString toast;
     } cases[] = {
-        {"an e-mail promise is drafted on the card, which takes the focus", nullptr, nullptr, false, 1, true, {}},
+        {"an e-mail promise is drafted on the card, which takes the focus",
+         nullptr,
+         nullptr,
+         false,
+         1,
+         true,
+         {}},
         {"a draft of only spaces falls to the link, not drafted again",
-         [](Loop& l) { l.draft = QStringLiteral("  \n "); }, nullptr, true, 0, false, {}},
-        {"an empty draft written: the link without drafting again", nullptr,
-         [](ChecksWorld& w) { w.drafted = QStringLiteral(" "); }, true, 1, false, {}},
-        {"its account disconnected while another is connected", [](Loop& l) { l.promise->account = kOther; },
-         nullptr, false, 0, false, {}},
-        {"no account connected at all: the link, drafted first", [](Loop& l) { l.promise->account = kOther; },
-         [](ChecksWorld& w) { w.model->sources().setGoogleAccounts({}); }, true, 1, false, {}},
+         [](Loop& l) { l.draft = QStringLiteral("  \n "); },
+         nullptr,
+         true,
+         0,
+         false,
+         {}},
+        {"an empty draft written: the link without drafting again",
+         nullptr,
+         [](ChecksWorld& w) { w.drafted = QStringLiteral(" "); },
+         true,
+         1,
+         false,
+         {}},
+        {"its account disconnected while another is connected",
+         [](Loop& l) { l.promise->account = kOther; },
+         nullptr,
+         false,
+         0,
+         false,
+         {}},
+        {"no account connected at all: the link, drafted first",
+         [](Loop& l) { l.promise->account = kOther; },
+         [](ChecksWorld& w) { sourcesState(*w.model).setGoogleAccounts({}); },
+         true,
+         1,
+         false,
+         {}},
         {"a sample writes nothing", [](Loop& l) { l.isDemo = true; }, nullptr, false, 0, false,
          QStringLiteral("Sample only. Nothing is written.")},
         {"a customer fix from Slack gets its Slack reply drafted instead",
@@ -397,7 +458,11 @@ TEST(FollowUpLink, TheDraftOnTheCardOrTheLink) {
              l.promise->fixes = CustomerReport::bug;
              l.slack = SlackRef{};
          },
-         nullptr, false, 1, true, {}},
+         nullptr,
+         false,
+         1,
+         true,
+         {}},
         {"a closed card", [](Loop& l) { l.status = Loop::Status::done; }, nullptr, false, 0, false, {}},
     };
     for (const auto& c : cases) {
@@ -410,8 +475,8 @@ TEST(FollowUpLink, TheDraftOnTheCardOrTheLink) {
             c.setup(w);
         EXPECT_EQ(w.followUp().has_value(), c.link) << c.name;
         EXPECT_EQ(w.drafts(), c.drafts) << c.name;
-        EXPECT_EQ(w.model->core().focusedLoopID() == kCard, c.focused) << c.name;
-        const std::optional<Toast>& toast = w.model->core().toast();
+        EXPECT_EQ(coreState(*w.model).focusedLoopID() == kCard, c.focused) << c.name;
+        const std::optional<Toast>& toast = coreState(*w.model).toast();
         EXPECT_EQ(toast ? toast->text : QString(), c.toast) << c.name;
     }
 }

@@ -4,6 +4,20 @@
 // relay on the fake server; the user's sent mail comes from a fake mailbox.
 
 #include "triage/PromiseDrafts.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "model/AgentRefs.h"
+#include "model/CodeRefs.h"
+#include "model/FixRecords.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/PromiseRef.h"
+#include "model/records/Meeting.h"
 
 #include "foundation/Keychain.h"
 #include "model/ListState.h"
@@ -18,6 +32,7 @@
 #include <QJsonObject>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace brx::promise_drafts_test {
 namespace {
@@ -64,14 +79,14 @@ test::FakeMail sentToAna(const QString& id, const QString& body) {
 // card `card` and two mails sent to Ana.
 struct DraftWorld : test::MailboxModel {
     explicit DraftWorld(Loop card = promiseToAna()) {
-        model->sources().setSecrets({{QString(Keychain::brenvixSession), QStringLiteral("sess-1")}});
-        model->core().setLoops({std::move(card)});
+        sourcesState(*model).setSecrets({{QString(Keychain::brenvixSession), QStringLiteral("sess-1")}});
+        coreState(*model).setLoops({std::move(card)});
         mailbox.add(sentToAna(QStringLiteral("s1"), QStringLiteral("Thanks Ana, the plan is attached.")));
         mailbox.add(sentToAna(QStringLiteral("s2"), QStringLiteral("Ana, see you on Tuesday then.")));
         server.on("POST", kRelay, modelAnswer(QStringLiteral("Here's the deck.")));
     }
     std::optional<QString> draft(const QString& id = kCard) { return test::finish(triage::draftPromiseFollowUp(*model, id)); }
-    const Loop& card(const QString& id = kCard) const { return *model->findLoop(id); }
+    const Loop& card(const QString& id = kCard) const { return *findLoop(*model, id); }
     QJsonObject asked() const {
         for (auto r = server.requests().rbegin(); r != server.requests().rend(); ++r)
             if (r->path == kRelay)
@@ -95,14 +110,14 @@ TEST(PromiseDrafts, AGeneralPromiseGetsThePromiseTextAndItsOwnMessage) {
     for (const auto& a : answers) {
         DraftWorld w;
         w.server.on("POST", kRelay, [&](const FakeHttpServer::Request&) {
-            EXPECT_EQ(w.model->list().draftingLoopIDs(), TextSet{kCard}) << a.name;
+            EXPECT_EQ(listState(*w.model).draftingLoopIDs(), TextSet{kCard}) << a.name;
             // A second draft of the card meanwhile asks nothing.
             EXPECT_FALSE(test::finish(triage::draftPromiseFollowUp(*w.model, kCard))) << a.name;
             return modelAnswer(a.answer);
         });
         EXPECT_EQ(w.draft(), a.answer) << a.name;
         EXPECT_EQ(w.card().draft, a.answer) << a.name;
-        EXPECT_TRUE(w.model->list().draftingLoopIDs().empty()) << a.name;
+        EXPECT_TRUE(listState(*w.model).draftingLoopIDs().empty()) << a.name;
         EXPECT_EQ(w.server.count(kRelay), 1) << a.name;
         EXPECT_EQ(w.asked().value("feature"), "promise_email") << a.name;
         EXPECT_EQ(w.asked().value("instructions"), triage::promiseDraftInstructions()) << a.name;
@@ -221,13 +236,16 @@ TEST(PromiseDrafts, NothingIsDraftedForACardThatCannotBe) {
         const char* name;
         std::function<void(DraftWorld&)> set;
     } cases[] = {
-        {"an empty draft is a draft", [](DraftWorld& w) { w.model->changeLoop(kCard, [](Loop& l) { l.draft = QString(); }); }},
+        {"an empty draft is a draft",
+         [](DraftWorld& w) { changeLoop(*w.model, kCard, [](Loop& l) { l.draft = QString(); }); }},
         {"a name but no address",
-         [](DraftWorld& w) { w.model->changeLoop(kCard, [](Loop& l) { l.counterpartEmail.reset(); }); }},
+         [](DraftWorld& w) { changeLoop(*w.model, kCard, [](Loop& l) { l.counterpartEmail.reset(); }); }},
         {"no drafter without consent", [](DraftWorld& w) { w.agree(false); }},
         {"being drafted already",
-         [](DraftWorld& w) { w.model->list().mutateDraftingLoopIDs([](TextSet& ids) { ids.insert(kCard); }); }},
-        {"no such card", [](DraftWorld& w) { w.model->core().setLoops({}); }},
+         [](DraftWorld& w) {
+             listState(*w.model).mutateDraftingLoopIDs([](TextSet& ids) { ids.insert(kCard); });
+         }},
+        {"no such card", [](DraftWorld& w) { coreState(*w.model).setLoops({}); }},
     };
     for (const auto& c : cases) {
         DraftWorld w;
@@ -243,11 +261,12 @@ TEST(PromiseDrafts, TheAnswerIsDroppedWhenTheCardChangedMeanwhile) {
         std::function<void(AppModel&)> meanwhile;
         std::optional<QString> draftAfter;
     } cases[] = {
-        {"closed", [](AppModel& m) { m.changeLoop(kCard, [](Loop& l) { l.status = Loop::Status::done; }); },
+        {"closed", [](AppModel& m) { changeLoop(m, kCard, [](Loop& l) { l.status = Loop::Status::done; }); },
          std::nullopt},
-        {"the user wrote their own", [](AppModel& m) { m.changeLoop(kCard, [](Loop& l) { l.draft = QStringLiteral("Mine"); }); },
+        {"the user wrote their own",
+         [](AppModel& m) { changeLoop(m, kCard, [](Loop& l) { l.draft = QStringLiteral("Mine"); }); },
          QStringLiteral("Mine")},
-        {"gone", [](AppModel& m) { m.core().setLoops({}); }, std::nullopt},
+        {"gone", [](AppModel& m) { coreState(m).setLoops({}); }, std::nullopt},
     };
     for (const auto& c : cases) {
         DraftWorld w;
@@ -256,9 +275,9 @@ TEST(PromiseDrafts, TheAnswerIsDroppedWhenTheCardChangedMeanwhile) {
             return modelAnswer(QStringLiteral("Here's the deck."));
         });
         EXPECT_FALSE(w.draft()) << c.name;
-        const Loop* card = w.model->findLoop(kCard);
+        const Loop* card = findLoop(*w.model, kCard);
         EXPECT_EQ(card ? card->draft : std::nullopt, c.draftAfter) << c.name;
-        EXPECT_TRUE(w.model->list().draftingLoopIDs().empty()) << c.name;
+        EXPECT_TRUE(listState(*w.model).draftingLoopIDs().empty()) << c.name;
     }
 }
 
@@ -267,10 +286,11 @@ TEST(PromiseDrafts, AFailedRequestIsRecordedAndEndsTheDrafting) {
     w.server.on("POST", kRelay, FakeHttpServer::Reply::json(500, "{}"));
     EXPECT_FALSE(w.draft());
     EXPECT_FALSE(w.card().draft);
-    EXPECT_EQ(w.model->list().lastError(),
-              QStringLiteral("Couldn't draft: Brenvix's server is having trouble. It will try again shortly."));
-    EXPECT_EQ(w.model->list().lastErrorSource, (ErrorSource{ErrorSource::Kind::ai, {}}));
-    EXPECT_TRUE(w.model->list().draftingLoopIDs().empty());
+    EXPECT_EQ(
+        listState(*w.model).lastError(),
+        QStringLiteral("Couldn't draft: Brenvix's server is having trouble. It will try again shortly."));
+    EXPECT_EQ(listState(*w.model).lastErrorSource, (ErrorSource{ErrorSource::Kind::ai, {}}));
+    EXPECT_TRUE(listState(*w.model).draftingLoopIDs().empty());
     // The next request may go.
     w.server.on("POST", kRelay, modelAnswer(QStringLiteral("Here's the deck.")));
     EXPECT_EQ(w.draft(), QStringLiteral("Here's the deck."));

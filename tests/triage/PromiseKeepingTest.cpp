@@ -3,6 +3,15 @@
 // every Gmail search is recorded with its decoded query.
 
 #include "triage/PromiseKeeping.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "model/Activity.h"
+#include "model/AgentDecision.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 
 #include "model/ListState.h"
 #include "model/SyncState.h"
@@ -10,8 +19,10 @@
 #include "tests/support/Undone.h"
 
 #include <functional>
-#include <map>
 #include <gtest/gtest.h>
+#include <map>
+#include <optional>
+#include <vector>
 
 namespace brx::promise_keeping_test {
 namespace {
@@ -65,7 +76,7 @@ struct KeepingWorld : test::DecisionsMailWorld {
     void slackMessage(SlackMessageEvent event) {
         test::finish(triage::checkKeptOnSlack(*model, std::move(event), QStringLiteral("UME")));
     }
-    qsizetype entries() const { return qsizetype(model->list().activity().size()); }
+    qsizetype entries() const { return qsizetype(listState(*model).activity().size()); }
 };
 
 SlackMessageEvent directMessage(const QString& text, const QString& channelType = QStringLiteral("im")) {
@@ -112,16 +123,15 @@ TEST(PromiseKeeping, ConfirmClosesOnlyAtSevenTenthsAndOnlyAnOpenCard) {
     } const cases[] = {
         {"0.7 closes", 0.7, false, 200, nullptr, Loop::Source::granola, KeepingResult::kept},
         {"0.69 does not", 0.69, false, 200, nullptr, Loop::Source::granola, KeepingResult::notKept},
-        {"no probability is a no", std::nullopt, false, 200, nullptr, Loop::Source::granola, KeepingResult::notKept},
+        {"no probability is a no", std::nullopt, false, 200, nullptr, Loop::Source::granola,
+         KeepingResult::notKept},
         {"no such answer", 0.9, true, 200, nullptr, Loop::Source::granola, KeepingResult::answerMissing},
         {"the model failed", 0.9, false, 500, nullptr, Loop::Source::granola, KeepingResult::noAnswer},
         {"closed by the user meanwhile", 0.9, false, 200,
-         [](AppModel& m) { m.closeLoop(QStringLiteral("promise:1"), QStringLiteral("Done"), false, false); },
+         [](AppModel& m) { closeLoop(m, QStringLiteral("promise:1"), QStringLiteral("Done"), false, false); },
          Loop::Source::granola, KeepingResult::notKept},
         {"removed meanwhile", 0.9, false, 200,
-         [](AppModel& m) {
-             m.core().mutateLoops([](std::vector<Loop>& loops) { loops.clear(); });
-         },
+         [](AppModel& m) { coreState(m).mutateLoops([](std::vector<Loop>& loops) { loops.clear(); }); },
          Loop::Source::granola, KeepingResult::notKept},
         {"a coding agent's card", 0.9, false, 200, nullptr, Loop::Source::claudeCode, KeepingResult::kept},
     };
@@ -132,7 +142,7 @@ TEST(PromiseKeeping, ConfirmClosesOnlyAtSevenTenthsAndOnlyAnOpenCard) {
         w.status = c.status;
         Loop card = promiseCard(QStringLiteral("promise:1"), QStringLiteral("Dana Reyes"), std::nullopt);
         card.source = c.source;
-        w.model->addLoop(card);
+        addLoop(*w.model, card);
         if (c.meanwhile)
             w.whileAnswering = [&] { c.meanwhile(*w.model); };
         const std::vector<Loop> before = test::cardsAsStored(*w.model);
@@ -140,7 +150,7 @@ TEST(PromiseKeeping, ConfirmClosesOnlyAtSevenTenthsAndOnlyAnOpenCard) {
             *w.model, card, QStringLiteral("Sent it."), QStringLiteral("Slack"), QStringLiteral("Kept on Slack")));
         EXPECT_EQ(result, c.result) << c.name;
         EXPECT_EQ(w.asked.size(), 1u) << c.name;
-        const Loop* now = w.model->findLoop(card.id);
+        const Loop* now = findLoop(*w.model, card.id);
         if (c.result != KeepingResult::kept) {
             // Nothing more was done to it: a card the user closed keeps
             // their close, and no entry is written.
@@ -152,14 +162,14 @@ TEST(PromiseKeeping, ConfirmClosesOnlyAtSevenTenthsAndOnlyAnOpenCard) {
         EXPECT_EQ(now->status, Loop::Status::done) << c.name;
         EXPECT_EQ(now->resolution, QStringLiteral("Kept on Slack")) << c.name;
         EXPECT_EQ(now->closedByJudgment, true) << c.name;
-        ASSERT_TRUE(w.model->core().toast().has_value()) << c.name;
-        EXPECT_EQ(w.model->core().toast()->text, QStringLiteral("Kept on Slack")) << c.name;
+        ASSERT_TRUE(coreState(*w.model).toast().has_value()) << c.name;
+        EXPECT_EQ(coreState(*w.model).toast()->text, QStringLiteral("Kept on Slack")) << c.name;
         const bool agent = c.source == Loop::Source::claudeCode;
         ASSERT_EQ(w.entries(), agent ? 0 : 1) << c.name;
         if (!agent) {
-            const Activity& entry = w.model->list().activity().back();
+            const Activity& entry = listState(*w.model).activity().back();
             EXPECT_EQ(entry.kind, Activity::Kind::closedOnItsOwn) << c.name;
-            EXPECT_EQ(w.model->core().toast()->logged, TextList{entry.id}) << c.name;
+            EXPECT_EQ(coreState(*w.model).toast()->logged, TextList{entry.id}) << c.name;
         }
         // Undo brings the card back as it was and takes the entry back.
         EXPECT_TRUE(test::undoPutsBack(*w.model, before)) << c.name;
@@ -219,13 +229,13 @@ TEST(PromiseKeeping, SlackMessagesJudgeThePromisesToTheirPartner) {
     for (const Case& c : cases) {
         KeepingWorld w;
         w.probability = 0.2;
-        w.model->sources().slackDMPartners = {{QStringLiteral("D1"), QStringLiteral("USAM")}};
-        w.model->sources().slackNames = {{QStringLiteral("USAM"), QStringLiteral("Sam Ortiz")}};
-        w.model->sources().slackEmails = {{QStringLiteral("USAM"), QStringLiteral("sam@x.example")}};
+        sourcesState(*w.model).slackDMPartners = {{QStringLiteral("D1"), QStringLiteral("USAM")}};
+        sourcesState(*w.model).slackNames = {{QStringLiteral("USAM"), QStringLiteral("Sam Ortiz")}};
+        sourcesState(*w.model).slackEmails = {{QStringLiteral("USAM"), QStringLiteral("sam@x.example")}};
         Loop card = promiseCard(QStringLiteral("promise:1"), QStringLiteral("Sam Ortiz"), QStringLiteral("Sam@X.example"));
         if (c.change)
             c.change(card);
-        w.model->addLoop(card);
+        addLoop(*w.model, card);
         w.slackMessage(c.event);
         ASSERT_EQ(qsizetype(w.asked.size()), c.asked) << c.name;
         if (c.asked) {
@@ -238,17 +248,20 @@ TEST(PromiseKeeping, SlackMessagesJudgeThePromisesToTheirPartner) {
 
 TEST(PromiseKeeping, OneSlackMessageJudgesEveryPromiseToThePersonOnItsOwn) {
     KeepingWorld w;
-    w.model->sources().slackDMPartners = {{QStringLiteral("D1"), QStringLiteral("USAM")}};
-    w.model->sources().slackNames = {{QStringLiteral("USAM"), QStringLiteral("Sam Ortiz")}};
-    w.model->sources().slackEmails = {{QStringLiteral("USAM"), QStringLiteral("sam@x.example")}};
-    w.model->addLoop(promiseCard(QStringLiteral("promise:1"), QStringLiteral("Sam Ortiz"), QStringLiteral("sam@x.example")));
-    w.model->addLoop(promiseCard(QStringLiteral("promise:2"), QStringLiteral("Sam Ortiz"), QStringLiteral("sam@x.example")));
-    w.model->addLoop(promiseCard(QStringLiteral("promise:3"), QStringLiteral("Kim Lee"), QStringLiteral("kim@x.example")));
+    sourcesState(*w.model).slackDMPartners = {{QStringLiteral("D1"), QStringLiteral("USAM")}};
+    sourcesState(*w.model).slackNames = {{QStringLiteral("USAM"), QStringLiteral("Sam Ortiz")}};
+    sourcesState(*w.model).slackEmails = {{QStringLiteral("USAM"), QStringLiteral("sam@x.example")}};
+    addLoop(*w.model, promiseCard(QStringLiteral("promise:1"), QStringLiteral("Sam Ortiz"),
+                                  QStringLiteral("sam@x.example")));
+    addLoop(*w.model, promiseCard(QStringLiteral("promise:2"), QStringLiteral("Sam Ortiz"),
+                                  QStringLiteral("sam@x.example")));
+    addLoop(*w.model, promiseCard(QStringLiteral("promise:3"), QStringLiteral("Kim Lee"),
+                                  QStringLiteral("kim@x.example")));
     // The user closes the second while the first is judged: it is not
     // asked about, nor closed again.
     w.whileAnswering = [&] {
         if (w.asked.size() == 1)
-            w.model->closeLoop(QStringLiteral("promise:2"), QStringLiteral("Done"), false, false);
+            closeLoop(*w.model, QStringLiteral("promise:2"), QStringLiteral("Done"), false, false);
     };
     w.slackMessage(directMessage("Both are done"));
     EXPECT_EQ(w.asked.size(), 2u);
@@ -294,7 +307,7 @@ TEST(PromiseKeeping, MailCandidates) {
     };
     KeepingWorld w;
     const QString second = QStringLiteral("two@firm.example");
-    w.model->sources().setGoogleAccounts({w.account, test::googleAccount(*w.model, second, true)});
+    sourcesState(*w.model).setGoogleAccounts({w.account, test::googleAccount(*w.model, second, true)});
     for (const Case& c : cases) {
         Loop card = promiseCard(QStringLiteral("promise:1"), QStringLiteral("Dana"), QStringLiteral("dana@acme.example"));
         if (c.change)
@@ -307,14 +320,16 @@ TEST(PromiseKeeping, MailCandidates) {
 TEST(PromiseKeeping, SentMailSearchesOnceEveryFiveMinutesWithPlainAddressesOnly) {
     KeepingWorld w;
     w.probability = 0.2; // nothing closes: the cards stay for the next passes
-    w.model->addLoop(promiseCard(QStringLiteral("promise:a"), QStringLiteral("Dana"), QStringLiteral("Dana@Acme.example")));
-    w.model->addLoop(promiseCard(QStringLiteral("promise:b"), QStringLiteral("Dana"), QStringLiteral("dana@acme.example"),
-                                 kMade + 500));
-    w.model->addLoop(promiseCard(QStringLiteral("promise:c"), QStringLiteral("Jane"), QStringLiteral("jane+work@x.com"),
-                                 kMade + 100));
-    w.model->addLoop(promiseCard(QStringLiteral("promise:d"), QStringLiteral("Eve"),
-                                 QStringLiteral("eve@x.com OR in:inbox")));
-    w.model->addLoop(promiseCard(QStringLiteral("promise:e"), QStringLiteral("Max"), QStringLiteral("max@x.com}")));
+    addLoop(*w.model, promiseCard(QStringLiteral("promise:a"), QStringLiteral("Dana"),
+                                  QStringLiteral("Dana@Acme.example")));
+    addLoop(*w.model, promiseCard(QStringLiteral("promise:b"), QStringLiteral("Dana"),
+                                  QStringLiteral("dana@acme.example"), kMade + 500));
+    addLoop(*w.model, promiseCard(QStringLiteral("promise:c"), QStringLiteral("Jane"),
+                                  QStringLiteral("jane+work@x.com"), kMade + 100));
+    addLoop(*w.model, promiseCard(QStringLiteral("promise:d"), QStringLiteral("Eve"),
+                                  QStringLiteral("eve@x.com OR in:inbox")));
+    addLoop(*w.model,
+            promiseCard(QStringLiteral("promise:e"), QStringLiteral("Max"), QStringLiteral("max@x.com}")));
     w.lookBack[QStringLiteral("Dana@Acme.example")] = {QStringLiteral("s1")};
     w.common = {QStringLiteral("s1"), QStringLiteral("s2")};
     w.sent(QStringLiteral("s1"), QStringLiteral("Kim <kim@b.example>, dana@acme.example"), kMade + 1000);
@@ -333,11 +348,11 @@ TEST(PromiseKeeping, SentMailSearchesOnceEveryFiveMinutesWithPlainAddressesOnly)
     EXPECT_EQ(w.asked.size(), 3u);
     for (std::size_t i = 0; i < w.asked.size(); ++i)
         EXPECT_FALSE(w.input(i).contains(QStringLiteral("Eve")) || w.input(i).contains(QStringLiteral("Max")));
-    EXPECT_TRUE(w.model->sync().promiseMailChecked.contains(QStringLiteral("promise:a|s1")));
-    EXPECT_TRUE(w.model->sync().promiseMailChecked.contains(QStringLiteral("promise:c|s2")));
+    EXPECT_TRUE(syncState(*w.model).promiseMailChecked.contains(QStringLiteral("promise:a|s1")));
+    EXPECT_TRUE(syncState(*w.model).promiseMailChecked.contains(QStringLiteral("promise:c|s2")));
 
     w.queries.clear();
-    w.model->core().exactNow = kNow + 299;
+    coreState(*w.model).exactNow = kNow + 299;
     w.checkMail();
     EXPECT_TRUE(w.queries.empty());
     // Another account has a time of its own.
@@ -345,7 +360,7 @@ TEST(PromiseKeeping, SentMailSearchesOnceEveryFiveMinutesWithPlainAddressesOnly)
     EXPECT_EQ(w.queries.size(), 1u);
 
     w.queries.clear();
-    w.model->core().exactNow = kNow + 300;
+    coreState(*w.model).exactNow = kNow + 300;
     w.checkMail();
     // Looked back already: only the common search; nothing is read or asked
     // again.
@@ -358,7 +373,8 @@ TEST(PromiseKeeping, SentMailSearchesOnceEveryFiveMinutesWithPlainAddressesOnly)
 TEST(PromiseKeeping, SentMailPairsByRecipientAndTime) {
     KeepingWorld w;
     w.probability = 0.2;
-    w.model->addLoop(promiseCard(QStringLiteral("promise:a"), QStringLiteral("Dana"), QStringLiteral("dana@acme.example")));
+    addLoop(*w.model, promiseCard(QStringLiteral("promise:a"), QStringLiteral("Dana"),
+                                  QStringLiteral("dana@acme.example")));
     w.common = {QStringLiteral("cc"), QStringLiteral("bcc"), QStringLiteral("early"), QStringLiteral("snippet"),
                 QStringLiteral("read")};
     w.sent(QStringLiteral("cc"), QStringLiteral("kim@b.example"), kMade + 10, QStringLiteral("In Cc."),
@@ -371,21 +387,21 @@ TEST(PromiseKeeping, SentMailPairsByRecipientAndTime) {
     w.mailbox.add(test::FakeMail{"snippet", "t-snippet", kMe, "dana@acme.example", "Deck", "Deck is in the folder.",
                                  qint64(kMade.unixSeconds()) + 20, {"SENT"}, {}, "image/png"});
     w.sent(QStringLiteral("read"), QStringLiteral("dana@acme.example"), kMade + 30, QStringLiteral("Read before."));
-    w.model->sync().promiseMailRead.insert(QStringLiteral("read"));
+    syncState(*w.model).promiseMailRead.insert(QStringLiteral("read"));
     // Looked back already: the common search alone runs.
-    w.model->sync().mailLookedBack.insert(QStringLiteral("promise:a@1799990000"));
+    syncState(*w.model).mailLookedBack.insert(QStringLiteral("promise:a@1799990000"));
 
     w.checkMail();
     ASSERT_EQ(w.asked.size(), 2u);
     EXPECT_TRUE(w.input(0).contains(QStringLiteral("---\nIn Cc.\n---")));
     EXPECT_TRUE(w.input(1).endsWith(QStringLiteral("---\nDeck is in the folder.\n---")));
     EXPECT_EQ(w.mailbox.fetches(QStringLiteral("read")), 0);
-    EXPECT_TRUE(w.model->sync().promiseMailRead.contains(QStringLiteral("early")));
+    EXPECT_TRUE(syncState(*w.model).promiseMailRead.contains(QStringLiteral("early")));
 
     // The same message, found by a card's look-back, is read again.
-    w.model->sync().mailLookedBack = RecentIDs(1000);
+    syncState(*w.model).mailLookedBack = RecentIDs(1000);
     w.lookBack[QStringLiteral("dana@acme.example")] = {QStringLiteral("read")};
-    w.model->core().exactNow = kNow + 300;
+    coreState(*w.model).exactNow = kNow + 300;
     w.checkMail();
     EXPECT_EQ(w.mailbox.fetches(QStringLiteral("read")), 1);
     ASSERT_EQ(w.asked.size(), 3u);
@@ -394,7 +410,8 @@ TEST(PromiseKeeping, SentMailPairsByRecipientAndTime) {
 
 TEST(PromiseKeeping, SentMailKeepsThePromise) {
     KeepingWorld w;
-    w.model->addLoop(promiseCard(QStringLiteral("promise:a"), QStringLiteral("Dana"), QStringLiteral("dana@acme.example")));
+    addLoop(*w.model, promiseCard(QStringLiteral("promise:a"), QStringLiteral("Dana"),
+                                  QStringLiteral("dana@acme.example")));
     w.lookBack[QStringLiteral("dana@acme.example")] = {QStringLiteral("s1")};
     w.sent(QStringLiteral("s1"), QStringLiteral("dana@acme.example"), kMade + 10);
     const std::vector<Loop> before = test::cardsAsStored(*w.model);
@@ -410,28 +427,29 @@ TEST(PromiseKeeping, SentMailKeepsThePromise) {
 TEST(PromiseKeeping, SentMailGivesAPairUpAfterItsThirdMissingAnswer) {
     KeepingWorld w;
     w.withoutTheAnswer = true;
-    w.model->addLoop(promiseCard(QStringLiteral("promise:a"), QStringLiteral("Dana"), QStringLiteral("dana@acme.example")));
+    addLoop(*w.model, promiseCard(QStringLiteral("promise:a"), QStringLiteral("Dana"),
+                                  QStringLiteral("dana@acme.example")));
     w.common = {QStringLiteral("s1")};
     w.sent(QStringLiteral("s1"), QStringLiteral("dana@acme.example"), kMade + 10);
     const QString key = QStringLiteral("promise:a|s1");
     const auto pass = [&](double at) {
-        w.model->core().exactNow = kNow + at;
+        coreState(*w.model).exactNow = kNow + at;
         w.checkMail();
     };
 
     pass(0);
-    EXPECT_EQ(w.model->sync().promiseMailFailures[key], 1);
-    EXPECT_EQ(w.model->sync().promiseChecksRetryAt, kNow + 900);
-    EXPECT_FALSE(w.model->sync().promiseMailRead.contains(QStringLiteral("s1")));
+    EXPECT_EQ(syncState(*w.model).promiseMailFailures[key], 1);
+    EXPECT_EQ(syncState(*w.model).promiseChecksRetryAt, kNow + 900);
+    EXPECT_FALSE(syncState(*w.model).promiseMailRead.contains(QStringLiteral("s1")));
     // The message's look-back waits for the pass that reads it to its end.
-    EXPECT_EQ(w.model->sync().mailLookedBack.count(), 0);
+    EXPECT_EQ(syncState(*w.model).mailLookedBack.count(), 0);
     pass(899);
     EXPECT_EQ(w.asked.size(), 1u);
     pass(900);
-    EXPECT_EQ(w.model->sync().promiseMailFailures[key], 2);
-    EXPECT_FALSE(w.model->sync().promiseMailChecked.contains(key));
+    EXPECT_EQ(syncState(*w.model).promiseMailFailures[key], 2);
+    EXPECT_FALSE(syncState(*w.model).promiseMailChecked.contains(key));
     pass(1800);
-    EXPECT_TRUE(w.model->sync().promiseMailChecked.contains(key));
+    EXPECT_TRUE(syncState(*w.model).promiseMailChecked.contains(key));
     pass(2700);
     EXPECT_EQ(w.asked.size(), 3u);
 
@@ -439,48 +457,50 @@ TEST(PromiseKeeping, SentMailGivesAPairUpAfterItsThirdMissingAnswer) {
     // counts; an answer after it clears the count.
     KeepingWorld out;
     out.status = 400;
-    out.model->addLoop(promiseCard(QStringLiteral("promise:a"), QStringLiteral("Dana"), QStringLiteral("dana@acme.example")));
+    addLoop(*out.model, promiseCard(QStringLiteral("promise:a"), QStringLiteral("Dana"),
+                                    QStringLiteral("dana@acme.example")));
     out.common = {QStringLiteral("s1")};
     out.sent(QStringLiteral("s1"), QStringLiteral("dana@acme.example"), kMade + 10);
-    out.model->sync().promiseMailFailures[key] = 1;
+    syncState(*out.model).promiseMailFailures[key] = 1;
     for (double at : {0.0, 900.0, 1800.0, 2700.0}) {
-        out.model->sync().modelPausedUntil.reset();
-        out.model->sync().promiseChecksRetryAt.reset();
-        out.model->core().exactNow = kNow + at;
+        syncState(*out.model).modelPausedUntil.reset();
+        syncState(*out.model).promiseChecksRetryAt.reset();
+        coreState(*out.model).exactNow = kNow + at;
         out.checkMail();
-        EXPECT_EQ(out.model->sync().promiseChecksRetryAt, kNow + at + 900);
+        EXPECT_EQ(syncState(*out.model).promiseChecksRetryAt, kNow + at + 900);
     }
     EXPECT_EQ(out.asked.size(), 4u);
-    EXPECT_EQ(out.model->sync().promiseMailFailures[key], 1);
-    EXPECT_FALSE(out.model->sync().promiseMailChecked.contains(key));
+    EXPECT_EQ(syncState(*out.model).promiseMailFailures[key], 1);
+    EXPECT_FALSE(syncState(*out.model).promiseMailChecked.contains(key));
     out.status = 200;
     out.probability = 0.2;
-    out.model->sync().modelPausedUntil.reset();
-    out.model->sync().promiseChecksRetryAt.reset();
-    out.model->core().exactNow = kNow + 3600;
+    syncState(*out.model).modelPausedUntil.reset();
+    syncState(*out.model).promiseChecksRetryAt.reset();
+    coreState(*out.model).exactNow = kNow + 3600;
     out.checkMail();
-    EXPECT_TRUE(out.model->sync().promiseMailChecked.contains(key));
-    EXPECT_FALSE(out.model->sync().promiseMailFailures.contains(key));
+    EXPECT_TRUE(syncState(*out.model).promiseMailChecked.contains(key));
+    EXPECT_FALSE(syncState(*out.model).promiseMailFailures.contains(key));
 }
 
 TEST(PromiseKeeping, SentMailLooksBackAgainAfterAFailedRead) {
     KeepingWorld w;
     w.probability = 0.2;
-    w.model->addLoop(promiseCard(QStringLiteral("promise:a"), QStringLiteral("Dana"), QStringLiteral("dana@acme.example")));
+    addLoop(*w.model, promiseCard(QStringLiteral("promise:a"), QStringLiteral("Dana"),
+                                  QStringLiteral("dana@acme.example")));
     w.lookBack[QStringLiteral("dana@acme.example")] = {QStringLiteral("s1")};
     w.sent(QStringLiteral("s1"), QStringLiteral("dana@acme.example"), kMade + 10);
     w.mailbox.failing.insert(QStringLiteral("s1"));
     w.checkMail();
     EXPECT_TRUE(w.asked.empty());
-    EXPECT_EQ(w.model->sync().mailLookedBack.count(), 0);
+    EXPECT_EQ(syncState(*w.model).mailLookedBack.count(), 0);
 
     w.mailbox.failing.clear();
     w.queries.clear();
-    w.model->core().exactNow = kNow + 300;
+    coreState(*w.model).exactNow = kNow + 300;
     w.checkMail();
     EXPECT_EQ(w.queries.front(), QStringLiteral("in:sent to:dana@acme.example after:1799990000 #5"));
     EXPECT_EQ(w.asked.size(), 1u);
-    EXPECT_TRUE(w.model->sync().mailLookedBack.contains(QStringLiteral("promise:a@1799990000")));
+    EXPECT_TRUE(syncState(*w.model).mailLookedBack.contains(QStringLiteral("promise:a@1799990000")));
 }
 
 TEST(PromiseKeeping, SentMailIsNotCheckedWithoutItsGates) {
@@ -489,20 +509,25 @@ TEST(PromiseKeeping, SentMailIsNotCheckedWithoutItsGates) {
         std::function<void(KeepingWorld&)> change;
     } const cases[] = {
         {"no consent", [](KeepingWorld& w) { w.agree(false); }},
-        {"demo mode", [](KeepingWorld& w) { w.model->core().mutatePrefs([](Preferences& p) { p.demoMode = true; }); }},
-        {"AI paused", [](KeepingWorld& w) { w.model->sync().modelPausedUntil = kNow + 60; }},
-        {"held after a failure", [](KeepingWorld& w) { w.model->sync().promiseChecksRetryAt = kNow + 1; }},
-        {"no candidate", [](KeepingWorld& w) {
-             w.model->changeLoop(QStringLiteral("promise:a"), [](Loop& l) { l.status = Loop::Status::done; });
+        {"demo mode",
+         [](KeepingWorld& w) { coreState(*w.model).mutatePrefs([](Preferences& p) { p.demoMode = true; }); }},
+        {"AI paused", [](KeepingWorld& w) { syncState(*w.model).modelPausedUntil = kNow + 60; }},
+        {"held after a failure",
+         [](KeepingWorld& w) { syncState(*w.model).promiseChecksRetryAt = kNow + 1; }},
+        {"no candidate",
+         [](KeepingWorld& w) {
+             changeLoop(*w.model, QStringLiteral("promise:a"),
+                        [](Loop& l) { l.status = Loop::Status::done; });
          }},
     };
     for (const Case& c : cases) {
         KeepingWorld w;
-        w.model->addLoop(promiseCard(QStringLiteral("promise:a"), QStringLiteral("Dana"), QStringLiteral("dana@acme.example")));
+        addLoop(*w.model, promiseCard(QStringLiteral("promise:a"), QStringLiteral("Dana"),
+                                      QStringLiteral("dana@acme.example")));
         c.change(w);
         w.checkMail();
         EXPECT_TRUE(w.queries.empty()) << c.name;
-        EXPECT_FALSE(w.model->sync().promiseMailLookedAt.contains(kMe)) << c.name;
+        EXPECT_FALSE(syncState(*w.model).promiseMailLookedAt.contains(kMe)) << c.name;
     }
 }
 

@@ -4,15 +4,24 @@
 
 #include "triage/PromisesToYou.h"
 
-#include "triage/InboxReadEnd.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
+#include "model/EmailAddress.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
+#include "model/PromiseRef.h"
 #include "model/SyncState.h"
+#include "model/records/EmailMessage.h"
 #include "tests/support/Async.h"
 #include "tests/support/DecisionsMailWorld.h"
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/ScopedTimeZone.h"
 #include "tests/support/Text.h"
+#include "triage/InboxReadEnd.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -20,6 +29,7 @@
 #include <QTimeZone>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace brx::promises_to_you_test {
 namespace {
@@ -59,7 +69,7 @@ struct Owed : test::DecisionsMailWorld {
                    const std::optional<QString>& email = QStringLiteral("ana@acme.example")) {
         test::finish(triage::owedLoopFromSlack(*model, event, QStringLiteral("Ana"), email));
     }
-    std::size_t cards() const { return model->core().loops().size(); }
+    std::size_t cards() const { return coreState(*model).loops().size(); }
 };
 
 EmailMessage mail(const QString& id, const QString& body, Timestamp at,
@@ -184,7 +194,7 @@ TEST(PromisesToYou, WhatAMailRaisesNothingFor) {
     } cases[] = {
         {"the user's own address as stored",
          [](Owed& w, EmailMessage& m) {
-             w.model->connectedAddresses = {QStringLiteral("Mo@Home.example")};
+             connectedAddresses(*w.model) = {QStringLiteral("Mo@Home.example")};
              m.from.email = QStringLiteral("mo@HOME.example");
          },
          0},
@@ -193,19 +203,22 @@ TEST(PromisesToYou, WhatAMailRaisesNothingFor) {
         {"no sender", [](Owed&, EmailMessage& m) { m.from = EmailAddress{}; }, 0},
         {"a card for its Message-ID",
          [](Owed& w, EmailMessage&) {
-             w.model->addLoop(test::loop(QStringLiteral("owed:email:<m1@acme.example>")));
+             addLoop(*w.model, test::loop(QStringLiteral("owed:email:<m1@acme.example>")));
          },
          0},
         {"a card for its Gmail id",
-         [](Owed& w, EmailMessage&) { w.model->addLoop(test::loop(QStringLiteral("owed:email:m1"))); }, 0},
+         [](Owed& w, EmailMessage&) { addLoop(*w.model, test::loop(QStringLiteral("owed:email:m1"))); }, 0},
         {"demo mode",
          [](Owed& w, EmailMessage&) {
-             w.model->core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
+             coreState(*w.model).mutatePrefs([](Preferences& p) { p.demoMode = true; });
          },
          0},
         {"no consent to share data", [](Owed& w, EmailMessage&) { w.agree(false); }, 0},
         {"AI sorting paused",
-         [](Owed& w, EmailMessage&) { w.model->sync().modelPausedUntil = w.model->core().exactNow + 60; }, 0},
+         [](Owed& w, EmailMessage&) {
+             syncState(*w.model).modelPausedUntil = coreState(*w.model).exactNow + 60;
+         },
+         0},
         {"no commitment in it", [](Owed&, EmailMessage& m) { m.body = QStringLiteral("Thanks, talk soon."); },
          0},
         {"the model fails on the first: the second is not asked",
@@ -216,7 +229,7 @@ TEST(PromisesToYou, WhatAMailRaisesNothingFor) {
          [](Owed& w, EmailMessage&) { w.probability = [](std::size_t) { return 0.69; }; }, 2},
         {"a card of that id made while the model answered",
          [](Owed& w, EmailMessage&) {
-             w.whileAnswering = [&w] { w.model->addLoop(test::loop(QStringLiteral("owed:email:m1"))); };
+             w.whileAnswering = [&w] { addLoop(*w.model, test::loop(QStringLiteral("owed:email:m1"))); };
          },
          1},
     };
@@ -257,7 +270,7 @@ TEST(PromisesToYou, APromiseRepeatedInTheThreadMovesItsCard) {
                         newYork(5, 6, 10)));
         ASSERT_EQ(w.cards(), 1u) << c.what;
         const QString first = QStringLiteral("owed:email:<m1@acme.example>");
-        w.model->changeLoop(first, [&](Loop& l) { l.setAsideForThem = kNow; });
+        changeLoop(*w.model, first, [&](Loop& l) { l.setAsideForThem = kNow; });
         const Loop before = w.card(first);
 
         EmailMessage later = mail(QStringLiteral("m2"), QString::fromUtf8(c.body), newYork(5, 6, 11),
@@ -315,9 +328,9 @@ TEST(PromisesToYou, SlackDirectMessages) {
     const Loop& odd = w.card(QStringLiteral("owed:slack:D1:soon"));
     EXPECT_EQ(odd.receivedAt, Timestamp::fromUnixSeconds(0));
     EXPECT_EQ(odd.counterpartEmail, std::nullopt);
-    w.whileAnswering = [&w] { w.model->addLoop(test::loop(QStringLiteral("owed:slack:D1:9.1"))); };
+    w.whileAnswering = [&w] { addLoop(*w.model, test::loop(QStringLiteral("owed:slack:D1:9.1"))); };
     w.fromSlack(direct(QStringLiteral("9.1"), QStringLiteral("I'll send you the notes.")));
-    EXPECT_EQ(std::count_if(w.model->core().loops().begin(), w.model->core().loops().end(),
+    EXPECT_EQ(std::count_if(coreState(*w.model).loops().begin(), coreState(*w.model).loops().end(),
                             [](const Loop& l) { return l.id == u"owed:slack:D1:9.1"; }),
               1);
 }
@@ -330,7 +343,7 @@ TEST(PromisesToYou, TheInboxReadAsksForMailFromPeople) {
     read.fromPeople = {
         mail(QStringLiteral("m1"), QStringLiteral("I'll send you the deck by Friday."), newYork(5, 6, 10))};
     test::finish(google::finishInboxRead(*w.model, read));
-    EXPECT_TRUE(w.model->findLoop(QStringLiteral("owed:email:<m1@acme.example>")));
+    EXPECT_TRUE(findLoop(*w.model, QStringLiteral("owed:email:<m1@acme.example>")));
 }
 
 } // namespace

@@ -6,13 +6,28 @@
 
 #include "model/DayTimeline.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/Keychain.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "model/Activity.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/PromiseRef.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
+#include "model/records/Interaction.h"
+#include "model/records/Meeting.h"
+#include "model/records/Person.h"
+#include "model/records/PromiseLens.h"
 #include "service/BrenvixServer.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -21,7 +36,10 @@
 #include "tests/support/ScopedTimeZone.h"
 #include "tests/support/StoredRenewal.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::quiet_day {
 namespace {
@@ -43,21 +61,22 @@ Meeting meeting(const char* id, Timestamp start, Timestamp end, const TextList& 
 struct Day {
     test::ScopedLocale english;
     test::ScopedTimeZone zone{"America/New_York"};
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     Day() {
-        model.core().savingStopped = true;
-        model.core().mutatePrefs([](Preferences& p) {
+        coreState(model).savingStopped = true;
+        coreState(model).mutatePrefs([](Preferences& p) {
             p.demoMode = false;
             p.morningHour = 8;
             p.morningMinute = 45;
             p.shutdownHour = 16;
             p.shutdownMinute = 30;
         });
-        model.sources().setGoogleAccounts({test::googleAccount(QStringLiteral("me@firm.example"))});
-        model.day().setCalendarRead(true);
+        sourcesState(model).setGoogleAccounts({test::googleAccount(QStringLiteral("me@firm.example"))});
+        dayState(model).setCalendarRead(true);
     }
     std::optional<QString> lineAt(QTime t, const std::vector<Meeting>& meetings = {}) {
-        model.core().setMeetings(meetings);
+        coreState(model).setMeetings(meetings);
         test::setNow(model, local(kWednesday, t.hour(), t.minute(), t.second()));
         return triage::quietDayLine(model);
     }
@@ -100,16 +119,16 @@ TEST(QuietDay, TheLineOnTheClock) {
 
 TEST(QuietDay, WithoutKnowingTheCalendarOnlyAMeetingCountIsAdded) {
     Day d;
-    d.model.sources().setGoogleAccounts({});
+    sourcesState(d.model).setGoogleAccounts({});
     EXPECT_FALSE(triage::knowsTheCalendar(d.model));
     EXPECT_EQ(d.lineAt(QTime(16, 0)), q("30 min left"));
     EXPECT_EQ(d.lineAt(QTime(16, 0), {meeting("d", d.at(15, 50), d.at(16, 10))}), q("30 min left · 1 meeting"));
     // A Google account whose calendar was not read yet knows no more.
-    d.model.sources().setGoogleAccounts({test::googleAccount(QStringLiteral("me@firm.example"))});
-    d.model.day().setCalendarRead(false);
+    sourcesState(d.model).setGoogleAccounts({test::googleAccount(QStringLiteral("me@firm.example"))});
+    dayState(d.model).setCalendarRead(false);
     EXPECT_EQ(d.lineAt(QTime(16, 0)), q("30 min left"));
     // The sample day always knows its calendar.
-    d.model.core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
+    coreState(d.model).mutatePrefs([](Preferences& p) { p.demoMode = true; });
     EXPECT_TRUE(triage::knowsTheCalendar(d.model));
 }
 
@@ -157,8 +176,8 @@ TEST(QuietDay, NextMeetingAndMeetingsAheadWithAPerson) {
     Meeting copy = meeting("copy-in-week", d.at(14, 0), d.at(14, 30), ann);
     first.uid = copy.uid = QStringLiteral("event-1");
     Meeting week = meeting("week", local(kWednesday.addDays(1), 10, 0), local(kWednesday.addDays(1), 11, 0), ann);
-    d.model.core().setMeetings({past, first, sameStart});
-    d.model.day().setWeekMeetings({week, copy});
+    coreState(d.model).setMeetings({past, first, sameStart});
+    dayState(d.model).setWeekMeetings({week, copy});
 
     // Equal starts: the first in list order.
     ASSERT_TRUE(triage::nextMeetingAhead(d.model));
@@ -218,18 +237,20 @@ TEST(QuietWaits, AskedAfterTwoWeeksAndLetGoAWeekLater) {
          [&](Loop& l) { l.broughtBackAt = now - 3600; }},
     };
 
-    AppModel model(test::modelEnv());
-    model.core().savingStopped = true;
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
+    coreState(model).savingStopped = true;
     test::setNow(model, now);
-    model.core().mutatePrefs([](Preferences& p) {
+    coreState(model).mutatePrefs([](Preferences& p) {
         p.dataSharingAgreedAt = Timestamp{1};
         p.dataSharingVersion = 9;
     });
     // The list is shared, and another computer holds the lease of `kOther`.
-    model.sources().setSecrets({{QString(Keychain::brenvixSession), QStringLiteral("s")},
-                                {QString(Keychain::brenvixRenewal), test::storedRenewalText()}});
-    model.sync().setSourceLeases(
-        {{QStringLiteral("google:") + kOther, BrenvixServer::SourceLease{false, QStringLiteral("Mac"), now + 30 * kDay, false}}});
+    sourcesState(model).setSecrets({{QString(Keychain::brenvixSession), QStringLiteral("s")},
+                                    {QString(Keychain::brenvixRenewal), test::storedRenewalText()}});
+    syncState(model).setSourceLeases(
+        {{QStringLiteral("google:") + kOther,
+          BrenvixServer::SourceLease{false, QStringLiteral("Mac"), now + 30 * kDay, false}}});
     for (std::size_t i = 0; i < waits.size(); ++i) {
         Loop card = test::loop(QStringLiteral("followup:w%1").arg(i), Loop::Kind::followUp);
         card.counterpart = QStringLiteral("Person %1").arg(i);
@@ -242,7 +263,7 @@ TEST(QuietWaits, AskedAfterTwoWeeksAndLetGoAWeekLater) {
         card.gmail->account = kMe;
         if (waits[i].also)
             waits[i].also(card);
-        model.addLoop(card);
+        addLoop(model, card);
         EXPECT_EQ(triage::isQuietWait(model, card), waits[i].quiet) << waits[i].name;
     }
 
@@ -250,7 +271,7 @@ TEST(QuietWaits, AskedAfterTwoWeeksAndLetGoAWeekLater) {
     std::size_t closed = 0;
     for (std::size_t i = 0; i < waits.size(); ++i) {
         const Wait& w = waits[i];
-        const Loop* card = model.findLoop(QStringLiteral("followup:w%1").arg(i));
+        const Loop* card = findLoop(model, QStringLiteral("followup:w%1").arg(i));
         ASSERT_NE(card, nullptr);
         EXPECT_EQ(card->askedStillWaitingAt.has_value(), w.asked) << w.name;
         if (w.asked && !w.askedAgo) {
@@ -264,23 +285,23 @@ TEST(QuietWaits, AskedAfterTwoWeeksAndLetGoAWeekLater) {
         }
     }
     // Each close is in the history and gave up on its person; no toast.
-    ASSERT_EQ(model.list().activity().size(), closed);
-    for (const Activity& a : model.list().activity()) {
+    ASSERT_EQ(listState(model).activity().size(), closed);
+    for (const Activity& a : listState(model).activity()) {
         EXPECT_EQ(a.kind, Activity::Kind::closedOnItsOwn);
         EXPECT_EQ(a.text, QStringLiteral("Let go after three quiet weeks"));
     }
-    const std::vector<Interaction>& given = model.list().interactions();
+    const std::vector<Interaction>& given = listState(model).interactions();
     EXPECT_EQ(std::count_if(given.begin(), given.end(),
                             [](const Interaction& i) { return i.outcome == Interaction::Outcome::gaveUp; }),
               qsizetype(closed));
-    EXPECT_FALSE(model.core().toast());
+    EXPECT_FALSE(coreState(model).toast());
 
     // The asking pass closed nothing; a week later, the cards asked now go.
     test::setNow(model, now + 7 * kDay);
     triage::letGoQuietWaits(model);
-    EXPECT_EQ(model.findLoop(QStringLiteral("followup:w1"))->status, Loop::Status::done);
-    EXPECT_EQ(model.findLoop(QStringLiteral("followup:w2"))->status, Loop::Status::done);
-    EXPECT_EQ(model.findLoop(QStringLiteral("followup:w9"))->status, Loop::Status::open);
+    EXPECT_EQ(findLoop(model, QStringLiteral("followup:w1"))->status, Loop::Status::done);
+    EXPECT_EQ(findLoop(model, QStringLiteral("followup:w2"))->status, Loop::Status::done);
+    EXPECT_EQ(findLoop(model, QStringLiteral("followup:w9"))->status, Loop::Status::open);
 }
 
 } // namespace

@@ -1,13 +1,22 @@
 #include "triage/RaiseInMeeting.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
+#include "model/OwnedModel.h"
+#include "model/records/Meeting.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Text.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace brx {
 namespace {
@@ -16,9 +25,9 @@ using test::q;
 
 class RaiseInMeetingTest : public ::testing::Test {
   protected:
-    RaiseInMeetingTest() : model(world.env()) {
+    RaiseInMeetingTest() : modelOwned(world.env()) {
         test::setNow(model, world.clock.now());
-        model.connectedAddresses = {q("me@acme.com")};
+        connectedAddresses(model) = {q("me@acme.com")};
     }
     Loop card(Loop::Kind kind = Loop::Kind::reply, Loop::Source source = Loop::Source::gmail) {
         Loop l = test::loop(q("c:1"), kind, source);
@@ -31,7 +40,8 @@ class RaiseInMeetingTest : public ::testing::Test {
         return m ? std::optional<QString>(m->id) : std::nullopt;
     }
     test::ModelWorld world;
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
 };
 
 TEST_F(RaiseInMeetingTest, TheNextSmallMeetingWithThePersonWithinAWeek) {
@@ -57,8 +67,8 @@ TEST_F(RaiseInMeetingTest, TheNextSmallMeetingWithThePersonWithinAWeek) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        model.core().setMeetings({test::halfHourMeeting(q(c.what), now + c.startsIn, c.attendees)});
-        model.day().setWeekMeetings({});
+        coreState(model).setMeetings({test::halfHourMeeting(q(c.what), now + c.startsIn, c.attendees)});
+        dayState(model).setWeekMeetings({});
         EXPECT_EQ(raised(card()), c.raised ? std::optional<QString>(q(c.what)) : std::nullopt);
     }
 
@@ -68,10 +78,10 @@ TEST_F(RaiseInMeetingTest, TheNextSmallMeetingWithThePersonWithinAWeek) {
     Meeting sooner = test::halfHourMeeting(q("sooner"), now + 3600, withAna);
     Meeting stale = sooner;
     stale.start = now + 60;
-    model.core().setMeetings({later, stale});
-    model.day().setWeekMeetings({sooner});
+    coreState(model).setMeetings({later, stale});
+    dayState(model).setWeekMeetings({sooner});
     EXPECT_EQ(raised(card()), q("later"));
-    model.core().setMeetings({later});
+    coreState(model).setMeetings({later});
     EXPECT_EQ(raised(card()), q("sooner"));
 
     // Only replies, follow-ups and promises with an address, not from agents.
@@ -82,17 +92,17 @@ TEST_F(RaiseInMeetingTest, TheNextSmallMeetingWithThePersonWithinAWeek) {
     Loop noAddress = card();
     noAddress.counterpartEmail.reset();
     EXPECT_FALSE(raised(noAddress));
-    model.core().setMeetings({test::halfHourMeeting(q("nameless"), now + 3600, {"", "me@acme.com"})});
+    coreState(model).setMeetings({test::halfHourMeeting(q("nameless"), now + 3600, {"", "me@acme.com"})});
     noAddress.counterpartEmail = QString();
     EXPECT_FALSE(raised(noAddress));
 
     // The user's own addresses leave the count in any letter case; with no
     // meeting ahead there is none.
-    model.core().setMeetings(
+    coreState(model).setMeetings(
         {test::halfHourMeeting(q("own"), now + 3600, {"ME@Acme.com", "ana@acme.com", "b@x.com", "c@x.com"})});
     EXPECT_EQ(raised(card()), q("own"));
-    model.core().setMeetings({});
-    model.day().setWeekMeetings({});
+    coreState(model).setMeetings({});
+    dayState(model).setWeekMeetings({});
     EXPECT_FALSE(raised(card()));
 }
 

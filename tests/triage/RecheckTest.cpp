@@ -4,22 +4,33 @@
 // names none) lacks it, and within half an hour of a full recheck only the
 // threads Gmail's history names are read.
 
-#include "shell/GoogleSync.h"
+#include "triage/Recheck.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
 #include "google/MailReads.h"
 #include "google/PassThreads.h"
-#include "triage/Recheck.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
 #include "model/Problems.h"
 #include "model/SyncState.h"
+#include "model/records/ArchivedAsk.h"
+#include "shell/GoogleSync.h"
 #include "tests/support/Async.h"
 #include "tests/support/MailboxModel.h"
-#include "model/records/ArchivedAsk.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <functional>
-#include <memory>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -89,7 +100,7 @@ Loop replyCard(const QString& thread) {
 void recheck(MailboxModel& w) { test::finish(google::recheckOpenMailCards(*w.model, w.gmail(), w.owner)); }
 
 std::optional<QString> resolutionOf(const MailboxModel& w, const QString& id) {
-    const Loop* card = w.model->findLoop(id);
+    const Loop* card = findLoop(*w.model, id);
     return card && card->status == Loop::Status::done ? card->resolution : std::nullopt;
 }
 
@@ -116,7 +127,7 @@ TEST(Recheck, ReplyCardsFollowWhatTheUserDidInGmail) {
     };
     const auto archive = [](std::optional<bool> closes) {
         return [closes](MailboxModel& w) {
-            w.model->core().mutatePrefs([&](Preferences& p) { p.archiveClosesCards = closes; });
+            coreState(*w.model).mutatePrefs([&](Preferences& p) { p.archiveClosesCards = closes; });
         };
     };
     const std::vector<ReplyCase> cases{
@@ -134,39 +145,43 @@ TEST(Recheck, ReplyCardsFollowWhatTheUserDidInGmail) {
         {"a reply the app sent itself", inbox,
          [](MailboxModel& w) {
              w.mailbox.add(myReply(QStringLiteral("t")));
-             w.model->sync().sentByBrenvix.insert(QStringLiteral("r-t"));
+             syncState(*w.model).sentByBrenvix.insert(QStringLiteral("r-t"));
          },
          std::nullopt},
-        {"moved to spam though answered", {QStringLiteral("SPAM")}, reply(QStringLiteral("ana@acme.example")),
+        {"moved to spam though answered",
+         {QStringLiteral("SPAM")},
+         reply(QStringLiteral("ana@acme.example")),
          QStringLiteral("Deleted in Gmail")},
         {"in the trash", {QStringLiteral("TRASH")}, [](MailboxModel&) {}, QStringLiteral("Deleted in Gmail")},
         {"archived, archiving closes cards", archived, archive(true), QStringLiteral("Archived in Gmail")},
         {"archived, archiving never closes cards", archived, archive(false), std::nullopt},
         {"archived, not chosen yet: the user is asked", archived, archive(std::nullopt), std::nullopt,
          [](const MailboxModel& w) {
-             ASSERT_EQ(w.model->sources().archivedAsking().size(), 1u);
-             EXPECT_EQ(w.model->sources().archivedAsking().front(),
+             ASSERT_EQ(sourcesState(*w.model).archivedAsking().size(), 1u);
+             EXPECT_EQ(sourcesState(*w.model).archivedAsking().front(),
                        (ArchivedAsk{QStringLiteral("gmail:t"), QStringLiteral("q-t")}));
          }},
         {"snoozed in Gmail", {QStringLiteral("SNOOZED")}, archive(true), std::nullopt},
         {"archived while the snoozed mail cannot be read", archived,
          [](MailboxModel& w) {
-             w.model->core().mutatePrefs([&](Preferences& p) { p.archiveClosesCards = true; });
+             coreState(*w.model).mutatePrefs([&](Preferences& p) { p.archiveClosesCards = true; });
              w.server.on("GET", QStringLiteral("/gmail/v1/users/me/messages"),
                          FakeHttpServer::Reply::json(500, R"({"error":{"code":500}})"));
          },
          std::nullopt},
         {"back in the inbox: the archive question goes", inbox,
          [](MailboxModel& w) {
-             w.model->sources().setArchivedAsking({ArchivedAsk{QStringLiteral("gmail:t"), QStringLiteral("q-t")}});
+             sourcesState(*w.model).setArchivedAsking(
+                 {ArchivedAsk{QStringLiteral("gmail:t"), QStringLiteral("q-t")}});
          },
-         std::nullopt, [](const MailboxModel& w) { EXPECT_TRUE(w.model->sources().archivedAsking().empty()); }},
+         std::nullopt,
+         [](const MailboxModel& w) { EXPECT_TRUE(sourcesState(*w.model).archivedAsking().empty()); }},
     };
     for (const ReplyCase& c : cases) {
         SCOPED_TRACE(c.name);
         MailboxModel w;
         w.mailbox.add(anasQuestion(QStringLiteral("t"), c.cardLabels));
-        w.model->addLoop(replyCard(QStringLiteral("t")));
+        addLoop(*w.model, replyCard(QStringLiteral("t")));
         c.setup(w);
 
         recheck(w);
@@ -184,7 +199,7 @@ TEST(Recheck, AThreadThePassReadIsRecheckedOnThatRead) {
     for (const char* thread : {"t", "u"}) {
         w.mailbox.add(anasQuestion(QString::fromLatin1(thread)));
         w.mailbox.add(myReply(QString::fromLatin1(thread)));
-        w.model->addLoop(replyCard(QString::fromLatin1(thread)));
+        addLoop(*w.model, replyCard(QString::fromLatin1(thread)));
     }
     auto threads = std::make_shared<google::PassThreads>();
     const auto read = test::finish(w.gmail().thread(QStringLiteral("t")));
@@ -214,14 +229,14 @@ TEST(Recheck, AnInterruptedSendFoundInTheThreadClosesTheCardOnlyWithinTwoMinutes
         card.sendStartedAt = replied - gap;
         // Brought back after the reply: evidence of the reply alone does not
         // close it.
-        card.broughtBackAt = w.model->core().exactNow;
-        w.model->addLoop(card);
+        card.broughtBackAt = coreState(*w.model).exactNow;
+        addLoop(*w.model, card);
 
         recheck(w);
 
         EXPECT_EQ(resolutionOf(w, card.id),
                   closed ? std::optional<QString>(QStringLiteral("Replied in Gmail")) : std::nullopt);
-        EXPECT_EQ(w.model->sync().sentByBrenvix.contains(QStringLiteral("r-t")), closed);
+        EXPECT_EQ(syncState(*w.model).sentByBrenvix.contains(QStringLiteral("r-t")), closed);
     }
 }
 
@@ -249,13 +264,12 @@ TEST(Recheck, WithinHalfAnHourOnlyChangedAndQueuedThreadsAreRead) {
         for (const QString& t : {QStringLiteral("a"), QStringLiteral("b")}) {
             w.mailbox.add(anasQuestion(t));
             w.mailbox.add(myReply(t));
-            w.model->addLoop(replyCard(t));
+            addLoop(*w.model, replyCard(t));
         }
-        const Timestamp fullAt = w.model->core().exactNow - c.sinceFull;
-        w.model->sources().fullReplyCheckAt[w.owner] = fullAt;
-        w.model->sources().gmailHistory[w.owner] = QStringLiteral("50");
-        if (!c.queued.empty())
-            w.model->sources().recheckThreads[w.owner] = c.queued;
+        const Timestamp fullAt = coreState(*w.model).exactNow - c.sinceFull;
+        sourcesState(*w.model).fullReplyCheckAt[w.owner] = fullAt;
+        sourcesState(*w.model).gmailHistory[w.owner] = QStringLiteral("50");
+        if (!c.queued.empty()) sourcesState(*w.model).recheckThreads[w.owner] = c.queued;
         const bool known = c.historyKnown;
         w.server.on("GET", QStringLiteral("/gmail/v1/users/me/history"), [known](const FakeHttpServer::Request& r) {
             if (!known || r.query.queryItemValue(QStringLiteral("startHistoryId")) != QStringLiteral("50"))
@@ -267,14 +281,14 @@ TEST(Recheck, WithinHalfAnHourOnlyChangedAndQueuedThreadsAreRead) {
         recheck(w);
 
         TextSet closed;
-        for (const Loop& l : w.model->core().loops())
+        for (const Loop& l : coreState(*w.model).loops())
             if (l.status == Loop::Status::done)
                 closed.insert(l.id);
         EXPECT_EQ(closed, c.closed);
-        EXPECT_EQ(w.model->sources().gmailHistory.at(w.owner), c.position);
-        EXPECT_EQ(w.model->sources().fullReplyCheckAt.at(w.owner),
-                  c.fullRecheck ? w.model->core().exactNow : fullAt);
-        EXPECT_TRUE(w.model->sources().recheckThreads[w.owner].empty());
+        EXPECT_EQ(sourcesState(*w.model).gmailHistory.at(w.owner), c.position);
+        EXPECT_EQ(sourcesState(*w.model).fullReplyCheckAt.at(w.owner),
+                  c.fullRecheck ? coreState(*w.model).exactNow : fullAt);
+        EXPECT_TRUE(sourcesState(*w.model).recheckThreads[w.owner].empty());
     }
 }
 
@@ -305,9 +319,8 @@ TEST(Recheck, AVanishedThreadClosesACardOnlyWhenNoMailboxOfItsOwnHasIt) {
             w.connect(QStringLiteral("two@firm.example"));
         Loop card = mailCard(QStringLiteral("t"), Loop::Kind::reply, QStringLiteral("q-t"),
                              c.namesAccount ? std::optional<QString>(w.owner) : std::nullopt);
-        if (c.broughtBack)
-            card.broughtBackAt = w.model->core().exactNow;
-        w.model->addLoop(card);
+        if (c.broughtBack) card.broughtBackAt = coreState(*w.model).exactNow;
+        addLoop(*w.model, card);
         const std::vector<FakeMail> thread{anasQuestion(QStringLiteral("t"))};
         const int own = c.ownStatus;
         const int other = c.otherStatus;
@@ -323,8 +336,8 @@ TEST(Recheck, AVanishedThreadClosesACardOnlyWhenNoMailboxOfItsOwnHasIt) {
         EXPECT_EQ(resolutionOf(w, card.id),
                   c.closed ? std::optional<QString>(QStringLiteral("No longer in Gmail")) : std::nullopt);
         const bool failed = c.ownStatus == 500;
-        EXPECT_EQ(w.model->sources().recheckThreads[w.owner].contains(QStringLiteral("t")), failed);
-        EXPECT_EQ(w.model->currentProblem().has_value(), failed);
+        EXPECT_EQ(sourcesState(*w.model).recheckThreads[w.owner].contains(QStringLiteral("t")), failed);
+        EXPECT_EQ(currentProblem(*w.model).has_value(), failed);
     }
 }
 
@@ -368,12 +381,12 @@ TEST(Recheck, AFollowUpCardNotesBouncesAndAutomaticRepliesOfItsAddressees) {
         w.mailbox.add(asked);
         for (const FakeMail& m : c.later)
             w.mailbox.add(m);
-        w.model->addLoop(
-            mailCard(QStringLiteral("t"), Loop::Kind::followUp, QStringLiteral("s-t"), w.owner, c.replyTo));
+        addLoop(*w.model, mailCard(QStringLiteral("t"), Loop::Kind::followUp, QStringLiteral("s-t"), w.owner,
+                                   c.replyTo));
 
         recheck(w);
 
-        const Loop* card = w.model->findLoop(QStringLiteral("followup:t"));
+        const Loop* card = findLoop(*w.model, QStringLiteral("followup:t"));
         ASSERT_TRUE(card);
         EXPECT_EQ(card->status, Loop::Status::open);
         EXPECT_EQ(card->bouncedFrom, c.bouncedFrom);
@@ -385,11 +398,11 @@ TEST(Recheck, RemovingTheAccountStopsTheRunBeforeTheNextCard) {
     MailboxModel w;
     for (const QString& t : {QStringLiteral("a"), QStringLiteral("b")}) {
         w.mailbox.add(anasQuestion(t));
-        w.model->addLoop(replyCard(t));
+        addLoop(*w.model, replyCard(t));
     }
     const std::vector<FakeMail> thread{anasQuestion(QStringLiteral("a"))};
     w.server.on("GET", kThreadsPath + QStringLiteral("a"), [&](const FakeHttpServer::Request&) {
-        w.model->sources().setGoogleAccounts({});
+        sourcesState(*w.model).setGoogleAccounts({});
         return FakeHttpServer::Reply::json(200, threadJson(QStringLiteral("a"), thread));
     });
 
@@ -405,13 +418,13 @@ TEST(Recheck, CardsSharingAThreadReadItOnce) {
     w.mailbox.add(threadMail(QStringLiteral("q2-t"), QStringLiteral("t"), QStringLiteral("Bo <bo@acme.example>"),
                              QStringLiteral("me@firm.example"), 4, {QStringLiteral("INBOX")}));
     w.mailbox.add(myReply(QStringLiteral("t"), QStringLiteral("Ana Lima <ana@acme.example>, Bo <bo@acme.example>")));
-    w.model->addLoop(replyCard(QStringLiteral("t")));
+    addLoop(*w.model, replyCard(QStringLiteral("t")));
     Loop bos = mailCard(QStringLiteral("t"), Loop::Kind::reply, QStringLiteral("q2-t"), w.owner,
                         QStringLiteral("bo@acme.example"));
     bos.id = QStringLiteral("gmail:t~bo@acme.example");
     bos.counterpart = QStringLiteral("Bo");
     bos.counterpartEmail = QStringLiteral("bo@acme.example");
-    w.model->addLoop(bos);
+    addLoop(*w.model, bos);
 
     recheck(w);
 
@@ -427,10 +440,10 @@ TEST(Recheck, AReplyInGmailClosesTheCardTheSyncMade) {
                                    QStringLiteral("me@firm.example"), 30, {QStringLiteral("INBOX")});
     question.body = QStringLiteral("Can you send the deck by Friday?");
     w.mailbox.add(question);
-    const std::shared_ptr<GoogleAuth> auth = w.model->sources().googleAccounts().front().auth;
+    const std::shared_ptr<GoogleAuth> auth = sourcesState(*w.model).googleAccounts().front().auth;
 
     test::finish(google::syncGoogleAccount(*w.model, auth));
-    const Loop* card = w.model->findLoop(QStringLiteral("gmail:t"));
+    const Loop* card = findLoop(*w.model, QStringLiteral("gmail:t"));
     ASSERT_TRUE(card);
     ASSERT_EQ(card->status, Loop::Status::open);
 

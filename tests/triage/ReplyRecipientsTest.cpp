@@ -1,15 +1,26 @@
 #include "triage/ReplyRecipients.h"
-#include "model/records/EmailMessage.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
 #include "google/MIME.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
+#include "model/EmailAddress.h"
 #include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
+#include "model/OwnedModel.h"
+#include "model/records/EmailMessage.h"
 #include "model/records/PublicMail.h"
 #include "triage/Intros.h"
 
 #include <algorithm>
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -47,7 +58,8 @@ Loop mailReply(const char* replyTo) {
 }
 
 TEST(ReplyRecipients, EntryWithoutMailGoesToNobody) {
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
     Loop loop;
     loop.kind = Loop::Kind::reply;
     const auto r = replyRecipients(loop, false, model);
@@ -57,8 +69,9 @@ TEST(ReplyRecipients, EntryWithoutMailGoesToNobody) {
 }
 
 TEST(ReplyRecipients, LeavesOutOwnDroppedAndUnplainAddressesKeepingOrderAndNames) {
-    AppModel model;
-    model.connectedAddresses = texts({"Me@Acme.com"});
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
+    connectedAddresses(model) = texts({"Me@Acme.com"});
     Loop loop = mailReply("ann@acme.com");
     loop.gmail->alsoTo =
         std::vector{addr("bob@acme.com", "Bob"), addr("ME@acme.com"), addr("Bob <bob2@acme.com>"),
@@ -78,7 +91,8 @@ TEST(ReplyRecipients, LeavesOutOwnDroppedAndUnplainAddressesKeepingOrderAndNames
 }
 
 TEST(ReplyRecipients, ReportsOnlyTheMailingListsTheReplyReaches) {
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
     struct Case {
         const char* what;
         const char* replyTo;
@@ -122,8 +136,9 @@ TEST(ReplyRecipients, ReplyToAddresses) {
 }
 
 TEST(IntroReply, NeedsAReplyThatBlindCopiesOneSenderAndStillGoesToSomeone) {
-    AppModel model;
-    model.connectedAddresses = texts({"me@acme.com"});
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
+    connectedAddresses(model) = texts({"me@acme.com"});
     struct Case {
         const char* what;
         Loop::Kind kind;
@@ -186,7 +201,8 @@ TEST(IntroReply, NeedsAReplyThatBlindCopiesOneSenderAndStillGoesToSomeone) {
 // An introduction's Cc people go on To when nobody else would: the sender is
 // on Bcc and To is never empty.
 TEST(IntroReply, CcPeopleMoveToToWhenToIsEmpty) {
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
     Loop loop = mailReply("ann@acme.com");
     loop.bccSender = true;
     loop.gmail->alsoTo = std::vector{addr("bob@x.org")};
@@ -364,8 +380,9 @@ TEST(SendRecipients, AReplyToThatIsNoPlainAddressIsRefusedByTheMailBuilder) {
 // ---- Choices on the entry
 
 TEST(ReplyChoices, WhenOfferedAndWhereTheReplyGoes) {
-    AppModel model;
-    model.connectedAddresses = texts({"me@acme.com"});
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
+    connectedAddresses(model) = texts({"me@acme.com"});
     Loop withOthers = mailReply("ann@acme.com");
     withOthers.gmail->cc = std::vector{addr("bob@acme.com")};
     EXPECT_TRUE(offersReplyChoices(withOthers, model));
@@ -399,16 +416,17 @@ TEST(ReplyChoices, WhenOfferedAndWhereTheReplyGoes) {
 }
 
 TEST(ReplyChoices, TakingOffPuttingBackAndSenderOnlyAreEditsOfTheDraft) {
-    AppModel model;
-    model.connectedAddresses = texts({"me@acme.com"});
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
+    connectedAddresses(model) = texts({"me@acme.com"});
     Loop loop = mailReply("ann@acme.com");
     loop.status = Loop::Status::open;
     loop.draft = QStringLiteral("Thanks!");
     loop.gmail->alsoTo = std::vector{addr("bob@acme.com"), addr("me@acme.com"), addr("Bob@acme.com")};
     loop.gmail->cc = std::vector{addr("Cy@acme.com")};
-    model.addLoop(loop);
-    const auto stored = [&] { return *model.findLoop(loop.id); };
-    const auto at = [&](double t) { model.core().exactNow = Timestamp{t}; };
+    addLoop(model, loop);
+    const auto stored = [&] { return *findLoop(model, loop.id); };
+    const auto at = [&](double t) { coreState(model).exactNow = Timestamp{t}; };
 
     at(100);
     sending::flipRecipient(model, QStringLiteral("cy@ACME.com"), loop.id, false);
@@ -416,7 +434,7 @@ TEST(ReplyChoices, TakingOffPuttingBackAndSenderOnlyAreEditsOfTheDraft) {
     EXPECT_EQ(stored().draftEditedAt, Timestamp{100});
     EXPECT_EQ(stored().originalDraft, QStringLiteral("Thanks!"));
 
-    model.changeLoop(loop.id, [](Loop& l) { l.draft = QStringLiteral("Thanks, all!"); });
+    changeLoop(model, loop.id, [](Loop& l) { l.draft = QStringLiteral("Thanks, all!"); });
     at(200);
     sending::flipRecipient(model, QStringLiteral("CY@acme.com"), loop.id, true); // put back in another case
     EXPECT_EQ(stored().droppedRecipients, TextList{});
@@ -435,7 +453,7 @@ TEST(ReplyChoices, TakingOffPuttingBackAndSenderOnlyAreEditsOfTheDraft) {
     EXPECT_EQ(stored().draftEditedAt, Timestamp{400});
 
     // Nothing changes on an entry that is not open, or offers no choices.
-    model.changeLoop(loop.id, [](Loop& l) { l.status = Loop::Status::done; });
+    changeLoop(model, loop.id, [](Loop& l) { l.status = Loop::Status::done; });
     sending::flipRecipient(model, QStringLiteral("bob@acme.com"), loop.id, false);
     sending::setSenderOnly(model, loop.id, true);
     EXPECT_EQ(stored().droppedRecipients, TextList{});

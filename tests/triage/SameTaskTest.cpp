@@ -5,8 +5,13 @@
 
 #include "triage/SameTask.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
 #include "model/PromiseRef.h"
 #include "tests/support/DecisionsMailWorld.h"
 #include "tests/support/ScopedTimeZone.h"
@@ -17,6 +22,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::same_task_test {
 namespace {
@@ -58,7 +66,7 @@ struct SameTaskTest : ::testing::Test {
     void fresh() {
         inputs.clear();
         served = std::make_unique<test::DecisionsMailWorld>(kMe, kNow);
-        served->model->core().mutatePrefs([](Preferences& p) { p.todoMode = true; });
+        coreState(*served->model).mutatePrefs([](Preferences& p) { p.todoMode = true; });
         served->server.on("POST", kDecisions, [this](const test::FakeHttpServer::Request& r) {
             inputs.push_back(r.json().value("input").toString());
             const std::size_t i = std::min(inputs.size(), replies.size()) - 1;
@@ -67,19 +75,19 @@ struct SameTaskTest : ::testing::Test {
     }
     AppModel& model() { return *served->model; }
     void close(const QString& id) {
-        std::vector<Loop> loops = model().core().loops();
+        std::vector<Loop> loops = coreState(model()).loops();
         for (Loop& l : loops)
             if (l.id == id)
                 l.status = Loop::Status::done;
-        model().core().setLoops(loops);
+        coreState(model()).setLoops(loops);
     }
 
     // The new mail and three open Slack items from Dana, newest first: "s1"
     // an hour old, "s2" two hours, "s3" three hours.
     Loop standUp() {
-        model().core().setLoops({fromDana(QStringLiteral("s3"), Loop::Source::slack, 3 * kHour),
-                                      fromDana(QStringLiteral("s1"), Loop::Source::slack, kHour),
-                                      fromDana(QStringLiteral("s2"), Loop::Source::slack, 2 * kHour)});
+        coreState(model()).setLoops({fromDana(QStringLiteral("s3"), Loop::Source::slack, 3 * kHour),
+                                     fromDana(QStringLiteral("s1"), Loop::Source::slack, kHour),
+                                     fromDana(QStringLiteral("s2"), Loop::Source::slack, 2 * kHour)});
         Loop mail = fromDana(QStringLiteral("m1"), Loop::Source::gmail, 0);
         mail.todo = 0.8;
         return mail;
@@ -163,7 +171,7 @@ TEST_F(SameTaskTest, ACandidateClosedWhileItsAnswerIsOutIsNotTaken) {
     }};
     Loop mail = standUp();
     // One candidate only: the other two are a day past the activity window.
-    model().core().setLoops({fromDana(QStringLiteral("s1"), Loop::Source::slack, kHour)});
+    coreState(model()).setLoops({fromDana(QStringLiteral("s1"), Loop::Source::slack, kHour)});
     EXPECT_EQ(find(mail), std::nullopt);
     EXPECT_EQ(inputs.size(), 1u);
 }
@@ -183,7 +191,7 @@ TEST_F(SameTaskTest, NothingIsAskedOutsideToDoModeUnderHalfOrWithoutConsent) {
     };
     for (const Case& c : cases) {
         fresh();
-        model().core().mutatePrefs([&](Preferences& p) { p.todoMode = c.todoMode; });
+        coreState(model()).mutatePrefs([&](Preferences& p) { p.todoMode = c.todoMode; });
         served->agree(c.agreed);
         Loop mail = standUp();
         mail.todo = c.todo;
@@ -279,7 +287,7 @@ TEST_F(SameTaskTest, OnlyRecentOpenItemsOfOtherSourcesWithTheSamePersonAreCandid
         Loop k = fromDana(QStringLiteral("k"), Loop::Source::slack, kHour);
         if (c.change)
             c.change(k);
-        model().core().setLoops({k});
+        coreState(model()).setLoops({k});
         EXPECT_EQ(people::sameTaskCandidates(model(), mail, people, kNow).size(), c.candidate ? 1u : 0u)
             << c.name;
     }
@@ -289,7 +297,7 @@ TEST_F(SameTaskTest, OnlyTheThreeNewestCandidatesAreKept) {
     std::vector<Loop> loops;
     for (int i = 1; i <= 5; ++i)
         loops.push_back(fromDana(QStringLiteral("s%1").arg(i), Loop::Source::slack, (6 - i) * kHour));
-    model().core().setLoops(loops);
+    coreState(model()).setLoops(loops);
     Loop mail = fromDana(QStringLiteral("m1"), Loop::Source::gmail, 0);
     const std::vector<Loop> found = people::sameTaskCandidates(
         model(), mail, {people::sameTaskPerson(mail.counterpart, mail.counterpartEmail)}, kNow);

@@ -2,10 +2,18 @@
 // much is listed, which threads are read, the waits, the follow-up cards with
 // their drafts, and the bare follow-up items a mail fulfilled.
 
-#include "google/FollowUpCard.h"
 #include "triage/SentMailCheck.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "google/FollowUpCard.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/PromiseRef.h"
 #include "model/SyncState.h"
+#include "model/records/FollowUpWait.h"
 #include "model/records/Interaction.h"
 #include "tests/support/Async.h"
 #include "tests/support/GooglePaths.h"
@@ -14,7 +22,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QUrl>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -66,7 +77,7 @@ TEST(SentMailCheck, AFollowUpCardStandsOnTheUnansweredThread) {
 
     checkSent(w, 50, std::nullopt);
 
-    const Loop* card = w.model->findLoop(QStringLiteral("followup:t1"));
+    const Loop* card = findLoop(*w.model, QStringLiteral("followup:t1"));
     ASSERT_TRUE(card);
     EXPECT_EQ(card->kind, Loop::Kind::followUp);
     EXPECT_EQ(card->status, Loop::Status::open);
@@ -79,7 +90,7 @@ TEST(SentMailCheck, AFollowUpCardStandsOnTheUnansweredThread) {
     EXPECT_EQ(card->gmail->messageId, QStringLiteral("s1"));
     EXPECT_EQ(card->gmail->replyTo, QStringLiteral("ana@acme.example"));
     EXPECT_EQ(card->gmail->account, w.owner);
-    EXPECT_TRUE(w.model->sources().processedIDs.contains(QStringLiteral("sent:s1")));
+    EXPECT_TRUE(sourcesState(*w.model).processedIDs.contains(QStringLiteral("sent:s1")));
 
     // Settled: the next run reads no thread.
     w.server.clearRequests();
@@ -97,7 +108,7 @@ TEST(SentMailCheck, TheFirstRunOfALaunchListsAHundredUntilARunReadsEveryThread) 
                         FakeHttpServer::Reply::json(500, R"({"error":{"code":500}})"));
 
         checkSent(w, 20, std::nullopt);
-        EXPECT_EQ(w.model->currentProblem().has_value(), threadFails);
+        EXPECT_EQ(currentProblem(*w.model).has_value(), threadFails);
         std::vector<int> listed = sentListings(w);
         w.server.clearRequests();
         checkSent(w, 20, std::nullopt);
@@ -111,31 +122,34 @@ TEST(SentMailCheck, TheFirstRunOfALaunchListsAHundredUntilARunReadsEveryThread) 
 
 TEST(SentMailCheck, WaitsKeepThreadsUnreadUntilDueAndOneThreadIsReadOncePerRun) {
     MailboxModel w;
-    const Timestamp now = w.model->core().exactNow;
+    const Timestamp now = coreState(*w.model).exactNow;
     // Two sent messages of one thread: only the newer one's thread is read,
     // the older one's wait goes.
     w.mailbox.add(toAna(QStringLiteral("new"), QStringLiteral("pair"), 72));
     w.mailbox.add(toAna(QStringLiteral("old"), QStringLiteral("pair"), 96));
-    w.model->sync().followUpWaits[QStringLiteral("sent:old")] = FollowUpWait{QStringLiteral("pair"), w.owner, now + 3600};
+    syncState(*w.model).followUpWaits[QStringLiteral("sent:old")] =
+        FollowUpWait{QStringLiteral("pair"), w.owner, now + 3600};
     // A wait still ahead: skipped without a read.
     w.mailbox.add(toAna(QStringLiteral("ahead"), QStringLiteral("later")));
-    w.model->sync().followUpWaits[QStringLiteral("sent:ahead")] = FollowUpWait{QStringLiteral("later"), w.owner, now + 60};
+    syncState(*w.model).followUpWaits[QStringLiteral("sent:ahead")] =
+        FollowUpWait{QStringLiteral("later"), w.owner, now + 60};
     // A due wait whose message the listing no longer has.
     FakeMail gone = toAna(QStringLiteral("gone"), QStringLiteral("due"), 24 * 20);
     gone.labels = {QStringLiteral("IMPORTANT")};
     w.mailbox.add(gone);
-    w.model->sync().followUpWaits[QStringLiteral("sent:gone")] = FollowUpWait{QStringLiteral("due"), w.owner, now - 1};
+    syncState(*w.model).followUpWaits[QStringLiteral("sent:gone")] =
+        FollowUpWait{QStringLiteral("due"), w.owner, now - 1};
 
     checkSent(w);
 
     EXPECT_EQ(threadReads(w, QStringLiteral("pair")), 1);
-    EXPECT_FALSE(w.model->sync().followUpWaits.contains(QStringLiteral("sent:old")));
-    EXPECT_TRUE(w.model->findLoop(QStringLiteral("followup:pair")));
+    EXPECT_FALSE(syncState(*w.model).followUpWaits.contains(QStringLiteral("sent:old")));
+    EXPECT_TRUE(findLoop(*w.model, QStringLiteral("followup:pair")));
     EXPECT_EQ(threadReads(w, QStringLiteral("later")), 0);
-    EXPECT_TRUE(w.model->sync().followUpWaits.contains(QStringLiteral("sent:ahead")));
+    EXPECT_TRUE(syncState(*w.model).followUpWaits.contains(QStringLiteral("sent:ahead")));
     EXPECT_EQ(threadReads(w, QStringLiteral("due")), 1);
-    EXPECT_FALSE(w.model->sync().followUpWaits.contains(QStringLiteral("sent:gone")));
-    EXPECT_TRUE(w.model->sources().processedIDs.contains(QStringLiteral("sent:gone")));
+    EXPECT_FALSE(syncState(*w.model).followUpWaits.contains(QStringLiteral("sent:gone")));
+    EXPECT_TRUE(sourcesState(*w.model).processedIDs.contains(QStringLiteral("sent:gone")));
 }
 
 TEST(SentMailCheck, SettledThreadsGetNoCardAndAnUnsureAnswerIsLookedAtAgainIn15Minutes) {
@@ -152,14 +166,14 @@ TEST(SentMailCheck, SettledThreadsGetNoCardAndAnUnsureAnswerIsLookedAtAgainIn15M
 
     checkSent(w);
 
-    EXPECT_TRUE(w.model->core().loops().empty());
-    EXPECT_TRUE(w.model->sources().processedIDs.contains(QStringLiteral("sent:bin")));
+    EXPECT_TRUE(coreState(*w.model).loops().empty());
+    EXPECT_TRUE(sourcesState(*w.model).processedIDs.contains(QStringLiteral("sent:bin")));
     // Ana's short answer goes to the model, which gives no answers: whether
     // it answered is not known, so it is back in 900 s, unsettled.
-    EXPECT_FALSE(w.model->sources().processedIDs.contains(QStringLiteral("sent:asked")));
-    const auto wait = w.model->sync().followUpWaits.find(QStringLiteral("sent:asked"));
-    ASSERT_NE(wait, w.model->sync().followUpWaits.end());
-    EXPECT_EQ(wait->second.until, w.model->core().exactNow + 900);
+    EXPECT_FALSE(sourcesState(*w.model).processedIDs.contains(QStringLiteral("sent:asked")));
+    const auto wait = syncState(*w.model).followUpWaits.find(QStringLiteral("sent:asked"));
+    ASSERT_NE(wait, syncState(*w.model).followUpWaits.end());
+    EXPECT_EQ(wait->second.until, coreState(*w.model).exactNow + 900);
     EXPECT_EQ(wait->second.threadId, QStringLiteral("answered"));
 
     // Due and still listed, still unsure: the thread is read once and the
@@ -168,9 +182,9 @@ TEST(SentMailCheck, SettledThreadsGetNoCardAndAnUnsureAnswerIsLookedAtAgainIn15M
     w.server.clearRequests();
     checkSent(w);
     EXPECT_EQ(threadReads(w, QStringLiteral("answered")), 1);
-    const auto again = w.model->sync().followUpWaits.find(QStringLiteral("sent:asked"));
-    ASSERT_NE(again, w.model->sync().followUpWaits.end());
-    EXPECT_EQ(again->second.until, w.model->core().exactNow + 900);
+    const auto again = syncState(*w.model).followUpWaits.find(QStringLiteral("sent:asked"));
+    ASSERT_NE(again, syncState(*w.model).followUpWaits.end());
+    EXPECT_EQ(again->second.until, coreState(*w.model).exactNow + 900);
 }
 
 TEST(SentMailCheck, AnAnswerInAThreadThatNeedsNoFollowUpTeachesTheirReplyTime) {
@@ -186,8 +200,8 @@ TEST(SentMailCheck, AnAnswerInAThreadThatNeedsNoFollowUpTeachesTheirReplyTime) {
 
     checkSent(w);
 
-    EXPECT_TRUE(w.model->core().loops().empty());
-    const std::vector<Interaction>& noted = w.model->list().interactions();
+    EXPECT_TRUE(coreState(*w.model).loops().empty());
+    const std::vector<Interaction>& noted = listState(*w.model).interactions();
     ASSERT_EQ(noted.size(), 1u);
     EXPECT_EQ(noted[0].person, QStringLiteral("ana@acme.example"));
     EXPECT_EQ(noted[0].outcome, Interaction::Outcome::theyAnswered);
@@ -208,9 +222,9 @@ TEST(SentMailCheck, AtMostFiveAIDraftsARunAndNoneForTheLookBack) {
         checkSent(w, lookBack ? 50 : 20, lookBack ? std::nullopt : std::optional<double>(86400));
 
         int written = 0;
-        for (const Loop& l : w.model->core().loops())
+        for (const Loop& l : coreState(*w.model).loops())
             written += l.draft == QStringLiteral("Any news?");
-        EXPECT_EQ(w.model->core().loops().size(), 6u);
+        EXPECT_EQ(coreState(*w.model).loops().size(), 6u);
         EXPECT_EQ(written, lookBack ? 0 : 5);
     }
 }
@@ -221,7 +235,7 @@ TEST(SentMailCheck, RemovingTheAccountEndsTheRunWithTheThreadInHandUnsettled) {
     w.mailbox.add(toAna(QStringLiteral("s2"), QStringLiteral("t2"), 96));
     const std::vector<FakeMail> thread{toAna(QStringLiteral("s1"), QStringLiteral("t1"), 72)};
     w.server.on("GET", QStringLiteral("/gmail/v1/users/me/threads/t1"), [&](const FakeHttpServer::Request&) {
-        w.model->sources().setGoogleAccounts({});
+        sourcesState(*w.model).setGoogleAccounts({});
         QJsonArray messages;
         for (const FakeMail& m : thread)
             messages.append(test::FakeMailbox::resource(m));
@@ -231,8 +245,8 @@ TEST(SentMailCheck, RemovingTheAccountEndsTheRunWithTheThreadInHandUnsettled) {
 
     checkSent(w, 20, std::nullopt);
 
-    EXPECT_TRUE(w.model->core().loops().empty());
-    EXPECT_FALSE(w.model->sources().processedIDs.contains(QStringLiteral("sent:s1")));
+    EXPECT_TRUE(coreState(*w.model).loops().empty());
+    EXPECT_FALSE(sourcesState(*w.model).processedIDs.contains(QStringLiteral("sent:s1")));
     EXPECT_EQ(threadReads(w, QStringLiteral("t2")), 0);
 }
 
@@ -251,11 +265,11 @@ TEST(SentMailCheck, AMailToThePersonClosesTheBareFollowUpItemItFulfilled) {
         PromiseRef promise;
         promise.writingSince = Timestamp::fromUnixSeconds(double(MailboxModel::hoursAgo(72))) + afterSend;
         item.promise = promise;
-        w.model->addLoop(item);
+        addLoop(*w.model, item);
 
         checkSent(w, 20, std::nullopt);
 
-        const Loop* found = w.model->findLoop(item.id);
+        const Loop* found = findLoop(*w.model, item.id);
         ASSERT_TRUE(found);
         EXPECT_EQ(found->status == Loop::Status::done, closed);
         if (closed) {

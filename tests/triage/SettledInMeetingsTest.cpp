@@ -3,9 +3,21 @@
 // meeting-notes pass around it. The decisions model is a fake on 127.0.0.1;
 // the notes service is a fake question function.
 
-#include "triage/MeetingNotesScan.h"
 #include "triage/SettledInMeetings.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "model/Activity.h"
+#include "model/AgentDecision.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/OwnAddresses.h"
+#include "model/records/Interaction.h"
+#include "model/records/Meeting.h"
+#include "triage/MeetingNotesScan.h"
 
 #include "google/CalendarClient.h"
 #include "foundation/Keychain.h"
@@ -29,6 +41,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::settled_in_meetings {
 namespace {
@@ -93,24 +108,29 @@ struct SettledWorld : test::DecisionsMailWorld {
                 list.append(QJsonObject{{"type", "predicate"}, {"name", name}, {"probability", *probability}});
             return list;
         };
-        model->list().notifier->deliver = [this](const Notifier::Notification& n) { posted.push_back(n); };
+        listState(*model).notifier->deliver = [this](const Notifier::Notification& n) {
+            posted.push_back(n);
+        };
     }
-    void at(Timestamp t) { model->core().exactNow = t; }
+    void at(Timestamp t) { coreState(*model).exactNow = t; }
     void consentVersion(std::optional<qint64> version) {
-        model->core().mutatePrefs([&](Preferences& p) { p.dataSharingVersion = version; });
+        coreState(*model).mutatePrefs([&](Preferences& p) { p.dataSharingVersion = version; });
     }
     // The list is shared with the service, whose server holds the lease of
     // the account's mail.
     void serverReadsMail() {
         consentVersion(9);
-        model->sources().setSecrets({{QString(Keychain::openaiApiKey), QStringLiteral("sk-test")},
-                                     {QString(Keychain::brenvixSession), QStringLiteral("s")},
-                                     {QString(Keychain::brenvixRenewal), test::storedRenewalText()}});
-        model->sync().setSourceLeases(
-            {{QStringLiteral("google:") + kMe, SourceLease{false, QStringLiteral("server"), kEnd + 86400, true}}});
+        sourcesState(*model).setSecrets({{QString(Keychain::openaiApiKey), QStringLiteral("sk-test")},
+                                         {QString(Keychain::brenvixSession), QStringLiteral("s")},
+                                         {QString(Keychain::brenvixRenewal), test::storedRenewalText()}});
+        syncState(*model).setSourceLeases(
+            {{QStringLiteral("google:") + kMe,
+              SourceLease{false, QStringLiteral("server"), kEnd + 86400, true}}});
     }
     void remove(const QString& id) {
-        model->core().mutateLoops([&](std::vector<Loop>& loops) { std::erase_if(loops, [&](const Loop& l) { return l.id == id; }); });
+        coreState(*model).mutateLoops([&](std::vector<Loop>& loops) {
+            std::erase_if(loops, [&](const Loop& l) { return l.id == id; });
+        });
     }
     std::vector<QString> candidateIDs() const { return test::ids(triage::settleCandidates(*model, budgetReview())); }
     QString predicate(std::size_t i) const {
@@ -119,7 +139,7 @@ struct SettledWorld : test::DecisionsMailWorld {
     bool apply(const SettledList& settled = kBudgetApproved) {
         const Meeting m = budgetReview();
         test::finish(triage::applySettled(*model, settled, m, meetingCheckKey(m)));
-        return model->sync().settledChecks.contains(meetingCheckKey(m));
+        return syncState(*model).settledChecks.contains(meetingCheckKey(m));
     }
 };
 
@@ -163,7 +183,7 @@ TEST(SettledInMeetings, CandidatesAreOpenAsksOfOtherAttendeesBeforeTheEnd) {
     };
     for (const auto& c : cases) {
         SettledWorld w;
-        w.model->addLoop(c.card);
+        addLoop(*w.model, c.card);
         EXPECT_EQ(w.candidateIDs().size(), c.candidate ? 1u : 0u) << c.name;
         EXPECT_FALSE(triage::serverHasSettleCandidates(*w.model, budgetReview())) << c.name;
     }
@@ -173,7 +193,8 @@ TEST(SettledInMeetings, TheFiveHighestRanksAreJudgedEqualRanksInListOrder) {
     SettledWorld w;
     const double ranks[] = {0.1, 0.9, 0.5, 0.5, 0.2, 0.7, 0.5};
     for (int i = 0; i < 7; ++i)
-        w.model->addLoop(replyFrom(QStringLiteral("c%1").arg(i), QStringLiteral("dana@acme.example"), ranks[i]));
+        addLoop(*w.model,
+                replyFrom(QStringLiteral("c%1").arg(i), QStringLiteral("dana@acme.example"), ranks[i]));
     EXPECT_EQ(w.candidateIDs(), (std::vector<QString>{"c1", "c5", "c2", "c3", "c6"}));
     w.probability = 0.1;
     EXPECT_TRUE(w.apply());
@@ -196,16 +217,15 @@ TEST(SettledInMeetings, TheServersCardsAreAskedAboutButNotJudgedHere) {
         SettledWorld w;
         w.serverReadsMail();
         w.consentVersion(c.consent);
-        if (!c.lease)
-            w.model->sync().setSourceLeases({});
-        w.model->addLoop(replyFrom("mail", "dana@acme.example"));
+        if (!c.lease) syncState(*w.model).setSourceLeases({});
+        addLoop(*w.model, replyFrom("mail", "dana@acme.example"));
         EXPECT_EQ(w.candidateIDs().empty(), c.onServer) << c.name;
         EXPECT_EQ(triage::serverHasSettleCandidates(*w.model, budgetReview()), c.onServer) << c.name;
         EXPECT_TRUE(triage::shouldAskSettled(*w.model, budgetReview(), meetingCheckKey(budgetReview()))) << c.name;
         // What the meeting settled is kept for the server only from consent 8.
         EXPECT_TRUE(w.apply()) << c.name;
-        const auto found = w.model->sync().meetingFindings.find(meetingCheckKey(budgetReview()));
-        ASSERT_EQ(found != w.model->sync().meetingFindings.end(), c.onServer) << c.name;
+        const auto found = syncState(*w.model).meetingFindings.find(meetingCheckKey(budgetReview()));
+        ASSERT_EQ(found != syncState(*w.model).meetingFindings.end(), c.onServer) << c.name;
         EXPECT_EQ(w.asked.size(), c.onServer ? 0u : 1u) << c.name;
         if (!c.onServer)
             continue;
@@ -241,13 +261,14 @@ TEST(SettledInMeetings, AskingNeedsTheAIAndACandidate) {
         {"a candidate, the AI there", [](SettledWorld&) {}, true},
         {"no candidate", [&](SettledWorld& w) { w.remove(QStringLiteral("mail")); }, false},
         {"no consent", [](SettledWorld& w) { w.agree(false); }, false},
-        {"no decisions client", [](SettledWorld& w) { w.model->sources().setSecrets({}); }, false},
-        {"done already", [&](SettledWorld& w) { w.model->sync().settledChecks[key] = kEnd; }, false},
-        {"another meeting is done", [&](SettledWorld& w) { w.model->sync().settledChecks[key + "x"] = kEnd; }, true},
+        {"no decisions client", [](SettledWorld& w) { sourcesState(*w.model).setSecrets({}); }, false},
+        {"done already", [&](SettledWorld& w) { syncState(*w.model).settledChecks[key] = kEnd; }, false},
+        {"another meeting is done",
+         [&](SettledWorld& w) { syncState(*w.model).settledChecks[key + "x"] = kEnd; }, true},
     };
     for (const auto& c : cases) {
         SettledWorld w;
-        w.model->addLoop(replyFrom("mail", "dana@acme.example"));
+        addLoop(*w.model, replyFrom("mail", "dana@acme.example"));
         c.change(w);
         EXPECT_EQ(triage::shouldAskSettled(*w.model, m, key), c.asks) << c.name;
     }
@@ -272,14 +293,15 @@ TEST(SettledInMeetings, ASureJudgeClosesWithUndoHistoryAndANotice) {
     for (const Case& c : cases) {
         SettledWorld w;
         w.probability = c.probability;
-        w.model->addLoop(c.card);
+        addLoop(*w.model, c.card);
         const std::vector<Loop> before = test::cardsAsStored(*w.model);
         EXPECT_TRUE(w.apply()) << c.name;
         ASSERT_EQ(w.asked.size(), 1u) << c.name;
         EXPECT_EQ(w.predicate(0), QString::fromLatin1(c.predicate)) << c.name;
-        EXPECT_TRUE(w.model->sync().settledAsked.contains(meetingCheckKey(budgetReview()) + u'|' + c.card.id))
+        EXPECT_TRUE(
+            syncState(*w.model).settledAsked.contains(meetingCheckKey(budgetReview()) + u'|' + c.card.id))
             << c.name;
-        const Loop& now = *w.model->findLoop(c.card.id);
+        const Loop& now = *findLoop(*w.model, c.card.id);
         // Asked once per meeting: a second look asks nothing.
         test::finish(triage::closeSettled(*w.model, kBudgetApproved, budgetReview(), meetingCheckKey(budgetReview())));
         EXPECT_EQ(w.asked.size(), 1u) << c.name;
@@ -291,22 +313,22 @@ TEST(SettledInMeetings, ASureJudgeClosesWithUndoHistoryAndANotice) {
         const QString resolution = QString::fromUtf8(c.resolution);
         EXPECT_EQ(now.status, Loop::Status::done) << c.name;
         EXPECT_EQ(now.resolution, resolution) << c.name;
-        ASSERT_EQ(w.model->list().activity().size(), 1u) << c.name;
-        const Activity entry = w.model->list().activity().back();
+        ASSERT_EQ(listState(*w.model).activity().size(), 1u) << c.name;
+        const Activity entry = listState(*w.model).activity().back();
         EXPECT_EQ(entry.kind, Activity::Kind::closedOnItsOwn) << c.name;
         EXPECT_EQ(entry.text, resolution) << c.name;
-        ASSERT_TRUE(w.model->core().toast()) << c.name;
-        EXPECT_EQ(w.model->core().toast()->text, resolution) << c.name;
-        EXPECT_EQ(w.model->core().toast()->logged, TextList{entry.id}) << c.name;
+        ASSERT_TRUE(coreState(*w.model).toast()) << c.name;
+        EXPECT_EQ(coreState(*w.model).toast()->text, resolution) << c.name;
+        EXPECT_EQ(coreState(*w.model).toast()->logged, TextList{entry.id}) << c.name;
         ASSERT_EQ(w.posted.size(), 1u) << c.name;
         EXPECT_EQ(w.posted[0].identifier, c.card.id) << c.name;
         EXPECT_EQ(w.posted[0].kind, NotifierKind::fromMeetings) << c.name;
         EXPECT_EQ(w.posted[0].weight, Notifier::Weight::news) << c.name;
         // Undo brings the card back and takes the history entry away.
         EXPECT_TRUE(test::undoPutsBack(*w.model, before)) << c.name;
-        EXPECT_TRUE(std::ranges::none_of(w.model->list().activity(),
-                                         [&](const Activity& a) { return a.id == entry.id; }))
-            << c.name;
+        EXPECT_TRUE(std::ranges::none_of(listState(*w.model).activity(), [&](const Activity& a) {
+            return a.id == entry.id;
+        })) << c.name;
     }
 }
 
@@ -323,17 +345,19 @@ TEST(SettledInMeetings, TheNoticeFollowsTheWindowStyleAndTheMutedKind) {
     };
     for (const Case& c : cases) {
         SettledWorld w;
-        w.model->core().mutatePrefs([&](Preferences& p) {
+        coreState(*w.model).mutatePrefs([&](Preferences& p) {
             p.simpleWindow = c.simple;
             p.classicLook = c.classic;
         });
         if (c.muted)
-            w.model->list().notifier->muted = [] { return std::set<NotifierKind>{NotifierKind::fromMeetings}; };
-        w.model->addLoop(replyFrom("mail", "dana@acme.example"));
+            listState(*w.model).notifier->muted = [] {
+                return std::set<NotifierKind>{NotifierKind::fromMeetings};
+            };
+        addLoop(*w.model, replyFrom("mail", "dana@acme.example"));
         EXPECT_TRUE(w.apply()) << c.name;
         // Muted or not, the card closes with its toast.
-        EXPECT_EQ(w.model->findLoop("mail")->status, Loop::Status::done) << c.name;
-        EXPECT_TRUE(w.model->core().toast()) << c.name;
+        EXPECT_EQ(findLoop(*w.model, "mail")->status, Loop::Status::done) << c.name;
+        EXPECT_TRUE(coreState(*w.model).toast()) << c.name;
         ASSERT_EQ(w.posted.size(), c.title ? 1u : 0u) << c.name;
         if (c.title) {
             EXPECT_EQ(w.posted[0].title, QString::fromUtf8(c.title)) << c.name;
@@ -343,19 +367,19 @@ TEST(SettledInMeetings, TheNoticeFollowsTheWindowStyleAndTheMutedKind) {
 
 TEST(SettledInMeetings, AJudgeThatGivesNothingStopsThePassAndLeavesTheMeetingOpen) {
     SettledWorld w;
-    w.model->addLoop(replyFrom("first", "dana@acme.example", 0.9));
-    w.model->addLoop(replyFrom("second", "sam@x.example", 0.5));
+    addLoop(*w.model, replyFrom("first", "dana@acme.example", 0.9));
+    addLoop(*w.model, replyFrom("second", "sam@x.example", 0.5));
     w.probability = 0.1;
     w.whileAnswering = [&] { w.status = w.asked.size() == 2 ? 400 : 200; };
     EXPECT_FALSE(w.apply());
-    EXPECT_EQ(w.model->sync().settledAsked.order(), TextList{meetingCheckKey(budgetReview()) + "|first"});
+    EXPECT_EQ(syncState(*w.model).settledAsked.order(), TextList{meetingCheckKey(budgetReview()) + "|first"});
     // Next time only the pair not answered is asked, and the meeting is done.
     w.whileAnswering = {};
     w.status = 200;
     EXPECT_TRUE(w.apply());
     EXPECT_EQ(w.asked.size(), 3u);
-    EXPECT_TRUE(w.model->sync().settledAsked.contains(meetingCheckKey(budgetReview()) + "|second"));
-    EXPECT_EQ(w.model->sync().settledChecks.at(meetingCheckKey(budgetReview())), kEnd);
+    EXPECT_TRUE(syncState(*w.model).settledAsked.contains(meetingCheckKey(budgetReview()) + "|second"));
+    EXPECT_EQ(syncState(*w.model).settledChecks.at(meetingCheckKey(budgetReview())), kEnd);
 }
 
 TEST(SettledInMeetings, ACardThatChangedWhileJudgedStaysOpen) {
@@ -364,16 +388,16 @@ TEST(SettledInMeetings, ACardThatChangedWhileJudgedStaysOpen) {
         std::function<void(SettledWorld&)> meanwhile;
     } cases[] = {
         {"a newer message",
-         [](SettledWorld& w) { w.model->changeLoop("mail", [](Loop& l) { l.receivedAt = kEnd + 60; }); }},
-        {"closed by the user", [](SettledWorld& w) { w.model->closeLoop("mail", "Done", false, false); }},
+         [](SettledWorld& w) { changeLoop(*w.model, "mail", [](Loop& l) { l.receivedAt = kEnd + 60; }); }},
+        {"closed by the user", [](SettledWorld& w) { closeLoop(*w.model, "mail", "Done", false, false); }},
         {"removed", [](SettledWorld& w) { w.remove("mail"); }},
     };
     for (const auto& c : cases) {
         SettledWorld w;
-        w.model->addLoop(replyFrom("mail", "dana@acme.example"));
+        addLoop(*w.model, replyFrom("mail", "dana@acme.example"));
         w.whileAnswering = [&] { c.meanwhile(w); };
         EXPECT_TRUE(w.apply()) << c.name;
-        const Loop* card = w.model->findLoop("mail");
+        const Loop* card = findLoop(*w.model, "mail");
         EXPECT_TRUE(!card || card->resolution != QStringLiteral("Settled in “Budget review”")) << c.name;
         EXPECT_TRUE(w.posted.empty()) << c.name;
     }
@@ -428,22 +452,22 @@ struct PassWorld : SettledWorld {
 
     explicit PassWorld(Timestamp now) : SettledWorld(now) {
         // Its promises were found already: only what it settled is asked.
-        model->day().promiseChecks[meetingCheckKey(budgetReview())] = PromiseCheck{kEnd + kMinute, true, kEnd};
+        dayState(*model).promiseChecks[meetingCheckKey(budgetReview())] =
+            PromiseCheck{kEnd + kMinute, true, kEnd};
         setCalendarClientMaker([this](const GoogleAccount& a) { return std::make_shared<PassCalendar>(a, this); });
-        model->day().setGranolaConnected(true);
-        model->day().granola = std::make_shared<GranolaNotes>([this](QString q) -> QCoro::Task<
-                                                                  std::expected<std::optional<QString>, RequestError>> {
-            questions.push_back(q);
-            if (whileAsked)
-                whileAsked();
-            co_return answer();
-        });
-        model->addLoop(replyFrom("mail", "dana@acme.example"));
+        dayState(*model).setGranolaConnected(true);
+        dayState(*model).granola = std::make_shared<GranolaNotes>(
+            [this](QString q) -> QCoro::Task<std::expected<std::optional<QString>, RequestError>> {
+                questions.push_back(q);
+                if (whileAsked) whileAsked();
+                co_return answer();
+            });
+        addLoop(*model, replyFrom("mail", "dana@acme.example"));
     }
     ~PassWorld() { setCalendarClientMaker({}); }
     // One step of the sync cycle, however soon after the last.
     void pass() {
-        model->day().lastPromiseScan.reset();
+        dayState(*model).lastPromiseScan.reset();
         test::finish(triage::findPromisesInMeetings(*model));
     }
     // The settled questions asked.
@@ -464,8 +488,8 @@ struct PassWorld : SettledWorld {
         PassWorld* world;
     };
     std::optional<Timestamp> done() const {
-        const auto it = model->sync().settledChecks.find(meetingCheckKey(budgetReview()));
-        return it == model->sync().settledChecks.end() ? std::nullopt : std::optional(it->second);
+        const auto it = syncState(*model).settledChecks.find(meetingCheckKey(budgetReview()));
+        return it == syncState(*model).settledChecks.end() ? std::nullopt : std::optional(it->second);
     }
 };
 
@@ -481,7 +505,7 @@ TEST(MeetingNotesPass, AMeetingIsAskedAfter15MinutesAndOnceMoreAfterTwoHours) {
                                                    allOwnAddresses(*w.model))
                                 .at(0);
     EXPECT_EQ(w.questions[0], GranolaNotes::settledQuestion(meeting.title, meeting.start, meeting.attendees));
-    EXPECT_EQ(w.model->sync().settledRetryAt.at(meetingCheckKey(budgetReview())), kEnd + 120 * kMinute);
+    EXPECT_EQ(syncState(*w.model).settledRetryAt.at(meetingCheckKey(budgetReview())), kEnd + 120 * kMinute);
     EXPECT_FALSE(w.done());
     w.at(kEnd + 119 * kMinute);
     w.pass();
@@ -500,19 +524,18 @@ TEST(MeetingNotesPass, NothingSettledThreeHoursAfterTheEndIsDoneAtOnce) {
     w.pass();
     EXPECT_EQ(w.questions.size(), 1u);
     EXPECT_EQ(w.done(), kEnd);
-    EXPECT_TRUE(w.model->sync().settledRetryAt.empty());
+    EXPECT_TRUE(syncState(*w.model).settledRetryAt.empty());
 }
 
 TEST(MeetingNotesPass, AnAnswerIsParsedAndJudgedWhileTheServiceIsConnected) {
     for (const bool disconnects : {false, true}) {
         PassWorld w(kEnd + 20 * kMinute);
         w.answer = [] { return std::optional<QString>(QStringLiteral("SETTLED | Dana | approved")); };
-        if (disconnects)
-            w.whileAsked = [&] { w.model->day().setGranolaConnected(false); };
+        if (disconnects) w.whileAsked = [&] { dayState(*w.model).setGranolaConnected(false); };
         w.pass();
         EXPECT_EQ(w.asked.size(), disconnects ? 0u : 1u) << disconnects;
         EXPECT_EQ(w.done().has_value(), !disconnects) << disconnects;
-        EXPECT_EQ(w.model->findLoop("mail")->status, disconnects ? Loop::Status::open : Loop::Status::done)
+        EXPECT_EQ(findLoop(*w.model, "mail")->status, disconnects ? Loop::Status::open : Loop::Status::done)
             << disconnects;
     }
 }
@@ -527,10 +550,10 @@ TEST(MeetingNotesPass, AFailedQuestionIsAProblemAndEndsThePass) {
     };
     w.pass();
     EXPECT_EQ(w.questions.size(), 1u);
-    EXPECT_TRUE(w.model->sync().settledRetryAt.empty() && !w.done());
-    EXPECT_TRUE(w.model->list().lastError());
-    EXPECT_EQ(w.model->list().lastErrorSource, (ErrorSource{ErrorSource::Kind::granola, {}}));
-    EXPECT_FALSE(w.model->day().findingPromises);
+    EXPECT_TRUE(syncState(*w.model).settledRetryAt.empty() && !w.done());
+    EXPECT_TRUE(listState(*w.model).lastError());
+    EXPECT_EQ(listState(*w.model).lastErrorSource, (ErrorSource{ErrorSource::Kind::granola, {}}));
+    EXPECT_FALSE(dayState(*w.model).findingPromises);
 }
 
 TEST(MeetingNotesPass, TwoMinutesGoneTheMeetingsLeftWaitForTheNextPass) {
@@ -539,11 +562,11 @@ TEST(MeetingNotesPass, TwoMinutesGoneTheMeetingsLeftWaitForTheNextPass) {
         Meeting second = budgetReview();
         second.uid = QStringLiteral("uid-2");
         w.meetings.push_back(second);
-        const Timestamp began = w.model->core().exactNow;
+        const Timestamp began = coreState(*w.model).exactNow;
         w.whileAsked = [&] { w.at(began + taken); };
         w.pass();
         EXPECT_EQ(w.settledAsked().size(), taken < 120 ? 2u : 1u) << taken;
-        EXPECT_FALSE(w.model->day().findingPromises) << taken;
+        EXPECT_FALSE(dayState(*w.model).findingPromises) << taken;
     }
 }
 
@@ -554,15 +577,18 @@ TEST(MeetingNotesPass, RunsOnlyConnectedWithConsentOutOfDemoAndTakesAMeetingOnce
         std::size_t asked;
     } cases[] = {
         {"the same meeting read twice", [](PassWorld& w) { w.meetings.push_back(budgetReview()); }, 1},
-        {"the same meeting moved", [](PassWorld& w) {
+        {"the same meeting moved",
+         [](PassWorld& w) {
              Meeting moved = budgetReview();
              moved.start = moved.start + 60;
              w.meetings.push_back(moved);
-         }, 2},
-        {"not connected", [](PassWorld& w) { w.model->day().setGranolaConnected(false); }, 0},
+         },
+         2},
+        {"not connected", [](PassWorld& w) { dayState(*w.model).setGranolaConnected(false); }, 0},
         {"no consent", [](PassWorld& w) { w.agree(false); }, 0},
-        {"demo mode", [](PassWorld& w) { w.model->core().mutatePrefs([](Preferences& p) { p.demoMode = true; }); }, 0},
-        {"a pass already running", [](PassWorld& w) { w.model->day().findingPromises = true; }, 0},
+        {"demo mode",
+         [](PassWorld& w) { coreState(*w.model).mutatePrefs([](Preferences& p) { p.demoMode = true; }); }, 0},
+        {"a pass already running", [](PassWorld& w) { dayState(*w.model).findingPromises = true; }, 0},
     };
     for (const auto& c : cases) {
         PassWorld w(kEnd + 20 * kMinute);
@@ -574,8 +600,8 @@ TEST(MeetingNotesPass, RunsOnlyConnectedWithConsentOutOfDemoAndTakesAMeetingOnce
 
 TEST(MeetingNotesPass, ForgetsChecksAndFindingsOf98HoursAgo) {
     PassWorld w(kEnd + 200 * 3600);
-    const Timestamp edge = w.model->core().exactNow - 352'800;
-    auto& sync = w.model->sync();
+    const Timestamp edge = coreState(*w.model).exactNow - 352'800;
+    auto& sync = syncState(*w.model);
     sync.settledChecks = {{"old", edge}, {"kept", edge + 1}};
     MeetingFindings old;
     old.end = edge;
@@ -583,8 +609,8 @@ TEST(MeetingNotesPass, ForgetsChecksAndFindingsOf98HoursAgo) {
     kept.end = edge + 1;
     sync.meetingFindings = {{"old", old}, {"kept", kept}};
     // Promise checks go by their meeting's end, not by when they were made.
-    w.model->day().promiseChecks = {{"old", PromiseCheck{edge + 1, true, edge}},
-                                    {"kept", PromiseCheck{edge, true, edge + 1}}};
+    dayState(*w.model).promiseChecks = {{"old", PromiseCheck{edge + 1, true, edge}},
+                                        {"kept", PromiseCheck{edge, true, edge + 1}}};
     w.meetings.clear();
     w.pass();
     const auto keys = [](const auto& map) {
@@ -595,7 +621,7 @@ TEST(MeetingNotesPass, ForgetsChecksAndFindingsOf98HoursAgo) {
     };
     EXPECT_EQ(keys(sync.settledChecks), std::vector<QString>{"kept"});
     EXPECT_EQ(keys(sync.meetingFindings), std::vector<QString>{"kept"});
-    EXPECT_EQ(keys(w.model->day().promiseChecks), std::vector<QString>{"kept"});
+    EXPECT_EQ(keys(dayState(*w.model).promiseChecks), std::vector<QString>{"kept"});
 }
 
 } // namespace

@@ -3,13 +3,27 @@
 // something happens while the AI is asked.
 
 #include "triage/SlackJudging.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "model/AgentDecision.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/Problems.h"
+#include "model/records/LeftOut.h"
+#include "model/records/PromiseLens.h"
+#include "model/records/SlackPendingChange.h"
 
 #include "model/ProblemTexts.h"
 #include "state/Preferences.h"
 #include "tests/slack/SlackMessageWorld.h"
 
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
+#include <optional>
 
 namespace brx {
 namespace {
@@ -37,7 +51,7 @@ protected:
     }
     // The user answered in that conversation just now.
     void userReplied(const SlackMessageEvent& event) {
-        model->sources().slackLastReply[slackReplyKey(event)] = tsAgo(0);
+        sourcesState(*model).slackLastReply[slackReplyKey(event)] = tsAgo(0);
     }
 };
 
@@ -63,7 +77,7 @@ TEST_F(SlackJudgingTest, AMessageRaisesTheCardOfItsConversationOrThread) {
         {"an outside question", "C2", "channel", std::nullopt, "#shared", true, "slack:C2:" + ts,
          "Mentioned in #shared" + lead},
     };
-    model->sources().slackPhotos["U2"] = Url(QStringLiteral("https://avatars.example/U2.png"));
+    sourcesState(*model).slackPhotos["U2"] = Url(QStringLiteral("https://avatars.example/U2.png"));
     judgeWith(judgmentAnswer(0.9, 2.6, 0.2));
     for (const Case& c : cases) {
         SlackMessageEvent event = slackMessage(c.channel, c.type, ts, QStringLiteral("Can you look at the deck?"));
@@ -116,7 +130,7 @@ TEST_F(SlackJudgingTest, TheSendersBarDecidesAndATieRaises) {
     };
     for (const Case& c : cases) {
         test::SlackMessageWorld w;
-        w.model->core().mutatePrefs([&](Preferences& p) { p.todoMode = c.todoMode; });
+        coreState(*w.model).mutatePrefs([&](Preferences& p) { p.todoMode = c.todoMode; });
         w.judgeWith(judgmentAnswer(c.needsReply, 1, 1, c.todo));
         w.draftWith(QStringLiteral("Sure.\nTo-do: Send Ana the deck"));
         slack::SlackJudging m = judging(slackMessage("D1", "im", w.tsAgo(60), QStringLiteral("the deck")));
@@ -135,7 +149,8 @@ TEST_F(SlackJudgingTest, TheSendersBarDecidesAndATieRaises) {
 
     // A sender whose profile shows no address is known by name: brought in
     // before, their bar is lower.
-    model->core().mutatePrefs([](Preferences& p) { p.broughtInFrom = {QStringLiteral("name:ana diaz")}; });
+    coreState(*model).mutatePrefs(
+        [](Preferences& p) { p.broughtInFrom = {QStringLiteral("name:ana diaz")}; });
     judgeWith(judgmentAnswer(0.5));
     slack::SlackJudging nameless = judging(slackMessage("D1", "im", tsAgo(60), QStringLiteral("the deck")));
     nameless.email.reset();
@@ -166,7 +181,7 @@ TEST_F(SlackJudgingTest, TitlePreviewAndLeftOutTextAreCutInWhatTheReaderSees) {
     };
     judgeWith(judgmentAnswer(0.9));
     for (const Case& c : cases) {
-        model->core().setLoops({});
+        coreState(*model).setLoops({});
         EXPECT_EQ(judgeDirect(c.text), SlackHandling::done()) << c.what;
         const Loop* card = this->card(QStringLiteral("slack:D1:"));
         ASSERT_TRUE(card) << c.what;
@@ -196,7 +211,7 @@ TEST_F(SlackJudgingTest, RankGrowsWithAgeForThreeDaysAndNotForAFutureDate) {
     };
     judgeWith(judgmentAnswer(0.8, 1, 0.3));
     for (const Case& c : cases) {
-        model->core().setLoops({});
+        coreState(*model).setLoops({});
         judge(judging(slackMessage("D1", "im", tsAgo(c.ageDays * 86400), QStringLiteral("hi"))));
         const Loop* card = this->card(QStringLiteral("slack:D1:"));
         ASSERT_TRUE(card) << c.what;
@@ -210,7 +225,8 @@ TEST_F(SlackJudgingTest, NumbersOutsideTheirRangeNeitherRaiseNorBreakTheRank) {
     judgeWith(Reply::json(200, R"({"answers":[{"type":"predicate","name":"needs_reply","probability":1e400}]})"));
     EXPECT_EQ(judgeDirect(QStringLiteral("can you check?")), SlackHandling::done());
     EXPECT_FALSE(card(QStringLiteral("slack:D1:")));
-    EXPECT_TRUE(model->list().lastError().value_or(QString()).startsWith("Couldn't check a Slack message: "));
+    EXPECT_TRUE(
+        listState(*model).lastError().value_or(QString()).startsWith("Couldn't check a Slack message: "));
 
     // Huge scores are held to their ranges (urgency 3, effort 0).
     judgeWith(Reply::json(200, R"({"answers":[{"type":"predicate","name":"needs_reply","probability":0.9},
@@ -234,13 +250,14 @@ TEST_F(SlackJudgingTest, WhatHappensWhileTheAIIsAskedWins) {
         std::optional<QString> preview;
     };
     const auto reply = [](test::SlackMessageWorld& w, const SlackMessageEvent& e) {
-        w.model->sources().slackLastReply[slackReplyKey(e)] = w.tsAgo(0);
+        sourcesState(*w.model).slackLastReply[slackReplyKey(e)] = w.tsAgo(0);
     };
     const auto deletion = [](test::SlackMessageWorld& w, const SlackMessageEvent& e) {
-        w.model->sources().slackPendingChanges[e.channel + u':' + e.ts] = SlackPendingChange{std::nullopt, w.now()};
+        sourcesState(*w.model).slackPendingChanges[e.channel + u':' + e.ts] =
+            SlackPendingChange{std::nullopt, w.now()};
     };
     const auto edit = [](test::SlackMessageWorld& w, const SlackMessageEvent& e) {
-        w.model->sources().slackPendingChanges[e.channel + u':' + e.ts] =
+        sourcesState(*w.model).slackPendingChanges[e.channel + u':' + e.ts] =
             SlackPendingChange{QStringLiteral("Can you send the new deck?"), w.now()};
     };
     const auto newer = [](test::SlackMessageWorld& w, const SlackMessageEvent& e) {
@@ -252,7 +269,7 @@ TEST_F(SlackJudgingTest, WhatHappensWhileTheAIIsAskedWins) {
         ref.channel = e.channel;
         ref.ts = w.tsAgo(0);
         later.slack = ref;
-        w.model->takeIncomingLoop(later);
+        takeIncomingLoop(*w.model, later);
     };
     const QString asked = QStringLiteral("Can you send the deck?");
     const QString edited = QStringLiteral("Can you send the new deck?");
@@ -283,7 +300,7 @@ TEST_F(SlackJudgingTest, WhatHappensWhileTheAIIsAskedWins) {
             EXPECT_EQ(card->preview, c.preview) << c.what;
         }
         EXPECT_TRUE(w.leftOut().empty()) << c.what;
-        EXPECT_TRUE(w.model->sources().slackPendingChanges.empty()) << c.what;
+        EXPECT_TRUE(sourcesState(*w.model).slackPendingChanges.empty()) << c.what;
     }
 
     // Already answered before it was judged: the AI is not asked.
@@ -310,7 +327,7 @@ TEST_F(SlackJudgingTest, WhileTheAIIsPausedARulesJudgedLowMessageWaitsForIt) {
     for (const Case& c : cases) {
         test::SlackMessageWorld w;
         const Timestamp until = w.now() + 3600;
-        w.model->sync().modelPausedUntil = until;
+        syncState(*w.model).modelPausedUntil = until;
         if (!c.aiClient)
             w.agree(false);
         const SlackHandling handled =
@@ -346,11 +363,12 @@ TEST_F(SlackJudgingTest, AFailedJudgmentIsReportedAndTriedAgainOnlyWhenItMayPass
         EXPECT_EQ(handled.kind, c.result) << c.what;
         EXPECT_FALSE(w.card(QStringLiteral("slack:D1:"))) << c.what;
         EXPECT_TRUE(w.leftOut().empty()) << c.what;
-        const std::optional<QString>& problem = w.model->list().lastError();
+        const std::optional<QString>& problem = listState(*w.model).lastError();
         EXPECT_EQ(problem && problem->startsWith(QStringLiteral("Couldn't check a Slack message: ")), c.reported)
             << c.what << " " << problem.value_or(QString()).toStdString();
         if (c.reported) {
-            EXPECT_EQ(w.model->list().lastErrorSource, (ErrorSource{ErrorSource::Kind::ai, {}})) << c.what;
+            EXPECT_EQ(listState(*w.model).lastErrorSource, (ErrorSource{ErrorSource::Kind::ai, {}}))
+                << c.what;
         }
     }
 }
@@ -368,7 +386,7 @@ TEST_F(SlackJudgingTest, ALowMessageIsLeftOutOnceUnderItsOwnId) {
     EXPECT_EQ(entry.email, "ana@firm.example");
     EXPECT_EQ(entry.detail, "#ops");
     EXPECT_EQ(entry.slackChannelType, "channel");
-    EXPECT_TRUE(model->core().loops().empty());
+    EXPECT_TRUE(coreState(*model).loops().empty());
 }
 
 TEST_F(SlackJudgingTest, WithoutADraftTheCardStillComes) {
@@ -379,7 +397,8 @@ TEST_F(SlackJudgingTest, WithoutADraftTheCardStillComes) {
         std::optional<QString> problem;
     };
     const Case cases[] = {
-        {"drafts paused", [](test::SlackMessageWorld& w) { w.model->sync().draftsPausedUntil = w.now() + 600; }, 0,
+        {"drafts paused",
+         [](test::SlackMessageWorld& w) { syncState(*w.model).draftsPausedUntil = w.now() + 600; }, 0,
          std::nullopt},
         {"the draft fails",
          [](test::SlackMessageWorld& w) {
@@ -400,7 +419,7 @@ TEST_F(SlackJudgingTest, WithoutADraftTheCardStillComes) {
         EXPECT_FALSE(card->timesOffered) << c.what;
         EXPECT_EQ(w.server.count(test::kResponses), c.draftRequests) << c.what;
         if (c.problem) {
-            EXPECT_TRUE(w.model->list().lastError().value_or(QString()).startsWith(*c.problem)) << c.what;
+            EXPECT_TRUE(listState(*w.model).lastError().value_or(QString()).startsWith(*c.problem)) << c.what;
         }
     }
 }
@@ -412,7 +431,7 @@ TEST_F(SlackJudgingTest, TheNextMessageOfAConversationCountsTheAskAndKeepsItsDea
     ASSERT_TRUE(first);
     EXPECT_FALSE(first->timesAsked);
     const Timestamp by = now() + 86400;
-    model->changeLoop(QStringLiteral("slack:D1:"), [&](Loop& l) {
+    changeLoop(*model, QStringLiteral("slack:D1:"), [&](Loop& l) {
         l.askedByWords = QStringLiteral("by Friday");
         l.askedBy = by;
     });

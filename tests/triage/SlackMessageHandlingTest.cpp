@@ -4,6 +4,18 @@
 // question becomes a card, anything else a left-out entry.
 
 #include "triage/SlackMessageHandling.h"
+#include "foundation/APIError.h"
+#include "foundation/Clock.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "model/AgentDecision.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/Problems.h"
+#include "model/records/Person.h"
 
 #include "model/records/GoogleAccount.h"
 #include "slack/SlackPersonReads.h"
@@ -11,8 +23,13 @@
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 
+#include <QUrl>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -56,7 +73,7 @@ struct HandlingWorld : test::SlackMessageWorld {
         return ids;
     }
     // The card or left-out entry the message became, if any.
-    bool judged() const { return !model->core().loops().empty() || !leftOut().empty(); }
+    bool judged() const { return !coreState(*model).loops().empty() || !leftOut().empty(); }
 
     std::map<QString, Reply> people;
 };
@@ -104,9 +121,9 @@ TEST(SlackMessageHandling, GatesDropWhatNeverConcernsTheUserBeforeAnyRead) {
         EXPECT_EQ(w.judged(), c.judged) << c.what;
         EXPECT_EQ(w.server.count(kUsersInfo), c.userReads) << c.what;
         EXPECT_EQ(w.server.count(kConversationsInfo), c.placeReads) << c.what;
-        if (!w.model->core().loops().empty() && event.channelType != u"channel") {
+        if (!coreState(*w.model).loops().empty() && event.channelType != u"channel") {
             // Direct and group conversations are never an outside question.
-            EXPECT_FALSE(w.model->core().loops().front().slack->outside) << c.what;
+            EXPECT_FALSE(coreState(*w.model).loops().front().slack->outside) << c.what;
         }
     }
 }
@@ -118,7 +135,7 @@ TEST(SlackMessageHandling, ThePeopleAndPlacesMetOnceCostNoReadAgain) {
     EXPECT_EQ(w.lookedUp(), (QStringList{"U2", "U3"}));
     EXPECT_EQ(w.server.count(kConversationsInfo), 0); // a direct message's place needs no read
 
-    const SourcesState& s = w.model->sources();
+    const SourcesState& s = sourcesState(*w.model);
     EXPECT_EQ(s.slackNames, (TextMap<QString>{{"U2", "Ana"}, {"U3", "Bo"}}));
     EXPECT_EQ(s.slackEmails, (TextMap<QString>{{"U2", "Ana@Firm.example"}}));
     EXPECT_EQ(s.slackZones, (TextMap<QString>{{"U2", "Europe/Paris"}}));
@@ -170,7 +187,7 @@ TEST(SlackMessageHandling, AMessageFromAPersonBringsBackWhatWaitsForThem) {
     Loop reminder = anas(test::loop(QStringLiteral("added:deck"), Loop::Kind::reminder, Loop::Source::added),
                          "Ana@Firm.example", 3600);
     reminder.reminder = ReminderRef{ReminderRef::Moment::theyWrite, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
-    w.model->core().setLoops({aside, reminder});
+    coreState(*w.model).setLoops({aside, reminder});
 
     EXPECT_EQ(w.handle(slackMessage("D1", "im", w.tsAgo(60), QStringLiteral("thanks"))), SlackHandling::done());
 
@@ -205,7 +222,7 @@ TEST(SlackMessageHandling, OverlappingHandlingsReadAPersonOnce) {
         for (QCoro::Task<SlackHandling>& handling : handlings)
             ends.push_back(w.run(std::move(handling)));
         EXPECT_EQ(reads, firstFails ? 2 : 1);
-        EXPECT_EQ(w.model->sources().slackNames.at("U2"), "Ana");
+        EXPECT_EQ(sourcesState(*w.model).slackNames.at("U2"), "Ana");
         EXPECT_EQ(w.leftOut().size(), firstFails ? 2u : 3u);
     }
 }
@@ -292,10 +309,10 @@ TEST(SlackMessageHandling, AFailedLookUpEndsTheHandlingAndComesBackOnlyWhenItMay
         }
         EXPECT_EQ(*handled, c.result) << c.what;
         EXPECT_FALSE(w.lookedUp().contains("U4")) << c.what;
-        EXPECT_EQ(w.model->sources().slackNames, (TextMap<QString>{{"U2", "Ana"}})) << c.what;
+        EXPECT_EQ(sourcesState(*w.model).slackNames, (TextMap<QString>{{"U2", "Ana"}})) << c.what;
         EXPECT_FALSE(w.judged()) << c.what;
-        EXPECT_TRUE(w.model->list().lastError().value_or(QString()).startsWith("Slack: ")) << c.what;
-        EXPECT_EQ(w.model->list().lastErrorSource, (ErrorSource{ErrorSource::Kind::slack, {}})) << c.what;
+        EXPECT_TRUE(listState(*w.model).lastError().value_or(QString()).startsWith("Slack: ")) << c.what;
+        EXPECT_EQ(listState(*w.model).lastErrorSource, (ErrorSource{ErrorSource::Kind::slack, {}})) << c.what;
     }
 }
 
@@ -319,7 +336,7 @@ TEST(SlackMessageHandling, AnOutsideQuestionCountsOnlyInASharedChannelAndNotFrom
     };
     for (const Case& c : cases) {
         HandlingWorld w;
-        w.model->sources().setGoogleAccounts({test::googleAccount(QStringLiteral("sam@firm.example"))});
+        sourcesState(*w.model).setGoogleAccounts({test::googleAccount(QStringLiteral("sam@firm.example"))});
         SlackMessageEvent event = slackMessage(c.channel, "channel", w.tsAgo(60), c.text);
         event.user = QString::fromLatin1(c.sender);
         event.userTeam = QStringLiteral("T9");

@@ -1,9 +1,15 @@
 // A put-off card while fresh copies of it arrive: the set-aside state table,
 // the wrote-again line and "Keep aside". Berlin time in US English.
 
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "sending/PutOff.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/Moments.h"
@@ -12,11 +18,12 @@
 #include "tests/support/Text.h"
 #include "tests/support/Undone.h"
 #include "triage/SnoozeOption.h"
-#include "sending/PutOff.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace snoozes_stick_test {
@@ -135,11 +142,11 @@ TEST(SnoozesStick, ACardNoLongerOpenCarriesNothing) {
     stored.status = Loop::Status::done;
     stored.snoozedUntil = at(16);
     stored.wroteWhileAside = at(17);
-    model.core().setLoops({stored});
+    coreState(model).setLoops({stored});
     Loop copy = test::loop(q("g:1"));
     copy.receivedAt = kMessage;
-    model.takeIncomingLoop(copy);
-    const Loop& merged = *model.findLoop(q("g:1"));
+    takeIncomingLoop(model, copy);
+    const Loop& merged = *findLoop(model, q("g:1"));
     EXPECT_FALSE(merged.snoozedUntil.has_value());
     EXPECT_FALSE(merged.wroteWhileAside.has_value());
 }
@@ -175,23 +182,23 @@ TEST(SnoozesStick, WroteAgainLineOnlyWhileTheOfferHolds) {
         card.counterpart = q(c.counterpart);
         card.wroteWhileAside = at(9, 0, 13);
         c.set(card);
-        model.core().setLoops({test::loop(q("other")), card});
+        coreState(model).setLoops({test::loop(q("other")), card});
         const std::vector<Loop> before = test::cardsAsStored(model);
 
         const std::optional<QString> line = triage::wroteAgainAsideLine(model, card);
         EXPECT_EQ(line, c.line ? std::optional<QString>(QString::fromUtf8(c.line)) : std::nullopt);
 
         sending::keepAside(model, card.id);
-        const Loop& after = *model.findLoop(card.id);
+        const Loop& after = *findLoop(model, card.id);
         if (!c.line) {
             EXPECT_EQ(test::cardsAsStored(model), before);
-            EXPECT_FALSE(model.core().toast().has_value());
+            EXPECT_FALSE(coreState(model).toast().has_value());
             continue;
         }
         EXPECT_EQ(after.snoozedUntil, card.wroteWhileAside);
-        ASSERT_TRUE(model.core().toast().has_value());
-        ASSERT_TRUE(model.core().toast()->undo.has_value());
-        EXPECT_EQ(*model.core().toast()->undo, card);
+        ASSERT_TRUE(coreState(model).toast().has_value());
+        ASSERT_TRUE(coreState(model).toast()->undo.has_value());
+        EXPECT_EQ(*coreState(model).toast()->undo, card);
         EXPECT_FALSE(triage::wroteAgainAsideLine(model, after).has_value());
     }
 }
@@ -201,10 +208,10 @@ TEST(SnoozesStick, KeepAsideOfAnUnknownCardChangesNothing) {
     AppModel& model = *acting.model;
     Loop card = test::loop(q("g:1"));
     card.wroteWhileAside = at(16);
-    model.core().setLoops({card});
+    coreState(model).setLoops({card});
     sending::keepAside(model, q("g:2"));
-    EXPECT_EQ(*model.findLoop(q("g:1")), card);
-    EXPECT_FALSE(model.core().toast().has_value());
+    EXPECT_EQ(*findLoop(model, q("g:1")), card);
+    EXPECT_FALSE(coreState(model).toast().has_value());
 }
 
 } // namespace

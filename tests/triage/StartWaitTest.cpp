@@ -7,12 +7,19 @@
 #include "capture/QuickAdd.h"
 #include "capture/QuickAddLine.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "google/FollowUps.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "model/records/DeadlinePhrases.h"
+#include "model/records/Person.h"
 #include "tests/support/Async.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/MailboxModel.h"
@@ -25,6 +32,8 @@
 #include <QJsonObject>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::start_wait_test {
 namespace {
@@ -40,11 +49,13 @@ const QString kListing = QStringLiteral("/gmail/v1/users/me/messages");
 const Person kDana{QStringLiteral("Dana Scully"), QStringLiteral("Dana@Acme.example"), std::nullopt};
 
 struct Waits : test::MailboxModel {
-    Waits() { model->core().mutatePrefs([](Preferences& p) { p.firstName = QStringLiteral("Mo"); }); }
+    Waits() {
+        coreState(*model).mutatePrefs([](Preferences& p) { p.firstName = QStringLiteral("Mo"); });
+    }
 
     // A day from now, and the wait until its start.
     WaitFor waitIn(int days, const char* words = "Friday") const {
-        const Timestamp by = model->core().exactNow + days * 86400.0;
+        const Timestamp by = coreState(*model).exactNow + days * 86400.0;
         return WaitFor{kDana, by, QString::fromUtf8(words)};
     }
 
@@ -76,14 +87,14 @@ struct Waits : test::MailboxModel {
         Loop known = test::loop(QStringLiteral("reply:dana"));
         known.counterpart = QStringLiteral("Dana Scully");
         known.counterpartEmail = QStringLiteral("dana@acme.example");
-        model->takeIncomingLoop(known);
+        takeIncomingLoop(*model, known);
     }
 
     const Loop* card(const char* thread) const {
-        return model->findLoop(QStringLiteral("followup:") + QString::fromUtf8(thread));
+        return findLoop(*model, QStringLiteral("followup:") + QString::fromUtf8(thread));
     }
     bool processed(const char* id) const {
-        return model->sources().processedIDs.contains(QStringLiteral("sent:") + QString::fromUtf8(id));
+        return sourcesState(*model).processedIDs.contains(QStringLiteral("sent:") + QString::fromUtf8(id));
     }
 };
 
@@ -99,14 +110,12 @@ TEST(StartWait, AnswersWithOneSentenceForEachOutcome) {
         {"sample data on, even with accounts",
          [](Waits& w, WaitFor&) {
              w.mailbox.add(w.sent("s1", "t1", 48));
-             w.model->core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
+             coreState(*w.model).mutatePrefs([](Preferences& p) { p.demoMode = true; });
          },
          "With sample data on, there's no real email to wait on.", false},
-        {"no Google account",
-         [](Waits& w, WaitFor&) { w.model->sources().setGoogleAccounts({}); },
+        {"no Google account", [](Waits& w, WaitFor&) { sourcesState(*w.model).setGoogleAccounts({}); },
          "Connect Gmail to wait on an email.", false},
-        {"no address",
-         [](Waits&, WaitFor& wait) { wait.person.email.reset(); },
+        {"no address", [](Waits&, WaitFor& wait) { wait.person.email.reset(); },
          "Brenvix doesn't have an email address for Dana Scully.", false},
         {"an address that would widen the search",
          [](Waits&, WaitFor& wait) { wait.person.email = QStringLiteral("dana@acme.example OR in:inbox"); },
@@ -116,7 +125,8 @@ TEST(StartWait, AnswersWithOneSentenceForEachOutcome) {
              w.server.on("GET", kListing, FakeHttpServer::Reply::json(500, R"({"error":{"code":500}})"));
          },
          "Couldn't reach Gmail just now. Try again in a moment.", false},
-        {"nothing sent to her", [](Waits& w, WaitFor&) { w.mailbox.add(w.sent("s1", "t1", 48, "bo@x.example")); },
+        {"nothing sent to her",
+         [](Waits& w, WaitFor&) { w.mailbox.add(w.sent("s1", "t1", 48, "bo@x.example")); },
          "No email to Dana in the last two weeks to wait on.", false},
         {"she answered after the user wrote",
          [](Waits& w, WaitFor&) {
@@ -132,11 +142,11 @@ TEST(StartWait, AnswersWithOneSentenceForEachOutcome) {
         Waits w;
         WaitFor wait = w.waitIn(2);
         c.setUp(w, wait);
-        const qsizetype before = qsizetype(w.model->core().loops().size());
+        const qsizetype before = qsizetype(coreState(*w.model).loops().size());
         EXPECT_EQ(str(w.start(wait)), c.sentence);
         EXPECT_EQ(w.card("t1") != nullptr, c.carded);
         EXPECT_EQ(w.processed("s1"), c.carded);
-        EXPECT_EQ(qsizetype(w.model->core().loops().size()), before + (c.carded ? 1 : 0));
+        EXPECT_EQ(qsizetype(coreState(*w.model).loops().size()), before + (c.carded ? 1 : 0));
     }
 }
 
@@ -192,7 +202,7 @@ TEST(StartWait, AnOpenCardKeepsItsTextsAndOnlyMovesItsWait) {
     Waits w;
     w.mailbox.add(w.sent("s1", "t1", 48));
     ASSERT_EQ(str(w.start(w.waitIn(2))), "Waiting on Dana until Friday");
-    w.model->changeLoop(QStringLiteral("followup:t1"), [](Loop& card) {
+    changeLoop(*w.model, QStringLiteral("followup:t1"), [](Loop& card) {
         card.draft = QStringLiteral("My own words");
         card.title = QStringLiteral("Renamed");
         card.setAsideForThem = Timestamp::fromUnixSeconds(1);
@@ -246,7 +256,7 @@ TEST(StartWait, TheLaterAccountWinsAndATieOrAFailureKeepsTheOther) {
         const Loop* card = w.card(c.thread);
         ASSERT_NE(card, nullptr);
         EXPECT_EQ(card->gmail->account, QString::fromUtf8(c.thread) == "t2" ? kSecond : w.owner);
-        EXPECT_EQ(w.model->core().loops().size(), 1u);
+        EXPECT_EQ(coreState(*w.model).loops().size(), 1u);
     }
 }
 

@@ -1,14 +1,25 @@
 // Which shared role address a mail came through, and the list and heading of
 // the replies that came that way.
 
-#include "model/AppModel.h"
+#include "model/records/TeamInbox.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
+#include "model/EmailAddress.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/records/EmailMessage.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
-#include "model/records/TeamInbox.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -71,7 +82,8 @@ TEST(TeamInbox, SplittingAnAddress) {
 }
 
 TEST(TeamInbox, CardsByRankAndTheirHeading) {
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     test::setNow(model, test::local(test::kWednesday, 10, 0));
     EXPECT_EQ(triage::teamInboxTitle(model), "Team inboxes");
     const auto add = [&](const char* id, double rank, std::optional<QString> inbox,
@@ -81,7 +93,7 @@ TEST(TeamInbox, CardsByRankAndTheirHeading) {
         if (!l.gmail)
             l.gmail = GmailRef{};
         l.gmail->teamInbox = std::move(inbox);
-        model.addLoop(l);
+        addLoop(model, l);
     };
     add("low", 0.2, QStringLiteral("support@firm.example"));
     add("personal", 0.9, std::nullopt);

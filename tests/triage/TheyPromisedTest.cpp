@@ -3,6 +3,21 @@
 // and Gmail are fakes on 127.0.0.1; the clock is Berlin's.
 
 #include "triage/TheyPromised.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "model/Activity.h"
+#include "model/AgentDecision.h"
+#include "model/EmailAddress.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/PromiseRef.h"
+#include "model/records/EmailMessage.h"
+#include "model/records/Meeting.h"
+#include "model/records/Person.h"
 
 #include "triage/InboxReadEnd.h"
 #include "model/ListState.h"
@@ -15,6 +30,8 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::they_promised_test {
 namespace {
@@ -124,7 +141,7 @@ TEST(TheyPromised, MeetingPromisesBecomePutOffCards) {
     Loop known = test::loop(QStringLiteral("r1"));
     known.counterpart = QStringLiteral("Cleo Park");
     known.counterpartEmail = QStringLiteral("cleo@park.example");
-    w.model->addLoop(known);
+    addLoop(*w.model, known);
     const Meeting::AttendeeList attendees{
         attendee("Ana Ruiz", "Ana@Acme.example", Answer::accepted, true),
         attendee("Ben Ode", "ben@ode.example", Answer::declined),
@@ -188,7 +205,7 @@ TEST(TheyPromised, MeetingPromisesBecomePutOffCards) {
         EXPECT_EQ(card.promise->meeting, QStringLiteral("Launch sync"));
         EXPECT_EQ(card.promise->meetingEnd, kEnd);
         EXPECT_EQ(card.promise->account, kMe);
-        EXPECT_TRUE(w.model->findLoop(card.id)) << e.id;
+        EXPECT_TRUE(findLoop(*w.model, card.id)) << e.id;
     }
     EXPECT_EQ(made[0].promise->due, QStringLiteral("tomorrow"));
     EXPECT_TRUE(made[0].promise->dueDate);
@@ -196,7 +213,7 @@ TEST(TheyPromised, MeetingPromisesBecomePutOffCards) {
     EXPECT_FALSE(made[2].promise->dueDate);
 
     // Read again, even after one was closed: nothing new.
-    w.model->closeLoop(made[0].id, QStringLiteral("Done"), false, false);
+    closeLoop(*w.model, made[0].id, QStringLiteral("Done"), false, false);
     EXPECT_TRUE(w.fromMeeting({promised("ana ruiz", "send the user the deck")}, attendees).empty());
 }
 
@@ -221,7 +238,7 @@ TEST(TheyPromised, HeldOffAddressMovesOntoTheCardOnce) {
     EXPECT_EQ(v.card(card.id).counterpartEmail, QStringLiteral("ben@ode.example"));
     EXPECT_FALSE(v.card(card.id).promise->heldOff);
     // A card that has an address keeps it.
-    v.model->changeLoop(card.id, [](Loop& c) { c.promise->heldOff = QStringLiteral("other@ode.example"); });
+    changeLoop(*v.model, card.id, [](Loop& c) { c.promise->heldOff = QStringLiteral("other@ode.example"); });
     triage::addHeldOffAddress(*v.model, card.id);
     EXPECT_EQ(v.card(card.id).counterpartEmail, QStringLiteral("ben@ode.example"));
 }
@@ -255,24 +272,28 @@ TEST(TheyPromised, ADeliveryClosesAtEightTenths) {
         {"no probability does not", std::nullopt, 200, nullptr, false, true},
         {"no answer records nothing", 0.9, 500, nullptr, false, false},
         {"closed by the user meanwhile", 0.9, 200,
-         [](AppModel& m) { m.closeLoop(QStringLiteral("owed:m:0"), QStringLiteral("Done"), false, false); }, false,
-         true},
+         [](AppModel& m) { closeLoop(m, QStringLiteral("owed:m:0"), QStringLiteral("Done"), false, false); },
+         false, true},
         {"replaced by a newer copy meanwhile", 0.9, 200,
-         [](AppModel& m) { m.changeLoop(QStringLiteral("owed:m:0"), [](Loop& c) { c.receivedAt = c.receivedAt + 1; }); },
+         [](AppModel& m) {
+             changeLoop(m, QStringLiteral("owed:m:0"), [](Loop& c) { c.receivedAt = c.receivedAt + 1; });
+         },
          false, true},
     };
     for (const Case& c : cases) {
         OwedWorld w;
         w.probability = c.probability;
         w.status = c.status;
-        w.model->addLoop(owedCard(QStringLiteral("owed:m:0"), QStringLiteral("Ana Ruiz"), QStringLiteral("ana@acme.example")));
+        addLoop(*w.model, owedCard(QStringLiteral("owed:m:0"), QStringLiteral("Ana Ruiz"),
+                                   QStringLiteral("ana@acme.example")));
         if (c.meanwhile)
             w.whileAnswering = [&] { c.meanwhile(*w.model); };
         const std::vector<Loop> before = test::cardsAsStored(*w.model);
         w.delivered(Person{QStringLiteral("Ana Ruiz"), QStringLiteral("ana@acme.example"), std::nullopt},
                     QStringLiteral("Deck attached."), kNow);
         EXPECT_FALSE(w.asked.empty()) << c.name;
-        EXPECT_EQ(w.model->sync().deliveryChecked.contains(QStringLiteral("owed:m:0|m1")), c.recorded) << c.name;
+        EXPECT_EQ(syncState(*w.model).deliveryChecked.contains(QStringLiteral("owed:m:0|m1")), c.recorded)
+            << c.name;
         if (!c.meanwhile) {
             EXPECT_EQ(w.closed(QStringLiteral("owed:m:0")), c.closes) << c.name;
         }
@@ -280,10 +301,10 @@ TEST(TheyPromised, ADeliveryClosesAtEightTenths) {
             continue;
         EXPECT_EQ(w.card(QStringLiteral("owed:m:0")).resolution, QStringLiteral("Ana followed through")) << c.name;
         EXPECT_EQ(w.card(QStringLiteral("owed:m:0")).closedByJudgment, true) << c.name;
-        ASSERT_TRUE(w.model->core().toast()) << c.name;
-        const Activity& entry = w.model->list().activity().back();
+        ASSERT_TRUE(coreState(*w.model).toast()) << c.name;
+        const Activity& entry = listState(*w.model).activity().back();
         EXPECT_EQ(entry.kind, Activity::Kind::closedOnItsOwn) << c.name;
-        EXPECT_EQ(w.model->core().toast()->logged, TextList{entry.id}) << c.name;
+        EXPECT_EQ(coreState(*w.model).toast()->logged, TextList{entry.id}) << c.name;
         EXPECT_TRUE(test::undoPutsBack(*w.model, before)) << c.name;
 
         // Judged once in the run: the same message does not close it again.
@@ -298,51 +319,53 @@ TEST(TheyPromised, OneMessageIsJudgedAgainstThreeCardsAtMost) {
     OwedWorld w;
     w.probability = 0.1;
     for (int i = 0; i < 4; ++i)
-        w.model->addLoop(owedCard(QStringLiteral("owed:m:") + QString::number(i), QStringLiteral("Ana Ruiz"),
-                                  QStringLiteral("ana@acme.example")));
+        addLoop(*w.model, owedCard(QStringLiteral("owed:m:") + QString::number(i), QStringLiteral("Ana Ruiz"),
+                                   QStringLiteral("ana@acme.example")));
     // Made after the message, a demo, another person's, not a bare
     // follow-up: never asked about.
-    w.model->addLoop(owedCard(QStringLiteral("later"), QStringLiteral("Ana Ruiz"), QStringLiteral("ana@acme.example"),
-                              kNow + 1));
+    addLoop(*w.model, owedCard(QStringLiteral("later"), QStringLiteral("Ana Ruiz"),
+                               QStringLiteral("ana@acme.example"), kNow + 1));
     Loop demo = owedCard(QStringLiteral("demo"), QStringLiteral("Ana Ruiz"), QStringLiteral("ana@acme.example"));
     demo.isDemo = true;
-    w.model->addLoop(demo);
-    w.model->addLoop(owedCard(QStringLiteral("ben"), QStringLiteral("Ben Ode"), QStringLiteral("ben@ode.example")));
+    addLoop(*w.model, demo);
+    addLoop(*w.model,
+            owedCard(QStringLiteral("ben"), QStringLiteral("Ben Ode"), QStringLiteral("ben@ode.example")));
     Loop threaded = owedCard(QStringLiteral("threaded"), QStringLiteral("Ana Ruiz"), QStringLiteral("ana@acme.example"));
     threaded.gmail = GmailRef{};
-    w.model->addLoop(threaded);
+    addLoop(*w.model, threaded);
 
     const Person ana{QStringLiteral("Ana Ruiz"), QStringLiteral("ana@acme.example"), std::nullopt};
     w.delivered(ana, QStringLiteral("Nothing yet."), kNow);
     ASSERT_EQ(w.asked.size(), 3u);
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(w.input(std::size_t(i)).contains(QStringLiteral("Ana Ruiz said they would")));
-    EXPECT_FALSE(w.model->sync().deliveryChecked.contains(QStringLiteral("owed:m:3|m1")));
+    EXPECT_FALSE(syncState(*w.model).deliveryChecked.contains(QStringLiteral("owed:m:3|m1")));
 
     // The fourth comes with a later message once the others are out of the
     // way; without consent nothing is asked.
     for (int i = 0; i < 3; ++i)
-        w.model->closeLoop(QStringLiteral("owed:m:") + QString::number(i), QStringLiteral("Done"), false, false);
+        closeLoop(*w.model, QStringLiteral("owed:m:") + QString::number(i), QStringLiteral("Done"), false,
+                  false);
     w.agree(false);
     w.delivered(ana, QStringLiteral("Here."), kNow, QStringLiteral("m2"));
     EXPECT_EQ(w.asked.size(), 3u);
     w.agree(true);
     w.delivered(ana, QStringLiteral("Here."), kNow, QStringLiteral("m2"));
     EXPECT_EQ(w.asked.size(), 4u);
-    EXPECT_TRUE(w.model->sync().deliveryChecked.contains(QStringLiteral("owed:m:3|m2")));
+    EXPECT_TRUE(syncState(*w.model).deliveryChecked.contains(QStringLiteral("owed:m:3|m2")));
 
     // No answer about the first of two: the second is not asked about and
     // nothing is recorded.
     Loop other = owedCard(QStringLiteral("owed:n:0"), QStringLiteral("Ana Ruiz"), QStringLiteral("ana@acme.example"));
     other.title = QStringLiteral("Book the room");
-    w.model->addLoop(other);
+    addLoop(*w.model, other);
     w.status = 500;
     w.delivered(ana, QStringLiteral("Here."), kNow, QStringLiteral("m3"));
     ASSERT_GT(w.asked.size(), 4u);
     for (std::size_t i = 4; i < w.asked.size(); ++i)
         EXPECT_FALSE(w.input(i).contains(QStringLiteral("Book the room")));
-    EXPECT_FALSE(w.model->sync().deliveryChecked.contains(QStringLiteral("owed:m:3|m3")));
-    EXPECT_FALSE(w.model->sync().deliveryChecked.contains(QStringLiteral("owed:n:0|m3")));
+    EXPECT_FALSE(syncState(*w.model).deliveryChecked.contains(QStringLiteral("owed:m:3|m3")));
+    EXPECT_FALSE(syncState(*w.model).deliveryChecked.contains(QStringLiteral("owed:n:0|m3")));
 }
 
 TEST(TheyPromised, MailSinceTheMeetingIsSearchedForEachNewCard) {
@@ -371,12 +394,13 @@ TEST(TheyPromised, MailSinceTheMeetingIsSearchedForEachNewCard) {
     ASSERT_EQ(w.asked.size(), 1u);
     EXPECT_TRUE(w.closed(made[0].id));
     EXPECT_EQ(w.mailbox.fetches(QStringLiteral("a3")), 0);
-    EXPECT_TRUE(w.model->sync().deliveryChecked.contains(made[0].id + QStringLiteral("|a2")));
+    EXPECT_TRUE(syncState(*w.model).deliveryChecked.contains(made[0].id + QStringLiteral("|a2")));
 }
 
 TEST(TheyPromised, AnotherSendersReplyNeverClosesWhatWasOwed) {
     OwedWorld w;
-    w.model->addLoop(owedCard(QStringLiteral("owed:m:0"), QStringLiteral("Ana Ruiz"), QStringLiteral("ana@acme.example")));
+    addLoop(*w.model, owedCard(QStringLiteral("owed:m:0"), QStringLiteral("Ana Ruiz"),
+                               QStringLiteral("ana@acme.example")));
     // A reply on the thread from someone else, named like her.
     w.delivered(Person{QStringLiteral("Ana Ruiz"), QStringLiteral("ana.ruiz@gmail.example"), std::nullopt},
                 QStringLiteral("Deck attached."), kNow);
@@ -391,7 +415,8 @@ TEST(TheyPromised, AnotherSendersReplyNeverClosesWhatWasOwed) {
 
 TEST(TheyPromised, TheInboxReadHandsMailFromPeopleOver) {
     OwedWorld w;
-    w.model->addLoop(owedCard(QStringLiteral("owed:m:0"), QStringLiteral("Ana Ruiz"), QStringLiteral("ana@acme.example")));
+    addLoop(*w.model, owedCard(QStringLiteral("owed:m:0"), QStringLiteral("Ana Ruiz"),
+                               QStringLiteral("ana@acme.example")));
     const auto message = [](const char* id, const char* name, const char* address, const char* body, Timestamp at) {
         EmailMessage m;
         m.id = QString::fromLatin1(id);

@@ -4,16 +4,21 @@
 
 #include "triage/TheyWrote.h"
 
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/DayTypes.h"
 #include "model/ListState.h"
-#include "ui/Notifier.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
+#include "ui/Notifier.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace brx::they_wrote_test {
 namespace {
@@ -26,14 +31,15 @@ QString q(const char* s) { return QString::fromUtf8(s); }
 const Timestamp kStart{1'800'000'000};
 
 struct Wrote : ::testing::Test {
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     std::vector<Notifier::Notification> posted;
     std::set<NotifierKind> muted;
     bool inMeeting = false;
 
     Wrote() {
-        model.core().savingStopped = true;
-        Notifier& notifier = *model.list().notifier;
+        coreState(model).savingStopped = true;
+        Notifier& notifier = *listState(model).notifier;
         notifier.deliver = [this](const Notifier::Notification& n) { posted.push_back(n); };
         notifier.muted = [this] { return muted; };
         notifier.inMeeting = [this] { return inMeeting; };
@@ -43,7 +49,7 @@ struct Wrote : ::testing::Test {
             card.title = q("Title of ") + q(id).mid(q(id).indexOf(u':') + 1);
             cards.push_back(card);
         }
-        model.core().setLoops(cards);
+        coreState(model).setLoops(cards);
     }
     // Hands over one note per card `at` seconds after the start.
     void wrote(double at, std::vector<std::pair<const char*, const char*>> cards) {
@@ -55,7 +61,7 @@ struct Wrote : ::testing::Test {
     }
     std::vector<QString> groupCards() const {
         std::vector<QString> ids;
-        for (const auto& pair : model.day().theyWroteTogether->cards)
+        for (const auto& pair : dayState(model).theyWroteTogether->cards)
             ids.push_back(pair.card);
         return ids;
     }
@@ -64,7 +70,7 @@ struct Wrote : ::testing::Test {
 TEST_F(Wrote, AGroupGrowsWithinAMinuteOfItsLastGrowthAndKeepsItsId) {
     triage::notifyTheyWrote(model, {});
     EXPECT_TRUE(posted.empty());
-    EXPECT_FALSE(model.day().theyWroteTogether);
+    EXPECT_FALSE(dayState(model).theyWroteTogether);
 
     // A lone card: its own notice under its own id, with sound.
     wrote(0, {{"gmail:a", "Ann"}});
@@ -74,7 +80,7 @@ TEST_F(Wrote, AGroupGrowsWithinAMinuteOfItsLastGrowthAndKeepsItsId) {
     EXPECT_EQ(posted[0].body, q("B gmail:a"));
     EXPECT_EQ(posted[0].weight, Weight::needsYou);
     EXPECT_TRUE(posted[0].group.empty());
-    EXPECT_FALSE(model.day().theyWroteTogether->banner);
+    EXPECT_FALSE(dayState(model).theyWroteTogether->banner);
 
     // 30 s later another card: one group notice replaces the first, no sound.
     wrote(30, {{"gmail:b", "Bo"}});
@@ -86,7 +92,7 @@ TEST_F(Wrote, AGroupGrowsWithinAMinuteOfItsLastGrowthAndKeepsItsId) {
     EXPECT_EQ(posted[1].weight, Weight::again);
     EXPECT_EQ(posted[1].title, q("Ann and Bo wrote"));
     EXPECT_EQ(posted[1].body, q("Back on your list: Title of a and Title of b"));
-    EXPECT_EQ(model.day().theyWroteTogether->banner, banner);
+    EXPECT_EQ(dayState(model).theyWroteTogether->banner, banner);
 
     // 40 s after that (70 s after the first): still the same group, updated quietly.
     wrote(70, {{"gmail:c", "Ann"}});
@@ -97,18 +103,18 @@ TEST_F(Wrote, AGroupGrowsWithinAMinuteOfItsLastGrowthAndKeepsItsId) {
     EXPECT_EQ(posted[2].body, q("Back on your list: Title of a, Title of b and 1 more"));
 
     // The same card again moves to the end, counted once; a closed card falls out.
-    model.changeLoop(q("gmail:b"), [](Loop& l) { l.status = Loop::Status::done; });
+    changeLoop(model, q("gmail:b"), [](Loop& l) { l.status = Loop::Status::done; });
     wrote(100, {{"gmail:a", "Ann"}});
     EXPECT_EQ(groupCards(), (std::vector<QString>{q("gmail:c"), q("gmail:a")}));
     EXPECT_EQ(posted.back().identifier, banner);
     EXPECT_EQ(posted.back().title, q("Ann wrote"));
-    EXPECT_EQ(model.day().theyWroteTogether->lastAt, Timestamp{kStart.seconds + 100});
+    EXPECT_EQ(dayState(model).theyWroteTogether->lastAt, Timestamp{kStart.seconds + 100});
 
     // 61 s after the last growth: a fresh group, a lone card's notice again.
     wrote(161, {{"gmail:d", "Di"}});
     EXPECT_EQ(posted.back().identifier, q("gmail:d"));
     EXPECT_EQ(posted.back().weight, Weight::needsYou);
-    EXPECT_FALSE(model.day().theyWroteTogether->banner);
+    EXPECT_FALSE(dayState(model).theyWroteTogether->banner);
 
     // Two at once in a fresh group: a new id, with sound.
     wrote(300, {{"gmail:a", "Ann"}, {"gmail:c", "Cy"}});
@@ -123,7 +129,7 @@ TEST_F(Wrote, MutedStillRecordsAndAMeetingQuietsAllButAgents) {
     wrote(10, {{"gmail:b", "Bo"}});
     EXPECT_TRUE(posted.empty());
     EXPECT_EQ(groupCards(), (std::vector<QString>{q("gmail:a"), q("gmail:b")}));
-    EXPECT_TRUE(model.day().theyWroteTogether->banner);
+    EXPECT_TRUE(dayState(model).theyWroteTogether->banner);
 
     muted.clear();
     inMeeting = true;

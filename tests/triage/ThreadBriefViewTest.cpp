@@ -3,9 +3,21 @@
 // file opens.
 
 #include "triage/ThreadBriefView.h"
-#include "model/AppModel.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
+#include "model/OwnedModel.h"
 #include "model/SourcesState.h"
+#include "model/Toast.h"
+#include "model/records/PeopleBook.h"
+#include "model/records/ThreadBrief.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -18,7 +30,9 @@
 #include <QQuickItem>
 #include <memory>
 
+#include <QUrl>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace brx {
 namespace {
@@ -118,17 +132,18 @@ struct ViewWorld {
         ref.messageId = q("m2");
         ref.account = q("me@acme.example");
         entry.gmail = ref;
-        model.core().setLoops({entry});
-        model.sources().setGoogleAccounts({test::googleAccount(q("me@acme.example"))});
-        model.openWebLink = [this](const QUrl& url) {
+        coreState(model).setLoops({entry});
+        sourcesState(model).setGoogleAccounts({test::googleAccount(q("me@acme.example"))});
+        openWebLink(model) = [this](const QUrl& url) {
             opened << url.toString();
             return true;
         };
     }
     void setBrief(const ThreadBrief& brief) {
-        model.sources().mutateThreadBriefs([&](ThreadBriefs& b) { b.briefs[q("gmail:t1")] = brief; });
+        sourcesState(model).mutateThreadBriefs([&](ThreadBriefs& b) { b.briefs[q("gmail:t1")] = brief; });
     }
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     QStringList opened;
 };
 
@@ -243,14 +258,14 @@ TEST(ThreadBriefView, PressingAFileOpensIt) {
     };
     for (const Case& c : cases) {
         ViewWorld w;
-        if (c.demo) w.model.changeLoop(q("gmail:t1"), [](Loop& l) { l.isDemo = true; });
+        if (c.demo) changeLoop(w.model, q("gmail:t1"), [](Loop& l) { l.isDemo = true; });
         w.setBrief({q("m2"), 3, {attachment, linked}, std::nullopt});
         ThreadBriefViewModel view(w.model, q("gmail:t1"), false, 15);
         view.open(q(c.pressed));
         EXPECT_EQ(w.opened, c.opened) << c.name;
-        ASSERT_EQ(w.model.core().toast().has_value(), c.toast) << c.name;
+        ASSERT_EQ(coreState(w.model).toast().has_value(), c.toast) << c.name;
         if (c.toast) {
-            EXPECT_EQ(w.model.core().toast()->text, q("Sample only. There's nothing real to open."))
+            EXPECT_EQ(coreState(w.model).toast()->text, q("Sample only. There's nothing real to open."))
                 << c.name;
         }
     }

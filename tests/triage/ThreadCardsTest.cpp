@@ -1,14 +1,22 @@
 // Card ids of mail, the thread tests around a message, and automatic
 // replies.
 
-#include "model/AppModel.h"
+#include "triage/ThreadCards.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/records/EmailMessage.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/triage/TriageMail.h"
-#include "triage/ThreadCards.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -58,7 +66,8 @@ TEST(ThreadCards, CardIdOfAMessage) {
     };
     for (const Case& c : cases) {
         test::ModelWorld world;
-        AppModel model{world.env()};
+        OwnedModel modelOwned{world.env()};
+        AppModel& model = *modelOwned;
         std::vector<Loop> cards = c.cards;
         // Cards of other threads, kinds and sources never count.
         Loop otherThread = threadCard("gmail:t2", c.sender);
@@ -68,7 +77,7 @@ TEST(ThreadCards, CardIdOfAMessage) {
         Loop followUp = threadCard("followup:t1", c.sender);
         followUp.kind = Loop::Kind::followUp;
         cards.insert(cards.begin(), {otherThread, followUp});
-        model.core().setLoops(cards);
+        coreState(model).setLoops(cards);
         EXPECT_EQ(triage::gmailCardID(model, mailAt("m", c.sender, 0)), QString::fromUtf8(c.id)) << c.name;
     }
 }

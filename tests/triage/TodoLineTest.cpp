@@ -1,10 +1,17 @@
 #include "triage/TodoLine.h"
 
+#include "foundation/APIError.h"
 #include "foundation/Keychain.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
+#include "model/records/MarkerLine.h"
+#include "model/records/Meeting.h"
 #include "model/records/SlackMessageEvent.h"
 #include "state/Preferences.h"
 #include "tests/support/Async.h"
@@ -15,6 +22,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace brx {
 namespace {
@@ -167,16 +175,16 @@ test::FakeHttpServer::Reply modelAnswer(const char* text) {
 // with a Slack card that shows the message "1.5".
 struct TodoLineWorld : test::ServedModel {
     TodoLineWorld() {
-        model->core().mutatePrefs([](Preferences& p) {
+        coreState(*model).mutatePrefs([](Preferences& p) {
             p.dataSharingAgreedAt = Timestamp{1};
             p.firstName = "Dana";
         });
-        model->sources().setSecrets({{QString(Keychain::brenvixSession), "sess-1"}});
+        sourcesState(*model).setSecrets({{QString(Keychain::brenvixSession), "sess-1"}});
         Loop card = test::loop(kId, Loop::Kind::reply, Loop::Source::slack);
         card.slack = SlackRef{};
         card.slack->ts = "1.5";
         card.todoTitle = "Send Ines the deck";
-        model->core().setLoops({card});
+        coreState(*model).setLoops({card});
         server.on("POST", kRelayPath, modelAnswer("To-do: \u201cBook the room for Friday.\u201d"));
     }
     std::optional<QString> ask(const char* ts, const QString& text = "Can you book it?") {
@@ -220,7 +228,8 @@ TEST(TodoLineTest, OnlyTheServicesDailyLimitPausesAIRequests) {
         TodoLineWorld w;
         w.server.on("POST", kRelayPath, test::FakeHttpServer::Reply::json(c.status, c.body));
         EXPECT_EQ(w.ask("1.6"), std::nullopt) << c.body;
-        EXPECT_EQ(w.model->sync().draftsPausedUntil.has_value() || w.model->sync().extrasPausedUntil.has_value(),
+        EXPECT_EQ(syncState(*w.model).draftsPausedUntil.has_value() ||
+                      syncState(*w.model).extrasPausedUntil.has_value(),
                   c.pauses)
             << c.status << c.body;
         if (c.pauses) {
@@ -233,7 +242,7 @@ TEST(TodoLineTest, OnlyTheServicesDailyLimitPausesAIRequests) {
 
 TEST(TodoLineTest, TheSlackInputNamesTheUserAndCutsALongMessage) {
     TodoLineWorld w;
-    w.model->core().mutatePrefs([](Preferences& p) { p.firstName.clear(); });
+    coreState(*w.model).mutatePrefs([](Preferences& p) { p.firstName.clear(); });
     const QString whole(3000, u'a');
     const QString input = slackTodoInput(*w.model, whole, "Ines", "#design");
     EXPECT_EQ(input, "The user: the account owner\n\nLatest message, on Slack (#design):\nFrom: Ines\n\n" + whole);

@@ -4,27 +4,36 @@
 // messages and empty answers pause AI sorting.
 
 #include "ai/AIClients.h"
-#include "triage/TriageEngine.h"
 #include "ai/AIPause.h"
+#include "foundation/APIError.h"
 #include "foundation/HttpClient.h"
 #include "foundation/Keychain.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
+#include "model/records/EmailMessage.h"
+#include "model/records/Meeting.h"
 #include "tests/support/Async.h"
-#include "tests/support/LoopFixtures.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeHttpServer.h"
+#include "tests/support/LoopFixtures.h"
 #include "tests/support/ServedModel.h"
 #include "tests/support/Text.h"
 #include "tests/triage/TriageMail.h"
 #include "triage/ThreadCards.h"
 #include "triage/Triage.h"
+#include "triage/TriageEngine.h"
 
 #include <QJsonArray>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -241,7 +250,7 @@ TEST(TriageRequest, SlackMessagesAndNextSteps) {
 struct SortingModel : test::ServedModel {
     SortingModel() {
         agree(true);
-        model->sources().setSecrets({{QString(Keychain::openaiApiKey), QStringLiteral("sk-own")}});
+        sourcesState(*model).setSecrets({{QString(Keychain::openaiApiKey), QStringLiteral("sk-own")}});
     }
     std::expected<Judgment, RequestError> sort(const char* id) {
         const EmailMessage m = mailAt(id, "ana@x.example", 0, "Can you send the deck?");
@@ -262,7 +271,7 @@ TEST(TriageRequest, TheThirdFailingMessagePausesSortingAndGetsTheRules) {
     ASSERT_TRUE(third.has_value());
     EXPECT_EQ(*third, kRules);
     EXPECT_TRUE(ai::modelPaused(*w.model));
-    EXPECT_EQ(w.model->list().lastError(), Triage::SortingDown::description());
+    EXPECT_EQ(listState(*w.model).lastError(), Triage::SortingDown::description());
 
     // While paused no request goes; the rules judge.
     const auto paused = w.sort("d");
@@ -278,7 +287,7 @@ TEST(TriageRequest, ASecondPersonOnAThreadIsNamedReadWithTheThreadAndJudged) {
     GmailRef ref;
     ref.threadId = QStringLiteral("t1");
     anasCard.gmail = ref;
-    w.model->core().setLoops({anasCard});
+    coreState(*w.model).setLoops({anasCard});
     w.server.on("POST", kOwnKeyPath,
                 FakeHttpServer::Reply::json(200, R"({"answers":[
                     {"type":"predicate","name":"needs_reply","probability":0.9},
@@ -302,8 +311,8 @@ TEST(TriageRequest, ASecondPersonOnAThreadIsNamedReadWithTheThreadAndJudged) {
     // The thread went with the message, and the AI's health was reported.
     EXPECT_TRUE(w.server.requests().back().json()["input"].toString().contains(
         "Earlier in the thread, oldest first:\n- ana@x.example: Adding Bo, who runs finance."));
-    EXPECT_EQ(w.model->sync().modelAnsweredAt, w.model->core().exactNow);
-    EXPECT_FALSE(w.model->list().lastError().has_value());
+    EXPECT_EQ(syncState(*w.model).modelAnsweredAt, coreState(*w.model).exactNow);
+    EXPECT_FALSE(listState(*w.model).lastError().has_value());
 }
 
 TEST(TriageRequest, AnEmptyAnswerPausesSortingAndAGoodAnswerClearsTheProblem) {
@@ -313,16 +322,16 @@ TEST(TriageRequest, AnEmptyAnswerPausesSortingAndAGoodAnswerClearsTheProblem) {
     ASSERT_TRUE(empty.has_value());
     EXPECT_EQ(*empty, kRules);
     EXPECT_TRUE(ai::modelPaused(*w.model));
-    EXPECT_EQ(w.model->list().lastError(), Triage::SortingDown::description());
+    EXPECT_EQ(listState(*w.model).lastError(), Triage::SortingDown::description());
 
-    w.model->core().exactNow = *w.model->sync().modelPausedUntil;
+    coreState(*w.model).exactNow = *syncState(*w.model).modelPausedUntil;
     w.server.on("POST", kOwnKeyPath,
                 FakeHttpServer::Reply::json(200, R"({"answers":[{"type":"predicate","name":"needs_reply","probability":0.5}]})"));
     const auto judged = w.sort("b");
     ASSERT_TRUE(judged.has_value());
     EXPECT_EQ(judged->needsReply, 0.5);
-    EXPECT_EQ(w.model->sync().modelAnsweredAt, w.model->core().exactNow);
-    EXPECT_FALSE(w.model->list().lastError().has_value());
+    EXPECT_EQ(syncState(*w.model).modelAnsweredAt, coreState(*w.model).exactNow);
+    EXPECT_FALSE(listState(*w.model).lastError().has_value());
 }
 
 } // namespace

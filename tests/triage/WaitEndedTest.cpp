@@ -5,19 +5,30 @@
 
 #include "triage/WaitEnded.h"
 
-#include "triage/Recheck.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
 #include "model/Activity.h"
-#include "model/AppModel.h"
+#include "model/EmailAddress.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "model/SyncState.h"
+#include "model/records/EmailMessage.h"
 #include "tests/support/Async.h"
 #include "tests/support/MailboxModel.h"
+#include "triage/Recheck.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::wait_ended_test {
 namespace {
@@ -139,21 +150,20 @@ TEST(WaitEnded, AFollowUpClosesWhenTheReplyAnswersAtItsThreshold) {
         {"someone else at 0.8", kBo, shortThanks, 0.8, QStringLiteral("Bo replied"), kWaitingWhy, 1, true},
         {"someone else at 0.79", kBo, shortThanks, 0.79, std::nullopt, kWaitingWhy, 1, true},
         {"the person at length: answered unasked", kAna,
-         QStringLiteral("Here is the signed deck with both pages filled in."), 0.0, QStringLiteral("Ana replied"),
-         kWaitingWhy, 0, false},
-        {"the person asks back at length", kAna, QStringLiteral("Which deck do you mean, the old or the new one?"),
-         0.49, std::nullopt, stillOpen, 1, true},
-        {"an answer without a probability is a no", kAna, shortThanks, std::nullopt, std::nullopt, stillOpen, 1,
+         QStringLiteral("Here is the signed deck with both pages filled in."), 0.0,
+         QStringLiteral("Ana replied"), kWaitingWhy, 0, false},
+        {"the person asks back at length", kAna,
+         QStringLiteral("Which deck do you mean, the old or the new one?"), 0.49, std::nullopt, stillOpen, 1,
          true},
-        {"the model is out: unsure, nothing recorded", kAna, shortThanks, 0.9, std::nullopt, kWaitingWhy, 1, false,
-         500},
-        {"without consent any reply ends it", kBo, shortThanks, 0.0, QStringLiteral("Bo replied"), kWaitingWhy, 0,
-         false, 200, false},
+        {"an answer without a probability is a no", kAna, shortThanks, std::nullopt, std::nullopt, stillOpen,
+         1, true},
+        {"the model is out: unsure, nothing recorded", kAna, shortThanks, 0.9, std::nullopt, kWaitingWhy, 1,
+         false, 500},
+        {"without consent any reply ends it", kBo, shortThanks, 0.0, QStringLiteral("Bo replied"),
+         kWaitingWhy, 0, false, 200, false},
         {"closed by the user while the model answers", kAna, shortThanks, 0.9, QStringLiteral("Done by hand"),
          kWaitingWhy, 1, true, 200, true,
-         [](WaitWorld& w) {
-             w.model->closeLoop(kCardId, QStringLiteral("Done by hand"), false, false);
-         }},
+         [](WaitWorld& w) { closeLoop(*w.model, kCardId, QStringLiteral("Done by hand"), false, false); }},
     };
     for (const CloseCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -169,21 +179,22 @@ TEST(WaitEnded, AFollowUpClosesWhenTheReplyAnswersAtItsThreshold) {
         for (const FakeMail& m : thread)
             w.mailbox.add(m);
         serveThreadWithoutBodies(w, thread);
-        w.model->addLoop(followUpCard(w));
+        addLoop(*w.model, followUpCard(w));
 
         test::finish(google::recheckOpenMailCards(*w.model, w.gmail(), w.owner));
 
-        const Loop* card = w.model->findLoop(kCardId);
+        const Loop* card = findLoop(*w.model, kCardId);
         ASSERT_TRUE(card);
         EXPECT_EQ(card->status == Loop::Status::done ? card->resolution : std::nullopt, c.resolution);
         EXPECT_EQ(card->why, c.why);
         EXPECT_EQ(int(w.inputs.size()), c.asked);
-        EXPECT_EQ(w.model->sync().answerMailChecked.contains(kCardId + QStringLiteral("|a-t")), c.judged);
+        EXPECT_EQ(syncState(*w.model).answerMailChecked.contains(kCardId + QStringLiteral("|a-t")), c.judged);
         // A close of the check's own is recorded once; the user's close is theirs.
         const bool closedByCheck = c.resolution && c.resolution->endsWith(QStringLiteral(" replied"));
-        EXPECT_EQ(std::ranges::count_if(w.model->list().activity(),
-                                        [](const Activity& a) { return a.kind == Activity::Kind::closedOnItsOwn; }),
-                  closedByCheck ? 1 : 0);
+        EXPECT_EQ(
+            std::ranges::count_if(listState(*w.model).activity(),
+                                  [](const Activity& a) { return a.kind == Activity::Kind::closedOnItsOwn; }),
+            closedByCheck ? 1 : 0);
     }
 }
 
@@ -258,7 +269,7 @@ TEST(WaitEnded, TheWalkGoesNewestFirstAndPutsNoReplyToTheModelTwice) {
         w.probability = 0.2;
         w.agree(c.agreed);
         for (const QString& key : c.judgedBefore)
-            w.model->sync().answerMailChecked.insert(key);
+            syncState(*w.model).answerMailChecked.insert(key);
 
         const triage::WaitCheck check =
             test::finish(triage::checkWait(*w.model, followUpCard(w), c.replies, std::nullopt));

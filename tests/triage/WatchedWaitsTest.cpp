@@ -3,8 +3,14 @@
 
 #include "triage/WatchedWaits.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/PromiseRef.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/DeadlinePhrases.h"
 #include "tests/support/LoopFixtures.h"
@@ -14,7 +20,10 @@
 #include "tests/support/ScopedTimeZone.h"
 #include "triage/PromisesToYou.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::watched_waits_test {
 namespace {
@@ -28,8 +37,9 @@ QDate day(int offset) { return kMonday.addDays(offset); }
 struct Watch {
     test::ScopedLocale english;
     test::ScopedTimeZone zone{"America/New_York"};
-    AppModel model{test::modelEnv()};
-    Watch() { model.core().savingStopped = true; }
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
+    Watch() { coreState(model).savingStopped = true; }
 
     // A wait started "by Friday": put off until Saturday 9:00.
     static Loop waitByFriday(const char* id = "wait") {
@@ -139,11 +149,11 @@ TEST(WatchedWaits, OnlyAnOpenFollowUpPutOffToTheSystemsOwnMomentIsWatched) {
 TEST(WatchedWaits, TheListIsInWatchedOrderWithEqualMomentsInListOrder) {
     Watch w;
     test::setNow(w.model, local(day(0), 10, 0));
-    w.model.addLoop(Watch::waitByFriday("late"));
+    addLoop(w.model, Watch::waitByFriday("late"));
     Loop early = Watch::owedFromMeeting();
-    w.model.addLoop(early);
-    w.model.addLoop(test::loop(QStringLiteral("reply")));
-    w.model.addLoop(Watch::waitByFriday("late-too"));
+    addLoop(w.model, early);
+    addLoop(w.model, test::loop(QStringLiteral("reply")));
+    addLoop(w.model, Watch::waitByFriday("late-too"));
     std::vector<QString> ids;
     for (const Loop& card : triage::watchedWaits(w.model))
         ids.push_back(card.id);

@@ -5,15 +5,30 @@
 #include "triage/WorkingAgent.h"
 
 #include "agents/HandoffRequest.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "model/AgentRefs.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
-#include "ui/Notifier.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/PromiseRef.h"
+#include "model/Toast.h"
+#include "model/records/AgentDraft.h"
+#include "model/records/SendReport.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
+#include "ui/Notifier.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::working_agent_test {
 namespace {
@@ -34,15 +49,17 @@ TEST(AgentWork, TheWorkIdIsTheFirstFourBytesOfTheCardIdsDigest) {
 }
 
 TEST(AgentWork, AnAgentsIdFindsOnlyAnOpenPromiseOrACardItRunsOn) {
-    AppModel model{test::modelEnv()};
-    model.core().savingStopped = true;
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
+    coreState(model).savingStopped = true;
     Loop done = test::loop(q("done"), Loop::Kind::promise);
     done.status = Loop::Status::done;
     Loop demo = test::loop(q("demo"), Loop::Kind::promise);
     demo.isDemo = true;
     Loop run = test::loop(q("run"));
     run.agentRun = AgentRun{q("codex"), q("s"), q("/w"), Timestamp{0}};
-    model.core().setLoops({test::loop(q("abc"), Loop::Kind::promise), done, demo, test::loop(q("reply")), run});
+    coreState(model).setLoops(
+        {test::loop(q("abc"), Loop::Kind::promise), done, demo, test::loop(q("reply")), run});
     const auto idOf = [](const char* card) { return triage::agentWorkID(q(card)); };
     const struct {
         const char* name;
@@ -124,17 +141,18 @@ AgentDraft draftSaying(const char* text) {
 }
 
 struct Handoff : ::testing::Test {
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     std::vector<Notifier::Notification> posted;
 
     Handoff() {
-        model.core().savingStopped = true;
-        model.list().notifier->deliver = [this](const Notifier::Notification& n) { posted.push_back(n); };
+        coreState(model).savingStopped = true;
+        listState(model).notifier->deliver = [this](const Notifier::Notification& n) { posted.push_back(n); };
         Loop card = test::loop(q("promise:1"), Loop::Kind::promise);
         card.title = q("Send the <deck>");
-        model.core().setLoops({card});
+        coreState(model).setLoops({card});
     }
-    Loop card() const { return *model.findLoop(q("promise:1")); }
+    Loop card() const { return *findLoop(model, q("promise:1")); }
     Loop merge(std::vector<HandoffRequest::Step> steps, std::map<qsizetype, AgentDraft> drafts = {}) {
         HandoffRequest request;
         request.title = q("Deck");
@@ -147,10 +165,10 @@ TEST_F(Handoff, StepsMergeByTitleAndKeepWhatALaterHandOffLeavesOut) {
     HandoffStep done = kept("Send it", "old", nullptr, nullptr);
     done.doneAt = Timestamp{5};
     done.draft = draftSaying("sent draft");
-    model.changeLoop(q("promise:1"), [&](Loop& l) {
+    changeLoop(model, q("promise:1"), [&](Loop& l) {
         l.steps = HandoffStepList{kept("Review", "first look", "https://a.example/1", "copy 1"), done};
     });
-    model.agents().setGoAheadSent({q("promise:1"), q("other")});
+    agentsState(model).setGoAheadSent({q("promise:1"), q("other")});
 
     const Loop merged = merge(
         {
@@ -171,7 +189,7 @@ TEST_F(Handoff, StepsMergeByTitleAndKeepWhatALaterHandOffLeavesOut) {
     ASSERT_TRUE(merged.steps);
     EXPECT_EQ(*merged.steps, expected);
     EXPECT_EQ(card().steps, merged.steps);
-    EXPECT_EQ(model.agents().goAheadSent(), TextSet{q("other")});
+    EXPECT_EQ(agentsState(model).goAheadSent(), TextSet{q("other")});
     // Not the first hand-off: nobody is told.
     EXPECT_TRUE(posted.empty());
 }
@@ -194,8 +212,8 @@ TEST_F(Handoff, OnlyTheFirstHandOffTellsTheUserInEitherLook) {
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
         posted.clear();
-        model.changeLoop(q("promise:1"), [](Loop& l) { l.steps.reset(); });
-        model.core().mutatePrefs([&](Preferences& p) { p.simpleWindow = r.simple; });
+        changeLoop(model, q("promise:1"), [](Loop& l) { l.steps.reset(); });
+        coreState(model).mutatePrefs([&](Preferences& p) { p.simpleWindow = r.simple; });
         merge(r.steps);
         ASSERT_EQ(posted.size(), 1u);
         EXPECT_EQ(posted[0].identifier, q("promise:1"));
@@ -208,18 +226,18 @@ TEST_F(Handoff, OnlyTheFirstHandOffTellsTheUserInEitherLook) {
 }
 
 TEST_F(Handoff, InAMeetingOnlyAnAgentsOwnCardIsToldWithSound) {
-    model.list().notifier->inMeeting = [] { return true; };
+    listState(model).notifier->inMeeting = [] { return true; };
     const struct {
         const char* card;
         Notifier::Weight weight;
     } rows[] = {{"promise:1", Notifier::Weight::news}, {"agent:run", Notifier::Weight::needsYou}};
     for (const auto& r : rows) {
         posted.clear();
-        if (!model.findLoop(q(r.card)))
-            model.addLoop(test::loop(q(r.card), Loop::Kind::handoff, LoopSource::claudeCode));
+        if (!findLoop(model, q(r.card)))
+            addLoop(model, test::loop(q(r.card), Loop::Kind::handoff, LoopSource::claudeCode));
         HandoffRequest request;
         request.steps = {given("Review")};
-        triage::mergeHandoffSteps(model, request, LoopSource::claudeCode, *model.findLoop(q(r.card)), {});
+        triage::mergeHandoffSteps(model, request, LoopSource::claudeCode, *findLoop(model, q(r.card)), {});
         ASSERT_EQ(posted.size(), 1u) << r.card;
         EXPECT_EQ(posted[0].weight, r.weight) << r.card;
     }
@@ -231,7 +249,7 @@ TEST_F(Handoff, ACardNoLongerListedIsGivenBackAsPassed) {
     request.steps = {given("Review")};
     const Loop back = triage::mergeHandoffSteps(model, request, LoopSource::codex, gone, {});
     EXPECT_EQ(back, gone);
-    EXPECT_EQ(model.core().loops().size(), 1u);
+    EXPECT_EQ(coreState(model).loops().size(), 1u);
 }
 
 } // namespace

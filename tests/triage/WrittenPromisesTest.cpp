@@ -4,17 +4,28 @@
 
 #include "triage/WrittenPromises.h"
 
+#include "day/UndoLast.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/Keychain.h"
-#include "shell/GoogleSync.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "model/Activity.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/EmailAddress.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/PromiseRef.h"
 #include "model/SourcesState.h"
+#include "model/records/EmailMessage.h"
+#include "model/records/LeftOut.h"
 #include "model/records/SlackIdentity.h"
-#include "ui/Notifier.h"
-#include "day/UndoLast.h"
-#include "triage/SlackOwnMessageChecks.h"
+#include "shell/GoogleSync.h"
 #include "slack/SlackOwnMessages.h"
 #include "tests/support/Async.h"
 #include "tests/support/MailboxModel.h"
@@ -25,6 +36,8 @@
 #include "triage/PromiseKeeping.h"
 #include "triage/PromisesToYou.h"
 #include "triage/PromisesWrittenInSlack.h"
+#include "triage/SlackOwnMessageChecks.h"
+#include "ui/Notifier.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -32,6 +45,9 @@
 #include <QTimeZone>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx::written_promises_test {
 namespace {
@@ -69,8 +85,8 @@ struct Written : MailboxModel {
     std::vector<QStringList> asked;
 
     Written() {
-        model->sources().setSecrets({{QString(Keychain::openaiApiKey), QStringLiteral("sk-own")},
-                                     {QString(Keychain::slackUserToken), QStringLiteral("xoxp-test")}});
+        sourcesState(*model).setSecrets({{QString(Keychain::openaiApiKey), QStringLiteral("sk-own")},
+                                         {QString(Keychain::slackUserToken), QStringLiteral("xoxp-test")}});
         server.on("POST", kDecisions, [this](const FakeHttpServer::Request& r) {
             const QString input = r.json().value("input").toString();
             inputs.push_back(input);
@@ -97,9 +113,11 @@ struct Written : MailboxModel {
     }
 
     void scan() { test::finish(triage::readWrittenPromises(*model, gmail(), owner)); }
-    const Loop* card(const QString& id) const { return model->findLoop(id); }
-    bool processed(const QString& id) const { return model->sources().processedIDs.contains(QStringLiteral("wrote:") + id); }
-    Timestamp hoursAgo(double hours) const { return model->core().exactNow - hours * 3600; }
+    const Loop* card(const QString& id) const { return findLoop(*model, id); }
+    bool processed(const QString& id) const {
+        return sourcesState(*model).processedIDs.contains(QStringLiteral("wrote:") + id);
+    }
+    Timestamp hoursAgo(double hours) const { return coreState(*model).exactNow - hours * 3600; }
 };
 
 // The user's mail `hours` ago, to `to`, in `thread`.
@@ -166,21 +184,26 @@ TEST(WrittenPromises, ScanWindowsAndGate) {
         {"first scan of the account", [](Written&) {}, {QStringLiteral("in:sent newer_than:7d|50")}},
         {"a few hours after a listing",
          [](Written& w) {
-             w.model->day().writtenPromisesLookedAt[w.owner] = w.hoursAgo(3);
-             w.model->day().writtenPromisesReadAt[w.owner] = w.hoursAgo(3);
+             dayState(*w.model).writtenPromisesLookedAt[w.owner] = w.hoursAgo(3);
+             dayState(*w.model).writtenPromisesReadAt[w.owner] = w.hoursAgo(3);
          },
          {QStringLiteral("in:sent newer_than:2d|25")}},
         {"three days without a listing",
-         [](Written& w) { w.model->day().writtenPromisesReadAt[w.owner] = w.hoursAgo(72); },
+         [](Written& w) { dayState(*w.model).writtenPromisesReadAt[w.owner] = w.hoursAgo(72); },
          {QStringLiteral("in:sent newer_than:4d|50")}},
         {"looked 899 seconds ago",
-         [](Written& w) { w.model->day().writtenPromisesLookedAt[w.owner] = w.model->core().exactNow - 899; },
+         [](Written& w) {
+             dayState(*w.model).writtenPromisesLookedAt[w.owner] = coreState(*w.model).exactNow - 899;
+         },
          {}},
         {"looked 900 seconds ago",
-         [](Written& w) { w.model->day().writtenPromisesLookedAt[w.owner] = w.model->core().exactNow - 900; },
+         [](Written& w) {
+             dayState(*w.model).writtenPromisesLookedAt[w.owner] = coreState(*w.model).exactNow - 900;
+         },
          {QStringLiteral("in:sent newer_than:7d|50")}},
         {"demo mode",
-         [](Written& w) { w.model->core().mutatePrefs([](Preferences& p) { p.demoMode = true; }); }, {}},
+         [](Written& w) { coreState(*w.model).mutatePrefs([](Preferences& p) { p.demoMode = true; }); },
+         {}},
         {"no consent", [](Written& w) { w.agree(false); }, {}},
     };
     for (const Case& c : cases) {
@@ -189,21 +212,22 @@ TEST(WrittenPromises, ScanWindowsAndGate) {
         w.scan();
         EXPECT_EQ(w.listings(), c.listings) << c.name;
         if (!c.listings.isEmpty()) {
-            EXPECT_EQ(w.model->day().writtenPromisesReadAt[w.owner], w.model->core().exactNow) << c.name;
+            EXPECT_EQ(dayState(*w.model).writtenPromisesReadAt[w.owner], coreState(*w.model).exactNow)
+                << c.name;
         }
     }
 
     // A failed listing keeps the last good one, so the next scan looks back
     // as far again.
     Written w;
-    w.model->day().writtenPromisesReadAt[w.owner] = w.hoursAgo(30);
+    dayState(*w.model).writtenPromisesReadAt[w.owner] = w.hoursAgo(30);
     w.server.on("GET", kListing, Reply::json(400, R"({"error":{"code":400}})"));
     w.scan();
     w.later(900);
     w.scan();
     EXPECT_EQ(w.listings(), QStringList(2, QStringLiteral("in:sent newer_than:3d|50")));
-    EXPECT_EQ(w.model->day().writtenPromisesReadAt[w.owner], w.hoursAgo(30 + 0.25));
-    EXPECT_EQ(w.model->day().writtenPromisesLookedAt[w.owner], w.model->core().exactNow);
+    EXPECT_EQ(dayState(*w.model).writtenPromisesReadAt[w.owner], w.hoursAgo(30 + 0.25));
+    EXPECT_EQ(dayState(*w.model).writtenPromisesLookedAt[w.owner], coreState(*w.model).exactNow);
 }
 
 TEST(WrittenPromises, ASentMessageMakesOneCardForItsFirstConfirmedPromise) {
@@ -281,7 +305,7 @@ TEST(WrittenPromises, AnOutageNeverCountsAndThreeLackingAnswersGiveUp) {
             w.scan();
         EXPECT_EQ(w.mailbox.fetches("m1"), 3);
         EXPECT_EQ(w.mailbox.fetches("m2"), 0);
-        EXPECT_TRUE(w.model->day().writtenPromiseFailures.empty());
+        EXPECT_TRUE(dayState(*w.model).writtenPromiseFailures.empty());
         EXPECT_FALSE(w.processed("m1"));
         w.status = 200;
         w.scan();
@@ -299,11 +323,11 @@ TEST(WrittenPromises, AnOutageNeverCountsAndThreeLackingAnswersGiveUp) {
     };
     for (qint64 failures = 1; failures <= 2; ++failures, w.later(900)) {
         w.scan();
-        EXPECT_EQ(w.model->day().writtenPromiseFailures[QStringLiteral("m1")], failures);
+        EXPECT_EQ(dayState(*w.model).writtenPromiseFailures[QStringLiteral("m1")], failures);
         EXPECT_EQ(w.mailbox.fetches("m2"), 0);
     }
     w.scan();
-    EXPECT_FALSE(w.model->day().writtenPromiseFailures.contains(QStringLiteral("m1")));
+    EXPECT_FALSE(dayState(*w.model).writtenPromiseFailures.contains(QStringLiteral("m1")));
     EXPECT_TRUE(w.processed("m1"));
     EXPECT_FALSE(w.card(QStringLiteral("promise:wrote:m1")));
     EXPECT_TRUE(w.card(QStringLiteral("promise:wrote:m2")));
@@ -347,7 +371,7 @@ TEST(WrittenPromises, TheSamePromiseAgainInItsThreadMovesTheDueWords) {
     first.promise->due = QStringLiteral("by Monday");
     first.promise->dueDate = newYork(2026, 5, 11);
     first.rank = 2.4;
-    w.model->addLoop(first);
+    addLoop(*w.model, first);
     w.mailbox.add(sent("m2", "t1", kAnaFrom, "Sorry, I'll send you the contract ASAP.", 3));
     w.mailbox.add(sent("m3", "t1", kAnaFrom, "And I'll send you the contract.", 2)); // no new words
     w.mailbox.add(sent("m4", "t1", kAnaFrom, "I'll review the budget too.", 1));   // another promise
@@ -363,10 +387,10 @@ TEST(WrittenPromises, TheSamePromiseAgainInItsThreadMovesTheDueWords) {
     EXPECT_TRUE(w.card(QStringLiteral("promise:wrote:m4")));
 
     // Read again: nothing changes.
-    const std::vector<Loop> before = w.model->core().loops();
-    w.model->day().writtenPromisesLookedAt.clear();
+    const std::vector<Loop> before = coreState(*w.model).loops();
+    dayState(*w.model).writtenPromisesLookedAt.clear();
     w.scan();
-    EXPECT_EQ(w.model->core().loops(), before);
+    EXPECT_EQ(coreState(*w.model).loops(), before);
 }
 
 TEST(WrittenPromises, AReplyClosesNotesOrLeavesTheCard) {
@@ -411,7 +435,7 @@ TEST(WrittenPromises, AReplyClosesNotesOrLeavesTheCard) {
         Loop card = promiseCard(w.hoursAgo(5));
         EmailMessage reply = anasReply(w.hoursAgo(1));
         c.change(w, card, reply);
-        w.model->addLoop(card);
+        addLoop(*w.model, card);
         const bool result = test::finish(triage::checkReplyToWrittenPromise(*w.model, reply, c.quiet));
         EXPECT_EQ(result, c.result) << c.name;
         EXPECT_EQ(w.inputs.size(), c.asked ? 1u : 0u) << c.name;
@@ -428,14 +452,15 @@ TEST(WrittenPromises, AReplyClosesNotesOrLeavesTheCard) {
             EXPECT_EQ(now.message, QStringLiteral("No need any more, we sorted it.")) << c.name;
         }
         if (c.after != Case::closed) {
-            EXPECT_TRUE(w.model->list().activity().empty()) << c.name;
+            EXPECT_TRUE(listState(*w.model).activity().empty()) << c.name;
             continue;
         }
         EXPECT_EQ(now.resolution, QStringLiteral("Ana doesn't need it now")) << c.name;
-        ASSERT_EQ(w.model->list().activity().size(), 1u) << c.name;
-        EXPECT_EQ(w.model->list().activity().back().kind, Activity::Kind::closedOnItsOwn) << c.name;
-        ASSERT_TRUE(w.model->core().toast()) << c.name;
-        EXPECT_EQ(w.model->core().toast()->logged, TextList{w.model->list().activity().back().id}) << c.name;
+        ASSERT_EQ(listState(*w.model).activity().size(), 1u) << c.name;
+        EXPECT_EQ(listState(*w.model).activity().back().kind, Activity::Kind::closedOnItsOwn) << c.name;
+        ASSERT_TRUE(coreState(*w.model).toast()) << c.name;
+        EXPECT_EQ(coreState(*w.model).toast()->logged, TextList{listState(*w.model).activity().back().id})
+            << c.name;
     }
 }
 
@@ -445,12 +470,12 @@ TEST(WrittenPromises, UndoBringsTheCardBackAndACardClosedMeanwhileClosesOnce) {
         w.probability = [](const QString& name, const QString&) -> std::optional<double> {
             return name == QStringLiteral("lets_it_go") ? 0.9 : 0.1;
         };
-        w.model->addLoop(promiseCard(w.hoursAgo(5)));
+        addLoop(*w.model, promiseCard(w.hoursAgo(5)));
         const std::vector<Loop> before = test::cardsAsStored(*w.model);
         ASSERT_TRUE(test::finish(triage::checkReplyToWrittenPromise(*w.model, anasReply(w.hoursAgo(1)), false)));
-        ASSERT_EQ(w.model->list().activity().size(), 1u);
+        ASSERT_EQ(listState(*w.model).activity().size(), 1u);
         EXPECT_TRUE(test::undoPutsBack(*w.model, before));
-        EXPECT_TRUE(w.model->list().activity().empty());
+        EXPECT_TRUE(listState(*w.model).activity().empty());
     }
     // The user closes the card while the model is answering: neither the
     // close nor the note touches it again.
@@ -459,15 +484,15 @@ TEST(WrittenPromises, UndoBringsTheCardBackAndACardClosedMeanwhileClosesOnce) {
         w.probability = [letsGo](const QString& name, const QString&) -> std::optional<double> {
             return name == QStringLiteral("lets_it_go") ? letsGo : 0.1;
         };
-        w.model->addLoop(promiseCard(w.hoursAgo(5)));
+        addLoop(*w.model, promiseCard(w.hoursAgo(5)));
         w.whileAnswering = [&w] {
-            w.model->closeLoop(QStringLiteral("promise:wrote:m1"), QStringLiteral("Done"), false, false);
+            closeLoop(*w.model, QStringLiteral("promise:wrote:m1"), QStringLiteral("Done"), false, false);
         };
         EXPECT_TRUE(test::finish(triage::checkReplyToWrittenPromise(*w.model, anasReply(w.hoursAgo(1)), false)));
         const Loop& card = *w.card(QStringLiteral("promise:wrote:m1"));
         EXPECT_EQ(card.resolution, QStringLiteral("Done")) << letsGo;
         EXPECT_FALSE(card.promise->waitingSince) << letsGo;
-        EXPECT_TRUE(w.model->list().activity().empty()) << letsGo;
+        EXPECT_TRUE(listState(*w.model).activity().empty()) << letsGo;
     }
 }
 
@@ -509,10 +534,9 @@ TEST(WrittenPromises, ANewCardCatchesUpOnRepliesThatCameBefore) {
         e.reason = reason;
         return e;
     };
-    w.model->sources().setLeftOut({leftOut("r1", left, LeftOut::Reason::noReply),
-                                   leftOut("r0", early, LeftOut::Reason::noReply),
-                                   leftOut("r1", left, LeftOut::Reason::bulk),
-                                   leftOut("../r1", left, LeftOut::Reason::noReply)});
+    sourcesState(*w.model).setLeftOut(
+        {leftOut("r1", left, LeftOut::Reason::noReply), leftOut("r0", early, LeftOut::Reason::noReply),
+         leftOut("r1", left, LeftOut::Reason::bulk), leftOut("../r1", left, LeftOut::Reason::noReply)});
     Loop reply;
     reply.id = QStringLiteral("gmail:t1");
     reply.source = Loop::Source::gmail;
@@ -524,22 +548,22 @@ TEST(WrittenPromises, ANewCardCatchesUpOnRepliesThatCameBefore) {
     reply.gmail = GmailRef{};
     reply.gmail->threadId = QStringLiteral("t1");
     reply.gmail->messageId = QStringLiteral("r2");
-    w.model->addLoop(reply);
+    addLoop(*w.model, reply);
 
     w.scan();
     EXPECT_EQ(w.mailbox.fetches("r0"), 0);
     EXPECT_EQ(w.mailbox.fetches("r1"), 1);
     // Every entry of a taken-up message goes, whatever its reason; the
     // refused id stays, unread.
-    ASSERT_EQ(w.model->sources().leftOut().size(), 2u);
-    EXPECT_EQ(w.model->sources().leftOut()[0].id, QStringLiteral("r0"));
-    EXPECT_EQ(w.model->sources().leftOut()[1].id, QStringLiteral("../r1"));
+    ASSERT_EQ(sourcesState(*w.model).leftOut().size(), 2u);
+    EXPECT_EQ(sourcesState(*w.model).leftOut()[0].id, QStringLiteral("r0"));
+    EXPECT_EQ(sourcesState(*w.model).leftOut()[1].id, QStringLiteral("../r1"));
     const Loop& closed = *w.card(reply.id);
     EXPECT_EQ(closed.status, Loop::Status::done);
     EXPECT_EQ(closed.resolution, QStringLiteral("With your promise to Ana"));
-    EXPECT_FALSE(w.model->core().toast());
-    ASSERT_EQ(w.model->list().activity().size(), 1u);
-    EXPECT_EQ(w.model->list().activity().back().kind, Activity::Kind::closedOnItsOwn);
+    EXPECT_FALSE(coreState(*w.model).toast());
+    ASSERT_EQ(listState(*w.model).activity().size(), 1u);
+    EXPECT_EQ(listState(*w.model).activity().back().kind, Activity::Kind::closedOnItsOwn);
     const Loop& promise = *w.card(QStringLiteral("promise:wrote:m1"));
     EXPECT_EQ(promise.promise->waitingSince, closed.receivedAt);
     EXPECT_EQ(promise.rank, 3.2);
@@ -547,11 +571,11 @@ TEST(WrittenPromises, ANewCardCatchesUpOnRepliesThatCameBefore) {
 
 TEST(WrittenPromises, TheSyncPassReadsSentMailAndHandsRepliesToTheCard) {
     Written w;
-    w.model->list().notifier->deliver = [](const Notifier::Notification&) {};
+    listState(*w.model).notifier->deliver = [](const Notifier::Notification&) {};
     w.probability = [](const QString& name, const QString&) -> std::optional<double> {
         return name == QStringLiteral("promised_in_writing") ? 0.9 : 0.1;
     };
-    const std::shared_ptr<GoogleAuth> auth = w.model->sources().googleAccounts().front().auth;
+    const std::shared_ptr<GoogleAuth> auth = sourcesState(*w.model).googleAccounts().front().auth;
     w.mailbox.add(sent("m1", "t1", kAnaFrom, "I'll send you the deck.", 5));
     test::finish(google::syncGoogleAccount(*w.model, auth));
     ASSERT_TRUE(w.card(QStringLiteral("promise:wrote:m1")));
@@ -575,7 +599,7 @@ TEST(WrittenPromises, TheSyncPassReadsSentMailAndHandsRepliesToTheCard) {
 // mail to the person that keeps it closes the card, with undo.
 TEST(WrittenPromises, ASentPromiseBecomesACardAndALaterMailKeepsIt) {
     Written w;
-    w.model->list().notifier->deliver = [](const Notifier::Notification&) {};
+    listState(*w.model).notifier->deliver = [](const Notifier::Notification&) {};
     w.probability = [](const QString& name, const QString& input) -> std::optional<double> {
         if (name == QStringLiteral("promised_in_writing"))
             return 0.9;
@@ -583,7 +607,7 @@ TEST(WrittenPromises, ASentPromiseBecomesACardAndALaterMailKeepsIt) {
             return input.contains(QStringLiteral("Here is the deck")) ? 0.9 : 0.1;
         return 0.1;
     };
-    const std::shared_ptr<GoogleAuth> auth = w.model->sources().googleAccounts().front().auth;
+    const std::shared_ptr<GoogleAuth> auth = sourcesState(*w.model).googleAccounts().front().auth;
     // Written on Wednesday 6 May 2026 in the afternoon; now is early Saturday.
     FakeMail promise = sent("m1", "t1", kAnaFrom, "Good talk today. I'll send the deck by Friday.", 60);
     w.mailbox.add(promise);
@@ -606,11 +630,11 @@ TEST(WrittenPromises, ASentPromiseBecomesACardAndALaterMailKeepsIt) {
     const Loop& kept = *w.card(QStringLiteral("promise:wrote:m1"));
     EXPECT_EQ(kept.status, Loop::Status::done);
     EXPECT_EQ(kept.resolution, QStringLiteral("Kept by email"));
-    ASSERT_TRUE(w.model->core().toast());
-    ASSERT_EQ(w.model->list().activity().size(), 1u);
-    EXPECT_EQ(w.model->core().toast()->logged, TextList{w.model->list().activity().back().id});
+    ASSERT_TRUE(coreState(*w.model).toast());
+    ASSERT_EQ(listState(*w.model).activity().size(), 1u);
+    EXPECT_EQ(coreState(*w.model).toast()->logged, TextList{listState(*w.model).activity().back().id});
     EXPECT_TRUE(test::undoPutsBack(*w.model, before));
-    EXPECT_TRUE(w.model->list().activity().empty());
+    EXPECT_TRUE(listState(*w.model).activity().empty());
 }
 
 // ---- Slack
@@ -626,11 +650,11 @@ const QString kSlackTs = QStringLiteral("1778300000.000100");
 
 // Slack connected as UME, with a direct conversation D1 with Dana.
 void withSlack(Written& w) {
-    w.model->sources().slackIdentity = SlackIdentity{QStringLiteral("UME"), QStringLiteral("T1"), {}};
-    w.model->sources().slackDMPartners[QStringLiteral("D1")] = QStringLiteral("UDANA");
-    w.model->sources().slackNames[QStringLiteral("UDANA")] = QStringLiteral("Dana Reyes");
-    w.model->sources().slackNames[QStringLiteral("UBO")] = QStringLiteral("Bo Chen");
-    w.model->sources().slackEmails[QStringLiteral("UDANA")] = QStringLiteral("Dana@Acme.example");
+    sourcesState(*w.model).slackIdentity = SlackIdentity{QStringLiteral("UME"), QStringLiteral("T1"), {}};
+    sourcesState(*w.model).slackDMPartners[QStringLiteral("D1")] = QStringLiteral("UDANA");
+    sourcesState(*w.model).slackNames[QStringLiteral("UDANA")] = QStringLiteral("Dana Reyes");
+    sourcesState(*w.model).slackNames[QStringLiteral("UBO")] = QStringLiteral("Bo Chen");
+    sourcesState(*w.model).slackEmails[QStringLiteral("UDANA")] = QStringLiteral("Dana@Acme.example");
 }
 
 // The user's direct message to Dana.
@@ -678,14 +702,17 @@ TEST(WrittenPromises, AUserDirectMessageMakesAPromiseCard) {
         // The same event again makes no second card and asks nothing.
         test::finish(slack::afterOwnSlackMessage(*w.model, e));
         EXPECT_EQ(qsizetype(w.inputs.size()), c.questions) << c.name;
-        EXPECT_EQ(std::ranges::count_if(w.model->core().loops(), [&](const Loop& l) { return l.id == id; }), 1) << c.name;
+        EXPECT_EQ(
+            std::ranges::count_if(coreState(*w.model).loops(), [&](const Loop& l) { return l.id == id; }), 1)
+            << c.name;
         const Loop* card = w.card(id);
         EXPECT_EQ(card->source, Loop::Source::slack) << c.name;
         EXPECT_EQ(card->counterpart, QStringLiteral("Dana Reyes")) << c.name;
         EXPECT_EQ(card->counterpartEmail, QStringLiteral("dana@acme.example")) << c.name;
         EXPECT_EQ(card->why, QStringLiteral("From your Slack message")) << c.name;
         EXPECT_EQ(card->rank, 2.0) << c.name;
-        const Timestamp at = e.ts == ts ? Timestamp::fromUnixSeconds(1778300000.0001) : w.model->core().exactNow;
+        const Timestamp at =
+            e.ts == ts ? Timestamp::fromUnixSeconds(1778300000.0001) : coreState(*w.model).exactNow;
         EXPECT_EQ(card->receivedAt, at) << c.name;
         ASSERT_TRUE(card->promise) << c.name;
         EXPECT_EQ(card->promise->meetingEnd, at) << c.name;

@@ -1,20 +1,25 @@
-#include "model/AppModel.h"
+#include "foundation/Codec.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/DayTypes.h"
 #include "model/ListState.h"
 #include "model/ModelDefaults.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "model/records/Interaction.h"
+#include "model/records/PromiseLens.h"
 #include "platform/UserDefaults.h"
+#include "tests/support/ModelEnv.h"
+#include "tests/support/Moments.h"
+#include "tests/support/ScopedTimeZone.h"
 #include "ui/BeachMoments.h"
 #include "ui/BeachScene.h"
 #include "ui/ShoreKit.h"
 #include "ui/ShoreScene.h"
 #include "ui/ShoreSceneBeach.h"
 #include "ui/ShoreSceneSea.h"
-#include "tests/support/ModelEnv.h"
-#include "tests/support/Moments.h"
-#include "tests/support/ScopedTimeZone.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +31,8 @@
 #include <QTest>
 #include <cmath>
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -444,23 +451,24 @@ TEST(BeachBottleModel, ComposedOncePerChangeRememberedWhenOpenedNoneInDemo) {
     QTemporaryDir dir;
     UserDefaults defaults{dir.filePath(QStringLiteral("defaults.json"))};
     test::ModelWorld world;
-    AppModel::Env env = world.env();
+    AppModelEnv env = world.env();
     env.defaults = &defaults;
-    AppModel model(env);
+    OwnedModel modelOwned(env);
+    AppModel& model = *modelOwned;
     test::setNow(model, test::local(test::kWednesday, 12, 0));
-    model.core().mutatePrefs([](Preferences& p) {
+    coreState(model).mutatePrefs([](Preferences& p) {
         p.demoMode = false;
         p.firstDay.reset();
     });
     std::vector<Interaction> list;
     for (int k = 0; k < 100; ++k)
         list.push_back(done("ann", "Ann"));
-    model.list().setInteractions(list);
+    listState(model).setInteractions(list);
     ASSERT_EQ(beachBottle(model)->id, "done100");
-    ASSERT_TRUE(model.day().bottleCache);
-    const QString key = model.day().bottleCache->key;
+    ASSERT_TRUE(dayState(model).bottleCache);
+    const QString key = dayState(model).bottleCache->key;
     EXPECT_EQ(beachBottle(model)->id, "done100");
-    EXPECT_EQ(model.day().bottleCache->key, key);
+    EXPECT_EQ(dayState(model).bottleCache->key, key);
 
     markBottleOpened(model, QStringLiteral("zeta"));
     markBottleOpened(model, QStringLiteral("done100"));
@@ -468,8 +476,8 @@ TEST(BeachBottleModel, ComposedOncePerChangeRememberedWhenOpenedNoneInDemo) {
     EXPECT_EQ(ModelDefaults::textList(defaults, QStringLiteral("bottlesOpened")),
               (TextList{QStringLiteral("done100"), QStringLiteral("zeta")}));
 
-    model.day().setBottlesOpened({});
-    model.core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
+    dayState(model).setBottlesOpened({});
+    coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = true; });
     EXPECT_EQ(beachBottle(model), std::nullopt);
 }
 

@@ -1,4 +1,13 @@
 #include "ui/CardSources.h"
+#include "foundation/APIError.h"
+#include "foundation/Url.h"
+#include "model/AgentRefs.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/PromiseRef.h"
 
 #include "model/CoreState.h"
 #include "model/SourcesState.h"
@@ -6,6 +15,8 @@
 #include "tests/support/ModelEnv.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -14,11 +25,12 @@ using test::loop;
 
 struct CardSourcesTest : ::testing::Test {
     CardSourcesTest() {
-        model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
     }
     std::optional<QString> detail(const Loop& l) { return ui::sourceDetail(model, l); }
 
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
 };
 
 Loop withAgent(const QString& cwd) {
@@ -76,18 +88,18 @@ TEST_F(CardSourcesTest, DetailTakesTheFirstRuleThatAnswers) {
 }
 
 TEST_F(CardSourcesTest, MailAccountTagOnlyWithSeveralAccounts) {
-    model.sources().setGoogleAccounts({test::googleAccount(QStringLiteral("ana@work.com"))});
+    sourcesState(model).setGoogleAccounts({test::googleAccount(QStringLiteral("ana@work.com"))});
     EXPECT_EQ(detail(mail(QStringLiteral("gmail:1"))), std::nullopt);
 
-    model.sources().setGoogleAccounts({test::googleAccount(QStringLiteral("ana@work.com")),
-                                       test::googleAccount(QStringLiteral("ana@home.org"))});
+    sourcesState(model).setGoogleAccounts({test::googleAccount(QStringLiteral("ana@work.com")),
+                                           test::googleAccount(QStringLiteral("ana@home.org"))});
     EXPECT_EQ(detail(mail(QStringLiteral("gmail:1"))), QStringLiteral("work.com"));
     EXPECT_EQ(detail(mail(QStringLiteral("gmail:1"), QStringLiteral("ana@home.org"))), QStringLiteral("home.org"));
     EXPECT_EQ(detail(mail(QStringLiteral("gmail:1"), QStringLiteral("else@x.com"))), std::nullopt);
 
     // Two accounts of one domain: the whole address.
-    model.sources().setGoogleAccounts({test::googleAccount(QStringLiteral("ana@work.com")),
-                                       test::googleAccount(QStringLiteral("team@work.com"))});
+    sourcesState(model).setGoogleAccounts({test::googleAccount(QStringLiteral("ana@work.com")),
+                                           test::googleAccount(QStringLiteral("team@work.com"))});
     EXPECT_EQ(detail(mail(QStringLiteral("gmail:1"), QStringLiteral("team@work.com"))),
               QStringLiteral("team@work.com"));
 }
@@ -101,17 +113,17 @@ TEST_F(CardSourcesTest, CountsByNameMostFirstThenByName) {
     Loop namedGmail = loop(QStringLiteral("c:2"), Loop::Kind::reply, Loop::Source::added);
     namedGmail.connector = ConnectorRef{QStringLiteral("g"), QStringLiteral("Gmail"), QStringLiteral("tray"),
                                         QStringLiteral("i2")};
-    model.addLoop(test::rankedReply(QStringLiteral("gmail:1"), 0.9));
-    model.addLoop(test::rankedReply(QStringLiteral("gmail:2"), 0.8));
-    model.addLoop(withSlackPlace(QStringLiteral("#x")));
-    model.addLoop(notes);
+    addLoop(model, test::rankedReply(QStringLiteral("gmail:1"), 0.9));
+    addLoop(model, test::rankedReply(QStringLiteral("gmail:2"), 0.8));
+    addLoop(model, withSlackPlace(QStringLiteral("#x")));
+    addLoop(model, notes);
     EXPECT_EQ(ui::sourceCounts(model),
               (std::vector<SourceCount>{{QStringLiteral("Gmail"), QStringLiteral("envelope"), 2},
                                         {QStringLiteral("Notes"), QStringLiteral("note.text"), 1},
                                         {QStringLiteral("Slack"), QStringLiteral("number"), 1}}));
 
     // A connector named Gmail counts under Gmail with the first item's symbol.
-    model.addLoop(namedGmail);
+    addLoop(model, namedGmail);
     EXPECT_EQ(ui::sourceCounts(model).front(), (SourceCount{QStringLiteral("Gmail"), QStringLiteral("envelope"), 3}));
 }
 

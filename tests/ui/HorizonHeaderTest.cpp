@@ -1,13 +1,19 @@
 #include "ui/HorizonHeader.h"
+#include "model/OwnedModel.h"
 
-#include "ui/DayPhase.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
+#include "model/AppModelEnv.h"
 #include "model/CoreState.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/records/SendReport.h"
 #include "platform/UserDefaults.h"
-#include "ui/PaperSky.h"
-#include "ui/SkyLife.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ScopedTimeZone.h"
+#include "ui/DayPhase.h"
+#include "ui/PaperSky.h"
+#include "ui/SkyLife.h"
 
 #include <QDateTime>
 #include <QSignalSpy>
@@ -15,7 +21,10 @@
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <numbers>
+#include <optional>
+#include <vector>
 
 namespace brx::horizonheader_test {
 namespace {
@@ -192,14 +201,14 @@ class HorizonHeaderShowing : public ::testing::Test {
     QTemporaryDir dir;
     UserDefaults defaults{dir.filePath(QStringLiteral("defaults.json"))};
     test::ModelWorld world;
-    std::unique_ptr<AppModel> model;
+    ModelHolder model;
     std::vector<std::tuple<bool, bool>> draws; // still water, sea only
     std::optional<Surprise> next;
 
     std::unique_ptr<HorizonHeaderModel> headerAt(Timestamp now, HorizonHeaderModel::Given given = {}) {
-        AppModel::Env env = world.env();
+        AppModelEnv env = world.env();
         env.defaults = &defaults;
-        model = std::make_unique<AppModel>(env);
+        model = makeModel(env);
         test::setNow(*model, now);
         auto h = std::make_unique<HorizonHeaderModel>(*model);
         h->setDraw([this](Timestamp, DayPhase, bool still, bool noBirds) {
@@ -339,7 +348,7 @@ TEST_F(HorizonHeaderShowing, TellsChangesOnlyWhenWhatIsDrawnMoved) {
         int viewSets;
     };
     const Step steps[] = {
-        {"a tick at the same moment", [&] { emit model->core().shownNowChanged(); }, 0, 0},
+        {"a tick at the same moment", [&] { emit coreState(*model).shownNowChanged(); }, 0, 0},
         {"a new minute", [&] { test::setNow(*model, day + 60); }, 1, 0},
         {"the same width again", [&] { h->setWidth(1100); }, 0, 0},
         {"a new width moves the sun", [&] { h->setWidth(900); }, 1, 1},

@@ -1,14 +1,22 @@
 // The words of the notifications: the one-line item text, a coding agent's
 // asks and waits, and the simple look's meeting reminder.
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
-#include "ui/Notifier.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/PromiseRef.h"
+#include "model/records/Meeting.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Text.h"
+#include "ui/Notifier.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -112,10 +120,11 @@ TEST(NotificationText, AgentAskAndWaitingTextsFollowTheLook) {
         {Look::simple, 2, "Claude · Should I use Postgres?", "Waiting for your next prompt"},
     };
     test::ModelWorld world;
-    AppModel model(world.env());
+    OwnedModel modelOwned(world.env());
+    AppModel& model = *modelOwned;
     const Loop loop = agentItem();
     for (const auto& c : cases) {
-        model.core().mutatePrefs([&](Preferences& p) {
+        coreState(model).mutatePrefs([&](Preferences& p) {
             p.simpleWindow = c.look != Look::full;
             p.classicLook = c.look == Look::classic;
         });

@@ -1,4 +1,14 @@
 #include "ui/RowMenus.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "model/AgentDecision.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
+#include "model/OwnedModel.h"
+#include "model/records/Person.h"
 
 #include "model/CoreState.h"
 #include "itempanel/ItemMenu.h"
@@ -8,10 +18,13 @@
 #include "platform/LinkOpener.h"
 #include "tests/support/ModelEnv.h"
 
-#include <QGuiApplication>
 #include <QClipboard>
+#include <QGuiApplication>
 #include <QSignalSpy>
+#include <QUrl>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -113,16 +126,17 @@ TEST(RowMenus, ItemMenuChoicesBecomePanelTouches) {
 }
 
 TEST(RowMenus, AnItemRowOpensItsOriginalItsPersonAndCopies) {
-    AppModel model(test::modelEnv());
-    model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
+    coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
     Loop l = test::loop(QStringLiteral("gmail:9"));
     l.title = QStringLiteral("Lunch on Friday?");
     l.counterpart = QStringLiteral("Ana Lima");
     l.link = Url(QStringLiteral("https://example.com/thread/9"));
-    model.addLoop(l);
+    addLoop(model, l);
     OpenedLinks links;
     std::vector<QUrl>& opened = links.urls;
-    model.openWebLink = [&](const QUrl& u) {
+    openWebLink(model) = [&](const QUrl& u) {
         opened.push_back(u);
         return true;
     };
@@ -136,8 +150,8 @@ TEST(RowMenus, AnItemRowOpensItsOriginalItsPersonAndCopies) {
     EXPECT_EQ(openedItems, 1);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].toString(), QStringLiteral("https://example.com/thread/9"));
-    ASSERT_TRUE(model.list().personOpen());
-    EXPECT_EQ(model.list().personOpen()->name, QStringLiteral("Ana Lima"));
+    ASSERT_TRUE(listState(model).personOpen());
+    EXPECT_EQ(listState(model).personOpen()->name, QStringLiteral("Ana Lima"));
     EXPECT_EQ(loopCopyText(l, model), QStringLiteral("Lunch on Friday?\nhttps://example.com/thread/9"));
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         EXPECT_EQ(app->clipboard()->text(), QStringLiteral("Lunch on Friday?\nhttps://example.com/thread/9"));
@@ -147,7 +161,7 @@ TEST(RowMenus, AnItemRowOpensItsOriginalItsPersonAndCopies) {
     EXPECT_EQ(entries.size(), 9);
     // A finishing entry acts on the item through the panel's dispatch.
     menu.choose(ItemMenuActions::finish);
-    EXPECT_EQ(model.findLoop(l.id)->status, Loop::Status::done);
+    EXPECT_EQ(findLoop(model, l.id)->status, Loop::Status::done);
 }
 
 TEST(RowMenus, PersonMenuByWhatThePersonHas) {
@@ -221,37 +235,39 @@ TEST(RowMenus, ToastsAreReadOnceAndOnlyInTheWindowInUse) {
 }
 
 TEST(RowMenus, ANoticeIsReadWithTheNextCard) {
-    AppModel model(test::modelEnv());
-    model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
+    coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
     Loop done = test::loop(QStringLiteral("gmail:1"));
     Loop next = test::loop(QStringLiteral("gmail:2"));
     next.title = QStringLiteral("Budget numbers");
     next.counterpart = QStringLiteral("Mei Chen");
-    model.addLoop(next);
+    addLoop(model, next);
     Toast toast(QStringLiteral("t"), QStringLiteral("Done \u00B7 Undo"), Timestamp{1});
     EXPECT_EQ(toastSpokenText(toast, model), QStringLiteral("Done, Undo"));
     toast.undo = done;
-    model.core().setFocusedLoopID(QStringLiteral("gmail:2"));
+    coreState(model).setFocusedLoopID(QStringLiteral("gmail:2"));
     EXPECT_EQ(toastSpokenText(toast, model), QStringLiteral("Done, Undo. Next: Mei Chen, Budget numbers"));
     // The focus on the undone card itself, or on no card of the list: no next.
-    model.core().setFocusedLoopID(QStringLiteral("gmail:1"));
+    coreState(model).setFocusedLoopID(QStringLiteral("gmail:1"));
     EXPECT_EQ(toastSpokenText(toast, model), QStringLiteral("Done, Undo"));
-    model.core().setFocusedLoopID(QStringLiteral("gone"));
+    coreState(model).setFocusedLoopID(QStringLiteral("gone"));
     EXPECT_EQ(toastSpokenText(toast, model), QStringLiteral("Done, Undo"));
 }
 
 TEST(RowMenus, TheAnnouncerFollowsTheModelsToast) {
-    AppModel model(test::modelEnv());
-    model.core().setToast(Toast(QStringLiteral("t0"), QStringLiteral("Shown before"), Timestamp{1}));
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
+    coreState(model).setToast(Toast(QStringLiteral("t0"), QStringLiteral("Shown before"), Timestamp{1}));
     ToastAnnouncer announcer(model, [](const Toast& t) { return t.text + QStringLiteral("!"); });
     QSignalSpy said(&announcer, &ToastAnnouncer::announced);
     announcer.setWindowIsKey(true);
-    model.core().setToast(Toast(QStringLiteral("t1"), QStringLiteral("Sent"), Timestamp{2}));
-    model.core().setToast(std::nullopt);
+    coreState(model).setToast(Toast(QStringLiteral("t1"), QStringLiteral("Sent"), Timestamp{2}));
+    coreState(model).setToast(std::nullopt);
     announcer.setWindowIsKey(false);
-    model.core().setToast(Toast(QStringLiteral("t2"), QStringLiteral("Done"), Timestamp{3}));
+    coreState(model).setToast(Toast(QStringLiteral("t2"), QStringLiteral("Done"), Timestamp{3}));
     announcer.setWindowIsKey(true);
-    model.core().setToast(Toast(QStringLiteral("t2"), QStringLiteral("Done"), Timestamp{3}));
+    coreState(model).setToast(Toast(QStringLiteral("t2"), QStringLiteral("Done"), Timestamp{3}));
     ASSERT_EQ(said.size(), 1);
     EXPECT_EQ(announcer.text(), QStringLiteral("Sent!"));
 }

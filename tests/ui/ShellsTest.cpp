@@ -1,16 +1,24 @@
 #include "ui/Shells.h"
+#include "model/OwnedModel.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/AppModelEnv.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/DayTextFormat.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelLists.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "platform/UserDefaults.h"
-#include "ui/Sky.h"
-#include "ui/Sounds.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
 #include "tests/support/ScopedTimeZone.h"
+#include "ui/Sky.h"
+#include "ui/Sounds.h"
 
 #include "tests/support/SoundRecorder.h"
 
@@ -20,7 +28,10 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <cmath>
+#include <memory>
 #include <numbers>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -33,15 +44,15 @@ class Shells : public ::testing::Test {
     QTemporaryDir dir;
     UserDefaults defaults{dir.filePath(QStringLiteral("defaults.json"))};
     test::ModelWorld world;
-    std::unique_ptr<AppModel> model;
+    ModelHolder model;
     QStringList played;
     const Timestamp noon = test::local(test::kWednesday, 12, 0);
 
     void SetUp() override {
-        AppModel::Env env = world.env();
+        AppModelEnv env = world.env();
         env.defaults = &defaults;
-        model = std::make_unique<AppModel>(env);
-        model->core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        model = makeModel(env);
+        coreState(*model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
         test::setNow(*model, noon);
         Sounds::shared().setSink(std::make_unique<Recorder>(&played));
     }
@@ -96,7 +107,7 @@ TEST_F(Shells, TodaysShellsAreTheTwelveLatestEarliestFirstTiesInListOrder) {
     demo.isDemo = true;
     loops.push_back(demo);
     std::reverse(loops.begin(), loops.begin() + 15);
-    model->core().setLoops(loops);
+    coreState(*model).setLoops(loops);
 
     const std::vector<QString> ids = shellIds();
     ASSERT_EQ(ids.size(), 12u);
@@ -106,7 +117,7 @@ TEST_F(Shells, TodaysShellsAreTheTwelveLatestEarliestFirstTiesInListOrder) {
     EXPECT_EQ(ids[11], QStringLiteral("tie-b"));
 
     // In demo mode only the demo loop counts.
-    model->core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
+    coreState(*model).mutatePrefs([](Preferences& p) { p.demoMode = true; });
     EXPECT_EQ(shellIds(), std::vector<QString>{QStringLiteral("demo")});
 }
 
@@ -146,11 +157,11 @@ TEST_F(Shells, TheMoonLineNamesAShowerOrTheLitFraction) {
 }
 
 TEST_F(Shells, TheClearLineTellsWhenTheListWentClearWithTheSunsetOrTheSky) {
-    model->core().setLoops({closed(QStringLiteral("a"), noon - 600)});
+    coreState(*model).setLoops({closed(QStringLiteral("a"), noon - 600)});
     EXPECT_FALSE(ui::clearLine(*model)); // never cleared
 
     const Timestamp cleared = noon - 300;
-    model->day().setClearedAt(cleared);
+    dayState(*model).setClearedAt(cleared);
     const Sky::Place place = Sky::place();
     const Sky::SunDay sun = Sky::sunDay(noon, QTimeZone::systemTimeZone(), place.latitude, place.longitude);
     ASSERT_TRUE(sun.risesAndSets);
@@ -165,42 +176,45 @@ TEST_F(Shells, TheClearLineTellsWhenTheListWentClearWithTheSunsetOrTheSky) {
 
     // Yesterday's clearing, a clearing ahead of now, or no shells: no line.
     test::setNow(*model, noon);
-    model->day().setClearedAt(cleared - 86400);
+    dayState(*model).setClearedAt(cleared - 86400);
     EXPECT_FALSE(ui::clearLine(*model));
-    model->day().setClearedAt(noon + 60);
+    dayState(*model).setClearedAt(noon + 60);
     EXPECT_FALSE(ui::clearLine(*model));
-    model->day().setClearedAt(cleared);
-    model->core().setLoops({test::loop(QStringLiteral("open"))});
+    dayState(*model).setClearedAt(cleared);
+    coreState(*model).setLoops({test::loop(QStringLiteral("open"))});
     EXPECT_FALSE(ui::clearLine(*model));
 }
 
 TEST_F(Shells, MarkingClearedKeepsTheMomentInTheDefaults) {
     ui::markCleared(*model);
-    EXPECT_EQ(model->day().clearedAt(), noon);
+    EXPECT_EQ(dayState(*model).clearedAt(), noon);
     EXPECT_EQ(defaults.doubleValue(QStringLiteral("clearedAt")), noon.seconds);
 }
 
 TEST_F(Shells, ClosingPlaysTheAllClearOnceADayThenTicks) {
-    model->core().setLoops({test::rankedReply(QStringLiteral("a")), test::rankedReply(QStringLiteral("b"))});
-    ASSERT_EQ(model->needsYou().size(), 2u);
+    coreState(*model).setLoops(
+        {test::rankedReply(QStringLiteral("a")), test::rankedReply(QStringLiteral("b"))});
+    ASSERT_EQ(needsYou(*model).size(), 2u);
 
-    model->closeLoop(QStringLiteral("a"), QStringLiteral("Sent"), true, true);
+    closeLoop(*model, QStringLiteral("a"), QStringLiteral("Sent"), true, true);
     EXPECT_EQ(played, QStringList{QStringLiteral("tok-0")}); // the list still holds b
-    model->closeLoop(QStringLiteral("b"), QStringLiteral("Sent"), true, true);
+    closeLoop(*model, QStringLiteral("b"), QStringLiteral("Sent"), true, true);
     EXPECT_EQ(played.back(), QStringLiteral("brenvix"));
-    EXPECT_EQ(model->day().clearedAt(), noon);
-    const qint64 today = *model->day().brenvixSoundDay;
+    EXPECT_EQ(dayState(*model).clearedAt(), noon);
+    const qint64 today = *dayState(*model).brenvixSoundDay;
     EXPECT_EQ(defaults.integerValue(QStringLiteral("brenvixSoundDay")), today);
 
     // Cleared again the same day: a tick, not the chord.
-    model->core().mutateLoops([](std::vector<Loop>& l) { l.push_back(test::rankedReply(QStringLiteral("c"))); });
+    coreState(*model).mutateLoops(
+        [](std::vector<Loop>& l) { l.push_back(test::rankedReply(QStringLiteral("c"))); });
     played.clear();
-    model->closeLoop(QStringLiteral("c"), QStringLiteral("Marked done"), true, true);
+    closeLoop(*model, QStringLiteral("c"), QStringLiteral("Marked done"), true, true);
     EXPECT_EQ(played, QStringList{QStringLiteral("tok-1")});
 }
 
 TEST_F(Shells, TheClosingSoundChoice) {
-    model->core().setLoops({closed(QStringLiteral("shell"), noon - 60), test::loop(QStringLiteral("open"))});
+    coreState(*model).setLoops(
+        {closed(QStringLiteral("shell"), noon - 60), test::loop(QStringLiteral("open"))});
     using ui::ClosingSound;
     // A send has its own sound, but clearing the list still earns the chord.
     EXPECT_EQ(ui::closingSound(*model, QStringLiteral("shell"), true, false), ClosingSound::none);
@@ -210,15 +224,15 @@ TEST_F(Shells, TheClosingSoundChoice) {
     EXPECT_EQ(ui::closingSound(*model, QStringLiteral("gone"), false, false), ClosingSound::none);
 
     // Muted: nothing plays, and the chord is spent for the day all the same.
-    model->core().mutatePrefs([](Preferences& p) { p.softSounds = false; });
+    coreState(*model).mutatePrefs([](Preferences& p) { p.softSounds = false; });
     ui::playClosingSound(*model, QStringLiteral("shell"), false, true);
     EXPECT_TRUE(played.isEmpty());
-    EXPECT_TRUE(model->day().brenvixSoundDay);
+    EXPECT_TRUE(dayState(*model).brenvixSoundDay);
     EXPECT_EQ(ui::closingSound(*model, QStringLiteral("shell"), false, true), ClosingSound::tick);
 
     // No shells today: clearing gives no chord.
-    model->day().brenvixSoundDay.reset();
-    model->core().setLoops({closed(QStringLiteral("old"), noon - 86400)});
+    dayState(*model).brenvixSoundDay.reset();
+    coreState(*model).setLoops({closed(QStringLiteral("old"), noon - 86400)});
     EXPECT_EQ(ui::closingSound(*model, QStringLiteral("old"), false, true), ClosingSound::tick);
 }
 

@@ -4,10 +4,12 @@
 // reload when a window takes the focus, and opening the file.
 #include "windows/AboutYouSection.h"
 
-#include "model/AboutYouFile.h"
-#include "model/AppModel.h"
-#include "model/ListState.h"
 #include "ai/AboutYou.h"
+#include "model/AboutYouFile.h"
+#include "model/ListState.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 
 #include "tests/support/Files.h"
 #include "tests/support/LogCapture.h"
@@ -20,6 +22,7 @@
 #include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace brx::windows {
 namespace {
@@ -32,7 +35,7 @@ class AboutYouSectionTest : public ::testing::Test {
     }
     // The model over the folder, loaded, with the section on it.
     void open() {
-        model = std::make_unique<AppModel>(world.env());
+        model = makeModel(world.env());
         people::loadAboutYou(*model);
         section.setModel(*model);
     }
@@ -49,7 +52,7 @@ class AboutYouSectionTest : public ::testing::Test {
     QTemporaryDir dir;
     QString path;
     test::ModelWorld world{dir.path()};
-    std::unique_ptr<AppModel> model;
+    ModelHolder model;
     AboutYouSectionModel section;
 };
 
@@ -145,7 +148,8 @@ TEST_F(AboutYouSectionTest, OpeningMakesAMissingFileFirstAndUsesOnlyTheDesktopsA
     EXPECT_EQ(test::contents(path), aboutYouTemplate().toUtf8());
 
     // Memory only: there is no file, so no button.
-    AppModel inMemory(test::modelEnv());
+    OwnedModel inMemoryOwned(test::modelEnv());
+    AppModel& inMemory = *inMemoryOwned;
     AboutYouSectionModel alone;
     alone.setModel(inMemory);
     EXPECT_FALSE(alone.openShown());

@@ -2,27 +2,36 @@
 // the sharing consent that Google's sheet waits for; its rows as list models
 // that follow the model row by row.
 
+#include "windows/AccountSettingsPage.h"
 #include "data/DataSharing.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Url.h"
 #include "model/CoreState.h"
+#include "model/FixRecords.h"
 #include "model/ListState.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/OwnedModel.h"
+#include "model/Problems.h"
 #include "model/SourcesState.h"
 #include "model/records/CustomConnector.h"
 #include "tests/support/ModelEnv.h"
-#include "windows/AccountSettingsPage.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::account_settings_page_test {
 namespace {
 
 TEST(AccountSettingsPage, APendingGoogleSetupPassesTheConsentSheetFirst) {
-    AppModel model(test::modelEnv());
-    model.list().setPendingSetup(SetupSheet::google);
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
+    listState(model).setPendingSetup(SetupSheet::google);
     windows::AccountSettingsPage page(model);
-    EXPECT_EQ(model.list().pendingSetup(), std::nullopt);
+    EXPECT_EQ(listState(model).pendingSetup(), std::nullopt);
     EXPECT_EQ(page.setup(), SetupSheet::sharing);
     EXPECT_EQ(page.afterAgreeing(), SetupSheet::google);
 
@@ -35,15 +44,16 @@ TEST(AccountSettingsPage, APendingGoogleSetupPassesTheConsentSheetFirst) {
 }
 
 TEST(AccountSettingsPage, ClosingTheConsentWithoutAgreeingOpensNothingAndLaterRequestsAreTaken) {
-    AppModel model(test::modelEnv());
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
     windows::AccountSettingsPage page(model);
     page.openSetup(SetupSheet::google);
     page.closeSetup();
     EXPECT_EQ(page.setup(), std::nullopt);
 
-    model.list().setPendingSetup(SetupSheet::slack);
+    listState(model).setPendingSetup(SetupSheet::slack);
     EXPECT_EQ(page.setup(), SetupSheet::slack);
-    EXPECT_EQ(model.list().pendingSetup(), std::nullopt);
+    EXPECT_EQ(listState(model).pendingSetup(), std::nullopt);
 }
 
 CustomConnector addedApp(const char* id, const char* name) {
@@ -62,13 +72,14 @@ void letThePageRefresh() {
 // One source failing changes its one row; the rows that stay keep their
 // places (a view keeps their delegates); two apps of one name are two rows.
 TEST(AccountSettingsPage, RowsFollowTheModelRowByRow) {
-    AppModel model(test::modelEnv());
-    model.core().mutatePrefs([](Preferences& p) {
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
+    coreState(model).mutatePrefs([](Preferences& p) {
         p.demoMode = false;
         p.customConnectors = {addedApp("a", "Wiki"), addedApp("b", "Wiki"), addedApp("c", "Tracker")};
     });
-    model.sources().setGoogleAccounts({test::googleAccount(QStringLiteral("ann@x.com")),
-                                       test::googleAccount(QStringLiteral("bob@x.com"))});
+    sourcesState(model).setGoogleAccounts(
+        {test::googleAccount(QStringLiteral("ann@x.com")), test::googleAccount(QStringLiteral("bob@x.com"))});
     windows::AccountSettingsPage page(model);
     windows::AccountRowList& apps = *page.otherAppList();
     windows::AccountRowList& google = *page.googleList();
@@ -87,7 +98,8 @@ TEST(AccountSettingsPage, RowsFollowTheModelRowByRow) {
     QSignalSpy removed(&apps, &QAbstractItemModel::rowsRemoved);
     QSignalSpy reset(&apps, &QAbstractItemModel::modelReset);
     QSignalSpy googleChanged(&google, &QAbstractItemModel::dataChanged);
-    model.recordFailure(ErrorSource::connector(QStringLiteral("b")), QStringLiteral("The server answered 500."));
+    recordFailure(model, ErrorSource::connector(QStringLiteral("b")),
+                  QStringLiteral("The server answered 500."));
     letThePageRefresh();
     ASSERT_EQ(changed.size(), 1);
     const int row = changed[0][0].value<QModelIndex>().row();
@@ -100,7 +112,7 @@ TEST(AccountSettingsPage, RowsFollowTheModelRowByRow) {
 
     // An account going removes its row alone.
     QSignalSpy googleRemoved(&google, &QAbstractItemModel::rowsRemoved);
-    model.sources().setGoogleAccounts({test::googleAccount(QStringLiteral("bob@x.com"))});
+    sourcesState(model).setGoogleAccounts({test::googleAccount(QStringLiteral("bob@x.com"))});
     letThePageRefresh();
     EXPECT_EQ(googleRemoved.size(), 1);
     EXPECT_FALSE(titles(google).contains(QStringLiteral("ann@x.com")));

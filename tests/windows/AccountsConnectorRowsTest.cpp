@@ -1,15 +1,21 @@
 // The "Other apps" rows, their "Add" menu, and adding an app by its server's
 // address: which addresses are refused, and one add per host at a time.
 
-#include "model/AppModel.h"
+#include "windows/AccountsConnectorRows.h"
+#include "foundation/Url.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
 #include "tests/support/Async.h"
 #include "tests/support/Text.h"
 #include "tests/windows/ModelWithDefaults.h"
-#include "windows/AccountsConnectorRows.h"
 
 #include <QCoro/QCoroTimer>
+#include <QUrl>
 #include <gtest/gtest.h>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::connectorrowstest {
 namespace {
@@ -105,8 +111,8 @@ TEST(AddingConnectors, OneAddPerHostAtATime) {
     EXPECT_EQ(results[1], QStringLiteral("That app is added already."));
     EXPECT_EQ(results[2], QStringLiteral("That app is added already."));
     EXPECT_EQ(signIns, 1);
-    ASSERT_EQ(m.core().prefs().customConnectors.size(), 1u);
-    const CustomConnector& app = m.core().prefs().customConnectors[0];
+    ASSERT_EQ(coreState(m).prefs().customConnectors.size(), 1u);
+    const CustomConnector& app = coreState(m).prefs().customConnectors[0];
     EXPECT_EQ(app.name, u"Wiki");
     const OtherAppsGroup group = otherAppsGroup(m, std::nullopt);
     EXPECT_EQ(group.rows[0].state.fullDetail, u"Wiki has no read-only search Brenvix can use, so it isn't asked anything.");

@@ -5,16 +5,27 @@
 
 #include "data/DataSharing.h"
 #include "data/UsageReporter.h"
-#include "service/YourData.h"
+#include "day/RemoveGoogle.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/Keychain.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "model/AgentDecision.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
+#include "model/ModelSecrets.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
+#include "model/Toast.h"
 #include "model/records/BrenvixAccount.h"
+#include "model/records/SyncSteps.h"
 #include "service/ServiceSession.h"
+#include "service/YourData.h"
 #include "shell/SyncCycles.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeBrowser.h"
@@ -25,15 +36,20 @@
 #include "tests/support/ScopedTimeZone.h"
 #include "tests/support/ServedModel.h"
 #include "windows/AccountSettingsPage.h"
-#include "day/RemoveGoogle.h"
 
 #include <QCoro/QCoroTimer>
 #include <QDateTime>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimeZone>
+#include <QUrl>
 #include <QUrlQuery>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::accounts_page_flows_test {
 namespace {
@@ -52,16 +68,17 @@ struct PageWorld : test::ServedModelWithSecrets {
     int passes = 0;
 
     PageWorld() {
-        model->core().mutatePrefs([](Preferences& p) {
+        coreState(*model).mutatePrefs([](Preferences& p) {
             p.demoMode = false;
             p.googleClientID = QStringLiteral("own.apps");
         });
-        model->sources().mutateSecrets(
-            [](TextMap<QString>& s) { s[QString(Keychain::googleClientSecret)] = QStringLiteral("own-secret"); });
-        model->syncSteps = {shell::SyncStep{
+        sourcesState(*model).mutateSecrets([](TextMap<QString>& s) {
+            s[QString(Keychain::googleClientSecret)] = QStringLiteral("own-secret");
+        });
+        syncSteps(*model) = {shell::SyncStep{
             QLatin1StringView("count"), {}, [this](AppModel& m, shell::SyncPass&) -> QCoro::Task<void> {
                 ++passes;
-                m.sources().setSyncing(false);
+                sourcesState(m).setSyncing(false);
                 co_return;
             }}};
         server.on("POST", test::kGoogleTokenPath,
@@ -104,7 +121,8 @@ TEST(AccountsPageFlows, AGoogleSignInTurnsTheGmailRowFromOffToReadingToSynced) {
     page.press(connect);
     // Consent is recorded before the browser opens.
     EXPECT_TRUE(data::dataSharingAgreed(m));
-    ASSERT_TRUE(test::spinUntil([&] { return !m.sources().googleAccounts().empty() && !m.sources().signingInToGoogle(); }));
+    ASSERT_TRUE(test::spinUntil(
+        [&] { return !sourcesState(m).googleAccounts().empty() && !sourcesState(m).signingInToGoogle(); }));
     ASSERT_TRUE(w.browser.settle());
     ASSERT_EQ(w.browser.opened.size(), 1u);
     PageWorld::settle();
@@ -116,7 +134,8 @@ TEST(AccountsPageFlows, AGoogleSignInTurnsTheGmailRowFromOffToReadingToSynced) {
     EXPECT_EQ(account.value(QStringLiteral("detail")).toString(), u"Gmail and Calendar · reading your inbox…");
     EXPECT_TRUE(page.addLineShown());
 
-    m.sources().mutateGoogleAccounts([&](std::vector<GoogleAccount>& all) { all[0].syncedAt = m.env().clock->now(); });
+    sourcesState(m).mutateGoogleAccounts(
+        [&](std::vector<GoogleAccount>& all) { all[0].syncedAt = envOf(m).clock->now(); });
     PageWorld::settle();
     account = PageWorld::row(page.googleRows(), ann);
     EXPECT_EQ(account.value(QStringLiteral("kind")).toInt(), int(Kind::working));
@@ -129,8 +148,8 @@ TEST(AccountsPageFlows, AGoogleSignInTurnsTheGmailRowFromOffToReadingToSynced) {
 TEST(AccountsPageFlows, DisconnectAsksFirstAndDriveGoesAtOnce) {
     PageWorld w;
     AppModel& m = *w.model;
-    m.sources().setGoogleAccounts({test::googleAccount(QStringLiteral("Ann@Example.com"))});
-    m.sources().setDriveAccounts({QStringLiteral("ann@example.com")});
+    sourcesState(m).setGoogleAccounts({test::googleAccount(QStringLiteral("Ann@Example.com"))});
+    sourcesState(m).setDriveAccounts({QStringLiteral("ann@example.com")});
     AccountSettingsPage page(m);
 
     page.press(page.keyOf(QStringLiteral("Ann@Example.com"), QStringLiteral("Disconnect…")));
@@ -139,10 +158,10 @@ TEST(AccountsPageFlows, DisconnectAsksFirstAndDriveGoesAtOnce) {
     EXPECT_EQ(page.disconnectMessage(), google::accountRemovalNote(m, QStringLiteral("Ann@Example.com")));
     page.cancelDisconnect();
     EXPECT_FALSE(page.disconnecting());
-    EXPECT_EQ(m.sources().googleAccounts().size(), 1u);
+    EXPECT_EQ(sourcesState(m).googleAccounts().size(), 1u);
 
     page.press(page.keyOf(QStringLiteral("Google Drive"), QStringLiteral("Disconnect")));
-    EXPECT_TRUE(m.sources().driveAccounts().empty());
+    EXPECT_TRUE(sourcesState(m).driveAccounts().empty());
     PageWorld::settle();
     EXPECT_EQ(PageWorld::row(page.driveRows(), QStringLiteral("Google Drive")).value(QStringLiteral("kind")).toInt(),
               int(Kind::off));
@@ -172,8 +191,8 @@ TEST(AccountsPageFlows, ControlsOfMissingOperationsAreDisabled) {
 TEST(AccountsPageFlows, DisconnectingLinearForgetsTheKey) {
     PageWorld w;
     AppModel& m = *w.model;
-    m.saveSecret(QStringLiteral("lin_api_1"), Keychain::linearApiKey);
-    m.sync().connectionSync.versions[QStringLiteral("linear|linear")] = 1;
+    saveSecret(m, QStringLiteral("lin_api_1"), Keychain::linearApiKey);
+    syncState(m).connectionSync.versions[QStringLiteral("linear|linear")] = 1;
     AccountSettingsPage page(m);
     PageWorld::settle();
     const int disconnect = page.keyOf(QStringLiteral("Linear"), QStringLiteral("Disconnect"));
@@ -181,8 +200,8 @@ TEST(AccountsPageFlows, DisconnectingLinearForgetsTheKey) {
     EXPECT_TRUE(page.control(disconnect)->enabled);
     page.press(disconnect);
     PageWorld::settle();
-    EXPECT_FALSE(m.hasSecret(Keychain::linearApiKey));
-    EXPECT_EQ(m.sync().connectionSync.removals, TextList{QStringLiteral("linear|linear")});
+    EXPECT_FALSE(hasSecret(m, Keychain::linearApiKey));
+    EXPECT_EQ(syncState(m).connectionSync.removals, TextList{QStringLiteral("linear|linear")});
     EXPECT_EQ(page.keyOf(QStringLiteral("Linear"), QStringLiteral("Disconnect")), -1);
     EXPECT_GE(page.keyOf(QStringLiteral("Linear"), QStringLiteral("Set up…")), 0);
 }
@@ -224,7 +243,8 @@ TEST(AccountsPageFlows, TheAddAnAppAlert) {
     page.press(page.keyOf(QStringLiteral("Another app"), QStringLiteral("Other app…")));
     page.setAddingConnector(QStringLiteral("https://wiki.example.com/mcp"));
     page.connectTyped();
-    ASSERT_TRUE(test::spinUntil([&] { return m.core().prefs().customConnectors.size() == 1 && page.alertShown(); }));
+    ASSERT_TRUE(test::spinUntil(
+        [&] { return coreState(m).prefs().customConnectors.size() == 1 && page.alertShown(); }));
     EXPECT_EQ(page.alertMessage(), u"That app is added already.");
     EXPECT_EQ(signIns, 1);
     page.cancelAdding();
@@ -233,7 +253,7 @@ TEST(AccountsPageFlows, TheAddAnAppAlert) {
               u"Asked about people you write to");
 
     page.press(page.keyOf(QStringLiteral("Wiki"), QStringLiteral("Remove")));
-    ASSERT_TRUE(test::spinUntil([&] { return m.core().prefs().customConnectors.empty(); }));
+    ASSERT_TRUE(test::spinUntil([&] { return coreState(m).prefs().customConnectors.empty(); }));
     PageWorld::settle();
     EXPECT_TRUE(PageWorld::row(page.otherAppRows(), QStringLiteral("Wiki")).isEmpty());
 }
@@ -287,19 +307,20 @@ TEST(AccountsPageFlows, DeletingEverything) {
         renewal.expiresAt = w.world.clock.now() + 86400;
         renewal.accountID = QStringLiteral("acc");
         service::saveBrenvixRenewal(m, renewal);
-        m.saveSecret(QStringLiteral("SESSION"), Keychain::brenvixSession);
+        saveSecret(m, QStringLiteral("SESSION"), Keychain::brenvixSession);
         if (c.status == 0) {
             QTcpServer closed;
             ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
             const quint16 port = closed.serverPort();
             closed.close();
-            m.sources().brenvixServer.base = Url(QStringLiteral("http://127.0.0.1:%1/brenvix/").arg(port));
+            sourcesState(m).brenvixServer.base =
+                Url(QStringLiteral("http://127.0.0.1:%1/brenvix/").arg(port));
         } else {
             w.server.on("DELETE", QStringLiteral("/brenvix/api/me"), PageReply::json(c.status, c.body));
         }
         int quits = 0;
         int erased = 0;
-        m.list().quitApp = [&] { ++quits; };
+        listState(m).quitApp = [&] { ++quits; };
         AccountSettingsPage page(m);
         page.eraseLocal = [&] {
             ++erased;
@@ -318,9 +339,9 @@ TEST(AccountsPageFlows, DeletingEverything) {
         EXPECT_EQ(page.deleteProblem(), c.problem);
         EXPECT_EQ(quits, c.problem.isEmpty() ? 1 : 0);
         EXPECT_EQ(erased, c.problem.isEmpty() ? 1 : 0);
-        EXPECT_EQ(m.core().savingStopped, c.problem.isEmpty());
+        EXPECT_EQ(coreState(m).savingStopped, c.problem.isEmpty());
         if (!c.problem.isEmpty()) {
-            EXPECT_EQ(m.list().lastError().value_or(QString()), c.problem);
+            EXPECT_EQ(listState(m).lastError().value_or(QString()), c.problem);
         }
     }
 }
@@ -381,9 +402,10 @@ TEST(AccountsPageFlows, TheExport) {
 TEST(AccountsPageFlows, LinksGoThroughTheLinkOpener) {
     PageWorld w;
     AppModel& m = *w.model;
-    m.sources().brenvixServer.base = Url(QStringLiteral("https://brenvix.example/"));
-    m.sources().mutateSecrets([](TextMap<QString>& s) { s[QString(Keychain::githubToken)] = QStringLiteral("ghp_1"); });
-    m.agents().setGithubNeedsRepositories(true);
+    sourcesState(m).brenvixServer.base = Url(QStringLiteral("https://brenvix.example/"));
+    sourcesState(m).mutateSecrets(
+        [](TextMap<QString>& s) { s[QString(Keychain::githubToken)] = QStringLiteral("ghp_1"); });
+    agentsState(m).setGithubNeedsRepositories(true);
     test::OpenedLinks links;
     AccountSettingsPage page(m);
     page.openTerms();
@@ -413,14 +435,14 @@ TEST(AccountsPageFlows, UsageSwitchAndSendingPromise) {
     setup.key = QStringLiteral("project-key");
     setup.clock = &w.world.clock;
     auto usage = std::make_shared<UsageReporter>(setup);
-    m.list().usage = usage;
+    listState(m).usage = usage;
     for (const char* name : {"list_opened", "card_done", "draft_sent"})
         usage->track(QString::fromLatin1(name), {});
     ASSERT_EQ(usage->pending().size(), 3u);
     AccountSettingsPage page(m);
     EXPECT_TRUE(page.sharesUsage());
     page.setShareUsage(false);
-    EXPECT_FALSE(m.core().prefs().shareUsage);
+    EXPECT_FALSE(coreState(m).prefs().shareUsage);
     // Turned off, what waited to be sent is gone, and stays gone when it is
     // turned on again.
     EXPECT_TRUE(usage->pending().empty());
@@ -428,7 +450,7 @@ TEST(AccountsPageFlows, UsageSwitchAndSendingPromise) {
     EXPECT_TRUE(usage->pending().empty());
     page.setShareUsage(false);
     EXPECT_EQ(page.sendingPromise(), u"Nothing goes out from your accounts unless you press Send.");
-    m.core().mutatePrefs([](Preferences& p) { p.slackWhenAway = true; });
+    coreState(m).mutatePrefs([](Preferences& p) { p.slackWhenAway = true; });
     EXPECT_TRUE(page.sendingPromise().endsWith(u"your own Slack DM when you're away."));
 }
 
@@ -477,14 +499,15 @@ TEST(AccountsPageFlows, TheSimpleLookAsksForTheAgreementBeforeAFirstConnect) {
     connect();
     page.closeSetup();
     PageWorld::settle();
-    EXPECT_EQ(m.sources().googleSignInAttempt, 0) << "a connect went on without the agreement";
+    EXPECT_EQ(sourcesState(m).googleSignInAttempt, 0) << "a connect went on without the agreement";
     EXPECT_TRUE(w.browser.opened.empty());
 
     connect();
     page.agreeAndClose();
     EXPECT_TRUE(data::dataSharingAgreed(m));
     EXPECT_EQ(page.setup(), std::nullopt);
-    ASSERT_TRUE(test::spinUntil([&] { return !m.sources().googleAccounts().empty() && !m.sources().signingInToGoogle(); }));
+    ASSERT_TRUE(test::spinUntil(
+        [&] { return !sourcesState(m).googleAccounts().empty() && !sourcesState(m).signingInToGoogle(); }));
     ASSERT_TRUE(w.browser.settle());
     EXPECT_EQ(w.browser.opened.size(), 1u);
     // Agreed once, the next connect goes at once.
@@ -517,7 +540,7 @@ TEST(AccountsPageFlows, TheSimpleLookAddsATypedAppOnlyOnceAgreed) {
 
     typeAndConnect();
     page.agreeAndClose();
-    ASSERT_TRUE(test::spinUntil([&] { return m.core().prefs().customConnectors.size() == 1; }));
+    ASSERT_TRUE(test::spinUntil([&] { return coreState(m).prefs().customConnectors.size() == 1; }));
     EXPECT_EQ(signIns, 1);
 }
 
@@ -526,7 +549,7 @@ TEST(AccountsPageFlows, TheSimpleLookAddsATypedAppOnlyOnceAgreed) {
 TEST(AccountsPageFlows, ASecondPressWhileDriveSignsInStartsNothing) {
     PageWorld w;
     AppModel& m = *w.model;
-    m.sources().setGoogleAccounts({test::googleAccount(QStringLiteral("ann@example.com"))});
+    sourcesState(m).setGoogleAccounts({test::googleAccount(QStringLiteral("ann@example.com"))});
     data::agreeToDataSharing(m);
     std::vector<QUrl> asked;
     w.browser.onOpen = [&](const QUrl& page) { asked.push_back(page); };
@@ -556,8 +579,8 @@ TEST(AccountsPageFlows, ASecondPressWhileDriveSignsInStartsNothing) {
 TEST(AccountsPageFlows, ShowingThePageAgainStartsItAfresh) {
     PageWorld w;
     AppModel& m = *w.model;
-    m.sources().setGoogleAccounts({test::googleAccount(QStringLiteral("ann@example.com"))});
-    m.list().setPendingSetup(SetupSheet::slack);
+    sourcesState(m).setGoogleAccounts({test::googleAccount(QStringLiteral("ann@example.com"))});
+    listState(m).setPendingSetup(SetupSheet::slack);
     AccountSettingsPage page(m);
     page.appeared();
     EXPECT_EQ(page.setup(), SetupSheet::slack);
@@ -570,7 +593,7 @@ TEST(AccountsPageFlows, ShowingThePageAgainStartsItAfresh) {
     EXPECT_FALSE(page.disconnecting());
     EXPECT_FALSE(page.deleteAllShown());
     EXPECT_EQ(page.setup(), std::nullopt);
-    EXPECT_EQ(m.sources().googleAccounts().size(), 1u);
+    EXPECT_EQ(sourcesState(m).googleAccounts().size(), 1u);
 }
 
 } // namespace

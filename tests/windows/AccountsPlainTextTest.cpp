@@ -3,9 +3,14 @@
 // address and the problem texts, drawing the page and hovering every tool
 // tip fetches nothing.
 
+#include "foundation/APIError.h"
 #include "foundation/Keychain.h"
-#include "model/AppModel.h"
+#include "foundation/Url.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/OwnedModel.h"
+#include "model/Problems.h"
 #include "model/SourcesState.h"
 #include "model/records/CustomConnector.h"
 #include "tests/support/FakeHttpServer.h"
@@ -16,8 +21,9 @@
 
 #include <QQuickItem>
 #include <QTest>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace brx::accounts_plain_text_test {
 namespace {
@@ -41,8 +47,9 @@ TEST(AccountsPlainText, ImageTagsInOutsideTextFetchNothing) {
     test::FakeHttpServer server;
     const QString tag = QStringLiteral("<img src=\"") + server.url(QStringLiteral("/x.png")).toString() +
                         QStringLiteral("\">");
-    AppModel model(test::modelEnv());
-    model.core().mutatePrefs([&](Preferences& p) {
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
+    coreState(model).mutatePrefs([&](Preferences& p) {
         p.demoMode = false;
         CustomConnector app;
         app.id = QStringLiteral("wiki");
@@ -50,11 +57,13 @@ TEST(AccountsPlainText, ImageTagsInOutsideTextFetchNothing) {
         app.server = Url(QStringLiteral("https://wiki.example.com/mcp"));
         p.customConnectors = {app};
     });
-    model.sources().setGoogleAccounts({test::googleAccount(QStringLiteral("ann") + tag + QStringLiteral("@x.com"))});
-    model.sources().setSecrets({{QString(Keychain::slackUserToken), QStringLiteral("x")}});
-    model.recordFailure(ErrorSource::connector(QStringLiteral("wiki")), QStringLiteral("Wiki failed ") + tag);
-    model.recordFailure({ErrorSource::Kind::slack, {}}, QStringLiteral("Slack said ") + tag);
-    model.recordFailure({ErrorSource::Kind::googleSignIn, {}}, QStringLiteral("Google said ") + tag);
+    sourcesState(model).setGoogleAccounts(
+        {test::googleAccount(QStringLiteral("ann") + tag + QStringLiteral("@x.com"))});
+    sourcesState(model).setSecrets({{QString(Keychain::slackUserToken), QStringLiteral("x")}});
+    recordFailure(model, ErrorSource::connector(QStringLiteral("wiki")),
+                  QStringLiteral("Wiki failed ") + tag);
+    recordFailure(model, {ErrorSource::Kind::slack, {}}, QStringLiteral("Slack said ") + tag);
+    recordFailure(model, {ErrorSource::Kind::googleSignIn, {}}, QStringLiteral("Google said ") + tag);
 
     test::QmlWindow w(R"(import QtQuick
 import Brenvix

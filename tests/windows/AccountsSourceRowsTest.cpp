@@ -1,19 +1,26 @@
 // The states and controls of the accounts page's source rows, from the facts
 // and from a model holding them.
 
+#include "windows/AccountsSourceRows.h"
 #include "foundation/Keychain.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/Problems.h"
 #include "model/SourcesState.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Text.h"
 #include "tests/windows/ModelWithDefaults.h"
 #include "windows/AccountsGoogleRows.h"
-#include "windows/AccountsSourceRows.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::accountrowstest {
 namespace {
@@ -178,10 +185,10 @@ TEST(AccountRowsFromModel, CountsTokensAndAddressesAsTheModelHoldsThem) {
     card("t4", "todoist", Loop::Status::sending);
     card("t5", "todoist", Loop::Status::done);
     card("t6", "todoist", Loop::Status::done);
-    m.core().setLoops(loops);
-    m.sources().setConnectedConnectors({QStringLiteral("todoist")});
-    m.sources().setRemindersConnected(true);
-    m.sources().mutateSecrets([](TextMap<QString>& s) { s[QString(Keychain::githubToken)] = QString(); });
+    coreState(m).setLoops(loops);
+    sourcesState(m).setConnectedConnectors({QStringLiteral("todoist")});
+    sourcesState(m).setRemindersConnected(true);
+    sourcesState(m).mutateSecrets([](TextMap<QString>& s) { s[QString(Keychain::githubToken)] = QString(); });
 
     const std::vector<AccountRowFacts> rows = taskRows(sourceFacts(m));
     EXPECT_EQ(rowTitled(rows, QStringLiteral("Todoist")).state.detail, u"Connected · 3 due");
@@ -190,10 +197,11 @@ TEST(AccountRowsFromModel, CountsTokensAndAddressesAsTheModelHoldsThem) {
     EXPECT_EQ(gitHub.state.kind, RowKind::off);
     EXPECT_EQ(titles(gitHub.trailing), QStringList{QStringLiteral("Connect")});
 
-    m.sources().setGoogleAccounts({test::googleAccount(QStringLiteral("Ann.Vale@Example.com")),
-                                   test::googleAccount(QStringLiteral("bo@example.com"))});
-    m.recordProblem(QStringLiteral("Gmail stopped answering."), ErrorSource::google(QStringLiteral("Ann.Vale@Example.com")));
-    m.sources().setDriveAccounts({QStringLiteral("ann.vale@example.com")});
+    sourcesState(m).setGoogleAccounts({test::googleAccount(QStringLiteral("Ann.Vale@Example.com")),
+                                       test::googleAccount(QStringLiteral("bo@example.com"))});
+    recordProblem(m, QStringLiteral("Gmail stopped answering."),
+                  ErrorSource::google(QStringLiteral("Ann.Vale@Example.com")));
+    sourcesState(m).setDriveAccounts({QStringLiteral("ann.vale@example.com")});
     const GoogleGroup group = googleGroup(googleFacts(m));
     ASSERT_EQ(group.rows.size(), 2u);
     EXPECT_EQ(group.rows[0].title, u"Ann.Vale@Example.com");

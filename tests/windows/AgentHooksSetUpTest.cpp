@@ -6,9 +6,13 @@
 #include "agents/CodexTrust.h"
 #include "agents/HookServerStart.h"
 #include "agents/LocalHTTPServer.h"
+#include "foundation/Url.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/LoopEnums.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "platform/AgentPresence.h"
 #include "state/Preferences.h"
 #include "tests/support/Files.h"
@@ -20,7 +24,10 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
 #include <unistd.h>
+#include <vector>
 
 namespace brx::windows {
 namespace {
@@ -29,9 +36,9 @@ class AgentHooksSetUpTest : public ::testing::Test {
   protected:
     void SetUp() override {
         keepAgentPresence({});
-        model.agents().setHookStatus(QStringLiteral("Ready"));
-        model.agents().hookToken = QStringLiteral("TOK-7");
-        model.agents().agentHome = Url(QUrl::fromLocalFile(dir.path()).toString());
+        agentsState(model).setHookStatus(QStringLiteral("Ready"));
+        agentsState(model).hookToken = QStringLiteral("TOK-7");
+        agentsState(model).agentHome = Url(QUrl::fromLocalFile(dir.path()).toString());
     }
     QVariantMap row(const AgentSettingsView& page, const char* source) const {
         for (const QVariant& v : page.agents())
@@ -46,7 +53,8 @@ class AgentHooksSetUpTest : public ::testing::Test {
 
     QTemporaryDir dir;
     test::ScopedHome scoped{dir.path()};
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
 };
 
 TEST_F(AgentHooksSetUpTest, SetUpAsksThenWritesClaudeCodesHooks) {
@@ -66,15 +74,15 @@ TEST_F(AgentHooksSetUpTest, SetUpAsksThenWritesClaudeCodesHooks) {
     EXPECT_TRUE(test::contents(path(".claude/settings.json")).contains("http://127.0.0.1:47321/hooks/claude"));
     EXPECT_EQ(detail(page, "claudeCode"), QStringLiteral("Set up. Connects on your next prompt"));
     EXPECT_FALSE(row(page, "claudeCode").value(QStringLiteral("setUpShown")).toBool());
-    ASSERT_TRUE(model.agents().agentSetupNote());
-    EXPECT_TRUE(model.agents().agentSetupNote()->succeeded);
-    EXPECT_EQ(model.agents().agentSetupNote()->text,
+    ASSERT_TRUE(agentsState(model).agentSetupNote());
+    EXPECT_TRUE(agentsState(model).agentSetupNote()->succeeded);
+    EXPECT_EQ(agentsState(model).agentSetupNote()->text,
               QStringLiteral("Added to Claude Code. It shows Connected after your next prompt."));
 
     // A file Brenvix can't read as JSON is left alone, and the note says so.
     test::put(path(".codex/hooks.json"), "{oops");
     page.add(QStringLiteral("codex"));
-    EXPECT_FALSE(model.agents().agentSetupNote()->succeeded);
+    EXPECT_FALSE(agentsState(model).agentSetupNote()->succeeded);
     EXPECT_EQ(test::contents(path(".codex/hooks.json")), QByteArray("{oops"));
 }
 
@@ -83,7 +91,7 @@ TEST_F(AgentHooksSetUpTest, CodexWaitsForTrustUntilConfigTrustsTheHashes) {
     page.setModel(model);
     page.add(QStringLiteral("codex"));
     EXPECT_EQ(detail(page, "codex"), QStringLiteral("Set up. In Codex, run /hooks once to trust Brenvix's hooks"));
-    EXPECT_TRUE(model.agents().agentSetupNote()->text.contains(QStringLiteral("run /hooks once")));
+    EXPECT_TRUE(agentsState(model).agentSetupNote()->text.contains(QStringLiteral("run /hooks once")));
 
     // The token is in the private header file, not in the commands.
     const QString header = agents::hookHeaderFilePath();
@@ -109,14 +117,14 @@ TEST_F(AgentHooksSetUpTest, TheStartRewritesOnlyStaleEntriesOfOurs) {
     test::put(path(".cursor/hooks.json"), R"({"hooks": {"stop": [{"command": "echo mine"}]}})");
     const QString backup = path(".cursor/hooks.json.before-brenvix-2025-01-01-000000");
     test::put(backup, "TOK-7");
-    model.core().mutatePrefs([](Preferences& p) { p.hookPort = 47400; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.hookPort = 47400; });
     agents::refreshAgentHookState(model);
-    EXPECT_EQ(model.agents().agentsOutdated(), std::set<LoopSource>{LoopSource::claudeCode});
+    EXPECT_EQ(agentsState(model).agentsOutdated(), std::set<LoopSource>{LoopSource::claudeCode});
 
     agents::bringAgentHooksUpToDate(model);
     EXPECT_TRUE(test::contents(path(".claude/settings.json")).contains("http://127.0.0.1:47400/hooks/claude"));
-    EXPECT_EQ(model.agents().agentsSetUp(), std::set<LoopSource>{LoopSource::claudeCode});
-    EXPECT_EQ(model.agents().agentsOutdated(), std::set<LoopSource>{});
+    EXPECT_EQ(agentsState(model).agentsSetUp(), std::set<LoopSource>{LoopSource::claudeCode});
+    EXPECT_EQ(agentsState(model).agentsOutdated(), std::set<LoopSource>{});
     // No entries are added where there were none; old backups lose the token.
     EXPECT_EQ(test::contents(path(".cursor/hooks.json")), QByteArray(R"({"hooks": {"stop": [{"command": "echo mine"}]}})"));
     EXPECT_EQ(test::contents(path(".codex/hooks.json")), QByteArray("<none>"));
@@ -126,7 +134,7 @@ TEST_F(AgentHooksSetUpTest, TheStartRewritesOnlyStaleEntriesOfOurs) {
 TEST_F(AgentHooksSetUpTest, NothingIsWrittenWhileAnotherUsersProgramHoldsThePort) {
     std::optional<uint> owner = ::getuid() + 1;
     std::vector<quint16> asked;
-    model.agents().listenerOwner = [&](quint16 port) {
+    agentsState(model).listenerOwner = [&](quint16 port) {
         asked.push_back(port);
         return owner;
     };
@@ -134,9 +142,9 @@ TEST_F(AgentHooksSetUpTest, NothingIsWrittenWhileAnotherUsersProgramHoldsThePort
                                         "requests to it");
     for (const LoopSource agent : agents::kHookAgents) {
         agents::setUpAgentHooks(model, agent);
-        ASSERT_TRUE(model.agents().agentSetupNote());
-        EXPECT_FALSE(model.agents().agentSetupNote()->succeeded);
-        EXPECT_EQ(model.agents().agentSetupNote()->text, held);
+        ASSERT_TRUE(agentsState(model).agentSetupNote());
+        EXPECT_FALSE(agentsState(model).agentSetupNote()->succeeded);
+        EXPECT_EQ(agentsState(model).agentSetupNote()->text, held);
     }
     EXPECT_EQ(asked, std::vector<quint16>(3, 47321));
     for (const char* file : {".claude/settings.json", ".codex/hooks.json", ".cursor/hooks.json"})
@@ -144,14 +152,14 @@ TEST_F(AgentHooksSetUpTest, NothingIsWrittenWhileAnotherUsersProgramHoldsThePort
     EXPECT_EQ(test::contents(agents::hookHeaderFilePath()), QByteArray("<none>"));
 
     // A listener of this user's (an earlier copy of the app) may hold it.
-    model.agents().listenerOwner = {};
+    agentsState(model).listenerOwner = {};
     QTcpServer earlier;
     ASSERT_TRUE(earlier.listen(QHostAddress::LocalHost, 0));
-    model.core().mutatePrefs([&](Preferences& p) { p.hookPort = earlier.serverPort(); });
+    coreState(model).mutatePrefs([&](Preferences& p) { p.hookPort = earlier.serverPort(); });
     agents::setUpAgentHooks(model, LoopSource::claudeCode);
-    EXPECT_TRUE(model.agents().agentSetupNote()->succeeded);
+    EXPECT_TRUE(agentsState(model).agentSetupNote()->succeeded);
     earlier.close();
-    model.agents().listenerOwner = [&](quint16 port) {
+    agentsState(model).listenerOwner = [&](quint16 port) {
         asked.push_back(port);
         return owner;
     };
@@ -159,48 +167,49 @@ TEST_F(AgentHooksSetUpTest, NothingIsWrittenWhileAnotherUsersProgramHoldsThePort
     // Our own server listening at the port is ours, whatever the table says.
     owner = ::getuid() + 1;
     asked.clear();
-    auto server = std::make_shared<LocalHTTPServer>(*model.env().clock);
+    auto server = std::make_shared<LocalHTTPServer>(*envOf(model).clock);
     ASSERT_TRUE(server->start(0));
-    model.core().mutatePrefs([&](Preferences& p) { p.hookPort = server->port(); });
-    model.agents().hookServer = server;
+    coreState(model).mutatePrefs([&](Preferences& p) { p.hookPort = server->port(); });
+    agentsState(model).hookServer = server;
     agents::setUpAgentHooks(model, LoopSource::cursor);
-    EXPECT_TRUE(model.agents().agentSetupNote()->succeeded);
+    EXPECT_TRUE(agentsState(model).agentSetupNote()->succeeded);
     EXPECT_TRUE(asked.empty());
     EXPECT_TRUE(test::contents(path(".cursor/hooks.json")).contains("/hooks/cursor"));
 }
 
 TEST_F(AgentHooksSetUpTest, AnotherUsersPortOffersToRemoveTheHooksOrToMoveAway) {
-    model.agents().listenerOwner = [](quint16) { return std::optional<uint>(); };
+    agentsState(model).listenerOwner = [](quint16) { return std::optional<uint>(); };
     agents::setUpAgentHooks(model, LoopSource::claudeCode); // before the other program came
     AgentSettingsView page;
     page.setModel(model);
     EXPECT_TRUE(page.portOffer().isEmpty());
 
-    model.agents().listenerOwner = [](quint16 port) {
+    agentsState(model).listenerOwner = [](quint16 port) {
         return port == 47321 ? std::optional<uint>(::getuid() + 1) : std::nullopt;
     };
-    model.agents().setHookStatus(agents::portHeldByAnotherUserText(47321));
+    agentsState(model).setHookStatus(agents::portHeldByAnotherUserText(47321));
     QVariantMap offer = page.portOffer();
-    EXPECT_EQ(offer.value(QStringLiteral("text")).toString(), model.agents().hookStatus());
+    EXPECT_EQ(offer.value(QStringLiteral("text")).toString(), agentsState(model).hookStatus());
     EXPECT_TRUE(offer.value(QStringLiteral("removeEnabled")).toBool());
     EXPECT_TRUE(offer.value(QStringLiteral("portEnabled")).toBool());
     EXPECT_FALSE(row(page, "codex").value(QStringLiteral("setUpEnabled")).toBool());
     EXPECT_FALSE(row(page, "codex").value(QStringLiteral("copyEnabled")).toBool());
     page.copyHooks(QStringLiteral("claudeCode"));
     EXPECT_EQ(page.copied(), QString()) << "no hooks to paste while that program holds the port";
-    EXPECT_EQ(row(page, "codex").value(QStringLiteral("setUpHelp")).toString(), model.agents().hookStatus());
+    EXPECT_EQ(row(page, "codex").value(QStringLiteral("setUpHelp")).toString(),
+              agentsState(model).hookStatus());
 
     page.useAnotherPort();
-    const quint16 moved = model.core().prefs().hookPort;
+    const quint16 moved = coreState(model).prefs().hookPort;
     EXPECT_GT(moved, 47321);
     EXPECT_LE(moved, 47421);
     EXPECT_TRUE(page.portOffer().isEmpty()) << "the held port is no longer ours to offer about";
 
-    model.core().mutatePrefs([](Preferences& p) { p.hookPort = 47321; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.hookPort = 47321; });
     page.removeAllHooks();
     const QByteArray claude = test::contents(path(".claude/settings.json"));
     EXPECT_FALSE(claude.contains("/hooks/claude")) << claude.toStdString();
-    EXPECT_TRUE(model.agents().agentSetupNote()->succeeded);
+    EXPECT_TRUE(agentsState(model).agentSetupNote()->succeeded);
     offer = page.portOffer();
     EXPECT_FALSE(offer.value(QStringLiteral("removeEnabled")).toBool());
     EXPECT_EQ(offer.value(QStringLiteral("removeHelp")).toString(), QStringLiteral("No agent's settings hold Brenvix's hooks"));

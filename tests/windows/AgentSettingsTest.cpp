@@ -5,11 +5,17 @@
 #include "windows/AgentSettings.h"
 
 #include "agents/ToolServer.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
-#include "model/DayTextFormat.h"
 #include "model/CoreState.h"
+#include "model/DayTextFormat.h"
 #include "model/ListState.h"
+#include "model/LoopEnums.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "platform/AgentPresence.h"
 #include "platform/Clipboard.h"
 #include "state/Preferences.h"
@@ -22,7 +28,9 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QWindow>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace brx::windows {
 
@@ -37,16 +45,17 @@ class AgentSettingsTest : public ::testing::Test {
     void SetUp() override {
         // What this computer has plays no part here.
         keepAgentPresence({});
-        model.agents().setHookStatus(QStringLiteral("Ready"));
+        agentsState(model).setHookStatus(QStringLiteral("Ready"));
     }
-    void prefs(const std::function<void(Preferences&)>& change) { model.core().mutatePrefs(change); }
+    void prefs(const std::function<void(Preferences&)>& change) { coreState(model).mutatePrefs(change); }
     QVariantMap entry(const QVariantList& list, const QString& key, const QString& value) const {
         for (const QVariant& v : list)
             if (v.toMap().value(key).toString() == value)
                 return v.toMap();
         return {};
     }
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
 };
 
 TEST_F(AgentSettingsTest, RowStateFollowsTheServerHooksAndWhatWasHeard) {
@@ -75,20 +84,20 @@ TEST_F(AgentSettingsTest, RowStateFollowsTheServerHooksAndWhatWasHeard) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        model.agents().setHookStatus(QString::fromUtf8(c.server));
-        model.agents().setAgentsSetUp(c.setUp);
-        model.agents().setAgentsOutdated(c.outdated);
-        model.agents().setAgentsAwaitingTrust(c.awaiting);
+        agentsState(model).setHookStatus(QString::fromUtf8(c.server));
+        agentsState(model).setAgentsSetUp(c.setUp);
+        agentsState(model).setAgentsOutdated(c.outdated);
+        agentsState(model).setAgentsAwaitingTrust(c.awaiting);
         prefs([&](Preferences& p) { p.agentsHeardFrom = c.heard; });
         EXPECT_EQ(agentRowState(model, LoopSource::claudeCode), c.claude);
         EXPECT_EQ(agentRowState(model, LoopSource::codex), c.codex);
     }
     // Once heard, the line says when, by the model's clock.
-    model.agents().setHookStatus(QStringLiteral("Ready"));
-    model.agents().setAgentsOutdated({});
-    model.agents().setAgentsAwaitingTrust({});
+    agentsState(model).setHookStatus(QStringLiteral("Ready"));
+    agentsState(model).setAgentsOutdated({});
+    agentsState(model).setAgentsAwaitingTrust({});
     prefs([](Preferences& p) { p.agentsHeardFrom = {QStringLiteral("claudeCode")}; });
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     const struct {
         double ago;
         QString line;
@@ -100,7 +109,7 @@ TEST_F(AgentSettingsTest, RowStateFollowsTheServerHooksAndWhatWasHeard) {
         {3600, QStringLiteral("Connected \u00B7 last heard at ") + shortTimeText(now - 3600)},
     };
     for (const auto& h : heard) {
-        model.agents().setAgentLastHeard({{LoopSource::claudeCode, now - h.ago}});
+        agentsState(model).setAgentLastHeard({{LoopSource::claudeCode, now - h.ago}});
         EXPECT_EQ(agentHookStatus(model, LoopSource::claudeCode), h.line) << h.ago;
     }
 
@@ -122,14 +131,20 @@ TEST_F(AgentSettingsTest, CursorShowsOnceItIsKnownHere) {
     EXPECT_EQ(shown(), std::make_pair(qsizetype(2), qsizetype(4))); // two finish switches, awake, terminal
     for (int step = 0; step < 4; ++step) {
         SCOPED_TRACE(step);
-        model.agents().setAgentsOutdated({});
-        model.agents().setAgentsSetUp({});
-        model.agents().cursorLinkHandler = false;
+        agentsState(model).setAgentsOutdated({});
+        agentsState(model).setAgentsSetUp({});
+        agentsState(model).cursorLinkHandler = false;
         prefs([](Preferences& p) { p.agentsHeardFrom.clear(); });
         switch (step) {
-        case 0: model.agents().cursorLinkHandler = true; break;
-        case 1: model.agents().setAgentsSetUp({LoopSource::cursor}); break;
-        case 2: model.agents().setAgentsOutdated({LoopSource::cursor}); break;
+        case 0:
+            agentsState(model).cursorLinkHandler = true;
+            break;
+        case 1:
+            agentsState(model).setAgentsSetUp({LoopSource::cursor});
+            break;
+        case 2:
+            agentsState(model).setAgentsOutdated({LoopSource::cursor});
+            break;
         case 3: prefs([](Preferences& p) { p.agentsHeardFrom = {QStringLiteral("cursor")}; }); break;
         }
         EXPECT_TRUE(cursorPresent(model));
@@ -166,11 +181,11 @@ TEST_F(AgentSettingsTest, StartWorkInResolvesByHandlerOrCommand) {
          "Grok Bot isn't on this computer, so cards start in Claude Code.",
          "Cards open in Claude Code with a prompt typed, and come back here once you send it."},
     };
-    model.agents().claudeLinkHandler = true;
+    agentsState(model).claudeLinkHandler = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         prefs([&](Preferences& p) { p.codingAgent = c.stored; });
-        model.agents().codexLinkHandler = c.codexHandler;
+        agentsState(model).codexLinkHandler = c.codexHandler;
         const StartWorkIn picker = startWorkIn(model, AgentPresence{{}, c.commands});
         ASSERT_EQ(picker.options.size(), 6);
         EXPECT_EQ(picker.options[0].toMap().value(QStringLiteral("label")).toString(),
@@ -191,7 +206,7 @@ TEST_F(AgentSettingsTest, ToolsCommandsCarryThePortAndToken) {
 }
 
 TEST_F(AgentSettingsTest, OneCopiedAtATimeAndTheClipboardIsMarkedSecret) {
-    model.agents().hookToken = QStringLiteral("TOK-2");
+    agentsState(model).hookToken = QStringLiteral("TOK-2");
     AgentSettingsView page;
     page.setHookRefresh({});
     page.setModel(model);
@@ -223,9 +238,10 @@ TEST_F(AgentSettingsTest, FinishSwitchesEditTheQuietList) {
     page.setModel(model);
     EXPECT_FALSE(entry(page.switches(), QStringLiteral("key"), QStringLiteral("notify:codex")).value(QStringLiteral("on")).toBool());
     page.setSwitch(QStringLiteral("notify:codex"), true);
-    EXPECT_EQ(model.core().prefs().quietAgents, TextList{QStringLiteral("claudeCode")});
+    EXPECT_EQ(coreState(model).prefs().quietAgents, TextList{QStringLiteral("claudeCode")});
     page.setSwitch(QStringLiteral("notify:codex"), false);
-    EXPECT_EQ(model.core().prefs().quietAgents, (TextList{QStringLiteral("claudeCode"), QStringLiteral("codex")}));
+    EXPECT_EQ(coreState(model).prefs().quietAgents,
+              (TextList{QStringLiteral("claudeCode"), QStringLiteral("codex")}));
 }
 
 TEST_F(AgentSettingsTest, TheSimpleLookHasOneFinishSwitchThatLeavesAHiddenCursorAlone) {
@@ -245,23 +261,23 @@ TEST_F(AgentSettingsTest, TheSimpleLookHasOneFinishSwitchThatLeavesAHiddenCursor
     EXPECT_EQ(finish().value(QStringLiteral("title")).toString(), QStringLiteral("Notify when an agent finishes"));
 
     page.setSwitch(QStringLiteral("notifyAll"), false);
-    EXPECT_EQ(model.core().prefs().quietAgents,
+    EXPECT_EQ(coreState(model).prefs().quietAgents,
               (TextList{QStringLiteral("cursor"), QStringLiteral("claudeCode"), QStringLiteral("codex")}));
     EXPECT_FALSE(finish().value(QStringLiteral("on")).toBool());
     page.setSwitch(QStringLiteral("notifyAll"), true);
-    EXPECT_EQ(model.core().prefs().quietAgents, TextList{QStringLiteral("cursor")});
+    EXPECT_EQ(coreState(model).prefs().quietAgents, TextList{QStringLiteral("cursor")});
 
     // Once Cursor shows, the switch speaks for it too.
-    model.agents().cursorLinkHandler = true;
+    agentsState(model).cursorLinkHandler = true;
     page.setSwitch(QStringLiteral("notifyAll"), true);
-    EXPECT_TRUE(model.core().prefs().quietAgents.empty());
+    EXPECT_TRUE(coreState(model).prefs().quietAgents.empty());
     EXPECT_EQ(entry(page.switches(), QStringLiteral("key"), QStringLiteral("quietAtTerminal")).value(QStringLiteral("title")),
               QStringLiteral("While you're in a terminal or editor, agents ask there"));
 }
 
 TEST_F(AgentSettingsTest, ForcedContextSearchIsOffAndSaysSo) {
     prefs([](Preferences& p) { p.contextSearch = false; });
-    model.list().managed = [](const QString& key) -> std::optional<bool> {
+    listState(model).managed = [](const QString& key) -> std::optional<bool> {
         if (key == u"ContextSearch") return false;
         return std::nullopt;
     };
@@ -276,11 +292,11 @@ TEST_F(AgentSettingsTest, ForcedContextSearchIsOffAndSaysSo) {
               QStringLiteral("Off, as your organization set it. Nothing is indexed, and no chats are kept."));
     // A forced switch does not move; the unforced one does.
     page.setSwitch(QStringLiteral("contextSearch"), true);
-    EXPECT_FALSE(model.core().prefs().contextSearch);
+    EXPECT_FALSE(coreState(model).prefs().contextSearch);
     EXPECT_FALSE(entry(page.managedSwitches(), QStringLiteral("key"), QStringLiteral("agentsReadList"))
                      .value(QStringLiteral("forced")).toBool());
     page.setSwitch(QStringLiteral("agentsReadList"), false);
-    EXPECT_FALSE(model.core().prefs().agentsReadList);
+    EXPECT_FALSE(coreState(model).prefs().agentsReadList);
 }
 
 TEST_F(AgentSettingsTest, HooksAreReadAgainWhenAWindowOfTheAppTakesTheFocus) {

@@ -1,17 +1,19 @@
 // The empty item pane's beach: its state from the connections, what the
 // scene is given (shells only when all clear, the closed count always, the
 // time to the minute, the season) and what stands above the beach.
-#include "model/AppModel.h"
+#include "windows/AllClear.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "state/Preferences.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/Moments.h"
 #include "tests/support/ScopedTimeZone.h"
 #include "tests/support/Text.h"
-#include "windows/AllClear.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace brx::all_clear_test {
 using namespace brx::windows;
@@ -23,17 +25,17 @@ TEST(AllClear, TheStateAndTheSceneFollowTheConnectionsAndTheList) {
     test::ScopedTimeZone zone("UTC");
     test::ActingModel acting(test::inZone(QTimeZone::utc(), 2026, 10, 31, 14, 7, 42));
     AppModel& model = *acting.model;
-    model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
-    model.sources().setGoogleAccounts({});
-    model.core().setLoops({});
+    coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    sourcesState(model).setGoogleAccounts({});
+    coreState(model).setLoops({});
     EXPECT_EQ(allClearState(model), AllClearState::nothingConnected);
 
     GoogleAccount account;
     account.email = q("sam@acme.com");
-    model.sources().setGoogleAccounts({account});
-    model.sources().setReadingFirstInbox(true);
+    sourcesState(model).setGoogleAccounts({account});
+    sourcesState(model).setReadingFirstInbox(true);
     EXPECT_EQ(allClearState(model), AllClearState::reading);
-    model.sources().setReadingFirstInbox(false);
+    sourcesState(model).setReadingFirstInbox(false);
     EXPECT_EQ(allClearState(model), AllClearState::clear);
 
     // Two items closed today: shells only when all clear, the count always.
@@ -41,11 +43,11 @@ TEST(AllClear, TheStateAndTheSceneFollowTheConnectionsAndTheList) {
     for (const char* id : {"x", "y"}) {
         Loop l = test::gmailReply(q(id));
         l.status = Loop::Status::done;
-        l.closedAt = model.core().exactNow - 60;
+        l.closedAt = coreState(model).exactNow - 60;
         l.resolution = q("Marked done");
         closed.push_back(l);
     }
-    model.core().setLoops(closed);
+    coreState(model).setLoops(closed);
     const AllClearScene clear = allClearScene(model, AllClearState::clear);
     const AllClearScene reading = allClearScene(model, AllClearState::reading);
     EXPECT_EQ(clear.closedToday, 2);
@@ -67,20 +69,20 @@ TEST(AllClear, WhatStandsAboveTheBeach) {
     test::ScopedTimeZone zone("UTC");
     test::ActingModel acting(test::inZone(QTimeZone::utc(), 2026, 12, 3, 9, 0));
     AppModel& model = *acting.model;
-    model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
-    model.core().setLoops({});
+    coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    coreState(model).setLoops({});
     const AllClearScene empty = allClearScene(model, AllClearState::clear);
     EXPECT_EQ(empty.season, Season::winter);
     EXPECT_EQ(empty.above, SandpiperBeach::Above::sea);
 
     Loop done = test::gmailReply(q("x"));
     done.status = Loop::Status::done;
-    done.closedAt = model.core().exactNow - 60;
+    done.closedAt = coreState(model).exactNow - 60;
     done.resolution = q("Marked done");
-    model.core().setLoops({done});
+    coreState(model).setLoops({done});
     EXPECT_EQ(allClearScene(model, AllClearState::clear).above, SandpiperBeach::Above::sand);
 
-    model.core().setLoops({done, test::gmailReply(q("open"))});
+    coreState(model).setLoops({done, test::gmailReply(q("open"))});
     EXPECT_EQ(allClearScene(model, AllClearState::clear).above, SandpiperBeach::Above::sky);
 }
 

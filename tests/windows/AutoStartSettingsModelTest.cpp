@@ -3,18 +3,25 @@
 // daily cap's bounds, the Cursor key that never sits in a property, and the
 // rows of a Linear team.
 
+#include "windows/AutoStartSettingsModel.h"
+#include "foundation/Codec.h"
 #include "foundation/Keychain.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/FixRecords.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
+#include "model/records/CodingAgent.h"
 #include "state/Preferences.h"
 #include "trackers/AutoStartSettings.h"
-#include "windows/AutoStartSettingsModel.h"
 
 #include "tests/support/ServedModel.h"
 
 #include <QMetaProperty>
+#include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -83,7 +90,9 @@ TEST(AutoStartSettingsModel, AChangeThatLeavesSomethingMissingSwitchesAutoStartO
         FixAutoStart other;
         other.isOn = true;
         other.agent = CodingAgent::cursor;
-        s.model->core().mutatePrefs([&](Preferences& p) { p.fixAutoStart[trackers::autoStartKey(kOther.tracker, kOther.id)] = other; });
+        coreState(*s.model).mutatePrefs([&](Preferences& p) {
+            p.fixAutoStart[trackers::autoStartKey(kOther.tracker, kOther.id)] = other;
+        });
         s.onWithCursor();
         row.change(s.view);
         EXPECT_EQ(s.view.isOn(), row.on);
@@ -101,7 +110,7 @@ TEST(AutoStartSettingsModel, TheCursorKeyIsSavedTrimmedAndHeldInNoProperty) {
     EXPECT_FALSE(s.view.saveCursorKey(QStringLiteral(" \n\t")));
     EXPECT_FALSE(s.view.keyStored());
     EXPECT_TRUE(s.view.saveCursorKey(QStringLiteral("  cur-secret-1 \n")));
-    EXPECT_EQ(s.model->secret(QString(Keychain::cursorApiKey)), "cur-secret-1");
+    EXPECT_EQ(secret(*s.model, QString(Keychain::cursorApiKey)), "cur-secret-1");
     EXPECT_TRUE(s.view.keyStored());
     EXPECT_EQ(s.text("keyHint"), "Saved");
     const QMetaObject* meta = s.view.metaObject();
@@ -125,9 +134,11 @@ TEST(AutoStartSettingsModel, ALinearTeamKeepsItsStoredChoicesVisible) {
     FixAutoStart stored;
     stored.delegate = LinearAgentUser{QStringLiteral("u-9"), QStringLiteral("Codex Bot")};
     stored.repo = QStringLiteral("acme/old");
-    s.model->core().mutatePrefs([&](Preferences& p) { p.fixAutoStart[trackers::autoStartKey(kTeam.tracker, kTeam.id)] = stored; });
-    s.model->agents().setLinearAgents(std::vector<LinearAgentUser>{{QStringLiteral("u-1"), QStringLiteral("Cursor")}});
-    s.model->agents().setFixRepositories(TextList{QStringLiteral("acme/app")});
+    coreState(*s.model).mutatePrefs(
+        [&](Preferences& p) { p.fixAutoStart[trackers::autoStartKey(kTeam.tracker, kTeam.id)] = stored; });
+    agentsState(*s.model).setLinearAgents(
+        std::vector<LinearAgentUser>{{QStringLiteral("u-1"), QStringLiteral("Cursor")}});
+    agentsState(*s.model).setFixRepositories(TextList{QStringLiteral("acme/app")});
     EXPECT_EQ(s.view.agentRows(), (QStringList{"Choose an agent in Linear", "Codex Bot", "Cursor"}));
     EXPECT_EQ(s.view.agentCurrent(), 1);
     EXPECT_EQ(s.view.repoRows(), (QStringList{"Choose a repository", "acme/old", "acme/app"}));

@@ -4,11 +4,20 @@
 
 #include "windows/pages/CardsPage.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/Activity.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/Toast.h"
 #include "model/records/AgentWork.h"
+#include "model/records/Stance.h"
 #include "state/Preferences.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -18,7 +27,9 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <optional>
 #include <set>
+#include <vector>
 
 namespace brx::windows::cards_page_test {
 namespace {
@@ -162,12 +173,13 @@ TEST(CardsLayoutTest, HeadingsFollowWhatThePageHolds) {
 
 struct CardsHome : ::testing::Test {
     test::ModelWorld world;
-    AppModel model{world.env()};
+    OwnedModel modelOwned{world.env()};
+    AppModel& model = *modelOwned;
     Timestamp now = Timestamp::fromUnixSeconds(1781000000);
 
     void SetUp() override {
         test::setNow(model, now);
-        model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
     }
 };
 
@@ -182,7 +194,7 @@ TEST_F(CardsHome, TheEmailHomePointsToSettingsUntilGmailHasSomething) {
     // A Gmail item with no account connected still gives the list.
     Loop mail = test::loop(QStringLiteral("gmail:1"));
     mail.receivedAt = now - 3600;
-    model.addLoop(mail);
+    addLoop(model, mail);
     CardsPageView view(model, ProductHome::inbox);
     ASSERT_FALSE(view.isPointer());
     EXPECT_EQ(view.order(), QStringList{QStringLiteral("gmail:1")});
@@ -195,13 +207,13 @@ TEST_F(CardsHome, TheEmailHomePointsToSettingsUntilGmailHasSomething) {
     EXPECT_TRUE(gmailWebAddress().startsWith(u"https://"));
 
     // Opening goes to Today with the item shown; an id not on the page does nothing.
-    model.list().setProductHome(ProductHome::inbox);
+    listState(model).setProductHome(ProductHome::inbox);
     view.open(QStringLiteral("gmail:nope"));
-    EXPECT_EQ(model.list().productHome(), ProductHome::inbox);
+    EXPECT_EQ(listState(model).productHome(), ProductHome::inbox);
     view.open(QStringLiteral("gmail:1"));
     EXPECT_EQ(view.picked(), QStringLiteral("gmail:1"));
-    EXPECT_EQ(model.list().productHome(), ProductHome::today);
-    EXPECT_EQ(model.list().shownLoopID(), std::optional<QString>(QStringLiteral("gmail:1")));
+    EXPECT_EQ(listState(model).productHome(), ProductHome::today);
+    EXPECT_EQ(listState(model).shownLoopID(), std::optional<QString>(QStringLiteral("gmail:1")));
 }
 
 TEST_F(CardsHome, AnItemOnItsWayShowsNeitherReasonNorStance) {
@@ -225,7 +237,7 @@ TEST_F(CardsHome, AnItemOnItsWayShowsNeitherReasonNorStance) {
 }
 
 TEST_F(CardsHome, RecentShowsTheEightNewestEntriesOfTheLastWeek) {
-    model.addLoop(test::loop(QStringLiteral("gmail:1")));
+    addLoop(model, test::loop(QStringLiteral("gmail:1")));
     std::vector<Activity> log;
     for (int i = 0; i < 9; ++i) {
         Activity a;
@@ -243,7 +255,7 @@ TEST_F(CardsHome, RecentShowsTheEightNewestEntriesOfTheLastWeek) {
     slack.source = LoopSource::slack;
     slack.at = now;
     log.insert(log.begin(), {old, slack});
-    model.list().setActivity(log);
+    listState(model).setActivity(log);
     const std::optional<CardsPageInputs> in = inboxPageInputs(model);
     ASSERT_TRUE(in);
     QStringList ids;
@@ -254,7 +266,7 @@ TEST_F(CardsHome, RecentShowsTheEightNewestEntriesOfTheLastWeek) {
 
 TEST_F(CardsHome, TheAgentsHomeIsAListOnceSetUpOrACardIsOpen) {
     EXPECT_FALSE(agentsPageInputs(model));
-    model.core().mutatePrefs([](Preferences& p) { p.agentsHeardFrom = {QStringLiteral("claudeCode")}; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.agentsHeardFrom = {QStringLiteral("claudeCode")}; });
     std::optional<CardsPageInputs> in = agentsPageInputs(model);
     ASSERT_TRUE(in);
     EXPECT_EQ(in->empty, QStringLiteral("No agents at work right now. When one needs you, it shows here and on Today."));
@@ -265,7 +277,7 @@ TEST_F(CardsHome, TheAgentsHomeIsAListOnceSetUpOrACardIsOpen) {
     work.project = QStringLiteral("web");
     work.since = now - 720;
     work.heardAt = now - 5;
-    model.core().setAgentsWorking({{QStringLiteral("s1"), work}});
+    coreState(model).setAgentsWorking({{QStringLiteral("s1"), work}});
     in = agentsPageInputs(model);
     ASSERT_TRUE(in);
     EXPECT_FALSE(in->empty);
@@ -275,11 +287,11 @@ TEST_F(CardsHome, TheAgentsHomeIsAListOnceSetUpOrACardIsOpen) {
     EXPECT_EQ(in->working[0].length, QStringLiteral("12 min"));
 
     // Not set up, but a card is open: the list.
-    model.core().mutatePrefs([](Preferences& p) { p.agentsHeardFrom = {}; });
-    model.core().setAgentsWorking({});
+    coreState(model).mutatePrefs([](Preferences& p) { p.agentsHeardFrom = {}; });
+    coreState(model).setAgentsWorking({});
     EXPECT_FALSE(agentsPageInputs(model));
     Loop card = test::loop(QStringLiteral("claude:1"), Loop::Kind::approval, LoopSource::claudeCode);
-    model.addLoop(card);
+    addLoop(model, card);
     in = agentsPageInputs(model);
     ASSERT_TRUE(in);
     ASSERT_EQ(in->loops.size(), 1u);
@@ -290,8 +302,8 @@ TEST_F(CardsHome, TheAgentsHomeIsAListOnceSetUpOrACardIsOpen) {
 // act: on Email, Down picks the row and Return opens it on Today; on
 // Agents and Heads-up, Escape goes back to Today.
 TEST_F(CardsHome, TheFrameShowsTheBuiltHomesAndTheirKeysAct) {
-    model.addLoop(test::loop(QStringLiteral("gmail:1")));
-    model.core().mutatePrefs([](Preferences& p) {
+    addLoop(model, test::loop(QStringLiteral("gmail:1")));
+    coreState(model).mutatePrefs([](Preferences& p) {
         p.agentsHeardFrom = {QStringLiteral("codex")};
         p.showWhereYouAre = true;
     });
@@ -305,8 +317,8 @@ TEST_F(CardsHome, TheFrameShowsTheBuiltHomesAndTheirKeysAct) {
         {ProductHome::here, {{Qt::Key_Escape, ""}}, std::nullopt},
     };
     for (const auto& row : rows) {
-        model.list().setShownLoopID(std::nullopt);
-        model.list().setProductHome(row.home);
+        listState(model).setShownLoopID(std::nullopt);
+        listState(model).setProductHome(row.home);
         ProductHomesView homes(model, nullptr);
         test::QmlWindow shown(R"(import QtQuick
 import Brenvix
@@ -322,8 +334,8 @@ Window {
         QTest::qWait(50);
         for (const auto& [key, text] : row.keys)
             QTest::sendKeyEvent(QTest::Click, window, Qt::Key(key), QString::fromLatin1(text), Qt::NoModifier);
-        EXPECT_EQ(model.list().productHome(), ProductHome::today) << int(row.home);
-        EXPECT_EQ(model.list().shownLoopID(), row.shown) << int(row.home);
+        EXPECT_EQ(listState(model).productHome(), ProductHome::today) << int(row.home);
+        EXPECT_EQ(listState(model).shownLoopID(), row.shown) << int(row.home);
         EXPECT_TRUE(shown.warnings.isEmpty()) << shown.warnings.join(u'\n').toStdString();
     }
 }

@@ -2,8 +2,9 @@
 #include "windows/OnboardingFlow.h"
 #include "windows/PageActions.h"
 
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "state/Preferences.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/QmlWindow.h"
@@ -74,7 +75,8 @@ TEST(PageActions, ConnectButtonsOpenTheirSheets) {
     EXPECT_EQ(setupSheetFor(ConnectControl::githubRow), SetupSheet::github);
     EXPECT_EQ(setupSheetFor(ConnectControl::linearRow), SetupSheet::linear);
 
-    AppModel model(test::modelEnv());
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
     OnboardingFlow flow(model);
     PageActions actions;
     actions.setFlow(&flow);
@@ -87,23 +89,24 @@ TEST(PageActions, ConnectButtonsOpenTheirSheets) {
 }
 
 TEST(PageActions, TheMiddayAnswerFallsBackToTheClassicLookUntilTheUserAnswers) {
-    AppModel model(test::modelEnv());
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
     OnboardingFlow flow(model);
     PageActions actions;
     actions.setFlow(&flow);
     QSignalSpy changed(&actions, &PageActions::changed);
     EXPECT_FALSE(actions.midday());
-    model.core().mutatePrefs([](Preferences& p) { p.classicLook = true; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.classicLook = true; });
     EXPECT_TRUE(actions.midday());
-    EXPECT_FALSE(model.core().prefs().middayCheckInChoice.has_value());
+    EXPECT_FALSE(coreState(model).prefs().middayCheckInChoice.has_value());
     EXPECT_FALSE(changed.isEmpty());
 
     actions.chooseMidday(false);
     EXPECT_FALSE(actions.midday());
-    EXPECT_EQ(model.core().prefs().middayCheckInChoice, false);
-    EXPECT_TRUE(model.core().prefs().classicLook);
+    EXPECT_EQ(coreState(model).prefs().middayCheckInChoice, false);
+    EXPECT_TRUE(coreState(model).prefs().classicLook);
     actions.setProperty("midday", true);
-    EXPECT_EQ(model.core().prefs().middayCheckInChoice, true);
+    EXPECT_EQ(coreState(model).prefs().middayCheckInChoice, true);
 }
 
 } // namespace

@@ -3,9 +3,13 @@
 // fresh sheet each time the survey comes up, kept while it leaves.
 
 #include "data/DataSharing.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
+#include "model/OwnedModel.h"
+#include "model/records/TrackedUsage.h"
 #include "tests/support/Async.h"
 #include "tests/support/ModelEnv.h"
 #include "windows/DataSharingSheet.h"
@@ -15,6 +19,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace brx {
 namespace {
@@ -37,7 +42,7 @@ struct SheetCase {
 class ConsentSheetLayouts : public ::testing::TestWithParam<SheetCase> {};
 
 void agree(AppModel& model, Agreed agreed) {
-    model.core().mutatePrefs([agreed](Preferences& p) {
+    coreState(model).mutatePrefs([agreed](Preferences& p) {
         p.demoMode = false;
         if (agreed == Agreed::never)
             return;
@@ -49,7 +54,8 @@ void agree(AppModel& model, Agreed agreed) {
 TEST_P(ConsentSheetLayouts, FollowTheAgreementAndAct) {
     const SheetCase& c = GetParam();
     for (const bool returnKey : {true, false}) {
-        AppModel model(test::modelEnv());
+        OwnedModel modelOwned(test::modelEnv());
+        AppModel& model = *modelOwned;
         agree(model, c.agreed);
         DataSharingSheet sheet(model);
         EXPECT_EQ(sheet.layout(), QString::fromLatin1(c.layout));
@@ -66,7 +72,8 @@ TEST_P(ConsentSheetLayouts, FollowTheAgreementAndAct) {
             EXPECT_EQ(data::dataSharingAgreed(model), c.agreedAfterReturn) << "Return";
         } else {
             sheet.pressCancel();
-            EXPECT_EQ(model.core().prefs().policyNoticeHiddenUntil.has_value(), c.hiddenAfterEscape) << "Escape";
+            EXPECT_EQ(coreState(model).prefs().policyNoticeHiddenUntil.has_value(), c.hiddenAfterEscape)
+                << "Escape";
             EXPECT_EQ(data::dataSharingAgreed(model), c.agreed != Agreed::never) << "Escape changes no agreement";
         }
         EXPECT_EQ(closed.size(), c.agreed == Agreed::current && !returnKey ? 0 : 1);
@@ -82,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ConsentSheet, WithdrawingClosesAndTheNextOpeningAsksAgain) {
-    AppModel model(test::modelEnv());
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
     agree(model, Agreed::current);
     DataSharingSheet sheet(model);
     QSignalSpy closed(&sheet, &DataSharingSheet::closed);
@@ -92,18 +100,19 @@ TEST(ConsentSheet, WithdrawingClosesAndTheNextOpeningAsksAgain) {
     EXPECT_EQ(sheet.layout(), QStringLiteral("notAgreed"));
     // A button the layout does not have does nothing.
     sheet.press(QStringLiteral("withdraw"));
-    EXPECT_TRUE(model.core().prefs().dataSharingWithdrawnAt.has_value());
+    EXPECT_TRUE(coreState(model).prefs().dataSharingWithdrawnAt.has_value());
     EXPECT_EQ(closed.size(), 1);
 }
 
 TEST(SurveySheet, SendNeedsTheFirstAnswerAndChoicesReplaceOrClear) {
-    AppModel model(test::modelEnv());
-    model.list().setSurveyShown(true);
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
+    listState(model).setSurveyShown(true);
     windows::SurveySheet sheet(model);
     EXPECT_FALSE(sheet.canSend());
     sheet.send();
-    EXPECT_TRUE(model.usageTracked.empty()) << "Send does nothing before the first answer";
-    EXPECT_TRUE(model.list().surveyShown());
+    EXPECT_TRUE(usageTracked(model).empty()) << "Send does nothing before the first answer";
+    EXPECT_TRUE(listState(model).surveyShown());
 
     sheet.chooseFeeling(QStringLiteral("Very disappointed"));
     sheet.chooseFeeling(QStringLiteral("Somewhat disappointed"));
@@ -115,25 +124,26 @@ TEST(SurveySheet, SendNeedsTheFirstAnswerAndChoicesReplaceOrClear) {
     sheet.setImprove(QStringLiteral("More keys"));
     ASSERT_TRUE(sheet.canSend());
     sheet.send();
-    ASSERT_EQ(model.usageTracked.size(), 1u);
-    EXPECT_EQ(model.usageTracked[0].properties,
+    ASSERT_EQ(usageTracked(model).size(), 1u);
+    EXPECT_EQ(usageTracked(model)[0].properties,
               (UsageProperties{{"$survey_id", QStringLiteral("brenvix-survey-2026-11")},
                                {"$survey_response", QStringLiteral("Somewhat disappointed")},
                                {"$survey_response_3", QStringLiteral("More keys")}}));
-    EXPECT_FALSE(model.list().surveyShown());
+    EXPECT_FALSE(listState(model).surveyShown());
 }
 
 TEST(SurveyHost, MakesAFreshSheetEachTimeTheSurveyComesUp) {
-    AppModel model(test::modelEnv());
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
     windows::SurveyHostView host(model);
     EXPECT_FALSE(host.shown());
-    model.list().setSurveyShown(true);
+    listState(model).setSurveyShown(true);
     ASSERT_TRUE(host.sheet());
     host.sheet()->chooseFeeling(QStringLiteral("Not disappointed"));
     host.sheet()->dismiss();
     EXPECT_FALSE(host.shown());
-    EXPECT_EQ(model.usageTracked.back().name, QStringLiteral("survey dismissed"));
-    model.list().setSurveyShown(true);
+    EXPECT_EQ(usageTracked(model).back().name, QStringLiteral("survey dismissed"));
+    listState(model).setSurveyShown(true);
     ASSERT_TRUE(host.sheet());
     EXPECT_EQ(host.sheet()->feeling(), QString());
 }
@@ -148,7 +158,8 @@ TEST(SurveyHost, SlidesInAndOutUnlessMotionIsReduced) {
         {false, true, 700, QEasingCurve::OutCubic},
         {true, false, 200, QEasingCurve::InOutQuad},
     };
-    AppModel model(test::modelEnv());
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
     windows::SurveyHostView host(model);
     for (const auto& r : rows) {
         host.setReduceMotion(r.reduceMotion);
@@ -163,10 +174,11 @@ TEST(SurveyHost, SlidesInAndOutUnlessMotionIsReduced) {
 TEST(SurveyHost, KeepsALeavingSheetUntilItIsOutOfSight) {
     for (const bool reduceMotion : {false, true}) {
         SCOPED_TRACE(reduceMotion);
-        AppModel model(test::modelEnv());
+        OwnedModel modelOwned(test::modelEnv());
+        AppModel& model = *modelOwned;
         windows::SurveyHostView host(model);
         host.setReduceMotion(reduceMotion);
-        model.list().setSurveyShown(true);
+        listState(model).setSurveyShown(true);
         QPointer<windows::SurveySheet> first = host.sheet();
         ASSERT_TRUE(first);
         first->chooseFeeling(QStringLiteral("Not disappointed"));
@@ -175,7 +187,7 @@ TEST(SurveyHost, KeepsALeavingSheetUntilItIsOutOfSight) {
         ASSERT_EQ(host.sheet(), first.data());
         EXPECT_EQ(host.sheet()->feeling(), QStringLiteral("Not disappointed"));
 
-        model.list().setSurveyShown(true);
+        listState(model).setSurveyShown(true);
         EXPECT_TRUE(host.shown());
         ASSERT_TRUE(host.sheet());
         EXPECT_NE(host.sheet(), first.data());
@@ -183,7 +195,7 @@ TEST(SurveyHost, KeepsALeavingSheetUntilItIsOutOfSight) {
         EXPECT_TRUE(test::spinUntil([&] { return first.isNull(); }, 100));
 
         QPointer<windows::SurveySheet> second = host.sheet();
-        model.list().setSurveyShown(false);
+        listState(model).setSurveyShown(false);
         QTest::qWait(host.moveMs() / 2);
         EXPECT_TRUE(second) << "gone before it was out of sight";
         EXPECT_TRUE(test::spinUntil([&] { return second.isNull() && !host.sheet(); }, host.moveMs() + 500));

@@ -3,6 +3,10 @@
 // switches that act on their change only, and the copy and clear row.
 
 #include "windows/DictationSettings.h"
+#include "foundation/Timestamp.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/records/PeopleBook.h"
 
 #include "model/CoreState.h"
 #include "state/Preferences.h"
@@ -12,7 +16,11 @@
 #include "windows/pages/VoiceDictation.h"
 
 #include <QCoreApplication>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::windows {
 namespace {
@@ -39,7 +47,7 @@ struct Rows : ::testing::Test, test::ModelWithDefaults {
         rows.copyText = [this](const QString& text) { copied << text; };
         rows.setModel(model, dictation);
     }
-    void prefs(const std::function<void(Preferences&)>& change) { model.core().mutatePrefs(change); }
+    void prefs(const std::function<void(Preferences&)>& change) { coreState(model).mutatePrefs(change); }
     void fields(const std::function<void(DictationFields&)>& change) {
         DictationFields f = dictation.fields();
         change(f);
@@ -121,19 +129,20 @@ TEST_F(Rows, SwitchesActOnTheirChangeOnly) {
 
     rows.setSwitch(QStringLiteral("dictation"), true);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(model.core().prefs().dictation);
+    EXPECT_TRUE(coreState(model).prefs().dictation);
     EXPECT_EQ(watches, 1);
     EXPECT_EQ(fetches, 1) << "turning voice typing on gets speech ready";
     EXPECT_TRUE(dictation.fields().isListeningForKey);
 
     rows.setSwitch(QStringLiteral("dictation"), false);
-    EXPECT_FALSE(model.core().prefs().dictation);
+    EXPECT_FALSE(coreState(model).prefs().dictation);
     EXPECT_FALSE(dictation.fields().isListeningForKey);
     EXPECT_EQ(fetches, 1) << "turning it off gets nothing ready";
 
     for (const char* key : {"avoidsBluetooth", "learnsFixes"}) {
-        const bool before = key == std::string("avoidsBluetooth") ? model.core().prefs().dictationAvoidsBluetooth
-                                                                   : model.core().prefs().dictationLearnsFixes;
+        const bool before = key == std::string("avoidsBluetooth")
+                                ? coreState(model).prefs().dictationAvoidsBluetooth
+                                : coreState(model).prefs().dictationLearnsFixes;
         rows.setSwitch(QString::fromLatin1(key), !before);
         EXPECT_EQ(key == std::string("avoidsBluetooth") ? rows.avoidsBluetooth() : rows.learnsFixes(), !before) << key;
     }

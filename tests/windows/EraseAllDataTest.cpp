@@ -2,16 +2,21 @@
 
 #include "agents/AgentHookSetup.h"
 #include "foundation/AppFolder.h"
+#include "foundation/Codec.h"
 #include "foundation/LoginItem.h"
+#include "foundation/Url.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
+#include "model/LoopEnums.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/records/PeopleBook.h"
 #include "platform/AtomicFile.h"
 #include "platform/UserDefaults.h"
 #include "platform/WriteRefusal.h"
-#include "ui/Notifier.h"
 #include "tests/support/FakeSecretStore.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/TempHome.h"
+#include "ui/Notifier.h"
 
 #include <QDir>
 #include <QFile>
@@ -216,10 +221,11 @@ TEST_F(EraseAllData, ReportsAFileThatCouldNotBeRemoved) {
 }
 
 TEST_F(EraseAllData, TakesBrenvixsHooksOutOfTheAgentsFilesAndLeavesTheUsersOwn) {
-    AppModel model(test::modelEnv());
-    model.agents().hookToken = QStringLiteral("TOK-9");
-    model.agents().agentHome = Url(QUrl::fromLocalFile(home()).toString());
-    model.agents().listenerOwner = [](quint16) { return std::optional<uint>(); };
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
+    agentsState(model).hookToken = QStringLiteral("TOK-9");
+    agentsState(model).agentHome = Url(QUrl::fromLocalFile(home()).toString());
+    agentsState(model).listenerOwner = [](quint16) { return std::optional<uint>(); };
     const QString claude = home() + QStringLiteral("/.claude/settings.json");
     const QString cursor = home() + QStringLiteral("/.cursor/hooks.json");
     const QString codex = home() + QStringLiteral("/.codex/hooks.json");
@@ -248,8 +254,8 @@ TEST_F(EraseAllData, TakesBrenvixsHooksOutOfTheAgentsFilesAndLeavesTheUsersOwn) 
     EXPECT_FALSE(contents(cursor).contains("127.0.0.1"));
     EXPECT_FALSE(there(header));
     agents::refreshAgentHookState(model); // no entry of ours, current or old, is left
-    EXPECT_TRUE(model.agents().agentsSetUp().empty());
-    EXPECT_TRUE(model.agents().agentsOutdated().empty());
+    EXPECT_TRUE(agentsState(model).agentsSetUp().empty());
+    EXPECT_TRUE(agentsState(model).agentsOutdated().empty());
 }
 
 } // namespace

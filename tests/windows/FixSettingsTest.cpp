@@ -2,18 +2,21 @@
 // choices lack, its help text, and choosing or clearing the tracker, which
 // shows or hides the auto-start section.
 
+#include "windows/FixSettings.h"
+#include "foundation/Codec.h"
 #include "foundation/Keychain.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/FixRecords.h"
+#include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "state/Preferences.h"
 #include "trackers/AutoStartSettings.h"
-#include "windows/FixSettings.h"
 
 #include "tests/support/ServedModel.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace brx {
 namespace {
@@ -32,7 +35,7 @@ struct Section : test::ServedModelWithSecrets {
     }
     QString help() const { return view.texts().value(QStringLiteral("help")).toString(); }
     void save(std::optional<FixTracker> t) {
-        model->core().mutatePrefs([&](Preferences& p) { p.fixTracker = t; });
+        coreState(*model).mutatePrefs([&](Preferences& p) { p.fixTracker = t; });
     }
 };
 
@@ -46,9 +49,10 @@ TEST(FixSettings, WithNothingConnectedOnlyTheEmptyChoiceIsOffered) {
 
 TEST(FixSettings, ASavedTrackerTheChoicesLackStaysVisibleAndChosen) {
     Section s;
-    s.model->sources().setSecrets({{QString(Keychain::githubToken), QStringLiteral("ghp")},
-                                   {QString(Keychain::linearApiKey), QStringLiteral("lin")}});
-    s.model->agents().setFixRepositories(TextList{QStringLiteral("acme/app"), QStringLiteral("acme/web")});
+    sourcesState(*s.model).setSecrets({{QString(Keychain::githubToken), QStringLiteral("ghp")},
+                                       {QString(Keychain::linearApiKey), QStringLiteral("lin")}});
+    agentsState(*s.model).setFixRepositories(
+        TextList{QStringLiteral("acme/app"), QStringLiteral("acme/web")});
     s.save(kTeam);
     EXPECT_EQ(s.labels(), (QStringList{"Choose a repository or team", "Platform (Linear)", "GitHub", "acme/app", "acme/web"}));
     EXPECT_EQ(s.view.current(), 1);
@@ -57,22 +61,23 @@ TEST(FixSettings, ASavedTrackerTheChoicesLackStaysVisibleAndChosen) {
     EXPECT_TRUE(s.view.githubConnected());
 
     s.view.choose(2); // the header
-    EXPECT_EQ(s.model->core().prefs().fixTracker, kTeam);
+    EXPECT_EQ(coreState(*s.model).prefs().fixTracker, kTeam);
     s.view.choose(4);
     const FixTracker web{FiledIssue::Tracker::github, QStringLiteral("acme/web"), QStringLiteral("acme/web")};
-    EXPECT_EQ(s.model->core().prefs().fixTracker, web);
+    EXPECT_EQ(coreState(*s.model).prefs().fixTracker, web);
     EXPECT_EQ(s.labels(), (QStringList{"Choose a repository or team", "GitHub", "acme/app", "acme/web"}));
     EXPECT_EQ(s.view.current(), 3);
     EXPECT_FALSE(s.view.autoStart()->linear());
 
     FixAutoStart on;
     on.isOn = true;
-    s.model->core().mutatePrefs([&](Preferences& p) { p.fixAutoStart[trackers::autoStartKey(web.tracker, web.id)] = on; });
+    coreState(*s.model).mutatePrefs(
+        [&](Preferences& p) { p.fixAutoStart[trackers::autoStartKey(web.tracker, web.id)] = on; });
     EXPECT_EQ(s.help(), "Where File issue on a fix card files it. Fixes from people you know are filed on their own, "
                         "below; others wait for you to click it. In Linear, it's filed with your key, unassigned.");
 
     s.view.choose(0);
-    EXPECT_FALSE(s.model->core().prefs().fixTracker);
+    EXPECT_FALSE(coreState(*s.model).prefs().fixTracker);
     EXPECT_FALSE(s.view.autoStart()->shown());
 }
 

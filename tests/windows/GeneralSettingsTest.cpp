@@ -5,16 +5,20 @@
 // look with what its "Open" does.
 #include "windows/GeneralSettings.h"
 
+#include "foundation/Codec.h"
 #include "foundation/LoginItem.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
+#include "model/Toast.h"
+#include "model/records/TrackedUsage.h"
 #include "platform/NotificationPermission.h"
-#include "ui/ShowMainWindow.h"
 #include "state/Preferences.h"
 #include "tests/support/Files.h"
 #include "tests/support/ScopedHome.h"
 #include "tests/windows/ModelWithDefaults.h"
+#include "ui/ShowMainWindow.h"
 #include "windows/OnboardingFlow.h"
 #include "windows/PhoneCaptureSection.h"
 #include "windows/YourProducts.h"
@@ -25,6 +29,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,8 +51,8 @@ void settleGeneralReads() {
 
 struct GeneralPage : ::testing::Test, test::ModelWithDefaults {
     void SetUp() override {
-        model.core().savingStopped = true;
-        model.list().notifier->authorization = [this] { return status; };
+        coreState(model).savingStopped = true;
+        listState(model).notifier->authorization = [this] { return status; };
     }
     // A page over the model with a login item in memory that refuses
     // changes while `refuse` holds.
@@ -64,7 +69,7 @@ struct GeneralPage : ::testing::Test, test::ModelWithDefaults {
         page.setModel(model);
         settleGeneralReads();
     }
-    const Preferences& prefs() const { return model.core().prefs(); }
+    const Preferences& prefs() const { return coreState(model).prefs(); }
 
     Notifier::Authorization status = Notifier::Authorization::authorized;
     bool loginOn = false;
@@ -117,7 +122,7 @@ TEST_F(GeneralPage, AFreshInstallShowsTheDefaultRhythmAndNothingMuted) {
 }
 
 TEST_F(GeneralPage, WorkDaysKeepOneDayAndStoreOnlyRealDaysAscending) {
-    model.core().mutatePrefs([](Preferences& p) { p.workDays = {0, 8}; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.workDays = {0, 8}; });
     open();
     EXPECT_EQ(page.workDays(), (QVariantList{2, 3, 4, 5, 6}));
     page.setWorkDays({7, 1, 9, 3, 1});
@@ -127,7 +132,7 @@ TEST_F(GeneralPage, WorkDaysKeepOneDayAndStoreOnlyRealDaysAscending) {
 }
 
 TEST_F(GeneralPage, MutingAddsTheKindOnceAndUnmutingTakesEveryCopy) {
-    model.core().mutatePrefs([](Preferences& p) {
+    coreState(model).mutatePrefs([](Preferences& p) {
         p.mutedNotifications = {QStringLiteral("heldTime"), QStringLiteral("meetings"), QStringLiteral("heldTime")};
     });
     open();
@@ -140,18 +145,18 @@ TEST_F(GeneralPage, MutingAddsTheKindOnceAndUnmutingTakesEveryCopy) {
 }
 
 TEST_F(GeneralPage, TheMiddaySwitchFollowsTheLookUntilFlipped) {
-    model.core().mutatePrefs([](Preferences& p) { p.classicLook = true; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.classicLook = true; });
     open();
     EXPECT_TRUE(generalRowByKey(page.rhythmSwitches(), QStringLiteral("midday")).value(QStringLiteral("on")).toBool());
     page.setSwitch(QStringLiteral("midday"), false);
-    model.core().mutatePrefs([](Preferences& p) { p.classicLook = false; });
-    model.core().mutatePrefs([](Preferences& p) { p.classicLook = true; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.classicLook = false; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.classicLook = true; });
     EXPECT_FALSE(generalRowByKey(page.rhythmSwitches(), QStringLiteral("midday")).value(QStringLiteral("on")).toBool());
     EXPECT_EQ(prefs().middayCheckInChoice, false);
 }
 
 TEST_F(GeneralPage, RemoveTakesEveryCopyOfTheSubject) {
-    model.core().mutatePrefs([](Preferences& p) {
+    coreState(model).mutatePrefs([](Preferences& p) {
         p.notWaitingOn = {QStringLiteral("Invoice"), QStringLiteral("Re: x"), QStringLiteral("Invoice")};
     });
     open();
@@ -162,9 +167,9 @@ TEST_F(GeneralPage, RemoveTakesEveryCopyOfTheSubject) {
 
 TEST_F(GeneralPage, ARefusedLoginItemSpringsBackWithTheProblemAndALaterSuccessClearsIt) {
     refuse = true;
-    model.list().setShortcutRegistered(true);
-    model.list().setAddShortcutRegistered(true);
-    model.list().setAgentShortcutRegistered(true);
+    listState(model).setShortcutRegistered(true);
+    listState(model).setAddShortcutRegistered(true);
+    listState(model).setAgentShortcutRegistered(true);
     open();
     int changes = 0;
     QObject::connect(&page, &GeneralSettingsView::changed, [&] { ++changes; });
@@ -238,10 +243,10 @@ TEST_F(GeneralPage, TheFooterTellsKeysTakenFromKeysThisDesktopCannotGive) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         offersKeys = c.offers;
-        model.core().mutatePrefs([&](Preferences& p) { p.globalShortcut = c.shortcuts; });
-        model.list().setShortcutRegistered(c.held[0]);
-        model.list().setAddShortcutRegistered(c.held[1]);
-        model.list().setAgentShortcutRegistered(c.held[2]);
+        coreState(model).mutatePrefs([&](Preferences& p) { p.globalShortcut = c.shortcuts; });
+        listState(model).setShortcutRegistered(c.held[0]);
+        listState(model).setAddShortcutRegistered(c.held[1]);
+        listState(model).setAgentShortcutRegistered(c.held[2]);
         EXPECT_EQ(page.footerNote(), QString::fromUtf16(c.note));
     }
     // A login problem comes first.
@@ -301,23 +306,23 @@ TEST_F(GeneralPage, TheSimpleLookListsTheShortcutsWhileOnAndLetsAnAwaySwitchWith
     page.setLook(SettingsLook::simple);
     open();
     EXPECT_EQ(page.texts().value(QStringLiteral("rhythm")).toString(), QStringLiteral("Your day"));
-    model.core().mutatePrefs([](Preferences& p) { p.globalShortcut = true; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.globalShortcut = true; });
     const QVariantList shortcuts = page.shortcutList();
     ASSERT_EQ(shortcuts.size(), 3);
     EXPECT_EQ(shortcuts[1].toMap().value(QStringLiteral("name")).toString(), QStringLiteral("Add something in a line"));
     EXPECT_EQ(shortcuts[1].toMap().value(QStringLiteral("keys")).toString(), QStringLiteral("Ctrl+Alt+N"));
-    model.core().mutatePrefs([](Preferences& p) { p.globalShortcut = false; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.globalShortcut = false; });
     EXPECT_TRUE(page.shortcutList().isEmpty());
 
     // A subject not waited on reads as a rule of what shows.
-    model.core().mutatePrefs([](Preferences& p) { p.notWaitingOn = {QStringLiteral("Invoice")}; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.notWaitingOn = {QStringLiteral("Invoice")}; });
     ASSERT_EQ(page.notWaitingOn().size(), 1);
     EXPECT_EQ(page.notWaitingOn()[0].toMap().value(QStringLiteral("shown")).toString(),
               QString::fromUtf8("Sent \u201cInvoice\u2026\u201d"));
     EXPECT_EQ(page.notWaitingOn()[0].toMap().value(QStringLiteral("rule")).toString(), QStringLiteral("Not a follow-up"));
 
     // Slack is not connected here: an away switch left on can go off, then stays off.
-    model.core().mutatePrefs([](Preferences& p) { p.slackWhenAway = true; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.slackWhenAway = true; });
     EXPECT_TRUE(page.away().value(QStringLiteral("enabled")).toBool());
     page.setSwitch(QStringLiteral("slackWhenAway"), false);
     EXPECT_FALSE(prefs().slackWhenAway);
@@ -326,7 +331,8 @@ TEST_F(GeneralPage, TheSimpleLookListsTheShortcutsWhileOnAndLetsAnAwaySwitchWith
     EXPECT_FALSE(prefs().slackWhenAway);
 
     // A stored email summary with no Google account can still be turned off.
-    model.core().mutatePrefs([](Preferences& p) { p.morningSummaryChoice = MorningSummaryChannel::email; });
+    coreState(model).mutatePrefs(
+        [](Preferences& p) { p.morningSummaryChoice = MorningSummaryChannel::email; });
     EXPECT_EQ(page.summary().value(QStringLiteral("index")).toInt(), 1);
     page.chooseSummary(0);
     EXPECT_EQ(prefs().morningSummaryChoice, MorningSummaryChannel::off);
@@ -359,7 +365,7 @@ TEST_F(GeneralPage, TheNoticeShowsWhileNotificationsAreOffAndOpensTheDesktopsSet
         EXPECT_EQ(fresh.noticeButton(), QString::fromLatin1(c.button));
     }
     // Denied: the button opens the desktop's settings, and asks nothing.
-    model.core().mutatePrefs([](Preferences& p) { p.notificationsDeclined = true; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.notificationsDeclined = true; });
     status = Notifier::Authorization::denied;
     controlCenter = true;
     open();
@@ -386,13 +392,13 @@ TEST_F(GeneralPage, SwitchesWriteTheirKeysAndSampleDataGoesThroughDemoMode) {
     EXPECT_FALSE(prefs().demoMode);
     EXPECT_FALSE(page.demoMode());
     // The sounds row and the products trade places with the glass look.
-    model.core().mutatePrefs([](Preferences& p) { p.glassSea = false; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.glassSea = false; });
     EXPECT_TRUE(page.soundsShown());
     EXPECT_FALSE(page.productsShown());
-    model.core().mutatePrefs([](Preferences& p) { p.glassSea = true; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.glassSea = true; });
     EXPECT_FALSE(page.soundsShown());
     EXPECT_TRUE(page.productsShown());
-    model.core().mutatePrefs([](Preferences& p) { p.simpleWindow = true; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.simpleWindow = true; });
     EXPECT_FALSE(page.productsShown());
     EXPECT_FALSE(page.version().isEmpty());
 }
@@ -406,13 +412,13 @@ TEST(GnomeNotificationSwitch, ThePlaceIsTheDesktopEntryAsGnomeNamesIt) {
 
 struct ProductsSection : ::testing::Test, test::ModelWithDefaults {
     void SetUp() override {
-        model.core().savingStopped = true;
+        coreState(model).savingStopped = true;
         setMainWindowShower([this] { ++shown; });
     }
     void TearDown() override { setMainWindowShower({}); }
     std::size_t viewed() const {
         return std::size_t(std::ranges::count_if(
-            model.usageTracked, [](const AppModel::TrackedUsage& u) { return u.name == u"product_viewed"; }));
+            usageTracked(model), [](const TrackedUsage& u) { return u.name == u"product_viewed"; }));
     }
     int shown = 0;
 };
@@ -431,14 +437,14 @@ TEST_F(ProductsSection, FiveHomesButTodayFollowTheModelAndOpenShowsThem) {
     EXPECT_EQ(section.rows()[2].toMap().value(QStringLiteral("help")).toString(),
               u"Open Voice typing in Brenvix's window");
 
-    model.core().mutatePrefs([](Preferences& p) { p.dictation = true; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.dictation = true; });
     settleGeneralReads();
     EXPECT_EQ(section.rows()[2].toMap().value(QStringLiteral("state")).toString(), u"On");
 
-    model.list().setPeopleOpen(true);
+    listState(model).setPeopleOpen(true);
     section.open(QStringLiteral("voice"));
-    EXPECT_FALSE(model.list().peopleOpen());
-    EXPECT_EQ(model.list().productHome(), ProductHome::voice);
+    EXPECT_FALSE(listState(model).peopleOpen());
+    EXPECT_EQ(listState(model).productHome(), ProductHome::voice);
     EXPECT_EQ(viewed(), 1u);
     EXPECT_EQ(shown, 1);
     // The home already showing: only the window comes forward.

@@ -5,14 +5,24 @@
 // whole device sign-in against a fake GitHub, left for the token guide or
 // cancelled, in the accounts page's view.
 
+#include "windows/GitHubConnectSheet.h"
+#include "foundation/APIError.h"
 #include "foundation/Clock.h"
 #include "foundation/Endpoints.h"
+#include "foundation/HttpClient.h"
 #include "foundation/Keychain.h"
+#include "foundation/Url.h"
+#include "model/AgentDecision.h"
 #include "model/AgentsState.h"
+#include "model/AppModelEnv.h"
 #include "model/CoreState.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/ModelSecrets.h"
+#include "model/OwnedModel.h"
 #include "model/Problems.h"
 #include "windows/AccountSettingsPage.h"
-#include "windows/GitHubConnectSheet.h"
 #include "windows/SetupPresenter.h"
 
 #include "tests/support/Async.h"
@@ -23,6 +33,10 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::github_sheet_test {
 namespace {
@@ -36,7 +50,7 @@ struct SheetWorld : test::WithSecretStore {
     test::ModelWorld world;
     FakeHttpServer server;
     HttpClient http{world.clock};
-    std::unique_ptr<AppModel> model;
+    ModelHolder model;
     test::OpenedLinks links;
     QObject owner;
     int runs = 0;
@@ -45,13 +59,13 @@ struct SheetWorld : test::WithSecretStore {
     std::optional<QString> problem;
 
     SheetWorld() {
-        AppModel::Env env = world.env();
+        AppModelEnv env = world.env();
         env.endpoints = Endpoints::under(server.baseUrl());
         env.endpoints.githubClientID = QStringLiteral("Iv1.sheettest");
         env.http = &http;
         env.secrets = &store;
-        model = std::make_unique<AppModel>(env);
-        model->core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        model = makeModel(env);
+        coreState(*model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
     }
 
     // A run that waits 10 seconds of the fake clock, then ends as scripted.
@@ -59,10 +73,8 @@ struct SheetWorld : test::WithSecretStore {
         return [this](AppModel& m) -> QCoro::Task<void> {
             ++runs;
             co_await sleepFor(world.clock, 10);
-            if (storesToken)
-                m.saveSecret(QStringLiteral("ghu_stored"), QString(Keychain::githubToken));
-            if (problem)
-                m.recordProblem(*problem, ErrorSource{ErrorSource::Kind::github, {}});
+            if (storesToken) saveSecret(m, QStringLiteral("ghu_stored"), QString(Keychain::githubToken));
+            if (problem) recordProblem(m, *problem, ErrorSource{ErrorSource::Kind::github, {}});
         };
     }
     void endRun() {
@@ -70,7 +82,9 @@ struct SheetWorld : test::WithSecretStore {
         for (int i = 0; i < 20; ++i)
             QCoreApplication::processEvents();
     }
-    void step(std::optional<GitHubConnecting> value) { model->agents().setGithubConnecting(std::move(value)); }
+    void step(std::optional<GitHubConnecting> value) {
+        agentsState(*model).setGithubConnecting(std::move(value));
+    }
     QString web(const char* path) const {
         return QStringLiteral("https://%1%2").arg(server.baseUrl().host(), QString::fromLatin1(path));
     }
@@ -193,7 +207,7 @@ TEST(GitHubConnectSheet, ARunEndsClosedWithATokenElseWithItsFailureAndTryAgain) 
         SCOPED_TRACE(c.name);
         SheetWorld w;
         if (c.tokenBefore)
-            w.model->saveSecret(QStringLiteral("github_pat_before"), QString(Keychain::githubToken));
+            saveSecret(*w.model, QStringLiteral("github_pat_before"), QString(Keychain::githubToken));
         w.storesToken = c.storesToken;
         w.problem = c.problem;
         GitHubSheetModel sheet(*w.model, w.scripted());
@@ -266,8 +280,8 @@ TEST(GitHubConnectSheet, TheDeviceSignInEndsWhenTheUserLeavesForTheTokenGuideOrC
             EXPECT_EQ(page.setup(), std::nullopt);
             EXPECT_EQ(page.gitHubSheet(), nullptr);
         }
-        EXPECT_TRUE(test::spinUntil([&] { return !w.model->agents().githubConnecting(); }));
-        EXPECT_FALSE(w.model->hasSecret(QString(Keychain::githubToken)));
+        EXPECT_TRUE(test::spinUntil([&] { return !agentsState(*w.model).githubConnecting(); }));
+        EXPECT_FALSE(hasSecret(*w.model, QString(Keychain::githubToken)));
         EXPECT_EQ(w.links.opened, QStringList{device});
     }
 }

@@ -3,6 +3,8 @@
 // fail.
 
 #include "windows/GmailMirrorSection.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 
 #include "foundation/Clock.h"
 #include "model/CoreState.h"
@@ -13,6 +15,9 @@
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::windows {
 namespace {
@@ -60,7 +65,8 @@ class GmailMirrorSectionTest : public ::testing::Test {
     void passes(double seconds) { world.clock.advance(seconds); }
 
     test::ModelWorld world;
-    AppModel model{world.env()};
+    OwnedModel modelOwned{world.env()};
+    AppModel& model = *modelOwned;
     GmailMirrorSection section;
     Result loadAnswer = mirrorOf(false, false);
     double loadDelay = 1;
@@ -72,15 +78,17 @@ class GmailMirrorSectionTest : public ::testing::Test {
 
 TEST_F(GmailMirrorSectionTest, ShowsForTheServerReadingDefaultOrAMailboxTheServiceReads) {
     EXPECT_FALSE(section.shown());
-    model.core().mutatePrefs([](Preferences& p) { p.serverGmail = {QStringLiteral("dana@firm.example")}; });
+    coreState(model).mutatePrefs(
+        [](Preferences& p) { p.serverGmail = {QStringLiteral("dana@firm.example")}; });
     EXPECT_TRUE(section.shown());
 
     QTemporaryDir dir;
     UserDefaults defaults(dir.filePath(QStringLiteral("defaults.json")));
     defaults.set(QStringLiteral("BrenvixServerReading"), true);
-    AppModel::Env env = world.env();
+    AppModelEnv env = world.env();
     env.defaults = &defaults;
-    AppModel reading(env);
+    OwnedModel readingOwned(env);
+    AppModel& reading = *readingOwned;
     GmailMirrorSection other;
     other.setModel(reading);
     EXPECT_TRUE(other.shown());

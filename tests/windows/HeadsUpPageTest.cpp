@@ -8,17 +8,29 @@
 #include "capture/WhereYouAreCardModel.h"
 #include "capture/WhereYouAreLines.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
+#include "model/OwnedModel.h"
 #include "model/records/DemoDay.h"
-#include "shell/TickSteps.h"
+#include "model/records/TrackedUsage.h"
 #include "platform/UserDefaults.h"
+#include "shell/TickSteps.h"
 #include "state/Preferences.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::windows::heads_up_page_test {
 namespace {
@@ -27,16 +39,17 @@ struct HeadsUp : ::testing::Test {
     QTemporaryDir dir;
     UserDefaults defaults{dir.filePath(QStringLiteral("defaults.json"))};
     test::ModelWorld world;
-    AppModel model{[this] {
-        AppModel::Env env = world.env();
+    OwnedModel modelOwned{[this] {
+        AppModelEnv env = world.env();
         env.defaults = &defaults;
         return env;
     }()};
+    AppModel& model = *modelOwned;
     std::vector<std::optional<QString>> panelCalls;
 
     void SetUp() override {
         test::setNow(model, Timestamp::fromUnixSeconds(1781000000));
-        model.core().mutatePrefs([](Preferences& p) {
+        coreState(model).mutatePrefs([](Preferences& p) {
             p.demoMode = false;
             p.showWhereYouAre = true;
         });
@@ -73,7 +86,7 @@ TEST_F(HeadsUp, TheChoicesFollowTheSettingsAsThePageComesUp) {
         {HeadsUpWhen::newOrDue, true, {recommended, every, off}, off},
     };
     for (const auto& row : rows) {
-        model.core().mutatePrefs([&](Preferences& p) {
+        coreState(model).mutatePrefs([&](Preferences& p) {
             p.headsUpWhen = row.when;
             p.headsUpOff = row.quiet;
         });
@@ -83,13 +96,13 @@ TEST_F(HeadsUp, TheChoicesFollowTheSettingsAsThePageComesUp) {
     }
 
     // "Only before meetings" stays listed after another pick, until the page is left.
-    model.core().mutatePrefs([](Preferences& p) {
+    coreState(model).mutatePrefs([](Preferences& p) {
         p.headsUpWhen = HeadsUpWhen::meetingsOnly;
         p.headsUpOff = false;
     });
     auto view = page();
     view->choose(1);
-    EXPECT_EQ(model.core().prefs().headsUpWhen, HeadsUpWhen::everyTime);
+    EXPECT_EQ(coreState(model).prefs().headsUpWhen, HeadsUpWhen::everyTime);
     EXPECT_EQ(titles(*view, false), (QStringList{recommended, every, meetings, off}));
     EXPECT_EQ(titles(*view, true), QStringList{every});
     EXPECT_EQ(titles(*page(), false), (QStringList{recommended, every, off}));
@@ -98,8 +111,8 @@ TEST_F(HeadsUp, TheChoicesFollowTheSettingsAsThePageComesUp) {
     // meetings row not brought in, then or on the next showing.
     view = page();
     view->choose(2);
-    EXPECT_TRUE(model.core().prefs().headsUpOff);
-    EXPECT_EQ(model.core().prefs().headsUpWhen, HeadsUpWhen::meetingsOnly);
+    EXPECT_TRUE(coreState(model).prefs().headsUpOff);
+    EXPECT_EQ(coreState(model).prefs().headsUpWhen, HeadsUpWhen::meetingsOnly);
     EXPECT_EQ(panelCalls, (std::vector<std::optional<QString>>{std::nullopt}));
     EXPECT_EQ(titles(*view, true), QStringList{off});
     EXPECT_EQ(titles(*view, false), (QStringList{recommended, every, off}));
@@ -108,7 +121,7 @@ TEST_F(HeadsUp, TheChoicesFollowTheSettingsAsThePageComesUp) {
 
 TEST_F(HeadsUp, AppsQuietedByClosesOfferToBringHeadsUpBack) {
     Loop slack = test::loop(QStringLiteral("slack:1"), Loop::Kind::reply, LoopSource::slack);
-    model.addLoop(slack);
+    addLoop(model, slack);
     HeadsUpMemory::saveIgnored(&defaults, {{LoopSource::gmail, 5}, {LoopSource::slack, 4}, {LoopSource::linear, 4}});
     auto view = page();
     const auto button = [&](LoopSource source) {
@@ -140,7 +153,7 @@ TEST_F(HeadsUp, AppsQuietedByClosesOfferToBringHeadsUpBack) {
 
 TEST_F(HeadsUp, APreviewShowsTheCardWithItsItemsAsSamples) {
     Loop slack = test::loop(QStringLiteral("slack:1"), Loop::Kind::reply, LoopSource::slack);
-    model.addLoop(slack);
+    addLoop(model, slack);
     HeadsUpPageView view(model);
     WhereYouArePanel& panel = WhereYouArePanel::shared();
     panel.hide();
@@ -155,7 +168,7 @@ TEST_F(HeadsUp, APreviewShowsTheCardWithItsItemsAsSamples) {
 }
 
 TEST_F(HeadsUp, TurningOffKeepsTheChoicesAndTurningOnIsRecorded) {
-    model.core().mutatePrefs([](Preferences& p) {
+    coreState(model).mutatePrefs([](Preferences& p) {
         p.showWhereYouAre = false;
         p.headsUpWhen = HeadsUpWhen::everyTime;
         p.whereYouAreFromNotch = false;
@@ -166,23 +179,24 @@ TEST_F(HeadsUp, TurningOffKeepsTheChoicesAndTurningOnIsRecorded) {
         EXPECT_EQ(row.toMap()[QStringLiteral("button")].toString(), QString()) << "the example offers no button";
     view->turnOn();
     EXPECT_TRUE(view->isOn());
-    ASSERT_FALSE(model.usageTracked.empty());
-    EXPECT_EQ(model.usageTracked.back().name, QStringLiteral("product_turned_on"));
-    EXPECT_EQ(model.usageTracked.back().properties, (AppModel::UsageProperties{{QStringLiteral("product"), QStringLiteral("here")}}));
-    const std::size_t events = model.usageTracked.size();
+    ASSERT_FALSE(usageTracked(model).empty());
+    EXPECT_EQ(usageTracked(model).back().name, QStringLiteral("product_turned_on"));
+    EXPECT_EQ(usageTracked(model).back().properties,
+              (UsageProperties{{QStringLiteral("product"), QStringLiteral("here")}}));
+    const std::size_t events = usageTracked(model).size();
     view->chooseMenu(2);
     EXPECT_FALSE(view->isOn());
-    EXPECT_EQ(model.usageTracked.size(), events);
-    EXPECT_EQ(model.core().prefs().headsUpWhen, HeadsUpWhen::everyTime);
-    EXPECT_FALSE(model.core().prefs().headsUpOff);
-    EXPECT_FALSE(model.core().prefs().whereYouAreFromNotch);
+    EXPECT_EQ(usageTracked(model).size(), events);
+    EXPECT_EQ(coreState(model).prefs().headsUpWhen, HeadsUpWhen::everyTime);
+    EXPECT_FALSE(coreState(model).prefs().headsUpOff);
+    EXPECT_FALSE(coreState(model).prefs().whereYouAreFromNotch);
 }
 
 TEST_F(HeadsUp, TheExampleShowsTheDemoDaysGmailItemsAsAPreviewWhoseActionsDoNothing) {
-    model.core().mutatePrefs([](Preferences& p) { p.firstName = QStringLiteral("Sam"); });
+    coreState(model).mutatePrefs([](Preferences& p) { p.firstName = QStringLiteral("Sam"); });
     Loop own = test::loop(QStringLiteral("gmail:real"));
     own.draft = QStringLiteral("Yes.");
-    model.core().setLoops({own});
+    coreState(model).setLoops({own});
     WhereYouArePanel& panel = WhereYouArePanel::shared();
     panel.hide();
     WhereYouArePanel::Marks marks;
@@ -191,11 +205,11 @@ TEST_F(HeadsUp, TheExampleShowsTheDemoDaysGmailItemsAsAPreviewWhoseActionsDoNoth
     HeadsUpMemory& memory = HeadsUpMemory::of(model);
     memory.record = HeadsUpRecord{LoopSource::slack, true, false};
     QStringList requests;
-    model.tickHandOffs.performSend = [&requests](AppModel&, QString id) -> QCoro::Task<> {
+    tickHandOffs(model).performSend = [&requests](AppModel&, QString id) -> QCoro::Task<> {
         requests << id;
         co_return;
     };
-    const std::size_t events = model.usageTracked.size();
+    const std::size_t events = usageTracked(model).size();
 
     auto view = page();
     view->chooseMenu(0);
@@ -205,7 +219,8 @@ TEST_F(HeadsUp, TheExampleShowsTheDemoDaysGmailItemsAsAPreviewWhoseActionsDoNoth
     EXPECT_EQ(card.source, LoopSource::gmail);
     ASSERT_TRUE(card.staged);
     QStringList expected, shown;
-    for (const Loop& l : openLoops(LoopSource::gmail, demoDayLoops(model.core().exactNow, QStringLiteral("Sam")))) {
+    for (const Loop& l :
+         openLoops(LoopSource::gmail, demoDayLoops(coreState(model).exactNow, QStringLiteral("Sam")))) {
         expected << l.id;
     }
     for (const Loop& l : *card.staged) {
@@ -229,14 +244,14 @@ TEST_F(HeadsUp, TheExampleShowsTheDemoDaysGmailItemsAsAPreviewWhoseActionsDoNoth
     preview.later(sample.id);
     preview.markDone(sample.id);
     preview.rowAction(sample.id, QStringLiteral("Done"));
-    test::setNow(model, model.core().exactNow + 60);
+    test::setNow(model, coreState(model).exactNow + 60);
     shell::startHeldSends(model);
     QCoreApplication::processEvents();
     EXPECT_TRUE(requests.isEmpty());
-    ASSERT_EQ(model.core().loops().size(), 1u);
-    EXPECT_EQ(model.core().loops().front().status, LoopStatus::open);
+    ASSERT_EQ(coreState(model).loops().size(), 1u);
+    EXPECT_EQ(coreState(model).loops().front().status, LoopStatus::open);
     EXPECT_EQ(preview.items().size(), card.staged->size());
-    EXPECT_EQ(model.usageTracked.size(), events) << "the preview records nothing";
+    EXPECT_EQ(usageTracked(model).size(), events) << "the preview records nothing";
     ASSERT_TRUE(memory.record);
     EXPECT_EQ(memory.record->source, LoopSource::slack) << "the heads-up memory is left alone";
     EXPECT_FALSE(memory.record->engaged);

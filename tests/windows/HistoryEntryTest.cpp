@@ -1,15 +1,23 @@
 // What the page of one history entry shows and does, and the face of a
 // history row.
-#include "model/AppModel.h"
+#include "windows/HistoryEntry.h"
+#include "foundation/APIError.h"
+#include "model/Activity.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/Toast.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/Text.h"
-#include "windows/HistoryEntry.h"
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::history_entry_test {
 using namespace brx::windows;
@@ -93,25 +101,25 @@ TEST(HistoryEntry, ThePageFollowsTheItemAndItsMenuActs) {
     AppModel& model = *acting.model;
     Loop card = test::gmailReply(q("r1"));
     card.status = Loop::Status::done;
-    model.core().setLoops({card});
+    coreState(model).setLoops({card});
     const Activity sent = entryOf(Kind::markedDone, [&](Activity& a) { a.card = card; });
-    model.list().setActivity({sent});
+    listState(model).setActivity({sent});
 
     HistoryEntryModel page(model);
     page.setEntry(sent);
     EXPECT_EQ(page.primary(), q("Bring back"));
     // Reopened elsewhere, the item is on the list again: "Open" at once.
-    model.core().mutateLoops([](std::vector<Loop>& loops) { loops[0].status = Loop::Status::open; });
+    coreState(model).mutateLoops([](std::vector<Loop>& loops) { loops[0].status = Loop::Status::open; });
     EXPECT_EQ(page.primary(), q("Open"));
 
     // "Everything with Ann" leaves History for her page.
     ASSERT_EQ(page.menu().size(), 1);
     EXPECT_EQ(page.menu()[0].toMap()[q("title")], q("Everything with Ann"));
-    model.list().setHistoryOpen(true);
+    listState(model).setHistoryOpen(true);
     page.pick(0);
-    EXPECT_FALSE(model.list().historyOpen());
-    ASSERT_TRUE(model.list().personOpen());
-    EXPECT_EQ(model.list().personOpen()->name, q("Ann Smith"));
+    EXPECT_FALSE(listState(model).historyOpen());
+    ASSERT_TRUE(listState(model).personOpen());
+    EXPECT_EQ(listState(model).personOpen()->name, q("Ann Smith"));
 
     // "Copy what was sent" copies the text as it stood, also when empty.
     QStringList copied;

@@ -7,11 +7,17 @@
 // a fade.
 
 #include "windows/pages/MeetingNotesPane.h"
+#include "model/OwnedModel.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "meetings/MeetingStore.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 
 #include "tests/panel/QuietLineWindow.h"
 #include "tests/support/Async.h"
@@ -25,7 +31,10 @@
 #include <QQuickItem>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
 #include <mutex>
+#include <optional>
+#include <vector>
 
 namespace brx::meetingNotesPaneTest {
 namespace {
@@ -90,7 +99,7 @@ Loop toDo(const QString& id, const char* title) {
 }
 
 struct World {
-    std::unique_ptr<AppModel> model = std::make_unique<AppModel>(test::modelEnv());
+    ModelHolder model = makeModel(test::modelEnv());
     OneRecord* source;
     std::unique_ptr<meetings::MeetingStore> store;
     int deletions = 0;
@@ -123,9 +132,9 @@ TEST(MeetingNotesPane, CopyPutsThePlainTextOnTheClipboard) {
         SCOPED_TRACE(c.name);
         World w(c.full);
         if (c.full)
-            w.model->core().setLoops({toDo(q("promise:notes-") + kID + q(":0"), "Send the deck"),
-                                      toDo(q("owed:notes-") + kID + q(":1"), "Share the sheet"),
-                                      toDo(q("promise:notes-other:0"), "Not this meeting")});
+            coreState(*w.model).setLoops({toDo(q("promise:notes-") + kID + q(":0"), "Send the deck"),
+                                          toDo(q("owed:notes-") + kID + q(":1"), "Share the sheet"),
+                                          toDo(q("promise:notes-other:0"), "Not this meeting")});
         if (c.typed)
             w.pane->editor()->setText(q(c.typed));
         EXPECT_EQ(w.pane->copyWord(), q("Copy notes"));
@@ -226,7 +235,7 @@ TEST(MeetingNotesPane, ARecapPutOffComesBackWhenItsTimeComes) {
     test::setNow(*w.model, now);
     Loop card = recapCard(q("recap:notes-") + kID);
     card.snoozedUntil = Timestamp{now.seconds + 60};
-    w.model->core().setLoops({card});
+    coreState(*w.model).setLoops({card});
     EXPECT_FALSE(w.pane->recap()->shown());
     test::setNow(*w.model, Timestamp{now.seconds + 59});
     EXPECT_FALSE(w.pane->recap()->shown());
@@ -236,7 +245,7 @@ TEST(MeetingNotesPane, ARecapPutOffComesBackWhenItsTimeComes) {
 
 TEST(MeetingNotesPane, SkippedTheRecapsPillGivesWayToCopyNotesWithAFade) {
     World w(true);
-    w.model->core().setLoops({recapCard(q("recap:notes-") + kID)});
+    coreState(*w.model).setLoops({recapCard(q("recap:notes-") + kID)});
     ASSERT_TRUE(w.pane->recap()->shown());
     test::PaneWindow paneWindow("NotebookNotesPane", w.pane.get());
     test::QmlWindow& win = *paneWindow.shown;
@@ -269,7 +278,7 @@ TEST(MeetingNotesPane, SkippedTheRecapsPillGivesWayToCopyNotesWithAFade) {
 
     // The card is skipped; "Copy notes" comes back fading in, not at once.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w.pane->recap()->shown(); }, 2000));
-    EXPECT_EQ(w.model->findLoop(q("recap:notes-") + kID)->status, Loop::Status::done);
+    EXPECT_EQ(findLoop(*w.model, q("recap:notes-") + kID)->status, Loop::Status::done);
     EXPECT_LT(copyPill->opacity(), 1.0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return copyPill->opacity() == 1.0 && !recapPill->isVisible(); }, 2000));
     EXPECT_TRUE(win.warnings.isEmpty()) << win.warnings.join(u'\n').toStdString();

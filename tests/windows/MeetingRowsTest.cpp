@@ -1,4 +1,16 @@
 #include "windows/pages/MeetingRows.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "model/AgentDecision.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
+#include "model/OwnedModel.h"
+#include "model/records/CardWork.h"
+#include "model/records/Meeting.h"
+#include "model/records/Person.h"
+#include "model/records/TrackedUsage.h"
 
 #include "meetings/MeetingFiles.h"
 #include "model/CoreState.h"
@@ -15,6 +27,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QUrl>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::windows::meeting_rows_test {
 namespace {
@@ -94,7 +112,8 @@ TEST(ComingUpRows, LengthsCountdownsAndFaces) {
     EXPECT_EQ(notesTimerText(3723), QStringLiteral("1:02:03"));
     EXPECT_EQ(notesTimerText(-5), QStringLiteral("0:00"));
 
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     const struct {
         int attendees;
         std::size_t shown;
@@ -134,7 +153,7 @@ struct RowWithNotes : ::testing::Test, test::ModelWithDefaults {
     void SetUp() override {
         test::setNow(model, kNow);
         defaults.set(QString::fromLatin1(kMeetingNotesPreviewKey), true);
-        model.core().mutatePrefs([](Preferences& p) { p.meetingNotes = true; });
+        coreState(model).mutatePrefs([](Preferences& p) { p.meetingNotes = true; });
         // The capture answers 200 ms after it was asked.
         recorder.capture = [this](const QString&, const MeetingPeople&, Timestamp, std::function<void(bool)> done) {
             ++captures;
@@ -186,8 +205,8 @@ TEST_F(RowWithNotes, TwoPressesOnStartNotesStartOneCapture) {
     EXPECT_EQ(captures, 1);
     EXPECT_EQ(recorder.state().which, R::recording);
     EXPECT_EQ(row.action(), QStringLiteral("takingNotes"));
-    EXPECT_EQ(std::count_if(model.usageTracked.begin(), model.usageTracked.end(),
-                            [](const AppModel::TrackedUsage& u) { return u.name == u"notes_started"; }),
+    EXPECT_EQ(std::count_if(usageTracked(model).begin(), usageTracked(model).end(),
+                            [](const TrackedUsage& u) { return u.name == u"notes_started"; }),
               1);
 }
 
@@ -197,7 +216,9 @@ TEST_F(RowWithNotes, TwoPressesOnStartNotesStartOneCapture) {
 // nothing.
 TEST_F(RowWithNotes, ARefusalForTheModelOrMicrophonePreparesTheDictationFirst) {
     std::vector<QString> events;
-    model.list().notifier->deliver = [&](const Notifier::Notification& n) { events.push_back(QStringLiteral("notice: ") + n.title); };
+    listState(model).notifier->deliver = [&](const Notifier::Notification& n) {
+        events.push_back(QStringLiteral("notice: ") + n.title);
+    };
     Dictation dictation;
     bool device = false;
     dictation.inputDeviceExists = [&] {

@@ -1,4 +1,13 @@
 #include "windows/pages/MeetingsPage.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
+#include "model/OwnedModel.h"
+#include "model/records/CardWork.h"
+#include "model/records/Meeting.h"
 
 #include "google/EventTimes.h"
 #include "meetings/MeetingStore.h"
@@ -13,14 +22,19 @@
 #include "windows/pages/PageBlocks.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
-#include <QDateTime>
 #include <QThread>
 #include <atomic>
-#include <mutex>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::windows {
 // The Meetings page drawn in a window of its own, over `page`.
@@ -71,7 +85,8 @@ std::vector<MeetingRecord> records(int n) {
 }
 
 struct MeetingsPageShown : ::testing::Test {
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     MeetingRecorder recorder;
     CountingSource* source = nullptr;
     std::unique_ptr<meetings::MeetingStore> store;
@@ -147,10 +162,10 @@ TEST_F(MeetingsPageShown, TheSearchFindsWordsOfTheNotesAndTranscriptThroughTheSt
 }
 
 TEST_F(MeetingsPageShown, AMeetingAskedForWhileHiddenOpensWhenThePageComes) {
-    model.list().setMeetingToOpen(QStringLiteral("rec-2"));
+    listState(model).setMeetingToOpen(QStringLiteral("rec-2"));
     open(3);
     EXPECT_EQ(page->openID(), QStringLiteral("rec-2"));
-    EXPECT_EQ(model.list().meetingToOpen(), std::nullopt);
+    EXPECT_EQ(listState(model).meetingToOpen(), std::nullopt);
 }
 
 TEST_F(MeetingsPageShown, ComingUpDaysStepAndRowsOpenAsTheirKindSays) {
@@ -158,7 +173,8 @@ TEST_F(MeetingsPageShown, ComingUpDaysStepAndRowsOpenAsTheirKindSays) {
         return test::halfHourMeeting(QString::fromUtf8(id), kNow + at, {"ana@example.com"});
     };
     const Timestamp tomorrow = *startOfDayAfter(kNow, 1, Calendar::current());
-    model.core().setMeetings({meetingAt("a", 3600), meetingAt("b", 7200), meetingAt("c", tomorrow - kNow + 36000)});
+    coreState(model).setMeetings(
+        {meetingAt("a", 3600), meetingAt("b", 7200), meetingAt("c", tomorrow - kNow + 36000)});
     open(2);
     EXPECT_TRUE(page->comingUpHeader().endsWith(QStringLiteral(" left")));
     EXPECT_FALSE(page->canStepEarlier());
@@ -305,10 +321,10 @@ struct MeetingDetailPane : ::testing::Test, test::ModelWithDefaults {
     }
     void notes(bool preview, bool on) {
         defaults.set(QString::fromLatin1(kMeetingNotesPreviewKey), preview);
-        model.core().mutatePrefs([on](Preferences& p) { p.meetingNotes = on; });
+        coreState(model).mutatePrefs([on](Preferences& p) { p.meetingNotes = on; });
     }
     void oneList(bool on) {
-        model.core().mutatePrefs([on](Preferences& p) {
+        coreState(model).mutatePrefs([on](Preferences& p) {
             p.glassSea = on;
             p.oneList = on;
         });
@@ -331,9 +347,10 @@ struct MeetingDetailPane : ::testing::Test, test::ModelWithDefaults {
         }
     }
     void meetingsSoon(bool withPeople) {
-        model.core().setMeetings({test::halfHourMeeting(QStringLiteral("Design review"), kNoon + 200,
-                                                        withPeople ? TextList{"ana@example.com"} : TextList{}),
-                                  test::halfHourMeeting(QStringLiteral("Planning"), kNoon + 7200, {"bo@example.com"})});
+        coreState(model).setMeetings(
+            {test::halfHourMeeting(QStringLiteral("Design review"), kNoon + 200,
+                                   withPeople ? TextList{"ana@example.com"} : TextList{}),
+             test::halfHourMeeting(QStringLiteral("Planning"), kNoon + 7200, {"bo@example.com"})});
     }
 };
 
@@ -392,10 +409,10 @@ TEST_F(MeetingDetailPane, TurnOnNotesThenStartNotesOnTheMeetingAboutToBegin) {
     notes(true, false);
     open(0);
     page->turnOnNotes();
-    EXPECT_TRUE(model.core().prefs().meetingNotes);
+    EXPECT_TRUE(coreState(model).prefs().meetingNotes);
     EXPECT_EQ(page->notesControl(), QStringLiteral("start"));
-    EXPECT_EQ(model.usageTracked.back().name, QStringLiteral("product_turned_on"));
-    EXPECT_EQ(std::get<QString>(model.usageTracked.back().properties.at(QStringLiteral("product"))),
+    EXPECT_EQ(usageTracked(model).back().name, QStringLiteral("product_turned_on"));
+    EXPECT_EQ(std::get<QString>(usageTracked(model).back().properties.at(QStringLiteral("product"))),
               QStringLiteral("meetings"));
 
     EXPECT_EQ(page->startNotesHelp(), QStringLiteral("Notes on whatever call you're in"));
@@ -421,7 +438,7 @@ TEST_F(MeetingDetailPane, TheDetailFollowsTheSelectionAndTheRecorder) {
     notes(true, true);
     meetingsSoon(true);
     open(2);
-    const QString upcoming = model.core().meetings().front().id;
+    const QString upcoming = coreState(model).meetings().front().id;
     ASSERT_EQ(page->openID(), uuidOf(0));
     EXPECT_EQ(page->detail(), (MeetingsPageState::Detail{D::notes, uuidOf(0)}));
     EXPECT_EQ(page->chatScope(), uuidOf(0));
@@ -461,7 +478,7 @@ TEST_F(MeetingDetailPane, TheDetailFollowsTheSelectionAndTheRecorder) {
     oneList(true);
     EXPECT_EQ(page->detail(), (MeetingsPageState::Detail{D::brief, upcoming}));
     EXPECT_EQ(page->detailTop(), 18);
-    model.core().setMeetings({});
+    coreState(model).setMeetings({});
     QCoreApplication::processEvents();
     EXPECT_EQ(page->detail().which, D::nothing);
     EXPECT_EQ(page->detailTitle(), QStringLiteral("Nothing coming up"));
@@ -511,10 +528,11 @@ namespace {
 TEST(MeetingsPageView, EachPaneAndControlDrawsWithoutAWarning) {
     test::ModelWithDefaults env;
     env.defaults.set(QString::fromLatin1(kMeetingNotesPreviewKey), true);
-    env.model.core().mutatePrefs([](Preferences& p) { p.meetingNotes = true; });
+    coreState(env.model).mutatePrefs([](Preferences& p) { p.meetingNotes = true; });
     const Timestamp now = Timestamp::fromUnixSeconds(double(QDateTime(QDate(2026, 6, 10), QTime(12, 0)).toSecsSinceEpoch()));
     test::setNow(env.model, now);
-    env.model.core().setMeetings({test::halfHourMeeting(QStringLiteral("Design review"), now + 200, {"ana@example.com"})});
+    coreState(env.model).setMeetings(
+        {test::halfHourMeeting(QStringLiteral("Design review"), now + 200, {"ana@example.com"})});
     MeetingRecorder recorder;
     recorder.capture = [](const QString&, const MeetingPeople&, Timestamp, std::function<void(bool)>) {};
     Dictation dictation;
@@ -543,7 +561,7 @@ TEST(MeetingsPageView, EachPaneAndControlDrawsWithoutAWarning) {
                        QStringLiteral("3f0c9a52-0000-4000-8000-000000000001"), 0.3, false});
     settle();
     EXPECT_EQ(page.notesControl(), QStringLiteral("writing"));
-    page.open(QStringLiteral("up:") + env.model.core().meetings().front().id);
+    page.open(QStringLiteral("up:") + coreState(env.model).meetings().front().id);
     settle();
     EXPECT_EQ(page.detailKind(), QStringLiteral("brief"));
     EXPECT_TRUE(shown.warnings.isEmpty()) << shown.warnings.join(u'\n').toStdString();

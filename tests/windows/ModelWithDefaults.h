@@ -3,7 +3,8 @@
 // An app model on a fake clock with user defaults of its own, in a folder
 // that goes with the test.
 
-#include "model/AppModel.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "platform/UserDefaults.h"
 #include "tests/support/ModelEnv.h"
 
@@ -15,11 +16,12 @@ struct ModelWithDefaults {
     QTemporaryDir dir;
     UserDefaults defaults{dir.filePath(QStringLiteral("defaults.json"))};
     ModelWorld world;
-    AppModel model{[this] {
-        AppModel::Env env = world.env();
+    OwnedModel modelOwned{[this] {
+        AppModelEnv env = world.env();
         env.defaults = &defaults;
         return env;
     }()};
+    AppModel& model = *modelOwned;
 };
 
 } // namespace brx::test

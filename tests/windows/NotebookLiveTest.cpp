@@ -6,9 +6,14 @@
 #include "windows/pages/NotebookLive.h"
 #include "windows/pages/NotebookWriting.h"
 
+#include "foundation/Timestamp.h"
 #include "meetings/MeetingRecorder.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/records/CardWork.h"
+#include "model/records/Meeting.h"
 #include "tests/support/Async.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ScopedEnv.h"
@@ -20,6 +25,8 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <memory>
+#include <optional>
 
 namespace brx::windows::notebook_live_test {
 namespace {
@@ -30,7 +37,8 @@ const Timestamp kNow{800000000};
 const QString kTitle = QStringLiteral("Design review");
 
 struct Live {
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     MeetingRecorder recorder;
 
     explicit Live(double runFor = 754) {
@@ -74,7 +82,7 @@ TEST(NotebookLive, TheMetaLineNamesThePeopleOnlyOfTheMeetingRecorded) {
             m.end = kNow + 1200;
             m.attendees = {{QStringLiteral("Ana Lima"), QStringLiteral("ana@example.com"), std::nullopt, false},
                            {QStringLiteral("Jonas Berg"), QStringLiteral("jonas@example.com"), std::nullopt, false}};
-            live.model.core().setMeetings({m});
+            coreState(live.model).setMeetings({m});
         }
         const auto pane = live.pane();
         EXPECT_EQ(pane->frame()->title(), kTitle) << c.name;

@@ -1,3 +1,13 @@
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "model/AgentDecision.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/PromiseRef.h"
+#include "model/records/Meeting.h"
 #include "windows/pages/NotebookBrief.h"
 #include "windows/pages/NotebookEnded.h"
 #include "windows/pages/NotebookToDo.h"
@@ -21,11 +31,15 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QTest>
 #include <QThread>
-#include <QSignalSpy>
 #include <QTimeZone>
+#include <QUrl>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx::windows::notebook_panes_test {
 namespace {
@@ -105,10 +119,11 @@ struct BriefShown : ::testing::Test, test::ModelWithDefaults {
 TEST_F(BriefShown, ThePeopleWithSomethingOpenOrALastEmail) {
     Loop promise = withAna(test::loop(QStringLiteral("p1"), Loop::Kind::promise));
     promise.title = QStringLiteral("Send the deck");
-    model.core().setLoops({promise});
-    model.day().setLastEmails({{QStringLiteral("bo@bo.example"), LastEmailLook{LastEmail{QStringLiteral("Budget"), kNow - 60}, kNow}},
-                               {QStringLiteral("cy@cy.example"), LastEmailLook{std::nullopt, kNow}},
-                               {QStringLiteral("di@di.example"), LastEmailLook{std::nullopt, kNow}}});
+    coreState(model).setLoops({promise});
+    dayState(model).setLastEmails({{QStringLiteral("bo@bo.example"),
+                                    LastEmailLook{LastEmail{QStringLiteral("Budget"), kNow - 60}, kNow}},
+                                   {QStringLiteral("cy@cy.example"), LastEmailLook{std::nullopt, kNow}},
+                                   {QStringLiteral("di@di.example"), LastEmailLook{std::nullopt, kNow}}});
     const Meeting m = meetingWith({"quiet@q.example", "ana@lima.example", "room-1@resource.calendar.google.com",
                                    "bo@bo.example", "cy@cy.example", "di@di.example"});
     const std::optional<BriefOfMeeting> brief = meetingBrief(model, m);
@@ -138,9 +153,11 @@ TEST_F(BriefShown, LastTimeComesFromTheMeetingsNotesAndNothingGivesNoBrief) {
     EXPECT_FALSE(shown->showsLastTime());
     EXPECT_TRUE(shown->people().isEmpty());
 
-    model.day().setMeetingNotes({{QStringLiteral("meeting:") + m.id,
-                                  MeetingNotes::found(QStringLiteral("Beta to five partners [[1]](note-1)\n\n  Pricing open  "), kNow)},
-                                 {QStringLiteral("meeting:other"), MeetingNotes::found(QStringLiteral("Not this one"), kNow)}});
+    dayState(model).setMeetingNotes(
+        {{QStringLiteral("meeting:") + m.id,
+          MeetingNotes::found(QStringLiteral("Beta to five partners [[1]](note-1)\n\n  Pricing open  "),
+                              kNow)},
+         {QStringLiteral("meeting:other"), MeetingNotes::found(QStringLiteral("Not this one"), kNow)}});
     EXPECT_TRUE(shown->showsLastTime());
     EXPECT_EQ(shown->notes(), (QStringList{QStringLiteral("Beta to five partners"), QStringLiteral("Pricing open")}));
     EXPECT_EQ(shown->notesFrom(), QString());
@@ -168,7 +185,8 @@ TEST_F(BriefShown, TheLastRecordingsNotesStandInForTheServices) {
     shown->openEarlier();
     EXPECT_EQ(opened, std::vector<QString>{QStringLiteral("rec-1")});
 
-    model.day().setMeetingNotes({{QStringLiteral("meeting:") + m.id, MeetingNotes::found(QStringLiteral("Said"), kNow)}});
+    dayState(model).setMeetingNotes(
+        {{QStringLiteral("meeting:") + m.id, MeetingNotes::found(QStringLiteral("Said"), kNow)}});
     EXPECT_EQ(shown->notes(), QStringList{QStringLiteral("Said")});
     EXPECT_EQ(shown->notesFrom(), QString());
 }
@@ -176,7 +194,7 @@ TEST_F(BriefShown, TheLastRecordingsNotesStandInForTheServices) {
 // The brief is kept while only the clock moves, and read again once the
 // cards it was read from change.
 TEST_F(BriefShown, TheBriefIsKeptAcrossTicksAndDroppedWhenTheCardsChange) {
-    model.core().setLoops({withAna(test::loop(QStringLiteral("p1"), Loop::Kind::promise))});
+    coreState(model).setLoops({withAna(test::loop(QStringLiteral("p1"), Loop::Kind::promise))});
     auto shown = pane(meetingWith({"ana@lima.example"}));
     ASSERT_EQ(shown->people().size(), 1);
     QSignalSpy changed(shown.get(), &MeetingBriefPane::changed);
@@ -188,7 +206,7 @@ TEST_F(BriefShown, TheBriefIsKeptAcrossTicksAndDroppedWhenTheCardsChange) {
     list::advanceClock(model, kNow + 61);
     EXPECT_EQ(shown->soon(), QStringLiteral("in 2 min"));
 
-    model.core().setLoops({});
+    coreState(model).setLoops({});
     EXPECT_GE(changed.count(), 1);
     EXPECT_TRUE(shown->people().isEmpty());
 }
@@ -347,10 +365,11 @@ TEST_F(EndedShown, TheCardsOfTheMeetingByTitleAndDay) {
     putOff.snoozedUntil = kNow + 3600;
     Loop done = promiseCard(QStringLiteral("promise:done"), QStringLiteral("Design sync"), at(10, 14, 30));
     done.status = Loop::Status::done;
-    model.core().setLoops({recapCard(QStringLiteral("recap:a"), QStringLiteral("Design sync"), at(9, 14, 30)), putOff,
-                           promiseCard(QStringLiteral("owed:1"), QStringLiteral(" design SYNC \n"), at(10, 9)),
-                           promiseCard(QStringLiteral("promise:1"), QStringLiteral("Design sync"), at(10, 20)), done,
-                           promiseCard(QStringLiteral("promise:2"), QStringLiteral("Design sync"), at(9, 20))});
+    coreState(model).setLoops(
+        {recapCard(QStringLiteral("recap:a"), QStringLiteral("Design sync"), at(9, 14, 30)), putOff,
+         promiseCard(QStringLiteral("owed:1"), QStringLiteral(" design SYNC \n"), at(10, 9)),
+         promiseCard(QStringLiteral("promise:1"), QStringLiteral("Design sync"), at(10, 20)), done,
+         promiseCard(QStringLiteral("promise:2"), QStringLiteral("Design sync"), at(9, 20))});
     auto shown = pane(QStringLiteral("Design Sync"));
     EXPECT_FALSE(shown->recap()->shown());
     std::vector<QString> ids;
@@ -360,7 +379,7 @@ TEST_F(EndedShown, TheCardsOfTheMeetingByTitleAndDay) {
 
     // The recap of that day comes with its pill; done, it leaves again.
     Loop waiting = recapCard(QStringLiteral("recap:c"), QStringLiteral("design sync"), at(10, 8));
-    model.core().mutateLoops([&](std::vector<Loop>& loops) { loops.push_back(waiting); });
+    coreState(model).mutateLoops([&](std::vector<Loop>& loops) { loops.push_back(waiting); });
     ASSERT_TRUE(shown->recap()->shown());
     EXPECT_EQ(shown->recap()->followUpWord(), QStringLiteral("Send a recap"));
     EXPECT_EQ(shown->recap()->putAwayWord(), QStringLiteral("Skip"));
@@ -371,7 +390,8 @@ TEST_F(EndedShown, TheCardsOfTheMeetingByTitleAndDay) {
 // Skipped, the recap card's bar fades away, its pill keeping its words
 // until it is gone.
 TEST_F(EndedShown, ASkippedRecapsBarFadesAway) {
-    model.core().setLoops({recapCard(QStringLiteral("recap:c"), QStringLiteral("Design sync"), at(10, 8))});
+    coreState(model).setLoops(
+        {recapCard(QStringLiteral("recap:c"), QStringLiteral("Design sync"), at(10, 8))});
     auto shown = pane(QStringLiteral("Design sync"));
     ASSERT_TRUE(shown->recap()->shown());
     test::PaneWindow paneWindow("NotebookEndedPane", shown.get());
@@ -399,7 +419,7 @@ TEST_F(EndedShown, TurnOnSwitchesNotesOn) {
     defaults.set(QString::fromLatin1(kMeetingNotesPreviewKey), true);
     EXPECT_EQ(shown->offer(), QStringLiteral("turnOn"));
     shown->turnOnNotes();
-    EXPECT_TRUE(model.core().prefs().meetingNotes);
+    EXPECT_TRUE(coreState(model).prefs().meetingNotes);
     EXPECT_EQ(shown->startNotesHelp(), QStringLiteral("Notes on whatever call you're in"));
 }
 

@@ -3,12 +3,20 @@
 // so that the next one shows.
 #include "windows/NoticeStrip.h"
 
+#include "foundation/APIError.h"
 #include "foundation/OfflineText.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/ModelRuns.h"
+#include "model/Problems.h"
 #include "model/SourcesState.h"
+#include "model/SourcesTypes.h"
+#include "model/records/HeldTime.h"
+#include "model/records/MovedHold.h"
 #include "state/Preferences.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/LoopFixtures.h"
@@ -16,6 +24,8 @@
 
 #include <QWindow>
 #include <gtest/gtest.h>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx {
 namespace {
@@ -37,11 +47,12 @@ struct StripWorld {
         strip.openSettings = [this] { ++settingsOpened; };
     }
     void fail(const QString& text) {
-        model.recordProblem(text, ErrorSource{ErrorSource::Kind::google, q("me@acme.com")});
+        recordProblem(model, text, ErrorSource{ErrorSource::Kind::google, q("me@acme.com")});
     }
     void clashingHold() {
-        model.day().setHeldTimes({HeldTime{q("ev1"), q("Focus <b>time</b>"), Timestamp{0}, Timestamp{3600}, q("c1"), false}});
-        model.day().setHoldClash(MovedHold{q("ev1"), q("me@acme.com"), {}, {}});
+        dayState(model).setHeldTimes(
+            {HeldTime{q("ev1"), q("Focus <b>time</b>"), Timestamp{0}, Timestamp{3600}, q("c1"), false}});
+        dayState(model).setHoldClash(MovedHold{q("ev1"), q("me@acme.com"), {}, {}});
     }
 };
 
@@ -94,7 +105,7 @@ TEST(NoticeStrip, TheStripShowsTheFirstNoticeAndEachButtonPutsItAway) {
     w.strip.close();
     EXPECT_EQ(str(w.strip.noticeId()), "hold");
     w.strip.act();
-    EXPECT_FALSE(w.model.day().holdClash());
+    EXPECT_FALSE(dayState(w.model).holdClash());
     EXPECT_EQ(str(w.strip.noticeId()), "update:2.1");
 
     // Closing the update hides that version only.
@@ -113,7 +124,7 @@ TEST(NoticeStrip, TheStripShowsTheFirstNoticeAndEachButtonPutsItAway) {
 
 TEST(NoticeStrip, ThePolicyNoticeOpensTheSharingSheetOrWaitsAWeek) {
     StripWorld w;
-    w.model.core().mutatePrefs([](Preferences& p) {
+    coreState(w.model).mutatePrefs([](Preferences& p) {
         p.demoMode = false;
         p.dataSharingAgreedAt = Timestamp{1};
         p.dataSharingVersion = 8;
@@ -125,15 +136,15 @@ TEST(NoticeStrip, ThePolicyNoticeOpensTheSharingSheetOrWaitsAWeek) {
     QWindow hidden;
     for (QWindow* window : {static_cast<QWindow*>(nullptr), &hidden})
         w.strip.markShownOnScreen(window);
-    EXPECT_FALSE(w.model.core().prefs().contextNoticeShownAt);
+    EXPECT_FALSE(coreState(w.model).prefs().contextNoticeShownAt);
     w.strip.act();
     EXPECT_EQ(w.settingsOpened, 1);
-    EXPECT_EQ(str(w.model.list().settingsTab()), "accounts");
-    EXPECT_EQ(w.model.list().pendingSetup(), SetupSheet::sharing);
+    EXPECT_EQ(str(listState(w.model).settingsTab()), "accounts");
+    EXPECT_EQ(listState(w.model).pendingSetup(), SetupSheet::sharing);
     w.strip.close();
     EXPECT_FALSE(w.strip.shown());
-    ASSERT_TRUE(w.model.core().prefs().policyNoticeHiddenUntil);
-    EXPECT_EQ(*w.model.core().prefs().policyNoticeHiddenUntil, w.model.core().exactNow + 604800);
+    ASSERT_TRUE(coreState(w.model).prefs().policyNoticeHiddenUntil);
+    EXPECT_EQ(*coreState(w.model).prefs().policyNoticeHiddenUntil, coreState(w.model).exactNow + 604800);
 }
 
 } // namespace
@@ -154,24 +165,24 @@ namespace {
 TEST(NoticeStrip, TheGoogleFixStartsOneSignInAtATime) {
     test::ServedModelWithSecrets w;
     AppModel& model = *w.model;
-    model.core().mutatePrefs([](Preferences& p) {
+    coreState(model).mutatePrefs([](Preferences& p) {
         p.demoMode = false;
         p.dataSharingAgreedAt = Timestamp{1};
         p.dataSharingVersion = 99;
     });
-    model.sources().brenvixClient = GoogleOAuthClient{q("service.apps"), q("s")};
+    sourcesState(model).brenvixClient = GoogleOAuthClient{q("service.apps"), q("s")};
     int signIns = 0;
     test::Gate browser;
     const QString google = q("Google");
-    model.googleBrowserSignInForTesting = [&](GoogleAuth&,
-                                              std::optional<QString>) -> QCoro::Task<GoogleAuth::SignInResult> {
+    googleBrowserSignInForTesting(model) =
+        [&](GoogleAuth&, std::optional<QString>) -> QCoro::Task<GoogleAuth::SignInResult> {
         ++signIns;
         test::GateWait wait{&browser};
         co_await wait;
         co_return GoogleAuth::SignInResult(std::unexpected(APIError::of(APIError::Kind::signInDeclined, google)));
     };
     const QString renew = q("Google sign-in needs renewing. Reconnect in Settings \u2192 Accounts.");
-    model.recordProblem(renew, ErrorSource::google(q("me@acme.com")));
+    recordProblem(model, renew, ErrorSource::google(q("me@acme.com")));
     windows::NoticeStripModel strip{model};
     ASSERT_EQ(str(strip.action()), "Reconnect");
     ASSERT_TRUE(strip.actionEnabled());
@@ -186,7 +197,7 @@ TEST(NoticeStrip, TheGoogleFixStartsOneSignInAtATime) {
 
     browser.release();
     ASSERT_TRUE(test::spinUntil([&] { return !ui::signingInAgain(model, q("me@acme.com")); }));
-    model.recordProblem(renew, ErrorSource::google(q("me@acme.com")));
+    recordProblem(model, renew, ErrorSource::google(q("me@acme.com")));
     strip.refresh();
     EXPECT_TRUE(strip.actionEnabled());
     browser = test::Gate{};

@@ -1,14 +1,17 @@
 // The welcome window's bar: one row per page and state, and its keys on the
 // real window.
+#include "windows/OnboardingBar.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
-#include "ui/Notifier.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/Toast.h"
 #include "shell/WindowRegistry.h"
 #include "state/Preferences.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/TempHome.h"
-#include "windows/OnboardingBar.h"
+#include "ui/Notifier.h"
 #include "windows/OnboardingChrome.h"
 #include "windows/OnboardingFlow.h"
 
@@ -16,9 +19,11 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <algorithm>
 #include <QTest>
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace brx::windows {
 namespace {
@@ -155,11 +160,11 @@ class BarKeys : public test::TempHome {
     void SetUp() override {
         TempHome::SetUp();
         model.emplace(world.env());
-        model->core().mutatePrefs([](Preferences& p) {
+        coreState(*model).mutatePrefs([](Preferences& p) {
             p.firstName = QStringLiteral("Dana");
             p.glassSea = false;
         });
-        model->list().notifier->authorization = [] { return Notifier::Authorization::authorized; };
+        listState(*model).notifier->authorization = [] { return Notifier::Authorization::authorized; };
     }
     void TearDown() override {
         model.reset();
@@ -196,7 +201,7 @@ TEST_F(BarKeys, TheButtonsActAsTheirRowsSay) {
     EXPECT_EQ(flow.notificationsOn(), std::optional<bool>(true));
     EXPECT_FALSE(flow.requestingNotifications());
     EXPECT_TRUE(flow.notificationsAnswered());
-    EXPECT_FALSE(model->core().prefs().notificationsDeclined);
+    EXPECT_FALSE(coreState(*model).prefs().notificationsDeclined);
     EXPECT_EQ(flow.step(), P::notes); // the answer shows; the flow waits
 
     // "Not now" records the refusal and moves on; an open dialog keeps the keys.
@@ -205,7 +210,7 @@ TEST_F(BarKeys, TheButtonsActAsTheirRowsSay) {
     EXPECT_FALSE(key(Qt::Key_Escape));
     flow.setSetup({});
     EXPECT_TRUE(key(Qt::Key_Escape));
-    EXPECT_TRUE(model->core().prefs().notificationsDeclined);
+    EXPECT_TRUE(coreState(*model).prefs().notificationsDeclined);
     EXPECT_NE(flow.step(), P::notes);
 }
 
@@ -242,7 +247,7 @@ TEST_F(BarKeys, TheWelcomeWindowTakesTheKeysBeforeItsPage) {
     // of the welcome window.
     flow->go(P::ready);
     QTest::keyClick(window, Qt::Key_Return);
-    EXPECT_TRUE(model->core().prefs().hasOnboarded);
+    EXPECT_TRUE(coreState(*model).prefs().hasOnboarded);
     EXPECT_FALSE(window->isVisible());
     QQuickWindow* main = windows.window(QString::fromLatin1(shell::kMainWindow));
     ASSERT_TRUE(main);

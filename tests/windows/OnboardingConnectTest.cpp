@@ -1,22 +1,32 @@
+#include "windows/OnboardingConnect.h"
 #include "data/DataSharing.h"
+#include "foundation/APIError.h"
 #include "foundation/Keychain.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
+#include "model/ModelToasts.h"
 #include "model/SourcesState.h"
+#include "model/SourcesTypes.h"
 #include "model/Toast.h"
-#include "ui/ShowMainWindow.h"
+#include "model/records/PeopleBook.h"
 #include "state/Preferences.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeBrowser.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ServedModel.h"
-#include "windows/OnboardingConnect.h"
+#include "ui/ShowMainWindow.h"
 #include "windows/OnboardingFlow.h"
 #include "windows/WelcomeToast.h"
 
 #include <QCoreApplication>
+#include <QUrl>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx::windows {
 namespace {
@@ -33,11 +43,11 @@ struct ConnectTestWorld : test::ServedModelWithSecrets {
     std::unique_ptr<OnboardingFlow> flow;
 
     explicit ConnectTestWorld(bool glass = true) {
-        model->core().mutatePrefs([glass](Preferences& p) {
+        coreState(*model).mutatePrefs([glass](Preferences& p) {
             p.glassSea = glass;
             p.demoMode = false;
         });
-        model->openWebLink = [this](const QUrl& url) {
+        openWebLink(*model) = [this](const QUrl& url) {
             opened.push_back(url);
             return true;
         };
@@ -45,10 +55,12 @@ struct ConnectTestWorld : test::ServedModelWithSecrets {
         flow->setPicked({QStringLiteral("email")});
     }
     void builtInClient() {
-        model->sources().brenvixClient = GoogleOAuthClient{QStringLiteral("service.apps"), QStringLiteral("s")};
+        sourcesState(*model).brenvixClient =
+            GoogleOAuthClient{QStringLiteral("service.apps"), QStringLiteral("s")};
     }
     void secret(QLatin1StringView name, const char* value) {
-        model->sources().mutateSecrets([&](TextMap<QString>& s) { s[QString(name)] = QString::fromUtf8(value); });
+        sourcesState(*model).mutateSecrets(
+            [&](TextMap<QString>& s) { s[QString(name)] = QString::fromUtf8(value); });
     }
 };
 
@@ -206,7 +218,7 @@ TEST(OnboardingConnect, TheAgreementSpeaksOfSigningInOnlyWhileTheSignInAlsoSigns
         SCOPED_TRACE(r.what);
         ConnectTestWorld w;
         w.builtInClient();
-        w.model->core().mutatePrefs([&](Preferences& p) { p.quickFirstRun = r.quick; });
+        coreState(*w.model).mutatePrefs([&](Preferences& p) { p.quickFirstRun = r.quick; });
         w.flow->setPicked(connectTestKeys(r.picked));
         if (r.session)
             w.secret(Keychain::brenvixSession, "session");
@@ -257,8 +269,9 @@ TEST(OnboardingConnect, MorePlacesListsTheRestBelowAndAllSixNeedNoButton) {
     EXPECT_EQ(connectTestRowKeys(page.firstRows()), placeKeys());
 
     // The service reads Gmail: its own rows, whatever was picked.
-    w.model->core().mutatePrefs(
-        [](Preferences& p) { p.serverGmail = {QStringLiteral("a@x.com"), QStringLiteral("b@y.com")}; });
+    coreState(*w.model).mutatePrefs([](Preferences& p) {
+        p.serverGmail = {QStringLiteral("a@x.com"), QStringLiteral("b@y.com")};
+    });
     EXPECT_EQ(page.layout(), u"serverGmail");
     const QList<QObject*> server = page.serverRows();
     EXPECT_EQ(connectTestRowKeys(server), connectTestKeys("serverGmail slack meetings github linear agents headsUp"));
@@ -292,17 +305,17 @@ TEST(OnboardingConnect, RowButtonsOpenTheirSheetsAndTheAgentConfirmation) {
     EXPECT_EQ(w.flow->setup(), u"google");
     EXPECT_TRUE(windowsOpened.isEmpty());
     w.flow->setSetup(QString());
-    EXPECT_FALSE(w.model->sources().signingInToGoogle());
+    EXPECT_FALSE(sourcesState(*w.model).signingInToGoogle());
     EXPECT_FALSE(data::dataSharingAgreed(*w.model));
     setKeptOpenWindow({});
 
     // With a client of the user's own in the settings, the page signs in.
-    w.model->core().mutatePrefs([](Preferences& p) { p.googleClientID = QStringLiteral("mine.apps"); });
+    coreState(*w.model).mutatePrefs([](Preferences& p) { p.googleClientID = QStringLiteral("mine.apps"); });
     w.secret(Keychain::googleClientSecret, "s");
     EXPECT_EQ(gmail->trailing(), u"none");
     EXPECT_EQ(gmail->detail(), u"Replies, meetings and promises, in one list");
     EXPECT_TRUE(signsInWithGoogle(*w.flow));
-    w.model->core().mutatePrefs([](Preferences& p) { p.googleClientID.clear(); });
+    coreState(*w.model).mutatePrefs([](Preferences& p) { p.googleClientID.clear(); });
 
     // Slack and Linear open their setup guides; GitHub's sign-in needs a
     // client id this build lacks: its button is off, with why.
@@ -352,17 +365,17 @@ TEST(WelcomeToast, ShowsTheToastWhileItIsUp) {
     WelcomeToast notice;
     notice.setFlow(w.flow.get());
     EXPECT_FALSE(notice.shown());
-    w.model->showToast(Toast::plain(QStringLiteral("Sent"), w.model->core().exactNow));
+    showToast(*w.model, Toast::plain(QStringLiteral("Sent"), coreState(*w.model).exactNow));
     EXPECT_FALSE(notice.shown());
     Toast toast = Toast::plain(QStringLiteral("Your desktop couldn't open the link to example.com."),
-                               w.model->core().exactNow);
+                               coreState(*w.model).exactNow);
     toast.needsAttention = true;
-    w.model->showToast(toast);
+    showToast(*w.model, toast);
     EXPECT_TRUE(notice.shown());
     EXPECT_EQ(notice.text(), u"Your desktop couldn't open the link to example.com.");
-    const Timestamp later{w.model->core().exactNow.seconds + toast.lifetime() + 1};
-    w.model->core().exactNow = later;
-    w.model->core().setShownNow(later);
+    const Timestamp later{coreState(*w.model).exactNow.seconds + toast.lifetime() + 1};
+    coreState(*w.model).exactNow = later;
+    coreState(*w.model).setShownNow(later);
     EXPECT_FALSE(notice.shown());
     EXPECT_TRUE(notice.text().isEmpty());
 }
@@ -380,7 +393,7 @@ TEST(OnboardingConnectSignIn, ASecondPressClosesTheFirstAttemptsListener) {
     startGoogleSignIn(*w.flow);
     ASSERT_EQ(browser.opened.size(), 1u);
     EXPECT_TRUE(data::dataSharingAgreed(*w.model));
-    EXPECT_TRUE(w.model->sources().signingInToGoogle());
+    EXPECT_TRUE(sourcesState(*w.model).signingInToGoogle());
     startGoogleSignIn(*w.flow);
     ASSERT_EQ(browser.opened.size(), 2u);
     EXPECT_NE(browser.opened[0].toString(), browser.opened[1].toString());
@@ -388,7 +401,7 @@ TEST(OnboardingConnectSignIn, ASecondPressClosesTheFirstAttemptsListener) {
     test::finish(browser.browse({test::FakeBrowser::redirectWithCode(browser.opened[0], QStringLiteral("late"))}));
     ASSERT_EQ(browser.visits.size(), 1u);
     EXPECT_EQ(browser.visits[0].status, 0);
-    EXPECT_TRUE(w.model->sources().signingInToGoogle());
+    EXPECT_TRUE(sourcesState(*w.model).signingInToGoogle());
     EXPECT_TRUE(page.problem().isEmpty());
 
     const QUrl& second = browser.opened[1];
@@ -396,7 +409,7 @@ TEST(OnboardingConnectSignIn, ASecondPressClosesTheFirstAttemptsListener) {
         second, {{QStringLiteral("error"), QStringLiteral("access_denied")},
                  {QStringLiteral("state"), test::FakeBrowser::param(second, "state")}})}));
     EXPECT_EQ(browser.visits.back().status, 200);
-    EXPECT_TRUE(test::spinUntil([&] { return !w.model->sources().signingInToGoogle(); }));
+    EXPECT_TRUE(test::spinUntil([&] { return !sourcesState(*w.model).signingInToGoogle(); }));
     EXPECT_EQ(page.problem(), u"Brenvix is invite-only for now. Ask for an invite at invites@brenvix.app.");
     EXPECT_TRUE(page.offersTryAgain());
     // No token request went out for either attempt.

@@ -1,4 +1,8 @@
 #include "windows/OnboardingDay.h"
+#include "model/AgentDecision.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 
 #include "model/CoreState.h"
 #include "state/Preferences.h"
@@ -10,7 +14,10 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QSignalSpy>
+#include <QUrl>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
 
 namespace brx::windows {
 namespace {
@@ -59,7 +66,8 @@ TEST(OnboardingDayArc, BowsUpwardFromLeftToRightInsideItsMargins) {
 }
 
 struct OnboardingDayPages : ::testing::Test {
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     OnboardingFlow flow{model};
 };
 
@@ -78,8 +86,8 @@ TEST_F(OnboardingDayPages, ATimePickedInATileMovesTheArc) {
     view.pickTime(QStringLiteral("morning"), 9, 15);
     view.pickTime(QStringLiteral("windDown"), 23, 45);
     EXPECT_GE(changed.count(), 2);
-    EXPECT_EQ(model.core().prefs().morningHour, 9);
-    EXPECT_EQ(model.core().prefs().morningMinute, 15);
+    EXPECT_EQ(coreState(model).prefs().morningHour, 9);
+    EXPECT_EQ(coreState(model).prefs().morningMinute, 15);
     EXPECT_EQ(view.start(), 555);
     EXPECT_EQ(view.end(), 1425);
     EXPECT_EQ(dayFraction(view.end()), 1);
@@ -95,7 +103,7 @@ class OnboardingMiddayShown : public OnboardingDayPages, public ::testing::WithP
 
 // Before an answer the classic look stands in for it.
 TEST_P(OnboardingMiddayShown, SelectsTheTileAndLineOfTheAnswer) {
-    model.core().mutatePrefs([&](Preferences& p) {
+    coreState(model).mutatePrefs([&](Preferences& p) {
         p.middayCheckInChoice = GetParam().choice;
         p.classicLook = GetParam().classicLook;
     });
@@ -128,14 +136,14 @@ TEST_F(OnboardingDayPages, KeysOneAndTwoStoreTheMiddayAnswer) {
     EXPECT_EQ(tiles[1].toMap()[QStringLiteral("number")], 2);
 
     view.chooseTile(3);
-    EXPECT_EQ(model.core().prefs().middayCheckInChoice, std::nullopt);
+    EXPECT_EQ(coreState(model).prefs().middayCheckInChoice, std::nullopt);
     view.chooseTile(2);
-    EXPECT_EQ(model.core().prefs().middayCheckInChoice, std::optional<bool>(false));
+    EXPECT_EQ(coreState(model).prefs().middayCheckInChoice, std::optional<bool>(false));
     view.chooseTile(1);
-    EXPECT_EQ(model.core().prefs().middayCheckInChoice, std::optional<bool>(true));
+    EXPECT_EQ(coreState(model).prefs().middayCheckInChoice, std::optional<bool>(true));
     EXPECT_TRUE(view.answer());
     view.chooseTile(2);
-    EXPECT_EQ(model.core().prefs().middayCheckInChoice, std::optional<bool>(false));
+    EXPECT_EQ(coreState(model).prefs().middayCheckInChoice, std::optional<bool>(false));
 }
 
 // The ChoiceTiles of `item`, in the order they are drawn.
@@ -163,11 +171,11 @@ TEST_F(OnboardingDayPages, TheMiddayPagesTilesStoreTheirAnswerAndStay) {
     EXPECT_FALSE(yes->property("selected").toBool());
 
     QMetaObject::invokeMethod(yes, "chosen");
-    EXPECT_EQ(model.core().prefs().middayCheckInChoice, std::optional<bool>(true));
+    EXPECT_EQ(coreState(model).prefs().middayCheckInChoice, std::optional<bool>(true));
     ASSERT_TRUE(yes);
     EXPECT_TRUE(yes->property("selected").toBool());
     QMetaObject::invokeMethod(tiles[1], "chosen");
-    EXPECT_EQ(model.core().prefs().middayCheckInChoice, std::optional<bool>(false));
+    EXPECT_EQ(coreState(model).prefs().middayCheckInChoice, std::optional<bool>(false));
     EXPECT_FALSE(yes->property("selected").toBool());
 }
 

@@ -1,25 +1,36 @@
 // The first run's flow without a window: which pages a run shows, where a
 // run resumes, what moving on does and reports, and the finish.
+#include "windows/OnboardingFlow.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
 #include "foundation/LoginItem.h"
 #include "model/AppModel.h"
+#include "model/AppModelEnv.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
 #include "model/Problems.h"
+#include "model/records/TrackedUsage.h"
 #include "platform/AccountName.h"
 #include "platform/UserDefaults.h"
-#include "ui/GlobalHotKey.h"
 #include "state/Preferences.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/TempHome.h"
+#include "ui/GlobalHotKey.h"
 #include "windows/OnboardingChrome.h"
-#include "windows/OnboardingFlow.h"
 #include "windows/OnboardingPage.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx::windows {
 namespace {
@@ -90,11 +101,11 @@ class Flow : public test::TempHome {
     void SetUp() override {
         TempHome::SetUp();
         defaults.emplace(home() + QStringLiteral("/defaults.json"));
-        AppModel::Env env = world.env();
+        AppModelEnv env = world.env();
         env.defaults = &*defaults;
         model.emplace(env);
-        model->hotKeys = &keys;
-        model->core().mutatePrefs([](Preferences& p) {
+        modelHotKeys(*model) = &keys;
+        coreState(*model).mutatePrefs([](Preferences& p) {
             p.firstName = QStringLiteral("Dana");
             p.demoMode = false;
         });
@@ -111,12 +122,12 @@ class Flow : public test::TempHome {
     }
     QStringList steps() const {
         QStringList out;
-        for (const auto& e : model->usageTracked)
+        for (const auto& e : usageTracked(*model))
             out << (e.name == u"onboarding_step" ? std::get<QString>(e.properties.at(QStringLiteral("step")))
                                                  : e.name);
         return out;
     }
-    void prefs(const std::function<void(Preferences&)>& change) { model->core().mutatePrefs(change); }
+    void prefs(const std::function<void(Preferences&)>& change) { coreState(*model).mutatePrefs(change); }
 
     test::ModelWorld world;
     std::optional<UserDefaults> defaults;
@@ -167,16 +178,16 @@ TEST_F(Flow, ReportsEachPageAndTheFinish) {
     run.go(P::ready);
     run.advance();
     EXPECT_EQ(steps(), QStringList({"voice", "connect", "voice", "ready", "onboarding_finished"}));
-    EXPECT_EQ(model->usageTracked.back().properties.at(QStringLiteral("samples")), AppModel::UsageValue(false));
-    EXPECT_TRUE(model->core().prefs().hasOnboarded);
-    EXPECT_FALSE(model->core().prefs().onboardingStep);
+    EXPECT_EQ(usageTracked(*model).back().properties.at(QStringLiteral("samples")), UsageValue(false));
+    EXPECT_TRUE(coreState(*model).prefs().hasOnboarded);
+    EXPECT_FALSE(coreState(*model).prefs().onboardingStep);
     EXPECT_EQ(swaps, 1);
 }
 
 TEST_F(Flow, EveryMoveIsSavedAsTheStepAndFurthestOnlyGrows) {
     OnboardingFlow& run = start();
     run.go(P::voice);
-    EXPECT_EQ(model->core().prefs().onboardingStep, qint64(P::voice));
+    EXPECT_EQ(coreState(*model).prefs().onboardingStep, qint64(P::voice));
     EXPECT_TRUE(run.goingForward());
     run.goBack();
     EXPECT_EQ(run.step(), P::sample);
@@ -208,7 +219,8 @@ TEST_F(Flow, LeavingThePlacesStoresThemInTheirOrder) {
     run.go(P::places);
     run.setPicked({QStringLiteral("agents"), QStringLiteral("bogus"), QStringLiteral("slack")});
     run.advance();
-    EXPECT_EQ(model->core().prefs().sources, TextList({QStringLiteral("slack"), QStringLiteral("agents")}));
+    EXPECT_EQ(coreState(*model).prefs().sources,
+              TextList({QStringLiteral("slack"), QStringLiteral("agents")}));
     EXPECT_EQ(run.step(), P::sample); // no email: no inbox page
     EXPECT_TRUE(run.placesTouched());
     // Sources set elsewhere come back as the picked places.
@@ -220,7 +232,7 @@ TEST_F(Flow, LeavingConnectWithNothingConnectedTurnsSamplesOn) {
     OnboardingFlow& run = start();
     run.go(P::connect);
     run.advance();
-    EXPECT_TRUE(model->core().prefs().demoMode);
+    EXPECT_TRUE(coreState(*model).prefs().demoMode);
     EXPECT_EQ(run.step(), P::people);
 }
 
@@ -254,7 +266,7 @@ TEST_F(Flow, TheShortcutIsPractisedOnlyOnTheHomePageInAShownWindow) {
 
 TEST_F(Flow, ClosingTheWindowUnansweredAfterTheNotificationsPageAsksOnce) {
     int asked = 0;
-    model->askNotificationPermission = [&] { ++asked; };
+    askNotificationPermission(*model) = [&] { ++asked; };
     const struct {
         const char* what;
         P reached;
@@ -289,7 +301,7 @@ TEST_F(Flow, FinishingWritesTheLoginItemAndSwapsTheWindows) {
     run.go(P::ready);
     run.advance();
     EXPECT_TRUE(LoginItem::opensAtLogin());
-    EXPECT_FALSE(model->list().lastError());
+    EXPECT_FALSE(listState(*model).lastError());
     EXPECT_EQ(swaps, 1);
 }
 
@@ -301,9 +313,9 @@ TEST_F(Flow, ALoginItemThatCannotBeWrittenIsReportedAndTheRunStillFinishes) {
     OnboardingFlow& run = start();
     run.go(P::ready);
     run.advance();
-    EXPECT_EQ(model->list().lastError(), OnboardingFlow::loginItemProblem());
-    EXPECT_EQ(model->list().lastErrorSource, (ErrorSource{ErrorSource::Kind::app, {}}));
-    EXPECT_TRUE(model->core().prefs().hasOnboarded);
+    EXPECT_EQ(listState(*model).lastError(), OnboardingFlow::loginItemProblem());
+    EXPECT_EQ(listState(*model).lastErrorSource, (ErrorSource{ErrorSource::Kind::app, {}}));
+    EXPECT_TRUE(coreState(*model).prefs().hasOnboarded);
     EXPECT_EQ(swaps, 1);
 }
 
@@ -313,8 +325,8 @@ TEST_F(Flow, TheQuickRunEndsOnTheDayPage) {
     EXPECT_EQ(run.step(), P::connect);
     run.go(P::day);
     run.advance();
-    EXPECT_TRUE(model->core().prefs().hasOnboarded);
-    EXPECT_TRUE(model->core().prefs().showWhereYouAre);
+    EXPECT_TRUE(coreState(*model).prefs().hasOnboarded);
+    EXPECT_TRUE(coreState(*model).prefs().showWhereYouAre);
     EXPECT_EQ(swaps, 1);
 }
 

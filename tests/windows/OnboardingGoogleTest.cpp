@@ -2,10 +2,18 @@
 // press, the browser coming back to the loopback listener, Google's token
 // exchange and profile on a fake Google, and what the page shows after.
 
+#include "foundation/Codec.h"
 #include "foundation/Keychain.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
+#include "model/ModelSecrets.h"
 #include "model/SourcesState.h"
+#include "model/SourcesTypes.h"
+#include "model/records/SyncSteps.h"
 #include "shell/SyncCycles.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeBrowser.h"
@@ -17,8 +25,11 @@
 #include "windows/OnboardingFlow.h"
 
 #include <QSignalSpy>
+#include <QUrl>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
+#include <memory>
+#include <qcoro/qcorotask.h>
 
 namespace brx::windows {
 namespace {
@@ -44,13 +55,14 @@ struct OnboardingGoogleWorld : test::ServedModelWithSecrets {
     int passes = 0;
 
     OnboardingGoogleWorld() {
-        model->core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
-        model->loadDemoData();
-        model->sources().brenvixClient = GoogleOAuthClient{QStringLiteral("service.apps"), QStringLiteral("s")};
-        model->syncSteps = {shell::SyncStep{
+        coreState(*model).mutatePrefs([](Preferences& p) { p.demoMode = true; });
+        loadDemoData(*model);
+        sourcesState(*model).brenvixClient =
+            GoogleOAuthClient{QStringLiteral("service.apps"), QStringLiteral("s")};
+        syncSteps(*model) = {shell::SyncStep{
             QLatin1StringView("count"), {}, [this](AppModel& m, shell::SyncPass&) -> QCoro::Task<void> {
                 ++passes;
-                m.sources().setSyncing(false);
+                sourcesState(m).setSyncing(false);
                 co_return;
             }}};
         server.on("POST", test::kGoogleTokenPath, [](const FakeHttpServer::Request& r) {
@@ -114,8 +126,8 @@ TEST(OnboardingGoogle, TheBrowserComingBackConnectsGmailAndEndsTheDemo) {
         OnboardingGoogleWorld w;
         AppModel& m = *w.model;
         if (c.ownClient) {
-            m.core().mutatePrefs([](Preferences& p) { p.googleClientID = QStringLiteral("own.apps"); });
-            m.sources().mutateSecrets([](TextMap<QString>& s) {
+            coreState(m).mutatePrefs([](Preferences& p) { p.googleClientID = QStringLiteral("own.apps"); });
+            sourcesState(m).mutateSecrets([](TextMap<QString>& s) {
                 s[QString(Keychain::googleClientSecret)] = QStringLiteral("own-secret");
                 s[QString(Keychain::githubToken)] = QStringLiteral("ghp_1");
             });
@@ -137,7 +149,7 @@ TEST(OnboardingGoogle, TheBrowserComingBackConnectsGmailAndEndsTheDemo) {
         ASSERT_EQ(w.browser.opened.size(), 1u);
         const QUrl signInPage = w.browser.opened[0];
         EXPECT_EQ(FakeBrowser::param(signInPage, "client_id"), c.ownClient ? u"own.apps" : u"service.apps");
-        ASSERT_TRUE(test::spinUntil([&] { return !m.sources().signingInToGoogle(); }));
+        ASSERT_TRUE(test::spinUntil([&] { return !sourcesState(m).signingInToGoogle(); }));
         ASSERT_TRUE(w.browser.settle());
 
         // The browser was told it worked; Google got the code it gave, at
@@ -156,16 +168,17 @@ TEST(OnboardingGoogle, TheBrowserComingBackConnectsGmailAndEndsTheDemo) {
         EXPECT_FALSE(gmail->otherWays());
         EXPECT_GT(rowChanged.count(), 0);
         EXPECT_TRUE(page.problem().isEmpty()) << test::str(page.problem());
-        ASSERT_EQ(m.sources().googleAccounts().size(), 1u);
-        EXPECT_EQ(m.sources().googleAccounts()[0].auth->currentAccessToken(), u"ya29.ann");
-        EXPECT_EQ(m.core().prefs().googleAccounts, TextList{ann});
-        EXPECT_FALSE(m.core().prefs().demoMode);
-        EXPECT_TRUE(std::ranges::none_of(m.core().loops(), [](const Loop& l) { return l.isDemo; }));
+        ASSERT_EQ(sourcesState(m).googleAccounts().size(), 1u);
+        EXPECT_EQ(sourcesState(m).googleAccounts()[0].auth->currentAccessToken(), u"ya29.ann");
+        EXPECT_EQ(coreState(m).prefs().googleAccounts, TextList{ann});
+        EXPECT_FALSE(coreState(m).prefs().demoMode);
+        EXPECT_TRUE(std::ranges::none_of(coreState(m).loops(), [](const Loop& l) { return l.isDemo; }));
         EXPECT_TRUE(test::spinUntil([&] { return w.passes > 0; }));
 
         // Only the built-in client's first sign-in signs in to the service.
         if (c.serviceSignIn)
-            EXPECT_TRUE(test::spinUntil([&] { return m.secret(Keychain::brenvixSession).value_or(QString()) == u"SESSION"; }));
+            EXPECT_TRUE(test::spinUntil(
+                [&] { return secret(m, Keychain::brenvixSession).value_or(QString()) == u"SESSION"; }));
         else
             EXPECT_EQ(w.server.count(kGoogleTestSession), 0);
     }

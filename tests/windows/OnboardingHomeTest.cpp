@@ -1,4 +1,6 @@
 #include "windows/OnboardingHome.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 
 #include "model/ListState.h"
 #include "shell/Tray.h"
@@ -7,6 +9,7 @@
 #include "windows/OnboardingFlow.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace brx::windows {
 namespace {
@@ -34,14 +37,15 @@ INSTANTIATE_TEST_SUITE_P(Labels, OnboardingHomeKeycap,
                                            OnboardingHomeCap{"⌃", 34, 15}, OnboardingHomeCap{"👍🏽", 34, 15}));
 
 struct OnboardingHomePage : ::testing::Test {
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     OnboardingFlow flow{model};
 };
 
 TEST_F(OnboardingHomePage, SpeaksOfTheTrayOnlyWhenTheDesktopHasOne) {
     OnboardingHomeView view;
     view.setFlow(&flow);
-    model.list().setShortcutRegistered(false);
+    listState(model).setShortcutRegistered(false);
     flow.setIconHidden(false);
     EXPECT_EQ(view.title(), QStringLiteral("A window, and your tray."));
     EXPECT_EQ(view.detail(), QStringLiteral("Brenvix opens in its own window. Close it and Brenvix waits in your "
@@ -91,7 +95,7 @@ TEST_F(OnboardingHomePage, LightsTheKeysOnceTheShortcutWasTried) {
         labels << cap.toMap()[QStringLiteral("label")].toString();
     EXPECT_EQ(labels, (QStringList{QStringLiteral("Ctrl"), QStringLiteral("Alt"), QStringLiteral("Space")}));
 
-    model.list().setShortcutRegistered(true);
+    listState(model).setShortcutRegistered(true);
     EXPECT_FALSE(view.tried());
     EXPECT_EQ(view.status(), QStringLiteral("Press it to try."));
     EXPECT_EQ(view.keysAccessible(), QStringLiteral("The shortcut is Control Alt Space."));

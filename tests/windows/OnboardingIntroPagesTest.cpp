@@ -1,11 +1,15 @@
 // The first run's welcome, name, role, places and inbox pages: what they say
 // for the state they find, and what their choices write.
 
-#include "model/AppModel.h"
-#include "model/SettingsSave.h"
+#include "foundation/Url.h"
 #include "model/CoreState.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/SettingsSave.h"
 #include "model/SourcesState.h"
 #include "model/records/BrenvixAccount.h"
+#include "model/records/PeopleBook.h"
 #include "platform/LinkOpener.h"
 #include "platform/UserDefaults.h"
 #include "state/Preferences.h"
@@ -26,7 +30,11 @@
 #include <QTest>
 #include <memory>
 
+#include <QUrl>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::windows {
 namespace {
@@ -35,15 +43,16 @@ namespace {
 struct OnboardingIntroPagesWorld {
     QTemporaryDir home;
     UserDefaults defaults{home.filePath(QStringLiteral("defaults.json"))};
-    AppModel model{env()};
+    OwnedModel modelOwned{env()};
+    AppModel& model = *modelOwned;
     OnboardingFlow flow{model};
 
-    AppModel::Env env() {
-        AppModel::Env e = test::modelEnv();
+    AppModelEnv env() {
+        AppModelEnv e = test::modelEnv();
         e.defaults = &defaults;
         return e;
     }
-    void change(const std::function<void(Preferences&)>& c) { model.core().mutatePrefs(c); }
+    void change(const std::function<void(Preferences&)>& c) { coreState(model).mutatePrefs(c); }
     // What the settings file holds once the pending save is written.
     Preferences saved() {
         flushSettingsSave(model);
@@ -118,7 +127,7 @@ TEST(OnboardingWelcomePage, TitleFollowsTheAccountArrivingWhileOpen) {
     page.setFlow(&w.flow);
     ASSERT_EQ(page.title(), u"Welcome back, Bo. Your list is here.");
     QSignalSpy changed(&page, &OnboardingPageView::changed);
-    w.model.sources().setBrenvixAccount(onboardingIntroPagesAccount(QStringLiteral("Dana Whitfield")));
+    sourcesState(w.model).setBrenvixAccount(onboardingIntroPagesAccount(QStringLiteral("Dana Whitfield")));
     EXPECT_GE(changed.count(), 1);
     EXPECT_EQ(page.title(), u"Welcome back, Dana. Your list is here.");
 }
@@ -145,7 +154,7 @@ TEST(OnboardingServicePage, IsThePageOnTheConfiguredServicesWebHost) {
 
 TEST(OnboardingWelcomePage, TermsAndPrivacyOpenThroughTheLinkOpener) {
     OnboardingIntroPagesWorld w;
-    w.model.sources().brenvixServer.base = Url(QStringLiteral("https://api.brenvix.example"));
+    sourcesState(w.model).brenvixServer.base = Url(QStringLiteral("https://api.brenvix.example"));
     std::vector<QUrl> opened;
     const LinkHandler saved = linkHandler();
     linkHandler() = [&](const QUrl& url) {
@@ -180,7 +189,7 @@ TEST(OnboardingNamePage, StoresEachEditWholeAndUntrimmedAndSavesIt) {
 
     name.setName(QStringLiteral(" D"));
     name.setName(QStringLiteral(" Dana "));
-    EXPECT_EQ(w.model.core().prefs().firstName, u" Dana ");
+    EXPECT_EQ(coreState(w.model).prefs().firstName, u" Dana ");
     EXPECT_EQ(w.saved().firstName, u" Dana ") << "each edit reaches the settings file";
     EXPECT_GE(changed.count(), 2);
     EXPECT_EQ(name.name(), u" Dana ");
@@ -244,10 +253,10 @@ TEST(OnboardingNamePage, TypedTextLivesInTheSettingsAndComesBackWithThePage) {
         QTest::keyClick(page.window, Qt::Key_A, Qt::ControlModifier);
         for (const QChar c : QStringLiteral(" Dana"))
             QTest::keyClick(page.window, c.toLatin1());
-        EXPECT_EQ(w.model.core().prefs().firstName, u" Dana");
+        EXPECT_EQ(coreState(w.model).prefs().firstName, u" Dana");
         EXPECT_EQ(w.saved().firstName, u" Dana");
         QTest::keyClick(page.window, Qt::Key_Return);
-        EXPECT_EQ(w.model.core().prefs().firstName, u" Dana") << "Return adds nothing to the name";
+        EXPECT_EQ(coreState(w.model).prefs().firstName, u" Dana") << "Return adds nothing to the name";
     }
     OnboardingIntroPagesNameWindow again(w.flow);
     ASSERT_TRUE(again.window);
@@ -273,7 +282,7 @@ TEST(OnboardingNamePage, TypingReplacesTheNameFilledInFromTheAccount) {
             QTest::keyClick(page.window, *c);
     };
     type("Ana");
-    EXPECT_EQ(w.model.core().prefs().firstName, u"Ana");
+    EXPECT_EQ(coreState(w.model).prefs().firstName, u"Ana");
 
     // Back in the field after the focus went elsewhere, the name is whole
     // again under the keys.
@@ -281,7 +290,7 @@ TEST(OnboardingNamePage, TypingReplacesTheNameFilledInFromTheAccount) {
     page.window->contentItem()->forceActiveFocus();
     field->forceActiveFocus();
     type("Bo");
-    EXPECT_EQ(w.model.core().prefs().firstName, u"Bo");
+    EXPECT_EQ(coreState(w.model).prefs().firstName, u"Bo");
 }
 
 TEST(OnboardingRoles, EachRoleTicksItsUsualPlaces) {
@@ -322,7 +331,7 @@ TEST(OnboardingRoles, ChoosingReplacesThePickedPlacesUntilOneIsTouched) {
     togglePlace(w.flow, QStringLiteral("slack"));
     page.choose(QStringLiteral("engineer"));
     EXPECT_EQ(w.flow.picked(), (QStringList{"email", "slack", "meetings"})) << "touched places stay as they are";
-    EXPECT_EQ(w.model.core().prefs().role, u"engineer");
+    EXPECT_EQ(coreState(w.model).prefs().role, u"engineer");
 }
 
 TEST(OnboardingRoles, AStoredRoleThatIsNoneOfTheSixCountsAsNoRole) {
@@ -409,7 +418,7 @@ TEST(OnboardingInbox, ChoosingWritesTheExactThresholdAndTheSentenceFollows) {
     EXPECT_EQ(w.saved().triageThreshold, 0.7);
 
     page.choose(QStringLiteral("handful"));
-    EXPECT_EQ(w.model.core().prefs().triageThreshold, 0.5);
+    EXPECT_EQ(coreState(w.model).prefs().triageThreshold, 0.5);
     EXPECT_EQ(w.saved().triageThreshold, 0.5);
     EXPECT_EQ(page.volume(), u"handful");
     EXPECT_TRUE(page.sentence().startsWith(u"Brenvix shows anything that might need you"));

@@ -1,4 +1,6 @@
 #include "windows/OnboardingNotes.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 
 #include "model/CoreState.h"
 #include "state/Preferences.h"
@@ -9,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::windows {
 namespace {
@@ -37,7 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
         OnboardingNotesMessage{2, "Tove", "2 meetings, and 2 things need you (about 6 min). First up: Tove."}));
 
 struct OnboardingNotesPage : ::testing::Test {
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     OnboardingFlow flow{model};
 };
 
@@ -45,9 +50,9 @@ TEST_F(OnboardingNotesPage, GreetsByTheTrimmedNameAndSaysWhenNothingIsConnected)
     OnboardingNotesView view;
     view.setFlow(&flow);
     EXPECT_EQ(view.previewTitle(), QStringLiteral("Your day is ready"));
-    model.core().mutatePrefs([](Preferences& p) { p.firstName = QStringLiteral(" \n "); });
+    coreState(model).mutatePrefs([](Preferences& p) { p.firstName = QStringLiteral(" \n "); });
     EXPECT_EQ(view.previewTitle(), QStringLiteral("Your day is ready"));
-    model.core().mutatePrefs([](Preferences& p) { p.firstName = QStringLiteral("  Dana Whitfield\n"); });
+    coreState(model).mutatePrefs([](Preferences& p) { p.firstName = QStringLiteral("  Dana Whitfield\n"); });
     EXPECT_EQ(view.previewTitle(), QStringLiteral("Good morning, Dana Whitfield"));
     EXPECT_EQ(view.previewAccessible(), QStringLiteral("Preview: Good morning, Dana Whitfield. ") + view.previewMessage());
 
@@ -55,7 +60,7 @@ TEST_F(OnboardingNotesPage, GreetsByTheTrimmedNameAndSaysWhenNothingIsConnected)
                                  QStringLiteral(", one notification with your plan. Otherwise only what can't wait "
                                                 "reaches you: a meeting about to start, a coding agent waiting. They "
                                                 "start once you connect an account."));
-    model.core().mutatePrefs([](Preferences& p) { p.agentHooksSeen = true; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.agentHooksSeen = true; });
     EXPECT_TRUE(view.detail().endsWith(QStringLiteral("a coding agent waiting.")));
 }
 
@@ -70,7 +75,7 @@ TEST_F(OnboardingNotesPage, ShowsTheAnswerAndTheMiddaySwitchOnlyInThePlainLook) 
 
     // The glass look asks on a page of its own.
     EXPECT_FALSE(view.middayShown());
-    model.core().mutatePrefs([](Preferences& p) {
+    coreState(model).mutatePrefs([](Preferences& p) {
         p.glassSea = false;
         p.classicLook = true;
     });
@@ -79,7 +84,7 @@ TEST_F(OnboardingNotesPage, ShowsTheAnswerAndTheMiddaySwitchOnlyInThePlainLook) 
     EXPECT_TRUE(view.middayShown());
     EXPECT_TRUE(view.middayOn());
     view.setMidday(false);
-    EXPECT_EQ(model.core().prefs().middayCheckInChoice, std::optional<bool>(false));
+    EXPECT_EQ(coreState(model).prefs().middayCheckInChoice, std::optional<bool>(false));
     EXPECT_FALSE(view.middayOn());
 }
 

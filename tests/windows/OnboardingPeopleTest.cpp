@@ -1,8 +1,17 @@
-#include "model/AppModel.h"
+#include "windows/OnboardingPeople.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/ModelRuns.h"
+#include "model/Problems.h"
 #include "model/SourcesState.h"
+#include "model/records/Meeting.h"
+#include "model/records/Person.h"
 #include "people/WeekPeople.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/LoopFixtures.h"
@@ -12,12 +21,15 @@
 #include "tests/support/Text.h"
 #include "windows/OnboardingConnect.h"
 #include "windows/OnboardingFlow.h"
-#include "windows/OnboardingPeople.h"
 
 #include <QCoreApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QUrl>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx::windows {
 namespace {
@@ -55,10 +67,10 @@ QStringList peopleTestNames(const std::vector<Person>& people) {
 // Tove twice, Iben and Zed once each (Iben met first); the samples, the
 // agents, the recaps, blank names and the user are not counted.
 void peopleTestWeek(AppModel& model) {
-    model.connectedAddresses = {QStringLiteral("me@own.com")};
+    connectedAddresses(model) = {QStringLiteral("me@own.com")};
     Loop sample = peopleTestCard("s", "Sam Sample", "sam@x.com");
     sample.isDemo = true;
-    model.core().setLoops({
+    coreState(model).setLoops({
         peopleTestCard("1", "Rhona Vale", "Rhona@X.com"),
         sample,
         peopleTestCard("2", "Iben Sorel"),
@@ -67,9 +79,12 @@ void peopleTestWeek(AppModel& model) {
         peopleTestCard("5", "  ", "blank@x.com"),
         peopleTestCard("6", "Rhona Vale", "rhona@x.com"),
     });
-    model.day().setWeekMeetings({
-        peopleTestMeeting("m1", {{"Tove Arden", "tove@acme.com"}, {"Me", "ME@own.com"}, {"Rhona", "rhona@x.com"},
-                                 {"", "nameless@x.com"}, {"Tove Arden", "tove@acme.com"}}),
+    dayState(model).setWeekMeetings({
+        peopleTestMeeting("m1", {{"Tove Arden", "tove@acme.com"},
+                                 {"Me", "ME@own.com"},
+                                 {"Rhona", "rhona@x.com"},
+                                 {"", "nameless@x.com"},
+                                 {"Tove Arden", "tove@acme.com"}}),
         peopleTestMeeting("m2", {{"Tove Arden", "tove@acme.com"}, {"Zed Quist", "zed@q.com"}}),
     });
 }
@@ -77,10 +92,10 @@ void peopleTestWeek(AppModel& model) {
 TEST(OnboardingPeople, TheWeekGivesItsThreeMostMetPeopleMinusThoseAlreadyFirst) {
     test::ServedModel w;
     AppModel& m = *w.model;
-    m.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    coreState(m).mutatePrefs([](Preferences& p) { p.demoMode = false; });
 
     // One person is no suggestion at all.
-    m.core().setLoops({peopleTestCard("1", "Rhona Vale", "rhona@x.com")});
+    coreState(m).setLoops({peopleTestCard("1", "Rhona Vale", "rhona@x.com")});
     EXPECT_TRUE(people::peopleFromYourWeek(m).empty());
 
     peopleTestWeek(m);
@@ -89,12 +104,12 @@ TEST(OnboardingPeople, TheWeekGivesItsThreeMostMetPeopleMinusThoseAlreadyFirst) 
     EXPECT_EQ(peopleTestNames(prioritySuggestions(m)).size(), 3);
 
     // Rhona by her address, Tove by her company: only Iben is left.
-    m.core().mutatePrefs([](Preferences& p) {
+    coreState(m).mutatePrefs([](Preferences& p) {
         p.priorityPeople = {QStringLiteral("rhona@x.com"), QStringLiteral("org:acme.com")};
     });
     EXPECT_EQ(peopleTestNames(prioritySuggestions(m)), QStringList({QStringLiteral("Iben Sorel")}));
 
-    m.core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
+    coreState(m).mutatePrefs([](Preferences& p) { p.demoMode = true; });
     EXPECT_TRUE(prioritySuggestions(m).empty());
 }
 
@@ -113,12 +128,12 @@ TEST(OnboardingPeople, TheClosingSentenceNamesCompaniesAndFirstNamesAsTheLocaleL
     test::ScopedLocale english;
     test::ServedModel w;
     AppModel& m = *w.model;
-    m.core().mutatePrefs([](Preferences& p) {
+    coreState(m).mutatePrefs([](Preferences& p) {
         p.demoMode = false;
         p.priorityPeople = {QStringLiteral("org:acme.com"), QStringLiteral("name:tove arden"),
                             QStringLiteral("zed@q.com")};
     });
-    m.core().setLoops({peopleTestCard("1", "Tove Arden", "tove@x.com")});
+    coreState(m).setLoops({peopleTestCard("1", "Tove Arden", "tove@x.com")});
     const std::vector<Person> chosen = people::priorityPersons(m);
     ASSERT_EQ(chosen.size(), 3u);
     EXPECT_EQ(peopleTestNames(chosen),
@@ -131,7 +146,7 @@ TEST(OnboardingPeople, TheClosingSentenceNamesCompaniesAndFirstNamesAsTheLocaleL
     EXPECT_EQ(page.chips().size(), 3);
     EXPECT_EQ(page.chips()[2].toMap()[QStringLiteral("key")].toString(), u"zed@q.com");
     EXPECT_EQ(page.closing(), u"Acme, Tove, and Zed first, from now on.");
-    m.core().mutatePrefs([](Preferences& p) { p.priorityPeople.clear(); });
+    coreState(m).mutatePrefs([](Preferences& p) { p.priorityPeople.clear(); });
     EXPECT_EQ(page.closing(), u"Skip it if nobody comes to mind. Star anyone on their card later.");
 }
 
@@ -141,14 +156,15 @@ TEST(OnboardingPagesMarkup, ImagesInOutsideTextsFetchNothing) {
     test::ServedModelWithSecrets w;
     AppModel& m = *w.model;
     const QString image = peopleTestText("<img src=\"%1\">").arg(w.server.url(QStringLiteral("/x")).toString());
-    m.core().mutatePrefs([&](Preferences& p) {
+    coreState(m).mutatePrefs([&](Preferences& p) {
         p.demoMode = false;
         p.glassSea = false;
         p.priorityPeople = {QStringLiteral("name:") + image};
     });
-    m.core().setLoops({peopleTestCard("1", "a", "a@x.com"), peopleTestCard("2", "b", "b@x.com")});
-    m.core().mutateLoops([&](std::vector<Loop>& loops) { loops[0].counterpart = image + QStringLiteral(" Vale"); });
-    m.recordProblem(image + QStringLiteral(" went wrong"), ErrorSource{ErrorSource::Kind::googleSignIn, {}});
+    coreState(m).setLoops({peopleTestCard("1", "a", "a@x.com"), peopleTestCard("2", "b", "b@x.com")});
+    coreState(m).mutateLoops(
+        [&](std::vector<Loop>& loops) { loops[0].counterpart = image + QStringLiteral(" Vale"); });
+    recordProblem(m, image + QStringLiteral(" went wrong"), ErrorSource{ErrorSource::Kind::googleSignIn, {}});
 
     OnboardingFlow flow(m);
     flow.setPicked({QStringLiteral("email")});
@@ -171,10 +187,10 @@ TEST(OnboardingPagesMarkup, ImagesInOutsideTextsFetchNothing) {
     load("OnboardingPeoplePage");
 
     // The service's addresses and a connected account's.
-    m.core().mutatePrefs([&](Preferences& p) { p.serverGmail = {image + QStringLiteral("@x.com")}; });
+    coreState(m).mutatePrefs([&](Preferences& p) { p.serverGmail = {image + QStringLiteral("@x.com")}; });
     load("OnboardingConnectPage");
-    m.core().mutatePrefs([&](Preferences& p) { p.serverGmail.clear(); });
-    m.sources().setGoogleAccounts({test::googleAccount(image + QStringLiteral("@x.com"))});
+    coreState(m).mutatePrefs([&](Preferences& p) { p.serverGmail.clear(); });
+    sourcesState(m).setGoogleAccounts({test::googleAccount(image + QStringLiteral("@x.com"))});
     load("OnboardingConnectPage");
 
     EXPECT_TRUE(w.server.requests().empty());

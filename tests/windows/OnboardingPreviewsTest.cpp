@@ -1,6 +1,9 @@
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "state/Preferences.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -17,8 +20,11 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
+#include <QUrl>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx::windows {
 namespace {
@@ -148,7 +154,7 @@ TEST(DraftPreviewTexts, SenderAndSpokenLabel) {
 // preview shows one row per item.
 class OnboardingPreviewViews : public ::testing::Test {
   protected:
-    OnboardingPreviewViews() : model(test::modelEnv()), flow(model) {
+    OnboardingPreviewViews() : modelOwned(test::modelEnv()), flow(model) {
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         QObject::connect(&engine, &QQmlEngine::warnings, [this](const QList<QQmlError>& w) { warnings += w; });
     }
@@ -182,7 +188,8 @@ class OnboardingPreviewViews : public ::testing::Test {
     }
 
     test::ScopedLocale locale{QLocale(QLocale::English, QLocale::UnitedStates)};
-    AppModel model;
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
     OnboardingFlow flow;
     QQmlEngine engine;
     QList<QQmlError> warnings;
@@ -206,9 +213,9 @@ TEST_F(OnboardingPreviewViews, DayButtonEditsTheWorkDays) {
     ASSERT_EQ(buttons.size(), 7u);
     // Sunday comes first in the United States.
     click(buttons[0]);
-    EXPECT_EQ(model.core().prefs().workDays, (std::vector<qint64>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(coreState(model).prefs().workDays, (std::vector<qint64>{1, 2, 3, 4, 5, 6}));
     click(buttons[0]);
-    EXPECT_EQ(model.core().prefs().workDays, (std::vector<qint64>{2, 3, 4, 5, 6}));
+    EXPECT_EQ(coreState(model).prefs().workDays, (std::vector<qint64>{2, 3, 4, 5, 6}));
 }
 
 TEST_F(OnboardingPreviewViews, FirstMorningShowsEveryCard) {

@@ -1,18 +1,25 @@
 // The first-card and ready pages of the first run: which card comes first,
 // the morning preview's note and the summary's sentences.
 
+#include "windows/OnboardingReady.h"
 #include "capture/QuickFirstCard.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
-#include "tests/support/ModelEnv.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "tests/support/LoopFixtures.h"
+#include "tests/support/ModelEnv.h"
 #include "tests/support/ScopedLocale.h"
-#include "windows/OnboardingReady.h"
 #include "windows/WorkDays.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::windows {
 namespace {
@@ -118,10 +125,11 @@ TEST(OnboardingReady, NoteWhileNothingRealNeedsTheUser) {
 // The preview lists the sample cards still waiting, or, once Gmail is
 // connected, the real ones, with the read's note while there are none.
 TEST(OnboardingReady, PreviewOfTheSampleOrTheRealMorning) {
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     test::setNow(model, Timestamp{800000000});
-    model.core().savingStopped = true;
-    model.loadDemoData();
+    coreState(model).savingStopped = true;
+    loadDemoData(model);
     OnboardingFlow flow{model};
     ReadyPage page;
     page.setFlow(&flow);
@@ -134,11 +142,11 @@ TEST(OnboardingReady, PreviewOfTheSampleOrTheRealMorning) {
     flow.setSampleSent(true);
     EXPECT_EQ(page.total(), before - 1);
 
-    model.core().mutatePrefs([](Preferences& p) { p.serverGmail = {QStringLiteral("dana@acme.com")}; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.serverGmail = {QStringLiteral("dana@acme.com")}; });
     ReadingProgress progress;
     progress.done = 3;
     progress.total = 40;
-    model.list().setReadingProgress(progress);
+    listState(model).setReadingProgress(progress);
     EXPECT_FALSE(page.sample());
     EXPECT_EQ(page.total(), 0);
     EXPECT_EQ(page.cards()->rowCount(), 0);
@@ -149,10 +157,11 @@ TEST(OnboardingReady, PreviewOfTheSampleOrTheRealMorning) {
 // Without Gmail the first card is the first sample, before and after the
 // send; with it, the page waits for a real reply and shows it when it comes.
 TEST(OnboardingReady, FirstCardPageWaitsForTheFirstRealReply) {
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     test::setNow(model, Timestamp{800000000});
-    model.core().savingStopped = true;
-    model.loadDemoData();
+    coreState(model).savingStopped = true;
+    loadDemoData(model);
     OnboardingFlow flow{model};
     FirstCardPage page;
     page.setFlow(&flow);
@@ -162,7 +171,7 @@ TEST(OnboardingReady, FirstCardPageWaitsForTheFirstRealReply) {
     flow.setSampleSent(true);
     EXPECT_EQ(page.cardId(), sample);
 
-    model.core().mutatePrefs([](Preferences& p) {
+    coreState(model).mutatePrefs([](Preferences& p) {
         p.serverGmail = {QStringLiteral("dana@acme.com")};
         p.demoMode = false;
     });
@@ -173,7 +182,7 @@ TEST(OnboardingReady, FirstCardPageWaitsForTheFirstRealReply) {
     real.receivedAt = Timestamp{800000000 - 600};
     real.counterpart = QStringLiteral("Bo Lind");
     real.draft = QStringLiteral("Friday works.");
-    model.core().mutateLoops([&](std::vector<Loop>& loops) { loops.push_back(real); });
+    coreState(model).mutateLoops([&](std::vector<Loop>& loops) { loops.push_back(real); });
     EXPECT_TRUE(page.hasCard());
     EXPECT_EQ(page.cardId(), real.id);
     EXPECT_EQ(page.detail(),

@@ -2,12 +2,21 @@
 // cards show for the places and the role, the pretend send, the clock that
 // must not make the cards again, and the voice kept as taught rules.
 
-#include "model/AppModel.h"
+#include "windows/OnboardingSample.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/LocalCipher.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "model/records/Moment.h"
 #include "model/records/WritingMemoryFile.h"
-#include "foundation/LocalCipher.h"
 #include "tests/support/FakeSecretStore.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -16,15 +25,17 @@
 #include "windows/DraftPreview.h"
 #include "windows/OnboardingFlow.h"
 #include "windows/OnboardingName.h"
-#include "windows/OnboardingSample.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
+#include <QUrl>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx::windows {
 namespace {
@@ -122,19 +133,20 @@ TEST(OnboardingSampleCards, CardsLeftDropsOnlyTheSentCard) {
 }
 
 struct OnboardingSamplePageFixture : ::testing::Test {
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     OnboardingFlow flow{model};
     SamplePage page;
     const Timestamp start = Timestamp::fromUnixSeconds(1797580800);
 
     OnboardingSamplePageFixture() {
         test::setNow(model, start);
-        model.core().savingStopped = true;
-        model.core().mutatePrefs([](Preferences& p) {
+        coreState(model).savingStopped = true;
+        coreState(model).mutatePrefs([](Preferences& p) {
             p.demoMode = true;
             p.role = QStringLiteral("founder");
         });
-        model.loadDemoData();
+        loadDemoData(model);
         page.setFlow(&flow);
     }
 };
@@ -152,7 +164,7 @@ TEST_F(OnboardingSamplePageFixture, SendingTheLeadSampleClosesTheModelsCopy) {
     EXPECT_FALSE(page.hasLead());
     EXPECT_EQ(page.title(), QStringLiteral("That's the whole idea."));
     EXPECT_EQ(sentSampleCard(flow), lead.id);
-    for (const Loop& card : model.core().loops()) {
+    for (const Loop& card : coreState(model).loops()) {
         if (card.id != lead.id)
             continue;
         EXPECT_EQ(card.status, Loop::Status::done);
@@ -186,12 +198,12 @@ TEST_F(OnboardingSamplePageFixture, PlacesRoleAndNameMakeTheCardsAgain) {
     EXPECT_EQ(page.builds(), builds);
     flow.setPicked({QStringLiteral("github")});
     EXPECT_EQ(page.builds(), builds + 1);
-    model.core().mutatePrefs([](Preferences& p) { p.role = QStringLiteral("engineer"); });
+    coreState(model).mutatePrefs([](Preferences& p) { p.role = QStringLiteral("engineer"); });
     EXPECT_EQ(page.builds(), builds + 2);
     EXPECT_EQ(page.title(), QStringLiteral("Here's an engineer's morning with Brenvix."));
-    model.core().mutatePrefs([](Preferences& p) { p.firstName = QStringLiteral(" Dana\n"); });
+    coreState(model).mutatePrefs([](Preferences& p) { p.firstName = QStringLiteral(" Dana\n"); });
     EXPECT_EQ(page.builds(), builds + 3);
-    model.core().mutatePrefs([](Preferences& p) { p.firstName = QStringLiteral("Dana"); });
+    coreState(model).mutatePrefs([](Preferences& p) { p.firstName = QStringLiteral("Dana"); });
     EXPECT_EQ(page.builds(), builds + 3);
 }
 
@@ -249,7 +261,7 @@ TEST_F(OnboardingSamplePageFixture, TheSamplesNameOnePersonOnEveryPage) {
     EXPECT_TRUE(VoiceChoice{}.sampleReply(QString()).startsWith(u"Hi Rhona,\n"));
     EXPECT_TRUE(draftPreviewSpokenLabel(QStringLiteral("x")).startsWith(u"Sample draft to Rhona: "));
     // The sample day's other cards from her give the same address.
-    for (const Loop& card : model.core().loops()) {
+    for (const Loop& card : coreState(model).loops()) {
         if (card.counterpart == lead.counterpart) {
             EXPECT_EQ(card.counterpartEmail, lead.counterpartEmail) << card.id.toStdString();
         }
@@ -301,11 +313,12 @@ TEST(OnboardingVoice, PillsEditTheTaughtRulesAndNothingElse) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        AppModel model{test::modelEnv()};
+        OwnedModel modelOwned{test::modelEnv()};
+        AppModel& model = *modelOwned;
         OnboardingFlow flow{model};
         VoicePage page;
         page.setFlow(&flow);
-        model.list().mutateWriting([&](WritingMemory& m) {
+        listState(model).mutateWriting([&](WritingMemory& m) {
             m.taught = c.taught;
             m.removedRules = c.removed;
         });
@@ -315,8 +328,8 @@ TEST(OnboardingVoice, PillsEditTheTaughtRulesAndNothingElse) {
             else
                 page.chooseTone(QString::fromLatin1(key));
         }
-        EXPECT_EQ(model.list().writing().taught.value_or(TextList{}), c.wantTaught);
-        EXPECT_EQ(model.list().writing().removedRules, c.wantRemoved);
+        EXPECT_EQ(listState(model).writing().taught.value_or(TextList{}), c.wantTaught);
+        EXPECT_EQ(listState(model).writing().removedRules, c.wantRemoved);
     }
 }
 
@@ -351,15 +364,16 @@ TEST_F(OnboardingVoiceSaved, TheChoiceIsReadFromTheTaughtRulesAndSaved) {
 
     // A rule taught elsewhere shows as the choice.
     QSignalSpy changed(&page, &VoicePage::changed);
-    model.list().mutateWriting(
-        [](WritingMemory& m) { m.teach(QStringLiteral("Sound warm and friendly, with a quick thanks where it fits.")); });
+    listState(model).mutateWriting([](WritingMemory& m) {
+        m.teach(QStringLiteral("Sound warm and friendly, with a quick thanks where it fits."));
+    });
     EXPECT_GE(changed.count(), 1);
     EXPECT_EQ(page.tone(), QStringLiteral("warm"));
     EXPECT_FALSE(voiceIsPlain(model));
 
     page.chooseLength(QStringLiteral("short"));
     const WritingMemory saved = WritingMemoryFile::load(folder);
-    EXPECT_EQ(saved.taught, model.list().writing().taught);
+    EXPECT_EQ(saved.taught, listState(model).writing().taught);
     EXPECT_EQ(VoiceChoice::fromTaught(saved.taught),
               (VoiceChoice{VoiceChoice::Length::brief, VoiceChoice::Tone::warm}));
 }

@@ -4,6 +4,8 @@
 // focus for its field).
 #include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
 #include "shell/WindowRegistry.h"
 #include "state/Preferences.h"
 #include "tests/support/LogCapture.h"
@@ -19,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace brx::windows {
 namespace {
@@ -52,12 +55,12 @@ class WelcomeView : public test::TempHome {
     void SetUp() override {
         TempHome::SetUp();
         model.emplace(world.env());
-        model->core().mutatePrefs([](Preferences& p) {
+        coreState(*model).mutatePrefs([](Preferences& p) {
             p.firstName = QStringLiteral("Dana");
             p.glassSea = true;
             p.demoMode = true;
         });
-        model->loadDemoData();
+        loadDemoData(*model);
     }
     void TearDown() override {
         model.reset();

@@ -4,16 +4,23 @@
 
 #include "windows/OneListViews.h"
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "state/Preferences.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <optional>
 #include <ranges>
+#include <vector>
 
 namespace brx::windows {
 namespace {
@@ -22,15 +29,18 @@ using Id = SidebarPlace::Id;
 using S = Loop::Source;
 
 struct OneList : ::testing::Test {
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
 
     OneList() {
-        model.core().mutatePrefs([](Preferences& p) {
+        coreState(model).mutatePrefs([](Preferences& p) {
             p.glassSea = true;
             p.oneList = true;
         });
     }
-    void add(const char* id, S source) { model.addLoop(test::loop(QString::fromLatin1(id), Loop::Kind::reply, source)); }
+    void add(const char* id, S source) {
+        addLoop(model, test::loop(QString::fromLatin1(id), Loop::Kind::reply, source));
+    }
     const SidebarPlace& place(const std::vector<SidebarPlace>& places, Id id) {
         return *std::ranges::find(places, id, &SidebarPlace::id);
     }
@@ -62,9 +72,9 @@ TEST_F(OneList, TheSelectedPlaceFollowsTheHomeAndWhatIsBeside) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.home) * 4 + c.people * 2 + c.history);
-        model.list().setProductHome(c.home);
-        model.list().setPeopleOpen(c.people);
-        model.list().setHistoryOpen(c.history);
+        listState(model).setProductHome(c.home);
+        listState(model).setPeopleOpen(c.people);
+        listState(model).setHistoryOpen(c.history);
         EXPECT_EQ(selected(), c.selected);
     }
 }
@@ -79,7 +89,7 @@ TEST_F(OneList, BadgesShowInTheWideSidebarAndTitlesAsTipsInTheCompactOne) {
     }
     add("gmail:1", S::gmail);
     add("gmail:notes-2", S::gmail);
-    model.core().mutatePrefs([](Preferences& p) { p.dictation = true; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.dictation = true; });
     wide = sidebarPlaces(model, false);
     EXPECT_EQ(place(wide, Id::today).badge, QStringLiteral("2"));
     EXPECT_EQ(place(wide, Id::today).accessibleName, QStringLiteral("Today, 2"));
@@ -93,20 +103,20 @@ TEST_F(OneList, BadgesShowInTheWideSidebarAndTitlesAsTipsInTheCompactOne) {
 }
 
 TEST_F(OneList, PeopleAndZozazoOpenOnTodayAndNeverCloseAgain) {
-    model.list().setProductHome(ProductHome::meetings);
+    listState(model).setProductHome(ProductHome::meetings);
     choosePlace(model, Id::people);
-    EXPECT_EQ(model.list().productHome(), ProductHome::today);
-    EXPECT_TRUE(model.list().peopleOpen());
+    EXPECT_EQ(listState(model).productHome(), ProductHome::today);
+    EXPECT_TRUE(listState(model).peopleOpen());
     choosePlace(model, Id::people);
-    EXPECT_TRUE(model.list().peopleOpen());
+    EXPECT_TRUE(listState(model).peopleOpen());
 
     choosePlace(model, Id::zozazo);
-    EXPECT_TRUE(model.list().historyOpen());
+    EXPECT_TRUE(listState(model).historyOpen());
     choosePlace(model, Id::zozazo);
-    EXPECT_TRUE(model.list().historyOpen());
+    EXPECT_TRUE(listState(model).historyOpen());
 
     choosePlace(model, Id::today);
-    EXPECT_FALSE(model.list().historyOpen());
+    EXPECT_FALSE(listState(model).historyOpen());
     EXPECT_EQ(selected(), std::vector<Id>{Id::today});
 }
 
@@ -149,10 +159,10 @@ TEST_F(OneList, SetUpChipsHaveNoKeyAndOpenTheirHome) {
         EXPECT_TRUE(c.shortcut.isEmpty());
         EXPECT_EQ(c.count, 0);
     }
-    model.list().setListSource(ListSource::slack);
+    listState(model).setListSource(ListSource::slack);
     setUpListSource(model, ListSource::agents);
-    EXPECT_EQ(model.list().productHome(), ProductHome::agents);
-    EXPECT_EQ(model.list().listSource(), ListSource::slack);
+    EXPECT_EQ(listState(model).productHome(), ProductHome::agents);
+    EXPECT_EQ(listState(model).listSource(), ListSource::slack);
 }
 
 TEST_F(OneList, OpeningASourceShowsItsPageOrNarrowsTheList) {
@@ -164,18 +174,18 @@ TEST_F(OneList, OpeningASourceShowsItsPageOrNarrowsTheList) {
     ASSERT_EQ(view.all()[1].title, QStringLiteral("Slack"));
     // The Slack chip narrows, a second click widens again.
     view.activate(1);
-    EXPECT_EQ(model.list().listSource(), ListSource::slack);
+    EXPECT_EQ(listState(model).listSource(), ListSource::slack);
     EXPECT_TRUE(view.all()[1].selected);
     EXPECT_FALSE(view.all()[0].selected);
     view.activate(1);
-    EXPECT_EQ(model.list().listSource(), std::nullopt);
+    EXPECT_EQ(listState(model).listSource(), std::nullopt);
     EXPECT_TRUE(view.all()[0].selected);
 
     // Email has a page: the chosen source goes and the inbox shows.
-    model.list().setListSource(ListSource::slack);
+    listState(model).setListSource(ListSource::slack);
     openListSource(model, ListSource::email);
-    EXPECT_EQ(model.list().listSource(), std::nullopt);
-    EXPECT_EQ(model.list().productHome(), ProductHome::inbox);
+    EXPECT_EQ(listState(model).listSource(), std::nullopt);
+    EXPECT_EQ(listState(model).productHome(), ProductHome::inbox);
 }
 
 } // namespace

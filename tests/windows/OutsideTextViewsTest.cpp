@@ -2,8 +2,13 @@
 // sign-in problem built from Google's answer reach the first run's pages as
 // they came: an image tag among them is drawn as text and never fetched.
 
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/Problems.h"
 #include "model/SourcesState.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeHttpServer.h"
@@ -21,9 +26,11 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QUrl>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace brx::windows {
 namespace {
@@ -103,7 +110,8 @@ TEST(OutsideTextViews, AnImageTagInANameAddressOrProblemFetchesNothing) {
     const std::vector<OutsideTextCase> cases{
         {"a chosen person's chip", "OnboardingPeoplePage",
          [](AppModel& m, const QString& text) {
-             m.core().mutatePrefs([&](Preferences& p) { p.priorityPeople = {QStringLiteral("name:") + text}; });
+             coreState(m).mutatePrefs(
+                 [&](Preferences& p) { p.priorityPeople = {QStringLiteral("name:") + text}; });
          }},
         {"a suggested person's chip", "OnboardingPeoplePage",
          [](AppModel& m, const QString& text) {
@@ -114,22 +122,22 @@ TEST(OutsideTextViews, AnImageTagInANameAddressOrProblemFetchesNothing) {
              Loop other = test::loop(QStringLiteral("2"), Loop::Kind::reply, Loop::Source::gmail);
              other.counterpart = QStringLiteral("Iben Sorel");
              other.counterpartEmail = QStringLiteral("iben@x.com");
-             m.core().setLoops({card, other});
+             coreState(m).setLoops({card, other});
          }},
         {"the connected account's address", "OnboardingConnectPage",
          [](AppModel& m, const QString& text) {
-             m.sources().setGoogleAccounts({test::googleAccount(text + QStringLiteral("@x.com"))});
+             sourcesState(m).setGoogleAccounts({test::googleAccount(text + QStringLiteral("@x.com"))});
          }},
         {"the service's Gmail addresses", "OnboardingConnectPage",
          [](AppModel& m, const QString& text) {
-             m.core().mutatePrefs([&](Preferences& p) {
+             coreState(m).mutatePrefs([&](Preferences& p) {
                  p.serverGmail = {QStringLiteral("dana@x.com"), text + QStringLiteral("@x.com")};
              });
          }},
         {"the sign-in problem", "OnboardingConnectPage",
          [](AppModel& m, const QString& text) {
-             m.recordProblem(QStringLiteral("Google said ") + text + QStringLiteral(" access_denied"),
-                             ErrorSource{ErrorSource::Kind::googleSignIn, {}});
+             recordProblem(m, QStringLiteral("Google said ") + text + QStringLiteral(" access_denied"),
+                           ErrorSource{ErrorSource::Kind::googleSignIn, {}});
          }},
     };
 
@@ -148,7 +156,7 @@ TEST(OutsideTextViews, AnImageTagInANameAddressOrProblemFetchesNothing) {
             QStringLiteral("<img src=\"%1\">").arg(images.url(QStringLiteral("/x.png")).toString() + query);
         test::ServedModelWithSecrets w;
         AppModel& m = *w.model;
-        m.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        coreState(m).mutatePrefs([](Preferences& p) { p.demoMode = false; });
         c.feed(m, tag + QStringLiteral(" Vale"));
         OnboardingFlow flow(m);
         flow.setPicked({QStringLiteral("email")});

@@ -5,7 +5,10 @@
 // --gtest_filter=OwnKeysKeyring*); anywhere else the tests skip.
 #include "windows/OwnKeys.h"
 
-#include "model/AppModel.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/records/Interaction.h"
 #include "platform/SecretStore.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/TestKeyring.h"
@@ -21,13 +24,14 @@ namespace {
 constexpr int kGithub = int(KeyField::github);
 
 struct KeysOnKeyring {
-    AppModel::Env env() {
-        AppModel::Env e = test::modelEnv();
+    AppModelEnv env() {
+        AppModelEnv e = test::modelEnv();
         e.secrets = &store;
         return e;
     }
     LibsecretStore store;
-    AppModel model{env()};
+    OwnedModel modelOwned{env()};
+    AppModel& model = *modelOwned;
     OwnKeys keys;
     KeysOnKeyring() { keys.setModel(model); }
     void enter(const QString& text) {

@@ -4,20 +4,25 @@
 // write that says it was not saved.
 #include "windows/OwnKeys.h"
 
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
+#include "model/OwnedModel.h"
 #include "model/SourcesState.h"
 #include "tests/support/FakeSecretStore.h"
 #include "tests/support/ModelEnv.h"
 
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
 
 namespace brx::windows {
 namespace {
 
 class OwnKeysTest : public ::testing::Test {
   protected:
-    AppModel::Env env() {
-        AppModel::Env e = test::modelEnv();
+    AppModelEnv env() {
+        AppModelEnv e = test::modelEnv();
         e.secrets = &store;
         return e;
     }
@@ -26,7 +31,8 @@ class OwnKeysTest : public ::testing::Test {
         return keys.fields()[at(field)].toMap().value(QStringLiteral("problem")).toString();
     }
     test::FakeSecretStore store;
-    AppModel model{env()};
+    OwnedModel modelOwned{env()};
+    AppModel& model = *modelOwned;
 };
 
 TEST_F(OwnKeysTest, ACommitWritesTheTrimmedTextOnlyWhenItChanged) {
@@ -47,14 +53,14 @@ TEST_F(OwnKeysTest, ACommitWritesTheTrimmedTextOnlyWhenItChanged) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString item = QStringLiteral("openai_api_key");
-        model.saveSecret(c.stored ? QString::fromUtf8(c.stored) : QString(), item);
+        saveSecret(model, c.stored ? QString::fromUtf8(c.stored) : QString(), item);
         OwnKeys keys;
         keys.setModel(model);
         const int writes = store.writeCount();
         keys.type(at(KeyField::openAI), QString::fromUtf8(c.typed));
         keys.commit(KeyField::openAI);
         EXPECT_EQ(store.writeCount() > writes, c.written && c.after);
-        EXPECT_EQ(model.secret(item), c.after ? std::optional(QString::fromUtf8(c.after)) : std::nullopt);
+        EXPECT_EQ(secret(model, item), c.after ? std::optional(QString::fromUtf8(c.after)) : std::nullopt);
         // After a save the field shows what is stored now.
         if (c.written) {
             EXPECT_EQ(keys.text(at(KeyField::openAI)), c.after ? QString::fromUtf8(c.after) : QString());
@@ -69,19 +75,19 @@ TEST_F(OwnKeysTest, ReturnFocusLeavingAndGoingAwayCommit) {
     keys->focusField(at(KeyField::github));
     keys->type(at(KeyField::github), QStringLiteral("ghp_1"));
     keys->submit();
-    EXPECT_EQ(model.secret(QStringLiteral("github_token")), QStringLiteral("ghp_1"));
+    EXPECT_EQ(secret(model, QStringLiteral("github_token")), QStringLiteral("ghp_1"));
 
     // Straight from one field to the next: the first is saved at once.
     keys->focusField(at(KeyField::slackUser));
     keys->type(at(KeyField::slackUser), QStringLiteral("xoxp-1"));
     keys->focusField(at(KeyField::slackApp));
-    EXPECT_EQ(model.secret(QStringLiteral("slack_user_token")), QStringLiteral("xoxp-1"));
+    EXPECT_EQ(secret(model, QStringLiteral("slack_user_token")), QStringLiteral("xoxp-1"));
 
     // Typed and never left: saved when the tab goes.
     keys->type(at(KeyField::slackApp), QStringLiteral("xapp-1"));
-    EXPECT_FALSE(model.secret(QStringLiteral("slack_app_token")));
+    EXPECT_FALSE(secret(model, QStringLiteral("slack_app_token")));
     keys.reset();
-    EXPECT_EQ(model.secret(QStringLiteral("slack_app_token")), QStringLiteral("xapp-1"));
+    EXPECT_EQ(secret(model, QStringLiteral("slack_app_token")), QStringLiteral("xapp-1"));
 }
 
 TEST_F(OwnKeysTest, AReloadFromElsewhereLeavesTheEditedFieldAsTyped) {
@@ -89,8 +95,8 @@ TEST_F(OwnKeysTest, AReloadFromElsewhereLeavesTheEditedFieldAsTyped) {
     keys.setModel(model);
     keys.type(at(KeyField::anthropic), QStringLiteral("half-typed"));
     // A sign-in elsewhere stores two tokens.
-    model.saveSecret(QStringLiteral("xoxp-9"), QStringLiteral("slack_user_token"));
-    model.saveSecret(QStringLiteral("other"), QStringLiteral("anthropic_api_key"));
+    saveSecret(model, QStringLiteral("xoxp-9"), QStringLiteral("slack_user_token"));
+    saveSecret(model, QStringLiteral("other"), QStringLiteral("anthropic_api_key"));
     EXPECT_EQ(keys.text(at(KeyField::slackUser)), QStringLiteral("xoxp-9"));
     EXPECT_EQ(keys.text(at(KeyField::anthropic)), QStringLiteral("half-typed"));
     EXPECT_TRUE(keys.edited(KeyField::anthropic));
@@ -104,7 +110,7 @@ TEST_F(OwnKeysTest, ARefusedWriteSaysNotSavedUntilAWriteIsTaken) {
     keys.commit(KeyField::googleSecret);
     EXPECT_EQ(problem(keys, KeyField::googleSecret), QStringLiteral("Not saved: the keyring is locked or unavailable."));
     // Kept for this run all the same.
-    EXPECT_EQ(model.secret(QStringLiteral("google_client_secret")), QStringLiteral("secret-1"));
+    EXPECT_EQ(secret(model, QStringLiteral("google_client_secret")), QStringLiteral("secret-1"));
     EXPECT_EQ(problem(keys, KeyField::openAI), QString());
 
     store.setWritesFail(false);

@@ -1,4 +1,7 @@
 #include "windows/pages/PageBlocks.h"
+#include "foundation/Timestamp.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 
 #include "model/CoreState.h"
 #include "model/ListState.h"
@@ -32,8 +35,9 @@ TEST(PageLooks, OneListOnlyOverTheGlassLook) {
         {true, false, true, true, false},
     };
     for (const auto& row : rows) {
-        AppModel model{test::modelEnv()};
-        model.core().mutatePrefs([&](Preferences& p) {
+        OwnedModel modelOwned{test::modelEnv()};
+        AppModel& model = *modelOwned;
+        coreState(model).mutatePrefs([&](Preferences& p) {
             p.glassSea = row.glassSea;
             p.simpleWindow = row.simpleWindow;
             p.classicLook = row.classicLook;
@@ -59,15 +63,16 @@ Paper::RGBA rgba(const QColor& c) { return {c.redF(), c.greenF(), c.blueF(), c.a
 // no wash, and the ink is the paper's.
 TEST(PageLooks, TheWashUnderAColumnOnTheSkyKeepsItsSoftInkReadable) {
     test::ScopedTimeZone zone("UTC");
-    AppModel model{test::modelEnv()};
-    model.core().mutatePrefs([](Preferences& p) { p.glassSea = true; });
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
+    coreState(model).mutatePrefs([](Preferences& p) { p.glassSea = true; });
     PageLookView view(model);
     const Sky::Place place = Sky::place();
     int washed = 0;
     for (int hour = 0; hour < 24; ++hour) {
         const QDateTime at(QDate(2026, 6, 10), QTime(hour, 20), QTimeZone::utc());
         const Timestamp now = Timestamp::fromUnixSeconds(double(at.toSecsSinceEpoch()));
-        model.core().setShownNow(now);
+        coreState(model).setShownNow(now);
         QCoreApplication::processEvents();
         const Paper::RGBA wash = rgba(view.skyWash());
         washed += wash.alpha > 0 ? 1 : 0;
@@ -83,30 +88,31 @@ TEST(PageLooks, TheWashUnderAColumnOnTheSkyKeepsItsSoftInkReadable) {
     EXPECT_GT(washed, 0);
     EXPECT_LT(washed, 24);
 
-    model.core().mutatePrefs([](Preferences& p) { p.glassSea = false; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.glassSea = false; });
     QCoreApplication::processEvents();
     EXPECT_EQ(view.skyWash().alpha(), 0);
     EXPECT_EQ(view.headerInk(), toQColor(Paper::resolve(Paper::Role::ink, {})));
 }
 
 TEST(PageLooks, TheViewFollowsTheSettingsAndOpensSettingsOnItsTabAfterSettingIt) {
-    AppModel model{test::modelEnv()};
-    model.core().mutatePrefs([](Preferences& p) { p.glassSea = true; });
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
+    coreState(model).mutatePrefs([](Preferences& p) { p.glassSea = true; });
     PageLookView view(model);
     EXPECT_FALSE(view.oneList());
-    model.core().mutatePrefs([](Preferences& p) { p.oneList = true; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.oneList = true; });
     QCoreApplication::processEvents();
     EXPECT_TRUE(view.oneList());
     EXPECT_EQ(view.headerLeading(), 16);
 
     QString tabWhenOpened;
-    view.openSettings = [&] { tabWhenOpened = model.list().settingsTab(); };
+    view.openSettings = [&] { tabWhenOpened = listState(model).settingsTab(); };
     view.openSettingsTab(QStringLiteral("accounts"));
     EXPECT_EQ(tabWhenOpened, QStringLiteral("accounts"));
 
-    model.list().setProductHome(ProductHome::voice);
+    listState(model).setProductHome(ProductHome::voice);
     view.backToToday();
-    EXPECT_EQ(model.list().productHome(), ProductHome::today);
+    EXPECT_EQ(listState(model).productHome(), ProductHome::today);
 }
 
 } // namespace

@@ -3,6 +3,11 @@
 // service, one key request app-wide however often the sheet is reopened, and
 // the copy rows with the secret hint.
 
+#include "foundation/APIError.h"
+#include "foundation/Url.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/records/PeopleBook.h"
 #include "windows/PhoneCaptureSection.h"
 #include "windows/PhoneCaptureSheet.h"
 
@@ -20,6 +25,9 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx::windows {
 namespace {
@@ -73,8 +81,10 @@ TEST(PhoneCaptureSection, TheSiriRowFollowsTheSwitchTheSessionAndDemoMode) {
 }
 
 TEST(PhoneCaptureSection, TheSimpleLookSaysTheKeyIsBeingTurnedOffAndLeavesTheDaySettingsToGeneral) {
-    AppModel model{test::modelEnv()};
-    model.sources().brenvixServer = BrenvixServiceAddress{Url(QStringLiteral("https://brenvix.example/base"))};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
+    sourcesState(model).brenvixServer =
+        BrenvixServiceAddress{Url(QStringLiteral("https://brenvix.example/base"))};
     PhoneCaptureSection section;
     section.setModel(model);
     EXPECT_TRUE(section.daySettingsShown());
@@ -162,7 +172,7 @@ TEST(PhoneCaptureSection, SlackAndGmailDecideTheRowsTheAwaySwitchAndTheSummaryPi
 
 struct PhoneWorld : test::ServedModelWithSecrets {
     PhoneWorld() {
-        model->core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        coreState(*model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
         section.setModel(*model);
     }
     PhoneCaptureSection section;
@@ -170,17 +180,17 @@ struct PhoneWorld : test::ServedModelWithSecrets {
 
 TEST(PhoneCaptureSection, PickingOffStoresOffAndTurningOffSwitchesAtOnce) {
     PhoneWorld w;
-    w.model->core().mutatePrefs([](Preferences& p) { p.morningSummaryChoice = std::nullopt; });
-    w.model->sources().setGoogleAccounts({test::googleAccount(QStringLiteral("a@x.com"))});
+    coreState(*w.model).mutatePrefs([](Preferences& p) { p.morningSummaryChoice = std::nullopt; });
+    sourcesState(*w.model).setGoogleAccounts({test::googleAccount(QStringLiteral("a@x.com"))});
     w.section.refresh();
     w.section.chooseSummary(0);
-    EXPECT_EQ(w.model->core().prefs().morningSummaryChoice, Channel::off);
+    EXPECT_EQ(coreState(*w.model).prefs().morningSummaryChoice, Channel::off);
 
     test::storeServiceSession(w);
-    w.model->core().mutatePrefs([](Preferences& p) { p.phoneCaptureOn = true; });
+    coreState(*w.model).mutatePrefs([](Preferences& p) { p.phoneCaptureOn = true; });
     w.server.on("DELETE", kKeyPath, Reply::json(200, "{}"));
     w.section.turnOff();
-    EXPECT_FALSE(w.model->core().prefs().phoneCaptureOn);
+    EXPECT_FALSE(coreState(*w.model).prefs().phoneCaptureOn);
     EXPECT_EQ(w.section.face().rows[0].state.kind, Kind::off);
     ASSERT_TRUE(test::spinUntil([&] { return w.server.count(kKeyPath) == 1; }));
 
@@ -228,7 +238,7 @@ TEST(PhoneCaptureSheet, EachFailureHasItsSentenceAndSignedOutSendsNothing) {
         EXPECT_GT(sheet.problem().size(), row.problem.size() - 1) << row.name;
         EXPECT_FALSE(sheet.hasKey()) << row.name;
         EXPECT_EQ(w.server.count(kKeyPath), 1) << row.name;
-        EXPECT_FALSE(w.model->core().prefs().phoneCaptureOn) << row.name;
+        EXPECT_FALSE(coreState(*w.model).prefs().phoneCaptureOn) << row.name;
     }
 
     PhoneWorld signedOut;
@@ -253,7 +263,7 @@ TEST(PhoneCaptureSheet, AReopenedSheetTakesTheKeyBeingMadeAndSendsNoSecondReques
     again.makeKey();
     ASSERT_TRUE(test::spinUntil([&] { return again.hasKey(); }));
     EXPECT_EQ(w.server.count(kKeyPath), 1);
-    EXPECT_TRUE(w.model->core().prefs().phoneCaptureOn);
+    EXPECT_TRUE(coreState(*w.model).prefs().phoneCaptureOn);
     // Now on: the next opening offers a new key and warns of the old one.
     PhoneCaptureSheet later(*w.model);
     EXPECT_EQ(later.keyButtonTitle(), "Make a new key");

@@ -3,16 +3,23 @@
 // takes out.
 #include "windows/PriorityPeople.h"
 
-#include "model/PersonStanding.h"
-#include "model/AppModel.h"
+#include "foundation/Codec.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/PersonStanding.h"
 #include "model/records/Interaction.h"
+#include "model/records/Person.h"
 #include "state/Preferences.h"
 
 #include "tests/support/ModelEnv.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::windows {
 namespace {
@@ -24,11 +31,11 @@ class PriorityPeopleTest : public ::testing::Test {
         i.loopID = address;
         i.person = address;
         i.name = name;
-        std::vector<Interaction> all = model.list().interactions();
+        std::vector<Interaction> all = listState(model).interactions();
         all.push_back(i);
-        model.list().setInteractions(all);
+        listState(model).setInteractions(all);
     }
-    void set(std::function<void(Preferences&)> change) { model.core().mutatePrefs(change); }
+    void set(std::function<void(Preferences&)> change) { coreState(model).mutatePrefs(change); }
     // "title | detail | help" per row of the section `list`.
     QStringList rows(PriorityList list) const {
         for (const PrioritySectionFace& s : prioritySections(model))
@@ -46,9 +53,10 @@ class PriorityPeopleTest : public ::testing::Test {
             out << s.title;
         return out;
     }
-    const Preferences& prefs() const { return model.core().prefs(); }
+    const Preferences& prefs() const { return coreState(model).prefs(); }
 
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
 };
 
 TEST_F(PriorityPeopleTest, WithNobodyOnlyPutFirstShowsItsEmptyText) {

@@ -1,4 +1,13 @@
 #include "windows/pages/ProductHomes.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
+#include "model/records/Meeting.h"
+#include "model/records/TrackedUsage.h"
 #include "windows/pages/ProductHomesView.h"
 
 #include "meetings/MeetingStore.h"
@@ -20,11 +29,14 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QUrl>
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx::windows::product_homes_test {
 namespace {
@@ -57,8 +69,8 @@ TEST(ProductHomeNames, ParseExactlyTheSixRawValues) {
 struct Homes : ::testing::Test, test::ModelWithDefaults {
 
     std::size_t viewed() const {
-        return std::size_t(std::count_if(model.usageTracked.begin(), model.usageTracked.end(),
-                                         [](const AppModel::TrackedUsage& u) { return u.name == u"product_viewed"; }));
+        return std::size_t(std::count_if(usageTracked(model).begin(), usageTracked(model).end(),
+                                         [](const TrackedUsage& u) { return u.name == u"product_viewed"; }));
     }
 };
 
@@ -79,12 +91,12 @@ TEST_F(Homes, ShowHomeReportsEveryRealSwitchAndRecordsFirstVisitsOnce) {
     };
     for (const auto& step : steps) {
         showHome(model, step.home);
-        EXPECT_EQ(model.list().productHome(), step.home);
-        EXPECT_EQ(model.core().prefs().productsSeen, step.seen);
+        EXPECT_EQ(listState(model).productHome(), step.home);
+        EXPECT_EQ(coreState(model).prefs().productsSeen, step.seen);
         EXPECT_EQ(viewed(), step.events);
     }
-    const AppModel::TrackedUsage& last = model.usageTracked.back();
-    EXPECT_EQ(last.properties, (AppModel::UsageProperties{{QStringLiteral("product"), QStringLiteral("today")}}));
+    const TrackedUsage& last = usageTracked(model).back();
+    EXPECT_EQ(last.properties, (UsageProperties{{QStringLiteral("product"), QStringLiteral("today")}}));
 
     world.clock.advance(1);
     EXPECT_EQ(Preferences::load(defaults).productsSeen, (TextList{"meetings", "voice", "today"}));
@@ -92,16 +104,16 @@ TEST_F(Homes, ShowHomeReportsEveryRealSwitchAndRecordsFirstVisitsOnce) {
 
 TEST_F(Homes, TheTodayRowClosesPeopleWithoutAReportAndPeopleBringsTodayBack) {
     ProductHomesView view(model, nullptr);
-    model.list().setPeopleOpen(true);
+    listState(model).setPeopleOpen(true);
     view.chooseHome(0);
-    EXPECT_FALSE(model.list().peopleOpen());
+    EXPECT_FALSE(listState(model).peopleOpen());
     EXPECT_EQ(viewed(), 0u);
 
     view.chooseHome(3);
-    EXPECT_EQ(model.list().productHome(), ProductHome::voice);
+    EXPECT_EQ(listState(model).productHome(), ProductHome::voice);
     view.choosePeople();
-    EXPECT_EQ(model.list().productHome(), ProductHome::today);
-    EXPECT_TRUE(model.list().peopleOpen());
+    EXPECT_EQ(listState(model).productHome(), ProductHome::today);
+    EXPECT_TRUE(listState(model).peopleOpen());
     EXPECT_EQ(viewed(), 2u);
 
     int settings = 0;
@@ -113,12 +125,12 @@ TEST_F(Homes, TheTodayRowClosesPeopleWithoutAReportAndPeopleBringsTodayBack) {
 TEST_F(Homes, NewMarksCountsAndUse) {
     const Timestamp now = utc(2026, 6, 10, 12);
     test::setNow(model, now);
-    model.addLoop(test::loop(QStringLiteral("gmail:1")));
-    model.addLoop(test::loop(QStringLiteral("gmail:2")));
-    model.addLoop(test::loop(QStringLiteral("slack:1"), Loop::Kind::reply, Loop::Source::slack));
-    model.core().setMeetings({halfHourMeeting(QStringLiteral("Under way"), now - 600, {"a@example.com"}),
-                              halfHourMeeting(QStringLiteral("Later"), now + 3600, {"a@example.com"}),
-                              halfHourMeeting(QStringLiteral("Alone"), now + 3600)});
+    addLoop(model, test::loop(QStringLiteral("gmail:1")));
+    addLoop(model, test::loop(QStringLiteral("gmail:2")));
+    addLoop(model, test::loop(QStringLiteral("slack:1"), Loop::Kind::reply, Loop::Source::slack));
+    coreState(model).setMeetings({halfHourMeeting(QStringLiteral("Under way"), now - 600, {"a@example.com"}),
+                                  halfHourMeeting(QStringLiteral("Later"), now + 3600, {"a@example.com"}),
+                                  halfHourMeeting(QStringLiteral("Alone"), now + 3600)});
 
     EXPECT_EQ(homeCount(model, ProductHome::today), 3);
     EXPECT_EQ(homeCount(model, ProductHome::inbox), 2);
@@ -131,32 +143,32 @@ TEST_F(Homes, NewMarksCountsAndUse) {
         EXPECT_FALSE(homeIsNew(model, home)) << productHomeRaw(home).toStdString();
     EXPECT_TRUE(homeIsNew(model, ProductHome::voice));
     EXPECT_TRUE(homeIsNew(model, ProductHome::here));
-    model.core().mutatePrefs([](Preferences& p) { p.dictation = true; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.dictation = true; });
     EXPECT_FALSE(homeIsNew(model, ProductHome::voice));
-    model.core().mutatePrefs([](Preferences& p) { p.dictation = false; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.dictation = false; });
     showHome(model, ProductHome::voice);
     EXPECT_FALSE(homeIsNew(model, ProductHome::voice));
 
     // Heads-up is in use while shown and not turned off.
-    model.core().mutatePrefs([](Preferences& p) { p.showWhereYouAre = true; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.showWhereYouAre = true; });
     EXPECT_TRUE(homeIsOn(model, ProductHome::here));
-    model.core().mutatePrefs([](Preferences& p) { p.headsUpOff = true; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.headsUpOff = true; });
     EXPECT_FALSE(homeIsOn(model, ProductHome::here));
 
     // Meeting notes without Granola need both the preview default and the setting.
-    model.core().mutatePrefs([](Preferences& p) { p.meetingNotes = true; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.meetingNotes = true; });
     EXPECT_FALSE(homeIsOn(model, ProductHome::meetings));
     defaults.set(QString::fromLatin1(kMeetingNotesPreviewKey), true);
     EXPECT_TRUE(homeIsOn(model, ProductHome::meetings));
 
     EXPECT_FALSE(homeIsOn(model, ProductHome::agents));
-    model.core().mutatePrefs([](Preferences& p) { p.agentsHeardFrom = {"claude"}; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.agentsHeardFrom = {"claude"}; });
     EXPECT_TRUE(agentsAreSetUp(model));
     EXPECT_TRUE(homeIsOn(model, ProductHome::agents));
 }
 
 TEST_F(Homes, TheSidebarShowsBadgesInFullAndTitlesAsTipsWhenCompact) {
-    model.addLoop(test::loop(QStringLiteral("gmail:1")));
+    addLoop(model, test::loop(QStringLiteral("gmail:1")));
     ProductHomesView view(model, nullptr);
     ASSERT_EQ(view.rows().size(), 8u);
     EXPECT_EQ(view.rows()[0].badge, QStringLiteral("1"));
@@ -173,7 +185,7 @@ TEST_F(Homes, TheSidebarShowsBadgesInFullAndTitlesAsTipsWhenCompact) {
     }
 
     // The rows follow the model: the pill moves to People, below the divider.
-    model.list().setPeopleOpen(true);
+    listState(model).setPeopleOpen(true);
     QCoreApplication::processEvents();
     EXPECT_FALSE(view.rows()[0].selected);
     EXPECT_TRUE(view.rows()[6].selected);
@@ -255,11 +267,11 @@ Window {
 
     // A meeting to open while the page is hidden waits for its next visit.
     visit(ProductHome::inbox);
-    model.list().setMeetingToOpen(QStringLiteral("11111111-2222-3333-4444-555555555555"));
+    listState(model).setMeetingToOpen(QStringLiteral("11111111-2222-3333-4444-555555555555"));
     QCoreApplication::processEvents();
-    EXPECT_TRUE(model.list().meetingToOpen().has_value());
+    EXPECT_TRUE(listState(model).meetingToOpen().has_value());
     visit(ProductHome::meetings);
-    EXPECT_FALSE(model.list().meetingToOpen().has_value());
+    EXPECT_FALSE(listState(model).meetingToOpen().has_value());
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
 }
 

@@ -4,6 +4,11 @@
 // the address, and an older answer never replacing a newer one.
 
 #include "windows/ServerReadingSection.h"
+#include "model/AppModelEnv.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/records/PeopleBook.h"
 
 #include "foundation/Endpoints.h"
 #include "model/CoreState.h"
@@ -16,8 +21,14 @@
 #include "tests/support/Async.h"
 
 #include <QTemporaryDir>
-#include <qcoro/qcorotimer.h>
+#include <QUrl>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <qcoro/qcorotimer.h>
+#include <vector>
 
 namespace brx::windows {
 namespace {
@@ -33,13 +44,13 @@ const QString kUnreachable = QStringLiteral("Couldn't reach Brenvix. Try again i
 struct ReadingWorld : test::ServedModelWithSecrets {
     explicit ReadingWorld(bool on = true) {
         defaults.set(QStringLiteral("BrenvixServerReading"), on);
-        AppModel::Env env = world.env();
+        AppModelEnv env = world.env();
         env.endpoints = Endpoints::under(server.baseUrl());
         env.http = &http;
         env.secrets = &store;
         env.defaults = &defaults;
-        model = std::make_unique<AppModel>(env);
-        model->core().exactNow = world.clock.now();
+        model = makeModel(env);
+        coreState(*model).exactNow = world.clock.now();
         section.setModel(*model);
     }
     int gets() const {

@@ -1,16 +1,24 @@
 // The service account row: its state and its controls in each situation.
 
-#include "foundation/Keychain.h"
-#include "model/AppModel.h"
-#include "model/ListState.h"
-#include "model/SourcesState.h"
-#include "model/records/BrenvixAccount.h"
-#include "tests/support/ModelEnv.h"
 #include "windows/ServiceAccountRow.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Keychain.h"
+#include "foundation/Url.h"
+#include "model/ListState.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/SourcesState.h"
+#include "model/SourcesTypes.h"
+#include "model/records/BrenvixAccount.h"
+#include "model/records/PeopleBook.h"
+#include "tests/support/ModelEnv.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace brx::service_account_row_test {
 namespace {
@@ -35,51 +43,56 @@ struct Row {
 };
 
 void withGoogle(AppModel& m) {
-    m.sources().setGoogleAccounts({test::googleAccount(QStringLiteral("Dana@Firm.example")), GoogleAccount()});
+    sourcesState(m).setGoogleAccounts(
+        {test::googleAccount(QStringLiteral("Dana@Firm.example")), GoogleAccount()});
 }
 void hostedAI(AppModel& m, std::optional<bool> on) {
-    m.list().managed = [on](const QString& key) { return key == u"HostedAI" ? on : std::nullopt; };
+    listState(m).managed = [on](const QString& key) { return key == u"HostedAI" ? on : std::nullopt; };
 }
 
 const Row kRows[] = {
-    {"NothingConnected", [](AppModel&) {}, Kind::off, QStringLiteral("Your list on every computer, once Google is connected"),
-     Controls::signInWithGoogle},
+    {"NothingConnected", [](AppModel&) {}, Kind::off,
+     QStringLiteral("Your list on every computer, once Google is connected"), Controls::signInWithGoogle},
     {"GoogleButSignedOut", withGoogle, Kind::off,
      QStringLiteral("Signed out · sign in to keep your list on every computer"), Controls::signInMenu},
     {"SessionWithoutAccount",
-     [](AppModel& m) { m.sources().setSecrets({{QString(Keychain::brenvixSession), QStringLiteral("s")}}); },
+     [](AppModel& m) {
+         sourcesState(m).setSecrets({{QString(Keychain::brenvixSession), QStringLiteral("s")}});
+     },
      Kind::waiting, QStringLiteral("Signed in · can't reach service.example"), Controls::none},
     {"OrganisationTurnedTheAIOff",
      [](AppModel& m) {
-         m.sources().setBrenvixAccount(account());
-         m.sources().setSecrets({{QString(Keychain::brenvixSession), QStringLiteral("s")}});
+         sourcesState(m).setBrenvixAccount(account());
+         sourcesState(m).setSecrets({{QString(Keychain::brenvixSession), QStringLiteral("s")}});
          hostedAI(m, false);
      },
      Kind::working, QStringLiteral("dana@firm.example · Brenvix's AI is off here, set by your organization"),
      Controls::signOut},
     {"OwnKeyWinsOverTheOrganisation",
      [](AppModel& m) {
-         m.sources().setBrenvixAccount(account());
-         m.sources().setSecrets({{QString(Keychain::brenvixSession), QStringLiteral("s")},
-                                 {QString(Keychain::openaiApiKey), QStringLiteral("sk")}});
+         sourcesState(m).setBrenvixAccount(account());
+         sourcesState(m).setSecrets({{QString(Keychain::brenvixSession), QStringLiteral("s")},
+                                     {QString(Keychain::openaiApiKey), QStringLiteral("sk")}});
          hostedAI(m, false);
      },
      Kind::working, QStringLiteral("dana@firm.example · using your own AI key instead"), Controls::signOut},
     {"HostedAIUnsetCountsAsOn",
      [](AppModel& m) {
-         m.sources().setBrenvixAccount(account());
-         m.sources().setSecrets({{QString(Keychain::brenvixSession), QStringLiteral("s")}});
+         sourcesState(m).setBrenvixAccount(account());
+         sourcesState(m).setSecrets({{QString(Keychain::brenvixSession), QStringLiteral("s")}});
          hostedAI(m, std::nullopt);
      },
-     Kind::working, QStringLiteral("dana@firm.example · 12 of 200 sorts · 3 of 50 drafts today"), Controls::signOut},
+     Kind::working, QStringLiteral("dana@firm.example · 12 of 200 sorts · 3 of 50 drafts today"),
+     Controls::signOut},
 };
 
 class ServiceAccountRow : public ::testing::TestWithParam<Row> {};
 
 TEST_P(ServiceAccountRow, StateAndControls) {
-    AppModel model(test::modelEnv());
-    model.sources().brenvixServer.base = Url(QStringLiteral("https://service.example/api"));
-    model.sources().brenvixClient = GoogleOAuthClient{QStringLiteral("id"), QStringLiteral("secret")};
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
+    sourcesState(model).brenvixServer.base = Url(QStringLiteral("https://service.example/api"));
+    sourcesState(model).brenvixClient = GoogleOAuthClient{QStringLiteral("id"), QStringLiteral("secret")};
     GetParam().setUp(model);
     const windows::ConnectionState state = windows::serviceAccountState(model);
     EXPECT_EQ(state.kind, GetParam().kind);
@@ -91,14 +104,15 @@ INSTANTIATE_TEST_SUITE_P(Table, ServiceAccountRow, ::testing::ValuesIn(kRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ServiceAccountRowControls, TheMenuListsAddressesAsStoredAndTheBuildWithoutAClientSaysSo) {
-    AppModel model(test::modelEnv());
-    model.sources().brenvixClient = GoogleOAuthClient{QStringLiteral("id"), QStringLiteral("secret")};
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
+    sourcesState(model).brenvixClient = GoogleOAuthClient{QStringLiteral("id"), QStringLiteral("secret")};
     withGoogle(model);
     const windows::ServiceAccountControls menu = windows::serviceAccountControls(model);
     EXPECT_EQ(menu.addresses, TextList{QStringLiteral("Dana@Firm.example")});
     EXPECT_EQ(menu.anotherAccount, u"Another Google Account…");
 
-    model.sources().brenvixClient = std::nullopt;
+    sourcesState(model).brenvixClient = std::nullopt;
     EXPECT_EQ(windows::serviceAccountControls(model).kind, Controls::missingConfiguration);
 }
 

@@ -3,9 +3,12 @@
 // settings while it is shown.
 #include "windows/SettingsView.h"
 
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "model/SettingsSave.h"
 #include "platform/UserDefaults.h"
 #include "shell/WindowRegistry.h"
@@ -43,7 +46,7 @@ class SettingsWindowTest : public ::testing::Test {
     void SetUp() override {
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         // The settings as stored before the window opens.
-        model.core().mutatePrefs([](Preferences& p) { p.askAnywhere = true; });
+        coreState(model).mutatePrefs([](Preferences& p) { p.askAnywhere = true; });
         QFile::remove(defaults.filePath());
     }
     void settle() {
@@ -63,18 +66,19 @@ class SettingsWindowTest : public ::testing::Test {
     QTemporaryDir dir;
     UserDefaults defaults{dir.filePath(QStringLiteral("defaults.json"))};
     test::ModelWorld world;
-    AppModel::Env env() {
-        AppModel::Env e = world.env();
+    AppModelEnv env() {
+        AppModelEnv e = world.env();
         e.defaults = &defaults;
         return e;
     }
-    AppModel model{env()};
+    OwnedModel modelOwned{env()};
+    AppModel& model = *modelOwned;
     QQmlEngine engine;
     shell::WindowRegistry windows{engine, model};
 };
 
 TEST_F(SettingsWindowTest, FixesOpensAgentsAndStaysStoredUntilATabIsClicked) {
-    model.list().setSettingsTab(QStringLiteral("fixes"));
+    listState(model).setSettingsTab(QStringLiteral("fixes"));
     QQuickWindow* window = open();
     ASSERT_TRUE(window);
     SettingsView* settings = view(window);
@@ -82,16 +86,16 @@ TEST_F(SettingsWindowTest, FixesOpensAgentsAndStaysStoredUntilATabIsClicked) {
     EXPECT_EQ(settings->currentPage(), QStringLiteral("AgentSettings"));
     EXPECT_EQ(window->width(), 540);
     EXPECT_EQ(window->height(), settings->tabBarHeight() + 600);
-    EXPECT_EQ(model.list().settingsTab(), QStringLiteral("fixes"));
+    EXPECT_EQ(listState(model).settingsTab(), QStringLiteral("fixes"));
 
     // Set while the window is open: the window follows.
-    model.list().setSettingsTab(QStringLiteral("accounts"));
+    listState(model).setSettingsTab(QStringLiteral("accounts"));
     settle();
     EXPECT_EQ(settings->currentPage(), QStringLiteral("AccountSettings"));
     EXPECT_EQ(window->height(), settings->tabBarHeight() + 640);
 
     settings->choose(3);
-    EXPECT_EQ(model.list().settingsTab(), QStringLiteral("advanced"));
+    EXPECT_EQ(listState(model).settingsTab(), QStringLiteral("advanced"));
     // Closing and opening again keeps the tab; nothing of it is saved.
     window->close();
     settle();
@@ -105,9 +109,9 @@ TEST_F(SettingsWindowTest, ChangesWhileShownAreSavedOnceAfterTheDelay) {
     world.clock.advance(1);
     EXPECT_FALSE(saved()) << "opening the window saved the settings";
 
-    model.core().mutatePrefs([](Preferences& p) { p.askAnywhere = false; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.askAnywhere = false; });
     world.clock.advance(kSettingsSaveDelay / 2);
-    model.core().mutatePrefs([](Preferences& p) { p.addsSignature = false; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.addsSignature = false; });
     EXPECT_FALSE(saved());
     world.clock.advance(kSettingsSaveDelay / 2);
     ASSERT_TRUE(saved());
@@ -123,14 +127,14 @@ TEST_F(SettingsWindowTest, ChangesWhileShownAreSavedOnceAfterTheDelay) {
 TEST_F(SettingsWindowTest, ClosingWritesWhatIsPendingAndEditsAfterwardsAreNotSaved) {
     QQuickWindow* window = open();
     ASSERT_TRUE(window);
-    model.core().mutatePrefs([](Preferences& p) { p.askAnywhere = false; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.askAnywhere = false; });
     window->close();
     settle();
     ASSERT_TRUE(saved());
     EXPECT_FALSE(Preferences::load(defaults).askAnywhere);
 
     QFile::remove(defaults.filePath());
-    model.core().mutatePrefs([](Preferences& p) { p.askAnywhere = true; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.askAnywhere = true; });
     world.clock.advance(1);
     EXPECT_FALSE(saved());
 }
@@ -140,7 +144,7 @@ TEST_F(SettingsWindowTest, LeavingTheWindowWritesWhatIsPending) {
     ASSERT_TRUE(window);
     window->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    model.core().mutatePrefs([](Preferences& p) { p.askAnywhere = false; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.askAnywhere = false; });
     QWindow other;
     other.show();
     other.requestActivate();
@@ -153,14 +157,15 @@ TEST(SettingsSave, QuittingWritesWhatIsPending) {
     QTemporaryDir dir;
     UserDefaults defaults(dir.filePath(QStringLiteral("defaults.json")));
     test::ModelWorld world;
-    AppModel::Env env = world.env();
+    AppModelEnv env = world.env();
     env.defaults = &defaults;
-    AppModel model(env);
-    model.core().savingStopped = true;
+    OwnedModel modelOwned(env);
+    AppModel& model = *modelOwned;
+    coreState(model).savingStopped = true;
     QFile::remove(defaults.filePath());
-    model.core().mutatePrefs([](Preferences& p) { p.askAnywhere = true; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.askAnywhere = true; });
     saveSettingsSoon(model);
-    model.willTerminate();
+    willTerminate(model);
     EXPECT_TRUE(Preferences::load(defaults).askAnywhere);
 }
 

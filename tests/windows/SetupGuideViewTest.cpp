@@ -5,6 +5,8 @@
 
 #include "foundation/Keychain.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
 #include "windows/AccountSettingsPage.h"
 #include "windows/OnboardingChrome.h"
 #include "windows/OnboardingConnect.h"
@@ -20,6 +22,8 @@
 #include <QQuickItem>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
 
 namespace brx::setup_guide_view_test {
 namespace {
@@ -77,8 +81,8 @@ TEST(SetupGuideView, TypingShowsTheLineAndAfterSaveNoPropertyHoldsTheSecret) {
     // Until Save only the field itself holds what was typed.
     EXPECT_EQ(holding(view.window, key).size(), 1) << holding(view.window, key).join(u' ').toStdString();
     QTest::keyClick(view.window, Qt::Key_Return);
-    ASSERT_TRUE(test::spinUntil([&] { return w.model->hasSecret(QString(Keychain::linearApiKey)); }));
-    EXPECT_EQ(w.model->secret(QString(Keychain::linearApiKey)), key);
+    ASSERT_TRUE(test::spinUntil([&] { return hasSecret(*w.model, QString(Keychain::linearApiKey)); }));
+    EXPECT_EQ(secret(*w.model, QString(Keychain::linearApiKey)), key);
     EXPECT_EQ(holding(view.window, key), QStringList());
     EXPECT_EQ(holding(view.window, QStringLiteral("s3cr3tKey")), QStringList());
     EXPECT_TRUE(view.warnings.isEmpty()) << view.warnings.join('\n').toStdString();

@@ -4,16 +4,23 @@
 // words, a good one stored with demo mode switched off, and a save
 // cancelled while the service answers.
 
-#include "foundation/Keychain.h"
-#include "model/CoreState.h"
 #include "windows/SetupSheets.h"
+#include "foundation/Keychain.h"
+#include "model/AgentDecision.h"
+#include "model/CoreState.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
 
 #include "tests/support/Async.h"
 #include "tests/support/ServedModel.h"
 
 #include <QDateTime>
 #include <QTimeZone>
+#include <QUrl>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx::setup_sheets_test {
 namespace {
@@ -92,7 +99,7 @@ TEST(SetupSheets, TheTokenPageCarriesTheUtcDate) {
 
 struct SheetWorld : test::ServedModelWithSecrets {
     SheetWorld() {
-        model->core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
+        coreState(*model).mutatePrefs([](Preferences& p) { p.demoMode = true; });
     }
     std::optional<QString> save(SetupSheet sheet, QStringList values, bool cancelled = false) {
         windows::SetupGuideContent c = sheet == SetupSheet::github ? windows::gitHubTokenGuide(*model)
@@ -100,7 +107,7 @@ struct SheetWorld : test::ServedModelWithSecrets {
                                                                     : windows::linearSetupGuide(*model);
         return test::finish(c.save(std::move(values), [cancelled] { return cancelled; }));
     }
-    QString stored(QLatin1StringView name) { return model->secret(QString(name)).value_or(QString()); }
+    QString stored(QLatin1StringView name) { return secret(*model, QString(name)).value_or(QString()); }
 };
 
 TEST(SetupSheets, ARefusedSecretStoresNothingAndShowsWhy) {
@@ -146,7 +153,7 @@ TEST(SetupSheets, ARefusedSecretStoresNothingAndShowsWhy) {
             EXPECT_TRUE(shown->startsWith(QStringLiteral("Linear didn't accept"))) << shown->toStdString();
         }
         EXPECT_EQ(w.stored(c.item), QString());
-        EXPECT_TRUE(w.model->core().prefs().demoMode);
+        EXPECT_TRUE(coreState(*w.model).prefs().demoMode);
     }
 }
 
@@ -183,7 +190,7 @@ TEST(SetupSheets, AnAcceptedSecretIsStoredAndEndsDemoModeUnlessCancelledMeanwhil
             EXPECT_EQ(w.server.count(c.path), 1);
             for (const auto& [item, value] : c.items)
                 EXPECT_EQ(w.stored(item), cancelled ? QString() : value) << c.path.toStdString();
-            EXPECT_EQ(w.model->core().prefs().demoMode, cancelled);
+            EXPECT_EQ(coreState(*w.model).prefs().demoMode, cancelled);
         }
     }
 }

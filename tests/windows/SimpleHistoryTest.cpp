@@ -1,17 +1,29 @@
 // How the simple look names and opens a history entry, and what the page
 // of an entry offers.
-#include "model/AppModel.h"
+#include "windows/SimpleHistory.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/Activity.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/Toast.h"
+#include "model/records/CardWork.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/Text.h"
-#include "windows/SimpleHistory.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::simple_history_test {
 using namespace brx::windows;
@@ -71,12 +83,13 @@ TEST(SimpleHistory, OpenBringBackOrNothing) {
     test::ActingModel acting;
     AppModel& model = *acting.model;
     Loop card = test::gmailReply(q("r1"));
-    model.core().setLoops({card});
+    coreState(model).setLoops({card});
     const auto withCard = [&](Kind kind) { return entryOf(kind, [&](Activity& a) { a.card = card; }); };
 
     EXPECT_EQ(historyEntryActions(model, withCard(Kind::markedDone)).primary, q("Open"));
 
-    model.core().mutateLoops([](std::vector<Loop>& loops) { loops[0].snoozedUntil = Timestamp::now() + 86400 * 30; });
+    coreState(model).mutateLoops(
+        [](std::vector<Loop>& loops) { loops[0].snoozedUntil = Timestamp::now() + 86400 * 30; });
     EXPECT_EQ(historyEntryActions(model, withCard(Kind::snoozed)).primary, q("Bring back"));
     EXPECT_EQ(historyEntryActions(model, withCard(Kind::replied)).primary, std::nullopt)
         << "replied is not a kind that brings an item back";
@@ -85,20 +98,20 @@ TEST(SimpleHistory, OpenBringBackOrNothing) {
 
     // Opening brings it back, closes History and the person page, and
     // focuses it.
-    model.list().setHistoryOpen(true);
+    listState(model).setHistoryOpen(true);
     openHistoryEntry(model, withCard(Kind::snoozed));
-    EXPECT_FALSE(model.list().historyOpen());
-    EXPECT_EQ(model.core().focusedLoopID(), q("r1"));
-    EXPECT_FALSE(model.findLoop(q("r1"))->snoozedUntil);
+    EXPECT_FALSE(listState(model).historyOpen());
+    EXPECT_EQ(coreState(model).focusedLoopID(), q("r1"));
+    EXPECT_FALSE(findLoop(model, q("r1"))->snoozedUntil);
 
     // An entry that is neither on the list nor can come back changes
     // nothing.
-    model.core().setFocusedLoopID(std::nullopt);
-    model.list().setHistoryOpen(true);
-    model.core().mutateLoops([](std::vector<Loop>& loops) { loops.clear(); });
+    coreState(model).setFocusedLoopID(std::nullopt);
+    listState(model).setHistoryOpen(true);
+    coreState(model).mutateLoops([](std::vector<Loop>& loops) { loops.clear(); });
     openHistoryEntry(model, withCard(Kind::replied));
-    EXPECT_TRUE(model.list().historyOpen());
-    EXPECT_EQ(model.core().focusedLoopID(), std::nullopt);
+    EXPECT_TRUE(listState(model).historyOpen());
+    EXPECT_EQ(coreState(model).focusedLoopID(), std::nullopt);
 }
 
 TEST(SimpleHistory, TheMoreMenuHoldsOnlyWhatApplies) {
@@ -204,7 +217,7 @@ TEST(SimpleHistoryList, StepsAndReturnFollowTheCurrentEntry) {
 TEST(SimpleHistoryList, TheListsKeysAndItsEmptyTexts) {
     test::ActingModel acting;
     AppModel& model = *acting.model;
-    model.list().setHistoryOpen(true);
+    listState(model).setHistoryOpen(true);
     HistoryListModel history(model);
     EXPECT_EQ(history.emptyText(), q("Nothing yet"));
     EXPECT_FALSE(history.key(Qt::Key_Down, 0, QString(), false));
@@ -216,7 +229,7 @@ TEST(SimpleHistoryList, TheListsKeysAndItsEmptyTexts) {
     history.setQuery(q("  "));
     EXPECT_EQ(history.emptyText(), q("Nothing yet"));
 
-    model.list().setActivity({logged("a", 3, "A"), logged("b", 2, "B"), logged("c", 1, "C")});
+    listState(model).setActivity({logged("a", 3, "A"), logged("b", 2, "B"), logged("c", 1, "C")});
     history.setQuery(QString());
     ASSERT_EQ(history.rowCount(), 3);
     EXPECT_EQ(history.data(history.index(0), HistoryListModel::SelectedRole), true);
@@ -235,15 +248,16 @@ TEST(SimpleHistoryList, TheListsKeysAndItsEmptyTexts) {
     history.endSearch();
     EXPECT_EQ(history.query(), QString());
     EXPECT_FALSE(history.searching());
-    EXPECT_TRUE(model.list().historyOpen());
+    EXPECT_TRUE(listState(model).historyOpen());
     EXPECT_TRUE(history.key(Qt::Key_Escape, 0, QString(), false));
-    EXPECT_FALSE(model.list().historyOpen());
+    EXPECT_FALSE(listState(model).historyOpen());
 }
 
 TEST(SimpleHistoryList, RowsComeAndGoWithoutResettingTheList) {
     test::ActingModel acting;
     AppModel& model = *acting.model;
-    model.list().setActivity({logged("a", 3, "Budget"), logged("b", 2, "Roadmap"), logged("c", 1, "Budget call")});
+    listState(model).setActivity(
+        {logged("a", 3, "Budget"), logged("b", 2, "Roadmap"), logged("c", 1, "Budget call")});
     HistoryListModel history(model);
     QAbstractItemModelTester tester(&history, QAbstractItemModelTester::FailureReportingMode::Warning);
     QSignalSpy resets(&history, &QAbstractItemModel::modelReset);
@@ -260,9 +274,9 @@ TEST(SimpleHistoryList, RowsComeAndGoWithoutResettingTheList) {
     EXPECT_EQ(history.currentRow(), 1);
 
     // A new entry goes in at the top; the chosen one moves down with it.
-    std::vector<Activity> log = model.list().activity();
+    std::vector<Activity> log = listState(model).activity();
     log.insert(log.begin(), logged("d", 4, "Offsite"));
-    model.list().setActivity(log);
+    listState(model).setActivity(log);
     EXPECT_EQ(inserted.count(), 2);
     EXPECT_EQ(history.currentRow(), 2);
     EXPECT_EQ(resets.count(), 0);

@@ -9,25 +9,40 @@
 #include "windows/SimpleWindow.h"
 
 #include "agents/AgentGlance.h"
-#include "ui/GistLine.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "itempanel/ItemBody.h"
 #include "itempanel/ItemPanel.h"
 #include "list/ReplyRow.h"
 #include "list/SimpleActions.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/LookFirstConfirm.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/PromiseRef.h"
+#include "model/Toast.h"
+#include "model/records/AgentDraft.h"
 #include "model/records/MenuState.h"
+#include "model/records/PeopleBook.h"
+#include "model/records/TimeProposal.h"
 #include "state/Preferences.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Text.h"
+#include "ui/GistLine.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -123,9 +138,9 @@ TEST(SimpleItemCard, TheHeaderShowsWhoTheItemIsAboutAndWhatItSays) {
     };
     for (const Case& c : cases) {
         test::ActingModel w;
-        Preferences prefs = w.model->core().prefs();
+        Preferences prefs = coreState(*w.model).prefs();
         prefs.firstName = q("Robin");
-        w.model->core().setPrefs(prefs);
+        coreState(*w.model).setPrefs(prefs);
         const Loop loop = c.make();
         const windows::SimpleHeader h = windows::simpleHeader(*w.model, loop, c.glance);
         EXPECT_EQ(str(h.avatarName), c.avatar) << c.name;
@@ -204,24 +219,24 @@ TEST(SimpleItemCard, TheRecipientsLineShowsOnlyWhenTheReplyReachesSomeoneTheUser
 TEST(SimpleItemCard, TheLabelCarriesTheHintForThreeSecondsAfterAFirstPressOnThisItemOnly) {
     test::ActingModel w;
     const Loop item = test::gmailReply(q("gmail:1"), q("We pay $4,500"));
-    w.model->core().setLoops({item});
+    coreState(*w.model).setLoops({item});
     const SimpleAction send(SimpleAction::Case::send);
-    const Timestamp now = w.model->core().exactNow;
+    const Timestamp now = coreState(*w.model).exactNow;
     const std::optional<QString> reason = q("Check the amount");
     EXPECT_EQ(str(windows::replyLabel(item, reason, send, now, *w.model)), "Check the amount");
 
-    w.model->core().setLookFirstPressed(LookFirstPress{q("gmail:other"), now});
+    coreState(*w.model).setLookFirstPressed(LookFirstPress{q("gmail:other"), now});
     EXPECT_EQ(str(windows::replyLabel(item, reason, send, now, *w.model)), "Check the amount");
     EXPECT_FALSE(windows::confirmDeadline(item, send, *w.model));
 
-    w.model->core().setLookFirstPressed(LookFirstPress{item.id, now - 1});
+    coreState(*w.model).setLookFirstPressed(LookFirstPress{item.id, now - 1});
     EXPECT_EQ(windows::confirmDeadline(item, send, *w.model), now + 2);
     EXPECT_FALSE(windows::confirmDeadline(item, std::nullopt, *w.model));
     const QString hint = windows::replyLabel(item, reason, send, now, *w.model);
     EXPECT_EQ(str(hint), "Check the amount \u00B7 Ctrl+\u21A9\u00A0again\u00A0to\u00A0send");
     EXPECT_EQ(str(windows::replyLabel(item, std::nullopt, send, now, *w.model)), "Ctrl+\u21A9\u00A0again\u00A0to\u00A0send");
 
-    w.model->core().setLookFirstPressed(LookFirstPress{item.id, now - 3.5});
+    coreState(*w.model).setLookFirstPressed(LookFirstPress{item.id, now - 3.5});
     EXPECT_FALSE(windows::confirmDeadline(item, send, *w.model));
     EXPECT_EQ(str(windows::replyLabel(item, reason, send, now, *w.model)), "Check the amount");
 }
@@ -262,7 +277,7 @@ TEST(SimpleItemCard, CtrlReturnActsAtOnceChoosesTheItemOrAsksForALookFirst) {
         item.status = c.status;
         if (c.proposal)
             item.proposal = TimeProposal{};
-        w.model->core().setLoops({item});
+        coreState(*w.model).setLoops({item});
         const bool direct = windows::ctrlReturnDirect(*w.model, item, c.primary);
         EXPECT_EQ(direct, c.direct) << c.name;
         EXPECT_EQ(windows::ctrlReturnPress(direct, true, item, c.primary), c.active) << c.name;
@@ -274,9 +289,9 @@ TEST(SimpleItemCard, CtrlReturnActsAtOnceChoosesTheItemOrAsksForALookFirst) {
     test::ActingModel w;
     const Loop item = test::gmailReply(q("gmail:1"));
     EXPECT_TRUE(windows::barActive(*w.model, item, std::nullopt));
-    w.model->list().setShownLoopID(q("gmail:2"));
+    listState(*w.model).setShownLoopID(q("gmail:2"));
     EXPECT_TRUE(windows::barActive(*w.model, item, std::nullopt));
-    w.model->list().setShownLoopID(item.id);
+    listState(*w.model).setShownLoopID(item.id);
     EXPECT_FALSE(windows::barActive(*w.model, item, std::nullopt));
     EXPECT_TRUE(windows::barActive(*w.model, item, true));
 }
@@ -294,7 +309,7 @@ TEST(SimpleItemCard, TheMoreMenuHoldsTheEntriesThatApplyWithTheirLettersAndSepar
     Loop followUp = test::gmailReply(q("gmail:2"));
     followUp.kind = Loop::Kind::followUp;
     Loop agent = agentItem(Loop::Kind::approval, q("Bash"), q("ls"));
-    w.model->core().setLoops({reply, followUp, agent});
+    coreState(*w.model).setLoops({reply, followUp, agent});
     EXPECT_EQ(shape(windows::moreMenu(*w.model, reply)),
               "Edit draft [e]; Done [d]; Later\u2026 [s]; " + str(list::dismissTitle(reply)) +
                   " [x]; | Everything with Ann; Open in Gmail; | Keyboard shortcuts [?]; ");
@@ -309,12 +324,12 @@ TEST(SimpleItemCard, TheMoreMenuHoldsTheEntriesThatApplyWithTheirLettersAndSepar
 
 TEST(SimpleItemCard, CtrlReturnTwiceOnADraftWithAnAmountPointsFirstThenSends) {
     test::ActingModel w;
-    Preferences prefs = w.model->core().prefs();
+    Preferences prefs = coreState(*w.model).prefs();
     prefs.previousItemViewChoice = true;
-    w.model->core().setPrefs(prefs);
+    coreState(*w.model).setPrefs(prefs);
     const Loop item = test::gmailReply(q("gmail:1"), q("We can pay $4,500 on Friday"));
-    w.model->core().setLoops({item});
-    w.model->core().setFocusedLoopID(item.id);
+    coreState(*w.model).setLoops({item});
+    coreState(*w.model).setFocusedLoopID(item.id);
     windows::SimpleWindowModel window(*w.model);
     window.refresh();
     ASSERT_FALSE(window.panelLayout());
@@ -324,7 +339,7 @@ TEST(SimpleItemCard, CtrlReturnTwiceOnADraftWithAnAmountPointsFirstThenSends) {
 
     EXPECT_TRUE(window.key(nullptr, Qt::Key_Return, Qt::ControlModifier, QString(), false));
     EXPECT_EQ(w.status(item.id), Loop::Status::open);
-    ASSERT_TRUE(w.model->core().lookFirstPressed());
+    ASSERT_TRUE(coreState(*w.model).lookFirstPressed());
     EXPECT_TRUE(window.card()->lookLabel().contains(q("again")));
 
     EXPECT_TRUE(window.key(nullptr, Qt::Key_Return, Qt::ControlModifier, QString(), false));
@@ -334,65 +349,65 @@ TEST(SimpleItemCard, CtrlReturnTwiceOnADraftWithAnAmountPointsFirstThenSends) {
 TEST(SimpleItemCard, TheSecondCtrlReturnActsOnlyWithinThreeSecondsOfTheFirst) {
     for (const auto& [after, sends] : {std::pair{2.9, true}, {3.1, false}}) {
         test::ActingModel w;
-        Preferences prefs = w.model->core().prefs();
+        Preferences prefs = coreState(*w.model).prefs();
         prefs.previousItemViewChoice = true;
-        w.model->core().setPrefs(prefs);
+        coreState(*w.model).setPrefs(prefs);
         const Loop item = test::gmailReply(q("gmail:1"), q("We can pay $4,500 on Friday"));
-        w.model->core().setLoops({item});
-        w.model->core().setFocusedLoopID(item.id);
+        coreState(*w.model).setLoops({item});
+        coreState(*w.model).setFocusedLoopID(item.id);
         windows::SimpleWindowModel window(*w.model);
         window.refresh();
-        const Timestamp start = w.model->core().exactNow;
+        const Timestamp start = coreState(*w.model).exactNow;
         ASSERT_TRUE(window.card()->ctrlReturn());
         test::setNow(*w.model, start + after);
         ASSERT_TRUE(window.card()->ctrlReturn());
         EXPECT_EQ(w.status(item.id) != Loop::Status::open, sends) << after;
         if (!sends) {
             // The late press counts as a new first press.
-            ASSERT_TRUE(w.model->core().lookFirstPressed()) << after;
-            EXPECT_EQ(w.model->core().lookFirstPressed()->at, start + after);
+            ASSERT_TRUE(coreState(*w.model).lookFirstPressed()) << after;
+            EXPECT_EQ(coreState(*w.model).lookFirstPressed()->at, start + after);
         }
     }
 }
 
 TEST(SimpleItemCard, TheMenusSendIsTheCardsCtrlReturnAndActsOnce) {
     test::ActingModel w;
-    Preferences prefs = w.model->core().prefs();
+    Preferences prefs = coreState(*w.model).prefs();
     prefs.previousItemViewChoice = true;
-    w.model->core().setPrefs(prefs);
+    coreState(*w.model).setPrefs(prefs);
     const Loop item = test::gmailReply(q("gmail:1"), q("We can pay $4,500 on Friday"));
-    w.model->core().setLoops({item});
-    w.model->core().setFocusedLoopID(item.id);
+    coreState(*w.model).setLoops({item});
+    coreState(*w.model).setFocusedLoopID(item.id);
     windows::SimpleWindowModel window(*w.model);
     window.refresh();
-    const auto menuSend = [&] { w.model->list().mutateMenu([](MenuState& m) { ++m.sendAsked; }); };
+    const auto menuSend = [&] { listState(*w.model).mutateMenu([](MenuState& m) { ++m.sendAsked; }); };
 
     // The first press points at what to check, and the panel's own row,
     // there behind the card, does not answer it too.
     menuSend();
     EXPECT_EQ(w.status(item.id), Loop::Status::open);
-    EXPECT_TRUE(w.model->core().lookFirstPressed());
+    EXPECT_TRUE(coreState(*w.model).lookFirstPressed());
     menuSend();
     EXPECT_NE(w.status(item.id), Loop::Status::open);
 }
 
 TEST(SimpleItemCard, TextTypedIntoTheCardIsKeptWhenTheFocusMovesOn) {
     test::ActingModel w;
-    Preferences prefs = w.model->core().prefs();
+    Preferences prefs = coreState(*w.model).prefs();
     prefs.previousItemViewChoice = true;
-    w.model->core().setPrefs(prefs);
+    coreState(*w.model).setPrefs(prefs);
     const Loop a = test::gmailReply(q("gmail:a"), q("Thanks"));
     const Loop b = test::gmailReply(q("gmail:b"), q("Sure"));
-    w.model->core().setLoops({a, b});
-    w.model->core().setFocusedLoopID(a.id);
+    coreState(*w.model).setLoops({a, b});
+    coreState(*w.model).setFocusedLoopID(a.id);
     windows::SimpleWindowModel window(*w.model);
     window.refresh();
     window.card()->setDraft(q("Thanks, Friday works"));
-    w.model->core().setFocusedLoopID(b.id);
+    coreState(*w.model).setFocusedLoopID(b.id);
     window.refresh();
     EXPECT_EQ(window.card()->loopId(), b.id);
     EXPECT_EQ(str(window.card()->draft()), "Sure");
-    EXPECT_EQ(str(w.model->findLoop(a.id)->draft.value_or(QString())), "Thanks, Friday works");
+    EXPECT_EQ(str(findLoop(*w.model, a.id)->draft.value_or(QString())), "Thanks, Friday works");
 }
 
 } // namespace
@@ -431,9 +446,9 @@ TEST(SimpleItemCardSend, PressesInOneTurnSendOneMessage) {
                       test::FakeHttpServer::Reply::json(200, R"({"id":"g-1","threadId":"t-gmail:1"})"));
         Loop ann = test::gmailReply(q("gmail:1"), q("Tuesday works."));
         ann.gmail->rfcMessageId = q("<m1@acme.com>");
-        s.model.addLoop(ann);
-        s.model.core().mutatePrefs([](Preferences& p) { p.previousItemViewChoice = true; });
-        s.model.core().setFocusedLoopID(ann.id);
+        addLoop(s.model, ann);
+        coreState(s.model).mutatePrefs([](Preferences& p) { p.previousItemViewChoice = true; });
+        coreState(s.model).setFocusedLoopID(ann.id);
         windows::SimpleWindowModel window(s.model);
         window.refresh();
         ASSERT_EQ(window.card()->loopId(), ann.id);
@@ -441,7 +456,7 @@ TEST(SimpleItemCardSend, PressesInOneTurnSendOneMessage) {
 
         press(s.model, window, ann.id);
         EXPECT_EQ(s.card(ann.id).status, Loop::Status::sending);
-        s.model.core().exactNow = s.model.core().exactNow + 8;
+        coreState(s.model).exactNow = coreState(s.model).exactNow + 8;
         shell::startHeldSends(s.model);
         ASSERT_TRUE(test::spinUntil([&] { return s.card(ann.id).status == Loop::Status::done; }));
         shell::startHeldSends(s.model);
@@ -458,7 +473,7 @@ TEST(SimpleItemCardSend, AnItemInFlightTakesNoSecondAction) {
     Loop promise = test::loop(q("gmail:p"), Loop::Kind::promise, Loop::Source::gmail);
     promise.counterpart = q("Ann Smith");
     promise.counterpartEmail = q("ann@acme.com");
-    w.model->core().setLoops({item, promise});
+    coreState(*w.model).setLoops({item, promise});
     std::optional<ActionsInFlight::Entry> first = ActionsInFlight::of(*w.model).enter(item.id);
     ASSERT_TRUE(first);
     EXPECT_FALSE(ActionsInFlight::of(*w.model).enter(item.id)) << "one entry per item";

@@ -3,11 +3,16 @@
 // card's sections for each kind of item.
 #include "windows/SimpleItem.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "model/AgentDecision.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
-#include "model/ListState.h"
-#include "model/SourcesState.h"
 #include "model/CoreState.h"
+#include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/SourcesState.h"
 #include "model/records/AgentDraft.h"
 #include "model/records/ThreadBrief.h"
 #include "state/Preferences.h"
@@ -18,6 +23,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -59,7 +66,7 @@ TEST(SimpleItem, TheCardShowsOnlyTheSectionsThatApplyToTheItem) {
         b.facts = std::move(facts);
         b.files = std::move(files);
         briefs.briefs[q("gmail:1")] = b;
-        w.model->sources().setThreadBriefs(briefs);
+        sourcesState(*w.model).setThreadBriefs(briefs);
     };
     ThreadFile file;
     file.id = q("f1");
@@ -76,14 +83,14 @@ TEST(SimpleItem, TheCardShowsOnlyTheSectionsThatApplyToTheItem) {
         {"a draft being written over one there",
          [](Loop& l, test::ActingModel& w) {
              l.draft = q("Thanks Ann");
-             w.model->list().setDraftingLoopIDs({l.id});
+             listState(*w.model).setDraftingLoopIDs({l.id});
          },
          false, false, ReplySection::drafting},
         {"a question without an agent", [](Loop& l, auto&) { l.kind = Loop::Kind::question; }, true},
         {"a waiting item held for its prompt",
          [](Loop& l, test::ActingModel& w) {
              l.kind = Loop::Kind::waiting;
-             w.model->agents().setHeldForPrompt({l.id});
+             agentsState(*w.model).setHeldForPrompt({l.id});
          },
          false, true},
         {"a waiting item not held", [](Loop& l, auto&) { l.kind = Loop::Kind::waiting; }},
@@ -96,11 +103,11 @@ TEST(SimpleItem, TheCardShowsOnlyTheSectionsThatApplyToTheItem) {
          false, false, ReplySection::none, true},
         {"a promise without a step list", [](Loop& l, auto&) { l.kind = Loop::Kind::promise; }},
         {"a brief with facts",
-         [&](Loop& l, test::ActingModel& w) { brief(w, l.gmail->messageId, TextList{q("Due Friday")}, {}); }, false,
-         false, ReplySection::none, false, true},
+         [&](Loop& l, test::ActingModel& w) { brief(w, l.gmail->messageId, TextList{q("Due Friday")}, {}); },
+         false, false, ReplySection::none, false, true},
         {"a brief with files only",
-         [&](Loop& l, test::ActingModel& w) { brief(w, l.gmail->messageId, std::nullopt, {file}); }, false, false,
-         ReplySection::none, false, true},
+         [&](Loop& l, test::ActingModel& w) { brief(w, l.gmail->messageId, std::nullopt, {file}); }, false,
+         false, ReplySection::none, false, true},
         {"a brief with empty facts and no files",
          [&](Loop& l, test::ActingModel& w) { brief(w, l.gmail->messageId, TextList{}, {}); }},
         {"a brief of an older message",
@@ -110,7 +117,7 @@ TEST(SimpleItem, TheCardShowsOnlyTheSectionsThatApplyToTheItem) {
         test::ActingModel w;
         Loop loop = test::gmailReply(q("gmail:1"));
         c.setUp(loop, w);
-        w.model->core().setLoops({loop});
+        coreState(*w.model).setLoops({loop});
         const SimpleCardSections s = windows::simpleCardSections(*w.model, loop);
         EXPECT_EQ(s.questions, c.questions) << c.name;
         EXPECT_EQ(s.promptComposer, c.composer) << c.name;
@@ -130,8 +137,8 @@ TEST(SimpleItem, TheTitleLeavesOutTheCounterpartWhereItReadsAsWell) {
 
 TEST(SimpleItem, TheAgentsVoiceSwitchCoversCursorOnlyOnceItIsSetUp) {
     test::ActingModel w;
-    const auto quiet = [&] { return w.model->core().prefs().quietAgents; };
-    w.model->core().mutatePrefs([](Preferences& p) { p.quietAgents = {q("cursor")}; });
+    const auto quiet = [&] { return coreState(*w.model).prefs().quietAgents; };
+    coreState(*w.model).mutatePrefs([](Preferences& p) { p.quietAgents = {q("cursor")}; });
     EXPECT_TRUE(windows::agentsSpeakUp(*w.model));
     EXPECT_FALSE(windows::cursorSetUp(*w.model));
 
@@ -139,13 +146,13 @@ TEST(SimpleItem, TheAgentsVoiceSwitchCoversCursorOnlyOnceItIsSetUp) {
     EXPECT_EQ(quiet(), (TextList{q("cursor"), q("claudeCode"), q("codex")}));
     EXPECT_FALSE(windows::agentsSpeakUp(*w.model));
     // One agent missing from the quiet ones is enough to read on.
-    w.model->core().mutatePrefs([](Preferences& p) { p.quietAgents = {q("codex")}; });
+    coreState(*w.model).mutatePrefs([](Preferences& p) { p.quietAgents = {q("codex")}; });
     EXPECT_TRUE(windows::agentsSpeakUp(*w.model));
     windows::setAgentsSpeakUp(*w.model, true);
     EXPECT_TRUE(quiet().empty());
 
     // Heard from, Cursor joins the switch.
-    w.model->core().mutatePrefs([](Preferences& p) { p.agentsHeardFrom = {q("cursor")}; });
+    coreState(*w.model).mutatePrefs([](Preferences& p) { p.agentsHeardFrom = {q("cursor")}; });
     EXPECT_TRUE(windows::cursorSetUp(*w.model));
     windows::setAgentsSpeakUp(*w.model, false);
     EXPECT_EQ(quiet(), (TextList{q("claudeCode"), q("codex"), q("cursor")}));

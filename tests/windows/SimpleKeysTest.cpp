@@ -1,8 +1,11 @@
 #include "windows/SimpleKeys.h"
 
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
@@ -11,6 +14,8 @@
 #include <Qt>
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -19,21 +24,23 @@ using test::q;
 
 // Three replies, the first focused and shown.
 struct SimpleKeysWorld : ::testing::Test {
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     windows::SimpleKeyWindow window;
     void SetUp() override {
         test::setNow(model, test::local(test::kWednesday, 10, 0));
-        model.core().setLoops({test::rankedReply(q("a"), 0.9), test::rankedReply(q("b"), 0.8),
-                               test::rankedReply(q("c"), 0.7)});
+        coreState(model).setLoops(
+            {test::rankedReply(q("a"), 0.9), test::rankedReply(q("b"), 0.8), test::rankedReply(q("c"), 0.7)});
         windows::simpleFirstToFocus(model);
     }
     bool press(int key, int modifiers = 0, const QString& text = {}) {
         return windows::simpleWindowKey(model, window, key, modifiers, text, false);
     }
     bool type(QChar c, int modifiers = 0) { return press(0, modifiers, QString(c)); }
-    QString focused() const { return model.core().focusedLoopID().value_or(QString()); }
+    QString focused() const { return coreState(model).focusedLoopID().value_or(QString()); }
     int openCount() const {
-        return int(std::ranges::count_if(model.core().loops(), [](const Loop& l) { return l.status == Loop::Status::open; }));
+        return int(std::ranges::count_if(coreState(model).loops(),
+                                         [](const Loop& l) { return l.status == Loop::Status::open; }));
     }
 };
 
@@ -77,9 +84,9 @@ TEST_F(SimpleKeysWorld, KeysOverFieldsPagesSettingsAndModifiers) {
     };
     for (const Case& c : cases) {
         SetUp();
-        model.list().setHistoryOpen(c.pageOpen);
-        model.list().setPaletteOpen(false);
-        model.list().setSimpleSettingsOpen(c.settingsOpen);
+        listState(model).setHistoryOpen(c.pageOpen);
+        listState(model).setPaletteOpen(false);
+        listState(model).setSimpleSettingsOpen(c.settingsOpen);
         window = {};
         window.textFocused = c.textFocused;
         EXPECT_EQ(press(c.key, c.modifiers, QString::fromLatin1(c.text)), c.handled) << c.what;
@@ -99,14 +106,14 @@ TEST_F(SimpleKeysWorld, TypingInAFieldChangesNothing) {
     EXPECT_EQ(focused(), q("a"));
     EXPECT_EQ(openCount(), 3);
     EXPECT_EQ(window.laterAsked, 0);
-    EXPECT_FALSE(model.core().editingLoopID());
+    EXPECT_FALSE(coreState(model).editingLoopID());
 }
 
 TEST_F(SimpleKeysWorld, SAsksForTheLaterPickerUnlessTheItemIsShown) {
     // Focused and shown: the key opens the item again, nothing more.
     EXPECT_TRUE(type(u's'));
     EXPECT_EQ(window.laterAsked, 0);
-    model.list().setShownLoopID(std::nullopt);
+    listState(model).setShownLoopID(std::nullopt);
     EXPECT_TRUE(type(u's'));
     EXPECT_EQ(window.laterAsked, 1);
     EXPECT_EQ(openCount(), 3);
@@ -114,10 +121,10 @@ TEST_F(SimpleKeysWorld, SAsksForTheLaterPickerUnlessTheItemIsShown) {
 
 TEST_F(SimpleKeysWorld, AHeldSendSwallowsActionsUntilDownLetsItGo) {
     // "a" is being sent; the focus moved on to "b".
-    std::vector<Loop> loops = model.core().loops();
+    std::vector<Loop> loops = coreState(model).loops();
     loops[0].status = Loop::Status::sending;
-    model.core().setLoops(loops);
-    model.core().setFocusedLoopID(q("b"));
+    coreState(model).setLoops(loops);
+    coreState(model).setFocusedLoopID(q("b"));
     windows::followFocusForHeldSend(model, window, q("a"), q("b"));
     ASSERT_TRUE(window.heldSend);
     ASSERT_TRUE(shell::heldLoop(model, window.heldSend));

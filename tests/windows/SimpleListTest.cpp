@@ -1,8 +1,16 @@
 #include "windows/SimpleList.h"
 
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
+#include "model/OwnedModel.h"
+#include "model/records/Meeting.h"
 #include "model/records/Moment.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -13,6 +21,7 @@
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -29,36 +38,39 @@ void setReplies(AppModel& model, int count, const QString& who) {
         l.counterpart = who;
         loops.push_back(l);
     }
-    model.core().setLoops(loops);
+    coreState(model).setLoops(loops);
 }
 
 TEST(SimpleListMeeting, TheWindowRunsFromTenMinutesAgoToAnHourAhead) {
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     test::setNow(model, kListNow);
     struct Case {
         double startIn;
         bool shown;
     };
     for (const Case& c : {Case{-600, false}, Case{-599, true}, Case{3600, true}, Case{3601, false}}) {
-        model.core().setMeetings({test::halfHourMeeting(q("Budget"), kListNow + c.startIn, {q("a@example.com")})});
+        coreState(model).setMeetings(
+            {test::halfHourMeeting(q("Budget"), kListNow + c.startIn, {q("a@example.com")})});
         EXPECT_EQ(bool(windows::simpleNextMeeting(model)), c.shown) << c.startIn;
     }
     // No attendee, no row; of two, the first in the model's order.
-    model.core().setMeetings({test::halfHourMeeting(q("Alone"), kListNow + 60),
-                              test::halfHourMeeting(q("Later"), kListNow + 1200, {q("a@example.com")}),
-                              test::halfHourMeeting(q("Sooner"), kListNow + 120, {q("a@example.com")})});
+    coreState(model).setMeetings({test::halfHourMeeting(q("Alone"), kListNow + 60),
+                                  test::halfHourMeeting(q("Later"), kListNow + 1200, {q("a@example.com")}),
+                                  test::halfHourMeeting(q("Sooner"), kListNow + 120, {q("a@example.com")})});
     EXPECT_EQ(windows::simpleNextMeeting(model)->title, q("Later"));
 }
 
 TEST(SimpleListMeeting, OnlyAWebLinkWithAHostGetsJoin) {
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     test::setNow(model, kListNow);
     windows::SimpleListModel list(model, {});
     for (const char* link : {"file:///etc/passwd", "smb://host/share", "javascript:alert(1)", "https:///x",
                              "https://meet.example.com/abc"}) {
         Meeting m = test::halfHourMeeting(q("Budget"), kListNow + 300, {q("a@example.com")});
         m.joinURL = Url(q(link));
-        model.core().setMeetings({m});
+        coreState(model).setMeetings({m});
         list.refreshClock();
         EXPECT_EQ(list.meeting().value(q("join")).toBool(), QByteArray(link) == "https://meet.example.com/abc")
             << link;
@@ -66,7 +78,8 @@ TEST(SimpleListMeeting, OnlyAWebLinkWithAHostGetsJoin) {
 }
 
 TEST(SimpleListRowsFollow, TicksChangeNoRowAndAClosedItemIsOneRemove) {
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     test::setNow(model, kListNow);
     setReplies(model, 5, q("<img src=http://127.0.0.1:9/x> a & <b>"));
     windows::SimpleListModel list(model, {});
@@ -83,9 +96,9 @@ TEST(SimpleListRowsFollow, TicksChangeNoRowAndAClosedItemIsOneRemove) {
     EXPECT_EQ(removes.count(), 0);
     EXPECT_EQ(inserts.count(), 0);
 
-    std::vector<Loop> after = model.core().loops();
+    std::vector<Loop> after = coreState(model).loops();
     after[2].status = Loop::Status::done;
-    model.core().setLoops(after);
+    coreState(model).setLoops(after);
     QCoreApplication::processEvents();
     EXPECT_EQ(removes.count(), 1);
     EXPECT_EQ(resets.count(), 0);
@@ -100,7 +113,8 @@ TEST(SimpleListRowsFollow, TicksChangeNoRowAndAClosedItemIsOneRemove) {
 // A row's content is made the first time the row is read: a change to a row
 // that was read is told, and a row never read shows the change once read.
 TEST(SimpleListRowsFollow, ARowReadIsToldOfAChangeAndARowNotReadShowsItWhenRead) {
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     test::setNow(model, kListNow);
     setReplies(model, 3, q("Ana"));
     windows::SimpleListModel list(model, {});
@@ -116,10 +130,10 @@ TEST(SimpleListRowsFollow, ARowReadIsToldOfAChangeAndARowNotReadShowsItWhenRead)
     list.refresh();
     EXPECT_EQ(changes.count(), 0);
 
-    std::vector<Loop> after = model.core().loops();
+    std::vector<Loop> after = coreState(model).loops();
     for (Loop& l : after)
         l.counterpart = q("Bea");
-    model.core().setLoops(after);
+    coreState(model).setLoops(after);
     QCoreApplication::processEvents();
     ASSERT_EQ(changes.count(), 1);
     EXPECT_EQ(changes[0][0].value<QModelIndex>().row(), 0);

@@ -1,24 +1,30 @@
 // The simple look's first run without a window: where a run starts and
 // resumes, the footer in each situation, the finish and its login item, and
 // the notification request on the way out and through the day page.
+#include "windows/SimpleOnboarding.h"
+#include "foundation/Codec.h"
 #include "foundation/Keychain.h"
 #include "foundation/LoginItem.h"
 #include "model/AppModel.h"
+#include "model/AppModelEnv.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
 #include "model/SourcesState.h"
+#include "model/records/PeopleBook.h"
 #include "platform/AccountName.h"
 #include "platform/UserDefaults.h"
-#include "ui/Notifier.h"
-#include "ui/ShowMainWindow.h"
 #include "shell/WindowRegistry.h"
 #include "state/Preferences.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/QmlWindow.h"
 #include "tests/support/TempHome.h"
+#include "ui/Notifier.h"
+#include "ui/ShowMainWindow.h"
 #include "windows/OnboardingFlow.h"
-#include "windows/SimpleOnboarding.h"
 #include "windows/SimpleOnboardingPages.h"
 
 #include <QCoreApplication>
@@ -27,7 +33,10 @@
 #include <QFileInfo>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
 
 namespace brx::windows {
 namespace {
@@ -40,15 +49,15 @@ class SimpleRun : public test::TempHome {
         TempHome::SetUp();
         setAccountNameSource([] { return QStringLiteral("Dana Whitfield"); });
         defaults.emplace(home() + QStringLiteral("/defaults.json"));
-        AppModel::Env env = world.env();
+        AppModelEnv env = world.env();
         env.defaults = &*defaults;
         model.emplace(env);
-        model->core().mutatePrefs([](Preferences& p) {
+        coreState(*model).mutatePrefs([](Preferences& p) {
             p.demoMode = false;
             p.simpleWindow = true;
         });
-        model->askNotificationPermission = [this] { ++asked; };
-        model->list().notifier->authorization = [this] {
+        askNotificationPermission(*model) = [this] { ++asked; };
+        listState(*model).notifier->authorization = [this] {
             ++requested;
             if (duringRequest)
                 duringRequest();
@@ -66,10 +75,10 @@ class SimpleRun : public test::TempHome {
         flow->swapWindows = [this] { ++swaps; };
         return *flow;
     }
-    void prefs(const std::function<void(Preferences&)>& change) { model->core().mutatePrefs(change); }
+    void prefs(const std::function<void(Preferences&)>& change) { coreState(*model).mutatePrefs(change); }
     int finishes() const {
         int n = 0;
-        for (const auto& e : model->usageTracked)
+        for (const auto& e : usageTracked(*model))
             n += e.name == u"onboarding_finished";
         return n;
     }
@@ -135,19 +144,19 @@ TEST_F(SimpleRun, StartsWhereTheDefaultsKeySaysElseResumesTheSavedPage) {
 TEST_F(SimpleRun, AppearingFillsAnEmptyFirstNameAndReportsThePage) {
     SimpleOnboardingFlow& run = start();
     run.appeared();
-    EXPECT_EQ(model->core().prefs().firstName, QStringLiteral("Dana"));
+    EXPECT_EQ(coreState(*model).prefs().firstName, QStringLiteral("Dana"));
     prefs([](Preferences& p) { p.firstName = QStringLiteral("Dee"); });
     run.appeared();
-    EXPECT_EQ(model->core().prefs().firstName, QStringLiteral("Dee"));
+    EXPECT_EQ(coreState(*model).prefs().firstName, QStringLiteral("Dee"));
     run.advance(); // nothing connected: the samples go on
-    EXPECT_TRUE(model->core().prefs().demoMode);
+    EXPECT_TRUE(coreState(*model).prefs().demoMode);
     run.advance();
     run.goBack();
     EXPECT_EQ(run.step(), SP::people);
     EXPECT_FALSE(run.goingForward());
-    EXPECT_EQ(model->core().prefs().onboardingStep, std::optional<qint64>(8));
+    EXPECT_EQ(coreState(*model).prefs().onboardingStep, std::optional<qint64>(8));
     QStringList steps;
-    for (const auto& e : model->usageTracked)
+    for (const auto& e : usageTracked(*model))
         if (e.name == u"onboarding_step")
             steps << std::get<QString>(e.properties.at(QStringLiteral("step")));
     EXPECT_EQ(steps, QStringList({"connect", "connect", "people", "day", "people"}));
@@ -259,15 +268,15 @@ TEST_F(SimpleRun, ReturnWalksThePagesAndFinishes) {
     EXPECT_TRUE(run.pressKey(Qt::Key_Enter, Qt::KeypadModifier));
     EXPECT_EQ(run.step(), SP::people);
     EXPECT_TRUE(run.typedPerson().isEmpty());
-    EXPECT_EQ(model->core().prefs().priorityPeople, TextList{QStringLiteral("ana@acme.com")});
+    EXPECT_EQ(coreState(*model).prefs().priorityPeople, TextList{QStringLiteral("ana@acme.com")});
     EXPECT_TRUE(run.pressKey(Qt::Key_Return, Qt::NoModifier));
     EXPECT_EQ(run.step(), SP::day);
     EXPECT_TRUE(run.pressKey(Qt::Key_Return, Qt::NoModifier));
     QCoreApplication::processEvents();
     EXPECT_EQ(requested, 1);
-    EXPECT_FALSE(model->core().prefs().notificationsDeclined);
-    EXPECT_TRUE(model->core().prefs().hasOnboarded);
-    EXPECT_FALSE(model->core().prefs().onboardingStep);
+    EXPECT_FALSE(coreState(*model).prefs().notificationsDeclined);
+    EXPECT_TRUE(coreState(*model).prefs().hasOnboarded);
+    EXPECT_FALSE(coreState(*model).prefs().onboardingStep);
     EXPECT_EQ(finishes(), 1);
     EXPECT_EQ(swaps, 1);
 }
@@ -291,11 +300,11 @@ Window {
     QMetaObject::invokeMethod(popup, "open");
     QTRY_VERIFY(popup->property("opened").toBool());
     QTest::keyClick(w.window, Qt::Key_Escape);
-    EXPECT_FALSE(model->core().prefs().notificationsDeclined);
+    EXPECT_FALSE(coreState(*model).prefs().notificationsDeclined);
     EXPECT_EQ(swaps, 0);
     QTRY_VERIFY(!popup->property("visible").toBool());
     QTest::keyClick(w.window, Qt::Key_Escape); // "Not now"
-    EXPECT_TRUE(model->core().prefs().notificationsDeclined);
+    EXPECT_TRUE(coreState(*model).prefs().notificationsDeclined);
     EXPECT_EQ(swaps, 1);
 }
 
@@ -332,7 +341,7 @@ TEST_F(SimpleRun, TheWelcomeWindowShowsTheSimpleRunInTheSimpleLookAndKeysWalkIt)
     QTest::keyClick(window, Qt::Key_Return);
     QTest::keyClick(window, Qt::Key_Escape); // "Not now"
     QCoreApplication::processEvents();
-    EXPECT_TRUE(model->core().prefs().hasOnboarded);
+    EXPECT_TRUE(coreState(*model).prefs().hasOnboarded);
     EXPECT_FALSE(window->isVisible());
     QQuickWindow* main = windows.window(QString::fromLatin1(shell::kMainWindow));
     ASSERT_TRUE(main);
@@ -371,9 +380,10 @@ TEST_F(SimpleRun, FinishingWritesTheAutostartEntryUnlessOneIsThere) {
     blocker.close();
     prefs([](Preferences& p) { p.hasOnboarded = false; });
     start().finish();
-    EXPECT_EQ(model->list().lastError(),
-              QStringLiteral("Brenvix couldn't add itself to your login items. Try the switch in Settings → General."));
-    EXPECT_TRUE(model->core().prefs().hasOnboarded);
+    EXPECT_EQ(listState(*model).lastError(),
+              QStringLiteral(
+                  "Brenvix couldn't add itself to your login items. Try the switch in Settings → General."));
+    EXPECT_TRUE(coreState(*model).prefs().hasOnboarded);
     EXPECT_EQ(swaps, 3);
 }
 
@@ -413,7 +423,7 @@ TEST_F(SimpleRun, ClosingAsksForNotificationsOnceOnlyAfterTheDayPage) {
     run.move(SP::day);
     run.pressSkip();
     run.disappeared();
-    EXPECT_TRUE(model->core().prefs().notificationsDeclined);
+    EXPECT_TRUE(coreState(*model).prefs().notificationsDeclined);
     EXPECT_EQ(requested, 0);
     EXPECT_EQ(asked, 0);
 }
@@ -437,7 +447,7 @@ TEST_F(SimpleRun, AnAnswerAfterTheWindowWentAwayFinishesNothing) {
         };
         run.pressPrimary();
         QCoreApplication::processEvents();
-        EXPECT_FALSE(model->core().prefs().hasOnboarded);
+        EXPECT_FALSE(coreState(*model).prefs().hasOnboarded);
         EXPECT_EQ(finishes(), 0);
         EXPECT_EQ(swaps, 0);
         if (!c.destroyed) {

@@ -1,8 +1,12 @@
 // The history and person pages as drawn: the keys reach their list column
 // and search field, and nothing the views draw makes QML warn.
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "model/Activity.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/LoopEnums.h"
+#include "model/ModelParts.h"
+#include "model/records/Person.h"
 #include "people/OpenPerson.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/QmlWindow.h"
@@ -11,6 +15,7 @@
 #include "windows/SimplePerson.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace brx::simple_pages_view_test {
 using namespace brx::windows;
@@ -32,8 +37,9 @@ Activity logged(const char* id, double ago, const char* title) {
 TEST(SimplePagesView, HistoryIsWalkedAndSearchedFromTheKeyboard) {
     test::ActingModel acting;
     AppModel& model = *acting.model;
-    model.list().setActivity({logged("a", 60, "Budget"), logged("b", 120, "Roadmap"), logged("c", 180, "Offsite")});
-    model.list().setHistoryOpen(true);
+    listState(model).setActivity(
+        {logged("a", 60, "Budget"), logged("b", 120, "Roadmap"), logged("c", 180, "Offsite")});
+    listState(model).setHistoryOpen(true);
     HistoryListModel history(model);
     test::QmlWindow w(R"(import QtQuick
 import Brenvix
@@ -65,17 +71,17 @@ Window {
     QTest::keyClick(w.window, Qt::Key_Escape);
     EXPECT_FALSE(history.searching());
     EXPECT_EQ(history.query(), QString());
-    EXPECT_TRUE(model.list().historyOpen());
+    EXPECT_TRUE(listState(model).historyOpen());
     QTest::keyClick(w.window, Qt::Key_Escape);
-    EXPECT_FALSE(model.list().historyOpen());
+    EXPECT_FALSE(listState(model).historyOpen());
     EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join('\n').toStdString();
 }
 
 TEST(SimplePagesView, APersonsPageIsWalkedAndLeftFromTheKeyboard) {
     test::ActingModel acting;
     AppModel& model = *acting.model;
-    model.core().setLoops({test::gmailReply(q("r1")), test::gmailReply(q("r2"))});
-    model.list().setActivity({logged("a", 60, "Budget")});
+    coreState(model).setLoops({test::gmailReply(q("r1")), test::gmailReply(q("r2"))});
+    listState(model).setActivity({logged("a", 60, "Budget")});
     const Person ann{q("Ann Smith"), q("ann@acme.com"), std::nullopt};
     openPerson(model, ann);
     SimplePersonModel page(model, ann);
@@ -98,7 +104,7 @@ Window {
     QTest::keyClick(w.window, Qt::Key_K);
     EXPECT_EQ(page.detail(), q("item"));
     QTest::keyClick(w.window, Qt::Key_Escape);
-    EXPECT_FALSE(model.list().personOpen());
+    EXPECT_FALSE(listState(model).personOpen());
     EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join('\n').toStdString();
 }
 

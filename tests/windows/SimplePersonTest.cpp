@@ -1,18 +1,27 @@
 // The simple look's person page: what it lists, which row it shows, how
 // the keys walk it, the sentence under the name and the star.
-#include "model/AppModel.h"
+#include "windows/SimplePerson.h"
+#include "foundation/APIError.h"
+#include "model/Activity.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/records/Person.h"
+#include "model/records/Relationship.h"
 #include "people/OpenPerson.h"
 #include "people/PersonLedger.h"
 #include "state/Preferences.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/Text.h"
-#include "windows/SimplePerson.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::simple_person_test {
 using namespace brx::windows;
@@ -100,10 +109,10 @@ TEST(SimplePerson, ThePageListsWalksStarsAndCloses) {
         EXPECT_FALSE(page.key(Qt::Key_Down, 0, QString(), false));
         EXPECT_FALSE(page.key(Qt::Key_J, 0, q("j"), false));
         EXPECT_TRUE(page.key(Qt::Key_Escape, 0, QString(), false));
-        EXPECT_FALSE(model.list().personOpen());
+        EXPECT_FALSE(listState(model).personOpen());
     }
 
-    model.core().setLoops({test::gmailReply(q("r1")), test::gmailReply(q("r2"))});
+    coreState(model).setLoops({test::gmailReply(q("r1")), test::gmailReply(q("r2"))});
     openPerson(model, ann);
     SimplePersonModel page(model, ann);
     ASSERT_EQ(page.order().size(), 2u);
@@ -117,14 +126,14 @@ TEST(SimplePerson, ThePageListsWalksStarsAndCloses) {
     // Closed elsewhere, the pick shows the first row; back, it is shown
     // again.
     const QString picked = page.order()[1].id;
-    const Loop kept = *model.findLoop(picked);
-    model.core().mutateLoops([&](std::vector<Loop>& loops) {
+    const Loop kept = *findLoop(model, picked);
+    coreState(model).mutateLoops([&](std::vector<Loop>& loops) {
         std::erase_if(loops, [&](const Loop& l) { return l.id == picked; });
     });
     QCoreApplication::processEvents();
     EXPECT_FALSE(page.chosen());
     EXPECT_EQ(page.order().size(), 1u);
-    model.core().mutateLoops([&](std::vector<Loop>& loops) { loops.push_back(kept); });
+    coreState(model).mutateLoops([&](std::vector<Loop>& loops) { loops.push_back(kept); });
     QCoreApplication::processEvents();
     EXPECT_TRUE(page.chosen());
     EXPECT_EQ(page.shown().pick->id, picked);

@@ -3,11 +3,15 @@
 // login item, the export and the save while it is shown.
 #include "windows/SimpleSettings.h"
 
+#include "foundation/APIError.h"
 #include "foundation/Keychain.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/Problems.h"
 #include "model/SettingsSave.h"
 #include "model/SourcesState.h"
 #include "model/records/SlackIdentity.h"
@@ -19,7 +23,10 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace brx::windows {
 namespace {
@@ -40,22 +47,23 @@ TEST(SimpleAccountLines, OneLineASourceInOrderWithOnlyTheFailingOneDusk) {
 
     GoogleAccount unknown = test::googleAccount(q("x@x.com"));
     unknown.email.reset();
-    m.sources().setGoogleAccounts({test::googleAccount(q("ann@x.com")), unknown, test::googleAccount(q("bo@x.com"))});
-    m.sources().mutateSecrets([](TextMap<QString>& s) {
+    sourcesState(m).setGoogleAccounts(
+        {test::googleAccount(q("ann@x.com")), unknown, test::googleAccount(q("bo@x.com"))});
+    sourcesState(m).mutateSecrets([](TextMap<QString>& s) {
         s[QString(Keychain::slackUserToken)] = q("xoxp-1");
         s[QString(Keychain::githubToken)] = q("ghp_1");
         s[QString(Keychain::linearApiKey)] = q("lin_1");
     });
-    m.day().setGranolaConnected(true);
-    m.recordProblem(q("Slack stopped answering."), ErrorSource{ErrorSource::Kind::slack, {}});
+    dayState(m).setGranolaConnected(true);
+    recordProblem(m, q("Slack stopped answering."), ErrorSource{ErrorSource::Kind::slack, {}});
     EXPECT_EQ(described(simpleAccountLines(m)),
               (QStringList{q("ann@x.com|Gmail|ok"), q("bo@x.com|Gmail|ok"), q("Slack|Messages|dusk"),
                            q("GitHub|Code|ok"), q("Linear|Issues|ok"), q("Granola|Meetings|ok")}));
 
     // The meeting notes under a Google address: two lines of one name, told
     // apart by their source.
-    m.day().setGranolaEmail(q("ann@x.com"));
-    m.recordProblem(q("Gmail stopped answering."), ErrorSource::google(q("bo@x.com")));
+    dayState(m).setGranolaEmail(q("ann@x.com"));
+    recordProblem(m, q("Gmail stopped answering."), ErrorSource::google(q("bo@x.com")));
     const std::vector<AccountLine> lines = simpleAccountLines(m);
     EXPECT_EQ(described(lines).last(), q("ann@x.com|Meetings|ok"));
     EXPECT_FALSE(lines[1].ok);
@@ -95,31 +103,32 @@ TEST_F(SimpleSettingsPanelTest, MorningSummaryOffersOnlyWhatIsConnectedOrStored)
     EXPECT_EQ(labels(panel.summaryOptions()), QStringList{q("Off")});
     EXPECT_EQ(panel.summaryIndex(), 0);
 
-    m.sources().setGoogleAccounts({test::googleAccount(q("ann@x.com"))});
+    sourcesState(m).setGoogleAccounts({test::googleAccount(q("ann@x.com"))});
     EXPECT_EQ(labels(panel.summaryOptions()), (QStringList{q("Off"), q("Email")}));
     panel.chooseSummary(1);
-    EXPECT_EQ(m.core().prefs().morningSummary(), MorningSummaryChannel::email);
+    EXPECT_EQ(coreState(m).prefs().morningSummary(), MorningSummaryChannel::email);
 
     // Stored as Slack with Slack gone: the picker keeps the option it shows.
-    m.core().mutatePrefs([](Preferences& p) { p.morningSummaryChoice = MorningSummaryChannel::slack; });
-    m.sources().setGoogleAccounts({});
+    coreState(m).mutatePrefs([](Preferences& p) { p.morningSummaryChoice = MorningSummaryChannel::slack; });
+    sourcesState(m).setGoogleAccounts({});
     EXPECT_EQ(labels(panel.summaryOptions()), (QStringList{q("Off"), q("Slack")}));
     EXPECT_EQ(panel.summaryIndex(), 1);
-    m.sources().mutateSecrets([](TextMap<QString>& s) { s[QString(Keychain::slackUserToken)] = q("xoxp-1"); });
-    m.sources().slackIdentity = SlackIdentity{q("U1"), q("T1"), q("https://x.slack.com")};
-    m.core().mutatePrefs([](Preferences& p) { p.morningSummaryChoice.reset(); });
+    sourcesState(m).mutateSecrets(
+        [](TextMap<QString>& s) { s[QString(Keychain::slackUserToken)] = q("xoxp-1"); });
+    sourcesState(m).slackIdentity = SlackIdentity{q("U1"), q("T1"), q("https://x.slack.com")};
+    coreState(m).mutatePrefs([](Preferences& p) { p.morningSummaryChoice.reset(); });
     EXPECT_EQ(labels(panel.summaryOptions()), (QStringList{q("Off"), q("Slack")}));
     EXPECT_EQ(panel.summaryIndex(), 0);
 }
 
 TEST_F(SimpleSettingsPanelTest, WorkDaysOutsideAWeekShowMondayToFridayWithoutWriting) {
     for (const DayNumbers& stored : {DayNumbers{}, DayNumbers{0, 8}}) {
-        m.core().mutatePrefs([&](Preferences& p) { p.workDays = stored; });
+        coreState(m).mutatePrefs([&](Preferences& p) { p.workDays = stored; });
         EXPECT_EQ(panel.workDays(), (QVariantList{2, 3, 4, 5, 6}));
-        EXPECT_EQ(m.core().prefs().workDays, stored);
+        EXPECT_EQ(coreState(m).prefs().workDays, stored);
     }
     panel.setWorkDays({7, 1, 4});
-    EXPECT_EQ(m.core().prefs().workDays, (DayNumbers{1, 4, 7}));
+    EXPECT_EQ(coreState(m).prefs().workDays, (DayNumbers{1, 4, 7}));
 }
 
 TEST_F(SimpleSettingsPanelTest, StartWorkInAndTheManagedSwitches) {
@@ -128,27 +137,27 @@ TEST_F(SimpleSettingsPanelTest, StartWorkInAndTheManagedSwitches) {
     EXPECT_EQ(options.front(), q("Automatic · Copy prompt")) << "no agent can be started here";
     EXPECT_EQ(options.back(), q("Copy the prompt"));
     panel.chooseAgent(2);
-    EXPECT_EQ(m.core().prefs().codingAgent, std::optional<QString>(q("codex")));
+    EXPECT_EQ(coreState(m).prefs().codingAgent, std::optional<QString>(q("codex")));
     EXPECT_EQ(panel.agentIndex(), 2);
     panel.chooseAgent(0);
-    EXPECT_FALSE(m.core().prefs().codingAgent);
+    EXPECT_FALSE(coreState(m).prefs().codingAgent);
 
-    m.list().managed = [](const QString& key) -> std::optional<bool> {
+    listState(m).managed = [](const QString& key) -> std::optional<bool> {
         return key == u"AgentsReadList" ? std::optional<bool>(false) : std::nullopt;
     };
-    m.core().mutatePrefs([](Preferences& p) { p.agentsReadList = true; });
+    coreState(m).mutatePrefs([](Preferences& p) { p.agentsReadList = true; });
     const auto row = [&](int i) { return panel.agentSwitches()[i].toMap(); };
     EXPECT_FALSE(row(1).value(q("enabled")).toBool());
     EXPECT_TRUE(row(2).value(q("enabled")).toBool());
     panel.setSwitch(q("agentsReadList"), false);
-    panel.setSwitch(q("contextSearch"), !m.core().prefs().contextSearch);
-    EXPECT_TRUE(m.core().prefs().agentsReadList) << "a managed switch stays as the organisation set it";
+    panel.setSwitch(q("contextSearch"), !coreState(m).prefs().contextSearch);
+    EXPECT_TRUE(coreState(m).prefs().agentsReadList) << "a managed switch stays as the organisation set it";
 
     panel.setSwitch(q("agentsNotify"), false);
     EXPECT_FALSE(row(0).value(q("on")).toBool());
-    EXPECT_FALSE(m.core().prefs().anyAgentNotifies(false));
+    EXPECT_FALSE(coreState(m).prefs().anyAgentNotifies(false));
     panel.setSwitch(q("agentsNotify"), true);
-    EXPECT_TRUE(m.core().prefs().quietAgents.empty());
+    EXPECT_TRUE(coreState(m).prefs().quietAgents.empty());
 }
 
 TEST_F(SimpleSettingsPanelTest, PrivacyOpensTheSharingSheetOnceAndShowingAgainStartsWithout) {
@@ -167,11 +176,11 @@ TEST_F(SimpleSettingsPanelTest, PrivacyOpensTheSharingSheetOnceAndShowingAgainSt
 }
 
 TEST_F(SimpleSettingsPanelTest, AddAccountAndAllSettingsOpenTheWindowAtTheirTab) {
-    m.list().setSettingsTab(q("agents"));
+    listState(m).setSettingsTab(q("agents"));
     panel.openSettings(q("accounts"));
-    EXPECT_EQ(m.list().settingsTab(), q("accounts"));
+    EXPECT_EQ(listState(m).settingsTab(), q("accounts"));
     panel.openSettings(q("general"));
-    EXPECT_EQ(m.list().settingsTab(), q("general"));
+    EXPECT_EQ(listState(m).settingsTab(), q("general"));
     EXPECT_EQ(settingsOpened, 2);
 }
 
@@ -208,7 +217,7 @@ TEST_F(SimpleSettingsPanelTest, TheLoginSwitchShowsWhatTheDesktopHasAndOneProble
 }
 
 TEST_F(SimpleSettingsPanelTest, ChangesWhileShownAreSavedAndShowingSavesNothing) {
-    m.core().mutatePrefs([](Preferences& p) { p.softSounds = false; });
+    coreState(m).mutatePrefs([](Preferences& p) { p.softSounds = false; });
     panel.setShown(true);
     w.world.clock.advance(1);
     EXPECT_FALSE(saved()) << "showing the panel saved the settings";

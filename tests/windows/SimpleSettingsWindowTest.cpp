@@ -4,11 +4,13 @@
 #include "windows/SimpleSettingsWindow.h"
 
 #include "foundation/Keychain.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
-#include "model/SourcesState.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "model/SettingsSave.h"
+#include "model/SourcesState.h"
 #include "platform/UserDefaults.h"
 #include "shell/WindowRegistry.h"
 #include "state/Preferences.h"
@@ -22,6 +24,7 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace brx::windows {
 namespace {
@@ -53,7 +56,7 @@ class SimpleSettingsWindowTest : public ::testing::Test {
         QFile::remove(defaults.filePath());
     }
     void look(bool simpleWindow, bool classicLook) {
-        model.core().mutatePrefs([=](Preferences& p) {
+        coreState(model).mutatePrefs([=](Preferences& p) {
             p.simpleWindow = simpleWindow;
             p.classicLook = classicLook;
         });
@@ -76,12 +79,13 @@ class SimpleSettingsWindowTest : public ::testing::Test {
     QTemporaryDir dir;
     UserDefaults defaults{dir.filePath(QStringLiteral("defaults.json"))};
     test::ModelWorld world;
-    AppModel::Env env() {
-        AppModel::Env e = world.env();
+    AppModelEnv env() {
+        AppModelEnv e = world.env();
         e.defaults = &defaults;
         return e;
     }
-    AppModel model{env()};
+    OwnedModel modelOwned{env()};
+    AppModel& model = *modelOwned;
     QQmlEngine engine;
     shell::WindowRegistry windows{engine, model};
 };
@@ -114,7 +118,7 @@ TEST_F(SimpleSettingsWindowTest, TheSceneShowsTheWindowOfTheLookChosenWhenItOpen
 }
 
 TEST_F(SimpleSettingsWindowTest, FixesOpensAgentsAndTheWindowFollowsTheStoredTab) {
-    model.list().setSettingsTab(QStringLiteral("fixes"));
+    listState(model).setSettingsTab(QStringLiteral("fixes"));
     QQuickWindow* window = open();
     ASSERT_TRUE(simple(window));
     SettingsView* settings = view(window);
@@ -122,11 +126,11 @@ TEST_F(SimpleSettingsWindowTest, FixesOpensAgentsAndTheWindowFollowsTheStoredTab
     EXPECT_EQ(window->width(), 540);
     EXPECT_EQ(window->height(), settings->tabBarHeight() + 600);
 
-    model.list().setSettingsTab(QStringLiteral("accounts"));
+    listState(model).setSettingsTab(QStringLiteral("accounts"));
     settle();
     EXPECT_EQ(window->height(), settings->tabBarHeight() + 640);
     settings->choose(3);
-    EXPECT_EQ(model.list().settingsTab(), QStringLiteral("advanced"));
+    EXPECT_EQ(listState(model).settingsTab(), QStringLiteral("advanced"));
     EXPECT_EQ(window->height(), settings->tabBarHeight() + 600);
     window->close();
     settle();
@@ -136,13 +140,13 @@ TEST_F(SimpleSettingsWindowTest, FixesOpensAgentsAndTheWindowFollowsTheStoredTab
 
 TEST_F(SimpleSettingsWindowTest, ASwitchTurnedOnAndOffWhileShownIsSavedBothTimes) {
     ASSERT_TRUE(simple(open()));
-    model.core().mutatePrefs([](Preferences& p) { p.softSounds = !p.softSounds; });
-    const bool changed = model.core().prefs().softSounds;
+    coreState(model).mutatePrefs([](Preferences& p) { p.softSounds = !p.softSounds; });
+    const bool changed = coreState(model).prefs().softSounds;
     world.clock.advance(kSettingsSaveDelay);
     ASSERT_TRUE(saved());
     EXPECT_EQ(Preferences::load(defaults).softSounds, changed);
 
-    model.core().mutatePrefs([](Preferences& p) { p.softSounds = !p.softSounds; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.softSounds = !p.softSounds; });
     world.clock.advance(kSettingsSaveDelay);
     EXPECT_EQ(Preferences::load(defaults).softSounds, !changed);
 }
@@ -151,8 +155,9 @@ TEST_F(SimpleSettingsWindowTest, ASwitchTurnedOnAndOffWhileShownIsSavedBothTimes
 // item of the window holds the stored Cursor key.
 TEST_F(SimpleSettingsWindowTest, TheAgentsTabShowsTheFixSettingsWithoutTheKey) {
     const QString key = QStringLiteral("cursor-secret-4711");
-    model.sources().mutateSecrets([&](TextMap<QString>& all) { all[QString(Keychain::cursorApiKey)] = key; });
-    model.list().setSettingsTab(QStringLiteral("agents"));
+    sourcesState(model).mutateSecrets(
+        [&](TextMap<QString>& all) { all[QString(Keychain::cursorApiKey)] = key; });
+    listState(model).setSettingsTab(QStringLiteral("agents"));
     QQuickWindow* window = open();
     ASSERT_TRUE(simple(window));
     bool simpleGroup = false;

@@ -2,18 +2,24 @@
 // pending send, Undo of a send while it can still be stopped (and only
 // then recorded), and a toast covered by a sending line coming back for its
 // whole lifetime once the line ends.
-#include "model/AppModel.h"
-#include "model/CoreState.h"
-#include "model/ModelLoopChanges.h"
-#include "model/Toast.h"
+#include "windows/SimpleToast.h"
 #include "card/SendCountdown.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelLoopChanges.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
+#include "model/Toast.h"
 #include "sending/SendLoop.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/Text.h"
 #include "windows/SimpleKeys.h"
-#include "windows/SimpleToast.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <qnamespace.h>
 
 namespace brx::simple_toast_test {
@@ -25,21 +31,23 @@ using test::q;
 struct ToastWorld {
     test::ActingModel acting;
     AppModel& model = *acting.model;
-    Timestamp t0 = model.core().exactNow;
-    ToastWorld() { model.core().setLoops({test::gmailReply(q("r1"), q("Sounds good."))}); }
+    Timestamp t0 = coreState(model).exactNow;
+    ToastWorld() { coreState(model).setLoops({test::gmailReply(q("r1"), q("Sounds good."))}); }
     void at(double seconds) {
-        model.core().exactNow = Timestamp{t0.seconds + seconds};
-        model.core().setShownNow(model.core().exactNow);
+        coreState(model).exactNow = Timestamp{t0.seconds + seconds};
+        coreState(model).setShownNow(coreState(model).exactNow);
     }
-    void toast(const char* text, double seconds) { model.core().setToast(Toast::plain(q(text), Timestamp{t0.seconds + seconds})); }
-    const Loop& card() { return *model.findLoop(q("r1")); }
+    void toast(const char* text, double seconds) {
+        coreState(model).setToast(Toast::plain(q(text), Timestamp{t0.seconds + seconds}));
+    }
+    const Loop& card() { return *findLoop(model, q("r1")); }
     void send() {
         sending::queueSend(model, q("r1"));
         ASSERT_EQ(card().status, Loop::Status::sending);
     }
     // The send went out: the item is done.
     void sent() {
-        model.changeLoop(q("r1"), [](Loop& l) {
+        changeLoop(model, q("r1"), [](Loop& l) {
             l.status = Loop::Status::done;
             l.sendAt.reset();
         });
@@ -58,9 +66,9 @@ TEST(SimpleToast, TheRowOfAToastAndOfAPendingSend) {
     EXPECT_FALSE(line.showsOffer());
     EXPECT_EQ(line.trailing(), 16);
 
-    Toast offered = Toast::plain(q("Opened in Linear"), w.model.core().exactNow);
+    Toast offered = Toast::plain(q("Opened in Linear"), coreState(w.model).exactNow);
     offered.offer = ToastOffer::open(q("Open"), Url(q("https://linear.app/x")));
-    w.model.core().setToast(offered);
+    coreState(w.model).setToast(offered);
     EXPECT_TRUE(line.showsOffer());
     EXPECT_EQ(line.offerTitle(), offered.offer->buttonText());
     EXPECT_FALSE(line.showsUndo());
@@ -88,8 +96,8 @@ TEST(SimpleToast, CtrlZStopsASendOnlyWhileItCanBeStopped) {
     EXPECT_TRUE(simpleWindowKey(w.model, keys, Qt::Key_Z, Qt::ControlModifier, QString(), false));
     EXPECT_EQ(w.card().status, Loop::Status::open);
     EXPECT_EQ(w.card().draft, q("Sounds good."));
-    ASSERT_EQ(w.model.usageTracked.size(), 1u);
-    EXPECT_EQ(w.model.usageTracked[0].name, q("undone"));
+    ASSERT_EQ(usageTracked(w.model).size(), 1u);
+    EXPECT_EQ(usageTracked(w.model)[0].name, q("undone"));
 
     // Once the request has started the send goes on, the line offers no
     // Undo, and nothing is recorded.
@@ -99,7 +107,7 @@ TEST(SimpleToast, CtrlZStopsASendOnlyWhileItCanBeStopped) {
     EXPECT_FALSE(list::undoCardSend(w.model, q("r1")));
     EXPECT_FALSE(simpleWindowKey(w.model, keys, Qt::Key_Z, Qt::ControlModifier, QString(), false));
     EXPECT_EQ(w.card().status, Loop::Status::sending);
-    EXPECT_EQ(w.model.usageTracked.size(), 1u);
+    EXPECT_EQ(usageTracked(w.model).size(), 1u);
 }
 
 TEST(SimpleToast, AToastCoveredByASendComesBackForItsWholeLifetime) {

@@ -1,26 +1,34 @@
 #include "windows/SimpleWindow.h"
 
+#include "foundation/Keychain.h"
+#include "foundation/Timestamp.h"
 #include "itempanel/ItemPanel.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
+#include "model/AgentsState.h"
 #include "model/CoreState.h"
+#include "model/FixRecords.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "model/SourcesState.h"
-#include "model/records/Moment.h"
+#include "model/records/CodingAgent.h"
 #include "model/records/GoogleAccount.h"
+#include "model/records/Moment.h"
 #include "model/records/Person.h"
 #include "state/Preferences.h"
-#include "trackers/AutoStartSettings.h"
-#include "windows/FixSettings.h"
-#include "windows/SimpleHistory.h"
-#include "windows/SimplePerson.h"
-#include "foundation/Keychain.h"
-#include "model/AgentsState.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
 #include "tests/support/QmlWindow.h"
 #include "tests/support/Text.h"
+#include "trackers/AutoStartSettings.h"
 #include "ui/HorizonHeader.h"
+#include "windows/FixSettings.h"
+#include "windows/SimpleHistory.h"
+#include "windows/SimplePerson.h"
 
 #include <QCoreApplication>
 #include <QMetaProperty>
@@ -29,6 +37,9 @@
 #include <functional>
 
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -37,20 +48,21 @@ using test::q;
 
 // Three replies; the window made over them focuses the first.
 struct SimpleWindowWorld : ::testing::Test {
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     std::unique_ptr<windows::SimpleWindowModel> window;
     void SetUp() override {
         // Each case of a table starts over: no page, no setting, no focus.
         window.reset();
-        model.list().setHistoryOpen(false);
-        model.list().setPersonOpen(std::nullopt);
-        model.list().setSimpleSettingsOpen(false);
-        model.core().mutatePrefs([](Preferences& p) { p.previousItemViewChoice = std::nullopt; });
-        model.core().setFocusedLoopID(std::nullopt);
-        model.list().setShownLoopID(std::nullopt);
+        listState(model).setHistoryOpen(false);
+        listState(model).setPersonOpen(std::nullopt);
+        listState(model).setSimpleSettingsOpen(false);
+        coreState(model).mutatePrefs([](Preferences& p) { p.previousItemViewChoice = std::nullopt; });
+        coreState(model).setFocusedLoopID(std::nullopt);
+        listState(model).setShownLoopID(std::nullopt);
         test::setNow(model, test::local(test::kWednesday, 10, 0));
-        model.core().setLoops({test::rankedReply(q("a"), 0.9), test::rankedReply(q("b"), 0.8),
-                               test::rankedReply(q("c"), 0.7)});
+        coreState(model).setLoops(
+            {test::rankedReply(q("a"), 0.9), test::rankedReply(q("b"), 0.8), test::rankedReply(q("c"), 0.7)});
         window = std::make_unique<windows::SimpleWindowModel>(model);
     }
     // What the window reads once the turn's changes are in.
@@ -58,8 +70,8 @@ struct SimpleWindowWorld : ::testing::Test {
         QCoreApplication::processEvents();
         window->refresh();
     }
-    QString focused() const { return model.core().focusedLoopID().value_or(QString()); }
-    QString shown() const { return model.list().shownLoopID().value_or(QString()); }
+    QString focused() const { return coreState(model).focusedLoopID().value_or(QString()); }
+    QString shown() const { return listState(model).shownLoopID().value_or(QString()); }
     std::optional<double> wordsWidth() const { return window->header()->given().wordsWidth; }
 };
 
@@ -93,13 +105,12 @@ TEST_F(SimpleWindowWorld, PageChoiceAndWhatTheHeaderKeepsTo) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
-        model.core().mutatePrefs([&](Preferences& p) { p.previousItemViewChoice = c.previousView; });
+        coreState(model).mutatePrefs([&](Preferences& p) { p.previousItemViewChoice = c.previousView; });
         // Settings first: a page opening afterwards would close them.
-        model.list().setSimpleSettingsOpen(c.settings);
-        model.list().setHistoryOpen(c.history);
-        if (c.person)
-            model.list().setPersonOpen(kAna);
-        model.list().setSimpleSettingsOpen(c.settings);
+        listState(model).setSimpleSettingsOpen(c.settings);
+        listState(model).setHistoryOpen(c.history);
+        if (c.person) listState(model).setPersonOpen(kAna);
+        listState(model).setSimpleSettingsOpen(c.settings);
         settle();
         EXPECT_EQ(window->page(), q(c.page));
         EXPECT_EQ(!window->shownItemId().isEmpty(), c.itemHeader);
@@ -116,12 +127,12 @@ TEST_F(SimpleWindowWorld, APageClosesTheSettingsAndClosingAPageGivesTheListTheKe
     for (const bool person : {false, true}) {
         SCOPED_TRACE(person ? "person" : "history");
         SetUp();
-        model.list().setSimpleSettingsOpen(true);
+        listState(model).setSimpleSettingsOpen(true);
         if (person)
-            model.list().setPersonOpen(kAna);
+            listState(model).setPersonOpen(kAna);
         else
-            model.list().setHistoryOpen(true);
-        EXPECT_FALSE(model.list().simpleSettingsOpen());
+            listState(model).setHistoryOpen(true);
+        EXPECT_FALSE(listState(model).simpleSettingsOpen());
         settle();
         EXPECT_EQ(window->page(), q(person ? "person" : "history"));
 
@@ -138,16 +149,16 @@ TEST_F(SimpleWindowWorld, APageClosesTheSettingsAndClosingAPageGivesTheListTheKe
 // full look's sheet state is left closed, so nothing else counts as open.
 TEST_F(SimpleWindowWorld, TheMenusHelpOpensTheWindowsOwnSheet) {
     ASSERT_FALSE(window->showsShortcuts());
-    model.list().setShortcutsOpen(true);
+    listState(model).setShortcutsOpen(true);
     EXPECT_TRUE(window->showsShortcuts());
-    EXPECT_FALSE(model.list().shortcutsOpen());
+    EXPECT_FALSE(listState(model).shortcutsOpen());
 }
 
 // Ctrl+K's search has its model only while it is open.
 TEST_F(SimpleWindowWorld, TheSearchIsMadeAsItOpensAndLetGoAsItCloses) {
     EXPECT_EQ(window->ask(), nullptr);
     window->toggleSearch();
-    ASSERT_TRUE(model.list().paletteOpen());
+    ASSERT_TRUE(listState(model).paletteOpen());
     EXPECT_NE(window->ask(), nullptr);
     window->toggleSearch();
     EXPECT_EQ(window->ask(), nullptr);
@@ -166,22 +177,22 @@ TEST_F(SimpleWindowWorld, EachPageStartsAfreshAsItOpens) {
     window->toggleHistory();
 
     // Another person's page is a new page; closing it leaves none.
-    model.list().setPersonOpen(kAna);
+    listState(model).setPersonOpen(kAna);
     ASSERT_NE(window->person(), nullptr);
     EXPECT_EQ(window->person()->name(), q("Ana Lima"));
-    model.list().setPersonOpen(Person{q("Tom Reyes"), q("tom@example.com"), std::nullopt});
+    listState(model).setPersonOpen(Person{q("Tom Reyes"), q("tom@example.com"), std::nullopt});
     ASSERT_NE(window->person(), nullptr);
     EXPECT_EQ(window->person()->name(), q("Tom Reyes"));
     window->closePage();
-    EXPECT_FALSE(model.list().personOpen());
+    EXPECT_FALSE(listState(model).personOpen());
     EXPECT_EQ(window->person(), nullptr);
 }
 
 TEST_F(SimpleWindowWorld, TheFirstItemTakesAFocusThatWentAndAnEmptyListFocusesNothing) {
     ASSERT_EQ(focused(), q("a"));
-    model.core().setFocusedLoopID(q("b"));
+    coreState(model).setFocusedLoopID(q("b"));
     settle();
-    model.core().mutateLoops([](std::vector<Loop>& all) {
+    coreState(model).mutateLoops([](std::vector<Loop>& all) {
         for (Loop& l : all)
             if (l.id == q("b"))
                 l.status = Loop::Status::done;
@@ -191,13 +202,13 @@ TEST_F(SimpleWindowWorld, TheFirstItemTakesAFocusThatWentAndAnEmptyListFocusesNo
     EXPECT_EQ(shown(), q("a"));
     EXPECT_EQ(window->shownItemId(), q("a"));
 
-    model.core().setLoops({});
+    coreState(model).setLoops({});
     settle();
     EXPECT_EQ(window->shownItemId(), QString());
     EXPECT_EQ(window->itemBody()->loopId(), QString());
-    model.core().setFocusedLoopID(std::nullopt);
+    coreState(model).setFocusedLoopID(std::nullopt);
     settle();
-    EXPECT_FALSE(model.core().focusedLoopID());
+    EXPECT_FALSE(coreState(model).focusedLoopID());
 }
 
 // The window keeps the list it read for its steps; a change within the
@@ -213,20 +224,26 @@ TEST_F(SimpleWindowWorld, AStepWalksTheListAsItIsNowNotAsItWasKept) {
         const char* from;
         const char* want;
     };
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     const Case cases[] = {
-        {"an item added between", [this] {
-             model.core().mutateLoops([](std::vector<Loop>& all) { all.push_back(test::rankedReply(q("n"), 0.75)); });
-         }, "b", "n"},
-        {"the next item closed", [this] {
-             model.core().mutateLoops([](std::vector<Loop>& all) {
+        {"an item added between",
+         [this] {
+             coreState(model).mutateLoops(
+                 [](std::vector<Loop>& all) { all.push_back(test::rankedReply(q("n"), 0.75)); });
+         },
+         "b", "n"},
+        {"the next item closed",
+         [this] {
+             coreState(model).mutateLoops([](std::vector<Loop>& all) {
                  for (Loop& l : all)
                      if (l.id == q("n"))
                          l.status = Loop::Status::done;
              });
-         }, "b", "c"},
-        {"a snoozed item back with the minute", [this, now, &step] {
-             model.core().mutateLoops([now](std::vector<Loop>& all) {
+         },
+         "b", "c"},
+        {"a snoozed item back with the minute",
+         [this, now, &step] {
+             coreState(model).mutateLoops([now](std::vector<Loop>& all) {
                  Loop back = test::rankedReply(q("s"), 0.6);
                  back.snoozedUntil = Timestamp{now.seconds + 60};
                  all.push_back(back);
@@ -235,10 +252,11 @@ TEST_F(SimpleWindowWorld, AStepWalksTheListAsItIsNowNotAsItWasKept) {
              ASSERT_TRUE(step()); // c is the last: held there, s is not back yet
              ASSERT_EQ(focused(), q("c"));
              list::advanceClock(model, Timestamp{now.seconds + 61});
-         }, "c", "s"},
+         },
+         "c", "s"},
     };
     for (const Case& c : cases) {
-        model.core().setFocusedLoopID(q(c.from));
+        coreState(model).setFocusedLoopID(q(c.from));
         settle();
         c.change();
         EXPECT_TRUE(step()) << c.what;
@@ -250,26 +268,26 @@ TEST_F(SimpleWindowWorld, AnInboxReadForTheFirstTimeHidesTheShells) {
     // An item closed today leaves a shell on the header's sea.
     Loop closed = test::rankedReply(q("d"), 0.6);
     closed.status = Loop::Status::done;
-    closed.closedAt = model.core().exactNow - 60;
+    closed.closedAt = coreState(model).exactNow - 60;
     closed.resolution = q("Sent");
-    model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
-    model.core().mutateLoops([&](std::vector<Loop>& all) { all.push_back(closed); });
+    coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    coreState(model).mutateLoops([&](std::vector<Loop>& all) { all.push_back(closed); });
     GoogleAccount account;
     account.email = q("me@example.com");
-    model.sources().setGoogleAccounts({account});
-    model.sources().setReadingFirstInbox(false);
+    sourcesState(model).setGoogleAccounts({account});
+    sourcesState(model).setReadingFirstInbox(false);
     settle();
     EXPECT_FALSE(window->shellsHidden());
     EXPECT_FALSE(window->header()->given().shells.empty());
 
-    model.sources().setReadingFirstInbox(true);
+    sourcesState(model).setReadingFirstInbox(true);
     settle();
     EXPECT_TRUE(window->shellsHidden());
     EXPECT_TRUE(window->header()->given().shells.empty());
 }
 
 TEST_F(SimpleWindowWorld, LetterKeysTypedIntoThePanesFieldStayTheFields) {
-    model.core().mutateLoops([](std::vector<Loop>& all) { all.front().draft = q("Thanks"); });
+    coreState(model).mutateLoops([](std::vector<Loop>& all) { all.front().draft = q("Thanks"); });
     settle();
     test::QmlWindow w(kShownWindow);
     ASSERT_TRUE(w.window) << w.error;
@@ -295,7 +313,7 @@ TEST_F(SimpleWindowWorld, LetterKeysTypedIntoThePanesFieldStayTheFields) {
     EXPECT_EQ(focused(), q("b"));
     QTest::keyClick(w.window, Qt::Key_Down);
     EXPECT_EQ(focused(), q("c")) << qPrintable(w.window->activeFocusItem()->metaObject()->className());
-    model.core().setFocusedLoopID(q("a"));
+    coreState(model).setFocusedLoopID(q("a"));
     settle();
 
     field->forceActiveFocus();
@@ -307,8 +325,9 @@ TEST_F(SimpleWindowWorld, LetterKeysTypedIntoThePanesFieldStayTheFields) {
     EXPECT_EQ(focused(), q("a"));
     EXPECT_EQ(window->laterAsked(), 0);
     EXPECT_FALSE(window->showsShortcuts());
-    EXPECT_FALSE(model.core().editingLoopID());
-    EXPECT_EQ(std::ranges::count_if(model.core().loops(), [](const Loop& l) { return l.status == Loop::Status::open; }),
+    EXPECT_FALSE(coreState(model).editingLoopID());
+    EXPECT_EQ(std::ranges::count_if(coreState(model).loops(),
+                                    [](const Loop& l) { return l.status == Loop::Status::open; }),
               3);
     EXPECT_EQ(field->property("text").toString().size(), before.size() + 11);
 }
@@ -318,15 +337,16 @@ TEST_F(SimpleWindowWorld, LetterKeysTypedIntoThePanesFieldStayTheFields) {
 TEST_F(SimpleWindowWorld, TheSettingsPageShowsTheCompactSettingsWithoutTheKey) {
     const QString key = q("cursor-secret-4711");
     const FixTracker repo{FiledIssue::Tracker::github, q("acme/app"), q("acme/app")};
-    model.sources().mutateSecrets([&](TextMap<QString>& all) { all[QString(Keychain::cursorApiKey)] = key; });
-    model.core().mutatePrefs([&](Preferences& p) {
+    sourcesState(model).mutateSecrets(
+        [&](TextMap<QString>& all) { all[QString(Keychain::cursorApiKey)] = key; });
+    coreState(model).mutatePrefs([&](Preferences& p) {
         p.fixTracker = repo;
         FixAutoStart s;
         s.isOn = true;
         s.agent = CodingAgent::cursor;
         p.fixAutoStart[trackers::autoStartKey(repo.tracker, repo.id)] = s;
     });
-    model.list().setSimpleSettingsOpen(true);
+    listState(model).setSimpleSettingsOpen(true);
     settle();
     ASSERT_EQ(window->page(), q("settings"));
     test::QmlWindow w(kShownWindow);

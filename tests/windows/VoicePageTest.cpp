@@ -1,4 +1,10 @@
 #include "windows/pages/VoicePage.h"
+#include "foundation/Timestamp.h"
+#include "model/AgentDecision.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
+#include "model/OwnedModel.h"
 
 #include "model/CoreState.h"
 #include "model/ListState.h"
@@ -8,8 +14,12 @@
 #include "windows/pages/VoiceSetup.h"
 
 #include <QCoreApplication>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx::windows::voice_page_test {
 namespace {
@@ -68,7 +78,8 @@ TEST(VoicePageTexts, TheFirstMissingThingSpeaksInTheStatusAndTheHint) {
 
 struct VoicePageTyping : testing::Test {
     test::ModelWorld world;
-    AppModel model{world.env()};
+    OwnedModel modelOwned{world.env()};
+    AppModel& model = *modelOwned;
     Dictation dictation;
     std::unique_ptr<VoicePageView> page;
     QStringList copies;
@@ -109,9 +120,9 @@ TEST_F(VoicePageTyping, TurningOnGetsSpeechReadyOnceAndTurningOffReturnsToTheInt
     EXPECT_EQ(requests, 1);
     EXPECT_EQ(page->statusText(), QStringLiteral("Getting speech · 0%"));
     EXPECT_TRUE(page->showsSetup());
-    ASSERT_FALSE(model.usageTracked.empty());
-    EXPECT_EQ(model.usageTracked.back().name, QStringLiteral("product_turned_on"));
-    EXPECT_EQ(std::get<QString>(model.usageTracked.back().properties.at(QStringLiteral("product"))),
+    ASSERT_FALSE(usageTracked(model).empty());
+    EXPECT_EQ(usageTracked(model).back().name, QStringLiteral("product_turned_on"));
+    EXPECT_EQ(std::get<QString>(usageTracked(model).back().properties.at(QStringLiteral("product"))),
               QStringLiteral("voice"));
     world.clock.advance(3);
     QCoreApplication::processEvents();
@@ -119,12 +130,12 @@ TEST_F(VoicePageTyping, TurningOnGetsSpeechReadyOnceAndTurningOffReturnsToTheInt
     EXPECT_FALSE(page->showsSetup());
     EXPECT_EQ(page->statusText(), QStringLiteral("Warming up"));
 
-    const std::size_t events = model.usageTracked.size();
+    const std::size_t events = usageTracked(model).size();
     page->chooseMenu(int(menu().size()) - 1);
     QCoreApplication::processEvents();
     EXPECT_FALSE(page->on());
     EXPECT_FALSE(dictation.fields().isListeningForKey);
-    EXPECT_EQ(model.usageTracked.size(), events);
+    EXPECT_EQ(usageTracked(model).size(), events);
 }
 
 TEST_F(VoicePageTyping, TheMenuOffersWhatTheHistoryAndTheInstallAllow) {
@@ -149,9 +160,9 @@ TEST_F(VoicePageTyping, TheHintShowsOnlyWhileTheTryItFieldIsEmptyAndEscapeGoesTo
     EXPECT_FALSE(page->showsHint());
     page->setTryIt({});
     EXPECT_TRUE(page->showsHint());
-    model.list().setProductHome(ProductHome::voice);
+    listState(model).setProductHome(ProductHome::voice);
     page->back();
-    EXPECT_EQ(model.list().productHome(), ProductHome::today);
+    EXPECT_EQ(listState(model).productHome(), ProductHome::today);
 }
 
 TEST(VoiceDemoLoop, ThePhasesFollowTheLoopAndTheLevelStaysInItsBand) {

@@ -1,4 +1,7 @@
 #include "windows/pages/VoiceRecent.h"
+#include "foundation/Timestamp.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 
 #include "model/CoreState.h"
 #include "model/DayTextFormat.h"
@@ -10,6 +13,9 @@
 #include <QDateTime>
 #include <QTimeZone>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx::windows::voice_recent_test {
 namespace {
@@ -49,7 +55,8 @@ TEST(VoiceRecentSearch, FoldsCaseOnComposedTextAndOnlyInTheText) {
 struct Recent : testing::Test {
     test::ScopedTimeZone zone{"Europe/Berlin"};
     test::ModelWorld world;
-    AppModel model{world.env()};
+    OwnedModel modelOwned{world.env()};
+    AppModel& model = *modelOwned;
     Dictation dictation;
     std::unique_ptr<VoiceRecentView> view;
     QStringList copies;

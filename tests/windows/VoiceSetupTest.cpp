@@ -1,4 +1,8 @@
 #include "windows/pages/VoiceSetup.h"
+#include "model/AgentDecision.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 
 #include "foundation/Clock.h"
 #include "model/CoreState.h"
@@ -6,8 +10,11 @@
 
 #include <QCoreApplication>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::windows::voice_setup_test {
 namespace {
@@ -94,16 +101,17 @@ TEST(VoiceReadinessLine, ShowsOnlyOnceSetUpAndOnlyForTheFirstDictations) {
 
 TEST(VoiceSetupViews, ChoosingAKeyRenamesTheCapAndTheHelpAndIsSaved) {
     test::ModelWorld world;
-    AppModel model{world.env()};
+    OwnedModel modelOwned{world.env()};
+    AppModel& model = *modelOwned;
     // Right Ctrl is the default; start from another key.
-    EXPECT_EQ(model.core().prefs().dictationKey, DictationHoldKey::rightControl);
-    model.core().mutatePrefs([](Preferences& p) { p.dictationKey = DictationHoldKey::rightOption; });
+    EXPECT_EQ(coreState(model).prefs().dictationKey, DictationHoldKey::rightControl);
+    coreState(model).mutatePrefs([](Preferences& p) { p.dictationKey = DictationHoldKey::rightOption; });
     Dictation dictation;
     VoiceSetupView view(model, dictation, true);
     EXPECT_EQ(view.keyCapLabel(), QStringLiteral("right Alt"));
     EXPECT_TRUE(view.handsFreeHelp().startsWith(QStringLiteral("Double-tap right Alt to talk without holding it")));
     view.chooseKey(1);
-    EXPECT_EQ(model.core().prefs().dictationKey, DictationHoldKey::rightCommand);
+    EXPECT_EQ(coreState(model).prefs().dictationKey, DictationHoldKey::rightCommand);
     EXPECT_EQ(view.keyCapLabel(), QStringLiteral("right Super"));
     EXPECT_TRUE(view.handsFreeHelp().startsWith(QStringLiteral("Double-tap right Super ")));
     EXPECT_EQ(view.keyLabels(), (QStringList{"Right Alt", "Right Super", "Right Ctrl"}));
@@ -113,7 +121,8 @@ TEST(VoiceSetupViews, ChoosingAKeyRenamesTheCapAndTheHelpAndIsSaved) {
 // makes one request at the download's seam.
 TEST(VoiceSetupViews, GetPressedTwiceStartsOneDownload) {
     test::ModelWorld world;
-    AppModel model{world.env()};
+    OwnedModel modelOwned{world.env()};
+    AppModel& model = *modelOwned;
     Dictation dictation;
     int requests = 0;
     dictation.fetchSpeechModel = [&](std::function<void(double)> progress) -> QCoro::Task<bool> {
@@ -140,7 +149,8 @@ TEST(VoiceSetupViews, GetPressedTwiceStartsOneDownload) {
 
 TEST(VoiceSetupViews, AFailedDownloadOffersTryAgainAndAMicrophoneShowsOnceFound) {
     test::ModelWorld world;
-    AppModel model{world.env()};
+    OwnedModel modelOwned{world.env()};
+    AppModel& model = *modelOwned;
     Dictation dictation;
     bool device = false;
     dictation.inputDeviceExists = [&] { return device; };

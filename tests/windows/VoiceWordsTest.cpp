@@ -1,4 +1,8 @@
 #include "windows/pages/VoiceWords.h"
+#include "foundation/Timestamp.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 
 #include "model/CoreState.h"
 #include "platform/UserDefaults.h"
@@ -10,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace brx::windows::voice_words_test {
 namespace {
@@ -26,7 +31,7 @@ DictationWord word(const char* heard, const char* write, bool learned = false) {
 // The stored words as "heard>write".
 QStringList stored(const AppModel& model) {
     QStringList out;
-    for (const DictationWord& w : model.core().prefs().dictationWords)
+    for (const DictationWord& w : coreState(model).prefs().dictationWords)
         out.push_back(w.heard + QLatin1Char('>') + w.write);
     return out;
 }
@@ -39,10 +44,11 @@ QStringList groupNames(const VoiceWordsState& words) {
 }
 
 struct Words : testing::Test {
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     VoiceWordsState words{model};
     void store(std::vector<DictationWord> list) {
-        model.core().mutatePrefs([&](Preferences& p) { p.dictationWords = std::move(list); });
+        coreState(model).mutatePrefs([&](Preferences& p) { p.dictationWords = std::move(list); });
         QCoreApplication::processEvents();
     }
 };
@@ -153,9 +159,10 @@ TEST(VoiceWordsChild, AddsAWordAndIdles) {
     if (file.isEmpty())
         GTEST_SKIP() << "run by VoiceWordsSaving";
     UserDefaults defaults(file);
-    AppModel::Env env;
+    AppModelEnv env;
     env.defaults = &defaults;
-    AppModel model(env);
+    OwnedModel modelOwned(env);
+    AppModel& model = *modelOwned;
     VoiceWordsState words(model);
     words.setWrite(QStringLiteral("kubectl"));
     words.setHeard(QStringLiteral("cube control"));

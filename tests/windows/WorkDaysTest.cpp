@@ -1,13 +1,16 @@
-#include "model/AppModel.h"
+#include "windows/WorkDays.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "state/Preferences.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ScopedLocale.h"
 #include "windows/OnboardingFlow.h"
-#include "windows/WorkDays.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace brx::windows {
 namespace {
@@ -82,7 +85,8 @@ TEST(WorkDays, ToggleAddsInNumberOrderAndKeepsTheLastDay) {
 // writes the settings through the model.
 TEST(WorkDays, RowEditsTheModelsWorkDays) {
     test::ScopedLocale gb(kWorkDaysGB);
-    AppModel model(test::modelEnv());
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
     OnboardingFlow flow(model);
     WorkDaysRow row;
     row.setFlow(&flow);
@@ -96,16 +100,16 @@ TEST(WorkDays, RowEditsTheModelsWorkDays) {
     QSignalSpy resets(&row, &QAbstractItemModel::modelReset);
     QSignalSpy changes(&row, &QAbstractItemModel::dataChanged);
     row.toggle(1);
-    EXPECT_EQ(model.core().prefs().workDays, (Days{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(coreState(model).prefs().workDays, (Days{1, 2, 3, 4, 5, 6}));
     EXPECT_TRUE(row.data(row.index(6), WorkDaysRow::SelectedRole).toBool());
     EXPECT_EQ(changes.count(), 1);
     EXPECT_EQ(resets.count(), 0);
 
-    model.core().mutatePrefs([](Preferences& p) { p.workDays = {3}; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.workDays = {3}; });
     EXPECT_TRUE(row.data(row.index(1), WorkDaysRow::SelectedRole).toBool());
-    QSignalSpy prefs(&model.core(), &CoreState::prefsChanged);
+    QSignalSpy prefs(&coreState(model), &CoreState::prefsChanged);
     row.toggle(3);
-    EXPECT_EQ(model.core().prefs().workDays, (Days{3}));
+    EXPECT_EQ(coreState(model).prefs().workDays, (Days{3}));
     EXPECT_EQ(prefs.count(), 0);
 }
 

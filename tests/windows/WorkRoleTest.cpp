@@ -1,11 +1,14 @@
 #include "windows/WorkRole.h"
 
 #include "ai/AIClients.h"
-#include "model/AppModel.h"
-#include "model/SettingsSave.h"
+#include "foundation/Codec.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/SettingsSave.h"
 #include "model/records/Interaction.h"
+#include "model/records/PeopleBook.h"
 #include "platform/UserDefaults.h"
 #include "state/Preferences.h"
 #include "tests/support/ModelEnv.h"
@@ -13,6 +16,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace brx::windows {
 namespace {
@@ -59,15 +63,16 @@ TEST(WorkRole, TypedTextBecomesAnAddressACompanyANameOrNothing) {
 struct WorkRoleWorld {
     QTemporaryDir home;
     UserDefaults defaults{home.filePath(QStringLiteral("defaults.json"))};
-    AppModel model{env()};
+    OwnedModel modelOwned{env()};
+    AppModel& model = *modelOwned;
 
-    AppModel::Env env() {
-        AppModel::Env e = test::modelEnv();
+    AppModelEnv env() {
+        AppModelEnv e = test::modelEnv();
         e.defaults = &defaults;
         return e;
     }
-    const TextList& first() const { return model.core().prefs().priorityPeople; }
-    const TextList& fewer() const { return model.core().prefs().fewerFromPeople; }
+    const TextList& first() const { return coreState(model).prefs().priorityPeople; }
+    const TextList& fewer() const { return coreState(model).prefs().fewerFromPeople; }
     // Whether the settings file exists once the pending save is written.
     bool saved() {
         flushSettingsSave(model);
@@ -78,15 +83,15 @@ struct WorkRoleWorld {
         i.loopID = QString::fromLatin1(address);
         i.person = QString::fromLatin1(address);
         i.name = QString::fromUtf8(name);
-        auto all = model.list().interactions();
+        auto all = listState(model).interactions();
         all.push_back(i);
-        model.list().setInteractions(all);
+        listState(model).setInteractions(all);
     }
 };
 
 TEST(WorkRole, PuttingSomeoneFirstStoresTheKeyOnceAndTakesItOffTheFewerList) {
     WorkRoleWorld w;
-    w.model.core().mutatePrefs([](Preferences& p) {
+    coreState(w.model).mutatePrefs([](Preferences& p) {
         p.priorityPeople = {"org:acme.com"};
         p.fewerFromPeople = {"ana@x.com", "bo@x.com", "ana@x.com"};
     });

@@ -3,10 +3,15 @@
 
 #include "ai/TextModel.h"
 #include "foundation/Keychain.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
 #include "model/SourcesState.h"
+#include "model/records/PeopleBook.h"
+#include "model/records/TrackedUsage.h"
 #include "tests/support/Async.h"
 #include "tests/support/RelayAnswer.h"
 #include "tests/support/ServedModel.h"
@@ -15,6 +20,7 @@
 #include <functional>
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace brx {
 namespace streamsmodeltest {
@@ -42,22 +48,24 @@ WorkstreamMap pilotMap() {
 struct StreamsWorld : test::ServedModel {
     StreamsWorld() {
         agree(true);
-        model->sources().setSecrets({{QString(Keychain::brenvixSession), t("sess-1")}});
-        model->core().mutatePrefs([](Preferences& p) {
+        sourcesState(*model).setSecrets({{QString(Keychain::brenvixSession), t("sess-1")}});
+        coreState(*model).mutatePrefs([](Preferences& p) {
             p.demoMode = false;
             p.workstreams = true;
         });
     }
     // Open mail items "n1" … "n<count>", each of a thread of its own.
     void openItems(int count, int from = 1) {
-        std::vector<Loop> loops = model->core().loops();
+        std::vector<Loop> loops = coreState(*model).loops();
         for (int i = from; i < from + count; ++i)
             loops.push_back(test::threadItem(qPrintable(t("n") + QString::number(i)),
                                              qPrintable(t("X") + QString::number(i))));
-        model->core().setLoops(loops);
+        coreState(*model).setLoops(loops);
     }
     // Runs the event loop until no request is out.
-    void settle() { ASSERT_TRUE(test::spinUntil([&] { return !model->list().workstreamsBusy(); })); }
+    void settle() {
+        ASSERT_TRUE(test::spinUntil([&] { return !listState(*model).workstreamsBusy(); }));
+    }
     int asked(const char* feature) const {
         int n = 0;
         for (const FakeHttpServer::Request& r : server.requests())
@@ -66,11 +74,11 @@ struct StreamsWorld : test::ServedModel {
     }
     std::vector<TrackedUsage> events(const char* name) const {
         std::vector<TrackedUsage> out;
-        for (const TrackedUsage& u : model->usageTracked)
+        for (const TrackedUsage& u : usageTracked(*model))
             if (u.name == t(name)) out.push_back(u);
         return out;
     }
-    std::string map() const { return test::describeMap(model->list().workstreamMap()); }
+    std::string map() const { return test::describeMap(listState(*model).workstreamMap()); }
 };
 
 // The number of new items a placement request lists.
@@ -93,11 +101,11 @@ TEST(WorkstreamsModel, NothingIsGroupedWhereWorkstreamsDoNotShow) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         StreamsWorld w;
-        w.model->core().mutatePrefs(row.set);
+        coreState(*w.model).mutatePrefs(row.set);
         w.openItems(row.items);
         ws::buildWorkstreams(*w.model);
         EXPECT_EQ(w.map(), "none");
-        EXPECT_FALSE(w.model->list().workstreamsBusy());
+        EXPECT_FALSE(listState(*w.model).workstreamsBusy());
         EXPECT_TRUE(w.server.requests().empty());
         EXPECT_TRUE(w.events("workstreams_built").empty());
     }
@@ -109,9 +117,10 @@ TEST(WorkstreamsModel, WithoutAModelTheRulesGroupAtOnce) {
         std::function<void(StreamsWorld&)> set;
     };
     const Row rows[] = {
-        {"demo mode", [](StreamsWorld& w) { w.model->core().mutatePrefs([](Preferences& p) { p.demoMode = true; }); }},
+        {"demo mode",
+         [](StreamsWorld& w) { coreState(*w.model).mutatePrefs([](Preferences& p) { p.demoMode = true; }); }},
         {"no agreement to share data", [](StreamsWorld& w) { w.agree(false); }},
-        {"no key and no session", [](StreamsWorld& w) { w.model->sources().setSecrets({}); }},
+        {"no key and no session", [](StreamsWorld& w) { sourcesState(*w.model).setSecrets({}); }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -119,10 +128,10 @@ TEST(WorkstreamsModel, WithoutAModelTheRulesGroupAtOnce) {
         row.set(w);
         w.openItems(2);
         ws::buildWorkstreams(*w.model);
-        ASSERT_TRUE(w.model->list().workstreamMap());
-        EXPECT_EQ(w.model->list().workstreamMap()->builtBy, t("rules"));
-        EXPECT_EQ(w.model->list().workstreamMap()->placed.size(), 2u);
-        EXPECT_FALSE(w.model->list().workstreamsBusy());
+        ASSERT_TRUE(listState(*w.model).workstreamMap());
+        EXPECT_EQ(listState(*w.model).workstreamMap()->builtBy, t("rules"));
+        EXPECT_EQ(listState(*w.model).workstreamMap()->placed.size(), 2u);
+        EXPECT_FALSE(listState(*w.model).workstreamsBusy());
         EXPECT_TRUE(w.server.requests().empty());
         const std::vector<TrackedUsage> built = w.events("workstreams_built");
         ASSERT_EQ(built.size(), 1u);
@@ -153,13 +162,13 @@ TEST(WorkstreamsModel, TheGroupingAnswerOrTheRulesGiveTheMap) {
         w.server.on("POST", kRelayPath, row.reply);
         w.openItems(2);
         ws::buildWorkstreams(*w.model);
-        EXPECT_TRUE(w.model->list().workstreamsBusy());
+        EXPECT_TRUE(listState(*w.model).workstreamsBusy());
         EXPECT_TRUE(ws::groupingOut(*w.model));
         EXPECT_EQ(w.map(), "none");
         w.settle();
-        ASSERT_TRUE(w.model->list().workstreamMap());
-        EXPECT_EQ(w.model->list().workstreamMap()->builtBy, t(row.by));
-        EXPECT_EQ(w.model->list().workstreamMap()->placed.size(), 2u);
+        ASSERT_TRUE(listState(*w.model).workstreamMap());
+        EXPECT_EQ(listState(*w.model).workstreamMap()->builtBy, t(row.by));
+        EXPECT_EQ(listState(*w.model).workstreamMap()->placed.size(), 2u);
         EXPECT_FALSE(ws::groupingOut(*w.model));
         EXPECT_EQ(w.asked("workstream_build"), 1);
         EXPECT_EQ(w.asked("workstream_place"), 0);
@@ -176,7 +185,7 @@ TEST(WorkstreamsModel, TheGroupingAnswerOrTheRulesGiveTheMap) {
 
 TEST(WorkstreamsModel, NewItemsGoInBatchesOfTwelveEachAfterTheLastAnswerIsStored) {
     StreamsWorld w;
-    w.model->list().setWorkstreamMap(pilotMap());
+    listState(*w.model).setWorkstreamMap(pilotMap());
     w.openItems(30);
     struct Seen {
         int items;
@@ -184,13 +193,13 @@ TEST(WorkstreamsModel, NewItemsGoInBatchesOfTwelveEachAfterTheLastAnswerIsStored
     };
     std::vector<Seen> seen;
     w.server.on("POST", kRelayPath, [&](const FakeHttpServer::Request& r) {
-        const WorkstreamMap& now = *w.model->list().workstreamMap();
+        const WorkstreamMap& now = *listState(*w.model).workstreamMap();
         seen.push_back({newItemsIn(r.json().value("input").toString()), now.placed.size() + now.unsure.size()});
         EXPECT_EQ(r.json().value("instructions").toString(), ws::placementPrompt());
         return test::relayAnswer(t(R"({"placements":[{"item":"a","workstream":1}]})"));
     });
     ws::buildWorkstreams(*w.model);
-    ASSERT_TRUE(test::spinUntil([&] { return seen.size() == 3 && !w.model->list().workstreamsBusy(); }));
+    ASSERT_TRUE(test::spinUntil([&] { return seen.size() == 3 && !listState(*w.model).workstreamsBusy(); }));
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[0].items, 12);
     EXPECT_EQ(seen[0].settled, 0u);
@@ -198,7 +207,7 @@ TEST(WorkstreamsModel, NewItemsGoInBatchesOfTwelveEachAfterTheLastAnswerIsStored
     EXPECT_EQ(seen[1].settled, 12u);
     EXPECT_EQ(seen[2].items, 6);
     EXPECT_EQ(seen[2].settled, 24u);
-    const WorkstreamMap& map = *w.model->list().workstreamMap();
+    const WorkstreamMap& map = *listState(*w.model).workstreamMap();
     EXPECT_EQ(map.placed.size(), 3u);
     EXPECT_EQ(map.unsure.size(), 27u);
     EXPECT_EQ(w.asked("workstream_place"), 3);
@@ -206,26 +215,26 @@ TEST(WorkstreamsModel, NewItemsGoInBatchesOfTwelveEachAfterTheLastAnswerIsStored
 
     // Unsure items are not offered again.
     ws::buildWorkstreams(*w.model);
-    EXPECT_FALSE(w.model->list().workstreamsBusy());
+    EXPECT_FALSE(listState(*w.model).workstreamsBusy());
     EXPECT_EQ(w.asked("workstream_place"), 3);
 }
 
 TEST(WorkstreamsModel, AnItemOfAKnownThreadIsFiledWithoutARequest) {
     StreamsWorld w;
-    w.model->list().setWorkstreamMap(pilotMap());
-    w.model->core().setLoops({test::threadItem("again", "T0")});
+    listState(*w.model).setWorkstreamMap(pilotMap());
+    coreState(*w.model).setLoops({test::threadItem("again", "T0")});
     int busyChanges = 0;
-    QObject::connect(&w.model->list(), &ListState::workstreamsBusyChanged, [&] { ++busyChanges; });
+    QObject::connect(&listState(*w.model), &ListState::workstreamsBusyChanged, [&] { ++busyChanges; });
     ws::buildWorkstreams(*w.model);
     EXPECT_EQ(w.map(), "area:acme=Acme | ws:pilot=Pilot@area:acme:again | unsure:");
     EXPECT_EQ(busyChanges, 0);
     EXPECT_TRUE(w.server.requests().empty());
 
     // Closed, it leaves the map; a later item of the thread goes back there.
-    w.model->core().setLoops({});
+    coreState(*w.model).setLoops({});
     ws::buildWorkstreams(*w.model);
     EXPECT_EQ(w.map(), "area:acme=Acme | ws:pilot=Pilot@area:acme: | unsure:");
-    w.model->core().setLoops({test::threadItem("later", "T0")});
+    coreState(*w.model).setLoops({test::threadItem("later", "T0")});
     ws::buildWorkstreams(*w.model);
     EXPECT_EQ(w.map(), "area:acme=Acme | ws:pilot=Pilot@area:acme:later | unsure:");
     EXPECT_TRUE(w.server.requests().empty());
@@ -233,13 +242,13 @@ TEST(WorkstreamsModel, AnItemOfAKnownThreadIsFiledWithoutARequest) {
 
 TEST(WorkstreamsModel, APlacementAnswerForAThrownAwayMapIsDropped) {
     StreamsWorld w;
-    w.model->list().setWorkstreamMap(pilotMap());
+    listState(*w.model).setWorkstreamMap(pilotMap());
     w.openItems(2);
     std::string regrouped;
     w.server.on("POST", kRelayPath, [&](const FakeHttpServer::Request&) {
         // While the model writes its placements, the user groups again, and
         // the rules give a new map at once.
-        w.model->core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
+        coreState(*w.model).mutatePrefs([](Preferences& p) { p.demoMode = true; });
         ws::groupAgain(*w.model);
         regrouped = w.map();
         return test::relayAnswer(t(R"({"placements":[{"item":"a","new":"Stray","area":"Nowhere"}]})"));
@@ -269,20 +278,20 @@ TEST(WorkstreamsModel, APlacementThatFindsNoWayToTheModelLeavesItsItemsNew) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         StreamsWorld w;
-        w.model->list().setWorkstreamMap(pilotMap());
+        listState(*w.model).setWorkstreamMap(pilotMap());
         w.openItems(2);
         w.server.on("POST", kRelayPath, row.reply);
         ws::buildWorkstreams(*w.model);
         ASSERT_TRUE(test::spinUntil([&] { return w.server.count(kRelayPath) == 1; }));
         if (row.stalls) w.world.clock.advance(TextModel::kTimeoutSeconds + 1);
         w.settle();
-        EXPECT_EQ(w.model->list().workstreamMap()->unsure.size(), row.unsure);
+        EXPECT_EQ(listState(*w.model).workstreamMap()->unsure.size(), row.unsure);
         EXPECT_EQ(w.server.count(kRelayPath), 1);
 
         // The next build within five minutes asks nothing; after them it
         // asks again.
         ws::buildWorkstreams(*w.model);
-        EXPECT_FALSE(w.model->list().workstreamsBusy());
+        EXPECT_FALSE(listState(*w.model).workstreamsBusy());
         EXPECT_EQ(w.server.count(kRelayPath), 1);
         if (row.unsure > 0) continue;
         w.world.clock.advance(ws::retryAfterSeconds);
@@ -297,7 +306,7 @@ TEST(WorkstreamsModel, APlacementThatFindsNoWayToTheModelLeavesItsItemsNew) {
 
 TEST(WorkstreamsModel, GroupAgainTwiceSendsOneRequest) {
     StreamsWorld w;
-    w.model->list().setWorkstreamMap(pilotMap());
+    listState(*w.model).setWorkstreamMap(pilotMap());
     w.openItems(2);
     w.server.on("POST", kRelayPath, test::relayAnswer(t("no map")));
     ws::groupAgain(*w.model);
@@ -306,7 +315,7 @@ TEST(WorkstreamsModel, GroupAgainTwiceSendsOneRequest) {
     ws::groupAgain(*w.model);
     w.settle();
     EXPECT_EQ(w.asked("workstream_build"), 1);
-    EXPECT_EQ(w.model->list().workstreamMap()->builtBy, t("rules"));
+    EXPECT_EQ(listState(*w.model).workstreamMap()->builtBy, t("rules"));
     EXPECT_FALSE(ws::groupingOut(*w.model));
 }
 
@@ -365,7 +374,7 @@ TEST(WorkstreamsModel, TheUsersChangesChangeTheMapAndReportThem) {
         map.streams.push_back({t("ws:trial"), t("Trial"), t("area:beta"), {}});
         map.placed = {{t("n1"), t("ws:pilot")}, {t("n2"), t("ws:trial")}};
         map.unsure = {t("n3")};
-        w.model->list().setWorkstreamMap(map);
+        listState(*w.model).setWorkstreamMap(map);
         w.openItems(3);
         row.change(*w.model);
         EXPECT_EQ(w.map(), row.map);

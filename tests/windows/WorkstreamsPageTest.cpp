@@ -1,11 +1,22 @@
 #include "windows/WorkstreamsPage.h"
+#include "model/OwnedModel.h"
 
+#include "foundation/APIError.h"
+#include "foundation/Endpoints.h"
 #include "foundation/HttpClient.h"
 #include "foundation/Keychain.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
+#include "model/AppModelEnv.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/ModelRuns.h"
+#include "model/PromiseRef.h"
 #include "model/SourcesState.h"
+#include "model/records/PeopleBook.h"
+#include "model/records/TrackedUsage.h"
 #include "platform/UserDefaults.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeHttpServer.h"
@@ -17,6 +28,9 @@
 #include <functional>
 
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace streamspagetest {
@@ -60,24 +74,24 @@ std::vector<Loop> acmeItems() {
 // whose AI relay is the fake server.
 struct PageWorld {
     PageWorld() {
-        AppModel::Env env = world.env();
+        AppModelEnv env = world.env();
         env.endpoints = Endpoints::under(server.baseUrl());
         env.http = &http;
         env.defaults = &defaults;
-        model = std::make_unique<AppModel>(env);
-        model->core().exactNow = world.clock.now();
-        model->core().mutatePrefs([](Preferences& p) {
+        model = makeModel(env);
+        coreState(*model).exactNow = world.clock.now();
+        coreState(*model).mutatePrefs([](Preferences& p) {
             p.demoMode = false;
             p.workstreams = true;
         });
     }
     void withAI() {
-        model->core().mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt = Timestamp{1}; });
-        model->sources().setSecrets({{QString(Keychain::brenvixSession), t("sess-1")}});
+        coreState(*model).mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt = Timestamp{1}; });
+        sourcesState(*model).setSecrets({{QString(Keychain::brenvixSession), t("sess-1")}});
     }
     void grouped() {
-        model->list().setWorkstreamMap(acmeMap());
-        model->core().setLoops(acmeItems());
+        listState(*model).setWorkstreamMap(acmeMap());
+        coreState(*model).setLoops(acmeItems());
     }
     std::vector<std::string> rows(const ws::WorkstreamsPageState& page) const {
         std::vector<std::string> out;
@@ -92,7 +106,7 @@ struct PageWorld {
         return none;
     }
     int changedEvents() const {
-        return int(std::count_if(model->usageTracked.begin(), model->usageTracked.end(),
+        return int(std::count_if(usageTracked(*model).begin(), usageTracked(*model).end(),
                                  [](const TrackedUsage& u) { return u.name == t("workstream_changed"); }));
     }
 
@@ -101,7 +115,7 @@ struct PageWorld {
     test::ModelWorld world;
     FakeHttpServer server;
     HttpClient http{world.clock};
-    std::unique_ptr<AppModel> model;
+    ModelHolder model;
 };
 
 TEST(WorkstreamsPage, TheBusyRowStandsUntilAMapComes) {
@@ -121,7 +135,7 @@ TEST(WorkstreamsPage, TheBusyRowStandsUntilAMapComes) {
         PageWorld w;
         w.withAI();
         w.server.on("POST", "/brenvix/api/ai/responses", FakeHttpServer::Reply::hang());
-        if (row.items) w.model->core().setLoops(acmeItems());
+        if (row.items) coreState(*w.model).setLoops(acmeItems());
         ws::WorkstreamsPageState page(*w.model);
         EXPECT_TRUE(page.busy());
         EXPECT_EQ(page.busyText(), t(row.text));
@@ -157,7 +171,7 @@ TEST(WorkstreamsPage, TheIntroCountsTheWorkstreamsAndOnceDismissedStaysAway) {
 
 TEST(WorkstreamsPage, NeedsYouNowShowsTheFirstFourAgentTurnsOrDueItems) {
     PageWorld w;
-    const Timestamp now = w.model->core().exactNow;
+    const Timestamp now = coreState(*w.model).exactNow;
     std::vector<Loop> items;
     Loop handoff = you("handoff", "H");
     handoff.source = Loop::Source::claudeCode;
@@ -179,14 +193,14 @@ TEST(WorkstreamsPage, NeedsYouNowShowsTheFirstFourAgentTurnsOrDueItems) {
         agent.counterpart = t("Codex");
         items.push_back(agent);
     }
-    w.model->core().setLoops(items);
-    w.model->list().setWorkstreamMap(acmeMap());
+    coreState(*w.model).setLoops(items);
+    listState(*w.model).setWorkstreamMap(acmeMap());
     // The chips follow the order of the items to group, whatever it is.
     std::vector<QString> qualifying;
     for (const Loop& l : ws::workstreamItems(*w.model))
         if (l.id != t("handoff") && l.id != t("plain")) qualifying.push_back(l.id);
     ASSERT_EQ(qualifying.size(), 8u);
-    w.model->core().setFocusedLoopID(qualifying[1]);
+    coreState(*w.model).setFocusedLoopID(qualifying[1]);
     ws::WorkstreamsPageState page(*w.model);
     ASSERT_EQ(page.chipRows().size(), 4u);
     for (size_t i = 0; i < 4; ++i) {
@@ -256,8 +270,8 @@ TEST(WorkstreamsPage, BadgesCountTheUsersMoves) {
             items.push_back(you(qPrintable(id), qPrintable(t("M") + QString::number(i))));
             map.placed[id] = t("ws:pilot");
         }
-        w.model->list().setWorkstreamMap(map);
-        w.model->core().setLoops(items);
+        listState(*w.model).setWorkstreamMap(map);
+        coreState(*w.model).setLoops(items);
         ws::WorkstreamsPageState page(*w.model);
         const ws::PageRow& pilot = PageWorld::row(page, "stream:ws:pilot");
         EXPECT_EQ(pilot.badge, t(row.badge));
@@ -308,7 +322,7 @@ TEST(WorkstreamsPage, TheMenusMoveMergeAndRename) {
     EXPECT_EQ(titles, (std::vector<std::string>{"heading:Acme-", "action:Pilot-", "heading:R&&D-", "action:Waiting+",
                                                 "divider:+", "action:New workstream\u2026+"}));
     page.choose(moveTo.entries[3].choice);
-    EXPECT_EQ(w.model->list().workstreamMap()->placed.at(t("p1")), t("ws:waiting"));
+    EXPECT_EQ(listState(*w.model).workstreamMap()->placed.at(t("p1")), t("ws:waiting"));
     EXPECT_EQ(w.changedEvents(), 1);
 
     // "Merge into": every other workstream with an item, as "<area> › <name>".
@@ -320,7 +334,7 @@ TEST(WorkstreamsPage, TheMenusMoveMergeAndRename) {
     EXPECT_EQ(page.menuEntries()[1].entries[0].title, t("R&&D \u203A Waiting"));
     page.choose(page.menuEntries()[1].entries[0].choice);
     EXPECT_EQ(page.state().zoomed, t("ws:waiting"));
-    EXPECT_FALSE(w.model->list().workstreamMap()->streamByID(t("ws:pilot")));
+    EXPECT_FALSE(listState(*w.model).workstreamMap()->streamByID(t("ws:pilot")));
     EXPECT_EQ(w.changedEvents(), 2);
 
     // "Rename…" opens the dialog on the current name; an empty name closes
@@ -332,13 +346,13 @@ TEST(WorkstreamsPage, TheMenusMoveMergeAndRename) {
     page.setRenameText(QString());
     page.rename();
     EXPECT_FALSE(page.renameOpen());
-    EXPECT_EQ(w.model->list().workstreamMap()->streamByID(t("ws:waiting"))->name, t("Waiting"));
+    EXPECT_EQ(listState(*w.model).workstreamMap()->streamByID(t("ws:waiting"))->name, t("Waiting"));
     EXPECT_EQ(w.changedEvents(), 2);
     page.openStreamMenu(t("ws:waiting"));
     page.choose(page.menuEntries()[0].choice);
     page.setRenameText(t("Launch"));
     page.rename();
-    EXPECT_EQ(w.model->list().workstreamMap()->streamByID(t("ws:waiting"))->name, t("Launch"));
+    EXPECT_EQ(listState(*w.model).workstreamMap()->streamByID(t("ws:waiting"))->name, t("Launch"));
 
     // "New workstream…" takes the fields as typed; "Cancel" calls nothing.
     page.allWork();
@@ -355,8 +369,8 @@ TEST(WorkstreamsPage, TheMenusMoveMergeAndRename) {
     page.setNewArea(t("Quillmere"));
     page.moveToNew();
     EXPECT_FALSE(page.newOpen());
-    EXPECT_EQ(w.model->list().workstreamMap()->placed.at(t("u1")), t("ws:quillmere-security-review"));
-    EXPECT_TRUE(w.model->list().workstreamMap()->unsure.empty());
+    EXPECT_EQ(listState(*w.model).workstreamMap()->placed.at(t("u1")), t("ws:quillmere-security-review"));
+    EXPECT_TRUE(listState(*w.model).workstreamMap()->unsure.empty());
 }
 
 TEST(WorkstreamsPage, GroupAgainThrowsTheMapAwayAndGroupsAfresh) {
@@ -370,13 +384,13 @@ TEST(WorkstreamsPage, GroupAgainThrowsTheMapAwayAndGroupsAfresh) {
     ASSERT_FALSE(page.busy());
     EXPECT_EQ(page.state().zoomed, std::nullopt);
     EXPECT_EQ(page.state().expanded, std::set<QString>{t("ws:pilot")});
-    EXPECT_EQ(w.model->list().workstreamMap()->builtBy, t("rules"));
+    EXPECT_EQ(listState(*w.model).workstreamMap()->builtBy, t("rules"));
 }
 
 TEST(WorkstreamsPage, CardTexts) {
     const Timestamp now{1000};
     PageWorld w;
-    w.model->core().exactNow = now;
+    coreState(*w.model).exactNow = now;
     WorkstreamMap map = acmeMap();
     struct Row {
         const char* name;
@@ -484,7 +498,7 @@ Window {
     EXPECT_EQ(page.renameText(), t("Pilots"));
     QTest::keyClick(window.window, Qt::Key_Return);
     EXPECT_FALSE(page.renameOpen());
-    EXPECT_EQ(w.model->list().workstreamMap()->streamByID(t("ws:pilot"))->name, t("Pilots"));
+    EXPECT_EQ(listState(*w.model).workstreamMap()->streamByID(t("ws:pilot"))->name, t("Pilots"));
     page.openStreamMenu(t("ws:pilot"));
     page.choose(page.menuEntries()[0].choice);
     ASSERT_TRUE(test::spinUntil([&] { return window.window->activeFocusItem() &&
@@ -492,7 +506,7 @@ Window {
     QTest::keyClick(window.window, 'x');
     QTest::keyClick(window.window, Qt::Key_Escape);
     EXPECT_FALSE(page.renameOpen());
-    EXPECT_EQ(w.model->list().workstreamMap()->streamByID(t("ws:pilot"))->name, t("Pilots"));
+    EXPECT_EQ(listState(*w.model).workstreamMap()->streamByID(t("ws:pilot"))->name, t("Pilots"));
     page.openStream(t("ws:pilot"));
     QCoreApplication::processEvents();
     page.groupAgain();

@@ -3,15 +3,18 @@
 // meeting hours and days as the menus show and store them.
 #include "windows/WritingRules.h"
 
-#include "model/AppModel.h"
+#include "foundation/Codec.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "model/records/WritingMemory.h"
 #include "state/Preferences.h"
 
 #include "tests/support/ModelEnv.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace brx::windows {
 namespace {
@@ -28,9 +31,10 @@ class WritingRulesSectionTest : public ::testing::Test {
         }
         return out;
     }
-    const Preferences& prefs() const { return model.core().prefs(); }
+    const Preferences& prefs() const { return coreState(model).prefs(); }
 
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     WritingRulesSectionModel section;
 };
 
@@ -39,7 +43,7 @@ TEST_F(WritingRulesSectionTest, RulesShowTaughtFirstAndEachRemoveTakesOutItsOwn)
     memory.taught = TextList{QStringLiteral("No emoji"), QStringLiteral("Short")};
     memory.emailRules = {QStringLiteral("Same"), QStringLiteral("Sign with D")};
     memory.slackRules = {QStringLiteral("Same")};
-    model.list().setWriting(memory);
+    listState(model).setWriting(memory);
     EXPECT_EQ(shown(), (QStringList{"Yours: No emoji", "Yours: Short", "Email: Same", "Email: Sign with D",
                                     "Slack: Same"}));
     const QVariantMap email = section.rules()[2].toMap();
@@ -54,33 +58,33 @@ TEST_F(WritingRulesSectionTest, RulesShowTaughtFirstAndEachRemoveTakesOutItsOwn)
     // The e-mail copy goes; the Slack one stays, and neither is learned again.
     section.removeRule(QStringLiteral("email|Same"));
     EXPECT_EQ(shown(), (QStringList{"Yours: No emoji", "Yours: Short", "Email: Sign with D", "Slack: Same"}));
-    EXPECT_EQ(model.list().writing().removedRules, TextList{QStringLiteral("Same")});
+    EXPECT_EQ(listState(model).writing().removedRules, TextList{QStringLiteral("Same")});
     // A taught rule goes without being remembered as removed.
     section.removeRule(QStringLiteral("yours|No emoji"));
     section.removeRule(QStringLiteral("yours|No emoji")); // gone already: nothing
     EXPECT_EQ(shown(), (QStringList{"Yours: Short", "Email: Sign with D", "Slack: Same"}));
-    EXPECT_EQ(model.list().writing().removedRules, TextList{QStringLiteral("Same")});
+    EXPECT_EQ(listState(model).writing().removedRules, TextList{QStringLiteral("Same")});
     EXPECT_FALSE(section.noRulesShown());
     EXPECT_TRUE(section.forgetShown());
 
-    const qint64 generation = model.list().writingGeneration;
+    const qint64 generation = listState(model).writingGeneration;
     section.forgetAll();
-    EXPECT_EQ(model.list().writingGeneration, generation + 1);
+    EXPECT_EQ(listState(model).writingGeneration, generation + 1);
     EXPECT_TRUE(shown().isEmpty());
     EXPECT_TRUE(section.noRulesShown());
     EXPECT_FALSE(section.forgetShown());
-    EXPECT_EQ(model.list().writing(), WritingMemory{});
+    EXPECT_EQ(listState(model).writing(), WritingMemory{});
 }
 
 TEST_F(WritingRulesSectionTest, RemovedRulesAloneLeaveNoRulesAndNoForget) {
     WritingMemory memory;
     memory.removedRules = {QStringLiteral("Old")};
-    model.list().setWriting(memory);
+    listState(model).setWriting(memory);
     EXPECT_TRUE(section.noRulesShown());
     EXPECT_FALSE(section.forgetShown());
 
     memory.taught = TextList{QStringLiteral("Mine")};
-    model.list().setWriting(memory);
+    listState(model).setWriting(memory);
     EXPECT_FALSE(section.noRulesShown());
     EXPECT_EQ(shown(), QStringList{"Yours: Mine"});
 }
@@ -97,13 +101,13 @@ TEST_F(WritingRulesSectionTest, TheSimpleLookStartsWithTheNameAndShowsNothingInP
 
     WritingMemory memory;
     memory.emailRules = {QStringLiteral("Short")};
-    model.list().setWriting(memory);
+    listState(model).setWriting(memory);
     EXPECT_EQ(section.rules()[0].toMap().value(QStringLiteral("removeHelp")).toString(),
               QStringLiteral("Drop this rule from Email drafts for good"));
 }
 
 TEST_F(WritingRulesSectionTest, MeetingHoursShowAndStoreWholeTimesAndDays) {
-    model.core().mutatePrefs([](Preferences& p) {
+    coreState(model).mutatePrefs([](Preferences& p) {
         p.morningHour = 8;
         p.morningMinute = 30;
         p.shutdownHour = 17;

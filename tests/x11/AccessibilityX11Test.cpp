@@ -4,8 +4,11 @@
 // Qt's accessibility always on).
 #include "platform/Accessibility.h"
 
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/records/PeopleBook.h"
 #include "speech/DictationFixes.h"
 #include "state/Preferences.h"
 #include "tests/support/ModelEnv.h"
@@ -21,6 +24,11 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -181,7 +189,8 @@ struct CountingReader final : speech::FocusedFieldReader {
 // typed over with the keyboard: the process's learner reads the field over
 // the bus and offers the correction.
 TEST_F(AccessibilityX11, AWordTypedOverInTheFieldIsOfferedAsAFix) {
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     QWidget window;
     QLineEdit field(&window);
     ASSERT_TRUE(showActive(window, {300, 60}));
@@ -228,7 +237,7 @@ TEST_F(AccessibilityX11, AWordTypedOverInTheFieldIsOfferedAsAFix) {
     ASSERT_TRUE(pumpUntil([&] { return fixes.offered().has_value(); }, 8000)) << "no fix was offered";
     EXPECT_EQ(fixes.offered()->heard, QStringLiteral("tommorow"));
     EXPECT_EQ(fixes.offered()->write, QStringLiteral("tomorrow"));
-    const auto& words = model.core().prefs().dictationWords;
+    const auto& words = coreState(model).prefs().dictationWords;
     EXPECT_TRUE(std::any_of(words.begin(), words.end(), [](const DictationWord& w) {
         return w.heard == QStringLiteral("tommorow") && w.write == QStringLiteral("tomorrow");
     }));

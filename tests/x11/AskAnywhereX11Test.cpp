@@ -4,10 +4,13 @@
 // tests/run-with-xvfb.sh starts.
 #include "capture/AskAnywhere.h"
 
-#include "model/AppModel.h"
-#include "ui/GlobalHotKey.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/Problems.h"
 #include "tests/support/Async.h"
 #include "tests/support/ModelEnv.h"
+#include "ui/GlobalHotKey.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -15,6 +18,9 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <memory>
+#include <optional>
+#include <vector>
 
 #include "tests/support/X11FastRepeat.h"
 
@@ -61,7 +67,8 @@ TEST(AskAnywhereX11, HoldingTheAskKeyListensOnce) {
     ASSERT_NE(display, nullptr);
 
     test::ModelWorld world;
-    AppModel model{world.env()};
+    OwnedModel modelOwned{world.env()};
+    AppModel& model = *modelOwned;
     AskAnywhere ask;
     Counts counts;
     ask.makeRecogniser = [&](const QLocale&) { return std::make_unique<CountingRecogniser>(counts); };

@@ -7,9 +7,14 @@
 // book, and the list comes back.
 #include "day/BookIndex.h"
 #include "day/BookPageBeside.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/Activity.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
 #include "model/records/MenuState.h"
 #include "panel/PanelPages.h"
 #include "panel/PanelView.h"
@@ -48,12 +53,12 @@ TEST_F(BookBesideX11, TheIndexInThePanelTurnsThePageBesideTheList) {
     test::ServedModel served(&secrets, home() + QStringLiteral("/data"));
     AppModel& model = *served.model;
     test::useFullLook(model);
-    model.addLoop(test::rankedReply(QStringLiteral("gmail:1"), 0.9));
-    model.markPlanStarted();
-    const Timestamp now = model.core().exactNow;
-    model.list().setActivity({entry("today", now - 60, "Budget review"),
-                              entry("yesterday", now - 86400, "Budget numbers"),
-                              entry("before", now - 3 * 86400, "Hiring plan")});
+    addLoop(model, test::rankedReply(QStringLiteral("gmail:1"), 0.9));
+    markPlanStarted(model);
+    const Timestamp now = coreState(model).exactNow;
+    listState(model).setActivity({entry("today", now - 60, "Budget review"),
+                                  entry("yesterday", now - 86400, "Budget numbers"),
+                                  entry("before", now - 3 * 86400, "Hiring plan")});
     QQmlEngine engine;
     shell::WindowRegistry windows(engine, model);
     const test::OpenedMainWindow opened = test::openMainWindow(engine, windows);
@@ -67,7 +72,7 @@ TEST_F(BookBesideX11, TheIndexInThePanelTurnsThePageBesideTheList) {
         return opened.window->findChild<QQuickItem*>(QString::fromLatin1(name));
     };
 
-    model.list().setHistoryOpen(true);
+    listState(model).setHistoryOpen(true);
     QTRY_COMPARE(state.paneShows(), QStringLiteral("book"));
     ASSERT_TRUE(state.listPanel());
     QTRY_COMPARE(state.listPanel()->pages()->page(), QStringLiteral("bookIndex"));
@@ -78,11 +83,11 @@ TEST_F(BookBesideX11, TheIndexInThePanelTurnsThePageBesideTheList) {
     EXPECT_EQ(page->kind(), "today");
 
     // Find, then the arrows on the field turn the page pane.
-    model.list().mutateMenu([](MenuState& menu) { menu.findAsked += 1; });
+    listState(model).mutateMenu([](MenuState& menu) { menu.findAsked += 1; });
     QTRY_VERIFY(named("bookIndexField") && named("bookIndexField")->hasActiveFocus());
     key(XK_Down);
     QTRY_COMPARE(page->kind(), QStringLiteral("day"));
-    EXPECT_EQ(model.list().bookTurnedTo(), page->page());
+    EXPECT_EQ(listState(model).bookTurnedTo(), page->page());
     EXPECT_EQ(page->newerText(), QString::fromUtf8("Today \u203A"));
     key(XK_Up);
     QTRY_COMPARE(page->kind(), QStringLiteral("today"));
@@ -109,9 +114,9 @@ TEST_F(BookBesideX11, TheIndexInThePanelTurnsThePageBesideTheList) {
 
     key(XK_Escape);
     QTRY_COMPARE(index->query(), QString());
-    EXPECT_TRUE(model.list().historyOpen());
+    EXPECT_TRUE(listState(model).historyOpen());
     key(XK_Escape);
-    QTRY_VERIFY(!model.list().historyOpen());
+    QTRY_VERIFY(!listState(model).historyOpen());
     QTRY_VERIFY(state.paneShows() != QStringLiteral("book"));
     QTRY_COMPARE(state.listPanel()->pages()->page(), QStringLiteral("list"));
 }

@@ -5,9 +5,15 @@
 // press on an open item closes the book and focuses that item in the list;
 // a deck walk starting closes the book.
 #include "day/BookView.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/Activity.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
 #include "model/records/Deck.h"
 #include "shell/DropDownPanel.h"
 #include "state/Preferences.h"
@@ -22,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
+#include <optional>
 
 namespace brx {
 namespace {
@@ -36,19 +43,19 @@ day::BookViewState* shownBook(shell::DropDownPanel& panel) {
 TEST_F(BookViewX11, OpensOnTodayTurnsSearchesAndCloses) {
     test::ServedModel served(&secrets, home() + QStringLiteral("/data"));
     AppModel& model = *served.model;
-    model.core().mutatePrefs([](Preferences& p) { p.glassSea = true; });
+    coreState(model).mutatePrefs([](Preferences& p) { p.glassSea = true; });
     Loop card = test::rankedReply(QStringLiteral("gmail:1"), 0.9);
     card.title = QStringLiteral("Contract renewal");
-    model.addLoop(card);
-    model.markPlanStarted();
-    const Timestamp now = model.core().exactNow;
+    addLoop(model, card);
+    markPlanStarted(model);
+    const Timestamp now = coreState(model).exactNow;
     Activity yesterday;
     yesterday.id = QStringLiteral("a1");
     yesterday.at = now - 86400;
     yesterday.kind = Activity::Kind::sent;
     yesterday.counterpart = QStringLiteral("Ann Lee");
     yesterday.title = QStringLiteral("Budget review");
-    model.list().setActivity({yesterday});
+    listState(model).setActivity({yesterday});
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     shell::DropDownPanel panel(model, &engine);
@@ -59,7 +66,7 @@ TEST_F(BookViewX11, OpensOnTodayTurnsSearchesAndCloses) {
         press(keysym, true);
         press(keysym, false);
     };
-    model.list().setHistoryOpen(true);
+    listState(model).setHistoryOpen(true);
     QTRY_VERIFY(shownBook(panel));
     day::BookViewState* book = shownBook(panel);
     EXPECT_EQ(book->pageName(), "Today");
@@ -78,25 +85,25 @@ TEST_F(BookViewX11, OpensOnTodayTurnsSearchesAndCloses) {
 
     key(XK_Escape);
     QTRY_COMPARE(book->query(), QString());
-    EXPECT_TRUE(model.list().historyOpen());
+    EXPECT_TRUE(listState(model).historyOpen());
     key(XK_Escape);
-    QTRY_VERIFY(!model.list().historyOpen());
+    QTRY_VERIFY(!listState(model).historyOpen());
 
     // A press on an open item of today's page.
-    model.list().setHistoryOpen(true);
+    listState(model).setHistoryOpen(true);
     QTRY_VERIFY(shownBook(panel) && panel.rootObject()->findChild<QQuickItem*>(QStringLiteral("bookOpenRow")));
     QQuickItem* row = panel.rootObject()->findChild<QQuickItem*>(QStringLiteral("bookOpenRow"));
     QTRY_VERIFY(row->isVisible() && row->height() > 0);
     const QPointF middle = row->mapToScene(QPointF(row->width() / 2, row->height() / 2));
     QTest::mouseClick(&panel, Qt::LeftButton, {}, middle.toPoint());
-    QTRY_VERIFY(!model.list().historyOpen());
-    EXPECT_EQ(model.core().focusedLoopID(), std::optional<QString>(QStringLiteral("gmail:1")));
+    QTRY_VERIFY(!listState(model).historyOpen());
+    EXPECT_EQ(coreState(model).focusedLoopID(), std::optional<QString>(QStringLiteral("gmail:1")));
 
     // A deck walk starting closes the book.
-    model.list().setHistoryOpen(true);
+    listState(model).setHistoryOpen(true);
     QTRY_VERIFY(shownBook(panel));
-    model.list().setDeck(Deck{});
-    QTRY_VERIFY(!model.list().historyOpen());
+    listState(model).setDeck(Deck{});
+    QTRY_VERIFY(!listState(model).historyOpen());
 }
 
 } // namespace

@@ -7,8 +7,11 @@
 // shows "On a call". Turned off, the window goes. Runs as CTest's
 // x11-call-offer, in a process of its own: the watches are the process's.
 #include "meetings/MeetingReminder.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "platform/UserDefaults.h"
 #include "tests/platform/PrivatePulse.h"
 #include "tests/support/ModelEnv.h"
@@ -42,20 +45,21 @@ TEST_F(CallOfferX11, ACallProgramsStreamRaisesTheOnACallWindowWithinTenSeconds) 
     UserDefaults defaults(dir.filePath(QStringLiteral("defaults.json")));
     defaults.set(QString::fromLatin1(windows::kMeetingNotesPreviewKey), true);
     test::ModelWorld world;
-    AppModel::Env env = world.env();
+    AppModelEnv env = world.env();
     env.defaults = &defaults;
     env.secrets = &secrets;
-    AppModel model(env);
-    model.core().savingStopped = true;
+    OwnedModel modelOwned(env);
+    AppModel& model = *modelOwned;
+    coreState(model).savingStopped = true;
     GlobalHotKey keys;
-    model.hotKeys = &keys;
+    modelHotKeys(model) = &keys;
 
     windows::Dictation dictation;
     windows::DictationSettingsView settings;
     settings.setModel(model, dictation);
     ASSERT_TRUE(settings.callNotesShown());
     settings.setSwitch(QStringLiteral("meetingNotes"), true);
-    ASSERT_TRUE(model.core().prefs().meetingNotes);
+    ASSERT_TRUE(coreState(model).prefs().meetingNotes);
     MeetingReminder& reminder = MeetingReminder::shared();
     EXPECT_FALSE(reminder.prompt());
 

@@ -2,8 +2,10 @@
 // test's own whose default microphone plays spoken audio, Right Ctrl held
 // through XTest over a field of this program, and the words arriving in the
 // field. Runs as CTest's x11-windows, where Qt draws on that display.
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "speech/Dictation.h"
 #include "speech/Parakeet.h"
 #include "state/Preferences.h"
@@ -26,6 +28,8 @@
 #include <unistd.h>
 
 #include <X11/keysym.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -64,11 +68,11 @@ class DictationX11 : public test::AppWindowsX11 {
 
     // Voice typing on for `model`, the key watched and the engine warm.
     speech::Dictation& turnOn(AppModel& model) {
-        Preferences prefs = model.core().prefs();
+        Preferences prefs = coreState(model).prefs();
         prefs.dictation = true;
         prefs.dictationKey = DictationHoldKey::rightControl;
         prefs.softSounds = false;
-        model.core().setPrefs(prefs);
+        coreState(model).setPrefs(prefs);
         speech::Dictation& dictation = speech::Dictation::shared();
         dictation.applySetting(model);
         EXPECT_TRUE(pumpUntil([&] { return dictation.isListeningForKey(); }, 3000));
@@ -76,9 +80,9 @@ class DictationX11 : public test::AppWindowsX11 {
         return dictation;
     }
     static void turnOff(AppModel& model) {
-        Preferences prefs = model.core().prefs();
+        Preferences prefs = coreState(model).prefs();
         prefs.dictation = false;
-        model.core().setPrefs(prefs);
+        coreState(model).setPrefs(prefs);
         speech::Dictation::shared().applySetting(model);
     }
 
@@ -137,7 +141,8 @@ class DictationX11 : public test::AppWindowsX11 {
 };
 
 TEST_F(DictationX11, HoldingRightCtrlTypesTheSpokenWordsIntoTheFocusedField) {
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     speech::Dictation& dictation = turnOn(model);
     const std::size_t speech =
         startPlaying(QStringLiteral("the quick brown fox jumps over the lazy dog and then it runs far into the green forest"));
@@ -172,7 +177,8 @@ TEST_F(DictationX11, APasswordFieldGetsNothingAndPasswordFieldShows) {
         GTEST_SKIP() << "runs as x11-accessibility, with Qt's accessibility on";
     }
     field->setEchoMode(QLineEdit::Password);
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     speech::Dictation& dictation = turnOn(model);
     const std::size_t before = dictation.history().entries.size();
     const std::size_t speech = startPlaying(QStringLiteral("my secret is open sesame"));
@@ -191,7 +197,8 @@ TEST_F(DictationX11, APasswordFieldGetsNothingAndPasswordFieldShows) {
 }
 
 TEST_F(DictationX11, ADoubleTapDictatesUntilTheThirdTap) {
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     speech::Dictation& dictation = turnOn(model);
     tap();
     pumpUntil([] { return false; }, 60);
@@ -228,7 +235,8 @@ TEST_F(DictationX11, EscapeDuringAHandsFreeDictationReachesBrenvixNotTheApp) {
     press(XK_Escape, false);
     ASSERT_TRUE(pumpUntil([&] { return counter.escapes == 1; }, 3000)) << "the field never got Escape";
 
-    AppModel model{test::modelEnv()};
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
     speech::Dictation& dictation = turnOn(model);
     startPlaying(QStringLiteral("this will be cancelled"));
     tap();

@@ -5,9 +5,11 @@
 // sheet's picture to, for looking at it.
 
 #include "day/DoneForTodayView.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
+#include "model/records/PeopleBook.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/QmlWindow.h"
 
@@ -112,9 +114,10 @@ double roughness(const Shot& shot) {
 }
 
 TEST(DoneForTodayGlassX11, TheSheetIsFrostedGlassOverWhatLiesBehind) {
-    AppModel model;
-    model.core().setLoops({test::rankedReply(QStringLiteral("gmail:1"), 0.9)});
-    model.day().setDoneForTodayShown(true);
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
+    coreState(model).setLoops({test::rankedReply(QStringLiteral("gmail:1"), 0.9)});
+    dayState(model).setDoneForTodayShown(true);
     day::DoneForTodayView view(model);
     {
         const test::QmlWindow probe("import QtQuick\nWindow { width: 10; height: 10; visible: true }");

@@ -2,10 +2,12 @@
 // and its list has the keyboard, so a J typed on the display moves the
 // focus down the list; leaving it for another window counts as a look at
 // the list, and the panel goes. Its list is made when it first shows.
-#include "panel/PanelView.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
+#include "panel/PanelView.h"
 #include "shell/DropDownPanel.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ServedModel.h"
@@ -18,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
+#include <optional>
 
 namespace brx {
 namespace {
@@ -27,10 +30,10 @@ using DropDownPanelX11 = test::AppWindowsX11;
 TEST_F(DropDownPanelX11, TakesTheKeyboardWhenShownAndLeavingItIsALook) {
     test::ServedModel served(&secrets, home() + QStringLiteral("/data"));
     AppModel& model = *served.model;
-    model.addLoop(test::rankedReply(QStringLiteral("gmail:1"), 0.9));
-    model.addLoop(test::rankedReply(QStringLiteral("gmail:2"), 0.5));
-    model.markPlanStarted();
-    model.core().setFocusedLoopID(QStringLiteral("gmail:1"));
+    addLoop(model, test::rankedReply(QStringLiteral("gmail:1"), 0.9));
+    addLoop(model, test::rankedReply(QStringLiteral("gmail:2"), 0.5));
+    markPlanStarted(model);
+    coreState(model).setFocusedLoopID(QStringLiteral("gmail:1"));
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     shell::DropDownPanel panel(model, &engine);
@@ -46,7 +49,7 @@ TEST_F(DropDownPanelX11, TakesTheKeyboardWhenShownAndLeavingItIsALook) {
 
     press(XK_j, true);
     press(XK_j, false);
-    QTRY_COMPARE(model.core().focusedLoopID(), std::optional<QString>(QStringLiteral("gmail:2")));
+    QTRY_COMPARE(coreState(model).focusedLoopID(), std::optional<QString>(QStringLiteral("gmail:2")));
 
     QWindow other;
     other.resize(200, 100);
@@ -54,7 +57,7 @@ TEST_F(DropDownPanelX11, TakesTheKeyboardWhenShownAndLeavingItIsALook) {
     other.requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
     QTRY_VERIFY(!panel.isVisible());
-    EXPECT_EQ(model.day().lastLookedAt(), model.core().exactNow);
+    EXPECT_EQ(dayState(model).lastLookedAt(), coreState(model).exactNow);
 }
 
 } // namespace

@@ -15,9 +15,17 @@
 #include "foundation/Endpoints.h"
 #include "foundation/HttpClient.h"
 #include "foundation/Keychain.h"
-#include "model/AppModel.h"
+#include "model/AgentsState.h"
+#include "model/AppModelEnv.h"
+#include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
+#include "model/ModelToasts.h"
+#include "model/OwnedModel.h"
 #include "platform/UserDefaults.h"
 #include "shell/WindowRegistry.h"
 #include "tests/connectors/FakeMCPServer.h"
@@ -27,9 +35,6 @@
 #include "tests/support/WindowItems.h"
 #include "tests/x11/AppWindowsX11.h"
 #include "trackers/PullSummary.h"
-#include "model/AgentsState.h"
-#include "model/CoreState.h"
-#include "model/Loop.h"
 #include "windows/AccountSettingsPage.h"
 #include "windows/GitHubConnectSheet.h"
 #include "windows/OnboardingBar.h"
@@ -49,8 +54,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <QUrl>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -78,16 +85,17 @@ struct Start {
         const QString folder = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Brenvix");
         QDir().mkpath(folder);
         world.folder = folder;
-        AppModel::Env env = world.env();
+        AppModelEnv env = world.env();
         env.secrets = &secrets;
         env.defaults = &defaults;
         env.endpoints = Endpoints::under(server.baseUrl());
         env.endpoints.githubClientID = QStringLiteral("Iv1.firstrun");
         env.http = &http;
-        model = std::make_unique<AppModel>(env);
-        model->day().granola = std::make_shared<GranolaNotes>(std::make_shared<MCPClient>(
-            std::make_shared<MCPAuth>(notes.http.url(QStringLiteral("/mcp")).toString(), QStringLiteral("Granola"),
-                                      QString(Keychain::granolaTokens), http, world.clock),
+        model = makeModel(env);
+        dayState(*model).granola = std::make_shared<GranolaNotes>(std::make_shared<MCPClient>(
+            std::make_shared<MCPAuth>(notes.http.url(QStringLiteral("/mcp")).toString(),
+                                      QStringLiteral("Granola"), QString(Keychain::granolaTokens), http,
+                                      world.clock),
             http, world.clock));
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         windows = std::make_unique<shell::WindowRegistry>(engine, *model);
@@ -109,7 +117,7 @@ struct Start {
     test::FakeHttpServer server;
     test::FakeMCPWithSignIn notes;
     HttpClient http{world.clock};
-    std::unique_ptr<AppModel> model;
+    ModelHolder model;
     QQmlEngine engine;
     std::unique_ptr<shell::WindowRegistry> windows;
 };
@@ -184,7 +192,7 @@ class FirstRunConnectX11 : public test::AppWindowsX11 {
 
     // Settings opened on its Accounts tab, in front, and its page.
     void openAccounts(QQuickWindow*& settings, windows::AccountSettingsPage*& accounts) {
-        run->model->list().setSettingsTab(QStringLiteral("accounts"));
+        listState(*run->model).setSettingsTab(QStringLiteral("accounts"));
         settings = run->windows->open(QString::fromLatin1(shell::kSettingsWindow));
         ASSERT_TRUE(settings);
         settings->requestActivate();
@@ -249,7 +257,7 @@ TEST_F(FirstRunConnectX11, EveryRowOpensItsSheetOrItsSignInInTheBrowser) {
     };
     ASSERT_TRUE(row(QStringLiteral("meetings")));
     row(QStringLiteral("meetings"))->press();
-    ASSERT_TRUE(within([&] { return run->model->day().granolaConnected(); }));
+    ASSERT_TRUE(within([&] { return dayState(*run->model).granolaConnected(); }));
     ASSERT_EQ(browser->opened.size(), 1u);
     EXPECT_EQ(browser->opened.front().host(), run->notes.http.baseUrl().host());
     EXPECT_TRUE(within([&] { return row(QStringLiteral("meetings"))->trailing() == u"connected"; }));
@@ -290,7 +298,7 @@ TEST_F(FirstRunConnectX11, ALinearKeyIsCheckedAsTypedRefusedWithTheServicesWords
     ASSERT_TRUE(within([&] { return guide->failedText() == refusal; })) << guide->failedText().toStdString();
     EXPECT_TRUE(within([&] { return showsLine(run->welcome(), refusal); }));
     EXPECT_EQ(secrets.items().count(QString(Keychain::linearApiKey)), 0u);
-    EXPECT_FALSE(run->model->hasSecret(QString(Keychain::linearApiKey)));
+    EXPECT_FALSE(hasSecret(*run->model, QString(Keychain::linearApiKey)));
     EXPECT_NE(row(QStringLiteral("linear"))->trailing(), QStringLiteral("connected"));
 
     // A right one: kept, the sheet closed, the row connected, and no item
@@ -298,7 +306,7 @@ TEST_F(FirstRunConnectX11, ALinearKeyIsCheckedAsTypedRefusedWithTheServicesWords
     const QString key = pastedMark(PastedKind::linearKey) + QStringLiteral("s3cr3tKeyValue42");
     typeInto(QStringLiteral("setupField0"), key);
     QTest::keyClick(run->welcome(), Qt::Key_Return);
-    ASSERT_TRUE(within([&] { return run->model->hasSecret(QString(Keychain::linearApiKey)); }));
+    ASSERT_TRUE(within([&] { return hasSecret(*run->model, QString(Keychain::linearApiKey)); }));
     EXPECT_EQ(secrets.items().at(QString(Keychain::linearApiKey)), key.toUtf8());
     EXPECT_TRUE(within([&] { return frame->setupGuide() == nullptr; }));
     EXPECT_TRUE(within([&] { return row(QStringLiteral("linear"))->trailing() == u"connected"; }));
@@ -332,7 +340,7 @@ TEST_F(FirstRunConnectX11, ALinearKeyFromSettingsAccountsIsKeptAndLeftInNoItem) 
     const QString key = pastedMark(PastedKind::linearKey) + QStringLiteral("fromSettings99");
     typeInto(QStringLiteral("setupField0"), key, settings);
     QTest::keyClick(settings, Qt::Key_Return);
-    ASSERT_TRUE(within([&] { return run->model->hasSecret(QString(Keychain::linearApiKey)); }));
+    ASSERT_TRUE(within([&] { return hasSecret(*run->model, QString(Keychain::linearApiKey)); }));
     EXPECT_EQ(secrets.items().at(QString(Keychain::linearApiKey)), key.toUtf8());
     EXPECT_TRUE(within([&] { return accounts->setupGuide() == nullptr && linearRow() != before; }));
     EXPECT_EQ(holding(settings, key), QStringList());
@@ -373,7 +381,7 @@ TEST_F(FirstRunConnectX11, GitHubConnectedFromSettingsRaisesAReviewCardWithItsSi
               Reply::json(200, R"({"check_runs":[{"status":"completed","conclusion":"success"},)"
                                R"({"status":"completed","conclusion":"failure"}]})"));
     server.on("GET", QStringLiteral("/github/user/repos"), Reply::json(200, R"([{"full_name":"acme/app"}])"));
-    run->model->core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    coreState(*run->model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
 
     QQuickWindow* settings = nullptr;
     windows::AccountSettingsPage* accounts = nullptr;
@@ -402,11 +410,11 @@ TEST_F(FirstRunConnectX11, GitHubConnectedFromSettingsRaisesAReviewCardWithItsSi
 
     // The fake grants at the second poll (the polls an interval apart on
     // the model's clock, moved a second at a time).
-    for (int second = 0; second < 30 && !run->model->hasSecret(QString(Keychain::githubToken)); ++second) {
+    for (int second = 0; second < 30 && !hasSecret(*run->model, QString(Keychain::githubToken)); ++second) {
         run->world.clock.advance(1);
         QTest::qWait(50);
     }
-    ASSERT_TRUE(within([&] { return run->model->hasSecret(QString(Keychain::githubToken)); }));
+    ASSERT_TRUE(within([&] { return hasSecret(*run->model, QString(Keychain::githubToken)); }));
     EXPECT_EQ(polls, 2);
     const QString connected = QStringLiteral("Connected · reviews waiting on you, and yours waiting on others");
     EXPECT_TRUE(within([&] { return gitHubDetail() == connected; })) << gitHubDetail().toStdString();
@@ -416,7 +424,7 @@ TEST_F(FirstRunConnectX11, GitHubConnectedFromSettingsRaisesAReviewCardWithItsSi
     // The read that follows: the review card with the size and the checks.
     const Loop* card = nullptr;
     ASSERT_TRUE(within([&] {
-        card = run->model->findLoop(QStringLiteral("github:4242007"));
+        card = findLoop(*run->model, QStringLiteral("github:4242007"));
         return card && card->pullDetails;
     })) << "no review card with details";
     EXPECT_EQ(card->kind, Loop::Kind::review);

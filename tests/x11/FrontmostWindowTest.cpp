@@ -4,8 +4,11 @@
 #include "platform/FrontmostWindow.h"
 
 #include "agents/AgentAsks.h"
+#include "model/AgentDecision.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "tests/support/ModelEnv.h"
 
 #include <QCoreApplication>
@@ -111,8 +114,9 @@ TEST_F(FrontmostWindowX11, TheProcessInFrontIsTheOneItsWindowNames) {
 }
 
 TEST_F(FrontmostWindowX11, TheActiveWindowsClassTellsWhetherTheUserIsAtACodingTool) {
-    AppModel model(test::modelEnv());
-    model.installDefaultActions();
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
+    installDefaultActions(model);
     const Window terminal = window("gnome-terminal-server", "Gnome-terminal");
     const Window browser = window("Navigator", "firefox");
 
@@ -120,23 +124,23 @@ TEST_F(FrontmostWindowX11, TheActiveWindowsClassTellsWhetherTheUserIsAtACodingTo
     XDeleteProperty(display, root, active);
     XSync(display, False);
     EXPECT_EQ(frontmostWindowClass(), std::nullopt);
-    EXPECT_FALSE(model.agents().isAtAgent());
+    EXPECT_FALSE(agentsState(model).isAtAgent());
 
     setActive(terminal);
     EXPECT_EQ(frontmostWindowClass(), (WindowClass{"gnome-terminal-server", "Gnome-terminal"}));
-    EXPECT_TRUE(model.agents().isAtAgent());
+    EXPECT_TRUE(agentsState(model).isAtAgent());
     EXPECT_TRUE(agents::quietAtTerminalNow(model));
 
     setActive(browser);
     EXPECT_EQ(frontmostWindowClass(), (WindowClass{"Navigator", "firefox"}));
-    EXPECT_FALSE(model.agents().isAtAgent());
+    EXPECT_FALSE(agentsState(model).isAtAgent());
     EXPECT_FALSE(agents::quietAtTerminalNow(model));
 
     // The active window went away: unknown, and nothing breaks.
     XDestroyWindow(display, terminal);
     setActive(terminal);
     EXPECT_EQ(frontmostWindowClass(), std::nullopt);
-    EXPECT_FALSE(model.agents().isAtAgent());
+    EXPECT_FALSE(agentsState(model).isAtAgent());
     XDestroyWindow(display, browser);
 }
 

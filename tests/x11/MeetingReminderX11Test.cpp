@@ -5,7 +5,9 @@
 #include "foundation/Clock.h"
 #include "meetings/MeetingRecorder.h"
 #include "meetings/MeetingReminder.h"
-#include "model/AppModel.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/x11/AppWindowsX11.h"
 
@@ -18,6 +20,8 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -53,7 +57,8 @@ TEST_F(MeetingReminderX11, ACallPromptShowsStickyInTheCornerAndLeavesTheKeyboard
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
 
     test::ModelWorld world;
-    AppModel model(world.env());
+    OwnedModel modelOwned(world.env());
+    AppModel& model = *modelOwned;
     meetings::MeetingRecorder recorder;
     meetings::MeetingReminder reminder;
     reminder.start(model, Clock::system(), recorder, {});

@@ -4,8 +4,9 @@
 // its title; an entry that is off says why while the pointer is on it. Runs
 // only where Qt draws its windows on the throwaway Xvfb display (the
 // x11-windows test of CTest).
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "shell/WindowRegistry.h"
 #include "state/Preferences.h"
 #include "tests/support/Async.h"
@@ -22,6 +23,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <memory>
 
 namespace brx {
 namespace {
@@ -39,8 +41,8 @@ class MenuBarX11 : public test::AppWindowsX11 {
         if (IsSkipped() || HasFatalFailure())
             return;
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        model = std::make_unique<AppModel>(world.env());
-        model->core().mutatePrefs([](Preferences& p) {
+        model = makeModel(world.env());
+        coreState(*model).mutatePrefs([](Preferences& p) {
             p.glassSea = true;
             p.hasOnboarded = true;
             p.demoMode = false;
@@ -66,7 +68,7 @@ class MenuBarX11 : public test::AppWindowsX11 {
     }
 
     test::ModelWorld world;
-    std::unique_ptr<AppModel> model;
+    ModelHolder model;
     QQmlEngine engine;
     std::unique_ptr<shell::WindowRegistry> windows;
 };

@@ -1,8 +1,12 @@
 // The simple look's notice strip in the real main window on an X server:
 // the updated policy's notice counts as seen once the strip shows it on
 // screen, and not while another notice stands before it.
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/Problems.h"
 #include "shell/WindowRegistry.h"
 #include "state/Preferences.h"
 #include "tests/shell/OpenMainWindow.h"
@@ -22,7 +26,7 @@ using NoticeStripX11 = test::AppWindowsX11;
 TEST_F(NoticeStripX11, ThePolicyNoticeCountsAsSeenOnlyOnceTheStripShowsIt) {
     test::ActingModel acting;
     AppModel& model = *acting.model;
-    model.core().mutatePrefs([](Preferences& p) {
+    coreState(model).mutatePrefs([](Preferences& p) {
         p.hasOnboarded = true;
         p.demoMode = false;
         p.simpleWindow = true;
@@ -31,8 +35,9 @@ TEST_F(NoticeStripX11, ThePolicyNoticeCountsAsSeenOnlyOnceTheStripShowsIt) {
         p.dataSharingVersion = 8;
     });
     // A failure that can be fixed stands before the policy notice.
-    model.recordProblem(QStringLiteral("Google sign-in needs renewing. Reconnect in Settings \u2192 Accounts."),
-                        ErrorSource{ErrorSource::Kind::google, QStringLiteral("me@acme.com")});
+    recordProblem(model,
+                  QStringLiteral("Google sign-in needs renewing. Reconnect in Settings \u2192 Accounts."),
+                  ErrorSource{ErrorSource::Kind::google, QStringLiteral("me@acme.com")});
     QQmlEngine engine;
     shell::WindowRegistry windows(engine, model);
     const test::OpenedMainWindow opened = test::openMainWindow(engine, windows);
@@ -42,10 +47,10 @@ TEST_F(NoticeStripX11, ThePolicyNoticeCountsAsSeenOnlyOnceTheStripShowsIt) {
         return row && row->isVisible();
     }));
     test::settleWindow();
-    EXPECT_FALSE(model.core().prefs().contextNoticeShownAt);
+    EXPECT_FALSE(coreState(model).prefs().contextNoticeShownAt);
 
-    model.dismissProblem();
-    EXPECT_TRUE(test::pumpUntil([&] { return model.core().prefs().contextNoticeShownAt.has_value(); }));
+    dismissProblem(model);
+    EXPECT_TRUE(test::pumpUntil([&] { return coreState(model).prefs().contextNoticeShownAt.has_value(); }));
 }
 
 } // namespace

@@ -3,10 +3,11 @@
 // window is in front, opens the panel with the keyboard in its field, and
 // Escape closes it.
 #include "capture/QuickAddPanel.h"
-#include "model/AppModel.h"
-#include "ui/GlobalHotKey.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/x11/AppWindowsX11.h"
+#include "ui/GlobalHotKey.h"
 
 #include <QQuickItem>
 #include <QTest>
@@ -55,7 +56,8 @@ TEST_F(QuickAddPanelX11, TheKeyOpensThePanelWithTheFieldFocusedAndEscapeClosesIt
     QTest::qWait(100);
 
     test::ModelWorld world;
-    AppModel model(world.env());
+    OwnedModel modelOwned(world.env());
+    AppModel& model = *modelOwned;
     capture::QuickAddPanel::setModel(&model);
     GlobalHotKey keys;
     ASSERT_TRUE(keys.useX11());

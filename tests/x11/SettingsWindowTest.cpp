@@ -4,13 +4,17 @@
 // size on the display. Runs only where Qt draws its windows on the throwaway
 // Xvfb display (the x11-windows test of CTest: tests/run-with-xvfb.sh with
 // QT_QPA_PLATFORM=xcb).
-#include "model/AppModel.h"
-#include "model/ListState.h"
+#include "model/AgentDecision.h"
+#include "model/AppModelEnv.h"
 #include "model/CoreState.h"
+#include "model/ListState.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "platform/UserDefaults.h"
 #include "platform/X11FloatingPanel.h"
-#include "state/Preferences.h"
 #include "shell/WindowRegistry.h"
+#include "state/Preferences.h"
 #include "tests/support/Async.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/x11/AppWindowsX11.h"
@@ -30,6 +34,7 @@
 #include <X11/keysym.h>
 
 #include <functional>
+#include <memory>
 
 namespace brx {
 namespace {
@@ -41,9 +46,9 @@ class SettingsWindowX11 : public test::AppWindowsX11 {
         if (IsSkipped() || HasFatalFailure())
             return;
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        AppModel::Env env = world.env();
+        AppModelEnv env = world.env();
         env.defaults = &defaults;
-        model = std::make_unique<AppModel>(env);
+        model = makeModel(env);
         windows = std::make_unique<shell::WindowRegistry>(engine, *model);
     }
     void TearDown() override {
@@ -84,7 +89,7 @@ class SettingsWindowX11 : public test::AppWindowsX11 {
     QTemporaryDir dir;
     UserDefaults defaults{dir.filePath(QStringLiteral("defaults.json"))};
     test::ModelWorld world;
-    std::unique_ptr<AppModel> model;
+    ModelHolder model;
     QQmlEngine engine;
     std::unique_ptr<shell::WindowRegistry> windows;
 };
@@ -153,7 +158,7 @@ TEST_F(SettingsWindowX11, ATabAskedForWhileOpenShowsAtItsSizeOnTheDisplay) {
     EXPECT_TRUE(test::spinUntil([&] { return heightOnDisplay(settings) == view->tabBarHeight() + 560; }))
         << heightOnDisplay(settings);
 
-    model->list().setSettingsTab(QStringLiteral("accounts"));
+    listState(*model).setSettingsTab(QStringLiteral("accounts"));
     EXPECT_EQ(view->currentPage(), QStringLiteral("AccountSettings"));
     EXPECT_TRUE(test::spinUntil([&] { return heightOnDisplay(settings) == view->tabBarHeight() + 640; }))
         << heightOnDisplay(settings);
@@ -162,7 +167,7 @@ TEST_F(SettingsWindowX11, ATabAskedForWhileOpenShowsAtItsSizeOnTheDisplay) {
 // With the setting to stay in the task bar off, the settings window leaves
 // the task bar while the main window is closed and comes back with it.
 TEST_F(SettingsWindowX11, OtherWindowsLeaveTheTaskBarWhileTheAppLivesInTheTray) {
-    model->core().mutatePrefs([](Preferences& p) { p.showInDock = false; });
+    coreState(*model).mutatePrefs([](Preferences& p) { p.showInDock = false; });
     QQuickWindow* main = openMain();
     ASSERT_TRUE(main);
     QQuickWindow* settings = windows->open(QString::fromLatin1(shell::kSettingsWindow));
@@ -180,7 +185,7 @@ TEST_F(SettingsWindowX11, OtherWindowsLeaveTheTaskBarWhileTheAppLivesInTheTray) 
     // A window shown while the app lives in the tray leaves it at once.
     settings->close();
     main->close();
-    ASSERT_TRUE(test::spinUntil([&] { return !model->list().mainWindowIsOpen(); }));
+    ASSERT_TRUE(test::spinUntil([&] { return !listState(*model).mainWindowIsOpen(); }));
     settings = windows->open(QString::fromLatin1(shell::kSettingsWindow));
     ASSERT_TRUE(settings);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(settings));

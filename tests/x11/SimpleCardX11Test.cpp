@@ -1,9 +1,12 @@
 // The simple look's compact item card in the real main window on an X
 // server: Ctrl+Return on a reply with an amount first points at it and
 // shows the hint, and a second Ctrl+Return sends it.
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/LookFirstConfirm.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "shell/WindowRegistry.h"
 #include "state/Preferences.h"
 #include "tests/shell/OpenMainWindow.h"
@@ -27,15 +30,15 @@ TEST_F(SimpleCardX11, CtrlReturnTwiceOnADraftWithAnAmountPointsFirstThenSends) {
     // A model whose actions are wired as the app's are.
     test::ActingModel acting;
     AppModel& model = *acting.model;
-    model.core().mutatePrefs([](Preferences& p) {
+    coreState(model).mutatePrefs([](Preferences& p) {
         p.hasOnboarded = true;
         p.demoMode = false;
         p.simpleWindow = true;
         p.previousItemViewChoice = true;
     });
     const Loop item = test::gmailReply(QStringLiteral("gmail:1"), QStringLiteral("We can pay $4,500 on Friday"));
-    model.addLoop(item);
-    model.core().setFocusedLoopID(item.id);
+    addLoop(model, item);
+    coreState(model).setFocusedLoopID(item.id);
     QQmlEngine engine;
     shell::WindowRegistry windows(engine, model);
     const test::OpenedMainWindow opened = test::openMainWindow(engine, windows);
@@ -49,17 +52,17 @@ TEST_F(SimpleCardX11, CtrlReturnTwiceOnADraftWithAnAmountPointsFirstThenSends) {
         press(XK_Control_L, false);
     };
     ctrlReturn();
-    ASSERT_TRUE(test::pumpUntil([&] { return model.core().lookFirstPressed().has_value(); }));
-    EXPECT_EQ(model.findLoop(item.id)->status, LoopStatus::open);
+    ASSERT_TRUE(test::pumpUntil([&] { return coreState(model).lookFirstPressed().has_value(); }));
+    EXPECT_EQ(findLoop(model, item.id)->status, LoopStatus::open);
     auto* label = opened.window->findChild<QQuickItem*>(QStringLiteral("lookLabel"));
     ASSERT_TRUE(label);
     EXPECT_TRUE(label->isVisible());
 
     ctrlReturn();
-    EXPECT_TRUE(test::pumpUntil([&] { return model.findLoop(item.id)->status != LoopStatus::open; }))
-        << (model.core().toast() ? model.core().toast()->text.toStdString() : std::string("no toast"))
-        << " pressed: " << model.core().lookFirstPressed().has_value()
-        << " focused: " << model.core().focusedLoopID().value_or(QStringLiteral("none")).toStdString();
+    EXPECT_TRUE(test::pumpUntil([&] { return findLoop(model, item.id)->status != LoopStatus::open; }))
+        << (coreState(model).toast() ? coreState(model).toast()->text.toStdString() : std::string("no toast"))
+        << " pressed: " << coreState(model).lookFirstPressed().has_value()
+        << " focused: " << coreState(model).focusedLoopID().value_or(QStringLiteral("none")).toStdString();
 }
 
 } // namespace

@@ -3,16 +3,20 @@
 // Ctrl+Alt+Space pressed with XTest, the ordered quit, and a start again
 // over the same folders. Runs only where Qt draws its windows on the
 // throwaway Xvfb display (CTest's x11-windows).
+#include "foundation/APIError.h"
 #include "foundation/Endpoints.h"
 #include "foundation/HttpClient.h"
 #include "foundation/LoginItem.h"
-#include "model/AppModel.h"
+#include "model/AppModelEnv.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/ModelToasts.h"
+#include "model/OwnedModel.h"
 #include "model/Problems.h"
 #include "platform/UserDefaults.h"
-#include "ui/GlobalHotKey.h"
 #include "shell/Quit.h"
 #include "shell/WindowRegistry.h"
 #include "state/Preferences.h"
@@ -21,10 +25,11 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ScopedHome.h"
+#include "tests/x11/AppWindowsX11.h"
+#include "ui/GlobalHotKey.h"
 #include "windows/OnboardingBar.h"
 #include "windows/OnboardingChrome.h"
 #include "windows/OnboardingFlow.h"
-#include "tests/x11/AppWindowsX11.h"
 #include "windows/OnboardingPage.h"
 
 #include <QApplication>
@@ -44,8 +49,10 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -68,13 +75,13 @@ struct Start {
         const QString folder = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Brenvix");
         QDir().mkpath(folder);
         world.folder = folder;
-        AppModel::Env env = world.env();
+        AppModelEnv env = world.env();
         env.secrets = &secrets;
         env.defaults = &defaults;
         env.endpoints = Endpoints::under(server.baseUrl());
         env.http = &http;
-        model = std::make_unique<AppModel>(env);
-        model->hotKeys = &keys;
+        model = makeModel(env);
+        modelHotKeys(*model) = &keys;
         quit = std::make_unique<shell::Quit>(*model);
         quit->clock = &world.clock;
         quit->install();
@@ -110,7 +117,7 @@ struct Start {
     test::ModelWorld world;
     test::FakeHttpServer server;
     HttpClient http{world.clock};
-    std::unique_ptr<AppModel> model;
+    ModelHolder model;
     std::unique_ptr<shell::Quit> quit;
     QQmlEngine engine;
     std::unique_ptr<shell::WindowRegistry> windows;
@@ -211,7 +218,7 @@ TEST_F(WelcomeWindowX11, AFreshStartOpensTheWelcomeWindowAlone) {
     EXPECT_TRUE(within([&] { return run.welcome()->isExposed(); }));
     EXPECT_TRUE(run.showing(P::welcome));
     EXPECT_TRUE(run.flow()->glass());
-    EXPECT_TRUE(run.model->core().prefs().demoMode);
+    EXPECT_TRUE(coreState(*run.model).prefs().demoMode);
     EXPECT_EQ(run.main(), nullptr);
 }
 
@@ -282,16 +289,16 @@ TEST_F(WelcomeWindowX11, FinishingAddsTheLoginItemAndSwapsTheWindowsForGood) {
             tap(XK_Return);
             ASSERT_TRUE(within([&] { return run.main() && run.main()->isVisible(); })) << "no main window";
             EXPECT_TRUE(within([&] { return !run.welcome()->isVisible(); }));
-            EXPECT_TRUE(run.model->core().prefs().hasOnboarded);
-            const auto& loops = run.model->core().loops();
+            EXPECT_TRUE(coreState(*run.model).prefs().hasOnboarded);
+            const auto& loops = coreState(*run.model).loops();
             EXPECT_TRUE(std::ranges::any_of(loops, [](const Loop& l) { return l.isDemo; })) << "no sample day";
             EXPECT_EQ(LoginItem::opensAtLogin(), !c.blocked);
             if (c.blocked) {
-                EXPECT_EQ(run.model->list().lastError(), OnboardingFlow::loginItemProblem());
-                EXPECT_EQ(run.model->list().lastErrorSource, (ErrorSource{ErrorSource::Kind::app, {}}));
+                EXPECT_EQ(listState(*run.model).lastError(), OnboardingFlow::loginItemProblem());
+                EXPECT_EQ(listState(*run.model).lastErrorSource, (ErrorSource{ErrorSource::Kind::app, {}}));
             } else {
                 EXPECT_TRUE(QFileInfo(LoginItem::autostartFilePath()).isFile());
-                EXPECT_EQ(run.model->list().lastError(), std::nullopt);
+                EXPECT_EQ(listState(*run.model).lastError(), std::nullopt);
             }
         }
         Start again(secrets, keys);

@@ -5,8 +5,13 @@
 #include "capture/AskAnywherePanel.h"
 #include "capture/WhereYouAre.h"
 #include "capture/WhereYouAreCardModel.h"
-#include "model/AppModel.h"
+#include "foundation/APIError.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/OwnedModel.h"
 #include "platform/FrontmostWindow.h"
 #include "platform/WorkspaceEvents.h"
 #include "platform/X11FloatingPanel.h"
@@ -27,6 +32,7 @@
 #include <X11/Xutil.h>
 
 #include <cstring>
+#include <optional>
 
 using namespace brx;
 
@@ -86,8 +92,9 @@ TEST_F(WhereYouAreX11, AGmailTabInFirefoxArrivesAtGmailWithItsItemAndSlackAtSlac
     events.frontTitleReader = [&watch] { return watch.frontTitle(); };
 
     test::ModelWorld world;
-    AppModel model(world.env());
-    model.core().mutatePrefs([](Preferences& p) {
+    OwnedModel modelOwned(world.env());
+    AppModel& model = *modelOwned;
+    coreState(model).mutatePrefs([](Preferences& p) {
         p.demoMode = false;
         p.showWhereYouAre = true;
         p.headsUpWhen = HeadsUpWhen::everyTime;
@@ -96,7 +103,7 @@ TEST_F(WhereYouAreX11, AGmailTabInFirefoxArrivesAtGmailWithItsItemAndSlackAtSlac
     budget.gmail = GmailRef{};
     budget.gmail->subject = QStringLiteral("Budget Q3");
     Loop chat = test::loop(QStringLiteral("chat"), Loop::Kind::reply, Loop::Source::slack);
-    model.core().setLoops({budget, chat});
+    coreState(model).setLoops({budget, chat});
     windows::WhereYouArePanel& panel = windows::WhereYouArePanel::shared();
     panel.hide();
     windows::watchWhereYouAre(model, events);
@@ -157,8 +164,9 @@ TEST_F(WhereYouArePanelX11, ArrivingShowsTheCardInOneWindowOnEveryDesktop) {
     events.frontTitleReader = [&watch] { return watch.frontTitle(); };
 
     test::ModelWorld world;
-    AppModel model(world.env());
-    model.core().mutatePrefs([](Preferences& p) {
+    OwnedModel modelOwned(world.env());
+    AppModel& model = *modelOwned;
+    coreState(model).mutatePrefs([](Preferences& p) {
         p.demoMode = false;
         p.showWhereYouAre = true;
         p.headsUpWhen = HeadsUpWhen::everyTime;
@@ -166,7 +174,7 @@ TEST_F(WhereYouArePanelX11, ArrivingShowsTheCardInOneWindowOnEveryDesktop) {
     Loop budget = test::loop(QStringLiteral("budget"));
     budget.gmail = GmailRef{};
     budget.gmail->subject = QStringLiteral("Budget Q3");
-    model.core().setLoops({budget});
+    coreState(model).setLoops({budget});
     AskAnywhere ask;
     speech::PlainDictationPanel plain;
     speech::DictationFixes fixes(world.clock, plain);

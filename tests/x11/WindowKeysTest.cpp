@@ -4,14 +4,17 @@
 // the throwaway Xvfb display, inside a widgets application as the app does
 // (the x11-windows test of CTest: tests/run-with-xvfb.sh with
 // QT_QPA_PLATFORM=xcb).
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "model/ModelParts.h"
 #include "shell/DropDownPanel.h"
 #include "shell/Quit.h"
 #include "shell/WindowRegistry.h"
-#include "tests/x11/AppWindowsX11.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ServedModel.h"
+#include "tests/x11/AppWindowsX11.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,6 +30,7 @@
 #include <X11/keysym.h>
 
 #include <functional>
+#include <memory>
 
 namespace brx {
 namespace {
@@ -62,7 +66,7 @@ TEST_F(WindowKeysX11, CtrlQInEveryKindOfWindowQuitsAndWritesTheState) {
         ASSERT_TRUE(QDir().mkpath(folder));
         test::ServedModel served(&secrets, folder);
         AppModel& model = *served.model;
-        model.addLoop(test::loop(QStringLiteral("gmail:1")));
+        addLoop(model, test::loop(QStringLiteral("gmail:1")));
         shell::Quit quit(model);
         quit.install();
         QQmlEngine engine;
@@ -73,7 +77,7 @@ TEST_F(WindowKeysX11, CtrlQInEveryKindOfWindowQuitsAndWritesTheState) {
         ASSERT_TRUE(window);
         window->requestActivate();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-        const qint64 writes = model.core().stateFile.writes;
+        const qint64 writes = coreState(model).stateFile.writes;
 
         // Ctrl+Q once the event loop runs; the quit's end leaves the loop.
         QTimer::singleShot(0, [&] {
@@ -88,9 +92,9 @@ TEST_F(WindowKeysX11, CtrlQInEveryKindOfWindowQuitsAndWritesTheState) {
         watchdog.start(5000);
         EXPECT_EQ(QCoreApplication::exec(), 0) << "no quit within 5 seconds";
         EXPECT_TRUE(quit.isFinished());
-        EXPECT_GT(model.core().stateFile.writes, writes);
-        ASSERT_TRUE(model.core().stateFile.url);
-        EXPECT_TRUE(QFileInfo::exists(*model.core().stateFile.url));
+        EXPECT_GT(coreState(model).stateFile.writes, writes);
+        ASSERT_TRUE(coreState(model).stateFile.url);
+        EXPECT_TRUE(QFileInfo::exists(*coreState(model).stateFile.url));
         panel.reset();
     }
 }

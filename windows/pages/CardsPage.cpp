@@ -5,22 +5,31 @@
 #include "people/OpenPerson.h"
 #include "day/BookEntries.h"
 
-#include "list/NextSteps.h"
 #include "day/DayClosed.h"
-#include "foundation/Observation.h"
-#include "model/CardNames.h"
-#include "itempanel/PanelHeadline.h"
 #include "day/GamePlan.h"
-#include "model/AppModel.h"
+#include "foundation/Observation.h"
+#include "foundation/Timestamp.h"
+#include "itempanel/PanelHeadline.h"
+#include "list/NextSteps.h"
+#include "model/Activity.h"
 #include "model/AgentsState.h"
+#include "model/CardNames.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
+#include "model/LoopEnums.h"
 #include "model/LoopProperties.h"
+#include "model/MailRefs.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
+#include "model/ModelToasts.h"
 #include "model/SourcesState.h"
+#include "model/Toast.h"
 #include "model/records/AgentWork.h"
 #include "model/records/Moment.h"
 #include "model/records/MorningLead.h"
+#include "model/records/Person.h"
 #include "model/records/ShortLabels.h"
 #include "ui/Symbols.h"
 #include "windows/pages/PageBlocks.h"
@@ -29,6 +38,9 @@
 #include <QUrl>
 #include <QVariantMap>
 #include <algorithm>
+#include <functional>
+#include <optional>
+#include <vector>
 
 namespace brx::windows {
 
@@ -170,11 +182,10 @@ CardsLayout cardsLayout(const CardsPageInputs& in, bool oneList, const QString& 
 std::optional<CardsPageInputs> inboxPageInputs(AppModel& model) {
     const auto gmail = [](const Loop& l) { return l.source == LoopSource::gmail; };
     std::vector<Loop> needs;
-    for (const Loop& l : model.needsYou())
+    for (const Loop& l : needsYou(model))
         if (gmail(l))
             needs.push_back(l);
-    if (model.sources().googleAccounts().empty() && needs.empty())
-        return std::nullopt;
+    if (sourcesState(model).googleAccounts().empty() && needs.empty()) return std::nullopt;
 
     CardsPageInputs in;
     in.title = QStringLiteral("Email");
@@ -191,15 +202,16 @@ std::optional<CardsPageInputs> inboxPageInputs(AppModel& model) {
         if (gmail(l))
             in.waiting.push_back(l);
     in.primaryTitle = QStringLiteral("Open Gmail");
-    in.recent = recentOf(model.list().activity(), model.core().exactNow,
+    in.recent = recentOf(listState(model).activity(), coreState(model).exactNow,
                          [](LoopSource s) { return s == LoopSource::gmail; });
     return in;
 }
 
 std::optional<CardsPageInputs> agentsPageInputs(AppModel& model) {
     std::vector<Loop> cards = list::agentCardsNow(model);
-    const bool setUp = !model.agents().agentsSetUp().empty() || !model.agents().agentsOutdated().empty() ||
-                       !model.core().prefs().agentsHeardFrom.empty();
+    const bool setUp = !agentsState(model).agentsSetUp().empty() ||
+                       !agentsState(model).agentsOutdated().empty() ||
+                       !coreState(model).prefs().agentsHeardFrom.empty();
     if (!setUp && cards.empty())
         return std::nullopt;
     CardsPageInputs in;
@@ -210,8 +222,8 @@ std::optional<CardsPageInputs> agentsPageInputs(AppModel& model) {
     in.loops = std::move(cards);
     in.line = [](const Loop& l) { return l.title; };
     in.settingsTab = QStringLiteral("agents");
-    in.working = atWorkRows(working, model.core().exactNow);
-    in.recent = recentOf(model.list().activity(), model.core().exactNow, isCodingAgent);
+    in.working = atWorkRows(working, coreState(model).exactNow);
+    in.recent = recentOf(listState(model).activity(), coreState(model).exactNow, isCodingAgent);
     return in;
 }
 
@@ -228,7 +240,7 @@ std::vector<PageRowData> pointerSampleRows(ProductHome home) {
 CardsPageView::CardsPageView(AppModel& model, ProductHome home, QObject* parent)
     : QObject(parent), model_(model), home_(home), look_(new PageLookView(model, this)),
       recentEntries_(new day::BookEntriesModel(model, this)) {
-    openLink = [&model](const QString& address) { model.openWebLink(QUrl(address)); };
+    openLink = [&model](const QString& address) { openWebLink(model)(QUrl(address)); };
     recentEntries_->setOpenPerson([&model](const Person& person) { brx::openPerson(model, person); });
     recompute();
 }
@@ -239,7 +251,7 @@ PageRowData pageItemRow(const AppModel& model, const Loop& loop, Timestamp now) 
     PageRowData row;
     row.logo = logoAsset(loop);
     row.symbol = loop.kindSymbol();
-    row.name = kindLabel(loop, shownCounterpart(loop, model.namesByAddress()));
+    row.name = kindLabel(loop, shownCounterpart(loop, namesByAddress(model)));
     const list::PageLines lines = list::pageLines(model, loop);
     row.place = lines.agentWork.value_or(QString());
     row.reason = lines.reason.value_or(QString());
@@ -255,7 +267,7 @@ void CardsPageView::recompute() {
     bool oneList = false;
     tracking_ = withTracking(
         [&] {
-            now_ = model_.core().exactNow;
+            now_ = coreState(model_).exactNow;
             oneList = pageLook(model_).oneList;
             inputs = home_ == ProductHome::agents ? agentsPageInputs(model_) : inboxPageInputs(model_);
             if (inputs)
@@ -337,7 +349,7 @@ void CardsPageView::open(const QString& id) {
     if (!layout_.order.contains(id))
         return;
     setPicked(id);
-    model_.showItemFromSimpleLook(id);
+    showItemFromSimpleLook(model_, id);
 }
 
 void CardsPageView::openSettingsTab() { look_->openSettingsTab(inputs_ ? inputs_->settingsTab : pointerTab()); }

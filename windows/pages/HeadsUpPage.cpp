@@ -1,22 +1,27 @@
 #include "windows/pages/HeadsUpPage.h"
 #include "data/TrackUsage.h"
 
-#include "foundation/Enum.h"
-#include "foundation/Observation.h"
-#include "model/AppModel.h"
-#include "model/CoreState.h"
-#include "model/Loop.h"
-#include "model/LoopProperties.h"
-#include "state/Preferences.h"
-#include "ui/SourceLogos.h"
-#include "ui/Symbols.h"
 #include "capture/WhereYouAre.h"
 #include "capture/WhereYouAreCardModel.h"
 #include "capture/WhereYouAreLines.h"
+#include "foundation/Enum.h"
+#include "foundation/Observation.h"
+#include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/LoopProperties.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
+#include "model/Toast.h"
+#include "state/Preferences.h"
+#include "ui/SourceLogos.h"
+#include "ui/Symbols.h"
 #include "windows/pages/PageBlocks.h"
 
 #include <QVariantMap>
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace brx::windows {
 
@@ -59,7 +64,7 @@ std::vector<HeadsUpChoiceRow> headsUpChoiceRows(const Preferences& prefs, bool k
 
 std::vector<HeadsUpPreviewRow> headsUpPreviewRows(AppModel& model, const IgnoredInARow& ignored, bool live) {
     std::vector<HeadsUpPreviewRow> rows;
-    const std::vector<Loop> active = model.activeLoops();
+    const std::vector<Loop> active = activeLoops(model);
     for (const auto& [source, name] : kPreviewApps) {
         HeadsUpPreviewRow row;
         row.source = source;
@@ -135,7 +140,7 @@ void HeadsUpPageView::recompute() {
     const IgnoredInARow ignored = loadIgnored ? loadIgnored() : IgnoredInARow{};
     tracking_ = withTracking(
         [&] {
-            const Preferences& prefs = model_.core().prefs();
+            const Preferences& prefs = coreState(model_).prefs();
             isOn_ = prefs.showWhereYouAre;
             fromNotch_ = prefs.whereYouAreFromNotch;
             // Offered only to a user who has it chosen as the choices come on
@@ -176,13 +181,13 @@ QVariantList HeadsUpPageView::exampleRows() const {
 }
 
 void HeadsUpPageView::turnOn() {
-    model_.core().mutatePrefs([](Preferences& p) { p.showWhereYouAre = true; });
+    coreState(model_).mutatePrefs([](Preferences& p) { p.showWhereYouAre = true; });
     data::trackUsage(model_, QStringLiteral("product_turned_on"), {{QStringLiteral("product"), QStringLiteral("here")}});
     recompute();
 }
 
 void HeadsUpPageView::turnOff() {
-    model_.core().mutatePrefs([](Preferences& p) { p.showWhereYouAre = false; });
+    coreState(model_).mutatePrefs([](Preferences& p) { p.showWhereYouAre = false; });
     recompute();
 }
 
@@ -192,7 +197,7 @@ void HeadsUpPageView::choose(int index) {
     if (index < 0 || std::size_t(index) >= choices_.size())
         return;
     const std::optional<HeadsUpWhen> choice = choices_[std::size_t(index)].choice;
-    model_.core().mutatePrefs([&choice](Preferences& p) {
+    coreState(model_).mutatePrefs([&choice](Preferences& p) {
         p.headsUpOff = !choice;
         p.headsUpWhen = choice.value_or(HeadsUpWhen::meetingsOnly);
     });
@@ -213,12 +218,12 @@ void HeadsUpPageView::pressRow(int index) {
         recompute();
     } else if (row.button == HeadsUpPreviewRow::Button::preview && panel) {
         panel(QStringLiteral("What needs you in ") + sourceDisplayName(row.source),
-              openLoops(row.source, model_.activeLoops()));
+              openLoops(row.source, activeLoops(model_)));
     }
 }
 
 void HeadsUpPageView::setFromNotch(bool on) {
-    model_.core().mutatePrefs([on](Preferences& p) { p.whereYouAreFromNotch = on; });
+    coreState(model_).mutatePrefs([on](Preferences& p) { p.whereYouAreFromNotch = on; });
     recompute();
 }
 

@@ -1,14 +1,24 @@
 #include "windows/pages/MeetingNotesPane.h"
 
+#include "foundation/Codec.h"
 #include "foundation/Text.h"
+#include "foundation/Timestamp.h"
 #include "meetings/MeetingStore.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
 #include "model/TickGate.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QVariantMap>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::windows {
 
@@ -19,12 +29,13 @@ MeetingNotesPane::MeetingNotesPane(AppModel& model, meetings::MeetingStore& stor
       recap_(new RecapActionsView(model, this)) {
     // "Today" becomes "Yesterday" at midnight with the pane still open; a
     // recap card put off comes back when its time comes.
-    connect(&model_.core(), &CoreState::shownNowChanged, this, &MeetingNotesPane::frameRecord);
-    connect(&model_.core(), &CoreState::shownNowChanged, this, [this] {
-        if (notesRecapCard(model_.core().loops(), id_, model_.core().exactNow).has_value() != recap_->shown())
+    connect(&coreState(model_), &CoreState::shownNowChanged, this, &MeetingNotesPane::frameRecord);
+    connect(&coreState(model_), &CoreState::shownNowChanged, this, [this] {
+        if (notesRecapCard(coreState(model_).loops(), id_, coreState(model_).exactNow).has_value() !=
+            recap_->shown())
             refreshToDo();
     });
-    connect(&model_.core(), &CoreState::loopsChanged, this, &MeetingNotesPane::refreshToDo);
+    connect(&coreState(model_), &CoreState::loopsChanged, this, &MeetingNotesPane::refreshToDo);
     refreshToDo();
 }
 
@@ -44,7 +55,7 @@ void MeetingNotesPane::refreshToDo() {
     for (const Loop* l : theirs())
         others.push_back(*l);
     toDo_->show(yours, others);
-    recap_->show(notesRecapCard(model_.core().loops(), id_, model_.core().exactNow));
+    recap_->show(notesRecapCard(coreState(model_).loops(), id_, coreState(model_).exactNow));
 }
 
 MeetingNotesPane::~MeetingNotesPane() {
@@ -77,7 +88,7 @@ void MeetingNotesPane::take(MeetingRecord record) {
                     return std::unexpected(saved.error());
                 return saved->has_value();
             },
-            *model_.env().clock, this);
+            *envOf(model_).clock, this);
     }
     frameRecord();
     emit changed();
@@ -87,7 +98,7 @@ void MeetingNotesPane::frameRecord() {
     if (!record_)
         return;
     frame_->setTitle(record_->title);
-    frame_->setMeta(metaLine({meetingTimeLine(record_->start, record_->end, model_.core().exactNow),
+    frame_->setMeta(metaLine({meetingTimeLine(record_->start, record_->end, coreState(model_).exactNow),
                               attendeeNamesLine(record_->attendees)}));
     frame_->setFocus(showsTranscript_ ? std::optional<QString>(QStringLiteral("transcript")) : std::nullopt);
     transcript_->show(showsTranscript_ ? record_->turns : MeetingTurns{});
@@ -112,7 +123,7 @@ namespace {
 std::vector<const Loop*> toDosOf(const AppModel& model, const QString& recordID, QLatin1StringView prefix) {
     const QString mark = QStringLiteral("notes-") + recordID + u':';
     std::vector<const Loop*> found;
-    for (const Loop& loop : model.core().loops())
+    for (const Loop& loop : coreState(model).loops())
         if (loop.id.startsWith(prefix) && loop.id.contains(mark))
             found.push_back(&loop);
     return found;

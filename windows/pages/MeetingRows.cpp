@@ -3,27 +3,39 @@
 #include "data/TrackUsage.h"
 
 #include "day/GamePlan.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
 #include "foundation/ZonedDateText.h"
-#include "model/MeetingCall.h"
-#include "model/AppModel.h"
-#include "model/CoreState.h"
-#include "model/DayState.h"
 #include "meetings/BriefLookups.h"
 #include "meetings/MeetingNotesRead.h"
+#include "meetings/TakingNotes.h"
+#include "model/AgentDecision.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/MeetingCall.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
+#include "model/records/CardWork.h"
 #include "model/records/FirstName.h"
+#include "model/records/Meeting.h"
+#include "model/records/PeopleBook.h"
 #include "model/records/Person.h"
 #include "people/PersonLedger.h"
-#include "meetings/TakingNotes.h"
 #include "platform/LinkOpener.h"
+#include "windows/pages/ProductHomes.h"
 #include "windows/pages/VoiceDictation.h"
 #include "windows/pages/VoiceSetup.h"
-#include "windows/pages/ProductHomes.h"
 
 #include <QLocale>
 #include <QPointer>
 #include <QStringList>
+#include <QUrl>
 #include <QVariantMap>
 #include <cmath>
+#include <functional>
+#include <optional>
+#include <vector>
 
 namespace brx::windows {
 
@@ -33,7 +45,8 @@ bool canStartTakingNotes(const AppModel& model, const MeetingRecorder& recorder)
     using C = MeetingRecorder::State::Case;
     const MeetingRecorder::State& state = recorder.state();
     const bool free = state.which == C::idle || state.which == C::ready || (state.which == C::writing && state.saved);
-    return free && recorder.canCapture() && model.core().prefs().meetingNotes && meetingNotesPreview(model);
+    return free && recorder.canCapture() && coreState(model).prefs().meetingNotes &&
+           meetingNotesPreview(model);
 }
 
 bool startTakingNotes(AppModel& model, MeetingRecorder& recorder, const std::optional<Meeting>& meeting,
@@ -45,15 +58,15 @@ bool startTakingNotes(AppModel& model, MeetingRecorder& recorder, const std::opt
             people.push_back(MeetingPerson{a.name, a.email, a.answer ? std::optional(enumText(*a.answer)) : std::nullopt,
                                            a.organizes ? std::optional(true) : std::nullopt});
     const bool onCalendar = meeting.has_value();
-    QPointer<AppModel> alive(&model);
-    const std::optional<MeetingRecorder::StartProblem> problem =
-        recorder.start(meeting ? meeting->title : QStringLiteral("Call"), people, model.core().exactNow,
-                       [alive, onCalendar] {
-                           if (alive)
-                               data::trackUsage(*alive, QStringLiteral("notes_started"),
-                                                 {{QStringLiteral("on_calendar"), onCalendar}});
-                       },
-                       meeting ? meeting->confirmedByMe : false);
+    ModelPointer alive(&model);
+    const std::optional<MeetingRecorder::StartProblem> problem = recorder.start(
+        meeting ? meeting->title : QStringLiteral("Call"), people, coreState(model).exactNow,
+        [alive, onCalendar] {
+            if (alive)
+                data::trackUsage(*alive, QStringLiteral("notes_started"),
+                                 {{QStringLiteral("on_calendar"), onCalendar}});
+        },
+        meeting ? meeting->confirmedByMe : false);
     using P = MeetingRecorder::StartProblem;
     if (problem == P::noModel || problem == P::noMicrophone)
         dictation.prepare();
@@ -73,7 +86,7 @@ void turnOnMeetingNotes(AppModel& model) {
     changeVoiceSettings(model, [](Preferences& p) { p.meetingNotes = true; });
     // The reminder and the call watch start with the setting, as they do
     // from Settings.
-    model.registerHotKeys();
+    registerHotKeys(model);
     data::trackUsage(model, QStringLiteral("product_turned_on"), {{QStringLiteral("product"), QStringLiteral("meetings")}});
 }
 
@@ -225,10 +238,12 @@ void ComingUpRowView::setSelected(bool selected) {
     emit changed();
 }
 
-bool ComingUpRowView::live() const { return meetingIsLive(meeting_, model_.core().exactNow); }
+bool ComingUpRowView::live() const {
+    return meetingIsLive(meeting_, coreState(model_).exactNow);
+}
 
 ComingUpAction ComingUpRowView::comingUpAction() const {
-    return windows::comingUpAction(meeting_, model_.core().exactNow, recorder_.state(),
+    return windows::comingUpAction(meeting_, coreState(model_).exactNow, recorder_.state(),
                                    canStartTakingNotes(model_, recorder_));
 }
 
@@ -243,7 +258,7 @@ QString ComingUpRowView::timeLine() const {
 QString ComingUpRowView::countdown() const {
     if (!next_ || !full_)
         return {};
-    return comingUpCountdown(meeting_, model_.core().exactNow).value_or(QString());
+    return comingUpCountdown(meeting_, coreState(model_).exactNow).value_or(QString());
 }
 
 QString ComingUpRowView::waiting() const { return waiting_ ? waiting_->text : QString(); }
@@ -266,7 +281,7 @@ QString ComingUpRowView::takingNotesText() const {
     const ComingUpAction a = comingUpAction();
     if (a.which != ComingUpAction::Case::takingNotes)
         return {};
-    return notesTimerText(model_.core().exactNow - a.since);
+    return notesTimerText(coreState(model_).exactNow - a.since);
 }
 
 QVariantList ComingUpRowView::faces() const {

@@ -1,12 +1,16 @@
 #include "windows/pages/MeetingsList.h"
 
-#include "google/EventTimes.h"
 #include "foundation/Text.h"
+#include "foundation/Timestamp.h"
 #include "foundation/ZonedDateText.h"
-#include "model/AppModel.h"
+#include "google/EventTimes.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/ModelParts.h"
 #include "model/records/CalendarRead.h"
+#include "model/records/CardWork.h"
+#include "model/records/Meeting.h"
 #include "model/records/MeetingRecord.h"
 #include "ui/RowKeys.h"
 
@@ -14,6 +18,8 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace brx::windows {
 
@@ -50,15 +56,15 @@ std::optional<QString> liveMeetingTitle(const MeetingRecorder::State& state) {
 }
 
 std::vector<Meeting> calendarMeetings(const AppModel& model) {
-    std::vector<Meeting> all = model.core().meetings();
-    for (const auto& [account, read] : model.day().calendarDetailsByAccount)
+    std::vector<Meeting> all = coreState(model).meetings();
+    for (const auto& [account, read] : dayState(model).calendarDetailsByAccount)
         all.insert(all.end(), read.meetings.begin(), read.meetings.end());
     return all;
 }
 
 std::vector<EndedMeeting> endedToday(const AppModel& model, const std::vector<MeetingRecord>& records) {
-    return endedMeetings(records, calendarMeetings(model), model.core().loops(), model.core().exactNow,
-                         Calendar::current());
+    return endedMeetings(records, calendarMeetings(model), coreState(model).loops(),
+                         coreState(model).exactNow, Calendar::current());
 }
 
 MeetingListRows meetingListRows(const MeetingListInputs& in) {

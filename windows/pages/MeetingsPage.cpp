@@ -6,20 +6,29 @@
 
 #include "windows/pages/MeetingNotesPane.h"
 
-#include "google/EventTimes.h"
 #include "foundation/Observation.h"
+#include "foundation/Timestamp.h"
 #include "foundation/ZonedDateText.h"
+#include "google/EventTimes.h"
 #include "meetings/MeetingDayLabel.h"
 #include "meetings/MeetingStore.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
 #include "model/TickGate.h"
+#include "model/records/CardWork.h"
+#include "model/records/Meeting.h"
 #include "windows/pages/PageBlocks.h"
 #include "windows/pages/VoiceSetup.h"
 
 #include <QLocale>
+#include <functional>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::windows {
 
@@ -46,10 +55,10 @@ MeetingsPageState::MeetingsPageState(AppModel& model, meetings::MeetingStore& st
     connect(&dictation_, &Dictation::changed, this, &MeetingsPageState::changed);
     connect(&recorder_, &MeetingRecorder::stateChanged, this, &MeetingsPageState::recorderMoved);
     connect(&recorder_, &MeetingRecorder::lastFinishedIDChanged, this, &MeetingsPageState::loadRecords);
-    connect(&model_.list(), &ListState::meetingToOpenChanged, this, &MeetingsPageState::takeRequests);
-    connect(&model_.list(), &ListState::upcomingToOpenChanged, this, &MeetingsPageState::takeRequests);
+    connect(&listState(model_), &ListState::meetingToOpenChanged, this, &MeetingsPageState::takeRequests);
+    connect(&listState(model_), &ListState::upcomingToOpenChanged, this, &MeetingsPageState::takeRequests);
     // The countdowns and the notes timer move with the seconds.
-    connect(&model_.core(), &CoreState::shownNowChanged, this, [this] {
+    connect(&coreState(model_), &CoreState::shownNowChanged, this, [this] {
         for (ComingUpRowView* row : comingUpViews_)
             emit row->changed();
         emit ticked();
@@ -77,8 +86,8 @@ void MeetingsPageState::shown() {
 }
 
 void MeetingsPageState::hidden() {
-    disconnect(&model_.list(), nullptr, this, nullptr);
-    disconnect(&model_.core(), nullptr, this, nullptr);
+    disconnect(&listState(model_), nullptr, this, nullptr);
+    disconnect(&coreState(model_), nullptr, this, nullptr);
     disconnect(&recorder_, nullptr, this, nullptr);
     disconnect(&dictation_, nullptr, this, nullptr);
     disconnect(look_, nullptr, this, nullptr);
@@ -113,7 +122,7 @@ void MeetingsPageState::takeRecords(std::vector<MeetingRecord> records) {
 }
 
 void MeetingsPageState::takeRequests() {
-    ListState& list = model_.list();
+    ListState& list = listState(model_);
     if (const std::optional<QString> id = list.meetingToOpen()) {
         loadRecords();
         openID_ = *id;
@@ -127,7 +136,7 @@ void MeetingsPageState::takeRequests() {
             upcomingID_ = meeting.id;
             const Calendar calendar = Calendar::current();
             const std::optional<Timestamp> day = startOfDayAfter(meeting.start, 0, calendar);
-            const std::optional<Timestamp> today = startOfDayAfter(model_.core().exactNow, 0, calendar);
+            const std::optional<Timestamp> today = startOfDayAfter(coreState(model_).exactNow, 0, calendar);
             if (day && today)
                 comingUpDay_ = std::max(*day, *today);
             break;
@@ -172,7 +181,7 @@ void MeetingsPageState::recompute() {
     MeetingListInputs in;
     tracking_ = withTracking(
         [&] {
-            (void)model_.core().nowMinute();
+            (void)coreState(model_).nowMinute();
             allComingUp_ = comingUp(model_);
             in.comingUp = allComingUp_;
             endedToday_ = endedToday(model_, records_);
@@ -181,8 +190,8 @@ void MeetingsPageState::recompute() {
             in.matchingRecords = matching_;
             in.chosenDay = comingUpDay_;
             in.live = liveMeetingTitle(recorder_.state()).has_value();
-            in.now = model_.core().exactNow;
-            (void)model_.day().calendarRead();
+            in.now = coreState(model_).exactNow;
+            (void)dayState(model_).calendarRead();
         },
         [this] { recomputeSoon_.ask(); });
     // The records lent to the list's making rather than copied.
@@ -324,7 +333,8 @@ void MeetingsPageState::askMatching() {
 QString MeetingsPageState::comingUpHeader() const {
     if (!rows_.comingUpDay)
         return {};
-    const QString label = comingUpDayTitle(*rows_.comingUpDay, model_.core().exactNow, Calendar::current());
+    const QString label =
+        comingUpDayTitle(*rows_.comingUpDay, coreState(model_).exactNow, Calendar::current());
     const std::size_t n = rows_.comingUp.size();
     QString count;
     if (label == u"Today")
@@ -337,8 +347,7 @@ QString MeetingsPageState::comingUpHeader() const {
 }
 
 QString MeetingsPageState::nothingComingUp() const {
-    if (rows_.comingUpDay || !model_.day().calendarRead())
-        return {};
+    if (rows_.comingUpDay || !dayState(model_).calendarRead()) return {};
     return QStringLiteral("Nothing coming up with other people this week");
 }
 
@@ -382,7 +391,7 @@ QVariantList MeetingsPageState::comingUpRows() const {
 }
 
 std::vector<MeetingSectionRow> MeetingsPageState::sectionRows() const {
-    const Timestamp now = model_.core().exactNow;
+    const Timestamp now = coreState(model_).exactNow;
     const Calendar calendar = Calendar::current();
     const std::optional<Timestamp> today = startOfDayAfter(now, 0, calendar);
     std::vector<MeetingSectionRow> rows;
@@ -416,7 +425,7 @@ std::vector<MeetingSectionRow> MeetingsPageState::sectionRows() const {
             for (const EndedMeeting& e : rows_.earlier) {
                 MeetingSectionRow& row = meeting(e.id(), e.title);
                 row.at = e.start.value_or(e.end);
-                row.secondLine = recapLine(e, model_.core().loops(), now, calendar).value_or(QString());
+                row.secondLine = recapLine(e, coreState(model_).loops(), now, calendar).value_or(QString());
             }
         } else {
             heading(day, meetings::meetingDayLabel(day, now));
@@ -544,7 +553,7 @@ QString MeetingsPageState::detailTitle() const {
 QStringList MeetingsPageState::detailLines() const {
     using C = Detail::Case;
     const Detail d = detail();
-    const Timestamp now = model_.core().exactNow;
+    const Timestamp now = coreState(model_).exactNow;
     QStringList lines;
     const auto add = [&lines](const QString& line) {
         if (!line.isEmpty())
@@ -582,7 +591,7 @@ QStringList MeetingsPageState::detailLines() const {
             for (const MeetingPerson& p : e.people)
                 names << (p.name.trimmed().isEmpty() ? p.email : p.name.trimmed());
             add(withWhom(names));
-            add(recapLine(e, model_.core().loops(), now, Calendar::current()).value_or(QString()));
+            add(recapLine(e, coreState(model_).loops(), now, Calendar::current()).value_or(QString()));
         }
         break;
     case C::intro: add(introLine()); break;
@@ -597,7 +606,8 @@ QString MeetingsPageState::detailStatus() const {
     const MeetingRecorder::State& state = recorder_.state();
     switch (detail().which) {
     case Detail::Case::live:
-        return QStringLiteral("Taking notes \u00B7 ") + notesTimerText(model_.core().exactNow - state.since);
+        return QStringLiteral("Taking notes \u00B7 ") +
+               notesTimerText(coreState(model_).exactNow - state.since);
     case Detail::Case::writing:
         return QStringLiteral("Writing up \u00B7 ") + QString::number(wholePercent(state.done)) + u'%';
     default: return {};
@@ -629,14 +639,15 @@ bool MeetingsPageState::showsLive() const { return detail().which == Detail::Cas
 
 bool MeetingsPageState::notesAvailable() const { return meetingNotesPreview(model_); }
 
-bool MeetingsPageState::notesOn() const { return notesAvailable() && model_.core().prefs().meetingNotes; }
+bool MeetingsPageState::notesOn() const {
+    return notesAvailable() && coreState(model_).prefs().meetingNotes;
+}
 
 QString MeetingsPageState::notesControl() const {
     using R = MeetingRecorder::State::Case;
     if (!notesAvailable())
         return {};
-    if (!model_.core().prefs().meetingNotes)
-        return QStringLiteral("turnOn");
+    if (!coreState(model_).prefs().meetingNotes) return QStringLiteral("turnOn");
     const MeetingRecorder::State& state = recorder_.state();
     const bool writingUnsaved = state.which == R::writing && !state.saved;
     if (look_->oneList())
@@ -664,7 +675,8 @@ bool MeetingsPageState::startNotesEnabled() const { return canStartTakingNotes(m
 QString MeetingsPageState::startNotesHelp() const {
     if (!recorder_.canCapture())
         return noAppFolderLine(QStringLiteral("Taking notes"));
-    if (const std::optional<Meeting> m = meetingForNotes(calendarMeetings(model_), model_.core().exactNow))
+    if (const std::optional<Meeting> m =
+            meetingForNotes(calendarMeetings(model_), coreState(model_).exactNow))
         return QStringLiteral("Notes on ") + m->title;
     return QStringLiteral("Notes on whatever call you're in");
 }
@@ -673,7 +685,8 @@ void MeetingsPageState::startNotes() {
     // A press while the recorder starts is refused by the recorder itself.
     if (!startNotesEnabled())
         return;
-    startTakingNotes(model_, recorder_, meetingForNotes(calendarMeetings(model_), model_.core().exactNow), dictation_);
+    startTakingNotes(model_, recorder_, meetingForNotes(calendarMeetings(model_), coreState(model_).exactNow),
+                     dictation_);
 }
 
 void MeetingsPageState::turnOnNotes() {

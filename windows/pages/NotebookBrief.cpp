@@ -2,17 +2,24 @@
 
 #include "day/GamePlan.h"
 #include "day/NextMeetingRow.h"
+#include "foundation/Kept.h"
+#include "foundation/Timestamp.h"
 #include "foundation/Url.h"
 #include "google/EventMeetings.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
 #include "model/LoopProperties.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
 #include "model/TickGate.h"
+#include "model/records/Meeting.h"
 #include "platform/LinkOpener.h"
 #include "ui/SourceLogos.h"
 #include "windows/pages/VoiceDictation.h"
 
+#include <QUrl>
 #include <QVariantMap>
+#include <optional>
 
 namespace brx::windows {
 
@@ -43,25 +50,25 @@ MeetingBriefPane::MeetingBriefPane(AppModel& model, MeetingRecorder& recorder, M
       meeting_(std::move(meeting)), frame_(new NotebookFrame(this)) {
     frame_->setTitle(meeting_.title);
     showTime();
-    connect(&model_.core(), &CoreState::shownNowChanged, this, &MeetingBriefPane::showTime);
+    connect(&coreState(model_), &CoreState::shownNowChanged, this, &MeetingBriefPane::showTime);
     openLink = [](const QUrl& url) { return brx::openOutsideLink(Url(url.toString(QUrl::FullyEncoded))); };
     connect(&kept_, &KeptBase::generationChanged, this, &MeetingBriefPane::changed);
     connect(&recorder_, &MeetingRecorder::stateChanged, this, &MeetingBriefPane::changed);
-    connect(&model_.core(), &CoreState::shownNowChanged, this, &MeetingBriefPane::ticked);
+    connect(&coreState(model_), &CoreState::shownNowChanged, this, &MeetingBriefPane::ticked);
     handOff(day::meetingRowReads(model_, meeting_, reads_), "meeting brief reads");
 }
 
 MeetingBriefPane::~MeetingBriefPane() { reads_.cancel(); }
 
 std::optional<QString> MeetingBriefPane::meta() const {
-    const Timestamp now = model_.core().exactNow;
+    const Timestamp now = coreState(model_).exactNow;
     return metaLine({meetingTimeLine(meeting_.start, meeting_.end, now), startingSoonWords(meeting_.start, now)});
 }
 
 void MeetingBriefPane::showTime() { frame_->setMeta(meta()); }
 
 QString MeetingBriefPane::soon() const {
-    return startingSoonWords(meeting_.start, model_.core().exactNow).value_or(QString());
+    return startingSoonWords(meeting_.start, coreState(model_).exactNow).value_or(QString());
 }
 
 const std::optional<BriefOfMeeting>& MeetingBriefPane::brief() {
@@ -162,7 +169,9 @@ void MeetingBriefPane::join() {
         openLink(QUrl(url->text));
 }
 
-void MeetingBriefPane::showItem(const QString& loopID) { model_.showItemFromSimpleLook(loopID); }
+void MeetingBriefPane::showItem(const QString& loopID) {
+    showItemFromSimpleLook(model_, loopID);
+}
 
 void MeetingBriefPane::openFile(int index) {
     const std::optional<BriefOfMeeting>& b = brief();

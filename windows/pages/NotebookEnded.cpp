@@ -1,12 +1,15 @@
 #include "windows/pages/NotebookEnded.h"
 
+#include "foundation/Timestamp.h"
 #include "foundation/ZonedDateText.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
+#include "model/records/Meeting.h"
 #include "windows/pages/MeetingsList.h"
 #include "windows/pages/VoiceDictation.h"
 
 #include <QLocale>
+#include <optional>
 
 namespace brx::windows {
 
@@ -28,7 +31,7 @@ MeetingEndedPane::MeetingEndedPane(AppModel& model, MeetingRecorder& recorder, E
       meeting_(std::move(meeting)), toDo_(new NotebookToDoView(model, this)), recap_(new RecapActionsView(model, this)),
       frame_(new NotebookFrame(this)) {
     frame_->setTitle(meeting_.title);
-    CoreState& core = model_.core();
+    CoreState& core = coreState(model_);
     connect(&core, &CoreState::loopsChanged, this, &MeetingEndedPane::refresh);
     connect(&core, &CoreState::shownNowChanged, this, &MeetingEndedPane::refresh);
     connect(&core, &CoreState::meetingsChanged, this, &MeetingEndedPane::changed);
@@ -38,8 +41,8 @@ MeetingEndedPane::MeetingEndedPane(AppModel& model, MeetingRecorder& recorder, E
 }
 
 void MeetingEndedPane::refresh() {
-    const MeetingCards cards =
-        recapAndPromises(meeting_, model_.core().loops(), model_.core().exactNow, Calendar::current());
+    const MeetingCards cards = recapAndPromises(meeting_, coreState(model_).loops(),
+                                                coreState(model_).exactNow, Calendar::current());
     toDo_->show(cards.promises, cards.owed);
     recap_->show(cards.recap);
     frame_->setMeta(meta());
@@ -53,14 +56,15 @@ std::optional<QString> MeetingEndedPane::endedWords() const {
 }
 
 std::optional<QString> MeetingEndedPane::meta() const {
-    const QString when = meeting_.start ? meetingTimeLine(*meeting_.start, meeting_.end, model_.core().exactNow)
-                                        : endedAtWords(meeting_.end);
+    const QString when = meeting_.start
+                             ? meetingTimeLine(*meeting_.start, meeting_.end, coreState(model_).exactNow)
+                             : endedAtWords(meeting_.end);
     return metaLine({when, attendeeNamesLine(meeting_.people)});
 }
 
 EndedOffer MeetingEndedPane::offerCase() const {
     return endedOffer(canStartTakingNotes(model_, recorder_), meetingNotesPreview(model_),
-                      model_.core().prefs().meetingNotes);
+                      coreState(model_).prefs().meetingNotes);
 }
 
 QString MeetingEndedPane::offer() const {
@@ -73,7 +77,8 @@ QString MeetingEndedPane::offer() const {
 }
 
 QString MeetingEndedPane::startNotesHelp() const {
-    if (const std::optional<Meeting> m = meetingForNotes(calendarMeetings(model_), model_.core().exactNow))
+    if (const std::optional<Meeting> m =
+            meetingForNotes(calendarMeetings(model_), coreState(model_).exactNow))
         return QStringLiteral("Notes on ") + m->title;
     return QStringLiteral("Notes on whatever call you're in");
 }
@@ -81,7 +86,8 @@ QString MeetingEndedPane::startNotesHelp() const {
 void MeetingEndedPane::startNotes() {
     if (offerCase() != EndedOffer::start)
         return;
-    startTakingNotes(model_, recorder_, meetingForNotes(calendarMeetings(model_), model_.core().exactNow), dictation_);
+    startTakingNotes(model_, recorder_, meetingForNotes(calendarMeetings(model_), coreState(model_).exactNow),
+                     dictation_);
 }
 
 void MeetingEndedPane::turnOnNotes() {

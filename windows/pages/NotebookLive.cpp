@@ -1,8 +1,9 @@
 #include "windows/pages/NotebookLive.h"
 
 #include "meetings/MeetingRecorder.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
+#include "model/records/Meeting.h"
 #include "ui/Theme.h"
 #include "windows/pages/MeetingRows.h"
 #include "windows/pages/MeetingsList.h"
@@ -12,6 +13,7 @@
 #include <QLoggingCategory>
 #include <QProcess>
 #include <QStandardPaths>
+#include <optional>
 
 namespace brx::windows {
 
@@ -32,8 +34,8 @@ NotebookLiveView::NotebookLiveView(AppModel& model, MeetingRecorder& recorder, Q
     };
     connect(&recorder_, &MeetingRecorder::stateChanged, this, &NotebookLiveView::frameMeeting);
     connect(&recorder_, &MeetingRecorder::changed, this, &NotebookLiveView::followRecorder);
-    connect(&model_.core(), &CoreState::meetingsChanged, this, &NotebookLiveView::frameMeeting);
-    connect(&model_.core(), &CoreState::shownNowChanged, this, [this] {
+    connect(&coreState(model_), &CoreState::meetingsChanged, this, &NotebookLiveView::frameMeeting);
+    connect(&coreState(model_), &CoreState::shownNowChanged, this, [this] {
         frameMeeting();
         emit ticked();
     });
@@ -52,7 +54,7 @@ double NotebookLiveView::level() const { return recorder_.level(); }
 bool NotebookLiveView::silent() const { return recorder_.callIsSilent(); }
 
 QString NotebookLiveView::elapsed() const {
-    return elapsedText(model_.core().exactNow - recorder_.state().since);
+    return elapsedText(coreState(model_).exactNow - recorder_.state().since);
 }
 
 QFont NotebookLiveView::elapsedFont() {
@@ -62,7 +64,8 @@ QFont NotebookLiveView::elapsedFont() {
 void NotebookLiveView::frameMeeting() {
     const QString& title = recorder_.state().title;
     std::optional<QString> names;
-    const std::optional<Meeting> meeting = meetingForNotes(calendarMeetings(model_), model_.core().exactNow);
+    const std::optional<Meeting> meeting =
+        meetingForNotes(calendarMeetings(model_), coreState(model_).exactNow);
     if (meeting && meeting->title == title)
         names = attendeeNamesLine(meetingPeople(*meeting));
     frame_->setTitle(title);
@@ -97,6 +100,8 @@ void NotebookLiveView::allowCallAudio() {
         qCWarning(lcLive) << "Brenvix: couldn't start the sound mixer";
 }
 
-void NotebookLiveView::stop() { recorder_.stop(model_.env().clock->now()); }
+void NotebookLiveView::stop() {
+    recorder_.stop(envOf(model_).clock->now());
+}
 
 } // namespace brx::windows

@@ -1,15 +1,21 @@
 #include "windows/pages/NotebookToDo.h"
 
-#include "meetings/RecapRecipients.h"
-#include "model/AppModel.h"
-#include "model/CoreState.h"
-#include "model/records/FirstName.h"
+#include "foundation/Timestamp.h"
 #include "list/ReplyRow.h"
+#include "meetings/RecapRecipients.h"
+#include "model/AgentDecision.h"
+#include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/ModelParts.h"
+#include "model/ModelServices.h"
+#include "model/records/FirstName.h"
 #include "sending/LaterChoices.h"
 #include "sending/PutOff.h"
 #include "triage/Answers.h"
 
 #include <QVariantMap>
+#include <optional>
+#include <vector>
 
 namespace brx::windows {
 
@@ -106,7 +112,7 @@ void RecapActionsView::show(const std::optional<Loop>& recap) {
 
 QVariantList RecapActionsView::later() const {
     QVariantList list;
-    const Timestamp now = model_.core().exactNow;
+    const Timestamp now = coreState(model_).exactNow;
     const Calendar calendar = Calendar::current();
     for (const RecapMoreItem& item : items_)
         if (item.which == RecapMoreItem::Case::later)
@@ -124,8 +130,7 @@ QString RecapActionsView::putAwayWord() const {
 }
 
 void RecapActionsView::openRecap() {
-    if (recap_)
-        model_.showItemFromSimpleLook(recap_->id);
+    if (recap_) showItemFromSimpleLook(model_, recap_->id);
 }
 
 void RecapActionsView::putOff(int index) {

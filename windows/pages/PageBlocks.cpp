@@ -1,24 +1,27 @@
 #include "windows/pages/PageBlocks.h"
 
 #include "foundation/Observation.h"
-#include "panel/PanelTerms.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/MailRefs.h"
+#include "model/ModelParts.h"
 #include "model/records/Moment.h"
+#include "panel/PanelTerms.h"
 #include "people/OpenPerson.h"
 #include "ui/Appearance.h"
-#include "ui/Symbols.h"
+#include "ui/DayLight.h"
 #include "ui/Paper.h"
 #include "ui/PaperColors.h"
 #include "ui/PaperSky.h"
 #include "ui/Sky.h"
-#include "ui/DayLight.h"
 #include "ui/SkyHaze.h"
 #include "ui/SkyInk.h"
+#include "ui/Symbols.h"
 #include "windows/pages/ProductHomes.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace brx::windows {
 
@@ -56,7 +59,7 @@ PageLook pageLook(bool glassSea, bool oneListSetting) {
 }
 
 PageLook pageLook(const AppModel& model) {
-    PageLook look = pageLook(list::usesGlassSea(model), model.core().prefs().oneList);
+    PageLook look = pageLook(list::usesGlassSea(model), coreState(model).prefs().oneList);
     look.glass = list::usesGlassSea(model);
     if (look.glass)
         look.phase = shownSkyPhase(model);
@@ -109,7 +112,7 @@ void PageLookView::recompute() {
         // The column reaches down the whole sky: all of it is sampled,
         // finely enough to meet its lightest stretch between the stops.
         const Sky::Place place = Sky::place();
-        const Timestamp now = model_.core().shownNow().flooredToMinute();
+        const Timestamp now = coreState(model_).shownNow().flooredToMinute();
         const std::vector<Paper::RGBA> stops = Paper::skyGradient(now, paper.dark, place.latitude, place.longitude);
         double o = skyVeil(sampleSky(stops, 0, 1, kWashStep), look.phase, paper.dark, paper.highContrast);
         // One step more than the least, for the rounding of the drawn sky.
@@ -134,7 +137,7 @@ QString PageLookView::backGlyph() { return symbolGlyph(QStringLiteral("chevron.l
 void PageLookView::backToToday() { shell::returnToHome(model_); }
 
 void PageLookView::openSettingsTab(const QString& tab) {
-    model_.list().setSettingsTab(tab);
+    listState(model_).setSettingsTab(tab);
     if (openSettings)
         openSettings();
 }

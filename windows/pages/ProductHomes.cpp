@@ -3,22 +3,31 @@
 
 #include "day/DayLabels.h"
 
-#include "google/EventTimes.h"
+#include "foundation/APIError.h"
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
 #include "foundation/ZonedDateText.h"
+#include "google/EventTimes.h"
 #include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/ModelLists.h"
+#include "model/ModelParts.h"
 #include "model/SettingsSave.h"
 #include "model/SourcesState.h"
+#include "model/records/Meeting.h"
 #include "model/records/Moment.h"
 
 #include <QLocale>
 #include <QSet>
 #include <QStringList>
-#include <cmath>
 #include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
 
 namespace brx::windows {
 
@@ -72,31 +81,32 @@ const std::vector<ProductHome>& productHomeProducts() {
 }
 
 void showHome(AppModel& model, ProductHome home) {
-    ListState& list = model.list();
+    ListState& list = listState(model);
     if (list.productHome() == home)
         return;
     list.setProductHome(home);
     const QString raw = productHomeRaw(home);
-    const TextList& seen = model.core().prefs().productsSeen;
+    const TextList& seen = coreState(model).prefs().productsSeen;
     if (std::find(seen.begin(), seen.end(), raw) == seen.end()) {
-        model.core().mutatePrefs([&raw](Preferences& p) { p.productsSeen.push_back(raw); });
+        coreState(model).mutatePrefs([&raw](Preferences& p) { p.productsSeen.push_back(raw); });
         saveSettingsSoon(model);
     }
     data::trackUsage(model, QStringLiteral("product_viewed"), {{QStringLiteral("product"), raw}});
 }
 
 bool agentsAreSetUp(const AppModel& model) {
-    return !model.agents().agentsSetUp().empty() || !model.agents().agentsOutdated().empty() ||
-           !model.core().prefs().agentsHeardFrom.empty();
+    return !agentsState(model).agentsSetUp().empty() || !agentsState(model).agentsOutdated().empty() ||
+           !coreState(model).prefs().agentsHeardFrom.empty();
 }
 
 bool homeIsOn(const AppModel& model, ProductHome home) {
-    const Preferences& prefs = model.core().prefs();
+    const Preferences& prefs = coreState(model).prefs();
     switch (home) {
     case ProductHome::today: return true;
-    case ProductHome::inbox: return !model.sources().googleAccounts().empty();
+    case ProductHome::inbox:
+        return !sourcesState(model).googleAccounts().empty();
     case ProductHome::meetings:
-        return model.day().granolaConnected() || (prefs.meetingNotes && meetingNotesPreview(model));
+        return dayState(model).granolaConnected() || (prefs.meetingNotes && meetingNotesPreview(model));
     case ProductHome::voice: return prefs.dictation;
     case ProductHome::agents: return agentsAreSetUp(model) || !list::agentCardsNow(model).empty();
     case ProductHome::here: return prefs.showWhereYouAre && !prefs.headsUpOff;
@@ -107,15 +117,16 @@ bool homeIsOn(const AppModel& model, ProductHome home) {
 bool homeIsNew(const AppModel& model, ProductHome home) {
     if (home != ProductHome::voice && home != ProductHome::here)
         return false;
-    const TextList& seen = model.core().prefs().productsSeen;
+    const TextList& seen = coreState(model).prefs().productsSeen;
     return std::find(seen.begin(), seen.end(), productHomeRaw(home)) == seen.end() && !homeIsOn(model, home);
 }
 
 int homeCount(AppModel& model, ProductHome home) {
     switch (home) {
-    case ProductHome::today: return int(model.needsYou().size());
+    case ProductHome::today:
+        return int(needsYou(model).size());
     case ProductHome::inbox: {
-        const std::vector<Loop>& needs = model.needsYou();
+        const std::vector<Loop>& needs = needsYou(model);
         return int(std::count_if(needs.begin(), needs.end(),
                                  [](const Loop& loop) { return loop.source == Loop::Source::gmail; }));
     }
@@ -138,7 +149,7 @@ std::optional<Timestamp> dayStartOf(Timestamp t, const Calendar& calendar, qint6
 } // namespace
 
 std::vector<Meeting> comingUpToday(const AppModel& model) {
-    const Timestamp now = model.core().exactNow;
+    const Timestamp now = coreState(model).exactNow;
     const Timestamp limit = dayStartOf(now, Calendar::current(), 1).value_or(now);
     std::vector<Meeting> today = comingUp(model);
     std::erase_if(today, [limit](const Meeting& m) { return !(m.start < limit); });

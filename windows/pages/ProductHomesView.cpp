@@ -3,10 +3,10 @@
 #include "foundation/AppFolder.h"
 
 #include "foundation/Observation.h"
-#include "panel/PanelTerms.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/ModelParts.h"
+#include "panel/PanelTerms.h"
 #include "people/OpenPerson.h"
 #include "ui/Symbols.h"
 #include "windows/pages/CardsPage.h"
@@ -18,6 +18,8 @@
 #include "windows/pages/VoicePage.h"
 
 #include <QVariantMap>
+#include <optional>
+#include <vector>
 
 namespace brx::windows {
 
@@ -59,9 +61,9 @@ void ProductHomesView::recompute() {
     tracking_ = withTracking(
         [&] {
             // Today's meetings leave the count as they end.
-            (void)model_.core().nowMinute();
-            shown = model_.list().productHome();
-            peopleOpen = model_.list().peopleOpen();
+            (void)coreState(model_).nowMinute();
+            shown = listState(model_).productHome();
+            peopleOpen = listState(model_).peopleOpen();
             for (ProductHome home : allProductHomes()) {
                 SidebarRow row;
                 row.title = productHomeTitle(home);
@@ -214,7 +216,7 @@ void ProductHomesView::chooseHome(int index) {
     if (index < 0 || index >= int(allProductHomes().size()))
         return;
     // Its after-change step runs even when People was closed already.
-    model_.list().setPeopleOpen(false);
+    listState(model_).setPeopleOpen(false);
     showHome(model_, allProductHomes()[std::size_t(index)]);
 }
 

@@ -2,8 +2,10 @@
 #include "data/TrackUsage.h"
 
 #include "foundation/Observation.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
 #include "model/TickGate.h"
 #include "platform/Clipboard.h"
 #include "platform/LinkOpener.h"
@@ -14,6 +16,8 @@
 #include "windows/pages/VoiceWords.h"
 
 #include <QVariantMap>
+#include <optional>
+#include <vector>
 
 namespace brx::windows {
 
@@ -59,12 +63,14 @@ VoicePageView::VoicePageView(AppModel& model, Dictation& dictation, QObject* par
 VoicePageView::~VoicePageView() = default;
 
 void VoicePageView::recompute() {
-    tracking_ = withTracking([&] { (void)model_.core().prefs(); }, [this] { recomputeSoon_.ask(); });
+    tracking_ = withTracking([&] { (void)coreState(model_).prefs(); }, [this] { recomputeSoon_.ask(); });
     status_ = voiceHeaderStatus(dictation_.fields());
     emit changed();
 }
 
-bool VoicePageView::on() const { return model_.core().prefs().dictation; }
+bool VoicePageView::on() const {
+    return coreState(model_).prefs().dictation;
+}
 
 bool VoicePageView::showsSetup() const {
     const DictationFields& f = dictation_.fields();
@@ -78,7 +84,9 @@ void VoicePageView::setTryIt(const QString& text) {
     emit changed();
 }
 
-QString VoicePageView::hint() const { return voiceTryHint(dictation_.fields(), model_.core().prefs().dictationKey); }
+QString VoicePageView::hint() const {
+    return voiceTryHint(dictation_.fields(), coreState(model_).prefs().dictationKey);
+}
 
 std::vector<VoicePageView::MenuAction> VoicePageView::menuActions() const {
     std::vector<MenuAction> out;
@@ -121,7 +129,7 @@ void VoicePageView::setAskingClear(bool asking) {
 // the page's own view of it is told as well (it starts nothing twice).
 void VoicePageView::turnOn() {
     changeVoiceSettings(model_, [](Preferences& p) { p.dictation = true; });
-    model_.registerHotKeys();
+    registerHotKeys(model_);
     dictation_.applySetting(true);
     dictation_.refreshMicrophone();
     handOff(dictation_.getSpeechReady(), "getting speech ready");
@@ -130,7 +138,7 @@ void VoicePageView::turnOn() {
 
 void VoicePageView::turnOff() {
     changeVoiceSettings(model_, [](Preferences& p) { p.dictation = false; });
-    model_.registerHotKeys();
+    registerHotKeys(model_);
     dictation_.applySetting(false);
 }
 

@@ -3,18 +3,23 @@
 #include "foundation/Clock.h"
 #include "foundation/Observation.h"
 #include "foundation/Text.h"
-#include "model/AppModel.h"
+#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/DayTextFormat.h"
+#include "model/ModelParts.h"
 #include "model/records/CalendarDayNumber.h"
+#include "model/records/PromiseLens.h"
 #include "platform/Clipboard.h"
 #include "windows/pages/ProductHomes.h"
 #include "windows/pages/VoiceDictation.h"
 
 #include <QVariantMap>
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
+#include <vector>
 
 namespace brx::windows {
 
@@ -81,7 +86,7 @@ VoiceRecentView::VoiceRecentView(AppModel& model, Dictation& dictation, QObject*
 VoiceRecentView::~VoiceRecentView() = default;
 
 void VoiceRecentView::recompute() {
-    tracking_ = withTracking([&] { now_ = model_.core().nowMinute(); }, [this] { recomputeSoon_.ask(); });
+    tracking_ = withTracking([&] { now_ = coreState(model_).nowMinute(); }, [this] { recomputeSoon_.ask(); });
     shown_->entries = shownDictations(dictation_.history(), search_);
     shown_->days = dictationDays(shown_->entries, now_);
     emit changed();
@@ -147,7 +152,7 @@ void VoiceRecentView::setCopied(std::optional<int> position) {
     copied_ = position;
     if (position) {
         copiedWait_ = new QObject(this);
-        model_.env().clock->callAfter(kCopiedSeconds, copiedWait_, [this] {
+        envOf(model_).clock->callAfter(kCopiedSeconds, copiedWait_, [this] {
             copiedWait_->deleteLater();
             copiedWait_ = nullptr;
             copied_ = std::nullopt;

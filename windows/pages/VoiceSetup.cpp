@@ -1,13 +1,18 @@
 #include "windows/pages/VoiceSetup.h"
 
+#include "foundation/APIError.h"
 #include "foundation/Observation.h"
-#include "model/AppModel.h"
+#include "model/AgentDecision.h"
 #include "model/CoreState.h"
+#include "model/ModelLife.h"
+#include "model/ModelParts.h"
 #include "model/SettingsSave.h"
 #include "model/TickGate.h"
 
 #include <QVariantMap>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 namespace brx::windows {
 
@@ -76,7 +81,7 @@ VoiceReadiness voiceReadiness(const DictationFields& fields, qint64 dictationsTy
 }
 
 void changeVoiceSettings(AppModel& model, const std::function<void(Preferences&)>& change) {
-    model.core().mutatePrefs(change);
+    coreState(model).mutatePrefs(change);
     saveSettingsSoon(model);
 }
 
@@ -90,7 +95,7 @@ VoiceSetupView::~VoiceSetupView() = default;
 
 void VoiceSetupView::recompute() {
     qint64 typed = 0;
-    tracking_ = withTracking([&] { typed = model_.core().prefs().dictationsTyped; },
+    tracking_ = withTracking([&] { typed = coreState(model_).prefs().dictationsTyped; },
                              [this] { recomputeSoon_.ask(); });
     steps_ = voiceSetupSteps(dictation_.fields(), typing_);
     readiness_ = voiceReadiness(dictation_.fields(), typed);
@@ -131,7 +136,9 @@ QString VoiceSetupView::readinessNote() const {
     return {};
 }
 
-QString VoiceSetupView::keyCapLabel() const { return holdKeyShortLabel(model_.core().prefs().dictationKey); }
+QString VoiceSetupView::keyCapLabel() const {
+    return holdKeyShortLabel(coreState(model_).prefs().dictationKey);
+}
 
 QStringList VoiceSetupView::keyLabels() {
     QStringList out;
@@ -140,7 +147,9 @@ QStringList VoiceSetupView::keyLabels() {
     return out;
 }
 
-int VoiceSetupView::chosenKey() const { return int(model_.core().prefs().dictationKey); }
+int VoiceSetupView::chosenKey() const {
+    return int(coreState(model_).prefs().dictationKey);
+}
 
 QString VoiceSetupView::handsFreeHelp() const {
     return QStringLiteral("Double-tap ") + keyCapLabel() +
@@ -148,8 +157,12 @@ QString VoiceSetupView::handsFreeHelp() const {
                           "paragraph” to start one.");
 }
 
-bool VoiceSetupView::avoidsBluetooth() const { return model_.core().prefs().dictationAvoidsBluetooth; }
-bool VoiceSetupView::softSounds() const { return model_.core().prefs().softSounds; }
+bool VoiceSetupView::avoidsBluetooth() const {
+    return coreState(model_).prefs().dictationAvoidsBluetooth;
+}
+bool VoiceSetupView::softSounds() const {
+    return coreState(model_).prefs().softSounds;
+}
 
 void VoiceSetupView::act(int row) {
     if (row < 0 || row >= int(steps_.size()) || steps_[size_t(row)].button.isEmpty())

@@ -2,12 +2,14 @@
 
 #include "foundation/Observation.h"
 #include "foundation/Text.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ModelParts.h"
 #include "windows/pages/VoiceSetup.h"
 
 #include <QVariantMap>
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace brx::windows {
 
@@ -37,7 +39,8 @@ VoiceWordsState::~VoiceWordsState() = default;
 
 void VoiceWordsState::recompute() {
     std::vector<DictationWord> words;
-    tracking_ = withTracking([&] { words = model_.core().prefs().dictationWords; }, [this] { recomputeSoon_.ask(); });
+    tracking_ = withTracking([&] { words = coreState(model_).prefs().dictationWords; },
+                             [this] { recomputeSoon_.ask(); });
     if (words == words_)
         return;
     words_ = std::move(words);

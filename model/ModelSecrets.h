@@ -1,0 +1,42 @@
+#pragma once
+
+// Secrets and connected accounts on the app model (model/AppModelSecrets.cpp,
+// AppModelSendAccountNote.cpp), for sources that do not make models: see
+// model/ModelParts.h.
+
+#include "foundation/Codec.h"
+#include "model/Loop.h"
+
+#include <QString>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+namespace brx {
+
+class AppModel;
+
+// Stores `value`, trimmed, as the keyring item `name` and in the secrets; an
+// empty value removes both. False when the keyring did not take the write.
+bool saveSecret(AppModel& model, const QString& value, const QString& name);
+// Asks the keyring again, off the main thread, for the start's secrets it
+// could not answer for in time.
+QCoro::Task<> adoptLateSecrets(AppModel& model);
+// What follows a change of the stored secret `name`.
+void followSecretChange(AppModel& model, const QString& name, const QString& trimmed);
+// The stored secret `name`, trimmed; none when absent or empty.
+std::optional<QString> secret(const AppModel& model, const QString& name);
+bool hasSecret(const AppModel& model, const QString& name);
+// The names whose keyring read could not answer and that nothing settled since.
+TextSet& unavailableSecrets(AppModel& model);
+const TextSet& unavailableSecrets(const AppModel& model);
+bool secretUnavailable(const AppModel& model, const QString& name);
+// Forgets everything read from Slack.
+void forgetSlack(AppModel& model);
+// Lets the connection sync know that a connection was removed on this computer.
+void noteConnectionRemoved(AppModel& model, const QString& kind, const QString& id);
+void forgetOtherSlackWorkspaces(AppModel& model, const std::optional<QString>& keeping);
+// "Connect <account> to send this." when the card sends from an account of
+// the user that is not connected.
+std::optional<QString> sendAccountNote(const AppModel& model, const Loop& loop);
+
+} // namespace brx
