@@ -6,7 +6,10 @@
 // ...) and reached through core(), list(), sources(), agents(), day() and
 // sync(): a source includes the states it uses. The operations are defined in
 // one source per concern, in model/ and in the folders of the areas that own
-// them.
+// them. Only the model's own sources and those that make models include this
+// header; every other source reaches the states and the operations through
+// model/ModelParts.h and the narrow headers beside it (model/ModelLoops.h,
+// model/ModelLists.h, ...), and makes models through model/OwnedModel.h.
 
 #include "model/StateHooks.h"
 
