@@ -54,7 +54,7 @@ const QString kMessageId = QStringLiteral("<m1+x@brenvix.local>");
 const QString kWhat = QStringLiteral("reply");
 const QByteArray kRenewal =
     R"({"refreshToken":"r","expiresAt":800000000,"accountID":"acct-1","signInEmails":["me@example.com"]})";
-constexpr double kNow = 800000000;
+constexpr double kSentCheckNow = 800000000;
 
 Reply listed(const QByteArray& id) {
     return Reply::json(200, R"({"messages":[{"id":")" + id + R"(","threadId":"t-)" + id + R"("}]})");
@@ -66,7 +66,7 @@ MayHaveGone entry(std::optional<QString> account, double age, std::optional<QStr
     e.card = QStringLiteral("gmail:required");
     e.account = std::move(account);
     e.rfcMessageId = kMessageId;
-    e.since = Timestamp{kNow - age};
+    e.since = Timestamp{kSentCheckNow - age};
     e.what = std::move(what);
     return e;
 }
@@ -102,7 +102,7 @@ protected:
         env.http = client.get();
         env.secrets = &secrets;
         auto m = brx::makeModel(env);
-        coreState(*m).exactNow = Timestamp{kNow};
+        coreState(*m).exactNow = Timestamp{kSentCheckNow};
         return m;
     }
 
@@ -178,7 +178,7 @@ TEST_F(SentCheck, AnUnconfirmedSendIsRecordedKeptAcrossRunsAndTold) {
 TEST_F(SentCheck, ASendCutOffByTheAppsEndIsLookedForBeforeItGoesAgain) {
     changeLoop(*model, card.id, [](Loop& l) {
         l.draft = QStringLiteral("Friday works.");
-        l.sendStartedAt = Timestamp{kNow};
+        l.sendStartedAt = Timestamp{kSentCheckNow};
     });
     server.on("POST", kGmailSendPath, Reply::hang());
     server.on("GET", kGmailListPath, listed("found-1"));
