@@ -191,8 +191,10 @@ template <class T> bool readValue(JsonReader& r, std::vector<T>& v, DecodeContex
     v.clear();
     if (const qsizetype n = r.shortListLength(); n > 0)
         v.reserve(std::size_t(n));
+    ListRoom<std::vector<T>> room(r, v);
     qsizetype i = 0;
     while (r.nextElement(c)) {
+        room.next();
         c.pushIndex(i++);
         const bool ok = readValue(r, v.emplace_back(), c);
         c.pop();
@@ -201,6 +203,7 @@ template <class T> bool readValue(JsonReader& r, std::vector<T>& v, DecodeContex
             return false;
         }
     }
+    room.fit();
     return !c.failed();
 }
 template <class T> bool readValue(JsonReader& r, std::map<QString, T>& v, DecodeContext& c) {

@@ -385,6 +385,16 @@ bool JsonReader::scanString(QByteArrayView* raw, QString* out, bool* escaped, De
     return true;
 }
 
+qsizetype JsonReader::likelyListLength(qsizetype start, qsizetype read, std::size_t elementSize) const {
+    const qsizetype used = offset() - start;
+    const qsizetype left = end_ - p_;
+    if (read <= 0 || used <= 0 || left <= 0)
+        return read;
+    const qsizetype byBytes = read + qsizetype(double(left) * double(read) / double(used));
+    const qsizetype most = read + 4 * left / qsizetype(std::max<std::size_t>(elementSize, 1));
+    return std::min(byBytes, most);
+}
+
 qsizetype JsonReader::shortListLength() const {
     constexpr qsizetype kReach = 256;
     const char* q = p_;

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -63,6 +64,12 @@ public:
     // room for them at once); -1 for a longer list and for a list of objects
     // or lists. Checks no syntax and consumes nothing.
     qsizetype shortListLength() const;
+    // While a long list is read, about how many elements it holds in all,
+    // judged from the `read` elements that took the text from `start` (the
+    // offset right after beginArray) to here, and from the text left, which
+    // may go on past the list. Never more than the text left could fill at
+    // four bytes of `elementSize`-byte elements per byte. Consumes nothing.
+    qsizetype likelyListLength(qsizetype start, qsizetype read, std::size_t elementSize) const;
 
     bool readString(QString& out, DecodeContext& ctx);
     // Reads a text value as nextMember reads a key: its raw UTF-8 bytes in
@@ -168,6 +175,40 @@ private:
     int depth_ = 0;
     int maxDepth_;
     bool first_ = true; // no member/element read yet in the open container
+};
+
+// Room for a long list while it is read into a vector: once its first 64
+// elements are in, for as many as the text left likely holds, so that a
+// list of thousands of records is not moved, and its pages touched anew, at
+// every doubling. Room made for a guess past the list's end (the text goes
+// on after it) is given back once the list is read.
+template <class V> class ListRoom {
+public:
+    static constexpr std::size_t kJudgedAt = 64;
+    // Right after beginArray.
+    ListRoom(const JsonReader& r, V& v) : r_(r), v_(v), start_(r.offset()) {}
+    // Before each element.
+    void next() {
+        // A list counted at its start (shortListLength) has its room.
+        if (v_.size() != kJudgedAt || v_.capacity() > kJudgedAt)
+            return;
+        const qsizetype likely = r_.likelyListLength(start_, qsizetype(kJudgedAt), sizeof(typename V::value_type));
+        if (likely > qsizetype(v_.capacity())) {
+            v_.reserve(std::size_t(likely));
+            made_ = true;
+        }
+    }
+    // Once the list is read.
+    void fit() {
+        if (made_ && v_.capacity() - v_.size() > v_.size() / 2)
+            v_.shrink_to_fit();
+    }
+
+private:
+    const JsonReader& r_;
+    V& v_;
+    qsizetype start_;
+    bool made_ = false;
 };
 
 } // namespace brx

@@ -79,12 +79,15 @@ template <class T> bool jsonRead(JsonReader& r, LossyList<T>& v, DecodeContext& 
     if (!r.beginArray(c)) return false;
     v.clear();
     if (const qsizetype n = r.shortListLength(); n > 0) v.reserve(std::size_t(n));
+    ListRoom<std::vector<T>> room(r, v);
     qsizetype i = 0;
     while (r.nextElement(c)) {
+        room.next();
         const std::optional<bool> taken = lossy::readOrDrop(r, v.emplace_back(), c, [&] { c.pushIndex(i++); });
         if (!taken || !*taken) v.pop_back();
         if (!taken) return false;
     }
+    room.fit();
     return !c.failed();
 }
 

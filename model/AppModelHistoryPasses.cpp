@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace brx {
 
@@ -62,9 +64,12 @@ Activity entryForClosedLoop(const AppModel& model, const Loop& card) {
 // (the first fitting card in list order). Written only when one changed.
 void AppModel::linkHistoryToCards() {
     const std::vector<Loop>& loops = core().loops();
-    std::vector<Activity> entries = list().activity();
-    bool changed = false;
-    for (Activity& entry : entries) {
+    const std::vector<Activity>& log = list().activity();
+    // The entries to link and their cards, found before the log is copied:
+    // a log with nothing to link is left as it is.
+    std::vector<std::pair<std::size_t, const Loop*>> links;
+    for (std::size_t i = 0; i < log.size(); ++i) {
+        const Activity& entry = log[i];
         if (entry.card || entry.count)
             continue;
         const auto fits = [&](const Loop& l) {
@@ -75,13 +80,14 @@ void AppModel::linkHistoryToCards() {
             return isDone(l) && l.closedAt && withinMatchWindow(*l.closedAt, entry.at);
         };
         const auto found = std::find_if(loops.begin(), loops.end(), fits);
-        if (found == loops.end())
-            continue;
-        entry.card = Activity::keptCard(*found);
-        changed = true;
+        if (found != loops.end())
+            links.emplace_back(i, &*found);
     }
-    if (!changed)
+    if (links.empty())
         return;
+    std::vector<Activity> entries = log;
+    for (const auto& [i, card] : links)
+        entries[i].card = Activity::keptCard(*card);
     list().setActivity(std::move(entries));
     saveHistory(*this);
 }

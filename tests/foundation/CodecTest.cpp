@@ -1,4 +1,5 @@
 #include "foundation/CodecImpl.h"
+#include "foundation/LossyList.h"
 
 #include <QUrl>
 #include <cstring>
@@ -67,6 +68,34 @@ TEST(Codec, FullRecordRoundTripsEqual) {
     EXPECT_EQ(hashOf(*back), hashOf(s));
     EXPECT_EQ(back->link->text, QStringLiteral("HTTPS://GitHub.com/a%7eb"));
     EXPECT_EQ(*back->count, 9007199254740993LL);
+}
+
+// A long list is read into room for its length, not grown by doublings
+// (which leave up to twice the room and move the list at each); room made
+// for a guess past the list's end is given back. Plain and lossy lists,
+// alone and followed by more text.
+TEST(Codec, ALongListIsReadIntoRoomForItsLength) {
+    std::vector<Inner> inners;
+    for (int i = 0; i < 1100; ++i)
+        inners.push_back({Timestamp{double(i)}, i % 3 ? std::optional<QString>(QString::number(i)) : std::nullopt});
+    Sample s;
+    s.id = QStringLiteral("a");
+    s.list = inners;
+    QByteArray listText = *encodeJson(LossyList<Inner>(inners));
+    const QByteArray tail = ",\"id\":\"a\",\"colour\":\"red\",\"rank\":0,\"extra\":\"" + QByteArray(40000, 'x') + "\"}";
+    const auto roomy = [](const auto& v) { return v.capacity() <= v.size() + v.size() / 2; };
+
+    const auto lossy = decodeJson<LossyList<Inner>>(listText);
+    ASSERT_TRUE(lossy);
+    EXPECT_EQ(static_cast<const std::vector<Inner>&>(*lossy), inners);
+    EXPECT_TRUE(roomy(*lossy)) << lossy->capacity();
+
+    for (const QByteArray& text : {*encodeJson(s), "{\"list\":" + listText + tail}) {
+        const auto back = decodeJson<Sample>(text);
+        ASSERT_TRUE(back) << back.error().message().toStdString();
+        EXPECT_EQ(back->list, inners);
+        EXPECT_TRUE(roomy(back->list)) << back->list.capacity();
+    }
 }
 
 TEST(Codec, DecodingErrorsNameTheKeyPath) {

@@ -186,6 +186,45 @@ TEST(JsonReader, ShortListLength) {
     }
 }
 
+// A long list's length judged after its first 64 elements: from the bytes
+// they took and the text left, which past the list's end only raises the
+// guess, never past four bytes of memory per byte of text left.
+TEST(JsonReader, JudgesALongListsLengthByTheTextLeft) {
+    QByteArray list = "[";
+    for (int i = 0; i < 1000; ++i)
+        list += (i ? "," : "") + QByteArray("{\"a\":") + QByteArray::number(100 + i % 900) + '}';
+    list += ']';
+    const QByteArray after(20000, 'x');
+    const struct {
+        QByteArray json;
+        std::size_t elementSize;
+        qsizetype least;
+        qsizetype most;
+    } cases[] = {
+        {list, 16, 1000, 1002},
+        {"{\"l\":" + list + ",\"m\":\"" + after + "\"}", 16, 3000, 3200},
+        // Large elements: as many as four bytes each of the text left makes room for.
+        {"{\"l\":" + list + ",\"m\":\"" + after + "\"}", 4096, 64 + 4 * 29000 / 4096, 64 + 4 * 30000 / 4096},
+    };
+    for (const auto& c : cases) {
+        JsonReader r(c.json);
+        DecodeContext ctx;
+        if (c.json.startsWith('{')) {
+            QByteArrayView raw;
+            QString key;
+            bool escaped = false;
+            ASSERT_TRUE(r.beginObject(ctx) && r.nextMember(raw, key, escaped, ctx));
+        }
+        ASSERT_TRUE(r.beginArray(ctx));
+        const qsizetype start = r.offset();
+        for (int i = 0; i < 64; ++i)
+            ASSERT_TRUE(r.nextElement(ctx) && r.skipValue(ctx));
+        const qsizetype likely = r.likelyListLength(start, 64, c.elementSize);
+        EXPECT_GE(likely, c.least) << c.elementSize;
+        EXPECT_LE(likely, c.most) << c.elementSize;
+    }
+}
+
 // A member taken by its expected name: only that very name, as the writer
 // writes it; anything else is left for nextMember. Names of every length
 // around the word-wise compare, each changed at every place.
