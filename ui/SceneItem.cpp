@@ -19,10 +19,9 @@ SceneItem::SceneItem(int fps, QQuickItem* parent)
         const bool was = running();
         frame();
         showRunning(was);
-        update();
     });
     connect(this, &SceneItem::sceneChanged, this, [this] {
-        update();
+        redraw();
         checkShellButtons();
     });
     // The water going out uncovers shells as the motion runs.
@@ -74,7 +73,18 @@ void SceneItem::showRunning(bool was) {
         frames_.stop();
     if (was != running())
         emit runningChanged();
+    redraw();
+}
+
+void SceneItem::redraw() {
+    // The content is marked changed while the item has contents, so that
+    // the window lets go of the picture once the flag is off.
+    const bool drawn = !blank();
+    if (drawn)
+        setFlag(ItemHasContents, true);
     update();
+    if (!drawn)
+        setFlag(ItemHasContents, false);
 }
 
 void SceneItem::itemChange(ItemChange change, const ItemChangeData& data) {

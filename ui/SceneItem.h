@@ -73,6 +73,9 @@ class SceneItem : public QQuickPaintedItem {
     void setLongitude(double longitude);
 
     virtual bool running() const = 0;
+    // Nothing to draw now: the scene then has no contents (no picture to
+    // paint, hold or lay over the window) until it has again.
+    virtual bool blank() const { return false; }
     QString shellTip() const { return shellTip_; }
     QRectF shellTipRect() const { return shellTipRect_; }
 
@@ -123,6 +126,8 @@ class SceneItem : public QQuickPaintedItem {
     virtual void openShell(const QString&) {}
     // Tells of a change of the shells that take clicks.
     void checkShellButtons();
+    // Draws the scene again, or lets its picture go while it is blank.
+    void redraw();
 
     std::vector<Shell> shells_;
     std::optional<Season> season_;

@@ -190,7 +190,10 @@ void SeaVisitor::draw(QPainter& painter, QSizeF size) const {
 
 // ---- WaterTouchesView
 
-WaterTouchesView::WaterTouchesView(QQuickItem* parent) : SceneItem(30, parent) { setAcceptHoverEvents(true); }
+WaterTouchesView::WaterTouchesView(QQuickItem* parent) : SceneItem(30, parent) {
+    setAcceptHoverEvents(true);
+    redraw();
+}
 
 WaterTouchesView::~WaterTouchesView() = default;
 

@@ -175,6 +175,8 @@ class WaterTouchesView : public SceneItem {
 
     const WaterTouches& touches() const { return touches_; }
     bool running() const override { return !touches_.empty(); }
+    // Still water until it is touched.
+    bool blank() const override { return touches_.empty(); }
     // A click and the pointer at `point`; a click outside the water is not
     // taken (false), so it reaches what lies beneath.
     bool clickAt(QPointF point);

@@ -146,12 +146,17 @@ TEST(SeaLife, TheWaterRingsWhereClickedGlowsAtNightAndThenRests) {
     touches.setSize(QSizeF(400, 300));
     touches.setWaterline(0.5);
     touches.setInUse(true);
+    // Still water has no picture to paint and lay over the window.
+    const auto hasContents = [&] { return touches.flags().testFlag(QQuickItem::ItemHasContents); };
+    EXPECT_FALSE(hasContents());
     // A click in the sky is left to what lies beneath.
     EXPECT_FALSE(touches.clickAt(QPointF(100, 100)));
     EXPECT_TRUE(touches.touches().empty());
+    EXPECT_FALSE(hasContents());
     EXPECT_TRUE(touches.clickAt(QPointF(100, 200)));
     EXPECT_EQ(touches.touches().ripples().size(), 1u);
     EXPECT_TRUE(touches.running());
+    EXPECT_TRUE(hasContents());
     // By day the pointer leaves no glow; at night it does, one per 7 points.
     touches.hoverAt(QPointF(120, 220));
     EXPECT_TRUE(touches.touches().glows().empty());
@@ -165,6 +170,7 @@ TEST(SeaLife, TheWaterRingsWhereClickedGlowsAtNightAndThenRests) {
     clock.advance(2);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !touches.running(); }, 1000));
     EXPECT_TRUE(touches.touches().empty());
+    EXPECT_FALSE(hasContents());
 
     // Under reduced motion a click in the water is taken but makes no ring.
     touches.setReduceMotion(true);
