@@ -32,12 +32,20 @@
 #include <QQuickWindow>
 #include <QSystemTrayIcon>
 #include <QTimeZone>
+#include <QtGlobal>
 #include <memory>
 #include <optional>
 #include <vector>
 
 int main(int argc, char** argv) {
     brx::shell::startStep("main");
+    // Mesa's software rasterizer compiles the vertex program of every kind
+    // of draw with LLVM, 20–27 ms apiece on a computer's first start, and
+    // again as the first frame switches between them; its interpreter draws
+    // the few vertices of these windows as fast. Set before any thread
+    // starts, and only where the user has not chosen.
+    if (!qEnvironmentVariableIsSet("DRAW_USE_LLVM"))
+        qputenv("DRAW_USE_LLVM", "0");
     brx::keepFreedMemoryForReuse();
     // The secrets the model reads as it is made, and the local cipher's key
     // the saved state opens with: read in one search of the keyring while
