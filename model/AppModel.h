@@ -81,13 +81,6 @@ class UserDefaults;
 
 struct Snapshot;
 
-class CoreState;
-class ListState;
-class SourcesState;
-class AgentsState;
-class DayState;
-class SyncState;
-
 class AppModel : public QObject, private StateHooks {
     Q_OBJECT
 
