@@ -18,10 +18,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QStringList>
-#include <memory>
 #include <optional>
-#include <unicode/dtptngen.h>
-#include <unicode/locid.h>
 #include <vector>
 
 namespace brx {
@@ -74,16 +71,7 @@ QString day::gatheringTime(Timestamp start, const Calendar& calendar) {
     const QLocale locale;
     QString& pattern = patterns[locale.name()];
     if (pattern.isEmpty()) {
-        UErrorCode status = U_ZERO_ERROR;
-        const std::unique_ptr<icu::DateTimePatternGenerator> generator(icu::DateTimePatternGenerator::createInstance(
-            icu::Locale((locale.language() == QLocale::C ? QStringLiteral("en_US") : locale.name()).toLatin1().constData()),
-            status));
-        if (U_FAILURE(status))
-            return {};
-        const icu::UnicodeString best = generator->getBestPattern(icu::UnicodeString(u"jmm"), status);
-        if (U_FAILURE(status))
-            return {};
-        const QString found(reinterpret_cast<const QChar*>(best.getBuffer()), best.length());
+        const QString found = bestDatePattern(QStringLiteral("jmm"), locale);
         bool quoted = false;
         for (const QChar c : found) {
             if (c == u'\'')

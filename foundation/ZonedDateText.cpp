@@ -102,30 +102,40 @@ QString shortZoneName(const QTimeZone& zone, Timestamp at) {
     return QString(reinterpret_cast<const QChar*>(name.getBuffer()), name.length());
 }
 
-QString zonedSkeletonText(Timestamp at, const QString& skeleton, const QLocale& locale, const QTimeZone& zone) {
-    // Making a pattern generator reads the locale's data; the best pattern of
-    // each locale and skeleton is kept once found.
+QString bestDatePattern(const QString& skeleton, const QLocale& locale) {
+    // Making a pattern generator reads the locale's data: one is made for
+    // each locale, and used under the lock (it is not safe to share between
+    // threads); the best pattern of each locale and skeleton is kept once
+    // found.
     static QMutex lock;
+    static QHash<QString, std::shared_ptr<icu::DateTimePatternGenerator>> generators;
     static QHash<QString, QString> patterns;
-    const QString key = localeKey(locale) + u'|' + skeleton;
-    QString pattern;
-    {
-        const QMutexLocker locked(&lock);
-        pattern = patterns.value(key);
-    }
-    if (pattern.isEmpty()) {
-        UErrorCode status = U_ZERO_ERROR;
-        const std::unique_ptr<icu::DateTimePatternGenerator> generator(
-            icu::DateTimePatternGenerator::createInstance(icu::Locale(localeKey(locale).toLatin1().constData()), status));
-        if (U_FAILURE(status))
+    const QString name = localeKey(locale);
+    const QString key = name + u'|' + skeleton;
+    const QMutexLocker locked(&lock);
+    if (const auto found = patterns.constFind(key); found != patterns.cend())
+        return *found;
+    std::shared_ptr<icu::DateTimePatternGenerator>& generator = generators[name];
+    UErrorCode status = U_ZERO_ERROR;
+    if (!generator) {
+        generator.reset(icu::DateTimePatternGenerator::createInstance(icu::Locale(name.toLatin1().constData()), status));
+        if (U_FAILURE(status) || !generator) {
+            generators.remove(name);
             return {};
-        const icu::UnicodeString best = generator->getBestPattern(icuTextOf(skeleton), status);
-        if (U_FAILURE(status) || best.isEmpty())
-            return {};
-        pattern = QString(reinterpret_cast<const QChar*>(best.getBuffer()), best.length());
-        const QMutexLocker locked(&lock);
-        patterns.insert(key, pattern);
+        }
     }
+    const icu::UnicodeString best = generator->getBestPattern(icuTextOf(skeleton), status);
+    if (U_FAILURE(status) || best.isEmpty())
+        return {};
+    const QString pattern(reinterpret_cast<const QChar*>(best.getBuffer()), best.length());
+    patterns.insert(key, pattern);
+    return pattern;
+}
+
+QString zonedSkeletonText(Timestamp at, const QString& skeleton, const QLocale& locale, const QTimeZone& zone) {
+    const QString pattern = bestDatePattern(skeleton, locale);
+    if (pattern.isEmpty())
+        return {};
     return zonedDateText(at, pattern, locale, zone);
 }
 

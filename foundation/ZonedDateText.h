@@ -17,6 +17,10 @@ namespace brx {
 // empty for a moment that is not a real date.
 QString zonedDateText(Timestamp at, const QString& pattern, const QLocale& locale, const QTimeZone& zone);
 
+// The locale's best pattern for `skeleton` ("EEEE" → "cccc", "jmm" → "h:mm a"
+// in US English); empty when ICU has none. The C locale reads as US English.
+QString bestDatePattern(const QString& skeleton, const QLocale& locale);
+
 // The same with the locale's best pattern for `skeleton`.
 QString zonedSkeletonText(Timestamp at, const QString& skeleton, const QLocale& locale, const QTimeZone& zone);
 
