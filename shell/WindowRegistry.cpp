@@ -284,11 +284,14 @@ void loadViewAhead(QQmlEngine& engine, const QUrl& view) {
 }
 
 // The main window's parts that come from their files: the paper look's day
-// column and sky, which its first frame shows, and the open item's panes
-// and the chat over the beach, which show later.
+// column and sky, which its first frame shows, and the open item's panes,
+// the chat over the beach, the end of the day's sheet and line and the
+// survey's sheet, which show later.
 constexpr const char* kPaperLookFirstViews[] = {"day/qml/DayColumn.qml", "shell/qml/WindowSky.qml"};
 constexpr const char* kPaperLookLaterViews[] = {"shell/qml/SidePanelPaperItem.qml", "windows/qml/OneListSidebar.qml"};
-constexpr const char* kGlassLookLaterViews[] = {"shell/qml/SidePanelGlassItem.qml", "shell/qml/TodayChatBeside.qml"};
+constexpr const char* kGlassLookLaterViews[] = {"shell/qml/SidePanelGlassItem.qml", "shell/qml/TodayChatBeside.qml",
+                                                "shell/qml/DoneForTodaySheetPlace.qml", "shell/qml/DayClosedLinePlace.qml",
+                                                "windows/qml/SurveySheetView.qml"};
 } // namespace
 
 void WindowRegistry::loadLaunchViewsAhead(QQmlEngine& engine, const UserDefaults& defaults,

@@ -190,13 +190,11 @@ Item {
         id: notice
         flow: root.flow
     }
-    ToastView {
+    WelcomeToastPlace {
+        notice: notice
         anchors.horizontalCenter: parent.horizontalCenter
         y: footer.y - height - notice.gap
         maxWidth: parent.width - 2 * notice.side
-        visible: notice.shown
-        text: notice.text
-        needsAttention: true
     }
 
     // ---- Dialogs over the page
