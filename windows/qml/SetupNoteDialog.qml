@@ -4,8 +4,8 @@ import Brenvix
 
 // A setup step's note over the welcome window's page, with Close, which
 // ends the step. Made from its file by the view while a note is up.
-//   Loader { active: flow.setupTitle !== ""
-//            Component.onCompleted: setSource("SetupNoteDialog.qml", { parent: this, note: flow, flow: flow }) }
+//   Loader { id: place; active: flow.setupTitle !== ""
+//            Component.onCompleted: setSource("SetupNoteDialog.qml", { parent: place, note: flow, flow: flow }) }
 C.Dialog {
     // What the note says: its setupTitle and setupText (the flow, or the
     // frame that lays the flow out).
