@@ -284,11 +284,16 @@ void loadViewAhead(QQmlEngine& engine, const QUrl& view) {
 }
 
 // The main window's parts that come from their files: the paper look's day
-// column and sky, which its first frame shows, and the open item's panes
-// and the chat over the beach, which show later.
-constexpr const char* kPaperLookFirstViews[] = {"day/qml/DayColumn.qml", "shell/qml/WindowSky.qml"};
+// column, sky and the pane beside the list (empty, or the earlier item
+// view's card), which its first frame shows, and the open item's panes,
+// the chat over the beach, the end of the day's sheet and line and the
+// survey's sheet, which show later.
+constexpr const char* kPaperLookFirstViews[] = {"day/qml/DayColumn.qml", "shell/qml/WindowSky.qml",
+                                                "shell/qml/SidePanelPaperEmpty.qml", "shell/qml/SidePanelCard.qml"};
 constexpr const char* kPaperLookLaterViews[] = {"shell/qml/SidePanelPaperItem.qml", "windows/qml/OneListSidebar.qml"};
-constexpr const char* kGlassLookLaterViews[] = {"shell/qml/SidePanelGlassItem.qml", "shell/qml/TodayChatBeside.qml"};
+constexpr const char* kGlassLookLaterViews[] = {"shell/qml/SidePanelGlassItem.qml", "shell/qml/TodayChatBeside.qml",
+                                                "shell/qml/DoneForTodaySheetPlace.qml", "shell/qml/DayClosedLinePlace.qml",
+                                                "windows/qml/SurveySheetView.qml"};
 } // namespace
 
 void WindowRegistry::loadLaunchViewsAhead(QQmlEngine& engine, const UserDefaults& defaults,
@@ -329,6 +334,14 @@ void WindowRegistry::loadLaunchViewsAhead(QQmlEngine& engine, const UserDefaults
     }
     for (const QString& id : launched)
         loadViewAhead(engine, viewOf(id));
+    // The welcome window's view of the run it is made for, and the full
+    // run's plain look behind its page when that look shows.
+    if (std::ranges::find(launched, QLatin1String(kWelcomeWindow)) != launched.end()) {
+        loadViewAhead(engine, appView(simpleSettings(prefs) ? "windows/qml/SimpleOnboardingView.qml"
+                                                            : "windows/qml/OnboardingView.qml"));
+        if (!simpleSettings(prefs) && !list::usesGlassSea(prefs))
+            loadViewAhead(engine, appView("windows/qml/OnboardingPlainScene.qml"));
+    }
     // After the window's own view, the parts of the paper look it shows.
     if (std::ranges::find(launched, QLatin1String(kMainWindow)) != launched.end() && !list::usesGlassSea(prefs))
         for (const char* view : kPaperLookFirstViews)

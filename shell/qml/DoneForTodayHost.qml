@@ -24,52 +24,19 @@ Item {
         value: Appearance.reduceMotion
     }
 
-    // The sheet and the line are made when they first come up.
+    // The sheet and the line are made from their files when they first
+    // come up, so that the window's first frame neither makes nor loads them.
     FirstNeedLoader {
         id: sheetPlace
         anchors.fill: parent
         needed: root.view.sheetShown
-        sourceComponent: Item {
-            id: fading
-            // The ease of reduce motion; the spring moves the sheet itself.
-            opacity: sheetPlace.shown ? 1 : 0
-            Behavior on opacity {
-                enabled: !root.view.sheetSprings
-                NumberAnimation { duration: root.view.sheetFadeMs; easing.type: Easing.InOutQuad }
-            }
-            DoneForTodaySheet {
-                id: sheet
-                view: root.view
-                backdrops: root.backdrops
-                anchors.horizontalCenter: parent.horizontalCenter
-                y: root.view.layout.sheetTop + (sheetPlace.shown || !root.view.sheetSlides ? 0 : root.view.layout.slideDistance)
-                height: implicitHeight
-                objectName: "doneForTodaySheet"
-                opacity: sheetPlace.shown ? 1 : 0
-                // Shown at once, so it can take the keyboard before it has faded in.
-                visible: sheetPlace.shown || (opacity > 0 && fading.opacity > 0)
-                // On the spring, or under reduce motion in a short ease.
-                Behavior on opacity {
-                    enabled: root.view.sheetSprings
-                    SpringAnimation {
-                        spring: root.view.sheetSpring.spring
-                        damping: root.view.sheetSpring.damping
-                        epsilon: root.view.sheetSpring.epsilon
-                    }
-                }
-                Behavior on y {
-                    enabled: root.view.sheetSprings
-                    SpringAnimation {
-                        spring: root.view.sheetSpring.spring
-                        damping: root.view.sheetSpring.damping
-                        epsilon: root.view.sheetSpring.epsilon
-                    }
-                }
-
-                // The sheet takes the keyboard whenever it comes up.
-                onVisibleChanged: if (visible) forceActiveFocus()
-                Component.onCompleted: if (visible) forceActiveFocus()
-            }
+        Component.onCompleted: setSource("DoneForTodaySheetPlace.qml",
+                                         { view: root.view, backdrops: root.backdrops, shown: sheetPlace.shown })
+        Binding {
+            target: sheetPlace.item
+            when: sheetPlace.item !== null
+            property: "shown"
+            value: sheetPlace.shown
         }
     }
 
@@ -77,17 +44,12 @@ Item {
         id: linePlace
         anchors.fill: parent
         needed: root.view.lineShown
-        sourceComponent: Item {
-            DayClosedLine {
-                view: root.view
-                anchors.right: parent.right
-                anchors.rightMargin: root.view.layout.lineTrailing
-                anchors.bottom: parent.bottom
-                anchors.bottomMargin: root.view.layout.lineBottom
-                opacity: linePlace.shown ? 1 : 0
-                visible: opacity > 0
-                Behavior on opacity { NumberAnimation { duration: root.view.lineFadeMs; easing.type: Easing.InOutQuad } }
-            }
+        Component.onCompleted: setSource("DayClosedLinePlace.qml", { view: root.view, shown: linePlace.shown })
+        Binding {
+            target: linePlace.item
+            when: linePlace.item !== null
+            property: "shown"
+            value: linePlace.shown
         }
     }
 }

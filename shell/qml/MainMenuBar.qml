@@ -165,7 +165,12 @@ Item {
     property bool tellsWindowKey: true
     readonly property bool windowActive: Window.window ? Window.window.active : false
     onWindowActiveChanged: if (tellsWindowKey) AppMenus.setWindowKey(windowActive)
-    Component.onCompleted: if (tellsWindowKey) AppMenus.setWindowKey(windowActive)
+    Component.onCompleted: {
+        if (tellsWindowKey)
+            AppMenus.setWindowKey(windowActive)
+        if (frameShown)
+            keysMade = true
+    }
 
     MenuBar {
         id: bar
@@ -280,8 +285,13 @@ Item {
         onObjectRemoved: (index, menu) => bar.removeMenu(menu)
     }
 
-    // The commands' shortcuts, window-wide.
+    // The commands' shortcuts, window-wide: made right after the window's
+    // first frame, not for it, and kept from then on.
+    property bool keysMade: false
+    readonly property bool frameShown: WindowWatch.firstFrameShown
+    onFrameShownChanged: if (frameShown) keysMade = true
     Instantiator {
+        active: root.keysMade
         model: AppMenus.menus
         delegate: Instantiator {
             required property var modelData

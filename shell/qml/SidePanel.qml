@@ -55,22 +55,6 @@ Item {
         }
     }
 
-    component PaneFill: Item {
-        // The paper under the pane: the panel surface below the header while
-        // over the sky, else `plain`.
-        property color plain: Theme.windowPaper
-        Rectangle {
-            anchors.fill: parent
-            visible: !root.overSky
-            color: parent.plain
-        }
-        PaperFill {
-            visible: root.overSky
-            anchors.fill: parent
-            anchors.topMargin: root.view.paperTop
-        }
-    }
-
     // The open item comes from its file when first shown: a window that
     // opens on the beach or the empty pane does not load the item's view.
     Component {
@@ -171,62 +155,32 @@ Item {
         }
     }
 
+    // The paper look's empty pane and the card of the earlier item view
+    // come from their files when shown.
     Component {
         id: paperEmpty
-        Item {
-            PaneFill {
-                anchors.fill: parent
-            }
-            ColumnSky {
-                anchors.fill: parent
-                clear: root.overSky
-            }
-            BeachScene {
-                anchors.fill: parent
-                clear: root.view.beachClear
-                closedToday: root.view.beachClosedToday
-                shells: root.view.beachShells
-                above: root.view.beachAbove
-            }
-            Rectangle {
-                anchors.horizontalCenter: parent.horizontalCenter
-                anchors.bottom: parent.bottom
-                anchors.bottomMargin: 28
-                width: Math.min(caption.implicitWidth + 24, parent.width - 16)
-                height: caption.implicitHeight + 12
-                radius: height / 2
-                color: Paper.panelOpaqueSurface
-                Text {
-                    id: caption
-                    anchors.centerIn: parent
-                    width: parent.width - 24
-                    horizontalAlignment: Text.AlignHCenter
-                    elide: Text.ElideRight
-                    text: root.view.emptyCaption
-                    textFormat: Text.PlainText
-                    color: Theme.inkSecondary
-                    font.pointSize: Theme.captionSize * Theme.pointScale
-                }
+        Loader {
+            id: emptyPane
+            Component.onCompleted: setSource("SidePanelPaperEmpty.qml", { view: root.view, overSky: root.overSky })
+            Binding {
+                target: emptyPane.item
+                when: emptyPane.item !== null
+                property: "overSky"
+                value: root.overSky
             }
         }
     }
 
     Component {
         id: card
-        Item {
-            PaperFill {
-                anchors.fill: parent
-                anchors.topMargin: root.view.paperTop
-                visible: root.overSky
-            }
-            LoopCard {
-                anchors.fill: parent
-                anchors.topMargin: root.overSky ? root.view.paperTop : 0
-                loopId: root.view.paneItemId
-                title: root.view.paneItemTitle
-                counterpart: root.view.paneItemCounterpart
-                isFocused: true
-                card: root.view.paneCard
+        Loader {
+            id: cardPane
+            Component.onCompleted: setSource("SidePanelCard.qml", { view: root.view, overSky: root.overSky })
+            Binding {
+                target: cardPane.item
+                when: cardPane.item !== null
+                property: "overSky"
+                value: root.overSky
             }
         }
     }

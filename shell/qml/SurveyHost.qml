@@ -15,9 +15,27 @@ Item {
         value: Appearance.reduceMotion
     }
 
+    // The sheet's view comes from its file when the survey first comes up,
+    // so that the window's first frame does not load it; a survey that
+    // comes up while the last one is still leaving moves the same view on
+    // to its fresh sheet.
     Loader {
         id: sheet
-        active: root.host.sheet !== null
+        readonly property SurveySheet shownSheet: root.host.sheet
+        function follow() {
+            if (!shownSheet)
+                source = ""
+            else if (!item)
+                setSource("../../windows/qml/SurveySheetView.qml", { sheet: shownSheet })
+        }
+        onShownSheetChanged: follow()
+        Component.onCompleted: follow()
+        Binding {
+            target: sheet.item
+            when: sheet.item !== null && sheet.shownSheet !== null
+            property: "sheet"
+            value: sheet.shownSheet
+        }
         width: Math.min(implicitWidth, root.width - 2 * root.host.sideMargin)
         anchors.horizontalCenter: parent.horizontalCenter
         // Placed out of sight below before it comes in, so that it slides up.
@@ -26,8 +44,5 @@ Item {
         visible: opacity > 0
         Behavior on opacity { NumberAnimation { duration: root.host.moveMs; easing.type: root.host.moveEasing } }
         Behavior on y { NumberAnimation { duration: root.host.moveMs; easing.type: root.host.moveEasing } }
-        sourceComponent: SurveySheetView {
-            sheet: root.host.sheet
-        }
     }
 }

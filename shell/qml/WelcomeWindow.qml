@@ -16,18 +16,32 @@ Window {
     // Live drawing inside runs only while the window is in use.
     WindowWatch {}
 
+    // The view of the run the window is made for comes from its file (read
+    // ahead with the window's own at launch); the other one is not loaded.
     Loader {
+        id: full
         anchors.fill: parent
-        active: root.flow !== null
-        sourceComponent: OnboardingView {
-            flow: root.flow
+        readonly property OnboardingFlow shownFlow: root.flow
+        function follow() {
+            if (shownFlow)
+                setSource("../../windows/qml/OnboardingView.qml", { flow: shownFlow })
+            else
+                source = ""
         }
+        onShownFlowChanged: follow()
+        Component.onCompleted: follow()
     }
     Loader {
+        id: simple
         anchors.fill: parent
-        active: root.simpleFlow !== null
-        sourceComponent: SimpleOnboardingView {
-            flow: root.simpleFlow
+        readonly property SimpleOnboardingFlow shownFlow: root.simpleFlow
+        function follow() {
+            if (shownFlow)
+                setSource("../../windows/qml/SimpleOnboardingView.qml", { flow: shownFlow })
+            else
+                source = ""
         }
+        onShownFlowChanged: follow()
+        Component.onCompleted: follow()
     }
 }

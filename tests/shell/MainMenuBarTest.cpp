@@ -45,7 +45,7 @@ class MainMenuBarTest : public ::testing::Test {
 
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         QQmlComponent component(&engine);
-        component.setData(R"(import QtQuick
+        component.setData(QByteArray(R"(import QtQuick
 import QtQuick.Controls.Basic
 import Brenvix
 Window {
@@ -55,7 +55,7 @@ Window {
     MainMenuBar { id: bar; width: parent.width }
     TextField { id: field; y: 60; width: 200 }
     Item { id: other; y: 120; width: 10; height: 10; activeFocusOnTab: true }
-})",
+)") + (watched() ? "    WindowWatch {}\n}" : "}"),
                           QUrl(QStringLiteral("file:///menubar.qml")));
         made.reset(component.create());
         ASSERT_TRUE(made) << component.errorString().toStdString();
@@ -65,6 +65,9 @@ Window {
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
         settle();
     }
+    // The window holds a watch, as the program's windows do, which tells
+    // when its first frame is up.
+    virtual bool watched() const { return false; }
     void TearDown() override {
         made.reset();
         listState(model).mutateMenu([](MenuState& m) { m = MenuState{}; });
@@ -163,6 +166,26 @@ TEST_F(MainMenuBarTest, CtrlFOpensAskFromTheList) {
     ASSERT_FALSE(listState(model).paletteOpen());
     item("other")->forceActiveFocus();
     settle();
+    QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier);
+    settle();
+    EXPECT_TRUE(listState(model).paletteOpen());
+}
+
+// In a window that tells when its first frame is up, the commands' keys
+// come with the frame after it, and then work as anywhere.
+class MainMenuBarWatchedTest : public MainMenuBarTest {
+  protected:
+    bool watched() const override { return true; }
+};
+
+TEST_F(MainMenuBarWatchedTest, TheCommandsKeysWorkOnceTheFirstFrameIsUp) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shortcut(QStringLiteral("Ctrl+F")) != nullptr; }, 2000));
+    item("other")->forceActiveFocus();
+    settle();
+    QTest::keyClick(window, Qt::Key_D);
+    settle();
+    ASSERT_TRUE(listState(model).menu().pressAsked);
+    EXPECT_EQ(listState(model).menu().pressAsked->key, ListKey::of(ListKey::Kind::done));
     QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier);
     settle();
     EXPECT_TRUE(listState(model).paletteOpen());

@@ -533,5 +533,59 @@ Window {
     EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join(u'\n').toStdString();
 }
 
+// Over the page of either run, a setup note, the agent's question and a
+// setup guide come up while the flow asks for them, and go when it no
+// longer does; the note's Close ends its step.
+TEST_F(SimpleRun, TheWelcomeWindowsNoteQuestionAndGuideComeUpWhileAsked) {
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QList<QQmlError> warnings;
+    QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& w) { warnings += w; });
+    for (const bool simple : {false, true}) {
+        SCOPED_TRACE(simple);
+        prefs([&](Preferences& p) { p.classicLook = !simple; });
+        shell::WindowRegistry windows(engine, *model);
+        QQuickWindow* window = windows.open(QString::fromLatin1(shell::kWelcomeWindow));
+        ASSERT_TRUE(window);
+        QObject* run = simple ? static_cast<QObject*>(window->findChild<SimpleOnboardingFlow*>())
+                              : static_cast<QObject*>(window->findChild<OnboardingFlow*>());
+        ASSERT_TRUE(run);
+        // The popups of kind `type` standing over the page.
+        const auto up = [&](const char* type) {
+            QList<QObject*> shown;
+            for (QObject* o : window->findChildren<QObject*>())
+                if (o->inherits(type) && o->property("visible").toBool())
+                    shown << o;
+            return shown;
+        };
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(up("QQuickPopup").isEmpty());
+
+        for (int time = 0; time < 2; ++time) {
+            run->setProperty("setup", QStringLiteral("sharing"));
+            QTRY_COMPARE(up("QQuickDialog").size(), 1);
+            QObject* note = up("QQuickDialog").first();
+            EXPECT_EQ(note->property("title").toString(), QStringLiteral("What Brenvix reads, and where it goes"));
+            QMetaObject::invokeMethod(note, "close");
+            QTRY_COMPARE(run->property("setup").toString(), QString());
+            QTRY_VERIFY(up("QQuickDialog").isEmpty());
+        }
+
+        run->setProperty("confirmingAgent", QStringLiteral("codex"));
+        QTRY_COMPARE(up("QQuickDialog").size(), 1);
+        run->setProperty("confirmingAgent", QString());
+        QTRY_VERIFY(up("QQuickDialog").isEmpty());
+
+        for (const char* sheet : {"slack", "linear"}) {
+            run->setProperty("setup", QString::fromLatin1(sheet));
+            QTRY_COMPARE(up("QQuickPopup").size(), 1);
+            run->setProperty("setup", QString());
+            QTRY_VERIFY(up("QQuickPopup").isEmpty());
+        }
+    }
+    for (const QQmlError& e : warnings)
+        ADD_FAILURE() << e.toString().toStdString();
+}
+
 } // namespace
 } // namespace brx::windows

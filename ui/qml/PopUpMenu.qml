@@ -8,13 +8,19 @@ import Brenvix
 // beside the chosen one of a set); a map with "header" instead is a section
 // heading between choices. A choice may have a "detail", a second line under
 // its title. Titles come with "&" doubled (a single one would mark a key
-// letter): they show it single.
+// letter): they show it single. The entries are made when the menu first
+// opens, so that a menu that is never opened costs its window's first frame
+// nothing.
 //   PopUpMenu { id: menu; choices: [{ title: "Copy", run: () => copy() }] }
 //   onClicked: menu.openUnder(button, PopUpMenus.Right)
 C.Menu {
     id: root
 
     property var choices: []
+    // Set once the menu first opens: from then on the entries follow
+    // `choices`.
+    property bool filled: false
+    onAboutToShow: filled = true
 
     background: Rectangle {
         implicitWidth: 200
@@ -29,13 +35,15 @@ C.Menu {
     function openUnder(button, alignment) {
         if (!button)
             return false
+        // Made now, so that the menu is placed with its full height.
+        filled = true
         const at = PopUpMenus.point(button.width, button.height, root.width, alignment)
         root.popup(button, at.x, at.y)
         return true
     }
 
     Instantiator {
-        model: root.choices
+        model: root.filled ? root.choices : []
         delegate: C.MenuItem {
             id: item
             required property var modelData

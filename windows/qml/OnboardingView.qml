@@ -27,34 +27,11 @@ Item {
         flow: root.flow
     }
 
-    // ---- Plain look (made only in it)
+    // ---- Plain look (made only in it, from its file)
     Loader {
         anchors.fill: parent
         active: !root.glass
-        sourceComponent: Item {
-            Rectangle {
-                anchors.fill: parent
-                color: Paper.listOpaqueSurface
-            }
-            HorizonScene {
-                id: horizon
-                width: parent.width
-                height: frame.horizonHeight
-                sunRise: frame.sunRise
-                daylight: frame.daylight
-            }
-            TourShore {
-                y: horizon.height
-                width: parent.width
-                height: frame.plainShoreHeight
-                count: root.flow.pageCount
-                current: root.flow.pageIndex
-                daylight: frame.shoreDaylight
-                glass: false
-                reduceMotion: root.flow.reduceMotion
-                fade: Paper.listOpaqueSurface
-            }
-        }
+        Component.onCompleted: setSource("OnboardingPlainScene.qml", { flow: root.flow, frame: frame })
     }
 
     // ---- Glass look (made only in it)
@@ -230,13 +207,11 @@ Item {
         id: notice
         flow: root.flow
     }
-    ToastView {
+    WelcomeToastPlace {
+        notice: notice
         anchors.horizontalCenter: parent.horizontalCenter
         y: bar.y - height - notice.gap
         maxWidth: parent.width - 2 * notice.side
-        visible: notice.shown
-        text: notice.text
-        needsAttention: true
     }
 
     // ---- Dialogs over the page
@@ -254,39 +229,38 @@ Item {
                 root.flow.confirmingAgent = ""
         }
     }
-    // Made only while a question is open.
+    // Made from their files only while a question, a note or a guide is
+    // open, so that the page's first frame loads none of them.
     Loader {
+        id: hooksPlace
         anchors.fill: parent
         active: root.flow.confirmingAgent !== ""
-        sourceComponent: AgentHooksDialog {
-            prompt: hooksPrompt
-        }
+        Component.onCompleted: setSource("../../ui/qml/AgentHooksDialog.qml", { parent: hooksPlace, prompt: hooksPrompt })
     }
     Loader {
+        id: notePlace
         anchors.fill: parent
         active: frame.setupTitle !== ""
-        sourceComponent: C.Dialog {
-            visible: true
-            modal: true
-            anchors.centerIn: parent
-            width: Math.min(420, parent.width - 32)
-            title: frame.setupTitle
-            standardButtons: C.Dialog.Close
-            onClosed: root.flow.setup = ""
-            contentItem: Text {
-                text: frame.setupText
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                color: Theme.primary
-            }
-        }
+        Component.onCompleted: setSource("SetupNoteDialog.qml", { parent: notePlace, note: frame, flow: root.flow })
     }
     // The setup guide of a sheet that asks for a paste.
     Loader {
+        id: guidePlace
         anchors.fill: parent
-        active: frame.setupGuide !== null
-        sourceComponent: SetupGuideSheet {
-            guide: frame.setupGuide
+        readonly property SetupGuideModel guide: frame.setupGuide
+        function follow() {
+            if (!guide)
+                source = ""
+            else if (!item)
+                setSource("SetupGuideSheet.qml", { parent: guidePlace, guide: guide })
+        }
+        onGuideChanged: follow()
+        Component.onCompleted: follow()
+        Binding {
+            target: guidePlace.item
+            when: guidePlace.item !== null && guidePlace.guide !== null
+            property: "guide"
+            value: guidePlace.guide
         }
     }
 }

@@ -190,13 +190,11 @@ Item {
         id: notice
         flow: root.flow
     }
-    ToastView {
+    WelcomeToastPlace {
+        notice: notice
         anchors.horizontalCenter: parent.horizontalCenter
         y: footer.y - height - notice.gap
         maxWidth: parent.width - 2 * notice.side
-        visible: notice.shown
-        text: notice.text
-        needsAttention: true
     }
 
     // ---- Dialogs over the page
@@ -213,38 +211,38 @@ Item {
                 root.flow.confirmingAgent = ""
         }
     }
+    // Made from their files only while a question, a note or a guide is
+    // open, so that the page's first frame loads none of them.
     Loader {
+        id: hooksPlace
         anchors.fill: parent
         active: root.flow.confirmingAgent !== ""
-        sourceComponent: AgentHooksDialog {
-            prompt: hooksPrompt
-        }
+        Component.onCompleted: setSource("../../ui/qml/AgentHooksDialog.qml", { parent: hooksPlace, prompt: hooksPrompt })
     }
     Loader {
+        id: notePlace
         anchors.fill: parent
         active: root.flow.setupTitle !== ""
-        sourceComponent: C.Dialog {
-            visible: true
-            modal: true
-            anchors.centerIn: parent
-            width: Math.min(420, parent.width - 32)
-            title: root.flow.setupTitle
-            standardButtons: C.Dialog.Close
-            onClosed: root.flow.setup = ""
-            contentItem: Text {
-                text: root.flow.setupText
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                color: Theme.primary
-            }
-        }
+        Component.onCompleted: setSource("SetupNoteDialog.qml", { parent: notePlace, note: root.flow, flow: root.flow })
     }
     // The setup guide of a sheet that asks for a paste.
     Loader {
+        id: guidePlace
         anchors.fill: parent
-        active: root.flow.setupGuide !== null
-        sourceComponent: SetupGuideSheet {
-            guide: root.flow.setupGuide
+        readonly property SetupGuideModel guide: root.flow.setupGuide
+        function follow() {
+            if (!guide)
+                source = ""
+            else if (!item)
+                setSource("SetupGuideSheet.qml", { parent: guidePlace, guide: guide })
+        }
+        onGuideChanged: follow()
+        Component.onCompleted: follow()
+        Binding {
+            target: guidePlace.item
+            when: guidePlace.item !== null && guidePlace.guide !== null
+            property: "guide"
+            value: guidePlace.guide
         }
     }
 }
