@@ -93,32 +93,37 @@ Item {
             }
         }
 
-        // The agents at work.
-        Row {
+        // The agents at work, made while they show.
+        Loader {
             id: agents
             anchors.verticalCenter: parent.verticalCenter
-            visible: root.footer !== null && root.footer.status === "agents"
-            spacing: 5
+            active: root.footer !== null && root.footer.status === "agents"
+            visible: active
             width: parent.width
-            WorkingPulse {
-                id: pulse
-                anchors.verticalCenter: parent.verticalCenter
-                symbol: root.footer ? root.footer.agentsSymbol : ""
-                color: Paper.sea
-                font.pointSize: 9 * Theme.pointScale
-                font.weight: Font.DemiBold
-                Accessible.ignored: true
-            }
-            Caption {
-                id: agentsText
-                anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(implicitWidth, agents.width - pulse.width - agents.spacing)
-                text: root.footer ? root.footer.agentsLine : ""
-                HoverHandler { id: agentsHover }
-                C.ToolTip.visible: agentsHover.hovered
-                C.ToolTip.text: root.footer ? root.footer.agentsHelp : ""
-                C.ToolTip.delay: 500
-                Accessible.name: root.footer ? root.footer.agentsHelp : ""
+            sourceComponent: Row {
+                id: agentsLine
+                spacing: 5
+                width: agents.width
+                WorkingPulse {
+                    id: pulse
+                    anchors.verticalCenter: parent.verticalCenter
+                    symbol: root.footer ? root.footer.agentsSymbol : ""
+                    color: Paper.sea
+                    font.pointSize: 9 * Theme.pointScale
+                    font.weight: Font.DemiBold
+                    Accessible.ignored: true
+                }
+                Caption {
+                    id: agentsText
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: Math.min(implicitWidth, agentsLine.width - pulse.width - agentsLine.spacing)
+                    text: root.footer ? root.footer.agentsLine : ""
+                    HoverHandler { id: agentsHover }
+                    C.ToolTip.visible: agentsHover.hovered
+                    C.ToolTip.text: root.footer ? root.footer.agentsHelp : ""
+                    C.ToolTip.delay: 500
+                    Accessible.name: root.footer ? root.footer.agentsHelp : ""
+                }
             }
         }
 
@@ -181,13 +186,17 @@ Item {
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         spacing: root.spacing
-        QuietButton {
+        // Made while it shows.
+        Loader {
             anchors.verticalCenter: parent.verticalCenter
-            visible: root.footer !== null && root.footer.openWindowShown
-            text: root.footer ? root.footer.openWindowTitle : ""
-            help: root.footer ? root.footer.openWindowHelp : ""
-            tint: Paper.sea
-            onClicked: root.footer.openMainWindow()
+            active: root.footer !== null && root.footer.openWindowShown
+            visible: active
+            sourceComponent: QuietButton {
+                text: root.footer ? root.footer.openWindowTitle : ""
+                help: root.footer ? root.footer.openWindowHelp : ""
+                tint: Paper.sea
+                onClicked: root.footer.openMainWindow()
+            }
         }
         IconButton {
             anchors.verticalCenter: parent.verticalCenter
