@@ -159,7 +159,7 @@ Item {
 
         // The rest of the day: unfolded in the working day, always there
         // under wind-down with the button over its top trailing corner.
-        // Made the first time the day unfolds.
+        // Made the first time the day unfolds, its views from their files.
         FirstNeedLoader {
             id: rest
             width: parent.width
@@ -167,19 +167,25 @@ Item {
             needed: root.card.restOfDay
             visible: needed
             sourceComponent: Item {
-                implicitHeight: section.implicitHeight
+                implicitHeight: section.item ? section.item.implicitHeight : 0
                 opacity: rest.shown ? 1 : 0
                 Behavior on opacity {
                     NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
                 }
 
-                DaySection {
+                Loader {
                     id: section
+                    readonly property real trailingRoom: windDownOverRest.visible
+                                                         ? windDownOverRest.width + root.inset + root.size.windDownSide : 0
                     width: parent.width
-                    view: root.card.daySection
-                    surface: Paper.listOpaqueSurface
-                    trailingRoom: windDownOverRest.visible
-                                  ? windDownOverRest.width + root.inset + root.size.windDownSide : 0
+                    Component.onCompleted: setSource("DaySection.qml",
+                                                     { view: root.card.daySection, trailingRoom: trailingRoom })
+                    Binding {
+                        target: section.item
+                        property: "trailingRoom"
+                        value: section.trailingRoom
+                        when: section.item !== null
+                    }
                 }
                 Rectangle {
                     visible: root.card.restRule
