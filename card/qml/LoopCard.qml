@@ -130,81 +130,79 @@ Item {
                 // A resting card that is being sent: the note of a newer
                 // copy held back meanwhile, then its sending row.
                 Loader {
+                    id: sendingPart
                     active: !root.isFocused && root.card.sending
                     visible: active
                     width: parent.width
-                    sourceComponent: Column {
-                        width: parent ? parent.width : 0
-                        spacing: stack.spacing
-                        // Comes and goes with a fade.
-                        LoopCardNewerCopy {
-                            width: parent.width
-                            entry: root.card.newerNote
-                            opacity: entry.shown ? 1 : 0
-                            visible: opacity > 0
-                            Behavior on opacity { NumberAnimation { duration: 200 } }
-                        }
-                        LoopCardActionRow {
-                            width: parent.width
-                            card: root.card
-                        }
+                    // Its views come from their file each time a card is sent.
+                    function make() {
+                        if (!active)
+                            source = ""
+                        else if (source.toString() === "")
+                            setSource("LoopCardSendingPart.qml", { card: root.card, spacing: stack.spacing })
+                    }
+                    Component.onCompleted: make()
+                    onActiveChanged: make()
+                    Binding {
+                        target: sendingPart.item
+                        property: "card"
+                        value: root.card
+                        when: sendingPart.item !== null
+                    }
+                    Binding {
+                        target: sendingPart.item
+                        property: "spacing"
+                        value: stack.spacing
+                        when: sendingPart.item !== null
                     }
                 }
                 // What only a focused card shows. A prepared resting card
                 // makes it ahead, a little at a time after the list has
                 // shown, so that the list's first frame waits only for what
                 // it shows; a card taking the focus finishes it at once.
-                // Once made it stays.
+                // Once made it stays. Its views come from their file when a
+                // card first needs them.
                 Loader {
                     id: focusedPart
+                    readonly property bool now: root.isFocused
                     active: root.isFocused || root.prepared || focusedPart.item !== null
                     width: parent.width
                     visible: root.isFocused
-                    asynchronous: !root.isFocused
-                    sourceComponent: Column {
-                        width: parent ? parent.width : 0
-                        spacing: stack.spacing
-                        opacity: root.isFocused ? 1 : 0
-                        Behavior on opacity {
-                            NumberAnimation {
-                                duration: root.card.motionMs
-                                easing.type: root.card.motionEasing
-                            }
+                    function make() {
+                        if (!active) {
+                            source = ""
+                            return
                         }
-                        LoopCardReasons {
-                            width: parent.width
-                            card: root.card
-                        }
-                        WroteAgainLine {
-                            line: root.card.wroteAgain
-                        }
-                        // The detail's views come from their files with it.
-                        Loader {
-                            id: detailPart
-                            width: parent.width
-                            Component.onCompleted: setSource("LoopCardDetail.qml",
-                                                             { card: root.card, spacing: stack.spacing })
-                            Binding {
-                                target: detailPart.item
-                                property: "card"
-                                value: root.card
-                                when: detailPart.item !== null
-                            }
-                            Binding {
-                                target: detailPart.item
-                                property: "spacing"
-                                value: stack.spacing
-                                when: detailPart.item !== null
-                            }
-                        }
-                        LoopCardPickedTimeRow {
-                            width: parent.width
-                            card: root.card
-                        }
-                        LoopCardActionRow {
-                            width: parent.width
-                            card: root.card
-                        }
+                        if (item !== null || (source.toString() !== "" && asynchronous !== now))
+                            return
+                        // Made ahead a little at a time, or at once for the
+                        // focus; a focus coming while it is being made ahead
+                        // starts it again at once.
+                        source = ""
+                        asynchronous = !now
+                        setSource("LoopCardFocusedPart.qml",
+                                  { card: root.card, spacing: stack.spacing, focused: root.isFocused })
+                    }
+                    Component.onCompleted: make()
+                    onActiveChanged: make()
+                    onNowChanged: make()
+                    Binding {
+                        target: focusedPart.item
+                        property: "card"
+                        value: root.card
+                        when: focusedPart.item !== null
+                    }
+                    Binding {
+                        target: focusedPart.item
+                        property: "spacing"
+                        value: stack.spacing
+                        when: focusedPart.item !== null
+                    }
+                    Binding {
+                        target: focusedPart.item
+                        property: "focused"
+                        value: root.isFocused
+                        when: focusedPart.item !== null
                     }
                 }
             }

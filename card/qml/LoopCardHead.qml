@@ -19,10 +19,9 @@ Item {
         height: width
         y: root.card.headTop ? 0 : (root.height - height) / 2
         // Made only for the cards that show a face or initials.
-        FirstNeedLoader {
+        Loader {
             anchors.fill: parent
-            needed: root.card.badge !== LoopCardView.LogoAlone
-            visible: needed
+            active: root.card.badge !== LoopCardView.LogoAlone
             sourceComponent: Avatar {
                 name: root.card.avatarName
                 symbol: root.card.avatarSymbol

@@ -128,16 +128,21 @@ CardFrame {
                     }
                 }
             }
-            // The fixes handed to coding agents today, 2 below the notes.
-            Item {
-                visible: root.view.startedFixes !== null && root.view.startedFixes.shown
+            // The fixes handed to coding agents today, 2 below the notes;
+            // made while there are some.
+            Loader {
+                active: root.view.startedFixes !== null && root.view.startedFixes.shown
+                visible: active
                 width: page.width
-                height: fixesLine.implicitHeight + 2
-                StartedFixesLine {
-                    id: fixesLine
-                    y: 2
+                sourceComponent: Item {
                     width: page.width
-                    line: root.view.startedFixes
+                    implicitHeight: fixesLine.implicitHeight + 2
+                    StartedFixesLine {
+                        id: fixesLine
+                        y: 2
+                        width: page.width
+                        line: root.view.startedFixes
+                    }
                 }
             }
         }

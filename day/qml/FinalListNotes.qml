@@ -81,9 +81,15 @@ Item {
             sourceComponent: LeftOutLine { line: root.notes.leftOut }
         }
 
-        CheckedRows {
+        // Made while it has a text to show.
+        Loader {
             width: column.width
-            rows: root.notes.checkedRows
+            active: root.notes.checkedRows.shown
+            visible: active
+            sourceComponent: CheckedRows {
+                width: column.width
+                rows: root.notes.checkedRows
+            }
         }
     }
 }

@@ -159,58 +159,70 @@ Item {
 
         // The rest of the day: unfolded in the working day, always there
         // under wind-down with the button over its top trailing corner.
-        Item {
+        // Made the first time the day unfolds, its views from their files.
+        FirstNeedLoader {
             id: rest
-            visible: root.card.restOfDay
             width: parent.width
-            height: visible && section.item ? section.item.implicitHeight : 0
-            opacity: root.card.restOfDay ? 1 : 0
-            Behavior on opacity {
-                NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
-            }
-
-            // Made the first time the day unfolds.
-            FirstNeedLoader {
-                id: section
-                width: parent.width
-                needed: root.card.restOfDay
-                sourceComponent: DaySection {
-                    view: root.card.daySection
-                    surface: Paper.listOpaqueSurface
-                    trailingRoom: windDownOverRest.visible
-                                  ? windDownOverRest.width + root.inset + root.size.windDownSide : 0
+            height: visible && item ? item.implicitHeight : 0
+            needed: root.card.restOfDay
+            visible: needed
+            sourceComponent: Item {
+                implicitHeight: section.item ? section.item.implicitHeight : 0
+                opacity: rest.shown ? 1 : 0
+                Behavior on opacity {
+                    NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
                 }
-            }
-            Rectangle {
-                visible: root.card.restRule
-                x: root.inset
-                width: parent.width - 2 * root.inset
-                height: root.size.rule
-                color: Paper.rule
-            }
-            IconButton {
-                id: windDownOverRest
-                visible: root.card.windDownOn
-                y: root.size.windDownTop
-                x: parent.width - width - (root.inset + root.size.windDownSide)
-                symbol: root.size.windDownSymbol
-                help: root.card.windDownHelp
-                isActive: root.card.windDownOn
-                glassSea: true
-                onClicked: root.card.toggleWindDown()
+
+                Loader {
+                    id: section
+                    readonly property real trailingRoom: windDownOverRest.visible
+                                                         ? windDownOverRest.width + root.inset + root.size.windDownSide : 0
+                    width: parent.width
+                    Component.onCompleted: setSource("DaySection.qml",
+                                                     { view: root.card.daySection, trailingRoom: trailingRoom })
+                    Binding {
+                        target: section.item
+                        property: "trailingRoom"
+                        value: section.trailingRoom
+                        when: section.item !== null
+                    }
+                }
+                Rectangle {
+                    visible: root.card.restRule
+                    x: root.inset
+                    width: parent.width - 2 * root.inset
+                    height: root.size.rule
+                    color: Paper.rule
+                }
+                IconButton {
+                    id: windDownOverRest
+                    visible: root.card.windDownOn
+                    y: root.size.windDownTop
+                    x: parent.width - width - (root.inset + root.size.windDownSide)
+                    symbol: root.size.windDownSymbol
+                    help: root.card.windDownHelp
+                    isActive: root.card.windDownOn
+                    glassSea: true
+                    onClicked: root.card.toggleWindDown()
+                }
             }
         }
 
-        // What won't fit, in the last two hours before wind-down.
-        Item {
-            visible: root.card.wontFit && wontFit.visible
+        // What won't fit, in the last two hours before wind-down; made the
+        // first time there is some.
+        FirstNeedLoader {
             width: parent.width
-            height: visible ? wontFit.implicitHeight + root.size.wontFitBottom : 0
-            WontFitRow {
-                id: wontFit
-                x: root.inset
-                width: parent.width - 2 * root.inset
-                view: root.card.wontFitRow
+            height: visible && item ? item.implicitHeight : 0
+            needed: root.card.wontFit && root.card.wontFitRow.shown
+            visible: needed
+            sourceComponent: Item {
+                implicitHeight: wontFit.implicitHeight + root.size.wontFitBottom
+                WontFitRow {
+                    id: wontFit
+                    x: root.inset
+                    width: parent.width - 2 * root.inset
+                    view: root.card.wontFitRow
+                }
             }
         }
     }

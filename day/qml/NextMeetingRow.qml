@@ -120,17 +120,28 @@ Item {
                 }
             }
             // The prep controls, 2 below the lines; made while shown so the
-            // offer is noted on screen.
+            // offer is noted on screen. Their views come from their files
+            // the first time a meeting has them.
             Loader {
+                id: prep
                 readonly property var controls: root.view.prepControls ? root.view.prepControls.controls : null
                 active: controls !== null
                 visible: active
                 width: parent.width
                 height: item ? item.implicitHeight + 2 : 0
-                sourceComponent: PrepControls {
-                    y: 2
-                    width: parent ? parent.width : 0
-                    controls: root.view.prepControls.controls
+                function make() {
+                    if (!active)
+                        source = ""
+                    else if (source.toString() === "")
+                        setSource("../../people/qml/PrepControls.qml", { y: 2, controls: controls })
+                }
+                Component.onCompleted: make()
+                onActiveChanged: make()
+                Binding {
+                    target: prep.item
+                    property: "controls"
+                    value: prep.controls
+                    when: prep.item !== null
                 }
             }
         }

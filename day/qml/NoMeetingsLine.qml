@@ -19,11 +19,15 @@ Column {
         color: Theme.secondary
         font.pointSize: Theme.captionSize * Theme.pointScale
     }
-    LinkButton {
-        objectName: "noMeetingsFix"
-        visible: root.view.fix
-        text: root.view.fixTitle
-        help: root.view.fixHelp
-        onClicked: root.view.openAccountsSettings()
+    // Made while Google is failing.
+    Loader {
+        active: root.view.fix
+        visible: active
+        sourceComponent: LinkButton {
+            objectName: "noMeetingsFix"
+            text: root.view.fixTitle
+            help: root.view.fixHelp
+            onClicked: root.view.openAccountsSettings()
+        }
     }
 }

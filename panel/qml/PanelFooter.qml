@@ -31,47 +31,52 @@ Item {
         implicitHeight: Math.max(toastSlot.implicitHeight, agents.implicitHeight, hints.implicitHeight,
                                  statusLine.implicitHeight)
 
-        // The toast: a new one comes up from the bar's bottom edge and fades in.
+        // The toast: a new one comes up from the bar's bottom edge and fades
+        // in. Its view is made the first time a toast shows in the bar.
         Item {
             id: toastSlot
             readonly property bool on: root.footer !== null && root.footer.status === "toast"
+            property string shownId
+            property real offset: 0
             anchors.fill: parent
             implicitHeight: toast.implicitHeight
-            visible: on || toast.opacity > 0
+            visible: on || (toast.item !== null && toast.item.opacity > 0)
             clip: true
-            ToastView {
+            FirstNeedLoader {
                 id: toast
-                property string shownId
-                property real offset: 0
                 anchors.verticalCenter: parent.verticalCenter
-                anchors.verticalCenterOffset: offset
-                maxWidth: toastSlot.width
-                opacity: toastSlot.on ? 1 : 0
-                text: root.footer ? root.footer.toastText : ""
-                undoable: root.footer !== null && root.footer.toastUndoable
-                undoTitle: root.footer ? root.footer.undoTitle : ""
-                offerTitle: root.footer ? root.footer.offerTitle : ""
-                offerHelp: root.footer ? root.footer.offerHelp : ""
-                onUndo: root.footer.undo()
-                onAccept: root.footer.acceptOffer()
-                Behavior on opacity { PanelAnimation {} }
-                Component.onCompleted: {
-                    // The bar's own form of the toast, where the view has one.
-                    if ("inBar" in toast)
-                        toast.inBar = true
-                    if ("needsAttention" in toast)
-                        toast.needsAttention = Qt.binding(() => root.footer !== null && root.footer.toastNeedsAttention)
+                anchors.verticalCenterOffset: toastSlot.offset
+                needed: toastSlot.on
+                sourceComponent: ToastView {
+                    id: toastView
+                    maxWidth: toastSlot.width
+                    opacity: toast.shown ? 1 : 0
+                    text: root.footer ? root.footer.toastText : ""
+                    undoable: root.footer !== null && root.footer.toastUndoable
+                    undoTitle: root.footer ? root.footer.undoTitle : ""
+                    offerTitle: root.footer ? root.footer.offerTitle : ""
+                    offerHelp: root.footer ? root.footer.offerHelp : ""
+                    onUndo: root.footer.undo()
+                    onAccept: root.footer.acceptOffer()
+                    Behavior on opacity { PanelAnimation {} }
+                    Component.onCompleted: {
+                        // The bar's own form of the toast, where the view has one.
+                        if ("inBar" in toastView)
+                            toastView.inBar = true
+                        if ("needsAttention" in toastView)
+                            toastView.needsAttention = Qt.binding(() => root.footer !== null && root.footer.toastNeedsAttention)
+                    }
                 }
             }
             // Each new toast comes up from the bottom edge; one that goes
             // sinks back as it fades.
             function follow(animated) {
                 const id = toastSlot.on ? root.footer.toastId : ""
-                if (id === toast.shownId)
+                if (id === toastSlot.shownId)
                     return
-                toast.shownId = id
+                toastSlot.shownId = id
                 if (!animated) {
-                    toast.offset = id !== "" ? 0 : toastSlot.height
+                    toastSlot.offset = id !== "" ? 0 : toastSlot.height
                     return
                 }
                 toastMove.from = id !== "" ? toastSlot.height : 0
@@ -86,39 +91,44 @@ Item {
             Component.onCompleted: follow(false)
             NumberAnimation {
                 id: toastMove
-                target: toast
+                target: toastSlot
                 property: "offset"
                 duration: Theme.changeDuration
                 easing.type: Theme.changeEasing
             }
         }
 
-        // The agents at work.
-        Row {
+        // The agents at work, made while they show.
+        Loader {
             id: agents
             anchors.verticalCenter: parent.verticalCenter
-            visible: root.footer !== null && root.footer.status === "agents"
-            spacing: 5
+            active: root.footer !== null && root.footer.status === "agents"
+            visible: active
             width: parent.width
-            WorkingPulse {
-                id: pulse
-                anchors.verticalCenter: parent.verticalCenter
-                symbol: root.footer ? root.footer.agentsSymbol : ""
-                color: Paper.sea
-                font.pointSize: 9 * Theme.pointScale
-                font.weight: Font.DemiBold
-                Accessible.ignored: true
-            }
-            Caption {
-                id: agentsText
-                anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(implicitWidth, agents.width - pulse.width - agents.spacing)
-                text: root.footer ? root.footer.agentsLine : ""
-                HoverHandler { id: agentsHover }
-                C.ToolTip.visible: agentsHover.hovered
-                C.ToolTip.text: root.footer ? root.footer.agentsHelp : ""
-                C.ToolTip.delay: 500
-                Accessible.name: root.footer ? root.footer.agentsHelp : ""
+            sourceComponent: Row {
+                id: agentsLine
+                spacing: 5
+                width: agents.width
+                WorkingPulse {
+                    id: pulse
+                    anchors.verticalCenter: parent.verticalCenter
+                    symbol: root.footer ? root.footer.agentsSymbol : ""
+                    color: Paper.sea
+                    font.pointSize: 9 * Theme.pointScale
+                    font.weight: Font.DemiBold
+                    Accessible.ignored: true
+                }
+                Caption {
+                    id: agentsText
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: Math.min(implicitWidth, agentsLine.width - pulse.width - agentsLine.spacing)
+                    text: root.footer ? root.footer.agentsLine : ""
+                    HoverHandler { id: agentsHover }
+                    C.ToolTip.visible: agentsHover.hovered
+                    C.ToolTip.text: root.footer ? root.footer.agentsHelp : ""
+                    C.ToolTip.delay: 500
+                    Accessible.name: root.footer ? root.footer.agentsHelp : ""
+                }
             }
         }
 
@@ -181,40 +191,53 @@ Item {
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         spacing: root.spacing
-        QuietButton {
+        // Each made while it shows.
+        Loader {
             anchors.verticalCenter: parent.verticalCenter
-            visible: root.footer !== null && root.footer.openWindowShown
-            text: root.footer ? root.footer.openWindowTitle : ""
-            help: root.footer ? root.footer.openWindowHelp : ""
-            tint: Paper.sea
-            onClicked: root.footer.openMainWindow()
+            active: root.footer !== null && root.footer.openWindowShown
+            visible: active
+            sourceComponent: QuietButton {
+                text: root.footer ? root.footer.openWindowTitle : ""
+                help: root.footer ? root.footer.openWindowHelp : ""
+                tint: Paper.sea
+                onClicked: root.footer.openMainWindow()
+            }
         }
-        IconButton {
+        Loader {
             anchors.verticalCenter: parent.verticalCenter
-            visible: root.footer !== null && root.footer.askShown
-            symbol: root.footer ? root.footer.askSymbol : ""
-            help: root.footer ? root.footer.askHelp : ""
-            enabled: root.footer !== null && root.footer.askEnabled
-            isActive: root.footer !== null && root.footer.askActive
-            glassSea: root.footer !== null && root.footer.glassSea
-            onClicked: root.footer.toggleAsk()
+            active: root.footer !== null && root.footer.askShown
+            visible: active
+            sourceComponent: IconButton {
+                symbol: root.footer ? root.footer.askSymbol : ""
+                help: root.footer ? root.footer.askHelp : ""
+                enabled: root.footer !== null && root.footer.askEnabled
+                isActive: root.footer !== null && root.footer.askActive
+                glassSea: root.footer !== null && root.footer.glassSea
+                onClicked: root.footer.toggleAsk()
+            }
         }
-        IconButton {
+        Loader {
             anchors.verticalCenter: parent.verticalCenter
-            visible: root.footer !== null && root.footer.historyShown
-            symbol: root.footer ? root.footer.historySymbol : ""
-            help: root.footer ? root.footer.historyHelp : ""
-            isActive: root.footer !== null && root.footer.historyActive
-            onClicked: root.footer.toggleHistory()
+            active: root.footer !== null && root.footer.historyShown
+            visible: active
+            sourceComponent: IconButton {
+                symbol: root.footer ? root.footer.historySymbol : ""
+                help: root.footer ? root.footer.historyHelp : ""
+                isActive: root.footer !== null && root.footer.historyActive
+                onClicked: root.footer.toggleHistory()
+            }
         }
-        IconButton {
+        Loader {
             anchors.verticalCenter: parent.verticalCenter
-            visible: root.footer !== null && root.footer.windDownShown
-            symbol: root.footer ? root.footer.windDownSymbol : ""
-            help: root.footer ? root.footer.windDownHelp : ""
-            isActive: root.footer !== null && root.footer.windDownActive
-            glassSea: root.footer !== null && root.footer.glassSea
-            onClicked: root.footer.toggleWindDown()
+            active: root.footer !== null && root.footer.windDownShown
+            visible: active
+            sourceComponent: IconButton {
+                symbol: root.footer ? root.footer.windDownSymbol : ""
+                help: root.footer ? root.footer.windDownHelp : ""
+                isActive: root.footer !== null && root.footer.windDownActive
+                glassSea: root.footer !== null && root.footer.glassSea
+                onClicked: root.footer.toggleWindDown()
+            }
         }
         SettingsMenu {
             anchors.verticalCenter: parent.verticalCenter

@@ -8,14 +8,19 @@ Column {
     id: root
     required property PanelViewModel panel
 
+    // Its views come from their files only while it shows.
     Loader {
         width: root.width
         active: root.panel.area.dayColumn
         visible: active
-        sourceComponent: DaySection {
-            width: root.width
-            view: root.panel.area.daySection
+        function make() {
+            if (!active)
+                source = ""
+            else if (source.toString() === "")
+                setSource("../../day/qml/DaySection.qml", { view: root.panel.area.daySection })
         }
+        Component.onCompleted: make()
+        onActiveChanged: make()
     }
 
     Rectangle {

@@ -12,61 +12,69 @@ Item {
     property Item list
     readonly property var metrics: list && list.sections ? list.sections.metrics : ({})
     readonly property bool link: row ? row.look === "link" : false
-    implicitHeight: (link ? fold.implicitHeight : button.implicitHeight) + (row ? row.topPadding : 0)
+    implicitHeight: look.implicitHeight + (row ? row.topPadding : 0)
 
-    QuietButton {
-        id: button
-        visible: !root.link
-        width: root.row && root.row.look === "quiet" ? root.width : implicitWidth
-        anchors.horizontalCenter: parent.horizontalCenter
+    // Only the look the run shows is made.
+    Loader {
+        id: look
+        x: (root.width - width) / 2
         y: root.row ? root.row.topPadding : 0
-        glassSea: root.list ? root.list.glassSea : false
-        text: root.row ? root.row.button : ""
-        symbol: root.row && !root.link ? root.row.symbol : ""
-        help: root.row ? root.row.help : ""
-        enabled: root.row ? root.row.buttonEnabled : false
-        onClicked: root.list.sections.press(root.row.key)
+        sourceComponent: root.link ? foldLook : buttonLook
     }
 
-    T.AbstractButton {
-        id: fold
-        visible: root.link
-        y: root.row ? root.row.topPadding : 0
-        width: root.width
-        padding: root.metrics.foldPadding || 0
-        implicitHeight: implicitContentHeight + topPadding + bottomPadding
-        hoverEnabled: true
-        Accessible.name: root.row ? root.row.button : ""
-        C.ToolTip.visible: hovered && root.row && root.row.help !== ""
-        C.ToolTip.text: root.row ? root.row.help : ""
-        C.ToolTip.delay: 100
-        onClicked: root.list.sections.press(root.row.key)
+    Component {
+        id: buttonLook
+        QuietButton {
+            width: root.row && root.row.look === "quiet" ? root.width : implicitWidth
+            glassSea: root.list ? root.list.glassSea : false
+            text: root.row ? root.row.button : ""
+            symbol: root.row && !root.link ? root.row.symbol : ""
+            help: root.row ? root.row.help : ""
+            enabled: root.row ? root.row.buttonEnabled : false
+            onClicked: root.list.sections.press(root.row.key)
+        }
+    }
 
-        contentItem: Item {
-            implicitHeight: words.implicitHeight
-            Row {
-                anchors.centerIn: parent
-                spacing: root.metrics.foldSpacing || 0
-                Text {
-                    id: words
-                    text: root.row ? root.row.button : ""
-                    textFormat: Text.PlainText
-                    color: Paper.inkSoft
-                    font.pointSize: Theme.bodySize * Theme.pointScale
-                }
-                Text {
-                    anchors.verticalCenter: words.verticalCenter
-                    text: root.row ? Kit.glyph(root.row.symbol) : ""
-                    textFormat: Text.PlainText
-                    color: Paper.inkSoft
-                    font.pointSize: Theme.captionSize * Theme.pointScale
-                    font.weight: Font.DemiBold
-                    rotation: root.row && root.row.turned ? 90 : 0
-                    Behavior on rotation { PanelAnimation {} }
-                    Accessible.ignored: true
+    Component {
+        id: foldLook
+        T.AbstractButton {
+            id: fold
+            width: root.width
+            padding: root.metrics.foldPadding || 0
+            implicitHeight: implicitContentHeight + topPadding + bottomPadding
+            hoverEnabled: true
+            Accessible.name: root.row ? root.row.button : ""
+            C.ToolTip.visible: hovered && root.row && root.row.help !== ""
+            C.ToolTip.text: root.row ? root.row.help : ""
+            C.ToolTip.delay: 100
+            onClicked: root.list.sections.press(root.row.key)
+
+            contentItem: Item {
+                implicitHeight: words.implicitHeight
+                Row {
+                    anchors.centerIn: parent
+                    spacing: root.metrics.foldSpacing || 0
+                    Text {
+                        id: words
+                        text: root.row ? root.row.button : ""
+                        textFormat: Text.PlainText
+                        color: Paper.inkSoft
+                        font.pointSize: Theme.bodySize * Theme.pointScale
+                    }
+                    Text {
+                        anchors.verticalCenter: words.verticalCenter
+                        text: root.row ? Kit.glyph(root.row.symbol) : ""
+                        textFormat: Text.PlainText
+                        color: Paper.inkSoft
+                        font.pointSize: Theme.captionSize * Theme.pointScale
+                        font.weight: Font.DemiBold
+                        rotation: root.row && root.row.turned ? 90 : 0
+                        Behavior on rotation { PanelAnimation {} }
+                        Accessible.ignored: true
+                    }
                 }
             }
+            background: Item {}
         }
-        background: Item {}
     }
 }

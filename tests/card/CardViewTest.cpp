@@ -30,6 +30,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QSignalSpy>
+#include <QTest>
 #include <memory>
 
 #include <QUrl>
@@ -221,6 +222,67 @@ TEST_F(CardViewTest, OpeningFocusesARestingCardOnce) {
     view.open();
     EXPECT_EQ(opened.count(), 1);
     EXPECT_FALSE(coreState(model).focusedLoopID());
+}
+
+// A resting list card makes its head only: what a focused card shows comes
+// ahead once the list asks it of a card (out of sight), or at once with the
+// focus, even when the focus comes while it is being made ahead.
+TEST_F(CardViewTest, ARestingCardMakesWhatFocusShowsOnlyWhenAskedOrFocused) {
+    enum class Then { nothing, prepare, focus, prepareThenFocus };
+    struct Case {
+        Then then;
+        bool made;  // the focused part exists in the end
+        bool shown; // and shows
+    };
+    const Case cases[] = {
+        {Then::nothing, false, false},
+        {Then::prepare, true, false},
+        {Then::focus, true, true},
+        {Then::prepareThenFocus, true, true},
+    };
+    QList<QQmlError> warnings;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.then));
+        // An engine of its own: the part's file is not read yet as the case starts.
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& w) { warnings += w; });
+        auto* view = new LoopCardView(model, QStringLiteral("gmail:1"), &engine);
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport Brenvix\n"
+                          "LoopCard { width: 420; layout: \"card\"; prepared: false }",
+                          QUrl(QStringLiteral("qrc:/test/RestingCard.qml")));
+        const std::unique_ptr<QObject> card(
+            component.createWithInitialProperties({{QStringLiteral("card"), QVariant::fromValue(view)}}));
+        ASSERT_TRUE(card) << test::str(component.errorString());
+        const auto parts = [&] {
+            std::vector<QQuickItem*> found;
+            for (auto* item : card->findChildren<QQuickItem*>())
+                if (QByteArray(item->metaObject()->className()).startsWith("LoopCardFocusedPart_QMLTYPE_"))
+                    found.push_back(item);
+            return found;
+        };
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(parts().empty());
+        if (c.then == Then::prepare || c.then == Then::prepareThenFocus)
+            card->setProperty("prepared", true);
+        if (c.then == Then::focus || c.then == Then::prepareThenFocus) {
+            card->setProperty("isFocused", true);
+            EXPECT_EQ(parts().size(), 1u) << "made at once for the focus";
+        }
+        if (c.made)
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !parts().empty(); }, 2000));
+        else
+            QTest::qWait(100);
+        const std::vector<QQuickItem*> made = parts();
+        ASSERT_EQ(made.size(), c.made ? 1u : 0u);
+        if (c.made) {
+            EXPECT_EQ(made.front()->property("card").value<QObject*>(), view);
+            EXPECT_EQ(made.front()->isVisible(), c.shown);
+        }
+    }
+    for (const QQmlError& w : warnings)
+        ADD_FAILURE() << test::str(w.toString());
 }
 
 // A right click's menu is the item's own: its Open opens the card, and a

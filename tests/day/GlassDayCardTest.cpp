@@ -418,5 +418,54 @@ Window {
     EXPECT_TRUE(shown.warnings.isEmpty()) << shown.warnings.join('\n').toStdString();
 }
 
+
+// The won't-fit row is made when there first is something that won't fit,
+// and shows then even though the card was made without it.
+TEST(GlassDayCard, TheWontFitRowComesWhenItFirstHasSomething) {
+    CardWorld w;
+    w.now(at(14, 29, 59));
+    std::vector<Loop> reviews;
+    for (const char* id : {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"})
+        reviews.push_back(test::loop(QString::fromLatin1(id), Loop::Kind::review, Loop::Source::github));
+    coreState(*w.model).setLoops(reviews);
+    coreState(*w.model).setMeetings({test::halfHourMeeting(QStringLiteral("Design crit"), at(15, 0))});
+    GlassDayCardView card(*w.model);
+    card.setColumnHeight(600);
+    card.refresh();
+    ASSERT_FALSE(card.state().wontFit);
+    test::QmlWindow shown(R"(import QtQuick
+import Brenvix
+Window {
+    id: root
+    required property GlassDayCardView card
+    width: 400; height: 600; visible: true
+    GlassDayCard { objectName: "dayCard"; width: 380; card: root.card }
+})",
+                           {{QStringLiteral("card"), QVariant::fromValue(&card)}});
+    ASSERT_TRUE(shown.window) << shown.error;
+    const auto rows = [&] {
+        std::vector<QQuickItem*> found;
+        for (auto* item : shown.window->findChildren<QQuickItem*>())
+            if (QByteArray(item->metaObject()->className()).startsWith("WontFitRow_QMLTYPE_"))
+                found.push_back(item);
+        return found;
+    };
+    auto* view = shown.window->findChild<QQuickItem*>(QStringLiteral("dayCard"));
+    ASSERT_TRUE(view);
+    QTest::qWait(50);
+    EXPECT_TRUE(rows().empty());
+    const double without = view->implicitHeight();
+
+    w.now(at(14, 30));
+    card.refresh();
+    ASSERT_TRUE(card.state().wontFit);
+    ASSERT_TRUE(card.wontFitRow()->shown());
+    ASSERT_EQ(rows().size(), 1u);
+    EXPECT_TRUE(rows().front()->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->implicitHeight() > without + 10; }, 2000))
+        << view->implicitHeight() << " against " << without << " without the row";
+    EXPECT_TRUE(shown.warnings.isEmpty()) << shown.warnings.join('\n').toStdString();
+}
+
 } // namespace
 } // namespace brx::glass_day_card_test

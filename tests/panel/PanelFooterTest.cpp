@@ -28,6 +28,8 @@
 #include <QCoreApplication>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <optional>
 #include <vector>
@@ -396,6 +398,60 @@ Window {
     QTest::keyClick(w.window, Qt::Key_Y, Qt::ControlModifier);
     EXPECT_TRUE(listState(model).historyOpen());
     EXPECT_FALSE(listState(model).paletteOpen());
+}
+
+
+// The bar makes the toast's view only when a toast first shows in it: the
+// toast then fades in and comes up from the bar's bottom edge, and fades out
+// as it goes; its view stays for the next one.
+TEST_F(PanelFooterModelTest, TheBarMakesTheToastWhenOneFirstShowsAndBringsItIn) {
+    glassTwoPanes();
+    test::QmlWindow w(R"(import QtQuick
+import Brenvix
+Window {
+    id: win
+    width: 600; height: 60
+    visible: true
+    property PanelFooterModel footer: null
+    PanelFooter { width: win.width; footer: win.footer }
+})");
+    ASSERT_TRUE(w.window) << w.error;
+    w.window->setProperty("footer", QVariant::fromValue(&footer));
+    const auto toasts = [&] {
+        std::vector<QQuickItem*> found;
+        for (auto* item : w.window->findChildren<QQuickItem*>())
+            if (QByteArray(item->metaObject()->className()).startsWith("ToastView_QMLTYPE_"))
+                found.push_back(item);
+        return found;
+    };
+    QTest::qWait(50);
+    EXPECT_TRUE(toasts().empty());
+
+    coreState(model).setToast(Toast(QStringLiteral("t:1"), QStringLiteral("Sent to Ana"), kFooterNow));
+    at(1);
+    ASSERT_EQ(footer.status(), "toast");
+    ASSERT_EQ(toasts().size(), 1u);
+    QQuickItem* toast = toasts().front();
+    auto* slot = toast->parentItem()->parentItem();
+    const double rest = slot->height() / 2;
+    EXPECT_LT(toast->opacity(), 1) << "fades in";
+    // Where its middle stands while it comes in, lowest first.
+    double lowest = 0;
+    const auto middle = [&] { return toast->mapToItem(slot, QPointF(0, toast->height() / 2)).y(); };
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            lowest = std::max(lowest, middle());
+            return toast->opacity() == 1 && std::abs(middle() - rest) < 0.5;
+        },
+        2000));
+    EXPECT_GT(lowest, rest + 1) << "comes up from below";
+    EXPECT_TRUE(toast->isVisible());
+
+    at(6); // its five seconds are over
+    ASSERT_NE(footer.status(), "toast");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !slot->isVisible(); }, 2000));
+    EXPECT_EQ(toasts().size(), 1u) << "kept for the next toast";
+    EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join('\n').toStdString();
 }
 
 } // namespace

@@ -1,0 +1,55 @@
+import QtQuick
+import Brenvix
+
+// What only a focused list card shows under its head: the reasons, the line
+// of a newer message, the detail, the picked time and the actions. It comes
+// from its file when a card first needs it, so that a list's first frame
+// reads none of these views, and fades in and out with the card's focus.
+Column {
+    id: root
+
+    required property LoopCardView card
+    property bool focused: false
+
+    width: parent ? parent.width : 0
+    opacity: focused ? 1 : 0
+    Behavior on opacity {
+        NumberAnimation {
+            duration: root.card.motionMs
+            easing.type: root.card.motionEasing
+        }
+    }
+    LoopCardReasons {
+        width: parent.width
+        card: root.card
+    }
+    WroteAgainLine {
+        line: root.card.wroteAgain
+    }
+    // The detail's views come from their files with it.
+    Loader {
+        id: detailPart
+        width: parent.width
+        Component.onCompleted: setSource("LoopCardDetail.qml", { card: root.card, spacing: root.spacing })
+        Binding {
+            target: detailPart.item
+            property: "card"
+            value: root.card
+            when: detailPart.item !== null
+        }
+        Binding {
+            target: detailPart.item
+            property: "spacing"
+            value: root.spacing
+            when: detailPart.item !== null
+        }
+    }
+    LoopCardPickedTimeRow {
+        width: parent.width
+        card: root.card
+    }
+    LoopCardActionRow {
+        width: parent.width
+        card: root.card
+    }
+}
