@@ -174,7 +174,7 @@ SkyLightPlacing placeSkyLight(Timestamp now, QSizeF size, std::optional<double> 
 // ---- GlassSea
 
 GlassSea::GlassSea(QQuickItem* parent)
-    : QQuickPaintedItem(parent), frameClock_(&Clock::system()), clock_(RestingClock::startingAt(Timestamp::now())),
+    : ShownPaintedItem(parent), frameClock_(&Clock::system()), clock_(RestingClock::startingAt(Timestamp::now())),
       horizon_(toQColor(SeaFrame::horizonFallback())) {
     setAcceptedMouseButtons(Qt::NoButton);
     setAntialiasing(true);
@@ -255,7 +255,7 @@ SeaFrame GlassSea::frameNow() const {
 void GlassSea::paint(QPainter* painter) { paintGlassSea(*painter, size(), frameNow()); }
 
 void GlassSea::itemChange(ItemChange change, const ItemChangeData& value) {
-    QQuickPaintedItem::itemChange(change, value);
+    ShownPaintedItem::itemChange(change, value);
     if (change == ItemVisibleHasChanged && value.boolValue)
         scheduleFrame();
 }

@@ -14,13 +14,13 @@
 #include "foundation/Timestamp.h"
 #include "ui/DayPhase.h"
 #include "ui/Paper.h"
+#include "ui/ShownPaintedItem.h"
 #include "ui/Sky.h"
 
 #include <QColor>
 #include <QDateTime>
 #include <QObject>
 #include <QPointF>
-#include <QQuickPaintedItem>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -118,7 +118,7 @@ SkyLightPlacing placeSkyLight(Timestamp now, QSizeF size, std::optional<double> 
 
 // The sea, drawn on its own clock while it may move (at most 15 frames a
 // second; none while it rests), hidden from accessibility.
-class GlassSea : public QQuickPaintedItem {
+class GlassSea : public ShownPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(double vesk READ vesk WRITE setVesk NOTIFY changed)
