@@ -472,12 +472,12 @@ QSGNode* GlassShadow::updatePaintNode(QSGNode* node, UpdatePaintNodeData*) {
         return node;
     auto* shadow = static_cast<GlassShadowNode*>(node);
     const double r = reach();
-    const QSize size = boundingRect().size().toSize();
-    const GlassShadowNode::Drawn wanted{size, cornerRadius_, opacity_, blur_, y_};
+    const QSize whole = boundingRect().size().toSize();
+    const GlassShadowNode::Drawn wanted{whole, cornerRadius_, opacity_, blur_, y_};
     if (shadow && shadow->drawn == wanted)
         return shadow;
     const GlassShadowPieces drawn =
-        r > 0 ? pieces(QSizeF(size.width() - 2 * r, size.height() - 2 * r), cornerRadius_, opacity_, blur_, y_, r)
+        r > 0 ? pieces(QSizeF(whole.width() - 2 * r, whole.height() - 2 * r), cornerRadius_, opacity_, blur_, y_, r)
               : GlassShadowPieces{};
     QSGTexture* texture = drawn.image.isNull() ? nullptr : window()->createTextureFromImage(drawn.image);
     if (!texture) {
