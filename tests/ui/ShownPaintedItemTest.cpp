@@ -1,3 +1,4 @@
+#include "ui/GlassSea.h"
 #include "ui/GlassSurface.h"
 #include "ui/ShownPaintedItem.h"
 #include "ui/SkyLife.h"
@@ -151,6 +152,47 @@ TEST(SkyLife, NoFrameDrawsBelowItsDrawnHeight) {
     EXPECT_EQ(life.picture().width(), sky.width());
     EXPECT_LE(life.picture().height(), 0.2 * sky.height());
     EXPECT_GT(life.picture().height(), 0);
+}
+
+// The sea is laid in a picture from the top of its water: no frame, at any
+// height and moment, draws above it, and the sky over the water is left out.
+TEST(GlassSea, NoFrameDrawsAboveItsDrawnTop) {
+    const QSizeF sea(600, 708);
+    // The lowest row drawn from the top, of a frame painted over the whole sea.
+    const auto firstDrawnRow = [&](const SeaFrame& frame) {
+        QImage image(sea.toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter p(&image);
+            paintGlassSea(p, sea, frame);
+        }
+        for (int y = 0; y < image.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            if (std::any_of(line, line + image.width(), [](QRgb px) { return qAlpha(px) != 0; }))
+                return y;
+        }
+        return image.height();
+    };
+    for (double vesk : {0.0, 0.3, 1.0}) {
+        for (double time = 0; time < 20; time += 0.7) {
+            SeaFrame frame;
+            frame.shownVesk = vesk;
+            frame.time = time;
+            frame.lightAt = 0.4;
+            EXPECT_GE(firstDrawnRow(frame), int(std::floor(glassSeaDrawnTop(sea.height(), vesk)))) << vesk << " " << time;
+        }
+    }
+
+    // The item's picture: from the water of the height it shows, as wide as
+    // the sea and down to its bottom; at rest, the sky's seven tenths out.
+    GlassSea item;
+    item.setSize(sea);
+    item.setVesk(0.3);
+    const double top = item.picture().y();
+    EXPECT_LE(top, glassSeaDrawnTop(sea.height(), 0.3));
+    EXPECT_GT(top, 0.3 * sea.height());
+    EXPECT_EQ(item.picture().y() + item.picture().height(), sea.height());
+    EXPECT_EQ(item.picture().width(), sea.width());
 }
 
 } // namespace shown_painted_item_test
