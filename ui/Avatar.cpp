@@ -49,7 +49,7 @@ QString avatarInitials(const QString& name) {
     return uppercased(initials);
 }
 
-AvatarPhoto::AvatarPhoto(QQuickItem* parent) : QQuickPaintedItem(parent) {
+AvatarPhoto::AvatarPhoto(QQuickItem* parent) : ShownPaintedItem(parent) {
     setAntialiasing(true);
 }
 

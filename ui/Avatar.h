@@ -5,8 +5,9 @@
 // decoded off the view's way: until one has arrived (and when it cannot be
 // had) the photo layer is clear and the initials show through.
 
+#include "ui/ShownPaintedItem.h"
+
 #include <QImage>
-#include <QQuickPaintedItem>
 #include <QString>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
@@ -27,7 +28,7 @@ inline constexpr qsizetype kAvatarPhotoMaxBytes = 4 * 1024 * 1024;
 // item (its excess cropped) and clipped to a circle. Loads asynchronously
 // when `source` changes; a source that is not an https address is never
 // fetched.
-class AvatarPhoto : public QQuickPaintedItem {
+class AvatarPhoto : public ShownPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString source READ source WRITE setSource NOTIFY sourceChanged)

@@ -29,7 +29,7 @@ QVariantMap bottleToVariant(const Bottle& bottle) {
             {QStringLiteral("note"), bottle.note}};
 }
 
-BottleOnSand::BottleOnSand(QQuickItem* parent) : QQuickPaintedItem(parent) {
+BottleOnSand::BottleOnSand(QQuickItem* parent) : ShownPaintedItem(parent) {
     setAntialiasing(true);
     setImplicitSize(kBottleCanvas.width(), kBottleCanvas.height());
 }
@@ -58,7 +58,7 @@ void BottleOnSand::paint(QPainter* painter) {
     drawBottleOnSand(*painter, QPointF(width() / 2, height() / 2), rock_, night_);
 }
 
-BottleNote::BottleNote(QQuickItem* parent) : QQuickPaintedItem(parent) { setAntialiasing(true); }
+BottleNote::BottleNote(QQuickItem* parent) : ShownPaintedItem(parent) { setAntialiasing(true); }
 
 void BottleNote::setBottle(const QVariantMap& bottle) {
     if (bottle == bottle_)
@@ -95,7 +95,7 @@ QRectF BottleNote::cardRect() const {
 }
 
 void BottleNote::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
-    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    ShownPaintedItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.width() != oldGeometry.width())
         measure();
 }

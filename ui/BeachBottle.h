@@ -7,13 +7,14 @@
 // text. Both draw only; the host handles the clicks that open the note and
 // put it away, with the help texts these give.
 
-#include <QQuickPaintedItem>
+#include "ui/ShownPaintedItem.h"
+
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 namespace brx {
 
-class BottleOnSand : public QQuickPaintedItem {
+class BottleOnSand : public ShownPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool night READ night WRITE setNight NOTIFY changed)
@@ -40,7 +41,7 @@ class BottleOnSand : public QQuickPaintedItem {
     double rock_ = -4;
 };
 
-class BottleNote : public QQuickPaintedItem {
+class BottleNote : public ShownPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     // {"id", "title", "note"}; empty draws nothing.

@@ -147,6 +147,10 @@ SandpiperBeach::SandpiperBeach(QQuickItem* parent)
         update();
     });
     setAcceptHoverEvents(true);
+    // Every pixel of the scene is painted over (its water or its sand fills
+    // it first), so nothing under it is drawn and the scene is laid without
+    // blending.
+    setOpaquePainting(true);
 }
 
 SandpiperBeach::~SandpiperBeach() = default;

@@ -30,7 +30,7 @@ QPainterPath cornerPath(const QRectF& rect, const std::array<double, 4>& radii) 
     return path;
 }
 
-CardSurface::CardSurface(QQuickItem* parent) : QQuickPaintedItem(parent) {
+CardSurface::CardSurface(QQuickItem* parent) : ShownPaintedItem(parent) {
     setAntialiasing(true);
     connect(this, &CardSurface::changed, this, [this] { update(); });
 }

@@ -6,9 +6,10 @@
 // The item reaches `margin` beyond the card on every side, for the shadow:
 //   CardSurface { anchors.fill: card; anchors.margins: -margin; fill: look.fill; ... }
 
+#include "ui/ShownPaintedItem.h"
+
 #include <QColor>
 #include <QPainterPath>
-#include <QQuickPaintedItem>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <array>
@@ -19,7 +20,7 @@ namespace brx {
 // bottom right, bottom left), each no larger than half the shorter side.
 QPainterPath cornerPath(const QRectF& rect, const std::array<double, 4>& radii);
 
-class CardSurface : public QQuickPaintedItem {
+class CardSurface : public ShownPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QColor fill MEMBER fill_ NOTIFY changed)

@@ -173,11 +173,34 @@ SkyLightPlacing placeSkyLight(Timestamp now, QSizeF size, std::optional<double> 
 
 // ---- GlassSea
 
+double glassSeaDrawnTop(double height, double vesk) {
+    // The first wave's crest rises 1.35 × 5 points over the waterline; the
+    // light on the water lies below it.
+    return std::max(0.0, height * waterlineFraction(vesk) - 8);
+}
+
+// The picture the sea is painted in: as wide as the sea, from a whole
+// number of points above the water's top down to its bottom, so that its
+// pixels lie where those of a picture of the whole sea would.
+class GlassSeaPicture : public ShownPaintedItem {
+  public:
+    explicit GlassSeaPicture(GlassSea& sea) : ShownPaintedItem(&sea), sea_(sea) {
+        setAcceptedMouseButtons(Qt::NoButton);
+        setAntialiasing(true);
+    }
+    void paint(QPainter* painter) override {
+        painter->translate(0, -y());
+        paintGlassSea(*painter, sea_.size(), sea_.frameNow());
+    }
+
+  private:
+    GlassSea& sea_;
+};
+
 GlassSea::GlassSea(QQuickItem* parent)
-    : QQuickPaintedItem(parent), frameClock_(&Clock::system()), clock_(RestingClock::startingAt(Timestamp::now())),
-      horizon_(toQColor(SeaFrame::horizonFallback())) {
+    : QQuickItem(parent), frameClock_(&Clock::system()), clock_(RestingClock::startingAt(Timestamp::now())),
+      horizon_(toQColor(SeaFrame::horizonFallback())), picture_(new GlassSeaPicture(*this)) {
     setAcceptedMouseButtons(Qt::NoButton);
-    setAntialiasing(true);
 }
 
 GlassSea::~GlassSea() = default;
@@ -194,7 +217,7 @@ void GlassSea::setVesk(double vesk) {
         return;
     easing_ = easingAfterChange(vesk_, moving_, seaTime(), easing_);
     vesk_ = vesk;
-    update();
+    redraw();
     emit changed();
 }
 
@@ -210,7 +233,7 @@ void GlassSea::setMoving(bool moving) {
         // A height still easing shows its target at once.
         easing_.reset();
     }
-    update();
+    redraw();
     emit changed();
 }
 
@@ -218,7 +241,7 @@ void GlassSea::setHorizon(const QColor& horizon) {
     if (horizon == horizon_)
         return;
     horizon_ = horizon;
-    update();
+    redraw();
     emit changed();
 }
 
@@ -226,7 +249,7 @@ void GlassSea::setNight(bool night) {
     if (night == night_)
         return;
     night_ = night;
-    update();
+    redraw();
     emit changed();
 }
 
@@ -241,7 +264,7 @@ void GlassSea::setLightAt(const QVariant& at) {
     if (next == lightAt_)
         return;
     lightAt_ = next;
-    update();
+    redraw();
     emit changed();
 }
 
@@ -252,10 +275,25 @@ SeaFrame GlassSea::frameNow() const {
     return {easedVesk(vesk_, moving_, time, easing_), time, rgbaOf(horizon_), night_, lightAt_};
 }
 
-void GlassSea::paint(QPainter* painter) { paintGlassSea(*painter, size(), frameNow()); }
+const ShownPaintedItem& GlassSea::picture() const { return *picture_; }
+
+void GlassSea::redraw() {
+    // While the height eases the water moves from the height shown now to
+    // the one it goes to: the picture holds both.
+    const double top = std::floor(glassSeaDrawnTop(height(), std::max(shownVesk(), vesk_)));
+    picture_->setY(top);
+    picture_->setSize(QSizeF(width(), std::max(0.0, height() - top)));
+    picture_->update();
+}
+
+void GlassSea::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        redraw();
+}
 
 void GlassSea::itemChange(ItemChange change, const ItemChangeData& value) {
-    QQuickPaintedItem::itemChange(change, value);
+    QQuickItem::itemChange(change, value);
     if (change == ItemVisibleHasChanged && value.boolValue)
         scheduleFrame();
 }
@@ -276,7 +314,7 @@ void GlassSea::tick() {
     ++frameTicks_;
     if (easing_ && shownVesk() == vesk_)
         easing_.reset();
-    update();
+    redraw();
     scheduleFrame();
 }
 

@@ -14,13 +14,14 @@
 #include "foundation/Timestamp.h"
 #include "ui/DayPhase.h"
 #include "ui/Paper.h"
+#include "ui/ShownPaintedItem.h"
 #include "ui/Sky.h"
 
 #include <QColor>
 #include <QDateTime>
 #include <QObject>
 #include <QPointF>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -116,9 +117,17 @@ struct SkyLightPlacing {
 SkyLightPlacing placeSkyLight(Timestamp now, QSizeF size, std::optional<double> band, const Sky::Place& place,
                               const QTimeZone& calendar = QTimeZone::systemTimeZone());
 
+// How far down from the top of a sea `height` high its frames draw while
+// its shown height goes no higher than `vesk` (the highest wave's crest and
+// its soft edge).
+double glassSeaDrawnTop(double height, double vesk);
+
+class GlassSeaPicture;
+
 // The sea, drawn on its own clock while it may move (at most 15 frames a
-// second; none while it rests), hidden from accessibility.
-class GlassSea : public QQuickPaintedItem {
+// second; none while it rests), hidden from accessibility. Its frames are
+// painted in a picture that starts where the water does.
+class GlassSea : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(double vesk READ vesk WRITE setVesk NOTIFY changed)
@@ -157,18 +166,22 @@ class GlassSea : public QQuickPaintedItem {
     int frameTicks() const { return frameTicks_; }
 
     SeaFrame frameNow() const;
-    void paint(QPainter* painter) override;
+    // The picture the frames are painted in.
+    const ShownPaintedItem& picture() const;
 
   signals:
     void changed();
 
   protected:
     void itemChange(ItemChange change, const ItemChangeData& value) override;
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
 
   private:
     double seaTime() const { return clock_.reading(frameClock_->now()); }
     void scheduleFrame();
     void tick();
+    // Paints the frame again, in a picture from the top of the water.
+    void redraw();
 
     Clock* frameClock_;
     RestingClock clock_;
@@ -180,6 +193,7 @@ class GlassSea : public QQuickPaintedItem {
     std::optional<SeaEasing> easing_;
     bool frameWaiting_ = false;
     int frameTicks_ = 0;
+    GlassSeaPicture* picture_;
 };
 
 // The sun's and moon's place for QML, with the sun's colours.

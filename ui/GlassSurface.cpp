@@ -8,11 +8,14 @@
 #include <QMutex>
 #include <QPainter>
 #include <QPainterPath>
+#include <QQuickWindow>
+#include <QSGImageNode>
+#include <QSGTexture>
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <optional>
+#include <memory>
 #include <vector>
 
 namespace brx {
@@ -113,7 +116,7 @@ void paintGlassSurface(QPainter* painter, const QRectF& rect, double radius, Gla
     painter->restore();
 }
 
-GlassSurface::GlassSurface(QQuickItem* parent) : QQuickPaintedItem(parent) {
+GlassSurface::GlassSurface(QQuickItem* parent) : ShownPaintedItem(parent) {
     setAntialiasing(true);
     connect(&Appearance::shared(), &Appearance::changed, this, &GlassSurface::changed);
     connect(this, &GlassSurface::changed, this, [this] { update(); });
@@ -141,13 +144,10 @@ void GlassSurface::paint(QPainter* painter) {
 
 double glassShadowReach(double radius, double y) { return std::abs(y) + 2 * std::max(radius, 0.0); }
 
-GlassShadow::GlassShadow(QQuickItem* parent) : QQuickPaintedItem(parent) {
-    setAntialiasing(true);
+GlassShadow::GlassShadow(QQuickItem* parent) : QQuickItem(parent) {
+    setFlag(ItemHasContents, true);
     setAcceptedMouseButtons(Qt::NoButton);
-    connect(this, &GlassShadow::changed, this, [this] {
-        cachedFor_ = {};
-        update();
-    });
+    connect(this, &GlassShadow::changed, this, [this] { update(); });
 }
 
 void GlassShadow::set(double& field, double value) {
@@ -244,88 +244,273 @@ QImage stretchMiddle(const QImage& small, int width, int height, int left, int t
     return out;
 }
 
-// What a shadow is drawn from: items of the same size and values draw the
-// same image.
-struct ShadowKey {
-    QSize size;
+// How a shadow of `width` × `height` is cut: away from the corners every
+// row of the shadow is the same, and every column, so a shape made smaller
+// by `cutX` × `cutY` pixels is blurred, and its column `left` and row `top`
+// are repeated out to the full size.
+struct ShadowCut {
+    int width = 0;
+    int height = 0;
+    int left = 0;
+    int top = 0;
+    int cutX = 0;
+    int cutY = 0;
+};
+
+ShadowCut shadowCut(QSizeF shapeSize, double cornerRadius, double blur, double y, double reach) {
+    ShadowCut cut;
+    cut.width = int(std::ceil(shapeSize.width() + 2 * reach));
+    cut.height = int(std::ceil(shapeSize.height() + 2 * reach));
+    const double spread = 3.0 * shadowBlurHalf(blur) + std::max(cornerRadius, 0.0) + 4;
+    cut.left = int(std::ceil(reach + spread));
+    cut.top = int(std::ceil(reach + spread + std::abs(y)));
+    cut.cutX = std::max(0, cut.width - (2 * cut.left + 1));
+    cut.cutY = std::max(0, cut.height - (2 * cut.top + 1));
+    return cut;
+}
+
+// The part of `cell` of `image` that holds a pixel that is not clear, and
+// a pixel more on each side within the cell (so that a shadow drawn between
+// whole pixels blends its edge as before); empty when all of it is clear.
+QRect drawnPart(const QImage& image, const QRect& cell) {
+    int x0 = cell.right() + 1, x1 = cell.left() - 1, y0 = cell.bottom() + 1, y1 = cell.top() - 1;
+    for (int y = cell.top(); y <= cell.bottom(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = cell.left(); x <= cell.right(); ++x) {
+            if (qAlpha(line[x]) == 0)
+                continue;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+        }
+    }
+    if (x1 < x0)
+        return {};
+    return QRect(QPoint(x0 - 1, y0 - 1), QPoint(x1 + 1, y1 + 1)) & cell;
+}
+
+// One way across a shadow: the bands its pieces lie in, each a run of the
+// shadow (`from`, `length`) drawn from a run of the small image (`source`,
+// one pixel wide where it is stretched).
+struct ShadowBand {
+    int from = 0;
+    int length = 0;
+    int source = 0;
+    int sourceLength = 0;
+};
+
+// The bands one way for a cut at `middle` of `cut` pixels over `length`:
+// the middle is taken from the second of its three copies in the image.
+std::vector<ShadowBand> shadowBands(int length, int middle, int cut) {
+    if (cut == 0)
+        return {{0, length, 0, length}};
+    return {{0, middle, 0, middle},
+            {middle, cut, middle + 1, 1},
+            {middle + cut, length - middle - cut, middle + 2, length - middle - cut}};
+}
+
+// The small image of a shadow, its middle column and row three times over,
+// and the part of each of its cells that is not clear.
+struct SmallShadow {
+    QImage image;
+    std::vector<ShadowBand> columns; // where each band's pieces come from
+    std::vector<ShadowBand> rows;
+    std::vector<QRect> drawn; // by row, then column; empty where clear
+};
+
+// What a small shadow is drawn from: items whose shadows differ only in how
+// far their middles are stretched draw the same image.
+struct SmallShadowKey {
+    QSizeF shape;
     double cornerRadius = 0;
     double opacity = 0;
     double blur = 0;
     double y = 0;
     double reach = 0;
-    bool operator==(const ShadowKey&) const = default;
+    bool stretchedX = false;
+    bool stretchedY = false;
+    bool operator==(const SmallShadowKey&) const = default;
 };
 
-// The shadows drawn lately, the latest first, shared by every item that
-// draws the same one (a page's panes, a page opened again); items paint on
-// the render thread, so the list is used under a lock. Kept to a few
-// screens' worth of pixels.
-QImage sharedShadow(const ShadowKey& key) {
-    static constexpr qsizetype kKeptBytes = 48 * 1024 * 1024;
+std::shared_ptr<const SmallShadow> makeSmallShadow(const SmallShadowKey& key, const ShadowCut& cut) {
+    auto made = std::make_shared<SmallShadow>();
+    const QImage small = GlassShadow::renderWhole(key.shape, key.cornerRadius, key.opacity, key.blur, key.y, key.reach);
+    if (small.isNull())
+        return made;
+    const int left = key.stretchedX ? cut.left : small.width();
+    const int top = key.stretchedY ? cut.top : small.height();
+    made->image = stretchMiddle(small, small.width() + (key.stretchedX ? 2 : 0),
+                                small.height() + (key.stretchedY ? 2 : 0), left, top);
+    // As the bands of a shadow stretched by one pixel each way it is.
+    made->columns = shadowBands(small.width() + (key.stretchedX ? 1 : 0), left, key.stretchedX ? 1 : 0);
+    made->rows = shadowBands(small.height() + (key.stretchedY ? 1 : 0), top, key.stretchedY ? 1 : 0);
+    for (const ShadowBand& row : made->rows)
+        for (const ShadowBand& column : made->columns)
+            made->drawn.push_back(
+                drawnPart(made->image, QRect(column.source, row.source, column.sourceLength, row.sourceLength)));
+    return made;
+}
+
+// The small shadows drawn lately, the latest first, shared by every item
+// that draws the same one (a page's panes, a page opened again); items make
+// their nodes on the render thread, so the list is used under a lock. Kept
+// to a few screens' worth of pixels.
+std::shared_ptr<const SmallShadow> sharedSmallShadow(const SmallShadowKey& key, const ShadowCut& cut) {
+    using Kept = std::pair<SmallShadowKey, std::shared_ptr<const SmallShadow>>;
+    static constexpr qsizetype kKeptBytes = 16 * 1024 * 1024;
     static QMutex lock;
-    static std::vector<std::pair<ShadowKey, QImage>> kept;
-    // Moves the kept image of the key to the front and gives it; none if
+    static std::vector<Kept> kept;
+    // Moves the kept shadow of the key to the front and gives it; none if
     // there is none.
-    const auto takeKept = [&]() -> std::optional<QImage> {
-        const auto found = std::ranges::find(kept, key, &std::pair<ShadowKey, QImage>::first);
+    const auto takeKept = [&]() -> std::shared_ptr<const SmallShadow> {
+        const auto found = std::ranges::find(kept, key, &Kept::first);
         if (found == kept.end())
-            return std::nullopt;
+            return nullptr;
         std::rotate(kept.begin(), found, found + 1);
         return kept.front().second;
     };
     {
         const QMutexLocker locked(&lock);
-        if (std::optional<QImage> image = takeKept())
-            return *image;
+        if (std::shared_ptr<const SmallShadow> shadow = takeKept())
+            return shadow;
     }
-    const QImage image = GlassShadow::render(QSizeF(key.size.width() - 2 * key.reach, key.size.height() - 2 * key.reach),
-                                             key.cornerRadius, key.opacity, key.blur, key.y, key.reach);
+    std::shared_ptr<const SmallShadow> shadow = makeSmallShadow(key, cut);
     const QMutexLocker locked(&lock);
-    if (std::optional<QImage> drawnMeanwhile = takeKept()) // by another thread
-        return *drawnMeanwhile;
-    kept.insert(kept.begin(), {key, image});
+    if (std::shared_ptr<const SmallShadow> drawnMeanwhile = takeKept()) // by another thread
+        return drawnMeanwhile;
+    kept.insert(kept.begin(), {key, shadow});
     qsizetype bytes = 0;
-    const auto over = std::ranges::find_if(kept, [&](const auto& entry) {
-        bytes += entry.second.sizeInBytes();
+    const auto over = std::ranges::find_if(kept, [&](const Kept& entry) {
+        bytes += entry.second->image.sizeInBytes();
         return bytes > kKeptBytes;
     });
     kept.erase(over == kept.begin() ? over + 1 : over, kept.end());
-    return image;
+    return shadow;
 }
+
+// A shadow's pieces in the scene, over one texture they share and the node
+// owns.
+class GlassShadowNode : public QSGNode {
+  public:
+    ~GlassShadowNode() override { clear(); }
+    void clear() {
+        while (QSGNode* piece = firstChild()) {
+            removeChildNode(piece);
+            delete piece;
+        }
+        texture.reset();
+    }
+
+    struct Drawn {
+        QSize size;
+        double cornerRadius = 0;
+        double opacity = 0;
+        double blur = 0;
+        double y = 0;
+        bool operator==(const Drawn&) const = default;
+    };
+    Drawn drawn;
+    std::unique_ptr<QSGTexture> texture;
+};
 
 } // namespace
 
-QImage GlassShadow::render(QSizeF shapeSize, double cornerRadius, double opacity, double blur, double y, double reach) {
-    // Away from the corners every row of the shadow is the same, and every
-    // column: a shape made smaller by whole pixels is blurred, and its
-    // middle row and column are repeated out to the full size.
-    const int width = int(std::ceil(shapeSize.width() + 2 * reach));
-    const int height = int(std::ceil(shapeSize.height() + 2 * reach));
-    const double spread = 3.0 * shadowBlurHalf(blur) + std::max(cornerRadius, 0.0) + 4;
-    const int left = int(std::ceil(reach + spread));
-    const int top = int(std::ceil(reach + spread + std::abs(y)));
-    const int cutX = std::max(0, width - (2 * left + 1));
-    const int cutY = std::max(0, height - (2 * top + 1));
-    if (cutX == 0 && cutY == 0)
-        return renderWhole(shapeSize, cornerRadius, opacity, blur, y, reach);
-    const QImage small = renderWhole(QSizeF(shapeSize.width() - cutX, shapeSize.height() - cutY), cornerRadius,
-                                     opacity, blur, y, reach);
-    if (small.isNull())
-        return small;
-    return stretchMiddle(small, width, height, cutX > 0 ? left : small.width(), cutY > 0 ? top : small.height());
+GlassShadowPieces GlassShadow::pieces(QSizeF shapeSize, double cornerRadius, double opacity, double blur, double y,
+                                      double reach) {
+    const ShadowCut cut = shadowCut(shapeSize, cornerRadius, blur, y, reach);
+    const SmallShadowKey key{QSizeF(shapeSize.width() - cut.cutX, shapeSize.height() - cut.cutY),
+                             cornerRadius,
+                             opacity,
+                             blur,
+                             y,
+                             reach,
+                             cut.cutX > 0,
+                             cut.cutY > 0};
+    const std::shared_ptr<const SmallShadow> small = sharedSmallShadow(key, cut);
+    GlassShadowPieces out;
+    if (small->image.isNull())
+        return out;
+    out.image = small->image;
+    out.size = QSize(cut.width, cut.height);
+    const std::vector<ShadowBand> columns = shadowBands(cut.width, cut.left, cut.cutX);
+    const std::vector<ShadowBand> rows = shadowBands(cut.height, cut.top, cut.cutY);
+    // A band that is stretched takes its whole run; any other the part drawn.
+    const auto along = [](const ShadowBand& band, const ShadowBand& source, int drawnFrom, int drawnLength) {
+        if (source.sourceLength != band.length)
+            return std::pair{double(band.from), double(band.length)};
+        return std::pair{double(band.from + drawnFrom - source.source), double(drawnLength)};
+    };
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            const QRect drawn = small->drawn[r * columns.size() + c];
+            if (drawn.isEmpty())
+                continue;
+            const auto [x, width] = along(columns[c], small->columns[c], drawn.x(), drawn.width());
+            const auto [top, height] = along(rows[r], small->rows[r], drawn.y(), drawn.height());
+            out.pieces.push_back({QRectF(x, top, width, height), QRectF(drawn)});
+        }
+    }
+    return out;
 }
 
-void GlassShadow::paint(QPainter* painter) {
+QImage GlassShadow::render(QSizeF shapeSize, double cornerRadius, double opacity, double blur, double y, double reach) {
+    const GlassShadowPieces drawn = pieces(shapeSize, cornerRadius, opacity, blur, y, reach);
+    if (drawn.image.isNull())
+        return {};
+    QImage image(drawn.size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const GlassShadowPieces::Piece& piece : drawn.pieces)
+        p.drawImage(piece.target, drawn.image, piece.source);
+    return image;
+}
+
+QSGNode* GlassShadow::updatePaintNode(QSGNode* node, UpdatePaintNodeData*) {
+    if (!shown_.paintsNow(*this))
+        return node;
+    auto* shadow = static_cast<GlassShadowNode*>(node);
     const double r = reach();
-    if (r <= 0)
-        return;
-    const QSize size = boundingRect().size().toSize();
-    if (size != cachedFor_) {
-        cache_ = sharedShadow({size, cornerRadius_, opacity_, blur_, y_, r});
-        cachedFor_ = size;
+    const QSize whole = boundingRect().size().toSize();
+    const GlassShadowNode::Drawn wanted{whole, cornerRadius_, opacity_, blur_, y_};
+    if (shadow && shadow->drawn == wanted)
+        return shadow;
+    const GlassShadowPieces drawn =
+        r > 0 ? pieces(QSizeF(whole.width() - 2 * r, whole.height() - 2 * r), cornerRadius_, opacity_, blur_, y_, r)
+              : GlassShadowPieces{};
+    QSGTexture* texture = drawn.image.isNull() ? nullptr : window()->createTextureFromImage(drawn.image);
+    if (!texture) {
+        delete shadow;
+        return nullptr;
     }
-    if (!cache_.isNull())
-        painter->drawImage(QPointF(0, 0), cache_);
+    if (shadow)
+        shadow->clear();
+    else
+        shadow = new GlassShadowNode;
+    shadow->texture.reset(texture);
+    shadow->drawn = wanted;
+    for (const GlassShadowPieces::Piece& piece : drawn.pieces) {
+        QSGImageNode* image = window()->createImageNode();
+        image->setTexture(texture);
+        image->setFiltering(QSGTexture::Linear);
+        image->setRect(piece.target);
+        image->setSourceRect(piece.source);
+        shadow->appendChildNode(image);
+    }
+    return shadow;
+}
+
+void GlassShadow::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        update();
+}
+
+void GlassShadow::itemChange(ItemChange change, const ItemChangeData& data) {
+    QQuickItem::itemChange(change, data);
+    if (change == ItemVisibleHasChanged)
+        shown_.visibilityChanged(*this);
 }
 
 } // namespace brx

@@ -10,11 +10,14 @@
 //                 shadowOpacity: 0.18; shadowRadius: 24; shadowY: 12 }
 
 #include "ui/Paper.h"
+#include "ui/ShownPaintedItem.h"
 
 #include <QColor>
 #include <QImage>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
+#include <QRectF>
 #include <QtQml/qqmlregistration.h>
+#include <vector>
 
 class QPainter;
 
@@ -38,7 +41,7 @@ inline constexpr double kGlassEdgeWidth = 0.5;
 // Draws a surface of that kind as a rounded rectangle in `rect`.
 void paintGlassSurface(QPainter* painter, const QRectF& rect, double radius, GlassKind kind, const Paper::Look& look);
 
-class GlassSurface : public QQuickPaintedItem {
+class GlassSurface : public ShownPaintedItem {
     Q_OBJECT
     QML_ELEMENT
   public:
@@ -70,11 +73,26 @@ class GlassSurface : public QQuickPaintedItem {
 // How far beyond the shape a shadow is kept: |y| + 2 × radius.
 double glassShadowReach(double radius, double y);
 
+// A shadow drawn as pieces of one small image: the shadow of a shape made
+// smaller by whole pixels, whose middle column and row are stretched out to
+// the full size. Pieces that would lay only clear pixels (the middle of the
+// shape) are left out.
+struct GlassShadowPieces {
+    struct Piece {
+        QRectF target; // in the shadow's image
+        QRectF source; // in `image`
+    };
+    QImage image;
+    std::vector<Piece> pieces;
+    QSize size; // of the whole shadow
+};
+
 // The shadow of a rounded shape, drawn only outside the shape, so a
 // translucent surface above it is never darkened by its own shadow. The item
-// reaches `reach` beyond the shape on every side; the blurred shape is kept
-// in an image and redrawn only when its size or values change.
-class GlassShadow : public QQuickPaintedItem {
+// reaches `reach` beyond the shape on every side; the blurred image is made
+// again only when its size or values change, and shared by the items that
+// draw the same.
+class GlassShadow : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(double cornerRadius READ cornerRadius WRITE setCornerRadius NOTIFY changed)
@@ -94,10 +112,11 @@ class GlassShadow : public QQuickPaintedItem {
     double shadowY() const { return y_; }
     void setShadowY(double value);
     double reach() const;
-    void paint(QPainter* painter) override;
 
-    // The shadow of a shape of `shapeSize` in an image that reaches `reach`
-    // beyond it on every side.
+    // The shadow of a shape of `shapeSize` that reaches `reach` beyond it on
+    // every side, as the item draws it: in pieces, or whole in one image.
+    static GlassShadowPieces pieces(QSizeF shapeSize, double cornerRadius, double opacity, double blur, double y,
+                                    double reach);
     static QImage render(QSizeF shapeSize, double cornerRadius, double opacity, double blur, double y, double reach);
     // The same image blurred over its whole area at once: slower, for
     // comparing with render.
@@ -107,6 +126,11 @@ class GlassShadow : public QQuickPaintedItem {
   signals:
     void changed();
 
+  protected:
+    QSGNode* updatePaintNode(QSGNode* node, UpdatePaintNodeData* data) override;
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+    void itemChange(ItemChange change, const ItemChangeData& data) override;
+
   private:
     void set(double& field, double value);
 
@@ -114,8 +138,7 @@ class GlassShadow : public QQuickPaintedItem {
     double opacity_ = 0;
     double blur_ = 0;
     double y_ = 0;
-    QImage cache_;
-    QSize cachedFor_;
+    ShownPainting shown_;
 };
 
 } // namespace brx

@@ -324,7 +324,7 @@ void HorizonHeaderModel::refresh(bool force) {
         emit changed();
 }
 
-HorizonSun::HorizonSun(QQuickItem* parent) : QQuickPaintedItem(parent) { setAntialiasing(true); }
+HorizonSun::HorizonSun(QQuickItem* parent) : ShownPaintedItem(parent) { setAntialiasing(true); }
 
 void HorizonSun::setCore(const QColor& c) {
     if (c == core_)

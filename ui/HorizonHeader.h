@@ -11,13 +11,14 @@
 // played, and the surprise of this showing) and the once-a-day sunrise.
 // QML: HorizonHeader { header: <HorizonHeaderModel> }   (ui/qml)
 
-#include "ui/DayLight.h"
 #include "foundation/Timestamp.h"
 #include "model/records/CalendarDayNumber.h"
+#include "ui/DayLight.h"
 #include "ui/Paper.h"
 #include "ui/PaperSky.h"
 #include "ui/Shells.h"
 #include "ui/ShoreKit.h"
+#include "ui/ShownPaintedItem.h"
 #include "ui/Sky.h"
 #include "ui/SkyHaze.h"
 
@@ -26,7 +27,6 @@
 #include <QFont>
 #include <QObject>
 #include <QPointF>
-#include <QQuickPaintedItem>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
@@ -343,7 +343,7 @@ class HorizonHeaderModel : public QObject {
 };
 
 // The sun of the header: its glow, 80 points across, and its core.
-class HorizonSun : public QQuickPaintedItem {
+class HorizonSun : public ShownPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QColor core READ core WRITE setCore NOTIFY changed)

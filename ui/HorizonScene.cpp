@@ -87,7 +87,7 @@ std::vector<HorizonStar> horizonStars(QSizeF canvas) {
 
 double horizonStarsOpacity(double daylight) { return std::clamp(1 - 2.2 * daylight, 0.0, 1.0); }
 
-HorizonSceneDrawing::HorizonSceneDrawing(QQuickItem* parent) : QQuickPaintedItem(parent) { setAntialiasing(true); }
+HorizonSceneDrawing::HorizonSceneDrawing(QQuickItem* parent) : ShownPaintedItem(parent) { setAntialiasing(true); }
 
 void HorizonSceneDrawing::setSunRise(double rise) {
     if (rise == sunRise_)

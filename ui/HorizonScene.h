@@ -8,8 +8,9 @@
 //   HorizonScene { sunRise: 0.72 * p; daylight: Math.pow(p, 0.7) }
 // where `daylight` left undefined draws the fixed dusk sky without stars.
 
+#include "ui/ShownPaintedItem.h"
+
 #include <QColor>
-#include <QQuickPaintedItem>
 #include <QSizeF>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
@@ -49,7 +50,7 @@ std::vector<HorizonStar> horizonStars(QSizeF canvas);
 double horizonStarsOpacity(double daylight);
 
 // The painted scene; the shimmer is driven by its QML host.
-class HorizonSceneDrawing : public QQuickPaintedItem {
+class HorizonSceneDrawing : public ShownPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(double sunRise READ sunRise WRITE setSunRise NOTIFY sceneChanged)

@@ -113,7 +113,7 @@ std::vector<QRectF> lookMarkRuns(const QTextLayout& layout, const std::vector<Lo
     return runs;
 }
 
-LookMarkedText::LookMarkedText(QQuickItem* parent) : QQuickPaintedItem(parent) {
+LookMarkedText::LookMarkedText(QQuickItem* parent) : ShownPaintedItem(parent) {
     setAntialiasing(true);
     layOut();
 }
@@ -208,7 +208,7 @@ QVariantList LookMarkedText::markRects() const {
 }
 
 void LookMarkedText::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
-    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    ShownPaintedItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.width() != oldGeometry.width())
         layOut();
 }

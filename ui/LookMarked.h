@@ -9,9 +9,10 @@
 // and the width. QML: LookMarked (the pulse) over LookMarkedText (the
 // painting).
 
+#include "ui/ShownPaintedItem.h"
+
 #include <QColor>
 #include <QFont>
-#include <QQuickPaintedItem>
 #include <QRectF>
 #include <QString>
 #include <QVariantList>
@@ -60,7 +61,7 @@ double lookMarkOpacity(double rest, double glow);
 // baseline minus its ascent, ascent plus descent high.
 std::vector<QRectF> lookMarkRuns(const QTextLayout& layout, const std::vector<LookSpan>& kept);
 
-class LookMarkedText : public QQuickPaintedItem {
+class LookMarkedText : public ShownPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)

@@ -8,7 +8,7 @@
 
 namespace brx {
 
-MoonView::MoonView(QQuickItem* parent) : QQuickPaintedItem(parent) {
+MoonView::MoonView(QQuickItem* parent) : ShownPaintedItem(parent) {
     setAcceptedMouseButtons(Qt::NoButton);
     setAntialiasing(true);
 }

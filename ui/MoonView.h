@@ -5,12 +5,13 @@
 // hemisphere). Hidden from accessibility; the glow reaches 1.6 × size from
 // the centre, so the item is best 3.2 × size square.
 
-#include <QQuickPaintedItem>
+#include "ui/ShownPaintedItem.h"
+
 #include <QtQml/qqmlregistration.h>
 
 namespace brx {
 
-class MoonView : public QQuickPaintedItem {
+class MoonView : public ShownPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(double size READ moonSize WRITE setMoonSize NOTIFY changed)

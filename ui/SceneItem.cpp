@@ -9,7 +9,7 @@
 namespace brx {
 
 SceneItem::SceneItem(int fps, QQuickItem* parent)
-    : QQuickPaintedItem(parent), clock_(&Clock::system()), now_(QDateTime::currentDateTimeUtc()) {
+    : ShownPaintedItem(parent), clock_(&Clock::system()), now_(QDateTime::currentDateTimeUtc()) {
     const Sky::Place place = Sky::place();
     latitude_ = place.latitude;
     longitude_ = place.longitude;
@@ -61,7 +61,7 @@ void SceneItem::pressShell(const QString& id) {
 }
 
 void SceneItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
-    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    ShownPaintedItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.size() != oldGeometry.size())
         checkShellButtons();
 }
@@ -88,7 +88,7 @@ void SceneItem::redraw() {
 }
 
 void SceneItem::itemChange(ItemChange change, const ItemChangeData& data) {
-    QQuickPaintedItem::itemChange(change, data);
+    ShownPaintedItem::itemChange(change, data);
     if (change == ItemVisibleHasChanged)
         follow();
 }
@@ -126,7 +126,7 @@ void SceneItem::setShellTip(const QString& tip, const QRectF& rect) {
 
 void SceneItem::hoverLeaveEvent(QHoverEvent* event) {
     setShellTip({}, {});
-    QQuickPaintedItem::hoverLeaveEvent(event);
+    ShownPaintedItem::hoverLeaveEvent(event);
 }
 
 void SceneItem::setSeason(int season) {

@@ -11,9 +11,9 @@
 #include "foundation/Timestamp.h"
 #include "ui/Shells.h"
 #include "ui/ShoreKit.h"
+#include "ui/ShownPaintedItem.h"
 
 #include <QDateTime>
-#include <QQuickPaintedItem>
 #include <QTimer>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -24,7 +24,7 @@ namespace brx {
 
 class Clock;
 
-class SceneItem : public QQuickPaintedItem {
+class SceneItem : public ShownPaintedItem {
     Q_OBJECT
     QML_ANONYMOUS
     Q_PROPERTY(QDateTime now READ now WRITE setNow NOTIFY sceneChanged)

@@ -230,6 +230,10 @@ bool sunShouldRise(UserDefaults& defaults, Timestamp date, const Sky::Place& pla
 
 namespace {
 
+// The clouds' layer: drawn at a quarter of the size over the top band.
+constexpr double kCloudShrink = 4;
+constexpr double kCloudBand = 56;
+
 double secondsIntoDay(Timestamp date, const QTimeZone& zone) {
     const QDateTime local = QDateTime::fromSecsSinceEpoch(qint64(std::floor(date.unixSeconds())), zone);
     const QDateTime start = local.date().startOfDay(zone);
@@ -241,16 +245,14 @@ void paintClouds(QPainter& painter, const SkyLifeFrame& frame) {
     // quarter of the size and scaling it back up smoothly. They keep to the
     // top of the sky (no puff reaches below 41 points), so the layer covers
     // only that band and its softened edge.
-    constexpr double shrink = 4;
-    constexpr double band = 56;
-    const QSize small(std::max(1, int(std::ceil(frame.size.width() / shrink))),
-                      std::max(1, int(std::ceil(std::min(frame.size.height(), band) / shrink))));
+    const QSize small(std::max(1, int(std::ceil(frame.size.width() / kCloudShrink))),
+                      std::max(1, int(std::ceil(std::min(frame.size.height(), kCloudBand) / kCloudShrink))));
     QImage layer(small, QImage::Format_ARGB32_Premultiplied);
     layer.fill(Qt::transparent);
     {
         QPainter p(&layer);
         p.setRenderHint(QPainter::Antialiasing);
-        p.scale(1 / shrink, 1 / shrink);
+        p.scale(1 / kCloudShrink, 1 / kCloudShrink);
         p.setPen(Qt::NoPen);
         const QColor colour = cloudColor(frame.phase, frame.dark);
         for (const SkyCloud& cloud : cloudsAt(secondsIntoDay(frame.date, frame.timeZone), frame.size.width())) {
@@ -263,7 +265,7 @@ void paintClouds(QPainter& painter, const SkyLifeFrame& frame) {
     }
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(QPointF(0, 0), QSizeF(small) * shrink), layer);
+    painter.drawImage(QRectF(QPointF(0, 0), QSizeF(small) * kCloudShrink), layer);
     painter.restore();
 }
 
@@ -305,13 +307,44 @@ void paintSkyLife(QPainter& painter, const SkyLifeFrame& frame) {
     painter.restore();
 }
 
+double skyLifeDrawnHeight(const SkyLifeFrame& frame) {
+    const double H = frame.size.height();
+    const bool night = frame.phase == DayPhase::night;
+    double reach = 0;
+    if (night && frame.fireworks)
+        reach = H;
+    if (night || (frame.phase == DayPhase::dusk && frame.dark))
+        reach = std::max(reach, 0.85 * H + 4); // the lowest star, its size and its soft edge
+    if (night && frame.shootingStar)
+        reach = std::max(reach, 0.32 * H + 8); // the head at the end of its fall
+    if (!night)
+        reach = std::max(reach, kCloudShrink * std::ceil(std::min(H, kCloudBand) / kCloudShrink));
+    if (frame.birds)
+        reach = std::max(reach, std::min(30.0, 0.28 * H) + 16); // the lowest bird, its bob and its wings
+    return std::clamp(reach, 0.0, std::max(H, 0.0));
+}
+
 } // namespace brx
 
 namespace brx {
 
-SkyLife::SkyLife(QQuickItem* parent) : QQuickPaintedItem(parent), clock_(&Clock::system()) {
+// The picture the sky's life is painted in, at the top of the item: as
+// wide as the item and as high as what its frames draw reaches.
+class SkyLifePicture : public ShownPaintedItem {
+  public:
+    explicit SkyLifePicture(SkyLife& life) : ShownPaintedItem(&life), life_(life) {
+        setAcceptedMouseButtons(Qt::NoButton);
+        setAntialiasing(true);
+    }
+    void paint(QPainter* painter) override { paintSkyLife(*painter, life_.frameNow(life_.size())); }
+
+  private:
+    SkyLife& life_;
+};
+
+SkyLife::SkyLife(QQuickItem* parent)
+    : QQuickItem(parent), clock_(&Clock::system()), picture_(new SkyLifePicture(*this)) {
     setAcceptedMouseButtons(Qt::NoButton);
-    setAntialiasing(true);
 }
 
 SkyLife::~SkyLife() = default;
@@ -329,7 +362,7 @@ void SkyLife::setPhase(int phase) {
     if (next == phase_)
         return;
     phase_ = next;
-    update();
+    redraw();
     emit changed();
 }
 
@@ -338,7 +371,7 @@ void SkyLife::setPhase(int phase) {
         if (value == field)                                                                                            \
             return;                                                                                                    \
         field = value;                                                                                                 \
-        update();                                                                                                      \
+        redraw();                                                                                                      \
         emit changed();                                                                                                \
     }
 BRX_SKYLIFE_SETTER(setDark, dark_)
@@ -355,7 +388,7 @@ void SkyLife::setReduceMotion(bool reduceMotion) {
     // setting from its start.
     if (reduceMotion_ && alive_)
         goAway();
-    update();
+    redraw();
     emit changed();
 }
 
@@ -369,13 +402,13 @@ void SkyLife::setInUse(bool inUse) {
 }
 
 void SkyLife::componentComplete() {
-    QQuickPaintedItem::componentComplete();
+    QQuickItem::componentComplete();
     if (isVisible())
         show();
 }
 
 void SkyLife::itemChange(ItemChange change, const ItemChangeData& value) {
-    QQuickPaintedItem::itemChange(change, value);
+    QQuickItem::itemChange(change, value);
     if (change != ItemVisibleHasChanged || !isComponentComplete())
         return;
     if (value.boolValue)
@@ -406,7 +439,7 @@ void SkyLife::show() {
         });
         scheduleFrame();
     }
-    update();
+    redraw();
     emit changed();
 }
 
@@ -418,7 +451,7 @@ void SkyLife::showFrameAt(double age, bool shootingStar) {
     shootingStar_ = shootingStar;
     openedAt_ = clock_->now();
     stillAt_ = *openedAt_ + age;
-    update();
+    redraw();
     emit changed();
 }
 
@@ -445,7 +478,7 @@ void SkyLife::tick() {
     if (!alive_ || !inUse_)
         return;
     ++frameTicks_;
-    update();
+    redraw();
     scheduleFrame();
 }
 
@@ -464,8 +497,17 @@ SkyLifeFrame SkyLife::frameNow(QSizeF size) const {
     return frame;
 }
 
-void SkyLife::paint(QPainter* painter) {
-    paintSkyLife(*painter, frameNow(size()));
+const ShownPaintedItem& SkyLife::picture() const { return *picture_; }
+
+void SkyLife::redraw() {
+    picture_->setSize(QSizeF(width(), std::ceil(skyLifeDrawnHeight(frameNow(size())))));
+    picture_->update();
+}
+
+void SkyLife::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        redraw();
 }
 
 } // namespace brx

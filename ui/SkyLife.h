@@ -6,17 +6,18 @@
 // plain values, so the views only paint it; the once-a-night and
 // once-a-day rules read and write the user defaults.
 
-#include "ui/DayPhase.h"
 #include "foundation/Timestamp.h"
 #include "model/records/CalendarDayNumber.h"
+#include "ui/DayPhase.h"
 #include "ui/SeededDraws.h"
+#include "ui/ShownPaintedItem.h"
 #include "ui/Sky.h"
 
 #include <QColor>
 #include <QDateTime>
-#include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 #include <QPainterPath>
+#include <QQuickItem>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
@@ -108,11 +109,18 @@ struct SkyLifeFrame {
     QTimeZone timeZone = QTimeZone::systemTimeZone();
 };
 void paintSkyLife(QPainter& painter, const SkyLifeFrame& frame);
+// How far down from the top a frame of that kind draws, whatever its moment:
+// the clouds' band by day, the birds' flight, the stars and the shooting
+// star by night, the whole sky for fireworks; never more than its height.
+double skyLifeDrawnHeight(const SkyLifeFrame& frame);
+
+class SkyLifePicture;
 
 // The sky's life as an overlay: shown, it animates for twelve seconds
 // (frames every 50 ms on the clock, only while the window is in use) and
 // then stands still; under reduced motion it never moves. Takes no clicks.
-class SkyLife : public QQuickPaintedItem {
+// Its frames are painted in a picture at its top only as high as they draw.
+class SkyLife : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QDateTime now READ now WRITE setNow NOTIFY changed)
@@ -171,7 +179,8 @@ class SkyLife : public QQuickPaintedItem {
 
     // The frame the item would draw at the clock's present moment.
     SkyLifeFrame frameNow(QSizeF size) const;
-    void paint(QPainter* painter) override;
+    // The picture the frames are painted in.
+    const ShownPaintedItem& picture() const;
 
   signals:
     void changed();
@@ -179,11 +188,15 @@ class SkyLife : public QQuickPaintedItem {
   protected:
     void componentComplete() override;
     void itemChange(ItemChange change, const ItemChangeData& value) override;
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
 
   private:
+    // Paints the frame again, in a picture as high as it draws.
+    void redraw();
     void tick();
     void scheduleFrame();
     Clock* clock_;
+    SkyLifePicture* picture_;
     UserDefaults* defaults_ = nullptr;
     QDateTime now_;
     DayPhase phase_ = DayPhase::day;

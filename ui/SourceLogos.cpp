@@ -52,7 +52,7 @@ CardStyle messageCardStyle(bool glassSea, const Paper::Look& look) {
     return s;
 }
 
-SourceLogoImage::SourceLogoImage(QQuickItem* parent) : QQuickPaintedItem(parent) {
+SourceLogoImage::SourceLogoImage(QQuickItem* parent) : ShownPaintedItem(parent) {
     setAntialiasing(true);
     connect(this, &SourceLogoImage::changed, this, [this] { update(); });
 }

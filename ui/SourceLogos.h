@@ -7,9 +7,9 @@
 
 #include "model/LoopEnums.h"
 #include "ui/CardLook.h"
+#include "ui/ShownPaintedItem.h"
 
 #include <QColor>
-#include <QQuickPaintedItem>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
@@ -41,7 +41,7 @@ CardStyle messageCardStyle(bool glassSea, const Paper::Look& look);
 
 // A logo's picture fitted into the item (keeping its shape), centred; a
 // template logo is drawn in `color`.
-class SourceLogoImage : public QQuickPaintedItem {
+class SourceLogoImage : public ShownPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString asset READ asset WRITE setAsset NOTIFY changed)

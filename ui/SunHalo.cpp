@@ -30,7 +30,7 @@ void paintSunHalo(QPainter& painter, const QRectF& box, const QColor& glow, doub
     painter.restore();
 }
 
-SunHalo::SunHalo(QQuickItem* parent) : QQuickPaintedItem(parent) {
+SunHalo::SunHalo(QQuickItem* parent) : ShownPaintedItem(parent) {
     setAcceptedMouseButtons(Qt::NoButton);
     setAntialiasing(true);
 }

@@ -7,8 +7,9 @@
 // of its own to set up (which costs a window's first frame a shader under a
 // software renderer).
 
+#include "ui/ShownPaintedItem.h"
+
 #include <QColor>
-#include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
 class QPainter;
@@ -20,7 +21,7 @@ namespace brx {
 // the two), full within `core` of the centre.
 void paintSunHalo(QPainter& painter, const QRectF& box, const QColor& glow, double core);
 
-class SunHalo : public QQuickPaintedItem {
+class SunHalo : public ShownPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QColor glow READ glow WRITE setGlow NOTIFY changed)
