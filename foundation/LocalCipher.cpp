@@ -10,6 +10,7 @@
 #include <openssl/rand.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -224,25 +225,24 @@ std::expected<QByteArray, Error> seal(QByteArrayView plain, const Key& key) {
     return out;
 }
 
-std::expected<QByteArray, Error> openWithKey(QByteArrayView data, const Key& key) {
-    if (!isSealed(data))
-        return data.toByteArray();
-    const QByteArrayView box = data.sliced(header.size());
-    if (box.size() < nonceSize + tagSize)
-        return fail(Problem::damaged);
+namespace {
+
+// Opens the sealed `box` (nonce + ciphertext + tag) under `key` into `out`,
+// which has room for the ciphertext and may be the ciphertext itself. What
+// was written into `out` before a failure is wiped.
+std::expected<void, Error> openBox(QByteArrayView box, const Key& key, unsigned char* out) {
     const auto* nonce = reinterpret_cast<const unsigned char*>(box.data());
     const auto* cipher = nonce + nonceSize;
     const qsizetype length = box.size() - nonceSize - tagSize;
-    const auto* tag = cipher + length;
-
-    QByteArray plain(length, Qt::Uninitialized);
-    preferHugePages(plain.data(), size_t(length));
-    auto* out = reinterpret_cast<unsigned char*>(plain.data());
+    // The tag is copied first: nothing of the box is read after `out` is
+    // written, so opening in place needs no second buffer.
+    std::array<unsigned char, tagSize> tag;
+    std::copy_n(cipher + length, tagSize, tag.begin());
     // Whatever was decrypted before the tag failed is wiped, not handed on.
     const auto damaged = [&] {
         ERR_clear_error();
-        if (!plain.isEmpty())
-            OPENSSL_cleanse(plain.data(), size_t(plain.size()));
+        if (length > 0)
+            OPENSSL_cleanse(out, size_t(length));
         return fail(Problem::damaged);
     };
     Ctx ctx(EVP_CIPHER_CTX_new());
@@ -260,10 +260,47 @@ std::expected<QByteArray, Error> openWithKey(QByteArrayView data, const Key& key
     }
     // The tag is checked by the final step; it must be set before it.
     int finalLength = 0;
-    if (EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, int(tagSize), const_cast<unsigned char*>(tag)) != 1 ||
+    if (EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, int(tagSize), tag.data()) != 1 ||
         EVP_DecryptFinal_ex(ctx.get(), out + done, &finalLength) <= 0 || finalLength != 0)
         return damaged();
+    return {};
+}
+
+} // namespace
+
+std::expected<QByteArray, Error> openWithKey(QByteArrayView data, const Key& key) {
+    if (!isSealed(data))
+        return data.toByteArray();
+    const QByteArrayView box = data.sliced(header.size());
+    if (box.size() < nonceSize + tagSize)
+        return fail(Problem::damaged);
+    const qsizetype length = box.size() - nonceSize - tagSize;
+    QByteArray plain(length, Qt::Uninitialized);
+    preferHugePages(plain.data(), size_t(length));
+    if (auto opened = openBox(box, key, reinterpret_cast<unsigned char*>(plain.data())); !opened)
+        return std::unexpected(opened.error());
     return plain;
+}
+
+std::expected<QByteArray, Error> openInPlace(QByteArray data) {
+    if (!isSealed(data))
+        return data;
+    const auto k = key();
+    if (!k)
+        return std::unexpected(k.error());
+    if (data.size() - header.size() < nonceSize + tagSize)
+        return fail(Problem::damaged);
+    const qsizetype offset = header.size() + nonceSize;
+    const qsizetype length = data.size() - offset - tagSize;
+    // The ciphertext is opened where it lies (the library decrypts in place
+    // when its output is its input); the header and nonce before it are
+    // then dropped from the front without moving the bytes.
+    unsigned char* cipher = reinterpret_cast<unsigned char*>(data.data()) + offset;
+    if (auto opened = openBox(QByteArrayView(data).sliced(header.size()), *k, cipher); !opened)
+        return std::unexpected(opened.error());
+    data.truncate(offset + length);
+    data.remove(0, offset);
+    return data;
 }
 
 std::expected<QByteArray, Error> open(QByteArrayView data) {

@@ -72,6 +72,10 @@ std::expected<QByteArray, Error> open(QByteArrayView data);
 // As open, with a key the caller already holds (many files in one pass).
 std::expected<QByteArray, Error> openWithKey(QByteArrayView data, const Key& key);
 
+// As open, opening `data` in its own buffer (a file's bytes just read): the
+// plain bytes come back in that buffer, without a second one of its size.
+std::expected<QByteArray, Error> openInPlace(QByteArray data);
+
 // True when `data` begins with the header.
 bool isSealed(QByteArrayView data);
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -114,7 +115,14 @@ void AppModel::backfillClosedCardHistory() {
         if (!isDone(l) || !takesPart(l) || !l.closedAt)
             continue;
         const Timestamp closed = *l.closedAt;
-        const QString listed = l.counterpart + QStringLiteral(": ") + l.title;
+        // The group entry's line is put together only for an entry that
+        // could list the card: most closings have their own entry.
+        std::optional<QString> listed;
+        const auto lists = [&](const QString& text) {
+            if (!listed)
+                listed = l.counterpart + QStringLiteral(": ") + l.title;
+            return text.contains(*listed);
+        };
         const auto from = std::partition_point(byMoment.begin(), byMoment.end(),
                                                [&](const Activity* a) { return a->at - closed <= -5; });
         bool covered = false;
@@ -122,7 +130,7 @@ void AppModel::backfillClosedCardHistory() {
             const Activity& a = **it;
             covered = withinMatchWindow(a.at, closed) &&
                       ((a.card && a.card->id == l.id) || (a.counterpart == l.counterpart && a.title == l.title) ||
-                       (a.text && a.text->contains(listed)));
+                       (a.text && lists(*a.text)));
         }
         if (!covered)
             added.push_back(entryForClosedLoop(*this, l));

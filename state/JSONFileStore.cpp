@@ -126,7 +126,7 @@ std::optional<QByteArray> read(const QString& path, const QString& label, bool s
                               QStringLiteral("couldn't read %1: %2").arg(path, bytes.error().reason));
         return std::nullopt;
     }
-    auto plain = LocalCipher::open(*bytes);
+    auto plain = LocalCipher::openInPlace(std::move(*bytes));
     if (plain) return std::move(*plain);
     if (plain.error().is(LocalCipher::Problem::keyUnavailable)) {
         refuse(path);

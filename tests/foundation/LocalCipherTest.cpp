@@ -153,6 +153,42 @@ TEST_F(LocalCipherTest, SealedLayoutRoundTrips) {
     }
 }
 
+// Opening a file's bytes in their own buffer answers as opening a copy does,
+// for plain, sealed, cut and changed data, and keeps the plain bytes in
+// that buffer.
+TEST_F(LocalCipherTest, OpeningInPlaceAnswersAsOpening) {
+    const auto key = LocalCipher::key();
+    ASSERT_TRUE(key);
+    QByteArray large(70000, Qt::Uninitialized);
+    for (qsizetype i = 0; i < large.size(); ++i)
+        large[i] = char(i * 13);
+    const QByteArray sealed = *LocalCipher::seal(large, *key);
+    QByteArray changed = sealed;
+    changed[40] = char(changed[40] ^ 0x01);
+    const QByteArray cases[] = {QByteArray(), QByteArray("{\"loops\":[]}"), QByteArray("BVE"),
+                                *LocalCipher::seal(QByteArray(), *key), *LocalCipher::seal("{\"a\":1}", *key),
+                                sealed, sealed.chopped(1), sealed.left(31), changed};
+    for (const QByteArray& data : cases) {
+        const auto expected = LocalCipher::open(data);
+        QByteArray own(data.constData(), data.size());
+        const char* buffer = own.constData();
+        const auto opened = LocalCipher::openInPlace(std::move(own));
+        ASSERT_EQ(bool(opened), bool(expected)) << data.size();
+        if (!expected) {
+            EXPECT_EQ(problemOf(opened), problemOf(expected)) << data.size();
+            continue;
+        }
+        EXPECT_EQ(*opened, *expected) << data.size();
+        if (LocalCipher::isSealed(data) && !opened->isEmpty())
+            EXPECT_EQ(opened->constData(), buffer + 16) << "opened into a second buffer";
+    }
+    // Without the key, sealed data stays unopened and plain data opens.
+    LocalCipher::resetKeyCacheForTesting();
+    store.setUnavailable(true);
+    EXPECT_EQ(problemOf(LocalCipher::openInPlace(sealed)), Problem::keyUnavailable);
+    EXPECT_EQ(LocalCipher::openInPlace(QByteArray("[1]")), QByteArray("[1]"));
+}
+
 // NIST's AES-256-GCM case without associated data, in the sealed layout: the
 // form is the standard one, readable by any AES-GCM implementation.
 TEST_F(LocalCipherTest, OpensAKnownAnswer) {
