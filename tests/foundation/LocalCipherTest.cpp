@@ -179,8 +179,9 @@ TEST_F(LocalCipherTest, OpeningInPlaceAnswersAsOpening) {
             continue;
         }
         EXPECT_EQ(*opened, *expected) << data.size();
-        if (LocalCipher::isSealed(data) && !opened->isEmpty())
+        if (LocalCipher::isSealed(data) && !opened->isEmpty()) {
             EXPECT_EQ(opened->constData(), buffer + 16) << "opened into a second buffer";
+        }
     }
     // Without the key, sealed data stays unopened and plain data opens.
     LocalCipher::resetKeyCacheForTesting();

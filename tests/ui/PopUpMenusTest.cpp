@@ -54,8 +54,9 @@ Window {
             titles << entry->property("text").toString();
         }
         EXPECT_EQ(titles, (QStringList{"This item", "Open in Gmail", "Copy link"}));
-        if (underButton) // right edges lined up, in the button's frame
+        if (underButton) { // right edges lined up, in the button's frame
             EXPECT_NEAR(menu->property("x").toReal() + menu->property("width").toReal(), 30, 0.5);
+        }
 
         QMetaObject::invokeMethod(menu, "close");
         menu->setProperty("choices", QVariantList{QVariantMap{{QStringLiteral("title"), QStringLiteral("Archive")}}});
