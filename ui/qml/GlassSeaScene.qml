@@ -67,14 +67,11 @@ Item {
     }
 
     Loader {
-        objectName: "beach"
         anchors.fill: parent
         active: root.beach
         opacity: root.beach ? 1 : 0
-        // The beach fades in and out when it comes and goes; one there as
-        // the window opens is there in its first frame, not faded in over it.
         Behavior on opacity {
-            enabled: !Appearance.reduceMotion && root.WindowWatch.firstFrameShown
+            enabled: !Appearance.reduceMotion
             NumberAnimation { duration: 350; easing.type: Easing.InOutQuad }
         }
         sourceComponent: Column {
