@@ -376,6 +376,16 @@ Window {
     EXPECT_TRUE(log.empty()) << log.all().toStdString();
 }
 
+// A window of a column's height holding the card `card`, named "dayCard".
+constexpr const char* kTallCardWindow = R"(import QtQuick
+import Brenvix
+Window {
+    id: root
+    required property GlassDayCardView card
+    width: 400; height: 600; visible: true
+    GlassDayCard { objectName: "dayCard"; width: 380; card: root.card }
+})";
+
 // Folded, the card makes nothing of the rest of the day; the first unfold
 // makes it, and the card grows by it at once.
 TEST(GlassDayCard, TheRestOfTheDayIsMadeAtTheFirstUnfold) {
@@ -386,15 +396,7 @@ TEST(GlassDayCard, TheRestOfTheDayIsMadeAtTheFirstUnfold) {
     card.setColumnHeight(600);
     card.refresh();
     ASSERT_FALSE(card.state().restOfDay);
-    test::QmlWindow shown(R"(import QtQuick
-import Brenvix
-Window {
-    id: root
-    required property GlassDayCardView card
-    width: 400; height: 600; visible: true
-    GlassDayCard { objectName: "dayCard"; width: 380; card: root.card }
-})",
-                           {{QStringLiteral("card"), QVariant::fromValue(&card)}});
+    test::QmlWindow shown(kTallCardWindow, {{QStringLiteral("card"), QVariant::fromValue(&card)}});
     ASSERT_TRUE(shown.window) << shown.error;
     const auto sections = [&] {
         int n = 0;
@@ -418,7 +420,6 @@ Window {
     EXPECT_TRUE(shown.warnings.isEmpty()) << shown.warnings.join('\n').toStdString();
 }
 
-
 // The won't-fit row is made when there first is something that won't fit,
 // and shows then even though the card was made without it.
 TEST(GlassDayCard, TheWontFitRowComesWhenItFirstHasSomething) {
@@ -433,15 +434,7 @@ TEST(GlassDayCard, TheWontFitRowComesWhenItFirstHasSomething) {
     card.setColumnHeight(600);
     card.refresh();
     ASSERT_FALSE(card.state().wontFit);
-    test::QmlWindow shown(R"(import QtQuick
-import Brenvix
-Window {
-    id: root
-    required property GlassDayCardView card
-    width: 400; height: 600; visible: true
-    GlassDayCard { objectName: "dayCard"; width: 380; card: root.card }
-})",
-                           {{QStringLiteral("card"), QVariant::fromValue(&card)}});
+    test::QmlWindow shown(kTallCardWindow, {{QStringLiteral("card"), QVariant::fromValue(&card)}});
     ASSERT_TRUE(shown.window) << shown.error;
     const auto rows = [&] {
         std::vector<QQuickItem*> found;
