@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -189,6 +190,18 @@ public:
     ListRoom(const JsonReader& r, V& v) : r_(r), v_(v), start_(r.offset()) {}
     // Before each element.
     void next() {
+        if (made_ && v_.size() == v_.capacity()) {
+            // The room judged from the first elements is full before the
+            // list's end: judged again from all read so far, which tells
+            // the length far better, instead of doubling (and giving the
+            // doubling's extra room back at the end, a second move).
+            // Each new room is at least a quarter larger, so that a list
+            // whose elements keep growing is moved only a few times.
+            const std::size_t read = v_.size();
+            const qsizetype likely = r_.likelyListLength(start_, qsizetype(read), sizeof(typename V::value_type));
+            v_.reserve(std::max(std::size_t(likely) + std::size_t(likely) / 16, read + read / 4));
+            return;
+        }
         // A list counted at its start (shortListLength) has its room.
         if (v_.size() != kJudgedAt || v_.capacity() > kJudgedAt)
             return;

@@ -73,28 +73,34 @@ TEST(Codec, FullRecordRoundTripsEqual) {
 // A long list is read into room for its length, not grown by doublings
 // (which leave up to twice the room and move the list at each); room made
 // for a guess past the list's end is given back. Plain and lossy lists,
-// alone and followed by more text.
+// alone and followed by more text; lists whose first elements are like the
+// rest, and lists whose first elements are shorter than the rest (the room
+// judged from them is full before the end).
 TEST(Codec, ALongListIsReadIntoRoomForItsLength) {
-    std::vector<Inner> inners;
-    for (int i = 0; i < 1100; ++i)
-        inners.push_back({Timestamp{double(i)}, i % 3 ? std::optional<QString>(QString::number(i)) : std::nullopt});
-    Sample s;
-    s.id = QStringLiteral("a");
-    s.list = inners;
-    QByteArray listText = *encodeJson(LossyList<Inner>(inners));
-    const QByteArray tail = ",\"id\":\"a\",\"colour\":\"red\",\"rank\":0,\"extra\":\"" + QByteArray(40000, 'x') + "\"}";
-    const auto roomy = [](const auto& v) { return v.capacity() <= v.size() + v.size() / 2; };
+    for (const bool longerLater : {false, true}) {
+        std::vector<Inner> inners;
+        for (int i = 0; i < 1100; ++i) {
+            const QString text = longerLater && i >= 64 ? QString(40 + i % 7, QLatin1Char('t')) : QString::number(i);
+            inners.push_back({Timestamp{double(i)}, i % 3 ? std::optional<QString>(text) : std::nullopt});
+        }
+        Sample s;
+        s.id = QStringLiteral("a");
+        s.list = inners;
+        QByteArray listText = *encodeJson(LossyList<Inner>(inners));
+        const QByteArray tail = ",\"id\":\"a\",\"colour\":\"red\",\"rank\":0,\"extra\":\"" + QByteArray(40000, 'x') + "\"}";
+        const auto roomy = [](const auto& v) { return v.capacity() <= v.size() + v.size() / 2; };
 
-    const auto lossy = decodeJson<LossyList<Inner>>(listText);
-    ASSERT_TRUE(lossy);
-    EXPECT_EQ(static_cast<const std::vector<Inner>&>(*lossy), inners);
-    EXPECT_TRUE(roomy(*lossy)) << lossy->capacity();
+        const auto lossy = decodeJson<LossyList<Inner>>(listText);
+        ASSERT_TRUE(lossy);
+        EXPECT_EQ(static_cast<const std::vector<Inner>&>(*lossy), inners);
+        EXPECT_TRUE(roomy(*lossy)) << lossy->capacity();
 
-    for (const QByteArray& text : {*encodeJson(s), "{\"list\":" + listText + tail}) {
-        const auto back = decodeJson<Sample>(text);
-        ASSERT_TRUE(back) << back.error().message().toStdString();
-        EXPECT_EQ(back->list, inners);
-        EXPECT_TRUE(roomy(back->list)) << back->list.capacity();
+        for (const QByteArray& text : {*encodeJson(s), "{\"list\":" + listText + tail}) {
+            const auto back = decodeJson<Sample>(text);
+            ASSERT_TRUE(back) << back.error().message().toStdString();
+            EXPECT_EQ(back->list, inners);
+            EXPECT_TRUE(roomy(back->list)) << back->list.capacity();
+        }
     }
 }
 
