@@ -8,6 +8,12 @@ Rectangle {
 
     implicitWidth: 320
     implicitHeight: 180
+    // Drawn blended, as the rounded and translucent surfaces over it are:
+    // drawn opaque it needs a pixel program of its own, which Mesa's
+    // software renderer compiles at a first start, and the welcome window's
+    // first frame has no other opaque fill. Its edges lie on whole pixels,
+    // so the picture is the same.
+    antialiasing: true
     gradient: Gradient {
         GradientStop { position: 0/12; color: root.sky.gradient[0] }
         GradientStop { position: 1/12; color: root.sky.gradient[1] }
