@@ -67,29 +67,28 @@ Item {
             }
         }
 
-        FirstNeedLoader {
+        FirstNeedFile {
             width: column.width
             needed: root.notes.sourceHealth.shown
             visible: needed
-            sourceComponent: SourceHealthLine { line: root.notes.sourceHealth }
+            file: Qt.resolvedUrl("../../panel/qml/SourceHealthLine.qml")
+            values: ({ line: root.notes.sourceHealth })
         }
 
-        FirstNeedLoader {
+        FirstNeedFile {
             width: column.width
             needed: root.notes.showsLeftOut && root.notes.leftOut.shown
             visible: needed
-            sourceComponent: LeftOutLine { line: root.notes.leftOut }
+            file: Qt.resolvedUrl("LeftOutLine.qml")
+            values: ({ line: root.notes.leftOut })
         }
 
-        // Made while it has a text to show.
+        // Made while it has a text to show, from its file, read then.
         Loader {
             width: column.width
             active: root.notes.checkedRows.shown
             visible: active
-            sourceComponent: CheckedRows {
-                width: column.width
-                rows: root.notes.checkedRows
-            }
+            Component.onCompleted: setSource(Qt.resolvedUrl("CheckedRows.qml"), { rows: root.notes.checkedRows })
         }
     }
 }
