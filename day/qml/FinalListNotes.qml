@@ -57,12 +57,15 @@ Item {
                     font: Theme.glassFont(root.size.textStep, -1, -1, Theme.typeSize)
                 }
               }
+              // The tip's picker, read from its file when a tip first has one.
               Loader {
+                id: picker
                 x: symbol.width + line.spacing
                 width: note.width - x
                 active: note.modelData.people && root.notes.picker !== null
                 visible: active
-                sourceComponent: FirstPicker { view: root.notes.picker }
+                Component.onCompleted: setSource(Qt.resolvedUrl("FirstPicker.qml"), { view: root.notes.picker })
+                Binding { target: picker.item; property: "view"; value: root.notes.picker; when: picker.item !== null && root.notes.picker !== null }
               }
             }
         }
