@@ -845,6 +845,7 @@ QString partView(const QString& delegate) {
         {QStringLiteral("line"), QStringLiteral("PanelSectionLine.qml")},
         {QStringLiteral("meeting"), QStringLiteral("PanelSectionMeeting.qml")},
         {QStringLiteral("bookOffer"), QStringLiteral("ListPartBookOffer.qml")},
+        {QStringLiteral("dayPlan"), QStringLiteral("ListPartDayPlan.qml")},
         {QStringLiteral("workstreams"), QStringLiteral("ListPartWorkstreams.qml")},
     };
     const auto it = files.find(delegate);

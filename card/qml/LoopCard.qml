@@ -89,9 +89,13 @@ Item {
         }
     }
 
+    // Made once the values above have reached the card: its row is then
+    // made from the card as the list shows it, not first from the card's
+    // defaults and then again as each value changes the card.
     Loader {
         id: shown
-        active: root.drawn
+        active: false
+        Component.onCompleted: active = Qt.binding(() => root.drawn)
         width: root.width
         height: root.detail ? root.height : (item ? item.implicitHeight : 0)
         sourceComponent: root.detail ? pageLayout : rowLayout

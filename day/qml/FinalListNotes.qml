@@ -57,39 +57,41 @@ Item {
                     font: Theme.glassFont(root.size.textStep, -1, -1, Theme.typeSize)
                 }
               }
+              // The tip's picker, read from its file when a tip first has one.
               Loader {
+                id: picker
                 x: symbol.width + line.spacing
                 width: note.width - x
                 active: note.modelData.people && root.notes.picker !== null
                 visible: active
-                sourceComponent: FirstPicker { view: root.notes.picker }
+                Component.onCompleted: setSource(Qt.resolvedUrl("FirstPicker.qml"), { view: root.notes.picker })
+                Binding { target: picker.item; property: "view"; value: root.notes.picker; when: picker.item !== null && root.notes.picker !== null }
               }
             }
         }
 
-        FirstNeedLoader {
+        FirstNeedFile {
             width: column.width
             needed: root.notes.sourceHealth.shown
             visible: needed
-            sourceComponent: SourceHealthLine { line: root.notes.sourceHealth }
+            file: Qt.resolvedUrl("../../panel/qml/SourceHealthLine.qml")
+            values: ({ line: root.notes.sourceHealth })
         }
 
-        FirstNeedLoader {
+        FirstNeedFile {
             width: column.width
             needed: root.notes.showsLeftOut && root.notes.leftOut.shown
             visible: needed
-            sourceComponent: LeftOutLine { line: root.notes.leftOut }
+            file: Qt.resolvedUrl("LeftOutLine.qml")
+            values: ({ line: root.notes.leftOut })
         }
 
-        // Made while it has a text to show.
+        // Made while it has a text to show, from its file, read then.
         Loader {
             width: column.width
             active: root.notes.checkedRows.shown
             visible: active
-            sourceComponent: CheckedRows {
-                width: column.width
-                rows: root.notes.checkedRows
-            }
+            Component.onCompleted: setSource(Qt.resolvedUrl("CheckedRows.qml"), { rows: root.notes.checkedRows })
         }
     }
 }

@@ -16,7 +16,9 @@ Column {
     component Slot: Item {
         id: slot
         property bool needed: false
-        property Component notice
+        // The notice's file, read when it is first needed, and its values.
+        property url notice
+        property var values
         readonly property bool shown: place.shown
         readonly property real contentHeight: place.height
         // How far the notice stands under its place.
@@ -45,36 +47,31 @@ Column {
             property: "slide"
         }
 
-        FirstNeedLoader {
+        FirstNeedFile {
             id: place
             width: slot.width
             y: slot.slide
             needed: slot.needed
             opacity: shown ? 1 : 0
             Behavior on opacity { PanelAnimation {} }
-            sourceComponent: slot.notice
+            file: slot.notice
+            values: slot.values
         }
     }
 
     Slot {
         needed: root.notices.holdClash.shown
-        notice: HoldClashNotice {
-            notice: root.notices.holdClash
-            look: root.notices
-        }
+        notice: Qt.resolvedUrl("HoldClashNotice.qml")
+        values: ({ notice: root.notices.holdClash, look: root.notices })
     }
     Slot {
         needed: root.notices.archived.shown
-        notice: ArchivedNotice {
-            notice: root.notices.archived
-            look: root.notices
-        }
+        notice: Qt.resolvedUrl("ArchivedNotice.qml")
+        values: ({ notice: root.notices.archived, look: root.notices })
     }
     Slot {
         needed: root.notices.problem.shown
-        notice: ProblemNotice {
-            problem: root.notices.problem
-            look: root.notices
-        }
+        notice: Qt.resolvedUrl("ProblemNotice.qml")
+        values: ({ problem: root.notices.problem, look: root.notices })
     }
 }

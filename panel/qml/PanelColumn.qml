@@ -53,7 +53,7 @@ Item {
                 width: parent.width
                 height: root.panel.planAskBar ? planAsk.implicitHeight + metrics.askBarBelow : 0
                 // Made the first time the bar applies.
-                FirstNeedLoader {
+                FirstNeedFile {
                     id: planAsk
                     anchors.horizontalCenter: parent.horizontalCenter
                     width: Math.min(askBar.metrics.askBarWidest, Math.max(0, askBar.width - 2 * askBar.metrics.askBarSide))
@@ -61,10 +61,8 @@ Item {
                     visible: opacity > 0
                     opacity: shown ? 1 : 0
                     Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
-                    sourceComponent: PlanAskBar {
-                        objectName: "planAskBar"
-                        bar: root.panel.sections.planAskBar
-                    }
+                    file: Qt.resolvedUrl("../../day/qml/PlanAskBar.qml")
+                    values: ({ objectName: "planAskBar", bar: root.panel.sections.planAskBar })
                 }
             }
 

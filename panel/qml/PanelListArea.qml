@@ -65,19 +65,23 @@ Item {
         color: Paper.listSurface
     }
     Loader {
+        id: glanceSky
         y: fades.y
         width: parent.width
         height: fades.height
         active: root.area.background === "glanceSky"
-        sourceComponent: GlassGlanceSky { now: root.area.now }
+        Component.onCompleted: setSource(Qt.resolvedUrl("GlassGlanceSky.qml"), { now: root.area.now })
+        Binding { target: glanceSky.item; property: "now"; value: root.area.now; when: glanceSky.item !== null }
     }
     Loader {
+        id: skyGlow
         y: fades.y
         width: parent.width
         height: Math.min(item ? item.implicitHeight : 0, fades.height)
         clip: true
         active: root.area.background === "skyGlow"
-        sourceComponent: SkyGlow { now: root.area.now }
+        Component.onCompleted: setSource(Qt.resolvedUrl("../../ui/qml/SkyGlow.qml"), { now: root.area.now })
+        Binding { target: skyGlow.item; property: "now"; value: root.area.now; when: skyGlow.item !== null }
     }
 
     ScrollEdgeFades {

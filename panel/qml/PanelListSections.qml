@@ -54,7 +54,7 @@ Column {
     // The parts most lists show come with the list's view; the others from
     // the files the sections name, the first time a list has them.
     readonly property var madeParts: ({
-        cards: cards, head: head, shareClear: shareClear, finalNotes: finalNotes, dayPlan: dayPlan
+        cards: cards, head: head, shareClear: shareClear, finalNotes: finalNotes
     })
     function place(part, row) {
         if (part.placed === row.delegate)
@@ -106,20 +106,6 @@ Column {
                 y: parent.row ? parent.row.topPadding : 0
                 width: parent.width
                 notes: root.sections.finalNotes
-            }
-        }
-    }
-    Component {
-        id: dayPlan
-        Item {
-            property var row
-            property Item list
-            implicitHeight: planCard.implicitHeight + (row ? row.topPadding : 0)
-            DayPlanCard {
-                id: planCard
-                y: parent.row ? parent.row.topPadding : 0
-                width: parent.width
-                view: root.sections.dayPlanCard
             }
         }
     }

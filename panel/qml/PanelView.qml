@@ -73,9 +73,11 @@ FocusScope {
     }
     // The glance's sky behind the menu-glass panel.
     Loader {
+        id: glanceSky
         anchors.fill: parent
         active: root.panel.sky
-        sourceComponent: GlassGlanceSky { now: root.panel.header.now }
+        Component.onCompleted: setSource(Qt.resolvedUrl("GlassGlanceSky.qml"), { now: root.panel.header.now })
+        Binding { target: glanceSky.item; property: "now"; value: root.panel.header.now; when: glanceSky.item !== null }
     }
 
     Column {
@@ -93,7 +95,7 @@ FocusScope {
                 active: root.panel.sky
                 x: parent.width - width - root.panel.tabs.margin
                 y: root.panel.tabs.margin
-                sourceComponent: GlassGlanceTools { tools: root.panel.glanceTools }
+                Component.onCompleted: setSource(Qt.resolvedUrl("GlassGlanceTools.qml"), { tools: root.panel.glanceTools })
             }
         }
 

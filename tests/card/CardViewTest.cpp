@@ -285,6 +285,57 @@ TEST_F(CardViewTest, ARestingCardMakesWhatFocusShowsOnlyWhenAskedOrFocused) {
         ADD_FAILURE() << test::str(w.toString());
 }
 
+// A list card's row is made from the card as the list shows it: the list's
+// values (glass look, card layout, final list) reach the card before its row
+// is made, so that the row is not made from the card's defaults and then
+// worked out again; the row, once there, draws the card in those values.
+TEST_F(CardViewTest, AListCardsRowIsMadeOnceTheListsValuesHaveReachedTheCard) {
+    const struct {
+        const char* name;
+        bool glassSea;
+        bool finalList;
+    } cases[] = {{"paper", false, false}, {"glass sea", true, false}, {"glass sea, final list", true, true}};
+    QList<QQmlError> warnings;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& w) { warnings += w; });
+        auto* view = new LoopCardView(model, QStringLiteral("gmail:1"), &engine);
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport Brenvix\n"
+                          "LoopCard { width: 420; layout: \"card\"; prepared: false }",
+                          QUrl(QStringLiteral("qrc:/test/ListCard.qml")));
+        // Each change the card tells of, and whether a row stood then.
+        std::unique_ptr<QObject> card;
+        const auto rowMade = [&] {
+            if (!card)
+                return false;
+            for (auto* item : card->findChildren<QQuickItem*>())
+                if (QByteArray(item->metaObject()->className()).startsWith("LoopCardHead_QMLTYPE_"))
+                    return true;
+            return false;
+        };
+        int changesSeenByARow = 0;
+        QObject::connect(view, &LoopCardView::changed, [&] { changesSeenByARow += rowMade() ? 1 : 0; });
+        QObject* made = component.beginCreate(engine.rootContext());
+        ASSERT_TRUE(made) << test::str(component.errorString());
+        card.reset(made);
+        component.setInitialProperties(made, {{QStringLiteral("card"), QVariant::fromValue(view)},
+                                              {QStringLiteral("glassSea"), c.glassSea},
+                                              {QStringLiteral("finalList"), c.finalList}});
+        component.completeCreate();
+        EXPECT_TRUE(rowMade());
+        EXPECT_EQ(changesSeenByARow, 0) << "the row was made before the card had the list's values";
+        EXPECT_EQ(view->property("layout").toInt(), int(LoopCardView::Card));
+        EXPECT_EQ(view->property("glassSea").toBool(), c.glassSea);
+        EXPECT_EQ(view->property("finalList").toBool(), c.finalList);
+        EXPECT_GT(card->property("implicitHeight").toDouble(), 0);
+    }
+    for (const QQmlError& w : warnings)
+        ADD_FAILURE() << test::str(w.toString());
+}
+
 // A right click's menu is the item's own: its Open opens the card, and a
 // finishing entry closes the item.
 TEST_F(CardViewTest, TheContextMenuOpensAndFinishesTheCardsItem) {

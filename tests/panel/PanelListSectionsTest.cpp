@@ -1143,7 +1143,7 @@ TEST(PanelListSectionsModel, PartsNameTheirViewsFilesAndTheListNamesEachOnce) {
         const QString delegate = sections.data(sections.index(i), PanelListSectionsModel::DelegateRole).toString();
         const QString view = sections.data(sections.index(i), PanelListSectionsModel::ViewRole).toString();
         SCOPED_TRACE(delegate.toStdString());
-        if (delegate == q("cards") || delegate == q("head") || delegate == q("finalNotes") || delegate == q("dayPlan")) {
+        if (delegate == q("cards") || delegate == q("head") || delegate == q("finalNotes")) {
             sawCards = sawCards || delegate == q("cards");
             EXPECT_TRUE(view.isEmpty());
             continue;
