@@ -1,6 +1,5 @@
 #include "state/StateFile.h"
 
-#include "platform/Allocator.h"
 #include "state/JSONFileStore.h"
 
 #include <QDateTime>
@@ -57,12 +56,10 @@ Snapshot StateFile::load(const QString& url) {
     std::optional<QByteArray> bytes = JSONFileStore::read(url, label, true);
     if (!bytes) return Snapshot::empty();
     qsizetype dropped = 0;
-    // The decoded cards take some two and a half times the text's size in
-    // small blocks.
-    std::optional<HeapRoom> room;
-    room.emplace(std::size_t(bytes->size()) * 3);
+    // The decoded cards go into the heap as it grows, page by page: room
+    // made beforehand in huge pages cost this read, and the history's read
+    // after it, more than the faults it saved.
     auto snapshot = decodeJson<Snapshot>(*bytes, &dropped);
-    room.reset();
     if (!snapshot) {
         if (auto rest = withoutUnreadableMap(url, *bytes, snapshot.error().message(), &dropped)) {
             if (dropped > 0) JSONFileStore::keepCopyOfDropped(url, label, dropped);

@@ -2,11 +2,13 @@
 
 #include "model/records/CalendarDayNumber.h"
 
+#include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -243,6 +245,42 @@ TEST(CalendarDayNumber, OneNumberForEveryMomentOfADaylightSavingDay) {
     EXPECT_EQ(cal.dayNumber(Timestamp{731739600}), 738955); // midnight
     EXPECT_EQ(cal.dayNumber(Timestamp{731822399}), 738955); // 23:59:59 EDT
     EXPECT_EQ(cal.dayNumber(Timestamp{731822400}), 738956);
+}
+
+// The day of a moment as the zone's own conversion gives it.
+qint64 convertedDay(const QTimeZone& zone, Timestamp t) {
+    const QDate day = QDateTime::fromMSecsSinceEpoch(qint64(std::floor(t.unixSeconds() * 1000.0)), zone).date();
+    return day.toJulianDay() - QDate(1, 1, 1).toJulianDay() + 1;
+}
+
+TEST(CalendarDayNumber, MatchesTheZonesConversionAroundEveryTransitionWhateverCameBefore) {
+    // Zones whose offsets change by an hour, by half an hour, by a whole day
+    // (Apia left out 30 December 2011), and zones that never change.
+    const char* const ids[] = {"America/New_York", "Europe/Berlin", "Australia/Lord_Howe", "Pacific/Apia",
+                               "Asia/Kolkata", "UTC"};
+    std::vector<QTimeZone> zones;
+    for (const char* id : ids)
+        if (QTimeZone zone(id); zone.isValid()) zones.push_back(zone);
+    if (zones.size() < 2) GTEST_SKIP() << "no time zone data";
+    zones.push_back(QTimeZone(-5 * 3600));
+    // Moments from a day and a half before each transition from 2009 to
+    // 2026 to a day and a half after it, the transition itself first, then
+    // the same moments again: the second pass finds what the first left.
+    const double offsets[] = {0, -129600, -86400, -3600, -1, -0.001, 0.001, 1, 1800, 3600, 86400, 129600};
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const QTimeZone& zone : zones) {
+            const Calendar calendar{zone};
+            std::vector<Timestamp> moments{Timestamp::fromUnixSeconds(1.7e9)};
+            const QDateTime from = QDateTime(QDate(2009, 1, 1), QTime(0, 0), QTimeZone::utc());
+            const QDateTime until = QDateTime(QDate(2026, 1, 1), QTime(0, 0), QTimeZone::utc());
+            for (const QTimeZone::OffsetData& change : zone.transitions(from, until))
+                for (double offset : offsets)
+                    moments.push_back(Timestamp::fromUnixSeconds(double(change.atUtc.toSecsSinceEpoch()) + offset));
+            for (const Timestamp& t : moments)
+                ASSERT_EQ(calendar.dayNumber(t), convertedDay(zone, t))
+                    << zone.id().toStdString() << " at " << t.unixSeconds() << " pass " << pass;
+        }
+    }
 }
 
 } // namespace
