@@ -57,8 +57,8 @@ GlassSurfacePieces glassSurfacePieces(QSizeF size, double radius, GlassKind kind
                                       double dpr = 1);
 
 // A surface laid as the pieces of its small picture (a window-high pane is
-// not painted, cleared and uploaded whole); hidden, it keeps the pieces it
-// has and makes them again once it shows.
+// not painted, cleared and uploaded whole). Hidden, it keeps the pieces it
+// has; what changed meanwhile is made once it shows.
 class GlassSurface : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
