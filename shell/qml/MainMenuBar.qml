@@ -176,14 +176,19 @@ Item {
         id: bar
         anchors.fill: parent
 
+        // Drawn blended, as the rest of the first frame is: an opaque fill
+        // of its own would be one more kind of draw for the renderer to make
+        // ready. Its edges lie on whole pixels, so it looks the same.
         background: Rectangle {
             implicitHeight: AppMenus.barHeight
             color: Theme.windowPaper
+            antialiasing: true
             Rectangle {
                 anchors.bottom: parent.bottom
                 width: parent.width
                 height: 1
                 color: Theme.hairline
+                antialiasing: true
             }
         }
 
