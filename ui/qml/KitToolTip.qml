@@ -14,12 +14,14 @@ Loader {
     property int delay: 100
 
     active: shown && text !== ""
-    sourceComponent: PlainToolTip {
-        parent: root.parent
-        delay: root.delay
-        text: root.text
-        // Opened once made, so that it waits out this delay, not the
-        // default one.
-        Component.onCompleted: open()
-    }
+    // From its file, once it is first shown: a window whose tooltips have
+    // not shown yet has loaded neither it nor the controls' module it is
+    // drawn with. Opened once made, so that it waits out this delay, not the
+    // default one.
+    Component.onCompleted: setSource("../../sending/qml/PlainToolTip.qml", {
+        parent: Qt.binding(() => root.parent),
+        delay: Qt.binding(() => root.delay),
+        text: Qt.binding(() => root.text)
+    })
+    onLoaded: item.open()
 }
