@@ -352,9 +352,14 @@ void WindowRegistry::loadLaunchViewsAhead(QQmlEngine& engine, const UserDefaults
             loadViewAhead(engine, appView("windows/qml/OnboardingPlainScene.qml"));
     }
     // After the window's own view, the parts of the paper look it shows.
-    if (std::ranges::find(launched, QLatin1String(kMainWindow)) != launched.end() && !list::usesGlassSea(prefs))
+    const bool mainWindow = std::ranges::find(launched, QLatin1String(kMainWindow)) != launched.end();
+    if (mainWindow && !list::usesGlassSea(prefs))
         for (const char* view : kPaperLookFirstViews)
             loadViewAhead(engine, appView(view));
+    // The tooltip's view, which the main window's rows and cards made from
+    // their own files at its first frame make at once.
+    if (mainWindow)
+        loadViewAhead(engine, appView("sending/qml/PlainToolTip.qml"));
 }
 
 QQuickWindow* WindowRegistry::openAtLaunch(const UserDefaults& defaults, std::function<void()> beforeItems) {
