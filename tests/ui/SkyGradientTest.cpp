@@ -1,6 +1,6 @@
-// The sky's gradient on screen: smoothed like the scene's other shapes, its
-// edges on whole pixels still draw the gradient's own colours to the last
-// row and column, and nothing of it outside.
+// The sky's gradient on screen, smoothed as the welcome window's scene
+// draws it: its edges on whole pixels still draw the gradient's own colours
+// to the last row and column, and nothing of it outside.
 #include "tests/support/QmlWindow.h"
 
 #include <QImage>
@@ -15,14 +15,14 @@ int distance(QColor a, QColor b) {
     return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
 }
 
-TEST(SkyGradient, ItsEdgesKeepTheSkysColoursAndLeaveWhatIsAroundIt) {
+TEST(SkyGradient, SmoothedItsEdgesKeepTheSkysColoursAndLeaveWhatIsAroundIt) {
     test::QmlWindow w(R"(import QtQuick
 import Brenvix
 Window {
     width: 200; height: 160; visible: true
     color: "#ff00ff"
     SkyColors { id: colors; moment: new Date(2024, 5, 20, 19, 30) }
-    SkyGradient { sky: colors; x: 20; y: 10; width: 160; height: 120 }
+    SkyGradient { sky: colors; x: 20; y: 10; width: 160; height: 120; antialiasing: true }
 })");
     ASSERT_TRUE(w.window) << w.error;
     const QImage screen = w.window->grabWindow();

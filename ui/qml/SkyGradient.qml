@@ -8,10 +8,6 @@ Rectangle {
 
     implicitWidth: 320
     implicitHeight: 180
-    // Drawn as the scene's other smoothed shapes are: its edges lie on
-    // whole pixels, so its picture is the same, and the window's first
-    // frame needs no kind of draw for it alone.
-    antialiasing: true
     gradient: Gradient {
         GradientStop { position: 0/12; color: root.sky.gradient[0] }
         GradientStop { position: 1/12; color: root.sky.gradient[1] }
