@@ -296,6 +296,27 @@ constexpr const char* kGlassLookLaterViews[] = {"shell/qml/SidePanelGlassItem.qm
                                                 "windows/qml/SurveySheetView.qml"};
 } // namespace
 
+QStringList modulesAtLaunch(const Preferences& stored) {
+    const std::vector<QString> launched = windowsAtLaunch(stored);
+    QStringList modules{QStringLiteral("QtQuick"), QStringLiteral("QtQuick.Templates")};
+    // The full run's welcome window draws with the templates alone: its
+    // first page and bar show no control of the controls' module (a
+    // tooltip loads that module as it first shows), no shape and no
+    // layout. Every other window's views bring those modules in, and the
+    // effects' private one where a window draws effects.
+    const bool fullWelcomeAlone = std::ranges::all_of(launched, [&](const QString& id) {
+        return id == QLatin1String(kWelcomeWindow) && !simpleSettings(stored);
+    });
+    if (fullWelcomeAlone)
+        return modules;
+    modules << QStringLiteral("QtQuick.Controls.Basic") << QStringLiteral("QtQuick.Controls.Basic.impl")
+            << QStringLiteral("QtQuick.Controls.impl") << QStringLiteral("QtQuick.Shapes")
+            << QStringLiteral("QtQuick.Layouts");
+    if (std::ranges::any_of(launched, [](const QString& id) { return id != QLatin1String(kWelcomeWindow); }))
+        modules << QStringLiteral("Qt5Compat.GraphicalEffects") << QStringLiteral("Qt5Compat.GraphicalEffects.private");
+    return modules;
+}
+
 void WindowRegistry::loadLaunchViewsAhead(QQmlEngine& engine, const UserDefaults& defaults,
                                           const std::function<void()>& whileModulesLoad) {
     const Preferences prefs = Preferences::load(defaults);
@@ -303,20 +324,8 @@ void WindowRegistry::loadLaunchViewsAhead(QQmlEngine& engine, const UserDefaults
     // The modules the views import, loaded here on the main thread: a
     // module first imported on the engine's loading thread has that thread
     // wait for the main thread to initialize the engine with it, which the
-    // main thread does only once the model is made. So the controls' and
-    // the shapes' own modules, which the views' files bring in, come here
-    // too, and the effects' private one where a window draws effects (the
-    // welcome window draws none).
-    QStringList modules{QStringLiteral("QtQuick"),
-                        QStringLiteral("QtQuick.Templates"),
-                        QStringLiteral("QtQuick.Controls.Basic"),
-                        QStringLiteral("QtQuick.Controls.Basic.impl"),
-                        QStringLiteral("QtQuick.Controls.impl"),
-                        QStringLiteral("QtQuick.Shapes"),
-                        QStringLiteral("QtQuick.Layouts")};
-    if (std::any_of(launched.begin(), launched.end(),
-                    [](const QString& id) { return id != QLatin1String(kWelcomeWindow); }))
-        modules << QStringLiteral("Qt5Compat.GraphicalEffects") << QStringLiteral("Qt5Compat.GraphicalEffects.private");
+    // main thread does only once the model is made.
+    const QStringList modules = modulesAtLaunch(prefs);
     // Their plugins' libraries first, as one run of loads: the types are
     // then registered, on the engine's thread, with nothing left to load.
     loadPluginsAhead(qmlPluginFiles(engine.importPathList(), modules));
@@ -343,9 +352,14 @@ void WindowRegistry::loadLaunchViewsAhead(QQmlEngine& engine, const UserDefaults
             loadViewAhead(engine, appView("windows/qml/OnboardingPlainScene.qml"));
     }
     // After the window's own view, the parts of the paper look it shows.
-    if (std::ranges::find(launched, QLatin1String(kMainWindow)) != launched.end() && !list::usesGlassSea(prefs))
+    const bool mainWindow = std::ranges::find(launched, QLatin1String(kMainWindow)) != launched.end();
+    if (mainWindow && !list::usesGlassSea(prefs))
         for (const char* view : kPaperLookFirstViews)
             loadViewAhead(engine, appView(view));
+    // The tooltip's view, which the main window's rows and cards made from
+    // their own files at its first frame make at once.
+    if (mainWindow)
+        loadViewAhead(engine, appView("sending/qml/PlainToolTip.qml"));
 }
 
 QQuickWindow* WindowRegistry::openAtLaunch(const UserDefaults& defaults, std::function<void()> beforeItems) {

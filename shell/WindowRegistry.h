@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <map>
 #include <memory>
@@ -31,6 +32,10 @@ namespace shell {
 // The windows opened at launch for the stored settings: the main window once
 // the user has been through the first run, the welcome window before it.
 std::vector<QString> windowsAtLaunch(const Preferences& stored);
+
+// The QML modules the views of those windows import, which the launch loads
+// before their views.
+QStringList modulesAtLaunch(const Preferences& stored);
 
 class WindowRegistry : public QObject {
     Q_OBJECT

@@ -13,6 +13,7 @@
 #include "model/ModelParts.h"
 #include "model/ModelRuns.h"
 #include "model/SourcesState.h"
+#include "model/records/BrenvixAccount.h"
 #include "model/records/PeopleBook.h"
 #include "platform/AccountName.h"
 #include "platform/UserDefaults.h"
@@ -25,14 +26,20 @@
 #include "ui/Notifier.h"
 #include "ui/ShowMainWindow.h"
 #include "windows/OnboardingFlow.h"
+#include "windows/OnboardingWelcome.h"
 #include "windows/SimpleOnboardingPages.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
+#include <QTest>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -582,6 +589,104 @@ TEST_F(SimpleRun, TheWelcomeWindowsNoteQuestionAndGuideComeUpWhileAsked) {
             run->setProperty("setup", QString());
             QTRY_VERIFY(up("QQuickPopup").isEmpty());
         }
+    }
+    for (const QQmlError& e : warnings)
+        ADD_FAILURE() << e.toString().toStdString();
+}
+
+// The full run's welcome window, in either look, imports no module beyond
+// those its launch loads ahead of its views (and the language's own, which
+// QtQuick brings): one first imported on the engine's loading thread would
+// hold that thread up until the model is made.
+TEST_F(SimpleRun, TheFullRunsWelcomeWindowImportsOnlyTheModulesItsLaunchLoadsAhead) {
+    const QRegularExpression import(QStringLiteral(R"re(addLibraryImport: \S+ "([^"]+)")re"));
+    for (const bool glass : {true, false}) {
+        SCOPED_TRACE(glass);
+        coreState(*model).mutatePrefs([&](Preferences& p) {
+            p.classicLook = true;
+            p.glassSea = glass;
+        });
+        const QStringList ahead = shell::modulesAtLaunch(coreState(*model).prefs());
+        // A fresh engine reads every import of the views again.
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QStringList lines;
+        {
+            QLoggingCategory::setFilterRules(QStringLiteral("qt.qml.import.debug=true"));
+            test::LogCapture log;
+            shell::WindowRegistry windows(engine, *model);
+            ASSERT_TRUE(windows.open(QString::fromLatin1(shell::kWelcomeWindow)));
+            QCoreApplication::processEvents();
+            QLoggingCategory::setFilterRules(QString());
+            lines = log.take();
+        }
+        QStringList imported;
+        for (const QString& line : std::as_const(lines))
+            if (const QRegularExpressionMatch m = import.match(line); m.hasMatch())
+                imported << m.captured(1);
+        ASSERT_TRUE(imported.contains(u"QtQuick")) << "the engine traces its imports";
+        for (const QString& module : std::as_const(imported))
+            if (!module.startsWith(u"QtQml") && module != u"Brenvix")
+                EXPECT_TRUE(ahead.contains(module)) << module.toStdString();
+    }
+}
+
+// The full run in the glass look: the welcome page, laid on the sky itself,
+// has no heading in the sky band and shows the agreement line to a returning
+// user alone; the next page's heading stands in the sky band.
+TEST_F(SimpleRun, TheFullRunsSkyHeadingAndAgreementShowWhenTheirPageHasThem) {
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QList<QQmlError> warnings;
+    QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& w) { warnings += w; });
+    // The texts shown in the window, each with whether it lies in the sky
+    // band's heading.
+    const auto shown = [](QQuickWindow* window) {
+        QList<std::pair<QString, bool>> texts;
+        for (QQuickItem* item : window->contentItem()->findChildren<QQuickItem*>()) {
+            if (!item->inherits("QQuickText") || !item->isVisible())
+                continue;
+            bool inSky = false;
+            for (QQuickItem* up = item; up && !inSky; up = up->parentItem())
+                inSky = QByteArray(up->metaObject()->className()).startsWith("SkyHeading");
+            texts.append({item->property("text").toString(), inSky});
+        }
+        return texts;
+    };
+    for (const bool returning : {false, true}) {
+        SCOPED_TRACE(returning);
+        coreState(*model).mutatePrefs([&](Preferences& p) {
+            p.classicLook = true;
+            p.glassSea = true;
+            p.serverGmail = returning ? TextList{QStringLiteral("dana@acme.com")} : TextList{};
+        });
+        BrenvixAccount account;
+        account.email = QStringLiteral("dana@acme.com");
+        sourcesState(*model).setBrenvixAccount(returning ? std::optional(account) : std::nullopt);
+        shell::WindowRegistry windows(engine, *model);
+        QQuickWindow* window = windows.open(QString::fromLatin1(shell::kWelcomeWindow));
+        ASSERT_TRUE(window);
+        auto* run = window->findChild<OnboardingFlow*>();
+        auto* welcome = window->findChild<OnboardingWelcome*>();
+        ASSERT_TRUE(run && welcome);
+        QCoreApplication::processEvents();
+
+        const auto texts = shown(window);
+        EXPECT_TRUE(std::ranges::none_of(texts, [](const auto& t) { return t.second; }));
+        EXPECT_EQ(std::ranges::count(texts, std::pair(welcome->termsTitle(), false)), returning ? 1 : 0);
+
+        run->advance();
+        ASSERT_NE(run->stepName(), u"welcome");
+        QObject* view = nullptr;
+        for (QObject* o : window->findChildren<QObject*>())
+            if (QByteArray(o->metaObject()->className()).startsWith("OnboardingView"))
+                view = o;
+        ASSERT_TRUE(view);
+        QTRY_VERIFY(view->property("heading").value<QObject*>());
+        QObject* heading = view->property("heading").value<QObject*>();
+        const QString title = heading->property("title").toString();
+        ASSERT_FALSE(title.isEmpty());
+        QTRY_VERIFY(shown(window).contains(std::pair(title, true)));
     }
     for (const QQmlError& e : warnings)
         ADD_FAILURE() << e.toString().toStdString();

@@ -14,12 +14,19 @@ Loader {
     property int delay: 100
 
     active: shown && text !== ""
-    sourceComponent: PlainToolTip {
-        parent: root.parent
-        delay: root.delay
-        text: root.text
-        // Opened once made, so that it waits out this delay, not the
-        // default one.
-        Component.onCompleted: open()
+    // From its file, the first time it shows: a window whose tooltips have
+    // not shown yet has loaded neither it nor the controls' module it is
+    // drawn with, and a tooltip that never shows has made nothing for it.
+    // Opened once made, so that it waits out this delay, not the default
+    // one.
+    function load() {
+        setSource("../../sending/qml/PlainToolTip.qml", {
+            parent: Qt.binding(() => root.parent),
+            delay: Qt.binding(() => root.delay),
+            text: Qt.binding(() => root.text)
+        })
     }
+    onActiveChanged: if (active && source.toString() === "") load()
+    Component.onCompleted: if (active && source.toString() === "") load()
+    onLoaded: item.open()
 }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic as C
 import Brenvix
 
 // The first run in the welcome window, in its two looks. Plain: the horizon
@@ -69,14 +68,20 @@ Item {
                     radius: frame.cardRadius
                 }
             }
-            SkyHeading {
+            // The words of the page's heading in the sky band, made from
+            // their file when a page first offers a heading (the welcome
+            // page, laid on the sky itself, offers none).
+            FirstNeedLoader {
+                needed: root.heading !== null
                 visible: root.heading !== null
                 x: frame.glassPageSide
                 width: parent.width - 2 * frame.glassPageSide
                 y: frame.skyBandHeight - height
-                title: root.heading ? root.heading.title : ""
-                detail: root.heading ? root.heading.detail : ""
-                moment: frame.now
+                Component.onCompleted: setSource("SkyHeading.qml", {
+                    title: Qt.binding(() => root.heading ? root.heading.title : ""),
+                    detail: Qt.binding(() => root.heading ? root.heading.detail : ""),
+                    moment: Qt.binding(() => frame.now)
+                })
             }
             TourShore {
                 y: parent.height - height
@@ -106,7 +111,10 @@ Item {
     }
     Item {
         id: area
-        clip: true
+        // The pages slide within the area. The welcome page laid on the sky
+        // fills the window, which bounds it already: a clip there would
+        // only make its words a kind of draw of their own.
+        clip: !root.welcomeOnSky || area.moving !== null
         x: root.welcomeOnSky ? 0 : root.glass ? frame.glassPageSide : frame.plainPageSide
         y: root.welcomeOnSky ? 0 : root.glass ? frame.glassPageTop : frame.horizonHeight + frame.plainShoreHeight + frame.plainPageTop
         width: parent.width - 2 * x

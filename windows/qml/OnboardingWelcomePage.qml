@@ -55,7 +55,6 @@ Item {
         id: agreement
         property color ink: Theme.inkSecondary
         spacing: page.layout.agreementGap
-        visible: page.agreementShown
 
         Words {
             text: page.agreementLead
@@ -75,6 +74,12 @@ Item {
             help: page.privacyHelp
             onClicked: page.openPrivacy()
         }
+    }
+
+    // The agreement, made only while it shows (a returning user's).
+    component AgreementPlace: Loader {
+        active: page.agreementShown
+        visible: active
     }
 
     // One thing Brenvix does: its symbol in a tinted circle beside its title
@@ -158,9 +163,11 @@ Item {
                     font.pixelSize: page.layout.glassDetailSize
                     font.weight: Font.Medium
                 }
-                Agreement {
+                AgreementPlace {
                     width: parent.width
-                    ink: root.detailInk
+                    sourceComponent: Agreement {
+                        ink: root.detailInk
+                    }
                 }
             }
         }
@@ -182,8 +189,9 @@ Item {
                         width: parent.width
                     }
                 }
-                Agreement {
+                AgreementPlace {
                     width: parent.width
+                    sourceComponent: Agreement {}
                 }
             }
         }
