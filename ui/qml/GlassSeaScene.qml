@@ -64,11 +64,6 @@ Item {
     SkyGradient {
         anchors.fill: parent
         sky: sky
-        // In the welcome window the sky is the frame's only opaque shape:
-        // smoothed, as the scene's other shapes are, it draws with them, and
-        // the first frame needs no kind of draw for it alone. Its edges lie
-        // on whole pixels, so its picture is the same.
-        antialiasing: root.welcoming
     }
 
     Loader {

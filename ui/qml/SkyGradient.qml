@@ -10,8 +10,8 @@ Rectangle {
     implicitHeight: 180
     // Drawn blended, as the rounded and translucent surfaces over it are:
     // drawn opaque it needs a pixel program of its own, which Mesa's
-    // software renderer compiles at a first start, and the welcome window's
-    // first frame has no other opaque fill. Its edges lie on whole pixels,
+    // software renderer compiles at a first start, and neither window's
+    // first frame has another opaque fill. Its edges lie on whole pixels,
     // so the picture is the same.
     antialiasing: true
     gradient: Gradient {
