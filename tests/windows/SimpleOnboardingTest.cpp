@@ -625,9 +625,11 @@ TEST_F(SimpleRun, TheFullRunsWelcomeWindowImportsOnlyTheModulesItsLaunchLoadsAhe
             if (const QRegularExpressionMatch m = import.match(line); m.hasMatch())
                 imported << m.captured(1);
         ASSERT_TRUE(imported.contains(u"QtQuick")) << "the engine traces its imports";
-        for (const QString& module : std::as_const(imported))
-            if (!module.startsWith(u"QtQml") && module != u"Brenvix")
+        for (const QString& module : std::as_const(imported)) {
+            if (!module.startsWith(u"QtQml") && module != u"Brenvix") {
                 EXPECT_TRUE(ahead.contains(module)) << module.toStdString();
+            }
+        }
     }
 }
 
