@@ -211,6 +211,22 @@ class CardViewTest : public ::testing::Test {
     AppModel& model = *modelOwned;
 };
 
+// A list card of the mail card, in an engine of its own: none of the card's
+// part files is read yet as a case starts. The engine's warnings are kept.
+struct CardInOwnEngine {
+    CardInOwnEngine(AppModel& model, QList<QQmlError>& warnings, const QString& name) {
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QObject::connect(&engine, &QQmlEngine::warnings, [&warnings](const QList<QQmlError>& w) { warnings += w; });
+        view = new LoopCardView(model, QStringLiteral("gmail:1"), &engine);
+        component.setData("import QtQuick\nimport Brenvix\n"
+                          "LoopCard { width: 420; layout: \"card\"; prepared: false }",
+                          QUrl(QStringLiteral("qrc:/test/") + name));
+    }
+    QQmlEngine engine;
+    QQmlComponent component{&engine};
+    LoopCardView* view = nullptr;
+};
+
 TEST_F(CardViewTest, OpeningFocusesARestingCardOnce) {
     LoopCardView view(model, QStringLiteral("gmail:1"));
     QSignalSpy opened(&view, &LoopCardView::opened);
@@ -243,15 +259,9 @@ TEST_F(CardViewTest, ARestingCardMakesWhatFocusShowsOnlyWhenAskedOrFocused) {
     QList<QQmlError> warnings;
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.then));
-        // An engine of its own: the part's file is not read yet as the case starts.
-        QQmlEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& w) { warnings += w; });
-        auto* view = new LoopCardView(model, QStringLiteral("gmail:1"), &engine);
-        QQmlComponent component(&engine);
-        component.setData("import QtQuick\nimport Brenvix\n"
-                          "LoopCard { width: 420; layout: \"card\"; prepared: false }",
-                          QUrl(QStringLiteral("qrc:/test/RestingCard.qml")));
+        CardInOwnEngine own(model, warnings, QStringLiteral("RestingCard.qml"));
+        LoopCardView* view = own.view;
+        QQmlComponent& component = own.component;
         const std::unique_ptr<QObject> card(
             component.createWithInitialProperties({{QStringLiteral("card"), QVariant::fromValue(view)}}));
         ASSERT_TRUE(card) << test::str(component.errorString());
@@ -298,14 +308,9 @@ TEST_F(CardViewTest, AListCardsRowIsMadeOnceTheListsValuesHaveReachedTheCard) {
     QList<QQmlError> warnings;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QQmlEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& w) { warnings += w; });
-        auto* view = new LoopCardView(model, QStringLiteral("gmail:1"), &engine);
-        QQmlComponent component(&engine);
-        component.setData("import QtQuick\nimport Brenvix\n"
-                          "LoopCard { width: 420; layout: \"card\"; prepared: false }",
-                          QUrl(QStringLiteral("qrc:/test/ListCard.qml")));
+        CardInOwnEngine own(model, warnings, QStringLiteral("ListCard.qml"));
+        LoopCardView* view = own.view;
+        QQmlComponent& component = own.component;
         // Each change the card tells of, and whether a row stood then.
         std::unique_ptr<QObject> card;
         const auto rowMade = [&] {
@@ -318,7 +323,7 @@ TEST_F(CardViewTest, AListCardsRowIsMadeOnceTheListsValuesHaveReachedTheCard) {
         };
         int changesSeenByARow = 0;
         QObject::connect(view, &LoopCardView::changed, [&] { changesSeenByARow += rowMade() ? 1 : 0; });
-        QObject* made = component.beginCreate(engine.rootContext());
+        QObject* made = component.beginCreate(own.engine.rootContext());
         ASSERT_TRUE(made) << test::str(component.errorString());
         card.reset(made);
         component.setInitialProperties(made, {{QStringLiteral("card"), QVariant::fromValue(view)},
