@@ -26,30 +26,19 @@ Item {
 
     // The sheet and the line are made from their files when they first
     // come up, so that the window's first frame neither makes nor loads them.
-    FirstNeedLoader {
+    FirstNeedFile {
         id: sheetPlace
         anchors.fill: parent
         needed: root.view.sheetShown
-        Component.onCompleted: setSource("DoneForTodaySheetPlace.qml",
-                                         { view: root.view, backdrops: root.backdrops, shown: sheetPlace.shown })
-        Binding {
-            target: sheetPlace.item
-            when: sheetPlace.item !== null
-            property: "shown"
-            value: sheetPlace.shown
-        }
+        file: Qt.resolvedUrl("DoneForTodaySheetPlace.qml")
+        values: ({ view: root.view, backdrops: root.backdrops, shown: sheetPlace.shown })
     }
 
-    FirstNeedLoader {
+    FirstNeedFile {
         id: linePlace
         anchors.fill: parent
         needed: root.view.lineShown
-        Component.onCompleted: setSource("DayClosedLinePlace.qml", { view: root.view, shown: linePlace.shown })
-        Binding {
-            target: linePlace.item
-            when: linePlace.item !== null
-            property: "shown"
-            value: linePlace.shown
-        }
+        file: Qt.resolvedUrl("DayClosedLinePlace.qml")
+        values: ({ view: root.view, shown: linePlace.shown })
     }
 }

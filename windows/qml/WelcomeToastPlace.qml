@@ -7,7 +7,7 @@ import Brenvix
 // makes nor loads it.
 //   WelcomeToastPlace { notice: notice; anchors.horizontalCenter: parent.horizontalCenter
 //                       y: bar.y - height - notice.gap; maxWidth: parent.width - 2 * notice.side }
-FirstNeedLoader {
+FirstNeedFile {
     id: place
     required property WelcomeToast notice
     // The widest the toast may grow.
@@ -15,18 +15,6 @@ FirstNeedLoader {
 
     needed: notice.shown
     visible: notice.shown
-    Component.onCompleted: setSource("../../panel/qml/ToastView.qml",
-                                     { text: place.notice.text, maxWidth: place.maxWidth, needsAttention: true })
-    Binding {
-        target: place.item
-        when: place.item !== null
-        property: "text"
-        value: place.notice.text
-    }
-    Binding {
-        target: place.item
-        when: place.item !== null
-        property: "maxWidth"
-        value: place.maxWidth
-    }
+    file: Qt.resolvedUrl("../../panel/qml/ToastView.qml")
+    values: ({ text: place.notice.text, maxWidth: place.maxWidth, needsAttention: true })
 }
