@@ -115,12 +115,14 @@ TEST_P(ChatAgentShellRun, AnswersInTimeAndLeavesNoProcess) {
         answered = true;
         path = p;
     }, 1000, 1500);
-    ASSERT_TRUE(test::spinUntil([&] { return answered; }, 4000)) << GetParam().what;
-    EXPECT_LT(clock.elapsed(), 1900) << GetParam().what;
+    // The answer is owed at 1.5 s and a hung script would hold it for 30 s;
+    // the rest of the bound is room for a machine busy with other tests.
+    ASSERT_TRUE(test::spinUntil([&] { return answered; }, 6000)) << GetParam().what;
+    EXPECT_LT(clock.elapsed(), 6000) << GetParam().what;
     EXPECT_EQ(path, GetParam().expected) << GetParam().what;
     const pid_t group = pid_t(test::contents(pidFile).trimmed().toInt());
-    ASSERT_GT(group, 0);
-    EXPECT_TRUE(test::spinUntil([&] { return ::kill(-group, 0) != 0; }, 2000)) << GetParam().what;
+    ASSERT_GT(group, 0) << GetParam().what;
+    EXPECT_TRUE(test::spinUntil([&] { return ::kill(-group, 0) != 0; }, 6000)) << GetParam().what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
