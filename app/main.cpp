@@ -46,6 +46,13 @@ int main(int argc, char** argv) {
     // starts, and only where the user has not chosen.
     if (!qEnvironmentVariableIsSet("DRAW_USE_LLVM"))
         qputenv("DRAW_USE_LLVM", "0");
+    // The views' script engine compiles a binding to machine code once it
+    // has run three times: as the first window is made, each of its list's
+    // rows runs the same bindings, so most are compiled for a few runs each.
+    // Compiled after a hundred, they are compiled once something runs them
+    // often, a list scrolled or a scene animated, not for the first frame.
+    if (!qEnvironmentVariableIsSet("QV4_JIT_CALL_THRESHOLD"))
+        qputenv("QV4_JIT_CALL_THRESHOLD", "100");
     brx::keepFreedMemoryForReuse();
     // The secrets the model reads as it is made, and the local cipher's key
     // the saved state opens with: read in one search of the keyring while
