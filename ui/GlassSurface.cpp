@@ -116,8 +116,88 @@ void paintGlassSurface(QPainter* painter, const QRectF& rect, double radius, Gla
     painter->restore();
 }
 
-GlassSurface::GlassSurface(QQuickItem* parent) : ShownPaintedItem(parent) {
-    setAntialiasing(true);
+namespace {
+
+// One way across a surface of `length` pixels whose ends hold `end` pixels
+// of corner each: the runs of the surface (`from`, `length`) and of its
+// small picture (`source`, `sourceLength`) they are drawn from, and the
+// picture's length. The middle is taken from the second of three equal
+// pixels, so that blending with its neighbours changes nothing.
+struct SurfaceBand {
+    int from = 0;
+    int length = 0;
+    int source = 0;
+    int sourceLength = 0;
+};
+struct SurfaceCut {
+    std::vector<SurfaceBand> bands;
+    int small = 0; // the picture's length
+};
+
+SurfaceCut surfaceCut(int length, int end) {
+    const int small = 2 * end + 3;
+    if (length <= small)
+        return {{{0, length, 0, length}}, length};
+    const int cut = length - small;
+    return {{{0, end + 1, 0, end + 1}, {end + 1, cut + 1, end + 1, 1}, {end + 2 + cut, end + 1, end + 2, end + 1}},
+            small};
+}
+
+// An item's pieces in the scene, over one texture they share and the node
+// owns. It is a transform node that moves nothing: the software renderer
+// keeps where a node stands (its transform, opacity and clip) only for
+// nodes of those kinds, so pieces laid anew under a plain node, once it is
+// in the scene, would be drawn as if their item stood at the window's
+// corner.
+class PiecesNode : public QSGTransformNode {
+  public:
+    ~PiecesNode() override { clear(); }
+    void clear() {
+        while (QSGNode* piece = firstChild()) {
+            removeChildNode(piece);
+            delete piece;
+        }
+        texture.reset();
+    }
+    std::unique_ptr<QSGTexture> texture;
+};
+
+} // namespace
+
+GlassSurfacePieces glassSurfacePieces(QSizeF size, double radius, GlassKind kind, const Paper::Look& look,
+                                      double dpr) {
+    GlassSurfacePieces out;
+    if (size.width() <= 0 || size.height() <= 0 || dpr <= 0)
+        return out;
+    const int width = int(std::ceil(size.width() * dpr));
+    const int height = int(std::ceil(size.height() * dpr));
+    // Past the corner's curve, its smoothed edge and the edge line, every
+    // column of the surface is the same, and every row.
+    const int end = int(std::ceil((std::max(radius, 0.0) + 1) * dpr)) + 1;
+    const SurfaceCut columns = surfaceCut(width, end);
+    const SurfaceCut rows = surfaceCut(height, end);
+    // Made smaller by whole pixels, the surface keeps where its right and
+    // bottom edges fall within a pixel.
+    const QSizeF small(size.width() - double(width - columns.small) / dpr,
+                       size.height() - double(height - rows.small) / dpr);
+    out.image = QImage(columns.small, rows.small, QImage::Format_ARGB32_Premultiplied);
+    out.image.fill(Qt::transparent);
+    {
+        QPainter p(&out.image);
+        p.scale(dpr, dpr);
+        paintGlassSurface(&p, QRectF(QPointF(0, 0), small), radius, kind, look);
+    }
+    out.size = QSizeF(width / dpr, height / dpr);
+    for (const SurfaceBand& row : rows.bands)
+        for (const SurfaceBand& column : columns.bands)
+            out.pieces.push_back({QRectF(column.from / dpr, row.from / dpr, column.length / dpr, row.length / dpr),
+                                  QRectF(column.source, row.source, column.sourceLength, row.sourceLength)});
+    return out;
+}
+
+GlassSurface::GlassSurface(QQuickItem* parent) : QQuickItem(parent) {
+    setFlag(ItemHasContents, true);
+    setAcceptedMouseButtons(Qt::NoButton);
     connect(&Appearance::shared(), &Appearance::changed, this, &GlassSurface::changed);
     connect(this, &GlassSurface::changed, this, [this] { update(); });
 }
@@ -138,8 +218,45 @@ void GlassSurface::setRadius(double radius) {
 
 QColor GlassSurface::fill() const { return toQColor(glassSurfaceColor(GlassKind(kind_), appearanceLook())); }
 
-void GlassSurface::paint(QPainter* painter) {
-    paintGlassSurface(painter, boundingRect(), radius_, GlassKind(kind_), appearanceLook());
+QSGNode* GlassSurface::updatePaintNode(QSGNode* node, UpdatePaintNodeData*) {
+    if (!shown_.paintsNow(*this))
+        return node;
+    auto* surface = static_cast<PiecesNode*>(node);
+    const GlassSurfacePieces drawn = glassSurfacePieces(boundingRect().size(), radius_, GlassKind(kind_),
+                                                        appearanceLook(), window()->effectiveDevicePixelRatio());
+    QSGTexture* texture = drawn.image.isNull() ? nullptr : window()->createTextureFromImage(drawn.image);
+    if (!texture) {
+        delete surface;
+        return nullptr;
+    }
+    if (surface)
+        surface->clear();
+    else
+        surface = new PiecesNode;
+    surface->texture.reset(texture);
+    for (const GlassSurfacePieces::Piece& piece : drawn.pieces) {
+        QSGImageNode* image = window()->createImageNode();
+        image->setTexture(texture);
+        image->setFiltering(QSGTexture::Linear);
+        image->setRect(piece.target);
+        image->setSourceRect(piece.source);
+        surface->appendChildNode(image);
+    }
+    return surface;
+}
+
+void GlassSurface::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        update();
+}
+
+void GlassSurface::itemChange(ItemChange change, const ItemChangeData& data) {
+    QQuickItem::itemChange(change, data);
+    if (change == ItemVisibleHasChanged)
+        shown_.visibilityChanged(*this);
+    else if (change == ItemDevicePixelRatioHasChanged)
+        update();
 }
 
 double glassShadowReach(double radius, double y) { return std::abs(y) + 2 * std::max(radius, 0.0); }
@@ -389,19 +506,9 @@ std::shared_ptr<const SmallShadow> sharedSmallShadow(const SmallShadowKey& key, 
     return shadow;
 }
 
-// A shadow's pieces in the scene, over one texture they share and the node
-// owns.
-class GlassShadowNode : public QSGNode {
+// A shadow's pieces in the scene, and what they draw.
+class GlassShadowNode : public PiecesNode {
   public:
-    ~GlassShadowNode() override { clear(); }
-    void clear() {
-        while (QSGNode* piece = firstChild()) {
-            removeChildNode(piece);
-            delete piece;
-        }
-        texture.reset();
-    }
-
     struct Drawn {
         QSize size;
         double cornerRadius = 0;
@@ -411,7 +518,6 @@ class GlassShadowNode : public QSGNode {
         bool operator==(const Drawn&) const = default;
     };
     Drawn drawn;
-    std::unique_ptr<QSGTexture> texture;
 };
 
 } // namespace

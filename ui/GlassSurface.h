@@ -41,7 +41,25 @@ inline constexpr double kGlassEdgeWidth = 0.5;
 // Draws a surface of that kind as a rounded rectangle in `rect`.
 void paintGlassSurface(QPainter* painter, const QRectF& rect, double radius, GlassKind kind, const Paper::Look& look);
 
-class GlassSurface : public ShownPaintedItem {
+// A surface drawn as pieces of one small picture: the surface of a size
+// smaller by whole pixels, whose middle column and row (one tint, or one
+// edge line) are stretched out to the full size. `dpr` pixels a point.
+struct GlassSurfacePieces {
+    struct Piece {
+        QRectF target; // in points, from the surface's top left
+        QRectF source; // in `image`
+    };
+    QImage image;
+    std::vector<Piece> pieces;
+    QSizeF size; // covered by the pieces, in points: the surface's size to whole pixels
+};
+GlassSurfacePieces glassSurfacePieces(QSizeF size, double radius, GlassKind kind, const Paper::Look& look,
+                                      double dpr = 1);
+
+// A surface laid as the pieces of its small picture (a window-high pane is
+// not painted, cleared and uploaded whole). Hidden, it keeps the pieces it
+// has; what changed meanwhile is made once it shows.
+class GlassSurface : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
   public:
@@ -60,14 +78,19 @@ class GlassSurface : public ShownPaintedItem {
     double radius() const { return radius_; }
     void setRadius(double radius);
     QColor fill() const;
-    void paint(QPainter* painter) override;
 
   signals:
     void changed();
 
+  protected:
+    QSGNode* updatePaintNode(QSGNode* node, UpdatePaintNodeData* data) override;
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+    void itemChange(ItemChange change, const ItemChangeData& data) override;
+
   private:
     Kind kind_ = Pane;
     double radius_ = 0;
+    ShownPainting shown_;
 };
 
 // How far beyond the shape a shadow is kept: |y| + 2 × radius.

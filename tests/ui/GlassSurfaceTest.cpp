@@ -1,8 +1,13 @@
 #include "ui/GlassSurface.h"
 #include "ui/PaperColors.h"
+#include "ui/Theme.h"
+
+#include "tests/support/QmlWindow.h"
 
 #include <QImage>
 #include <QPainter>
+#include <QQuickWindow>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace glass_surface_test {
@@ -137,6 +142,172 @@ TEST(GlassShadow, StretchedAsBlurredWhole) {
                 worst = std::max(worst, std::abs(qAlpha(a[x]) - qAlpha(b[x])));
         }
         EXPECT_LE(worst, 1) << row.shape.width() << " x " << row.shape.height();
+    }
+}
+
+// A surface is laid as pieces of a small picture stretched at its middle:
+// they cover its whole pixels once, and draw what painting it whole draws.
+TEST(GlassSurface, ItsPiecesDrawTheSurfacePaintedWhole) {
+    struct Case {
+        QSizeF size;
+        double radius;
+        double dpr;
+        GlassKind kind;
+        Paper::Look look;
+    };
+    const Case cases[] = {
+        {{388, 590}, 22, 1, GlassKind::pane, {}},                       // the list's pane
+        {{212.5, 772.25}, 14, 1, GlassKind::card, {.dark = true}},    // fractional size
+        {{640, 38}, 12, 1, GlassKind::tray, {}},                        // too low to stretch down
+        {{300, 200}, 0, 1, GlassKind::row, {}},                         // square corners
+        {{201.5, 120}, 10, 2, GlassKind::rowLifted, {}},                // two pixels a point
+        {{330, 260}, 16, 1, GlassKind::rowHover, {.highContrast = true}}, // opaque paper
+        {{30, 20}, 10, 1, GlassKind::card, {}},                         // smaller than its corners
+    };
+    for (const Case& c : cases) {
+        const std::string name = std::to_string(c.size.width()) + " x " + std::to_string(c.size.height());
+        const GlassSurfacePieces drawn = glassSurfacePieces(c.size, c.radius, c.kind, c.look, c.dpr);
+        const QSize pixels(int(std::ceil(c.size.width() * c.dpr)), int(std::ceil(c.size.height() * c.dpr)));
+        ASSERT_FALSE(drawn.image.isNull()) << name;
+        EXPECT_EQ((drawn.size * c.dpr).toSize(), pixels) << name;
+
+        QImage whole(pixels, QImage::Format_ARGB32_Premultiplied);
+        whole.fill(Qt::transparent);
+        {
+            QPainter p(&whole);
+            p.scale(c.dpr, c.dpr);
+            paintGlassSurface(&p, QRectF(QPointF(0, 0), c.size), c.radius, c.kind, c.look);
+        }
+        QImage laid(pixels, QImage::Format_ARGB32_Premultiplied);
+        laid.fill(Qt::transparent);
+        double area = 0;
+        {
+            QPainter p(&laid);
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            for (const GlassSurfacePieces::Piece& piece : drawn.pieces) {
+                const QRectF target(piece.target.topLeft() * c.dpr, piece.target.size() * c.dpr);
+                area += target.width() * target.height();
+                p.drawImage(target, drawn.image, piece.source);
+            }
+        }
+        EXPECT_DOUBLE_EQ(area, double(pixels.width()) * pixels.height()) << name; // each pixel once
+        int worst = 0;
+        for (int y = 0; y < pixels.height(); ++y) {
+            const auto* a = reinterpret_cast<const QRgb*>(laid.constScanLine(y));
+            const auto* b = reinterpret_cast<const QRgb*>(whole.constScanLine(y));
+            for (int x = 0; x < pixels.width(); ++x)
+                for (int shift : {0, 8, 16, 24})
+                    worst = std::max(worst, std::abs(int((a[x] >> shift) & 0xff) - int((b[x] >> shift) & 0xff)));
+        }
+        EXPECT_LE(worst, 1) << name;
+        // The picture holds the corners and a few pixels between them.
+        const int most = 2 * int(std::ceil((c.radius + 1) * c.dpr)) + 5;
+        EXPECT_LE(drawn.image.width(), std::min(most, pixels.width())) << name;
+        EXPECT_LE(drawn.image.height(), std::min(most, pixels.height())) << name;
+    }
+    EXPECT_TRUE(glassSurfacePieces({0, 40}, 10, GlassKind::pane, {}).image.isNull());
+}
+
+// The largest difference of a colour channel between two pictures of one size.
+int worstColourDifference(const QImage& a, const QImage& b) {
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QColor p = a.pixelColor(x, y);
+            const QColor q = b.pixelColor(x, y);
+            worst = std::max({worst, std::abs(p.red() - q.red()), std::abs(p.green() - q.green()),
+                              std::abs(p.blue() - q.blue())});
+        }
+    return worst;
+}
+
+// On screen the pieces fall on the pixels of the surface painted whole.
+TEST(GlassSurface, OnScreenItIsTheSurfacePaintedWhole) {
+    test::QmlWindow w(R"(import QtQuick
+import QtQuick.Window
+import Brenvix
+Window {
+    width: 520; height: 400; visible: true
+    color: "#3060a0"
+    GlassSurface { x: 20; y: 30; width: 460.5; height: 330; kind: GlassSurface.Pane; radius: 22 }
+})");
+    ASSERT_TRUE(w.window) << w.error;
+    const QImage screen = w.window->grabWindow().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    ASSERT_EQ(screen.devicePixelRatio(), 1);
+    // Painted whole in a picture of the item's size, as a painted item was.
+    QImage whole(461, 330, QImage::Format_ARGB32_Premultiplied);
+    whole.fill(Qt::transparent);
+    {
+        QPainter p(&whole);
+        paintGlassSurface(&p, QRectF(0, 0, 460.5, 330), 22, GlassKind::pane, appearanceLook());
+    }
+    QImage wanted(screen.size(), QImage::Format_ARGB32_Premultiplied);
+    wanted.fill(QColor("#3060a0"));
+    QPainter(&wanted).drawImage(20, 30, whole);
+    EXPECT_LE(worstColourDifference(screen, wanted), 2);
+}
+
+// The pieces are drawn where their item is when the item moves, or is laid
+// again (another size, another kind), after its first frame, as they are in
+// a window where it stood so from the start; so are a shadow's. Under the
+// software renderer (the gallery's, and the program's without a graphics
+// processor), pieces laid again under a plain node would be drawn at the
+// window's corner.
+TEST(GlassPieces, FollowTheirItemWhenItChangesAfterItWasLaid) {
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    constexpr const char* qml = R"(import QtQuick
+import QtQuick.Window
+import Brenvix
+Window {
+    width: 300; height: 280; visible: true
+    color: "#3060a0"
+    property real boxX: 20
+    property real boxY: 30
+    property real glassWidth: 200.5
+    property real glassHeight: 90
+    property int glassKind: GlassSurface.Card
+    Item {
+        x: boxX; y: boxY
+        GlassShadow {
+            anchors.fill: glass; anchors.margins: -reach
+            cornerRadius: 14; shadowOpacity: 0.3; shadowRadius: 8; shadowY: 4
+        }
+        GlassSurface { id: glass; x: 20; y: 20; width: glassWidth; height: glassHeight; kind: glassKind; radius: 14 }
+    }
+})";
+    struct Case {
+        const char* name;
+        QVariantMap change;
+        QVariantMap thenChange; // a frame later
+    };
+    const QVariantMap moved{{QStringLiteral("boxX"), 46}, {QStringLiteral("boxY"), 64}};
+    const QVariantMap resized{{QStringLiteral("glassWidth"), 180}, {QStringLiteral("glassHeight"), 140.5}};
+    const Case cases[] = {
+        {"moved", moved, {}},
+        {"resized", resized, {}},
+        {"turned another kind", {{QStringLiteral("glassKind"), int(GlassSurface::Row)}}, {}},
+        {"moved and resized at once", {{QStringLiteral("boxY"), 64}, {QStringLiteral("glassHeight"), 140.5}}, {}},
+        {"resized, then moved", resized, moved},
+        {"moved, then resized", moved, resized},
+    };
+    const auto picture = [](const test::QmlWindow& w) {
+        return w.window->grabWindow().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    };
+    for (const Case& c : cases) {
+        test::QmlWindow changed(qml);
+        ASSERT_TRUE(changed.window) << changed.error;
+        ASSERT_EQ(changed.window->rendererInterface()->graphicsApi(), QSGRendererInterface::Software);
+        QVariantMap last;
+        for (const QVariantMap* step : {&c.change, &c.thenChange}) {
+            changed.layOut();
+            for (auto [name, value] : step->asKeyValueRange()) {
+                changed.window->setProperty(qPrintable(name), value);
+                last.insert(name, value);
+            }
+        }
+        test::QmlWindow laidSo(qml, last);
+        ASSERT_TRUE(laidSo.window) << laidSo.error;
+        EXPECT_EQ(worstColourDifference(picture(changed), picture(laidSo)), 0) << c.name;
     }
 }
 
