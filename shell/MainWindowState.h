@@ -207,7 +207,9 @@ class MainWindowState : public QObject {
     Q_PROPERTY(brx::windows::SimpleWindowModel* simpleWindow READ simpleWindow NOTIFY changed)
 
   public:
-    explicit MainWindowState(AppModel& model, QObject* parent = nullptr);
+    // `width`: the window's width as it is made, so that the state is laid
+    // out once for it, before the window's items are made for it.
+    explicit MainWindowState(AppModel& model, QObject* parent = nullptr, double width = 0);
     ~MainWindowState() override;
 
     double width() const { return width_; }
@@ -360,6 +362,11 @@ class MainWindowState : public QObject {
     double width_ = 0;
     bool active_ = false;
     bool shown_ = false;
+    // The window has shown once: its items are made. The list panel takes
+    // the one-list chrome only from then on, as a change: its top row, made
+    // with the source chips at once, meets the list column's height in a
+    // binding loop.
+    bool everShown_ = false;
 
     Look look_ = Full;
     list::TodoWindowModel* todoWindow_ = nullptr;
