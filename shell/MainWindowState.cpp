@@ -150,6 +150,7 @@ void MainWindowState::recomputeSoon() {
 void MainWindowState::recompute() {
     recomputeQueued_ = false;
     const bool wasChrome = oneListChrome();
+    const bool hadBeach = beach();
     const QString identity = pane_.identity();
     bool pageBeside = false;
     tracking_ = withTracking(
@@ -285,6 +286,8 @@ void MainWindowState::recompute() {
     // before a pane that opens with this change is made.
     if (pane_.identity() != identity)
         emit paneIdentityChanged();
+    if (beach() != hadBeach)
+        emit beachChanged();
     emit changed();
 }
 
@@ -350,9 +353,13 @@ void MainWindowState::historyChanged() {
 
 void MainWindowState::appeared() {
     shown_ = true;
-    // The window's items are made: the list panel takes the one-list chrome.
+    // The window's items are made: the list panel takes the one-list chrome
+    // and the sky its beach.
+    const bool hadBeach = beach();
     everShown_ = true;
     listPanel_->setOneListChrome(oneListChrome());
+    if (beach() != hadBeach)
+        emit beachChanged();
     data::noteListOpened(model_, UsageEvent::Surface::window);
     writeMenu();
 }

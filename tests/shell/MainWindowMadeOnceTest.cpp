@@ -33,7 +33,7 @@ QString layoutOf(const shell::MainWindowState& s) {
                               s.sidebarCompact(), s.sidebarWidth(),  s.oneListSidebar(), s.contentWidth(),
                               s.showsToday(),     s.dayBeside(),     s.detailBeside(), s.twoPanes(),
                               s.dayColumn(),      s.listPanelWidth(), s.sidePaneWidth(), s.itemPanel(),
-                              s.paneShows(),      s.paneIdentity(),  s.beach(),        s.seaShown()};
+                              s.paneShows(),      s.paneIdentity(),  s.seaShown()};
     QStringList texts;
     for (const QVariant& value : values)
         texts << value.toString();
@@ -43,7 +43,9 @@ QString layoutOf(const shell::MainWindowState& s) {
 struct LookCase {
     const char* name;
     std::function<void(AppModel&)> setUp;
-    // The list panel carries the one-list window's chrome once shown.
+    // Once shown, the sky draws its beach, and the list panel carries the
+    // one-list window's chrome.
+    bool beach = false;
     bool oneListChrome = false;
     friend void PrintTo(const LookCase& c, std::ostream* os) { *os << c.name; }
 };
@@ -69,12 +71,14 @@ TEST_P(MainWindowMadeOnce, ItsStateIsLaidOutForItsWidthBeforeItsItemsAreMadeAndK
     shell::MainWindowState* made = nullptr;
     double widthAtItems = 0;
     QString layoutAtItems;
+    bool beachAtItems = true;
     int changesWhileMade = 0;
     QQuickWindow* window = windows.openAtLaunch(defaults, [&] {
         made = windows.findChild<shell::MainWindowState*>();
         ASSERT_NE(made, nullptr);
         widthAtItems = made->width();
         layoutAtItems = layoutOf(*made);
+        beachAtItems = made->beach();
         QObject::connect(made, &shell::MainWindowState::changed, &listening, [&] { ++changesWhileMade; });
     });
     ASSERT_NE(window, nullptr);
@@ -86,11 +90,14 @@ TEST_P(MainWindowMadeOnce, ItsStateIsLaidOutForItsWidthBeforeItsItemsAreMadeAndK
     EXPECT_EQ(window->width(), 1240);
     EXPECT_EQ(widthAtItems, 1240.0);
     EXPECT_EQ(changesWhileMade, 0);
+    // The beach comes in over the first frame's sky, with its fade.
+    EXPECT_FALSE(beachAtItems);
 
     window->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     test::settleWindow();
     EXPECT_EQ(layoutOf(*made), layoutAtItems);
+    EXPECT_EQ(made->beach(), GetParam().beach);
     EXPECT_EQ(made->listPanel()->state().oneListChrome, GetParam().oneListChrome);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
 }
@@ -111,8 +118,9 @@ void oneList(AppModel& model) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, MainWindowMadeOnce,
-                         testing::Values(LookCase{"GlassSampleDay", sampleDay}, LookCase{"PaperItemOpen", paperItems},
-                                         LookCase{"OneList", oneList, true}),
+                         testing::Values(LookCase{"GlassSampleDay", sampleDay, true},
+                                         LookCase{"PaperItemOpen", paperItems},
+                                         LookCase{"OneList", oneList, true, true}),
                          [](const testing::TestParamInfo<LookCase>& info) { return std::string(info.param.name); });
 
 } // namespace mainwindowmadeoncetest
