@@ -56,8 +56,9 @@ std::function<QVariantMap(QObject&)> pane(bool glass, std::function<void(brx::Ap
             p.glassSea = glass;
         });
         setUp(*model);
-        auto* view = new brx::shell::MainWindowState(*model, &owner);
-        view->setWidth(1240);
+        auto* view = new brx::shell::MainWindowState(*model, &owner, 1240);
+        // As in a window that has shown: the sky draws its beach.
+        view->appeared();
         return QVariantMap{{QStringLiteral("view"), QVariant::fromValue(view)}};
     };
 }

@@ -66,7 +66,7 @@ void handOverListKey(AppModel& model, const ListKey& key, bool holdsSend, const 
     itemPanelCardKey(model, key, *item, askLater);
 }
 
-MainWindowState::MainWindowState(AppModel& model, QObject* parent)
+MainWindowState::MainWindowState(AppModel& model, QObject* parent, double width)
     : QObject(parent), model_(model), signInPrompt_(new SignInHandoffPrompt(model, this)),
       itemBody_(new ItemPanelModel(model, this)), listPanel_(new PanelViewModel(model, true, this)),
       doneForToday_(new day::DoneForTodayView(model, this)),
@@ -100,6 +100,7 @@ MainWindowState::MainWindowState(AppModel& model, QObject* parent)
         itemBody_->body().setChosen(true);
         list::focusLoop(model_, id);
     });
+    width_ = width;
     recompute();
 }
 
@@ -149,6 +150,7 @@ void MainWindowState::recomputeSoon() {
 void MainWindowState::recompute() {
     recomputeQueued_ = false;
     const bool wasChrome = oneListChrome();
+    const bool hadBeach = beach();
     const QString identity = pane_.identity();
     bool pageBeside = false;
     tracking_ = withTracking(
@@ -235,7 +237,7 @@ void MainWindowState::recompute() {
     listPanel_->setDetailBeside(layout_.detailBeside);
     listPanel_->setTwoPanes(layout_.twoPanes);
     listPanel_->setGlassSea(layout_.glass);
-    listPanel_->setOneListChrome(oneListChrome());
+    listPanel_->setOneListChrome(everShown_ && oneListChrome());
     // The to-do window's state lives while the to-do look shows.
     if ((look_ == Todo) != (todoWindow_ != nullptr)) {
         if (todoWindow_)
@@ -284,6 +286,8 @@ void MainWindowState::recompute() {
     // before a pane that opens with this change is made.
     if (pane_.identity() != identity)
         emit paneIdentityChanged();
+    if (beach() != hadBeach)
+        emit beachChanged();
     emit changed();
 }
 
@@ -349,6 +353,13 @@ void MainWindowState::historyChanged() {
 
 void MainWindowState::appeared() {
     shown_ = true;
+    // The window's items are made: the list panel takes the one-list chrome
+    // and the sky its beach.
+    const bool hadBeach = beach();
+    everShown_ = true;
+    listPanel_->setOneListChrome(oneListChrome());
+    if (beach() != hadBeach)
+        emit beachChanged();
     data::noteListOpened(model_, UsageEvent::Surface::window);
     writeMenu();
 }

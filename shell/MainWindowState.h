@@ -125,8 +125,10 @@ class MainWindowState : public QObject {
     Q_PROPERTY(double sidePaneWidth READ sidePaneWidth NOTIFY changed)
     // Where the paper under the day column's hairline and the pane starts.
     Q_PROPERTY(double paperTop READ paperTop NOTIFY changed)
-    // The glass sky draws its beach.
-    Q_PROPERTY(bool beach READ beach NOTIFY changed)
+    // The glass sky draws its beach: from the window's first showing on,
+    // so that the beach comes in with its fade over the first frame's sky,
+    // as it does on every later change.
+    Q_PROPERTY(bool beach READ beach NOTIFY beachChanged)
     Q_PROPERTY(bool listIsClearNow READ listIsClearNow NOTIFY changed)
     // The glass sea's height (0 to 0.9), whether it shows (on Today's home
     // only) and whether the morning's plan is due (the sun rises then).
@@ -207,7 +209,9 @@ class MainWindowState : public QObject {
     Q_PROPERTY(brx::windows::SimpleWindowModel* simpleWindow READ simpleWindow NOTIFY changed)
 
   public:
-    explicit MainWindowState(AppModel& model, QObject* parent = nullptr);
+    // `width`: the window's width as it is made, so that the state is laid
+    // out once for it, before the window's items are made for it.
+    explicit MainWindowState(AppModel& model, QObject* parent = nullptr, double width = 0);
     ~MainWindowState() override;
 
     double width() const { return width_; }
@@ -237,7 +241,7 @@ class MainWindowState : public QObject {
     double listPanelWidth() const { return layout_.listPanelWidth.value_or(0); }
     double sidePaneWidth() const { return layout_.sidePaneWidth; }
     double paperTop() const { return paperTopInset(listIsClearNow_); }
-    bool beach() const { return beach_; }
+    bool beach() const { return beach_ && everShown_; }
     bool listIsClearNow() const { return listIsClearNow_; }
     double seaVesk() const { return seaVesk_; }
     bool seaShown() const { return seaShown_; }
@@ -326,6 +330,7 @@ class MainWindowState : public QObject {
   signals:
     void changed();
     void paneIdentityChanged();
+    void beachChanged();
 
   private:
     void recompute();
@@ -360,6 +365,11 @@ class MainWindowState : public QObject {
     double width_ = 0;
     bool active_ = false;
     bool shown_ = false;
+    // The window has shown once: its items are made. The list panel takes
+    // the one-list chrome only from then on, as a change (its top row, made
+    // with the source chips at once, meets the list column's height in a
+    // binding loop), and the sky its beach.
+    bool everShown_ = false;
 
     Look look_ = Full;
     list::TodoWindowModel* todoWindow_ = nullptr;

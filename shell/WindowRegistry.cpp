@@ -430,7 +430,9 @@ QQuickWindow* WindowRegistry::make(const QString& id) {
     // on the engine's thread; the view is waited for only once it is needed.
     QVariantMap properties{{QStringLiteral("scene"), QVariant::fromValue(scene->second)}};
     if (id == QLatin1String(kMainWindow)) {
-        auto* state = new MainWindowState(model_, this);
+        // Laid out for the width the window is made at: the window's items
+        // are made once, for the layout they keep.
+        auto* state = new MainWindowState(model_, this, scene->second->defaultWidth());
         properties[QStringLiteral("view")] = QVariant::fromValue(state);
         // At launch, the views of the parts its list shows first, which come
         // from their files, load on the engine's thread while the window's

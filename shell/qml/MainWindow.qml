@@ -18,6 +18,8 @@ Window {
     // Live drawing inside runs only while the window is in use.
     WindowWatch {}
 
+    // The state is made at the width the window is made at; the sizes the
+    // window takes later reach it here.
     Binding {
         target: root.view
         property: "width"
