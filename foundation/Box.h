@@ -58,8 +58,30 @@ public:
     }
     void reset() { p_.reset(); }
 
+    // A copy of the value as an std::optional, for callers that take one.
+    operator std::optional<T>() const {
+        if (p_)
+            return *p_;
+        return std::nullopt;
+    }
+
     // True when both share one stored value (a fast path for equality).
     bool sharesWith(const Box& o) const { return p_ == o.p_; }
+
+    // Equal as std::optional is: both absent, or both holding equal values; a
+    // bare value equals a box that holds an equal one.
+    friend bool operator==(const Box& a, const Box& b) {
+        if (a.has_value() != b.has_value())
+            return false;
+        return !a.has_value() || a.sharesWith(b) || *a == *b;
+    }
+    friend bool operator==(const Box& a, const std::optional<T>& b) {
+        if (a.has_value() != b.has_value())
+            return false;
+        return !a.has_value() || *a == *b;
+    }
+    friend bool operator==(const Box& a, const T& b) { return a.has_value() && *a == b; }
+    friend bool operator==(const Box& a, std::nullopt_t) { return !a.has_value(); }
 
 private:
     T* detach() {

@@ -44,14 +44,14 @@ struct Loop {
     F(QString, why)                                                                                     \
     F(std::optional<QString>, draft)                                                                    \
     F(std::optional<QString>, gist)                                                                     \
-    F(std::optional<Stance>, stance)                                                                    \
+    F(Box<Stance>, stance)                                                                              \
     F(std::optional<Url>, photo)                                                                        \
     F(std::optional<Timestamp>, draftEditedAt)                                                          \
     F(std::optional<QString>, originalDraft)                                                            \
     F(std::optional<QString>, modelDraft)                                                               \
     F(std::optional<TextList>, droppedRecipients)                                                       \
     F(std::optional<bool>, bccSender)                                                                   \
-    F(std::optional<JSONValue>, conversation)                                                           \
+    F(Box<JSONValue>, conversation)                                                                     \
     F(std::optional<bool>, sendInterrupted)                                                             \
     F(std::optional<Timestamp>, sendStartedAt)                                                          \
     F(double, rank)                                                                                     \
@@ -70,7 +70,7 @@ struct Loop {
     F(std::optional<Timestamp>, awayUntil)                                                              \
     F(std::optional<QString>, bouncedFrom)                                                              \
     F(std::optional<bool>, starred)                                                                     \
-    F(std::optional<HoldRef>, hold)                                                                     \
+    F(Box<HoldRef>, hold)                                                                               \
     F(std::optional<Timestamp>, sendFailedAt)                                                           \
     F(std::optional<bool>, newToYou)                                                                    \
     F(std::optional<bool>, senderConfirmed)                                                             \
@@ -88,7 +88,7 @@ struct Loop {
     F(std::optional<Timestamp>, broughtBackAt)                                                          \
     F(std::optional<Timestamp>, reopenedAt)                                                             \
     F(std::optional<Timestamp>, workStartedAt)                                                          \
-    F(std::optional<AgentPlan>, agentPlan)                                                              \
+    F(Box<AgentPlan>, agentPlan)                                                                        \
     F(Box<AgentDraft>, agentDraft)                                                                      \
     F(std::optional<Timestamp>, timesOffered)                                                           \
     F(std::optional<DateIntervalList>, offeredSlots)                                                    \
@@ -96,17 +96,17 @@ struct Loop {
     F(std::optional<DateInterval>, proposedFree)                                                        \
     F(Box<UpdateRef>, update)                                                                           \
     F(Box<ConnectorRef>, connector)                                                                     \
-    F(std::optional<HoldRef>, booked)                                                                   \
+    F(Box<HoldRef>, booked)                                                                             \
     F(std::optional<QString>, paidHint)                                                                 \
     F(std::optional<Timestamp>, paidCheckedAt)                                                          \
     F(std::optional<Timestamp>, addedAt)                                                                \
     F(std::optional<HandoffStepList>, steps)                                                            \
     F(std::optional<RSVP>, rsvp)                                                                        \
-    F(std::optional<PrepRef>, prepFor)                                                                  \
+    F(Box<PrepRef>, prepFor)                                                                            \
     F(std::optional<DateInterval>, invitedFor)                                                          \
-    F(std::optional<PullDetails>, pullDetails)                                                          \
-    F(std::optional<TimeProposal>, proposal)                                                            \
-    F(std::optional<AgentRun>, agentRun)                                                                \
+    F(Box<PullDetails>, pullDetails)                                                                    \
+    F(Box<TimeProposal>, proposal)                                                                      \
+    F(Box<AgentRun>, agentRun)                                                                          \
     F(Box<CardWork>, work)                                                                              \
     F(std::optional<bool>, workFromServer)                                                              \
     F(std::optional<double>, todo)                                                                      \

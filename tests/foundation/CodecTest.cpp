@@ -221,6 +221,37 @@ TEST(Codec, BoxCopiesOnWrite) {
     EXPECT_FALSE(a == b);
 }
 
+// A box compares, and reads back as an std::optional, exactly as the
+// std::optional of the same value does, against a box, an optional, a bare
+// value and nullopt alike.
+TEST(Codec, BoxComparesAsItsOptional) {
+    const std::optional<Inner> values[] = {
+        std::nullopt,
+        Inner{Timestamp{1}, QStringLiteral("caf\u00e9")},
+        Inner{Timestamp{1}, QStringLiteral("cafe\u0301")}, // the same text, decomposed
+        Inner{Timestamp{1}, QStringLiteral("cafe")},
+        Inner{Timestamp{2}, std::nullopt},
+    };
+    for (std::size_t i = 0; i < std::size(values); ++i) {
+        const Box<Inner> a = values[i];
+        const std::optional<Inner> back = a;
+        EXPECT_EQ(back.has_value(), values[i].has_value()) << i;
+        EXPECT_TRUE(!back || *back == *values[i]) << i;
+        EXPECT_EQ(a == std::nullopt, !values[i]) << i;
+        EXPECT_TRUE(a == a) << i;
+        for (std::size_t j = 0; j < std::size(values); ++j) {
+            const bool equal = values[i] == values[j];
+            const Box<Inner> b = values[j];
+            EXPECT_EQ(a == b, equal) << i << " " << j;
+            EXPECT_EQ(a != b, !equal) << i << " " << j;
+            EXPECT_EQ(a == values[j], equal) << i << " " << j;
+            EXPECT_EQ(values[j] == a, equal) << i << " " << j;
+            if (values[j])
+                EXPECT_EQ(a == *values[j], equal) << i << " " << j;
+        }
+    }
+}
+
 } // namespace
 } // namespace brx
 
