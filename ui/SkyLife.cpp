@@ -358,7 +358,15 @@ StarSprites starSprites(const std::vector<SkyStar>& stars, double devicePixelRat
         width += squares.back().width();
         height = std::max(height, squares.back().height());
     }
-    sprites.sheet = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+    // Mesa's software rasterizer readies a pixel program of its own for a
+    // picture whose side is a power of two: the sheet keeps to sides that are
+    // not, as a picture of the sky's size has (one clear pixel more).
+    const auto notPowerOfTwo = [](int side) {
+        while ((side & (side - 1)) == 0)
+            ++side;
+        return side;
+    };
+    sprites.sheet = QImage(notPowerOfTwo(width), notPowerOfTwo(height), QImage::Format_ARGB32_Premultiplied);
     sprites.sheet.fill(Qt::transparent);
     QPainter painter(&sprites.sheet);
     painter.setRenderHint(QPainter::Antialiasing);

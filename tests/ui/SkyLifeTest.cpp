@@ -115,6 +115,8 @@ TEST(SkyStars, TheirSmallPicturesLaidAtTheirPlacesAreThePictureOfTheWholeSky) {
                 worst = std::max({worst, std::abs(qAlpha(a) - qAlpha(b)), std::abs(qRed(a) - qRed(b))});
             }
         EXPECT_EQ(worst, 0) << dpr;
+        for (const int side : {sprites.sheet.width(), sprites.sheet.height()})
+            EXPECT_NE(side & (side - 1), 0) << dpr << " " << side;
         EXPECT_GT(lit, 34) << dpr;
         // A few pixels a star, not a sky's.
         EXPECT_LT(sheetArea, 40 * 34 * dpr * dpr) << dpr;
