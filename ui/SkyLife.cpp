@@ -10,9 +10,14 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPen>
+#include <QQuickWindow>
 #include <QRadialGradient>
+#include <QSGImageNode>
+#include <QSGTexture>
+#include <QTransform>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 namespace brx {
@@ -271,12 +276,25 @@ void paintClouds(QPainter& painter, const SkyLifeFrame& frame) {
 
 } // namespace
 
+std::vector<SkyStar> skyLifeStars(const SkyLifeFrame& frame) {
+    const bool night = frame.phase == DayPhase::night;
+    if (!night && !(frame.phase == DayPhase::dusk && frame.dark))
+        return {};
+    return seededStars(34, frame.size, night ? 1 : 0.35, frame.date.seconds);
+}
+
 void paintSkyLife(QPainter& painter, const SkyLifeFrame& frame) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
+    paintStars(painter, skyLifeStars(frame));
+    painter.restore();
+    paintSkyLifeOverStars(painter, frame);
+}
+
+void paintSkyLifeOverStars(QPainter& painter, const SkyLifeFrame& frame) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
     const bool night = frame.phase == DayPhase::night;
-    if (night || (frame.phase == DayPhase::dusk && frame.dark))
-        paintStars(painter, seededStars(34, frame.size, night ? 1 : 0.35, frame.date.seconds));
     if (!night)
         paintClouds(painter, frame);
     if (frame.shootingStar && frame.age) {
@@ -313,8 +331,6 @@ double skyLifeDrawnHeight(const SkyLifeFrame& frame) {
     double reach = 0;
     if (night && frame.fireworks)
         reach = H;
-    if (night || (frame.phase == DayPhase::dusk && frame.dark))
-        reach = std::max(reach, 0.85 * H + 4); // the lowest star, its size and its soft edge
     if (night && frame.shootingStar)
         reach = std::max(reach, 0.32 * H + 8); // the head at the end of its fall
     if (!night)
@@ -324,26 +340,149 @@ double skyLifeDrawnHeight(const SkyLifeFrame& frame) {
     return std::clamp(reach, 0.0, std::max(H, 0.0));
 }
 
+StarSprites starSprites(const std::vector<SkyStar>& stars, double devicePixelRatio) {
+    StarSprites sprites;
+    if (stars.empty() || !(devicePixelRatio > 0))
+        return sprites;
+    const double dpr = devicePixelRatio;
+    // Each star's square of device pixels, and a clear pixel all round: a
+    // smooth sampling at its edge then takes in nothing but the clear.
+    std::vector<QRect> squares;
+    squares.reserve(stars.size());
+    int width = 0, height = 0;
+    for (const SkyStar& star : stars) {
+        const QRectF device(star.rect.topLeft() * dpr, star.rect.size() * dpr);
+        const QPoint from(int(std::floor(device.left())) - 1, int(std::floor(device.top())) - 1);
+        const QPoint to(int(std::ceil(device.right())) + 1, int(std::ceil(device.bottom())) + 1);
+        squares.emplace_back(from, QSize(to.x() - from.x(), to.y() - from.y()));
+        width += squares.back().width();
+        height = std::max(height, squares.back().height());
+    }
+    // Mesa's software rasterizer readies a pixel program of its own for a
+    // picture whose side is a power of two: the sheet keeps to sides that are
+    // not, as a picture of the sky's size has (one clear pixel more).
+    const auto notPowerOfTwo = [](int side) {
+        while ((side & (side - 1)) == 0)
+            ++side;
+        return side;
+    };
+    sprites.sheet = QImage(notPowerOfTwo(width), notPowerOfTwo(height), QImage::Format_ARGB32_Premultiplied);
+    sprites.sheet.fill(Qt::transparent);
+    QPainter painter(&sprites.sheet);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    int x = 0;
+    for (std::size_t i = 0; i < stars.size(); ++i) {
+        const QRect& square = squares[i];
+        // Moved by whole device pixels, the star falls on the pixels of its
+        // picture as it falls on those of the sky.
+        QTransform place = QTransform::fromTranslate(x - square.left(), -square.top());
+        place.scale(dpr, dpr);
+        painter.setTransform(place);
+        painter.setBrush(skyWhite(stars[i].opacity));
+        painter.drawEllipse(stars[i].rect);
+        sprites.cells.emplace_back(x, 0, square.width(), square.height());
+        sprites.places.emplace_back(square.left() / dpr, square.top() / dpr, square.width() / dpr, square.height() / dpr);
+        x += square.width();
+    }
+    return sprites;
+}
+
 } // namespace brx
 
 namespace brx {
 
-// The picture the sky's life is painted in, at the top of the item: as
-// wide as the item and as high as what its frames draw reaches.
+// The picture the sky's life is painted in over its stars, at the top of
+// the item: as wide as the item and as high as what its frames draw there.
 class SkyLifePicture : public ShownPaintedItem {
   public:
     explicit SkyLifePicture(SkyLife& life) : ShownPaintedItem(&life), life_(life) {
         setAcceptedMouseButtons(Qt::NoButton);
         setAntialiasing(true);
     }
-    void paint(QPainter* painter) override { paintSkyLife(*painter, life_.frameNow(life_.size())); }
+    void paint(QPainter* painter) override { paintSkyLifeOverStars(*painter, life_.frameNow(life_.size())); }
 
   private:
     SkyLife& life_;
 };
 
+namespace {
+
+// The stars' pictures: one sheet, and a picture of it at each star.
+class StarsNode : public QSGNode {
+  public:
+    ~StarsNode() override {
+        // The pictures go before the sheet they show.
+        while (QSGNode* child = firstChild()) {
+            removeChildNode(child);
+            delete child;
+        }
+    }
+
+    void lay(QQuickWindow& window, const StarSprites& sprites) {
+        // Made before the last sheet goes, so that it is never taken for it.
+        std::unique_ptr<QSGTexture> sheet(window.createTextureFromImage(sprites.sheet));
+        while (childCount() > int(sprites.cells.size())) {
+            QSGNode* last = lastChild();
+            removeChildNode(last);
+            delete last;
+        }
+        while (childCount() < int(sprites.cells.size())) {
+            QSGImageNode* star = window.createImageNode();
+            star->setFiltering(QSGTexture::Linear);
+            appendChildNode(star);
+        }
+        QSGNode* child = firstChild();
+        for (std::size_t i = 0; i < sprites.cells.size(); ++i, child = child->nextSibling()) {
+            auto* star = static_cast<QSGImageNode*>(child);
+            star->setTexture(sheet.get());
+            star->setSourceRect(QRectF(sprites.cells[i]));
+            star->setRect(sprites.places[i]);
+        }
+        sheet_ = std::move(sheet);
+    }
+
+  private:
+    std::unique_ptr<QSGTexture> sheet_;
+};
+
+} // namespace
+
+// The stars of the sky's life, laid while they are shown.
+class SkyLifeStars : public QQuickItem {
+  public:
+    explicit SkyLifeStars(SkyLife& life) : QQuickItem(&life), life_(life) {
+        setAcceptedMouseButtons(Qt::NoButton);
+        setFlag(ItemHasContents, true);
+    }
+
+  protected:
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData*) override {
+        if (!shown_.paintsNow(*this))
+            return old;
+        const std::vector<SkyStar> stars = skyLifeStars(life_.frameNow(life_.size()));
+        if (stars.empty() || !window()) {
+            delete old;
+            return nullptr;
+        }
+        auto* node = old ? static_cast<StarsNode*>(old) : new StarsNode;
+        node->lay(*window(), starSprites(stars, window()->effectiveDevicePixelRatio()));
+        return node;
+    }
+    void itemChange(ItemChange change, const ItemChangeData& data) override {
+        QQuickItem::itemChange(change, data);
+        if (change == ItemVisibleHasChanged)
+            shown_.visibilityChanged(*this);
+    }
+
+  private:
+    SkyLife& life_;
+    ShownPainting shown_;
+};
+
 SkyLife::SkyLife(QQuickItem* parent)
-    : QQuickItem(parent), clock_(&Clock::system()), picture_(new SkyLifePicture(*this)) {
+    : QQuickItem(parent), clock_(&Clock::system()), stars_(new SkyLifeStars(*this)),
+      picture_(new SkyLifePicture(*this)) {
     setAcceptedMouseButtons(Qt::NoButton);
 }
 
@@ -499,7 +638,11 @@ SkyLifeFrame SkyLife::frameNow(QSizeF size) const {
 
 const ShownPaintedItem& SkyLife::picture() const { return *picture_; }
 
+const QQuickItem& SkyLife::stars() const { return *stars_; }
+
 void SkyLife::redraw() {
+    stars_->setSize(size());
+    stars_->update();
     picture_->setSize(QSizeF(width(), std::ceil(skyLifeDrawnHeight(frameNow(size())))));
     picture_->update();
 }

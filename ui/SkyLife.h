@@ -14,6 +14,8 @@
 #include "ui/Sky.h"
 
 #include <QColor>
+#include <QImage>
+#include <QRect>
 #include <QDateTime>
 #include <QtQml/qqmlregistration.h>
 #include <QPainterPath>
@@ -108,18 +110,40 @@ struct SkyLifeFrame {
     bool shootingStar = false;
     QTimeZone timeZone = QTimeZone::systemTimeZone();
 };
+// The stars of a frame: by night, and at dusk in the dark scheme; none else.
+std::vector<SkyStar> skyLifeStars(const SkyLifeFrame& frame);
+// The whole frame: its stars, and what lies over them.
 void paintSkyLife(QPainter& painter, const SkyLifeFrame& frame);
-// How far down from the top a frame of that kind draws, whatever its moment:
-// the clouds' band by day, the birds' flight, the stars and the shooting
-// star by night, the whole sky for fireworks; never more than its height.
+// What a frame draws over its stars: the clouds by day, the shooting star,
+// the birds and the fireworks.
+void paintSkyLifeOverStars(QPainter& painter, const SkyLifeFrame& frame);
+// How far down from the top what a frame of that kind draws over its stars
+// reaches, whatever its moment: the clouds' band by day, the birds' flight,
+// the shooting star by night, the whole sky for fireworks; none for a
+// night of stars alone; never more than its height.
 double skyLifeDrawnHeight(const SkyLifeFrame& frame);
 
+// The stars laid as small pictures of one sheet instead of one picture of
+// the whole sky: each star's picture is the square of device pixels it
+// touches and a clear pixel all round, painted where the star falls in it,
+// so that laid at its place it puts on screen the pixels a picture of the
+// whole sky would.
+struct StarSprites {
+    QImage sheet;                 // the pictures side by side, in device pixels
+    std::vector<QRect> cells;     // each star's picture on the sheet
+    std::vector<QRectF> places;   // and where it lies, in the item's points
+};
+StarSprites starSprites(const std::vector<SkyStar>& stars, double devicePixelRatio);
+
 class SkyLifePicture;
+class SkyLifeStars;
 
 // The sky's life as an overlay: shown, it animates for twelve seconds
 // (frames every 50 ms on the clock, only while the window is in use) and
 // then stands still; under reduced motion it never moves. Takes no clicks.
-// Its frames are painted in a picture at its top only as high as they draw.
+// Its stars are laid as their own small pictures, and what lies over them
+// is painted in a picture at its top only as high as it draws: a night sky
+// is no longer a clear picture of the sky's size with a few stars on it.
 class SkyLife : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
@@ -179,8 +203,10 @@ class SkyLife : public QQuickItem {
 
     // The frame the item would draw at the clock's present moment.
     SkyLifeFrame frameNow(QSizeF size) const;
-    // The picture the frames are painted in.
+    // The picture what lies over the stars is painted in.
     const ShownPaintedItem& picture() const;
+    // The item the stars are laid in.
+    const QQuickItem& stars() const;
 
   signals:
     void changed();
@@ -196,6 +222,7 @@ class SkyLife : public QQuickItem {
     void tick();
     void scheduleFrame();
     Clock* clock_;
+    SkyLifeStars* stars_;
     SkyLifePicture* picture_;
     UserDefaults* defaults_ = nullptr;
     QDateTime now_;

@@ -100,8 +100,9 @@ Window {
     EXPECT_LT(area, 0.3 * drawn.size.width() * drawn.size.height());
 }
 
-// The sky's life is laid in a picture only as high as its frames draw: no
-// frame of any kind, at any moment of its showing, draws below it.
+// What the sky's life draws over its stars is laid in a picture only as high
+// as it reaches: no frame of any kind, at any moment of its showing, draws
+// there below it.
 TEST(SkyLife, NoFrameDrawsBelowItsDrawnHeight) {
     struct Case {
         const char* name;
@@ -112,9 +113,10 @@ TEST(SkyLife, NoFrameDrawsBelowItsDrawnHeight) {
     const Case cases[] = {
         {"day", DayPhase::day, false, false, false, 0.2},
         {"day with birds", DayPhase::day, false, true, false, 0.2},
-        {"dusk, dark, birds", DayPhase::dusk, true, true, false, 1},
+        {"dusk, dark, birds", DayPhase::dusk, true, true, false, 0.2},
         {"dawn with birds", DayPhase::dawn, false, true, false, 0.2},
-        {"night, a shooting star", DayPhase::night, false, false, true, 1},
+        {"night, a shooting star", DayPhase::night, false, false, true, 0.4},
+        {"night, stars alone", DayPhase::night, false, false, false, 0},
     };
     const QSizeF sky(620, 386);
     for (const Case& c : cases) {
@@ -134,7 +136,7 @@ TEST(SkyLife, NoFrameDrawsBelowItsDrawnHeight) {
             image.fill(Qt::transparent);
             {
                 QPainter p(&image);
-                paintSkyLife(p, frame);
+                paintSkyLifeOverStars(p, frame);
             }
             int lowest = -1;
             for (int y = image.height() - 1; y >= 0 && lowest < 0; --y) {
@@ -152,6 +154,46 @@ TEST(SkyLife, NoFrameDrawsBelowItsDrawnHeight) {
     EXPECT_EQ(life.picture().width(), sky.width());
     EXPECT_LE(life.picture().height(), 0.2 * sky.height());
     EXPECT_GT(life.picture().height(), 0);
+}
+
+// A night of stars alone is laid without a picture of the sky's size: on
+// screen its stars are what one painted over the whole sky.
+TEST(SkyLife, ANightsStarsOnScreenAreThoseOfOnePictureOfTheSky) {
+    test::QmlWindow w(R"(import QtQuick
+import QtQuick.Window
+import Brenvix
+Window {
+    width: 400; height: 240; visible: true
+    color: "black"
+    property Item life: life
+    SkyLife {
+        id: life
+        anchors.fill: parent
+        phase: 3; reduceMotion: true
+        Component.onCompleted: showFrameAt(1.85)
+    }
+})");
+    ASSERT_TRUE(w.window) << w.error;
+    auto* life = qobject_cast<SkyLife*>(w.item("life"));
+    ASSERT_TRUE(life);
+    const QImage screen = w.window->grabWindow().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(screen.devicePixelRatio(), 1);
+    EXPECT_EQ(life->picture().height(), 0);
+
+    QImage sky(screen.size(), QImage::Format_RGB32);
+    sky.fill(Qt::black);
+    {
+        QPainter p(&sky);
+        paintSkyLife(p, life->frameNow(life->size()));
+    }
+    int lit = 0, worst = 0;
+    for (int y = 0; y < sky.height(); ++y)
+        for (int x = 0; x < sky.width(); ++x) {
+            lit += qRed(sky.pixel(x, y)) > 0;
+            worst = std::max(worst, std::abs(qRed(screen.pixel(x, y)) - qRed(sky.pixel(x, y))));
+        }
+    EXPECT_GT(lit, 34);
+    EXPECT_LE(worst, 2);
 }
 
 // The sea is laid in a picture from the top of its water: no frame, at any

@@ -5,7 +5,11 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace brx::skylife_test {
@@ -67,6 +71,57 @@ TEST(SkyStars, OnlyEveryThirdStarTwinklesAndAlphaScales) {
         const double m = 0.65 + 0.35 * std::sin(double(i) + (0.8 + 0.25 * double(i % 5)) * 123.4);
         EXPECT_NEAR(twinkling[i].opacity, still[i].opacity * (i % 3 == 0 ? m : 1), 1e-12) << i;
     }
+}
+
+// Laid at their places, the stars' small pictures put on the sky the very
+// pixels that painting the stars in one picture of the whole sky does, at
+// one device pixel a point and at two and a half, and touch no pixel a star
+// does not.
+TEST(SkyStars, TheirSmallPicturesLaidAtTheirPlacesAreThePictureOfTheWholeSky) {
+    const QSizeF sky(620, 190);
+    for (const double dpr : {1.0, 2.5}) {
+        const std::vector<SkyStar> stars = seededStars(34, sky, 1, 123.4);
+        const QSize device = (sky * dpr).toSize();
+        QImage whole(device, QImage::Format_ARGB32_Premultiplied);
+        whole.fill(Qt::transparent);
+        {
+            QPainter p(&whole);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.scale(dpr, dpr);
+            paintStars(p, stars);
+        }
+        const StarSprites sprites = starSprites(stars, dpr);
+        ASSERT_EQ(sprites.cells.size(), stars.size());
+        ASSERT_EQ(sprites.places.size(), stars.size());
+        QImage laid(device, QImage::Format_ARGB32_Premultiplied);
+        laid.fill(Qt::transparent);
+        int sheetArea = 0;
+        {
+            QPainter p(&laid);
+            for (std::size_t i = 0; i < stars.size(); ++i) {
+                const QRectF at(sprites.places[i].topLeft() * dpr, sprites.places[i].size() * dpr);
+                // Each lies on whole device pixels, as large as its cell.
+                EXPECT_EQ(at, QRectF(at.toRect())) << i;
+                EXPECT_EQ(at.size(), QSizeF(sprites.cells[i].size())) << i;
+                p.drawImage(at.topLeft(), sprites.sheet, sprites.cells[i]);
+                sheetArea += sprites.cells[i].width() * sprites.cells[i].height();
+            }
+        }
+        int lit = 0, worst = 0;
+        for (int y = 0; y < device.height(); ++y)
+            for (int x = 0; x < device.width(); ++x) {
+                const QRgb a = whole.pixel(x, y), b = laid.pixel(x, y);
+                lit += qAlpha(a) > 0;
+                worst = std::max({worst, std::abs(qAlpha(a) - qAlpha(b)), std::abs(qRed(a) - qRed(b))});
+            }
+        EXPECT_EQ(worst, 0) << dpr;
+        for (const int side : {sprites.sheet.width(), sprites.sheet.height()})
+            EXPECT_NE(side & (side - 1), 0) << dpr << " " << side;
+        EXPECT_GT(lit, 34) << dpr;
+        // A few pixels a star, not a sky's.
+        EXPECT_LT(sheetArea, 40 * 34 * dpr * dpr) << dpr;
+    }
+    EXPECT_TRUE(starSprites({}, 1).cells.empty());
 }
 
 TEST_F(SkyDefaults, DefaultsIntTakesOnlyExactIntegers) {

@@ -66,9 +66,13 @@ Item {
         sky: sky
     }
 
+    // Hidden while fully faded: a beach there as the window opens starts its
+    // fade at the first frame, which would paint its picture only to lay it
+    // clear.
     Loader {
         anchors.fill: parent
         active: root.beach
+        visible: opacity > 0
         opacity: root.beach ? 1 : 0
         Behavior on opacity {
             enabled: !Appearance.reduceMotion
