@@ -246,8 +246,9 @@ TEST(Codec, BoxComparesAsItsOptional) {
             EXPECT_EQ(a != b, !equal) << i << " " << j;
             EXPECT_EQ(a == values[j], equal) << i << " " << j;
             EXPECT_EQ(values[j] == a, equal) << i << " " << j;
-            if (values[j])
+            if (values[j]) {
                 EXPECT_EQ(a == *values[j], equal) << i << " " << j;
+            }
         }
     }
 }
