@@ -255,7 +255,7 @@ void PanelViewModel::recompute() {
     pages_->setInputs(inputs_);
     area_->setInputs(inputs_);
     sections_->setInputs(inputs_);
-    emit changed();
+    tellIfChanged();
 
     // A page that opens over the shortcuts sheet closes the sheet; the list
     // takes the keyboard back when the last page closes.
@@ -265,6 +265,11 @@ void PanelViewModel::recompute() {
     if (pageWasOpen_ && !pageOpen)
         askFocus();
     pageWasOpen_ = pageOpen;
+}
+
+void PanelViewModel::tellIfChanged() {
+    if (told_.news(*this, &PanelViewModel::changed))
+        emit changed();
 }
 
 void PanelViewModel::setWindowActive(bool active) {

@@ -11,6 +11,7 @@
 //   PanelView { panel: <PanelViewModel> }   // panel/qml/PanelView.qml
 
 #include "panel/PanelViewState.h"
+#include "panel/ToldValues.h"
 #include "model/Loop.h"
 #include "model/records/ListSource.h"
 
@@ -271,6 +272,10 @@ class PanelViewModel : public QObject {
     void recompute();
     void recomputeSoon();
     void keepKeys();
+    // Tells of a change when a value the panel shows differs from the last
+    // told: the model's start recomputes the panel many times over with
+    // nothing the panel shows changed.
+    void tellIfChanged();
 
     AppModel& model_;
     PanelViewState* state_;
@@ -303,6 +308,7 @@ class PanelViewModel : public QObject {
     std::vector<list::ColumnMember> members_;
     bool pageWasOpen_ = false;
     bool otherPageWasOpen_ = false;
+    ToldValues told_;
 };
 
 } // namespace brx

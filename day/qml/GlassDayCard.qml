@@ -55,104 +55,108 @@ Item {
             }
         }
 
-        // The working day's header: the bar, the fold and the wind-down button.
-        Item {
-            id: header
+        // The working day's header: the bar, the fold and the wind-down
+        // button; made the first time the card shows it.
+        FirstNeedLoader {
+            needed: root.card.header
             visible: root.card.header
             width: parent.width
-            height: visible ? headerRow.height + root.card.headerTop + root.size.headerBottom : 0
+            sourceComponent: Item {
+                objectName: "dayCardHeader"
+                height: headerRow.height + root.card.headerTop + root.size.headerBottom
 
-            Row {
-                id: headerRow
-                x: root.inset
-                y: root.card.headerTop
-                width: parent.width - 2 * root.inset
-                height: Math.max(fold.height, windDownInHeader.height)
-                spacing: root.size.spacing
+                Row {
+                    id: headerRow
+                    x: root.inset
+                    y: root.card.headerTop
+                    width: parent.width - 2 * root.inset
+                    height: Math.max(fold.height, windDownInHeader.height)
+                    spacing: root.size.spacing
 
-                Item {
-                    id: bar
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: Math.max(root.size.barMinWidth,
-                                    headerRow.width - fold.width - windDownInHeader.width - 2 * headerRow.spacing)
-                    height: root.size.barHeight
-                    Accessible.ignored: true
-                    Rectangle {
-                        anchors.fill: parent
-                        radius: height / 2
-                        color: root.card.trackColor(Appearance.dark)
-                    }
-                    Rectangle {
-                        width: root.card.fillWidth(bar.width)
-                        height: parent.height
-                        radius: height / 2
-                        color: Paper.sea
-                    }
-                }
-
-                T.AbstractButton {
-                    id: fold
-                    anchors.verticalCenter: parent.verticalCenter
-                    // The words take the width the bar leaves at its least.
-                    readonly property real room: headerRow.width - root.size.barMinWidth
-                                                 - windDownInHeader.width - 2 * headerRow.spacing
-                                                 - chevron.width - root.size.foldSpacing
-                    implicitWidth: foldRow.implicitWidth
-                    implicitHeight: Math.max(foldRow.implicitHeight, root.size.foldHeight)
-                    hoverEnabled: true
-                    padding: 0
-                    Accessible.name: foldWords.text
-                    Accessible.description: root.card.foldHint
-                    onClicked: root.card.toggleDay()
-
-                    HoverHandler { cursorShape: Qt.PointingHandCursor }
-                    PlainToolTip {
-                        visible: fold.hovered
-                        text: root.card.foldHelp
-                        delay: 100
-                    }
-                    TextMetrics {
-                        id: dayLineSize
-                        font: foldWords.font
-                        text: root.card.dayLine
-                    }
-
-                    contentItem: Row {
-                        id: foldRow
-                        spacing: root.size.foldSpacing
-                        Text {
-                            id: foldWords
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: root.card.foldText(dayLineSize.advanceWidth, fold.room)
-                            textFormat: Text.PlainText
-                            maximumLineCount: 1
-                            color: Paper.inkSoft
-                            font: Theme.glassFont(root.size.foldType, Font.Medium, -1, Theme.typeSize)
+                    Item {
+                        id: bar
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: Math.max(root.size.barMinWidth,
+                                        headerRow.width - fold.width - windDownInHeader.width - 2 * headerRow.spacing)
+                        height: root.size.barHeight
+                        Accessible.ignored: true
+                        Rectangle {
+                            anchors.fill: parent
+                            radius: height / 2
+                            color: root.card.trackColor(Appearance.dark)
                         }
-                        Text {
-                            id: chevron
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: Kit.glyph(root.size.chevron)
-                            textFormat: Text.PlainText
-                            color: Paper.inkSoft
-                            font.pointSize: Theme.glyphSize(root.size.chevronGlyph, Theme.typeSize) * Theme.pointScale
-                            font.weight: Font.DemiBold
-                            rotation: root.card.showsDay ? 90 : 0
-                            Behavior on rotation {
-                                NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+                        Rectangle {
+                            width: root.card.fillWidth(bar.width)
+                            height: parent.height
+                            radius: height / 2
+                            color: Paper.sea
+                        }
+                    }
+
+                    T.AbstractButton {
+                        id: fold
+                        anchors.verticalCenter: parent.verticalCenter
+                        // The words take the width the bar leaves at its least.
+                        readonly property real room: headerRow.width - root.size.barMinWidth
+                                                     - windDownInHeader.width - 2 * headerRow.spacing
+                                                     - chevron.width - root.size.foldSpacing
+                        implicitWidth: foldRow.implicitWidth
+                        implicitHeight: Math.max(foldRow.implicitHeight, root.size.foldHeight)
+                        hoverEnabled: true
+                        padding: 0
+                        Accessible.name: foldWords.text
+                        Accessible.description: root.card.foldHint
+                        onClicked: root.card.toggleDay()
+
+                        HoverHandler { cursorShape: Qt.PointingHandCursor }
+                        PlainToolTip {
+                            visible: fold.hovered
+                            text: root.card.foldHelp
+                            delay: 100
+                        }
+                        TextMetrics {
+                            id: dayLineSize
+                            font: foldWords.font
+                            text: root.card.dayLine
+                        }
+
+                        contentItem: Row {
+                            id: foldRow
+                            spacing: root.size.foldSpacing
+                            Text {
+                                id: foldWords
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: root.card.foldText(dayLineSize.advanceWidth, fold.room)
+                                textFormat: Text.PlainText
+                                maximumLineCount: 1
+                                color: Paper.inkSoft
+                                font: Theme.glassFont(root.size.foldType, Font.Medium, -1, Theme.typeSize)
+                            }
+                            Text {
+                                id: chevron
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: Kit.glyph(root.size.chevron)
+                                textFormat: Text.PlainText
+                                color: Paper.inkSoft
+                                font.pointSize: Theme.glyphSize(root.size.chevronGlyph, Theme.typeSize) * Theme.pointScale
+                                font.weight: Font.DemiBold
+                                rotation: root.card.showsDay ? 90 : 0
+                                Behavior on rotation {
+                                    NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+                                }
                             }
                         }
                     }
-                }
 
-                IconButton {
-                    id: windDownInHeader
-                    anchors.verticalCenter: parent.verticalCenter
-                    symbol: root.size.windDownSymbol
-                    help: root.card.windDownHelp
-                    isActive: root.card.windDownOn
-                    glassSea: true
-                    onClicked: root.card.toggleWindDown()
+                    IconButton {
+                        id: windDownInHeader
+                        anchors.verticalCenter: parent.verticalCenter
+                        symbol: root.size.windDownSymbol
+                        help: root.card.windDownHelp
+                        isActive: root.card.windDownOn
+                        glassSea: true
+                        onClicked: root.card.toggleWindDown()
+                    }
                 }
             }
         }

@@ -48,8 +48,9 @@ Item {
             T.AbstractButton {
                 id: more
                 objectName: "partMenu"
-                // The menu that opens, for whoever needs to see it.
-                readonly property alias popup: menu
+                // The menu that opens, for whoever needs to see it: made the
+                // first time it opens.
+                readonly property var popup: menu.item
                 visible: root.row ? root.row.menu.length > 0 : false
                 anchors.verticalCenter: parent.verticalCenter
                 implicitWidth: glyph.implicitWidth + 2 * (root.metrics.menuPaddingX || 0)
@@ -79,17 +80,21 @@ Item {
                 property bool menuOpen: false
                 onClicked: {
                     menuOpen = true
-                    menu.openUnder(more, PopUpMenus.Right)
+                    menu.active = true
+                    menu.item.openUnder(more, PopUpMenus.Right)
                 }
 
-                PopUpMenu {
+                Loader {
                     id: menu
-                    onClosed: more.menuOpen = false
-                    choices: (root.row && more.menuOpen ? root.row.menu : []).map(entry => ({
-                        title: entry.title,
-                        help: entry.help,
-                        run: () => root.list.sections.pressButton(root.row.key, entry.key)
-                    }))
+                    active: false
+                    sourceComponent: PopUpMenu {
+                        onClosed: more.menuOpen = false
+                        choices: (root.row && more.menuOpen ? root.row.menu : []).map(entry => ({
+                            title: entry.title,
+                            help: entry.help,
+                            run: () => root.list.sections.pressButton(root.row.key, entry.key)
+                        }))
+                    }
                 }
             }
         }

@@ -37,9 +37,11 @@ Column {
             readonly property string kind: model.delegate
             property string placed: ""
             onKindChanged: root.place(part, model)
+            // The list first: a run's cards are made as its row comes, and
+            // take the list's look as they are made.
             onLoaded: {
-                item.row = model
                 item.list = root
+                item.row = model
             }
             // Parts that fade come in with a fade.
             opacity: root.settled && model.motion !== "none" ? 0 : 1

@@ -33,6 +33,7 @@
 
 #include <QCoreApplication>
 #include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <optional>
 #include <vector>
@@ -232,6 +233,42 @@ Window {
     QMetaObject::invokeMethod(offer, "clicked");
     EXPECT_TRUE(listState(d.model).historyOpen());
     EXPECT_FALSE(listState(d.model).paletteOpen());
+}
+
+// Each part of the day is made the first time it shows: a closed day makes
+// none of the running day's (its bar, timeline and won't-fit row), and the
+// day kept running makes them at once.
+TEST(DaySection, MakesThePartsOfTheDayAsTheyFirstShow) {
+    SectionDay d(17, 0);
+    DaySectionView view(d.model);
+    ASSERT_TRUE(view.section().value(q("closed")).toBool());
+    test::QmlWindow w(R"(import QtQuick
+import Brenvix
+Window {
+    id: win
+    width: 360; height: 500; visible: true
+    required property DaySectionView view
+    DaySection { width: 360; view: win.view }
+})",
+                      {{q("view"), QVariant::fromValue(&view)}});
+    ASSERT_TRUE(w.window) << w.error;
+    const auto made = [&](const char* type) {
+        int n = 0;
+        for (QObject* o : w.window->findChildren<QObject*>())
+            n += QByteArray(o->metaObject()->className()).startsWith(QByteArray(type) + "_QMLTYPE_");
+        return n;
+    };
+    EXPECT_EQ(made("DayBar"), 0);
+    EXPECT_EQ(made("WontFitRow"), 0);
+    EXPECT_FALSE(w.named("daySectionScroll"));
+    ASSERT_TRUE(w.named("daySectionTally"));
+
+    d.override(false); // kept running: nearly over, with its bar and what won't fit
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.section().value(q("closed")).toBool(); }));
+    EXPECT_EQ(made("DayBar"), 1);
+    EXPECT_EQ(made("WontFitRow"), 1);
+    EXPECT_FALSE(w.named("daySectionTally")->isVisible());
+    EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join(u'\n').toStdString();
 }
 
 // The won't-fit row reads the model only while the section shows it (near

@@ -420,6 +420,37 @@ TEST(GlassDayCard, TheRestOfTheDayIsMadeAtTheFirstUnfold) {
     EXPECT_TRUE(shown.warnings.isEmpty()) << shown.warnings.join('\n').toStdString();
 }
 
+// Under wind-down the card makes nothing of the working day's header; the
+// day going back to work makes it at once, and it stays for the next time.
+TEST(GlassDayCard, TheHeaderIsMadeWhenTheCardFirstShowsIt) {
+    CardWorld w;
+    w.now(at(14, 0));
+    GlassDayCardView card(*w.model);
+    card.setColumnHeight(600);
+    card.toggleWindDown();
+    card.refresh();
+    ASSERT_FALSE(card.state().header);
+    test::QmlWindow shown(kTallCardWindow, {{QStringLiteral("card"), QVariant::fromValue(&card)}});
+    ASSERT_TRUE(shown.window) << shown.error;
+    const auto header = [&] { return shown.window->findChild<QQuickItem*>(QStringLiteral("dayCardHeader")); };
+    EXPECT_FALSE(header());
+
+    w.now(at(15, 0));
+    card.toggleWindDown();
+    card.refresh();
+    ASSERT_TRUE(card.state().header);
+    ASSERT_TRUE(header());
+    EXPECT_TRUE(header()->isVisible());
+    EXPECT_GT(header()->height(), 0);
+
+    card.toggleWindDown();
+    card.refresh();
+    ASSERT_FALSE(card.state().header);
+    ASSERT_TRUE(header()) << "kept for the next time";
+    EXPECT_FALSE(header()->isVisible());
+    EXPECT_TRUE(shown.warnings.isEmpty()) << shown.warnings.join('\n').toStdString();
+}
+
 // The won't-fit row is made when there first is something that won't fit,
 // and shows then even though the card was made without it.
 TEST(GlassDayCard, TheWontFitRowComesWhenItFirstHasSomething) {

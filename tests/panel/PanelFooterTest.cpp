@@ -401,6 +401,37 @@ Window {
 }
 
 
+// The gear makes its menu only as the menu first opens, with its entries.
+TEST_F(PanelFooterModelTest, TheGearMakesItsMenuAsItFirstOpens) {
+    glassTwoPanes();
+    test::QmlWindow w(R"(import QtQuick
+import Brenvix
+Window {
+    id: win
+    width: 600; height: 240
+    visible: true
+    property PanelFooterModel footer: null
+    PanelFooter { width: win.width; footer: win.footer }
+})");
+    ASSERT_TRUE(w.window) << w.error;
+    w.window->setProperty("footer", QVariant::fromValue(&footer));
+    QCoreApplication::processEvents();
+    QQuickItem* gear = nullptr;
+    for (auto* item : w.window->findChildren<QQuickItem*>())
+        if (QByteArray(item->metaObject()->className()).startsWith("SettingsMenu_QMLTYPE_"))
+            gear = item;
+    ASSERT_TRUE(gear);
+    ASSERT_TRUE(gear->isVisible());
+    EXPECT_FALSE(qvariant_cast<QObject*>(gear->property("popup")));
+
+    QMetaObject::invokeMethod(gear, "openMenu");
+    QObject* popup = qvariant_cast<QObject*>(gear->property("popup"));
+    ASSERT_TRUE(popup);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return popup->property("opened").toBool(); }));
+    EXPECT_GT(popup->property("count").toInt(), 0);
+    EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join(u'\n').toStdString();
+}
+
 // The bar makes the toast's view only when a toast first shows in it: the
 // toast then fades in and comes up from the bar's bottom edge, and fades out
 // as it goes; its view stays for the next one.

@@ -144,11 +144,13 @@ TEST_F(PanelListSectionsView, TheHeadRowsButtonsAndTheTeamInboxHeadingAct) {
     clickItem(window.window, team);
     EXPECT_TRUE(listState(model).teamInboxOpen());
 
+    // The part's menu is made as it first opens.
     QQuickItem* more = find("partMenu");
     ASSERT_TRUE(more);
+    EXPECT_FALSE(qvariant_cast<QObject*>(more->property("popup")));
+    clickItem(window.window, more);
     QObject* popup = qvariant_cast<QObject*>(more->property("popup"));
     ASSERT_TRUE(popup);
-    clickItem(window.window, more);
     ASSERT_TRUE(QTest::qWaitFor([&] { return popup->property("opened").toBool(); }));
     QTest::keyClick(window.window, Qt::Key_Down);
     QTest::keyClick(window.window, Qt::Key_Return);
