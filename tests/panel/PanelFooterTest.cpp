@@ -32,6 +32,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace brx {
@@ -183,6 +184,18 @@ class PanelFooterModelTest : public ::testing::Test {
         coreState(model).mutatePrefs([](Preferences& p) { p.glassSea = false; });
         footer.setOpenWindows([this] { ++mainOpened; }, [this] { ++settingsOpened; });
         footer.refresh();
+    }
+    // A window of the given height holding the bar, its model set later.
+    static std::string footerWindow(int height) {
+        return R"(import QtQuick
+import Brenvix
+Window {
+    id: win
+    width: 600; height: )" + std::to_string(height) + R"(
+    visible: true
+    property PanelFooterModel footer: null
+    PanelFooter { width: win.width; footer: win.footer }
+})";
     }
     void glassTwoPanes() {
         state.twoPanes = true;
@@ -404,15 +417,7 @@ Window {
 // The gear makes its menu only as the menu first opens, with its entries.
 TEST_F(PanelFooterModelTest, TheGearMakesItsMenuAsItFirstOpens) {
     glassTwoPanes();
-    test::QmlWindow w(R"(import QtQuick
-import Brenvix
-Window {
-    id: win
-    width: 600; height: 240
-    visible: true
-    property PanelFooterModel footer: null
-    PanelFooter { width: win.width; footer: win.footer }
-})");
+    test::QmlWindow w(footerWindow(240).c_str());
     ASSERT_TRUE(w.window) << w.error;
     w.window->setProperty("footer", QVariant::fromValue(&footer));
     QCoreApplication::processEvents();
@@ -437,15 +442,7 @@ Window {
 // as it goes; its view stays for the next one.
 TEST_F(PanelFooterModelTest, TheBarMakesTheToastWhenOneFirstShowsAndBringsItIn) {
     glassTwoPanes();
-    test::QmlWindow w(R"(import QtQuick
-import Brenvix
-Window {
-    id: win
-    width: 600; height: 60
-    visible: true
-    property PanelFooterModel footer: null
-    PanelFooter { width: win.width; footer: win.footer }
-})");
+    test::QmlWindow w(footerWindow(60).c_str());
     ASSERT_TRUE(w.window) << w.error;
     w.window->setProperty("footer", QVariant::fromValue(&footer));
     const auto toasts = [&] {
