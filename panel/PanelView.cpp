@@ -272,6 +272,23 @@ void PanelViewModel::tellIfChanged() {
         emit changed();
 }
 
+void PanelViewModel::setPlace(const Place& place) {
+    bool moved = false;
+    const auto put = [&](bool PanelViewState::*field, bool value) {
+        if (state_->*field == value)
+            return;
+        state_->set(field, value);
+        moved = true;
+    };
+    put(&PanelViewState::dayBeside, place.dayBeside);
+    put(&PanelViewState::detailBeside, place.detailBeside);
+    put(&PanelViewState::twoPanes, place.twoPanes);
+    put(&PanelViewState::glassSea, place.glassSea);
+    put(&PanelViewState::oneListChrome, place.oneListChrome);
+    if (moved)
+        recompute();
+}
+
 void PanelViewModel::setWindowActive(bool active) {
     if (windowActive_ == active)
         return;

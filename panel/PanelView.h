@@ -199,6 +199,16 @@ class PanelViewModel : public QObject {
     void setGlassSea(bool on) { place(&PanelViewState::glassSea, on); }
     bool oneListChrome() const { return state_->oneListChrome; }
     void setOneListChrome(bool on) { place(&PanelViewState::oneListChrome, on); }
+    // Where the panel sits, all at once: the list is worked out once for
+    // whatever of it moved, not once for each.
+    struct Place {
+        bool dayBeside = false;
+        bool detailBeside = false;
+        bool twoPanes = false;
+        bool glassSea = false;
+        bool oneListChrome = false;
+    };
+    void setPlace(const Place& place);
     bool windowActive() const { return windowActive_; }
     void setWindowActive(bool active);
     bool panelFocused() const { return panelFocused_; }

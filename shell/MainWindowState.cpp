@@ -233,11 +233,11 @@ void MainWindowState::recompute() {
     historyWasOpen_ = history;
     writeMenu();
     // The list panel sits where the layout puts it.
-    listPanel_->setDayBeside(layout_.dayBeside);
-    listPanel_->setDetailBeside(layout_.detailBeside);
-    listPanel_->setTwoPanes(layout_.twoPanes);
-    listPanel_->setGlassSea(layout_.glass);
-    listPanel_->setOneListChrome(everShown_ && oneListChrome());
+    listPanel_->setPlace({.dayBeside = layout_.dayBeside,
+                          .detailBeside = layout_.detailBeside,
+                          .twoPanes = layout_.twoPanes,
+                          .glassSea = layout_.glass,
+                          .oneListChrome = everShown_ && oneListChrome()});
     // The to-do window's state lives while the to-do look shows.
     if ((look_ == Todo) != (todoWindow_ != nullptr)) {
         if (todoWindow_)

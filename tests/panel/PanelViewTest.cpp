@@ -34,10 +34,12 @@
 #include "ui/RowMenus.h"
 
 #include <QCoreApplication>
+#include <QMetaProperty>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace brx {
@@ -396,6 +398,42 @@ TEST_F(PanelRoot, TheModelWritesTheListsKeysInTheWindowAndALookWhenTheWindowIsLe
 
 // The panel reads each new notice aloud, but only while its window is the
 // active one.
+// A place laid at once reads as the same place laid a field at a time: every
+// value the panel shows that two panels can compare.
+TEST_F(PanelRoot, APlaceLaidAtOnceShowsAsItsFieldsLaidOneByOne) {
+    prefs([](Preferences& p) { p.glassSea = true; });
+    add("a");
+    add("b", S::slack);
+    using Place = PanelViewModel::Place;
+    for (const Place& place : {Place{}, Place{true, false, true, true, false}, Place{false, true, true, true, true},
+                               Place{true, true, false, false, true}}) {
+        PanelViewModel atOnce(model, true);
+        atOnce.setPlace(place);
+        PanelViewModel oneByOne(model, true);
+        oneByOne.setDayBeside(place.dayBeside);
+        oneByOne.setDetailBeside(place.detailBeside);
+        oneByOne.setTwoPanes(place.twoPanes);
+        oneByOne.setGlassSea(place.glassSea);
+        oneByOne.setOneListChrome(place.oneListChrome);
+        const std::string what = std::to_string(place.dayBeside) + std::to_string(place.detailBeside) +
+                                 std::to_string(place.twoPanes) + std::to_string(place.glassSea) +
+                                 std::to_string(place.oneListChrome);
+        EXPECT_EQ(atOnce.dayBeside(), place.dayBeside) << what;
+        EXPECT_EQ(atOnce.detailBeside(), place.detailBeside) << what;
+        EXPECT_EQ(atOnce.twoPanes(), place.twoPanes) << what;
+        EXPECT_EQ(atOnce.glassSea(), place.glassSea) << what;
+        EXPECT_EQ(atOnce.oneListChrome(), place.oneListChrome) << what;
+        const QMetaObject& meta = PanelViewModel::staticMetaObject;
+        for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
+            const QMetaProperty property = meta.property(i);
+            const QVariant a = property.read(&atOnce);
+            if (a.metaType().flags() & QMetaType::PointerToQObject)
+                continue; // each panel has parts of its own
+            EXPECT_EQ(a, property.read(&oneByOne)) << what << " " << property.name();
+        }
+    }
+}
+
 TEST_F(PanelRoot, InTheGlanceCtrlKAndCtrlYCloseWhatIsOpenAndOpenTheirOwnPage) {
     prefs([](Preferences& p) { p.glassSea = true; });
     PanelViewModel tray(model, false);
