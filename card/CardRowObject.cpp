@@ -1,6 +1,5 @@
 #include "card/CardRowObject.h"
 
-#include <QMetaProperty>
 
 namespace brx {
 
@@ -22,16 +21,15 @@ void CardRowObject::rewire() {
 }
 
 bool CardRowObject::differsFromTold() {
-    const QMetaObject* meta = metaObject();
-    const int notify = meta->indexOfSignal("changed()");
-    QVariantList values;
-    for (int i = CardRowObject::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i)
-        if (meta->property(i).notifySignalIndex() == notify)
-            values.append(meta->property(i).read(this));
-    if (notify >= 0 && !told_.isEmpty() && values == told_)
-        return false;
-    told_ = std::move(values);
-    return true;
+    if (!toldFound_) {
+        const QMetaObject* meta = metaObject();
+        const int notify = meta->indexOfSignal("changed()");
+        if (notify >= 0)
+            toldProperties_ = propertiesToldBy(*meta, CardRowObject::staticMetaObject.propertyCount(),
+                                               meta->method(notify));
+        toldFound_ = true;
+    }
+    return told_.newsOf(*this, toldProperties_);
 }
 
 } // namespace brx

@@ -6,12 +6,15 @@
 // follows (wire) and reads itself anew (refresh).
 
 #include "card/CardView.h"
+#include "ui/ToldValues.h"
 
 #include <QList>
+#include <QMetaProperty>
 #include <QVariantList>
 #include <QObject>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
+#include <vector>
 
 namespace brx {
 
@@ -41,7 +44,9 @@ class CardRowObject : public QObject {
 
     QPointer<LoopCardView> card_;
     QList<QMetaObject::Connection> wiring_;
-    QVariantList told_;
+    ToldValues told_;
+    std::vector<QMetaProperty> toldProperties_;
+    bool toldFound_ = false;
 
   private:
     void rewire();

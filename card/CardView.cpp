@@ -281,31 +281,14 @@ void LoopCardView::refreshSlots() {
         restartBriefWait();
 }
 
-QVariantList LoopCardView::shownValues() const {
-    // The properties that tell of their change through `changed`, found once.
-    static const std::vector<QMetaProperty> told = [] {
-        std::vector<QMetaProperty> out;
-        const QMetaObject& meta = LoopCardView::staticMetaObject;
-        const QMetaMethod notify = QMetaMethod::fromSignal(&LoopCardView::changed);
-        for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i)
-            if (meta.property(i).notifySignal() == notify)
-                out.push_back(meta.property(i));
-        return out;
-    }();
-    QVariantList values;
-    values.reserve(qsizetype(told.size()));
-    for (const QMetaProperty& property : told)
-        values.append(property.read(this));
-    return values;
-}
-
 void LoopCardView::tellIfChanged() {
     emit readAgain();
-    QVariantList values = shownValues();
-    if (!shown_.isEmpty() && values == shown_)
-        return;
-    shown_ = std::move(values);
-    emit changed();
+    // The properties that tell of their change through `changed`, found once.
+    static const std::vector<QMetaProperty> told =
+        propertiesToldBy(LoopCardView::staticMetaObject, LoopCardView::staticMetaObject.propertyOffset(),
+                         QMetaMethod::fromSignal(&LoopCardView::changed));
+    if (shown_.newsOf(*this, told))
+        emit changed();
 }
 
 bool LoopCardView::classicLook() const {

@@ -21,6 +21,7 @@
 #include "card/CardExtraChoicesView.h"
 #include "card/CardHead.h"
 #include "model/Loop.h"
+#include "ui/ToldValues.h"
 
 #include <QObject>
 #include <QPointer>
@@ -368,9 +369,8 @@ class LoopCardView : public QObject {
     // (focused, its layout), and the signals of a change.
     void refreshSlots();
     void contextChanged(bool focusChanged);
-    // The values of the properties told through `changed`, and the telling
-    // when they differ from those last told.
-    QVariantList shownValues() const;
+    // Tells `changed` when the values of the properties told through it
+    // differ from those last told.
     void tellIfChanged();
     // The key of the brief's wait: the message id while the card is shown in
     // the panel or focused; empty for none.
@@ -418,7 +418,7 @@ class LoopCardView : public QObject {
     int motionMs_ = 0;
     int motionEasing_ = 0;
     QVariantMap newerNote_;
-    QVariantList shown_;
+    ToldValues shown_;
 
     ItemPageView* page_ = nullptr;
 };

@@ -11,7 +11,7 @@
 //   PanelView { panel: <PanelViewModel> }   // panel/qml/PanelView.qml
 
 #include "panel/PanelViewState.h"
-#include "panel/ToldValues.h"
+#include "ui/ToldValues.h"
 #include "model/Loop.h"
 #include "model/records/ListSource.h"
 
