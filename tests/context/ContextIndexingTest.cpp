@@ -204,9 +204,8 @@ TEST_F(ContextIndexingTest, ARunHoldsBackSleepUntilTheIndexIsSaved) {
     EXPECT_EQ(delays.held().size(), 1u);
     delays.sleep(true);
     EXPECT_EQ(delays.held().size(), 1u);
-    finish(store_->epoch());
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(delays.held().empty());
+    // The save's answer comes back from the store's thread.
+    EXPECT_TRUE(test::spinUntil([&] { return delays.held().empty(); }));
     delays.sleep(false);
     EXPECT_EQ(delays.held().size(), 1u);
     EXPECT_EQ(delays.takes(), 2);
@@ -223,10 +222,8 @@ TEST_F(ContextIndexingTest, WakingBeforeTheSleepSaveReturnedTakesTheDelayAgainAf
     ASSERT_EQ(delays.held().size(), 1u);
     delays.sleep(true);
     delays.sleep(false);
-    finish(store_->epoch());
-    QCoreApplication::processEvents();
+    EXPECT_TRUE(test::spinUntil([&] { return delays.takes() == 2; }));
     EXPECT_EQ(delays.held().size(), 1u);
-    EXPECT_EQ(delays.takes(), 2);
     finish(context::stopIndexRun(*model_, false));
     EXPECT_TRUE(delays.held().empty());
     index_->watch->cancel();
