@@ -4,6 +4,7 @@
 
 #include "day/AllClearDays.h"
 #include "foundation/APIError.h"
+#include "foundation/Kept.h"
 #include "foundation/Timestamp.h"
 #include "model/Activity.h"
 #include "model/CoreState.h"
@@ -56,11 +57,19 @@ qint64 day::DayReview::countByAgents(const std::vector<Activity>& activity, cons
     return sent + closedByAgents;
 }
 
-std::optional<day::DayReview> day::dayReview(AppModel& model) {
+namespace {
+
+// The review worked out for one zone and moment.
+struct KeptDayReview {
+    QByteArray zone;
+    Timestamp now;
+    std::optional<day::DayReview> review;
+};
+
+std::optional<day::DayReview> workOutDayReview(AppModel& model, Timestamp now, const Calendar& calendar) {
+    using day::DayReview;
     if (!list::dayHasWoundDown(model))
         return std::nullopt;
-    const Timestamp now = coreState(model).exactNow;
-    const Calendar calendar = Calendar::current();
     const std::vector<Loop>& needsYou = brx::needsYou(model);
     DayReview review;
 
@@ -121,6 +130,28 @@ std::optional<day::DayReview> day::dayReview(AppModel& model) {
     if (review.isEmpty())
         return std::nullopt;
     return review;
+}
+
+} // namespace
+
+std::optional<day::DayReview> day::dayReview(AppModel& model) {
+    // The day card, the day's column and the review card all ask for it,
+    // each as it is made and again as it refreshes: it is kept beside the
+    // core state, for the zone and the moment it was worked out for, until
+    // a field it read changes.
+    static const QString name = QStringLiteral("brenvix.dayReview");
+    CoreState& core = coreState(model);
+    auto* kept = core.findChild<Kept<KeptDayReview>*>(name, Qt::FindDirectChildrenOnly);
+    if (!kept) {
+        kept = new Kept<KeptDayReview>(&core);
+        kept->setObjectName(name);
+    }
+    const Calendar calendar = Calendar::current();
+    const Timestamp now = core.exactNow;
+    const QByteArray zone = calendar.timeZone.id();
+    const auto fits = [&](const KeptDayReview& held) { return held.zone == zone && held.now == now; };
+    const auto workOut = [&] { return KeptDayReview{zone, now, workOutDayReview(model, now, calendar)}; };
+    return kept->valueOrComputeFitting(fits, workOut).review;
 }
 
 } // namespace brx

@@ -205,8 +205,7 @@ ListBackground listBackground(bool twoPanes, bool showsGlassTools, bool inWindow
 } // namespace list
 
 PanelListAreaModel::PanelListAreaModel(AppModel& model, PanelViewState& state, QObject* parent)
-    : QObject(parent), model_(model), state_(state), daySection_(new DaySectionView(model, this)),
-      dayCard_(new GlassDayCardView(model, this)) {
+    : QObject(parent), model_(model), state_(state), dayCard_(new GlassDayCardView(model, this)) {
     CoreState& core = coreState(model);
     // The toast runs out on the clock's tick, which moves the shown time.
     for (auto signal : {&CoreState::toastChanged, &CoreState::shownNowChanged, &CoreState::meetingsChanged,
@@ -273,8 +272,10 @@ void PanelListAreaModel::refresh() {
     const list::ListBottom bottom = list::listBottom(state_.twoPanes, state_.glassSea);
     const list::ListBackground background =
         list::listBackground(state_.twoPanes, list::compactList(model_, state_) && state_.glassSea, state_.inWindow);
-    daySection_->setPinnedId(pinned ? pinned->id : QString());
-    daySection_->setColumnHeight(state_.columnHeight);
+    if (daySection_) {
+        daySection_->setPinnedId(pinned ? pinned->id : QString());
+        daySection_->setColumnHeight(state_.columnHeight);
+    }
     dayCard_->setPinned(pinned);
     dayCard_->setInPane(inputs_.listPaneOn);
     dayCard_->setColumnHeight(state_.columnHeight);
@@ -292,6 +293,16 @@ void PanelListAreaModel::refresh() {
     toastShown_ = toastShown;
     toast_ = toast;
     emit changed();
+}
+
+DaySectionView* PanelListAreaModel::daySection() const {
+    if (!daySection_) {
+        auto* self = const_cast<PanelListAreaModel*>(this);
+        daySection_ = new DaySectionView(model_, self);
+        daySection_->setPinnedId(pinned_ ? pinned_->id : QString());
+        daySection_->setColumnHeight(state_.columnHeight);
+    }
+    return daySection_;
 }
 
 void PanelListAreaModel::refreshFocus() {

@@ -272,7 +272,9 @@ class PanelListAreaModel : public QObject {
     double toastBottom() const { return 12; }
     const list::ListBottom& bottom() const { return bottom_; }
     bool dayColumn() const { return bottom_.dayColumn; }
-    DaySectionView* daySection() const { return daySection_; }
+    // The rest of today below the list, made when first asked for: only
+    // the two panes without the glass look show it.
+    DaySectionView* daySection() const;
     QString separatorName() const;
     double separatorHeight() const { return bottom_.separatorHeight; }
     double separatorOpacity() const { return bottom_.separatorOpacity; }
@@ -321,7 +323,7 @@ class PanelListAreaModel : public QObject {
     list::ListFades fades_;
     list::DayRow dayRow_ = list::DayRow::none;
     std::optional<Meeting> pinned_;
-    DaySectionView* daySection_;
+    mutable DaySectionView* daySection_ = nullptr;
     GlassDayCardView* dayCard_;
     list::ListBottom bottom_;
     list::ListBackground background_ = list::ListBackground::skyGlow;

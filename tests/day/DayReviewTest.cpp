@@ -218,6 +218,36 @@ TEST(DayReview, NothingToTellGivesNoReviewWhateverStaysOpen) {
     }
 }
 
+// The review is kept between asks, and each change of what it counts, of
+// the day's end or of the moment gives a fresh one.
+TEST(DayReview, AKeptReviewFollowsEveryChangeOfWhatItCounts) {
+    ReviewWorld w(kZones[0]);
+    std::vector<Loop> loops{closedLoop("g:sent", K::reply, "Sent", at(10, 0))};
+    coreState(*w.model).setLoops(loops);
+    ASSERT_TRUE(day::dayReview(*w.model));
+    EXPECT_EQ(day::dayReview(*w.model)->closed, 1);
+
+    loops.push_back(closedLoop("g:two", K::reply, "Sent", at(11, 0)));
+    coreState(*w.model).setLoops(loops);
+    EXPECT_EQ(day::dayReview(*w.model)->closed, 2);
+
+    listState(*w.model).setActivity({sentEntry(at(12, 0), std::nullopt)});
+    EXPECT_EQ(day::dayReview(*w.model)->byAgents, 1);
+
+    coreState(*w.model).setMeetings({test::halfHourMeeting(QStringLiteral("Standup"), at(9, 0, 1))});
+    EXPECT_EQ(day::dayReview(*w.model)->tomorrow.size(), 1u);
+
+    w.endOverride(false);
+    EXPECT_FALSE(day::dayReview(*w.model));
+    w.endOverride(std::nullopt);
+    ASSERT_TRUE(day::dayReview(*w.model));
+
+    test::setNow(*w.model, at(16, 0));
+    EXPECT_FALSE(day::dayReview(*w.model)) << "before the wind-down again";
+    test::setNow(*w.model, at(9, 0, 1));
+    EXPECT_FALSE(day::dayReview(*w.model)) << "the next morning";
+}
+
 } // namespace
 } // namespace day_review_test
 } // namespace brx

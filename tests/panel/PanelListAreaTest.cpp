@@ -2,6 +2,7 @@
 #include "panel/PolicyNotice.h"
 #include "panel/UpdatedNote.h"
 
+#include "day/DaySection.h"
 #include "day/GlassDayCard.h"
 #include "foundation/Timestamp.h"
 #include "foundation/Url.h"
@@ -211,6 +212,26 @@ TEST(PanelListAreaTest, TheGlassDayCardTakesThePinnedMeetingAndThePane) {
     area.setInputs({});
     EXPECT_FALSE(area.dayCard()->pinned());
     EXPECT_FALSE(area.dayCard()->inPane());
+}
+
+// The rest of today below the list is worked out only once something asks
+// for it, and then holds what the list told it before.
+TEST(PanelListAreaTest, TheDayBelowTheListIsMadeWhenFirstAskedForWithWhatItWasTold) {
+    AreaWorld w;
+    coreState(w.model).setMeetings({test::halfHourMeeting(q("Planning"), kNow + 600)});
+    w.state.twoPanes = true;
+    w.state.columnHeight = 480;
+    PanelListAreaModel area(w.model, w.state);
+    area.setInputs({});
+    EXPECT_TRUE(area.findChildren<DaySectionView*>(Qt::FindDirectChildrenOnly).isEmpty());
+    DaySectionView* day = area.daySection();
+    ASSERT_NE(day, nullptr);
+    EXPECT_EQ(area.daySection(), day);
+    EXPECT_EQ(day->pinnedId(), q("Planning"));
+    EXPECT_EQ(day->columnHeight(), 480);
+    coreState(w.model).setMeetings({});
+    area.setInputs({});
+    EXPECT_EQ(day->pinnedId(), QString());
 }
 
 // The toast stays for its lifetime on the clock's tick, and never on the
