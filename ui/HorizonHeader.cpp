@@ -267,10 +267,12 @@ void HorizonHeaderModel::markBottleOpened(const QString& id) {
 
 void HorizonHeaderModel::appeared() {
     shown_ = true;
-    relook();
+    const bool moved = relook();
     maybeRise();
+    const std::optional<Surprise> was = surprise_;
     surprise_ = draw_(now_, look_.dayPhase, given_.stillWater, false);
-    emit changed();
+    if (moved || surprise_ != was)
+        emit changed();
 }
 
 void HorizonHeaderModel::maybeRise() {

@@ -29,195 +29,202 @@ Item {
         id: stack
         width: root.width
 
-        // The running day. Each of its parts is made the first time it
-        // shows, the bar's and the won't-fit row's views read from their
-        // files then, so that a closed day makes none of them; the closed
-        // day's part below is made the same way.
-        Item {
-            visible: !root.section.closed && root.section.bar
+        // The running day, made the first time it shows, so that a closed
+        // day makes none of it. Each of its parts is made the first time it
+        // shows too, the bar's and the won't-fit row's views read from their
+        // files then; the closed day's part below is made the same way.
+        FirstNeedLoader {
+            needed: !root.section.closed
+            visible: !root.section.closed
             width: root.width
-            height: visible ? (bar.item ? bar.item.implicitHeight : 0) + root.size.barTop + root.size.barBottom : 0
-            onHeightChanged: root.view.setBarHeight(height)
-            FirstNeedFile {
-                id: bar
-                objectName: "daySectionBar"
-                needed: !root.section.closed && root.section.bar
-                x: root.size.side
-                y: root.size.barTop
-                width: root.width - 2 * root.size.side
-                file: Qt.resolvedUrl("DayBar.qml")
-                values: ({ view: root.view.bar })
-            }
-        }
-        Text {
-            visible: !root.section.closed && root.section.emptyText !== ""
-            x: root.size.side
-            width: root.width - 2 * root.size.side
-            topPadding: root.size.gridTopBottom
-            bottomPadding: root.size.gridTopBottom
-            text: root.section.emptyText
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-            color: Paper.inkFaint
-            font: Theme.glassFont(3)
-        }
-        Item {
-            id: scrollArea
-            visible: !root.section.closed && root.view.rows.length > 0
-            width: root.width
-            height: visible && timeline.item ? Math.min(timeline.item.gridHeight + 2 * root.size.gridTopBottom,
-                                                        root.view.limit) : 0
+            sourceComponent: Column {
+                Item {
+                    visible: !root.section.closed && root.section.bar
+                    width: root.width
+                    height: visible ? (bar.item ? bar.item.implicitHeight : 0) + root.size.barTop + root.size.barBottom : 0
+                    onHeightChanged: root.view.setBarHeight(height)
+                    FirstNeedFile {
+                        id: bar
+                        objectName: "daySectionBar"
+                        needed: !root.section.closed && root.section.bar
+                        x: root.size.side
+                        y: root.size.barTop
+                        width: root.width - 2 * root.size.side
+                        file: Qt.resolvedUrl("DayBar.qml")
+                        values: ({ view: root.view.bar })
+                    }
+                }
+                Text {
+                    visible: !root.section.closed && root.section.emptyText !== ""
+                    x: root.size.side
+                    width: root.width - 2 * root.size.side
+                    topPadding: root.size.gridTopBottom
+                    bottomPadding: root.size.gridTopBottom
+                    text: root.section.emptyText
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    color: Paper.inkFaint
+                    font: Theme.glassFont(3)
+                }
+                Item {
+                    id: scrollArea
+                    visible: !root.section.closed && root.view.rows.length > 0
+                    width: root.width
+                    height: visible && timeline.item ? Math.min(timeline.item.gridHeight + 2 * root.size.gridTopBottom,
+                                                                root.view.limit) : 0
 
-            FirstNeedLoader {
-                id: timeline
-                anchors.fill: parent
-                needed: !root.section.closed && root.view.rows.length > 0
-                sourceComponent: Item {
-                    readonly property real gridHeight: grid.implicitHeight
-
-                    Flickable {
-                        id: scroller
-                        objectName: "daySectionScroll"
+                    FirstNeedLoader {
+                        id: timeline
                         anchors.fill: parent
-                        contentWidth: width
-                        contentHeight: grid.implicitHeight + 2 * root.size.gridTopBottom
-                        interactive: contentHeight > height
-                        boundsBehavior: Flickable.StopAtBounds
-                        clip: true
-                        function report() { root.view.scrolled(contentY, height, contentHeight) }
-                        onContentYChanged: report()
-                        onHeightChanged: report()
-                        onContentHeightChanged: report()
+                        needed: !root.section.closed && root.view.rows.length > 0
+                        sourceComponent: Item {
+                            readonly property real gridHeight: grid.implicitHeight
 
-                        Column {
-                            id: grid
-                            objectName: "daySectionGrid"
-                            x: root.size.side
-                            y: root.size.gridTopBottom
-                            width: root.width - 2 * root.size.side
-                            spacing: root.size.gridGap
-                            Repeater {
-                                model: root.view.rows
-                                Row {
-                                    id: gridRow
-                                    required property var modelData
-                                    required property int index
-                                    width: grid.width
+                            Flickable {
+                                id: scroller
+                                objectName: "daySectionScroll"
+                                anchors.fill: parent
+                                contentWidth: width
+                                contentHeight: grid.implicitHeight + 2 * root.size.gridTopBottom
+                                interactive: contentHeight > height
+                                boundsBehavior: Flickable.StopAtBounds
+                                clip: true
+                                function report() { root.view.scrolled(contentY, height, contentHeight) }
+                                onContentYChanged: report()
+                                onHeightChanged: report()
+                                onContentHeightChanged: report()
+
+                                Column {
+                                    id: grid
+                                    objectName: "daySectionGrid"
+                                    x: root.size.side
+                                    y: root.size.gridTopBottom
+                                    width: root.width - 2 * root.size.side
                                     spacing: root.size.gridGap
-                                    Text {
-                                        width: root.size.timeWidth
-                                        horizontalAlignment: Text.AlignRight
-                                        text: gridRow.modelData.time
-                                        textFormat: Text.PlainText
-                                        color: Paper.inkFaint
-                                        font: Theme.glassFont(3)
-                                        HoverHandler { id: timeHover }
-                                        C.ToolTip.visible: timeHover.hovered
-                                        C.ToolTip.text: gridRow.modelData.timeHelp
-                                        C.ToolTip.delay: 500
-                                    }
-                                    ScheduleMarker {
-                                        id: marker
-                                        kind: gridRow.modelData.kind === "meeting" ? ScheduleMarkerDrawing.Meeting
-                                            : gridRow.modelData.kind === "held" ? ScheduleMarkerDrawing.Held
-                                            : gridRow.modelData.kind === "busy" ? ScheduleMarkerDrawing.Busy
-                                            : ScheduleMarkerDrawing.Free
-                                    }
-                                    T.AbstractButton {
-                                        id: content
-                                        width: grid.width - root.size.timeWidth - marker.width - 2 * root.size.gridGap
-                                        implicitHeight: lines.implicitHeight
-                                        enabled: gridRow.modelData.opens
-                                        hoverEnabled: true
-                                        Accessible.name: gridRow.modelData.title + " " + gridRow.modelData.detail
-                                        Accessible.description: gridRow.modelData.help
-                                        onClicked: root.view.openRow(gridRow.index)
-                                        contentItem: Column {
-                                            id: lines
-                                            readonly property bool held: gridRow.modelData.kind === "held"
-                                            spacing: root.size.lineGap
-                                            // A held row's length follows its title on the same line.
-                                            Flow {
-                                                width: content.width
-                                                spacing: root.size.heldGap
-                                                Text {
-                                                    width: Math.min(implicitWidth, content.width)
-                                                    text: gridRow.modelData.title
-                                                    textFormat: Text.PlainText
-                                                    wrapMode: Text.Wrap
-                                                    color: gridRow.modelData.kind === "meeting" || lines.held ? Paper.ink
-                                                                                                              : Paper.inkSoft
-                                                    font: Theme.glassFont(5)
-                                                    HoverHandler { id: titleHover }
-                                                    C.ToolTip.visible: titleHover.hovered && gridRow.modelData.titleHelp !== ""
-                                                    C.ToolTip.text: gridRow.modelData.titleHelp
-                                                    C.ToolTip.delay: 500
-                                                }
-                                                Text {
-                                                    visible: lines.held
-                                                    height: visible ? implicitHeight : 0
-                                                    topPadding: root.size.heldTop
-                                                    text: gridRow.modelData.detail
-                                                    textFormat: Text.PlainText
-                                                    color: Paper.inkFaint
-                                                    font.pointSize: root.size.smallSize * Theme.pointScale
-                                                }
-                                            }
+                                    Repeater {
+                                        model: root.view.rows
+                                        Row {
+                                            id: gridRow
+                                            required property var modelData
+                                            required property int index
+                                            width: grid.width
+                                            spacing: root.size.gridGap
                                             Text {
-                                                visible: text !== "" && !lines.held
-                                                width: content.width
-                                                text: gridRow.modelData.detail
+                                                width: root.size.timeWidth
+                                                horizontalAlignment: Text.AlignRight
+                                                text: gridRow.modelData.time
                                                 textFormat: Text.PlainText
-                                                wrapMode: Text.Wrap
-                                                color: gridRow.modelData.kind === "meeting" ? Paper.inkSoft
-                                                     : gridRow.modelData.kind === "free" && gridRow.modelData.opens ? Paper.kelp
-                                                     : Paper.inkFaint
+                                                color: Paper.inkFaint
                                                 font: Theme.glassFont(3)
+                                                HoverHandler { id: timeHover }
+                                                C.ToolTip.visible: timeHover.hovered
+                                                C.ToolTip.text: gridRow.modelData.timeHelp
+                                                C.ToolTip.delay: 500
+                                            }
+                                            ScheduleMarker {
+                                                id: marker
+                                                kind: gridRow.modelData.kind === "meeting" ? ScheduleMarkerDrawing.Meeting
+                                                    : gridRow.modelData.kind === "held" ? ScheduleMarkerDrawing.Held
+                                                    : gridRow.modelData.kind === "busy" ? ScheduleMarkerDrawing.Busy
+                                                    : ScheduleMarkerDrawing.Free
+                                            }
+                                            T.AbstractButton {
+                                                id: content
+                                                width: grid.width - root.size.timeWidth - marker.width - 2 * root.size.gridGap
+                                                implicitHeight: lines.implicitHeight
+                                                enabled: gridRow.modelData.opens
+                                                hoverEnabled: true
+                                                Accessible.name: gridRow.modelData.title + " " + gridRow.modelData.detail
+                                                Accessible.description: gridRow.modelData.help
+                                                onClicked: root.view.openRow(gridRow.index)
+                                                contentItem: Column {
+                                                    id: lines
+                                                    readonly property bool held: gridRow.modelData.kind === "held"
+                                                    spacing: root.size.lineGap
+                                                    // A held row's length follows its title on the same line.
+                                                    Flow {
+                                                        width: content.width
+                                                        spacing: root.size.heldGap
+                                                        Text {
+                                                            width: Math.min(implicitWidth, content.width)
+                                                            text: gridRow.modelData.title
+                                                            textFormat: Text.PlainText
+                                                            wrapMode: Text.Wrap
+                                                            color: gridRow.modelData.kind === "meeting" || lines.held ? Paper.ink
+                                                                                                                      : Paper.inkSoft
+                                                            font: Theme.glassFont(5)
+                                                            HoverHandler { id: titleHover }
+                                                            C.ToolTip.visible: titleHover.hovered && gridRow.modelData.titleHelp !== ""
+                                                            C.ToolTip.text: gridRow.modelData.titleHelp
+                                                            C.ToolTip.delay: 500
+                                                        }
+                                                        Text {
+                                                            visible: lines.held
+                                                            height: visible ? implicitHeight : 0
+                                                            topPadding: root.size.heldTop
+                                                            text: gridRow.modelData.detail
+                                                            textFormat: Text.PlainText
+                                                            color: Paper.inkFaint
+                                                            font.pointSize: root.size.smallSize * Theme.pointScale
+                                                        }
+                                                    }
+                                                    Text {
+                                                        visible: text !== "" && !lines.held
+                                                        width: content.width
+                                                        text: gridRow.modelData.detail
+                                                        textFormat: Text.PlainText
+                                                        wrapMode: Text.Wrap
+                                                        color: gridRow.modelData.kind === "meeting" ? Paper.inkSoft
+                                                             : gridRow.modelData.kind === "free" && gridRow.modelData.opens ? Paper.kelp
+                                                             : Paper.inkFaint
+                                                        font: Theme.glassFont(3)
+                                                    }
+                                                }
+                                                HoverHandler {
+                                                    enabled: content.enabled
+                                                    cursorShape: Qt.PointingHandCursor
+                                                }
+                                                C.ToolTip.visible: hovered && gridRow.modelData.help !== ""
+                                                C.ToolTip.text: gridRow.modelData.help
+                                                C.ToolTip.delay: 500
                                             }
                                         }
-                                        HoverHandler {
-                                            enabled: content.enabled
-                                            cursorShape: Qt.PointingHandCursor
-                                        }
-                                        C.ToolTip.visible: hovered && gridRow.modelData.help !== ""
-                                        C.ToolTip.text: gridRow.modelData.help
-                                        C.ToolTip.delay: 500
                                     }
+                                }
+                            }
+                            // The bottom fades out while more lies below.
+                            Rectangle {
+                                objectName: "daySectionFade"
+                                anchors.bottom: parent.bottom
+                                width: parent.width
+                                height: root.view.moreBelow ? root.size.fade : 0
+                                visible: height > 0
+                                gradient: Gradient {
+                                    GradientStop { position: 0; color: Qt.rgba(root.surface.r, root.surface.g, root.surface.b, 0) }
+                                    GradientStop { position: 1; color: root.surface }
                                 }
                             }
                         }
                     }
-                    // The bottom fades out while more lies below.
-                    Rectangle {
-                        objectName: "daySectionFade"
-                        anchors.bottom: parent.bottom
-                        width: parent.width
-                        height: root.view.moreBelow ? root.size.fade : 0
-                        visible: height > 0
-                        gradient: Gradient {
-                            GradientStop { position: 0; color: Qt.rgba(root.surface.r, root.surface.g, root.surface.b, 0) }
-                            GradientStop { position: 1; color: root.surface }
-                        }
+                    HoverHandler { id: scrollHover }
+                    C.ToolTip.visible: scrollHover.hovered && root.view.scrollHelp !== ""
+                    C.ToolTip.text: root.view.scrollHelp
+                    C.ToolTip.delay: 800
+                }
+                Item {
+                    visible: !root.section.closed && root.section.wontFit
+                    width: root.width
+                    height: visible ? (wontFit.item ? wontFit.item.implicitHeight : 0) + root.size.wontFitBottom : 0
+                    onHeightChanged: root.view.setWontFitHeight(height)
+                    FirstNeedFile {
+                        id: wontFit
+                        needed: !root.section.closed && root.section.wontFit
+                        x: root.size.side
+                        width: root.width - 2 * root.size.side
+                        file: Qt.resolvedUrl("WontFitRow.qml")
+                        values: ({ view: root.view.wontFit })
                     }
                 }
-            }
-            HoverHandler { id: scrollHover }
-            C.ToolTip.visible: scrollHover.hovered && root.view.scrollHelp !== ""
-            C.ToolTip.text: root.view.scrollHelp
-            C.ToolTip.delay: 800
-        }
-        Item {
-            visible: !root.section.closed && root.section.wontFit
-            width: root.width
-            height: visible ? (wontFit.item ? wontFit.item.implicitHeight : 0) + root.size.wontFitBottom : 0
-            onHeightChanged: root.view.setWontFitHeight(height)
-            FirstNeedFile {
-                id: wontFit
-                needed: !root.section.closed && root.section.wontFit
-                x: root.size.side
-                width: root.width - 2 * root.size.side
-                file: Qt.resolvedUrl("WontFitRow.qml")
-                values: ({ view: root.view.wontFit })
             }
         }
 

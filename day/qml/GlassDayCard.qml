@@ -109,8 +109,8 @@ Item {
                         onClicked: root.card.toggleDay()
 
                         HoverHandler { cursorShape: Qt.PointingHandCursor }
-                        PlainToolTip {
-                            visible: fold.hovered
+                        HoverTip {
+                            needed: fold.hovered
                             text: root.card.foldHelp
                             delay: 100
                         }
@@ -184,12 +184,7 @@ Item {
                     width: parent.width
                     Component.onCompleted: setSource("DaySection.qml",
                                                      { view: root.card.daySection, trailingRoom: trailingRoom })
-                    Binding {
-                        target: section.item
-                        property: "trailingRoom"
-                        value: section.trailingRoom
-                        when: section.item !== null
-                    }
+                    onTrailingRoomChanged: if (item) item.trailingRoom = trailingRoom
                 }
                 Rectangle {
                     visible: root.card.restRule

@@ -55,8 +55,8 @@ Item {
                 color: root.size.startTone === "sea" ? Paper.sea : Paper.inkSoft
                 font: Theme.glassFont(root.size.timeType, Font.DemiBold, -1, Theme.typeSize)
                 HoverHandler { id: startHover }
-                PlainToolTip {
-                    visible: startHover.hovered && root.view.startHelp !== ""
+                HoverTip {
+                    needed: startHover.hovered && root.view.startHelp !== ""
                     text: root.view.startHelp
                     delay: root.size.tipDelay
                 }
@@ -85,8 +85,8 @@ Item {
                 elide: Text.ElideRight
                 font: Theme.glassFont(root.size.titleType, Font.DemiBold, -1, Theme.typeSize)
                 HoverHandler { id: titleHover }
-                PlainToolTip {
-                    visible: titleHover.hovered && root.view.titleHelp !== ""
+                HoverTip {
+                    needed: titleHover.hovered && root.view.titleHelp !== ""
                     text: root.view.titleHelp
                     delay: root.size.tipDelay
                 }
@@ -112,8 +112,8 @@ Item {
                     Accessible.onPressAction: if (opens) root.view.focusItem(modelData.id)
                     HoverHandler { id: lineHover; enabled: line.opens; cursorShape: Qt.PointingHandCursor }
                     TapHandler { enabled: line.opens; onTapped: root.view.focusItem(line.modelData.id) }
-                    PlainToolTip {
-                        visible: lineHover.hovered && line.modelData.help !== ""
+                    HoverTip {
+                        needed: lineHover.hovered && line.modelData.help !== ""
                         text: line.modelData.help
                         delay: root.size.tipDelay
                     }
@@ -137,12 +137,7 @@ Item {
                 }
                 Component.onCompleted: make()
                 onActiveChanged: make()
-                Binding {
-                    target: prep.item
-                    property: "controls"
-                    value: prep.controls
-                    when: prep.item !== null
-                }
+                onControlsChanged: if (item) item.controls = controls
             }
         }
 

@@ -236,8 +236,8 @@ Window {
 }
 
 // Each part of the day is made the first time it shows: a closed day makes
-// none of the running day's (its bar, timeline and won't-fit row), and the
-// day kept running makes them at once.
+// none of the running day's (its bar, timeline and won't-fit row, nor their
+// places), and the day kept running makes them at once.
 TEST(DaySection, MakesThePartsOfTheDayAsTheyFirstShow) {
     SectionDay d(17, 0);
     DaySectionView view(d.model);
@@ -260,6 +260,7 @@ Window {
     };
     EXPECT_EQ(made("DayBar"), 0);
     EXPECT_EQ(made("WontFitRow"), 0);
+    EXPECT_EQ(made("FirstNeedFile"), 0) << "nor the places that would read their files";
     EXPECT_FALSE(w.named("daySectionScroll"));
     ASSERT_TRUE(w.named("daySectionTally"));
 
@@ -267,6 +268,7 @@ Window {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !view.section().value(q("closed")).toBool(); }));
     EXPECT_EQ(made("DayBar"), 1);
     EXPECT_EQ(made("WontFitRow"), 1);
+    EXPECT_TRUE(w.named("daySectionBar")->isVisible());
     EXPECT_FALSE(w.named("daySectionTally")->isVisible());
     EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join(u'\n').toStdString();
 }

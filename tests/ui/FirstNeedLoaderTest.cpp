@@ -49,6 +49,13 @@ TEST(FirstNeedLoader, MakesItsItemWhenFirstNeededAndItEntersAsItWouldHave) {
     QCoreApplication::processEvents();
     EXPECT_EQ(made.item(), nullptr);
 
+    // Until then the loader makes nothing of its own beside the component
+    // it will make its item from: it stands in many places of a window
+    // that never show.
+    for (QObject* child : made.place()->children())
+        if (!qobject_cast<QQmlComponent*>(child) && !child->inherits("QQmlComponentAttached"))
+            ADD_FAILURE() << "made a " << child->metaObject()->className();
+
     made.root->setProperty("needed", true);
     QQuickItem* item = made.item();
     ASSERT_TRUE(item);

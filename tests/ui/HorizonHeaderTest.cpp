@@ -356,6 +356,8 @@ TEST_F(HorizonHeaderShowing, TellsChangesOnlyWhenWhatIsDrawnMoved) {
         {"the dark scheme", [&] { h->setDark(true); }, 1, 1},
         {"new words with the same look", [&] { h->give(words); }, 1, 0},
         {"the same words again", [&] { h->give(words); }, 0, 0},
+        {"a showing without a visitor", [&] { h->appeared(); }, 0, 0},
+        {"a showing with birds", [&] { next = Surprise::birds; h->appeared(); }, 1, 0},
     };
     for (const Step& step : steps) {
         changed.clear();

@@ -15,15 +15,11 @@ FirstNeedLoader {
     property url file
     property var values: ({})
 
-    QtObject {
-        id: state
-        property bool complete: false
-    }
-
     // Before the loader is complete this only names the file and the
-    // values, which it makes its item with as it completes.
+    // values, which it makes its item with as it completes; after, it makes
+    // the item once (a file that fails to load is not read again).
     function make() {
-        if (active && !item && file.toString() !== "" && (!state.complete || status === Loader.Null))
+        if (active && !item && file.toString() !== "" && status !== Loader.Error)
             setSource(file, values)
     }
     onActiveChanged: make()
@@ -36,8 +32,5 @@ FirstNeedLoader {
         for (const key in values)
             item[key] = values[key]
     }
-    Component.onCompleted: {
-        state.complete = true
-        make()
-    }
+    Component.onCompleted: make()
 }

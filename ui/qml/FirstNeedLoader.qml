@@ -7,6 +7,7 @@ import QtQuick
 // plays as it would have; one needed as the loader is made starts shown, as
 // it would have had it been made with the window, and is made with it, so
 // that the rows and columns around it are laid out with it in place.
+// A loader that makes nothing is one object, with two bindings.
 //   FirstNeedLoader { id: place; needed: view.sheetShown
 //       sourceComponent: Sheet { opacity: place.shown ? 1 : 0; Behavior on opacity { ... } } }
 Loader {
@@ -15,26 +16,17 @@ Loader {
     property bool needed: false
     property bool shown: needed
 
-    active: made.kept
-
-    QtObject {
-        id: made
-        property bool complete: false
-        // Whether the item is made or being made: as the loader is made,
-        // whether it is needed then; after, set once by the first need.
-        property bool kept: place.needed
-    }
+    // As the loader is made: whether it is needed then. Once it is
+    // complete the binding is gone, and only a first need sets it, once.
+    active: needed
 
     onNeededChanged: {
-        if (!made.complete || made.kept || !needed)
+        if (!needed || active)
             return
         shown = false
-        made.kept = true
+        active = true
         shown = Qt.binding(() => place.needed)
     }
-    Component.onCompleted: {
-        made.complete = true
-        // From here on only a first need makes the item.
-        made.kept = made.kept
-    }
+    // Keeps the item made with the loader when the need goes.
+    Component.onCompleted: active = active
 }
