@@ -135,14 +135,39 @@ WashOutEffect washOut(bool still, bool identity) {
 }
 
 CardLook::CardLook(QObject* parent) : QObject(parent), toldTracksHover_(tracksHover()) {
-    connect(&Appearance::shared(), &Appearance::changed, this, &CardLook::tell);
+    connect(&Appearance::shared(), &Appearance::changed, this, [this] {
+        style_.reset();
+        tell();
+    });
+}
+
+const CardLook& CardLook::read() const {
+    if (making_)
+        readWhileMaking_ = true;
+    return *this;
 }
 
 template <typename T> void CardLook::set(T& field, T value) {
     if (field == value)
         return;
     field = value;
+    style_.reset();
+    if (making_) {
+        staleWhileMaking_ = staleWhileMaking_ || readWhileMaking_;
+        return;
+    }
     tell();
+}
+
+void CardLook::classBegin() { making_ = true; }
+
+void CardLook::componentComplete() {
+    making_ = false;
+    if (staleWhileMaking_)
+        tell();
+    else
+        toldTracksHover_ = tracksHover();
+    readWhileMaking_ = staleWhileMaking_ = false;
 }
 
 void CardLook::tell() {
@@ -161,7 +186,7 @@ void CardLook::setGlassSea(bool on) { set(glassSea_, on); }
 void CardLook::setRowsInPane(bool on) { set(rowsInPane_, on); }
 
 QVariant CardLook::accent() const {
-    if (!state_.accent)
+    if (!read().state_.accent)
         return {};
     return toQColor(*state_.accent);
 }
@@ -176,8 +201,11 @@ void CardLook::setAccent(const QVariant& accent) {
     set(state_.accent, next);
 }
 
-CardStyle CardLook::style() const {
-    return cardStyle(cardLookKind(finalList_, glassSea_, rowsInPane_), state_, appearanceLook());
+const CardStyle& CardLook::style() const {
+    read();
+    if (!style_)
+        style_ = cardStyle(cardLookKind(finalList_, glassSea_, rowsInPane_), state_, appearanceLook());
+    return *style_;
 }
 
 QVariantList radiiList(const std::array<double, 4>& radii) { return {radii[0], radii[1], radii[2], radii[3]}; }

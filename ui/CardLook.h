@@ -12,6 +12,7 @@
 #include <QColor>
 #include <QHash>
 #include <QObject>
+#include <QQmlParserStatus>
 #include <QSet>
 #include <QStringList>
 #include <QVariant>
@@ -93,8 +94,12 @@ struct GlassPaneStyle {
 
 // A card's look for QML:
 //   CardLook { focused: ...; position: CardLook.Middle; finalList: ...; hovering: hover.hovered }
-class CardLook : public QObject {
+// The values a view gives while it is being made reach the look at once: the
+// look is worked out when the view has given them all, and tells a change
+// then only to what read it before.
+class CardLook : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
   public:
     enum Position { Alone, First, Middle, Last };
@@ -133,22 +138,22 @@ class CardLook : public QObject {
   public:
     explicit CardLook(QObject* parent = nullptr);
 
-    bool focused() const { return state_.focused; }
+    bool focused() const { return read().state_.focused; }
     void setFocused(bool on);
     QVariant accent() const;
     void setAccent(const QVariant& accent);
-    Position position() const { return Position(state_.position); }
+    Position position() const { return Position(read().state_.position); }
     void setPosition(Position position);
-    bool hovering() const { return state_.hovering; }
+    bool hovering() const { return read().state_.hovering; }
     void setHovering(bool on);
-    bool finalList() const { return finalList_; }
+    bool finalList() const { return read().finalList_; }
     void setFinalList(bool on);
-    bool glassSea() const { return glassSea_; }
+    bool glassSea() const { return read().glassSea_; }
     void setGlassSea(bool on);
-    bool rowsInPane() const { return rowsInPane_; }
+    bool rowsInPane() const { return read().rowsInPane_; }
     void setRowsInPane(bool on);
 
-    Kind kind() const { return Kind(cardLookKind(finalList_, glassSea_, rowsInPane_)); }
+    Kind kind() const { return Kind(cardLookKind(finalList(), glassSea_, rowsInPane_)); }
     QVariantList radii() const;
     double padX() const { return style().padX; }
     double padY() const { return style().padY; }
@@ -165,17 +170,31 @@ class CardLook : public QObject {
     QColor separatorColor() const;
     bool tracksHover() const { return style().tracksHover; }
 
+    // Everything the card draws, worked out once for the values it has.
+    const CardStyle& style() const;
+
+    void classBegin() override;
+    void componentComplete() override;
+
   signals:
     void changed();
     void tracksHoverChanged();
 
   private:
-    CardStyle style() const;
+    // Notes a read while the look is being made.
+    const CardLook& read() const;
     template <typename T> void set(T& field, T value);
     // Says `changed`, and `tracksHoverChanged` when that changed too.
     void tell();
 
     bool toldTracksHover_ = false;
+    mutable std::optional<CardStyle> style_;
+    // Between classBegin and componentComplete: the values given meanwhile
+    // are told once, at the end, and only when something read the look
+    // before one of them came.
+    bool making_ = false;
+    mutable bool readWhileMaking_ = false;
+    bool staleWhileMaking_ = false;
 
     CardState state_;
     bool finalList_ = false;

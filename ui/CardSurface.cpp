@@ -1,6 +1,7 @@
 #include "ui/CardSurface.h"
 
 #include "ui/CardLook.h"
+#include "ui/PaperColors.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -32,7 +33,51 @@ QPainterPath cornerPath(const QRectF& rect, const std::array<double, 4>& radii) 
 
 CardSurface::CardSurface(QQuickItem* parent) : ShownPaintedItem(parent) {
     setAntialiasing(true);
-    connect(this, &CardSurface::changed, this, [this] { update(); });
+    connect(this, &CardSurface::changed, this, [this] {
+        update();
+        if (const double m = margin(); m != toldMargin_) {
+            toldMargin_ = m;
+            emit marginChanged();
+        }
+    });
+}
+
+CardLook* CardSurface::look() const { return look_; }
+
+void CardSurface::setLook(CardLook* look) {
+    if (look == look_)
+        return;
+    disconnect(following_);
+    look_ = look;
+    if (look_) {
+        following_ = connect(look_, &CardLook::changed, this, [this] { take(look_->style()); });
+        take(look_->style());
+    }
+    emit lookChanged();
+}
+
+void CardSurface::take(const CardStyle& style) {
+    const QColor fill = toQColor(style.fill);
+    const QColor border = toQColor(style.border);
+    const QColor shadow = toQColor(style.shadow);
+    const QColor separatorColor = toQColor(style.separatorColor);
+    if (fill == fill_ && style.radii == radii_ && border == border_ && style.borderWidth == borderWidth_ &&
+        shadow == shadow_ && style.shadowRadius == shadowRadius_ && style.shadowY == shadowY_ &&
+        style.separator == separator_ && style.separatorInset == separatorInset_ &&
+        style.separatorHeight == separatorHeight_ && separatorColor == separatorColor_)
+        return;
+    fill_ = fill;
+    radii_ = style.radii;
+    border_ = border;
+    borderWidth_ = style.borderWidth;
+    shadow_ = shadow;
+    shadowRadius_ = style.shadowRadius;
+    shadowY_ = style.shadowY;
+    separator_ = style.separator;
+    separatorInset_ = style.separatorInset;
+    separatorHeight_ = style.separatorHeight;
+    separatorColor_ = separatorColor;
+    emit changed();
 }
 
 QVariantList CardSurface::radii() const { return radiiList(radii_); }

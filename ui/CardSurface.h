@@ -4,17 +4,23 @@
 // inside its edge, a soft shadow behind it and a hairline separator along
 // its top. Drawn with QPainter, so it looks the same on every scene graph.
 // The item reaches `margin` beyond the card on every side, for the shadow:
-//   CardSurface { anchors.fill: card; anchors.margins: -margin; fill: look.fill; ... }
+//   CardSurface { anchors.fill: card; anchors.margins: -margin; fill: ...; radii: ...; ... }
+// or, drawing a card's look, everything from the look at once:
+//   CardSurface { anchors.fill: card; anchors.margins: -margin; look: cardLook }
 
 #include "ui/ShownPaintedItem.h"
 
 #include <QColor>
 #include <QPainterPath>
+#include <QPointer>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <array>
 
 namespace brx {
+
+class CardLook;
+struct CardStyle;
 
 // A rounded rectangle with its own radius per corner (top left, top right,
 // bottom right, bottom left), each no larger than half the shorter side.
@@ -34,8 +40,12 @@ class CardSurface : public ShownPaintedItem {
     Q_PROPERTY(double separatorInset MEMBER separatorInset_ NOTIFY changed)
     Q_PROPERTY(double separatorHeight MEMBER separatorHeight_ NOTIFY changed)
     Q_PROPERTY(QColor separatorColor MEMBER separatorColor_ NOTIFY changed)
-    // How far the item reaches beyond the card for the shadow.
-    Q_PROPERTY(double margin READ margin NOTIFY changed)
+    // A card's look, whose every value the surface then draws and follows;
+    // the values above are then the look's.
+    Q_PROPERTY(brx::CardLook* look READ look WRITE setLook NOTIFY lookChanged)
+    // How far the item reaches beyond the card for the shadow. A signal of
+    // its own, told only when the margin moves.
+    Q_PROPERTY(double margin READ margin NOTIFY marginChanged)
 
   public:
     explicit CardSurface(QQuickItem* parent = nullptr);
@@ -43,13 +53,23 @@ class CardSurface : public ShownPaintedItem {
     QVariantList radii() const;
     void setRadii(const QVariantList& radii);
     double margin() const;
+    CardLook* look() const;
+    void setLook(CardLook* look);
 
     void paint(QPainter* painter) override;
 
   signals:
     void changed();
+    void marginChanged();
+    void lookChanged();
 
   private:
+    // Takes every value of the look's style, telling one change.
+    void take(const CardStyle& style);
+
+    QPointer<CardLook> look_;
+    QMetaObject::Connection following_;
+    double toldMargin_ = 0;
     QColor fill_ = Qt::transparent;
     std::array<double, 4> radii_{};
     QColor border_ = Qt::transparent;

@@ -138,34 +138,27 @@ Item {
                     active: !root.isFocused && root.card.sending
                     visible: active
                     width: parent.width
-                    // Its views come from their file each time a card is sent.
+                    // Its views come from their file each time a card is sent,
+                    // bound to the card's values from then on.
                     function make() {
                         if (!active)
                             source = ""
                         else if (source.toString() === "")
-                            setSource("LoopCardSendingPart.qml", { card: root.card, spacing: stack.spacing })
+                            setSource("LoopCardSendingPart.qml", {
+                                card: Qt.binding(() => root.card),
+                                spacing: Qt.binding(() => stack.spacing)
+                            })
                     }
                     Component.onCompleted: make()
                     onActiveChanged: make()
-                    Binding {
-                        target: sendingPart.item
-                        property: "card"
-                        value: root.card
-                        when: sendingPart.item !== null
-                    }
-                    Binding {
-                        target: sendingPart.item
-                        property: "spacing"
-                        value: stack.spacing
-                        when: sendingPart.item !== null
-                    }
                 }
                 // What only a focused card shows. A prepared resting card
                 // makes it ahead, a little at a time after the list has
                 // shown, so that the list's first frame waits only for what
                 // it shows; a card taking the focus finishes it at once.
                 // Once made it stays. Its views come from their file when a
-                // card first needs them.
+                // card first needs them, bound to the card's values from then
+                // on.
                 Loader {
                     id: focusedPart
                     readonly property bool now: root.isFocused
@@ -184,30 +177,15 @@ Item {
                         // starts it again at once.
                         source = ""
                         asynchronous = !now
-                        setSource("LoopCardFocusedPart.qml",
-                                  { card: root.card, spacing: stack.spacing, focused: root.isFocused })
+                        setSource("LoopCardFocusedPart.qml", {
+                            card: Qt.binding(() => root.card),
+                            spacing: Qt.binding(() => stack.spacing),
+                            focused: Qt.binding(() => root.isFocused)
+                        })
                     }
                     Component.onCompleted: make()
                     onActiveChanged: make()
                     onNowChanged: make()
-                    Binding {
-                        target: focusedPart.item
-                        property: "card"
-                        value: root.card
-                        when: focusedPart.item !== null
-                    }
-                    Binding {
-                        target: focusedPart.item
-                        property: "spacing"
-                        value: stack.spacing
-                        when: focusedPart.item !== null
-                    }
-                    Binding {
-                        target: focusedPart.item
-                        property: "focused"
-                        value: root.isFocused
-                        when: focusedPart.item !== null
-                    }
                 }
             }
         }
@@ -219,19 +197,10 @@ Item {
         id: pageLayout
         Loader {
             id: page
-            Component.onCompleted: setSource("LoopCardPage.qml", { card: root.card, bottomRadius: root.bottomRadius })
-            Binding {
-                target: page.item
-                property: "card"
-                value: root.card
-                when: page.item !== null
-            }
-            Binding {
-                target: page.item
-                property: "bottomRadius"
-                value: root.bottomRadius
-                when: page.item !== null
-            }
+            Component.onCompleted: setSource("LoopCardPage.qml", {
+                card: Qt.binding(() => root.card),
+                bottomRadius: Qt.binding(() => root.bottomRadius)
+            })
         }
     }
 }

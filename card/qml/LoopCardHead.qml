@@ -182,29 +182,23 @@ Item {
                 }
             }
         }
+        // The title, or the ask in its place: one text, in the look of the
+        // one shown.
         Text {
+            readonly property bool shownTitle: root.card.titleBlock === LoopCardView.ShownTitle
+            readonly property bool finalAsk: root.card.titleBlock === LoopCardView.FinalAsk
             width: parent.width
-            visible: root.card.titleBlock === LoopCardView.ShownTitle && text !== ""
-            topPadding: 1
-            text: root.card.title
+            visible: text !== ""
+            topPadding: shownTitle ? 1 : 0
+            text: shownTitle ? root.card.title : root.card.askLine
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            maximumLineCount: 3
+            maximumLineCount: shownTitle ? 3 : root.card.askLines
             elide: Text.ElideRight
-            color: root.card.glassSea ? Paper.ink : Theme.primary
-            font.pointSize: 13.5 * Theme.pointScale
-            font.weight: Font.DemiBold
-        }
-        Text {
-            width: parent.width
-            visible: root.card.titleBlock !== LoopCardView.ShownTitle && text !== ""
-            text: root.card.askLine
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-            maximumLineCount: root.card.askLines
-            elide: Text.ElideRight
-            color: root.card.titleBlock === LoopCardView.FinalAsk ? Paper.inkSoft : Theme.inkSecondary
-            font.pointSize: (root.card.titleBlock === LoopCardView.FinalAsk ? 13.5 : Theme.bodySize) * Theme.pointScale
+            color: shownTitle ? (root.card.glassSea ? Paper.ink : Theme.primary)
+                 : finalAsk ? Paper.inkSoft : Theme.inkSecondary
+            font.pointSize: (shownTitle || finalAsk ? 13.5 : Theme.bodySize) * Theme.pointScale
+            font.weight: shownTitle ? Font.DemiBold : Font.Normal
         }
         ReasonLine {
             width: parent.width

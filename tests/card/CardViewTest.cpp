@@ -27,6 +27,7 @@
 #include "ui/LocalOnlyNetwork.h"
 #include "ui/RowMenus.h"
 
+#include <QFont>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QSignalSpy>
@@ -289,7 +290,63 @@ TEST_F(CardViewTest, ARestingCardMakesWhatFocusShowsOnlyWhenAskedOrFocused) {
         if (c.made) {
             EXPECT_EQ(made.front()->property("card").value<QObject*>(), view);
             EXPECT_EQ(made.front()->isVisible(), c.shown);
+            EXPECT_EQ(made.front()->property("focused").toBool(), c.shown);
+            // Made ahead or for the focus, it follows the card's focus.
+            card->setProperty("isFocused", !c.shown);
+            EXPECT_EQ(made.front()->property("focused").toBool(), !c.shown);
         }
+    }
+    for (const QQmlError& w : warnings)
+        ADD_FAILURE() << test::str(w.toString());
+}
+
+// A resting list card makes only what it shows: one text for its title or
+// its ask, in the look of the one shown, and nothing that waits for a part
+// it has not made.
+TEST_F(CardViewTest, AListCardMakesOnlyTheTextItShowsAndNothingForPartsNotMade) {
+    const struct {
+        const char* name;
+        bool selected;
+        bool finalList;
+        bool title; // the title shows, not the ask
+    } cases[] = {
+        {"resting: the ask", false, false, false},
+        {"selected: the title", true, false, true},
+        {"final list: the ask", false, true, false},
+    };
+    QList<QQmlError> warnings;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CardInOwnEngine own(model, warnings, QStringLiteral("HeadCard.qml"));
+        const std::unique_ptr<QObject> card(own.component.createWithInitialProperties(
+            {{QStringLiteral("card"), QVariant::fromValue(own.view)},
+             {QStringLiteral("isSelected"), c.selected},
+             {QStringLiteral("finalList"), c.finalList}}));
+        ASSERT_TRUE(card) << test::str(own.component.errorString());
+        QCoreApplication::processEvents();
+        const QString shown = own.view->property(c.title ? "title" : "askLine").toString();
+        const QString other = own.view->property(c.title ? "askLine" : "title").toString();
+        ASSERT_FALSE(shown.isEmpty());
+        int showing = 0;
+        for (auto* item : card->findChildren<QQuickItem*>()) {
+            if (!item->inherits("QQuickText"))
+                continue;
+            const QString text = item->property("text").toString();
+            if (text == other && text != shown)
+                ADD_FAILURE() << "a text made for what the head does not show: " << test::str(text);
+            if (text != shown)
+                continue;
+            ++showing;
+            EXPECT_TRUE(item->isVisible());
+            EXPECT_EQ(item->property("font").value<QFont>().weight(), c.title ? QFont::DemiBold : QFont::Normal);
+            EXPECT_EQ(item->property("maximumLineCount").toInt(),
+                      c.title ? 3 : own.view->property("askLines").toInt());
+        }
+        EXPECT_EQ(showing, 1);
+        for (QObject* object : card->findChildren<QObject*>())
+            if (QByteArray(object->metaObject()->className()) == "QQmlBind")
+                EXPECT_NE(object->property("target").value<QObject*>(), nullptr)
+                    << "a binding waits for a part that is not made";
     }
     for (const QQmlError& w : warnings)
         ADD_FAILURE() << test::str(w.toString());

@@ -4,7 +4,11 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace brx {
 namespace {
@@ -121,6 +125,100 @@ TEST(CardLook, WashOutDriftsAndBlursUnlessStill) {
     EXPECT_EQ(washOut(false, true), (WashOutEffect{1, 0, 0}));
     EXPECT_EQ(washOut(false, false), (WashOutEffect{0, 26, 3}));
     EXPECT_EQ(washOut(true, false), (WashOutEffect{0, 0, 0}));
+}
+
+// A card frame made with the values of the list it stands in works its look
+// out once: the look tells at most one change while the frame is made, and
+// the surface takes the whole look at once and draws it; a later change of
+// one value reaches the surface as one change.
+TEST(CardFrame, IsMadeWithItsLookWorkedOutOnceAndFollowsItAtOnce) {
+    const struct {
+        const char* name;
+        bool focused;
+        CardLook::Position position;
+        bool finalList;
+        bool glassSea;
+        const char* accent;
+        bool focusRedraws; // an accent highlights the card already
+    } cases[] = {
+        {"grouped row", false, CardLook::Middle, false, false, "undefined", true},
+        {"focused grouped row", true, CardLook::First, false, true, "undefined", true},
+        {"glass card", true, CardLook::Alone, true, true, "undefined", true},
+        {"plain card with an accent", false, CardLook::Last, true, false, "\"#ff6040\"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QList<QQmlError> warnings;
+        QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& w) { warnings += w; });
+        QQmlComponent component(&engine);
+        // The frame's values come from its holder, as a list gives them.
+        component.setData(QStringLiteral("import QtQuick\nimport Brenvix\n"
+                                         "Item {\n"
+                                         "    property bool focused: %1\n"
+                                         "    property int position: %2\n"
+                                         "    property bool finalList: %3\n"
+                                         "    property bool glassSea: %4\n"
+                                         "    CardFrame {\n"
+                                         "        width: 300\n"
+                                         "        focused: parent.focused\n"
+                                         "        position: parent.position\n"
+                                         "        finalList: parent.finalList\n"
+                                         "        glassSea: parent.glassSea\n"
+                                         "        accent: %5\n"
+                                         "        Item { width: 200; height: 40 }\n"
+                                         "    }\n"
+                                         "}\n")
+                              .arg(QLatin1String(c.focused ? "true" : "false"))
+                              .arg(int(c.position))
+                              .arg(QLatin1String(c.finalList ? "true" : "false"))
+                              .arg(QLatin1String(c.glassSea ? "true" : "false"))
+                              .arg(QLatin1String(c.accent))
+                              .toUtf8(),
+                          QUrl(QStringLiteral("qrc:/test/Frame.qml")));
+        std::unique_ptr<QObject> root(component.beginCreate(engine.rootContext()));
+        ASSERT_TRUE(root) << component.errorString().toStdString();
+        auto* look = root->findChild<CardLook*>();
+        auto* surface = root->findChild<CardSurface*>();
+        ASSERT_TRUE(look && surface);
+        int lookChanges = 0, surfaceChanges = 0, marginChanges = 0;
+        QObject::connect(look, &CardLook::changed, [&] { ++lookChanges; });
+        QObject::connect(surface, &CardSurface::changed, [&] { ++surfaceChanges; });
+        QObject::connect(surface, &CardSurface::marginChanged, [&] { ++marginChanges; });
+        component.completeCreate();
+        EXPECT_LE(lookChanges, 1);
+        EXPECT_LE(surfaceChanges, 1);
+        EXPECT_LE(marginChanges, 1);
+        for (const QQmlError& w : warnings)
+            ADD_FAILURE() << w.toString().toStdString();
+
+        // The surface draws the look the values give.
+        CardLook expected;
+        expected.setFocused(c.focused);
+        expected.setPosition(c.position);
+        expected.setFinalList(c.finalList);
+        expected.setGlassSea(c.glassSea);
+        expected.setAccent(look->accent());
+        EXPECT_EQ(surface->property("fill").value<QColor>(), expected.fill());
+        EXPECT_EQ(surface->property("radii").toList(), expected.radii());
+        EXPECT_EQ(surface->property("border").value<QColor>(), expected.border());
+        EXPECT_EQ(surface->property("borderWidth").toDouble(), expected.borderWidth());
+        EXPECT_EQ(surface->property("shadow").value<QColor>(), expected.shadow());
+        EXPECT_EQ(surface->property("separator").toBool(), expected.separator());
+        EXPECT_EQ(surface->property("separatorColor").value<QColor>(), expected.separatorColor());
+        auto* frame = qobject_cast<QQuickItem*>(look->parent());
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(frame->implicitHeight(), 40 + 2 * expected.padY() + 2 * expected.outerPadY());
+
+        // A change of focus afterwards: one change, drawn.
+        surfaceChanges = 0;
+        root->setProperty("focused", !c.focused);
+        expected.setFocused(!c.focused);
+        EXPECT_EQ(surfaceChanges, c.focusRedraws ? 1 : 0);
+        EXPECT_EQ(surface->property("fill").value<QColor>(), expected.fill());
+        EXPECT_EQ(surface->property("radii").toList(), expected.radii());
+    }
 }
 
 TEST(CardSurface, CornerPathRoundsOnlyTheCornersAsked) {

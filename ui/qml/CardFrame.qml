@@ -18,55 +18,45 @@ Item {
     property bool rowsInPane: false
     readonly property bool hovering: hover.hovered
     // The card's padding at the sides, for content sized to fit inside.
-    readonly property real padX: look.padX
+    readonly property real padX: cardLook.padX
     default property alias content: body.data
 
-    implicitWidth: body.childrenRect.width + 2 * look.padX
-    implicitHeight: body.childrenRect.height + 2 * look.padY + 2 * look.outerPadY
+    implicitWidth: body.childrenRect.width + 2 * cardLook.padX
+    implicitHeight: body.childrenRect.height + 2 * cardLook.padY + 2 * cardLook.outerPadY
 
     CardLook {
-        id: look
+        id: cardLook
         focused: root.focused
         accent: root.accent
         position: root.position
         finalList: root.finalList
         glassSea: root.glassSea
         rowsInPane: root.rowsInPane
-        hovering: look.tracksHover && hover.hovered
+        hovering: cardLook.tracksHover && hover.hovered
     }
     HoverHandler {
         id: hover
-        enabled: look.tracksHover
+        enabled: cardLook.tracksHover
     }
 
     Item {
         id: card
         anchors.fill: parent
-        anchors.topMargin: look.outerPadY
-        anchors.bottomMargin: look.outerPadY
+        anchors.topMargin: cardLook.outerPadY
+        anchors.bottomMargin: cardLook.outerPadY
 
         CardSurface {
             anchors.fill: parent
             anchors.margins: -margin
-            fill: look.fill
-            radii: look.radii
-            border: look.border
-            borderWidth: look.borderWidth
-            shadow: look.shadow
-            shadowRadius: look.shadowRadius
-            shadowY: look.shadowY
-            separator: look.separator
-            separatorInset: look.separatorInset
-            separatorHeight: look.separatorHeight
-            separatorColor: look.separatorColor
+            look: cardLook
         }
         Item {
             id: body
             anchors.fill: parent
-            anchors.leftMargin: look.padX
-            anchors.rightMargin: look.padX
-            anchors.topMargin: look.padY
-            anchors.bottomMargin: look.padY
+            anchors.leftMargin: cardLook.padX
+            anchors.rightMargin: cardLook.padX
+            anchors.topMargin: cardLook.padY
+            anchors.bottomMargin: cardLook.padY
         }
     }
 }
