@@ -23,6 +23,12 @@ Item {
     // it.
     component BarMenu: Menu {
         id: barMenu
+        // What the menu holds, in order: a command of AppMenus (as
+        // AppMenus.menus gives it), a separator ({separator: true}), or an
+        // entry of its own ({title, shortcutText, run}).
+        property var entries: []
+        // Set once the menu has made its entries (root.fill).
+        property bool filled: false
         // The entry under the pointer, or none.
         property Item pointed: null
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
@@ -37,58 +43,9 @@ Item {
             }
             return widest
         }
-        background: Rectangle {
-            id: paper
-            implicitWidth: AppMenus.menuWidth
-            color: Paper.panelOpaqueSurface
-            border.color: Theme.hairline
-            radius: AppMenus.highlightRadius
-
-            // The reason of the entry under the pointer while it is off,
-            // beside that entry, at once.
-            Rectangle {
-                readonly property Item entry: barMenu.pointed
-                readonly property string reason: entry && !entry.enabled ? (entry.reason || "") : ""
-                visible: reason !== ""
-                x: paper.width + AppMenus.reasonGap
-                y: entry ? barMenu.topPadding + entry.y - entries.contentY : 0
-                width: why.implicitWidth + 2 * AppMenus.reasonPadding
-                height: Math.max(why.implicitHeight + AppMenus.reasonPadding, entry ? entry.height : 0)
-                color: Paper.panelOpaqueSurface
-                border.color: Theme.hairline
-                radius: AppMenus.highlightRadius
-                Text {
-                    id: why
-                    anchors.centerIn: parent
-                    text: parent.reason
-                    textFormat: Text.PlainText
-                    color: Paper.inkSoft
-                    font.pixelSize: Theme.captionSize
-                }
-            }
-        }
-        contentItem: ListView {
-            id: entries
-            implicitHeight: contentHeight
-            model: barMenu.contentModel
-            interactive: Window.window
-                         ? contentHeight + barMenu.topPadding + barMenu.bottomPadding > Window.window.height
-                         : false
-            clip: true
-            currentIndex: barMenu.currentIndex
-            // Off entries take no pointer of their own: the list finds the
-            // one under it.
-            HoverHandler {
-                id: over
-                function find() {
-                    const at = over.target.mapToItem(entries.contentItem, over.point.position.x,
-                                                     over.point.position.y)
-                    barMenu.pointed = over.hovered ? entries.itemAt(at.x, at.y) : null
-                }
-                onPointChanged: find()
-                onHoveredChanged: find()
-            }
-        }
+        // Its paper and its list are made with its entries (root.fill).
+        background: null
+        contentItem: null
         onClosed: pointed = null
     }
 
@@ -127,6 +84,26 @@ Item {
         }
         Accessible.description: reason
 
+    }
+
+    // Works the menus' states out again as `menu` is about to open, and
+    // makes its entries the first time, however it opens (a click, a key,
+    // the bar): the window's first frame, which shows only the titles,
+    // makes none.
+    function fill(menu) {
+        AppMenus.refresh()
+        if (menu.filled)
+            return
+        menu.filled = true
+        menu.background = menuPaper.createObject(menu, { menu: menu })
+        menu.contentItem = menuList.createObject(menu, { menu: menu })
+        for (const entry of menu.entries)
+            menu.addItem(entry.separator ? separator.createObject(root)
+                                         : entry.run ? ownItem.createObject(root, { entry: entry })
+                                                     : commandItem.createObject(root, { entry: entry }))
+        // Laid out now, not with the next frame: the menu opens at its full
+        // height, placed where it is drawn.
+        menu.contentItem.forceLayout()
     }
 
     // Opens the menu of `title` under it, closing any other; closes it when
@@ -216,21 +193,19 @@ Item {
         }
 
         BarMenu {
+            id: appMenu
             title: AppMenus.appMenuTitle
-            BarMenuItem {
-                text: AppMenus.settingsTitle
-                keysText: AppMenus.settingsShortcutText
-                onTriggered: AppMenus.openSettings()
-            }
+            onAboutToShow: root.fill(appMenu)
+            entries: [{ title: AppMenus.settingsTitle, shortcutText: AppMenus.settingsShortcutText,
+                        run: () => AppMenus.openSettings() }]
         }
 
         BarMenu {
+            id: helpMenu
             title: AppMenus.helpMenuTitle
-            BarMenuItem {
-                text: AppMenus.helpTitle
-                keysText: AppMenus.helpShortcutText
-                onTriggered: AppMenus.showHelp()
-            }
+            onAboutToShow: root.fill(helpMenu)
+            entries: [{ title: AppMenus.helpTitle, shortcutText: AppMenus.helpShortcutText,
+                        run: () => AppMenus.showHelp() }]
         }
     }
 
@@ -267,24 +242,88 @@ Item {
         }
     }
 
-    // The Item and Go menus, after the app's menu, each filled from its
-    // entries when it first opens (the window's first frame shows none).
+    // A menu's paper, and its list of entries, made as it first opens.
+    Component {
+        id: menuPaper
+        Rectangle {
+            id: paper
+            required property BarMenu menu
+            implicitWidth: AppMenus.menuWidth
+            color: Paper.panelOpaqueSurface
+            border.color: Theme.hairline
+            radius: AppMenus.highlightRadius
+
+            // The reason of the entry under the pointer while it is off,
+            // beside that entry, at once.
+            Rectangle {
+                readonly property Item entry: menu.pointed
+                readonly property string reason: entry && !entry.enabled ? (entry.reason || "") : ""
+                visible: reason !== ""
+                x: paper.width + AppMenus.reasonGap
+                y: entry && menu.contentItem ? menu.topPadding + entry.y - menu.contentItem.contentY : 0
+                width: why.implicitWidth + 2 * AppMenus.reasonPadding
+                height: Math.max(why.implicitHeight + AppMenus.reasonPadding, entry ? entry.height : 0)
+                color: Paper.panelOpaqueSurface
+                border.color: Theme.hairline
+                radius: AppMenus.highlightRadius
+                Text {
+                    id: why
+                    anchors.centerIn: parent
+                    text: parent.reason
+                    textFormat: Text.PlainText
+                    color: Paper.inkSoft
+                    font.pixelSize: Theme.captionSize
+                }
+            }
+        }
+    }
+    Component {
+        id: menuList
+        ListView {
+            id: list
+            required property BarMenu menu
+            implicitHeight: contentHeight
+            model: menu.contentModel
+            interactive: Window.window
+                         ? contentHeight + menu.topPadding + menu.bottomPadding > Window.window.height
+                         : false
+            clip: true
+            currentIndex: menu.currentIndex
+            // Off entries take no pointer of their own: the list finds the
+            // one under it.
+            HoverHandler {
+                id: over
+                function find() {
+                    const at = over.target.mapToItem(list.contentItem, over.point.position.x,
+                                                     over.point.position.y)
+                    menu.pointed = over.hovered ? list.itemAt(at.x, at.y) : null
+                }
+                onPointChanged: find()
+                onHoveredChanged: find()
+            }
+        }
+    }
+
+    // An entry of the menu's own, which always works.
+    Component {
+        id: ownItem
+        BarMenuItem {
+            required property var entry
+            text: entry.title
+            keysText: entry.shortcutText
+            onTriggered: entry.run()
+        }
+    }
+
+    // The Item and Go menus, after the app's menu.
     Instantiator {
         model: AppMenus.menus
         delegate: BarMenu {
             id: menu
             required property var modelData
-            property bool filled: false
             title: modelData.title
-            onAboutToShow: {
-                AppMenus.refresh()
-                if (filled)
-                    return
-                filled = true
-                for (const entry of modelData.entries)
-                    menu.addItem(entry.separator ? separator.createObject(root)
-                                                 : commandItem.createObject(root, { entry: entry }))
-            }
+            entries: modelData.entries
+            onAboutToShow: root.fill(menu)
         }
         onObjectAdded: (index, menu) => bar.insertMenu(index + 1, menu)
         onObjectRemoved: (index, menu) => bar.removeMenu(menu)
@@ -311,25 +350,32 @@ Item {
         }
     }
 
-    Shortcut {
-        context: Qt.WindowShortcut
-        sequence: AppMenus.settingsSequence
-        onActivated: AppMenus.openSettings()
-    }
-    Shortcut {
-        context: Qt.WindowShortcut
-        sequence: AppMenus.undoSequence
-        onActivated: AppMenus.undo()
-    }
-    Shortcut {
-        context: Qt.WindowShortcut
-        sequences: AppMenus.helpSequences
-        onActivated: AppMenus.showHelp()
-    }
-    Shortcut {
-        context: Qt.WindowShortcut
-        sequence: AppMenus.helpPlainSequence
-        enabled: !guard.typing || guard.allows(sequence)
-        onActivated: AppMenus.showHelp()
+    // Settings, Undo and Help, which are no commands of the menus: made with
+    // the commands' shortcuts.
+    Instantiator {
+        active: root.keysMade
+        delegate: Item {
+            Shortcut {
+                context: Qt.WindowShortcut
+                sequence: AppMenus.settingsSequence
+                onActivated: AppMenus.openSettings()
+            }
+            Shortcut {
+                context: Qt.WindowShortcut
+                sequence: AppMenus.undoSequence
+                onActivated: AppMenus.undo()
+            }
+            Shortcut {
+                context: Qt.WindowShortcut
+                sequences: AppMenus.helpSequences
+                onActivated: AppMenus.showHelp()
+            }
+            Shortcut {
+                context: Qt.WindowShortcut
+                sequence: AppMenus.helpPlainSequence
+                enabled: !guard.typing || guard.allows(sequence)
+                onActivated: AppMenus.showHelp()
+            }
+        }
     }
 }

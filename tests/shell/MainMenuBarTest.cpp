@@ -24,6 +24,7 @@
 #include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -189,6 +190,16 @@ TEST_F(MainMenuBarWatchedTest, TheCommandsKeysWorkOnceTheFirstFrameIsUp) {
     QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier);
     settle();
     EXPECT_TRUE(listState(model).paletteOpen());
+    // And the keys that are no commands of the menus: Settings and Help.
+    std::vector<QString> opened;
+    setKeptOpenWindow([&](const QString& id) { opened.push_back(id); });
+    QTest::keyClick(window, Qt::Key_Comma, Qt::ControlModifier);
+    QTest::keyClick(window, Qt::Key_Question);
+    settle();
+    ASSERT_FALSE(opened.empty());
+    EXPECT_EQ(opened.front(), QStringLiteral("settings"));
+    EXPECT_TRUE(listState(model).shortcutsOpen());
+    setKeptOpenWindow({});
 }
 
 // A menu opened holds its entries, and the same ones each time it opens
@@ -224,6 +235,82 @@ TEST_F(MainMenuBarTest, AMenuOpenedHoldsItsEntriesOnce) {
     }
     EXPECT_GT(seen[0].size(), 2);
     EXPECT_EQ(seen[0], seen[1]);
+}
+
+// Until a menu first opens it holds no entries, and the window none; opened
+// by a click on its title or from the keyboard, it shows them, and each,
+// clicked or chosen with the keys, runs its command.
+TEST_F(MainMenuBarTest, EachMenuMakesItsEntriesAsItFirstOpensAndTheyRunTheirCommands) {
+    std::vector<QString> opened;
+    setKeptOpenWindow([&](const QString& id) { opened.push_back(id); });
+    auto* bar = qobject_cast<QQuickItem*>(menuBar());
+    ASSERT_TRUE(bar);
+    const QQmlListReference menus(bar, "menus");
+    ASSERT_EQ(menus.count(), 4);
+    int entriesMade = 0;
+    for (QObject* o : made->findChildren<QObject*>())
+        entriesMade += o->inherits("QQuickMenuItem") || o->inherits("QQuickMenuSeparator");
+    EXPECT_EQ(entriesMade, 0);
+
+    const auto at = [](QObject* container, int index) {
+        QQuickItem* item = nullptr;
+        QMetaObject::invokeMethod(container, "itemAt", Q_RETURN_ARG(QQuickItem*, item), Q_ARG(int, index));
+        return item;
+    };
+    const auto click = [&](QQuickItem* item) {
+        QTest::mouseClick(window, Qt::LeftButton, {},
+                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        settle();
+    };
+    const auto key = [&](Qt::Key k) {
+        QTest::keyClick(window, k);
+        settle();
+    };
+    const struct {
+        int menu;
+        bool byKeys; // else by the pointer
+        const char* entry;
+        std::function<bool()> ran;
+    } cases[] = {
+        {0, false, "Settings\u2026", [&] { return opened == std::vector<QString>{QStringLiteral("settings")}; }},
+        {1, false, "Done",
+         [&] {
+             return listState(model).menu().pressAsked &&
+                    listState(model).menu().pressAsked->key == ListKey::of(ListKey::Kind::done);
+         }},
+        {2, true, "Find", [&] { return listState(model).paletteOpen(); }},
+        {3, true, "Brenvix Help", [&] { return listState(model).shortcutsOpen(); }},
+    };
+    for (const auto& c : cases) {
+        QObject* menu = menus.at(c.menu);
+        SCOPED_TRACE(menu->property("title").toString().toStdString());
+        EXPECT_EQ(menu->property("count").toInt(), 0);
+        if (c.byKeys) { // the arrows along the bar to its title, then down
+            bar->forceActiveFocus();
+            for (int i = 0; i < 8 && !at(bar, c.menu)->property("highlighted").toBool(); ++i)
+                key(Qt::Key_Right);
+            key(Qt::Key_Down);
+        } else {
+            click(at(bar, c.menu));
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, 2000));
+        int index = -1;
+        for (int i = 0; i < menu->property("count").toInt() && index < 0; ++i)
+            if (at(menu, i) && at(menu, i)->property("text").toString() == QString::fromUtf8(c.entry))
+                index = i;
+        ASSERT_GE(index, 0) << "no entry " << c.entry;
+        EXPECT_FALSE(c.ran());
+        if (c.byKeys) {
+            for (int i = 0; i < 30 && menu->property("currentIndex").toInt() != index; ++i)
+                key(Qt::Key_Down);
+            key(Qt::Key_Return);
+        } else {
+            click(at(menu, index));
+        }
+        EXPECT_TRUE(c.ran()) << c.entry;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }, 2000));
+    }
+    setKeptOpenWindow({});
 }
 
 } // namespace
