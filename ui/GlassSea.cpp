@@ -374,7 +374,8 @@ void SkyLightModel::setMorning(bool morning) {
         return;
     morning_ = morning;
     emit inputsChanged();
-    maybeRise();
+    if (!making_)
+        maybeRise();
 }
 
 void SkyLightModel::setReduceMotion(bool reduceMotion) {
@@ -388,6 +389,11 @@ double SkyLightModel::riseDrop() const {
     if (!placing_.sun)
         return 0;
     return band_.value_or(horizon_) - placing_.at.y() + 30;
+}
+
+void SkyLightModel::componentComplete() {
+    making_ = false;
+    refresh();
 }
 
 void SkyLightModel::appeared() { maybeRise(); }
@@ -422,6 +428,8 @@ QColor SkyLightModel::disc() const { return toQColor(sunColors(dark_, phase_).co
 QColor SkyLightModel::glow() const { return toQColor(sunColors(dark_, phase_).glow); }
 
 void SkyLightModel::refresh() {
+    if (making_)
+        return;
     const Timestamp now = timestampOf(now_);
     placing_ = placeSkyLight(now, size_, band_, place_);
     phase_ = brx::dayPhase(now, place_.latitude, place_.longitude);

@@ -21,6 +21,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QPointF>
+#include <QQmlParserStatus>
 #include <QQuickItem>
 #include <QRectF>
 #include <QSizeF>
@@ -196,10 +197,13 @@ class GlassSea : public QQuickItem {
     GlassSeaPicture* picture_;
 };
 
-// The sun's and moon's place for QML, with the sun's colours.
-class SkyLightModel : public QObject {
+// The sun's and moon's place for QML, with the sun's colours. Made from
+// QML, it places the light once its first inputs are all given, not once
+// for each of them.
+class SkyLightModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QDateTime now READ now WRITE setNow NOTIFY inputsChanged)
     Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY inputsChanged)
     Q_PROPERTY(double width READ width WRITE setWidth NOTIFY inputsChanged)
@@ -283,6 +287,9 @@ class SkyLightModel : public QObject {
     // A tap on the sun dips it, unless motion is reduced.
     Q_INVOKABLE void sunTapped();
 
+    void classBegin() override { making_ = true; }
+    void componentComplete() override;
+
     bool sunShown() const { return placing_.sun; }
     bool moonShown() const { return placing_.moon; }
     double x() const { return placing_.at.x(); }
@@ -321,6 +328,8 @@ class SkyLightModel : public QObject {
     bool reduceMotion_ = false;
     int rises_ = 0;
     int dips_ = 0;
+    // Between classBegin and componentComplete: the inputs are being given.
+    bool making_ = false;
     Sky::Place place_;
     SkyLightPlacing placing_;
     DayPhase phase_ = DayPhase::day;

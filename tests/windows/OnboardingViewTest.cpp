@@ -1,7 +1,7 @@
 // The welcome window walked page by page in the glass look: each page comes
 // once, offers its heading to the sky band, and makes no QML warning, also
 // where a page changes the flow as it appears (the people page takes the
-// focus for its field).
+// focus for its field). Its first page makes and reads only what it shows.
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ModelLife.h"
@@ -15,7 +15,9 @@
 #include "windows/OnboardingPage.h"
 
 #include <QCoreApplication>
+#include <QQmlAbstractUrlInterceptor>
 #include <QQmlEngine>
+#include <QTest>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <gtest/gtest.h>
@@ -42,6 +44,16 @@ QQuickItem* findView(QQuickItem* item) {
             return found;
     return nullptr;
 }
+
+// The QML files the engine was asked for.
+struct FilesRead : QQmlAbstractUrlInterceptor {
+    QStringList names;
+    QUrl intercept(const QUrl& url, DataType type) override {
+        if (type == QmlFile)
+            names << url.fileName();
+        return url;
+    }
+};
 
 // The QML page type of a page.
 QString pageType(OnboardingPage page) {
@@ -102,6 +114,53 @@ TEST_F(WelcomeView, EveryPageComesOnceWithItsHeadingAndNoWarning) {
     for (const QString& line : log.take())
         if (line.contains(u"qml", Qt::CaseInsensitive) || line.contains(u"Component"))
             ADD_FAILURE() << line.toStdString();
+}
+
+// The first page, laid on the sky, shows the bar's one button and no glass
+// card: Back, the secondary button and the card are made the first time a
+// page shows them (the card fading in and out as before), and the sky over
+// the sea reads nothing of the beach as the window is made.
+TEST_F(WelcomeView, TheFirstPageMakesOnlyWhatItShows) {
+    FilesRead read;
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine.addUrlInterceptor(&read);
+    shell::WindowRegistry windows(engine, *model);
+    QQuickWindow* window = windows.open(QString::fromLatin1(shell::kWelcomeWindow));
+    ASSERT_TRUE(window);
+    auto* flow = window->findChild<OnboardingFlow*>();
+    ASSERT_TRUE(flow);
+    ASSERT_EQ(flow->step(), OnboardingPage::welcome);
+    QQuickItem* root = window->contentItem();
+    ASSERT_TRUE(read.names.contains(QStringLiteral("GlassSeaScene.qml")));
+    EXPECT_FALSE(read.names.contains(QStringLiteral("BeachScene.qml")));
+    EXPECT_EQ(countOf(root, QStringLiteral("PrimaryButton")), 1);
+    EXPECT_EQ(countOf(root, QStringLiteral("QuietButton")), 0);
+    EXPECT_EQ(countOf(root, QStringLiteral("brx::GlassShadow")), 0);
+    EXPECT_EQ(countOf(root, QStringLiteral("brx::GlassSurface")), 0);
+
+    flow->advance();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(flow->step(), OnboardingPage::name);
+    EXPECT_EQ(countOf(root, QStringLiteral("QuietButton")), 1); // Back
+    ASSERT_EQ(countOf(root, QStringLiteral("brx::GlassShadow")), 1);
+    EXPECT_EQ(countOf(root, QStringLiteral("brx::GlassSurface")), 1);
+    QQuickItem* card = nullptr;
+    std::function<void(QQuickItem*)> find = [&](QQuickItem* item) {
+        if (QString::fromLatin1(item->metaObject()->className()) == QLatin1String("brx::GlassShadow"))
+            card = item->parentItem()->parentItem();
+        for (QQuickItem* child : item->childItems())
+            find(child);
+    };
+    find(root);
+    ASSERT_TRUE(card);
+    EXPECT_LT(card->opacity(), 1.0); // it fades in
+    EXPECT_TRUE(QTest::qWaitFor([&] { return card->opacity() == 1.0; }, 3000));
+
+    flow->goBack();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(flow->step(), OnboardingPage::welcome);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return card->opacity() == 0.0; }, 3000));
 }
 
 } // namespace

@@ -68,7 +68,8 @@ Item {
 
     // Hidden while fully faded: a beach there as the window opens starts its
     // fade at the first frame, which would paint its picture only to lay it
-    // clear.
+    // clear. Made from its file only while the beach shows, so that a sky
+    // over the sea does not read the beach's views at all.
     Loader {
         anchors.fill: parent
         active: root.beach
@@ -78,22 +79,13 @@ Item {
             enabled: !Appearance.reduceMotion
             NumberAnimation { duration: 350; easing.type: Easing.InOutQuad }
         }
-        sourceComponent: Column {
-            Item {
-                width: parent.width
-                height: 0.42 * root.height
-            }
-            BeachScene {
-                width: parent.width
-                height: 0.58 * root.height
-                clear: !root.welcoming && root.clear
-                now: root.now
-                season: light.season
-                closedToday: root.closedToday
-                shells: root.shells
-                glassSea: true
-            }
-        }
+        Component.onCompleted: setSource("GlassSeaBeach.qml", {
+            clear: Qt.binding(() => !root.welcoming && root.clear),
+            now: Qt.binding(() => root.now),
+            season: Qt.binding(() => light.season),
+            closedToday: Qt.binding(() => root.closedToday),
+            shells: Qt.binding(() => root.shells)
+        })
     }
 
     GlassSea {

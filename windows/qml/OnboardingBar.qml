@@ -2,8 +2,10 @@ import QtQuick
 import Brenvix
 
 // The bar at the foot of the welcome window: Back, a space, the secondary
-// button and the primary button, as the flow's bar says. The keys (Return,
-// Escape, Ctrl+[) are taken by the window before the focused item.
+// button and the primary button, as the flow's bar says. Back and the
+// secondary button are made the first time they show (the first page shows
+// neither). The keys (Return, Escape, Ctrl+[) are taken by the window before
+// the focused item.
 Item {
     id: root
     required property OnboardingFlow flow
@@ -20,13 +22,16 @@ Item {
         anchors.left: parent.left
         anchors.leftMargin: bar.sideInset + (root.glass ? bar.glassExtraInset : 0)
         anchors.verticalCenter: parent.verticalCenter
-        QuietButton {
+        FirstNeedLoader {
+            needed: bar.back.shown
             visible: bar.back.shown
-            text: bar.back.title
-            help: bar.back.help
-            symbol: bar.back.symbol
-            glassSea: root.glass
-            onClicked: bar.pressBack()
+            sourceComponent: QuietButton {
+                text: bar.back.title
+                help: bar.back.help
+                symbol: bar.back.symbol
+                glassSea: root.glass
+                onClicked: bar.pressBack()
+            }
         }
     }
     Row {
@@ -34,12 +39,15 @@ Item {
         anchors.rightMargin: bar.sideInset + (root.glass ? bar.glassExtraInset : 0)
         anchors.verticalCenter: parent.verticalCenter
         spacing: bar.spacing
-        QuietButton {
+        FirstNeedLoader {
+            needed: bar.secondary.shown
             visible: bar.secondary.shown
-            text: bar.secondary.title
-            help: bar.secondary.help
-            glassSea: root.glass
-            onClicked: bar.pressSecondary()
+            sourceComponent: QuietButton {
+                text: bar.secondary.title
+                help: bar.secondary.help
+                glassSea: root.glass
+                onClicked: bar.pressSecondary()
+            }
         }
         PrimaryButton {
             visible: bar.primary.shown

@@ -44,8 +44,11 @@ Item {
                 welcoming: true
                 now: frame.now
             }
-            Item {
+            // The pages' glass card, made when a page first lays on it (the
+            // welcome page, laid on the sky, does not): it fades in then.
+            FirstNeedLoader {
                 id: card
+                needed: !root.welcomeOnSky
                 x: frame.cardSide
                 y: frame.cardTop
                 width: parent.width - 2 * frame.cardSide
@@ -54,18 +57,20 @@ Item {
                 Behavior on opacity {
                     NumberAnimation { duration: frame.fadeDuration; easing.type: Easing.InOutQuad }
                 }
-                GlassShadow {
-                    anchors.fill: parent
-                    anchors.margins: -reach
-                    cornerRadius: frame.cardRadius
-                    shadowOpacity: CardKit.paneShadow.a
-                    shadowRadius: CardKit.paneShadowRadius
-                    shadowY: CardKit.paneShadowY
-                }
-                GlassSurface {
-                    anchors.fill: parent
-                    kind: GlassSurface.Pane
-                    radius: frame.cardRadius
+                sourceComponent: Item {
+                    GlassShadow {
+                        anchors.fill: parent
+                        anchors.margins: -reach
+                        cornerRadius: frame.cardRadius
+                        shadowOpacity: CardKit.paneShadow.a
+                        shadowRadius: CardKit.paneShadowRadius
+                        shadowY: CardKit.paneShadowY
+                    }
+                    GlassSurface {
+                        anchors.fill: parent
+                        kind: GlassSurface.Pane
+                        radius: frame.cardRadius
+                    }
                 }
             }
             // The words of the page's heading in the sky band, made from
