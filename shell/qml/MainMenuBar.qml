@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Brenvix
 
 // The main window's menu bar: the app's own menu (Settings…), the Item, Go
@@ -20,9 +21,16 @@ Item {
     // it shows through. Its title's click closes it again (toggleMenu), so a
     // press on the title leaves it open; a press anywhere else closes it. An
     // entry that is off says why, beside the menu, while the pointer is on
-    // it.
-    component BarMenu: Menu {
+    // it. Made on the template rather than the style's menu, whose own
+    // paper, list and entry makers would be made for nothing.
+    component BarMenu: T.Menu {
         id: barMenu
+        implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                                contentWidth + leftPadding + rightPadding)
+        implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                                 contentHeight + topPadding + bottomPadding)
+        margins: 0
+        overlap: 1
         // What the menu holds, in order: a command of AppMenus (as
         // AppMenus.menus gives it), a separator ({separator: true}), or an
         // entry of its own ({title, shortcutText, run}).

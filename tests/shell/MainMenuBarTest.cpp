@@ -21,6 +21,7 @@
 #include <QQmlListReference>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -285,6 +286,7 @@ TEST_F(MainMenuBarTest, EachMenuMakesItsEntriesAsItFirstOpensAndTheyRunTheirComm
         QObject* menu = menus.at(c.menu);
         SCOPED_TRACE(menu->property("title").toString().toStdString());
         EXPECT_EQ(menu->property("count").toInt(), 0);
+        QSignalSpy drawn(window, &QQuickWindow::frameSwapped);
         if (c.byKeys) { // the arrows along the bar to its title, then down
             bar->forceActiveFocus();
             for (int i = 0; i < 8 && !at(bar, c.menu)->property("highlighted").toBool(); ++i)
@@ -304,7 +306,8 @@ TEST_F(MainMenuBarTest, EachMenuMakesItsEntriesAsItFirstOpensAndTheyRunTheirComm
             for (int i = 0; i < 30 && menu->property("currentIndex").toInt() != index; ++i)
                 key(Qt::Key_Down);
             key(Qt::Key_Return);
-        } else {
+        } else { // once the open menu is drawn
+            ASSERT_TRUE(QTest::qWaitFor([&] { return drawn.count() > 0; }, 2000));
             click(at(menu, index));
         }
         EXPECT_TRUE(c.ran()) << c.entry;
