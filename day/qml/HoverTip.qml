@@ -3,7 +3,9 @@ import Brenvix
 
 // A plain tooltip over the item it stands in, made the first time it is to
 // show: a row's tips are seldom read, and each is a popup of several items.
-// It shows while `needed`, after its delay, and is kept once made.
+// Its view comes from its file then, so that a window whose tips have not
+// shown has not loaded it. It shows while `needed`, after its delay, and is
+// kept once made.
 //   Text { HoverHandler { id: hover }
 //       HoverTip { needed: hover.hovered && help !== ""; text: help; delay: 400 } }
 FirstNeedLoader {
@@ -12,12 +14,13 @@ FirstNeedLoader {
     property string text
     property int delay: 400
 
-    sourceComponent: Item {
-        PlainToolTip {
-            parent: place.parent
-            visible: place.shown
-            text: place.text
-            delay: place.delay
-        }
+    onActiveChanged: {
+        if (active && source.toString() === "")
+            setSource("../../sending/qml/PlainToolTip.qml", {
+                parent: Qt.binding(() => place.parent),
+                visible: Qt.binding(() => place.shown),
+                delay: Qt.binding(() => place.delay),
+                text: Qt.binding(() => place.text)
+            })
     }
 }
