@@ -4,8 +4,9 @@ import Brenvix
 
 // The sidebar of the main window's homes: a row per home with its count or
 // "new" mark, a divider, People, and Settings at the foot, on a glass
-// surface. A pill slides behind the selected row. In the compact sidebar
-// only the symbols show, with the titles as tool tips.
+// surface. A pill slides behind the selected row; one fill stands behind
+// the row under the pointer. In the compact sidebar only the symbols show,
+// with the titles as tool tips.
 Item {
     id: root
     required property ProductHomesView homes
@@ -24,26 +25,25 @@ Item {
         radius: root.homes.surfaceRadius
     }
 
+    // The row under the pointer and the row pressed: the one fill stands
+    // behind the row pressed, else behind the row under the pointer.
+    property SidebarRow hoveredRow: null
+    property SidebarRow pressedRow: null
+
     component SidebarRow: Item {
         id: row
-        required property var entry
-        signal chosen()
+        required property SidebarRowView entry
+        // The title, which a row with something at its right ends before it.
+        property alias title: titleText
+        readonly property alias pressed: mouse.pressed
         width: column.width
         height: root.homes.rowHeight
 
         Accessible.role: Accessible.Button
         Accessible.name: row.entry.title
         Accessible.selected: row.entry.selected
-        Accessible.onPressAction: row.chosen()
+        Accessible.onPressAction: row.entry.choose()
 
-        Rectangle {
-            anchors.fill: parent
-            radius: root.homes.rowRadius
-            color: Paper.inkSoft
-            opacity: row.entry.selected ? 0
-                   : mouse.pressed ? root.homes.pillOpacity * root.homes.pressOpacity
-                   : hover.hovered ? root.homes.pillOpacity * root.homes.hoverOpacity : 0
-        }
         Text {
             id: symbol
             x: root.homes.rowInset
@@ -56,10 +56,11 @@ Item {
             font: Theme.glassFont(3, Font.Medium, 1, Theme.typeSize)
         }
         Text {
+            id: titleText
             anchors.left: symbol.right
             anchors.leftMargin: 8
-            anchors.right: badge.left
-            anchors.rightMargin: 6
+            anchors.right: parent.right
+            anchors.rightMargin: root.homes.rowInset + 6
             anchors.verticalCenter: parent.verticalCenter
             visible: !root.compact
             text: row.entry.title
@@ -69,26 +70,26 @@ Item {
             color: Paper.ink
             font: Theme.glassFont(3, row.entry.selected ? Font.DemiBold : Font.Medium, -1, Theme.typeSize)
         }
-        Text {
-            id: badge
-            anchors.right: parent.right
-            anchors.rightMargin: root.homes.rowInset
-            anchors.verticalCenter: parent.verticalCenter
-            visible: text.length > 0
-            text: row.entry.badge
-            textFormat: Text.PlainText
-            // Under high contrast the soft ink reads too faint on the pill.
-            color: Paper.highContrast ? Paper.ink : Paper.inkSoft
-            font: Theme.glassFont(3, row.entry.badgeIsCount ? Font.Normal : Font.DemiBold, -1, Theme.typeSize)
-        }
         HoverHandler {
             id: hover
             cursorShape: Qt.PointingHandCursor
+            onHoveredChanged: {
+                if (hovered)
+                    root.hoveredRow = row
+                else if (root.hoveredRow === row)
+                    root.hoveredRow = null
+            }
         }
         MouseArea {
             id: mouse
             anchors.fill: parent
-            onClicked: row.chosen()
+            onPressedChanged: {
+                if (pressed)
+                    root.pressedRow = row
+                else if (root.pressedRow === row)
+                    root.pressedRow = null
+            }
+            onClicked: row.entry.choose()
         }
         ToolTip.visible: row.entry.toolTip.length > 0 && hover.hovered
         ToolTip.text: row.entry.toolTip
@@ -116,16 +117,48 @@ Item {
             }
         }
 
+        // The fill of the row under the pointer or pressed, in that row
+        // behind its words; none behind the selected row, and in no row
+        // while the pointer is away.
+        Rectangle {
+            readonly property SidebarRow row: root.pressedRow ? root.pressedRow : root.hoveredRow
+            parent: row
+            z: -1
+            anchors.fill: parent
+            radius: root.homes.rowRadius
+            color: Paper.inkSoft
+            opacity: !row || row.entry.selected ? 0
+                   : row.pressed ? root.homes.pillOpacity * root.homes.pressOpacity
+                   : root.homes.pillOpacity * root.homes.hoverOpacity
+        }
+
         Column {
             width: parent.width
             spacing: root.homes.spacing
             Repeater {
-                // By count, so that a change of the rows updates them in place.
-                model: root.homes.homeRows.length
+                model: root.homes.homeRows
+                // A home's row, with its count or "new" at the right.
                 delegate: SidebarRow {
-                    required property int index
-                    entry: root.homes.homeRows[index]
-                    onChosen: root.homes.chooseHome(index)
+                    id: home
+                    required property SidebarRowView modelData
+                    entry: modelData
+                    title.anchors.right: badge.left
+                    title.anchors.rightMargin: 6
+
+                    Text {
+                        id: badge
+                        anchors.right: parent.right
+                        anchors.rightMargin: root.homes.rowInset
+                        anchors.verticalCenter: parent.verticalCenter
+                        visible: text.length > 0
+                        text: home.entry.badge
+                        textFormat: Text.PlainText
+                        // Under high contrast the soft ink reads too faint
+                        // on the pill.
+                        color: Paper.highContrast ? Paper.ink : Paper.inkSoft
+                        font: Theme.glassFont(3, home.entry.badgeIsCount ? Font.Normal : Font.DemiBold, -1,
+                                              Theme.typeSize)
+                    }
                 }
             }
             Rectangle {
@@ -136,14 +169,12 @@ Item {
             }
             SidebarRow {
                 entry: root.homes.peopleRow
-                onChosen: root.homes.choosePeople()
             }
         }
 
         SidebarRow {
             anchors.bottom: parent.bottom
             entry: root.homes.settingsRow
-            onChosen: root.homes.chooseSettings()
         }
     }
 }

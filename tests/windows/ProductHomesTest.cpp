@@ -18,6 +18,7 @@
 #include "platform/UserDefaults.h"
 #include "state/Preferences.h"
 #include "tests/support/LoopFixtures.h"
+#include "tests/support/QmlWindow.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/windows/ModelWithDefaults.h"
 #include "tests/support/ScopedLocale.h"
@@ -29,6 +30,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 #include <QUrl>
 #include <algorithm>
 #include <functional>
@@ -36,6 +38,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace brx::windows::product_homes_test {
@@ -195,6 +199,150 @@ TEST_F(Homes, TheSidebarShowsBadgesInFullAndTitlesAsTipsWhenCompact) {
     EXPECT_TRUE(view.rows()[2].selected);
     EXPECT_EQ(view.page(), QStringLiteral("meetings"));
     EXPECT_EQ(view.pageTitle(), QStringLiteral("Meeting notes"));
+}
+
+// The sidebar drawn in a window, with the pointer over it. Its rows stand
+// at the view's numbers: the six homes from the top, People below the
+// divider, Settings at the foot.
+struct SidebarWindow : Homes {
+    static constexpr int kHeight = 520;
+
+    ProductHomesView view{model, nullptr};
+    test::QmlWindow w{R"(import QtQuick
+import Brenvix
+Window {
+    id: w
+    required property ProductHomesView homes
+    width: 212; height: 520; visible: true
+    ProductSidebar { anchors.fill: parent; homes: w.homes }
+})",
+                      {{QStringLiteral("homes"), QVariant::fromValue(&view)}}};
+
+    static double rowTop(int row) {
+        const double step = ProductHomesView::rowHeight() + ProductHomesView::spacing();
+        if (row == 7)
+            return kHeight - ProductHomesView::padding() - ProductHomesView::rowHeight();
+        return ProductHomesView::padding() + row * step + (row == 6 ? 1 + ProductHomesView::spacing() : 0);
+    }
+    static QPoint middleOf(int row) { return QPoint(100, int(rowTop(row) + ProductHomesView::rowHeight() / 2)); }
+
+    // The row-high rectangles in the sidebar's items, drawn or not, each
+    // with the row it stands on (-1 for none) and the opacity it is drawn
+    // with (0 when hidden).
+    std::vector<std::pair<int, double>> rowHighRectangles() const {
+        std::vector<std::pair<int, double>> out;
+        const std::function<void(QQuickItem*, double)> walk = [&](QQuickItem* item, double opacity) {
+            opacity = item->isVisible() ? opacity * item->opacity() : 0;
+            if (QByteArray(item->metaObject()->className()).startsWith("QQuickRectangle") &&
+                item->height() == ProductHomesView::rowHeight()) {
+                const double top = item->mapToScene({0, 0}).y();
+                int on = -1;
+                for (int row = 0; row < 8; ++row)
+                    if (qAbs(top - rowTop(row)) < 0.5)
+                        on = row;
+                out.emplace_back(on, qRound(opacity * 1000) / 1000.0);
+            }
+            for (QQuickItem* child : item->childItems())
+                walk(child, opacity);
+        };
+        walk(w.window->contentItem(), 1);
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    // The fills drawn, as (row, opacity): the selection pill and the fill
+    // under the pointer.
+    std::vector<std::pair<int, double>> fills() const {
+        std::vector<std::pair<int, double>> out = rowHighRectangles();
+        std::erase_if(out, [](const auto& fill) { return fill.first < 0 || fill.second <= 0; });
+        return out;
+    }
+    int fillsMade() const { return int(rowHighRectangles().size()); }
+};
+
+// A fill follows the pointer over the rows: lighter under it, deeper while
+// pressed, none on the selected row. A press keeps its row's fill wherever
+// the pointer goes and chooses only when let go over that row. The one fill
+// is in no row until the pointer first comes over one.
+TEST_F(SidebarWindow, TheFillFollowsThePointerAndAPressChoosesWhereItIsLetGo) {
+    ASSERT_TRUE(w.window) << w.error;
+    const double pill = ProductHomesView::pillOpacity();
+    const double hover = qRound(pill * ProductHomesView::hoverOpacity() * 1000) / 1000.0;
+    const double press = qRound(pill * ProductHomesView::pressOpacity() * 1000) / 1000.0;
+    const QPoint gap(100, int((rowTop(6) + rowTop(7)) / 2) + 18);
+    // The pointer comes into the window over the gap; letting go is
+    // followed by a move, which reads the hover again.
+    QTest::mouseMove(w.window, gap);
+    EXPECT_EQ(fillsMade(), 1) << "the selection pill alone";
+    enum Act { move, down, up };
+    const struct {
+        const char* what;
+        Act act;
+        QPoint at;
+        std::vector<std::pair<int, double>> fills;
+    } steps[] = {
+        {"a home", move, middleOf(2), {{0, pill}, {2, hover}}},
+        {"the selected home", move, middleOf(0), {{0, pill}}},
+        {"People", move, middleOf(6), {{0, pill}, {6, hover}}},
+        {"Settings", move, middleOf(7), {{0, pill}, {7, hover}}},
+        {"the gap", move, gap, {{0, pill}}},
+        {"over a home", move, middleOf(3), {{0, pill}, {3, hover}}},
+        {"pressed", down, middleOf(3), {{0, pill}, {3, press}}},
+        {"dragged to the next", move, middleOf(4), {{0, pill}, {3, press}}},
+        {"dragged to the gap", move, gap, {{0, pill}, {3, press}}},
+        {"let go in the gap", up, gap, {{0, pill}}},
+        {"back over a home", move, middleOf(5), {{0, pill}, {5, hover}}},
+    };
+    for (const auto& step : steps) {
+        if (step.act == move)
+            QTest::mouseMove(w.window, step.at);
+        else if (step.act == down)
+            QTest::mousePress(w.window, Qt::LeftButton, {}, step.at);
+        else {
+            QTest::mouseRelease(w.window, Qt::LeftButton, {}, step.at);
+            QTest::mouseMove(w.window, step.at + QPoint(1, 0));
+        }
+        EXPECT_EQ(fills(), step.fills) << step.what;
+    }
+    EXPECT_EQ(listState(model).productHome(), ProductHome::today);
+    EXPECT_EQ(fillsMade(), 2);
+    QTest::mouseClick(w.window, Qt::LeftButton, {}, middleOf(1));
+    EXPECT_EQ(listState(model).productHome(), ProductHome::inbox);
+    EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join(u'\n').toStdString();
+}
+
+// Each row tells only of its own change: a count that moves redraws the
+// rows it shows on, a choice the two rows the selection leaves and reaches,
+// and neither the page's frame unless the page changes.
+TEST_F(Homes, ARowTellsOnlyOfItsOwnChange) {
+    ProductHomesView view(model, nullptr);
+    std::vector<SidebarRowView*> rows;
+    for (QObject* row : view.homeRows())
+        rows.push_back(qobject_cast<SidebarRowView*>(row));
+    rows.push_back(view.peopleRow());
+    rows.push_back(view.settingsRow());
+    std::vector<int> told(rows.size());
+    int pill = 0;
+    int page = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        QObject::connect(rows[i], &SidebarRowView::changed, [&told, i] { ++told[i]; });
+    QObject::connect(&view, &ProductHomesView::pillChanged, [&] { ++pill; });
+    QObject::connect(&view, &ProductHomesView::changed, [&] { ++page; });
+    const auto settle = [&] {
+        QCoreApplication::processEvents();
+        std::vector<int> out = told;
+        std::fill(told.begin(), told.end(), 0);
+        return std::tuple(out, std::exchange(pill, 0), std::exchange(page, 0));
+    };
+
+    addLoop(model, test::loop(QStringLiteral("gmail:1")));
+    EXPECT_EQ(settle(), std::tuple(std::vector<int>{1, 1, 0, 0, 0, 0, 0, 0}, 0, 0)) << "a card";
+    EXPECT_EQ(rows[1]->badge(), QStringLiteral("1"));
+    view.chooseHome(4);
+    EXPECT_EQ(settle(), std::tuple(std::vector<int>{1, 0, 0, 0, 1, 0, 0, 0}, 1, 1)) << "Agents chosen";
+    EXPECT_TRUE(rows[4]->selected());
+    view.choosePeople();
+    EXPECT_EQ(settle(), std::tuple(std::vector<int>{0, 0, 0, 0, 1, 0, 1, 0}, 1, 1)) << "People";
+    EXPECT_TRUE(rows[6]->selected());
 }
 
 // ---- Coming-up meetings, in a zone whose day can start after midnight:

@@ -23,25 +23,21 @@
 
 namespace brx::windows {
 
-namespace {
-
-constexpr int kPeopleRow = 6;
-constexpr int kSettingsRow = 7;
-
-QVariantMap rowMap(const SidebarRow& row) {
-    return {{QStringLiteral("title"), row.title},
-            {QStringLiteral("glyph"), symbolGlyph(row.symbol)},
-            {QStringLiteral("badge"), row.badge},
-            {QStringLiteral("badgeIsCount"), row.badgeIsCount},
-            {QStringLiteral("selected"), row.selected},
-            {QStringLiteral("toolTip"), row.toolTip}};
+void SidebarRowView::show(const SidebarRow& row) {
+    if (row == row_)
+        return;
+    row_ = row;
+    glyph_ = symbolGlyph(row.symbol);
+    emit changed();
 }
-
-} // namespace
 
 ProductHomesView::ProductHomesView(AppModel& model, meetings::MeetingStore* store, QObject* parent)
     : QObject(parent), model_(model), store_(store), look_(new PageLookView(model, this)) {
     openSettings = [] { list::openSettingsWindow(); };
+    for (int i = 0; i < int(allProductHomes().size()); ++i)
+        rowViews_.push_back(new SidebarRowView([this, i] { chooseHome(i); }, this));
+    rowViews_.push_back(new SidebarRowView([this] { choosePeople(); }, this));
+    rowViews_.push_back(new SidebarRowView([this] { chooseSettings(); }, this));
     recompute();
 }
 
@@ -52,6 +48,7 @@ void ProductHomesView::setCompact(bool compact) {
         return;
     compact_ = compact;
     recompute();
+    emit compactChanged();
 }
 
 void ProductHomesView::recompute() {
@@ -90,6 +87,7 @@ void ProductHomesView::recompute() {
     settings.symbol = QStringLiteral("gearshape");
     rows.push_back(settings);
 
+    const int selectedBefore = selectedIndex_;
     selectedIndex_ = -1;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (compact_) {
@@ -100,12 +98,17 @@ void ProductHomesView::recompute() {
         if (rows[i].selected)
             selectedIndex_ = int(i);
     }
-    const bool same = !rows_.empty() && rows == rows_ && shown == home_;
+    const bool first = rows_.empty();
+    const bool pillMoved = first || selectedIndex_ != selectedBefore;
     rows_ = std::move(rows);
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+        rowViews_[i]->show(rows_[i]);
     const ProductHome before = home_;
     home_ = shown;
     const bool renewed = followPage(before);
-    if (!same || renewed)
+    if (pillMoved)
+        emit pillChanged();
+    if (first || shown != before || renewed)
         emit changed();
 }
 
@@ -180,23 +183,16 @@ MeetingsPageState* ProductHomesView::meetingsPage() const {
     return qobject_cast<MeetingsPageState*>(pageState(ProductHome::meetings));
 }
 
-QVariantList ProductHomesView::homeRows() const {
-    QVariantList list;
-    for (int i = 0; i < kPeopleRow; ++i)
-        list.append(rowMap(rows_[std::size_t(i)]));
-    return list;
+QList<QObject*> ProductHomesView::homeRows() const {
+    return QList<QObject*>(rowViews_.begin(), rowViews_.begin() + kPeopleRow);
 }
-
-QVariantMap ProductHomesView::peopleRow() const { return rowMap(rows_[kPeopleRow]); }
-
-QVariantMap ProductHomesView::settingsRow() const { return rowMap(rows_[kSettingsRow]); }
 
 double ProductHomesView::pillY() const {
     if (selectedIndex_ < 0)
         return 0;
     const double step = rowHeight() + spacing();
     // Below the home rows, the 1-point divider and its spacing come before People.
-    const double divider = selectedIndex_ >= kPeopleRow ? 1 + spacing() : 0;
+    const double divider = selectedIndex_ >= int(kPeopleRow) ? 1 + spacing() : 0;
     return selectedIndex_ * step + divider;
 }
 

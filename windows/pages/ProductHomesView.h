@@ -10,15 +10,16 @@
 #include "foundation/SoonOnce.h"
 #include "model/records/ProductHome.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
-#include <QVariantList>
 #include <QVariantMap>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace brx {
@@ -49,33 +50,71 @@ struct SidebarRow {
     friend bool operator==(const SidebarRow&, const SidebarRow&) = default;
 };
 
+// One row of the sidebar for its view: each row tells only of its own
+// change, so that a change of one row, or of the page, draws no other row
+// again. Choosing it does what its row does.
+class SidebarRowView : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the sidebar's view")
+    Q_PROPERTY(QString title READ title NOTIFY changed FINAL)
+    Q_PROPERTY(QString glyph READ glyph NOTIFY changed FINAL)
+    Q_PROPERTY(QString badge READ badge NOTIFY changed FINAL)
+    Q_PROPERTY(bool badgeIsCount READ badgeIsCount NOTIFY changed FINAL)
+    Q_PROPERTY(bool selected READ selected NOTIFY changed FINAL)
+    Q_PROPERTY(QString toolTip READ toolTip NOTIFY changed FINAL)
+
+  public:
+    SidebarRowView(std::function<void()> choose, QObject* parent) : QObject(parent), choose_(std::move(choose)) {}
+
+    // Tells a change only when `row` differs from the row drawn.
+    void show(const SidebarRow& row);
+
+    QString title() const { return row_.title; }
+    QString glyph() const { return glyph_; }
+    QString badge() const { return row_.badge; }
+    bool badgeIsCount() const { return row_.badgeIsCount; }
+    bool selected() const { return row_.selected; }
+    QString toolTip() const { return row_.toolTip; }
+
+    Q_INVOKABLE void choose() const { choose_(); }
+
+  signals:
+    void changed();
+
+  private:
+    std::function<void()> choose_;
+    SidebarRow row_;
+    QString glyph_;
+};
+
 class ProductHomesView : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the main window with the model")
     // Set by the window: icons only, with the titles as tool tips.
-    Q_PROPERTY(bool compact READ compact WRITE setCompact NOTIFY changed)
-    // The six home rows, then People, then Settings: each {title, glyph,
-    // badge, badgeIsCount, selected, toolTip}.
-    Q_PROPERTY(QVariantList homeRows READ homeRows NOTIFY changed)
-    Q_PROPERTY(QVariantMap peopleRow READ peopleRow NOTIFY changed)
-    Q_PROPERTY(QVariantMap settingsRow READ settingsRow NOTIFY changed)
+    Q_PROPERTY(bool compact READ compact WRITE setCompact NOTIFY compactChanged FINAL)
+    // The six home rows, then People, then Settings; the rows stay, each
+    // telling of its own changes.
+    Q_PROPERTY(QList<QObject*> homeRows READ homeRows CONSTANT FINAL)
+    Q_PROPERTY(brx::windows::SidebarRowView* peopleRow READ peopleRow CONSTANT FINAL)
+    Q_PROPERTY(brx::windows::SidebarRowView* settingsRow READ settingsRow CONSTANT FINAL)
     // Where the selection pill sits (from the column's top), and whether one
     // is drawn at all.
-    Q_PROPERTY(bool pillShown READ pillShown NOTIFY changed)
-    Q_PROPERTY(double pillY READ pillY NOTIFY changed)
+    Q_PROPERTY(bool pillShown READ pillShown NOTIFY pillChanged FINAL)
+    Q_PROPERTY(double pillY READ pillY NOTIFY pillChanged FINAL)
     // The column's numbers, in points.
-    Q_PROPERTY(double rowHeight READ rowHeight CONSTANT)
-    Q_PROPERTY(double spacing READ spacing CONSTANT)
-    Q_PROPERTY(double rowInset READ rowInset CONSTANT)
-    Q_PROPERTY(double symbolWidth READ symbolWidth CONSTANT)
-    Q_PROPERTY(double rowRadius READ rowRadius CONSTANT)
-    Q_PROPERTY(double surfaceRadius READ surfaceRadius CONSTANT)
-    Q_PROPERTY(double padding READ padding CONSTANT)
-    Q_PROPERTY(double pillOpacity READ pillOpacity CONSTANT)
-    Q_PROPERTY(double dividerOpacity READ dividerOpacity CONSTANT)
-    Q_PROPERTY(double hoverOpacity READ hoverOpacity CONSTANT)
-    Q_PROPERTY(double pressOpacity READ pressOpacity CONSTANT)
+    Q_PROPERTY(double rowHeight READ rowHeight CONSTANT FINAL)
+    Q_PROPERTY(double spacing READ spacing CONSTANT FINAL)
+    Q_PROPERTY(double rowInset READ rowInset CONSTANT FINAL)
+    Q_PROPERTY(double symbolWidth READ symbolWidth CONSTANT FINAL)
+    Q_PROPERTY(double rowRadius READ rowRadius CONSTANT FINAL)
+    Q_PROPERTY(double surfaceRadius READ surfaceRadius CONSTANT FINAL)
+    Q_PROPERTY(double padding READ padding CONSTANT FINAL)
+    Q_PROPERTY(double pillOpacity READ pillOpacity CONSTANT FINAL)
+    Q_PROPERTY(double dividerOpacity READ dividerOpacity CONSTANT FINAL)
+    Q_PROPERTY(double hoverOpacity READ hoverOpacity CONSTANT FINAL)
+    Q_PROPERTY(double pressOpacity READ pressOpacity CONSTANT FINAL)
 
     // The page frame: the raw value of the home whose page shows, and while
     // that page is still to come its title and note.
@@ -102,9 +141,9 @@ class ProductHomesView : public QObject {
     void setCompact(bool compact);
 
     const std::vector<SidebarRow>& rows() const { return rows_; }
-    QVariantList homeRows() const;
-    QVariantMap peopleRow() const;
-    QVariantMap settingsRow() const;
+    QList<QObject*> homeRows() const;
+    SidebarRowView* peopleRow() const { return rowViews_[kPeopleRow]; }
+    SidebarRowView* settingsRow() const { return rowViews_[kSettingsRow]; }
     bool pillShown() const { return selectedIndex_ >= 0; }
     double pillY() const;
 
@@ -143,9 +182,15 @@ class ProductHomesView : public QObject {
     std::function<void()> openSettings;
 
   signals:
+    // The page frame's properties.
     void changed();
+    void compactChanged();
+    void pillChanged();
 
   private:
+    static constexpr std::size_t kPeopleRow = 6;
+    static constexpr std::size_t kSettingsRow = 7;
+
     void recompute();
 
     // A new visit to `home_` gives its page fresh state; true when it did.
@@ -161,8 +206,9 @@ class ProductHomesView : public QObject {
     std::map<ProductHome, QObject*> pages_;
     bool visited_ = false;
     bool compact_ = false;
-    // Home rows, People, Settings.
+    // Home rows, People, Settings, and the views drawing them.
     std::vector<SidebarRow> rows_;
+    std::vector<SidebarRowView*> rowViews_;
     int selectedIndex_ = -1;
     ProductHome home_ = ProductHome::today;
     std::shared_ptr<ChangeHandler> tracking_;
