@@ -243,8 +243,8 @@ class SkyLightModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(int dayPhase READ dayPhase NOTIFY changed)
     // The season's visitor on the beach (-1 for none), and whether these are
     // the New Year's minutes (the night sky's fireworks).
-    Q_PROPERTY(int season READ season NOTIFY inputsChanged)
-    Q_PROPERTY(bool newYear READ newYear NOTIFY inputsChanged)
+    Q_PROPERTY(int season READ season NOTIFY changed)
+    Q_PROPERTY(bool newYear READ newYear NOTIFY changed)
     Q_PROPERTY(QVariant lightAt READ lightAt NOTIFY changed)
     Q_PROPERTY(double haloSize READ haloSize CONSTANT)
     Q_PROPERTY(double discSize READ discSize CONSTANT)

@@ -2,9 +2,14 @@
 #include "tests/support/QmlWindow.h"
 #include "ui/BeachScene.h"
 #include "ui/GlassSea.h"
+#include "ui/MoonView.h"
+#include "ui/SunHalo.h"
 
 #include <QSignalSpy>
 #include <QTest>
+#include <cmath>
+#include <memory>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace brx {
@@ -12,35 +17,56 @@ namespace {
 
 // Made from QML with all its inputs bound, the light is placed once, after
 // the last of them, rather than once for each (every placing runs again
-// each binding on the sun and the moon); it stands where a light given the
-// same inputs one by one stands, and the morning's rise still waits for the
-// scene to show.
+// each binding on the sun, the moon, the sea and the sky's life); it stands
+// where a light given the same inputs one by one stands, and the morning's
+// rise still waits for the scene to show.
 TEST(GlassSeaScene, TheLightMadeFromQmlIsPlacedOnceWithAllItsInputs) {
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QQmlComponent component(&engine);
+    // Its inputs bound to the scene's, as the glass sky binds them.
     component.setData(R"(import QtQuick
 import Brenvix
-SkyLightModel {
-    now: new Date(2024, 5, 12, 13, 0)
-    dark: true
+Item {
+    id: scene
     width: 1240
     height: 800
-    band: 108
-    horizon: 700
-    morning: true
-    reduceMotion: false
+    property date now: new Date(2024, 5, 12, 13, 0)
+    property alias light: light
+    SkyLightModel {
+        id: light
+        now: scene.now
+        dark: scene.visible
+        width: scene.width
+        height: scene.height
+        band: scene.width > 0 ? 108 : -1
+        horizon: scene.height * 0.875
+        morning: scene.enabled
+        reduceMotion: !scene.enabled
+    }
 })",
                       QUrl(QStringLiteral("file:///light.qml")));
     std::unique_ptr<QObject> made(component.beginCreate(engine.rootContext()));
     ASSERT_TRUE(made) << component.errorString().toStdString();
-    auto* light = qobject_cast<SkyLightModel*>(made.get());
+    auto* light = made->property("light").value<SkyLightModel*>();
     ASSERT_TRUE(light);
+    // What the light tells (every property QML cannot set) is told at most
+    // once as it is made.
+    std::vector<std::pair<QString, std::unique_ptr<QSignalSpy>>> told;
+    const QMetaObject* meta = light->metaObject();
+    for (int i = QObject::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
+        const QMetaProperty p = meta->property(i);
+        if (!p.isWritable() && p.hasNotifySignal())
+            told.emplace_back(QString::fromLatin1(p.name()),
+                              std::make_unique<QSignalSpy>(light, p.notifySignal()));
+    }
+    ASSERT_GE(told.size(), 10u);
     QSignalSpy placed(light, &SkyLightModel::changed);
-    QSignalSpy rose(light, &SkyLightModel::risesChanged);
     component.completeCreate();
+    for (const auto& [name, spy] : told)
+        EXPECT_LE(spy->count(), 1) << name.toStdString();
     EXPECT_EQ(placed.count(), 1);
-    EXPECT_EQ(rose.count(), 0);
+    EXPECT_EQ(light->rises(), 0);
 
     SkyLightModel byHand;
     byHand.setNow(light->now());
@@ -57,9 +83,50 @@ SkyLightModel {
     EXPECT_EQ(light->disc(), byHand.disc());
 
     light->appeared();
-    EXPECT_EQ(rose.count(), light->sunShown() ? 1 : 0);
+    EXPECT_EQ(light->rises(), light->sunShown() ? 1 : 0);
     light->setWidth(600);
     EXPECT_EQ(placed.count(), 2);
+}
+
+// The sun is made the first time it shows, and the moon too: a scene made
+// by night has no sun until the day comes, one made by day no moon. A sun
+// made with the scene on the morning of the plan still rises from below
+// its place.
+TEST(GlassSeaScene, TheSunAndTheMoonAreMadeWhenTheyFirstShow) {
+    const auto scene = [](int hour) {
+        return QByteArray(R"(import QtQuick
+import QtQuick.Window
+import Brenvix
+Window {
+    width: 600; height: 400; visible: true
+    property alias now: scene.now
+    WindowWatch {}
+    GlassSeaScene { id: scene; anchors.fill: parent; morning: true; now: new Date(2024, 5, 12, HOUR, 0) }
+})").replace("HOUR", QByteArray::number(hour));
+    };
+    const QByteArray night = scene(1);
+    test::QmlWindow dark(night.constData());
+    ASSERT_TRUE(dark.window) << dark.error;
+    EXPECT_FALSE(dark.window->findChild<SunHalo*>());
+    dark.window->setProperty("now", QDateTime(QDate(2024, 6, 12), QTime(13, 0)));
+    auto* sun = dark.window->findChild<SunHalo*>();
+    ASSERT_TRUE(sun);
+    EXPECT_TRUE(sun->isVisible());
+    EXPECT_TRUE(dark.warnings.isEmpty()) << dark.warnings.join('\n').toStdString();
+
+    const QByteArray day = scene(13);
+    test::QmlWindow light(day.constData());
+    ASSERT_TRUE(light.window) << light.error;
+    EXPECT_FALSE(light.window->findChild<MoonView*>());
+    sun = light.window->findChild<SunHalo*>();
+    ASSERT_TRUE(sun);
+    EXPECT_TRUE(sun->isVisible());
+    // Rising, the sun stands below its place (its loader's) for a while.
+    const QQuickItem* place = sun->parentItem()->parentItem();
+    const auto below = [&] { return sun->mapToScene({0, 0}).y() - place->mapToScene({0, 0}).y(); };
+    EXPECT_GT(below(), 1.0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(below()) < 0.01; }, 5000)) << below();
+    EXPECT_TRUE(light.warnings.isEmpty()) << light.warnings.join('\n').toStdString();
 }
 
 // A beach that comes while the window is up is hidden while it is still

@@ -121,84 +121,91 @@ Item {
         inUse: root.WindowWatch.inUse
     }
 
-    // The sun by day.
-    Item {
+    // The sun by day, and the moon at night while it is up: each made the
+    // first time it shows, so that a scene drawn by night makes no sun and
+    // one by day no moon.
+    FirstNeedLoader {
+        needed: light.sunShown
         visible: light.sunShown
         x: light.x - width / 2
         y: light.y - height / 2
         width: light.haloSize
         height: light.haloSize
-        transform: [
-            Translate { id: rise },
-            Translate { id: dip }
-        ]
-        SequentialAnimation {
-            id: sunrise
-            PropertyAction { target: rise; property: "y"; value: light.riseDrop }
-            PauseAnimation { duration: light.riseHold }
-            NumberAnimation {
-                target: rise; property: "y"; to: 0
-                duration: light.riseSettle; easing.type: Easing.OutCubic
-            }
-        }
-        SequentialAnimation {
-            id: sunDip
-            PropertyAction { target: dip; property: "y"; value: 0 }
-            NumberAnimation {
-                target: dip; property: "y"; to: light.dipDepth
-                duration: light.dipDown; easing.type: Easing.InOutCubic
-            }
-            NumberAnimation {
-                target: dip; property: "y"; to: 0
-                duration: light.dipBack; easing.type: Easing.OutBack
-            }
-        }
-        Connections {
-            target: light
-            function onRisesChanged() { sunrise.restart() }
-            function onDipsChanged() { sunDip.restart() }
-        }
-        // Scenes coming to stand still end a rise or a dip where it ends.
-        Connections {
-            target: Appearance
-            function onChanged() {
-                if (Appearance.stillScenes) {
-                    sunrise.complete()
-                    sunDip.complete()
+        sourceComponent: Item {
+            transform: [
+                Translate { id: rise },
+                Translate { id: dip }
+            ]
+            SequentialAnimation {
+                id: sunrise
+                PropertyAction { target: rise; property: "y"; value: light.riseDrop }
+                PauseAnimation { duration: light.riseHold }
+                NumberAnimation {
+                    target: rise; property: "y"; to: 0
+                    duration: light.riseSettle; easing.type: Easing.OutCubic
                 }
             }
-        }
-        TapHandler {
-            // Only within the halo's circle less 30 all round.
-            onTapped: (eventPoint) => {
-                const dx = eventPoint.position.x - light.haloSize / 2
-                const dy = eventPoint.position.y - light.haloSize / 2
-                if (Math.hypot(dx, dy) <= light.sunHit / 2)
-                    light.sunTapped()
+            SequentialAnimation {
+                id: sunDip
+                PropertyAction { target: dip; property: "y"; value: 0 }
+                NumberAnimation {
+                    target: dip; property: "y"; to: light.dipDepth
+                    duration: light.dipDown; easing.type: Easing.InOutCubic
+                }
+                NumberAnimation {
+                    target: dip; property: "y"; to: 0
+                    duration: light.dipBack; easing.type: Easing.OutBack
+                }
+            }
+            Connections {
+                target: light
+                function onRisesChanged() { sunrise.restart() }
+                function onDipsChanged() { sunDip.restart() }
+            }
+            // Scenes coming to stand still end a rise or a dip where it ends.
+            Connections {
+                target: Appearance
+                function onChanged() {
+                    if (Appearance.stillScenes) {
+                        sunrise.complete()
+                        sunDip.complete()
+                    }
+                }
+            }
+            TapHandler {
+                // Only within the halo's circle less 30 all round.
+                onTapped: (eventPoint) => {
+                    const dx = eventPoint.position.x - light.haloSize / 2
+                    const dy = eventPoint.position.y - light.haloSize / 2
+                    if (Math.hypot(dx, dy) <= light.sunHit / 2)
+                        light.sunTapped()
+                }
+            }
+            SunHalo {
+                anchors.fill: parent
+                glow: light.glow
+            }
+            Rectangle {
+                anchors.centerIn: parent
+                width: light.discSize
+                height: light.discSize
+                radius: width / 2
+                color: light.disc
             }
         }
-        SunHalo {
-            anchors.fill: parent
-            glow: light.glow
-        }
-        Rectangle {
-            anchors.centerIn: parent
-            width: light.discSize
-            height: light.discSize
-            radius: width / 2
-            color: light.disc
-        }
     }
-    // The moon at night, while it is up.
-    MoonView {
+    FirstNeedLoader {
+        needed: light.moonShown
         visible: light.moonShown
         x: light.x - width / 2
         y: light.y - height / 2
         width: light.moonSize
         height: light.moonSize
-        size: light.moonSize
-        phase: light.moonPhase
-        southern: light.southern
+        sourceComponent: MoonView {
+            size: light.moonSize
+            phase: light.moonPhase
+            southern: light.southern
+        }
     }
 
     WaterTouches {
