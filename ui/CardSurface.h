@@ -8,6 +8,7 @@
 // or, drawing a card's look, everything from the look at once:
 //   CardSurface { anchors.fill: card; anchors.margins: -margin; look: cardLook }
 
+#include "ui/CardLook.h"
 #include "ui/ShownPaintedItem.h"
 
 #include <QColor>
@@ -18,9 +19,6 @@
 #include <array>
 
 namespace brx {
-
-class CardLook;
-struct CardStyle;
 
 // A rounded rectangle with its own radius per corner (top left, top right,
 // bottom right, bottom left), each no larger than half the shorter side.
