@@ -56,6 +56,11 @@ class CardSurface : public ShownPaintedItem {
 
     void paint(QPainter* painter) override;
 
+  protected:
+    // A look given while the surface is being made is taken once it is
+    // made, with every value the look was given meanwhile.
+    void componentComplete() override;
+
   signals:
     void changed();
     void marginChanged();
