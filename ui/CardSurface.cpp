@@ -51,9 +51,16 @@ void CardSurface::setLook(CardLook* look) {
     look_ = look;
     if (look_) {
         following_ = connect(look_, &CardLook::changed, this, [this] { take(look_->style()); });
-        take(look_->style());
+        if (isComponentComplete())
+            take(look_->style());
     }
     emit lookChanged();
+}
+
+void CardSurface::componentComplete() {
+    ShownPaintedItem::componentComplete();
+    if (look_)
+        take(look_->style());
 }
 
 void CardSurface::take(const CardStyle& style) {

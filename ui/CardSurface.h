@@ -8,6 +8,7 @@
 // or, drawing a card's look, everything from the look at once:
 //   CardSurface { anchors.fill: card; anchors.margins: -margin; look: cardLook }
 
+#include "ui/CardLook.h"
 #include "ui/ShownPaintedItem.h"
 
 #include <QColor>
@@ -18,9 +19,6 @@
 #include <array>
 
 namespace brx {
-
-class CardLook;
-struct CardStyle;
 
 // A rounded rectangle with its own radius per corner (top left, top right,
 // bottom right, bottom left), each no larger than half the shorter side.
@@ -57,6 +55,11 @@ class CardSurface : public ShownPaintedItem {
     void setLook(CardLook* look);
 
     void paint(QPainter* painter) override;
+
+  protected:
+    // A look given while the surface is being made is taken once it is
+    // made, with every value the look was given meanwhile.
+    void componentComplete() override;
 
   signals:
     void changed();
