@@ -428,9 +428,9 @@ Window {
         ADD_FAILURE() << str(w.toString());
 }
 
-// The glass tabs above the list of two glass panes stand there as the panel
-// is made: the list column takes its height once, under them.
-TEST(PanelViewView, TheTabsStandAboveTheListAsThePanelIsMade) {
+// The glass tabs come above the list as soon as the panel's place asks for
+// them: the list column takes its height under them at once, and once.
+TEST(PanelViewView, TheTabsStandAboveTheListAsSoonAsThePlaceAsksForThem) {
     OwnedModel modelOwned;
     AppModel& model = *modelOwned;
     coreState(model).setLoops({viewCard(0)});
@@ -439,8 +439,6 @@ TEST(PanelViewView, TheTabsStandAboveTheListAsThePanelIsMade) {
     prefs.glassSea = true;
     coreState(model).setPrefs(prefs);
     PanelViewModel panel(model, true);
-    panel.setPlace({.twoPanes = true, .glassSea = true});
-    ASSERT_EQ(panel.topRowName(), q("glassTabs"));
     QList<QQmlError> warnings;
     test::QmlWindow window(R"(import QtQuick
 import Brenvix
@@ -457,10 +455,15 @@ Window {
     QObject::connect(&window.engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& w) { warnings += w; });
     ASSERT_TRUE(window.window) << window.error;
     window.window->setProperty("panel", QVariant::fromValue(&panel));
-    const double made = panel.state().columnHeight;
     QTest::qWait(50);
-    EXPECT_GT(made, 0);
-    EXPECT_EQ(panel.state().columnHeight, made);
+    const double alone = panel.state().columnHeight;
+    EXPECT_GT(alone, 0);
+    panel.setPlace({.twoPanes = true, .glassSea = true});
+    ASSERT_EQ(panel.topRowName(), q("glassTabs"));
+    const double told = panel.state().columnHeight;
+    QTest::qWait(50);
+    EXPECT_NE(told, alone);
+    EXPECT_EQ(panel.state().columnHeight, told);
     for (const QQmlError& w : warnings)
         ADD_FAILURE() << str(w.toString());
 }
