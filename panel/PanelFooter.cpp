@@ -223,6 +223,7 @@ void PanelFooterModel::setOpenWindows(std::function<void()> main, std::function<
 void PanelFooterModel::refreshSoon() { refreshSoon_.ask(); }
 
 void PanelFooterModel::refresh() {
+    const std::vector<list::FooterShortcut> shortcutsBefore = shortcuts_;
     tracking_ = withTracking(
         [this] {
             const Timestamp now = coreState(model_).exactNow;
@@ -275,8 +276,12 @@ void PanelFooterModel::refresh() {
             shortcuts_ = list::footerShortcuts(tools_, state_.inWindow);
         },
         [this] { refreshSoon(); });
-    emit changed();
-    emit hintChanged();
+    if (told_.news(*this, &PanelFooterModel::changed))
+        emit changed();
+    if (shortcuts_ != shortcutsBefore)
+        emit shortcutsChanged();
+    if (toldHint_.news(*this, &PanelFooterModel::hintChanged))
+        emit hintChanged();
 }
 
 QString PanelFooterModel::status() const {
@@ -302,7 +307,8 @@ void PanelFooterModel::setHintFits(bool fits) {
     if (hintFits_ == fits)
         return;
     hintFits_ = fits;
-    emit hintChanged();
+    if (toldHint_.news(*this, &PanelFooterModel::hintChanged))
+        emit hintChanged();
 }
 
 QVariantList PanelFooterModel::shortcutMaps() const {

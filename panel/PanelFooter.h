@@ -11,6 +11,7 @@
 #include "model/records/AgentWork.h"
 
 #include "foundation/SoonOnce.h"
+#include "ui/ToldValues.h"
 
 #include <QObject>
 #include <QString>
@@ -191,7 +192,7 @@ class PanelFooterModel : public QObject {
     Q_PROPERTY(brx::SettingsMenuModel* settingsMenu READ settingsMenu CONSTANT)
     Q_PROPERTY(bool glassSea READ glassSea NOTIFY changed)
     // The bar's keys: maps with "sequence" and "key" (a number for `shortcut`).
-    Q_PROPERTY(QVariantList shortcuts READ shortcutMaps NOTIFY changed)
+    Q_PROPERTY(QVariantList shortcuts READ shortcutMaps NOTIFY shortcutsChanged)
 
   public:
     using AgentLinesOf = std::function<std::optional<list::AgentLines>(const AppModel&)>;
@@ -269,6 +270,8 @@ class PanelFooterModel : public QObject {
     void changed();
     // The hint shown changed (the view's measure, or new hints).
     void hintChanged();
+    // The bar's keys, each a shortcut of its own: told only when they moved.
+    void shortcutsChanged();
 
   private:
     void refreshSoon();
@@ -301,6 +304,11 @@ class PanelFooterModel : public QObject {
     bool paletteOpen_ = false;
     bool historyOpen_ = false;
     bool windingDown_ = false;
+    // What the bar last told its view: the clock's tick and the panel's
+    // state (the list's heights as it lays itself out) refresh the bar far
+    // more often than what it shows moves.
+    ToldValues told_;
+    ToldValues toldHint_;
 };
 
 } // namespace brx

@@ -630,7 +630,13 @@ PanelListSectionsModel::PanelListSectionsModel(AppModel& model, PanelViewState& 
     connect(restOfToday_, &day::RestOfTodayStripModel::changed, this, &PanelListSectionsModel::rebuildSoon);
     finalNotes_->setGlassSea(state_.glassSea);
     connect(&state_, &PanelViewState::changed, this, [this] { finalNotes_->setGlassSea(state_.glassSea); });
-    connect(&state_, &PanelViewState::changed, this, &PanelListSectionsModel::lookChanged);
+    // The look is told when it moved, not each time the list reports a
+    // height or a scroll.
+    connect(&state_, &PanelViewState::changed, this, [this] {
+        if (toldLook_.news(*this, &PanelListSectionsModel::lookChanged))
+            emit lookChanged();
+    });
+    toldLook_.news(*this, &PanelListSectionsModel::lookChanged);
     afterStart(this, [this] {
         rowsAhead_ = kRowsAhead;
         emit rowsAheadChanged();

@@ -11,6 +11,7 @@
 #include "panel/PanelListParts.h"
 #include "panel/PanelViewState.h"
 #include "ui/FollowingRows.h"
+#include "ui/ToldValues.h"
 
 #include <QAbstractListModel>
 #include <QHash>
@@ -322,6 +323,7 @@ class PanelListSectionsModel : public FollowingRows<list::ListSection> {
     QString meetingKey_;
     bool meetingWraps_ = false;
     QHash<QString, QRectF> rowRects_;
+    ToldValues toldLook_;
 };
 
 } // namespace brx

@@ -39,6 +39,7 @@
 #include "ui/RowMenus.h"
 #include "ui/ShowMainWindow.h"
 
+#include <QScopedValueRollback>
 #include <algorithm>
 #include <vector>
 
@@ -215,7 +216,14 @@ PanelViewModel::PanelViewModel(AppModel& model, bool inWindow, QObject* parent)
     state_->inWindow = inWindow;
     state_->showsDayReview = list::showsDayReviewAtStart(envOf(model_).defaults);
     windowButton_ = new WindowButtonModel(model_, this);
-    connect(state_, &PanelViewState::changed, this, &PanelViewModel::changed);
+    // Only what the panel shows is told: the state also holds what the
+    // list measured of itself (its heights, what it scrolled), which none
+    // of the panel's own views is drawn from; a new place is told once the
+    // panel is worked out again for it.
+    connect(state_, &PanelViewState::changed, this, [this] {
+        if (!placing_)
+            tellIfChanged();
+    });
     sections_->setOpenSettings([] { openKeptWindow(QStringLiteral("settings")); });
     // The list area keeps the card rows' places for its scrolling.
     connect(sections_, &PanelListSectionsModel::rowRectReported, area_, &PanelListAreaModel::rowRect);
@@ -273,6 +281,7 @@ void PanelViewModel::tellIfChanged() {
 }
 
 void PanelViewModel::setPlace(const Place& place) {
+    const QScopedValueRollback hold(placing_, true);
     bool moved = false;
     const auto put = [&](bool PanelViewState::*field, bool value) {
         if (state_->*field == value)
@@ -280,11 +289,13 @@ void PanelViewModel::setPlace(const Place& place) {
         state_->set(field, value);
         moved = true;
     };
-    put(&PanelViewState::dayBeside, place.dayBeside);
-    put(&PanelViewState::detailBeside, place.detailBeside);
-    put(&PanelViewState::twoPanes, place.twoPanes);
-    put(&PanelViewState::glassSea, place.glassSea);
-    put(&PanelViewState::oneListChrome, place.oneListChrome);
+    state_->setAll([&] {
+        put(&PanelViewState::dayBeside, place.dayBeside);
+        put(&PanelViewState::detailBeside, place.detailBeside);
+        put(&PanelViewState::twoPanes, place.twoPanes);
+        put(&PanelViewState::glassSea, place.glassSea);
+        put(&PanelViewState::oneListChrome, place.oneListChrome);
+    });
     if (moved)
         recompute();
 }

@@ -18,6 +18,7 @@
 #include "foundation/SoonOnce.h"
 
 #include <QObject>
+#include <QScopedValueRollback>
 #include <QString>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
@@ -276,6 +277,7 @@ class PanelViewModel : public QObject {
     template <typename T> void place(T PanelViewState::*field, T value) {
         if (state_->*field == value)
             return;
+        const QScopedValueRollback hold(placing_, true);
         state_->set(field, value);
         recompute();
     }
@@ -319,6 +321,9 @@ class PanelViewModel : public QObject {
     bool pageWasOpen_ = false;
     bool otherPageWasOpen_ = false;
     ToldValues told_;
+    // Where the panel sits is being set: what it shows is told once worked
+    // out for the new place.
+    bool placing_ = false;
 };
 
 } // namespace brx

@@ -79,11 +79,28 @@ class PanelViewState : public QObject {
         if (this->*field == value)
             return;
         this->*field = std::move(value);
+        if (holding_ > 0)
+            moved_ = true;
+        else
+            emit changed();
+    }
+    // Sets several fields through `set` and emits `changed` once, when any
+    // of them moved: what follows the state works itself out once for all.
+    template <typename Sets> void setAll(Sets&& sets) {
+        ++holding_;
+        std::forward<Sets>(sets)();
+        if (--holding_ > 0 || !moved_)
+            return;
+        moved_ = false;
         emit changed();
     }
 
   signals:
     void changed();
+
+  private:
+    int holding_ = 0;
+    bool moved_ = false;
 };
 
 } // namespace brx

@@ -45,21 +45,42 @@ ScrollFades scrollEdgeFades(double offset, double contentHeight, double viewHeig
 }
 
 SectionLabelLayout::SectionLabelLayout(QObject* parent) : QObject(parent) {
-    connect(&Appearance::shared(), &Appearance::changed, this, &SectionLabelLayout::changed);
+    connect(&Appearance::shared(), &Appearance::changed, this, &SectionLabelLayout::tellLook);
+    toldLook_.news(*this, &SectionLabelLayout::lookChanged);
+    toldTitle_.news(*this, &SectionLabelLayout::titleChanged);
+}
+
+void SectionLabelLayout::tell() {
+    emit inputChanged();
+    tellLook();
+}
+
+void SectionLabelLayout::tellLook() {
+    if (toldLook_.news(*this, &SectionLabelLayout::lookChanged))
+        emit lookChanged();
+    if (toldTitle_.news(*this, &SectionLabelLayout::titleChanged))
+        emit titleChanged();
 }
 
 void SectionLabelLayout::setGlassSea(bool on) {
     if (on == glassSea_)
         return;
     glassSea_ = on;
-    emit changed();
+    tell();
 }
 
 void SectionLabelLayout::setInset(double inset) {
     if (inset == inset_)
         return;
     inset_ = inset;
-    emit changed();
+    tell();
+}
+
+void SectionLabelLayout::setTitle(const QString& title) {
+    if (title == title_)
+        return;
+    title_ = title;
+    tell();
 }
 
 SectionLabelLook SectionLabelLayout::look() const { return sectionLabelLook(glassSea_, inset_, appearanceTypeSize()); }

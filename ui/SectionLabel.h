@@ -5,6 +5,7 @@
 // numbers live here; QML draws them.
 
 #include "ui/Theme.h"
+#include "ui/ToldValues.h"
 
 #include <QColor>
 #include <QObject>
@@ -57,26 +58,27 @@ ScrollFades scrollEdgeFades(double offset, double contentHeight, double viewHeig
 class SectionLabelLayout : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool glassSea READ glassSea WRITE setGlassSea NOTIFY changed)
-    Q_PROPERTY(double inset READ inset WRITE setInset NOTIFY changed)
-    Q_PROPERTY(QString title MEMBER title_ NOTIFY changed)
+    // What the label is given.
+    Q_PROPERTY(bool glassSea READ glassSea WRITE setGlassSea NOTIFY inputChanged)
+    Q_PROPERTY(double inset READ inset WRITE setInset NOTIFY inputChanged)
+    Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY inputChanged)
     // The title as shown: in capitals in the plain look.
-    Q_PROPERTY(QString shownTitle READ shownTitle NOTIFY changed)
-    Q_PROPERTY(double fontSize READ fontSize NOTIFY changed)
-    Q_PROPERTY(int weight READ weight NOTIFY changed)
-    Q_PROPERTY(double trailingSize READ trailingSize NOTIFY changed)
-    Q_PROPERTY(double trailingOpacity READ trailingOpacity NOTIFY changed)
+    Q_PROPERTY(QString shownTitle READ shownTitle NOTIFY titleChanged)
+    Q_PROPERTY(double fontSize READ fontSize NOTIFY lookChanged)
+    Q_PROPERTY(int weight READ weight NOTIFY lookChanged)
+    Q_PROPERTY(double trailingSize READ trailingSize NOTIFY lookChanged)
+    Q_PROPERTY(double trailingOpacity READ trailingOpacity NOTIFY lookChanged)
     // Negative: the row's usual spacing.
-    Q_PROPERTY(double spacing READ spacing NOTIFY changed)
-    Q_PROPERTY(double tracking READ tracking NOTIFY changed)
-    Q_PROPERTY(bool trailingAtEnd READ trailingAtEnd NOTIFY changed)
-    Q_PROPERTY(bool header READ header NOTIFY changed)
-    Q_PROPERTY(double padLeft READ padLeft NOTIFY changed)
-    Q_PROPERTY(double padRight READ padRight NOTIFY changed)
-    Q_PROPERTY(double padTop READ padTop NOTIFY changed)
-    Q_PROPERTY(double padBottom READ padBottom NOTIFY changed)
-    Q_PROPERTY(QColor titleColor READ titleColor NOTIFY changed)
-    Q_PROPERTY(QColor trailingColor READ trailingColor NOTIFY changed)
+    Q_PROPERTY(double spacing READ spacing NOTIFY lookChanged)
+    Q_PROPERTY(double tracking READ tracking NOTIFY lookChanged)
+    Q_PROPERTY(bool trailingAtEnd READ trailingAtEnd NOTIFY lookChanged)
+    Q_PROPERTY(bool header READ header NOTIFY lookChanged)
+    Q_PROPERTY(double padLeft READ padLeft NOTIFY lookChanged)
+    Q_PROPERTY(double padRight READ padRight NOTIFY lookChanged)
+    Q_PROPERTY(double padTop READ padTop NOTIFY lookChanged)
+    Q_PROPERTY(double padBottom READ padBottom NOTIFY lookChanged)
+    Q_PROPERTY(QColor titleColor READ titleColor NOTIFY lookChanged)
+    Q_PROPERTY(QColor trailingColor READ trailingColor NOTIFY lookChanged)
 
   public:
     explicit SectionLabelLayout(QObject* parent = nullptr);
@@ -85,6 +87,8 @@ class SectionLabelLayout : public QObject {
     void setGlassSea(bool on);
     double inset() const { return inset_; }
     void setInset(double inset);
+    QString title() const { return title_; }
+    void setTitle(const QString& title);
 
     double fontSize() const { return look().fontSize; }
     int weight() const { return look().weight; }
@@ -104,14 +108,23 @@ class SectionLabelLayout : public QObject {
     QString shownTitle() const;
 
   signals:
-    void changed();
+    void inputChanged();
+    // What the label draws, each told only when it reads otherwise: a label
+    // is given its inputs one at a time as it is made, and most of them move
+    // nothing it draws.
+    void lookChanged();
+    void titleChanged();
 
   private:
     SectionLabelLook look() const;
+    void tell();
+    void tellLook();
 
     bool glassSea_ = false;
     double inset_ = 0;
     QString title_;
+    ToldValues toldLook_;
+    ToldValues toldTitle_;
 };
 
 // The fades of a scroll view for QML, from its scroll position:

@@ -70,8 +70,10 @@ Item {
             }
             // Each new toast comes up from the bottom edge; one that goes
             // sinks back as it fades.
+            // Read from the bar itself: its change may come here before
+            // the bindings that follow it.
             function follow(animated) {
-                const id = toastSlot.on ? root.footer.toastId : ""
+                const id = root.footer !== null && root.footer.status === "toast" ? root.footer.toastId : ""
                 if (id === toastSlot.shownId)
                     return
                 toastSlot.shownId = id

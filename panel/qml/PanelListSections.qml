@@ -37,12 +37,6 @@ Column {
             readonly property string kind: model.delegate
             property string placed: ""
             onKindChanged: root.place(part, model)
-            // The list first: a run's cards are made as its row comes, and
-            // take the list's look as they are made.
-            onLoaded: {
-                item.list = root
-                item.row = model
-            }
             // Parts that fade come in with a fade.
             opacity: root.settled && model.motion !== "none" ? 0 : 1
             Component.onCompleted: {
@@ -53,62 +47,17 @@ Column {
         }
     }
 
-    // The parts most lists show come with the list's view; the others from
-    // the files the sections name, the first time a list has them.
+    // Each part is made with its row and the list, so that what it draws
+    // is worked out once: its view comes from the file the sections name,
+    // or for the parts most lists show, from the list's own.
     readonly property var madeParts: ({
-        cards: cards, head: head, shareClear: shareClear, finalNotes: finalNotes
+        cards: Qt.resolvedUrl("PanelSectionCards.qml"), head: Qt.resolvedUrl("PanelListHead.qml"),
+        shareClear: Qt.resolvedUrl("PanelShareClear.qml"), finalNotes: Qt.resolvedUrl("PanelFinalNotes.qml")
     })
     function place(part, row) {
         if (part.placed === row.delegate)
             return
         part.placed = row.delegate
-        if (row.view !== "")
-            part.setSource(row.view, { row: row, list: root })
-        else
-            part.sourceComponent = madeParts[row.delegate]
-    }
-
-    Component { id: cards; PanelSectionCards {} }
-    // The clear day's "Share" and its menu: save the picture or copy it.
-    Component {
-        id: shareClear
-        Item {
-            id: share
-            property var row
-            property Item list
-            implicitHeight: shareButton.implicitHeight + (row ? row.topPadding : 0)
-            QuietButton {
-                id: shareButton
-                objectName: "shareClear"
-                y: share.row ? share.row.topPadding : 0
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: share.row ? share.row.button : ""
-                symbol: share.row ? share.row.symbol : ""
-                help: share.row ? share.row.help : ""
-                onClicked: shareMenu.openUnder(shareButton, PopUpMenus.Left)
-            }
-            PopUpMenu {
-                id: shareMenu
-                choices: !share.row ? [] : share.row.menu.map(entry => ({
-                    title: entry.title,
-                    run: () => root.sections.pressButton(share.row.key, entry.key)
-                }))
-            }
-        }
-    }
-    Component { id: head; PanelListHead {} }
-    Component {
-        id: finalNotes
-        Item {
-            property var row
-            property Item list
-            implicitHeight: closingNotes.implicitHeight + (row ? row.topPadding : 0)
-            FinalListNotes {
-                id: closingNotes
-                y: parent.row ? parent.row.topPadding : 0
-                width: parent.width
-                notes: root.sections.finalNotes
-            }
-        }
+        part.setSource(row.view !== "" ? row.view : madeParts[row.delegate], { row: row, list: root })
     }
 }

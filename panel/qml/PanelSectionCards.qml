@@ -114,7 +114,10 @@ Item {
         topMargin: 100000
         bottomMargin: 100000
         cacheBuffer: root.list && root.list.sections ? root.list.sections.rowsAhead : 0
-        currentIndex: -1
+        // The first row stays made, as the list view's current item, however
+        // far the list scrolls: the rows' origin is taken from it, and taken
+        // again from the next when rows before those shown leave.
+        currentIndex: 0
         keyNavigationEnabled: false
         highlightFollowsCurrentItem: false
         spacing: root.spacing

@@ -103,14 +103,7 @@ FocusScope {
         // in the tray.
         Item {
             id: topRow
-            // Taken once the change has settled: the list column's height,
-            // which the panel is told of, would otherwise come back into
-            // this row's own while it changes.
-            property string shows
-            Binding on shows {
-                value: root.panel.topRow
-                delayed: true
-            }
+            readonly property string shows: root.panel.topRow
             readonly property bool chips: shows === "sourceChips" && root.panel.sourceChips !== null
             width: parent.width
             height: shows === "glassTabs" ? tabBar.implicitHeight + 2 * root.panel.tabs.margin

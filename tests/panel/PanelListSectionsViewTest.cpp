@@ -428,6 +428,46 @@ Window {
         ADD_FAILURE() << str(w.toString());
 }
 
+// The glass tabs come above the list as soon as the panel's place asks for
+// them: the list column takes its height under them at once, and once.
+TEST(PanelViewView, TheTabsStandAboveTheListAsSoonAsThePlaceAsksForThem) {
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
+    coreState(model).setLoops({viewCard(0)});
+    markPlanStarted(model);
+    Preferences prefs = coreState(model).prefs();
+    prefs.glassSea = true;
+    coreState(model).setPrefs(prefs);
+    PanelViewModel panel(model, true);
+    QList<QQmlError> warnings;
+    test::QmlWindow window(R"(import QtQuick
+import Brenvix
+Window {
+    id: win
+    width: 420; height: 700; visible: true
+    property PanelViewModel panel: null
+    Loader {
+        anchors.fill: parent
+        active: win.panel !== null
+        sourceComponent: PanelView { panel: win.panel }
+    }
+})");
+    QObject::connect(&window.engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& w) { warnings += w; });
+    ASSERT_TRUE(window.window) << window.error;
+    window.window->setProperty("panel", QVariant::fromValue(&panel));
+    QTest::qWait(50);
+    const double alone = panel.state().columnHeight;
+    EXPECT_GT(alone, 0);
+    panel.setPlace({.twoPanes = true, .glassSea = true});
+    ASSERT_EQ(panel.topRowName(), q("glassTabs"));
+    const double told = panel.state().columnHeight;
+    QTest::qWait(50);
+    EXPECT_NE(told, alone);
+    EXPECT_EQ(panel.state().columnHeight, told);
+    for (const QQmlError& w : warnings)
+        ADD_FAILURE() << str(w.toString());
+}
+
 // With the day column beside and the game plan chosen, the plan's feed
 // stands for the list with the cards as its rows; it comes back afresh.
 TEST_F(PanelListSectionsView, TheGamePlanFeedStandsForTheListWhileItsPartShows) {

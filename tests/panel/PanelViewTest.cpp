@@ -5,6 +5,8 @@
 #include "panel/PanelView.h"
 
 #include "panel/GlanceDay.h"
+#include "panel/PanelFooter.h"
+#include "panel/PanelListSections.h"
 #include "model/ListSourceIncludes.h"
 
 #include "foundation/APIError.h"
@@ -35,6 +37,7 @@
 
 #include <QCoreApplication>
 #include <QMetaProperty>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -431,6 +434,37 @@ TEST_F(PanelRoot, APlaceLaidAtOnceShowsAsItsFieldsLaidOneByOne) {
                 continue; // each panel has parts of its own
             EXPECT_EQ(a, property.read(&oneByOne)) << what << " " << property.name();
         }
+    }
+}
+
+// What the list measures of itself as it lays itself out (its heights,
+// its scroll) moves nothing the panel, its footer or its list's look shows:
+// none of them tells its views of a change. A new place is told once, when
+// the panel has been worked out for all of it.
+TEST_F(PanelRoot, ThePanelTellsItsViewsOnlyOfWhatTheyShowMoving) {
+    struct Case {
+        const char* what;
+        std::function<void(PanelViewModel&)> change;
+        int panel, footer, look; // footer < 0: whatever the footer shows
+    };
+    const std::vector<Case> cases = {
+        {"the column's height", [](PanelViewModel& p) { p.setColumnHeight(512); }, 0, 0, 0},
+        {"the content's height", [](PanelViewModel& p) { p.state().set(&PanelViewState::contentHeight, 900.0); }, 0, 0, 0},
+        {"a scroll", [](PanelViewModel& p) { p.state().set(&PanelViewState::listScrolled, true); }, 0, 0, 0},
+        {"two panes", [](PanelViewModel& p) { p.setTwoPanes(true); }, 1, -1, 1},
+        {"a place laid at once", [](PanelViewModel& p) { p.setPlace({.twoPanes = true, .glassSea = true}); }, 1, -1, 1},
+    };
+    add("a");
+    for (const Case& c : cases) {
+        PanelViewModel panel(model, true);
+        QSignalSpy told(&panel, &PanelViewModel::changed);
+        QSignalSpy footer(panel.footer(), &PanelFooterModel::changed);
+        QSignalSpy look(panel.sections(), &PanelListSectionsModel::lookChanged);
+        c.change(panel);
+        EXPECT_EQ(told.count(), c.panel) << c.what;
+        if (c.footer >= 0)
+            EXPECT_EQ(footer.count(), c.footer) << c.what;
+        EXPECT_EQ(look.count(), c.look) << c.what;
     }
 }
 

@@ -1,5 +1,8 @@
 #include "ui/SectionLabel.h"
 
+#include <QSignalSpy>
+#include <functional>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace brx {
@@ -28,6 +31,37 @@ TEST(SectionLabel, GlassSeaPaddingFollowsTheInsetNeverBelowZero) {
     EXPECT_EQ(plain.padLeft, 16);
     EXPECT_EQ(plain.padTop, 4);
     EXPECT_EQ(plain.padBottom, 0);
+}
+
+// The layout tells its look and its title each only when what it names
+// reads otherwise: an input that moves nothing drawn tells nothing.
+TEST(SectionLabel, TheLayoutTellsOnlyWhatMoved) {
+    struct Case {
+        const char* what;
+        std::function<void(SectionLabelLayout&)> change;
+        int look, title;
+    };
+    const std::vector<Case> cases = {
+        {"a new title", [](SectionLabelLayout& l) { l.setTitle(QStringLiteral("Later")); }, 0, 1},
+        {"the same title", [](SectionLabelLayout& l) { l.setTitle(QStringLiteral("Today")); }, 0, 0},
+        {"the plain look's inset", [](SectionLabelLayout& l) { l.setInset(12); }, 1, 0},
+        // Capitals go with the plain look.
+        {"the glass look", [](SectionLabelLayout& l) { l.setGlassSea(true); }, 1, 1},
+        // In the glass look the padding is the inset less 2, never below 0.
+        {"an inset the glass look pads alike", [](SectionLabelLayout& l) {
+             l.setGlassSea(true);
+             l.setInset(2);
+         }, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SectionLabelLayout layout;
+        layout.setTitle(QStringLiteral("Today"));
+        QSignalSpy look(&layout, &SectionLabelLayout::lookChanged);
+        QSignalSpy title(&layout, &SectionLabelLayout::titleChanged);
+        c.change(layout);
+        EXPECT_EQ(look.count(), c.look) << c.what;
+        EXPECT_EQ(title.count(), c.title) << c.what;
+    }
 }
 
 TEST(SectionLabel, ScrollFadesShowWhileContentLiesBeyondAnEdge) {

@@ -8,23 +8,20 @@ import Brenvix
 Item {
     id: root
 
-    property bool glassSea: false
-    property string title
+    // Given straight to the layout, so that it reads them before what is
+    // drawn from it is first worked out.
+    property alias glassSea: look.glassSea
+    property alias title: look.title
     // Empty for none.
     property string trailing
-    property real inset: 0
+    property alias inset: look.inset
 
     implicitWidth: row.implicitWidth + look.padLeft + look.padRight
     implicitHeight: row.implicitHeight + look.padTop + look.padBottom
     Accessible.role: look.header ? Accessible.Heading : Accessible.StaticText
     Accessible.name: trailing === "" ? title : title + " " + trailing
 
-    SectionLabelLayout {
-        id: look
-        glassSea: root.glassSea
-        inset: root.inset
-        title: root.title
-    }
+    SectionLabelLayout { id: look }
 
     Row {
         id: row
@@ -62,7 +59,7 @@ Item {
             color: look.trailingColor
             opacity: look.trailingOpacity
             font.pointSize: look.trailingSize * Theme.pointScale
-            font.weight: look.glassSea ? look.weight : Font.Normal
+            font.weight: root.glassSea ? look.weight : Font.Normal
         }
     }
 }
