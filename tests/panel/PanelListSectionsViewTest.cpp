@@ -386,6 +386,22 @@ TEST(PanelListSectionsStateView, TheFirstReadsCardAsksWhetherNotificationsReachA
     EXPECT_TRUE(QTest::qWaitFor([&] { return state.notificationsAllowed; }));
 }
 
+// A window that makes `component` for the panel once it is given one.
+QByteArray panelWindow(const char* component) {
+    return QString::fromLatin1(R"(import QtQuick
+import Brenvix
+Window {
+    id: win
+    width: 420; height: 700; visible: true
+    property PanelViewModel panel: null
+    Loader {
+        anchors.fill: parent
+        active: win.panel !== null
+        sourceComponent: %1 { panel: win.panel }
+    }
+})").arg(QLatin1String(component)).toUtf8();
+}
+
 TEST(PanelColumnView, TheAskBarShowsUnderTheListAndOpensThePalette) {
     OwnedModel modelOwned;
     AppModel& model = *modelOwned;
@@ -399,18 +415,7 @@ TEST(PanelColumnView, TheAskBarShowsUnderTheListAndOpensThePalette) {
     PanelViewModel panel(model, true);
     panel.setDayBeside(true);
     QList<QQmlError> warnings;
-    test::QmlWindow window(R"(import QtQuick
-import Brenvix
-Window {
-    id: win
-    width: 420; height: 700; visible: true
-    property PanelViewModel panel: null
-    Loader {
-        anchors.fill: parent
-        active: win.panel !== null
-        sourceComponent: PanelColumn { panel: win.panel }
-    }
-})");
+    test::QmlWindow window(panelWindow("PanelColumn").constData());
     QObject::connect(&window.engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& w) { warnings += w; });
     ASSERT_TRUE(window.window) << window.error;
     window.window->setProperty("panel", QVariant::fromValue(&panel));
@@ -440,18 +445,7 @@ TEST(PanelViewView, TheTabsStandAboveTheListAsSoonAsThePlaceAsksForThem) {
     coreState(model).setPrefs(prefs);
     PanelViewModel panel(model, true);
     QList<QQmlError> warnings;
-    test::QmlWindow window(R"(import QtQuick
-import Brenvix
-Window {
-    id: win
-    width: 420; height: 700; visible: true
-    property PanelViewModel panel: null
-    Loader {
-        anchors.fill: parent
-        active: win.panel !== null
-        sourceComponent: PanelView { panel: win.panel }
-    }
-})");
+    test::QmlWindow window(panelWindow("PanelView").constData());
     QObject::connect(&window.engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& w) { warnings += w; });
     ASSERT_TRUE(window.window) << window.error;
     window.window->setProperty("panel", QVariant::fromValue(&panel));
