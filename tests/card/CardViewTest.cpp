@@ -344,9 +344,10 @@ TEST_F(CardViewTest, AListCardMakesOnlyTheTextItShowsAndNothingForPartsNotMade) 
         }
         EXPECT_EQ(showing, 1);
         for (QObject* object : card->findChildren<QObject*>())
-            if (QByteArray(object->metaObject()->className()) == "QQmlBind")
+            if (QByteArray(object->metaObject()->className()) == "QQmlBind") {
                 EXPECT_NE(object->property("target").value<QObject*>(), nullptr)
                     << "a binding waits for a part that is not made";
+            }
     }
     for (const QQmlError& w : warnings)
         ADD_FAILURE() << test::str(w.toString());

@@ -462,8 +462,9 @@ TEST_F(PanelRoot, ThePanelTellsItsViewsOnlyOfWhatTheyShowMoving) {
         QSignalSpy look(panel.sections(), &PanelListSectionsModel::lookChanged);
         c.change(panel);
         EXPECT_EQ(told.count(), c.panel) << c.what;
-        if (c.footer >= 0)
+        if (c.footer >= 0) {
             EXPECT_EQ(footer.count(), c.footer) << c.what;
+        }
         EXPECT_EQ(look.count(), c.look) << c.what;
     }
 }
