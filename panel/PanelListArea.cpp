@@ -295,10 +295,9 @@ void PanelListAreaModel::refresh() {
     emit changed();
 }
 
-DaySectionView* PanelListAreaModel::daySection() const {
+DaySectionView* PanelListAreaModel::daySection() {
     if (!daySection_) {
-        auto* self = const_cast<PanelListAreaModel*>(this);
-        daySection_ = new DaySectionView(model_, self);
+        daySection_ = new DaySectionView(model_, this);
         daySection_->setPinnedId(pinned_ ? pinned_->id : QString());
         daySection_->setColumnHeight(state_.columnHeight);
     }

@@ -274,7 +274,7 @@ class PanelListAreaModel : public QObject {
     bool dayColumn() const { return bottom_.dayColumn; }
     // The rest of today below the list, made when first asked for: only
     // the two panes without the glass look show it.
-    DaySectionView* daySection() const;
+    DaySectionView* daySection();
     QString separatorName() const;
     double separatorHeight() const { return bottom_.separatorHeight; }
     double separatorOpacity() const { return bottom_.separatorOpacity; }
@@ -323,7 +323,7 @@ class PanelListAreaModel : public QObject {
     list::ListFades fades_;
     list::DayRow dayRow_ = list::DayRow::none;
     std::optional<Meeting> pinned_;
-    mutable DaySectionView* daySection_ = nullptr;
+    DaySectionView* daySection_ = nullptr;
     GlassDayCardView* dayCard_;
     list::ListBottom bottom_;
     list::ListBackground background_ = list::ListBackground::skyGlow;
