@@ -144,12 +144,15 @@ int main(int argc, char** argv) {
     // The first window's drawing takes what the driver said of itself,
     // once the window's state is made beside the loading.
     std::optional<brx::TakeDriverAnswer> driverAnswer;
+    std::optional<brx::DrawWithoutDepthBuffers> withoutDepth;
     QQuickWindow* first = windows.openAtLaunch(defaults, [&] {
         if (graphicsAhead)
             graphicsAhead->wait();
         driverAnswer.emplace(graphicsAhead ? &*graphicsAhead : nullptr);
+        withoutDepth.emplace(graphicsAhead && graphicsAhead->read() ? &graphicsAhead->driver() : nullptr);
     });
     driverAnswer.reset();
+    withoutDepth.reset();
     brx::shell::startStep("first window made and shown");
     // Without a graphics processor the scenes stand still.
     brx::Appearance::shared().followDrawingOf(first);

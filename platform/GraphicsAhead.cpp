@@ -136,6 +136,8 @@ bool readWithContext(void* library, Display* display, void* config, ProcAddress 
 }
 
 constexpr const char* kNoSanityCheck = "QT_OPENGL_NO_SANITY_CHECK";
+constexpr const char* kNoDepthBuffer = "QSG_NO_DEPTH_BUFFER";
+constexpr const char* kNoStencilBuffer = "QSG_NO_STENCIL_BUFFER";
 constexpr const char* kNoThreadedGl = "QT_XCB_NO_THREADED_OPENGL";
 } // namespace
 
@@ -231,6 +233,30 @@ TakeDriverAnswer::~TakeDriverAnswer() {
     // Qt reads it once; the programs this one starts never see it.
     if (taken_)
         qunsetenv(kNoSanityCheck);
+}
+
+bool drawsWithProcessor(const GraphicsDriver& driver) {
+    for (const char* rasterizer : {"llvmpipe", "softpipe", "swrast"})
+        if (driver.renderer.find(rasterizer) != std::string::npos)
+            return true;
+    return false;
+}
+
+DrawWithoutDepthBuffers::DrawWithoutDepthBuffers(const GraphicsDriver* driver) {
+    if (!driver || !drawsWithProcessor(*driver))
+        return;
+    if (!qEnvironmentVariableIsSet(kNoDepthBuffer))
+        depth_ = qputenv(kNoDepthBuffer, QByteArrayLiteral("1"));
+    if (!qEnvironmentVariableIsSet(kNoStencilBuffer))
+        stencil_ = qputenv(kNoStencilBuffer, QByteArrayLiteral("1"));
+}
+
+DrawWithoutDepthBuffers::~DrawWithoutDepthBuffers() {
+    // Read by then; the programs this one starts never see them.
+    if (depth_)
+        qunsetenv(kNoDepthBuffer);
+    if (stencil_)
+        qunsetenv(kNoStencilBuffer);
 }
 
 } // namespace brx

@@ -81,4 +81,29 @@ class TakeDriverAnswer {
     bool taken_ = false;
 };
 
+// Whether the driver draws with the processor: Mesa's rasterizers.
+bool drawsWithProcessor(const GraphicsDriver& driver);
+
+// While it lives, the Qt Quick windows made draw with neither a depth nor a
+// stencil buffer, where `driver` draws with the processor. Such a rasterizer
+// clears both buffers and tests every pixel drawn against them, about a
+// third of a frame of these windows; their 2D scenes use neither: Qt Quick
+// then draws what is opaque in order with the rest, which looks the same,
+// and its clips stay rectangles while no clipping item turns. Qt reads the
+// choice once, as its first window is made, for every window of the run.
+// Leaves each buffer the user's environment already decides on, and does
+// nothing for a null driver.
+class DrawWithoutDepthBuffers {
+  public:
+    explicit DrawWithoutDepthBuffers(const GraphicsDriver* driver);
+    ~DrawWithoutDepthBuffers();
+    DrawWithoutDepthBuffers(const DrawWithoutDepthBuffers&) = delete;
+    DrawWithoutDepthBuffers& operator=(const DrawWithoutDepthBuffers&) = delete;
+    bool taken() const { return depth_ || stencil_; }
+
+  private:
+    bool depth_ = false;
+    bool stencil_ = false;
+};
+
 } // namespace brx

@@ -1,10 +1,15 @@
 // Whether the windows may draw on a thread of their own, decided as Qt's
 // OpenGL over GLX decides it, and the answer handed to Qt only when there is
-// one to hand.
+// one to hand; and the windows drawn by the processor made without the depth
+// and stencil buffers their scenes never use.
 #include "platform/GraphicsAhead.h"
 
+#include <QQuickGraphicsConfiguration>
+#include <QQuickWindow>
 #include <QtGlobal>
 #include <gtest/gtest.h>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -42,6 +47,74 @@ TEST(GraphicsDriver, WithoutADriverReadQtAsksItself) {
         EXPECT_FALSE(qEnvironmentVariableIsSet("QT_OPENGL_NO_SANITY_CHECK"));
     }
     EXPECT_FALSE(qEnvironmentVariableIsSet("QT_OPENGL_NO_SANITY_CHECK"));
+}
+
+TEST(GraphicsDriver, OnlyMesasRasterizersDrawWithTheProcessor) {
+    const std::pair<const char*, bool> cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Software Rasterizer (swrast)", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0)", false},
+        {"NVIDIA GeForce RTX 3060/PCIe/SSE2", false},
+        {"", false},
+    };
+    for (const auto& [renderer, processor] : cases)
+        EXPECT_EQ(brx::drawsWithProcessor({renderer, "Mesa", "4.5 Mesa 22.3.6", "Mesa Project and SGI"}), processor)
+            << renderer;
+}
+
+constexpr const char* kNoDepth = "QSG_NO_DEPTH_BUFFER";
+constexpr const char* kNoStencil = "QSG_NO_STENCIL_BUFFER";
+const brx::GraphicsDriver kLlvmpipe{"llvmpipe (LLVM 15.0.6, 256 bits)", "Mesa", "4.5 Mesa 22.3.6", "Mesa Project and SGI"};
+
+TEST(GraphicsDriver, OnlyTheProcessorsDrawingGoesWithoutDepthAndOnlyWhileTheWindowsAreMade) {
+    ASSERT_FALSE(qEnvironmentVariableIsSet(kNoDepth));
+    ASSERT_FALSE(qEnvironmentVariableIsSet(kNoStencil));
+    const brx::GraphicsDriver gpu{"NVIDIA GeForce RTX 3060/PCIe/SSE2", "NVIDIA Corporation", "4.6.0 NVIDIA 535.54.03",
+                                  "NVIDIA Corporation"};
+    for (const brx::GraphicsDriver* driver : {static_cast<const brx::GraphicsDriver*>(nullptr), &gpu}) {
+        const brx::DrawWithoutDepthBuffers none(driver);
+        EXPECT_FALSE(none.taken());
+        EXPECT_FALSE(qEnvironmentVariableIsSet(kNoDepth));
+        EXPECT_FALSE(qEnvironmentVariableIsSet(kNoStencil));
+    }
+    {
+        const brx::DrawWithoutDepthBuffers taken(&kLlvmpipe);
+        EXPECT_TRUE(taken.taken());
+        EXPECT_FALSE(qEnvironmentVariableIsEmpty(kNoDepth));
+        EXPECT_FALSE(qEnvironmentVariableIsEmpty(kNoStencil));
+    }
+    EXPECT_FALSE(qEnvironmentVariableIsSet(kNoDepth));
+    EXPECT_FALSE(qEnvironmentVariableIsSet(kNoStencil));
+    // A buffer the user's environment decides on is left as it says, even
+    // set and empty (which keeps it); the other is still left out.
+    qputenv(kNoStencil, QByteArray());
+    {
+        const brx::DrawWithoutDepthBuffers taken(&kLlvmpipe);
+        EXPECT_TRUE(taken.taken());
+        EXPECT_FALSE(qEnvironmentVariableIsEmpty(kNoDepth));
+        EXPECT_TRUE(qEnvironmentVariableIsSet(kNoStencil));
+        EXPECT_TRUE(qEnvironmentVariableIsEmpty(kNoStencil));
+    }
+    EXPECT_FALSE(qEnvironmentVariableIsSet(kNoDepth));
+    EXPECT_TRUE(qEnvironmentVariableIsSet(kNoStencil));
+    qunsetenv(kNoStencil);
+}
+
+// Qt Quick must never both draw a 2D scene with depth and have no depth
+// buffer: opaque items would then cover one another in the wrong order. Qt
+// reads both choices as its first window is made; a window made once the
+// environment is clean again draws as the first does.
+TEST(GraphicsDriver, EveryWindowOfTheRunDrawsAsTheFirstWasMade) {
+    std::unique_ptr<QQuickWindow> first;
+    {
+        const brx::DrawWithoutDepthBuffers taken(&kLlvmpipe);
+        first = std::make_unique<QQuickWindow>();
+    }
+    const QQuickWindow later;
+    EXPECT_FALSE(first->graphicsConfiguration().isDepthBufferEnabledFor2D());
+    EXPECT_FALSE(later.graphicsConfiguration().isDepthBufferEnabledFor2D());
 }
 
 } // namespace
