@@ -302,8 +302,11 @@ QStringList modulesAtLaunch(const Preferences& stored) {
     // The full run's welcome window draws with the templates alone: its
     // first page and bar show no control of the controls' module (a
     // tooltip loads that module as it first shows), no shape and no
-    // layout. Every other window's views bring those modules in, and the
-    // effects' private one where a window draws effects.
+    // layout. Every other window's views bring those modules in. No view a
+    // first frame shows imports the graphical effects' module: the layers'
+    // effects come from files of their own, read on the main thread as a
+    // layer first turns on (after the first frame), and the end of the day's
+    // sheet from its file as it first comes up.
     const bool fullWelcomeAlone = std::ranges::all_of(launched, [&](const QString& id) {
         return id == QLatin1String(kWelcomeWindow) && !simpleSettings(stored);
     });
@@ -312,8 +315,6 @@ QStringList modulesAtLaunch(const Preferences& stored) {
     modules << QStringLiteral("QtQuick.Controls.Basic") << QStringLiteral("QtQuick.Controls.Basic.impl")
             << QStringLiteral("QtQuick.Controls.impl") << QStringLiteral("QtQuick.Shapes")
             << QStringLiteral("QtQuick.Layouts");
-    if (std::ranges::any_of(launched, [](const QString& id) { return id != QLatin1String(kWelcomeWindow); }))
-        modules << QStringLiteral("Qt5Compat.GraphicalEffects") << QStringLiteral("Qt5Compat.GraphicalEffects.private");
     return modules;
 }
 

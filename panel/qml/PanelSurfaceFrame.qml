@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Brenvix
 
 // The frame of one of the panel's parts, as its look says: the part on a
@@ -49,11 +48,10 @@ Item {
         // shaders; the software renderer cuts it at the square edge, and so
         // does the window's first frame (the layer comes with the next).
         layer.enabled: look.drawn && GraphicsInfo.api !== GraphicsInfo.Software && body.WindowWatch.firstFrameShown
-        layer.effect: OpacityMask {
-            maskSource: Rectangle {
-                width: body.width
-                height: body.height
-                radius: look.radius
+        layer.effect: Component {
+            LayerEffectFile {
+                file: Qt.resolvedUrl("../../ui/qml/RoundCutEffect.qml")
+                values: ({ radius: look.radius })
             }
         }
     }

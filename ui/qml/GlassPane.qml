@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Brenvix
 
 // A floating glass pane: the content clipped to its rounded rectangle on a
@@ -33,11 +32,10 @@ Item {
         // content is cut at the square edge. The window's first frame cuts
         // it there too: the layer's offscreen drawing comes with the next.
         layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software && body.WindowWatch.firstFrameShown
-        layer.effect: OpacityMask {
-            maskSource: Rectangle {
-                width: body.width
-                height: body.height
-                radius: CardKit.paneRadius
+        layer.effect: Component {
+            LayerEffectFile {
+                file: Qt.resolvedUrl("RoundCutEffect.qml")
+                values: ({ radius: CardKit.paneRadius })
             }
         }
     }

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Brenvix
 
 // Fades a scroll view out at its top edge while content lies scrolled away
@@ -38,56 +37,39 @@ Item {
         anchors.fill: parent
         layer.enabled: root.made && root.masked && (root.topFade > 0 || root.bottomFade > 0)
                        && body.WindowWatch.firstFrameShown
-        layer.effect: OpacityMask { maskSource: mask }
-    }
-
-    // Clear where the content is hidden, black where it shows.
-    Column {
-        id: mask
-        visible: false
-        width: root.width
-        height: root.height
-        Rectangle {
-            width: parent.width
-            height: root.topFade
-            gradient: Gradient {
-                GradientStop { position: 0; color: "transparent" }
-                GradientStop { position: 1; color: "black" }
-            }
-        }
-        Rectangle {
-            width: parent.width
-            height: Math.max(0, root.height - root.topFade - root.bottomFade)
-            color: "black"
-        }
-        Rectangle {
-            width: parent.width
-            height: root.bottomFade
-            gradient: Gradient {
-                GradientStop { position: 0; color: "black" }
-                GradientStop { position: 1; color: "transparent" }
+        // The mask comes from its file as the layer first turns on.
+        layer.effect: Component {
+            LayerEffectFile {
+                file: Qt.resolvedUrl("EdgeFadeEffect.qml")
+                values: ({ topFade: root.topFade, bottomFade: root.bottomFade })
             }
         }
     }
 
-    // The same fades laid over the content in the backdrop's colour.
-    Rectangle {
-        visible: !root.masked && root.topFade > 0
-        width: root.width
-        height: root.topFade
-        gradient: Gradient {
-            GradientStop { position: 0; color: root.backdrop }
-            GradientStop { position: 1; color: Qt.rgba(root.backdrop.r, root.backdrop.g, root.backdrop.b, 0) }
-        }
-    }
-    Rectangle {
-        visible: !root.masked && root.bottomFade > 0
-        y: root.height - height
-        width: root.width
-        height: root.bottomFade
-        gradient: Gradient {
-            GradientStop { position: 0; color: Qt.rgba(root.backdrop.r, root.backdrop.g, root.backdrop.b, 0) }
-            GradientStop { position: 1; color: root.backdrop }
+    // The same fades laid over the content in the backdrop's colour, made
+    // only where the scene graph has no shaders.
+    Loader {
+        active: !root.masked
+        sourceComponent: Item {
+            Rectangle {
+                visible: root.topFade > 0
+                width: root.width
+                height: root.topFade
+                gradient: Gradient {
+                    GradientStop { position: 0; color: root.backdrop }
+                    GradientStop { position: 1; color: Qt.rgba(root.backdrop.r, root.backdrop.g, root.backdrop.b, 0) }
+                }
+            }
+            Rectangle {
+                visible: root.bottomFade > 0
+                y: root.height - height
+                width: root.width
+                height: root.bottomFade
+                gradient: Gradient {
+                    GradientStop { position: 0; color: Qt.rgba(root.backdrop.r, root.backdrop.g, root.backdrop.b, 0) }
+                    GradientStop { position: 1; color: root.backdrop }
+                }
+            }
         }
     }
 }

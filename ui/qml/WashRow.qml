@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Brenvix
 
 // A list row that can wash out as it leaves: as `wash` goes from 0 to 1 it
@@ -23,8 +22,14 @@ Item {
         width: root.width
         height: root.height
         transform: Translate { x: root.wash * root.washed.offsetX }
-        // Blurred through the scene graph's shaders, where it has them.
+        // Blurred through the scene graph's shaders, where it has them; the
+        // blur's file is read as the first row washes out.
         layer.enabled: root.wash > 0 && root.washed.blur > 0 && GraphicsInfo.api !== GraphicsInfo.Software
-        layer.effect: FastBlur { radius: root.wash * root.washed.blur }
+        layer.effect: Component {
+            LayerEffectFile {
+                file: Qt.resolvedUrl("WashBlurEffect.qml")
+                values: ({ radius: root.wash * root.washed.blur })
+            }
+        }
     }
 }
