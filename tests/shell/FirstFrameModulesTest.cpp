@@ -25,15 +25,23 @@ TEST(FirstFrameModules, NoWindowAtLaunchImportsTheGraphicalEffects) {
     struct Case {
         const char* window;
         bool glass;
+        // The simple run's window, in place of the full run's.
+        bool simple;
     };
-    const Case cases[] = {{shell::kMainWindow, true}, {shell::kMainWindow, false}, {shell::kSettingsWindow, true}};
+    const Case cases[] = {{shell::kMainWindow, true, false},     {shell::kMainWindow, false, false},
+                          {shell::kSettingsWindow, true, false}, {shell::kSettingsWindow, true, true},
+                          {shell::kWelcomeWindow, true, false},  {shell::kWelcomeWindow, true, true}};
     const QRegularExpression import(QStringLiteral(R"re(addLibraryImport: \S+ "([^"]+)")re"));
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.window) + (c.glass ? " glass" : " paper"));
+        SCOPED_TRACE(std::string(c.window) + (c.glass ? " glass" : " paper") + (c.simple ? " simple" : ""));
         test::ServedModelWithSecrets served;
         AppModel& model = *served.model;
         test::useSampleDay(model);
-        coreState(model).mutatePrefs([&](Preferences& p) { p.glassSea = c.glass; });
+        coreState(model).mutatePrefs([&](Preferences& p) {
+            p.glassSea = c.glass;
+            p.simpleWindow = c.simple;
+            p.classicLook = !c.simple;
+        });
         // A fresh engine reads every import of the views again.
         QQmlEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
