@@ -129,10 +129,11 @@ Window {
     EXPECT_TRUE(light.warnings.isEmpty()) << light.warnings.join('\n').toStdString();
 }
 
-// A beach that comes while the window is up is hidden while it is still
-// fully faded, so that a frame then paints nothing of it (the painted items
-// paint only while shown); it then fades in and is painted.
-TEST(GlassSeaScene, ABeachFullyFadedIsHiddenAndPaintsNothingThenFadesIn) {
+// A beach that comes while the window is up is not made while it is still
+// fully faded, so that a window whose beach comes as it opens makes none of
+// it before its first frame, and a frame then paints nothing of it; it is
+// made as its fade begins to show it, fades in and is painted.
+TEST(GlassSeaScene, ABeachFullyFadedIsNotMadeAndPaintsNothingThenFadesIn) {
     test::QmlWindow w(R"(import QtQuick
 import QtQuick.Window
 import Brenvix
@@ -144,11 +145,12 @@ Window {
 })");
     ASSERT_TRUE(w.window) << w.error;
     w.window->setProperty("beach", true);
-    auto* beach = w.window->findChild<SandpiperBeach*>();
-    ASSERT_TRUE(beach);
-    EXPECT_FALSE(beach->isVisible());
+    EXPECT_FALSE(w.window->findChild<SandpiperBeach*>());
 
+    SandpiperBeach* beach = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (beach = w.window->findChild<SandpiperBeach*>()) != nullptr; }, 3000));
     QQuickItem* fading = beach->parentItem()->parentItem();
+    EXPECT_GT(fading->opacity(), 0.0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return fading->opacity() == 1.0; }, 3000));
     EXPECT_TRUE(beach->isVisible());
     w.layOut();

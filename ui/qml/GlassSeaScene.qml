@@ -62,17 +62,20 @@ Item {
     }
 
     SkyGradient {
+        id: skyGradient
         anchors.fill: parent
         sky: sky
     }
 
     // Hidden while fully faded: a beach there as the window opens starts its
     // fade at the first frame, which would paint its picture only to lay it
-    // clear. Made from its file only while the beach shows, so that a sky
-    // over the sea does not read the beach's views at all.
+    // clear. Made from its file once the beach is on and its fade has begun
+    // to show it, so that a sky over the sea does not read the beach's views
+    // at all, and a window whose beach comes as it opens makes it after its
+    // first frame rather than before it.
     Loader {
         anchors.fill: parent
-        active: root.beach
+        active: root.beach && opacity > 0
         visible: opacity > 0
         opacity: root.beach ? 1 : 0
         Behavior on opacity {
@@ -94,7 +97,7 @@ Item {
         visible: !root.beach && opacity > 0
         vesk: root.vesk
         moving: lively.lively && root.awake
-        horizon: sky.gradient.length > 0 ? sky.gradient[sky.gradient.length - 1] : "#4f74b0"
+        horizon: skyGradient.colors.length > 0 ? skyGradient.colors[skyGradient.colors.length - 1] : "#4f74b0"
         night: sky.phase === 3
         lightAt: light.lightAt
         opacity: root.seaShown ? 1 : 0
