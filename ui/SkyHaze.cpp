@@ -140,7 +140,14 @@ QColor SkyHazes::glass() const { return washColor(glass_); }
 QColor SkyHazes::glowTop() const { return glowAt(glow_, skyGlowStops(dark_)[0].opacity); }
 QColor SkyHazes::glowMiddle() const { return glowAt(glow_, skyGlowStops(dark_)[1].opacity); }
 
+void SkyHazes::componentComplete() {
+    making_ = false;
+    refresh();
+}
+
 void SkyHazes::refresh() {
+    if (making_)
+        return;
     const Sky::Place place = Sky::place();
     const Timestamp now = hazeMoment(now_);
     horizon_ = horizonHaze(now, dark_, whiteInk_, increaseContrast_, place);

@@ -20,6 +20,7 @@
 #include <QColor>
 #include <QDateTime>
 #include <QObject>
+#include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 #include <array>
 #include <vector>
@@ -77,10 +78,13 @@ struct SkyGlowStop {
 std::array<SkyGlowStop, 3> skyGlowStops(bool dark);
 
 // The three layers for QML at a moment, in the run's appearance (the view
-// sets `dark` and `increaseContrast`); the place is the user's.
-class SkyHazes : public QObject {
+// sets `dark` and `increaseContrast`); the place is the user's. Made from
+// QML, it works them out once its first inputs are all given, not once for
+// each of them.
+class SkyHazes : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QDateTime now READ now WRITE setNow NOTIFY changed)
     Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY changed)
     Q_PROPERTY(bool increaseContrast READ increaseContrast WRITE setIncreaseContrast NOTIFY changed)
@@ -129,12 +133,17 @@ class SkyHazes : public QObject {
     static double headingReach() { return SkyHazeLayout::headingReach; }
     static double headingBelow() { return SkyHazeLayout::headingBelow; }
 
+    void classBegin() override { making_ = true; }
+    void componentComplete() override;
+
   signals:
     void changed();
 
   private:
     void refresh();
     QDateTime now_;
+    // Between classBegin and componentComplete: the inputs are being given.
+    bool making_ = false;
     bool dark_ = false;
     bool increaseContrast_ = false;
     bool whiteInk_ = false;

@@ -8,8 +8,12 @@
 #include <QDateTime>
 #include <QImage>
 #include <QPainter>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 #include <vector>
 
 namespace brx::skyhaze_test {
@@ -112,6 +116,54 @@ TEST(SkyHazes, HorizonHazeTakesTheInksSideAndTheSeaSkyItsWash) {
         EXPECT_NEAR(sea.red, stops.back().red * (1 - o) + target * o, 1e-12) << hour;
         EXPECT_DOUBLE_EQ(sea.alpha, 1) << hour;
     }
+}
+
+// Made from QML with all its inputs bound, the hazes are worked out once,
+// after the last of them, rather than once for each (each working out runs
+// again every binding on the washes); they are the hazes of the same inputs
+// given one by one.
+TEST(SkyHazes, MadeFromQmlTheyAreWorkedOutOnceWithAllTheirInputs) {
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(&engine);
+    component.setData(R"(import QtQuick
+import Brenvix
+Item {
+    id: view
+    width: 1240
+    height: 800
+    property alias hazes: hazes
+    SkyHazes {
+        id: hazes
+        now: new Date(2024, 5, 12, 20, 30)
+        dark: view.visible
+        increaseContrast: view.visible
+        whiteInk: view.visible
+        skyHeight: view.height
+    }
+})",
+                      QUrl(QStringLiteral("file:///hazes.qml")));
+    std::unique_ptr<QObject> made(component.beginCreate(engine.rootContext()));
+    ASSERT_TRUE(made) << component.errorString().toStdString();
+    auto* hazes = made->property("hazes").value<SkyHazes*>();
+    ASSERT_TRUE(hazes);
+    QSignalSpy worked(hazes, &SkyHazes::changed);
+    component.completeCreate();
+    EXPECT_EQ(worked.count(), 1);
+
+    SkyHazes byHand;
+    byHand.setNow(hazes->now());
+    byHand.setDark(true);
+    byHand.setIncreaseContrast(true);
+    byHand.setWhiteInk(true);
+    byHand.setSkyHeight(800);
+    EXPECT_EQ(hazes->horizon(), byHand.horizon());
+    EXPECT_EQ(hazes->glass(), byHand.glass());
+    EXPECT_EQ(hazes->glowTop(), byHand.glowTop());
+    EXPECT_EQ(hazes->glowMiddle(), byHand.glowMiddle());
+
+    hazes->setSkyHeight(100);
+    EXPECT_EQ(worked.count(), 2);
 }
 
 TEST(SkyHazes, GlowMixesTheLowerSkyInOkLab) {
