@@ -100,7 +100,7 @@ Item {
             Text {
                 id: nameText
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(implicitWidth, titleLine.width - (where.visible ? Math.min(where.implicitWidth, titleLine.width / 2) + 5 : 0))
+                width: Math.min(implicitWidth, titleLine.width - (where.visible ? Math.min(where.fullWidth, titleLine.width / 2) + 5 : 0))
                 text: root.card.name
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
@@ -137,13 +137,15 @@ Item {
                 }
             }
             // Where the item came from: the source tag, or the line in its
-            // place; made only while the card shows one.
+            // place; made only while the card shows one. It takes its full
+            // width, or the room the name leaves.
             Loader {
                 id: where
+                readonly property real fullWidth: item ? item.fullWidth : 0
+                readonly property real room: Math.max(0, titleLine.width - nameText.width - 5)
                 anchors.verticalCenter: parent.verticalCenter
                 active: root.card.showsSourceTag || root.card.whereFrom !== ""
                 visible: active
-                width: Math.min(implicitWidth, Math.max(0, titleLine.width - nameText.width - 5))
                 clip: true
                 sourceComponent: root.card.showsSourceTag ? sourceTag : whereLine
             }
@@ -189,14 +191,15 @@ Item {
     Component {
         id: sourceTag
         Item {
-            implicitWidth: fullTag.implicitWidth
-            implicitHeight: tag.implicitHeight
+            readonly property real fullWidth: fullTag.implicitWidth
+            width: Math.min(fullWidth, where.room)
+            height: tag.implicitHeight
             SourceTag {
                 id: tag
                 symbol: root.card.sourceSymbol
                 // The widest tag that fits: with the detail, without it, the
                 // symbol alone.
-                readonly property real room: where.width + 1
+                readonly property real room: parent.width + 1
                 name: fullTag.implicitWidth <= room || nameTag.implicitWidth <= room ? root.card.sourceLabel : ""
                 detail: fullTag.implicitWidth <= room ? root.card.sourceDetail : ""
                 Accessible.name: root.card.sourceTagHelp
@@ -224,6 +227,8 @@ Item {
     Component {
         id: whereLine
         Text {
+            readonly property real fullWidth: implicitWidth
+            width: Math.min(implicitWidth, where.room)
             text: root.card.whereFrom
             textFormat: Text.PlainText
             elide: Text.ElideRight

@@ -409,6 +409,16 @@ TEST_F(CardViewTest, AListCardsHeadMakesOnlyWhatItShows) {
                                type.startsWith("SourceTag_QMLTYPE_");
             EXPECT_TRUE(item->isVisible() || empty) << "a hidden " << type.constData() << " in a resting head";
         }
+        // Where the item came from shows in the room the name leaves.
+        const QString whereFrom = view->property("whereFrom").toString();
+        int whereShown = 0;
+        for (auto* item : head->findChildren<QQuickItem*>())
+            if (!whereFrom.isEmpty() && item->inherits("QQuickText") && item->property("text").toString() == whereFrom) {
+                ++whereShown;
+                EXPECT_GT(item->width(), 0);
+                EXPECT_LE(item->width(), item->implicitWidth());
+            }
+        EXPECT_EQ(whereShown, whereFrom.isEmpty() ? 0 : 1);
         const auto nameParts = [&] {
             int parts = 0;
             for (auto* item : head->findChildren<QQuickItem*>())
