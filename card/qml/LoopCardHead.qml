@@ -137,12 +137,11 @@ Item {
                 }
             }
             // Where the item came from: the source tag, or the line in its
-            // place; made only while the card shows one. It takes its full
-            // width, or the room the name leaves.
+            // place; made only while the card shows one. Each takes its
+            // full width, or the room the name leaves.
             Loader {
                 id: where
                 readonly property real fullWidth: item ? item.fullWidth : 0
-                readonly property real room: Math.max(0, titleLine.width - nameText.width - 5)
                 anchors.verticalCenter: parent.verticalCenter
                 active: root.card.showsSourceTag || root.card.whereFrom !== ""
                 visible: active
@@ -192,7 +191,7 @@ Item {
         id: sourceTag
         Item {
             readonly property real fullWidth: fullTag.implicitWidth
-            width: Math.min(fullWidth, where.room)
+            width: Math.min(fullWidth, Math.max(0, titleLine.width - nameText.width - 5))
             height: tag.implicitHeight
             SourceTag {
                 id: tag
@@ -228,7 +227,7 @@ Item {
         id: whereLine
         Text {
             readonly property real fullWidth: implicitWidth
-            width: Math.min(implicitWidth, where.room)
+            width: Math.min(implicitWidth, Math.max(0, titleLine.width - nameText.width - 5))
             text: root.card.whereFrom
             textFormat: Text.PlainText
             elide: Text.ElideRight
