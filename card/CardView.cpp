@@ -345,6 +345,28 @@ void LoopCardView::setLayout(Layout layout) {
     contextChanged(false);
 }
 
+void LoopCardView::setShown(bool focused, bool selected, bool finalList, bool glassSea, Layout layout,
+                            bool hovering) {
+    CardContext next = context_;
+    next.isFocused = focused;
+    next.isSelected = selected;
+    next.finalList = finalList;
+    next.glassSea = glassSea;
+    next.layout = layout == Detail ? CardLayout::detail : CardLayout::card;
+    next.hovering = hovering;
+    const bool focusChanged = next.isFocused != context_.isFocused;
+    // Of these, the hover alone leaves the detail content as it was.
+    const bool read = focusChanged || next.isSelected != context_.isSelected ||
+                      next.finalList != context_.finalList || next.glassSea != context_.glassSea ||
+                      next.layout != context_.layout;
+    const bool hover = next.hovering != context_.hovering;
+    context_ = next;
+    if (read)
+        contextChanged(focusChanged);
+    else if (hover)
+        tellIfChanged();
+}
+
 QString LoopCardView::briefKey() const {
     if (!loop_ || !loop_->gmail)
         return {};

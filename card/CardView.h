@@ -221,6 +221,11 @@ class LoopCardView : public QObject {
     void setGlassSea(bool on);
     Layout layout() const { return context_.layout == CardLayout::detail ? Detail : Card; }
     void setLayout(Layout layout);
+    // All of how the window shows the card at once, so that the card works
+    // out what it shows and tells of a change once rather than once per
+    // value.
+    Q_INVOKABLE void setShown(bool focused, bool selected, bool finalList, bool glassSea, Layout layout,
+                              bool hovering);
     const CardContext& context() const { return context_; }
     // The model the card reads and acts on, for the card's rows.
     AppModel& model() const { return model_; }

@@ -37,22 +37,19 @@ Item {
     implicitWidth: 360
     implicitHeight: drawn && shown.item ? shown.item.implicitHeight : 80
 
-    Binding { target: root.card; property: "isFocused"; value: root.isFocused; when: root.drawn }
-    Binding { target: root.card; property: "isSelected"; value: root.isSelected; when: root.drawn }
-    Binding { target: root.card; property: "finalList"; value: root.finalList; when: root.drawn }
-    Binding { target: root.card; property: "glassSea"; value: root.glassSea; when: root.drawn }
-    Binding {
-        target: root.card
-        property: "layout"
-        value: root.detail ? LoopCardView.Detail : LoopCardView.Card
-        when: root.drawn
+    // How the list shows the card reaches it in one go: once the card is
+    // made, before its row, and again at each change.
+    function tell() {
+        if (drawn && shown.told)
+            card.setShown(isFocused, isSelected, finalList, glassSea, detail ? LoopCardView.Detail : LoopCardView.Card,
+                          !detail && rowHover.hovered)
     }
-    Binding {
-        target: root.card
-        property: "hovering"
-        value: rowHover.hovered
-        when: root.drawn && !root.detail
-    }
+    onCardChanged: tell()
+    onIsFocusedChanged: tell()
+    onIsSelectedChanged: tell()
+    onFinalListChanged: tell()
+    onGlassSeaChanged: tell()
+    onLayoutChanged: tell()
     Connections {
         target: root.card
         function onOpened() { root.opened() }
@@ -89,13 +86,18 @@ Item {
         }
     }
 
-    // Made once the values above have reached the card: its row is then
+    // Made once the list's values have reached the card: its row is then
     // made from the card as the list shows it, not first from the card's
     // defaults and then again as each value changes the card.
     Loader {
         id: shown
+        property bool told: false
         active: false
-        Component.onCompleted: active = Qt.binding(() => root.drawn)
+        Component.onCompleted: {
+            told = true
+            root.tell()
+            active = Qt.binding(() => root.drawn)
+        }
         width: root.width
         height: root.detail ? root.height : (item ? item.implicitHeight : 0)
         sourceComponent: root.detail ? pageLayout : rowLayout
@@ -103,6 +105,7 @@ Item {
     HoverHandler {
         id: rowHover
         enabled: !root.detail
+        onHoveredChanged: root.tell()
     }
     TapHandler {
         enabled: root.drawn && !root.detail && !root.isFocused

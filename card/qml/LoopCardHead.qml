@@ -11,7 +11,7 @@ Item {
 
     required property LoopCardView card
 
-    implicitHeight: Math.max(avatar.height, block.implicitHeight, trailing.implicitHeight)
+    implicitHeight: Math.max(root.card.avatarSize, block.implicitHeight, trailing.implicitHeight + trailing.lift)
 
     Item {
         id: avatar
@@ -88,7 +88,7 @@ Item {
 
     Column {
         id: block
-        x: avatar.width + root.card.headSpacing
+        x: root.card.avatarSize + root.card.headSpacing
         y: root.card.headTop ? 0 : (root.height - height) / 2
         width: Math.max(0, root.width - x - trailing.width - 4)
         spacing: 1
@@ -100,7 +100,7 @@ Item {
             Text {
                 id: nameText
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(implicitWidth, titleLine.width - (where.visible ? Math.min(where.implicitWidth, titleLine.width / 2) + 5 : 0))
+                width: Math.min(implicitWidth, titleLine.width - (where.visible ? Math.min(where.fullWidth, titleLine.width / 2) + 5 : 0))
                 text: root.card.name
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
@@ -108,78 +108,45 @@ Item {
                 color: root.card.glassSea ? Paper.ink : Theme.primary
                 font.pointSize: root.card.nameSize * Theme.pointScale
                 font.weight: Font.DemiBold
-                font.underline: root.card.nameIsButton && nameHover.hovered
+                font.underline: root.card.nameIsButton && nameButton.item !== null && nameButton.item.hovered
                 Accessible.role: root.card.nameIsButton ? Accessible.Button : Accessible.StaticText
                 Accessible.name: text
                 Accessible.description: root.card.nameHint
-                HoverHandler {
-                    id: nameHover
-                    enabled: root.card.nameIsButton
-                    cursorShape: Qt.PointingHandCursor
-                }
-                TapHandler {
-                    enabled: root.card.nameIsButton
-                    onTapped: root.card.openPerson()
-                }
-                C.ToolTip.visible: root.card.nameIsButton && nameHover.hovered
-                C.ToolTip.text: root.card.nameHelp
-                C.ToolTip.delay: 300
-            }
-            Item {
-                id: where
-                anchors.verticalCenter: parent.verticalCenter
-                visible: root.card.showsSourceTag || root.card.whereFrom !== ""
-                implicitWidth: root.card.showsSourceTag ? (tags.item ? tags.item.fullWidth : 0) : whereText.implicitWidth
-                width: Math.min(implicitWidth, Math.max(0, titleLine.width - nameText.width - 5))
-                height: root.card.showsSourceTag ? (tags.item ? tags.item.implicitHeight : 0) : whereText.implicitHeight
-                clip: true
-                // The source tag, made only while the card shows it.
-                Loader {
-                    id: tags
-                    active: root.card.showsSourceTag
-                    sourceComponent: SourceTag {
-                        id: tag
-                        symbol: root.card.sourceSymbol
-                        // The widest tag that fits: with the detail, without
-                        // it, the symbol alone.
-                        readonly property real fullWidth: fullTag.implicitWidth
-                        readonly property real room: where.width + 1
-                        name: fullTag.implicitWidth <= room || nameTag.implicitWidth <= room ? root.card.sourceLabel : ""
-                        detail: fullTag.implicitWidth <= room ? root.card.sourceDetail : ""
-                        Accessible.name: root.card.sourceTagHelp
-                        HoverHandler { id: tagHover }
-                        C.ToolTip.visible: tagHover.hovered
-                        C.ToolTip.text: root.card.sourceTagHelp
+                // What makes the name a button that opens the person: made
+                // the first time the card makes it one (focused, about a
+                // person), kept after.
+                FirstNeedLoader {
+                    id: nameButton
+                    anchors.fill: parent
+                    needed: root.card.nameIsButton
+                    sourceComponent: Item {
+                        readonly property bool hovered: nameHover.hovered
+                        HoverHandler {
+                            id: nameHover
+                            enabled: root.card.nameIsButton
+                            cursorShape: Qt.PointingHandCursor
+                        }
+                        TapHandler {
+                            enabled: root.card.nameIsButton
+                            onTapped: root.card.openPerson()
+                        }
+                        C.ToolTip.visible: root.card.nameIsButton && nameHover.hovered
+                        C.ToolTip.text: root.card.nameHelp
                         C.ToolTip.delay: 300
-                        // Measured only: the tag with its detail, and with
-                        // its name alone.
-                        SourceTag {
-                            id: fullTag
-                            visible: false
-                            symbol: root.card.sourceSymbol
-                            name: root.card.sourceLabel
-                            detail: root.card.sourceDetail
-                        }
-                        SourceTag {
-                            id: nameTag
-                            visible: false
-                            symbol: root.card.sourceSymbol
-                            name: root.card.sourceLabel
-                        }
                     }
                 }
-                Text {
-                    id: whereText
-                    visible: !root.card.showsSourceTag
-                    width: where.width
-                    text: root.card.whereFrom
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
-                    maximumLineCount: 1
-                    color: Theme.inkSecondary
-                    font.pointSize: Theme.captionSize * Theme.pointScale
-                    Accessible.name: root.card.whereFromSpoken
-                }
+            }
+            // Where the item came from: the source tag, or the line in its
+            // place; made only while the card shows one. Each takes its
+            // full width, or the room the name leaves.
+            Loader {
+                id: where
+                readonly property real fullWidth: item ? item.fullWidth : 0
+                anchors.verticalCenter: parent.verticalCenter
+                active: root.card.showsSourceTag || root.card.whereFrom !== ""
+                visible: active
+                clip: true
+                sourceComponent: root.card.showsSourceTag ? sourceTag : whereLine
             }
         }
         // The title, or the ask in its place: one text, in the look of the
@@ -208,51 +175,95 @@ Item {
         }
     }
 
-    Item {
+    // The trailing part: the resting buttons, the steps ring (lowered a
+    // little on a focused or selected card) or the date, made only while
+    // shown.
+    Loader {
         id: trailing
         readonly property int kind: root.card.trailing
+        readonly property real lift: kind === LoopCardView.StepsRing && (root.card.isFocused || root.card.isSelected) ? 2 : 0
         anchors.right: parent.right
-        y: root.card.headTop ? 0 : (root.height - height) / 2
-        implicitWidth: kind === LoopCardView.DateArea ? date.implicitWidth : shownPart.implicitWidth
-        implicitHeight: kind === LoopCardView.DateArea ? date.implicitHeight
-                      : kind === LoopCardView.StepsRing ? shownPart.implicitHeight + shownPart.y : shownPart.implicitHeight
-        width: implicitWidth
-        height: implicitHeight
+        y: (root.card.headTop ? 0 : (root.height - height - lift) / 2) + lift
+        sourceComponent: kind === LoopCardView.StepsRing ? stepsRing : kind === LoopCardView.DateArea ? dateArea : buttons
+    }
 
-        // The resting buttons or the steps ring, made only while shown.
-        Loader {
-            id: shownPart
-            active: trailing.kind !== LoopCardView.DateArea
-            y: trailing.kind === LoopCardView.StepsRing && (root.card.isFocused || root.card.isSelected) ? 2 : 0
-            sourceComponent: trailing.kind === LoopCardView.StepsRing ? stepsRing : buttons
+    Component {
+        id: sourceTag
+        Item {
+            readonly property real fullWidth: fullTag.implicitWidth
+            width: Math.min(fullWidth, Math.max(0, titleLine.width - nameText.width - 5))
+            height: tag.implicitHeight
+            SourceTag {
+                id: tag
+                symbol: root.card.sourceSymbol
+                // The widest tag that fits: with the detail, without it, the
+                // symbol alone.
+                readonly property real room: parent.width + 1
+                name: fullTag.implicitWidth <= room || nameTag.implicitWidth <= room ? root.card.sourceLabel : ""
+                detail: fullTag.implicitWidth <= room ? root.card.sourceDetail : ""
+                Accessible.name: root.card.sourceTagHelp
+                HoverHandler { id: tagHover }
+                C.ToolTip.visible: tagHover.hovered
+                C.ToolTip.text: root.card.sourceTagHelp
+                C.ToolTip.delay: 300
+            }
+            // Measured only: the tag with its detail, and with its name alone.
+            SourceTag {
+                id: fullTag
+                visible: false
+                symbol: root.card.sourceSymbol
+                name: root.card.sourceLabel
+                detail: root.card.sourceDetail
+            }
+            SourceTag {
+                id: nameTag
+                visible: false
+                symbol: root.card.sourceSymbol
+                name: root.card.sourceLabel
+            }
         }
-        Component {
-            id: buttons
-            Row {
-                spacing: 2
-                Repeater {
-                    model: root.card.restingButtons
-                    IconButton {
-                        required property var modelData
-                        symbol: modelData.symbol
-                        help: modelData.help
-                        glassSea: root.card.glassSea
-                        onClicked: root.card.rest(modelData.action)
-                    }
+    }
+    Component {
+        id: whereLine
+        Text {
+            readonly property real fullWidth: implicitWidth
+            width: Math.min(implicitWidth, Math.max(0, titleLine.width - nameText.width - 5))
+            text: root.card.whereFrom
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            color: Theme.inkSecondary
+            font.pointSize: Theme.captionSize * Theme.pointScale
+            Accessible.name: root.card.whereFromSpoken
+        }
+    }
+    Component {
+        id: buttons
+        Row {
+            spacing: 2
+            Repeater {
+                model: root.card.restingButtons
+                IconButton {
+                    required property var modelData
+                    symbol: modelData.symbol
+                    help: modelData.help
+                    glassSea: root.card.glassSea
+                    onClicked: root.card.rest(modelData.action)
                 }
             }
         }
-        Component {
-            id: stepsRing
-            CountdownRing {
-                size: 18
-                fraction: root.card.stepsTotal > 0 ? root.card.stepsDone / root.card.stepsTotal : 0
-                Accessible.name: root.card.stepsDone + " of " + root.card.stepsTotal
-            }
+    }
+    Component {
+        id: stepsRing
+        CountdownRing {
+            size: 18
+            fraction: root.card.stepsTotal > 0 ? root.card.stepsDone / root.card.stepsTotal : 0
+            Accessible.name: root.card.stepsDone + " of " + root.card.stepsTotal
         }
+    }
+    Component {
+        id: dateArea
         Row {
-            id: date
-            visible: trailing.kind === LoopCardView.DateArea
             spacing: 5
             Loader {
                 active: root.card.isNew

@@ -30,6 +30,7 @@
 #include <QFont>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
@@ -353,6 +354,126 @@ TEST_F(CardViewTest, AListCardMakesOnlyTheTextItShowsAndNothingForPartsNotMade) 
         ADD_FAILURE() << test::str(w.toString());
 }
 
+// A list card's head makes only what it shows: of the trailing part (the
+// resting buttons, the steps ring or the date) and of where the item came
+// from (its tag or its line) only the one shown, nothing for a part it
+// leaves out, and the name's button parts (hover, tap, tooltip) only once
+// the card first makes its name a button (focused, about a person); they
+// stay after.
+TEST_F(CardViewTest, AListCardsHeadMakesOnlyWhatItShows) {
+    const Loop mail = coreState(model).loops().front();
+    Loop handoff = test::loop(QStringLiteral("handoff:1"), Loop::Kind::handoff);
+    handoff.steps = HandoffStepList{HandoffStep{}, HandoffStep{}};
+    const Loop reply = coreState(model).loops().back();
+    coreState(model).setLoops({mail, handoff, reply});
+    const struct {
+        const char* name;
+        QString id;
+        bool hovering;
+        LoopCardView::Trailing trailing;
+    } cases[] = {
+        {"the date", mail.id, false, LoopCardView::DateArea},
+        {"the steps ring", handoff.id, false, LoopCardView::StepsRing},
+        {"the resting buttons", reply.id, true, LoopCardView::RestingButtons},
+    };
+    QList<QQmlError> warnings;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString& id = c.id;
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QObject::connect(&engine, &QQmlEngine::warnings, [&warnings](const QList<QQmlError>& w) { warnings += w; });
+        auto* view = new LoopCardView(model, id, &engine);
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport Brenvix\n"
+                          "LoopCard { width: 420; layout: \"card\"; prepared: false }",
+                          QUrl(QStringLiteral("qrc:/test/HeadParts.qml")));
+        const std::unique_ptr<QObject> card(
+            component.createWithInitialProperties({{QStringLiteral("card"), QVariant::fromValue(view)}}));
+        ASSERT_TRUE(card) << test::str(component.errorString());
+        // Hovered once made: the date it showed first goes.
+        view->setHovering(c.hovering);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(view->property("trailing").toInt(), int(c.trailing));
+        QQuickItem* head = nullptr;
+        for (auto* item : card->findChildren<QQuickItem*>())
+            if (QByteArray(item->metaObject()->className()).startsWith("LoopCardHead_QMLTYPE_"))
+                head = item;
+        ASSERT_NE(head, nullptr);
+        // Every item the head holds shows, but a loader that holds nothing,
+        // a text left empty and the tag's measured copies.
+        for (auto* item : head->findChildren<QQuickItem*>()) {
+            const QByteArray type = item->metaObject()->className();
+            const bool empty = (item->inherits("QQuickLoader") && !item->property("item").value<QObject*>()) ||
+                               (item->inherits("QQuickText") && item->property("text").toString().isEmpty()) ||
+                               type.startsWith("SourceTag_QMLTYPE_");
+            EXPECT_TRUE(item->isVisible() || empty) << "a hidden " << type.constData() << " in a resting head";
+        }
+        // Where the item came from shows in the room the name leaves.
+        const QString whereFrom = view->property("whereFrom").toString();
+        int whereShown = 0;
+        for (auto* item : head->findChildren<QQuickItem*>())
+            if (!whereFrom.isEmpty() && item->inherits("QQuickText") && item->property("text").toString() == whereFrom) {
+                ++whereShown;
+                EXPECT_GT(item->width(), 0);
+                EXPECT_LE(item->width(), item->implicitWidth());
+            }
+        EXPECT_EQ(whereShown, whereFrom.isEmpty() ? 0 : 1);
+        const auto nameParts = [&] {
+            int parts = 0;
+            for (auto* item : head->findChildren<QQuickItem*>())
+                if (item->inherits("QQuickText") && item->property("text").toString() == view->name())
+                    for (QObject* part : item->findChildren<QObject*>())
+                        parts += part->inherits("QQuickPointerHandler") ? 1 : 0;
+            return parts;
+        };
+        EXPECT_EQ(nameParts(), 0) << "the name's button parts made on a resting card";
+        card->setProperty("isFocused", true);
+        ASSERT_TRUE(view->property("nameIsButton").toBool());
+        EXPECT_EQ(nameParts(), 2);
+        card->setProperty("isFocused", false);
+        EXPECT_EQ(nameParts(), 2) << "kept once made";
+    }
+    for (const QQmlError& w : warnings)
+        ADD_FAILURE() << test::str(w.toString());
+}
+
+// A card takes all of how it is shown at once: it tells of the change once,
+// applies every value, says nothing when nothing differs, and a focus among
+// the values starts reading the meeting notes about its person.
+TEST_F(CardViewTest, ACardTakesHowItIsShownAtOnceAndTellsOnce) {
+    LoopCardView view(model, QStringLiteral("gmail:1"));
+    QSignalSpy told(&view, &LoopCardView::changed);
+    QSignalSpy notes(&view, &LoopCardView::meetingNotesDue);
+    const struct {
+        const char* name;
+        bool focused, selected, finalList, glassSea;
+        LoopCardView::Layout layout;
+        bool hovering;
+        int tells;
+        int notesDue;
+    } steps[] = {
+        {"the list's look", false, true, true, true, LoopCardView::Card, false, 1, 0},
+        {"the same again", false, true, true, true, LoopCardView::Card, false, 0, 0},
+        {"focused and hovered", true, true, true, true, LoopCardView::Card, true, 1, 1},
+        {"the detail layout", true, false, false, false, LoopCardView::Detail, false, 1, 0},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        told.clear();
+        notes.clear();
+        view.setShown(s.focused, s.selected, s.finalList, s.glassSea, s.layout, s.hovering);
+        EXPECT_EQ(told.count(), s.tells);
+        EXPECT_EQ(notes.count(), s.notesDue);
+        EXPECT_EQ(view.isFocused(), s.focused);
+        EXPECT_EQ(view.isSelected(), s.selected);
+        EXPECT_EQ(view.finalList(), s.finalList);
+        EXPECT_EQ(view.glassSea(), s.glassSea);
+        EXPECT_EQ(view.layout(), s.layout);
+        EXPECT_EQ(view.hovering(), s.hovering);
+    }
+}
+
 // A list card's row is made from the card as the list shows it: the list's
 // values (glass look, card layout, final list) reach the card before its row
 // is made, so that the row is not made from the card's defaults and then
@@ -380,7 +501,11 @@ TEST_F(CardViewTest, AListCardsRowIsMadeOnceTheListsValuesHaveReachedTheCard) {
             return false;
         };
         int changesSeenByARow = 0;
-        QObject::connect(view, &LoopCardView::changed, [&] { changesSeenByARow += rowMade() ? 1 : 0; });
+        int changesTold = 0;
+        QObject::connect(view, &LoopCardView::changed, [&] {
+            changesSeenByARow += rowMade() ? 1 : 0;
+            ++changesTold;
+        });
         QObject* made = component.beginCreate(own.engine.rootContext());
         ASSERT_TRUE(made) << test::str(component.errorString());
         card.reset(made);
@@ -390,6 +515,7 @@ TEST_F(CardViewTest, AListCardsRowIsMadeOnceTheListsValuesHaveReachedTheCard) {
         component.completeCreate();
         EXPECT_TRUE(rowMade());
         EXPECT_EQ(changesSeenByARow, 0) << "the row was made before the card had the list's values";
+        EXPECT_LE(changesTold, 1) << "the card told of the list's values one by one";
         EXPECT_EQ(view->property("layout").toInt(), int(LoopCardView::Card));
         EXPECT_EQ(view->property("glassSea").toBool(), c.glassSea);
         EXPECT_EQ(view->property("finalList").toBool(), c.finalList);
