@@ -1,9 +1,12 @@
 // What the main window's first frame does not show is not made with it: the
-// today chat's sheet and the sign-in dialog come from their files the first
-// time they are asked for, and then show.
+// today chat's sheet, the sign-in dialog, the hosts of the day's close and
+// of the survey and the bottle's note come from their files the first time
+// they are asked for, and then show; the menu bar and the sidebar make none
+// of the style's controls.
 #include "shell/WindowRegistry.h"
 
 #include "model/CoreState.h"
+#include "model/ListState.h"
 #include "model/ModelParts.h"
 #include "state/Preferences.h"
 #include "tests/support/ServedModel.h"
@@ -28,22 +31,54 @@ std::vector<QObject*> madeOf(QQuickWindow* window, const char* type) {
     return found;
 }
 
-TEST(FirstFrameViews, TheChatSheetComesWhenFirstAskedFor) {
+// The main window in the glass look, shown.
+struct GlassWindow : ::testing::Test {
+    void SetUp() override {
+        coreState(model).mutatePrefs([](Preferences& p) {
+            p.glassSea = true;
+            p.hasOnboarded = true;
+        });
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        window = windows.open(QStringLiteral("main"));
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
     test::ServedModelWithSecrets served;
     AppModel& model = *served.model;
-    coreState(model).mutatePrefs([](Preferences& p) {
-        p.glassSea = true;
-        p.hasOnboarded = true;
-    });
     QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     shell::WindowRegistry windows{engine, model};
-    QQuickWindow* window = windows.open(QStringLiteral("main"));
-    ASSERT_TRUE(window);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QQuickWindow* window = nullptr;
+};
 
-    EXPECT_TRUE(madeOf(window, "ChatSheet").empty());
-    EXPECT_TRUE(madeOf(window, "SignInHandoffDialog").empty());
+using FirstFrameViews = GlassWindow;
+
+TEST_F(FirstFrameViews, NothingItDoesNotShowIsMade) {
+    // Ours, and the style's menu bar, its titles and its tool tip.
+    for (const char* type : {"ChatSheet", "SignInHandoffDialog", "DoneForTodayHost", "SurveyHost", "MenuBar",
+                             "MenuBarItem", "ToolTip", "PlainToolTip"})
+        EXPECT_TRUE(madeOf(window, type).empty()) << type;
+    int notes = 0;
+    for (QObject* o : window->findChildren<QObject*>())
+        notes += QByteArray(o->metaObject()->className()).endsWith("BottleNote");
+    EXPECT_EQ(notes, 0) << "the bottle's note";
+}
+
+// The survey's host comes with the first survey, and its sheet comes in
+// from below, as it would have with the host made before.
+TEST_F(FirstFrameViews, TheSurveysHostComesWithTheFirstSurveyAndSlidesItsSheetIn) {
+    listState(model).setSurveyShown(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return madeOf(window, "SurveyHost").size() == 1; }, 2000));
+    auto* host = qobject_cast<QQuickItem*>(madeOf(window, "SurveyHost").front());
+    ASSERT_TRUE(host);
+    auto* sheet = host->findChild<QQuickItem*>(QStringLiteral("surveySheetPlace"));
+    ASSERT_TRUE(sheet);
+    const double top = host->property("host").value<QObject*>()->property("top").toDouble();
+    EXPECT_GT(sheet->y(), top + 1) << "at its place at once";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sheet->y() == top && sheet->opacity() == 1; }, 3000));
+    EXPECT_TRUE(sheet->isVisible());
+}
+
+TEST_F(FirstFrameViews, TheChatSheetComesWhenFirstAskedFor) {
 
     auto* square = window->findChild<QQuickItem*>(QStringLiteral("todayChatSquare"));
     ASSERT_TRUE(square);
