@@ -229,6 +229,11 @@ Window {
                 // The sheet frosts the sky and the panes under it.
                 values: ({ view: root.view.doneForToday, backdrops: [skyLayer, row], shown: donePlace.shown })
             }
+            Binding {
+                target: root.view.survey
+                property: "reduceMotion"
+                value: Appearance.reduceMotion
+            }
             FirstNeedFile {
                 id: surveyPlace
                 anchors.fill: parent

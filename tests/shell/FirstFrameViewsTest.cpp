@@ -8,14 +8,17 @@
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/ModelParts.h"
+#include "platform/DesktopAppearance.h"
 #include "state/Preferences.h"
 #include "tests/support/ServedModel.h"
+#include "ui/Appearance.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
 #include <vector>
 
 namespace brx {
@@ -33,7 +36,8 @@ std::vector<QObject*> madeOf(QQuickWindow* window, const char* type) {
 
 // The main window in the glass look, shown.
 struct GlassWindow : ::testing::Test {
-    void SetUp() override {
+    void SetUp() override { open(); }
+    void open() {
         coreState(model).mutatePrefs([](Preferences& p) {
             p.glassSea = true;
             p.hasOnboarded = true;
@@ -64,8 +68,19 @@ TEST_F(FirstFrameViews, NothingItDoesNotShowIsMade) {
 }
 
 // The survey's host comes with the first survey, and its sheet comes in
-// from below, as it would have with the host made before.
-TEST_F(FirstFrameViews, TheSurveysHostComesWithTheFirstSurveyAndSlidesItsSheetIn) {
+// as it would have with the host made before: sliding up from below and
+// fading in, or under reduced motion only fading in, at its place.
+struct SurveyComing : GlassWindow, testing::WithParamInterface<bool> {
+    void SetUp() override {
+        Appearance::shared().setSource(
+            std::make_unique<FixedAppearance>(AppearanceSettings{.reduceMotion = GetParam()}));
+        open();
+    }
+    void TearDown() override { Appearance::shared().setSource(std::make_unique<FixedAppearance>()); }
+};
+
+TEST_P(SurveyComing, ItsHostComesWithItAndItsSheetComesIn) {
+    const bool slides = !GetParam();
     listState(model).setSurveyShown(true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return madeOf(window, "SurveyHost").size() == 1; }, 2000));
     auto* host = qobject_cast<QQuickItem*>(madeOf(window, "SurveyHost").front());
@@ -73,10 +88,16 @@ TEST_F(FirstFrameViews, TheSurveysHostComesWithTheFirstSurveyAndSlidesItsSheetIn
     auto* sheet = host->findChild<QQuickItem*>(QStringLiteral("surveySheetPlace"));
     ASSERT_TRUE(sheet);
     const double top = host->property("host").value<QObject*>()->property("top").toDouble();
-    EXPECT_GT(sheet->y(), top + 1) << "at its place at once";
+    EXPECT_EQ(sheet->y() > top + 1, slides) << sheet->y();
+    EXPECT_LT(sheet->opacity(), 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return sheet->y() == top && sheet->opacity() == 1; }, 3000));
     EXPECT_TRUE(sheet->isVisible());
 }
+
+INSTANTIATE_TEST_SUITE_P(Motion, SurveyComing, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Reduced" : "Full");
+                         });
 
 TEST_F(FirstFrameViews, TheChatSheetComesWhenFirstAskedFor) {
 
