@@ -226,13 +226,6 @@ Item {
                 color: barItem.highlighted || barItem.menuOpen ? Theme.hoverWash : "transparent"
                 radius: AppMenus.highlightRadius
             }
-            // The click is the bar's: it opens this title's menu, whatever
-            // was open before, or closes it.
-            MouseArea {
-                anchors.fill: parent
-                z: 1
-                onPressed: root.toggleMenu(barItem)
-            }
         }
 
         BarMenu {
@@ -249,6 +242,20 @@ Item {
             onAboutToShow: root.fill(helpMenu)
             entries: [{ title: AppMenus.helpTitle, shortcutText: AppMenus.helpShortcutText,
                         run: () => AppMenus.showHelp() }]
+        }
+    }
+
+    // A press on a title is the bar's: it opens the title's menu, whatever
+    // was open before, or closes it.
+    MouseArea {
+        anchors.fill: bar
+        onPressed: mouse => {
+            const titles = bar.contentItem
+            const at = mapToItem(titles, mouse.x, mouse.y)
+            const title = titles.childAt(at.x, at.y)
+            mouse.accepted = title !== null
+            if (title)
+                root.toggleMenu(title)
         }
     }
 

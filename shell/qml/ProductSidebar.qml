@@ -29,25 +29,11 @@ Item {
     // behind the row pressed, else behind the row under the pointer.
     property Item hoveredRow: null
     property Item pressedRow: null
-    function hover(row, hovered) {
-        if (hovered)
-            hoveredRow = row
-        else if (hoveredRow === row)
-            hoveredRow = null
-    }
-    function press(row, pressed) {
-        if (pressed)
-            pressedRow = row
-        else if (pressedRow === row)
-            pressedRow = null
-    }
 
     // A row of the full sidebar: the symbol and the title.
     component WideRow: Item {
         id: row
-        // The row's entry.
-        required property SidebarRowView modelData
-        readonly property alias pressed: mouse.pressed
+        property SidebarRowView entry
         // The title, which a row with something at its right ends before it.
         property alias title: titleText
         anchors.left: parent.left
@@ -55,9 +41,9 @@ Item {
         height: root.homes.rowHeight
 
         Accessible.role: Accessible.Button
-        Accessible.name: row.modelData.title
-        Accessible.selected: row.modelData.selected
-        Accessible.onPressAction: row.modelData.choose()
+        Accessible.name: row.entry.title
+        Accessible.selected: row.entry.selected
+        Accessible.onPressAction: row.entry.choose()
 
         Text {
             id: symbol
@@ -65,7 +51,7 @@ Item {
             width: root.homes.symbolWidth
             anchors.verticalCenter: parent.verticalCenter
             horizontalAlignment: Text.AlignHCenter
-            text: row.modelData.glyph
+            text: row.entry.glyph
             textFormat: Text.PlainText
             color: Paper.ink
             font: Theme.glassFont(3, Font.Medium, 1, Theme.typeSize)
@@ -77,22 +63,12 @@ Item {
             anchors.right: parent.right
             anchors.rightMargin: root.homes.rowInset + 6
             anchors.verticalCenter: parent.verticalCenter
-            text: row.modelData.title
+            text: row.entry.title
             textFormat: Text.PlainText
             elide: Text.ElideRight
             maximumLineCount: 1
             color: Paper.ink
-            font: Theme.glassFont(3, row.modelData.selected ? Font.DemiBold : Font.Medium, -1, Theme.typeSize)
-        }
-        HoverHandler {
-            cursorShape: Qt.PointingHandCursor
-            onHoveredChanged: root.hover(row, hovered)
-        }
-        MouseArea {
-            id: mouse
-            anchors.fill: parent
-            onPressedChanged: root.press(row, pressed)
-            onClicked: row.modelData.choose()
+            font: Theme.glassFont(3, row.entry.selected ? Font.DemiBold : Font.Medium, -1, Theme.typeSize)
         }
     }
 
@@ -100,55 +76,42 @@ Item {
     // tip.
     component CompactRow: Item {
         id: row
-        // The row's entry.
-        required property SidebarRowView modelData
-        readonly property alias pressed: mouse.pressed
+        property SidebarRowView entry
         anchors.left: parent.left
         anchors.right: parent.right
         height: root.homes.rowHeight
 
         Accessible.role: Accessible.Button
-        Accessible.name: row.modelData.title
-        Accessible.selected: row.modelData.selected
-        Accessible.onPressAction: row.modelData.choose()
+        Accessible.name: row.entry.title
+        Accessible.selected: row.entry.selected
+        Accessible.onPressAction: row.entry.choose()
 
         Text {
             x: root.homes.rowInset
             width: root.homes.symbolWidth
             anchors.verticalCenter: parent.verticalCenter
             horizontalAlignment: Text.AlignHCenter
-            text: row.modelData.glyph
+            text: row.entry.glyph
             textFormat: Text.PlainText
             color: Paper.ink
             font: Theme.glassFont(3, Font.Medium, 1, Theme.typeSize)
         }
-        HoverHandler {
-            id: hover
-            cursorShape: Qt.PointingHandCursor
-            onHoveredChanged: root.hover(row, hovered)
-        }
-        MouseArea {
-            id: mouse
-            anchors.fill: parent
-            onPressedChanged: root.press(row, pressed)
-            onClicked: row.modelData.choose()
-        }
         KitToolTip {
-            text: row.modelData.toolTip
-            shown: hover.hovered
+            text: row.entry.toolTip
+            shown: root.hoveredRow === row
             delay: 500
         }
     }
 
-    // The rows the sidebar's width shows.
-    readonly property Component homeKind: compact ? compactRow : homeRow
-    readonly property Component rowKind: compact ? compactRow : wideRow
-    // A home's row in the full sidebar, with its count or "new" at the
-    // right.
+    // The rows the sidebar's width shows: a home's, in the full sidebar
+    // with its count or "new" at the right.
+    readonly property Component homeKind: compact ? compactHome : wideHome
     Component {
-        id: homeRow
+        id: wideHome
         WideRow {
             id: home
+            required property SidebarRowView modelData
+            entry: modelData
             title.anchors.right: badge.left
             title.anchors.rightMargin: 6
 
@@ -158,21 +121,39 @@ Item {
                 anchors.rightMargin: root.homes.rowInset
                 anchors.verticalCenter: parent.verticalCenter
                 visible: text.length > 0
-                text: home.modelData.badge
+                text: home.entry.badge
                 textFormat: Text.PlainText
                 // Under high contrast the soft ink reads too faint on the pill.
                 color: Paper.highContrast ? Paper.ink : Paper.inkSoft
-                font: Theme.glassFont(3, home.modelData.badgeIsCount ? Font.Normal : Font.DemiBold, -1, Theme.typeSize)
+                font: Theme.glassFont(3, home.entry.badgeIsCount ? Font.Normal : Font.DemiBold, -1, Theme.typeSize)
             }
         }
     }
     Component {
-        id: wideRow
-        WideRow {}
+        id: compactHome
+        CompactRow {
+            required property SidebarRowView modelData
+            entry: modelData
+        }
+    }
+    // People's and Settings' row, for the loader's entry.
+    component PlainRow: Loader {
+        property SidebarRowView entry
+        anchors.left: parent.left
+        anchors.right: parent.right
+        sourceComponent: root.compact ? compactPlain : widePlain
     }
     Component {
-        id: compactRow
-        CompactRow {}
+        id: widePlain
+        WideRow {
+            entry: parent.entry
+        }
+    }
+    Component {
+        id: compactPlain
+        CompactRow {
+            entry: parent.entry
+        }
     }
 
     Item {
@@ -206,12 +187,13 @@ Item {
             anchors.fill: parent
             radius: root.homes.rowRadius
             color: Paper.inkSoft
-            opacity: !row || row.modelData.selected ? 0
-                   : row.pressed ? root.homes.pillOpacity * root.homes.pressOpacity
+            opacity: !row || row.entry.selected ? 0
+                   : root.pressedRow ? root.homes.pillOpacity * root.homes.pressOpacity
                    : root.homes.pillOpacity * root.homes.hoverOpacity
         }
 
         Column {
+            id: list
             width: parent.width
             spacing: root.homes.spacing
             Repeater {
@@ -224,21 +206,49 @@ Item {
                 color: Paper.inkSoft
                 opacity: root.homes.dividerOpacity
             }
-            Repeater {
-                model: [root.homes.peopleRow]
-                delegate: root.rowKind
+            PlainRow {
+                entry: root.homes.peopleRow
             }
         }
 
         // Settings, at the foot.
-        Column {
-            anchors.left: parent.left
-            anchors.right: parent.right
+        PlainRow {
+            id: foot
             anchors.bottom: parent.bottom
-            Repeater {
-                model: [root.homes.settingsRow]
-                delegate: root.rowKind
-            }
+            entry: root.homes.settingsRow
         }
+    }
+
+    // The pointer over the rows, for all of them: the row under it shows
+    // the hand and its fill; a press holds its row's fill wherever the
+    // pointer goes, and chooses that row when let go over it.
+    MouseArea {
+        anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: root.hoveredRow ? Qt.PointingHandCursor : Qt.ArrowCursor
+        // The row at (x, y), or none.
+        function rowAt(x, y) {
+            const inList = mapToItem(list, x, y)
+            let hit = list.childAt(inList.x, inList.y)
+            const atFoot = mapToItem(foot, x, y)
+            if (!hit && foot.contains(atFoot))
+                hit = foot
+            if (hit && hit.item !== undefined)
+                hit = hit.item
+            return hit && hit.entry !== undefined ? hit : null
+        }
+        onPositionChanged: mouse => root.hoveredRow = rowAt(mouse.x, mouse.y)
+        onExited: root.hoveredRow = null
+        onPressed: mouse => {
+            root.pressedRow = rowAt(mouse.x, mouse.y)
+            mouse.accepted = root.pressedRow !== null
+        }
+        onReleased: mouse => {
+            const row = root.pressedRow
+            root.pressedRow = null
+            if (row && rowAt(mouse.x, mouse.y) === row)
+                row.entry.choose()
+        }
+        onCanceled: root.pressedRow = null
     }
 }
