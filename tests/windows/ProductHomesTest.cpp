@@ -310,6 +310,35 @@ TEST_F(SidebarWindow, TheFillFollowsThePointerAndAPressChoosesWhereItIsLetGo) {
     EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join(u'\n').toStdString();
 }
 
+// The pointer shows the hand over a row, at either width, and not between
+// the rows.
+TEST_F(SidebarWindow, TheHandShowsOverTheRowsAlone) {
+    ASSERT_TRUE(w.window) << w.error;
+    const QPoint gap(100, int((rowTop(6) + rowTop(7)) / 2) + 18);
+    QQuickItem* sidebar = w.window->contentItem()->childItems().value(0);
+    ASSERT_TRUE(sidebar);
+    for (const bool compact : {false, true}) {
+        SCOPED_TRACE(compact);
+        sidebar->setProperty("compact", compact);
+        QCoreApplication::processEvents();
+        const struct {
+            const char* where;
+            QPoint at;
+            Qt::CursorShape shape;
+        } places[] = {
+            {"a home", middleOf(2), Qt::PointingHandCursor},
+            {"the gap", gap, Qt::ArrowCursor},
+            {"People", middleOf(6), Qt::PointingHandCursor},
+            {"Settings", middleOf(7), Qt::PointingHandCursor},
+            {"the divider", QPoint(100, int(rowTop(6)) - 2), Qt::ArrowCursor},
+        };
+        for (const auto& place : places) {
+            QTest::mouseMove(w.window, place.at);
+            EXPECT_EQ(w.window->cursor().shape(), place.shape) << place.where;
+        }
+    }
+}
+
 // Each width makes only what it shows: the full sidebar its titles and
 // counts and no tool tips; the compact one its symbols, and a row's title as
 // its tool tip once the pointer rests on it. Back at the full width the
