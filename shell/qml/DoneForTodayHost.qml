@@ -12,6 +12,10 @@ Item {
     // The window's layers under the host, bottom first, that the sheet
     // frosts.
     property var backdrops: []
+    // Whether the sheet and the line may come up: a host made as one of
+    // them comes up is made with it off, then on, so that they come in as
+    // they would have had the host been there before.
+    property bool shown: true
 
     Binding {
         target: root.view
@@ -29,7 +33,7 @@ Item {
     FirstNeedFile {
         id: sheetPlace
         anchors.fill: parent
-        needed: root.view.sheetShown
+        needed: root.shown && root.view.sheetShown
         file: Qt.resolvedUrl("DoneForTodaySheetPlace.qml")
         values: ({ view: root.view, backdrops: root.backdrops, shown: sheetPlace.shown })
     }
@@ -37,7 +41,7 @@ Item {
     FirstNeedFile {
         id: linePlace
         anchors.fill: parent
-        needed: root.view.lineShown
+        needed: root.shown && root.view.lineShown
         file: Qt.resolvedUrl("DayClosedLinePlace.qml")
         values: ({ view: root.view, shown: linePlace.shown })
     }

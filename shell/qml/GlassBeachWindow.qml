@@ -67,30 +67,36 @@ Item {
         KitToolTip { text: bottle.help; shown: bottleHover.hovered }
     }
 
-    // The open note, centred under the sky.
-    BottleNote {
-        id: note
+    // The open note, centred under the sky: made when a bottle is first
+    // opened.
+    FirstNeedLoader {
+        id: notePlace
+        // As wide and high as the note.
         anchors.horizontalCenter: parent.horizontalCenter
         y: 132
-        width: Math.min(316, root.width - 24)
-        height: implicitHeight
-        bottle: root.readingBottle ? root.reading : ({})
-        dark: Appearance.dark
-        opacity: root.readingBottle ? 1 : 0
-        visible: opacity > 0
-        Behavior on opacity {
-            NumberAnimation { duration: root.openDuration; easing.type: Easing.InOutQuad }
+        needed: root.readingBottle
+        sourceComponent: BottleNote {
+            id: note
+            width: Math.min(316, root.width - 24)
+            height: implicitHeight
+            bottle: root.readingBottle ? root.reading : ({})
+            dark: Appearance.dark
+            opacity: notePlace.shown && root.readingBottle ? 1 : 0
+            visible: opacity > 0
+            Behavior on opacity {
+                NumberAnimation { duration: root.openDuration; easing.type: Easing.InOutQuad }
+            }
+            Accessible.role: Accessible.Button
+            Accessible.name: note.spoken
+            Accessible.description: note.hint
+            Accessible.onPressAction: root.putAway()
+            HoverHandler {
+                id: noteHover
+                cursorShape: Qt.PointingHandCursor
+            }
+            TapHandler { onTapped: root.putAway() }
+            KitToolTip { text: note.help; shown: noteHover.hovered }
         }
-        Accessible.role: Accessible.Button
-        Accessible.name: note.spoken
-        Accessible.description: note.hint
-        Accessible.onPressAction: root.putAway()
-        HoverHandler {
-            id: noteHover
-            cursorShape: Qt.PointingHandCursor
-        }
-        TapHandler { onTapped: root.putAway() }
-        KitToolTip { text: note.help; shown: noteHover.hovered }
     }
 
     Item {

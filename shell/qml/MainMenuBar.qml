@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls.Basic
+import QtQuick.Controls.impl
 import QtQuick.Templates as T
 import Brenvix
 
@@ -39,7 +39,7 @@ Item {
         property bool filled: false
         // The entry under the pointer, or none.
         property Item pointed: null
-        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
+        closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutsideParent
         // As wide as its widest entry, title and keys apart, and never
         // narrower than the bar's menus are.
         width: {
@@ -58,11 +58,26 @@ Item {
     }
 
     // An entry: its title, and its keys on the right; `reason` says why it
-    // is off.
-    component BarMenuItem: MenuItem {
+    // is off. A checkable entry wears a check mark while on.
+    component BarMenuItem: T.MenuItem {
         id: entryItem
         property string keysText
         property string reason
+        implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                                implicitContentWidth + leftPadding + rightPadding)
+        implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                                 implicitContentHeight + topPadding + bottomPadding,
+                                 implicitIndicatorHeight + topPadding + bottomPadding)
+        padding: 6
+        spacing: 6
+        indicator: ColorImage {
+            x: entryItem.leftPadding
+            y: entryItem.topPadding + (entryItem.availableHeight - height) / 2
+            visible: entryItem.checked
+            source: entryItem.checkable ? "qrc:/qt-project.org/imports/QtQuick/Controls/Basic/images/check.png" : ""
+            color: entryItem.palette.windowText
+            defaultColor: "#353637"
+        }
         background: Rectangle {
             color: entryItem.highlighted ? Theme.hoverWash : "transparent"
             radius: AppMenus.highlightRadius
@@ -157,9 +172,19 @@ Item {
             keysMade = true
     }
 
-    MenuBar {
+    T.MenuBar {
         id: bar
         anchors.fill: parent
+        implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                                contentWidth + leftPadding + rightPadding)
+        implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                                 contentHeight + topPadding + bottomPadding)
+        contentItem: Row {
+            spacing: bar.spacing
+            Repeater {
+                model: bar.contentModel
+            }
+        }
 
         // Drawn blended, as the rest of the first frame is: an opaque fill
         // of its own would be one more kind of draw for the renderer to make
@@ -177,8 +202,18 @@ Item {
             }
         }
 
-        delegate: MenuBarItem {
+        // A menu's title.
+        delegate: T.MenuBarItem {
             id: barItem
+            implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                                    implicitContentWidth + leftPadding + rightPadding)
+            implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                                     implicitContentHeight + topPadding + bottomPadding,
+                                     implicitIndicatorHeight + topPadding + bottomPadding)
+            spacing: 6
+            padding: 6
+            leftPadding: 12
+            rightPadding: 16
             readonly property bool menuOpen: barItem.menu !== null && barItem.menu.visible
             contentItem: Text {
                 text: barItem.text
@@ -190,13 +225,6 @@ Item {
             background: Rectangle {
                 color: barItem.highlighted || barItem.menuOpen ? Theme.hoverWash : "transparent"
                 radius: AppMenus.highlightRadius
-            }
-            // The click is the bar's: it opens this title's menu, whatever
-            // was open before, or closes it.
-            MouseArea {
-                anchors.fill: parent
-                z: 1
-                onPressed: root.toggleMenu(barItem)
             }
         }
 
@@ -217,11 +245,31 @@ Item {
         }
     }
 
+    // A press on a title is the bar's: it opens the title's menu, whatever
+    // was open before, or closes it.
+    MouseArea {
+        anchors.fill: bar
+        onPressed: mouse => {
+            const titles = bar.contentItem
+            const at = mapToItem(titles, mouse.x, mouse.y)
+            const title = titles.childAt(at.x, at.y)
+            mouse.accepted = title !== null
+            if (title)
+                root.toggleMenu(title)
+        }
+    }
+
     TypingGuard { id: guard }
 
     Component {
         id: separator
-        MenuSeparator {
+        T.MenuSeparator {
+            implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                                    implicitContentWidth + leftPadding + rightPadding)
+            implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                                     implicitContentHeight + topPadding + bottomPadding)
+            padding: 2
+            verticalPadding: 6
             contentItem: Rectangle {
                 implicitHeight: 1
                 color: Theme.hairline

@@ -41,39 +41,40 @@ Window {
         tellsWindowKey: false
     }
 
+    // The look the settings choose. The to-do and the simple look come from
+    // their files when chosen, so that a start in the full look loads
+    // neither.
     Loader {
         anchors.fill: parent
         anchors.topMargin: menuBar.height
-        active: root.view.look !== MainWindowState.Todo && root.view.look !== MainWindowState.Simple
-        sourceComponent: fullLook
+        sourceComponent: root.view.look === MainWindowState.Todo ? todoLook
+                       : root.view.look === MainWindowState.Simple ? simpleLook
+                       : fullLook
     }
-
-    // The to-do and the simple look come from their files when chosen, so
-    // that a start in the full look loads neither.
-    Loader {
+    Component {
         id: todoLook
-        anchors.fill: parent
-        anchors.topMargin: menuBar.height
-        active: root.view.look === MainWindowState.Todo
-        Component.onCompleted: setSource("../../todo/qml/TodoWindow.qml", { todo: root.view.todoWindow })
-        Binding {
-            target: todoLook.item
-            property: "todo"
-            value: root.view.todoWindow
-            when: todoLook.item !== null
+        Loader {
+            id: todo
+            Component.onCompleted: setSource("../../todo/qml/TodoWindow.qml", { todo: root.view.todoWindow })
+            Binding {
+                target: todo.item
+                property: "todo"
+                value: root.view.todoWindow
+                when: todo.item !== null
+            }
         }
     }
-    Loader {
+    Component {
         id: simpleLook
-        anchors.fill: parent
-        anchors.topMargin: menuBar.height
-        active: root.view.look === MainWindowState.Simple
-        Component.onCompleted: setSource("SimpleWindow.qml", { view: root.view.simpleWindow })
-        Binding {
-            target: simpleLook.item
-            property: "view"
-            value: root.view.simpleWindow
-            when: simpleLook.item !== null
+        Loader {
+            id: simple
+            Component.onCompleted: setSource("SimpleWindow.qml", { view: root.view.simpleWindow })
+            Binding {
+                target: simple.item
+                property: "view"
+                value: root.view.simpleWindow
+                when: simple.item !== null
+            }
         }
     }
 
@@ -206,21 +207,40 @@ Window {
                 }
             }
 
-            Loader {
-                anchors.fill: parent
-                active: root.view.glass
-                sourceComponent: DoneForTodayHost {
-                    view: root.view.doneForToday
-                    // The sheet frosts the sky and the panes under it.
-                    backdrops: [skyLayer, row]
-                }
+            // Over the glass look: the "Done for today?" offer, tried while
+            // it shows, and the survey. Their hosts come from their files when
+            // the sheet, the closed day's line or the survey first comes up.
+            Binding {
+                target: root.view.doneForToday
+                property: "active"
+                value: root.view.glass
             }
-            Loader {
+            Binding {
+                target: root.view.doneForToday
+                property: "reduceMotion"
+                value: Appearance.reduceMotion
+            }
+            FirstNeedFile {
+                id: donePlace
                 anchors.fill: parent
-                active: root.view.glass
-                sourceComponent: SurveyHost {
-                    host: root.view.survey
-                }
+                needed: root.view.glass && (root.view.doneForToday.sheetShown || root.view.doneForToday.lineShown)
+                visible: root.view.glass
+                file: Qt.resolvedUrl("DoneForTodayHost.qml")
+                // The sheet frosts the sky and the panes under it.
+                values: ({ view: root.view.doneForToday, backdrops: [skyLayer, row], shown: donePlace.shown })
+            }
+            Binding {
+                target: root.view.survey
+                property: "reduceMotion"
+                value: Appearance.reduceMotion
+            }
+            FirstNeedFile {
+                id: surveyPlace
+                anchors.fill: parent
+                needed: root.view.glass && root.view.survey.sheet !== null
+                visible: root.view.glass
+                file: Qt.resolvedUrl("SurveyHost.qml")
+                values: ({ host: root.view.survey, shown: surveyPlace.shown })
             }
 
             // The one-list sidebar comes from its file when chosen.

@@ -1,12 +1,12 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Brenvix
 
 // The sidebar of the main window's homes: a row per home with its count or
 // "new" mark, a divider, People, and Settings at the foot, on a glass
 // surface. A pill slides behind the selected row; one fill stands behind
 // the row under the pointer. In the compact sidebar only the symbols show,
-// with the titles as tool tips.
+// with the titles as tool tips: its rows make no titles nor counts, and the
+// full sidebar's rows no tool tips.
 Item {
     id: root
     required property ProductHomesView homes
@@ -27,16 +27,17 @@ Item {
 
     // The row under the pointer and the row pressed: the one fill stands
     // behind the row pressed, else behind the row under the pointer.
-    property SidebarRow hoveredRow: null
-    property SidebarRow pressedRow: null
+    property Item hoveredRow: null
+    property Item pressedRow: null
 
-    component SidebarRow: Item {
+    // A row of the full sidebar: the symbol and the title.
+    component WideRow: Item {
         id: row
-        required property SidebarRowView entry
+        property SidebarRowView entry
         // The title, which a row with something at its right ends before it.
         property alias title: titleText
-        readonly property alias pressed: mouse.pressed
-        width: column.width
+        anchors.left: parent.left
+        anchors.right: parent.right
         height: root.homes.rowHeight
 
         Accessible.role: Accessible.Button
@@ -62,7 +63,6 @@ Item {
             anchors.right: parent.right
             anchors.rightMargin: root.homes.rowInset + 6
             anchors.verticalCenter: parent.verticalCenter
-            visible: !root.compact
             text: row.entry.title
             textFormat: Text.PlainText
             elide: Text.ElideRight
@@ -70,30 +70,90 @@ Item {
             color: Paper.ink
             font: Theme.glassFont(3, row.entry.selected ? Font.DemiBold : Font.Medium, -1, Theme.typeSize)
         }
-        HoverHandler {
-            id: hover
-            cursorShape: Qt.PointingHandCursor
-            onHoveredChanged: {
-                if (hovered)
-                    root.hoveredRow = row
-                else if (root.hoveredRow === row)
-                    root.hoveredRow = null
+    }
+
+    // A row of the compact sidebar: the symbol, with the title as its tool
+    // tip.
+    component CompactRow: Item {
+        id: row
+        property SidebarRowView entry
+        anchors.left: parent.left
+        anchors.right: parent.right
+        height: root.homes.rowHeight
+
+        Accessible.role: Accessible.Button
+        Accessible.name: row.entry.title
+        Accessible.selected: row.entry.selected
+        Accessible.onPressAction: row.entry.choose()
+
+        Text {
+            x: root.homes.rowInset
+            width: root.homes.symbolWidth
+            anchors.verticalCenter: parent.verticalCenter
+            horizontalAlignment: Text.AlignHCenter
+            text: row.entry.glyph
+            textFormat: Text.PlainText
+            color: Paper.ink
+            font: Theme.glassFont(3, Font.Medium, 1, Theme.typeSize)
+        }
+        KitToolTip {
+            text: row.entry.toolTip
+            shown: root.hoveredRow === row
+            delay: 500
+        }
+    }
+
+    // The rows the sidebar's width shows: a home's, in the full sidebar
+    // with its count or "new" at the right.
+    readonly property Component homeKind: compact ? compactHome : wideHome
+    Component {
+        id: wideHome
+        WideRow {
+            id: home
+            required property SidebarRowView modelData
+            entry: modelData
+            title.anchors.right: badge.left
+            title.anchors.rightMargin: 6
+
+            Text {
+                id: badge
+                anchors.right: parent.right
+                anchors.rightMargin: root.homes.rowInset
+                anchors.verticalCenter: parent.verticalCenter
+                visible: text.length > 0
+                text: home.entry.badge
+                textFormat: Text.PlainText
+                // Under high contrast the soft ink reads too faint on the pill.
+                color: Paper.highContrast ? Paper.ink : Paper.inkSoft
+                font: Theme.glassFont(3, home.entry.badgeIsCount ? Font.Normal : Font.DemiBold, -1, Theme.typeSize)
             }
         }
-        MouseArea {
-            id: mouse
-            anchors.fill: parent
-            onPressedChanged: {
-                if (pressed)
-                    root.pressedRow = row
-                else if (root.pressedRow === row)
-                    root.pressedRow = null
-            }
-            onClicked: row.entry.choose()
+    }
+    Component {
+        id: compactHome
+        CompactRow {
+            required property SidebarRowView modelData
+            entry: modelData
         }
-        ToolTip.visible: row.entry.toolTip.length > 0 && hover.hovered
-        ToolTip.text: row.entry.toolTip
-        ToolTip.delay: 500
+    }
+    // People's and Settings' row, for the loader's entry.
+    component PlainRow: Loader {
+        property SidebarRowView entry
+        anchors.left: parent.left
+        anchors.right: parent.right
+        sourceComponent: root.compact ? compactPlain : widePlain
+    }
+    Component {
+        id: widePlain
+        WideRow {
+            entry: parent.entry
+        }
+    }
+    Component {
+        id: compactPlain
+        CompactRow {
+            entry: parent.entry
+        }
     }
 
     Item {
@@ -121,45 +181,24 @@ Item {
         // behind its words; none behind the selected row, and in no row
         // while the pointer is away.
         Rectangle {
-            readonly property SidebarRow row: root.pressedRow ? root.pressedRow : root.hoveredRow
+            readonly property Item row: root.pressedRow ? root.pressedRow : root.hoveredRow
             parent: row
             z: -1
             anchors.fill: parent
             radius: root.homes.rowRadius
             color: Paper.inkSoft
             opacity: !row || row.entry.selected ? 0
-                   : row.pressed ? root.homes.pillOpacity * root.homes.pressOpacity
+                   : root.pressedRow ? root.homes.pillOpacity * root.homes.pressOpacity
                    : root.homes.pillOpacity * root.homes.hoverOpacity
         }
 
         Column {
+            id: list
             width: parent.width
             spacing: root.homes.spacing
             Repeater {
                 model: root.homes.homeRows
-                // A home's row, with its count or "new" at the right.
-                delegate: SidebarRow {
-                    id: home
-                    required property SidebarRowView modelData
-                    entry: modelData
-                    title.anchors.right: badge.left
-                    title.anchors.rightMargin: 6
-
-                    Text {
-                        id: badge
-                        anchors.right: parent.right
-                        anchors.rightMargin: root.homes.rowInset
-                        anchors.verticalCenter: parent.verticalCenter
-                        visible: text.length > 0
-                        text: home.entry.badge
-                        textFormat: Text.PlainText
-                        // Under high contrast the soft ink reads too faint
-                        // on the pill.
-                        color: Paper.highContrast ? Paper.ink : Paper.inkSoft
-                        font: Theme.glassFont(3, home.entry.badgeIsCount ? Font.Normal : Font.DemiBold, -1,
-                                              Theme.typeSize)
-                    }
-                }
+                delegate: root.homeKind
             }
             Rectangle {
                 width: parent.width
@@ -167,14 +206,49 @@ Item {
                 color: Paper.inkSoft
                 opacity: root.homes.dividerOpacity
             }
-            SidebarRow {
+            PlainRow {
                 entry: root.homes.peopleRow
             }
         }
 
-        SidebarRow {
+        // Settings, at the foot.
+        PlainRow {
+            id: foot
             anchors.bottom: parent.bottom
             entry: root.homes.settingsRow
         }
+    }
+
+    // The pointer over the rows, for all of them: the row under it shows
+    // the hand and its fill; a press holds its row's fill wherever the
+    // pointer goes, and chooses that row when let go over it.
+    MouseArea {
+        anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: root.hoveredRow ? Qt.PointingHandCursor : Qt.ArrowCursor
+        // The row at (x, y), or none.
+        function rowAt(x, y) {
+            const inList = mapToItem(list, x, y)
+            let hit = list.childAt(inList.x, inList.y)
+            const atFoot = mapToItem(foot, x, y)
+            if (!hit && foot.contains(atFoot))
+                hit = foot
+            if (hit && hit.item !== undefined)
+                hit = hit.item
+            return hit && hit.entry !== undefined ? hit : null
+        }
+        onPositionChanged: mouse => root.hoveredRow = rowAt(mouse.x, mouse.y)
+        onExited: root.hoveredRow = null
+        onPressed: mouse => {
+            root.pressedRow = rowAt(mouse.x, mouse.y)
+            mouse.accepted = root.pressedRow !== null
+        }
+        onReleased: mouse => {
+            const row = root.pressedRow
+            root.pressedRow = null
+            if (row && rowAt(mouse.x, mouse.y) === row)
+                row.entry.choose()
+        }
+        onCanceled: root.pressedRow = null
     }
 }

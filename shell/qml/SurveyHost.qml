@@ -8,6 +8,11 @@ import Brenvix
 Item {
     id: root
     required property SurveyHostView host
+    // Whether the sheet may come in: a host made as a survey comes up is
+    // made with it off, then on, so that the sheet comes in as it would
+    // have had the host been there before.
+    property bool shown: true
+    readonly property bool up: shown && host.shown
 
     Binding {
         target: root.host
@@ -21,6 +26,7 @@ Item {
     // to its fresh sheet.
     Loader {
         id: sheet
+        objectName: "surveySheetPlace"
         readonly property SurveySheet shownSheet: root.host.sheet
         function follow() {
             if (!shownSheet)
@@ -39,8 +45,8 @@ Item {
         width: Math.min(implicitWidth, root.width - 2 * root.host.sideMargin)
         anchors.horizontalCenter: parent.horizontalCenter
         // Placed out of sight below before it comes in, so that it slides up.
-        y: root.host.shown || !root.host.slides ? root.host.top : root.height
-        opacity: root.host.shown && status === Loader.Ready ? 1 : 0
+        y: root.up || !root.host.slides ? root.host.top : root.height
+        opacity: root.up && status === Loader.Ready ? 1 : 0
         visible: opacity > 0
         Behavior on opacity { NumberAnimation { duration: root.host.moveMs; easing.type: root.host.moveEasing } }
         Behavior on y { NumberAnimation { duration: root.host.moveMs; easing.type: root.host.moveEasing } }

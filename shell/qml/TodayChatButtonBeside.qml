@@ -31,21 +31,14 @@ Item {
     }
     // The sheet comes from its file the first time it is asked for (the
     // window's first frame shows none), and is kept.
-    Loader {
+    FirstNeedFile {
         id: sheet
-        active: false
-        readonly property bool asked: root.places.todaySheet
-        onAskedChanged: if (asked) active = true
-        Component.onCompleted: {
-            setSource("ChatSheet.qml", { parent: root.windowContent ? root.windowContent : root,
-                                         looks: root.places.looks, place: root.places })
-            if (asked)
-                active = true
-        }
+        needed: root.places.todaySheet
+        file: Qt.resolvedUrl("ChatSheet.qml")
+        values: ({ parent: root.windowContent ? root.windowContent : root, looks: root.places.looks,
+                   place: root.places, closeHelp: root.places.sheetCloseHelp,
+                   scopeTitle: root.places.todayScopeTitle, visible: root.places.todaySheet })
     }
-    Binding { target: sheet.item; when: sheet.item !== null; property: "closeHelp"; value: root.places.sheetCloseHelp }
-    Binding { target: sheet.item; when: sheet.item !== null; property: "scopeTitle"; value: root.places.todayScopeTitle }
-    Binding { target: sheet.item; when: sheet.item !== null; property: "visible"; value: root.places.todaySheet }
     Connections {
         target: sheet.item
         ignoreUnknownSignals: true

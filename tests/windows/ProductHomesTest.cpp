@@ -310,6 +310,111 @@ TEST_F(SidebarWindow, TheFillFollowsThePointerAndAPressChoosesWhereItIsLetGo) {
     EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join(u'\n').toStdString();
 }
 
+// The pointer shows the hand over a row, at either width, and not between
+// the rows.
+TEST_F(SidebarWindow, TheHandShowsOverTheRowsAlone) {
+    ASSERT_TRUE(w.window) << w.error;
+    const QPoint gap(100, int((rowTop(6) + rowTop(7)) / 2) + 18);
+    QQuickItem* sidebar = w.window->contentItem()->childItems().value(0);
+    ASSERT_TRUE(sidebar);
+    for (const bool compact : {false, true}) {
+        SCOPED_TRACE(compact);
+        sidebar->setProperty("compact", compact);
+        QCoreApplication::processEvents();
+        const struct {
+            const char* where;
+            QPoint at;
+            Qt::CursorShape shape;
+        } places[] = {
+            {"a home", middleOf(2), Qt::PointingHandCursor},
+            {"the gap", gap, Qt::ArrowCursor},
+            {"People", middleOf(6), Qt::PointingHandCursor},
+            {"Settings", middleOf(7), Qt::PointingHandCursor},
+            {"the divider", QPoint(100, int(rowTop(6)) - 2), Qt::ArrowCursor},
+        };
+        for (const auto& place : places) {
+            QTest::mouseMove(w.window, place.at);
+            EXPECT_EQ(w.window->cursor().shape(), place.shape) << place.where;
+        }
+    }
+}
+
+// Each width makes only what it shows: the full sidebar its titles and
+// counts and no tool tips; the compact one its symbols, and a row's title as
+// its tool tip once the pointer rests on it. Back at the full width the
+// titles and counts are there again.
+TEST_F(SidebarWindow, EachWidthMakesOnlyWhatItShows) {
+    ASSERT_TRUE(w.window) << w.error;
+    addLoop(model, test::loop(QStringLiteral("gmail:1")));
+    QCoreApplication::processEvents();
+    // The items made in the window, drawn or not.
+    const auto items = [&] {
+        std::vector<QQuickItem*> out;
+        const std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+            out.push_back(item);
+            for (QQuickItem* child : item->childItems())
+                walk(child);
+        };
+        walk(w.window->contentItem());
+        return out;
+    };
+    const auto texts = [&] {
+        QStringList out;
+        for (QQuickItem* item : items())
+            if (QByteArray(item->metaObject()->className()).startsWith("QQuickText"))
+                out << item->property("text").toString();
+        return out;
+    };
+    // The rows' tool tips (the style's attached ones too), and the one shown.
+    const auto tips = [&] {
+        std::vector<QQuickItem*> out;
+        for (QQuickItem* item : items())
+            if (QByteArray(item->metaObject()->className()).startsWith("KitToolTip_QMLTYPE"))
+                out.push_back(item);
+        return out;
+    };
+    const auto tipsMade = [&] {
+        int made = int(tips().size());
+        for (QQuickItem* item : items())
+            for (QObject* o : item->children())
+                made += o->inherits("QQuickToolTipAttached");
+        return made;
+    };
+    const auto tipShown = [&] {
+        for (QQuickItem* tip : tips()) {
+            QObject* shown = tip->property("item").value<QObject*>();
+            if (shown && shown->property("visible").toBool())
+                return shown->property("text").toString();
+        }
+        return QString();
+    };
+    QQuickItem* sidebar = nullptr;
+    for (QQuickItem* item : items())
+        if (QByteArray(item->metaObject()->className()).startsWith("ProductSidebar_QMLTYPE"))
+            sidebar = item;
+    ASSERT_TRUE(sidebar);
+    const QString inbox = view.rows()[1].title;
+    for (const bool compact : {false, true, false}) {
+        SCOPED_TRACE(compact);
+        sidebar->setProperty("compact", compact);
+        // The rows of the other width go.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QStringList made = texts();
+        for (const SidebarRow& row : view.rows())
+            EXPECT_EQ(made.contains(row.title), !compact) << row.title.toStdString();
+        // A symbol a row; in full each home's count or "new" too.
+        EXPECT_EQ(made.size(), compact ? 8 : 8 + 8 + 6);
+        EXPECT_EQ(made.contains(QStringLiteral("1")), !compact) << "the inbox's count";
+        EXPECT_EQ(tipsMade(), compact ? 8 : 0);
+    }
+    // A compact row's tool tip is its title.
+    sidebar->setProperty("compact", true);
+    QCoreApplication::processEvents();
+    QTest::mouseMove(w.window, middleOf(1) - QPoint(60, 0));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tipShown() == inbox; }, 3000));
+    EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join(u'\n').toStdString();
+}
+
 // Each row tells only of its own change: a count that moves redraws the
 // rows it shows on, a choice the two rows the selection leaves and reaches,
 // and neither the page's frame unless the page changes.
