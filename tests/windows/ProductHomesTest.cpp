@@ -20,6 +20,8 @@
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/QmlWindow.h"
 #include "tests/support/ModelEnv.h"
+
+#include <QSignalSpy>
 #include "tests/windows/ModelWithDefaults.h"
 #include "tests/support/ScopedLocale.h"
 
@@ -320,7 +322,11 @@ TEST_F(SidebarWindow, TheHandShowsOverTheRowsAlone) {
     for (const bool compact : {false, true}) {
         SCOPED_TRACE(compact);
         sidebar->setProperty("compact", compact);
-        QCoreApplication::processEvents();
+        // The rows a width switch makes again stand where they show once
+        // the window has laid them out for its next frame.
+        QSignalSpy framed(w.window, &QQuickWindow::frameSwapped);
+        w.window->update();
+        ASSERT_TRUE(framed.wait(2000));
         const struct {
             const char* where;
             QPoint at;
