@@ -16,7 +16,6 @@ Item {
     // The colour behind the list, where the edges fade into it.
     property color backdrop: Theme.windowPaper
 
-    implicitWidth: 392
     implicitHeight: dayRow.height + (area.fillsHeight ? 0 : area.listHeight)
 
     // The day row: the glass day card, or the pinned meeting. Still
@@ -136,7 +135,10 @@ Item {
                     id: sections
                     x: root.area.padding
                     y: root.area.padding
-                    width: parent.width - 2 * root.area.padding
+                    // No width of a guess, nor below nothing, while the
+                    // area's own is still to come (the area has no width of
+                    // its own): the list's parts are laid out once.
+                    width: Math.max(0, parent.width - 2 * root.area.padding)
                     spacing: root.area.spacing
                     // Content that draws only what the view shows is told
                     // the scroll view.

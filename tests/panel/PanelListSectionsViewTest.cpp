@@ -6,7 +6,9 @@
 #include "day/GamePlanFeed.h"
 #include "day/PlanAskBar.h"
 #include "day/RestOfTodayStrip.h"
+#include "panel/PanelListArea.h"
 #include "panel/PanelListSections.h"
+#include "panel/PanelPages.h"
 
 #include "foundation/APIError.h"
 #include "foundation/Timestamp.h"
@@ -181,6 +183,37 @@ TEST_F(PanelListSectionsView, TheDaysReviewComesInAfterHoursWithItsCard) {
     dayState(model).setShutdownOverride(false);
     follow();
     EXPECT_FALSE(hasPart("dayReview"));
+}
+
+// The parts made with the list stand at once, with nothing made to move
+// them; a part that comes once the list stands fades in.
+TEST_F(PanelListSectionsView, APartComingOnceTheListStandsFadesInAndThoseMadeWithItStand) {
+    show();
+    QQuickItem* list = window.window->contentItem()->childItems().value(0);
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->property("settled").toBool(); }));
+    const QList<QQuickItem*> first = list->childItems();
+    ASSERT_FALSE(first.isEmpty());
+    for (QQuickItem* part : first) {
+        EXPECT_EQ(part->opacity(), 1);
+        for (QObject* o : part->children())
+            EXPECT_FALSE(o->inherits("QQuickAbstractAnimation") || o->inherits("QQuickBehavior"))
+                << o->metaObject()->className();
+    }
+
+    dayState(model).setShutdownOverride(true);
+    dayState(model).setShutdownOverrideDay(Calendar::current().dayNumber(coreState(model).exactNow));
+    day::DayReview review;
+    review.cameIn = 4;
+    sections->dayReviewCard()->setReview(review);
+    follow();
+    QQuickItem* added = nullptr;
+    for (QQuickItem* part : list->childItems())
+        if (!first.contains(part))
+            added = part;
+    ASSERT_TRUE(added);
+    EXPECT_LT(added->opacity(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return added->opacity() == 1; }, 2000));
 }
 
 // A card that leaves the list is still drawn while it washes out, and its
@@ -494,6 +527,94 @@ TEST_F(PanelListSectionsView, TheGamePlanFeedStandsForTheListWhileItsPartShows) 
     ASSERT_TRUE(hasPart("gamePlan"));
     EXPECT_NE(sections->gamePlanFeed(), first) << "the feed comes back afresh";
     EXPECT_TRUE(QTest::qWaitFor([&] { return find("feedRow") != nullptr; }));
+}
+
+// The list area in a padded frame, its list content made with it and
+// keeping each width it is given.
+constexpr const char* kFramedListArea = R"(import QtQuick
+import Brenvix
+Window {
+    id: win
+    width: 420; height: 700; visible: true
+    required property PanelPagesModel pages
+    required property PanelListAreaModel area
+    Item {
+        anchors.fill: parent
+        anchors.margins: 10
+        PanelMainArea {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            height: 600
+            pages: win.pages
+            area: win.area
+            Item {
+                objectName: "listContent"
+                property var widths: []
+                width: parent ? parent.width : 0
+                onWidthChanged: widths.push(width)
+            }
+        }
+    }
+})";
+
+// The list's parts are laid out once as the list is made, at the width the
+// area leaves them: never at a width the area stands at before its own is
+// given (a guess, or less than nothing), which would lay out every part again.
+TEST_F(PanelListSectionsView, TheListIsMadeAtItsFinalWidth) {
+    PanelPagesModel pages(model, state);
+    PanelListAreaModel area(model, state);
+    test::QmlWindow framed(kFramedListArea,
+                           {{q("pages"), QVariant::fromValue(&pages)}, {q("area"), QVariant::fromValue(&area)}});
+    ASSERT_TRUE(framed.window) << framed.error;
+    QQuickItem* content = named(framed.window->contentItem(), q("listContent"));
+    ASSERT_TRUE(content);
+    std::vector<double> widths;
+    for (const QVariant& w : content->property("widths").toList())
+        widths.push_back(w.toDouble());
+    EXPECT_EQ(widths, std::vector<double>{400 - 2 * area.padding()});
+    for (const QString& w : framed.warnings)
+        ADD_FAILURE() << str(w);
+}
+
+// The page card is made the first time a page shows, not with the list; the
+// page then comes in with its motion, and the card stays once the page goes.
+TEST_F(PanelListSectionsView, ThePageCardIsMadeWhenAPageFirstShowsAndItsPageComesIn) {
+    PanelPagesModel pages(model, state);
+    PanelListAreaModel area(model, state);
+    test::QmlWindow framed(kFramedListArea,
+                           {{q("pages"), QVariant::fromValue(&pages)}, {q("area"), QVariant::fromValue(&area)}});
+    ASSERT_TRUE(framed.window) << framed.error;
+    const auto cards = [&] {
+        int n = 0;
+        for (QObject* o : framed.window->findChildren<QObject*>())
+            n += QByteArray(o->metaObject()->className()).startsWith("PageCard_QMLTYPE_");
+        return n;
+    };
+    QTest::qWait(20);
+    EXPECT_EQ(cards(), 0);
+
+    listState(model).setShortcutsOpen(true);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(cards(), 1);
+    QQuickItem* card = nullptr;
+    for (QQuickItem* o : framed.window->findChildren<QQuickItem*>())
+        if (QByteArray(o->metaObject()->className()).startsWith("PageCard_QMLTYPE_"))
+            card = o;
+    ASSERT_TRUE(card);
+    auto* page = card->property("page").value<QQuickItem*>();
+    ASSERT_TRUE(page);
+    auto* shown = page->property("item").value<QQuickItem*>();
+    ASSERT_TRUE(shown);
+    EXPECT_LT(shown->opacity(), 1) << "the page comes in with its motion";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown->opacity() == 1; }, 2000));
+    EXPECT_EQ(card->width(), 400);
+
+    pages.closeShortcuts();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(card->isVisible());
+    EXPECT_EQ(cards(), 1);
+    for (const QString& w : framed.warnings)
+        ADD_FAILURE() << str(w);
 }
 
 } // namespace
