@@ -101,8 +101,14 @@ Item {
             contentHeight: root.area.topMargin + scrolled.height + root.area.bottomMargin
             // Bounces only when there is something to scroll.
             boundsBehavior: contentHeight > height ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
-            C.ScrollBar.vertical: C.ScrollBar {
-                policy: root.area.indicators ? C.ScrollBar.AsNeeded : C.ScrollBar.AlwaysOff
+            // The scroll bar, made the first time the area has indicators
+            // (never in the two-pane glass layout).
+            readonly property bool indicators: root.area.indicators
+            onIndicatorsChanged: makeBar()
+            Component.onCompleted: makeBar()
+            function makeBar() {
+                if (indicators && !C.ScrollBar.vertical)
+                    C.ScrollBar.vertical = Qt.createComponent("ListScrollBar.qml").createObject(flick, { area: root.area })
             }
 
             // Reported after the layout settles: what the model makes of it

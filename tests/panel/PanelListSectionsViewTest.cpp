@@ -617,5 +617,38 @@ TEST_F(PanelListSectionsView, ThePageCardIsMadeWhenAPageFirstShowsAndItsPageCome
         ADD_FAILURE() << str(w);
 }
 
+// The list area's scroll bar is made the first time the area has
+// indicators: never in the two-pane glass layout, at once in the others.
+TEST_F(PanelListSectionsView, TheScrollBarIsMadeOnlyOnceTheAreaHasIndicators) {
+    state.twoPanes = true;
+    state.glassSea = true;
+    PanelPagesModel pages(model, state);
+    PanelListAreaModel area(model, state);
+    ASSERT_FALSE(area.indicators());
+    test::QmlWindow framed(kFramedListArea,
+                           {{q("pages"), QVariant::fromValue(&pages)}, {q("area"), QVariant::fromValue(&area)}});
+    ASSERT_TRUE(framed.window) << framed.error;
+    const auto bars = [&] {
+        std::vector<QQuickItem*> found;
+        for (QQuickItem* o : framed.window->findChildren<QQuickItem*>())
+            if (o->inherits("QQuickScrollBar"))
+                found.push_back(o);
+        return found;
+    };
+    EXPECT_TRUE(bars().empty());
+
+    state.set(&PanelViewState::twoPanes, false);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(area.indicators());
+    ASSERT_EQ(bars().size(), 1u);
+    QQuickItem* bar = bars().front();
+    ASSERT_TRUE(bar->parentItem());
+    EXPECT_TRUE(bar->parentItem()->inherits("QQuickFlickable"));
+    EXPECT_EQ(bar->property("orientation").toInt(), int(Qt::Vertical));
+    EXPECT_EQ(bar->height(), bar->parentItem()->height()) << "laid along the list as its own bar";
+    for (const QString& w : framed.warnings)
+        ADD_FAILURE() << str(w);
+}
+
 } // namespace
 } // namespace brx::sections_view_test
