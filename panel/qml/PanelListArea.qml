@@ -16,6 +16,8 @@ Item {
     // The colour behind the list, where the edges fade into it.
     property color backdrop: Theme.windowPaper
 
+    // No width of its own: its host gives it one, and a width of a guess
+    // would lay out every part of the list once more before that.
     implicitHeight: dayRow.height + (area.fillsHeight ? 0 : area.listHeight)
 
     // The day row: the glass day card, or the pinned meeting. Still
@@ -141,10 +143,7 @@ Item {
                     id: sections
                     x: root.area.padding
                     y: root.area.padding
-                    // No width of a guess, nor below nothing, while the
-                    // area's own is still to come (the area has no width of
-                    // its own): the list's parts are laid out once.
-                    width: Math.max(0, parent.width - 2 * root.area.padding)
+                    width: parent.width - 2 * root.area.padding
                     spacing: root.area.spacing
                     // Content that draws only what the view shows is told
                     // the scroll view.

@@ -25,8 +25,9 @@ Item {
     PanelListArea {
         id: listArea
         area: root.area
-        // Never less than nothing while the panel's own width is still to
-        // come: the list is laid out once, at the width it is given.
+        // Not less than nothing while its own width is still to come (its
+        // anchors take hold as it completes): the list is laid out again
+        // only at the width it is given.
         width: Math.max(0, parent.width)
         height: root.area.fillsHeight ? parent.height : implicitHeight
         visible: root.showsList
