@@ -71,8 +71,7 @@ Item {
         width: parent.width
         height: fades.height
         active: root.area.background === "glanceSky"
-        Component.onCompleted: setSource(Qt.resolvedUrl("GlassGlanceSky.qml"), { now: root.area.now })
-        Binding { target: glanceSky.item; property: "now"; value: root.area.now; when: glanceSky.item !== null }
+        Component.onCompleted: setSource(Qt.resolvedUrl("GlassGlanceSky.qml"), { now: Qt.binding(() => root.area.now) })
     }
     Loader {
         id: skyGlow
@@ -81,8 +80,7 @@ Item {
         height: Math.min(item ? item.implicitHeight : 0, fades.height)
         clip: true
         active: root.area.background === "skyGlow"
-        Component.onCompleted: setSource(Qt.resolvedUrl("../../ui/qml/SkyGlow.qml"), { now: root.area.now })
-        Binding { target: skyGlow.item; property: "now"; value: root.area.now; when: skyGlow.item !== null }
+        Component.onCompleted: setSource(Qt.resolvedUrl("../../ui/qml/SkyGlow.qml"), { now: Qt.binding(() => root.area.now) })
     }
 
     ScrollEdgeFades {

@@ -30,6 +30,7 @@
 #include "panel/PanelView.h"
 #include "panel/PanelViewState.h"
 #include "tests/support/LoopFixtures.h"
+#include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
 #include "tests/support/QmlWindow.h"
 #include "tests/support/Text.h"
@@ -651,6 +652,32 @@ TEST_F(PanelListSectionsView, TheScrollBarIsMadeOnlyOnceTheAreaHasIndicators) {
     EXPECT_TRUE(bar->parentItem()->inherits("QQuickFlickable"));
     EXPECT_EQ(bar->property("orientation").toInt(), int(Qt::Vertical));
     EXPECT_EQ(bar->height(), bar->parentItem()->height()) << "laid along the list as its own bar";
+    for (const QString& w : framed.warnings)
+        ADD_FAILURE() << str(w);
+}
+
+// The tray's list draws the sky's glow behind it, made from its file, and
+// the glow follows the clock.
+TEST_F(PanelListSectionsView, TheTraysSkyGlowFollowsTheClock) {
+    state.inWindow = false;
+    PanelPagesModel pages(model, state);
+    PanelListAreaModel area(model, state);
+    ASSERT_EQ(area.backgroundName(), q("skyGlow"));
+    test::QmlWindow framed(kFramedListArea,
+                           {{q("pages"), QVariant::fromValue(&pages)}, {q("area"), QVariant::fromValue(&area)}});
+    ASSERT_TRUE(framed.window) << framed.error;
+    QQuickItem* glow = nullptr;
+    for (QQuickItem* o : framed.window->findChildren<QQuickItem*>())
+        if (QByteArray(o->metaObject()->className()).startsWith("SkyGlow_QMLTYPE_"))
+            glow = o;
+    ASSERT_TRUE(glow);
+    EXPECT_EQ(glow->property("now").toDateTime(), area.now());
+
+    const QDateTime before = area.now();
+    test::setNow(model, coreState(model).exactNow + 3 * 3600);
+    QCoreApplication::processEvents();
+    EXPECT_NE(area.now(), before);
+    EXPECT_EQ(glow->property("now").toDateTime(), area.now());
     for (const QString& w : framed.warnings)
         ADD_FAILURE() << str(w);
 }
