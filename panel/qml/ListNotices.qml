@@ -21,7 +21,8 @@ Column {
         property var values
 
         width: root.width
-        // A component given whole: this one is inside an inline component.
+        // Named a component outright: inside an inline component a bare
+        // item is not taken for one.
         sourceComponent: Component {
             Item {
                 id: member

@@ -204,7 +204,6 @@ Item {
         height: root.area.fillsHeight ? parent.height : root.implicitHeight
         // The page card of the glass-sea look.
         sourceComponent: PageCard {
-            id: card
             readonly property Loader page: pageLoader
             glassSea: root.pages.cardLook
 
