@@ -10,52 +10,63 @@ Column {
     id: root
     required property ListNoticesModel notices
 
-    // One member: as tall as its notice while shown, else nothing; its
-    // notice, made the first time it is needed, slides up from its bottom
-    // edge as it fades in, and sinks back as it fades out.
-    component Slot: Item {
+    // One member: as tall as its notice while shown, else nothing. It is
+    // made the first time its notice is needed, with the notice, which
+    // slides up from its bottom edge as it fades in, and sinks back as it
+    // fades out; until then the member is an empty loader.
+    component Slot: FirstNeedLoader {
         id: slot
-        property bool needed: false
         // The notice's file, read when it is first needed, and its values.
         property url notice
         property var values
-        readonly property bool shown: place.shown
-        readonly property real contentHeight: place.height
-        // How far the notice stands under its place.
-        property real slide: 0
 
         width: root.width
-        height: shown ? contentHeight : 0
-        clip: true
-        visible: height > 0
-        Behavior on height { PanelAnimation {} }
+        // Named a component outright: inside an inline component a bare
+        // item is not taken for one.
+        sourceComponent: Component {
+            Item {
+                id: member
+                readonly property bool shown: place.shown
+                readonly property real contentHeight: place.height
+                // How far the notice stands under its place.
+                property real slide: 0
 
-        // What stands as the list is made does not move in.
-        property bool made: false
-        Component.onCompleted: made = true
+                width: slot.width
+                height: shown ? contentHeight : 0
+                clip: true
+                visible: height > 0
+                Behavior on height { PanelAnimation {} }
 
-        onShownChanged: {
-            if (!made)
-                return
-            slideMotion.from = shown ? contentHeight : slide
-            slideMotion.to = shown ? 0 : contentHeight
-            slideMotion.restart()
-        }
-        PanelAnimation {
-            id: slideMotion
-            target: slot
-            property: "slide"
-        }
+                // What stands as the list is made does not move in.
+                property bool made: false
+                Component.onCompleted: made = true
 
-        FirstNeedFile {
-            id: place
-            width: slot.width
-            y: slot.slide
-            needed: slot.needed
-            opacity: shown ? 1 : 0
-            Behavior on opacity { PanelAnimation {} }
-            file: slot.notice
-            values: slot.values
+                onShownChanged: {
+                    if (!made)
+                        return
+                    slideMotion.from = shown ? contentHeight : slide
+                    slideMotion.to = shown ? 0 : contentHeight
+                    slideMotion.restart()
+                }
+                PanelAnimation {
+                    id: slideMotion
+                    target: member
+                    property: "slide"
+                }
+
+                // Needed once the member stands: a notice that comes later
+                // comes in with its motion.
+                FirstNeedFile {
+                    id: place
+                    width: member.width
+                    y: member.slide
+                    needed: slot.shown
+                    opacity: shown ? 1 : 0
+                    Behavior on opacity { PanelAnimation {} }
+                    file: slot.notice
+                    values: slot.values
+                }
+            }
         }
     }
 

@@ -16,7 +16,8 @@ Item {
     // The colour behind the list, where the edges fade into it.
     property color backdrop: Theme.windowPaper
 
-    implicitWidth: 392
+    // No width of its own: its host gives it one, and a width of a guess
+    // would lay out every part of the list once more before that.
     implicitHeight: dayRow.height + (area.fillsHeight ? 0 : area.listHeight)
 
     // The day row: the glass day card, or the pinned meeting. Still
@@ -70,8 +71,7 @@ Item {
         width: parent.width
         height: fades.height
         active: root.area.background === "glanceSky"
-        Component.onCompleted: setSource(Qt.resolvedUrl("GlassGlanceSky.qml"), { now: root.area.now })
-        Binding { target: glanceSky.item; property: "now"; value: root.area.now; when: glanceSky.item !== null }
+        Component.onCompleted: setSource(Qt.resolvedUrl("GlassGlanceSky.qml"), { now: Qt.binding(() => root.area.now) })
     }
     Loader {
         id: skyGlow
@@ -80,8 +80,7 @@ Item {
         height: Math.min(item ? item.implicitHeight : 0, fades.height)
         clip: true
         active: root.area.background === "skyGlow"
-        Component.onCompleted: setSource(Qt.resolvedUrl("../../ui/qml/SkyGlow.qml"), { now: root.area.now })
-        Binding { target: skyGlow.item; property: "now"; value: root.area.now; when: skyGlow.item !== null }
+        Component.onCompleted: setSource(Qt.resolvedUrl("../../ui/qml/SkyGlow.qml"), { now: Qt.binding(() => root.area.now) })
     }
 
     ScrollEdgeFades {
@@ -102,8 +101,14 @@ Item {
             contentHeight: root.area.topMargin + scrolled.height + root.area.bottomMargin
             // Bounces only when there is something to scroll.
             boundsBehavior: contentHeight > height ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
-            C.ScrollBar.vertical: C.ScrollBar {
-                policy: root.area.indicators ? C.ScrollBar.AsNeeded : C.ScrollBar.AlwaysOff
+            // The scroll bar, made the first time the area has indicators
+            // (never in the two-pane glass layout).
+            readonly property bool indicators: root.area.indicators
+            onIndicatorsChanged: makeBar()
+            Component.onCompleted: makeBar()
+            function makeBar() {
+                if (indicators && !C.ScrollBar.vertical)
+                    C.ScrollBar.vertical = Qt.createComponent("ListScrollBar.qml").createObject(flick, { area: root.area })
             }
 
             // Reported after the layout settles: what the model makes of it

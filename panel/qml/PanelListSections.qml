@@ -37,13 +37,21 @@ Column {
             readonly property string kind: model.delegate
             property string placed: ""
             onKindChanged: root.place(part, model)
-            // Parts that fade come in with a fade.
-            opacity: root.settled && model.motion !== "none" ? 0 : 1
+            // Parts that fade come in with a fade, made for them alone.
             Component.onCompleted: {
-                opacity = 1
+                if (root.settled && model.motion !== "none")
+                    fadingIn.createObject(part, { target: part }).start()
                 root.place(part, model)
             }
-            Behavior on opacity { PanelAnimation {} }
+        }
+    }
+    Component {
+        id: fadingIn
+        PanelAnimation {
+            property: "opacity"
+            from: 0
+            to: 1
+            onFinished: destroy()
         }
     }
 

@@ -19,13 +19,16 @@ Item {
     property bool settled: false
     Component.onCompleted: Qt.callLater(() => root.settled = true)
 
-    implicitWidth: 392
-    implicitHeight: showsList ? listArea.implicitHeight : (page.item ? page.item.implicitHeight : 0)
+    implicitHeight: showsList ? listArea.implicitHeight
+                              : (pageCard.item && pageCard.item.page.item ? pageCard.item.page.item.implicitHeight : 0)
 
     PanelListArea {
         id: listArea
         area: root.area
-        width: parent.width
+        // Not less than nothing while its own width is still to come (its
+        // anchors take hold as it completes): the list is laid out again
+        // only at the width it is given.
+        width: Math.max(0, parent.width)
         height: root.area.fillsHeight ? parent.height : implicitHeight
         visible: root.showsList
         // Back from a page (its way back, Esc, an item opened from it), the
@@ -192,18 +195,20 @@ Item {
         }
     }
 
-    Item {
+    // The page card and its motions, made the first time a page shows.
+    FirstNeedLoader {
         id: pageCard
+        needed: !root.showsList
         visible: !root.showsList
         width: parent.width
         height: root.area.fillsHeight ? parent.height : root.implicitHeight
         // The page card of the glass-sea look.
-        PageCard {
-            anchors.fill: parent
+        sourceComponent: PageCard {
+            readonly property Loader page: pageLoader
             glassSea: root.pages.cardLook
 
             Loader {
-                id: page
+                id: pageLoader
                 anchors.fill: parent
                 active: !root.showsList
                 sourceComponent: root.pages.page === "shortcuts" ? shortcutsPage
@@ -226,16 +231,16 @@ Item {
                         enterFromTop.restart()
                 }
             }
-        }
-        ParallelAnimation {
-            id: enterFromTop
-            NumberAnimation { target: page.item; property: "opacity"; from: 0; to: 1; duration: Theme.changeDuration; easing.type: Theme.changeEasing }
-            NumberAnimation { target: page.item; property: "y"; from: -root.pages.enterShift; to: 0; duration: Theme.changeDuration; easing.type: Theme.changeEasing }
-        }
-        ParallelAnimation {
-            id: enterFromTrailing
-            NumberAnimation { target: page.item; property: "opacity"; from: 0; to: 1; duration: Theme.changeDuration; easing.type: Theme.changeEasing }
-            NumberAnimation { target: page.item; property: "x"; from: root.pages.enterShift; to: 0; duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+            ParallelAnimation {
+                id: enterFromTop
+                NumberAnimation { target: pageLoader.item; property: "opacity"; from: 0; to: 1; duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+                NumberAnimation { target: pageLoader.item; property: "y"; from: -root.pages.enterShift; to: 0; duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+            }
+            ParallelAnimation {
+                id: enterFromTrailing
+                NumberAnimation { target: pageLoader.item; property: "opacity"; from: 0; to: 1; duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+                NumberAnimation { target: pageLoader.item; property: "x"; from: root.pages.enterShift; to: 0; duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+            }
         }
     }
 }

@@ -76,8 +76,7 @@ FocusScope {
         id: glanceSky
         anchors.fill: parent
         active: root.panel.sky
-        Component.onCompleted: setSource(Qt.resolvedUrl("GlassGlanceSky.qml"), { now: root.panel.header.now })
-        Binding { target: glanceSky.item; property: "now"; value: root.panel.header.now; when: glanceSky.item !== null }
+        Component.onCompleted: setSource(Qt.resolvedUrl("GlassGlanceSky.qml"), { now: Qt.binding(() => root.panel.header.now) })
     }
 
     Column {

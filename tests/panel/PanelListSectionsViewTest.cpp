@@ -6,7 +6,9 @@
 #include "day/GamePlanFeed.h"
 #include "day/PlanAskBar.h"
 #include "day/RestOfTodayStrip.h"
+#include "panel/PanelListArea.h"
 #include "panel/PanelListSections.h"
+#include "panel/PanelPages.h"
 
 #include "foundation/APIError.h"
 #include "foundation/Timestamp.h"
@@ -28,6 +30,7 @@
 #include "panel/PanelView.h"
 #include "panel/PanelViewState.h"
 #include "tests/support/LoopFixtures.h"
+#include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
 #include "tests/support/QmlWindow.h"
 #include "tests/support/Text.h"
@@ -181,6 +184,37 @@ TEST_F(PanelListSectionsView, TheDaysReviewComesInAfterHoursWithItsCard) {
     dayState(model).setShutdownOverride(false);
     follow();
     EXPECT_FALSE(hasPart("dayReview"));
+}
+
+// The parts made with the list stand at once, with nothing made to move
+// them; a part that comes once the list stands fades in.
+TEST_F(PanelListSectionsView, APartComingOnceTheListStandsFadesInAndThoseMadeWithItStand) {
+    show();
+    QQuickItem* list = window.window->contentItem()->childItems().value(0);
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->property("settled").toBool(); }));
+    const QList<QQuickItem*> first = list->childItems();
+    ASSERT_FALSE(first.isEmpty());
+    for (QQuickItem* part : first) {
+        EXPECT_EQ(part->opacity(), 1);
+        for (QObject* o : part->children())
+            EXPECT_FALSE(o->inherits("QQuickAbstractAnimation") || o->inherits("QQuickBehavior"))
+                << o->metaObject()->className();
+    }
+
+    dayState(model).setShutdownOverride(true);
+    dayState(model).setShutdownOverrideDay(Calendar::current().dayNumber(coreState(model).exactNow));
+    day::DayReview review;
+    review.cameIn = 4;
+    sections->dayReviewCard()->setReview(review);
+    follow();
+    QQuickItem* added = nullptr;
+    for (QQuickItem* part : list->childItems())
+        if (!first.contains(part))
+            added = part;
+    ASSERT_TRUE(added);
+    EXPECT_LT(added->opacity(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return added->opacity() == 1; }, 2000));
 }
 
 // A card that leaves the list is still drawn while it washes out, and its
@@ -494,6 +528,158 @@ TEST_F(PanelListSectionsView, TheGamePlanFeedStandsForTheListWhileItsPartShows) 
     ASSERT_TRUE(hasPart("gamePlan"));
     EXPECT_NE(sections->gamePlanFeed(), first) << "the feed comes back afresh";
     EXPECT_TRUE(QTest::qWaitFor([&] { return find("feedRow") != nullptr; }));
+}
+
+// The list area in a padded frame, its list content made with it and
+// keeping each width it is given.
+constexpr const char* kFramedListArea = R"(import QtQuick
+import Brenvix
+Window {
+    id: win
+    width: 420; height: 700; visible: true
+    required property PanelPagesModel pages
+    required property PanelListAreaModel area
+    Item {
+        anchors.fill: parent
+        anchors.margins: 10
+        PanelMainArea {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            height: 600
+            pages: win.pages
+            area: win.area
+            Item {
+                objectName: "listContent"
+                property var widths: []
+                width: parent ? parent.width : 0
+                onWidthChanged: widths.push(width)
+            }
+        }
+    }
+})";
+
+// The list's parts are laid out as the list is made at the width they have
+// before the area's own is given, then once more at the width the area
+// leaves them: never at a guess of the area's width, nor at each step of
+// its own coming, which would lay out every part again.
+TEST_F(PanelListSectionsView, TheListIsLaidOutAgainOnlyAtItsFinalWidth) {
+    PanelPagesModel pages(model, state);
+    PanelListAreaModel area(model, state);
+    test::QmlWindow framed(kFramedListArea,
+                           {{q("pages"), QVariant::fromValue(&pages)}, {q("area"), QVariant::fromValue(&area)}});
+    ASSERT_TRUE(framed.window) << framed.error;
+    QQuickItem* content = named(framed.window->contentItem(), q("listContent"));
+    ASSERT_TRUE(content);
+    std::vector<double> widths;
+    for (const QVariant& w : content->property("widths").toList())
+        widths.push_back(w.toDouble());
+    ASSERT_FALSE(widths.empty());
+    EXPECT_LE(widths.size(), 2u);
+    EXPECT_EQ(widths.back(), 400 - 2 * area.padding());
+    for (double w : widths)
+        EXPECT_TRUE(w <= 0 || w == widths.back()) << w << " is a width the area never has";
+    for (const QString& w : framed.warnings)
+        ADD_FAILURE() << str(w);
+}
+
+// The page card is made the first time a page shows, not with the list; the
+// page then comes in with its motion, and the card stays once the page goes.
+TEST_F(PanelListSectionsView, ThePageCardIsMadeWhenAPageFirstShowsAndItsPageComesIn) {
+    PanelPagesModel pages(model, state);
+    PanelListAreaModel area(model, state);
+    test::QmlWindow framed(kFramedListArea,
+                           {{q("pages"), QVariant::fromValue(&pages)}, {q("area"), QVariant::fromValue(&area)}});
+    ASSERT_TRUE(framed.window) << framed.error;
+    const auto cards = [&] {
+        int n = 0;
+        for (QObject* o : framed.window->findChildren<QObject*>())
+            n += QByteArray(o->metaObject()->className()).startsWith("PageCard_QMLTYPE_");
+        return n;
+    };
+    QTest::qWait(20);
+    EXPECT_EQ(cards(), 0);
+
+    listState(model).setShortcutsOpen(true);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(cards(), 1);
+    QQuickItem* card = nullptr;
+    for (QQuickItem* o : framed.window->findChildren<QQuickItem*>())
+        if (QByteArray(o->metaObject()->className()).startsWith("PageCard_QMLTYPE_"))
+            card = o;
+    ASSERT_TRUE(card);
+    auto* page = card->property("page").value<QQuickItem*>();
+    ASSERT_TRUE(page);
+    auto* shown = page->property("item").value<QQuickItem*>();
+    ASSERT_TRUE(shown);
+    EXPECT_LT(shown->opacity(), 1) << "the page comes in with its motion";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown->opacity() == 1; }, 2000));
+    EXPECT_EQ(card->width(), 400);
+
+    pages.closeShortcuts();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(card->isVisible());
+    EXPECT_EQ(cards(), 1);
+    for (const QString& w : framed.warnings)
+        ADD_FAILURE() << str(w);
+}
+
+// The list area's scroll bar is made the first time the area has
+// indicators: never in the two-pane glass layout, at once in the others.
+TEST_F(PanelListSectionsView, TheScrollBarIsMadeOnlyOnceTheAreaHasIndicators) {
+    state.twoPanes = true;
+    state.glassSea = true;
+    PanelPagesModel pages(model, state);
+    PanelListAreaModel area(model, state);
+    ASSERT_FALSE(area.indicators());
+    test::QmlWindow framed(kFramedListArea,
+                           {{q("pages"), QVariant::fromValue(&pages)}, {q("area"), QVariant::fromValue(&area)}});
+    ASSERT_TRUE(framed.window) << framed.error;
+    const auto bars = [&] {
+        std::vector<QQuickItem*> found;
+        for (QQuickItem* o : framed.window->findChildren<QQuickItem*>())
+            if (o->inherits("QQuickScrollBar"))
+                found.push_back(o);
+        return found;
+    };
+    EXPECT_TRUE(bars().empty());
+
+    state.set(&PanelViewState::twoPanes, false);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(area.indicators());
+    ASSERT_EQ(bars().size(), 1u);
+    QQuickItem* bar = bars().front();
+    ASSERT_TRUE(bar->parentItem());
+    EXPECT_TRUE(bar->parentItem()->inherits("QQuickFlickable"));
+    EXPECT_EQ(bar->property("orientation").toInt(), int(Qt::Vertical));
+    EXPECT_EQ(bar->height(), bar->parentItem()->height()) << "laid along the list as its own bar";
+    for (const QString& w : framed.warnings)
+        ADD_FAILURE() << str(w);
+}
+
+// The tray's list draws the sky's glow behind it, made from its file, and
+// the glow follows the clock.
+TEST_F(PanelListSectionsView, TheTraysSkyGlowFollowsTheClock) {
+    state.inWindow = false;
+    PanelPagesModel pages(model, state);
+    PanelListAreaModel area(model, state);
+    ASSERT_EQ(area.backgroundName(), q("skyGlow"));
+    test::QmlWindow framed(kFramedListArea,
+                           {{q("pages"), QVariant::fromValue(&pages)}, {q("area"), QVariant::fromValue(&area)}});
+    ASSERT_TRUE(framed.window) << framed.error;
+    QQuickItem* glow = nullptr;
+    for (QQuickItem* o : framed.window->findChildren<QQuickItem*>())
+        if (QByteArray(o->metaObject()->className()).startsWith("SkyGlow_QMLTYPE_"))
+            glow = o;
+    ASSERT_TRUE(glow);
+    EXPECT_EQ(glow->property("now").toDateTime(), area.now());
+
+    const QDateTime before = area.now();
+    test::setNow(model, coreState(model).exactNow + 3 * 3600);
+    QCoreApplication::processEvents();
+    EXPECT_NE(area.now(), before);
+    EXPECT_EQ(glow->property("now").toDateTime(), area.now());
+    for (const QString& w : framed.warnings)
+        ADD_FAILURE() << str(w);
 }
 
 } // namespace

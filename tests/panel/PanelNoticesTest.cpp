@@ -496,8 +496,9 @@ TEST(PanelNotices, TheDrawnButtonsAnswerAndANoticeThatGoesFoldsAway) {
     }
 }
 
-// A notice is made the first time it comes, not with the list: it then
-// slides up from its bottom edge into its member, which grows to it.
+// A notice and its member are made the first time it comes, not with the
+// list (until then each member is one empty loader): the notice then slides
+// up from its bottom edge into its member, which grows to it.
 TEST(PanelNotices, ANoticeIsMadeWhenItFirstComesAndSlidesUpAsItShows) {
     NoticesWorld w;
     test::QmlWindow drawn(kDrawnNotices, {{q("notices"), QVariant::fromValue(w.notices.get())}});
@@ -512,12 +513,17 @@ TEST(PanelNotices, ANoticeIsMadeWhenItFirstComesAndSlidesUpAsItShows) {
     };
     EXPECT_EQ(made("HoldClashNotice") + made("ArchivedNotice") + made("ProblemNotice"), 0);
     EXPECT_EQ(stack->height(), 0);
+    EXPECT_EQ(stack->findChildren<QQuickItem*>().size(), 3) << "three members, none made";
 
     w.clash(coreState(*w.model).exactNow + 86400);
     EXPECT_EQ(made("HoldClashNotice"), 1);
     EXPECT_EQ(made("ArchivedNotice") + made("ProblemNotice"), 0);
-    QQuickItem* member = stack->childItems().value(0);
+    QQuickItem* place = stack->childItems().value(0);
+    ASSERT_TRUE(place);
+    auto* member = place->property("item").value<QQuickItem*>();
     ASSERT_TRUE(member);
+    for (QQuickItem* other : stack->childItems().mid(1))
+        EXPECT_FALSE(other->property("item").value<QQuickItem*>()) << "the other members stay unmade";
     EXPECT_TRUE(member->property("shown").toBool());
     const double full = member->property("contentHeight").toDouble();
     EXPECT_GT(full, 20);

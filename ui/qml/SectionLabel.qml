@@ -43,10 +43,12 @@ Item {
             font.letterSpacing: look.tracking
         }
         // The flexible space of the plain look, pushing the trailing text
-        // to the far edge.
+        // to the far edge; nothing to work out in the other look, where it
+        // does not stand in the row.
         Item {
             visible: look.trailingAtEnd
-            width: Math.max(0, row.width - titleText.width - (trailingText.visible ? trailingText.implicitWidth : 0)
+            width: !look.trailingAtEnd ? 0
+                 : Math.max(0, row.width - titleText.width - (trailingText.visible ? trailingText.implicitWidth : 0)
                             - 2 * row.spacing)
             height: 1
         }
