@@ -1,5 +1,6 @@
 #include "ui/Sky.h"
 
+#include "foundation/RecentResults.h"
 #include "model/records/LocalTime.h"
 
 #include <QFile>
@@ -7,6 +8,7 @@
 #include <cmath>
 #include <mutex>
 #include <numbers>
+#include <tuple>
 #include <vector>
 
 namespace brx::Sky {
@@ -52,9 +54,7 @@ std::optional<QByteArray> zoneFileBytes(const QString& path) {
     return f.readAll();
 }
 
-} // namespace
-
-SunDay sunDay(Timestamp date, const QTimeZone& calendar, double latitude, double longitude) {
+SunDay sunDayOf(Timestamp date, const QTimeZone& calendar, double latitude, double longitude) {
     const QDate day = localDate(date, calendar);
     const Timestamp noon = localMoment(day, QTime(12, 0), calendar).value_or(date);
     const double j = julianDays(noon) + longitude / 360;
@@ -84,6 +84,14 @@ SunDay sunDay(Timestamp date, const QTimeZone& calendar, double latitude, double
     }
     out.risesAndSets = true;
     return out;
+}
+
+} // namespace
+
+SunDay sunDay(Timestamp date, const QTimeZone& calendar, double latitude, double longitude) {
+    thread_local RecentResults<std::tuple<double, QTimeZone, double, double>, SunDay> recent;
+    return recent.get({date.seconds, calendar, latitude, longitude},
+                      [&] { return sunDayOf(date, calendar, latitude, longitude); });
 }
 
 bool isSafeZoneName(QStringView name) {
