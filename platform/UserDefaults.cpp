@@ -1,8 +1,10 @@
 #include "platform/UserDefaults.h"
 
+#include "platform/AfterStart.h"
 #include "platform/AtomicFile.h"
 #include "platform/SmallFile.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -11,6 +13,7 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QStandardPaths>
+#include <QThread>
 #include <QThreadPool>
 
 #include <cerrno>
@@ -199,6 +202,29 @@ DefaultsRead<DefaultsValue> fromJson(const QJsonValue& v) {
     return std::unexpected(DefaultsMiss::otherType);
 }
 
+// Writes the values set soon for the file at `path`, under the lock; those
+// a write since (a set(), a remove()) carried are gone already. A folder
+// removed meanwhile (a test's) is not made again.
+void writeSoonValues(const QString& path) {
+    Soon& s = soon();
+    const auto found = s.values.find(path);
+    if (found == s.values.end())
+        return;
+    if (!QFileInfo(QFileInfo(path).absolutePath()).isDir()) {
+        s.values.erase(found);
+        return;
+    }
+    Contents c = readLocked(path);
+    if (!c.writable) {
+        qCWarning(lcDefaults).noquote() << "Brenvix: not saving user defaults:" << c.problem;
+        return;
+    }
+    for (auto it = found->second.constBegin(); it != found->second.constEnd(); ++it)
+        c.values.insert(it.key(), it.value());
+    if (writeLocked(path, c.values))
+        s.values.erase(path);
+}
+
 } // namespace
 
 UserDefaults::UserDefaults(QString filePath) : path_(std::move(filePath)) {}
@@ -316,35 +342,39 @@ bool UserDefaults::setSoon(const QString& key, const DefaultsValue& value) {
     {
         std::lock_guard lock(fileLock());
         soon().values[path_].insert(key, *json);
-        ++soon().writing;
     }
-    QThreadPool::globalInstance()->start([path = path_] {
-        std::lock_guard lock(fileLock());
-        Soon& s = soon();
-        // None left when a write since (a set(), a remove()) carried them.
-        const auto found = s.values.find(path);
-        if (found != s.values.end() && !QFileInfo(QFileInfo(path).absolutePath()).isDir()) {
-            s.values.erase(found);
-        } else if (found != s.values.end()) {
-            Contents c = readLocked(path);
-            if (!c.writable) {
-                qCWarning(lcDefaults).noquote() << "Brenvix: not saving user defaults:" << c.problem;
-            } else {
-                for (auto it = found->second.constBegin(); it != found->second.constEnd(); ++it)
-                    c.values.insert(it.key(), it.value());
-                if (writeLocked(path, c.values))
-                    s.values.erase(path);
-            }
+    // On the worker, and while the program's first window is still coming
+    // up, once it has drawn: that frame waits neither for the disk nor for
+    // the lock the write holds.
+    const auto write = [path = path_] {
+        {
+            std::lock_guard lock(fileLock());
+            ++soon().writing;
         }
-        --s.writing;
-        s.done.notify_all();
-    });
+        QThreadPool::globalInstance()->start([path] {
+            std::lock_guard lock(fileLock());
+            writeSoonValues(path);
+            --soon().writing;
+            soon().done.notify_all();
+        });
+    };
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() == app->thread())
+        afterStart(app, write);
+    else
+        write();
     return true;
 }
 
 void UserDefaults::waitForWrites() {
     std::unique_lock lock(fileLock());
     soon().done.wait(lock, [] { return soon().writing == 0; });
+    // Those still held for the end of the start are written now.
+    std::vector<QString> paths;
+    for (const auto& entry : soon().values)
+        paths.push_back(entry.first);
+    for (const QString& path : paths)
+        writeSoonValues(path);
 }
 
 bool UserDefaults::remove(const QString& key) {

@@ -68,14 +68,17 @@ class UserDefaults {
     bool set(const std::vector<std::pair<QString, DefaultsValue>>& values);
     bool remove(const QString& key);
     // Sets `key` for the process at once and writes the file on a worker
-    // thread, so that the caller does not wait for the disk: every read of
-    // this file in the process sees the value from now on, and a later
-    // set() or remove() of the key wins over it. False (storing nothing)
-    // when there is no file to write or the number is not finite; a write
-    // that fails is logged and the value stays for the process.
+    // thread (on the main thread while the start is held, once it is over:
+    // platform/AfterStart.h), so that the caller does not wait for the
+    // disk: every read of this file in the process sees the value from now
+    // on, and a later set() or remove() of the key wins over it. False
+    // (storing nothing) when there is no file to write or the number is not
+    // finite; a write that fails is logged and the value stays for the
+    // process.
     bool setSoon(const QString& key, const DefaultsValue& value);
-    // Waits until every value set soon has been written (or failed to be).
-    // The program's end waits for them too.
+    // Returns once every value set soon is in its file (or failed to be):
+    // waits for the worker's writes and writes those still held for the end
+    // of the start. The program's quit calls it.
     static void waitForWrites();
     // Removes every value: the file goes. True when no file is left.
     bool clear();

@@ -1,5 +1,6 @@
 #include "state/PreferencesStorage.h"
 
+#include "platform/AfterStart.h"
 #include "platform/UserDefaults.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempHome.h"
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QThreadPool>
 #include <functional>
 #include "tests/support/LogCapture.h"
 
@@ -425,6 +427,29 @@ TEST_F(UserDefaultsTest, AValueSetSoonReadsBackAtOnceAndAWriteAfterItWins) {
     EXPECT_EQ(d.value(QStringLiteral("n")).error(), DefaultsMiss::noValue);
     UserDefaults::waitForWrites();
     EXPECT_FALSE(QFile::exists(d.filePath()));
+}
+
+// While the start is held the value waits for its end, read back already;
+// a quit before that end writes it all the same.
+TEST_F(UserDefaultsTest, AValueSetSoonDuringTheStartIsWrittenAfterItOrAtTheQuit) {
+    UserDefaults d = UserDefaults::standard();
+    const auto inFile = [&d](const char* key) {
+        return QJsonDocument::fromJson(readFile(d.filePath())).object().value(QLatin1String(key));
+    };
+    holdWhileStarting();
+    ASSERT_TRUE(d.setSoon(QStringLiteral("n"), qint64(1)));
+    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_EQ(d.integerValue(QStringLiteral("n")), 1);
+    EXPECT_TRUE(inFile("n").isUndefined());
+    startIsOver();
+    UserDefaults::waitForWrites();
+    EXPECT_EQ(inFile("n").toInteger(), 1);
+
+    holdWhileStarting();
+    ASSERT_TRUE(d.setSoon(QStringLiteral("n"), qint64(2)));
+    UserDefaults::waitForWrites();
+    EXPECT_EQ(inFile("n").toInteger(), 2);
+    startIsOver();
 }
 
 TEST_F(UserDefaultsTest, JsonValuesOfNoKnownKindReadAsAnotherType) {
