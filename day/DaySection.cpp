@@ -186,9 +186,11 @@ DaySectionModel daySectionModel(AppModel& model, const std::optional<Meeting>& p
 
 namespace brx {
 
-DaySectionView::DaySectionView(AppModel& model, QObject* parent)
+DaySectionView::DaySectionView(AppModel& model, QObject* parent) : DaySectionView(model, false, false, parent) {}
+
+DaySectionView::DaySectionView(AppModel& model, bool inCard, bool glassSea, QObject* parent)
     : QObject(parent), model_(model), bar_(new DayBarModel(model, this)), wontFit_(new WontFitRowView(model, this)),
-      bookOffer_(new day::BookOfferModel(model, this)) {
+      bookOffer_(new day::BookOfferModel(model, this)), inCard_(inCard), glassSea_(glassSea) {
     CoreState& core = coreState(model_);
     const auto again = [this] { refreshSoon_.ask(); };
     connect(&core, &CoreState::nowMinuteChanged, this, again);

@@ -168,6 +168,9 @@ class DaySectionView : public QObject {
 
   public:
     explicit DaySectionView(AppModel& model, QObject* parent = nullptr);
+    // In a card and on the glass sea (setInCard, setGlassSea) from the
+    // start: the section is worked out once, for that look.
+    DaySectionView(AppModel& model, bool inCard, bool glassSea, QObject* parent);
     ~DaySectionView() override;
 
     QString pinnedId() const { return pinnedId_; }

@@ -154,10 +154,8 @@ constexpr Timestamp kNoEnd{std::numeric_limits<double>::infinity()};
 } // namespace
 
 GlassDayCardView::GlassDayCardView(AppModel& model, QObject* parent)
-    : QObject(parent), model_(model), daySection_(new DaySectionView(model, this)),
+    : QObject(parent), model_(model), daySection_(new DaySectionView(model, true, true, this)),
       showsDay_(day::showsDayAtStart(envOf(model).defaults)) {
-    daySection_->setInCard(true);
-    daySection_->setGlassSea(true);
     connect(&coreState(model), &CoreState::loopsChanged, this, [this] {
         kept_.row.reset();
         refreshSoon_.ask();

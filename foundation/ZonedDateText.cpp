@@ -46,29 +46,44 @@ QString patternText(Timestamp at, const QString& pattern, const QString& localeN
         return {};
     const QByteArray zoneId = zone.isValid() ? zone.id() : QByteArray("UTC");
     // Making a format reads the locale's data; a format of each locale,
-    // pattern and zone that ICU names is kept once made (formats are used
-    // under the lock: they are not safe to share between threads).
+    // pattern and zone that ICU names is kept once made, with a calendar of
+    // its own to set to each moment (a format asked for a moment alone
+    // copies its calendar every time). Formats are used under the lock:
+    // they are not safe to share between threads.
+    struct Kept {
+        std::unique_ptr<icu::SimpleDateFormat> format;
+        std::unique_ptr<icu::Calendar> calendar;
+    };
     static QMutex lock;
-    static QHash<QString, std::shared_ptr<icu::SimpleDateFormat>> formats;
+    static QHash<QString, std::shared_ptr<Kept>> formats;
     const QString key = localeName + u'|' + QString::fromLatin1(zoneId) + u'|' + pattern;
     const QMutexLocker locked(&lock);
-    std::shared_ptr<icu::SimpleDateFormat> format = formats.value(key);
-    if (!format) {
+    std::shared_ptr<Kept> kept = formats.value(key);
+    if (!kept) {
         UErrorCode status = U_ZERO_ERROR;
-        format = std::make_shared<icu::SimpleDateFormat>(icuTextOf(pattern), icu::Locale(localeName.toLatin1().constData()),
-                                                          status);
+        auto format = std::make_unique<icu::SimpleDateFormat>(
+            icuTextOf(pattern), icu::Locale(localeName.toLatin1().constData()), status);
         if (U_FAILURE(status))
             return {};
         bool named = true;
         format->adoptTimeZone(icuZoneAt(zone, at, named).release());
+        std::unique_ptr<icu::Calendar> calendar(format->getCalendar()->clone());
+        if (!calendar)
+            return {};
+        kept = std::make_shared<Kept>(Kept{std::move(format), std::move(calendar)});
         if (named) {
             if (formats.size() >= 256)
                 formats.clear();
-            formats.insert(key, format);
+            formats.insert(key, kept);
         }
     }
+    UErrorCode status = U_ZERO_ERROR;
+    kept->calendar->setTime(UDate(at.unixSeconds() * 1000.0), status);
+    if (U_FAILURE(status))
+        return {};
     icu::UnicodeString out;
-    format->format(UDate(at.unixSeconds() * 1000.0), out);
+    icu::FieldPosition position(icu::FieldPosition::DONT_CARE);
+    kept->format->format(*kept->calendar, out, position);
     return QString(reinterpret_cast<const QChar*>(out.getBuffer()), out.length());
 }
 

@@ -1,6 +1,7 @@
 #include "model/LoopProperties.h"
 
 #include "foundation/IcuRegex.h"
+#include "foundation/RecentResults.h"
 #include "foundation/Text.h"
 #include "model/CodeRefs.h"
 #include "model/EmailAddress.h"
@@ -449,7 +450,15 @@ bool mentionsPaymentChange(QStringView text) {
 }
 
 bool Loop::asksAboutPayment() const {
-    return mentionsPaymentChange(title + u'\n' + message.value_or(QString()));
+    const QString text = title + u'\n' + message.value_or(QString());
+    // A card's details, its look before sending and the send's own checks
+    // each ask of the same card: the answers for the last texts of a
+    // card's size are kept.
+    constexpr qsizetype kKeptTextSize = 4096;
+    if (text.size() > kKeptTextSize)
+        return mentionsPaymentChange(text);
+    thread_local RecentResults<QString, bool, 16> recent;
+    return recent.get(text, [&] { return mentionsPaymentChange(text); });
 }
 
 } // namespace brx

@@ -1,8 +1,10 @@
 #include "model/MomentDay.h"
 
+#include "foundation/RecentResults.h"
 #include "model/records/LocalTime.h"
 
 #include <set>
+#include <tuple>
 
 namespace brx {
 
@@ -35,8 +37,13 @@ template <class Entry> std::vector<Entry> firstOfEachID(const std::vector<std::v
 Timestamp todayAt(Timestamp now, qint64 hour, qint64 minute, const Calendar& calendar) {
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59)
         return now;
-    const QDate day = localDate(now, calendar.timeZone);
-    return localMoment(day, QTime(int(hour), int(minute), 0), calendar.timeZone).value_or(now);
+    // The lists, the footer and the pill of one moment all ask for its
+    // wind-down.
+    thread_local RecentResults<std::tuple<double, QTimeZone, qint64, qint64>, Timestamp> recent;
+    return recent.get({now.seconds, calendar.timeZone, hour, minute}, [&] {
+        const QDate day = localDate(now, calendar.timeZone);
+        return localMoment(day, QTime(int(hour), int(minute), 0), calendar.timeZone).value_or(now);
+    });
 }
 
 std::optional<QString> dueWordsFor(std::optional<Timestamp> date, Timestamp now, const Calendar& calendar) {

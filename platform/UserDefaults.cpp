@@ -1,8 +1,10 @@
 #include "platform/UserDefaults.h"
 
+#include "platform/AfterStart.h"
 #include "platform/AtomicFile.h"
 #include "platform/SmallFile.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -11,12 +13,16 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QStandardPaths>
+#include <QThread>
+#include <QThreadPool>
 
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <condition_variable>
 #include <cstring>
 #include <fcntl.h>
+#include <map>
 #include <mutex>
 #include <unistd.h>
 
@@ -35,6 +41,28 @@ constexpr qint64 kMaxFileSize = qint64(16) << 20;
 std::mutex& fileLock() {
     static std::mutex m;
     return m;
+}
+
+// The values set soon and not yet written, by file, and the writes handed to
+// the worker and not yet done. Guarded by fileLock().
+struct Soon {
+    std::map<QString, QJsonObject> values;
+    int writing = 0;
+    std::condition_variable done;
+};
+
+Soon& soon() {
+    static Soon s;
+    return s;
+}
+
+// The values of the file with those set soon over them.
+void addSoonValues(const QString& path, QJsonObject& values) {
+    const auto found = soon().values.find(path);
+    if (found == soon().values.end())
+        return;
+    for (auto it = found->second.constBegin(); it != found->second.constEnd(); ++it)
+        values.insert(it.key(), it.value());
 }
 
 // "<label>-unreadable-<seconds>.json", then "-2", "-3"… when that is taken.
@@ -174,6 +202,29 @@ DefaultsRead<DefaultsValue> fromJson(const QJsonValue& v) {
     return std::unexpected(DefaultsMiss::otherType);
 }
 
+// Writes the values set soon for the file at `path`, under the lock; those
+// a write since (a set(), a remove()) carried are gone already. A folder
+// removed meanwhile (a test's) is not made again.
+void writeSoonValues(const QString& path) {
+    Soon& s = soon();
+    const auto found = s.values.find(path);
+    if (found == s.values.end())
+        return;
+    if (!QFileInfo(QFileInfo(path).absolutePath()).isDir()) {
+        s.values.erase(found);
+        return;
+    }
+    Contents c = readLocked(path);
+    if (!c.writable) {
+        qCWarning(lcDefaults).noquote() << "Brenvix: not saving user defaults:" << c.problem;
+        return;
+    }
+    for (auto it = found->second.constBegin(); it != found->second.constEnd(); ++it)
+        c.values.insert(it.key(), it.value());
+    if (writeLocked(path, c.values))
+        s.values.erase(path);
+}
+
 } // namespace
 
 UserDefaults::UserDefaults(QString filePath) : path_(std::move(filePath)) {}
@@ -199,7 +250,8 @@ DefaultsRead<DefaultsValue> UserDefaults::value(const QString& key) const {
     QJsonValue v;
     {
         std::lock_guard lock(fileLock());
-        const Contents c = readLocked(path_);
+        Contents c = readLocked(path_);
+        addSoonValues(path_, c.values);
         if (!c.values.contains(key)) return std::unexpected(DefaultsMiss::noValue);
         v = c.values.value(key);
     }
@@ -253,6 +305,8 @@ bool UserDefaults::set(const std::vector<std::pair<QString, DefaultsValue>>& val
         qCWarning(lcDefaults).noquote() << "Brenvix: not saving user defaults:" << c.problem;
         return false;
     }
+    // The values set soon go with this write.
+    addSoonValues(path_, c.values);
     for (const auto& [key, value] : values) {
         const auto json = toJson(value);
         if (!json) {
@@ -262,7 +316,65 @@ bool UserDefaults::set(const std::vector<std::pair<QString, DefaultsValue>>& val
         }
         c.values.insert(key, *json);
     }
-    return writeLocked(path_, c.values);
+    if (!writeLocked(path_, c.values))
+        return false;
+    soon().values.erase(path_);
+    return true;
+}
+
+bool UserDefaults::setSoon(const QString& key, const DefaultsValue& value) {
+    const auto json = toJson(value);
+    if (!json) {
+        qCWarning(lcDefaults).noquote() << "Brenvix: not saving user defaults:" << key << "is not a finite number";
+        return false;
+    }
+    if (path_.isEmpty()) {
+        qCWarning(lcDefaults).noquote() << "Brenvix: not saving user defaults: no configuration folder";
+        return false;
+    }
+    // The folder is made here, so that the worker writes only into a folder
+    // that is still there: one removed meanwhile (a test's) is not made again.
+    QString error;
+    if (!makeFolders(folder(), &error)) {
+        qCWarning(lcDefaults).noquote() << "Brenvix: failed to save user defaults:" << error;
+        return false;
+    }
+    {
+        std::lock_guard lock(fileLock());
+        soon().values[path_].insert(key, *json);
+    }
+    // On the worker, and while the program's first window is still coming
+    // up, once it has drawn: that frame waits neither for the disk nor for
+    // the lock the write holds.
+    const auto write = [path = path_] {
+        {
+            std::lock_guard lock(fileLock());
+            ++soon().writing;
+        }
+        QThreadPool::globalInstance()->start([path] {
+            std::lock_guard lock(fileLock());
+            writeSoonValues(path);
+            --soon().writing;
+            soon().done.notify_all();
+        });
+    };
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() == app->thread())
+        afterStart(app, write);
+    else
+        write();
+    return true;
+}
+
+void UserDefaults::waitForWrites() {
+    std::unique_lock lock(fileLock());
+    soon().done.wait(lock, [] { return soon().writing == 0; });
+    // Those still held for the end of the start are written now.
+    std::vector<QString> paths;
+    for (const auto& entry : soon().values)
+        paths.push_back(entry.first);
+    for (const QString& path : paths)
+        writeSoonValues(path);
 }
 
 bool UserDefaults::remove(const QString& key) {
@@ -272,14 +384,19 @@ bool UserDefaults::remove(const QString& key) {
         qCWarning(lcDefaults).noquote() << "Brenvix: not saving user defaults:" << c.problem;
         return false;
     }
+    addSoonValues(path_, c.values);
     if (!c.values.contains(key)) return true;
     c.values.remove(key);
-    return writeLocked(path_, c.values);
+    if (!writeLocked(path_, c.values))
+        return false;
+    soon().values.erase(path_);
+    return true;
 }
 
 bool UserDefaults::clear() {
     std::lock_guard lock(fileLock());
     if (path_.isEmpty()) return true;
+    soon().values.erase(path_);
     if (::unlink(QFile::encodeName(path_).constData()) == 0 || errno == ENOENT) return true;
     qCWarning(lcDefaults).noquote() << "Brenvix: couldn't remove the user defaults:" << path_
                                     << std::strerror(errno);

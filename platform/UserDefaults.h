@@ -14,7 +14,9 @@
 // value of another type.
 //
 // Every call reads the file again under one process-wide lock, so separate
-// UserDefaults objects (and threads) agree. A file that is not a JSON object
+// UserDefaults objects (and threads) agree. A value set soon (setSoon) is
+// read back at once by every UserDefaults of its file in the process, and
+// written to the file on a worker thread. A file that is not a JSON object
 // (or not a regular file, or far too large to be one of ours) is moved aside
 // unread as "defaults-unreadable-<seconds>.json" (0600) and logged, never
 // written over; one that cannot be read at all is left alone, reads give no
@@ -65,6 +67,19 @@ class UserDefaults {
     // Several keys in one write, in order.
     bool set(const std::vector<std::pair<QString, DefaultsValue>>& values);
     bool remove(const QString& key);
+    // Sets `key` for the process at once and writes the file on a worker
+    // thread (on the main thread while the start is held, once it is over:
+    // platform/AfterStart.h), so that the caller does not wait for the
+    // disk: every read of this file in the process sees the value from now
+    // on, and a later set() or remove() of the key wins over it. False
+    // (storing nothing) when there is no file to write or the number is not
+    // finite; a write that fails is logged and the value stays for the
+    // process.
+    bool setSoon(const QString& key, const DefaultsValue& value);
+    // Returns once every value set soon is in its file (or failed to be):
+    // waits for the worker's writes and writes those still held for the end
+    // of the start. The program's quit calls it.
+    static void waitForWrites();
     // Removes every value: the file goes. True when no file is left.
     bool clear();
 

@@ -9,6 +9,7 @@
 #include "model/TickGate.h"
 #include "model/records/SendReport.h"
 #include "platform/QuitSignals.h"
+#include "platform/UserDefaults.h"
 #include "speech/Parakeet.h"
 
 #include <QCoreApplication>
@@ -110,6 +111,8 @@ void Quit::finish(bool timedOut) {
     finished_ = true;
     if (timedOut) qCWarning(lcQuitting) << "Brenvix: quitting took longer than" << watchdogSeconds << "seconds; ending now";
     willTerminate(model_);
+    // The user defaults set soon reach their file before the program ends.
+    UserDefaults::waitForWrites();
     if (exit) exit();
 }
 

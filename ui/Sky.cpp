@@ -1,12 +1,18 @@
 #include "ui/Sky.h"
 
+#include "foundation/RecentResults.h"
 #include "model/records/LocalTime.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <cmath>
+#include <fcntl.h>
 #include <mutex>
 #include <numbers>
+#include <tuple>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace brx::Sky {
@@ -52,9 +58,7 @@ std::optional<QByteArray> zoneFileBytes(const QString& path) {
     return f.readAll();
 }
 
-} // namespace
-
-SunDay sunDay(Timestamp date, const QTimeZone& calendar, double latitude, double longitude) {
+SunDay sunDayOf(Timestamp date, const QTimeZone& calendar, double latitude, double longitude) {
     const QDate day = localDate(date, calendar);
     const Timestamp noon = localMoment(day, QTime(12, 0), calendar).value_or(date);
     const double j = julianDays(noon) + longitude / 360;
@@ -84,6 +88,14 @@ SunDay sunDay(Timestamp date, const QTimeZone& calendar, double latitude, double
     }
     out.risesAndSets = true;
     return out;
+}
+
+} // namespace
+
+SunDay sunDay(Timestamp date, const QTimeZone& calendar, double latitude, double longitude) {
+    thread_local RecentResults<std::tuple<double, QTimeZone, double, double>, SunDay> recent;
+    return recent.get({date.seconds, calendar, latitude, longitude},
+                      [&] { return sunDayOf(date, calendar, latitude, longitude); });
 }
 
 bool isSafeZoneName(QStringView name) {
@@ -183,9 +195,22 @@ Place zonePlace(const QTimeZone& zone, const std::optional<QString>& table) {
         // place is listed for, such as UTC, reads none of them).
         if (const std::optional<QString> ownPath = zoneFilePath(QString::fromUtf8(zone.id()))) {
             const qint64 ownSize = QFileInfo(*ownPath).size();
+            // The sizes are read in the folder itself, one call each: for a
+            // zone such as UTC they are all read.
+            const int folder = ::open(QFile::encodeName(kZoneFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            const auto closeFolder = qScopeGuard([folder] {
+                if (folder >= 0)
+                    ::close(folder);
+            });
+            const auto sizeOf = [folder](const QString& name) -> qint64 {
+                struct stat st {};
+                if (folder < 0 || ::fstatat(folder, QFile::encodeName(name).constData(), &st, 0) != 0)
+                    return 0;
+                return qint64(st.st_size);
+            };
             std::optional<QByteArray> own;
             for (const auto& [name, place] : candidates) {
-                if (!isSafeZoneName(name) || QFileInfo(kZoneFolder + name).size() != ownSize)
+                if (!isSafeZoneName(name) || sizeOf(name) != ownSize)
                     continue;
                 const std::optional<QString> path = zoneFilePath(name);
                 if (!path)

@@ -217,7 +217,7 @@ bool claimShootingStar(UserDefaults& defaults, Timestamp now, const Sky::Place& 
     const std::optional<qint64> stored = defaultsInt(defaults, QStringLiteral("shootingStarNight"));
     if (stored == night && !Sky::meteorShower(now, calendar.timeZone, place.latitude))
         return false;
-    defaults.set(QStringLiteral("shootingStarNight"), night);
+    defaults.setSoon(QStringLiteral("shootingStarNight"), night);
     return true;
 }
 
@@ -229,7 +229,7 @@ bool sunShouldRise(UserDefaults& defaults, Timestamp date, const Sky::Place& pla
     const DayPhase phase = dayPhase(date, place.latitude, place.longitude, calendar.timeZone);
     if (phase != DayPhase::dawn && phase != DayPhase::day)
         return false;
-    defaults.set(QStringLiteral("sunRoseOn"), today);
+    defaults.setSoon(QStringLiteral("sunRoseOn"), today);
     return true;
 }
 

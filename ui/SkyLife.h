@@ -91,11 +91,14 @@ qint64 nightNumber(Timestamp now, const Calendar& calendar);
 
 // Whether a night showing at `now` gets a shooting star: the first of the
 // night does, and every one on a meteor-shower night. Stores the night
-// under "shootingStarNight" when it does.
+// under "shootingStarNight" when it does: at once for the process, so that
+// no other window claims it, and in the file on the defaults' worker, so
+// that the showing does not wait for the disk.
 bool claimShootingStar(UserDefaults& defaults, Timestamp now, const Sky::Place& place, const Calendar& calendar);
 
 // Whether the sun rises on this showing: at dawn or by day, once a calendar
-// day. Stores the day under "sunRoseOn" when it does.
+// day. Stores the day under "sunRoseOn" when it does, as the night's star
+// is stored.
 bool sunShouldRise(UserDefaults& defaults, Timestamp date, const Sky::Place& place, const Calendar& calendar);
 
 // One frame of the sky's life.

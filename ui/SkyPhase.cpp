@@ -1,10 +1,12 @@
 #include "ui/SkyPhase.h"
 
+#include "foundation/RecentResults.h"
 #include "ui/DayPhase.h"
 #include "model/records/LocalTime.h"
 
 #include <QTime>
 #include <algorithm>
+#include <tuple>
 
 namespace brx {
 
@@ -36,13 +38,17 @@ std::vector<SkyPhaseBoundary> skyDayBoundaries(Timestamp date, double latitude, 
 
 std::vector<SkyPhaseBoundary> skyBoundaries(Timestamp moment, double latitude, double longitude,
                                             const QTimeZone& calendar) {
-    std::vector<SkyPhaseBoundary> out =
-        skyDayBoundaries(calendarDayBefore(moment, calendar), latitude, longitude, calendar);
-    const std::vector<SkyPhaseBoundary> today = skyDayBoundaries(moment, latitude, longitude, calendar);
-    out.insert(out.end(), today.begin(), today.end());
-    std::stable_sort(out.begin(), out.end(),
-                     [](const SkyPhaseBoundary& a, const SkyPhaseBoundary& b) { return a.at < b.at; });
-    return out;
+    // Every sky of a window asks for those of the same moment.
+    thread_local RecentResults<std::tuple<double, QTimeZone, double, double>, std::vector<SkyPhaseBoundary>> recent;
+    return recent.get({moment.seconds, calendar, latitude, longitude}, [&] {
+        std::vector<SkyPhaseBoundary> out =
+            skyDayBoundaries(calendarDayBefore(moment, calendar), latitude, longitude, calendar);
+        const std::vector<SkyPhaseBoundary> today = skyDayBoundaries(moment, latitude, longitude, calendar);
+        out.insert(out.end(), today.begin(), today.end());
+        std::stable_sort(out.begin(), out.end(),
+                         [](const SkyPhaseBoundary& a, const SkyPhaseBoundary& b) { return a.at < b.at; });
+        return out;
+    });
 }
 
 SkyPhase skyPhaseAt(Timestamp moment, double latitude, double longitude, const QTimeZone& calendar) {

@@ -302,6 +302,27 @@ TEST(DaySection, TheWontFitRowFollowsOnlyWhileShown) {
     EXPECT_TRUE(row->shown());
 }
 
+// A section made in its look from the start is the one set to that look
+// after it was made, its won't-fit row drawn alike.
+TEST(DaySection, ALookGivenAtTheStartIsTheLookSetLater) {
+    SectionDay d(14, 30);
+    std::vector<Loop> reviews;
+    for (const char* id : {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"})
+        reviews.push_back(test::loop(q(id), LoopKind::review, LoopSource::github));
+    coreState(d.model).setLoops(reviews);
+    for (const bool inCard : {false, true})
+        for (const bool glass : {false, true}) {
+            DaySectionView later(d.model);
+            later.setInCard(inCard);
+            later.setGlassSea(glass);
+            DaySectionView made(d.model, inCard, glass, nullptr);
+            EXPECT_EQ(made.inCard(), inCard);
+            EXPECT_EQ(made.glassSea(), glass);
+            EXPECT_TRUE(made.model() == later.model()) << inCard << glass;
+            EXPECT_EQ(made.wontFit()->shown(), later.wontFit()->shown()) << inCard << glass;
+        }
+}
+
 TEST(DaySection, FollowsTheClockInDemoMode) {
     SectionDay d(10, 0);
     coreState(d.model).mutatePrefs([](Preferences& p) { p.demoMode = true; });

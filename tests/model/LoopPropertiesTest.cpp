@@ -478,6 +478,16 @@ TEST(LoopProperties, AsksAboutPaymentReadsTitleThenMessage) {
     loop.title = q("New bank details enclosed");
     loop.message = std::nullopt;
     EXPECT_TRUE(loop.asksAboutPayment());
+    // Each answer follows the card's text as it changes back and forth,
+    // however long the text.
+    loop.title = q("Invoice 12");
+    EXPECT_FALSE(loop.asksAboutPayment());
+    loop.message = q("Our bank details have been updated");
+    EXPECT_TRUE(loop.asksAboutPayment());
+    loop.message = QString(5000, u'x') + q(". Our bank details have been updated");
+    EXPECT_TRUE(loop.asksAboutPayment());
+    loop.message = QString(5000, u'x');
+    EXPECT_FALSE(loop.asksAboutPayment());
 }
 
 // ----- Summary line and order

@@ -1,5 +1,6 @@
 #include "state/PreferencesStorage.h"
 
+#include "platform/AfterStart.h"
 #include "platform/UserDefaults.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempHome.h"
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QThreadPool>
 #include <functional>
 #include "tests/support/LogCapture.h"
 
@@ -388,6 +390,66 @@ TEST_F(UserDefaultsTest, ValuesKeepTheirTypes) {
     EXPECT_FALSE(QFile::exists(d.filePath()));
     EXPECT_EQ(d.textValue(QStringLiteral("t")).error(), DefaultsMiss::noValue);
     EXPECT_TRUE(d.clear());
+}
+
+// A value set soon reads back at once from every handle on the file and
+// reaches the file on the worker; a set() or remove() of the key after it
+// wins, whenever the worker runs.
+TEST_F(UserDefaultsTest, AValueSetSoonReadsBackAtOnceAndAWriteAfterItWins) {
+    UserDefaults d = UserDefaults::standard();
+    UserDefaults other(UserDefaults::standardFilePath());
+    const auto inFile = [&d](const char* key) {
+        return QJsonDocument::fromJson(readFile(d.filePath())).object().value(QLatin1String(key));
+    };
+    ASSERT_TRUE(d.set(QStringLiteral("b"), true));
+    ASSERT_TRUE(d.setSoon(QStringLiteral("n"), qint64(7)));
+    EXPECT_EQ(other.integerValue(QStringLiteral("n")), 7);
+    UserDefaults::waitForWrites();
+    EXPECT_EQ(inFile("n").toInteger(), 7);
+    EXPECT_EQ(inFile("b").toBool(), true);
+
+    ASSERT_TRUE(d.setSoon(QStringLiteral("n"), qint64(8)));
+    ASSERT_TRUE(d.setSoon(QStringLiteral("gone"), qint64(1)));
+    ASSERT_TRUE(other.set(QStringLiteral("n"), qint64(9)));
+    ASSERT_TRUE(other.remove(QStringLiteral("gone")));
+    UserDefaults::waitForWrites();
+    EXPECT_EQ(d.integerValue(QStringLiteral("n")), 9);
+    EXPECT_EQ(inFile("n").toInteger(), 9);
+    EXPECT_EQ(d.integerValue(QStringLiteral("gone")).error(), DefaultsMiss::noValue);
+    EXPECT_TRUE(inFile("gone").isUndefined());
+
+    // A number that is not finite is refused here too; clear() drops what
+    // is waiting.
+    EXPECT_FALSE(d.setSoon(QStringLiteral("x"), std::numeric_limits<double>::quiet_NaN()));
+    EXPECT_EQ(d.value(QStringLiteral("x")).error(), DefaultsMiss::noValue);
+    ASSERT_TRUE(d.setSoon(QStringLiteral("n"), qint64(10)));
+    ASSERT_TRUE(d.clear());
+    EXPECT_EQ(d.value(QStringLiteral("n")).error(), DefaultsMiss::noValue);
+    UserDefaults::waitForWrites();
+    EXPECT_FALSE(QFile::exists(d.filePath()));
+}
+
+// While the start is held the value waits for its end, read back already;
+// a quit before that end writes it all the same.
+TEST_F(UserDefaultsTest, AValueSetSoonDuringTheStartIsWrittenAfterItOrAtTheQuit) {
+    UserDefaults d = UserDefaults::standard();
+    const auto inFile = [&d](const char* key) {
+        return QJsonDocument::fromJson(readFile(d.filePath())).object().value(QLatin1String(key));
+    };
+    holdWhileStarting();
+    ASSERT_TRUE(d.setSoon(QStringLiteral("n"), qint64(1)));
+    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_EQ(d.integerValue(QStringLiteral("n")), 1);
+    EXPECT_TRUE(inFile("n").isUndefined());
+    startIsOver();
+    UserDefaults::waitForWrites();
+    EXPECT_EQ(inFile("n").toInteger(), 1);
+
+    holdWhileStarting();
+    ASSERT_TRUE(d.setSoon(QStringLiteral("n"), qint64(2)));
+    UserDefaults::waitForWrites();
+    EXPECT_EQ(inFile("n").toInteger(), 2);
+    startIsOver();
 }
 
 TEST_F(UserDefaultsTest, JsonValuesOfNoKnownKindReadAsAnotherType) {

@@ -6,8 +6,12 @@
 #include <QDateTime>
 #include <QFile>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPainter>
+#include <QSemaphore>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -27,6 +31,16 @@ class SkyDefaults : public ::testing::Test {
   protected:
     QTemporaryDir dir;
     UserDefaults defaults{dir.filePath("defaults.json")};
+    // What a claim stores reaches the file before the folder goes.
+    ~SkyDefaults() override { UserDefaults::waitForWrites(); }
+    // The night stored in the file itself.
+    std::optional<qint64> nightInFile() const {
+        QFile file(defaults.filePath());
+        if (!file.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        const QJsonValue v = QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("shootingStarNight"));
+        return v.isDouble() ? std::optional<qint64>(v.toInteger()) : std::nullopt;
+    }
     void writeRaw(const QByteArray& json) {
         QFile file(defaults.filePath());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -166,6 +180,27 @@ TEST_F(SkyDefaults, OneShootingStarANightEveryShowingOnAShowerNight) {
         EXPECT_TRUE(claimShootingStar(defaults, shower + 600 * k, north, utcCalendar)) << k;
     // Not from the south, where that shower isn't seen.
     EXPECT_FALSE(claimShootingStar(defaults, shower + 1800, Sky::Place{-33, 151}, utcCalendar));
+}
+
+// The showing that claims the night's star does not wait for the disk: the
+// claim holds in the process at once (no second window takes the star) and
+// reaches the file on a worker, even while the workers are all busy.
+TEST_F(SkyDefaults, TheNightsClaimHoldsAtOnceAndReachesTheFileLater) {
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    const int threads = pool.maxThreadCount();
+    QSemaphore release;
+    pool.setMaxThreadCount(1);
+    pool.start([&release] { release.acquire(); });
+    const Timestamp evening = at(2026, 2, 20, 22);
+    EXPECT_TRUE(claimShootingStar(defaults, evening, north, utcCalendar));
+    EXPECT_EQ(nightInFile(), std::nullopt);
+    EXPECT_FALSE(claimShootingStar(defaults, evening + 60, north, utcCalendar));
+    UserDefaults sameFile(defaults.filePath()); // another window's
+    EXPECT_FALSE(claimShootingStar(sameFile, evening + 120, north, utcCalendar));
+    release.release();
+    UserDefaults::waitForWrites();
+    pool.setMaxThreadCount(threads);
+    EXPECT_EQ(nightInFile(), utcCalendar.dayNumber(evening));
 }
 
 TEST(SkyMotion, ShootingStarAndBirdsShowOnlyInTheirWindows) {
