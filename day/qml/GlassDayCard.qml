@@ -17,7 +17,7 @@ Item {
 
     visible: card.shown
     implicitWidth: 360
-    implicitHeight: card.shown ? stack.implicitHeight : 0
+    implicitHeight: card.shown ? stack.implicitHeight + (wontFitPlace.visible ? size.wontFitBottom : 0) : 0
     clip: true
 
     Accessible.role: Accessible.Grouping
@@ -208,21 +208,16 @@ Item {
         }
 
         // What won't fit, in the last two hours before wind-down; made the
-        // first time there is some.
-        FirstNeedLoader {
-            width: parent.width
-            height: visible && item ? item.implicitHeight : 0
+        // first time there is some, its view from its file, read then. The
+        // space under it is the card's own (implicitHeight).
+        FirstNeedFile {
+            id: wontFitPlace
+            x: root.inset
+            width: parent.width - 2 * root.inset
             needed: root.card.wontFit && root.card.wontFitRow.shown
             visible: needed
-            sourceComponent: Item {
-                implicitHeight: wontFit.implicitHeight + root.size.wontFitBottom
-                WontFitRow {
-                    id: wontFit
-                    x: root.inset
-                    width: parent.width - 2 * root.inset
-                    view: root.card.wontFitRow
-                }
-            }
+            file: Qt.resolvedUrl("WontFitRow.qml")
+            values: ({ view: root.card.wontFitRow })
         }
     }
 }

@@ -17,11 +17,13 @@
 #include "state/Preferences.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
+#include "tests/support/QmlWindow.h"
 #include "tests/support/Moments.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QTest>
 
 #include <QUrl>
 #include <functional>
@@ -191,6 +193,63 @@ TEST(FinalListNotes, TheViewDrawsOutsideTextAsPlainTextWithoutWarnings) {
     // The padding of the glass-sea look above and below the column.
     EXPECT_GT(view->implicitHeight(), 20);
     for (const QQmlError& e : warnings) ADD_FAILURE() << e.toString().toStdString();
+}
+
+// The panel's part of the notes makes their view the first time there is a
+// note to show, and keeps it after; until then it takes the notes' padding
+// alone, the height the empty view had.
+TEST(FinalListNotes, ThePanelsPartMakesTheViewWhenANoteFirstShows) {
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
+    day::FinalListNotesModel notes(model);
+    notes.setGlassSea(true);
+    FinalListNotesSources sources{.allClear = true};
+    notes.setSourcesOf([&](AppModel&) { return sources; });
+    notes.refresh();
+    ASSERT_FALSE(notes.hasNotes());
+    test::QmlWindow shown(R"(import QtQuick
+import Brenvix
+Window {
+    id: root
+    required property var notes
+    width: 420; height: 300; visible: true
+    Item { id: list; property var sections: ({ finalNotes: root.notes }) }
+    PanelFinalNotes { objectName: "part"; width: 400; list: list; row: ({ topPadding: 4 }) }
+})",
+                          {{QStringLiteral("notes"), QVariant::fromValue(&notes)}});
+    ASSERT_TRUE(shown.window) << shown.error;
+    QQuickItem* part = shown.named("part");
+    ASSERT_TRUE(part);
+    const auto views = [&] {
+        int n = 0;
+        for (QObject* o : shown.window->findChildren<QObject*>())
+            n += QByteArray(o->metaObject()->className()).startsWith("FinalListNotes_QMLTYPE_");
+        return n;
+    };
+    const std::function<bool(QQuickItem*, const QString&)> shows = [&](QQuickItem* item, const QString& text) {
+        if (item->property("text").toString() == text && item->isVisible())
+            return true;
+        for (QQuickItem* child : item->childItems())
+            if (shows(child, text))
+                return true;
+        return false;
+    };
+    const double padding = notes.padVertical() * 2 + 4;
+    EXPECT_EQ(views(), 0);
+    EXPECT_EQ(part->implicitHeight(), padding);
+
+    sources = {.weekAhead = kWeek};
+    notes.refresh();
+    EXPECT_EQ(views(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shows(part, kWeek); }, 1000));
+    EXPECT_GT(part->implicitHeight(), padding + 10);
+
+    sources = {.allClear = true};
+    notes.refresh();
+    EXPECT_EQ(views(), 1) << "kept for the next note";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shows(part, kWeek) && part->implicitHeight() == padding; }, 1000))
+        << part->implicitHeight() << " against " << padding;
+    EXPECT_TRUE(shown.warnings.isEmpty()) << shown.warnings.join('\n').toStdString();
 }
 
 } // namespace

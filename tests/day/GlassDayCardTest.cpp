@@ -488,6 +488,11 @@ TEST(GlassDayCard, TheWontFitRowComesWhenItFirstHasSomething) {
     EXPECT_TRUE(rows().front()->isVisible());
     EXPECT_TRUE(QTest::qWaitFor([&] { return view->implicitHeight() > without + 10; }, 2000))
         << view->implicitHeight() << " against " << without << " without the row";
+    // At the card's row inset, with the card's space under it.
+    QQuickItem* row = rows().front();
+    const double below = card.sizes().value(QStringLiteral("wontFitBottom")).toDouble();
+    EXPECT_EQ(view->implicitHeight(), row->mapToItem(view, QPointF(0, row->height())).y() + below);
+    EXPECT_EQ(row->mapToItem(view, QPointF()).x(), card.rowInset());
     EXPECT_TRUE(shown.warnings.isEmpty()) << shown.warnings.join('\n').toStdString();
 }
 
