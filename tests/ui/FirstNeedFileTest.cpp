@@ -1,11 +1,11 @@
 // A part whose view comes from its file reads that file only when it is
 // first needed, made with its values; later values reach it, and it is kept
 // once made.
+#include "tests/support/FilesAskedFor.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QMutex>
-#include <QQmlAbstractUrlInterceptor>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -16,23 +16,6 @@
 
 namespace brx {
 namespace {
-
-// The QML files the engine is asked for.
-struct FilesAskedFor : QQmlAbstractUrlInterceptor {
-    QMutex lock;
-    QStringList names;
-    QUrl intercept(const QUrl& url, DataType type) override {
-        if (type == QmlFile) {
-            const QMutexLocker hold(&lock);
-            names << url.fileName();
-        }
-        return url;
-    }
-    bool asked(const QString& name) {
-        const QMutexLocker hold(&lock);
-        return names.contains(name);
-    }
-};
 
 TEST(FirstNeedFile, ReadsItsFileAtTheFirstNeedAndGivesItsValuesThenAndAfter) {
     QTemporaryDir folder;
@@ -63,7 +46,7 @@ Item {
 
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    FilesAskedFor files;
+    test::FilesAskedFor files;
     engine.addUrlInterceptor(&files);
     QStringList warnings;
     QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& list) {

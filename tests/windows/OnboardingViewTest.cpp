@@ -8,6 +8,7 @@
 #include "model/ModelParts.h"
 #include "shell/WindowRegistry.h"
 #include "state/Preferences.h"
+#include "tests/support/FilesAskedFor.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/TempHome.h"
@@ -15,7 +16,6 @@
 #include "windows/OnboardingPage.h"
 
 #include <QCoreApplication>
-#include <QQmlAbstractUrlInterceptor>
 #include <QQmlEngine>
 #include <QTest>
 #include <QQuickItem>
@@ -44,16 +44,6 @@ QQuickItem* findView(QQuickItem* item) {
             return found;
     return nullptr;
 }
-
-// The QML files the engine was asked for.
-struct FilesRead : QQmlAbstractUrlInterceptor {
-    QStringList names;
-    QUrl intercept(const QUrl& url, DataType type) override {
-        if (type == QmlFile)
-            names << url.fileName();
-        return url;
-    }
-};
 
 // The QML page type of a page.
 QString pageType(OnboardingPage page) {
@@ -121,7 +111,7 @@ TEST_F(WelcomeView, EveryPageComesOnceWithItsHeadingAndNoWarning) {
 // page shows them (the card fading in and out as before), and the sky over
 // the sea reads nothing of the beach as the window is made.
 TEST_F(WelcomeView, TheFirstPageMakesOnlyWhatItShows) {
-    FilesRead read;
+    test::FilesAskedFor read;
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.addUrlInterceptor(&read);
@@ -132,8 +122,8 @@ TEST_F(WelcomeView, TheFirstPageMakesOnlyWhatItShows) {
     ASSERT_TRUE(flow);
     ASSERT_EQ(flow->step(), OnboardingPage::welcome);
     QQuickItem* root = window->contentItem();
-    ASSERT_TRUE(read.names.contains(QStringLiteral("GlassSeaScene.qml")));
-    EXPECT_FALSE(read.names.contains(QStringLiteral("BeachScene.qml")));
+    ASSERT_TRUE(read.asked(QStringLiteral("GlassSeaScene.qml")));
+    EXPECT_FALSE(read.asked(QStringLiteral("BeachScene.qml")));
     EXPECT_EQ(countOf(root, QStringLiteral("PrimaryButton")), 1);
     EXPECT_EQ(countOf(root, QStringLiteral("QuietButton")), 0);
     EXPECT_EQ(countOf(root, QStringLiteral("brx::GlassShadow")), 0);

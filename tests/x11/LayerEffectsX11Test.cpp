@@ -6,10 +6,10 @@
 // module are read, and the fades drawn for the software renderer are never
 // made.
 
+#include "tests/support/FilesAskedFor.h"
+
 #include <QGuiApplication>
 #include <QImage>
-#include <QMutex>
-#include <QQmlAbstractUrlInterceptor>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -21,23 +21,6 @@
 
 namespace brx {
 namespace {
-
-// The names of the QML files the engine is asked for.
-struct FilesAskedFor : QQmlAbstractUrlInterceptor {
-    QMutex lock;
-    QStringList names;
-    QUrl intercept(const QUrl& url, DataType type) override {
-        if (type == QmlFile) {
-            const QMutexLocker hold(&lock);
-            names << url.fileName();
-        }
-        return url;
-    }
-    bool asked(const char* name) {
-        const QMutexLocker hold(&lock);
-        return names.contains(QString::fromLatin1(name));
-    }
-};
 
 const char* const kLayeredViews = R"(import QtQuick
 import Brenvix
@@ -94,7 +77,7 @@ TEST(LayerEffectsX11, TheEffectsComeFromTheirFilesAsTheirLayersTurnOnAndDraw) {
         GTEST_SKIP() << "draws windows on the display: runs only as CTest's x11-windows";
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    FilesAskedFor files;
+    test::FilesAskedFor files;
     engine.addUrlInterceptor(&files);
     QStringList warnings;
     QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& list) {
@@ -114,7 +97,7 @@ TEST(LayerEffectsX11, TheEffectsComeFromTheirFilesAsTheirLayersTurnOnAndDraw) {
     // Made, not yet shown.
     QCoreApplication::processEvents();
     for (const char* file : {"EdgeFadeEffect.qml", "RoundCutEffect.qml", "WashBlurEffect.qml", "OpacityMask.qml"})
-        EXPECT_FALSE(files.asked(file)) << file;
+        EXPECT_FALSE(files.asked(QString::fromLatin1(file))) << file;
     EXPECT_EQ(ownRectangles(fades, list), 0);
 
     window->show();
@@ -122,7 +105,7 @@ TEST(LayerEffectsX11, TheEffectsComeFromTheirFilesAsTheirLayersTurnOnAndDraw) {
     if (window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software)
         GTEST_SKIP() << "this display draws without shaders: the layers stay off";
     ASSERT_TRUE(QTest::qWaitFor([&] { return madeOf(window, "EdgeFadeEffect") && madeOf(window, "RoundCutEffect"); }));
-    EXPECT_FALSE(files.asked("WashBlurEffect.qml")) << "no row washes out yet";
+    EXPECT_FALSE(files.asked(QStringLiteral("WashBlurEffect.qml"))) << "no row washes out yet";
     EXPECT_EQ(ownRectangles(fades, list), 0) << "the software renderer's fades, made under shaders";
     QTest::qWait(100);
     const QImage shot = window->grabWindow();
