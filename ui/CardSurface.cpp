@@ -2,6 +2,7 @@
 
 #include "ui/CardLook.h"
 #include "ui/PaperColors.h"
+#include "ui/SharedPictures.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -106,6 +107,15 @@ double CardSurface::margin() const {
 }
 
 void CardSurface::paint(QPainter* painter) {
+    PictureKey key("card");
+    key.add(width()).add(height()).add(fill_).add(border_).add(borderWidth_).add(shadow_).add(shadowRadius_);
+    key.add(shadowY_).add(double(separator_)).add(separatorInset_).add(separatorHeight_).add(separatorColor_);
+    for (const double r : radii_)
+        key.add(r);
+    paintSharedPicture(painter, key, [this](QPainter* on) { paintCard(on); });
+}
+
+void CardSurface::paintCard(QPainter* painter) const {
     const double m = margin();
     const QRectF card = boundingRect().adjusted(m, m, -m, -m);
     if (card.width() <= 0 || card.height() <= 0)

@@ -67,6 +67,9 @@ class CardSurface : public ShownPaintedItem {
     void lookChanged();
 
   private:
+    // Paints the card as `paint` lays it: cards of one look and size share
+    // the picture.
+    void paintCard(QPainter* painter) const;
     // Takes every value of the look's style, telling one change.
     void take(const CardStyle& style);
 

@@ -162,6 +162,20 @@ class PiecesNode : public QSGTransformNode {
     std::unique_ptr<QSGTexture> texture;
 };
 
+// A surface's pieces in the scene, and what they draw.
+class GlassSurfaceNode : public PiecesNode {
+  public:
+    struct Drawn {
+        QSizeF size;
+        double radius = 0;
+        GlassKind kind = GlassKind::pane;
+        Paper::Look look;
+        double dpr = 1;
+        bool operator==(const Drawn&) const = default;
+    };
+    Drawn drawn;
+};
+
 } // namespace
 
 GlassSurfacePieces glassSurfacePieces(QSizeF size, double radius, GlassKind kind, const Paper::Look& look,
@@ -221,9 +235,15 @@ QColor GlassSurface::fill() const { return toQColor(glassSurfaceColor(GlassKind(
 QSGNode* GlassSurface::updatePaintNode(QSGNode* node, UpdatePaintNodeData*) {
     if (!shown_.paintsNow(*this))
         return node;
-    auto* surface = static_cast<PiecesNode*>(node);
-    const GlassSurfacePieces drawn = glassSurfacePieces(boundingRect().size(), radius_, GlassKind(kind_),
-                                                        appearanceLook(), window()->effectiveDevicePixelRatio());
+    auto* surface = static_cast<GlassSurfaceNode*>(node);
+    // Asked again for what it draws already (the window shown, the look
+    // told again), the surface keeps its pieces.
+    const GlassSurfaceNode::Drawn wanted{boundingRect().size(), radius_, GlassKind(kind_), appearanceLook(),
+                                         window()->effectiveDevicePixelRatio()};
+    if (surface && surface->drawn == wanted)
+        return surface;
+    const GlassSurfacePieces drawn = glassSurfacePieces(wanted.size, wanted.radius, wanted.kind, wanted.look, wanted.dpr);
+    paintings_.fetch_add(1, std::memory_order_relaxed);
     QSGTexture* texture = drawn.image.isNull() ? nullptr : window()->createTextureFromImage(drawn.image);
     if (!texture) {
         delete surface;
@@ -232,8 +252,9 @@ QSGNode* GlassSurface::updatePaintNode(QSGNode* node, UpdatePaintNodeData*) {
     if (surface)
         surface->clear();
     else
-        surface = new PiecesNode;
+        surface = new GlassSurfaceNode;
     surface->texture.reset(texture);
+    surface->drawn = wanted;
     for (const GlassSurfacePieces::Piece& piece : drawn.pieces) {
         QSGImageNode* image = window()->createImageNode();
         image->setTexture(texture);

@@ -17,6 +17,7 @@
 #include <QQuickItem>
 #include <QRectF>
 #include <QtQml/qqmlregistration.h>
+#include <atomic>
 #include <vector>
 
 class QPainter;
@@ -79,6 +80,9 @@ class GlassSurface : public QQuickItem {
     void setRadius(double radius);
     QColor fill() const;
 
+    // The pictures of its pieces made since the item was made.
+    int paintings() const { return paintings_.load(std::memory_order_relaxed); }
+
   signals:
     void changed();
 
@@ -91,6 +95,7 @@ class GlassSurface : public QQuickItem {
     Kind kind_ = Pane;
     double radius_ = 0;
     ShownPainting shown_;
+    std::atomic<int> paintings_ = 0;
 };
 
 // How far beyond the shape a shadow is kept: |y| + 2 × radius.

@@ -3,6 +3,7 @@
 #include "model/Loop.h"
 #include "ui/Appearance.h"
 #include "ui/PaperColors.h"
+#include "ui/SharedPictures.h"
 #include "ui/Theme.h"
 
 #include <QImage>
@@ -81,6 +82,13 @@ void SourceLogoImage::setColor(const QColor& color) {
 void SourceLogoImage::paint(QPainter* painter) {
     if (asset_.isEmpty() || width() <= 0 || height() <= 0)
         return;
+    PictureKey key("logo");
+    key.add(asset_).add(double(ink_)).add(ink_ ? color_ : QColor()).add(width()).add(height());
+    key.add(window() ? window()->effectiveDevicePixelRatio() : 1);
+    paintSharedPicture(painter, key, [this](QPainter* on) { paintLogo(on); });
+}
+
+void SourceLogoImage::paintLogo(QPainter* painter) const {
     QSvgRenderer svg(logoResource(asset_));
     if (!svg.isValid())
         return;

@@ -66,6 +66,10 @@ class SourceLogoImage : public ShownPaintedItem {
     void changed();
 
   private:
+    // Paints the logo as `paint` lays it: items showing the same logo at the
+    // same size share the picture.
+    void paintLogo(QPainter* painter) const;
+
     QString asset_;
     bool ink_ = false;
     QColor color_ = Qt::black;

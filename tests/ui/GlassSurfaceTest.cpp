@@ -1,3 +1,4 @@
+#include "ui/Appearance.h"
 #include "ui/GlassSurface.h"
 #include "ui/PaperColors.h"
 #include "ui/Theme.h"
@@ -308,6 +309,48 @@ Window {
         test::QmlWindow laidSo(qml, last);
         ASSERT_TRUE(laidSo.window) << laidSo.error;
         EXPECT_EQ(worstColourDifference(picture(changed), picture(laidSo)), 0) << c.name;
+    }
+}
+
+// A surface asked again for what it draws already (the look told again
+// unchanged, the window shown) keeps its pieces; one that changes in what it
+// draws makes them anew, once.
+TEST(GlassSurface, MakesItsPiecesAgainOnlyWhenWhatItDrawsChanges) {
+    test::QmlWindow w(R"(import QtQuick
+import QtQuick.Window
+import Brenvix
+Window {
+    width: 300; height: 200; visible: true
+    color: "#3060a0"
+    property Item glass: glass
+    GlassSurface { id: glass; x: 20; y: 20; width: 200.5; height: 120; kind: GlassSurface.Card; radius: 14 }
+})");
+    ASSERT_TRUE(w.window) << w.error;
+    auto* glass = qobject_cast<GlassSurface*>(w.item("glass"));
+    ASSERT_TRUE(glass);
+    const QImage first = w.window->grabWindow();
+    EXPECT_EQ(glass->paintings(), 1);
+
+    emit Appearance::shared().changed();
+    glass->update();
+    EXPECT_EQ(w.window->grabWindow(), first);
+    EXPECT_EQ(glass->paintings(), 1);
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"another radius", [&] { glass->setRadius(8); }},
+        {"another kind", [&] { glass->setKind(GlassSurface::Pane); }},
+        {"another size", [&] { glass->setHeight(90); }},
+    };
+    int paintings = 1;
+    for (const Case& c : cases) {
+        c.change();
+        const QImage changed = w.window->grabWindow();
+        EXPECT_EQ(glass->paintings(), ++paintings) << c.name;
+        EXPECT_NE(changed, first) << c.name;
     }
 }
 
