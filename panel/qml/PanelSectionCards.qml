@@ -19,7 +19,7 @@ Item {
     readonly property real spacing: stack ? stack.spacing : 0
 
     // Where the rows start, under the padding and the heading.
-    readonly property real rowsTop: (row ? row.topPadding : 0) + (heading.visible ? heading.height + spacing : 0)
+    readonly property real rowsTop: (row ? row.topPadding : 0) + (heading.item ? heading.item.height + spacing : 0)
     // The rows' content position at the top of the first row. The list view
     // places the rows it makes next to those it has, so this holds while
     // the list scrolls; it is taken again whenever the first row is made.
@@ -77,15 +77,19 @@ Item {
             origin = cards.originY
     }
 
-    SectionLabel {
+    // The heading, made only for a run that has one.
+    Loader {
         id: heading
         y: root.row ? root.row.topPadding : 0
-        visible: root.row ? root.row.title !== "" : false
-        width: parent.width
-        glassSea: root.list ? root.list.glassSea : false
-        inset: root.list && root.list.sections ? root.list.sections.metrics.labelInset : 0
-        title: root.row ? root.row.title : ""
-        trailing: root.row ? root.row.count : ""
+        active: root.row ? root.row.title !== "" : false
+        width: root.width
+        sourceComponent: SectionLabel {
+            width: root.width
+            glassSea: root.list ? root.list.glassSea : false
+            inset: root.list && root.list.sections ? root.list.sections.metrics.labelInset : 0
+            title: root.row ? root.row.title : ""
+            trailing: root.row ? root.row.count : ""
+        }
     }
 
     // A card the list area looks for whose row has not reported: where it would

@@ -233,6 +233,65 @@ TEST_F(PanelListSectionsView, ALeavingCardWashesOutBeforeItsRowGoes) {
     EXPECT_TRUE(find("cardRow:v2")) << "the cards that stay keep their rows";
 }
 
+// The items under `from` whose class name starts with `kind`, shown or not.
+void collect(QQuickItem* from, const char* kind, std::vector<QQuickItem*>& out) {
+    if (QString::fromLatin1(from->metaObject()->className()).startsWith(QLatin1String(kind)))
+        out.push_back(from);
+    for (QQuickItem* child : from->childItems())
+        collect(child, kind, out);
+}
+
+// A run of cards makes a heading only when it has a title, its rows standing
+// under it; a row is as large as the run gives it, its content, however large,
+// sizing it no further.
+TEST_F(PanelListSectionsView, ARunMakesOnlyTheHeadingItShowsAndItsRowsTakeTheSizeItGives) {
+    // The runs' headings made and without one, once the rows are drawn.
+    const auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        int titled = 0, untitled = 0;
+        std::vector<QQuickItem*> runs;
+        collect(window.window->contentItem(), "PanelSectionCards", runs);
+        for (QQuickItem* run : runs) {
+            std::vector<QQuickItem*> labels, rows;
+            collect(run, "SectionLabel", labels);
+            collect(run, "WashRow", rows);
+            EXPECT_LE(labels.size(), 1u);
+            if (labels.empty()) {
+                ++untitled;
+            } else {
+                ++titled;
+                QQuickItem* label = labels.front();
+                EXPECT_TRUE(label->isVisible());
+                EXPECT_FALSE(label->property("title").toString().isEmpty());
+                EXPECT_GT(label->height(), 0);
+                EXPECT_GE(run->property("rowsTop").toReal(), label->mapToItem(run, QPointF(0, label->height())).y());
+            }
+            for (QQuickItem* row : rows) {
+                EXPECT_EQ(row->width(), run->width());
+                EXPECT_GT(row->height(), 0);
+                EXPECT_EQ(row->implicitWidth(), 0) << "the row's content does not size it";
+                EXPECT_EQ(row->implicitHeight(), 0) << "the row's content does not size it";
+            }
+        }
+        return std::pair{titled, untitled};
+    };
+    show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find("cardRow:v1") != nullptr; }));
+    EXPECT_EQ(check("plain list"), (std::pair{0, 1}));
+
+    // In the glass look with two panes each group of cards has its title.
+    Preferences prefs = coreState(model).prefs();
+    prefs.glassSea = true;
+    coreState(model).setPrefs(prefs);
+    state.twoPanes = true;
+    follow();
+    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find("cardRow:v1") != nullptr; }));
+    const auto [titled, untitled] = check("glass groups");
+    EXPECT_GT(titled, 0);
+    EXPECT_EQ(untitled, 0);
+}
+
 // A shown round button of a row whose help starts with `help`.
 QQuickItem* restingButton(QQuickItem* from, const QString& help) {
     if (!from || !from->isVisible())

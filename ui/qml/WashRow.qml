@@ -4,6 +4,7 @@ import Brenvix
 // A list row that can wash out as it leaves: as `wash` goes from 0 to 1 it
 // fades, drifts to the right and blurs (a still row only fades). Rows that
 // leave with the WashOut transition have a WashRow as their delegate's root.
+// The row is as large as it is given (its content does not size it).
 Item {
     id: root
 
@@ -13,8 +14,6 @@ Item {
 
     readonly property var washed: CardKit.washedOut(still)
 
-    implicitWidth: body.childrenRect.width
-    implicitHeight: body.childrenRect.height
     opacity: 1 - wash * (1 - washed.opacity)
 
     Item {
