@@ -221,6 +221,110 @@ TEST(CardFrame, IsMadeWithItsLookWorkedOutOnceAndFollowsItAtOnce) {
     }
 }
 
+// A frame made with its values and content: its look has every value before
+// anything reads its numbers, so it tells no change while the frame is made;
+// the content's width, worked out from the frame's width and padding, runs
+// once; the frame's size is worked out once, from the content in place. Once
+// made, the frame's size follows its content and its look; an implicit width
+// its holder gives it stays the holder's.
+TEST(CardFrame, IsMadeWithItsSizeWorkedOutOnceAndFollowsItsContent) {
+    const struct {
+        const char* name;
+        bool finalList;
+        bool glassSea;
+        bool ownWidth; // the holder gives the frame's implicit width
+    } cases[] = {
+        {"grouped row", false, false, false},
+        {"plain card", true, false, false},
+        {"glass card", true, true, false},
+        {"glass card of a width of its own", true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QList<QQmlError> warnings;
+        QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& w) { warnings += w; });
+        QQmlComponent component(&engine);
+        component.setData(QStringLiteral("import QtQuick\nimport Brenvix\n"
+                                         "Item {\n"
+                                         "    property bool finalList: %1\n"
+                                         "    property bool glassSea: %2\n"
+                                         "    property int lowerHeight: 30\n"
+                                         "    property real ownWidth: 250\n"
+                                         "    property var runs: ({ content: 0 })\n"
+                                         "    function ran(what) { runs[what] += 1; return 0 }\n"
+                                         "    CardFrame {\n"
+                                         "        id: frame\n"
+                                         "        width: 300\n"
+                                         "        position: CardLook.First\n"
+                                         "        finalList: parent.finalList\n"
+                                         "        glassSea: parent.glassSea\n"
+                                         "        %3\n"
+                                         "        Column {\n"
+                                         "            objectName: \"content\"\n"
+                                         "            width: frame.width - 2 * frame.padX + ran(\"content\")\n"
+                                         "            spacing: 4\n"
+                                         "            Item { width: parent.width; height: 20 }\n"
+                                         "            Item { width: parent.width; height: lowerHeight }\n"
+                                         "        }\n"
+                                         "    }\n"
+                                         "}\n")
+                              .arg(QLatin1String(c.finalList ? "true" : "false"))
+                              .arg(QLatin1String(c.glassSea ? "true" : "false"))
+                              .arg(QLatin1String(c.ownWidth ? "implicitWidth: parent.ownWidth" : ""))
+                              .toUtf8(),
+                          QUrl(QStringLiteral("qrc:/test/SizedFrame.qml")));
+        const double width = c.ownWidth ? 250 : 300;
+        std::unique_ptr<QObject> root(component.beginCreate(engine.rootContext()));
+        ASSERT_TRUE(root) << component.errorString().toStdString();
+        auto* look = root->findChild<CardLook*>();
+        ASSERT_TRUE(look);
+        auto* frame = qobject_cast<QQuickItem*>(look->parent());
+        ASSERT_TRUE(frame);
+        int lookChanges = 0, widthChanges = 0, heightChanges = 0;
+        QObject::connect(look, &CardLook::changed, [&] { ++lookChanges; });
+        QObject::connect(frame, &QQuickItem::implicitWidthChanged, [&] { ++widthChanges; });
+        QObject::connect(frame, &QQuickItem::implicitHeightChanged, [&] { ++heightChanges; });
+        component.completeCreate();
+        for (const QQmlError& w : warnings)
+            ADD_FAILURE() << w.toString().toStdString();
+
+        CardLook expected;
+        expected.setPosition(CardLook::First);
+        expected.setFinalList(c.finalList);
+        expected.setGlassSea(c.glassSea);
+        const double padX = expected.padX(), padY = expected.padY(), outer = expected.outerPadY();
+        EXPECT_EQ(lookChanges, 0);
+        EXPECT_EQ(root->property("runs").toMap().value(QStringLiteral("content")).toInt(), 1);
+        EXPECT_LE(widthChanges, 1);
+        EXPECT_LE(heightChanges, 1);
+        auto* content = root->findChild<QQuickItem*>(QStringLiteral("content"));
+        ASSERT_TRUE(content);
+        EXPECT_EQ(content->width(), 300 - 2 * padX);
+        EXPECT_EQ(frame->implicitWidth(), width);
+        EXPECT_EQ(frame->implicitHeight(), 20 + 4 + 30 + 2 * padY + 2 * outer);
+
+        // The content grows: the frame with it, at once.
+        root->setProperty("lowerHeight", 50);
+        // A column places its items when it is laid out.
+        QMetaObject::invokeMethod(content, "forceLayout");
+        EXPECT_EQ(frame->implicitHeight(), 20 + 4 + 50 + 2 * padY + 2 * outer);
+
+        // The look changes its padding: the frame's size and the content's
+        // width follow.
+        root->setProperty("finalList", !c.finalList);
+        expected.setFinalList(!c.finalList);
+        EXPECT_EQ(content->width(), 300 - 2 * expected.padX());
+        EXPECT_EQ(frame->implicitWidth(), width);
+        EXPECT_EQ(frame->implicitHeight(), 20 + 4 + 50 + 2 * expected.padY() + 2 * expected.outerPadY());
+        if (c.ownWidth) {
+            root->setProperty("ownWidth", 260);
+            EXPECT_EQ(frame->implicitWidth(), 260);
+        }
+    }
+}
+
 TEST(CardSurface, CornerPathRoundsOnlyTheCornersAsked) {
     QImage image(120, 40, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);

@@ -9,29 +9,22 @@ import Brenvix
 Item {
     id: root
 
-    property bool focused: false
+    // The values of the look go straight to it, so that it has them all
+    // before anything reads its numbers.
+    property alias focused: cardLook.focused
     // A colour for a coloured border; undefined for none.
-    property var accent: undefined
-    property int position: CardLook.Alone
-    property bool finalList: false
-    property bool glassSea: false
-    property bool rowsInPane: false
+    property alias accent: cardLook.accent
+    property alias position: cardLook.position
+    property alias finalList: cardLook.finalList
+    property alias glassSea: cardLook.glassSea
+    property alias rowsInPane: cardLook.rowsInPane
     readonly property bool hovering: hover.hovered
     // The card's padding at the sides, for content sized to fit inside.
-    readonly property real padX: cardLook.padX
+    readonly property alias padX: cardLook.padX
     default property alias content: body.data
-
-    implicitWidth: body.childrenRect.width + 2 * cardLook.padX
-    implicitHeight: body.childrenRect.height + 2 * cardLook.padY + 2 * cardLook.outerPadY
 
     CardLook {
         id: cardLook
-        focused: root.focused
-        accent: root.accent
-        position: root.position
-        finalList: root.finalList
-        glassSea: root.glassSea
-        rowsInPane: root.rowsInPane
         hovering: cardLook.tracksHover && hover.hovered
     }
     HoverHandler {
@@ -50,8 +43,11 @@ Item {
             anchors.margins: -margin
             look: cardLook
         }
-        Item {
+        // Gives the frame its size: the content's box with the paddings.
+        CardBody {
             id: body
+            frame: root
+            look: cardLook
             anchors.fill: parent
             anchors.leftMargin: cardLook.padX
             anchors.rightMargin: cardLook.padX
