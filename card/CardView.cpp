@@ -263,6 +263,7 @@ void LoopCardView::refresh() {
 void LoopCardView::refreshSlots() {
     if (loop_)
         slots_ = list::detailContent(*loop_, model_, context_.layout, context_.isFocused);
+    slotsShown_ = std::pair{context_.layout, context_.isFocused};
     QVariantList maps;
     for (const list::DetailEntry& entry : slots_)
         maps.append(slotMap(entry));
@@ -296,8 +297,14 @@ bool LoopCardView::classicLook() const {
 }
 
 void LoopCardView::contextChanged(bool focusChanged) {
-    // Of what the card shows, only its detail content reads how it is shown.
-    refreshSlots();
+    // Of what the card shows, only its detail content (and its draft's
+    // editor) reads how it is shown, and of that only the layout and the
+    // focus: a card told the selection, the final list or the glass look
+    // keeps what it worked out and tells only of its properties.
+    if (slotsShown_ == std::pair{context_.layout, context_.isFocused})
+        tellIfChanged();
+    else
+        refreshSlots();
     if (focusChanged && context_.isFocused)
         emit meetingNotesDue(loopId_);
 }

@@ -31,6 +31,7 @@
 #include <QtQml/qqmlregistration.h>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace brx {
 
@@ -386,6 +387,8 @@ class LoopCardView : public QObject {
     AppModel& model_;
     QString loopId_;
     CardContext context_;
+    // The layout and focus the detail content was last worked out for.
+    std::optional<std::pair<CardLayout, bool>> slotsShown_;
     std::optional<Loop> loop_;
     // The names table the card was last read with.
     std::shared_ptr<const TextMap<QString>> names_;

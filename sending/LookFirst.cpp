@@ -21,6 +21,7 @@
 #include "triage/SharedAddressNames.h"
 
 #include <QChar>
+#include <QHash>
 #include <QList>
 #include <algorithm>
 #include <array>
@@ -392,11 +393,37 @@ std::vector<TextRange> dateRanges(QStringView text) {
     return out;
 }
 
-std::optional<QString> commandReason(QStringView command) {
+namespace {
+
+std::optional<QString> judgedCommandReason(QStringView command) {
     if (ClaudeHooks::sendsMessage(command)) return QStringLiteral("Sends a message as you");
     for (const CommandRow& row : commandTable())
         if (row.regex.search(command)) return row.reason;
     return std::nullopt;
+}
+
+// The reasons of the commands judged on this thread, by the command's text.
+// An agent's card reads its command's reason for its look-first line, its
+// send key and its allow row, and again each time it is read; the text
+// itself is the key, so a changed command is judged afresh. Longer lines are
+// judged each time rather than kept.
+constexpr qsizetype kRememberedReasons = 512;
+constexpr qsizetype kLongestRememberedCommand = 8 * 1024;
+
+} // namespace
+
+std::optional<QString> commandReason(QStringView command) {
+    if (command.size() > kLongestRememberedCommand)
+        return judgedCommandReason(command);
+    thread_local QHash<QString, std::optional<QString>> remembered;
+    const QString key = command.toString();
+    if (const auto found = remembered.constFind(key); found != remembered.constEnd())
+        return *found;
+    if (remembered.size() >= kRememberedReasons)
+        remembered.clear();
+    std::optional<QString> reason = judgedCommandReason(command);
+    remembered.insert(key, reason);
+    return reason;
 }
 
 } // namespace LookFirst

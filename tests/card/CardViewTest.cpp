@@ -474,6 +474,37 @@ TEST_F(CardViewTest, ACardTakesHowItIsShownAtOnceAndTellsOnce) {
     }
 }
 
+// The detail content and the draft's editor read only the card's layout and
+// focus: a card told the list's look, its selection or the glass keeps what
+// it worked out as it was made, and works it out again for a new layout or
+// focus alone.
+TEST_F(CardViewTest, ACardWorksOutItsDetailOnlyForANewLayoutOrFocus) {
+    LoopCardView view(model, QStringLiteral("gmail:1"));
+    QSignalSpy draftRead(view.draft(), &CardDraftView::changed);
+    QSignalSpy told(&view, &LoopCardView::changed);
+    const struct {
+        const char* name;
+        bool focused, selected, finalList, glassSea;
+        LoopCardView::Layout layout;
+        int readings;
+    } steps[] = {
+        {"the list's look", false, false, true, true, LoopCardView::Card, 0},
+        {"selected", false, true, true, true, LoopCardView::Card, 0},
+        {"focused", true, true, true, true, LoopCardView::Card, 1},
+        {"the detail layout", true, true, true, true, LoopCardView::Detail, 1},
+        {"out of the glass", true, true, false, false, LoopCardView::Detail, 0},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        draftRead.clear();
+        told.clear();
+        view.setShown(s.focused, s.selected, s.finalList, s.glassSea, s.layout, false);
+        EXPECT_EQ(draftRead.count(), s.readings);
+        EXPECT_EQ(told.count(), 1); // each step changes a property the card tells of
+    }
+    EXPECT_DOUBLE_EQ(view.draft()->editorMinHeight(), 240);
+}
+
 // A list card's row is made from the card as the list shows it: the list's
 // values (glass look, card layout, final list) reach the card before its row
 // is made, so that the row is not made from the card's defaults and then

@@ -366,6 +366,31 @@ TEST(LookFirst, CommandReasons) {
     EXPECT_FALSE(check.note);
 }
 
+// A command's reason is kept by its text: a card whose command changes, or a
+// line read again from the same buffer after it was rewritten, is judged for
+// what it says now, and going back gives back the first reason.
+TEST(LookFirst, AKeptCommandReasonFollowsTheCommand) {
+    OwnedModel modelOwned;
+    AppModel& model = *modelOwned;
+    const std::pair<const char*, const char*> steps[] = {
+        {"gh pr comment 12 --body 'done'", "Sends a message as you"},
+        {"gh pr view 12", nullptr},
+        {"gh pr comment 12 --body 'done'", "Sends a message as you"},
+        {"git push", "Pushes or deploys"},
+        {"git status", nullptr},
+    };
+    Loop card = toolApproval("Bash", q(steps[0].first));
+    QString buffer;
+    for (const auto& [command, reason] : steps) {
+        const TextList expected = reason ? TextList{q(reason)} : TextList{};
+        card.agent->detail = q(command);
+        EXPECT_EQ(LookFirst::reasons(card, std::nullopt, model), expected) << command;
+        buffer.replace(0, buffer.size(), q(command));
+        EXPECT_EQ(LookFirst::commandReason(buffer), reason ? std::optional<QString>(q(reason)) : std::nullopt)
+            << command;
+    }
+}
+
 TEST(LookFirst, AgentDraftKeepsItsReasonsButChecksNothing) {
     OwnedModel modelOwned;
     AppModel& model = *modelOwned;
