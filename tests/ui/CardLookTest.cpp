@@ -127,6 +127,16 @@ TEST(CardLook, WashOutDriftsAndBlursUnlessStill) {
     EXPECT_EQ(washOut(true, false), (WashOutEffect{0, 0, 0}));
 }
 
+// An engine of the app's views, keeping what it warned of.
+struct ViewsEngine {
+    QQmlEngine engine;
+    QList<QQmlError> warnings;
+    ViewsEngine() {
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QObject::connect(&engine, &QQmlEngine::warnings, [this](const QList<QQmlError>& w) { warnings += w; });
+    }
+};
+
 // A card frame made with the values of the list it stands in works its look
 // out once: the look tells at most one change while the frame is made, and
 // the surface takes the whole look at once and draws it; a later change of
@@ -148,10 +158,9 @@ TEST(CardFrame, IsMadeWithItsLookWorkedOutOnceAndFollowsItAtOnce) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QQmlEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QList<QQmlError> warnings;
-        QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& w) { warnings += w; });
+        ViewsEngine views;
+        QQmlEngine& engine = views.engine;
+        const QList<QQmlError>& warnings = views.warnings;
         QQmlComponent component(&engine);
         // The frame's values come from its holder, as a list gives them.
         component.setData(QStringLiteral("import QtQuick\nimport Brenvix\n"
@@ -241,10 +250,9 @@ TEST(CardFrame, IsMadeWithItsSizeWorkedOutOnceAndFollowsItsContent) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QQmlEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QList<QQmlError> warnings;
-        QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& w) { warnings += w; });
+        ViewsEngine views;
+        QQmlEngine& engine = views.engine;
+        const QList<QQmlError>& warnings = views.warnings;
         QQmlComponent component(&engine);
         component.setData(QStringLiteral("import QtQuick\nimport Brenvix\n"
                                          "Item {\n"
