@@ -7,6 +7,7 @@
 #include "agents/CommandSafety.h"
 #include "foundation/APIError.h"
 #include "foundation/Codec.h"
+#include "foundation/RecentResults.h"
 #include "foundation/Text.h"
 #include "model/EmailAddress.h"
 #include "model/Loop.h"
@@ -21,7 +22,6 @@
 #include "triage/SharedAddressNames.h"
 
 #include <QChar>
-#include <QHash>
 #include <QList>
 #include <algorithm>
 #include <array>
@@ -402,28 +402,21 @@ std::optional<QString> judgedCommandReason(QStringView command) {
     return std::nullopt;
 }
 
-// The reasons of the commands judged on this thread, by the command's text.
 // An agent's card reads its command's reason for its look-first line, its
-// send key and its allow row, and again each time it is read; the text
-// itself is the key, so a changed command is judged afresh. Longer lines are
-// judged each time rather than kept.
-constexpr qsizetype kRememberedReasons = 512;
-constexpr qsizetype kLongestRememberedCommand = 8 * 1024;
+// send key and its allow row, and again each time it is read: the answers
+// for the last commands judged on this thread are kept, by the command's
+// text, so a changed command is judged afresh. Longer lines are judged each
+// time rather than kept.
+constexpr qsizetype kLongestKeptCommand = 8 * 1024;
 
 } // namespace
 
 std::optional<QString> commandReason(QStringView command) {
-    if (command.size() > kLongestRememberedCommand)
+    if (command.size() > kLongestKeptCommand)
         return judgedCommandReason(command);
-    thread_local QHash<QString, std::optional<QString>> remembered;
-    const QString key = command.toString();
-    if (const auto found = remembered.constFind(key); found != remembered.constEnd())
-        return *found;
-    if (remembered.size() >= kRememberedReasons)
-        remembered.clear();
-    std::optional<QString> reason = judgedCommandReason(command);
-    remembered.insert(key, reason);
-    return reason;
+    thread_local RecentResults<QString, std::optional<QString>, 16> recent;
+    const QString text = command.toString();
+    return recent.get(text, [&] { return judgedCommandReason(command); });
 }
 
 } // namespace LookFirst
