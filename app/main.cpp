@@ -145,14 +145,18 @@ int main(int argc, char** argv) {
     // once the window's state is made beside the loading.
     std::optional<brx::TakeDriverAnswer> driverAnswer;
     std::optional<brx::DrawWithoutDepthBuffers> withoutDepth;
+    std::optional<brx::DrawTextInGrey> textInGrey;
     QQuickWindow* first = windows.openAtLaunch(defaults, [&] {
         if (graphicsAhead)
             graphicsAhead->wait();
         driverAnswer.emplace(graphicsAhead ? &*graphicsAhead : nullptr);
-        withoutDepth.emplace(graphicsAhead && graphicsAhead->read() ? &graphicsAhead->driver() : nullptr);
+        const brx::GraphicsDriver* driver = graphicsAhead && graphicsAhead->read() ? &graphicsAhead->driver() : nullptr;
+        withoutDepth.emplace(driver);
+        textInGrey.emplace(driver, graphicsAhead ? std::string_view(graphicsAhead->subpixelOrder()) : std::string_view());
     });
     driverAnswer.reset();
     withoutDepth.reset();
+    textInGrey.reset();
     brx::shell::startStep("first window made and shown");
     // Without a graphics processor the scenes stand still.
     brx::Appearance::shared().followDrawingOf(first);

@@ -139,6 +139,14 @@ constexpr const char* kNoSanityCheck = "QT_OPENGL_NO_SANITY_CHECK";
 constexpr const char* kNoDepthBuffer = "QSG_NO_DEPTH_BUFFER";
 constexpr const char* kNoStencilBuffer = "QSG_NO_STENCIL_BUFFER";
 constexpr const char* kNoThreadedGl = "QT_XCB_NO_THREADED_OPENGL";
+constexpr const char* kTextAntialiasing = "QSG_DISTANCEFIELD_ANTIALIASING";
+constexpr const char* kSubpixelOrderResource = "Xft.rgba:";
+
+// Sets `name` to `value` unless the user's environment already has it
+// (even empty); whether it did.
+bool putUnlessSet(const char* name, const char* value) {
+    return !qEnvironmentVariableIsSet(name) && qputenv(name, QByteArray(value));
+}
 } // namespace
 
 bool qtDrawsOnThreadWith(const GraphicsDriver& driver) {
@@ -198,6 +206,8 @@ void GraphicsAhead::load() {
     const auto procAddress = symbol<ProcAddress>(library, "glXGetProcAddressARB");
     const char* glxVendor = clientString ? clientString(display, kGlxVendor) : nullptr;
     driver_.glxVendor = glxVendor ? glxVendor : "";
+    if (const char* resources = XResourceManagerString(display))
+        subpixelOrder_ = std::string(subpixelOrderOf(resources));
     if (config && procAddress)
         read_ = (asking_ == Asking::queryFirst && readByQuery(library, display, procAddress, driver_)) ||
                 readWithContext(library, display, config, procAddress, driver_);
@@ -245,10 +255,8 @@ bool drawsWithProcessor(const GraphicsDriver& driver) {
 DrawWithoutDepthBuffers::DrawWithoutDepthBuffers(const GraphicsDriver* driver) {
     if (!driver || !drawsWithProcessor(*driver))
         return;
-    if (!qEnvironmentVariableIsSet(kNoDepthBuffer))
-        depth_ = qputenv(kNoDepthBuffer, QByteArrayLiteral("1"));
-    if (!qEnvironmentVariableIsSet(kNoStencilBuffer))
-        stencil_ = qputenv(kNoStencilBuffer, QByteArrayLiteral("1"));
+    depth_ = putUnlessSet(kNoDepthBuffer, "1");
+    stencil_ = putUnlessSet(kNoStencilBuffer, "1");
 }
 
 DrawWithoutDepthBuffers::~DrawWithoutDepthBuffers() {
@@ -257,6 +265,40 @@ DrawWithoutDepthBuffers::~DrawWithoutDepthBuffers() {
         qunsetenv(kNoDepthBuffer);
     if (stencil_)
         qunsetenv(kNoStencilBuffer);
+}
+
+std::string_view subpixelOrderOf(std::string_view resources) {
+    // The last line that gives it holds, as in X's own resource database.
+    std::string_view order;
+    const std::string_view name(kSubpixelOrderResource);
+    while (!resources.empty()) {
+        const std::size_t end = resources.find('\n');
+        std::string_view line = resources.substr(0, end);
+        resources = end == std::string_view::npos ? std::string_view() : resources.substr(end + 1);
+        if (line.substr(0, name.size()) != name)
+            continue;
+        line.remove_prefix(name.size());
+        const std::size_t first = line.find_first_not_of(" \t");
+        const std::size_t last = line.find_last_not_of(" \t\r");
+        order = first == std::string_view::npos ? std::string_view() : line.substr(first, last - first + 1);
+    }
+    return order;
+}
+
+bool namesSubpixelOrder(std::string_view order) {
+    return order == "rgb" || order == "bgr" || order == "vrgb" || order == "vbgr";
+}
+
+DrawTextInGrey::DrawTextInGrey(const GraphicsDriver* driver, std::string_view subpixelOrder) {
+    if (!driver || !drawsWithProcessor(*driver) || namesSubpixelOrder(subpixelOrder))
+        return;
+    taken_ = putUnlessSet(kTextAntialiasing, "gray");
+}
+
+DrawTextInGrey::~DrawTextInGrey() {
+    // Read by then; the programs this one starts never see it.
+    if (taken_)
+        qunsetenv(kTextAntialiasing);
 }
 
 } // namespace brx

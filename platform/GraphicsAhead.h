@@ -10,6 +10,7 @@
 // to a context made for it). Does nothing off X11, or where the display has no OpenGL.
 
 #include <string>
+#include <string_view>
 #include <thread>
 
 namespace brx {
@@ -49,6 +50,9 @@ class GraphicsAhead {
     bool loaded() const { return loaded_; }
     bool read() const { return read_; }
     const GraphicsDriver& driver() const { return driver_; }
+    // The desktop's font setting for the screen's subpixel order ("Xft.rgba"
+    // among the display's resources: "rgb", "none"...), empty when unset.
+    const std::string& subpixelOrder() const { return subpixelOrder_; }
 
   private:
     void load();
@@ -61,7 +65,14 @@ class GraphicsAhead {
     bool loaded_ = false;
     bool read_ = false;
     GraphicsDriver driver_;
+    std::string subpixelOrder_;
 };
+
+// The value `resources` (the display's resource database, as X keeps it in
+// RESOURCE_MANAGER: lines of "name:\tvalue") gives "Xft.rgba", empty when
+// it gives none; and whether it names an order of a screen's subpixels.
+std::string_view subpixelOrderOf(std::string_view resources);
+bool namesSubpixelOrder(std::string_view order);
 
 // While it lives, the first window's Qt Quick takes the driver's answer
 // from `ahead` instead of making a context of its own on the main thread
@@ -104,6 +115,27 @@ class DrawWithoutDepthBuffers {
   private:
     bool depth_ = false;
     bool stencil_ = false;
+};
+
+// While it lives, the Qt Quick windows made draw their text with grey
+// antialiasing where `driver` draws with the processor and the desktop names
+// no subpixel order (`subpixelOrder`, as GraphicsAhead reads it). Qt Quick
+// otherwise draws every text with colour-fringed subpixel antialiasing
+// whatever the screen, where Qt's own painting of text follows the desktop;
+// under the processor's rasterizer its text program also samples each glyph
+// five times and needs a triangle set-up program of its own. Qt reads the
+// choice once, as its first window is made, for every window of the run.
+// Leaves the choice to the user's environment where it makes one.
+class DrawTextInGrey {
+  public:
+    DrawTextInGrey(const GraphicsDriver* driver, std::string_view subpixelOrder);
+    ~DrawTextInGrey();
+    DrawTextInGrey(const DrawTextInGrey&) = delete;
+    DrawTextInGrey& operator=(const DrawTextInGrey&) = delete;
+    bool taken() const { return taken_; }
+
+  private:
+    bool taken_ = false;
 };
 
 } // namespace brx

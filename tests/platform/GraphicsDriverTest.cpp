@@ -1,7 +1,8 @@
 // Whether the windows may draw on a thread of their own, decided as Qt's
 // OpenGL over GLX decides it, and the answer handed to Qt only when there is
 // one to hand; and the windows drawn by the processor made without the depth
-// and stencil buffers their scenes never use.
+// and stencil buffers their scenes never use, and their text in grey where
+// the desktop names no subpixel order.
 #include "platform/GraphicsAhead.h"
 
 #include <QQuickGraphicsConfiguration>
@@ -9,6 +10,7 @@
 #include <QtGlobal>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -115,6 +117,58 @@ TEST(GraphicsDriver, EveryWindowOfTheRunDrawsAsTheFirstWasMade) {
     const QQuickWindow later;
     EXPECT_FALSE(first->graphicsConfiguration().isDepthBufferEnabledFor2D());
     EXPECT_FALSE(later.graphicsConfiguration().isDepthBufferEnabledFor2D());
+}
+
+TEST(GraphicsDriver, TheDesktopsSubpixelOrderIsReadFromTheDisplaysResources) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Xft.antialias:\t1\nXft.dpi:\t96\nXft.rgba:\trgb\nXft.hintstyle:\thintslight\n", "rgb"},
+        {"Xft.rgba:\tnone\n", "none"},
+        {"Xft.rgba: vbgr \r\n", "vbgr"},
+        {"Xft.rgba:\trgb\nXft.rgba:\tnone", "none"},
+        {"Xft.dpi:\t96\n", ""},
+        {"Xft.rgbaX:\trgb\nXcursor.theme:\tAdwaita\n", ""},
+        {"Xft.rgba:", ""},
+        {"", ""},
+    };
+    for (const auto& [resources, order] : cases)
+        EXPECT_EQ(brx::subpixelOrderOf(resources), std::string_view(order)) << resources;
+    for (const char* order : {"rgb", "bgr", "vrgb", "vbgr"})
+        EXPECT_TRUE(brx::namesSubpixelOrder(order)) << order;
+    for (const char* order : {"none", "", "unknown", "RGB"})
+        EXPECT_FALSE(brx::namesSubpixelOrder(order)) << order;
+}
+
+TEST(GraphicsDriver, OnlyTheProcessorsDrawingOfAScreenWithoutSubpixelOrderTurnsTextGreyWhileTheWindowsAreMade) {
+    constexpr const char* kText = "QSG_DISTANCEFIELD_ANTIALIASING";
+    ASSERT_FALSE(qEnvironmentVariableIsSet(kText));
+    const brx::GraphicsDriver gpu{"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0)", "AMD",
+                                  "4.6 (Compatibility Profile) Mesa 22.3.6", "Mesa Project and SGI"};
+    struct Case {
+        const brx::GraphicsDriver* driver;
+        const char* order;
+        bool grey;
+    };
+    const Case cases[] = {
+        {&kLlvmpipe, "", true},     {&kLlvmpipe, "none", true}, {&kLlvmpipe, "rgb", false},
+        {&kLlvmpipe, "vbgr", false}, {&gpu, "", false},          {&gpu, "none", false},
+        {nullptr, "", false},
+    };
+    for (const Case& c : cases) {
+        {
+            const brx::DrawTextInGrey text(c.driver, c.order);
+            EXPECT_EQ(text.taken(), c.grey) << (c.driver ? c.driver->renderer : "no driver") << " / " << c.order;
+            EXPECT_EQ(qgetenv(kText), c.grey ? QByteArray("gray") : QByteArray());
+        }
+        EXPECT_FALSE(qEnvironmentVariableIsSet(kText));
+    }
+    // The user's own choice is left as it is.
+    qputenv(kText, "subpixel");
+    {
+        const brx::DrawTextInGrey text(&kLlvmpipe, "");
+        EXPECT_FALSE(text.taken());
+    }
+    EXPECT_EQ(qgetenv(kText), QByteArray("subpixel"));
+    qunsetenv(kText);
 }
 
 } // namespace
