@@ -515,6 +515,14 @@ QQuickWindow* WindowRegistry::make(const QString& id) {
     }
     made.release();
     window->setObjectName(id);
+    // Every item of the window is drawn inside one clip, the window's own
+    // bounds, which cut nothing. Qt Quick draws what lies under a clipping
+    // item (a list, a pane) with the scissor on and the rest without, and
+    // makes ready each kind of draw once for each: OpenGL compiles a program
+    // for each, and the processor's rasterizer a pixel program. With the
+    // scissor on for everything, the window's first frame needs half as
+    // many.
+    window->contentItem()->setClip(true);
     if (size.isValid())
         window->resize(size);
     if (flow) {

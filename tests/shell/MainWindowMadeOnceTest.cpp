@@ -92,6 +92,9 @@ TEST_P(MainWindowMadeOnce, ItsStateIsLaidOutForItsWidthBeforeItsItemsAreMadeAndK
     EXPECT_EQ(changesWhileMade, 0);
     // The beach comes in over the first frame's sky, with its fade.
     EXPECT_FALSE(beachAtItems);
+    // Its items are drawn inside one clip, so that clipped and unclipped
+    // parts draw alike.
+    EXPECT_TRUE(window->contentItem()->clip());
 
     window->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
