@@ -62,13 +62,17 @@ bool matchesOrUnsure(const IcuRegex& re, QStringView text) { return re.searchIfF
 // Flags anywhere in the whole lower-cased line, in two halves, each read
 // only when the text holds what the half needs: options
 // (--force|\s-f\b|\s\+\S|--recursive|--hard), then SQL that destroys.
+// Each half's pattern is built the first time a text holds what it needs.
 bool hasDangerousFlags(const QString& lower) {
-    static const IcuRegex options(QStringLiteral(R"(--force|\s-f\b|\s\+\S|--recursive|--hard)"));
+    if (lower.contains(u'-') || lower.contains(u'+')) {
+        static const IcuRegex options(QStringLiteral(R"(--force|\s-f\b|\s\+\S|--recursive|--hard)"));
+        if (matchesOrUnsure(options, lower))
+            return true;
+    }
+    if (!lower.contains(QLatin1String("drop")) && !lower.contains(QLatin1String("truncate")))
+        return false;
     static const IcuRegex sql(QStringLiteral(R"(\bdrop\s+(table|database|schema)|\btruncate\b)"));
-    if ((lower.contains(u'-') || lower.contains(u'+')) && matchesOrUnsure(options, lower))
-        return true;
-    return (lower.contains(QLatin1String("drop")) || lower.contains(QLatin1String("truncate"))) &&
-           matchesOrUnsure(sql, lower);
+    return matchesOrUnsure(sql, lower);
 }
 
 // Message-sending programs at the start of a piece.
@@ -161,13 +165,15 @@ const IcuRegex& riskyAssignment() {
 
 // Message-sending endpoints anywhere in the lower-cased line: Slack's Web API
 // and incoming webhooks, and the APIs of SendGrid, Mailgun, Postmark and
-// Resend. Each holds "slack.com" or "api.", so only a text with one is read.
+// Resend. Each holds "slack.com" or "api.", so only a text with one is read
+// (and the pattern built only then).
 bool namesSendingHost(const QString& lower) {
+    if (!lower.contains(QLatin1String("slack.com")) && !lower.contains(QLatin1String("api.")))
+        return false;
     static const IcuRegex re(QStringLiteral(
         R"(slack\.com/api|hooks\.slack\.com|api\.sendgrid\.com|api\.(eu\.)?mailgun\.net|api\.postmarkapp\.com)"
         R"(|api\.resend\.com)"));
-    return (lower.contains(QLatin1String("slack.com")) || lower.contains(QLatin1String("api."))) &&
-           matchesOrUnsure(re, lower);
+    return matchesOrUnsure(re, lower);
 }
 
 const IcuRegex& sendingPrograms() {
@@ -205,25 +211,29 @@ QStringView groupText(const QString& text, const IcuRegex::Match& m, std::size_t
 // $( ), and what find runs made a piece of its own; none when a rewrite does
 // not finish in time.
 std::optional<QString> rewrittenCommand(QStringView command) {
-    static const IcuRegex continuation(QStringLiteral("\\\\\\n"));
-    static const IcuRegex braced(QStringLiteral(R"(\$\{(\w+)\})"));
-    static const IcuRegex backquoted(QStringLiteral("`([^`]*)`"));
-    static const IcuRegex findRuns(QStringLiteral(R"(\s-(exec|execdir|ok|okdir)\s)"));
-
-    // Each rewrite is read only where its first characters occur.
+    // Each rewrite is read only where its first characters occur, and its
+    // pattern built the first time a line holds them.
     std::optional<QString> text = command.toString();
-    if (text->contains(QLatin1String("\\\n")))
+    if (text->contains(QLatin1String("\\\n"))) {
+        static const IcuRegex continuation(QStringLiteral("\\\\\\n"));
         text = rewritten(continuation, *text, [](const auto&) { return QString(); });
-    if (text && text->contains(QLatin1String("${")))
+    }
+    if (text && text->contains(QLatin1String("${"))) {
+        static const IcuRegex braced(QStringLiteral(R"(\$\{(\w+)\})"));
         text = rewritten(braced, *text, [&](const IcuRegex::Match& m) {
             return QLatin1Char('$') + groupText(*text, m, 0).toString();
         });
-    if (text && text->contains(u'`'))
+    }
+    if (text && text->contains(u'`')) {
+        static const IcuRegex backquoted(QStringLiteral("`([^`]*)`"));
         text = rewritten(backquoted, *text, [&](const IcuRegex::Match& m) {
             return QStringLiteral("$(") + groupText(*text, m, 0).toString() + QLatin1Char(')');
         });
-    if (text && (text->contains(QLatin1String("-exec")) || text->contains(QLatin1String("-ok"))))
+    }
+    if (text && (text->contains(QLatin1String("-exec")) || text->contains(QLatin1String("-ok")))) {
+        static const IcuRegex findRuns(QStringLiteral(R"(\s-(exec|execdir|ok|okdir)\s)"));
         text = rewritten(findRuns, *text, [](const auto&) { return QStringLiteral(";"); });
+    }
     return text;
 }
 
@@ -343,11 +353,13 @@ TextList commandPieces(QStringView command) {
 
 namespace {
 
+// The sending programs' pattern begins with "^": it reads only the pieces
+// that begin with one of its words.
 bool sendsMessageJudged(const QString& lower, const TextList& pieces) {
     if (namesSendingHost(lower))
         return true;
     for (const QString& piece : pieces)
-        if (matchesOrUnsure(sendingPrograms(), piece))
+        if (kSendingStarts.admits(piece) && matchesOrUnsure(sendingPrograms(), piece))
             return true;
     return false;
 }

@@ -57,7 +57,7 @@ void ReplyRowView::refresh() {
         switch (row_) {
         case Reply:
             rowData_ = list::mainActionRow(*loop, *m).row == list::ActionRow::bounced ? list::bouncedActions(*loop, *m)
-                                                                                      : list::replyActions(*loop, *m);
+                                                                                      : list::replyActions(*loop, *m, card_->sendKeyHint());
             break;
         case Sending:
             if (loop->sendAt) {

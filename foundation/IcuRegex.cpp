@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <unicode/regex.h>
+#include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
 namespace brx {
@@ -108,6 +109,23 @@ QString IcuRegex::literal(QStringView text) {
             out.append(QStringLiteral("\\x{") + QString::number(uint(c), 16) + u'}');
     }
     return out;
+}
+
+bool IcuRegex::holdsDigit(QStringView text) {
+    // \d is general category Nd, which u_isdigit reads from the same tables.
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (c < 0x80) {
+            if (c >= u'0' && c <= u'9')
+                return true;
+            continue;
+        }
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), text[++i].unicode());
+        if (u_isdigit(UChar32(c)))
+            return true;
+    }
+    return false;
 }
 
 bool IcuRegex::isValid() const { return d_ && d_->pattern; }

@@ -70,6 +70,11 @@ public:
     // letters and digits as they are, every other code point as \x{…}.
     static QString literal(QStringView text);
 
+    // True when the text holds a character that \d matches (a decimal digit
+    // of any script, not only 0-9): a pattern every alternative of which
+    // needs one cannot match a text without, and need not be built for it.
+    static bool holdsDigit(QStringView text);
+
     struct Impl; // the compiled pattern; opaque outside the source
 
 private:

@@ -60,13 +60,25 @@ const IcuRegex& amountMarkRegex() {
     return re;
 }
 
-// Days, then dates, then clock times.
-const std::array<IcuRegex, 3>& dateRegexes() {
-    static const std::array<IcuRegex, 3> res{
-        IcuRegex(
-            pattern(
-                R"(\b(mon|tues|wednes|thurs|fri|satur|sun)day\b|\b(today|tonight|tomorrow|next week|end of (the )?(day|week|month))\b)"),
-            IcuRegex::CaseInsensitive),
+// Both amount patterns need a digit or "per " (what "per seat" begins with):
+// a text with neither is not read, and builds neither.
+bool mayNameAmount(QStringView text) {
+    return text.contains(QLatin1String("per ")) || IcuRegex::holdsDigit(text);
+}
+
+// Days.
+const IcuRegex& dayRegex() {
+    static const IcuRegex re(
+        pattern(
+            R"(\b(mon|tues|wednes|thurs|fri|satur|sun)day\b|\b(today|tonight|tomorrow|next week|end of (the )?(day|week|month))\b)"),
+        IcuRegex::CaseInsensitive);
+    return re;
+}
+
+// Dates, then clock times: both need a digit, so a text without one is not
+// read by them, and builds neither.
+const std::array<IcuRegex, 2>& numberedDateRegexes() {
+    static const std::array<IcuRegex, 2> res{
         IcuRegex(
             pattern(
                 R"(\b(jan|feb|mar|apr|may|jun|jul|aug|sep|sept|oct|nov|dec)[a-z]*\.?\s+\d{1,2}\b|\b\d{1,2}/\d{1,2}\b)"),
@@ -77,37 +89,56 @@ const std::array<IcuRegex, 3>& dateRegexes() {
     return res;
 }
 
+bool namesDate(QStringView text) {
+    if (dayRegex().search(text)) return true;
+    if (!IcuRegex::holdsDigit(text)) return false;
+    const auto& dates = numberedDateRegexes();
+    return std::any_of(dates.begin(), dates.end(), [&](const IcuRegex& re) { return re.search(text); });
+}
+
+// The command table's patterns, each built the first time a command is
+// judged that far down the table.
+const IcuRegex& pushesRegex() {
+    static const IcuRegex re(
+        pattern(
+            R"(\bgit\s+push\b|\b(npm|pnpm|yarn)\s+publish\b|\bdeploy\b|\bvercel\b|\bterraform\s+apply\b|\bkubectl\s+(apply|delete)\b|\bgh\s+(pr\s+merge|release)\b)"),
+        IcuRegex::CaseInsensitive);
+    return re;
+}
+
+const IcuRegex& deletesRegex() {
+    static const IcuRegex re(
+        pattern(
+            R"(\brm\s+-\w*[rf]|\bgit\s+(reset\s+--hard|clean\s+-\w*f)|\bdrop\s+(table|database)\b|\btruncate\s+table\b|--force\b)"),
+        IcuRegex::CaseInsensitive);
+    return re;
+}
+
+const IcuRegex& migratesRegex() {
+    static const IcuRegex re(pattern(R"(\bmigrate\b)"), IcuRegex::CaseInsensitive);
+    return re;
+}
+
+const IcuRegex& networkRegex() {
+    static const IcuRegex re(
+        pattern(
+            R"(\b(curl|wget|ssh|scp)\b|\b(npm|pnpm|yarn|bun)\s+(i|install|add)\b|\bpip3?\s+install\b|\bbrew\s+install\b|\bcargo\s+(add|install)\b|\bgo\s+get\b|\bgit\s+(clone|fetch|pull)\b)"),
+        IcuRegex::CaseInsensitive);
+    return re;
+}
+
 struct CommandRow {
-    IcuRegex regex;
-    QString reason;
+    const IcuRegex& (*regex)();
+    const char* reason;
 };
 
 // Tried in order; the first row that matches gives the reason.
-const std::array<CommandRow, 4>& commandTable() {
-    static const std::array<CommandRow, 4> rows{
-        CommandRow{
-            IcuRegex(
-                pattern(
-                    R"(\bgit\s+push\b|\b(npm|pnpm|yarn)\s+publish\b|\bdeploy\b|\bvercel\b|\bterraform\s+apply\b|\bkubectl\s+(apply|delete)\b|\bgh\s+(pr\s+merge|release)\b)"),
-                IcuRegex::CaseInsensitive),
-            QStringLiteral("Pushes or deploys")},
-        CommandRow{
-            IcuRegex(
-                pattern(
-                    R"(\brm\s+-\w*[rf]|\bgit\s+(reset\s+--hard|clean\s+-\w*f)|\bdrop\s+(table|database)\b|\btruncate\s+table\b|--force\b)"),
-                IcuRegex::CaseInsensitive),
-            QStringLiteral("Deletes or overwrites")},
-        CommandRow{IcuRegex(pattern(R"(\bmigrate\b)"), IcuRegex::CaseInsensitive),
-                   QStringLiteral("Changes a database")},
-        CommandRow{
-            IcuRegex(
-                pattern(
-                    R"(\b(curl|wget|ssh|scp)\b|\b(npm|pnpm|yarn|bun)\s+(i|install|add)\b|\bpip3?\s+install\b|\bbrew\s+install\b|\bcargo\s+(add|install)\b|\bgo\s+get\b|\bgit\s+(clone|fetch|pull)\b)"),
-                IcuRegex::CaseInsensitive),
-            QStringLiteral("Reaches the network")},
-    };
-    return rows;
-}
+constexpr std::array<CommandRow, 4> kCommandTable{{
+    {pushesRegex, "Pushes or deploys"},
+    {deletesRegex, "Deletes or overwrites"},
+    {migratesRegex, "Changes a database"},
+    {networkRegex, "Reaches the network"},
+}};
 
 const IcuRegex& bccRegex() {
     static const IcuRegex re(pattern(R"(\bbcc\b)"), IcuRegex::CaseInsensitive);
@@ -191,10 +222,8 @@ EntryReasons entryReasons(const Loop& loop, const AppModel& model) {
 TextList reasons(const EntryReasons& entry, const std::optional<QString>& text) {
     TextList out = entry.before;
     if (entry.readsText && text) {
-        if (amountRegex().search(*text)) out.push_back(kAmount);
-        const auto& dates = dateRegexes();
-        if (std::any_of(dates.begin(), dates.end(), [&](const IcuRegex& re) { return re.search(*text); }))
-            out.push_back(kDate);
+        if (mayNameAmount(*text) && amountRegex().search(*text)) out.push_back(kAmount);
+        if (namesDate(*text)) out.push_back(kDate);
     }
     out.insert(out.end(), entry.after.begin(), entry.after.end());
     return out;
@@ -274,7 +303,7 @@ Check check(const Loop& loop, const std::optional<QString>& text, const AppModel
 
 std::vector<TextRange> marks(const EntryCheck& entry, QStringView text) {
     std::vector<TextRange> out;
-    if (entry.marksAmounts) out = mergeRanges(regexRanges(amountMarkRegex(), text), text);
+    if (entry.marksAmounts && mayNameAmount(text)) out = mergeRanges(regexRanges(amountMarkRegex(), text), text);
     if (entry.marksDates) {
         const auto dates = mergeRanges(dateRanges(text), text);
         out.insert(out.end(), dates.begin(), dates.end());
@@ -385,8 +414,9 @@ std::vector<TextRange> mergeRanges(std::vector<TextRange> ranges, QStringView te
 }
 
 std::vector<TextRange> dateRanges(QStringView text) {
-    std::vector<TextRange> out;
-    for (const IcuRegex& re : dateRegexes()) {
+    std::vector<TextRange> out = regexRanges(dayRegex(), text);
+    if (!IcuRegex::holdsDigit(text)) return out;
+    for (const IcuRegex& re : numberedDateRegexes()) {
         const auto found = regexRanges(re, text);
         out.insert(out.end(), found.begin(), found.end());
     }
@@ -397,8 +427,8 @@ namespace {
 
 std::optional<QString> judgedCommandReason(QStringView command) {
     if (ClaudeHooks::sendsMessage(command)) return QStringLiteral("Sends a message as you");
-    for (const CommandRow& row : commandTable())
-        if (row.regex.search(command)) return row.reason;
+    for (const CommandRow& row : kCommandTable)
+        if (row.regex().search(command)) return QString::fromLatin1(row.reason);
     return std::nullopt;
 }
 

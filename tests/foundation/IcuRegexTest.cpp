@@ -183,5 +183,20 @@ TEST(IcuRegex, CaseBlindWordTestAgreesWithTheCaseBlindPattern) {
     }
 }
 
+// The digit test before a pattern that needs \d finds a digit exactly where
+// \d does: every code point alone, and in texts with unpaired surrogates.
+TEST(IcuRegex, DigitTestAgreesWithThePattern) {
+    const IcuRegex digit(QStringLiteral("\\d"));
+    for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+        const QString text = QString::fromUcs4(&c, 1);
+        ASSERT_EQ(IcuRegex::holdsDigit(text), digit.search(text)) << std::hex << uint(c);
+    }
+    const char16_t* texts[] = {u"", u"no digits here", u"x\u00B2 \u2166", u"at \u0663pm", u"\xD835\xDFD1",
+                               u"\xD835", u"\xDFD1 ", u"\xD835\xD835\xDFD1", u"\xDFD1\xD835 7"};
+    for (const char16_t* text : texts)
+        EXPECT_EQ(IcuRegex::holdsDigit(QStringView(text)), digit.search(QStringView(text)))
+            << QString::fromUtf16(text).toStdString();
+}
+
 } // namespace
 } // namespace brx

@@ -133,6 +133,8 @@ TEST(LookFirst, AmountAndDateReasonsFromTheTextBeingSent) {
         {"at 10:30 a.m.", false, true},
         {"at 9 PM", false, true},
         {"3pmx", false, false},
+        {"\u20AC\u0665 each, at \u0663pm", true, true}, // digits of any script count
+        {"at \U0001D7D1 pm", false, true},
         {"Sundays are quiet", false, false},
         {"nothing to see", false, false},
     };
@@ -157,6 +159,7 @@ TEST(LookFirst, MarksCoverWholeAmountsAndJoinDatesAcrossCommaOrAt) {
         {"Friday and 3pm", texts({"Friday", "3pm"})},
         {"a $2.5m budget", texts({"$2.5m"})},
         {"5K per seat", texts({"5K per seat"})},
+        {"billed per seat, from \u0663pm", texts({"per seat", "\u0663pm"})},
         {"$5 Jan 5", texts({"$5", "Jan 5"})}, // amount and date marks are never merged together
     };
     for (const auto& [text, expected] : cases) {
