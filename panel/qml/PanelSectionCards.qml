@@ -222,15 +222,12 @@ Item {
                 transform: Translate { id: slide }
             }
 
+            // The compact list's row comes from its file when the first one
+            // shows; it binds to its row and its run.
             Component {
                 id: simpleRow
-                PanelSimpleRow {
-                    metrics: root.list && root.list.sections ? root.list.sections.metrics : ({})
-                    name: cardRow.model.name
-                    title: cardRow.model.title
-                    selected: cardRow.model.selected
-                    chosen: cardRow.model.chosen
-                    onTapped: root.list.sections.tapSimpleRow(cardRow.model.id)
+                Loader {
+                    Component.onCompleted: setSource("PanelSimpleRow.qml", { row: cardRow, run: root })
                 }
             }
             Component {

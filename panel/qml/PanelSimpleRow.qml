@@ -3,20 +3,23 @@ import Brenvix
 
 // The compact list's one line for a card: who it is from and what it is
 // about, washed while selected. A tap focuses and opens it.
+//   PanelSimpleRow { row: <the run's row, whose model is its card>; run: <PanelSectionCards> }
 Item {
     id: root
-    property string name
-    property string title
-    property bool selected: false
-    property bool chosen: false
+    required property Item row
+    required property PanelSectionCards run
+    readonly property string name: row.model.name
+    readonly property string title: row.model.title
+    readonly property bool selected: row.model.selected
+    readonly property bool chosen: row.model.chosen
     // The list's measures (PanelListSectionsModel.metrics).
-    property var metrics: ({})
-    signal tapped()
+    readonly property var metrics: run.list && run.list.sections ? run.list.sections.metrics : ({})
+    function tap() { run.list.sections.tapSimpleRow(row.model.id) }
 
     implicitHeight: words.implicitHeight + 2 * (metrics.simplePadding || 0)
     Accessible.role: Accessible.Button
     Accessible.name: name + ", " + title
-    Accessible.onPressAction: root.tapped()
+    Accessible.onPressAction: root.tap()
 
     Rectangle {
         anchors.fill: parent
@@ -50,5 +53,5 @@ Item {
         }
     }
     HoverHandler { id: hover }
-    TapHandler { onTapped: root.tapped() }
+    TapHandler { onTapped: root.tap() }
 }

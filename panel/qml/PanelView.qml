@@ -114,9 +114,9 @@ FocusScope {
                 y: root.panel.chipsTopPadding
                 width: parent.width - 2 * root.panel.chipsSidePadding
                 height: root.panel.chipsHeight
-                sourceComponent: SourceChips {
-                    chips: root.panel.sourceChips
-                }
+                // The chips come from their file, read the first time they show.
+                Component.onCompleted: setSource(Qt.resolvedUrl("../../windows/qml/SourceChips.qml"),
+                                                 { chips: root.panel.sourceChips })
             }
             // The tabs, with the square button beside them that asks about
             // today in a sheet.

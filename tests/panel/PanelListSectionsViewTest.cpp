@@ -29,6 +29,7 @@
 #include "model/records/Person.h"
 #include "panel/PanelView.h"
 #include "panel/PanelViewState.h"
+#include "tests/support/FilesAskedFor.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
@@ -641,29 +642,35 @@ TEST_F(PanelListSectionsView, TheListIsLaidOutAgainOnlyAtItsFinalWidth) {
         ADD_FAILURE() << str(w);
 }
 
-// The page card is made the first time a page shows, not with the list; the
-// page then comes in with its motion, and the card stays once the page goes.
+// The page card is read and made the first time a page shows, not with the
+// list; the page then comes in with its motion, and the card stays once the
+// page goes.
 TEST_F(PanelListSectionsView, ThePageCardIsMadeWhenAPageFirstShowsAndItsPageComesIn) {
     PanelPagesModel pages(model, state);
     PanelListAreaModel area(model, state);
+    test::FilesAskedFor files;
     test::QmlWindow framed(kFramedListArea,
-                           {{q("pages"), QVariant::fromValue(&pages)}, {q("area"), QVariant::fromValue(&area)}});
+                           {{q("pages"), QVariant::fromValue(&pages)}, {q("area"), QVariant::fromValue(&area)}},
+                           [&](QQmlEngine& engine) { engine.addUrlInterceptor(&files); });
     ASSERT_TRUE(framed.window) << framed.error;
     const auto cards = [&] {
         int n = 0;
         for (QObject* o : framed.window->findChildren<QObject*>())
-            n += QByteArray(o->metaObject()->className()).startsWith("PageCard_QMLTYPE_");
+            n += QByteArray(o->metaObject()->className()).startsWith("PanelPageCard_QMLTYPE_");
         return n;
     };
     QTest::qWait(20);
     EXPECT_EQ(cards(), 0);
+    ASSERT_TRUE(files.asked(q("PanelMainArea.qml")));
+    EXPECT_FALSE(files.asked(q("PanelPageCard.qml")));
+    EXPECT_FALSE(files.asked(q("PageCard.qml")));
 
     listState(model).setShortcutsOpen(true);
     QCoreApplication::processEvents();
     ASSERT_EQ(cards(), 1);
     QQuickItem* card = nullptr;
     for (QQuickItem* o : framed.window->findChildren<QQuickItem*>())
-        if (QByteArray(o->metaObject()->className()).startsWith("PageCard_QMLTYPE_"))
+        if (QByteArray(o->metaObject()->className()).startsWith("PanelPageCard_QMLTYPE_"))
             card = o;
     ASSERT_TRUE(card);
     auto* page = card->property("page").value<QQuickItem*>();

@@ -2,7 +2,8 @@
 // today chat's sheet, the sign-in dialog, the hosts of the day's close and
 // of the survey and the bottle's note come from their files the first time
 // they are asked for, and then show; the menu bar and the sidebar make none
-// of the style's controls.
+// of the style's controls. The sample day's first frame does not even read
+// the files of what it does not show.
 #include "shell/WindowRegistry.h"
 
 #include "model/CoreState.h"
@@ -10,6 +11,8 @@
 #include "model/ModelParts.h"
 #include "platform/DesktopAppearance.h"
 #include "state/Preferences.h"
+#include "tests/shell/OpenMainWindow.h"
+#include "tests/support/FilesAskedFor.h"
 #include "tests/support/ServedModel.h"
 #include "ui/Appearance.h"
 
@@ -65,6 +68,26 @@ TEST_F(FirstFrameViews, NothingItDoesNotShowIsMade) {
     for (QObject* o : window->findChildren<QObject*>())
         notes += QByteArray(o->metaObject()->className()).endsWith("BottleNote");
     EXPECT_EQ(notes, 0) << "the bottle's note";
+}
+
+TEST(FirstFrameFiles, TheSampleDayReadsNoneOfWhatItDoesNotShow) {
+    test::ServedModelWithSecrets served;
+    AppModel& model = *served.model;
+    test::useSampleDay(model);
+    QQmlEngine engine;
+    test::FilesAskedFor files;
+    engine.addUrlInterceptor(&files);
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    shell::WindowRegistry windows(engine, model);
+    QQuickWindow* window = windows.open(QString::fromLatin1(shell::kMainWindow));
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(files.asked(QStringLiteral("PanelMainArea.qml"))) << "the engine tells the files it reads";
+    // The compact list's row, the one-list window's source chips, the
+    // header's sky and its still water, the page card.
+    for (const char* file : {"PanelSimpleRow.qml", "SourceChips.qml", "HorizonSky.qml", "HorizonHaze.qml",
+                             "HorizonShore.qml", "ShoreScene.qml", "PanelPageCard.qml", "PageCard.qml"})
+        EXPECT_FALSE(files.asked(QString::fromLatin1(file))) << file;
 }
 
 // The survey's host comes with the first survey, and its sheet comes in

@@ -9,15 +9,20 @@
 #include "model/ModelParts.h"
 #include "model/records/SendReport.h"
 #include "platform/UserDefaults.h"
+#include "tests/support/FilesAskedFor.h"
 #include "tests/support/ModelEnv.h"
+#include "tests/support/QmlWindow.h"
 #include "tests/support/ScopedTimeZone.h"
 #include "ui/DayPhase.h"
 #include "ui/PaperSky.h"
 #include "ui/SkyLife.h"
 
 #include <QDateTime>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
@@ -370,6 +375,67 @@ TEST_F(HorizonHeaderShowing, TellsChangesOnlyWhenWhatIsDrawnMoved) {
     EXPECT_DOUBLE_EQ(h->width(), 900);
     EXPECT_TRUE(h->dark());
     EXPECT_EQ(h->title(), QStringLiteral("Good afternoon"));
+}
+
+// The objects of the view `type` (a file's name) in `window`.
+std::vector<QObject*> madeOf(QQuickWindow* window, const char* type) {
+    const QByteArray prefix = QByteArray(type) + "_QMLTYPE_";
+    std::vector<QObject*> found;
+    for (QObject* o : window->findChildren<QObject*>())
+        if (QByteArray(o->metaObject()->className()).startsWith(prefix))
+            found.push_back(o);
+    return found;
+}
+
+// A header of words alone reads neither the sky's file nor the still
+// water's; the sky comes once it shows, its sun taking taps, and the still
+// water fades in as the list clears.
+TEST_F(HorizonHeaderShowing, TheSkyAndTheWaterComeFromTheirFilesWhenFirstShown) {
+    HorizonHeaderModel::Given words;
+    words.wordsOnly = true;
+    auto h = headerAt(placePhase(DayPhase::day), words);
+    test::FilesAskedFor files;
+    test::QmlWindow shown(R"(import QtQuick
+import Brenvix
+Window {
+    id: win
+    width: 600; height: 400; visible: true
+    required property HorizonHeaderModel header
+    HorizonHeader { width: 600; header: win.header }
+})",
+                          {{QStringLiteral("header"), QVariant::fromValue(h.get())}},
+                          [&](QQmlEngine& engine) { engine.addUrlInterceptor(&files); });
+    ASSERT_TRUE(shown.window) << shown.error;
+    ASSERT_TRUE(files.asked(QStringLiteral("HorizonHeader.qml")));
+    for (const char* file : {"HorizonSky.qml", "HorizonShore.qml", "ShoreScene.qml"})
+        EXPECT_FALSE(files.asked(QString::fromLatin1(file))) << file;
+
+    h->give({});
+    ASSERT_EQ(madeOf(shown.window, "HorizonSky").size(), 1u);
+    ASSERT_TRUE(h->sunShown());
+    shown.layOut();
+    QTest::mouseClick(shown.window, Qt::LeftButton, {}, QPointF(h->bodyX(), h->bodyY()).toPoint());
+    EXPECT_EQ(h->dips(), 1);
+    EXPECT_TRUE(madeOf(shown.window, "HorizonShore").empty());
+
+    HorizonHeaderModel::Given still;
+    still.stillWater = true;
+    h->give(still);
+    ASSERT_TRUE(h->sea());
+    const std::vector<QObject*> shores = madeOf(shown.window, "HorizonShore");
+    ASSERT_EQ(shores.size(), 1u);
+    auto* shore = qobject_cast<QQuickItem*>(shores.front());
+    ASSERT_TRUE(shore);
+    EXPECT_LT(shore->opacity(), 1) << "the water fades in";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shore->opacity() == 1; }, 2000));
+    EXPECT_EQ(shore->property("sky").toList(), h->seaSky());
+    // A read bottle is the header's to remember.
+    QSignalSpy changed(h.get(), &HorizonHeaderModel::changed);
+    const QVariantMap bottle{{QStringLiteral("id"), QStringLiteral("b1")}};
+    QMetaObject::invokeMethod(shore, "openBottle", Q_ARG(QVariantMap, bottle));
+    EXPECT_EQ(changed.count(), 1);
+    for (const QString& w : shown.warnings)
+        ADD_FAILURE() << w.toStdString();
 }
 
 } // namespace

@@ -30,111 +30,14 @@ Item {
         height: root.header.bandHeight
         clip: true
 
-        // The sky and what lies on it; a header of words alone makes none
-        // of it until it shows the sky.
-        FirstNeedLoader {
+        // The sky and what lies on it (HorizonSky.qml); a header of words
+        // alone reads none of it until it shows the sky.
+        FirstNeedFile {
             anchors.fill: parent
             needed: !root.header.wordsOnly
             visible: !root.header.wordsOnly
-            sourceComponent: Item {
-                Rectangle {
-                    anchors.fill: parent
-                    visible: root.header.sky.length >= 3
-                    gradient: Gradient {
-                        GradientStop { position: 0; color: root.header.sky.length >= 3 ? root.header.sky[0] : "transparent" }
-                        GradientStop { position: 0.5; color: root.header.sky.length >= 3 ? root.header.sky[1] : "transparent" }
-                        GradientStop { position: 1; color: root.header.sky.length >= 3 ? root.header.sky[2] : "transparent" }
-                    }
-                }
-                HorizonHaze {
-                    anchors.fill: parent
-                    now: root.header.now
-                    whiteInk: root.header.whiteInk
-                }
-                SkyLife {
-                    anchors.fill: parent
-                    now: root.header.now
-                    phase: root.header.dayPhase
-                    dark: Appearance.dark
-                    birds: root.header.birds
-                    fireworks: root.header.fireworks
-                    reduceMotion: Appearance.stillScenes
-                    inUse: root.WindowWatch.inUse
-                    remembers: root.header.remembers
-                    Accessible.ignored: true
-                }
-
-                Item {
-                    id: sun
-                    visible: root.header.sunShown
-                    width: root.header.sunBox
-                    height: root.header.sunBox
-                    x: root.header.bodyX - width / 2
-                    y: root.header.bodyY - height / 2 + rise.offset + dip.offset
-                    Accessible.ignored: true
-
-                    QtObject { id: rise; property real offset: 0 }
-                    QtObject { id: dip; property real offset: 0 }
-
-                    HorizonSun {
-                        anchors.fill: parent
-                        core: root.header.sunCore
-                        glow: root.header.sunGlow
-                    }
-                    MouseArea {
-                        anchors.centerIn: parent
-                        width: root.header.sunHit
-                        height: root.header.sunHit
-                        onClicked: root.header.sunClicked()
-                    }
-                    SequentialAnimation {
-                        id: sunrise
-                        PropertyAction { target: rise; property: "offset"; value: root.header.sunriseDrop }
-                        PauseAnimation { duration: root.header.riseHold }
-                        NumberAnimation {
-                            target: rise; property: "offset"; to: 0
-                            duration: root.header.riseSettle; easing.type: Easing.OutCubic
-                        }
-                    }
-                    SequentialAnimation {
-                        id: sunDip
-                        PropertyAction { target: dip; property: "offset"; value: 0 }
-                        NumberAnimation {
-                            target: dip; property: "offset"; to: root.header.dipDepth
-                            duration: root.header.dipDown; easing.type: Easing.InOutCubic
-                        }
-                        NumberAnimation {
-                            target: dip; property: "offset"; to: 0
-                            duration: root.header.dipBack; easing.type: Easing.OutBack
-                        }
-                    }
-                    Connections {
-                        target: root.header
-                        function onRisesChanged() { sunrise.restart() }
-                        function onDipsChanged() { sunDip.restart() }
-                    }
-                }
-
-                MoonView {
-                    visible: root.header.moonShown
-                    width: 3.2 * root.header.moonSize
-                    height: width
-                    x: root.header.bodyX - width / 2
-                    y: root.header.bodyY - height / 2
-                    size: root.header.moonSize
-                    phase: root.header.moonPhase
-                    southern: root.header.southern
-                    Accessible.ignored: true
-                }
-
-                Rectangle {
-                    visible: root.header.horizonLine
-                    width: parent.width
-                    height: root.header.horizonLineHeight
-                    y: parent.height - 0.5 - height / 2
-                    color: Qt.rgba(1, 1, 1, 0.12)
-                }
-            }
+            file: Qt.resolvedUrl("HorizonSky.qml")
+            values: ({ header: root.header })
         }
 
         Column {
@@ -191,29 +94,16 @@ Item {
         }
     }
 
-    // The still-water scene, made the first time the sea shows.
-    FirstNeedLoader {
+    // The still-water scene (HorizonShore.qml), read and made the first time
+    // the sea shows.
+    FirstNeedFile {
         id: shore
         needed: root.header.sea
         visible: root.header.sea
         y: band.height
         width: root.width
         height: root.header.seaHeight
-        sourceComponent: ShoreScene {
-            now: root.header.now
-            sky: root.header.seaSky
-            showsSun: true
-            horizonAt: root.header.seaHorizonAt
-            shells: root.header.shells
-            showsShells: true
-            surprise: root.header.seaSurprise
-            season: root.header.season
-            bottle: root.header.bottle
-            readsBottles: true
-            onOpenBottle: (bottle) => root.header.markBottleOpened(bottle.id)
-            startsOut: root.header.seaStartsOut
-            opacity: shore.shown ? 1 : 0
-            Behavior on opacity { enabled: !Appearance.reduceMotion; NumberAnimation { duration: 300; easing.type: Easing.OutCubic } }
-        }
+        file: Qt.resolvedUrl("HorizonShore.qml")
+        values: ({ header: root.header, place: shore })
     }
 }
