@@ -313,17 +313,17 @@ QStringList modulesAtLaunch(const Preferences& stored) {
     });
     if (fullWelcomeAlone)
         return modules;
-    // The main window's full glass look shows none of the Basic style's
-    // controls either: its rows, buttons and cards attach their tooltips
-    // from the templates, and its menus and scroll bar come from files of
-    // their own as they first open.
+    // The main window's full glass look shows none of the controls' modules
+    // either: its rows, buttons and cards attach their tooltips from the
+    // templates, and its menus, their entries and its scroll bar come from
+    // files of their own as they first open.
     const bool glassMainAlone = std::ranges::all_of(launched, [&](const QString& id) {
         return id == QLatin1String(kMainWindow) && mainLook(stored) == MainLook::full && list::usesGlassSea(stored);
     });
     if (!glassMainAlone)
-        modules << QStringLiteral("QtQuick.Controls.Basic") << QStringLiteral("QtQuick.Controls.Basic.impl");
-    modules << QStringLiteral("QtQuick.Controls.impl") << QStringLiteral("QtQuick.Shapes")
-            << QStringLiteral("QtQuick.Layouts");
+        modules << QStringLiteral("QtQuick.Controls.Basic") << QStringLiteral("QtQuick.Controls.Basic.impl")
+                << QStringLiteral("QtQuick.Controls.impl");
+    modules << QStringLiteral("QtQuick.Shapes") << QStringLiteral("QtQuick.Layouts");
     return modules;
 }
 
@@ -390,9 +390,10 @@ QQuickWindow* WindowRegistry::openAtLaunch(const UserDefaults& defaults, std::fu
                                  "day/qml/BookView.qml", "day/qml/BookIndex.qml", "day/qml/BookPageBeside.qml",
                                  "panel/qml/MeetingPeoplePanel.qml", "panel/qml/MeetingWork.qml",
                                  // The tooltip and the menus the first frame's rows, buttons and cards
-                                 // make when first hovered or pressed, drawn with the Basic style.
+                                 // make when first hovered or pressed, drawn with the Basic style (whose
+                                 // check mark the menu bar's entries wear too), and the menu bar's entries.
                                  "sending/qml/PlainToolTip.qml", "ui/qml/PopUpMenu.qml", "ui/qml/RowMenu.qml",
-                                 "panel/qml/SettingsMenuPopup.qml"})
+                                 "panel/qml/SettingsMenuPopup.qml", "shell/qml/MainMenuCommand.qml"})
             compile(view);
         // The main window's parts its look shows later.
         if (list::usesGlassSea(model_))
