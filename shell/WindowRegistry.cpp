@@ -17,6 +17,7 @@
 #include "platform/X11FloatingPanel.h"
 #include "service/BrenvixAccountDetails.h"
 #include "service/SessionCheck.h"
+#include "shell/MainLayout.h"
 #include "shell/MainWindowState.h"
 #include "shell/MenuBar.h"
 #include "shell/NeedsYouList.h"
@@ -312,9 +313,17 @@ QStringList modulesAtLaunch(const Preferences& stored) {
     });
     if (fullWelcomeAlone)
         return modules;
-    modules << QStringLiteral("QtQuick.Controls.Basic") << QStringLiteral("QtQuick.Controls.Basic.impl")
-            << QStringLiteral("QtQuick.Controls.impl") << QStringLiteral("QtQuick.Shapes")
-            << QStringLiteral("QtQuick.Layouts");
+    // The main window's full glass look shows none of the controls' modules
+    // either: its rows, buttons and cards attach their tooltips from the
+    // templates, and its menus, their entries and its scroll bar come from
+    // files of their own as they first open.
+    const bool glassMainAlone = std::ranges::all_of(launched, [&](const QString& id) {
+        return id == QLatin1String(kMainWindow) && mainLook(stored) == MainLook::full && list::usesGlassSea(stored);
+    });
+    if (!glassMainAlone)
+        modules << QStringLiteral("QtQuick.Controls.Basic") << QStringLiteral("QtQuick.Controls.Basic.impl")
+                << QStringLiteral("QtQuick.Controls.impl");
+    modules << QStringLiteral("QtQuick.Shapes") << QStringLiteral("QtQuick.Layouts");
     return modules;
 }
 
@@ -357,10 +366,6 @@ void WindowRegistry::loadLaunchViewsAhead(QQmlEngine& engine, const UserDefaults
     if (mainWindow && !list::usesGlassSea(prefs))
         for (const char* view : kPaperLookFirstViews)
             loadViewAhead(engine, appView(view));
-    // The tooltip's view, which the main window's rows and cards made from
-    // their own files at its first frame make at once.
-    if (mainWindow)
-        loadViewAhead(engine, appView("sending/qml/PlainToolTip.qml"));
 }
 
 QQuickWindow* WindowRegistry::openAtLaunch(const UserDefaults& defaults, std::function<void()> beforeItems) {
@@ -383,7 +388,12 @@ QQuickWindow* WindowRegistry::openAtLaunch(const UserDefaults& defaults, std::fu
         for (const char* view : {"panel/qml/PanelShortcuts.qml", "people/qml/PeopleView.qml",
                                  "people/qml/PeopleColumn.qml", "people/qml/PersonView.qml", "capture/qml/AskView.qml",
                                  "day/qml/BookView.qml", "day/qml/BookIndex.qml", "day/qml/BookPageBeside.qml",
-                                 "panel/qml/MeetingPeoplePanel.qml", "panel/qml/MeetingWork.qml"})
+                                 "panel/qml/MeetingPeoplePanel.qml", "panel/qml/MeetingWork.qml",
+                                 // The tooltip and the menus the first frame's rows, buttons and cards
+                                 // make when first hovered or pressed, drawn with the Basic style (whose
+                                 // check mark the menu bar's entries wear too), and the menu bar's entries.
+                                 "sending/qml/PlainToolTip.qml", "ui/qml/PopUpMenu.qml", "ui/qml/RowMenu.qml",
+                                 "panel/qml/SettingsMenuPopup.qml", "shell/qml/MainMenuCommand.qml"})
             compile(view);
         // The main window's parts its look shows later.
         if (list::usesGlassSea(model_))

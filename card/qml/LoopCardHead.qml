@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls.Basic as C
+import QtQuick.Templates as T
 import Brenvix
 
 // The head row of a card: the avatar with its badge, the name line with
@@ -130,9 +130,9 @@ Item {
                             enabled: root.card.nameIsButton
                             onTapped: root.card.openPerson()
                         }
-                        C.ToolTip.visible: root.card.nameIsButton && nameHover.hovered
-                        C.ToolTip.text: root.card.nameHelp
-                        C.ToolTip.delay: 300
+                        T.ToolTip.visible: root.card.nameIsButton && nameHover.hovered
+                        T.ToolTip.text: root.card.nameHelp
+                        T.ToolTip.delay: 300
                     }
                 }
             }
@@ -203,9 +203,9 @@ Item {
                 detail: fullTag.implicitWidth <= room ? root.card.sourceDetail : ""
                 Accessible.name: root.card.sourceTagHelp
                 HoverHandler { id: tagHover }
-                C.ToolTip.visible: tagHover.hovered
-                C.ToolTip.text: root.card.sourceTagHelp
-                C.ToolTip.delay: 300
+                T.ToolTip.visible: tagHover.hovered
+                T.ToolTip.text: root.card.sourceTagHelp
+                T.ToolTip.delay: 300
             }
             // Measured only: the tag with its detail, and with its name alone.
             SourceTag {
@@ -276,8 +276,8 @@ Item {
                     color: Paper.sea
                     Accessible.name: "new"
                     HoverHandler { id: dotHover }
-                    C.ToolTip.visible: dotHover.hovered
-                    C.ToolTip.text: root.card.newHelp
+                    T.ToolTip.visible: dotHover.hovered
+                    T.ToolTip.text: root.card.newHelp
                 }
             }
             Text {
@@ -289,8 +289,8 @@ Item {
                 font.weight: root.card.dueWord !== "" ? Font.Medium : Font.Normal
                 font.pointSize: (root.card.finalList ? 12 : root.card.dueWord !== "" ? 11.5 : Theme.captionSize) * Theme.pointScale
                 HoverHandler { id: dueHover; enabled: root.card.dueWord !== "" }
-                C.ToolTip.visible: dueHover.hovered
-                C.ToolTip.text: root.card.dueHelp
+                T.ToolTip.visible: dueHover.hovered
+                T.ToolTip.text: root.card.dueHelp
             }
         }
     }

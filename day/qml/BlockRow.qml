@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls.Basic as C
+import QtQuick.Templates as T
 import Brenvix
 
 // A busy block on the calendar: its title and length, quiet.
@@ -33,7 +33,7 @@ TimelineRowFrame {
         }
     }
     HoverHandler { id: hover }
-    C.ToolTip.visible: hover.hovered
-    C.ToolTip.text: root.row.help
-    C.ToolTip.delay: 100
+    T.ToolTip.visible: hover.hovered
+    T.ToolTip.text: root.row.help
+    T.ToolTip.delay: 100
 }

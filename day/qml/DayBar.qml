@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls.Basic as C
+import QtQuick.Templates as T
 import Brenvix
 
 // The day section's working-day bar: what is left of the day (its digits
@@ -15,9 +15,9 @@ Column {
     spacing: size.spacing
     Accessible.role: Accessible.ProgressBar
     Accessible.name: view.spoken
-    C.ToolTip.visible: hover.hovered
-    C.ToolTip.text: view.tooltip
-    C.ToolTip.delay: 100
+    T.ToolTip.visible: hover.hovered
+    T.ToolTip.text: view.tooltip
+    T.ToolTip.delay: 100
 
     HoverHandler { id: hover }
 

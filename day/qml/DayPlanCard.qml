@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls.Basic as C
+import QtQuick.Templates as T
 import Brenvix
 
 // The day plan card: "Today" with the sun times, the date, what needs the
@@ -64,9 +64,9 @@ CardFrame {
                         font.pointSize: Theme.captionSize * Theme.pointScale
                     }
                     HoverHandler { id: sunHover }
-                    C.ToolTip.visible: sunHover.hovered
-                    C.ToolTip.text: root.card.sunHelp
-                    C.ToolTip.delay: 100
+                    T.ToolTip.visible: sunHover.hovered
+                    T.ToolTip.text: root.card.sunHelp
+                    T.ToolTip.delay: 100
                 }
             }
             Text {

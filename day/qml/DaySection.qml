@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Templates as T
-import QtQuick.Controls.Basic as C
 import Brenvix
 
 // The rest of today under the list. While the day runs: the working-day bar
@@ -117,9 +116,9 @@ Item {
                                                 color: Paper.inkFaint
                                                 font: Theme.glassFont(3)
                                                 HoverHandler { id: timeHover }
-                                                C.ToolTip.visible: timeHover.hovered
-                                                C.ToolTip.text: gridRow.modelData.timeHelp
-                                                C.ToolTip.delay: 500
+                                                T.ToolTip.visible: timeHover.hovered
+                                                T.ToolTip.text: gridRow.modelData.timeHelp
+                                                T.ToolTip.delay: 500
                                             }
                                             ScheduleMarker {
                                                 id: marker
@@ -154,9 +153,9 @@ Item {
                                                                                                                       : Paper.inkSoft
                                                             font: Theme.glassFont(5)
                                                             HoverHandler { id: titleHover }
-                                                            C.ToolTip.visible: titleHover.hovered && gridRow.modelData.titleHelp !== ""
-                                                            C.ToolTip.text: gridRow.modelData.titleHelp
-                                                            C.ToolTip.delay: 500
+                                                            T.ToolTip.visible: titleHover.hovered && gridRow.modelData.titleHelp !== ""
+                                                            T.ToolTip.text: gridRow.modelData.titleHelp
+                                                            T.ToolTip.delay: 500
                                                         }
                                                         Text {
                                                             visible: lines.held
@@ -184,9 +183,9 @@ Item {
                                                     enabled: content.enabled
                                                     cursorShape: Qt.PointingHandCursor
                                                 }
-                                                C.ToolTip.visible: hovered && gridRow.modelData.help !== ""
-                                                C.ToolTip.text: gridRow.modelData.help
-                                                C.ToolTip.delay: 500
+                                                T.ToolTip.visible: hovered && gridRow.modelData.help !== ""
+                                                T.ToolTip.text: gridRow.modelData.help
+                                                T.ToolTip.delay: 500
                                             }
                                         }
                                     }
@@ -207,9 +206,9 @@ Item {
                         }
                     }
                     HoverHandler { id: scrollHover }
-                    C.ToolTip.visible: scrollHover.hovered && root.view.scrollHelp !== ""
-                    C.ToolTip.text: root.view.scrollHelp
-                    C.ToolTip.delay: 800
+                    T.ToolTip.visible: scrollHover.hovered && root.view.scrollHelp !== ""
+                    T.ToolTip.text: root.view.scrollHelp
+                    T.ToolTip.delay: 800
                 }
                 Item {
                     visible: !root.section.closed && root.section.wontFit
@@ -266,9 +265,9 @@ Item {
                                 font: Theme.glassFont(3)
                             }
                             HoverHandler { id: countHover }
-                            C.ToolTip.visible: countHover.hovered
-                            C.ToolTip.text: modelData.help
-                            C.ToolTip.delay: 500
+                            T.ToolTip.visible: countHover.hovered
+                            T.ToolTip.text: modelData.help
+                            T.ToolTip.delay: 500
                         }
                     }
                 }

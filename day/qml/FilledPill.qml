@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Templates as T
-import QtQuick.Controls.Basic as C
 import Brenvix
 
 // The day views' capsule button: filled with the sea's blue, or softly
@@ -20,9 +19,9 @@ T.AbstractButton {
     height: implicitHeight
     padding: 0
     Accessible.name: text
-    C.ToolTip.visible: help !== "" && hovered
-    C.ToolTip.text: help
-    C.ToolTip.delay: 100
+    T.ToolTip.visible: help !== "" && hovered
+    T.ToolTip.text: help
+    T.ToolTip.delay: 100
 
     HoverHandler { cursorShape: Qt.PointingHandCursor }
 

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Templates as T
-import QtQuick.Controls.Basic as C
 import Brenvix
 
 // One free stretch of a day timeline: its start, the rail with an open ring,
@@ -119,9 +118,9 @@ Item {
             hoverEnabled: enabled
             Accessible.name: root.row.planned
             Accessible.description: root.row.openHelp
-            C.ToolTip.visible: enabled && hovered
-            C.ToolTip.text: root.row.openHelp
-            C.ToolTip.delay: 100
+            T.ToolTip.visible: enabled && hovered
+            T.ToolTip.text: root.row.openHelp
+            T.ToolTip.delay: 100
             background: Rectangle {
                 radius: root.size.plannedRadius
                 color: Qt.rgba(Paper.seaglass.r, Paper.seaglass.g, Paper.seaglass.b, root.size.plannedOpacity)

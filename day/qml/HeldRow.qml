@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Templates as T
-import QtQuick.Controls.Basic as C
 import Brenvix
 
 // Time held on the calendar for a card: its title and "Held · 30 min" (or
@@ -38,9 +37,9 @@ TimelineRowFrame {
         hoverEnabled: true
         Accessible.name: root.row.spoken
         Accessible.description: root.row.help
-        C.ToolTip.visible: hovered
-        C.ToolTip.text: root.row.help
-        C.ToolTip.delay: 100
+        T.ToolTip.visible: hovered
+        T.ToolTip.text: root.row.help
+        T.ToolTip.delay: 100
         background: null
         onClicked: root.open()
     }

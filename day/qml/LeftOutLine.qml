@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Templates as T
-import QtQuick.Controls.Basic as C
 import Brenvix
 
 // The left-out line: a quiet line button with the summary (or the lead and
@@ -49,9 +48,9 @@ Item {
             padding: 0
             Accessible.name: root.line.spoken
             Accessible.description: root.line.spokenHint
-            C.ToolTip.visible: hovered
-            C.ToolTip.text: root.line.tooltip
-            C.ToolTip.delay: 300
+            T.ToolTip.visible: hovered
+            T.ToolTip.text: root.line.tooltip
+            T.ToolTip.delay: 300
             onClicked: root.line.toggle()
             HoverHandler { cursorShape: Qt.PointingHandCursor }
             contentItem: Item {

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls.Basic as C
+import QtQuick.Templates as T
 import Brenvix
 
 // A meeting of a day timeline: its title, stronger for the current or next
@@ -82,9 +82,9 @@ TimelineRowFrame {
                     font.pointSize: Theme.captionSize * Theme.pointScale
                 }
                 HoverHandler { id: peopleHover }
-                C.ToolTip.visible: peopleHover.hovered && root.row.peopleHelp !== ""
-                C.ToolTip.text: root.row.peopleHelp
-                C.ToolTip.delay: 300
+                T.ToolTip.visible: peopleHover.hovered && root.row.peopleHelp !== ""
+                T.ToolTip.text: root.row.peopleHelp
+                T.ToolTip.delay: 300
             }
         }
         // The work look: the counts and the preparation hint.

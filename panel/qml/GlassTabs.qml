@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls.Basic as C
+import QtQuick.Templates as T
 import Brenvix
 
 // The glass look's tab bar: Today, People and Zozazo sharing the bar's
@@ -87,9 +87,9 @@ Item {
                     hoverEnabled: true
                     cursorShape: Qt.PointingHandCursor
                     onClicked: root.tabs.choose(tab.index)
-                    C.ToolTip.visible: containsMouse
-                    C.ToolTip.text: tab.modelData.help
-                    C.ToolTip.delay: 100
+                    T.ToolTip.visible: containsMouse
+                    T.ToolTip.text: tab.modelData.help
+                    T.ToolTip.delay: 100
                 }
                 Shortcut {
                     enabled: root.visible && tab.modelData.shortcut !== ""

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls.Basic as C
+import QtQuick.Templates as T
 import Brenvix
 
 // The panel's footer bar: the status element (the toast in the bar, the
@@ -126,9 +126,9 @@ Item {
                     width: Math.min(implicitWidth, agentsLine.width - pulse.width - agentsLine.spacing)
                     text: root.footer ? root.footer.agentsLine : ""
                     HoverHandler { id: agentsHover }
-                    C.ToolTip.visible: agentsHover.hovered
-                    C.ToolTip.text: root.footer ? root.footer.agentsHelp : ""
-                    C.ToolTip.delay: 500
+                    T.ToolTip.visible: agentsHover.hovered
+                    T.ToolTip.text: root.footer ? root.footer.agentsHelp : ""
+                    T.ToolTip.delay: 500
                     Accessible.name: root.footer ? root.footer.agentsHelp : ""
                 }
             }
@@ -151,9 +151,9 @@ Item {
             onFitsChanged: if (root.footer) root.footer.hintFits = fits
             Component.onCompleted: if (root.footer) root.footer.hintFits = fits
             HoverHandler { id: hintsHover }
-            C.ToolTip.visible: hintsHover.hovered
-            C.ToolTip.text: root.footer ? root.footer.hintHelp : ""
-            C.ToolTip.delay: 500
+            T.ToolTip.visible: hintsHover.hovered
+            T.ToolTip.text: root.footer ? root.footer.hintHelp : ""
+            T.ToolTip.delay: 500
             Accessible.name: root.footer ? root.footer.hintHelp : ""
         }
 
@@ -180,9 +180,9 @@ Item {
                 text: root.footer ? root.footer.statusText : ""
                 color: root.footer && root.footer.statusInk === "inkSoft" ? Paper.inkSoft : Theme.secondary
                 HoverHandler { id: statusHover }
-                C.ToolTip.visible: statusHover.hovered
-                C.ToolTip.text: text
-                C.ToolTip.delay: 500
+                T.ToolTip.visible: statusHover.hovered
+                T.ToolTip.text: text
+                T.ToolTip.delay: 500
             }
         }
     }

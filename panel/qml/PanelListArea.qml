@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls.Basic as C
+import QtQuick.Templates as T
 import Brenvix
 
 // The list area of the panel: the day row on top (two panes only), then the
@@ -107,8 +107,8 @@ Item {
             onIndicatorsChanged: makeBar()
             Component.onCompleted: makeBar()
             function makeBar() {
-                if (indicators && !C.ScrollBar.vertical)
-                    C.ScrollBar.vertical = Qt.createComponent("ListScrollBar.qml").createObject(flick, { area: root.area })
+                if (indicators && !T.ScrollBar.vertical)
+                    T.ScrollBar.vertical = Qt.createComponent("ListScrollBar.qml").createObject(flick, { area: root.area })
             }
 
             // Reported after the layout settles: what the model makes of it

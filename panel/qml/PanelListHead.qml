@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Templates as T
-import QtQuick.Controls.Basic as C
 import Brenvix
 
 // The head of a run of cards: its title and count, the buttons beside it
@@ -58,9 +57,9 @@ Item {
                 hoverEnabled: true
                 Accessible.name: root.row ? root.row.menuHelp : ""
                 Accessible.role: Accessible.ButtonMenu
-                C.ToolTip.visible: hovered && root.row && root.row.menuHelp !== ""
-                C.ToolTip.text: root.row ? root.row.menuHelp : ""
-                C.ToolTip.delay: 100
+                T.ToolTip.visible: hovered && root.row && root.row.menuHelp !== ""
+                T.ToolTip.text: root.row ? root.row.menuHelp : ""
+                T.ToolTip.delay: 100
                 contentItem: Text {
                     id: glyph
                     text: Kit.glyph("ellipsis")
@@ -76,26 +75,25 @@ Item {
                     color: more.hovered ? Theme.hoverWash : "transparent"
                 }
                 // The menu's entries are made while it is open only: the
-                // part changes with every card that changes.
+                // part changes with every card that changes. The menu comes
+                // from its file the first time it opens.
                 property bool menuOpen: false
                 onClicked: {
                     menuOpen = true
-                    menu.active = true
+                    if (!menu.item) {
+                        menu.setSource("../../ui/qml/PopUpMenu.qml", {
+                            choices: Qt.binding(() => (root.row && more.menuOpen ? root.row.menu : []).map(entry => ({
+                                title: entry.title,
+                                help: entry.help,
+                                run: () => root.list.sections.pressButton(root.row.key, entry.key)
+                            })))
+                        })
+                        menu.item.closed.connect(() => more.menuOpen = false)
+                    }
                     menu.item.openUnder(more, PopUpMenus.Right)
                 }
 
-                Loader {
-                    id: menu
-                    active: false
-                    sourceComponent: PopUpMenu {
-                        onClosed: more.menuOpen = false
-                        choices: (root.row && more.menuOpen ? root.row.menu : []).map(entry => ({
-                            title: entry.title,
-                            help: entry.help,
-                            run: () => root.list.sections.pressButton(root.row.key, entry.key)
-                        }))
-                    }
-                }
+                Loader { id: menu }
             }
         }
     }

@@ -257,7 +257,7 @@ Item {
                         onTapped: (point) => {
                             const menu = card.card ? card.card.contextMenu() : null
                             if (menu)
-                                rowMenu.createObject(card, { menu: menu }).popup(point.position.x, point.position.y)
+                                root.openRowMenu(card, menu, point.position)
                         }
                     }
                 }
@@ -278,11 +278,15 @@ Item {
             PanelAnimation { target: appear.slide; property: "y"; from: appear.fromY; to: 0 }
         }
     }
-    // The item's menu of a row, made on a right click.
-    Component {
-        id: rowMenu
-        RowMenu {
-            onClosed: destroy()
-        }
+    // The item's menu of a row, made on a right click and gone once closed;
+    // read from its file on the first one, so that a list never right
+    // clicked reads neither it nor the controls' module it is drawn with.
+    property Component rowMenu: null
+    function openRowMenu(row, menu, at) {
+        if (!rowMenu)
+            rowMenu = Qt.createComponent("../../ui/qml/RowMenu.qml")
+        const made = rowMenu.createObject(row, { menu: menu })
+        made.closed.connect(() => made.destroy())
+        made.popup(at.x, at.y)
     }
 }

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Templates as T
-import QtQuick.Controls.Basic as C
 import Brenvix
 
 // The team-inbox section's heading: the whole row is the button that shows
@@ -21,9 +20,9 @@ Item {
         hoverEnabled: true
         Accessible.name: root.row ? root.row.accessibleName : ""
         Accessible.description: root.row ? root.row.accessibleHint : ""
-        C.ToolTip.visible: hovered && root.row && root.row.help !== ""
-        C.ToolTip.text: root.row ? root.row.help : ""
-        C.ToolTip.delay: 100
+        T.ToolTip.visible: hovered && root.row && root.row.help !== ""
+        T.ToolTip.text: root.row ? root.row.help : ""
+        T.ToolTip.delay: 100
         onClicked: root.list.sections.press(root.row.key)
 
         contentItem: Item {

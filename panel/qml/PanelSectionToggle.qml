@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Templates as T
-import QtQuick.Controls.Basic as C
 import Brenvix
 
 // The button under a folded run of cards, across the list's width: a quiet
@@ -44,9 +43,9 @@ Item {
             implicitHeight: implicitContentHeight + topPadding + bottomPadding
             hoverEnabled: true
             Accessible.name: root.row ? root.row.button : ""
-            C.ToolTip.visible: hovered && root.row && root.row.help !== ""
-            C.ToolTip.text: root.row ? root.row.help : ""
-            C.ToolTip.delay: 100
+            T.ToolTip.visible: hovered && root.row && root.row.help !== ""
+            T.ToolTip.text: root.row ? root.row.help : ""
+            T.ToolTip.delay: 100
             onClicked: root.list.sections.press(root.row.key)
 
             contentItem: Item {

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Templates as T
-import QtQuick.Controls.Basic as C
 import Brenvix
 
 // The words of one of the list's quiet lines, with their symbol: pressed,
@@ -12,18 +11,29 @@ T.AbstractButton {
     property string symbol
     property string summary
     property string help
-    property alias choices: menu.choices
+    property var choices: []
     property real menuWidth: 320
 
-    function openMenu() { menu.openUnder(root, PopUpMenus.Left) }
+    // The menu comes from its file the first time it opens: a line that is
+    // never pressed makes none, and its window's first frame reads none.
+    function openMenu() {
+        if (!menu.item)
+            menu.setSource("../../ui/qml/PopUpMenu.qml", {
+                width: Qt.binding(() => root.menuWidth),
+                // A menu of a line leaves the panel as it is behind it.
+                dim: false,
+                choices: Qt.binding(() => root.choices)
+            })
+        menu.item.openUnder(root, PopUpMenus.Left)
+    }
 
     hoverEnabled: true
     implicitWidth: label.implicitWidth
     implicitHeight: label.implicitHeight + 6
     Accessible.name: summary
-    C.ToolTip.visible: hovered && help !== ""
-    C.ToolTip.text: help
-    C.ToolTip.delay: 500
+    T.ToolTip.visible: hovered && help !== ""
+    T.ToolTip.text: help
+    T.ToolTip.delay: 500
     contentItem: Text {
         id: label
         text: root.symbol === "" ? root.summary : Kit.glyph(root.symbol) + "  " + root.summary
@@ -35,10 +45,5 @@ T.AbstractButton {
     }
     onClicked: openMenu()
 
-    PopUpMenu {
-        id: menu
-        width: root.menuWidth
-        // A menu of a line leaves the panel as it is behind it.
-        dim: false
-    }
+    Loader { id: menu }
 }

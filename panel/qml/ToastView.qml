@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Templates as T
-import QtQuick.Controls.Basic as C
 import Brenvix
 
 // The toast: the short notice of what an action did, with its status
@@ -107,9 +106,9 @@ Item {
             font.pointSize: Theme.textSize(look.textType, Theme.typeSize) * Theme.pointScale
             font.weight: look.textWeight
             HoverHandler { id: messageHover; enabled: look.textHelp !== "" }
-            C.ToolTip.visible: look.textHelp !== "" && messageHover.hovered
-            C.ToolTip.text: look.textHelp
-            C.ToolTip.delay: 300
+            T.ToolTip.visible: look.textHelp !== "" && messageHover.hovered
+            T.ToolTip.text: look.textHelp
+            T.ToolTip.delay: 300
         }
 
         T.AbstractButton {
@@ -122,9 +121,9 @@ Item {
             implicitHeight: offerLabel.implicitHeight
             text: root.offerTitle
             Accessible.name: text
-            C.ToolTip.visible: root.offerHelp !== "" && hovered
-            C.ToolTip.text: root.offerHelp
-            C.ToolTip.delay: 100
+            T.ToolTip.visible: root.offerHelp !== "" && hovered
+            T.ToolTip.text: root.offerHelp
+            T.ToolTip.delay: 100
             contentItem: Text {
                 id: offerLabel
                 text: offerButton.text
@@ -147,9 +146,9 @@ Item {
             implicitHeight: undoLabel.implicitHeight
             text: root.undoTitle
             Accessible.name: text
-            C.ToolTip.visible: hovered
-            C.ToolTip.text: look.undoHelp
-            C.ToolTip.delay: 100
+            T.ToolTip.visible: hovered
+            T.ToolTip.text: look.undoHelp
+            T.ToolTip.delay: 100
             contentItem: Row {
                 id: undoLabel
                 spacing: look.keySpacing

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Templates as T
-import QtQuick.Controls.Basic as C
 import Brenvix
 
 // The header's round button that opens the full window: the symbol and a
@@ -14,9 +13,9 @@ T.AbstractButton {
     padding: 0
     hoverEnabled: true
     Accessible.name: button ? button.accessibleName : ""
-    C.ToolTip.visible: hovered && button !== null
-    C.ToolTip.text: button ? button.help : ""
-    C.ToolTip.delay: 500
+    T.ToolTip.visible: hovered && button !== null
+    T.ToolTip.text: button ? button.help : ""
+    T.ToolTip.delay: 500
     // Only the circle takes the pointer.
     containmentMask: QtObject {
         function contains(point: point): bool {

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.impl
 import QtQuick.Templates as T
 import Brenvix
 
@@ -57,57 +56,10 @@ Item {
         onClosed: pointed = null
     }
 
-    // An entry: its title, and its keys on the right; `reason` says why it
-    // is off. A checkable entry wears a check mark while on.
-    component BarMenuItem: T.MenuItem {
-        id: entryItem
-        property string keysText
-        property string reason
-        implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
-                                implicitContentWidth + leftPadding + rightPadding)
-        implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
-                                 implicitContentHeight + topPadding + bottomPadding,
-                                 implicitIndicatorHeight + topPadding + bottomPadding)
-        padding: 6
-        spacing: 6
-        indicator: ColorImage {
-            x: entryItem.leftPadding
-            y: entryItem.topPadding + (entryItem.availableHeight - height) / 2
-            visible: entryItem.checked
-            source: entryItem.checkable ? "qrc:/qt-project.org/imports/QtQuick/Controls/Basic/images/check.png" : ""
-            color: entryItem.palette.windowText
-            defaultColor: "#353637"
-        }
-        background: Rectangle {
-            color: entryItem.highlighted ? Theme.hoverWash : "transparent"
-            radius: AppMenus.highlightRadius
-        }
-        contentItem: Item {
-            implicitWidth: label.implicitWidth + keys.implicitWidth + AppMenus.keyGap
-            implicitHeight: label.implicitHeight
-            Text {
-                id: label
-                anchors.left: parent.left
-                anchors.leftMargin: entryItem.checkable ? entryItem.indicator.width : 0
-                anchors.verticalCenter: parent.verticalCenter
-                text: entryItem.text
-                textFormat: Text.PlainText
-                color: entryItem.enabled ? Paper.ink : Paper.inkFaint
-                font.pixelSize: Theme.bodySize
-            }
-            Text {
-                id: keys
-                anchors.right: parent.right
-                anchors.verticalCenter: parent.verticalCenter
-                text: entryItem.keysText
-                textFormat: Text.PlainText
-                color: Paper.inkFaint
-                font.pixelSize: Theme.bodySize
-            }
-        }
-        Accessible.description: reason
-
-    }
+    // The files of the menus' entries (MainMenuEntry), read as a menu first
+    // opens.
+    property Component commandItem: null
+    property Component ownItem: null
 
     // Works the menus' states out again as `menu` is about to open, and
     // makes its entries the first time, however it opens (a click, a key,
@@ -120,10 +72,22 @@ Item {
         menu.filled = true
         menu.background = menuPaper.createObject(menu, { menu: menu })
         menu.contentItem = menuList.createObject(menu, { menu: menu })
-        for (const entry of menu.entries)
-            menu.addItem(entry.separator ? separator.createObject(root)
-                                         : entry.run ? ownItem.createObject(root, { entry: entry })
-                                                     : commandItem.createObject(root, { entry: entry }))
+        if (!commandItem) {
+            commandItem = Qt.createComponent("MainMenuCommand.qml")
+            ownItem = Qt.createComponent("MainMenuEntry.qml")
+        }
+        for (const entry of menu.entries) {
+            if (entry.separator) {
+                menu.addItem(separator.createObject(root))
+            } else if (entry.run) {
+                // An entry of the menu's own, which always works.
+                const own = ownItem.createObject(root, { text: entry.title, keysText: entry.shortcutText })
+                own.triggered.connect(() => entry.run())
+                menu.addItem(own)
+            } else {
+                menu.addItem(commandItem.createObject(root, { entry: entry }))
+            }
+        }
         // Laid out now, not with the next frame: the menu opens at its full
         // height, placed where it is drawn.
         menu.contentItem.forceLayout()
@@ -277,27 +241,6 @@ Item {
         }
     }
 
-    Component {
-        id: commandItem
-        BarMenuItem {
-            id: item
-            required property var entry
-            keysText: entry.shortcutText
-            readonly property int tag: entry.tag
-            text: AppMenus.revision, AppMenus.title(tag)
-            enabled: AppMenus.revision, AppMenus.enabled(tag)
-            // Read anew at each revision (the comma form is not followed
-            // for a property of our own).
-            reason: AppMenus.revision >= 0 ? AppMenus.reason(tag) : ""
-            checkable: entry.checkable
-            checked: AppMenus.revision, AppMenus.checked(tag)
-            onTriggered: {
-                AppMenus.trigger(tag)
-                checked = Qt.binding(() => (AppMenus.revision, AppMenus.checked(tag)))
-            }
-        }
-    }
-
     // A menu's paper, and its list of entries, made as it first opens.
     Component {
         id: menuPaper
@@ -357,17 +300,6 @@ Item {
                 onPointChanged: find()
                 onHoveredChanged: find()
             }
-        }
-    }
-
-    // An entry of the menu's own, which always works.
-    Component {
-        id: ownItem
-        BarMenuItem {
-            required property var entry
-            text: entry.title
-            keysText: entry.shortcutText
-            onTriggered: entry.run()
         }
     }
 

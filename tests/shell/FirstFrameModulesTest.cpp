@@ -1,7 +1,10 @@
 // The windows the program opens at launch import none of the graphical
 // effects' modules by their first frame: the effects of their layers, which
 // no first frame turns on, come from files of their own, read as a layer
-// first turns on.
+// first turns on. The full welcome window and the main window's glass look
+// import none of the Basic style either: their tooltips attach from the
+// templates, and their menus and scroll bars come from files of their own.
+// A window opened at launch imports only the modules read ahead for it.
 #include "shell/WindowRegistry.h"
 
 #include "model/CoreState.h"
@@ -17,6 +20,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <string_view>
 
 namespace brx {
 namespace {
@@ -27,11 +31,15 @@ TEST(FirstFrameModules, NoWindowAtLaunchImportsTheGraphicalEffects) {
         bool glass;
         // The simple run's window, in place of the full run's.
         bool simple;
+        // Whether its first frame may import the Basic style.
+        bool basicStyle;
     };
-    const Case cases[] = {{shell::kMainWindow, true, false},     {shell::kMainWindow, false, false},
-                          {shell::kSettingsWindow, true, false}, {shell::kSettingsWindow, true, true},
-                          {shell::kWelcomeWindow, true, false},  {shell::kWelcomeWindow, true, true}};
-    const QRegularExpression import(QStringLiteral(R"re(addLibraryImport: \S+ "([^"]+)")re"));
+    const Case cases[] = {
+        {shell::kMainWindow, true, false, false},    {shell::kMainWindow, false, false, true},
+        {shell::kSettingsWindow, true, false, true}, {shell::kSettingsWindow, true, true, true},
+        {shell::kWelcomeWindow, true, false, false}, {shell::kWelcomeWindow, true, true, true}};
+    // The importing file and the module.
+    const QRegularExpression import(QStringLiteral(R"re(addLibraryImport: (\S+) "([^"]+)")re"));
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.window) + (c.glass ? " glass" : " paper") + (c.simple ? " simple" : ""));
         test::ServedModelWithSecrets served;
@@ -40,8 +48,12 @@ TEST(FirstFrameModules, NoWindowAtLaunchImportsTheGraphicalEffects) {
         coreState(model).mutatePrefs([&](Preferences& p) {
             p.glassSea = c.glass;
             p.simpleWindow = c.simple;
-            p.classicLook = !c.simple;
+            // The classic look would put the paper look in place of the glass.
+            p.classicLook = false;
+            p.hasOnboarded = c.window != std::string_view(shell::kWelcomeWindow);
         });
+        const bool launched = c.window != std::string_view(shell::kSettingsWindow);
+        const QStringList ahead = shell::modulesAtLaunch(coreState(model).prefs());
         // A fresh engine reads every import of the views again.
         QQmlEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -59,13 +71,22 @@ TEST(FirstFrameModules, NoWindowAtLaunchImportsTheGraphicalEffects) {
             lines = log.take();
         }
         ASSERT_TRUE(shown);
-        QStringList imported;
-        for (const QString& line : std::as_const(lines))
-            if (const QRegularExpressionMatch m = import.match(line); m.hasMatch())
-                imported << m.captured(1);
-        ASSERT_TRUE(imported.contains(u"QtQuick")) << "the engine traces its imports";
-        for (const QString& module : std::as_const(imported))
-            EXPECT_FALSE(module.startsWith(u"Qt5Compat")) << module.toStdString();
+        bool traced = false;
+        for (const QString& line : std::as_const(lines)) {
+            const QRegularExpressionMatch m = import.match(line);
+            if (!m.hasMatch())
+                continue;
+            const QString module = m.captured(2);
+            const std::string where = module.toStdString() + " in " + m.captured(1).toStdString();
+            traced |= module == u"QtQuick";
+            EXPECT_FALSE(module.startsWith(u"Qt5Compat")) << where;
+            if (!c.basicStyle)
+                EXPECT_FALSE(module.startsWith(u"QtQuick.Controls.Basic")) << where;
+            // QtQuick brings the QtQml modules in.
+            if (launched && !module.startsWith(u"QtQml") && module != u"Brenvix")
+                EXPECT_TRUE(ahead.contains(module)) << where << " is not read ahead";
+        }
+        EXPECT_TRUE(traced) << "the engine traces its imports";
     }
 }
 
