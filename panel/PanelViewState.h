@@ -69,9 +69,10 @@ class PanelViewState : public QObject {
     bool showAllTeam = false;    // the team-inbox section shows every card
 
     // What the list area measured of the list as it lays itself out. Only
-    // the list area reads these: they are set through `measure`, which tells
+    // the list area reads these: it sets them through `measure`, which tells
     // `measured`, not `changed`, so that the panel's other parts are not
-    // worked out again for each row the list places.
+    // worked out again for each row the list places (the visible rows and
+    // the scroll target, read only when the list scrolls, it sets in place).
     double contentHeight = 300;  // height of the list's scrolled content
     bool listScrolled = false;   // the list is scrolled away from its top
     QSet<QString> visibleCardIds; // the card rows now visible
