@@ -45,18 +45,20 @@ QString patternText(Timestamp at, const QString& pattern, const QString& localeN
     if (!std::isfinite(at.seconds) || std::abs(at.seconds) > 1e13)
         return {};
     const QByteArray zoneId = zone.isValid() ? zone.id() : QByteArray("UTC");
-    // Making a format reads the locale's data; a format of each locale,
-    // pattern and zone that ICU names is kept once made, with a calendar of
-    // its own to set to each moment (a format asked for a moment alone
-    // copies its calendar every time). Formats are used under the lock:
-    // they are not safe to share between threads.
+    // Making a format reads the locale's data, and each format's number
+    // formatters are slow for their first uses: one format of each locale
+    // and zone that ICU names is kept once made, and takes the pattern asked
+    // for, with a calendar of its own to set to each moment (a format asked
+    // for a moment alone copies its calendar every time). Formats are used
+    // under the lock: they are not safe to share between threads.
     struct Kept {
         std::unique_ptr<icu::SimpleDateFormat> format;
         std::unique_ptr<icu::Calendar> calendar;
+        QString pattern;
     };
     static QMutex lock;
     static QHash<QString, std::shared_ptr<Kept>> formats;
-    const QString key = localeName + u'|' + QString::fromLatin1(zoneId) + u'|' + pattern;
+    const QString key = localeName + u'|' + QString::fromLatin1(zoneId);
     const QMutexLocker locked(&lock);
     std::shared_ptr<Kept> kept = formats.value(key);
     if (!kept) {
@@ -70,12 +72,15 @@ QString patternText(Timestamp at, const QString& pattern, const QString& localeN
         std::unique_ptr<icu::Calendar> calendar(format->getCalendar()->clone());
         if (!calendar)
             return {};
-        kept = std::make_shared<Kept>(Kept{std::move(format), std::move(calendar)});
+        kept = std::make_shared<Kept>(Kept{std::move(format), std::move(calendar), pattern});
         if (named) {
             if (formats.size() >= 256)
                 formats.clear();
             formats.insert(key, kept);
         }
+    } else if (kept->pattern != pattern) {
+        kept->format->applyPattern(icuTextOf(pattern));
+        kept->pattern = pattern;
     }
     UErrorCode status = U_ZERO_ERROR;
     kept->calendar->setTime(UDate(at.unixSeconds() * 1000.0), status);

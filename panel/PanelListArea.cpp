@@ -215,6 +215,7 @@ PanelListAreaModel::PanelListAreaModel(AppModel& model, PanelViewState& state, Q
     connect(&core, &CoreState::focusedLoopIDChanged, this, &PanelListAreaModel::refreshFocus);
     connect(&core, &CoreState::loopsChanged, this, &PanelListAreaModel::refreshFocus);
     connect(&state, &PanelViewState::changed, this, &PanelListAreaModel::refresh);
+    connect(&state, &PanelViewState::measured, this, &PanelListAreaModel::refresh);
     refresh();
     refreshFocus();
 }
@@ -334,8 +335,9 @@ void PanelListAreaModel::reveal(bool animated) {
     shownOrder_ = list::shownCardIDs(model_, state_, inputs_);
     const list::ScrollTarget target = list::scrollToCard(*focused_, state_, shownOrder_);
     // A card unfolded just now has no row yet: the list scrolls once the
-    // row reports its place.
-    state_.set(&PanelViewState::scrollTarget, std::optional<QString>(target.id));
+    // row reports its place. (The target and the visible rows are read only
+    // here, when the list scrolls: setting them tells no one.)
+    state_.scrollTarget = target.id;
     toTop_ = target.toTop;
     targetAnimated_ = animated;
     requested_.reset();
@@ -376,7 +378,7 @@ void PanelListAreaModel::scrollToTarget() {
 }
 
 void PanelListAreaModel::setContentHeight(double height) {
-    state_.set(&PanelViewState::contentHeight, height);
+    state_.measure(&PanelViewState::contentHeight, height);
 }
 
 void PanelListAreaModel::scrollMoved(double offset, double viewWidth, double viewHeight, double contentHeight) {
@@ -385,12 +387,12 @@ void PanelListAreaModel::scrollMoved(double offset, double viewWidth, double vie
     viewHeight_ = viewHeight;
     scrollHeight_ = contentHeight;
     const ScrollEdges edges = scrollEdges(offset, contentHeight, viewHeight);
-    state_.set(&PanelViewState::listScrolled, edges.above);
-    state_.set(&PanelViewState::moreBelow, edges.below);
+    state_.measure(&PanelViewState::listScrolled, edges.above);
+    state_.measure(&PanelViewState::moreBelow, edges.below);
     updateVisible();
     if (state_.scrollTarget && requested_ && std::abs(offset - *requested_) < 0.5) {
         // Arrived.
-        state_.set(&PanelViewState::scrollTarget, std::optional<QString>());
+        state_.scrollTarget.reset();
         requested_.reset();
         return;
     }
@@ -419,8 +421,7 @@ void PanelListAreaModel::rowRect(const QString& id, const QRectF& given) {
 }
 
 void PanelListAreaModel::updateVisible() {
-    state_.set(&PanelViewState::visibleCardIds,
-               list::visibleIds(rows_, QRectF(0, offset_, viewWidth_, viewHeight_), 0.9));
+    state_.visibleCardIds = list::visibleIds(rows_, QRectF(0, offset_, viewWidth_, viewHeight_), 0.9);
 }
 
 QString PanelListAreaModel::dayRowName() const {

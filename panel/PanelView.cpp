@@ -363,7 +363,7 @@ bool PanelViewModel::keyPressed(int key, const QString& text, int modifiers) {
     return keys_ && keys_(key, text, modifiers);
 }
 
-void PanelViewModel::setColumnHeight(double height) { state_->set(&PanelViewState::columnHeight, height); }
+void PanelViewModel::setColumnHeight(double height) { state_->measure(&PanelViewState::columnHeight, height); }
 
 void PanelViewModel::openMainWindow() { showMainWindow(); }
 

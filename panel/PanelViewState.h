@@ -62,11 +62,17 @@ class PanelViewState : public QObject {
     // line may offer to close the window.
     bool notificationsAllowed = false;
 
-    // What the user unfolded, and what the list area measured.
+    // What the user unfolded.
     bool showAll = false;        // the needs-you list shows every card
     bool showsDayReview = false; // the day review card stands for its button
     bool showAllWaiting = false; // the waiting-on section shows every item
     bool showAllTeam = false;    // the team-inbox section shows every card
+
+    // What the list area measured of the list as it lays itself out. Only
+    // the list area reads these: it sets them through `measure`, which tells
+    // `measured`, not `changed`, so that the panel's other parts are not
+    // worked out again for each row the list places (the visible rows and
+    // the scroll target, read only when the list scrolls, it sets in place).
     double contentHeight = 300;  // height of the list's scrolled content
     bool listScrolled = false;   // the list is scrolled away from its top
     QSet<QString> visibleCardIds; // the card rows now visible
@@ -84,6 +90,14 @@ class PanelViewState : public QObject {
         else
             emit changed();
     }
+    // Sets one of the measured fields and emits `measured` when its value
+    // moved.
+    template <typename T> void measure(T PanelViewState::*field, T value) {
+        if (this->*field == value)
+            return;
+        this->*field = std::move(value);
+        emit measured();
+    }
     // Sets several fields through `set` and emits `changed` once, when any
     // of them moved: what follows the state works itself out once for all.
     template <typename Sets> void setAll(Sets&& sets) {
@@ -97,6 +111,7 @@ class PanelViewState : public QObject {
 
   signals:
     void changed();
+    void measured();
 
   private:
     int holding_ = 0;
