@@ -60,10 +60,11 @@ RowButton button(const char* id, QString title, bool primary, QString help) {
     return {QString::fromLatin1(id), std::move(title), std::move(help), QString(), primary, true};
 }
 
-RowButton sendButton(const Loop& loop, const AppModel& model) {
+// `keyHint` is the send key's hint when it is known already.
+RowButton sendButton(const Loop& loop, const AppModel& model, const std::optional<QString>& keyHint) {
     RowButton b = button(SendButton::send, primaryTitle(model, loop, !classic(model)), true, sendHelp(loop, model));
     if (sendsOnReturn(loop, model))
-        b.shortcut = sendKeyHint(loop, model);
+        b.shortcut = keyHint ? *keyHint : sendKeyHint(loop, model);
     b.enabled = listState(model).rewritingLoopID() != loop.id;
     return b;
 }
@@ -166,12 +167,14 @@ QString sendHelp(const Loop& loop, const AppModel& model) {
     return QStringLiteral("Send this reply to ") + first + others + kUndoWindow + kReturn;
 }
 
-ButtonRow replyActions(const Loop& loop, const AppModel& model) {
+namespace {
+
+ButtonRow replyRow(const Loop& loop, const AppModel& model, const std::optional<QString>& keyHint) {
     ButtonRow row;
     row.minSpacer = 4;
     const bool followUpWithoutDraft = loop.kind == Loop::Kind::followUp && !loop.draft;
     if (loop.hasDraft()) {
-        if (!sendAccountNote(model, loop)) row.lead.push_back(sendButton(loop, model));
+        if (!sendAccountNote(model, loop)) row.lead.push_back(sendButton(loop, model, keyHint));
         row.lead.push_back(editButton(loop, model));
     } else if (ai::canDraft(model, loop)) {
         const PrimaryLabelText label = returnKeyLabel(QStringLiteral("Draft a reply"));
@@ -210,6 +213,16 @@ ButtonRow replyActions(const Loop& loop, const AppModel& model) {
         row.closing.push_back(stopWaitingButton(QStringLiteral("Take this off your list without nudging, with Undo")));
     row.extras = !followUpWithoutDraft;
     return row;
+}
+
+} // namespace
+
+ButtonRow replyActions(const Loop& loop, const AppModel& model) {
+    return replyRow(loop, model, std::nullopt);
+}
+
+ButtonRow replyActions(const Loop& loop, const AppModel& model, const QString& sendKeyHint) {
+    return replyRow(loop, model, sendKeyHint);
 }
 
 ButtonRow bouncedActions(const Loop&, const AppModel&) {
