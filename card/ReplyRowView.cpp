@@ -56,8 +56,10 @@ void ReplyRowView::refresh() {
     if (loop) {
         switch (row_) {
         case Reply:
-            rowData_ = list::mainActionRow(*loop, *m).row == list::ActionRow::bounced ? list::bouncedActions(*loop, *m)
-                                                                                      : list::replyActions(*loop, *m, card_->sendKeyHint());
+            // Send's key hint is the card's own, worked out from its look-first reasons.
+            rowData_ = list::mainActionRow(*loop, *m).row == list::ActionRow::bounced
+                           ? list::bouncedActions(*loop, *m)
+                           : list::replyActions(*loop, *m, card_->sendKeyHint());
             break;
         case Sending:
             if (loop->sendAt) {
