@@ -413,9 +413,12 @@ TEST_F(SidebarWindow, EachWidthMakesOnlyWhatItShows) {
         EXPECT_EQ(made.contains(QStringLiteral("1")), !compact) << "the inbox's count";
         EXPECT_EQ(tipsMade(), compact ? 8 : 0);
     }
-    // A compact row's tool tip is its title.
+    // A compact row's tool tip is its title, once the rows the switch makes
+    // again are laid out for the window's next frame.
     sidebar->setProperty("compact", true);
-    QCoreApplication::processEvents();
+    QSignalSpy framed(w.window, &QQuickWindow::frameSwapped);
+    w.window->update();
+    ASSERT_TRUE(framed.wait(2000));
     QTest::mouseMove(w.window, middleOf(1) - QPoint(60, 0));
     EXPECT_TRUE(QTest::qWaitFor([&] { return tipShown() == inbox; }, 3000));
     EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join(u'\n').toStdString();
