@@ -18,16 +18,12 @@ Item {
         width: root.card.avatarSize
         height: width
         y: root.card.headTop ? 0 : (root.height - height) / 2
-        // Made only for the cards that show a face or initials.
+        // Made only for the cards that show a face or initials, from its
+        // own file (LoopCardAvatar.qml).
         Loader {
             anchors.fill: parent
             active: root.card.badge !== LoopCardView.LogoAlone
-            sourceComponent: Avatar {
-                name: root.card.avatarName
-                symbol: root.card.avatarSymbol
-                photo: root.card.avatarPhoto
-                size: parent ? parent.width : 0
-            }
+            Component.onCompleted: setSource(Qt.resolvedUrl("LoopCardAvatar.qml"), { card: Qt.binding(() => root.card) })
         }
         // The logo in the avatar's place, or the badge at its corner: made
         // only for the cards that show one.
@@ -187,40 +183,15 @@ Item {
         sourceComponent: kind === LoopCardView.StepsRing ? stepsRing : kind === LoopCardView.DateArea ? dateArea : buttons
     }
 
+    // The source tag comes from its own file (LoopCardSourceTag.qml), read
+    // only for a card that shows one.
     Component {
         id: sourceTag
-        Item {
-            readonly property real fullWidth: fullTag.implicitWidth
-            width: Math.min(fullWidth, Math.max(0, titleLine.width - nameText.width - 5))
-            height: tag.implicitHeight
-            SourceTag {
-                id: tag
-                symbol: root.card.sourceSymbol
-                // The widest tag that fits: with the detail, without it, the
-                // symbol alone.
-                readonly property real room: parent.width + 1
-                name: fullTag.implicitWidth <= room || nameTag.implicitWidth <= room ? root.card.sourceLabel : ""
-                detail: fullTag.implicitWidth <= room ? root.card.sourceDetail : ""
-                Accessible.name: root.card.sourceTagHelp
-                HoverHandler { id: tagHover }
-                T.ToolTip.visible: tagHover.hovered
-                T.ToolTip.text: root.card.sourceTagHelp
-                T.ToolTip.delay: 300
-            }
-            // Measured only: the tag with its detail, and with its name alone.
-            SourceTag {
-                id: fullTag
-                visible: false
-                symbol: root.card.sourceSymbol
-                name: root.card.sourceLabel
-                detail: root.card.sourceDetail
-            }
-            SourceTag {
-                id: nameTag
-                visible: false
-                symbol: root.card.sourceSymbol
-                name: root.card.sourceLabel
-            }
+        Loader {
+            readonly property real fullWidth: item ? item.fullWidth : 0
+            readonly property real space: Math.max(0, titleLine.width - nameText.width - 5)
+            Component.onCompleted: setSource(Qt.resolvedUrl("LoopCardSourceTag.qml"),
+                                             { card: Qt.binding(() => root.card), space: Qt.binding(() => space) })
         }
     }
     Component {
@@ -253,12 +224,12 @@ Item {
             }
         }
     }
+    // The steps ring comes from its own file (LoopCardStepsRing.qml), read
+    // only for a card that shows one.
     Component {
         id: stepsRing
-        CountdownRing {
-            size: 18
-            fraction: root.card.stepsTotal > 0 ? root.card.stepsDone / root.card.stepsTotal : 0
-            Accessible.name: root.card.stepsDone + " of " + root.card.stepsTotal
+        Loader {
+            Component.onCompleted: setSource(Qt.resolvedUrl("LoopCardStepsRing.qml"), { card: Qt.binding(() => root.card) })
         }
     }
     Component {

@@ -42,31 +42,14 @@ Item {
             implicitHeight: toast.implicitHeight
             visible: on || (toast.item !== null && toast.item.opacity > 0)
             clip: true
-            FirstNeedLoader {
+            // Read from its file (PanelFooterToast.qml) the first time it shows.
+            FirstNeedFile {
                 id: toast
                 anchors.verticalCenter: parent.verticalCenter
                 anchors.verticalCenterOffset: toastSlot.offset
                 needed: toastSlot.on
-                sourceComponent: ToastView {
-                    id: toastView
-                    maxWidth: toastSlot.width
-                    opacity: toast.shown ? 1 : 0
-                    text: root.footer ? root.footer.toastText : ""
-                    undoable: root.footer !== null && root.footer.toastUndoable
-                    undoTitle: root.footer ? root.footer.undoTitle : ""
-                    offerTitle: root.footer ? root.footer.offerTitle : ""
-                    offerHelp: root.footer ? root.footer.offerHelp : ""
-                    onUndo: root.footer.undo()
-                    onAccept: root.footer.acceptOffer()
-                    Behavior on opacity { PanelAnimation {} }
-                    Component.onCompleted: {
-                        // The bar's own form of the toast, where the view has one.
-                        if ("inBar" in toastView)
-                            toastView.inBar = true
-                        if ("needsAttention" in toastView)
-                            toastView.needsAttention = Qt.binding(() => root.footer !== null && root.footer.toastNeedsAttention)
-                    }
-                }
+                file: Qt.resolvedUrl("PanelFooterToast.qml")
+                values: ({ footer: root.footer, place: toast, slot: toastSlot })
             }
             // Each new toast comes up from the bottom edge; one that goes
             // sinks back as it fades.
@@ -100,38 +83,16 @@ Item {
             }
         }
 
-        // The agents at work, made while they show.
+        // The agents at work, made while they show, from their own file
+        // (PanelFooterAgents.qml).
         Loader {
             id: agents
             anchors.verticalCenter: parent.verticalCenter
             active: root.footer !== null && root.footer.status === "agents"
             visible: active
             width: parent.width
-            sourceComponent: Row {
-                id: agentsLine
-                spacing: 5
-                width: agents.width
-                WorkingPulse {
-                    id: pulse
-                    anchors.verticalCenter: parent.verticalCenter
-                    symbol: root.footer ? root.footer.agentsSymbol : ""
-                    color: Paper.sea
-                    font.pointSize: 9 * Theme.pointScale
-                    font.weight: Font.DemiBold
-                    Accessible.ignored: true
-                }
-                Caption {
-                    id: agentsText
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: Math.min(implicitWidth, agentsLine.width - pulse.width - agentsLine.spacing)
-                    text: root.footer ? root.footer.agentsLine : ""
-                    HoverHandler { id: agentsHover }
-                    T.ToolTip.visible: agentsHover.hovered
-                    T.ToolTip.text: root.footer ? root.footer.agentsHelp : ""
-                    T.ToolTip.delay: 500
-                    Accessible.name: root.footer ? root.footer.agentsHelp : ""
-                }
-            }
+            Component.onCompleted: setSource(Qt.resolvedUrl("PanelFooterAgents.qml"),
+                                             { footer: Qt.binding(() => root.footer) })
         }
 
         // The first days' key hints: the long line while it fits, else the
@@ -198,12 +159,9 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             active: root.footer !== null && root.footer.openWindowShown
             visible: active
-            sourceComponent: QuietButton {
-                text: root.footer ? root.footer.openWindowTitle : ""
-                help: root.footer ? root.footer.openWindowHelp : ""
-                tint: Paper.sea
-                onClicked: root.footer.openMainWindow()
-            }
+            // From its own file (PanelFooterOpenWindow.qml) when it first shows.
+            Component.onCompleted: setSource(Qt.resolvedUrl("PanelFooterOpenWindow.qml"),
+                                             { footer: Qt.binding(() => root.footer) })
         }
         Loader {
             anchors.verticalCenter: parent.verticalCenter

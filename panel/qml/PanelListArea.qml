@@ -168,33 +168,14 @@ Item {
         }
     }
 
-    // The toast is made when the first one comes.
-    FirstNeedLoader {
+    // The toast, read from its file (PanelListToast.qml) when the first one
+    // comes.
+    FirstNeedFile {
         id: toastPlace
         anchors.fill: parent
         needed: root.area.toastShown
-        sourceComponent: Item {
-            ToastView {
-                // Slides in from under the list's foot and out again; its place
-                // follows the list's height without motion.
-                property real slide: toastPlace.shown ? 0 : height + root.area.toastBottom
-                anchors.horizontalCenter: parent.horizontalCenter
-                y: fades.y + fades.height - height - root.area.toastBottom + slide
-                maxWidth: Math.max(0, root.width - 24)
-                opacity: toastPlace.shown ? 1 : 0
-                visible: opacity > 0
-                text: root.area.toastText
-                undoable: root.area.toastUndoable
-                needsAttention: root.area.toastNeedsAttention
-                undoTitle: root.area.undoTitle
-                offerTitle: root.area.offerTitle
-                offerHelp: root.area.offerHelp
-                onUndo: root.area.undo()
-                onAccept: root.area.acceptOffer()
-                Behavior on slide { PanelAnimation {} }
-                Behavior on opacity { PanelAnimation {} }
-            }
-        }
+        file: Qt.resolvedUrl("PanelListToast.qml")
+        values: ({ area: root.area, place: toastPlace, over: fades })
     }
 
     Component.onCompleted: {

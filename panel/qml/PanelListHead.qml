@@ -33,15 +33,12 @@ Item {
             spacing: line.spacing
             Repeater {
                 model: root.row ? root.row.buttons : []
-                delegate: QuietButton {
+                // Each from its file (PanelPartButton.qml), read when a part
+                // first has a button.
+                delegate: Loader {
                     required property var modelData
-                    objectName: "partButton:" + modelData.key
-                    glassSea: root.list ? root.list.glassSea : false
-                    text: modelData.iconOnly ? "" : modelData.title
-                    symbol: modelData.symbol
-                    help: modelData.help
-                    Accessible.name: modelData.title
-                    onClicked: root.list.sections.pressButton(root.row.key, modelData.key)
+                    Component.onCompleted: setSource(Qt.resolvedUrl("PanelPartButton.qml"),
+                                                     { modelData: Qt.binding(() => modelData), head: root })
                 }
             }
             T.AbstractButton {

@@ -447,9 +447,13 @@ TEST_F(PanelFooterModelTest, TheBarMakesTheToastWhenOneFirstShowsAndBringsItIn) 
     w.window->setProperty("footer", QVariant::fromValue(&footer));
     const auto toasts = [&] {
         std::vector<QQuickItem*> found;
+        // The toast view, made from its own file or from the bar's.
         for (auto* item : w.window->findChildren<QQuickItem*>())
-            if (QByteArray(item->metaObject()->className()).startsWith("ToastView_QMLTYPE_"))
-                found.push_back(item);
+            for (const QMetaObject* type = item->metaObject(); type; type = type->superClass())
+                if (QByteArray(type->className()).startsWith("ToastView_QMLTYPE_")) {
+                    found.push_back(item);
+                    break;
+                }
         return found;
     };
     QTest::qWait(50);
