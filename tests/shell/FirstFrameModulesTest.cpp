@@ -2,8 +2,10 @@
 // effects' modules by their first frame: the effects of their layers, which
 // no first frame turns on, come from files of their own, read as a layer
 // first turns on. The full welcome window and the main window's glass look
-// import none of the Basic style either: their tooltips attach from the
-// templates, and their menus and scroll bars come from files of their own.
+// import none of the controls' modules (the Basic style and its parts)
+// either: their tooltips attach from the templates, and their menus, the
+// menu bar's entries and the list's scroll bar come from files of their
+// own.
 // A window opened at launch imports only the modules read ahead for it.
 #include "shell/WindowRegistry.h"
 
@@ -31,8 +33,8 @@ TEST(FirstFrameModules, NoWindowAtLaunchImportsTheGraphicalEffects) {
         bool glass;
         // The simple run's window, in place of the full run's.
         bool simple;
-        // Whether its first frame may import the Basic style.
-        bool basicStyle;
+        // Whether its first frame may import the controls' modules.
+        bool controls;
     };
     const Case cases[] = {
         {shell::kMainWindow, true, false, false},    {shell::kMainWindow, false, false, true},
@@ -80,8 +82,8 @@ TEST(FirstFrameModules, NoWindowAtLaunchImportsTheGraphicalEffects) {
             const std::string where = module.toStdString() + " in " + m.captured(1).toStdString();
             traced |= module == u"QtQuick";
             EXPECT_FALSE(module.startsWith(u"Qt5Compat")) << where;
-            if (!c.basicStyle)
-                EXPECT_FALSE(module.startsWith(u"QtQuick.Controls.Basic")) << where;
+            if (!c.controls)
+                EXPECT_FALSE(module.startsWith(u"QtQuick.Controls")) << where;
             // QtQuick brings the QtQml modules in.
             if (launched && !module.startsWith(u"QtQml") && module != u"Brenvix")
                 EXPECT_TRUE(ahead.contains(module)) << where << " is not read ahead";

@@ -1,9 +1,10 @@
 // What the main window's first frame does not show is not made with it: the
 // today chat's sheet, the sign-in dialog, the hosts of the day's close and
 // of the survey and the bottle's note come from their files the first time
-// they are asked for, and then show; the menu bar and the sidebar make none
-// of the style's controls. The sample day's first frame does not even read
-// the files of what it does not show.
+// they are asked for, and then show; the menus, the menu bar's entries and
+// the list's scroll bar come with their first opening or showing; the menu
+// bar and the sidebar make none of the style's controls. The sample day's
+// first frame does not even read the files of what it does not show.
 #include "shell/WindowRegistry.h"
 
 #include "model/CoreState.h"
@@ -60,9 +61,12 @@ struct GlassWindow : ::testing::Test {
 using FirstFrameViews = GlassWindow;
 
 TEST_F(FirstFrameViews, NothingItDoesNotShowIsMade) {
-    // Ours, and the style's menu bar, its titles and its tool tip.
-    for (const char* type : {"ChatSheet", "SignInHandoffDialog", "DoneForTodayHost", "SurveyHost", "MenuBar",
-                             "MenuBarItem", "ToolTip", "PlainToolTip"})
+    // Ours, the menus and their entries, and the style's menu bar, its
+    // titles, its menus, its scroll bar and its tool tip.
+    for (const char* type : {"ChatSheet", "SignInHandoffDialog", "DoneForTodayHost", "SurveyHost", "PlainToolTip",
+                             "PopUpMenu", "RowMenu", "SettingsMenuPopup", "MainMenuEntry", "MainMenuCommand",
+                             "ListScrollBar", "MenuBar", "MenuBarItem", "Menu", "MenuItem", "MenuSeparator",
+                             "ScrollBar", "ToolTip"})
         EXPECT_TRUE(madeOf(window, type).empty()) << type;
     int notes = 0;
     for (QObject* o : window->findChildren<QObject*>())
