@@ -590,6 +590,37 @@ TEST_F(PanelListSectionsView, TheGamePlanFeedStandsForTheListWhileItsPartShows) 
     EXPECT_TRUE(QTest::qWaitFor([&] { return find("feedRow") != nullptr; }));
 }
 
+// The tray's compact list draws a one-line row per card, from the row's
+// file and bound to its card; a tap focuses the card.
+TEST_F(PanelListSectionsView, TheCompactListsRowsFollowTheirCardsAndATapFocusesOne) {
+    const auto compact = [&] {
+        list::PanelListInputs in = list::computeListInputs(model, state);
+        in.menuGlass = true;
+        sections->setInputs(in);
+        QCoreApplication::processEvents();
+    };
+    compact();
+    show();
+    const auto rowOf = [&](const QString& title) -> QQuickItem* {
+        std::vector<QQuickItem*> rows;
+        collect(window.window->contentItem(), "PanelSimpleRow_QMLTYPE_", rows);
+        for (QQuickItem* row : rows)
+            if (row->property("title").toString() == title)
+                return row;
+        return nullptr;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rowOf(q("Item 1")) != nullptr; }));
+    QQuickItem* row = rowOf(q("Item 1"));
+    EXPECT_FALSE(row->property("selected").toBool());
+    window.layOut();
+    clickItem(window.window, row);
+    EXPECT_EQ(coreState(model).focusedLoopID(), std::optional<QString>(q("v1")));
+    compact();
+    row = rowOf(q("Item 1"));
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(row->property("selected").toBool()) << "the row follows its card";
+}
+
 // The list area in a padded frame, its list content made with it and
 // keeping each width it is given.
 constexpr const char* kFramedListArea = R"(import QtQuick
