@@ -314,16 +314,17 @@ QStringList modulesAtLaunch(const Preferences& stored) {
     if (fullWelcomeAlone)
         return modules;
     // The main window's full glass look shows none of the controls' modules
-    // either: its rows, buttons and cards attach their tooltips from the
-    // templates, and its menus, their entries and its scroll bar come from
-    // files of their own as they first open.
+    // either, nor a shape: its rows, buttons and cards attach their tooltips
+    // from the templates, and its menus, their entries and its scroll bar
+    // come from files of their own as they first open. The day's rows lay
+    // out with the layouts' module.
     const bool glassMainAlone = std::ranges::all_of(launched, [&](const QString& id) {
         return id == QLatin1String(kMainWindow) && mainLook(stored) == MainLook::full && list::usesGlassSea(stored);
     });
     if (!glassMainAlone)
         modules << QStringLiteral("QtQuick.Controls.Basic") << QStringLiteral("QtQuick.Controls.Basic.impl")
-                << QStringLiteral("QtQuick.Controls.impl");
-    modules << QStringLiteral("QtQuick.Shapes") << QStringLiteral("QtQuick.Layouts");
+                << QStringLiteral("QtQuick.Controls.impl") << QStringLiteral("QtQuick.Shapes");
+    modules << QStringLiteral("QtQuick.Layouts");
     return modules;
 }
 
