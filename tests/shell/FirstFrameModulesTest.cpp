@@ -82,11 +82,13 @@ TEST(FirstFrameModules, NoWindowAtLaunchImportsTheGraphicalEffects) {
             const std::string where = module.toStdString() + " in " + m.captured(1).toStdString();
             traced |= module == u"QtQuick";
             EXPECT_FALSE(module.startsWith(u"Qt5Compat")) << where;
-            if (!c.controls)
+            if (!c.controls) {
                 EXPECT_FALSE(module.startsWith(u"QtQuick.Controls")) << where;
+            }
             // QtQuick brings the QtQml modules in.
-            if (launched && !module.startsWith(u"QtQml") && module != u"Brenvix")
+            if (launched && !module.startsWith(u"QtQml") && module != u"Brenvix") {
                 EXPECT_TRUE(ahead.contains(module)) << where << " is not read ahead";
+            }
         }
         EXPECT_TRUE(traced) << "the engine traces its imports";
     }
