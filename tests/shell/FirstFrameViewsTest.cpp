@@ -14,6 +14,7 @@
 #include "state/Preferences.h"
 #include "tests/shell/OpenMainWindow.h"
 #include "tests/support/FilesAskedFor.h"
+#include "tests/support/QmlWindow.h"
 #include "tests/support/ServedModel.h"
 #include "ui/Appearance.h"
 
@@ -28,15 +29,7 @@
 namespace brx {
 namespace {
 
-// The objects of the view `type` (a file's name) in `window`.
-std::vector<QObject*> madeOf(QQuickWindow* window, const char* type) {
-    const QByteArray prefix = QByteArray(type) + "_QMLTYPE_";
-    std::vector<QObject*> found;
-    for (QObject* o : window->findChildren<QObject*>())
-        if (QByteArray(o->metaObject()->className()).startsWith(prefix))
-            found.push_back(o);
-    return found;
-}
+using test::madeOf;
 
 // The main window in the glass look, shown.
 struct GlassWindow : ::testing::Test {

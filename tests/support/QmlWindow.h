@@ -20,6 +20,7 @@
 #include <QVariantMap>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace brx::test {
 
@@ -70,5 +71,15 @@ struct QmlWindow {
     // The window's item of the object name `name`; none when there is none.
     QQuickItem* named(const char* name) const { return window->findChild<QQuickItem*>(QString::fromUtf8(name)); }
 };
+
+// The objects in `window` made from the view `type` (a file's name).
+inline std::vector<QObject*> madeOf(QQuickWindow* window, const char* type) {
+    const QByteArray prefix = QByteArray(type) + "_QMLTYPE_";
+    std::vector<QObject*> found;
+    for (QObject* o : window->findChildren<QObject*>())
+        if (QByteArray(o->metaObject()->className()).startsWith(prefix))
+            found.push_back(o);
+    return found;
+}
 
 } // namespace brx::test

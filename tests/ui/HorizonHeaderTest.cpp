@@ -377,15 +377,7 @@ TEST_F(HorizonHeaderShowing, TellsChangesOnlyWhenWhatIsDrawnMoved) {
     EXPECT_EQ(h->title(), QStringLiteral("Good afternoon"));
 }
 
-// The objects of the view `type` (a file's name) in `window`.
-std::vector<QObject*> madeOf(QQuickWindow* window, const char* type) {
-    const QByteArray prefix = QByteArray(type) + "_QMLTYPE_";
-    std::vector<QObject*> found;
-    for (QObject* o : window->findChildren<QObject*>())
-        if (QByteArray(o->metaObject()->className()).startsWith(prefix))
-            found.push_back(o);
-    return found;
-}
+using test::madeOf;
 
 // A header of words alone reads neither the sky's file nor the still
 // water's; the sky comes once it shows, its sun taking taps, and the still
