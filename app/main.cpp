@@ -146,6 +146,7 @@ int main(int argc, char** argv) {
     std::optional<brx::TakeDriverAnswer> driverAnswer;
     std::optional<brx::DrawWithoutDepthBuffers> withoutDepth;
     std::optional<brx::DrawTextInGrey> textInGrey;
+    std::optional<brx::DrawScenesInSoftware> softwareScenes;
     QQuickWindow* first = windows.openAtLaunch(defaults, [&] {
         if (graphicsAhead)
             graphicsAhead->wait();
@@ -153,10 +154,12 @@ int main(int argc, char** argv) {
         const brx::GraphicsDriver* driver = graphicsAhead && graphicsAhead->read() ? &graphicsAhead->driver() : nullptr;
         withoutDepth.emplace(driver);
         textInGrey.emplace(driver, graphicsAhead ? std::string_view(graphicsAhead->subpixelOrder()) : std::string_view());
+        softwareScenes.emplace(driver);
     });
     driverAnswer.reset();
     withoutDepth.reset();
     textInGrey.reset();
+    softwareScenes.reset();
     brx::shell::startStep("first window made and shown");
     // Without a graphics processor the scenes stand still.
     brx::Appearance::shared().followDrawingOf(first);

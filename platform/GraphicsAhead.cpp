@@ -140,6 +140,7 @@ constexpr const char* kNoDepthBuffer = "QSG_NO_DEPTH_BUFFER";
 constexpr const char* kNoStencilBuffer = "QSG_NO_STENCIL_BUFFER";
 constexpr const char* kNoThreadedGl = "QT_XCB_NO_THREADED_OPENGL";
 constexpr const char* kTextAntialiasing = "QSG_DISTANCEFIELD_ANTIALIASING";
+constexpr const char* kSceneRenderer = "QT_QUICK_BACKEND";
 constexpr const char* kSubpixelOrderResource = "Xft.rgba:";
 
 // Sets `name` to `value` unless the user's environment already has it
@@ -299,6 +300,22 @@ DrawTextInGrey::~DrawTextInGrey() {
     // Read by then; the programs this one starts never see it.
     if (taken_)
         qunsetenv(kTextAntialiasing);
+}
+
+DrawScenesInSoftware::DrawScenesInSoftware(const GraphicsDriver* driver) {
+    if (!driver || !drawsWithProcessor(*driver))
+        return;
+    // Qt's other names for the choice: the renderer's older one, and the
+    // graphics interface its default renderer draws with.
+    if (qEnvironmentVariableIsSet("QMLSCENE_DEVICE") || qEnvironmentVariableIsSet("QSG_RHI_BACKEND"))
+        return;
+    taken_ = putUnlessSet(kSceneRenderer, "software");
+}
+
+DrawScenesInSoftware::~DrawScenesInSoftware() {
+    // Read by then; the programs this one starts never see it.
+    if (taken_)
+        qunsetenv(kSceneRenderer);
 }
 
 } // namespace brx

@@ -138,4 +138,28 @@ class DrawTextInGrey {
     bool taken_ = false;
 };
 
+// While it lives, the Qt Quick windows made draw with Qt Quick's own
+// software renderer where `driver` draws with the processor. OpenGL over the
+// processor's rasterizer has each window's first frame load the driver's
+// compiler, compile programs for its kinds of draw and make every glyph's
+// distance field, and it fills the whole window at every frame; Qt's own
+// painting draws what changed, with Qt's text and pictures, as the view
+// gallery draws the windows. What needs shaders (the glass panes' frost, a
+// leaving row's blur, the masks of a list's edge fades) is then drawn as the
+// gallery draws it. Qt reads the choice once, as its first window is made,
+// for every window of the run. Leaves the choice to the user's environment
+// where it names a renderer or a graphics interface, and does nothing for a
+// null driver.
+class DrawScenesInSoftware {
+  public:
+    explicit DrawScenesInSoftware(const GraphicsDriver* driver);
+    ~DrawScenesInSoftware();
+    DrawScenesInSoftware(const DrawScenesInSoftware&) = delete;
+    DrawScenesInSoftware& operator=(const DrawScenesInSoftware&) = delete;
+    bool taken() const { return taken_; }
+
+  private:
+    bool taken_ = false;
+};
+
 } // namespace brx

@@ -1,8 +1,9 @@
 // Whether the windows may draw on a thread of their own, decided as Qt's
 // OpenGL over GLX decides it, and the answer handed to Qt only when there is
 // one to hand; and the windows drawn by the processor made without the depth
-// and stencil buffers their scenes never use, and their text in grey where
-// the desktop names no subpixel order.
+// and stencil buffers their scenes never use, their text in grey where the
+// desktop names no subpixel order, and their scenes with Qt Quick's own
+// software renderer.
 #include "platform/GraphicsAhead.h"
 
 #include <QQuickGraphicsConfiguration>
@@ -169,6 +170,47 @@ TEST(GraphicsDriver, OnlyTheProcessorsDrawingOfAScreenWithoutSubpixelOrderTurnsT
     }
     EXPECT_EQ(qgetenv(kText), QByteArray("subpixel"));
     qunsetenv(kText);
+}
+
+TEST(GraphicsDriver, OnlyTheProcessorsDrawingTurnsToTheSoftwareRendererWhileTheWindowsAreMade) {
+    constexpr const char* kRenderer = "QT_QUICK_BACKEND";
+    ASSERT_FALSE(qEnvironmentVariableIsSet(kRenderer));
+    const brx::GraphicsDriver gpu{"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", "Intel",
+                                  "4.6 (Compatibility Profile) Mesa 22.3.6", "Mesa Project and SGI"};
+    struct Case {
+        const brx::GraphicsDriver* driver;
+        const char* userSets; // a variable of the user's environment, or null
+        bool software;
+    };
+    const Case cases[] = {
+        {&kLlvmpipe, nullptr, true},
+        {&gpu, nullptr, false},
+        {nullptr, nullptr, false},
+        // The user's own choice of renderer, by either of its names, or of
+        // the interface the default renderer draws with.
+        {&kLlvmpipe, "QSG_RHI_BACKEND", false},
+        {&kLlvmpipe, "QMLSCENE_DEVICE", false},
+    };
+    for (const Case& c : cases) {
+        if (c.userSets)
+            qputenv(c.userSets, "opengl");
+        {
+            const brx::DrawScenesInSoftware scenes(c.driver);
+            EXPECT_EQ(scenes.taken(), c.software) << (c.driver ? c.driver->renderer : "no driver") << " / "
+                                                  << (c.userSets ? c.userSets : "");
+            EXPECT_EQ(qgetenv(kRenderer), c.software ? QByteArray("software") : QByteArray());
+        }
+        EXPECT_FALSE(qEnvironmentVariableIsSet(kRenderer));
+        if (c.userSets)
+            qunsetenv(c.userSets);
+    }
+    qputenv(kRenderer, "rhi");
+    {
+        const brx::DrawScenesInSoftware scenes(&kLlvmpipe);
+        EXPECT_FALSE(scenes.taken());
+    }
+    EXPECT_EQ(qgetenv(kRenderer), QByteArray("rhi"));
+    qunsetenv(kRenderer);
 }
 
 } // namespace
