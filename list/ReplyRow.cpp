@@ -167,9 +167,7 @@ QString sendHelp(const Loop& loop, const AppModel& model) {
     return QStringLiteral("Send this reply to ") + first + others + kUndoWindow + kReturn;
 }
 
-namespace {
-
-ButtonRow replyRow(const Loop& loop, const AppModel& model, const std::optional<QString>& keyHint) {
+ButtonRow replyActions(const Loop& loop, const AppModel& model, const std::optional<QString>& keyHint) {
     ButtonRow row;
     row.minSpacer = 4;
     const bool followUpWithoutDraft = loop.kind == Loop::Kind::followUp && !loop.draft;
@@ -213,16 +211,6 @@ ButtonRow replyRow(const Loop& loop, const AppModel& model, const std::optional<
         row.closing.push_back(stopWaitingButton(QStringLiteral("Take this off your list without nudging, with Undo")));
     row.extras = !followUpWithoutDraft;
     return row;
-}
-
-} // namespace
-
-ButtonRow replyActions(const Loop& loop, const AppModel& model) {
-    return replyRow(loop, model, std::nullopt);
-}
-
-ButtonRow replyActions(const Loop& loop, const AppModel& model, const QString& sendKeyHint) {
-    return replyRow(loop, model, sendKeyHint);
 }
 
 ButtonRow bouncedActions(const Loop&, const AppModel&) {

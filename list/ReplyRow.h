@@ -81,11 +81,11 @@ QString sendTitle(const SimpleAction& action, const Loop& loop, const AppModel& 
 // (Return)" ...).
 QString sendHelp(const Loop& loop, const AppModel& model);
 
-// The main row of a reply-like card.
-ButtonRow replyActions(const Loop& loop, const AppModel& model);
-// The same with Send's key hint (list/ActionRow.h's sendKeyHint) as the card
-// already worked it out from its look-first reasons, which are not read again.
-ButtonRow replyActions(const Loop& loop, const AppModel& model, const QString& sendKeyHint);
+// The main row of a reply-like card. `sendKeyHint` is Send's key hint
+// (list/ActionRow.h's sendKeyHint) when the card already worked it out from
+// its look-first reasons, which are then not read again.
+ButtonRow replyActions(const Loop& loop, const AppModel& model,
+                       const std::optional<QString>& sendKeyHint = std::nullopt);
 
 // The row of a follow-up whose mail bounced: "Open in Gmail", the Later
 // menu, "Stop waiting"; no extras.

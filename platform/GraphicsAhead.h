@@ -144,12 +144,12 @@ class DrawTextInGrey {
 // compiler, compile programs for its kinds of draw and make every glyph's
 // distance field, and it fills the whole window at every frame; Qt's own
 // painting draws what changed, with Qt's text and pictures, as the view
-// gallery draws the windows. What needs shaders (the glass panes' frost, a
-// leaving row's blur, the masks of a list's edge fades) is then drawn as the
-// gallery draws it. Qt reads the choice once, as its first window is made,
-// for every window of the run. Leaves the choice to the user's environment
-// where it names a renderer or a graphics interface, and does nothing for a
-// null driver.
+// gallery draws the windows. What needs shaders (the "Done for today?"
+// sheet's frost, a pane's rounded cut, a leaving row's blur, the masks of a
+// list's edge fades) is then drawn as the gallery draws it. Qt reads the
+// choice once, as its first window is made, for every window of the run.
+// Leaves the choice to the user's environment where it names a renderer or a
+// graphics interface, and does nothing for a null driver.
 class DrawScenesInSoftware {
   public:
     explicit DrawScenesInSoftware(const GraphicsDriver* driver);
