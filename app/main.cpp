@@ -104,7 +104,10 @@ int main(int argc, char** argv) {
     // starting a thread. So the desktop's look, which the first window reads
     // and whose watches start the settings' and the bus's threads, is read
     // before.
+    // Where the X server offers no way to a graphics processor, the windows
+    // draw with Qt Quick's software renderer and no driver is loaded.
     std::optional<brx::GraphicsAhead> graphicsAhead;
+    bool processorOnly = false;
     brx::shell::WindowRegistry::loadLaunchViewsAhead(engine, defaults, [&] {
         brx::Appearance::shared();
         // What the model's start makes for this thread once for the run:
@@ -114,7 +117,10 @@ int main(int argc, char** argv) {
         if (QGuiApplication::platformName() == QLatin1String("xcb") &&
             QQuickWindow::graphicsApi() == QSGRendererInterface::OpenGL) {
             const auto* x11 = app.nativeInterface<QNativeInterface::QX11Application>();
-            graphicsAhead.emplace(x11 ? static_cast<void*>(x11->display()) : nullptr);
+            void* display = x11 ? static_cast<void*>(x11->display()) : nullptr;
+            processorOnly = !brx::rendererChosenByUser() && brx::displayDrawsWithProcessor(display);
+            if (!processorOnly)
+                graphicsAhead.emplace(display);
         }
     });
     brx::shell::startStep("first views loading ahead");
@@ -154,7 +160,7 @@ int main(int argc, char** argv) {
         const brx::GraphicsDriver* driver = graphicsAhead && graphicsAhead->read() ? &graphicsAhead->driver() : nullptr;
         withoutDepth.emplace(driver);
         textInGrey.emplace(driver, graphicsAhead ? std::string_view(graphicsAhead->subpixelOrder()) : std::string_view());
-        softwareScenes.emplace(driver);
+        softwareScenes.emplace(processorOnly || (driver && brx::drawsWithProcessor(*driver)));
     });
     driverAnswer.reset();
     withoutDepth.reset();

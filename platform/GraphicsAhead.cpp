@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <vector>
 #include <dlfcn.h>
 
 namespace brx {
@@ -302,14 +303,36 @@ DrawTextInGrey::~DrawTextInGrey() {
         qunsetenv(kTextAntialiasing);
 }
 
-DrawScenesInSoftware::DrawScenesInSoftware(const GraphicsDriver* driver) {
-    if (!driver || !drawsWithProcessor(*driver))
+bool extensionsDrawWithProcessor(const std::vector<std::string>& extensions) {
+    for (const std::string& name : extensions)
+        if (name == "DRI3" || name == "DRI2" || name == "NV-GLX")
+            return false;
+    return true;
+}
+
+bool displayDrawsWithProcessor(void* display) {
+    if (!display)
+        return false;
+    int count = 0;
+    char** names = XListExtensions(static_cast<Display*>(display), &count);
+    if (!names)
+        return false;
+    std::vector<std::string> extensions(names, names + count);
+    XFreeExtensionList(names);
+    return extensionsDrawWithProcessor(extensions);
+}
+
+bool rendererChosenByUser() {
+    // The renderer, by its name and its older one, and the graphics
+    // interface Qt Quick's default renderer draws with.
+    return qEnvironmentVariableIsSet(kSceneRenderer) || qEnvironmentVariableIsSet("QMLSCENE_DEVICE") ||
+           qEnvironmentVariableIsSet("QSG_RHI_BACKEND");
+}
+
+DrawScenesInSoftware::DrawScenesInSoftware(bool withProcessor) {
+    if (!withProcessor || rendererChosenByUser())
         return;
-    // Qt's other names for the choice: the renderer's older one, and the
-    // graphics interface its default renderer draws with.
-    if (qEnvironmentVariableIsSet("QMLSCENE_DEVICE") || qEnvironmentVariableIsSet("QSG_RHI_BACKEND"))
-        return;
-    taken_ = putUnlessSet(kSceneRenderer, "software");
+    taken_ = qputenv(kSceneRenderer, QByteArrayLiteral("software"));
 }
 
 DrawScenesInSoftware::~DrawScenesInSoftware() {

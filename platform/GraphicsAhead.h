@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 namespace brx {
 
@@ -95,6 +96,20 @@ class TakeDriverAnswer {
 // Whether the driver draws with the processor: Mesa's rasterizers.
 bool drawsWithProcessor(const GraphicsDriver& driver);
 
+// Whether every OpenGL driver draws with the processor on an X server that
+// offers the extensions `extensions`: Mesa reaches a graphics processor only
+// through the server's DRI3 or DRI2, NVIDIA's driver through its own GLX
+// (NV-GLX); without them Mesa draws with its rasterizer (Xvfb, a VNC or
+// remote desktop's server, a machine whose X has no acceleration).
+bool extensionsDrawWithProcessor(const std::vector<std::string>& extensions);
+// The same of `display` (an Xlib Display*), asked of its server in one round
+// trip, without loading any driver; false for a null display.
+bool displayDrawsWithProcessor(void* display);
+
+// Whether the user's environment names Qt Quick's renderer, or the graphics
+// interface its default renderer draws with.
+bool rendererChosenByUser();
+
 // While it lives, the Qt Quick windows made draw with neither a depth nor a
 // stencil buffer, where `driver` draws with the processor. Such a rasterizer
 // clears both buffers and tests every pixel drawn against them, about a
@@ -139,7 +154,7 @@ class DrawTextInGrey {
 };
 
 // While it lives, the Qt Quick windows made draw with Qt Quick's own
-// software renderer where `driver` draws with the processor. OpenGL over the
+// software renderer, where the display draws with the processor. OpenGL over the
 // processor's rasterizer has each window's first frame load the driver's
 // compiler, compile programs for its kinds of draw and make every glyph's
 // distance field, and it fills the whole window at every frame; Qt's own
@@ -149,10 +164,10 @@ class DrawTextInGrey {
 // list's edge fades) is then drawn as the gallery draws it. Qt reads the
 // choice once, as its first window is made, for every window of the run.
 // Leaves the choice to the user's environment where it names a renderer or a
-// graphics interface, and does nothing for a null driver.
+// graphics interface, and does nothing where `withProcessor` is false.
 class DrawScenesInSoftware {
   public:
-    explicit DrawScenesInSoftware(const GraphicsDriver* driver);
+    explicit DrawScenesInSoftware(bool withProcessor);
     ~DrawScenesInSoftware();
     DrawScenesInSoftware(const DrawScenesInSoftware&) = delete;
     DrawScenesInSoftware& operator=(const DrawScenesInSoftware&) = delete;

@@ -11,8 +11,10 @@
 #include <QtGlobal>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -195,7 +197,7 @@ TEST(GraphicsDriver, OnlyTheProcessorsDrawingTurnsToTheSoftwareRendererWhileTheW
         if (c.userSets)
             qputenv(c.userSets, "opengl");
         {
-            const brx::DrawScenesInSoftware scenes(c.driver);
+            const brx::DrawScenesInSoftware scenes(c.driver && brx::drawsWithProcessor(*c.driver));
             EXPECT_EQ(scenes.taken(), c.software) << (c.driver ? c.driver->renderer : "no driver") << " / "
                                                   << (c.userSets ? c.userSets : "");
             EXPECT_EQ(qgetenv(kRenderer), c.software ? QByteArray("software") : QByteArray());
@@ -206,11 +208,30 @@ TEST(GraphicsDriver, OnlyTheProcessorsDrawingTurnsToTheSoftwareRendererWhileTheW
     }
     qputenv(kRenderer, "rhi");
     {
-        const brx::DrawScenesInSoftware scenes(&kLlvmpipe);
+        EXPECT_TRUE(brx::rendererChosenByUser());
+        const brx::DrawScenesInSoftware scenes(true);
         EXPECT_FALSE(scenes.taken());
     }
     EXPECT_EQ(qgetenv(kRenderer), QByteArray("rhi"));
     qunsetenv(kRenderer);
+    EXPECT_FALSE(brx::rendererChosenByUser());
+}
+
+TEST(GraphicsDriver, OnlyAServerWithoutAWayToAGraphicsProcessorDrawsWithTheProcessor) {
+    const std::pair<std::vector<std::string>, bool> cases[] = {
+        // Xvfb, and a VNC server.
+        {{"BIG-REQUESTS", "Composite", "DAMAGE", "GLX", "MIT-SHM", "RANDR", "RENDER", "XFIXES", "XTEST"}, true},
+        {{"BIG-REQUESTS", "MIT-SHM", "RENDER", "XKEYBOARD"}, true},
+        // Xorg with Mesa's drivers, by either interface, and with NVIDIA's.
+        {{"Composite", "DRI2", "DRI3", "GLX", "MIT-SHM", "Present", "RANDR"}, false},
+        {{"DRI2", "GLX", "RANDR"}, false},
+        {{"GLX", "NV-CONTROL", "NV-GLX", "RANDR"}, false},
+        // A name that only starts like one is not it.
+        {{"DRI3-FAKE", "XDRI2", "GLX"}, true},
+    };
+    for (const auto& [extensions, processor] : cases)
+        EXPECT_EQ(brx::extensionsDrawWithProcessor(extensions), processor) << extensions.size() << " extensions";
+    EXPECT_FALSE(brx::displayDrawsWithProcessor(nullptr));
 }
 
 } // namespace

@@ -1,13 +1,15 @@
 // The display's OpenGL driver loaded ahead on a thread: on the Xvfb display
 // of tests/run-with-xvfb.sh (Mesa's rasterizer) it ends loaded into the
 // program and says which driver draws; on a display that is not there it
-// ends quietly without.
+// ends quietly without; that display's server, asked alone, is one that
+// draws with the processor.
 #include "platform/GraphicsAhead.h"
 
 #include <QByteArray>
 #include <QtGlobal>
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
 #include <link.h>
 #include <string>
 
@@ -64,6 +66,14 @@ TEST(GraphicsAheadX11, LoadsTheDisplaysDriverAndNothingWithoutADisplay) {
             EXPECT_FALSE(qEnvironmentVariableIsSet("QT_OPENGL_NO_SANITY_CHECK"));
         }
         qunsetenv("QT_XCB_NO_THREADED_OPENGL");
+    }
+    // Xvfb offers no way to a graphics processor: that is told without
+    // loading a driver.
+    {
+        Display* x = XOpenDisplay(nullptr);
+        ASSERT_NE(x, nullptr);
+        EXPECT_TRUE(brx::displayDrawsWithProcessor(x));
+        XCloseDisplay(x);
     }
     const QByteArray display = qgetenv("DISPLAY");
     qputenv("DISPLAY", ":4711");
