@@ -329,6 +329,14 @@ bool rendererChosenByUser() {
            qEnvironmentVariableIsSet("QSG_RHI_BACKEND");
 }
 
+bool softwareRendererChosenByUser() {
+    // The older name comes first, as Qt reads them.
+    QByteArray renderer = qgetenv("QMLSCENE_DEVICE");
+    if (renderer.isEmpty())
+        renderer = qgetenv(kSceneRenderer);
+    return renderer == "software" || renderer == "softwarecontext";
+}
+
 DrawScenesInSoftware::DrawScenesInSoftware(bool withProcessor) {
     if (!withProcessor || rendererChosenByUser())
         return;

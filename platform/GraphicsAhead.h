@@ -107,8 +107,10 @@ bool extensionsDrawWithProcessor(const std::vector<std::string>& extensions);
 bool displayDrawsWithProcessor(void* display);
 
 // Whether the user's environment names Qt Quick's renderer, or the graphics
-// interface its default renderer draws with.
+// interface its default renderer draws with; and whether the renderer it
+// names is Qt Quick's software renderer, which needs no OpenGL driver.
 bool rendererChosenByUser();
+bool softwareRendererChosenByUser();
 
 // While it lives, the Qt Quick windows made draw with neither a depth nor a
 // stencil buffer, where `driver` draws with the processor. Such a rasterizer

@@ -206,6 +206,25 @@ TEST(GraphicsDriver, OnlyTheProcessorsDrawingTurnsToTheSoftwareRendererWhileTheW
         if (c.userSets)
             qunsetenv(c.userSets);
     }
+    // The software renderer, named by the user, needs no driver; the older
+    // name comes first.
+    const struct {
+        const char* device;
+        const char* backend;
+        bool software;
+    } named[] = {{nullptr, "software", true}, {nullptr, "softwarecontext", true}, {"software", "rhi", true},
+                 {"rhi", "software", false},  {"", "software", true},             {nullptr, "rhi", false},
+                 {nullptr, nullptr, false}};
+    for (const auto& n : named) {
+        if (n.device)
+            qputenv("QMLSCENE_DEVICE", n.device);
+        if (n.backend)
+            qputenv(kRenderer, n.backend);
+        EXPECT_EQ(brx::softwareRendererChosenByUser(), n.software)
+            << (n.device ? n.device : "-") << " / " << (n.backend ? n.backend : "-");
+        qunsetenv("QMLSCENE_DEVICE");
+        qunsetenv(kRenderer);
+    }
     qputenv(kRenderer, "rhi");
     {
         EXPECT_TRUE(brx::rendererChosenByUser());
