@@ -115,7 +115,8 @@ int main(int argc, char** argv) {
         brx::readyObservation();
         QTimeZone::systemTimeZone();
         if (QGuiApplication::platformName() == QLatin1String("xcb") &&
-            QQuickWindow::graphicsApi() == QSGRendererInterface::OpenGL && !brx::softwareRendererChosenByUser()) {
+            QQuickWindow::graphicsApi() == QSGRendererInterface::OpenGL &&
+            !brx::softwareRendererChosenByUser()) {
             const auto* x11 = app.nativeInterface<QNativeInterface::QX11Application>();
             void* display = x11 ? static_cast<void*>(x11->display()) : nullptr;
             processorOnly = !brx::rendererChosenByUser() && brx::displayDrawsWithProcessor(display);
