@@ -1,7 +1,7 @@
 // The gallery's pictures of the item card: each kind of item (a reply, a
-// follow-up, a promise, a recap, a review, an invitation, a reminder and a
-// coding agent's ask) as a focused list row and as the item page, and a
-// reply resting under the pointer.
+// longer mail with questions, a follow-up, a promise, a recap, a review, an
+// invitation, a reminder and a coding agent's ask) as a focused list row and
+// as the item page, and a reply resting under the pointer.
 
 #include "app/GalleryWhy.h"
 #include "app/KitGallery.h"
@@ -51,6 +51,23 @@ Loop galleryCard(const char* kind) {
         gmail.subject = QStringLiteral("Budget for the spring launch");
         gmail.replyTo = QStringLiteral("dana@acme.com");
         l.gmail = gmail;
+    } else if (k == u"mail-questions") {
+        // A longer mail: folded, one paragraph, its link as its title, its
+        // questions marked.
+        l = galleryCard("reply");
+        l.id = QStringLiteral("gallery:") + k;
+        l.counterpart = QStringLiteral("Ana Souza");
+        l.counterpartEmail = QStringLiteral("ana@acme.com");
+        l.title = QStringLiteral("Offsite dates");
+        l.message = QStringLiteral(
+            "Hi Dana,\n\nI put the venue options in the [offsite planning doc](https://docs.example.com/offsite) "
+            "this morning.\n\nCan you pick between the two weekends by Thursday? The lake house holds "
+            "our dates until then, and the city hotel wants a deposit next week.\n\nAlso, should we invite "
+            "the new hires, or keep it to the core team this time? Either works for the budget.\n\n"
+            "The agenda draft is in the same doc, with the sessions Bo suggested and a free afternoon on the "
+            "second day.\n\nThanks,\nAna");
+        l.gmail->subject = QStringLiteral("Offsite dates");
+        l.gmail->messageId = QStringLiteral("m9");
     } else if (k == u"follow-up") {
         l.source = Loop::Source::gmail;
         l.kind = Loop::Kind::followUp;
@@ -148,8 +165,9 @@ Loop galleryCard(const char* kind) {
     return l;
 }
 
-const char* const kKinds[] = {"reply",    "follow-up", "promise",  "recap",         "review",  "invitation",
-                              "reminder", "agent-ask", "approval", "approvalRisky", "question"};
+const char* const kKinds[] = {"reply",     "mail-questions", "follow-up",     "promise",
+                              "recap",     "review",         "invitation",    "reminder",
+                              "agent-ask", "approval",       "approvalRisky", "question"};
 // The coding agent's asks drawn on their own, each as the card's state.
 const char* const kAgentAsks[] = {"approval", "approvalRisky", "question"};
 

@@ -36,6 +36,7 @@
 #include "model/Problems.h"
 #include "model/SourcesState.h"
 #include "model/records/GoogleAccount.h"
+#include "model/records/PendingHandoff.h"
 #include "model/records/ProductHome.h"
 #include "shell/WindowRegistry.h"
 #include "state/Preferences.h"
@@ -235,6 +236,22 @@ std::function<void(brx::AppModel&)> welcomeAt(qint64 page, std::function<void(br
 }
 
 void plainLook(brx::Preferences& p) { p.glassSea = false; }
+void simpleLook(brx::Preferences& p) {
+    p.simpleWindow = true;
+    p.classicLook = false;
+}
+
+// The welcome window as `before` leaves it, asked by a sign-in link that
+// came before the run was over.
+std::function<void(brx::AppModel&)> signInLinkOver(std::function<void(brx::AppModel&)> before) {
+    return [before](brx::AppModel& model) {
+        before(model);
+        brx::PendingHandoff handoff;
+        handoff.session.email = QStringLiteral("dana@example.com");
+        handoff.connections = {QStringLiteral("Google")};
+        sourcesState(model).setPendingHandoff(handoff);
+    };
+}
 void quickRun(brx::Preferences& p) { p.quickFirstRun = true; }
 void serverReadsGmail(brx::Preferences& p) { p.serverGmail = {QStringLiteral("dana@example.com")}; }
 
@@ -716,6 +733,14 @@ int main(int argc, char** argv) {
         {QStringLiteral("Welcome"), QStringLiteral("home-no-tray"), QStringLiteral("welcome"), homeWithTray(false)},
         {QStringLiteral("Welcome"), QStringLiteral("ready"), QStringLiteral("welcome"), welcomeAt(12)},
         {QStringLiteral("Welcome"), QStringLiteral("ready-plain"), QStringLiteral("welcome"), welcomeAt(12, plainLook)},
+        // A sign-in link during the first run asks in the welcome window, in
+        // either look's run.
+        {QStringLiteral("Welcome"), QStringLiteral("sign-in-link"), QStringLiteral("welcome"),
+         signInLinkOver(welcomeAt(7))},
+        {QStringLiteral("Welcome"), QStringLiteral("sign-in-link-plain"), QStringLiteral("welcome"),
+         signInLinkOver(welcomeAt(7, plainLook))},
+        {QStringLiteral("Welcome"), QStringLiteral("sign-in-link-simple"), QStringLiteral("welcome"),
+         signInLinkOver(welcomeAt(0, simpleLook))},
         {QStringLiteral("Settings"), QStringLiteral("general"), QStringLiteral("settings"), settingsOn("general")},
         {QStringLiteral("Settings"), QStringLiteral("accounts"), QStringLiteral("settings"), settingsOn("accounts")},
         {QStringLiteral("Settings"), QStringLiteral("agents"), QStringLiteral("settings"), settingsOn("agents")},

@@ -159,7 +159,7 @@ std::optional<DetailEntry> messageSlot(const Loop& loop, const AppModel& model, 
         if (text) {
             const QString quoted = strippingGreeting(*text);
             box.quote = quoteStyled(loop, quoted);
-            box.folded = quoteStyled(loop, droppingBlankLines(quoted));
+            box.folded = cardText(quoted);
         }
         box.unfoldTitle = unfoldTitle(loop);
         box.foldedLines = layout == CardLayout::detail ? 8 : 4;

@@ -72,6 +72,9 @@ struct SourceBox {
     std::optional<QString> openIn;
     // The quote, styled; none when no text was handed in.
     std::optional<QString> quote;
+    // Folded, the same message as it stands, for the question highlight
+    // (list/QuestionHighlight.h) to make one paragraph of, with its
+    // questions marked.
     std::optional<QString> folded;
     QString unfoldTitle;
     int foldedLines = 4;

@@ -48,6 +48,20 @@ std::vector<Loop> openOf(const std::vector<Loop>& cards) {
     return open;
 }
 
+// The first names of the people the user waits on: the cards owed to the
+// user, from the first promise group that holds them.
+std::vector<QString> glanceWaitingOn(AppModel& model) {
+    std::vector<QString> names;
+    for (const PromiseLens::Group& group : promiseGroups(model)) {
+        if (group.direction != PromiseLens::Direction::owedToYou)
+            continue;
+        for (const Loop& card : group.loops)
+            names.push_back(firstName(card.counterpart, card.counterpartEmail.value_or(QString())));
+        break;
+    }
+    return names;
+}
+
 // The working day has ended and nothing needs the user.
 bool dayDoneAndClear(AppModel& model) {
     return dayHasWoundDown(model) && needsYouPointers(model).empty();
@@ -141,7 +155,9 @@ std::pair<QString, QString> glanceLines(AppModel& model) {
     const bool reading =
         !sourcesState(model).googleAccounts().empty() && sourcesState(model).readingFirstInbox();
     if (needsYou.empty() && !reading && !dayHasWoundDown(model))
-        return {headline, triage::quietDayLine(model).value_or(QString())};
+        return {headline, triage::glanceSummaryLine(triage::nextMeetingAhead(model), glanceWaitingOn(model),
+                                                    coreState(model).exactNow, triage::knowsTheCalendar(model))
+                              .value_or(QString())};
     const GamePlan plan = day::gamePlan(model);
     return {headline, glanceDetailWithAgents(plan.sections, plan.glance, plan.glanceParts, day)};
 }

@@ -63,8 +63,10 @@ QString glanceDetailWithAgents(const std::vector<GamePlan::Section>& sections, c
                                const std::vector<GamePlan::GlancePart>& parts, const PromiseLens::Day& day);
 
 // The glance's headline (the day's headline over the needs-you cards) and
-// its detail: how to begin when nothing is connected, the quiet day's line
-// when nothing needs the user during the day, else the plan's glance.
+// its detail: how to begin when nothing is connected, when nothing needs
+// the user during the day what comes next ("Next: Design review · today
+// 3:30 PM · waiting on Ann and Bo", "No meetings ahead"), else the plan's
+// glance.
 std::pair<QString, QString> glanceLines(AppModel& model);
 
 // The sea's height: 0 when the list is clear for the day or nothing needs

@@ -15,6 +15,7 @@
 #include "platform/PluginsAhead.h"
 #include "platform/UserDefaults.h"
 #include "platform/X11FloatingPanel.h"
+#include "service/AgentPrompts.h"
 #include "service/BrenvixAccountDetails.h"
 #include "service/SessionCheck.h"
 #include "shell/MainLayout.h"
@@ -487,6 +488,13 @@ QQuickWindow* WindowRegistry::make(const QString& id) {
         };
         properties[QStringLiteral("flow")] = QVariant::fromValue(flow);
     }
+    // A sign-in link that comes before the first run is over is asked about
+    // in the welcome window, since the main window stays closed until then.
+    SignInHandoffPrompt* signInPrompt = nullptr;
+    if (id == QLatin1String(kWelcomeWindow)) {
+        signInPrompt = new SignInHandoffPrompt(model_, this);
+        properties[QStringLiteral("signInPrompt")] = QVariant::fromValue(signInPrompt);
+    }
     windows::SettingsView* settings = nullptr;
     QUrl view = viewOf(id);
     if (id == QLatin1String(kSettingsWindow) && simpleSettings(prefs)) {
@@ -522,6 +530,7 @@ QQuickWindow* WindowRegistry::make(const QString& id) {
         qCWarning(lcWindows).noquote() << "Brenvix: the window" << id << "could not be made:" << component.errorString();
         delete flow;
         delete simpleFlow;
+        delete signInPrompt;
         return nullptr;
     }
     made.release();
@@ -536,6 +545,8 @@ QQuickWindow* WindowRegistry::make(const QString& id) {
     window->contentItem()->setClip(true);
     if (size.isValid())
         window->resize(size);
+    if (signInPrompt)
+        signInPrompt->setParent(window);
     if (flow) {
         flow->setParent(window);
         windows::takeBarKeys(*window, *flow);

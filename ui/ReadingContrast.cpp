@@ -100,6 +100,27 @@ void collect(QQuickItem* item, const QQuickWindow& window, double scale, std::ve
         collect(child, window, scale, texts, switches);
 }
 
+// While a popup dims the window (a modal prompt), what lies under the
+// dimmer is not there to be read: only the popups are. Gives the items to
+// measure from.
+std::vector<QQuickItem*> readRoots(QQuickWindow& window) {
+    for (QQuickItem* overlay : window.contentItem()->childItems()) {
+        if (!overlay->inherits("QQuickOverlay") || !overlay->isVisible())
+            continue;
+        std::vector<QQuickItem*> popups;
+        bool dimmed = false;
+        for (QQuickItem* child : overlay->childItems()) {
+            if (child->inherits("QQuickPopupItem"))
+                popups.push_back(child);
+            else if (child->isVisible() && child->opacity() > 0)
+                dimmed = true;
+        }
+        if (dimmed)
+            return popups;
+    }
+    return {window.contentItem()};
+}
+
 int change(QRgb a, QRgb b) {
     return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
 }
@@ -241,7 +262,8 @@ std::vector<ContrastShortfall> contrastShortfalls(QQuickWindow& window, const QI
     const double scale = with.devicePixelRatio();
     std::vector<ShownText> texts;
     std::vector<QQuickItem*> switches;
-    collect(window.contentItem(), window, scale, texts, switches);
+    for (QQuickItem* root : readRoots(window))
+        collect(root, window, scale, texts, switches);
     for (QQuickItem* s : switches)
         measureSwitch(s, window, with, scale, out);
     if (texts.empty())

@@ -4,8 +4,9 @@ import Brenvix
 // Where a card's item came from, in the new look: a framed box with the
 // source line (and the button that opens the item where it lives), the
 // subject of a mail on the item page, and the message folded to a few lines
-// with a link that unfolds it. Unfolded, the message can be selected. The
-// texts are the card's: plain, or styled text the card escaped.
+// of one paragraph with its questions marked, with a link that unfolds it.
+// Unfolded, the message can be selected. The texts are the card's: plain, or
+// styled text the card escaped.
 Rectangle {
     id: box
 
@@ -73,18 +74,14 @@ Rectangle {
             font.pointSize: 13.5 * Theme.pointScale
             font.weight: Font.DemiBold
         }
-        // Folded: a few lines.
-        Text {
+        // Folded: a few lines of one paragraph, its questions marked.
+        QuestionHighlight {
             visible: box.entry.hasQuote === true && !box.whole
             width: parent.width
-            text: box.entry.folded || ""
-            textFormat: Text.StyledText
-            wrapMode: Text.Wrap
-            maximumLineCount: box.entry.lines > 0 ? box.entry.lines : 4
-            elide: Text.ElideRight
+            message: visible ? box.entry.folded || "" : ""
+            lines: box.entry.lines > 0 ? box.entry.lines : 4
             lineHeight: Theme.quoteLineHeight
             color: Theme.secondary
-            linkColor: Paper.paperAliasColorA
             font.pointSize: 13.5 * Theme.pointScale
         }
         // Unfolded: the whole message, selectable.

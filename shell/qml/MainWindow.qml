@@ -268,12 +268,5 @@ Window {
         }
     }
 
-    // Made from its file when a sign-in link first asks.
-    FirstNeedLoader {
-        id: signInPlace
-        anchors.fill: parent
-        needed: root.view.signInPrompt.shown
-        Component.onCompleted: setSource("../../ui/qml/SignInHandoffDialog.qml",
-                                         { parent: signInPlace, prompt: root.view.signInPrompt })
-    }
+    SignInHandoffPlace { prompt: root.view.signInPrompt }
 }

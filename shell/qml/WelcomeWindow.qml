@@ -3,12 +3,13 @@ import Brenvix
 
 // The welcome window: the first run, until the user has been through it.
 // The simple look's short run when the window was made for it, else the
-// full one.
+// full one. A sign-in link that comes before the run is over asks here.
 Window {
     id: root
     required property WindowScene scene
     property OnboardingFlow flow: null
     property SimpleOnboardingFlow simpleFlow: null
+    required property SignInHandoffPrompt signInPrompt
 
     title: scene.title
     color: root.simpleFlow ? Theme.windowPaper : Paper.listOpaqueSurface
@@ -44,4 +45,6 @@ Window {
         onShownFlowChanged: follow()
         Component.onCompleted: follow()
     }
+
+    SignInHandoffPlace { prompt: root.signInPrompt }
 }

@@ -6,6 +6,7 @@
 #include "foundation/HttpClient.h"
 #include "foundation/Keychain.h"
 #include "foundation/Timestamp.h"
+#include "list/QuestionHighlight.h"
 #include "model/AgentRefs.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -40,6 +41,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace brx {
@@ -135,6 +137,27 @@ TEST_F(CardDetailTest, TheMessageIsABoxAQuoteOrNothing) {
     Loop notes = card(Loop::Kind::promise, Loop::Source::granola);
     notes.message = QStringLiteral("Send the deck");
     EXPECT_EQ(entry(notes, DetailSlot::message)->label, "In your notes");
+}
+
+// Folded in the new look, a card's quote is one paragraph: its links as
+// their titles, its questions marked; unfolded it keeps its paragraphs.
+TEST_F(CardDetailTest, TheFoldedQuoteIsOneParagraphWithItsQuestionsMarked) {
+    using Span = list::TextSpan;
+    const QString message = QStringLiteral("Hi Ana,\n\nThanks for the [final numbers](https://example.com/x).\n\n"
+                                           "Can you sign   them off by Friday? Also the deck.\nIs Tuesday still fine?");
+    const std::vector<Span> marked{{QStringLiteral("Thanks for the final numbers. "), false},
+                                   {QStringLiteral("Can you sign them off by Friday?"), true},
+                                   {QStringLiteral(" Also the deck. "), false},
+                                   {QStringLiteral("Is Tuesday still fine?"), true}};
+    for (const Loop::Source source : {Loop::Source::gmail, Loop::Source::slack}) {
+        SCOPED_TRACE(int(source));
+        Loop loop = card(Loop::Kind::reply, source);
+        loop.message = message;
+        const list::DetailEntry* shown = entry(loop, DetailSlot::message);
+        ASSERT_TRUE(shown && shown->box && shown->box->folded && shown->box->quote);
+        EXPECT_EQ(list::questionHighlightSpans(*shown->box->folded), marked);
+        EXPECT_TRUE(shown->box->quote->contains(QStringLiteral("<br>")));
+    }
 }
 
 TEST_F(CardDetailTest, NoticesShowOnlyWhereTheyApply) {
@@ -693,6 +716,67 @@ TEST_F(CardViewTest, AChangeOfAnotherCardTellsTheCardOnlyWhenItsNameChanges) {
     }
     // The last step did change the name the card shows.
     EXPECT_NE(view.name(), taught);
+}
+
+// The card's box shows its folded quote through the question highlight:
+// one paragraph, the link's title alone, the question on the sea's wash, at
+// most the lines of the layout.
+TEST_F(CardViewTest, TheFoldedQuoteMarksItsQuestionsWithinItsLines) {
+    Loop mail = test::loop(QStringLiteral("gmail:q"));
+    GmailRef gmail;
+    gmail.messageId = QStringLiteral("m2");
+    mail.gmail = gmail;
+    QString message = QStringLiteral("Hi,\n\nThe [final numbers](https://example.com/x) are in.\n\n"
+                                     "Can you sign them off by Friday?");
+    for (int i = 0; i < 40; ++i)
+        message += QStringLiteral(" The launch plan has one more line to read.");
+    mail.message = message;
+    coreState(model).setLoops({mail});
+
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QList<QQmlError> warnings;
+    QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& w) { warnings += w; });
+    for (const auto& [layout, lines] : {std::pair{"card", 4}, std::pair{"detail", 8}}) {
+        SCOPED_TRACE(layout);
+        auto* view = new LoopCardView(model, mail.id, &engine);
+        QQmlComponent component(&engine);
+        component.setData(QStringLiteral("import QtQuick\nimport Brenvix\nLoopCard { width: 420; height: 900; "
+                                         "isFocused: true; layout: \"%1\" }")
+                              .arg(QLatin1String(layout))
+                              .toUtf8(),
+                          QUrl(QStringLiteral("qrc:/test/QuoteCard.qml")));
+        const std::unique_ptr<QObject> card(
+            component.createWithInitialProperties({{QStringLiteral("card"), QVariant::fromValue(view)}}));
+        ASSERT_TRUE(card) << test::str(component.errorString());
+        // The items drawn, the card's own and those its slots' loaders made.
+        const std::function<QQuickItem*(QQuickItem*)> shownHighlight = [&](QQuickItem* item) -> QQuickItem* {
+            if (!item || !item->isVisible())
+                return nullptr;
+            if (QByteArray(item->metaObject()->className()).startsWith("QuestionHighlight_QMLTYPE_"))
+                return item;
+            for (QQuickItem* child : item->childItems())
+                if (QQuickItem* found = shownHighlight(child))
+                    return found;
+            return nullptr;
+        };
+        QQuickItem* folded = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (folded = shownHighlight(qobject_cast<QQuickItem*>(card.get()))); }));
+        const QString text = folded->property("text").toString();
+        EXPECT_TRUE(text.contains(QStringLiteral("\">Can you sign them off by Friday?</span>"))) << test::str(text);
+        EXPECT_TRUE(text.contains(QStringLiteral("The final numbers are in.")));
+        EXPECT_FALSE(text.contains(QStringLiteral("example.com")));
+        EXPECT_FALSE(text.contains(QStringLiteral("<br")));
+        // The lines below the fold are cut off; those shown are whole.
+        EXPECT_TRUE(folded->property("cut").toBool());
+        const qreal oneLine = folded->property("height").toReal() / lines;
+        folded->setProperty("lines", 1);
+        EXPECT_NEAR(folded->height(), oneLine, 0.5);
+        folded->setProperty("lines", 0);
+        EXPECT_GT(folded->height(), 10 * oneLine);
+    }
+    for (const QQmlError& w : warnings)
+        ADD_FAILURE() << test::str(w.toString());
 }
 
 TEST_F(CardViewTest, HostileTextLoadsNothingAndBreaksNothing) {

@@ -1,6 +1,6 @@
 // The glass glance: the actions it offers on the whole list, the sea's
-// height, the wait and meeting lines, the agents part of its detail line and
-// its two buttons.
+// height, the wait and meeting lines, its detail line on a quiet day and
+// the agents part of it, and its two buttons.
 #include "panel/GlassGlance.h"
 
 #include "foundation/APIError.h"
@@ -14,11 +14,13 @@
 #include "model/ModelParts.h"
 #include "model/OwnedModel.h"
 #include "model/records/CalendarDayNumber.h"
+#include "model/records/Meeting.h"
 #include "model/records/PromiseLens.h"
 #include "state/Preferences.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
+#include "tests/support/ScopedLocale.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -141,6 +143,45 @@ TEST_F(GlassGlance, WaitAndMeetingLines) {
     deck.kind = Loop::Kind::promise;
     deck.title = QStringLiteral("PDF of the offer");
     EXPECT_EQ(list::glassWaitLine(deck), "you owe Dadi: PDF of the offer");
+}
+
+// With nothing needing the user during the day, the glance's second line
+// says what comes next: the next meeting and whom the user waits on.
+TEST_F(GlassGlance, QuietDetailTellsTheNextMeetingAndWhoIsAwaited) {
+    test::ScopedLocale english;
+    const auto waitingOn = [](const char* id, const char* name, const char* address = "") {
+        Loop loop = card(QString::fromLatin1(id), Loop::Kind::followUp);
+        loop.counterpart = QString::fromUtf8(name);
+        loop.counterpartEmail = QString::fromLatin1(address);
+        return loop;
+    };
+    Meeting review = test::halfHourMeeting(QStringLiteral("Design review"), test::local(test::kWednesday, 15, 30));
+    Meeting begun = test::halfHourMeeting(QStringLiteral("Stand-up"), test::local(test::kWednesday, 9, 45));
+    struct Case {
+        const char* name;
+        std::vector<Meeting> meetings;
+        std::vector<Loop> cards;
+        QString detail;
+    };
+    const std::vector<Case> cases{
+        {"a meeting later and two people waited on",
+         {begun, review},
+         {waitingOn("f1", "Ann Lee"), waitingOn("f2", "Bo Lind")},
+         QStringLiteral("Next: Design review · today 3:30\u202fPM · waiting on Ann and Bo")},
+        {"a meeting that has begun is not next", {begun}, {}, QStringLiteral("No meetings ahead")},
+        {"three people, one by address alone",
+         {},
+         {waitingOn("f1", "Ann Lee"), waitingOn("f2", "Bo Lind"), waitingOn("f3", "", "cyra@acme.com")},
+         QStringLiteral("Waiting on 3 people")},
+    };
+    coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = true; });
+    planStarted();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        coreState(model).setMeetings(c.meetings);
+        coreState(model).setLoops(c.cards);
+        EXPECT_EQ(list::glanceLines(model).second, c.detail);
+    }
 }
 
 TEST_F(GlassGlance, AgentsPartCountsOnlyTheAgentsNotAsking) {

@@ -55,6 +55,12 @@ TEST(ReadingContrast, FindsWhatCannotBeRead) {
          R"(Item { enabled: false; Text { text: "Off"; color: "#8a8a8a"; font.pixelSize: 14 } })", {}},
         {"a hidden text is not measured",
          R"(Text { visible: false; text: "Gone"; color: "white" })", {}},
+        {"under a modal prompt's dimmer only the prompt is read",
+         R"(Item { width: 300; height: 160
+                   Text { text: "Behind"; color: "#777777"; font.pixelSize: 14 }
+                   Popup { visible: true; modal: true; x: 60; y: 40; width: 200; height: 80
+                           Text { text: "Ask"; color: "#aaaaaa"; font.pixelSize: 14 } } })",
+         {QStringLiteral("Ask")}},
         {"a knob that sinks into its track does not read",
          R"(Switch { text: ""; checked: true
                      indicator: Rectangle { width: 40; height: 20; color: "#888888"
