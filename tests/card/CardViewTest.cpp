@@ -718,6 +718,24 @@ TEST_F(CardViewTest, AChangeOfAnotherCardTellsTheCardOnlyWhenItsNameChanges) {
     EXPECT_NE(view.name(), taught);
 }
 
+// A focused card of `id` in `layout`, 420 wide, made in `engine`; null (and
+// the component's error in `error`) when it could not be made.
+std::unique_ptr<QObject> focusedCard(QQmlEngine& engine, AppModel& model, const QString& id, const char* layout,
+                                     int height, QString& error) {
+    auto* view = new LoopCardView(model, id, &engine);
+    QQmlComponent component(&engine);
+    component.setData(QStringLiteral("import QtQuick\nimport Brenvix\nLoopCard { width: 420; height: %1; "
+                                     "isFocused: true; layout: \"%2\" }")
+                          .arg(height)
+                          .arg(QLatin1String(layout))
+                          .toUtf8(),
+                      QUrl(QStringLiteral("qrc:/test/Card.qml")));
+    std::unique_ptr<QObject> card(
+        component.createWithInitialProperties({{QStringLiteral("card"), QVariant::fromValue(view)}}));
+    error = component.errorString();
+    return card;
+}
+
 // The card's box shows its folded quote through the question highlight:
 // one paragraph, the link's title alone, the question on the sea's wash, at
 // most the lines of the layout.
@@ -739,16 +757,9 @@ TEST_F(CardViewTest, TheFoldedQuoteMarksItsQuestionsWithinItsLines) {
     QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& w) { warnings += w; });
     for (const auto& [layout, lines] : {std::pair{"card", 4}, std::pair{"detail", 8}}) {
         SCOPED_TRACE(layout);
-        auto* view = new LoopCardView(model, mail.id, &engine);
-        QQmlComponent component(&engine);
-        component.setData(QStringLiteral("import QtQuick\nimport Brenvix\nLoopCard { width: 420; height: 900; "
-                                         "isFocused: true; layout: \"%1\" }")
-                              .arg(QLatin1String(layout))
-                              .toUtf8(),
-                          QUrl(QStringLiteral("qrc:/test/QuoteCard.qml")));
-        const std::unique_ptr<QObject> card(
-            component.createWithInitialProperties({{QStringLiteral("card"), QVariant::fromValue(view)}}));
-        ASSERT_TRUE(card) << test::str(component.errorString());
+        QString error;
+        const std::unique_ptr<QObject> card = focusedCard(engine, model, mail.id, layout, 900, error);
+        ASSERT_TRUE(card) << test::str(error);
         // The items drawn, the card's own and those its slots' loaders made.
         const std::function<QQuickItem*(QQuickItem*)> shownHighlight = [&](QQuickItem* item) -> QQuickItem* {
             if (!item || !item->isVisible())
@@ -810,16 +821,9 @@ TEST_F(CardViewTest, HostileTextLoadsNothingAndBreaksNothing) {
     QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& w) { warnings += w; });
     for (const QString& id : {hostile.id, mail.id})
         for (const char* layout : {"card", "detail"}) {
-            auto* view = new LoopCardView(model, id, &engine);
-            QQmlComponent component(&engine);
-            component.setData(QStringLiteral("import QtQuick\nimport Brenvix\nLoopCard { width: 420; height: 600; "
-                                             "isFocused: true; layout: \"%1\" }")
-                                  .arg(QLatin1String(layout))
-                                  .toUtf8(),
-                              QUrl(QStringLiteral("qrc:/test/Card.qml")));
-            const std::unique_ptr<QObject> card(component.createWithInitialProperties(
-                {{QStringLiteral("card"), QVariant::fromValue(view)}}));
-            ASSERT_TRUE(card) << test::str(component.errorString());
+            QString error;
+            const std::unique_ptr<QObject> card = focusedCard(engine, model, id, layout, 600, error);
+            ASSERT_TRUE(card) << test::str(error);
             for (int i = 0; i < 20; ++i)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         }

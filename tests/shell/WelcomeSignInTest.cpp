@@ -1,7 +1,8 @@
 // A sign-in link that comes before the first run is over is asked about in
 // the welcome window, in the full run and in the simple look's short one:
 // the prompt is made only once a link asks, shows the hand-over's question,
-// keeps Return and Escape for itself, and goes once answered.
+// keeps Return and Escape for itself, and goes once answered; after the
+// first run the main window asks from the same place.
 
 #include "model/AppModel.h"
 #include "model/AppModelEnv.h"
@@ -13,6 +14,7 @@
 #include "service/AgentPrompts.h"
 #include "shell/WindowRegistry.h"
 #include "state/Preferences.h"
+#include "tests/shell/OpenMainWindow.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/TempHome.h"
 #include "ui/ShowMainWindow.h"
@@ -115,6 +117,31 @@ TEST_P(WelcomeSignIn, TheWelcomeWindowAsksAboutALinkAndOnlyAnAnswerClosesIt) {
     QTest::keyClick(window, GetParam().walks);
     EXPECT_NE(run->property("step").toString(), page);
     EXPECT_FALSE(coreState(*model).prefs().hasOnboarded);
+    for (const QQmlError& w : warnings)
+        ADD_FAILURE() << w.toString().toStdString();
+}
+
+// After the first run the main window asks, from the same place.
+class MainWindowSignIn : public test::MainWindowTest {};
+
+TEST_F(MainWindowSignIn, TheMainWindowAsksAboutALinkToo) {
+    test::useFullLook(model);
+    QList<QQmlError> warnings;
+    QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& w) { warnings += w; });
+    ASSERT_TRUE(open());
+    SignInHandoffPrompt* prompt = state->signInPrompt();
+    PendingHandoff handoff;
+    handoff.session.email = QStringLiteral("ana@example.com");
+    sourcesState(model).setPendingHandoff(handoff);
+    QObject* dialog = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (QObject* object : window->findChildren<QObject*>())
+            if (object->property("confirmation").value<QObject*>() == prompt)
+                dialog = object;
+        return dialog && dialog->property("opened").toBool();
+    }));
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_FALSE(sourcesState(model).pendingHandoff());
     for (const QQmlError& w : warnings)
         ADD_FAILURE() << w.toString().toStdString();
 }
