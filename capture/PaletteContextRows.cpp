@@ -38,7 +38,8 @@ namespace {
 using Source = ContextItem::Source;
 
 // Searches the index for `query`; while a newer query was asked meanwhile,
-// searches for that one instead, so that at most the running search and the
+// searches for that one instead (or for this one again, when the text came
+// back to it while its search was being cancelled), so that at most the running search and the
 // latest query's reach the store however fast the user types.
 QCoro::Task<> runContextAsk(ModelPointer model, std::shared_ptr<ContextIndexState> index, QString query) {
     while (model && index->store) {
@@ -51,7 +52,9 @@ QCoro::Task<> runContextAsk(ModelPointer model, std::shared_ptr<ContextIndexStat
         ++index->askSearches;
         std::vector<ContextHit> hits = co_await store->search(std::move(search), cancel);
         if (!model) break;
-        if (index->askAsked == query) {
+        // A search cancelled because the text changed answers nothing, even
+        // when the text has come back to it since: that query is searched again.
+        if (!cancel->load() && index->askAsked == query) {
             index->setAskHits(std::move(hits));
             index->setAskQuery(query);
             break;

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QStringDecoder>
 #include <QTextBoundaryFinder>
+#include <charconv>
 #include <cstring>
 #include <unicode/uchar.h>
 #include <unicode/locid.h>
@@ -168,6 +169,14 @@ std::optional<QString> strictUtf8(QByteArrayView bytes) {
     QString text = utf8.decode(bytes);
     if (utf8.hasError()) return std::nullopt;
     return text;
+}
+
+QString fixedDecimals(double value, int places) {
+    char buffer[352];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, places);
+    if (written.ec != std::errc())
+        return QString::number(value, 'f', places);
+    return QString::fromLatin1(buffer, int(written.ptr - buffer));
 }
 
 } // namespace brx

@@ -29,6 +29,11 @@ inline bool textEquals(QStringView a, QStringView b) {
     return textEqualsCanonically(a, b);
 }
 
+// `value` with `places` digits after the point, as C's "%.*f" writes it in the
+// C locale: the exact binary value rounded to the nearest, ties to even (0.125
+// gives "0.12"), whatever locale the process runs under.
+QString fixedDecimals(double value, int places);
+
 // The NFC form used for hashing; ASCII text comes back unchanged.
 QString canonicalText(const QString& s);
 

@@ -1,6 +1,7 @@
 #include "model/AgentRefs.h"
 
 #include "foundation/CodecImpl.h"
+#include "foundation/Text.h"
 
 namespace brx {
 
@@ -25,11 +26,11 @@ QString customerReportLabel(CustomerReport report) {
 }
 
 QString Judgment::scoreLine() const {
-    // asprintf formats numbers in the C locale whatever the user's locale is.
-    return QString::asprintf(
-               "needs reply %.2f \u00b7 asks you %.2f \u00b7 urgency %.1f/3 \u00b7 effort %.1f/2 \u00b7 ",
-               needsReply, directAsk, urgency, effort) +
-           kind;
+    // Written as C's printf writes them in the C locale, whatever the user's
+    // locale is: exact ties round to even (0.125 gives 0.12).
+    return QStringLiteral("needs reply ") + fixedDecimals(needsReply, 2) + QStringLiteral(" \u00b7 asks you ") +
+           fixedDecimals(directAsk, 2) + QStringLiteral(" \u00b7 urgency ") + fixedDecimals(urgency, 1) +
+           QStringLiteral("/3 \u00b7 effort ") + fixedDecimals(effort, 1) + QStringLiteral("/2 \u00b7 ") + kind;
 }
 
 } // namespace brx

@@ -1,6 +1,7 @@
 #include "model/MomentDue.h"
 
 #include "foundation/Text.h"
+#include "model/DayTextFormat.h"
 #include "model/records/FirstName.h"
 
 #include <QChar>
@@ -97,7 +98,7 @@ QString dueGroupsText(const DueGroupList& groups, bool withLinks) {
         for (const DueGroup& group : groups)
             items.push_back(group.label);
     }
-    return englishAndList(items);
+    return localeAndList(items);
 }
 
 } // namespace brx

@@ -259,6 +259,8 @@ void PanelViewModel::recompute() {
         },
         [this] { recomputeSoon(); });
     chatPlaces_->setPageBeside(pageBeside);
+    // The button stands on the header's sky unless the header is words alone.
+    windowButton_->setOverSky(!headerGiven.wordsOnly);
     header_->give(std::move(headerGiven));
     pages_->setInputs(inputs_);
     area_->setInputs(inputs_);

@@ -1,6 +1,7 @@
 #include "service/ServerDifference.h"
 
 #include "foundation/CodecImpl.h"
+#include "foundation/Text.h"
 #include "service/TypedAnswer.h"
 
 #include <QStringList>
@@ -59,7 +60,7 @@ BrenvixServer::ServerDifference difference(const QString& address, const ReportE
             entry.server,     entry.macRead,     judgement(entry.mac), judgement(entry.serverDecision)};
 }
 
-QString twoDecimals(double value) { return QString::asprintf("%.2f", value); }
+QString twoDecimals(double value) { return fixedDecimals(value, 2); }
 
 } // namespace
 

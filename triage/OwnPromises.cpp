@@ -184,20 +184,19 @@ QCoro::Task<void> triage::checkOwnTodosByMail(AppModel& model, GmailClient clien
         const std::optional<DecisionsClient::Outcome> outcome = co_await std::move(asking);
         if (!self)
             co_return;
-        // No answers at all, or none to this question: the mail waits for
-        // a later pass, and only a missing answer counts toward giving it up.
+        // No answers at all: the mail waits for a later pass, and the
+        // failure counts toward giving it up. Answers without this
+        // question's one still judge the mail: it closes nothing.
         if (!outcome) {
-            notePromiseMailFailure(model, key, /*answerMissing=*/false);
-            co_return;
-        }
-        const auto answer = outcome->answers.find(kDoneTodo);
-        if (answer == outcome->answers.end()) {
-            notePromiseMailFailure(model, key, /*answerMissing=*/true);
+            notePromiseMailFailure(model, key);
             co_return;
         }
         syncState(model).promiseMailChecked.insert(key);
         syncState(model).promiseMailFailures.erase(key);
         scheduleSave(model);
+        const auto answer = outcome->answers.find(kDoneTodo);
+        if (answer == outcome->answers.end())
+            continue;
         const DecisionsClient::Answer& done = answer->second;
         if (!done.choice || !done.confidence || !(*done.confidence >= kDoneAtLeast))
             continue;

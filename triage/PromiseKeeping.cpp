@@ -70,8 +70,8 @@ QCoro::Task<bool> judgeSentKeeping(AppModel& model, Loop card, QString messageId
     const triage::KeepingResult result = co_await std::move(asking);
     if (!self)
         co_return false;
-    if (result == triage::KeepingResult::noAnswer || result == triage::KeepingResult::answerMissing) {
-        triage::notePromiseMailFailure(model, key, result == triage::KeepingResult::answerMissing);
+    if (result == triage::KeepingResult::noAnswer) {
+        triage::notePromiseMailFailure(model, key);
         co_return false;
     }
     syncState(model).promiseMailChecked.insert(key);
@@ -119,9 +119,8 @@ QCoro::Task<triage::KeepingResult> triage::confirmKept(AppModel& model, Loop car
     if (!self || !outcome)
         co_return KeepingResult::noAnswer;
     const auto answer = outcome->answers.find(kKeepsPromise);
-    if (answer == outcome->answers.end())
-        co_return KeepingResult::answerMissing;
-    if (!answer->second.probability || !(*answer->second.probability >= kKeptAtLeast))
+    if (answer == outcome->answers.end() || !answer->second.probability ||
+        !(*answer->second.probability >= kKeptAtLeast))
         co_return KeepingResult::notKept;
     // The list may have changed while the model was asked.
     const Loop* now = findLoop(model, card.id);
@@ -190,12 +189,10 @@ bool triage::promiseMailChecksMayRun(const AppModel& model) {
            (!retryAt || *retryAt <= coreState(model).exactNow);
 }
 
-void triage::notePromiseMailFailure(AppModel& model, const QString& key, bool answerMissing) {
+void triage::notePromiseMailFailure(AppModel& model, const QString& key) {
     if (ai::modelPaused(model))
         return;
     syncState(model).promiseChecksRetryAt = coreState(model).exactNow + kRetryAfter;
-    if (!answerMissing)
-        return;
     if (++syncState(model).promiseMailFailures[key] > kGiveUpAfter) {
         syncState(model).promiseMailChecked.insert(key);
         scheduleSave(model);

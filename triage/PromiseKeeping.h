@@ -21,10 +21,10 @@ class AppModel;
 namespace brx::triage {
 
 // What asking about one card and one message came to: the card was closed;
-// the model said no (or under 0.7, or without a probability), or the card
-// is gone or no longer open; the model answered without this question's
-// answer; or no answers came at all (paused, no client, a failed request).
-enum class KeepingResult { notKept, kept, answerMissing, noAnswer };
+// the model said no (or under 0.7, without a probability, or without this
+// question's answer), or the card is gone or no longer open; or no answers
+// came at all (paused, no client, a failed request).
+enum class KeepingResult { notKept, kept, noAnswer };
 
 // The one question asked about each pair.
 DecisionsClient::Question keepsPromiseQuestion();
@@ -66,10 +66,9 @@ QCoro::Task<void> checkKeptByMail(AppModel& model, GmailClient client, QString a
 // requests not paused, outside demo mode, and not before
 // `promiseChecksRetryAt`.
 bool promiseMailChecksMayRun(const AppModel& model);
-// After a pass got no usable answer for `key`: the checks wait 900 seconds
-// unless AI requests are paused; a missing answer (`answerMissing`) also
-// counts toward giving the key up, which its third time does (the key then
-// joins `promiseMailChecked`).
-void notePromiseMailFailure(AppModel& model, const QString& key, bool answerMissing);
+// After a pass got no answers for `key`: unless AI requests are paused, the
+// checks wait 900 seconds and the failure counts toward giving the key up,
+// which its third time does (the key then joins `promiseMailChecked`).
+void notePromiseMailFailure(AppModel& model, const QString& key);
 
 } // namespace brx::triage

@@ -45,7 +45,9 @@ AllClearModel::AllClearModel(AppModel& model, std::function<void()> openAccounts
     connect(&core, &CoreState::shownNowChanged, this, &AllClearModel::refresh);
     connect(&core, &CoreState::loopsChanged, this, &AllClearModel::refresh);
     connect(&core, &CoreState::prefsChanged, this, &AllClearModel::refresh);
+    // Connecting Slack, GitHub or Linear stores its token among the secrets.
     connect(&sourcesState(model_), &SourcesState::googleAccountsChanged, this, &AllClearModel::refresh);
+    connect(&sourcesState(model_), &SourcesState::secretsChanged, this, &AllClearModel::refresh);
     connect(&sourcesState(model_), &SourcesState::readingFirstInboxChanged, this, &AllClearModel::refresh);
     refresh();
 }

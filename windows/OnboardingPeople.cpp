@@ -95,8 +95,10 @@ void PeoplePage::refresh() {
 void PeoplePage::putFirst(int index) {
     if (!flow_ || index < 0 || std::size_t(index) >= suggested_.size())
         return;
+    // The person's own key: read as typed text, a name-only person would be
+    // swapped for a known address and stay among the suggestions.
     const Person person = suggested_[std::size_t(index)];
-    addPriorityPerson(flow_->model(), person.email.value_or(person.name));
+    list::togglePriorityPerson(flow_->model(), person);
 }
 
 void PeoplePage::takeOut(const QString& key) {

@@ -189,6 +189,16 @@ TEST_F(PaletteContextSearchTest, TypingFastSearchesTheFirstAndTheLastQueryOnly) 
     EXPECT_EQ(index->askHits().size(), 1u);
 }
 
+TEST_F(PaletteContextSearchTest, TypingBackToAQueryWhoseSearchWasCancelledSearchesItAgain) {
+    QCoro::Task<int> writing = keepStoreBusy();
+    for (const char* typed : {"budget", "budget 1", "budget"})
+        EXPECT_TRUE(rows(typed).empty());
+    ASSERT_TRUE(answered("budget"));
+    test::finish(std::move(writing));
+    EXPECT_EQ(index->askHits().size(), 12u);
+    EXPECT_EQ(rows("budget").size(), 5u);
+}
+
 TEST_F(PaletteContextSearchTest, ThePaletteShowsTheRowsOnceTheAnswerIsIn) {
     capture::PaletteQuery palette(model, nullptr);
     palette.setQuery(QStringLiteral("budget"));

@@ -23,6 +23,7 @@
 #include "model/records/Person.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/LoopFixtures.h"
+#include "tests/support/ScopedLocale.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
 
@@ -221,6 +222,13 @@ TEST(DueWords, GroupsCollectEachIdOnceAndShortenPastThree) {
         addToDueGroup(labels[i], QString::number(i), five);
     EXPECT_EQ(dueGroupsText(five, true),
               QStringLiteral("p1 [[card:0]], p2 [[card:1]], p3 [[card:2]], p4 [[card:3]], and p5 [[card:4]]"));
+
+    // The and-list is the user's locale's.
+    const test::ScopedLocale german(QLocale(QLocale::German, QLocale::Germany));
+    DueGroupList two;
+    addToDueGroup("p1", "a", two);
+    addToDueGroup("p2", "b", two);
+    EXPECT_EQ(dueGroupsText(two, false), QStringLiteral("p1 und p2"));
 }
 
 // ------------------------------------------------------------ the model's views

@@ -160,6 +160,11 @@ TEST(Refs, ScoreLine) {
     }
     EXPECT_EQ(str(line), str(QStringLiteral("needs reply 0.13 \u00b7 asks you 1.00 \u00b7 urgency 0.1/3 "
                                             "\u00b7 effort 2.0/2 \u00b7 sch\u00e9dule")));
+
+    // Exact ties round to even, as C's printf does: 0.125 and 2.25 are exact in binary.
+    Judgment tie{0.125, 0.375, 2.25, 0.75, QStringLiteral("reply"), {}, {}, {}, {}};
+    EXPECT_EQ(str(tie.scoreLine()), str(QStringLiteral("needs reply 0.12 \u00b7 asks you 0.38 \u00b7 urgency "
+                                                       "2.2/3 \u00b7 effort 0.8/2 \u00b7 reply")));
 }
 
 TEST(Refs, CustomerReportLabel) {

@@ -3,6 +3,7 @@
 // looks of the tray's panel, the header's words, the frame, the column's
 // members, and what the panel's model writes back to the app model.
 #include "panel/PanelView.h"
+#include "panel/WindowButton.h"
 
 #include "panel/GlanceDay.h"
 #include "panel/PanelFooter.h"
@@ -237,6 +238,15 @@ TEST_F(PanelRoot, TheTraysPanelInTheNewerLooksHasNoWindowButton) {
         EXPECT_EQ(list::menuGlassSea(model, tray), c.menuGlass);
         tray.glassSea = false;
     }
+
+    // Where the button shows, it stands on the header's sky and takes its tint.
+    prefs([](Preferences& p) {
+        p.simpleWindow = p.glassSea = false;
+        p.classicLook = true;
+    });
+    PanelViewModel inTray(model, false);
+    ASSERT_TRUE(inTray.windowButton());
+    EXPECT_TRUE(inTray.windowButtonModel()->overSky());
 }
 
 TEST_F(PanelRoot, TheHeaderGreetsOrSaysTheDayIsOver) {

@@ -262,22 +262,19 @@ TEST(OwnPromises, SearchesEachAccountAtMostEveryFiveMinutes) {
     EXPECT_EQ(w.queries.size(), 2u);
 }
 
-TEST(OwnPromises, AMailIsGivenUpAfterItsThirdMissingAnswerButNotForAFailedRequest) {
+TEST(OwnPromises, AMailIsGivenUpAfterItsThirdFailedRequestButNotForAnOutage) {
     struct Case {
         const char* name;
-        bool withoutTheAnswer;
         int status;
         bool givenUp;
         // An outage pauses AI requests: the pause holds the checks instead.
         bool held;
     } const cases[] = {
-        {"missing answers", true, 200, true, true},
-        {"a failed request", false, 400, false, true},
-        {"an outage", false, 500, false, false},
+        {"a failed request", 400, true, true},
+        {"an outage", 500, false, false},
     };
     for (const Case& c : cases) {
         OwnWorld w;
-        w.withoutTheAnswer = c.withoutTheAnswer;
         w.status = c.status;
         addLoop(*w.model, todo(QStringLiteral("a"), QStringLiteral("Book the flights"), kNow - 3600));
         w.received(QStringLiteral("m1"), kNow - 60);
@@ -302,6 +299,20 @@ TEST(OwnPromises, AMailIsGivenUpAfterItsThirdMissingAnswerButNotForAFailedReques
                   c.held ? std::optional<Timestamp>(kNow + 1800 + 900) : std::nullopt)
             << c.name;
     }
+
+    // Answers without this question's answer judge the mail: it closes
+    // nothing, holds nothing, and the pass goes on to the next mail.
+    OwnWorld missing;
+    missing.withoutTheAnswer = true;
+    addLoop(*missing.model, todo(QStringLiteral("a"), QStringLiteral("Book the flights"), kNow - 3600));
+    missing.received(QStringLiteral("m1"), kNow - 60);
+    missing.received(QStringLiteral("m2"), kNow - 50);
+    missing.check();
+    EXPECT_EQ(missing.asked.size(), 2u);
+    EXPECT_TRUE(syncState(*missing.model).promiseMailChecked.contains(QStringLiteral("mine|m1")));
+    EXPECT_TRUE(syncState(*missing.model).promiseMailChecked.contains(QStringLiteral("mine|m2")));
+    EXPECT_FALSE(syncState(*missing.model).promiseChecksRetryAt.has_value());
+    EXPECT_EQ(missing.card(QStringLiteral("a")).status, Loop::Status::open);
 
     // While held after a failure, nothing is searched.
     OwnWorld held;

@@ -125,7 +125,7 @@ TEST(PromiseKeeping, ConfirmClosesOnlyAtSevenTenthsAndOnlyAnOpenCard) {
         {"0.69 does not", 0.69, false, 200, nullptr, Loop::Source::granola, KeepingResult::notKept},
         {"no probability is a no", std::nullopt, false, 200, nullptr, Loop::Source::granola,
          KeepingResult::notKept},
-        {"no such answer", 0.9, true, 200, nullptr, Loop::Source::granola, KeepingResult::answerMissing},
+        {"no such answer is a no", 0.9, true, 200, nullptr, Loop::Source::granola, KeepingResult::notKept},
         {"the model failed", 0.9, false, 500, nullptr, Loop::Source::granola, KeepingResult::noAnswer},
         {"closed by the user meanwhile", 0.9, false, 200,
          [](AppModel& m) { closeLoop(m, QStringLiteral("promise:1"), QStringLiteral("Done"), false, false); },
@@ -424,62 +424,61 @@ TEST(PromiseKeeping, SentMailKeepsThePromise) {
     EXPECT_EQ(w.entries(), 0);
 }
 
-TEST(PromiseKeeping, SentMailGivesAPairUpAfterItsThirdMissingAnswer) {
-    KeepingWorld w;
-    w.withoutTheAnswer = true;
-    addLoop(*w.model, promiseCard(QStringLiteral("promise:a"), QStringLiteral("Dana"),
-                                  QStringLiteral("dana@acme.example")));
-    w.common = {QStringLiteral("s1")};
-    w.sent(QStringLiteral("s1"), QStringLiteral("dana@acme.example"), kMade + 10);
+TEST(PromiseKeeping, SentMailGivesAPairUpAfterItsThirdFailedRequest) {
     const QString key = QStringLiteral("promise:a|s1");
-    const auto pass = [&](double at) {
-        coreState(*w.model).exactNow = kNow + at;
-        w.checkMail();
+    const auto world = [](KeepingWorld& w) {
+        addLoop(*w.model, promiseCard(QStringLiteral("promise:a"), QStringLiteral("Dana"),
+                                      QStringLiteral("dana@acme.example")));
+        w.common = {QStringLiteral("s1")};
+        w.sent(QStringLiteral("s1"), QStringLiteral("dana@acme.example"), kMade + 10);
+    };
+    KeepingWorld w;
+    w.status = 400;
+    world(w);
+    const auto pass = [&](KeepingWorld& in, double at) {
+        syncState(*in.model).modelPausedUntil.reset();
+        coreState(*in.model).exactNow = kNow + at;
+        in.checkMail();
     };
 
-    pass(0);
+    pass(w, 0);
     EXPECT_EQ(syncState(*w.model).promiseMailFailures[key], 1);
     EXPECT_EQ(syncState(*w.model).promiseChecksRetryAt, kNow + 900);
     EXPECT_FALSE(syncState(*w.model).promiseMailRead.contains(QStringLiteral("s1")));
     // The message's look-back waits for the pass that reads it to its end.
     EXPECT_EQ(syncState(*w.model).mailLookedBack.count(), 0);
-    pass(899);
+    pass(w, 899);
     EXPECT_EQ(w.asked.size(), 1u);
-    pass(900);
+    pass(w, 900);
     EXPECT_EQ(syncState(*w.model).promiseMailFailures[key], 2);
     EXPECT_FALSE(syncState(*w.model).promiseMailChecked.contains(key));
-    pass(1800);
+    pass(w, 1800);
     EXPECT_TRUE(syncState(*w.model).promiseMailChecked.contains(key));
-    pass(2700);
+    pass(w, 2700);
     EXPECT_EQ(w.asked.size(), 3u);
 
-    // A failed request is no answer at all: it holds the checks but never
-    // counts; an answer after it clears the count.
-    KeepingWorld out;
-    out.status = 400;
-    addLoop(*out.model, promiseCard(QStringLiteral("promise:a"), QStringLiteral("Dana"),
-                                    QStringLiteral("dana@acme.example")));
-    out.common = {QStringLiteral("s1")};
-    out.sent(QStringLiteral("s1"), QStringLiteral("dana@acme.example"), kMade + 10);
-    syncState(*out.model).promiseMailFailures[key] = 1;
-    for (double at : {0.0, 900.0, 1800.0, 2700.0}) {
-        syncState(*out.model).modelPausedUntil.reset();
-        syncState(*out.model).promiseChecksRetryAt.reset();
-        coreState(*out.model).exactNow = kNow + at;
-        out.checkMail();
-        EXPECT_EQ(syncState(*out.model).promiseChecksRetryAt, kNow + at + 900);
-    }
-    EXPECT_EQ(out.asked.size(), 4u);
-    EXPECT_EQ(syncState(*out.model).promiseMailFailures[key], 1);
-    EXPECT_FALSE(syncState(*out.model).promiseMailChecked.contains(key));
-    out.status = 200;
-    out.probability = 0.2;
-    syncState(*out.model).modelPausedUntil.reset();
-    syncState(*out.model).promiseChecksRetryAt.reset();
-    coreState(*out.model).exactNow = kNow + 3600;
-    out.checkMail();
-    EXPECT_TRUE(syncState(*out.model).promiseMailChecked.contains(key));
-    EXPECT_FALSE(syncState(*out.model).promiseMailFailures.contains(key));
+    // Answers without this question's answer judge the pair at once: no,
+    // and nothing is held.
+    KeepingWorld missing;
+    missing.withoutTheAnswer = true;
+    world(missing);
+    pass(missing, 0);
+    EXPECT_TRUE(syncState(*missing.model).promiseMailChecked.contains(key));
+    EXPECT_FALSE(syncState(*missing.model).promiseMailFailures.contains(key));
+    EXPECT_FALSE(syncState(*missing.model).promiseChecksRetryAt.has_value());
+    EXPECT_EQ(findLoop(*missing.model, QStringLiteral("promise:a"))->status, Loop::Status::open);
+
+    // An answer after a failure clears the count.
+    KeepingWorld once;
+    once.status = 400;
+    world(once);
+    pass(once, 0);
+    EXPECT_EQ(syncState(*once.model).promiseMailFailures[key], 1);
+    once.status = 200;
+    once.probability = 0.2;
+    pass(once, 900);
+    EXPECT_TRUE(syncState(*once.model).promiseMailChecked.contains(key));
+    EXPECT_FALSE(syncState(*once.model).promiseMailFailures.contains(key));
 }
 
 TEST(PromiseKeeping, SentMailLooksBackAgainAfterAFailedRead) {

@@ -63,6 +63,12 @@ TEST(AllClear, TheStateAndTheSceneFollowTheConnectionsAndTheList) {
     AllClearModel pane(model, [&] { ++asked; });
     pane.connectAccount();
     EXPECT_EQ(asked, 1);
+
+    // The pane follows a connection as it is made, whichever source it is.
+    sourcesState(model).setGoogleAccounts({});
+    EXPECT_EQ(pane.state(), QStringLiteral("nothingConnected"));
+    sourcesState(model).setSecrets({{q("slack_user_token"), q("xoxp-1")}, {q("slack_app_token"), q("xapp-1")}});
+    EXPECT_EQ(pane.state(), QStringLiteral("clear"));
 }
 
 TEST(AllClear, WhatStandsAboveTheBeach) {

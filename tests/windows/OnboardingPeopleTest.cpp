@@ -150,6 +150,26 @@ TEST(OnboardingPeople, TheClosingSentenceNamesCompaniesAndFirstNamesAsTheLocaleL
     EXPECT_EQ(page.closing(), u"Skip it if nobody comes to mind. Star anyone on their card later.");
 }
 
+TEST(OnboardingPeople, TappingASuggestionPutsThatVeryPersonFirst) {
+    // Dana from Slack by name only and Dana from mail with an address.
+    test::ServedModel w;
+    AppModel& m = *w.model;
+    coreState(m).mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    coreState(m).setLoops({peopleTestCard("1", "Dana Reyes", nullptr, Loop::Source::slack),
+                           peopleTestCard("2", "Dana Reyes", nullptr, Loop::Source::slack),
+                           peopleTestCard("3", "Dana Reyes", "dana@x.com")});
+    OnboardingFlow flow(m);
+    PeoplePage page;
+    page.setFlow(&flow);
+    ASSERT_EQ(page.suggestions().size(), 2);
+    page.putFirst(0);
+    // Her own key, not the address a typed name would have found; it
+    // answers for every Dana Reyes, so both leave the suggestions.
+    EXPECT_EQ(coreState(m).prefs().priorityPeople, TextList{QStringLiteral("name:dana reyes")});
+    EXPECT_TRUE(page.suggestions().isEmpty());
+    EXPECT_EQ(page.chips().size(), 1);
+}
+
 // Names, addresses and problem texts that hold markup are drawn as text:
 // loading the pages asks the fake for nothing.
 TEST(OnboardingPagesMarkup, ImagesInOutsideTextsFetchNothing) {

@@ -53,16 +53,20 @@ Item {
             width: root.columnWidth
             spacing: root.layout.sectionSpacing
 
-            Text {
+            // The title can be selected and copied.
+            TextEdit {
                 objectName: "cardTitle"
                 width: parent.width
                 text: root.card.title
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
+                textFormat: TextEdit.PlainText
+                wrapMode: TextEdit.Wrap
+                readOnly: true
+                selectByMouse: true
                 color: Theme.primary
                 font.pointSize: root.layout.titleSize * Theme.pointScale
                 font.weight: Font.DemiBold
                 Accessible.role: Accessible.Heading
+                Accessible.name: text
             }
 
             SimpleHeader {
