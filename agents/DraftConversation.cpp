@@ -7,15 +7,21 @@
 namespace brx {
 
 bool agents::isToCounterpart(const AgentDraft& draft, const Loop& card) {
-    if (draft.via == AgentDraft::Via::email) {
-        if (!card.counterpartEmail)
-            return false;
-        const QString address = lowercased(*card.counterpartEmail);
-        return std::ranges::any_of(draft.to,
-                                   [&](const AgentDraft::Recipient& r) { return lowercased(r.email) == address; });
-    }
-    if (draft.slack && card.slack)
-        return draft.slack->channel == card.slack->channel;
+    if (draft.via == AgentDraft::Via::email)
+        return mailsCounterpart(draft, card);
+    if (draft.slack && card.slack && draft.slack->channel == card.slack->channel)
+        return true;
+    return messagesCounterpart(draft, card);
+}
+
+bool agents::mailsCounterpart(const AgentDraft& draft, const Loop& card) {
+    if (!card.counterpartEmail)
+        return false;
+    const QString address = lowercased(*card.counterpartEmail);
+    return std::ranges::any_of(draft.to, [&](const AgentDraft::Recipient& r) { return lowercased(r.email) == address; });
+}
+
+bool agents::messagesCounterpart(const AgentDraft& draft, const Loop& card) {
     return draft.slackPerson && *draft.slackPerson == card.counterpart;
 }
 

@@ -10,10 +10,16 @@
 namespace brx::agents {
 
 // Whether the draft goes to the card's correspondent: an e-mail draft when
-// one of its recipients has the card's person's address (any case); a Slack
-// draft when the draft and the card are in one Slack conversation (both
-// must have one), else when the draft names the card's person.
+// it mails the card's person (below); a Slack draft when the draft and the
+// card are in one Slack conversation (both must have one), or else when it
+// messages the card's person (below).
 bool isToCounterpart(const AgentDraft& draft, const Loop& card);
+
+// Whether one of the draft's recipients has the card's person's address
+// (any case).
+bool mailsCounterpart(const AgentDraft& draft, const Loop& card);
+// Whether the draft's Slack person is the card's person (exactly).
+bool messagesCounterpart(const AgentDraft& draft, const Loop& card);
 
 // The draft moved into the card's conversation. A Slack draft in the card's
 // channel takes the card's Slack reference (so it answers in the card's

@@ -23,6 +23,7 @@
 #include "model/records/Meeting.h"
 #include "model/records/Person.h"
 #include "people/PersonLedger.h"
+#include "speech/DictationPanel.h"
 #include "state/Preferences.h"
 
 #include <QCoreApplication>
@@ -203,6 +204,10 @@ WhereYouArePanel& WhereYouArePanel::shared() {
 bool WhereYouArePanel::tookMeeting(const QString& id) const { return takenMeetings_.contains(id); }
 
 void WhereYouArePanel::takeMeeting(const QString& id) { takenMeetings_.insert(id); }
+
+bool whereYouArePanelInUse() {
+    return WhereYouArePanel::shared().marks().any() || speech::sharedDictationPanel().holdsLiveCard;
+}
 
 void WhereYouArePanel::hide() {
     marks_ = {};

@@ -280,6 +280,11 @@ class WhereYouArePanel {
     TextSet takenMeetings_;
 };
 
+// Whether the panel is in use: it holds a meeting brief, the ask's card, a
+// listening or writing voice card (a dictation, the ask), or its card shows
+// a toast. Meeting note taking offers a call only while it is free.
+bool whereYouArePanelInUse();
+
 // The application `appId` came to the front (none: one without a name).
 // The tab reading of the browser before stops. With showWhereYouAre on and
 // a name given, the user arrives at the application's place, and a browser's

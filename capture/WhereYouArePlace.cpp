@@ -1,8 +1,9 @@
-// The tables of applications and page titles, and the item a page shows.
+// The places of applications, the tables of page titles, and the item a page shows.
 
 #include "capture/WhereYouArePlace.h"
 
 #include "foundation/Text.h"
+#include "platform/KnownApps.h"
 
 #include <QStringList>
 #include <QUrl>
@@ -11,48 +12,6 @@
 namespace brx::windows {
 
 namespace {
-
-struct AppPlace {
-    const char* id;
-    PlaceInFront place;
-};
-
-// Desktop-file ids and window classes, in lower case, beside the bundle ids
-// the same applications carry elsewhere.
-const std::array kApps = {
-    AppPlace{"slack", PlaceInFront::at(LoopSource::slack)},
-    AppPlace{"com.slack.slack", PlaceInFront::at(LoopSource::slack)},
-    AppPlace{"com.tinyspeck.slackmacgap", PlaceInFront::at(LoopSource::slack)},
-    AppPlace{"com.granola.app", PlaceInFront::at(LoopSource::granola)},
-    AppPlace{"thunderbird", PlaceInFront::at(LoopSource::gmail)},
-    AppPlace{"thunderbird-esr", PlaceInFront::at(LoopSource::gmail)},
-    AppPlace{"org.mozilla.thunderbird", PlaceInFront::at(LoopSource::gmail)},
-    AppPlace{"evolution", PlaceInFront::at(LoopSource::gmail)},
-    AppPlace{"org.gnome.evolution", PlaceInFront::at(LoopSource::gmail)},
-    AppPlace{"geary", PlaceInFront::at(LoopSource::gmail)},
-    AppPlace{"org.gnome.geary", PlaceInFront::at(LoopSource::gmail)},
-    AppPlace{"com.apple.mail", PlaceInFront::at(LoopSource::gmail)},
-    AppPlace{"gnome-calendar", PlaceInFront::at(LoopSource::calendar)},
-    AppPlace{"org.gnome.calendar", PlaceInFront::at(LoopSource::calendar)},
-    AppPlace{"com.apple.ical", PlaceInFront::at(LoopSource::calendar)},
-    AppPlace{"linear", PlaceInFront::at(LoopSource::linear)},
-    AppPlace{"com.linear", PlaceInFront::at(LoopSource::linear)},
-    AppPlace{"github desktop", PlaceInFront::at(LoopSource::github)},
-    AppPlace{"io.github.shiftey.desktop", PlaceInFront::at(LoopSource::github)},
-    AppPlace{"com.github.githubclient", PlaceInFront::at(LoopSource::github)},
-    AppPlace{"zoom", PlaceInFront::meeting()},
-    AppPlace{"us.zoom.zoom", PlaceInFront::meeting()},
-    AppPlace{"us.zoom.xos", PlaceInFront::meeting()},
-    AppPlace{"teams-for-linux", PlaceInFront::meeting()},
-    AppPlace{"com.microsoft.teams", PlaceInFront::meeting()},
-    AppPlace{"com.microsoft.teams2", PlaceInFront::meeting()},
-};
-
-const std::array kBrowsers = {
-    "firefox",       "firefox-esr",    "org.mozilla.firefox", "google-chrome", "com.google.chrome", "chromium",
-    "chromium-browser", "org.chromium.chromium", "brave-browser", "com.brave.browser", "microsoft-edge",
-    "com.microsoft.edge", "com.apple.safari", "company.thebrowser.browser", "com.microsoft.edgemac",
-};
 
 // What browsers add after the page's own title.
 const std::array kBrowserSuffixes = {
@@ -128,24 +87,27 @@ QStringList pathOf(const QUrl& url) {
 } // namespace
 
 PlaceInFront placeForApp(const QString& appId) {
-    const QString id = lowercased(appId);
-    for (const AppPlace& app : kApps) {
-        if (id == QLatin1String(app.id)) {
-            return app.place;
-        }
+    const std::optional<AppKind> kind = appKind(appId);
+    if (!kind) {
+        return PlaceInFront::nowhere();
+    }
+    switch (*kind) {
+    case AppKind::slack: return PlaceInFront::at(LoopSource::slack);
+    case AppKind::meetingNotes: return PlaceInFront::at(LoopSource::granola);
+    case AppKind::mail: return PlaceInFront::at(LoopSource::gmail);
+    case AppKind::calendar: return PlaceInFront::at(LoopSource::calendar);
+    case AppKind::linear: return PlaceInFront::at(LoopSource::linear);
+    case AppKind::gitHub: return PlaceInFront::at(LoopSource::github);
+    case AppKind::callApp: return PlaceInFront::meeting();
+    case AppKind::terminal:
+    case AppKind::codeEditor:
+    case AppKind::codingAgent:
+    case AppKind::browser: break;
     }
     return PlaceInFront::nowhere();
 }
 
-bool isBrowser(const QString& appId) {
-    const QString id = lowercased(appId);
-    for (const char* browser : kBrowsers) {
-        if (id == QLatin1String(browser)) {
-            return true;
-        }
-    }
-    return false;
-}
+bool isBrowser(const QString& appId) { return appKind(appId) == AppKind::browser; }
 
 QString pageTitle(const QString& windowTitle) {
     for (const char16_t* suffix : kBrowserSuffixes) {

@@ -2,8 +2,8 @@
 
 // Where the user is: the application in front and, for a browser, the page
 // of its active tab, read from the window's title (a browser tells other
-// programs nothing more). The tables of applications and page titles, the
-// item a page shows, and the change detection that keeps repeated reads of
+// programs nothing more). The places of applications, the table of page
+// titles, the item a page shows, and the change detection that keeps repeated reads of
 // one page quiet. Titles are private (they hold subjects and names): nothing
 // here logs or keeps one. Pure functions, main thread.
 
@@ -17,7 +17,8 @@
 namespace brx::windows {
 
 // The place of an application, by the name the desktop gives it (its
-// desktop-file id or window class, compared in lower case).
+// desktop-file id or window class), as the table of applications
+// (platform/KnownApps.h) knows it.
 PlaceInFront placeForApp(const QString& appId);
 // Whether the application is a browser whose active tab is read.
 bool isBrowser(const QString& appId);

@@ -68,6 +68,8 @@ bool CallWatching::offerNotesForCall(Timestamp now) {
         return true;
     if (!hooks_.canStartTakingNotes || !hooks_.canStartTakingNotes())
         return false;
+    if (hooks_.panelInUse && hooks_.panelInUse())
+        return false;
     reminder_.offerCall(meeting);
     return true;
 }

@@ -4,8 +4,9 @@
 // server, off the main thread, which call program records from a microphone
 // (never this process). When a call begins and no recording runs, the
 // meeting reminder offers notes for it; when the call ends during a
-// recording, the recorder's panel asks "Call over?". Nothing here starts a
-// recording.
+// recording, the recorder's panel asks "Call over?". While the where-you-are
+// panel is in use the offer waits, and is tried again each cycle. Nothing
+// here starts a recording.
 
 #include "model/records/Meeting.h"
 #include "platform/CallAudioProbe.h"
@@ -31,6 +32,9 @@ struct CallWatchHooks {
     // Whether notes could start now, and the meeting they would be for.
     std::function<bool()> canStartTakingNotes;
     std::function<std::optional<Meeting>()> meetingForNotes;
+    // Whether the where-you-are panel is in use (a meeting brief, voice
+    // typing, the ask or a toast holds it): the offer waits until it is free.
+    std::function<bool()> panelInUse;
     // The call program recording now; runs off the main thread.
     std::function<std::optional<QString>()> probe;
 };

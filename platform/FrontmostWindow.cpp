@@ -1,9 +1,10 @@
 #include "platform/FrontmostWindow.h"
 
+#include "platform/KnownApps.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QLoggingCategory>
-#include <QSet>
 #include <QSocketNotifier>
 
 #include <xcb/xcb.h>
@@ -190,38 +191,15 @@ std::optional<WindowClass> frontmostWindowClass() {
 }
 
 bool isCodingToolWindow(const WindowClass& window) {
-    static const QSet<QString> classes = {
-        // terminals
-        QStringLiteral("gnome-terminal-server"), QStringLiteral("Gnome-terminal"), QStringLiteral("konsole"),
-        QStringLiteral("xterm"), QStringLiteral("kitty"), QStringLiteral("Alacritty"),
-        QStringLiteral("org.wezfurlong.wezterm"), QStringLiteral("com.mitchellh.ghostty"),
-        QStringLiteral("dev.warp.Warp"),
-        // code editors and agent applications
-        QStringLiteral("Code"), QStringLiteral("Code - Insiders"), QStringLiteral("Cursor"),
-        QStringLiteral("dev.zed.Zed"), QStringLiteral("Windsurf"),
-        // application ids, as sandboxed applications name their windows
-        QStringLiteral("com.apple.Terminal"), QStringLiteral("com.googlecode.iterm2"),
-        QStringLiteral("dev.warp.Warp-Stable"), QStringLiteral("net.kovidgoyal.kitty"),
-        QStringLiteral("org.alacritty"), QStringLiteral("com.github.wez.wezterm"),
-        QStringLiteral("com.microsoft.VSCode"), QStringLiteral("com.microsoft.VSCodeInsiders"),
-        QStringLiteral("com.todesktop.230313mzl4w4u92"), QStringLiteral("com.exafunction.windsurf"),
-        QStringLiteral("com.apple.dt.Xcode"), QStringLiteral("com.anthropic.claudefordesktop"),
-        QStringLiteral("com.openai.codex"), QStringLiteral("com.t3tools.t3code"),
+    const auto codingTool = [](const QString& name) {
+        const std::optional<AppKind> kind = appKind(name);
+        return kind && isCodingToolKind(*kind);
     };
-    const auto matches = [](const QString& text) {
-        return classes.contains(text) || text.startsWith(QLatin1String("jetbrains-")) ||
-               text.startsWith(QLatin1String("com.jetbrains."));
-    };
-    return matches(window.instance) || matches(window.className);
+    return codingTool(window.instance) || codingTool(window.className);
 }
 
 bool isTerminalWindow(const WindowClass& window) {
-    static const QSet<QString> classes = {
-        QStringLiteral("gnome-terminal-server"), QStringLiteral("Gnome-terminal"), QStringLiteral("konsole"),
-        QStringLiteral("xterm"),                 QStringLiteral("XTerm"),          QStringLiteral("kitty"),
-        QStringLiteral("Alacritty"),             QStringLiteral("org.wezfurlong.wezterm"),
-    };
-    return classes.contains(window.instance) || classes.contains(window.className);
+    return appKind(window.instance) == AppKind::terminal || appKind(window.className) == AppKind::terminal;
 }
 
 bool frontmostIsCodingTool() {

@@ -24,16 +24,16 @@ struct WindowClass {
 std::optional<WindowClass> frontmostWindowClass();
 
 // Whether a window of this class belongs to a terminal, code editor or coding
-// agent application, where coding agents run: either text is one of a fixed
-// list (exact, case-sensitive), or begins with "jetbrains-" or "com.jetbrains.".
+// agent application, where coding agents run: either text names one in the
+// table of applications (platform/KnownApps.h).
 bool isCodingToolWindow(const WindowClass& window);
 
 // Whether the frontmost window is such a window; false when it is unknown.
 bool frontmostIsCodingTool();
 
-// Whether a window of this class is a terminal's (either text exact, from a
-// fixed list): there Ctrl+V is the shell's quoted insert, so a paste is
-// Ctrl+Shift+V, and a line break would run the line typed so far.
+// Whether a window of this class is a terminal's (either text names one in
+// the table of applications): there Ctrl+V is the shell's quoted insert, so a
+// paste is Ctrl+Shift+V, and a line break would run the line typed so far.
 bool isTerminalWindow(const WindowClass& window);
 
 // The process id that the frontmost window's _NET_WM_PID names; none when

@@ -10,7 +10,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcPower)
 
 namespace {
 
-const QString kLogind = QStringLiteral("org.freedesktop.login1");
+const QString kLogindName = QStringLiteral("org.freedesktop.login1");
 const QString kPath = QStringLiteral("/org/freedesktop/login1");
 const QString kManager = QStringLiteral("org.freedesktop.login1.Manager");
 
@@ -25,7 +25,7 @@ LogindSleepDelays::LogindSleepDelays(const QDBusConnection& bus) : inhibitors_(b
     QDBusConnection connection(bus.name());
     // On a bus only logind's own word counts; a connection straight to a
     // peer (no bus daemon) has no names.
-    const QString sender = connection.interface() ? kLogind : QString();
+    const QString sender = connection.interface() ? kLogindName : QString();
     if (connection.isConnected())
         connection.connect(sender, kPath, kManager, QStringLiteral("PrepareForSleep"), this,
                            SLOT(preparing(bool)));

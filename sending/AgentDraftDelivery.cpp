@@ -204,14 +204,8 @@ void sending::finishAgentDraftSend(AppModel& model, const Loop& card, const Agen
         return;
     }
     if (card.kind == LoopKind::promise) {
-        bool answered = false;
-        if (card.counterpartEmail) {
-            const QString address = lowercased(*card.counterpartEmail);
-            answered = std::any_of(draft.to.begin(), draft.to.end(),
-                                   [&](const AgentDraft::Recipient& r) { return r.email == address; });
-        } else {
-            answered = draft.slackPerson && *draft.slackPerson == card.counterpart;
-        }
+        // Answered by mail to the promise's person, or else by Slack to them.
+        const bool answered = agents::mailsCounterpart(draft, card) || agents::messagesCounterpart(draft, card);
         list::clearSentAgentDraftAndDraft(model, card.id, answered);
         confirm(model, message);
         return;

@@ -1,6 +1,7 @@
 #include "shell/MeetingEquipment.h"
 
 #include "capture/NoteTakerWidget.h"
+#include "capture/WhereYouAre.h"
 #include "foundation/Clock.h"
 #include "foundation/Url.h"
 #include "meetings/CallWatching.h"
@@ -137,6 +138,7 @@ void followCallWatch(AppModel& model) {
                        ? windows::meetingForNotes(windows::calendarMeetings(*self), coreState(*self).exactNow)
                        : std::nullopt;
         };
+        calls.panelInUse = windows::whereYouArePanelInUse;
         new meetings::CallWatching(*envOf(*self).clock, recorder, meetings::MeetingReminder::shared(),
                                    std::move(calls), modelObject(self.data()));
     };

@@ -1,9 +1,8 @@
 #include "speech/TranscriptCleanup.h"
 
 #include "foundation/IcuRegex.h"
-#include "platform/FrontmostWindow.h"
+#include "platform/KnownApps.h"
 
-#include <QSet>
 #include <algorithm>
 
 namespace brx::speech {
@@ -166,26 +165,11 @@ QString cleanUpTranscript(const QString& text, const std::vector<DictationWord>&
 }
 
 QString placeKind(const std::optional<QString>& appId) {
-    if (!appId) return QStringLiteral("other");
-    // Mail and chat applications by the ids their windows carry: desktop
-    // ids, window classes, and the ids of histories made on a Mac.
-    static const QSet<QString> mail = {
-        QStringLiteral("thunderbird"),     QStringLiteral("org.mozilla.Thunderbird"),
-        QStringLiteral("Thunderbird"),     QStringLiteral("org.gnome.Evolution"),
-        QStringLiteral("evolution"),       QStringLiteral("Evolution"),
-        QStringLiteral("org.gnome.Geary"), QStringLiteral("geary"),
-        QStringLiteral("org.kde.kmail2"),  QStringLiteral("kmail"),
-        QStringLiteral("com.apple.mail"),
-    };
-    static const QSet<QString> chat = {
-        QStringLiteral("Slack"),
-        QStringLiteral("slack"),
-        QStringLiteral("com.slack.Slack"),
-        QStringLiteral("com.tinyspeck.slackmacgap"),
-    };
-    if (mail.contains(*appId)) return QStringLiteral("email");
-    if (chat.contains(*appId)) return QStringLiteral("chat");
-    if (isCodingToolWindow(WindowClass{*appId, *appId})) return QStringLiteral("agent");
+    const std::optional<AppKind> kind = appId ? appKind(*appId) : std::nullopt;
+    if (!kind) return QStringLiteral("other");
+    if (*kind == AppKind::mail) return QStringLiteral("email");
+    if (*kind == AppKind::slack) return QStringLiteral("chat");
+    if (isCodingToolKind(*kind)) return QStringLiteral("agent");
     return QStringLiteral("other");
 }
 

@@ -41,9 +41,10 @@ QString applyWords(const std::vector<DictationWord>& words, const QString& text)
 QString cleanUpTranscript(const QString& text, const std::vector<DictationWord>& words);
 
 // The place of a dictation, by the id of the application in front when the
-// key went down: "email" for mail applications, "chat" for chat
-// applications, "agent" for terminals, code editors and coding agents, and
-// "other" for the rest and for none.
+// key went down, as the table of applications (platform/KnownApps.h) knows
+// it: "email" for mail applications, "chat" for Slack, "agent" for
+// terminals, code editors and coding agents, and "other" for the rest and
+// for none.
 QString placeKind(const std::optional<QString>& appId);
 
 } // namespace brx::speech

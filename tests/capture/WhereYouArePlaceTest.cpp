@@ -25,7 +25,19 @@ TEST(PlaceInFront, ApplicationsAndPagesGiveTheirPlaces) {
                          App{"thunderbird", at(Source::gmail), false}, App{"org.gnome.Calendar", at(Source::calendar), false},
                          App{"zoom", kMeeting, false}, App{"teams-for-linux", kMeeting, false},
                          App{"firefox", kNowhere, true}, App{"google-chrome", kNowhere, true},
-                         App{"Gnome-terminal", kNowhere, false}}) {
+                         App{"Gnome-terminal", kNowhere, false},
+                         // desktop ids, flatpak ids and classes of other cases
+                         App{"org.gnome.Evolution", at(Source::gmail), false},
+                         App{"org.kde.kmail2", at(Source::gmail), false},
+                         App{"Thunderbird", at(Source::gmail), false},
+                         App{"us.zoom.Zoom", kMeeting, false},
+                         App{"GitHub Desktop", at(Source::github), false},
+                         App{"com.granola.app", at(Source::granola), false},
+                         App{"linear", at(Source::linear), false},
+                         App{"firefox-esr", kNowhere, true},
+                         App{"org.mozilla.firefox", kNowhere, true},
+                         App{"Google-chrome", kNowhere, true},
+                         App{"org.gnome.Console", kNowhere, false}}) {
         EXPECT_EQ(placeForApp(QString::fromUtf8(a.id)), a.place) << a.id;
         EXPECT_EQ(isBrowser(QString::fromUtf8(a.id)), a.browser) << a.id;
     }

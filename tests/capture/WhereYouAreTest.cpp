@@ -16,6 +16,7 @@
 #include "model/records/TrackedUsage.h"
 #include "people/PersonLedger.h"
 #include "platform/WorkspaceEvents.h"
+#include "speech/DictationPanel.h"
 #include "state/Preferences.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -210,6 +211,32 @@ TEST_F(WhereYouAreWatch, AScreenChangeHidesThePanelWhateverItShowsAndWhateverThe
     panel.setMarks({.ownContent = true});
     emit events.screensChanged();
     EXPECT_FALSE(panel.marks().any());
+}
+
+// What keeps meeting note taking from offering a call over the panel.
+TEST_F(WhereYouAreWatch, ThePanelIsInUseWhileABriefTheAskAVoiceCardOrAToastHoldsIt) {
+    speech::DictationPanel& voice = speech::sharedDictationPanel();
+    const struct {
+        const char* name;
+        Marks marks;
+        bool voiceHold;
+        bool inUse;
+    } cases[] = {
+        {"nothing", {}, false, false},
+        {"a meeting brief", {.meetingBrief = true}, false, true},
+        {"the ask", {.ask = true}, false, true},
+        {"a toast", {.ownContent = true}, false, true},
+        {"a listening dictation", {}, true, true},
+    };
+    for (const auto& c : cases) {
+        panel.setMarks(c.marks);
+        voice.holdsLiveCard = c.voiceHold;
+        EXPECT_EQ(whereYouArePanelInUse(), c.inUse) << c.name;
+    }
+    voice.holdsLiveCard = false;
+    panel.setMarks({.meetingBrief = true, .ask = true, .ownContent = true});
+    panel.hide();
+    EXPECT_FALSE(whereYouArePanelInUse()) << "hiding the panel frees it";
 }
 
 TEST_F(WhereYouAreWatch, TheMeetingClockBeatsEveryThirtySecondsWhateverTheSetting) {

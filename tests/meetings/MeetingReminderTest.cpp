@@ -235,6 +235,42 @@ TEST_F(ReminderWatch, TheCallWatchOffersNotesOnceAndTellsTheRecorderWhenTheCallE
     EXPECT_FALSE(reminder.prompt());
 }
 
+// A call heard while the where-you-are panel holds something (a dictation,
+// the ask, a brief, a toast) is not offered over it, nor dropped: the offer
+// comes at the first cycle after the panel is free.
+TEST_F(ReminderWatch, TheCallOfferWaitsWhileTheWhereYouArePanelIsInUse) {
+    bool panelInUse = true;
+    meetings::CallWatchHooks h;
+    h.meetingNotesOn = [] { return true; };
+    h.canStartTakingNotes = [] { return true; };
+    h.meetingForNotes = [] { return std::nullopt; };
+    h.panelInUse = [&panelInUse] { return panelInUse; };
+    h.probe = [] { return std::nullopt; };
+    meetings::CallWatching watch(clock, recorder, reminder, h);
+    const QString zoom = q("us.zoom.xos");
+    watch.step(t0, zoom); // heard; a call once it goes on
+    for (const Timestamp at : {t0 + 6, t0 + 9, t0 + 12}) {
+        watch.step(at, zoom);
+        EXPECT_TRUE(watch.callWaiting());
+        EXPECT_FALSE(reminder.prompt()) << "nothing covers the panel";
+    }
+    panelInUse = false;
+    watch.step(t0 + 15, zoom);
+    EXPECT_FALSE(watch.callWaiting());
+    EXPECT_TRUE(showing(ReminderPrompt::Case::call));
+
+    // During a recording the waiting call is dealt with whatever the panel holds.
+    reminder.hide();
+    recorder.setState({MeetingRecorder::State::Case::recording});
+    panelInUse = true;
+    watch.step(t0 + 45, std::nullopt);
+    watch.step(t0 + 46, zoom);
+    watch.step(t0 + 52, zoom);
+    EXPECT_FALSE(watch.callWaiting());
+    EXPECT_FALSE(recorder.callLooksOver());
+    EXPECT_FALSE(reminder.prompt());
+}
+
 TEST_F(ReminderWatch, AStreamRecordedByACallAppOpensTheOnACallPromptWithinTenSeconds) {
     test::PrivatePulse pulse;
     if (!pulse.running()) {

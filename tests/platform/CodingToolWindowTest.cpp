@@ -13,12 +13,15 @@ TEST(CodingToolWindow, KnownTerminalsEditorsAndJetBrainsIdesByEitherText) {
         {{"jetbrains-idea", "jetbrains-idea"}, true},
         {{"", "jetbrains-pycharm-ce"}, true},
         {{"Navigator", "firefox"}, false},
-        {{"GNOME-TERMINAL-SERVER", "GNOME-TERMINAL"}, false}, // exact letter case
-        {{"JetBrains-idea", ""}, false},
+        // Names are compared ignoring letter case.
+        {{"GNOME-TERMINAL-SERVER", "GNOME-TERMINAL"}, true},
+        {{"JetBrains-idea", ""}, true},
         {{"", ""}, false},
         {{"", "com.jetbrains.IntelliJ-IDEA-Community"}, true},
         {{"com.openai.codex", ""}, true},
-        {{"com.apple.terminal", "Com.Apple.Terminal"}, false},
+        {{"com.apple.terminal", "Com.Apple.Terminal"}, true},
+        {{"kgx", "org.gnome.Console"}, true},
+        {{"Mail", "thunderbird"}, false},
     };
     for (const auto& [window, expected] : cases)
         EXPECT_EQ(isCodingToolWindow(window), expected) << window.instance.toStdString() << " / "
@@ -37,7 +40,10 @@ TEST(TerminalWindow, OnlyTerminalsTakeTheTerminalsPaste) {
         {{"code", "Code"}, false},
         {{"jetbrains-idea", "jetbrains-idea"}, false},
         {{"Navigator", "firefox"}, false},
-        {{"XTERM", ""}, false},
+        {{"XTERM", ""}, true},
+        {{"kgx", "org.gnome.Console"}, true},
+        {{"ghostty", "com.mitchellh.ghostty"}, true},
+        {{"com.openai.codex", ""}, false},
     };
     for (const auto& [window, expected] : cases)
         EXPECT_EQ(isTerminalWindow(window), expected) << window.instance.toStdString();

@@ -288,20 +288,29 @@ TEST(AgentDraftDelivery, ASendTheAppsEndCutOffIsLookedForAfterTheRestart) {
 TEST(AgentDraftDelivery, AfterASendThePromiseKeepsOrLosesItsOwnDraft) {
     struct Row {
         const char* what;
+        AgentDraft::Via via;
         std::optional<QString> counterpartEmail;
+        std::optional<QString> slackPerson;
         bool ownDraftKept;
     };
     const Row rows[] = {
-        {"to the promise's person", q("Ann@Lee.io"), false},
-        {"to someone else", q("bo@ray.io"), true},
+        {"mail to the promise's person", AgentDraft::Via::email, q("Ann@Lee.io"), std::nullopt, false},
+        {"mail to someone else", AgentDraft::Via::email, q("bo@ray.io"), std::nullopt, true},
+        // A promise with an address answered over Slack all the same.
+        {"Slack to the promise's person", AgentDraft::Via::slack, q("Ann@Lee.io"), q("Ann Lee"), false},
+        {"Slack to someone else", AgentDraft::Via::slack, q("Ann@Lee.io"), q("Bo Ray"), true},
+        {"Slack to the person of a promise without an address", AgentDraft::Via::slack, std::nullopt, q("Ann Lee"),
+         false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         test::SendingWorld s;
-        Loop promise = draftCard(AgentDraft::Via::email);
+        Loop promise = draftCard(row.via);
         promise.id = q("promise:1");
         promise.kind = LoopKind::promise;
+        promise.counterpart = q("Ann Lee");
         promise.counterpartEmail = row.counterpartEmail;
+        promise.agentDraft->slackPerson = row.slackPerson;
         promise.draft = q("My own words");
         s.addSending(promise);
         sending::finishAgentDraftSend(s.model, s.card(q("promise:1")), *promise.agentDraft, q("Sent to Ann Lee"));
@@ -324,12 +333,18 @@ TEST(AgentDraftDelivery, AStartedCardClosesOnlyWhenTheDraftWentToItsPerson) {
         std::optional<QString> counterpartEmail;
         std::optional<QString> cardChannel;
         bool closes;
+        std::optional<QString> slackPerson = std::nullopt;
     };
     const Row rows[] = {
         {"mail to the card's person", AgentDraft::Via::email, q("Ann@Lee.io"), std::nullopt, true},
         {"mail to a third person", AgentDraft::Via::email, q("bo@ray.io"), std::nullopt, false},
         {"Slack in the card's channel", AgentDraft::Via::slack, std::nullopt, q("C1"), true},
         {"Slack in another channel", AgentDraft::Via::slack, std::nullopt, q("C2"), false},
+        // The draft's direct message (C1) to the person of a card from a channel.
+        {"Slack as a direct message to the card's person", AgentDraft::Via::slack, std::nullopt, q("C2"), true,
+         q("Ann Lee")},
+        {"Slack as a direct message to someone else", AgentDraft::Via::slack, std::nullopt, q("C2"), false,
+         q("Bo Ray")},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -337,7 +352,9 @@ TEST(AgentDraftDelivery, AStartedCardClosesOnlyWhenTheDraftWentToItsPerson) {
         Loop card = draftCard(row.via);
         card.id = q("gmail:1");
         card.kind = LoopKind::reply;
+        card.counterpart = q("Ann Lee");
         card.counterpartEmail = row.counterpartEmail;
+        card.agentDraft->slackPerson = row.slackPerson;
         if (row.cardChannel)
             card.slack = SlackRef{*row.cardChannel, q("1700.1"), std::nullopt, q("#eng")};
         card.agentRun = AgentRun{q("claudeCode"), q("s-1"), q("/home/ann/api"), Timestamp{1}};

@@ -129,6 +129,14 @@ TEST(PlaceKind, NamesTheKindOfApplication) {
         {QStringLiteral("xterm"), "agent"},
         {QStringLiteral("Code"), "agent"},
         {QStringLiteral("firefox"), "other"},
+        // The desktop ids GNOME and KDE windows carry, before their class.
+        {QStringLiteral("org.gnome.Terminal"), "agent"},
+        {QStringLiteral("org.gnome.Console"), "agent"},
+        {QStringLiteral("org.kde.konsole"), "agent"},
+        {QStringLiteral("org.gnome.Evolution"), "email"},
+        {QStringLiteral("org.kde.kmail2"), "email"},
+        {QStringLiteral("com.slack.Slack"), "chat"},
+        {QStringLiteral("org.gnome.Calendar"), "other"},
     };
     const std::vector<QString>& places = UsageEvent::vocabularyOf(QStringLiteral("place"));
     for (const Case& c : cases) {
