@@ -31,6 +31,7 @@
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QSet>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
@@ -503,22 +504,44 @@ void indexMailForContext(AppModel& model, const EmailMessage& message, const QSt
     handOff(wait(ModelPointer(&model), timer, &clockOf(model)), "context mail flush");
 }
 
-void forgetSlackInContext(AppModel& model) {
+namespace {
+
+// Forgets what was written under `prefixes`: the record of it at once, the
+// store's items at the forget's turn in the queue. A pass already under way
+// records its keys only as it ends, after the forget was asked for and
+// before its turn came; they are dropped again at that turn, so that the
+// next pass writes those items anew.
+void queueForget(AppModel& model, std::vector<QString> prefixes, bool slackMembers,
+                 ContextWriteBody drop) {
     const std::shared_ptr<ContextIndexState> index = indexOf(model);
-    if (!index) return;
-    index->forgetIndexed({QStringLiteral("slack:")});
-    index->forgetLearnedSlack();
-    enqueueContextWrite(model, true, [](std::shared_ptr<ContextStore> store) -> QCoro::Task<> {
+    const auto forgetWritten = [prefixes, slackMembers](ContextIndexState& state) {
+        state.forgetIndexed(prefixes);
+        if (slackMembers) state.forgetLearnedSlack();
+    };
+    forgetWritten(*index);
+    enqueueContextWrite(model, true,
+                        [weak = std::weak_ptr<ContextIndexState>(index), forgetWritten,
+                         drop = std::move(drop)](std::shared_ptr<ContextStore> store) -> QCoro::Task<> {
+                            QCoro::Task<> dropping = drop(std::move(store));
+                            co_await std::move(dropping);
+                            if (const std::shared_ptr<ContextIndexState> state = weak.lock())
+                                forgetWritten(*state);
+                        });
+}
+
+} // namespace
+
+void forgetSlackInContext(AppModel& model) {
+    if (!indexOf(model)) return;
+    queueForget(model, {QStringLiteral("slack:")}, true, [](std::shared_ptr<ContextStore> store) -> QCoro::Task<> {
         QCoro::Task<int> forgetting = store->forget(ContextItem::Source::slack);
         (void)co_await std::move(forgetting);
     });
 }
 
 void forgetMeetingNotesInContext(AppModel& model) {
-    const std::shared_ptr<ContextIndexState> index = indexOf(model);
-    if (!index) return;
-    index->forgetIndexed({QStringLiteral("granola:")});
-    enqueueContextWrite(model, true, [](std::shared_ptr<ContextStore> store) -> QCoro::Task<> {
+    if (!indexOf(model)) return;
+    queueForget(model, {QStringLiteral("granola:")}, false, [](std::shared_ptr<ContextStore> store) -> QCoro::Task<> {
         QCoro::Task<int> forgetting = store->forget(ContextItem::Source::granola);
         (void)co_await std::move(forgetting);
     });
@@ -536,13 +559,13 @@ void forgetGoogleAccountInContext(AppModel& model, const QString& address) {
     std::erase_if(index->pendingMail,
                   [&](const ContextItem& item) { return item.key.startsWith(mailPrefix); });
     if (backfillCursor(model, account)) setBackfillCursor(model, std::nullopt, account);
-    index->forgetIndexed({mailPrefix, QStringLiteral("cal:") + account + QLatin1Char(':')});
-    enqueueContextWrite(model, true, [account](std::shared_ptr<ContextStore> store) -> QCoro::Task<> {
-        QCoro::Task<int> mail = store->forget(ContextItem::Source::gmail, account);
-        (void)co_await std::move(mail);
-        QCoro::Task<int> calendar = store->forget(ContextItem::Source::calendar, account);
-        (void)co_await std::move(calendar);
-    });
+    queueForget(model, {mailPrefix, QStringLiteral("cal:") + account + QLatin1Char(':')}, false,
+                [account](std::shared_ptr<ContextStore> store) -> QCoro::Task<> {
+                    QCoro::Task<int> mail = store->forget(ContextItem::Source::gmail, account);
+                    (void)co_await std::move(mail);
+                    QCoro::Task<int> calendar = store->forget(ContextItem::Source::calendar, account);
+                    (void)co_await std::move(calendar);
+                });
 }
 
 QCoro::Task<> flushContextIndex(AppModel& model) {

@@ -48,6 +48,8 @@ void refreshContextSoon(AppModel& model);
 // Hands a newly read message of `account` to the index: written with the
 // others waiting within 3 s, at once when 50 wait.
 void indexMailForContext(AppModel& model, const EmailMessage& message, const QString& account);
+// Each forget below also takes back what a pass under way records of the
+// forgotten items, so that the next pass writes them again.
 // Slack was disconnected: its items leave the store.
 void forgetSlackInContext(AppModel& model);
 // The meeting notes were disconnected: their items leave the store.

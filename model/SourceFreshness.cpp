@@ -157,7 +157,7 @@ bool storedRenewalDecodes(const AppModel& model) {
 bool sharesListWithService(const AppModel& model) {
     const Preferences& p = coreState(model).prefs();
     // The record's reading last: it is the dearest part.
-    return hasSecret(model, Keychain::brenvixSession) && p.dataSharingAgreedAt.has_value() &&
+    return hasSecret(model, Keychain::brenvixSession) && !p.demoMode && p.dataSharingAgreedAt.has_value() &&
            p.dataSharingVersion && *p.dataSharingVersion >= kSharedListConsentVersion &&
            storedRenewalDecodes(model);
 }

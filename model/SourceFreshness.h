@@ -35,8 +35,9 @@ using ProblemFixLabel = std::function<std::optional<QString>(const QString& reas
 
 // True while the list is shared through the service: a session is stored,
 // with a renewal record that reads as a whole record (a text that does not
-// read counts as none), and the user agreed to share data at a consent
-// version that covers the shared list.
+// read counts as none), demo mode is off, and the user agreed to share data
+// at a consent version that covers the shared list. Demo mode reads no
+// source, so it shares nothing and claims no source's lease.
 bool sharesListWithService(const AppModel& model);
 
 // The sources whose failures are worded, in order: each Google account with

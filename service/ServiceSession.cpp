@@ -339,8 +339,14 @@ QCoro::Task<std::optional<QString>> service::deleteBrenvixAccount(AppModel& mode
         if (!deleted && isBrenvixRefusal(deleted.error(), 401))
             co_return signInAgain;
     }
-    if (deleted)
+    if (deleted) {
+        // The account is gone: so is the session of it, so that pressing
+        // again after a later step failed goes on from that step instead of
+        // asking a deleted account to sign in.
+        service::forgetBrenvixSession(*self);
+        sourcesState(*self).setBrenvixAccount(std::nullopt);
         co_return std::nullopt;
+    }
     const RequestError& error = deleted.error();
     if (isBrenvixRefusal(error, 502)) {
         const APIError& refusal = std::get<APIError>(error);

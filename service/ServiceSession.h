@@ -76,7 +76,8 @@ HttpClient& serviceHttp(const AppModel& model);
 // of the user's data: renews the session first; when the service refuses the
 // token (401), signs in again once without asking (a Google account
 // connected here with the service's own client) and tries once more. None
-// when the account is gone; else the sentence to show, and nothing on this
+// when the account is gone, and then the stored session and the account on
+// the model are forgotten; else the sentence to show, and nothing on this
 // computer may be deleted.
 QCoro::Task<std::optional<QString>> deleteBrenvixAccount(AppModel& model);
 

@@ -17,6 +17,11 @@
 #include "model/ModelParts.h"
 #include "model/ModelServices.h"
 #include "model/records/EmailMessage.h"
+#include "model/records/MeetingFindings.h"
+#include "model/MailRefs.h"
+#include "model/SourcesState.h"
+#include "model/SyncState.h"
+#include "tests/support/LoopFixtures.h"
 #include "tests/context/IndexedModel.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakePower.h"
@@ -24,6 +29,10 @@
 #include "tests/support/ModelEnv.h"
 
 #include <QCoreApplication>
+#include <QSemaphore>
+#include <algorithm>
+#include <functional>
+#include <sqlite3.h>
 #include <gtest/gtest.h>
 #include <optional>
 #include <qcoro/qcorotask.h>
@@ -294,6 +303,115 @@ TEST_F(ContextIndexingTest, DisconnectedMeetingNotesAreNotFoundRightAfter) {
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_EQ(hits.front().key, QStringLiteral("card:1"));
     EXPECT_EQ(index_->indexed, (std::map<QString, std::uint64_t>{{QStringLiteral("card:1"), 1}}));
+}
+
+// A forget that comes while a pass is writing: the pass still records what
+// it wrote as it ends, before the forget's turn takes those items out of the
+// store. The forget takes that record back too, so that once the source is
+// connected again the next pass writes every item anew, and none stays
+// unfindable until a restart.
+TEST_F(ContextIndexingTest, AForgetDuringAPassLeavesEveryItemToTheNextPass) {
+    const Timestamp old = coreState(*model_).exactNow - 5 * 86400;
+    const auto cards = [old](int n, const std::function<void(Loop&, int)>& fill) {
+        std::vector<Loop> list;
+        for (int i = 0; i < n; ++i) {
+            Loop card = test::loop(QStringLiteral("c%1").arg(i), Loop::Kind::reply, Loop::Source::slack);
+            card.receivedAt = old;
+            fill(card, i);
+            list.push_back(std::move(card));
+        }
+        return list;
+    };
+    struct Row {
+        const char* name;
+        std::function<void(AppModel&)> connect;
+        std::function<void(AppModel&)> disconnect;
+        QString prefix;
+        qint64 items;
+    };
+    const Row rows[] = {
+        {"the meeting notes",
+         [old](AppModel& m) {
+             dayState(m).setGranolaConnected(true);
+             for (int i = 0; i < 3000; ++i)
+                 syncState(m).meetingFindings[QStringLiteral("n%1").arg(i, 4, 10, QLatin1Char('0'))] =
+                     MeetingFindings{QStringLiteral("Notes %1").arg(i), old, old + 1800, {}, {}};
+         },
+         [](AppModel& m) {
+             // Signed out of the service already: the disconnect asks no keyring.
+             dayState(m).granola.reset();
+             finish(meetings::disconnectMeetingNotes(m));
+         },
+         QStringLiteral("granola:"), 3000},
+        {"Slack",
+         [&](AppModel& m) {
+             sourcesState(m).slackIdentity =
+                 SlackIdentity{QStringLiteral("U1"), QStringLiteral("T1"), QStringLiteral("https://t1.slack.com/")};
+             coreState(m).setLoops(cards(1000, [](Loop& card, int i) {
+                 card.slack = SlackRef{};
+                 card.slack->channel = QStringLiteral("C1");
+                 card.slack->ts = QStringLiteral("1700000000.%1").arg(i, 6, 10, QLatin1Char('0'));
+             }));
+         },
+         [](AppModel& m) { context::forgetSlackInContext(m); }, QStringLiteral("slack:T1:"), 1000},
+        {"a Google account",
+         [&](AppModel& m) {
+             sourcesState(m).setGoogleAccounts({test::googleAccount(QStringLiteral("ann@example.com"))});
+             coreState(m).setLoops(cards(1000, [](Loop& card, int i) {
+                 card.source = Loop::Source::gmail;
+                 card.gmail = GmailRef{};
+                 card.gmail->threadId = QStringLiteral("t%1").arg(i);
+                 card.gmail->account = QStringLiteral("ann@example.com");
+             }));
+         },
+         [](AppModel& m) { context::forgetGoogleAccountInContext(m, QStringLiteral("Ann@Example.com")); },
+         QStringLiteral("gmail:ann@example.com:"), 1000},
+    };
+    const AppWiring before = appWiring();
+    AppWiring wiring = before;
+    wiring.forgetMeetingNotesInContext = context::forgetMeetingNotesInContext;
+    setAppWiring(wiring);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetUp();
+        index_->running = true;
+        row.connect(*model_);
+        const QString prefix = row.prefix;
+        const auto written = [&] {
+            return finish(store_->read<qint64>(-1, [prefix](ContextDatabase& db) {
+                qint64 n = -1;
+                db.rows("SELECT count(*) FROM item WHERE substr(key, 1, ?2) = ?1",
+                        {prefix, qint64(prefix.size())},
+                        [&](sqlite3_stmt* s) { n = sqlite3_column_int64(s, 0); });
+                return n;
+            }));
+        };
+
+        // The store's worker is held, so the pass stops at its first store
+        // call, its snapshot taken; the disconnect comes then.
+        QCoro::Task<> passing = context::refreshContextIndex(*model_);
+        QSemaphore held;
+        QCoro::Task<bool> holding = store_->read<bool>(false, [&held](ContextDatabase&) {
+            held.acquire();
+            return true;
+        });
+        ASSERT_TRUE(test::spinUntil([&] { return index_->passesMade == 1; }));
+        row.disconnect(*model_);
+        EXPECT_FALSE(passing.isReady());
+        held.release();
+        finish(std::move(holding));
+        finish(std::move(passing));
+        settle();
+        EXPECT_EQ(written(), 0) << "the forget ran after the pass";
+        EXPECT_TRUE(std::none_of(index_->indexed.begin(), index_->indexed.end(),
+                                 [&](const auto& entry) { return entry.first.startsWith(prefix); }));
+
+        row.connect(*model_);
+        finish(context::refreshContextIndex(*model_));
+        settle();
+        EXPECT_EQ(written(), row.items) << "every item is found again";
+    }
+    setAppWiring(before);
 }
 
 class ChangedItemsTest : public ContextIndexingTest {

@@ -91,6 +91,7 @@ struct FactsWorld {
     void consent(std::optional<qint64> version) {
         coreState(model).mutatePrefs([&](Preferences& p) {
             p.dataSharingAgreedAt = Timestamp{1};
+            p.demoMode = false;
             p.dataSharingVersion = version;
         });
     }

@@ -467,6 +467,7 @@ TEST_F(HoldClashes, AnAccountReadByTheServiceMovesHoldsOnlyWhileTheUserIsHere) {
     saveSecret(*model, QStringLiteral("TOKEN"), Keychain::brenvixSession);
     coreState(*model).mutatePrefs([](Preferences& p) {
         p.dataSharingAgreedAt = Timestamp{1};
+        p.demoMode = false;
         p.dataSharingVersion = 9;
     });
     ASSERT_TRUE(service::sharesListWithService(*model));

@@ -96,6 +96,7 @@ TEST(AutomatedFollowUps, WhichCardsClose) {
     test::setNow(model, kNow);
     coreState(model).mutatePrefs([](Preferences& p) {
         p.notWaitingOn = TextList{QStringLiteral("newsletter"), QStringLiteral("Al"), QString()};
+        p.demoMode = false;
         p.dataSharingAgreedAt = Timestamp{1};
         p.dataSharingVersion = 9;
     });

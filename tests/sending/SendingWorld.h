@@ -56,6 +56,7 @@ struct SendingWorld {
         storeServiceSession(w, QStringLiteral("acc"), true, QStringLiteral("TOKEN"));
         coreState(model).mutatePrefs([](Preferences& p) {
             p.dataSharingAgreedAt = Timestamp{1};
+            p.demoMode = false;
             p.dataSharingVersion = 4;
         });
         w.server.on("POST", claimPath(card), [this](const FakeHttpServer::Request& r) {

@@ -84,6 +84,7 @@ struct ServerSending : ::testing::Test {
         test::storeServiceSession(w, QStringLiteral("acc"), true, QStringLiteral("TOKEN"));
         coreState(model).mutatePrefs([](Preferences& p) {
             p.dataSharingAgreedAt = Timestamp{1};
+            p.demoMode = false;
             p.dataSharingVersion = 4;
         });
         sourcesState(model).setGoogleAccounts(

@@ -3,12 +3,17 @@
 // stops the run, names that account, and leaves every local thing in place.
 
 #include "foundation/Codec.h"
+#include "foundation/Keychain.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
 #include "model/SourcesState.h"
+#include "model/records/BrenvixAccount.h"
+#include "model/records/BrenvixSession.h"
 #include "model/records/GoogleAccount.h"
 #include "service/GoogleAuth.h"
+#include "service/ServiceSession.h"
 #include "service/YourData.h"
 #include "tests/support/Async.h"
 #include "tests/support/GooglePaths.h"
@@ -151,6 +156,55 @@ TEST(DeleteAllData, TheLocalStepsInOrderAndWhatStays) {
         EXPECT_EQ(steps, c.steps);
         EXPECT_EQ(savingStoppedAtErase, !c.googleFails) << "saving stops before the erase";
     }
+}
+
+// The service account went, then Google didn't confirm: the account and its
+// session are forgotten with it, so that pressing again goes on from
+// Google's access (the deleted account is not asked to sign in) and ends
+// with everything erased and the program quitting.
+TEST(DeleteAllData, AfterTheAccountWentAnotherPressGoesOnFromGoogle) {
+    const QString kMe = QStringLiteral("/brenvix/api/me");
+    test::ServedModelWithSecrets w;
+    AppModel& m = *w.model;
+    service::saveBrenvixRenewal(m, BrenvixSession::Renewal{QStringLiteral("R"), w.world.clock.now() + 3600,
+                                                           QStringLiteral("acc"), {QStringLiteral("ann@example.com")}});
+    saveSecret(m, QStringLiteral("TOKEN"), Keychain::brenvixSession);
+    BrenvixAccount account;
+    account.id = QStringLiteral("acc");
+    account.email = QStringLiteral("ann@example.com");
+    sourcesState(m).setBrenvixAccount(account);
+    sourcesState(m).setGoogleAccounts({test::signedInGoogleAccount(m, QStringLiteral("ann@example.com"))});
+    // A deleted account refuses its token from then on.
+    w.server.on("DELETE", kMe, [&](const FakeHttpServer::Request&) {
+        return FakeHttpServer::Reply::json(w.server.count(kMe) == 1 ? 200 : 401, "{}");
+    });
+    w.server.on("POST", test::kGoogleRevokePath, [&](const FakeHttpServer::Request&) {
+        return FakeHttpServer::Reply::json(w.server.count(test::kGoogleRevokePath) == 1 ? 503 : 200, "{}");
+    });
+    int quits = 0;
+    int erased = 0;
+    listState(m).quitApp = [&] { ++quits; };
+    const auto deleteAll = [&] {
+        return test::finish(data::deleteAllData(m, [&] {
+            ++erased;
+            return TextList{};
+        }));
+    };
+
+    EXPECT_EQ(deleteAll().value_or(QString()),
+              QStringLiteral("Brenvix couldn't reach Google to remove its access to ann@example.com, so nothing on "
+                             "this computer was deleted yet. Try again when you're online."));
+    EXPECT_EQ(erased, 0);
+    EXPECT_FALSE(sourcesState(m).brenvixAccount());
+    EXPECT_FALSE(hasSecret(m, Keychain::brenvixSession));
+    EXPECT_FALSE(hasSecret(m, Keychain::brenvixRenewal));
+
+    EXPECT_EQ(deleteAll(), std::nullopt);
+    EXPECT_EQ(w.server.count(kMe), 1) << "the deleted account is not asked again";
+    EXPECT_EQ(w.server.count(test::kGoogleRevokePath), 2);
+    EXPECT_EQ(erased, 1);
+    EXPECT_EQ(quits, 1);
+    EXPECT_TRUE(coreState(m).savingStopped);
 }
 
 } // namespace

@@ -123,6 +123,7 @@ TEST_F(GraphIdentity, WhichCardsAreReadHereWhileTheListIsShared) {
                Keychain::brenvixRenewal);
     coreState(model).mutatePrefs([](Preferences& p) {
         p.dataSharingAgreedAt = Timestamp{1};
+        p.demoMode = false;
         p.dataSharingVersion = 4;
     });
     test::setNow(model, Timestamp{1000});

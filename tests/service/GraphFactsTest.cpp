@@ -177,6 +177,7 @@ TEST_F(GraphFactsBuilder, TheSharedListsFacts) {
     saveSecret(model, QStringLiteral("TOKEN"), Keychain::brenvixSession);
     coreState(model).mutatePrefs([](Preferences& p) {
         p.dataSharingAgreedAt = Timestamp{1};
+        p.demoMode = false;
         p.dataSharingVersion = 4;
     });
     // Another computer reads Desk@x.com until a second from now.
@@ -203,6 +204,7 @@ TEST_F(GraphFactsBuilder, DigestsOfSomeKeysAreThoseOfTheWholeBuild) {
     saveSecret(model, QStringLiteral("TOKEN"), Keychain::brenvixSession);
     coreState(model).mutatePrefs([](Preferences& p) {
         p.dataSharingAgreedAt = Timestamp{1};
+        p.demoMode = false;
         p.dataSharingVersion = 4;
     });
     Loop mail = listCard("mail", LoopSource::gmail, "me@x.com");

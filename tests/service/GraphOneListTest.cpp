@@ -140,6 +140,7 @@ struct SharedList : ::testing::Test {
         saveSecret(model, QStringLiteral("TOKEN"), Keychain::brenvixSession);
         coreState(model).mutatePrefs([](Preferences& p) {
             p.dataSharingAgreedAt = Timestamp{1};
+            p.demoMode = false;
             p.dataSharingVersion = 4;
         });
         GoogleAccount account = test::googleAccount(QStringLiteral("Me@x.com"));

@@ -17,6 +17,7 @@
 #include "model/DayState.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
+#include "service/LeaseTick.h"
 #include "service/ServiceSession.h"
 
 #include "tests/service/ServiceFake.h"
@@ -139,6 +140,7 @@ struct LeaseRefresh : ::testing::Test {
         saveSecret(model, QStringLiteral("TOKEN"), Keychain::brenvixSession);
         coreState(model).mutatePrefs([](Preferences& p) {
             p.dataSharingAgreedAt = Timestamp{1};
+            p.demoMode = false;
             p.dataSharingVersion = 4;
             p.serverGmail = {QStringLiteral("served@x.com")};
         });
@@ -229,6 +231,9 @@ TEST_F(LeaseRefresh, WhenTheListIsShared) {
         {"consent version 3",
          [](AppModel& m) { coreState(m).mutatePrefs([](Preferences& p) { p.dataSharingVersion = 3; }); },
          false},
+        // The sample day reads no source, so it shares none.
+        {"demo mode", [](AppModel& m) { coreState(m).mutatePrefs([](Preferences& p) { p.demoMode = true; }); },
+         false},
         // A pause of graph sync after failures leaves the leases binding:
         // otherwise this computer would read the sources the others read.
         {"graph sync paused", [](AppModel& m) { syncState(m).graphOffUntil = coreState(m).exactNow + 60; },
@@ -242,6 +247,7 @@ TEST_F(LeaseRefresh, WhenTheListIsShared) {
         saveSecret(m, QStringLiteral("TOKEN"), Keychain::brenvixSession);
         coreState(m).mutatePrefs([](Preferences& p) {
             p.dataSharingAgreedAt = Timestamp{1};
+            p.demoMode = false;
             p.dataSharingVersion = 4;
         });
         row.change(m);
@@ -269,10 +275,42 @@ TEST_F(LeaseRefresh, TheSharedListFollowsEachChangeOfTheRenewalRecord) {
     saveSecret(*other.model, QStringLiteral("r"), Keychain::brenvixRenewal);
     coreState(*other.model).mutatePrefs([](Preferences& p) {
         p.dataSharingAgreedAt = Timestamp{1};
+        p.demoMode = false;
         p.dataSharingVersion = 4;
     });
     EXPECT_FALSE(service::sharesListWithService(*other.model));
     EXPECT_TRUE(service::sharesListWithService(model));
+}
+
+// Demo mode reads no source: its lease tick claims none, so another
+// computer of the user goes on reading them. Once demo mode is off, the next
+// tick claims this computer's sources.
+TEST_F(LeaseRefresh, DemoModeClaimsNothingUntilItIsTurnedOff) {
+    coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = true; });
+    const auto tick = [&] {
+        service::leaseTick(model);
+        test::spinUntil([&] { return !syncState(model).leasesRequest; });
+    };
+    tick();
+    advance(60);
+    tick();
+    EXPECT_EQ(requests(), 0);
+    EXPECT_FALSE(syncState(model).leasesCheckedAt);
+
+    coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    advance(1);
+    tick();
+    ASSERT_TRUE(test::spinUntil([&] { return requests() == 2; }));
+    EXPECT_TRUE(syncState(model).sourceLeases().at("google:me@x.com").mine);
+    const std::vector<QString> scopes = [&] {
+        std::vector<QString> out;
+        for (const auto& request : w.server.requests())
+            if (request.method == "POST" && request.path == u"/brenvix/api/leases")
+                for (const QJsonValue& scope : request.json().value("scopes").toArray())
+                    out.push_back(scope.toString());
+        return out;
+    }();
+    EXPECT_EQ(scopes, (std::vector<QString>{"google:me@x.com", "holds"}));
 }
 
 // The claim changes who reads what at the service: a connection lost once the

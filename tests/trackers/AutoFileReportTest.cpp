@@ -200,6 +200,7 @@ TEST(AutoFileReport, AReportTheStepMustNotActOnIsLeftUntouched) {
              });
              coreState(*w.model).mutatePrefs([](Preferences& p) {
                  p.dataSharingAgreedAt = Timestamp{1};
+                 p.demoMode = false;
                  p.dataSharingVersion = 1000;
              });
          }},

@@ -300,6 +300,7 @@ TEST(KnownReporters, TheLeaseCountsOnlyWhileItIsThisComputersAndUnexpired) {
     });
     coreState(w.model).mutatePrefs([](Preferences& p) {
         p.dataSharingAgreedAt = Timestamp{1};
+        p.demoMode = false;
         p.dataSharingVersion = 1000;
     });
     EXPECT_FALSE(trackers::holdsSourceLease(w.model, card));

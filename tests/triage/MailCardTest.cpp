@@ -278,6 +278,7 @@ TEST(MailCard, JudgmentsAreKeptOnlyWhileTheListIsShared) {
     test::storeServiceSession(w);
     coreState(model).mutatePrefs([](Preferences& p) {
         p.dataSharingAgreedAt = Timestamp{1};
+        p.demoMode = false;
         p.dataSharingVersion = 4;
     });
     google::recordMailJudged(model, judged, {QStringLiteral("a"), QStringLiteral("b")});

@@ -243,6 +243,7 @@ TEST(QuietWaits, AskedAfterTwoWeeksAndLetGoAWeekLater) {
     test::setNow(model, now);
     coreState(model).mutatePrefs([](Preferences& p) {
         p.dataSharingAgreedAt = Timestamp{1};
+        p.demoMode = false;
         p.dataSharingVersion = 9;
     });
     // The list is shared, and another computer holds the lease of `kOther`.
