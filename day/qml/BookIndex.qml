@@ -6,14 +6,16 @@ import Brenvix
 // (the turned-to one filled), or, while a search is typed, the matching
 // entries under their days. The keys on the field go to the index's C++
 // first; what it passes on is the field's own. The field takes the focus
-// with the Find command or a click: while the pane only stands there the
-// list's keys stay with the window (Escape closes the book at once).
+// when the pane comes on screen and with the Find command, so typing
+// searches at once (Escape with nothing typed closes the book).
 Item {
     id: root
     required property BookIndexState book
     readonly property var size: book.layout
 
     function takeFocus() { input.forceActiveFocus() }
+    Component.onCompleted: if (visible) Qt.callLater(root.takeFocus)
+    onVisibleChanged: if (visible) Qt.callLater(root.takeFocus)
 
     Connections {
         target: root.book

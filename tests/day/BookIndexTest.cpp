@@ -248,7 +248,10 @@ TEST(BookIndex, TheViewTurnsTheBookFromItsFieldWithoutWarnings) {
         ASSERT_TRUE(shown.window) << shown.error;
         QQuickItem* field = shown.named("bookIndexField");
         ASSERT_TRUE(field);
-        // The Find command puts the keys in the field.
+        // The field has the keys as soon as the pane shows, and after the
+        // Find command again.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }, 1000));
+        field->setFocus(false);
         listState(world.m()).mutateMenu([](MenuState& menu) { menu.findAsked += 1; });
         EXPECT_TRUE(field->hasActiveFocus());
         QTest::keyClick(shown.window, Qt::Key_Down);
