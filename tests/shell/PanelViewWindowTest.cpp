@@ -106,10 +106,14 @@ TEST_F(PanelViewWindow, EscapeAndReturnCloseWhatLiesOverTheListAndTheKeysComeBac
         Qt::Key key;
         std::function<void(bool)> open;
         std::function<bool()> isOpen;
+        // The book's index puts the keys in its search field: a letter
+        // searches, and the first Escape empties the search.
+        bool searches = false;
     };
     ListState& list = listState(model);
     const Case cases[] = {
-        {"Escape, History", Qt::Key_Escape, [&](bool on) { list.setHistoryOpen(on); }, [&] { return list.historyOpen(); }},
+        {"Escape, History", Qt::Key_Escape, [&](bool on) { list.setHistoryOpen(on); }, [&] { return list.historyOpen(); },
+         true},
         {"Escape, the palette", Qt::Key_Escape, [&](bool on) { list.setPaletteOpen(on); },
          [&] { return list.paletteOpen(); }},
         // The person's page takes the keys, and its own Escape.
@@ -132,6 +136,10 @@ TEST_F(PanelViewWindow, EscapeAndReturnCloseWhatLiesOverTheListAndTheKeysComeBac
         test::settleWindow();
         key(Qt::Key_J);
         EXPECT_EQ(focused(), kFirstCard) << "what lies over the list keeps the list's keys";
+        if (c.searches) {
+            key(c.key);
+            EXPECT_TRUE(c.isOpen());
+        }
         key(c.key);
         EXPECT_FALSE(c.isOpen());
         EXPECT_TRUE(panelView()->hasActiveFocus());
