@@ -134,7 +134,8 @@ QVariantMap accountsPageFixture(QObject& owner, AccountsPageLook look) {
         fail({brx::ErrorSource::Kind::slack, {}}, QStringLiteral("Slack refused the token: invalid_auth."));
         fail({brx::ErrorSource::Kind::linear, {}},
              QStringLiteral("Linear rejected the API key. Reconnect in Settings → Accounts."));
-        fail({brx::ErrorSource::Kind::github, {}}, QStringLiteral("GitHub's sign-in needs renewing."));
+        fail({brx::ErrorSource::Kind::github, {}},
+             QStringLiteral("GitHub sign-in needs renewing. Reconnect in Settings → Accounts."));
         fail(brx::ErrorSource::connector(QStringLiteral("reminders")),
              QStringLiteral("The desktop's task store isn't running."));
         fail(brx::ErrorSource::connector(QStringLiteral("wiki")),
