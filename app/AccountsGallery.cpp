@@ -125,7 +125,8 @@ QVariantMap accountsPageFixture(QObject& owner, AccountsPageLook look) {
         fail(brx::ErrorSource::google(QStringLiteral("dana.w@home.example")),
              QStringLiteral("Google sign-in needs renewing for dana.w@home.example. Reconnect in Settings → Accounts."));
         fail(brx::ErrorSource::google(QStringLiteral("dana@firm.example")),
-             QStringLiteral("Gmail answered 500 <img src=http://127.0.0.1:9/x> while reading the inbox."));
+             QStringLiteral("Gmail stopped answering <img src=http://127.0.0.1:9/x>. Check your network, then try "
+                            "again."));
         fail({brx::ErrorSource::Kind::googleSignIn, {}},
              QStringLiteral("Google didn't finish the sign-in. Try again in Settings → Accounts."));
         fail(brx::ErrorSource::connector(QStringLiteral("drive")),
@@ -133,7 +134,8 @@ QVariantMap accountsPageFixture(QObject& owner, AccountsPageLook look) {
         fail({brx::ErrorSource::Kind::slack, {}}, QStringLiteral("Slack refused the token: invalid_auth."));
         fail({brx::ErrorSource::Kind::linear, {}},
              QStringLiteral("Linear rejected the API key. Reconnect in Settings → Accounts."));
-        fail({brx::ErrorSource::Kind::github, {}}, QStringLiteral("GitHub's sign-in needs renewing."));
+        fail({brx::ErrorSource::Kind::github, {}},
+             QStringLiteral("GitHub sign-in needs renewing. Reconnect in Settings → Accounts."));
         fail(brx::ErrorSource::connector(QStringLiteral("reminders")),
              QStringLiteral("The desktop's task store isn't running."));
         fail(brx::ErrorSource::connector(QStringLiteral("wiki")),

@@ -71,8 +71,8 @@ ComponentCase quickAddCase(const char* state, const char* line, std::optional<QS
             QSize(), quickAddFrame(250)};
 }
 
-// The simple look's view: a line read several ways, and an add that shows
-// its line with Undo.
+// The simple look's view: a line read two ways (its plain reading first), a
+// line with one reading (no list), and an add that shows its line with Undo.
 ComponentCase simpleQuickAddCase(const char* state, const char* line, bool added) {
     return {QStringLiteral("SimpleQuickAdd"), QString::fromLatin1(state), {},
             [=](QObject& owner) {
@@ -113,7 +113,8 @@ const GalleryCases quickAddCases{[] {
                      QStringLiteral("Connect Gmail to wait on an email."), false),
         glassQuickAddCase("glass-day", brx::SkyPhase::afternoon),
         glassQuickAddCase("glass-night", brx::SkyPhase::night),
-        simpleQuickAddCase("choices", "send Dana, Ines and Bo the deck by Friday", false),
+        simpleQuickAddCase("choices", "dentist Thursday at 3", false),
+        simpleQuickAddCase("one-reading", "send Dana, Ines and Bo the deck by Friday", false),
         simpleQuickAddCase("added", "send Dana the deck by Friday", true),
     };
 }};

@@ -113,7 +113,10 @@ void QuickAddViewModel::setQuery(const QString& query) {
     if (query == query_ || added_)
         return;
     query_ = query;
-    std::vector<PaletteItem> items = quickAddRows(model_, query_);
+    // The simple look offers a list only when the line reads more than one
+    // way, its plain reading first; the full look suggests the palette's
+    // first rows.
+    std::vector<PaletteItem> items = simple_ ? quickAddChoices(model_, query_) : quickAddRows(model_, query_);
     if (!simple_ && items.size() > std::size_t(kShownRows))
         items.resize(std::size_t(kShownRows));
     std::vector<QuickAddRow> shown;

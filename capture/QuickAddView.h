@@ -64,7 +64,8 @@ class QuickAddViewModel : public QObject {
     Q_PROPERTY(bool adding READ adding NOTIFY addingChanged)
     Q_PROPERTY(bool glass READ glass CONSTANT)
     Q_PROPERTY(QString placeholder READ placeholderText CONSTANT)
-    // The simple look's view: every reading offered, Undo on the result.
+    // The simple look's view: its choices when the line reads more than one
+    // way, Undo on the result.
     Q_PROPERTY(bool simple READ simple CONSTANT)
     Q_PROPERTY(bool canUndo READ canUndo NOTIFY resultChanged)
     Q_PROPERTY(QString undoText READ undoText CONSTANT)
@@ -80,10 +81,12 @@ class QuickAddViewModel : public QObject {
     // `glass`: the glass look is in force.
     QuickAddViewModel(AppModel& model, bool glass, std::function<void()> close,
                       std::function<void(double)> fit, QObject* parent = nullptr);
-    // The simple look's view: every reading of the line offered; the add
-    // raises the app's notice and its result offers Undo while that notice
-    // can be undone; with the main window open and the app active a
-    // successful add closes the panel at once, else its line shows 1.6 s.
+    // The simple look's view: a line read more than one way lists its plain
+    // reading first, then the others (a line with one reading lists none and
+    // Return adds it as read); the add raises the app's notice and its
+    // result offers Undo while that notice can be undone; with the main
+    // window open and the app active a successful add closes the panel at
+    // once, else its line shows 1.6 s.
     static QuickAddViewModel* simpleLook(AppModel& model, std::function<void()> close,
                                          std::function<void(double)> fit, QObject* parent = nullptr);
     // Whether the app is the active one (the desktop's answer unless a test

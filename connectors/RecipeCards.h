@@ -41,7 +41,8 @@ inline constexpr double kConnectorCardRank = 3.2;
 // `itemURL` the web address of an item. False when a whole list would close
 // more than half of the connector's open cards (and more than 3) that the
 // last whole read still listed: those stay open until the next whole read
-// leaves them out too, and the caller reports the doubted read.
+// leaves them out too. A doubted read is no fault of the service's (most
+// often the user finished their list): nothing about it is reported.
 QCoro::Task<bool> applyConnectorItems(AppModel& model, std::vector<ConnectorItem> items, bool whole,
                                       ConnectorIdentity connector,
                                       std::function<std::optional<Url>(const QString&)> itemURL);

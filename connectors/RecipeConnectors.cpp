@@ -112,16 +112,11 @@ QCoro::Task<> connectors::readConnector(AppModel& model, const ConnectorRecipe& 
                 applyConnectorItems(*self, std::move(*items), isWholeList(answer->structured),
                                     {recipe.id, recipe.name, recipe.symbol},
                                     [&recipe](const QString& id) { return recipe.itemURL(id); });
-            const bool believed = co_await std::move(applying);
-            if (!self)
-                co_return;
-            if (believed)
+            // A read that would close most cards at once is only doubted
+            // until the next one: the service answered, nothing is wrong.
+            co_await std::move(applying);
+            if (self)
                 recordHealth(*self, source, kDistantFuture);
-            else
-                recordProblem(*self,
-                              APIError::of(APIError::Kind::badResponse, unsaidDueText(recipe.name, QString()))
-                                  .description(),
-                              source);
             co_return;
         }
     }

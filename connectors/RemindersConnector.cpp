@@ -120,15 +120,10 @@ QCoro::Task<> connectors::readReminders(AppModel& model) {
             items.push_back(std::move(*item));
     QCoro::Task<bool> applying =
         applyConnectorItems(*self, std::move(items), true, {kId, kName, QStringLiteral("list.bullet.circle")}, {});
-    const bool believed = co_await std::move(applying);
-    if (!self)
-        co_return;
-    if (believed)
+    // A doubted read waits for the next one; the reminders were read.
+    co_await std::move(applying);
+    if (self)
         recordHealthy(*self);
-    else
-        recordProblem(
-            *self, QStringLiteral("Unexpected response: ") + kName + QStringLiteral(" didn't say what's due"),
-            source());
 }
 
 QCoro::Task<bool> connectors::setReminderCompleted(AppModel& model, QString item, bool reopen) {

@@ -174,6 +174,17 @@ void noteBooked(AppModel& model, const Loop& loop, const QString& email, const Q
                      false);
 }
 
+// Why a due booking was dropped: its card changed, or is gone. The card is
+// named by its person when it still stands and has one.
+QString staleBookingText(const Loop* card) {
+    if (!card)
+        return QStringLiteral("Didn't send the invite: the card is gone.");
+    const QString name = firstName(card->counterpart);
+    return QStringLiteral("Didn't send the invite: the card changed. Send it again from ") +
+           (name.isEmpty() ? QStringLiteral("the card") : name + QStringLiteral("'s card")) +
+           QStringLiteral(" if it's still right.");
+}
+
 } // namespace
 
 QString day::bookingEventID(const QString& card, Timestamp start) {
@@ -256,6 +267,10 @@ void day::bookPickedTime(AppModel& model, const QString& card, std::optional<Mee
 void day::cancelBooking(AppModel& model, const QString& card) {
     if (!dayState(model).bookingAt().contains(card)) return;
     dayState(model).mutateBookingAt([&](TextMap<PendingBooking>& pending) { pending.erase(card); });
+    // The toast that offered to cancel it goes with it.
+    const std::optional<Toast>& toast = coreState(model).toast();
+    if (toast && toast->offer && *toast->offer == ToastOffer::cancelInvite(card))
+        coreState(model).setToast(std::nullopt);
 }
 
 QCoro::Task<> day::carryOutBooking(AppModel& model, QString card, DateInterval slot, std::optional<Meeting> moving) {
@@ -264,11 +279,7 @@ QCoro::Task<> day::carryOutBooking(AppModel& model, QString card, DateInterval s
     const GoogleAccount* account = found ? bookingAccount(model, *found) : nullptr;
     const std::optional<DateInterval> picked = found ? pickedSlot(model, *found) : std::nullopt;
     if (!found || !picked || !(*picked == slot) || !found->counterpartEmail || !account) {
-        const QString name = found ? firstName(found->counterpart) : QStringLiteral("them");
-        showBookingToast(model,
-                         QStringLiteral("Didn't send the invite: the card changed. Send it again from ") + name +
-                             QStringLiteral("'s card if it's still right."),
-                         true);
+        showBookingToast(model, staleBookingText(found), true);
         co_return;
     }
     if (found->isDemo) {

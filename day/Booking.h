@@ -39,7 +39,8 @@ void book(AppModel& model, const QString& card, const DateInterval& slot);
 // Queues the booking of the card's offered time from its proposed-time row
 // (the row shows the countdown); `moving` is the meeting to move, if any.
 void bookPickedTime(AppModel& model, const QString& card, std::optional<Meeting> moving);
-// Drops the card's pending booking, if any.
+// Drops the card's pending booking, if any, and the toast that offers to
+// cancel it.
 void cancelBooking(AppModel& model, const QString& card);
 
 // Writes a due booking to the calendar and reports the outcome; started by

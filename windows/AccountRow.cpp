@@ -23,7 +23,8 @@ windows::ConnectionState windows::connectionState(ConnectionState::Kind kind, co
 }
 
 windows::ConnectionState windows::problemState(const Problem& problem) {
-    return {ConnectionState::Kind::problem, list::problemHeadline(problem.text), withoutSettingsPlace(problem.text)};
+    return {ConnectionState::Kind::problem, list::settingsProblemLine(problem.text),
+            withoutSettingsPlace(problem.text)};
 }
 
 std::optional<Problem> windows::sourceProblem(const AppModel& model, const ErrorSource& source) {

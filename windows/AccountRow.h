@@ -31,8 +31,9 @@ struct ConnectionState {
 // A state from a kind and a text: the detail and its tool tip are both the
 // text without " in Settings → Accounts" (the row stands there already).
 ConnectionState connectionState(ConnectionState::Kind kind, const QString& text);
-// A source's problem as a state: the short headline of its text as the
-// detail, the whole text (without the place) as the tool tip.
+// A source's problem as a state: its settings line as the detail (the whole
+// text without the place, or the short headline when all the rest would say
+// is "Reconnect"), the whole text without the place as the tool tip.
 ConnectionState problemState(const Problem& problem);
 // The problem of a failing source (its reason and since when it fails);
 // none while it works or when it failed without a reason.

@@ -44,15 +44,6 @@ bool heardFrom(const AppModel& model, const QString& raw) {
            coreState(model).prefs().agentsHeardFrom.end();
 }
 
-// The part of `text` before its first ". ", without a final ".".
-QString agentFirstSentence(const QString& text) {
-    const qsizetype stop = text.indexOf(QStringLiteral(". "));
-    QString first = stop < 0 ? text : text.left(stop);
-    if (first.endsWith(u'.'))
-        first.chop(1);
-    return first;
-}
-
 // The command each agent is started by in a terminal.
 std::optional<QString> agentCommand(CodingAgent agent) {
     switch (agent) {
@@ -132,20 +123,6 @@ QString agentHookStatus(const AppModel& model, LoopSource agent) {
     return QStringLiteral("Connected \u00B7 last heard ") + when;
 }
 
-QString shortProblemText(const QString& text) {
-    const QString full = withoutAccountsPointer(text);
-    const QString headline = list::problemHeadline(text);
-    if (agentFirstSentence(text) == headline)
-        return full;
-    const qsizetype stop = full.indexOf(QStringLiteral(". "));
-    QString rest = stop < 0 ? QString() : full.mid(stop + 2);
-    while (!rest.isEmpty() && (rest.front() == u'.' || rest.front().isSpace()))
-        rest.remove(0, 1);
-    while (!rest.isEmpty() && (rest.back() == u'.' || rest.back().isSpace()))
-        rest.chop(1);
-    return rest.isEmpty() || rest == u"Reconnect" ? headline : full;
-}
-
 AgentRowState agentRowState(const AppModel& model, LoopSource agent) {
     const AgentsState& a = agentsState(model);
     const QString text = agentHookStatus(model, agent);
@@ -156,7 +133,7 @@ AgentRowState agentRowState(const AppModel& model, LoopSource agent) {
         const QString detail = withoutAccountsPointer(text);
         return {kind, detail, detail};
     }
-    return {QStringLiteral("problem"), shortProblemText(text), withoutAccountsPointer(text)};
+    return {QStringLiteral("problem"), list::settingsProblemLine(text), withoutAccountsPointer(text)};
 }
 
 bool cursorPresent(const AppModel& model) {

@@ -40,8 +40,6 @@ struct AgentRowState {
 // The status line of the agent's hooks: the server's trouble while it does
 // not serve; else outdated, awaiting trust, set up or not, connected.
 QString agentHookStatus(const AppModel& model, LoopSource agent);
-// The one line a row shows for a problem text.
-QString shortProblemText(const QString& text);
 AgentRowState agentRowState(const AppModel& model, LoopSource agent);
 
 // Cursor's row and finish switch show once Cursor is known here: its link

@@ -101,7 +101,9 @@ FocusScope {
             }
         }
 
+        // Between the field and what shows under it, if anything does.
         Rectangle {
+            visible: result.visible || choices.visible || hintBox.visible
             width: parent.width
             height: 1
             color: root.colors.hairline || "transparent"
@@ -160,6 +162,7 @@ FocusScope {
         }
 
         Item {
+            id: choices
             visible: root.view ? !root.view.hasResult && rows.count > 0 : false
             width: parent.width
             height: visible ? rowsColumn.implicitHeight + 2 * (root.look.rowsPad || 0) : 0
@@ -189,6 +192,7 @@ FocusScope {
         }
 
         Item {
+            id: hintBox
             visible: root.view ? !root.view.simple && !root.view.hasResult && rows.count === 0 : false
             width: parent.width
             height: visible ? hint.implicitHeight + 2 * (root.look.hintPadY || 0) : 0

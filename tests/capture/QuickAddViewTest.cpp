@@ -204,21 +204,23 @@ TEST_F(QuickAddViewTest, EscapeClosesAndTheMeasuredHeightFitsThePanel) {
 }
 
 
-// The simple look's view: every reading offered, its result line 1.6 s
-// after a success and 3 s after a failure, Undo while the add's notice is
-// current, and a success with the main window open and active closing at
-// once (a failure still shows).
+// The simple look's view: its result line 1.6 s after a success and 3 s
+// after a failure, Undo while the add's notice is current, and a success
+// with the main window open and active closing at once (a failure still
+// shows). The failures wait on Dana's answer, the second choice of a line
+// that reads either way.
 TEST_F(QuickAddViewTest, TheSimpleLooksViewUndoesAndClosesAsItsWindowStands) {
     const struct {
         const char* line;
+        int down; // arrow presses before Return
         bool windowOpenAndActive;
         bool failed;
         bool shown;
         double seconds;
-    } cases[] = {{"call the bank tomorrow", false, false, true, 1.6},
-                 {"if Dana hasn't replied by Friday", false, true, true, 3},
-                 {"call the bank tomorrow", true, false, false, 0},
-                 {"if Dana hasn't replied by Friday", true, true, true, 3}};
+    } cases[] = {{"call the bank tomorrow", 0, false, false, true, 1.6},
+                 {"if Dana hasn't replied by Friday", 1, false, true, true, 3},
+                 {"call the bank tomorrow", 0, true, false, false, 0},
+                 {"if Dana hasn't replied by Friday", 1, true, true, true, 3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.line << " " << c.windowOpenAndActive);
         listState(model).setMainWindowIsOpen(c.windowOpenAndActive);
@@ -226,6 +228,8 @@ TEST_F(QuickAddViewTest, TheSimpleLooksViewUndoesAndClosesAsItsWindowStands) {
         one->appActive = [] { return true; };
         closes = 0;
         one->setQuery(q(c.line));
+        for (int i = 0; i < c.down; ++i)
+            EXPECT_TRUE(one->moveSelection(1));
         one->submit();
         one->submit(); // a second Return while it runs
         settle();
@@ -256,14 +260,47 @@ TEST_F(QuickAddViewTest, TheSimpleLooksViewUndoesAndClosesAsItsWindowStands) {
     EXPECT_EQ(coreState(model).loops().size(), before) << "Undo took the added item back";
 }
 
-TEST_F(QuickAddViewTest, TheSimpleLookOffersEveryReadingAndNoHint) {
+// A line that reads more than one way lists its plain reading first, and
+// Return adds that; a line with one reading lists nothing, the arrows stay
+// the field's, and Return adds it as read.
+TEST_F(QuickAddViewTest, TheSimpleLookOffersThePlainReadingFirst) {
+    const auto titles = [](QuickAddViewModel& v) {
+        QStringList out;
+        for (int i = 0; i < v.rows()->rowCount(); ++i) {
+            const QModelIndex at = v.rows()->index(i);
+            out << v.rows()->data(at, capture::QuickAddRows::TitleRole).toString() + u'|' +
+                       v.rows()->data(at, capture::QuickAddRows::SubtitleRole).toString();
+        }
+        return out;
+    };
     std::unique_ptr<QuickAddViewModel> one(QuickAddViewModel::simpleLook(model, [this] { ++closes; }, {}));
     EXPECT_EQ(one->placeholderText(), q("Add something"));
-    view.setQuery(q("send Dana, Ines and Bo the deck by Friday"));
-    one->setQuery(q("send Dana, Ines and Bo the deck by Friday"));
-    EXPECT_GE(one->rows()->rowCount(), view.rows()->rowCount());
-    one->setQuery(q("  "));
+    one->setQuery(q("dentist Thursday at 3"));
+    const QStringList shown = titles(*one);
+    ASSERT_GE(shown.size(), 2);
+    EXPECT_EQ(shown.front(), q("Dentist at 3|Add to the list \u00b7 due Thursday"));
+    EXPECT_TRUE(shown[1].contains(q("|Add to your calendar"))) << test::str(shown[1]);
+    EXPECT_EQ(one->selection(), 0);
+    const std::size_t before = coreState(model).loops().size();
     one->submit();
+    settle();
+    ASSERT_EQ(coreState(model).loops().size(), before + 1);
+    EXPECT_EQ(lastAdded().title, q("Dentist at 3"));
+    ASSERT_TRUE(lastAdded().promise);
+    EXPECT_EQ(lastAdded().promise->due, q("Thursday"));
+
+    std::unique_ptr<QuickAddViewModel> plain(QuickAddViewModel::simpleLook(model, [this] { ++closes; }, {}));
+    plain->setQuery(q("send Dana, Ines and Bo the deck by Friday"));
+    EXPECT_EQ(plain->rows()->rowCount(), 0);
+    EXPECT_FALSE(plain->moveSelection(1));
+    plain->submit();
+    settle();
+    EXPECT_EQ(lastAdded().counterpart, q("Dana Scully"));
+
+    std::unique_ptr<QuickAddViewModel> blank(QuickAddViewModel::simpleLook(model, [this] { ++closes; }, {}));
+    closes = 0;
+    blank->setQuery(q("  "));
+    blank->submit();
     EXPECT_EQ(closes, 1) << "Return on a blank line closes";
 }
 

@@ -9,6 +9,7 @@
 #include "connectors/ConnectorsStart.h"
 #include "connectors/RecipeCards.h"
 #include "connectors/RecipeSignIn.h"
+#include "connectors/RemindersConnector.h"
 #include "day/UndoLast.h"
 #include "foundation/APIError.h"
 #include "foundation/Clock.h"
@@ -16,6 +17,7 @@
 #include "foundation/Timestamp.h"
 #include "model/AgentDecision.h"
 #include "model/AgentRefs.h"
+#include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
 #include "model/LoopEnums.h"
@@ -34,6 +36,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -161,8 +164,9 @@ TEST(RecipeConnectors, WhatAReadsAnswerLeadsTo) {
 }
 
 // Most of the list gone at once is doubted for one read: the next read
-// closes the items it leaves out too, or keeps the ones it lists again, and
-// either way the line about the doubted read goes.
+// closes the items it leaves out too, or keeps the ones it lists again. The
+// doubted read is most often the user's own work: it is no fault of the
+// service's, and the source says nothing about it.
 TEST(RecipeConnectors, MostItemsGoneAtOnceCloseWhenTheNextReadAgrees) {
     for (const bool cameBack : {false, true}) {
         SCOPED_TRACE(cameBack ? "came back" : "finished");
@@ -184,7 +188,7 @@ TEST(RecipeConnectors, MostItemsGoneAtOnceCloseWhenTheNextReadAgrees) {
         test::setNow(*w.model, berlin(2025, 3, 5, 10, 5));
         read(w);
         EXPECT_EQ(openCards(), 6);
-        EXPECT_EQ(problem(*w.model), QStringLiteral("Unexpected response: Todoist didn't say what's due"));
+        EXPECT_FALSE(problem(*w.model));
 
         if (cameBack)
             w.server.tasks = all;
@@ -250,9 +254,10 @@ namespace {
 class SavingReminders final : public RemindersStore {
   public:
     std::vector<std::pair<QString, bool>> writes;
+    std::vector<Task> tasks;
     QCoro::Task<bool> reachable() override { co_return true; }
     QCoro::Task<std::optional<std::vector<Task>>> openTasksDueBefore(Timestamp) override {
-        co_return std::vector<Task>{};
+        co_return tasks;
     }
     QCoro::Task<Written> setCompleted(QString id, bool completed) override {
         writes.emplace_back(id, completed);
@@ -261,6 +266,31 @@ class SavingReminders final : public RemindersStore {
 };
 
 } // namespace
+
+// The desktop's reminders, most of them finished at once: their cards wait
+// for the next read, and the source says nothing is wrong.
+TEST(RecipeConnectors, MostRemindersDoneAtOnceIsNoFault) {
+    TodoWorld w;
+    auto store = std::make_shared<SavingReminders>();
+    sourcesState(*w.model).remindersStore = store;
+    sourcesState(*w.model).setRemindersConnected(true);
+    for (int i = 1; i <= 6; ++i)
+        store->tasks.push_back({QString::number(i), QStringLiteral("Task"), berlin(2025, 3, 5, 18, 0)});
+    test::finish(connectors::readReminders(*w.model));
+    const auto open = [&] {
+        return std::ranges::count_if(coreState(*w.model).loops(), [](const Loop& l) {
+            return l.connector && l.connector->id == u"reminders" && l.status == LoopStatus::open;
+        });
+    };
+    ASSERT_EQ(open(), 6);
+    store->tasks.resize(1);
+    test::setNow(*w.model, berlin(2025, 3, 5, 10, 10));
+    test::finish(connectors::readReminders(*w.model));
+    EXPECT_EQ(open(), 6) << "doubted for one read";
+    const auto& health = listState(*w.model).health();
+    const auto it = health.find(ErrorSource::connector(QStringLiteral("reminders")));
+    EXPECT_TRUE(it == health.end() || !it->second.isFailing());
+}
 
 TEST(RecipeConnectors, RemindersGoToTheirStore) {
     TodoWorld w;

@@ -297,8 +297,12 @@ TEST(Booking, ABookingFromTheRowShowsNoToastAndNeedsAnOpenCard) {
               (PendingBooking{coreState(*w.model).exactNow + 8, kSlot, sync, false}));
     EXPECT_FALSE(coreState(*w.model).toast());
 
+    // Cancelling takes down only a toast that offers to cancel this booking.
+    const Toast other = Toast::plain(QStringLiteral("Sent to Ann"), coreState(*w.model).exactNow);
+    coreState(*w.model).setToast(other);
     day::cancelBooking(*w.model, kCard);
     EXPECT_TRUE(dayState(*w.model).bookingAt().empty());
+    EXPECT_EQ(coreState(*w.model).toast(), other);
     changeLoop(*w.model, kCard, [](Loop& l) { l.status = Loop::Status::done; });
     day::bookPickedTime(*w.model, kCard, std::nullopt);
     EXPECT_TRUE(dayState(*w.model).bookingAt().empty()) << "a closed card";
@@ -580,7 +584,13 @@ TEST(Booking, SampleAndChangedCardsAreNotBooked) {
         {"a sample card", [](World& w) { changeLoop(*w.model, kCard, [](Loop& l) { l.isDemo = true; }); },
          kSlot, "Sample only. Nothing was booked."},
         {"the card is gone", [](World& w) { coreState(*w.model).setLoops({}); }, kSlot,
-         "Didn't send the invite: the card changed. Send it again from them's card if it's still right."},
+         "Didn't send the invite: the card is gone."},
+        {"a card with no name",
+         [](World& w) {
+             changeLoop(*w.model, kCard, [](Loop& l) { l.counterpart.clear(); });
+             sourcesState(*w.model).setGoogleAccounts({});
+         },
+         kSlot, "Didn't send the invite: the card changed. Send it again from the card if it's still right."},
         {"another time", [](World&) {}, span("2025-03-13T18:00:00Z", "2025-03-13T19:00:00Z"),
          "Didn't send the invite: the card changed. Send it again from Ann's card if it's still right."},
         {"no account", [](World& w) { sourcesState(*w.model).setGoogleAccounts({}); }, kSlot,

@@ -11,6 +11,7 @@
 #include "google/RawMessage.h"
 #include "model/AgentDecision.h"
 #include "model/CoreState.h"
+#include "model/DayState.h"
 #include "model/EmailAddress.h"
 #include "model/Loop.h"
 #include "model/ModelLife.h"
@@ -18,7 +19,10 @@
 #include "model/ModelRuns.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
+#include "model/Toast.h"
 #include "model/records/EmailMessage.h"
+#include "model/records/PendingBooking.h"
+#include "model/records/SlotStartText.h"
 #include "model/records/SourceLease.h"
 #include "tests/sending/SendingWorld.h"
 #include "tests/support/ActingModel.h"
@@ -263,6 +267,33 @@ TEST(GmailReplySend, FromThisComputerEachGmailAnswerEndsTheCard) {
         EXPECT_EQ(sent.to.front().email, QStringLiteral("ann@acme.com"));
         EXPECT_EQ(s.mayHaveGone().size(), c.recorded ? 1u : 0u);
         EXPECT_EQ(syncState(s.model).sentByBrenvix.count(), c.ending.status == Loop::Status::done ? 1 : 0);
+    }
+}
+
+// A reply that was to carry an invitation: Gmail refusing it cancels the
+// booking, and the toast that offered to cancel the invitation goes with it
+// (a sent reply leaves both for the booking to go ahead).
+TEST(GmailReplySend, ARefusedReplyTakesItsInvitationAndItsToastDown) {
+    for (const SendCase& c : {sendCases()[0], sendCases()[1]}) {
+        SCOPED_TRACE(c.what);
+        test::SendingWorld s;
+        answerGmail(s, c);
+        s.addSending(replyCard());
+        const Timestamp now = coreState(s.model).exactNow;
+        const DateInterval slot{now + 86400, 1800};
+        dayState(s.model).mutateBookingAt([&](TextMap<PendingBooking>& pending) {
+            pending[kReplyId] = PendingBooking{now + 8, slot, std::nullopt, true};
+        });
+        Toast inviting = Toast::plain(q("Inviting Ann to ") + slotStartText(slot), now);
+        inviting.offer = ToastOffer::cancelInvite(kReplyId);
+        coreState(s.model).setToast(inviting);
+        test::finish(sending::sendGmailReply(s.model, s.card(kReplyId)));
+        const bool refused = c.ending.failed;
+        EXPECT_EQ(dayState(s.model).bookingAt().contains(kReplyId), !refused);
+        const std::optional<Toast>& toast = coreState(s.model).toast();
+        if (refused) {
+            EXPECT_FALSE(toast && toast->offer == ToastOffer::cancelInvite(kReplyId)) << test::str(toast->text);
+        }
     }
 }
 

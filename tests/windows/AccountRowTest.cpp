@@ -41,11 +41,30 @@ TEST(AccountRowStates, ThePlaceOfTheRowIsLeftOutOfItsTexts) {
     EXPECT_EQ(plain.detail, u"Connect Linear, then pick a team");
     EXPECT_EQ(plain.fullDetail, plain.detail);
 
-    const QString text = QStringLiteral("Google sign-in needs renewing. Reconnect in Settings → Accounts.");
-    const windows::ConnectionState problem = windows::problemState(Problem{text, Timestamp{1}});
-    EXPECT_EQ(problem.kind, Kind::problem);
-    EXPECT_EQ(problem.detail, u"Gmail needs you to sign in again");
-    EXPECT_EQ(problem.fullDetail, u"Google sign-in needs renewing. Reconnect.");
+    // A problem's row shows its advice too, unless all the advice says is
+    // to reconnect; the tool tip holds the whole text.
+    const struct {
+        const char* text;
+        const char* detail;
+        const char* full;
+    } problems[] = {
+        {"Google sign-in needs renewing. Reconnect in Settings → Accounts.", "Gmail needs you to sign in again",
+         "Google sign-in needs renewing. Reconnect."},
+        {"Gmail stopped answering. Check your network, then try again.",
+         "Gmail stopped answering. Check your network, then try again.",
+         "Gmail stopped answering. Check your network, then try again."},
+        {"Lost connection to Slack. Reconnect it in Settings → Accounts to keep your messages coming.",
+         "Lost connection to Slack. Reconnect it to keep your messages coming.",
+         "Lost connection to Slack. Reconnect it to keep your messages coming."},
+    };
+    for (const auto& p : problems) {
+        SCOPED_TRACE(p.text);
+        const windows::ConnectionState problem =
+            windows::problemState(Problem{QString::fromUtf8(p.text), Timestamp{1}});
+        EXPECT_EQ(problem.kind, Kind::problem);
+        EXPECT_EQ(problem.detail, QString::fromUtf8(p.detail));
+        EXPECT_EQ(problem.fullDetail, QString::fromUtf8(p.full));
+    }
 }
 
 } // namespace

@@ -65,7 +65,7 @@ TEST(SlackAndGranolaRows, StatesFollowTheirFirstMatchingRule) {
     for (const Case& c : {
              Case{"no token", SourceFacts{}, RowKind::off, QStringLiteral("Messages that need you · about 5 minutes to set up")},
              Case{"a token without the app token", token, RowKind::problem, QStringLiteral("Not set up")},
-             Case{"a problem beats the lease", heldAndFailing, RowKind::problem, QStringLiteral("Slack refused the token")},
+             Case{"a problem beats the lease", heldAndFailing, RowKind::problem, QStringLiteral("Slack refused the token.")},
              Case{"the lease beats connecting", heldConnecting, RowKind::working,
                   QStringLiteral("Connected on Studio, the computer in use: messages go there")},
              Case{"connected", connected, RowKind::working, QStringLiteral("Connected · messages arrive as they're sent")},
@@ -96,7 +96,7 @@ TEST(SlackAndGranolaRows, StatesFollowTheirFirstMatchingRule) {
              GranolaCase{"its address", true, QStringLiteral("a@x.com"), std::nullopt, RowKind::working,
                          QStringLiteral("a@x.com"), {QStringLiteral("Disconnect")}},
              GranolaCase{"another problem", true, std::nullopt, QStringLiteral("Granola is down."), RowKind::problem,
-                         QStringLiteral("Granola is down"), {QStringLiteral("Disconnect")}},
+                         QStringLiteral("Granola is down."), {QStringLiteral("Disconnect")}},
              GranolaCase{"a sign-in to renew", true, std::nullopt, QStringLiteral("Granola sign-in needs renewing."),
                          RowKind::problem, QStringLiteral("Granola needs you to sign in again"),
                          {QStringLiteral("Reconnect"), QStringLiteral("Disconnect")}},
@@ -142,7 +142,7 @@ TEST(TaskRows, LinearAndGitHubStatesAndButtons) {
                   QStringLiteral("Mentions and issues assigned to you · with an API key"), {QStringLiteral("Set up…")}},
              Case{"Linear read elsewhere", linearHeld, linear, RowKind::working,
                   QStringLiteral("Connected · read on another Mac, the computer in use"), {QStringLiteral("Disconnect")}},
-             Case{"Linear failing", linearFailing, linear, RowKind::problem, QStringLiteral("Linear refused the key"),
+             Case{"Linear failing", linearFailing, linear, RowKind::problem, QStringLiteral("Linear refused the key."),
                   {QStringLiteral("Reconnect"), QStringLiteral("Disconnect")}},
              Case{"no GitHub token", {}, hub, RowKind::off, QStringLiteral("Pull requests to review, and mentions"),
                   {QStringLiteral("Connect")}},
@@ -150,8 +150,8 @@ TEST(TaskRows, LinearAndGitHubStatesAndButtons) {
                   QStringLiteral("Connected · reviews waiting on you, and yours waiting on others"),
                   {QStringLiteral("Disconnect")}},
              Case{"repositories to choose and a problem", repositories, hub, RowKind::problem,
-                  QStringLiteral("GitHub is down"), {QStringLiteral("Choose Repositories…"), QStringLiteral("Disconnect")}},
-             Case{"GitHub failing", gitHubFailing, hub, RowKind::problem, QStringLiteral("GitHub is down"),
+                  QStringLiteral("GitHub is down."), {QStringLiteral("Choose Repositories…"), QStringLiteral("Disconnect")}},
+             Case{"GitHub failing", gitHubFailing, hub, RowKind::problem, QStringLiteral("GitHub is down."),
                   {QStringLiteral("Reconnect"), QStringLiteral("Disconnect")}},
          }) {
         SCOPED_TRACE(c.what);

@@ -113,12 +113,23 @@ TEST_F(AgentSettingsTest, RowStateFollowsTheServerHooksAndWhatWasHeard) {
         EXPECT_EQ(agentHookStatus(model, LoopSource::claudeCode), h.line) << h.ago;
     }
 
-    // A problem's short line: its headline when only "Reconnect" follows, the
-    // pointer to the accounts tab dropped.
-    EXPECT_EQ(shortProblemText(QStringLiteral("Google sign-in needs renewing. Reconnect in Settings \u2192 Accounts.")),
-              QStringLiteral("Gmail needs you to sign in again"));
-    EXPECT_EQ(shortProblemText(QStringLiteral("Google sign-in needs renewing. Your admin blocked it.")),
-              QStringLiteral("Google sign-in needs renewing. Your admin blocked it."));
+    // A problem's row line: its headline when only "Reconnect" follows, else
+    // the whole text; the pointer to the accounts tab dropped from both.
+    const struct {
+        const char* status;
+        const char* detail;
+        const char* full;
+    } problems[] = {
+        {"Google sign-in needs renewing. Reconnect in Settings \u2192 Accounts.", "Gmail needs you to sign in again",
+         "Google sign-in needs renewing. Reconnect."},
+        {"Google sign-in needs renewing. Your admin blocked it.", "Google sign-in needs renewing. Your admin blocked it.",
+         "Google sign-in needs renewing. Your admin blocked it."},
+    };
+    for (const auto& p : problems) {
+        agentsState(model).setHookStatus(QString::fromUtf8(p.status));
+        EXPECT_EQ(agentRowState(model, LoopSource::claudeCode),
+                  (AgentRowState{QStringLiteral("problem"), QString::fromUtf8(p.detail), QString::fromUtf8(p.full)}));
+    }
 }
 
 TEST_F(AgentSettingsTest, CursorShowsOnceItIsKnownHere) {
