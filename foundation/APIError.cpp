@@ -308,6 +308,12 @@ bool answerNeverCame(const RequestError& error) {
     }
 }
 
+bool writeOutcomeUnknown(const RequestError& error) {
+    if (const auto* api = std::get_if<APIError>(&error))
+        return api->kind == APIError::Kind::http && (api->status == 502 || api->status == 503 || api->status == 504);
+    return answerNeverCame(error);
+}
+
 bool isTransientError(const RequestError& error) {
     if (const auto* api = std::get_if<APIError>(&error))
         return api->kind == APIError::Kind::http && api->status > 499;

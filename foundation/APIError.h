@@ -53,6 +53,12 @@ QString describeForLog(const RequestError& error);
 // lost connection or an unreadable answer. What it asked may have been done.
 bool answerNeverCame(const RequestError& error);
 
+// A failure after which a write's outcome is unknown: its answer never came
+// (answerNeverCame), or a gateway answered for the server (502, 503, 504).
+// The write is looked for before it is tried again; any other answer (a
+// 4xx, a 500 the server itself gave) says it was not done.
+bool writeOutcomeUnknown(const RequestError& error);
+
 // A failure after which the request may still have been carried out: a
 // server error (status above 499), a time-out, a lost connection or an
 // unreadable answer.

@@ -30,6 +30,13 @@ bool lacksGooglePermission(const RequestError& error) {
            (api->body.contains(u"ACCESS_TOKEN_SCOPE_INSUFFICIENT") || api->body.contains(u"insufficientPermissions"));
 }
 
+QString withoutRetryPromise(const QString& text) {
+    if (!text.endsWith(u"try again shortly."))
+        return text;
+    const qsizetype stop = text.lastIndexOf(u". ");
+    return stop >= 0 ? text.left(stop) + u'.' : text;
+}
+
 std::optional<QString> describeGoogleError(const RequestError& error) {
     if (lacksGooglePermission(error))
         return kSendNotTicked;
@@ -39,15 +46,9 @@ std::optional<QString> describeGoogleError(const RequestError& error) {
     const auto* http = std::get_if<HttpError>(&error);
     if (isOfflineText(text) || (http && http->kind == HttpError::Kind::connectionLost))
         return QStringLiteral("You're offline.");
-    if (text.endsWith(u"try again shortly.")) {
-        // The sentence promising a retry goes; the one before it stays.
-        const qsizetype stop = text.lastIndexOf(u". ");
-        if (stop >= 0)
-            return text.left(stop) + u'.';
-    }
     if (text.isEmpty())
         return std::nullopt;
-    return text;
+    return withoutRetryPromise(text);
 }
 
 std::optional<SetupSheet> problemSource(const QString& text) {

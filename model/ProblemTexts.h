@@ -22,6 +22,11 @@ bool isOfflineText(const QString& text);
 // "ACCESS_TOKEN_SCOPE_INSUFFICIENT" or "insufficientPermissions").
 bool lacksGooglePermission(const RequestError& error);
 
+// A failure's text for a write nothing tries again: a last sentence
+// promising a retry ("… try again shortly.") goes, the one before it stays;
+// a text of that sentence alone is kept as it is.
+QString withoutRetryPromise(const QString& text);
+
 // The sentence the user sees when a Google call failed; none when the
 // failure has nothing to say.
 std::optional<QString> describeGoogleError(const RequestError& error);

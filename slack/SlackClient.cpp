@@ -14,6 +14,7 @@
 #include "model/records/Person.h"
 #include "model/records/PromiseLens.h"
 #include "model/records/SlackJson.h"
+#include "slack/SlackText.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -43,6 +44,11 @@ constexpr double kDefaultRateLimitWait = 30;
 constexpr double kLongestRateLimitWait = 60;
 // The direct message with a user is looked for in at most this many pages.
 constexpr int kDirectChannelPages = 5;
+// The read-back of a post whose answer was lost reads pages this long, and
+// at most this many (a busy channel's day is a few pages): a conversation
+// longer than that is "couldn't check", never "not there".
+constexpr int kReadBackPageSize = 200;
+constexpr int kMostReadBackPages = 100;
 
 QString key(const char* k) { return QString::fromLatin1(k); }
 
@@ -93,15 +99,6 @@ SlackClient::Parameters listingPage(const QString& types, const std::optional<QS
     if (cursor && !cursor->isEmpty())
         parameters.append({key("cursor"), *cursor});
     return parameters;
-}
-
-// A message text with Slack's escapes undone and its ends trimmed, for
-// telling whether a message is the one posted.
-QString postedText(QString text) {
-    text.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
-    text.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
-    text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-    return trimmedText(text);
 }
 
 // Cuts an answer short on failure: a task's failure carries on as its result.
@@ -286,27 +283,38 @@ SlackClient::Result<std::optional<QString>> SlackClient::postedMessage(QString c
     // A copy: the client may be a temporary gone before the answer is in.
     const SlackClient self = *this;
     const double since = slackTimeValue(oldest);
-    Parameters parameters{{key("channel"), std::move(channel)}, {key("oldest"), std::move(oldest)},
-                          {key("limit"), key("100")}};
-    QString method = key("conversations.history");
-    if (thread) {
-        method = key("conversations.replies");
-        parameters.append({key("ts"), *thread});
+    const QString wanted = slack::slackComparableText(text);
+    std::optional<QString> cursor;
+    for (int page = 1; page <= kMostReadBackPages; ++page) {
+        Parameters parameters{{key("channel"), channel},
+                              {key("oldest"), oldest},
+                              {key("limit"), QString::number(kReadBackPageSize)}};
+        QString method = key("conversations.history");
+        if (thread) {
+            method = key("conversations.replies");
+            parameters.append({key("ts"), *thread});
+        }
+        if (cursor)
+            parameters.append({key("cursor"), *cursor});
+        auto answer = co_await self.call(std::move(method), std::move(parameters));
+        if (!answer)
+            co_return failed(answer);
+        // A thread's parent always comes first, whatever its age: only what
+        // is newer counts.
+        for (const JSONValue& message : listOf(*answer, "messages")) {
+            const std::optional<QString> ts = sj::text(message, key("ts"));
+            if (!ts || slackTimeValue(*ts) <= since || sj::text(message, key("user")) != user)
+                continue;
+            if (slack::slackComparableText(sj::text(message, key("text")).value_or(QString())) == wanted)
+                co_return ts;
+        }
+        const std::optional<QString> next = nextCursor(*answer);
+        if (!hasMore(*answer) || !next || next == cursor)
+            co_return std::optional<QString>();
+        cursor = next;
     }
-    auto answer = co_await self.call(std::move(method), std::move(parameters));
-    if (!answer)
-        co_return failed(answer);
-    const QString wanted = postedText(std::move(text));
-    // A thread's parent always comes first, whatever its age: only what is
-    // newer counts.
-    for (const JSONValue& message : listOf(*answer, "messages")) {
-        const std::optional<QString> ts = sj::text(message, key("ts"));
-        if (!ts || slackTimeValue(*ts) <= since || sj::text(message, key("user")) != user)
-            continue;
-        if (postedText(sj::text(message, key("text")).value_or(QString())) == wanted)
-            co_return ts;
-    }
-    co_return std::optional<QString>();
+    co_return std::unexpected(RequestError(
+        APIError::of(APIError::Kind::badResponse, key("Slack holds too many messages since the post to check"))));
 }
 
 SlackClient::Result<std::optional<QString>> SlackClient::permalink(QString channel, QString ts) const {

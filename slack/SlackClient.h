@@ -144,9 +144,11 @@ public:
                                                bool unfurl, bool broadcast, KeepGoing keepGoing = {}) const;
     // The read-back of a post whose answer never came: the ts of `user`'s
     // message reading `text` in `channel` (in the thread `thread` when
-    // given) after `oldest`, from one page of the conversation; none when
-    // there is no such message. Slack's escapes of "&", "<" and ">" count as
-    // the characters.
+    // given) after `oldest`, from every page of the conversation back to
+    // `oldest`; none when there is no such message. Texts are compared as
+    // slack::slackComparableText makes them (Slack's links, mentions and
+    // escapes read as what was posted). More pages than it reads fail as an
+    // unexpected answer: the post can't be told absent.
     Result<std::optional<QString>> postedMessage(QString channel, std::optional<QString> thread, QString user,
                                                  QString text, QString oldest) const;
     // "chat.getPermalink".

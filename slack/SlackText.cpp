@@ -6,9 +6,11 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 namespace brx {
 
@@ -106,6 +108,51 @@ QString spanText(QStringView inside, const TextMap<QString>& directory) {
     return label ? label->toString() : target.toString();
 }
 
+// Whether `target`, a span's part before any "|", is Slack's markup: a
+// mention, a channel or a special mention ("@", "#", "!" and an id), or an
+// address behind a scheme ("https:", "mailto:"), with no white space in it.
+bool isMarkupTarget(QStringView target) {
+    if (target.size() < 2 || std::ranges::any_of(target, [](QChar c) { return c.isSpace(); }))
+        return false;
+    if (target[0] == u'@' || target[0] == u'#' || target[0] == u'!')
+        return true;
+    const auto asciiLetter = [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
+    if (!asciiLetter(target[0]))
+        return false;
+    for (qsizetype i = 1; i < target.size(); ++i) {
+        const QChar c = target[i];
+        if (c == u':')
+            return i + 1 < target.size();
+        if (!asciiLetter(c) && !(c >= u'0' && c <= u'9') && c != u'+' && c != u'-' && c != u'.')
+            return false;
+    }
+    return false;
+}
+
+// The text with Slack's three escapes ("&amp;", "&lt;", "&gt;") undone in
+// one pass: "&amp;lt;" becomes "&lt;". Other character references stay as
+// written, as Slack keeps them in what it was sent.
+QString withSlackEscapesUndone(QStringView text) {
+    static constexpr std::pair<QStringView, QChar> escapes[] = {
+        {u"&amp;", u'&'}, {u"&lt;", u'<'}, {u"&gt;", u'>'}};
+    QString out;
+    out.reserve(text.size());
+    qsizetype from = 0;
+    for (qsizetype at = text.indexOf(u'&'); at >= 0; at = text.indexOf(u'&', at)) {
+        const auto escape = std::ranges::find_if(
+            escapes, [&](const auto& e) { return text.sliced(at).startsWith(e.first); });
+        if (escape == std::end(escapes)) {
+            ++at;
+            continue;
+        }
+        out.append(text.sliced(from, at - from)).append(escape->second);
+        at += escape->first.size();
+        from = at;
+    }
+    out.append(text.sliced(from));
+    return out;
+}
+
 } // namespace
 
 TextList slack::mentionedUserIDs(QStringView text) {
@@ -137,6 +184,44 @@ QString slack::slackPlainText(QStringView text, const TextMap<QString>& director
     }
     out.append(text.sliced(from));
     return decodeHTMLEntities(out);
+}
+
+QString slack::slackComparableText(QStringView text) {
+    QString out;
+    out.reserve(text.size());
+    qsizetype from = 0;
+    while (from < text.size()) {
+        const qsizetype open = text.indexOf(u'<', from);
+        if (open < 0)
+            break;
+        // A span runs to the first ">" on its line; another "<" first makes
+        // this one text. Each character is looked at twice at most.
+        qsizetype close = open + 1;
+        while (close < text.size() && text[close] != u'>' && text[close] != u'<' && text[close] != u'\n')
+            ++close;
+        const QStringView inside =
+            close < text.size() && text[close] == u'>' ? text.sliced(open + 1, close - open - 1) : QStringView();
+        const qsizetype bar = inside.indexOf(u'|');
+        const QStringView target = bar < 0 ? inside : inside.first(bar);
+        if (!isMarkupTarget(target)) {
+            out.append(text.sliced(from, open + 1 - from));
+            from = open + 1;
+            continue;
+        }
+        out.append(text.sliced(from, open - from));
+        if (target[0] == u'@' || target[0] == u'#' || target[0] == u'!') {
+            out.append(u'<').append(target).append(u'>');
+        } else {
+            const QStringView label = bar < 0 ? QStringView() : inside.sliced(bar + 1);
+            out.append(label.isEmpty() ? target : label);
+        }
+        from = close + 1;
+    }
+    out.append(text.sliced(from));
+    QString plain = withSlackEscapesUndone(out);
+    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    plain.replace(u'\r', u'\n');
+    return canonicalText(trimmedText(plain));
 }
 
 QString slack::slackTextWithoutLinks(QStringView text, const TextMap<QString>& directory) {

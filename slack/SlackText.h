@@ -30,6 +30,17 @@ TextList mentionedUserIDs(QStringView text);
 // character references decoded.
 QString slackPlainText(QStringView text, const TextMap<QString>& directory);
 
+// One form for a text we post and for that message as Slack gives it back,
+// so that the two read alike. Slack keeps a bare link as "<https://…>", a
+// named one as "<https://…|label>", an address as "<mailto:…|…>", a mention
+// as "<@U…>" (a channel "<#C…|name>") and escapes "&", "<" and ">". Here a
+// span of that markup becomes a link's label (its address when it has none)
+// or the bare "<@U…>", "<#C…>", "<!…>"; an angle bracket that opens no such
+// span is text; then Slack's three escapes are undone (other character
+// references stay as written, as Slack keeps them), line ends are "\n", the
+// ends are trimmed and the text is in canonical composition.
+QString slackComparableText(QStringView text);
+
 // slackPlainText without any link: link spans are dropped before the markup
 // is undone and bare web addresses after.
 QString slackTextWithoutLinks(QStringView text, const TextMap<QString>& directory);

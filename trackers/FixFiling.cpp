@@ -18,6 +18,7 @@
 #include "model/ModelSecrets.h"
 #include "model/ModelServices.h"
 #include "model/ModelToasts.h"
+#include "model/ProblemTexts.h"
 #include "model/Toast.h"
 #include "model/records/CodingAgent.h"
 #include "trackers/FixCards.h"
@@ -100,11 +101,6 @@ struct Filed {
     bool unsure = false;
 };
 
-// A failure after which the tracker may have filed the issue all the same.
-bool mayHaveFiled(const RequestError& error, const QString& service) {
-    return answerNeverCame(error) || isHttpError(error, service, 502) || isHttpError(error, service, 504);
-}
-
 void showFilingToast(AppModel& model, QString text, bool needsAttention, std::optional<ToastOffer> offer = {}) {
     Toast toast = Toast::plain(std::move(text), coreState(model).exactNow);
     toast.needsAttention = needsAttention;
@@ -152,7 +148,7 @@ QCoro::Task<Filed> fileOnGitHub(ModelPointer model, QString id, FixTracker track
         co_return Filed{};
     if (made)
         co_return Filed{*made, std::nullopt, false};
-    if (!mayHaveFiled(made.error(), QStringLiteral("GitHub")))
+    if (!writeOutcomeUnknown(made.error()))
         co_return Filed{std::nullopt, made.error(), false};
     auto found = co_await trackers::findFiledIssue(client, tracker.id, key, attempt);
     if (!model)
@@ -189,7 +185,7 @@ QCoro::Task<Filed> fileOnLinear(ModelPointer model, QString id, FixTracker track
     if (made)
         co_return Filed{FiledIssue{FiledIssue::Tracker::linear, made->identifier, made->url, made->id, std::nullopt},
                         std::nullopt, false};
-    if (!mayHaveFiled(made.error(), QStringLiteral("Linear")))
+    if (!writeOutcomeUnknown(made.error()))
         co_return Filed{std::nullopt, made.error(), false};
     auto found = co_await lookFor();
     if (!model)
@@ -233,7 +229,7 @@ void tellOutcome(AppModel& model, const QString& id, const FixTracker& tracker, 
         }
         showFilingToast(model,
                         refused.value_or(QStringLiteral("Couldn't file it in ") + tracker.name + QStringLiteral(": ") +
-                                         describe(error)),
+                                         withoutRetryPromise(describe(error))),
                         true, std::move(offer));
     }
     scheduleSave(model);

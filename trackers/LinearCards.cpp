@@ -20,6 +20,7 @@
 #include "model/ModelSecrets.h"
 #include "model/ModelServices.h"
 #include "model/ModelToasts.h"
+#include "model/ProblemTexts.h"
 #include "model/Toast.h"
 #include "trackers/FixFiling.h"
 #include "trackers/GitHubIssues.h"
@@ -182,9 +183,10 @@ QCoro::Task<> trackers::addToLinear(ModelPointer model, QString id, std::optiona
     agentsState(*model).mutateAddingToLinear([&](TextSet& ids) { ids.insert(id); });
 
     const LinearClient client = linearClient(*model, *key);
+    // Nothing adds it again on its own: the reason promises no retry.
     const auto fail = [&](const RequestError& error) {
         showLinearToast(*model, linearPermissionProblem(error).value_or(QStringLiteral("Couldn't add it to Linear: ") +
-                                                                          describe(error)));
+                                                                          withoutRetryPromise(describe(error))));
         stopAdding(*model, id);
     };
     const auto settleRecord = [&] {
@@ -201,7 +203,7 @@ QCoro::Task<> trackers::addToLinear(ModelPointer model, QString id, std::optiona
         if (!earlier) {
             showLinearToast(*model, QStringLiteral("The issue may already be in Linear, and Linear couldn't be read "
                                                    "to check: ") +
-                                        describe(earlier.error()));
+                                        withoutRetryPromise(describe(earlier.error())));
             stopAdding(*model, id);
             co_return;
         }
@@ -258,9 +260,9 @@ QCoro::Task<> trackers::addToLinear(ModelPointer model, QString id, std::optiona
     auto created = co_await client.createIssue(std::move(input));
     if (!model)
         co_return;
-    if (!created && answerNeverCame(created.error())) {
-        // Looked for once at once; not found, the record stays for the
-        // next ask.
+    if (!created && writeOutcomeUnknown(created.error())) {
+        // No answer, or a gateway's: Linear may have made it. Looked for
+        // once at once; not found, the record stays for the next ask.
         auto lookedUp = co_await issueByCardMark(client, id);
         if (!model)
             co_return;

@@ -80,6 +80,16 @@ TEST(APIErrorTest, DailyLimitAndTransientFailures) {
     EXPECT_TRUE(answerNeverCame(HttpError{HttpError::Kind::connectionLost, {}}));
     EXPECT_FALSE(answerNeverCame(APIError::http("Brenvix", 502, "")));
     EXPECT_FALSE(answerNeverCame(HttpError{HttpError::Kind::cannotConnect, {}}));
+    // A write's outcome is unknown after no answer or a gateway's; the
+    // server's own answer, 500 among them, says it was not done.
+    for (const int status : {502, 503, 504})
+        EXPECT_TRUE(writeOutcomeUnknown(APIError::http("Linear", status, ""))) << status;
+    for (const int status : {400, 409, 429, 500, 501, 505})
+        EXPECT_FALSE(writeOutcomeUnknown(APIError::http("Linear", status, ""))) << status;
+    EXPECT_TRUE(writeOutcomeUnknown(HttpError{HttpError::Kind::timedOut, {}}));
+    EXPECT_TRUE(writeOutcomeUnknown(HttpError{HttpError::Kind::connectionLost, {}}));
+    EXPECT_FALSE(writeOutcomeUnknown(HttpError{HttpError::Kind::cannotConnect, {}}));
+    EXPECT_FALSE(writeOutcomeUnknown(APIError::of(APIError::Kind::badResponse, "Linear")));
 }
 
 TEST(APIErrorTest, AnAnswerOtherThan2xxIsAnErrorWithoutTheCredential) {

@@ -24,6 +24,7 @@
 #include "tests/sending/SendingWorld.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeSecretStore.h"
+#include "tests/support/FakeSlack.h"
 #include "tests/support/Text.h"
 
 #include <QTemporaryDir>
@@ -176,6 +177,37 @@ TEST(AgentDraftDelivery, TheNextPressLooksForAnUnsureSendBeforeSendingAgain) {
             EXPECT_TRUE(s.mayHaveGone().empty());
         }
     }
+}
+
+// The post of a link whose answer was lost, not readable back at once, is
+// found at the next press though Slack keeps it as "<https://…>" and a busy
+// channel has buried it pages deep since: nothing goes a second time.
+TEST(AgentDraftDelivery, ALostPostOfALinkIsFoundAtTheNextPressPagesBack) {
+    test::SendingWorld s;
+    slackSignedIn(s);
+    test::FakeSlack slack(s.w.server, q("/slack/api"), q("U1"), s.w.world.clock);
+    Loop card = draftCard(AgentDraft::Via::slack);
+    card.agentDraft->text = q("Fix is live: https://github.com/acme/app/pull/12");
+    s.addSending(card);
+    slack.postEnds = Reply::Behaviour::close;
+    slack.failingReads = {1};
+    deliver(s);
+    ASSERT_EQ(s.card(kCard).status, Loop::Status::open);
+    ASSERT_TRUE(s.card(kCard).sendInterrupted.value_or(false));
+    ASSERT_EQ(slack.messagesBy(q("C1"), q("U1")).size(), 1u);
+    EXPECT_EQ(slack.messagesBy(q("C1"), q("U1")).front().text,
+              q("Fix is live: <https://github.com/acme/app/pull/12>"));
+
+    slack.addOthers(q("C1"), 450);
+    slack.postEnds = Reply::Behaviour::answer;
+    s.w.server.clearRequests();
+    sending::sendAgentDraft(s.model, kCard);
+    ASSERT_EQ(s.card(kCard).status, Loop::Status::sending);
+    deliver(s);
+    EXPECT_EQ(slack.messagesBy(q("C1"), q("U1")).size(), 1u) << "no second copy";
+    EXPECT_EQ(s.requestsTo(kPostPath).size(), 0u);
+    EXPECT_EQ(s.requestsTo(kHistoryPath).size(), 3u) << "every page back to the post";
+    EXPECT_EQ(s.card(kCard).status, Loop::Status::done);
 }
 
 // The program ends while the send is out (killed mid-request: the state

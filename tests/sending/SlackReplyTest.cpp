@@ -14,6 +14,7 @@
 #include "tests/sending/SendingWorld.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/Async.h"
+#include "tests/support/FakeSlack.h"
 #include "tests/support/Text.h"
 
 #include <gtest/gtest.h>
@@ -124,6 +125,31 @@ TEST(SlackReply, EachAnswerOfSlackEndsTheCard) {
         EXPECT_EQ(posted.value("unfurl_media").toString(), QStringLiteral("false"));
         EXPECT_EQ(s.requestsTo(kPostPath).front().header("Authorization"), QByteArray("Bearer xoxp-1"));
     }
+}
+
+// A reply whose answer was lost is read back from its thread as Slack keeps
+// it: the mention before it, its link in angle brackets, "&" escaped.
+TEST(SlackReply, ALostReplyIsFoundInItsThreadAsSlackKeepsIt) {
+    test::SendingWorld s;
+    s.share(kSlackId);
+    s.claims.push_back(Reply::json(200, R"({"send":"s1","expiresIn":90,"op":"op-1"})"));
+    saveSecret(s.model, QStringLiteral("xoxp-1"), Keychain::slackUserToken);
+    sourcesState(s.model).slackIdentity = SlackClient::Identity{QStringLiteral("U1"), QStringLiteral("T1"), {}};
+    test::FakeSlack slack(s.w.server, QStringLiteral("/slack/api"), QStringLiteral("U1"), s.w.world.clock);
+    slack.postEnds = Reply::Behaviour::close;
+    Loop card = slackCard();
+    card.slack->mention = QStringLiteral("U7");
+    card.draft = QStringLiteral("Fixed & live: https://github.com/acme/app/pull/12");
+    s.addSending(card);
+    test::finish(sending::sendSlackReply(s.model, s.card(kSlackId)));
+
+    const std::vector<test::FakeSlack::Message> posted = slack.messagesBy(QStringLiteral("C1"), QStringLiteral("U1"));
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted.front().text, QStringLiteral("<@U7> Fixed &amp; live: <https://github.com/acme/app/pull/12>"));
+    EXPECT_EQ(s.card(kSlackId).status, Loop::Status::done);
+    EXPECT_TRUE(s.problem().isEmpty()) << test::str(s.problem());
+    EXPECT_TRUE(s.mayHaveGone().empty());
+    EXPECT_TRUE(syncState(s.model).sentByBrenvix.contains(posted.front().ts));
 }
 
 TEST(SlackReply, WhoPostsIt) {

@@ -29,6 +29,7 @@
 #include "slack/SlackConnection.h"
 #include "tests/slack/SlackMessageWorld.h"
 #include "tests/support/Async.h"
+#include "tests/support/FakeSlack.h"
 #include "tests/support/GoldenText.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/LoopFixtures.h"
@@ -456,6 +457,27 @@ TEST(AgentRelay, ADroppedPostGoesOnceAndIsReadBack) {
         w.relayNow(id);
         EXPECT_EQ(w.posts(false).size(), found ? 1u : 2u);
     }
+}
+
+// Slack keeps the relay's text in its own form (a bare address as a link,
+// "&" and ">" escaped): a dropped post is found all the same, its ts
+// kept, and nothing goes again.
+TEST(AgentRelay, ADroppedPostIsFoundInTheFormSlackKeepsIt) {
+    const QString id = QStringLiteral("agent:s-1:A");
+    RelayWorld w;
+    test::FakeSlack slack(w.server, QStringLiteral("/slack/api"), QStringLiteral("U1"), w.world.clock);
+    slack.postEnds = Reply::Behaviour::close;
+    addLoop(*w.model, agentCard(id, K::approval, QStringLiteral("Wants to fetch the report"),
+                                QStringLiteral("curl -s 'https://api.acme.io/v1/report?a=1&b=2' > out.txt")));
+    w.relayNow(id);
+    const auto ours = [&] { return slack.messagesBy(QStringLiteral("D9"), QStringLiteral("U1")); };
+    ASSERT_EQ(ours().size(), 1u);
+    EXPECT_TRUE(ours().front().text.contains(u"curl -s '<https://api.acme.io/v1/report?a=1&amp;b=2>' &gt; out.txt"))
+        << ours().front().text.toStdString();
+    ASSERT_TRUE(coreState(*w.model).agentRelays.contains(id));
+    EXPECT_EQ(coreState(*w.model).agentRelays.at(id).ts, ours().front().ts);
+    w.relayNow(id);
+    EXPECT_EQ(ours().size(), 1u);
 }
 
 TEST(AgentRelay, TheThirtyFirstRelayDropsTheOldest) {

@@ -3,6 +3,7 @@
 #include "tests/support/Async.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeHttpServer.h"
+#include "tests/support/FakeSlack.h"
 #include "tests/support/LogCapture.h"
 
 #include <functional>
@@ -13,6 +14,7 @@ namespace brx {
 namespace {
 
 using test::FakeHttpServer;
+using test::FakeSlack;
 using Reply = FakeHttpServer::Reply;
 
 const QString kToken = QStringLiteral("xoxp-secret-token");
@@ -362,6 +364,106 @@ TEST_F(SlackClientTest, APostWhoseAnswerWasLostIsFoundByWriterTextAndTime) {
     EXPECT_FALSE(run(client().postedMessage(QStringLiteral("C1"), std::nullopt, QStringLiteral("U1"),
                                             QStringLiteral("Tom"), QStringLiteral("0")))
                      .has_value());
+}
+
+// A post whose answer was lost, read back from a Slack that keeps its text
+// in its own markup: links, mentions, escapes and line ends as Slack gives
+// them back read as the text that was posted.
+TEST_F(SlackClientTest, ALostPostIsFoundInTheFormSlackKeepsItIn) {
+    test::FakeSlack slack(server, QStringLiteral("/api"), QStringLiteral("U1"), clock);
+    slack.channelNames = {{QStringLiteral("C9"), QStringLiteral("eng")}};
+    slack.postEnds = Reply::Behaviour::close;
+    const QString since = QString::number(clock.now().unixSeconds() - 60, 'f', 6);
+    struct Case {
+        const char* what;
+        const char* posted;
+        const char* kept; // the text Slack gives back
+    };
+    const Case cases[] = {
+        {"a bare link", "Fix is live: https://github.com/acme/app/pull/12",
+         "Fix is live: <https://github.com/acme/app/pull/12>"},
+        {"a link at a sentence's end, with a query", "See https://x.example/a?b=1&c=2.",
+         "See <https://x.example/a?b=1&amp;c=2>."},
+        {"a named link", "See <https://github.com/acme/app/pull/12|the pull request>",
+         "See <https://github.com/acme/app/pull/12|the pull request>"},
+        {"a mail address", "Write to ann@lee.io", "Write to <mailto:ann@lee.io|ann@lee.io>"},
+        {"mentions", "<@U7> On it. Ask in <#C9>, <!here>", "<@U7> On it. Ask in <#C9|eng>, <!here>"},
+        {"the characters Slack escapes", "Tom & Ann: 1 < 2 > 0", "Tom &amp; Ann: 1 &lt; 2 &gt; 0"},
+        {"a text escaped before it went", "*Tom &amp; Ann* &lt;b&gt;", "*Tom &amp; Ann* &lt;b&gt;"},
+        {"other character references as written", "&quot;quoted&quot;", "&amp;quot;quoted&amp;quot;"},
+        {"Windows line ends", "First line\r\nSecond line\r\n", "First line\nSecond line\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool inThread : {false, true}) {
+            const std::optional<QString> thread =
+                inThread ? std::optional(slack.add(QStringLiteral("C1"), QStringLiteral("U2"), QStringLiteral("Q?")))
+                         : std::nullopt;
+            const QString posted = QString::fromUtf8(c.posted);
+            ASSERT_FALSE(run(client().postMessage(posted, QStringLiteral("C1"), thread, false, false)).has_value());
+            const FakeSlack::Message& kept = slack.messages(QStringLiteral("C1")).back();
+            EXPECT_EQ(kept.text, QString::fromUtf8(c.kept));
+            const auto found = run(client().postedMessage(QStringLiteral("C1"), thread, QStringLiteral("U1"), posted,
+                                                          since));
+            ASSERT_TRUE(found.has_value()) << describe(found.error()).toStdString();
+            EXPECT_EQ(*found, kept.ts);
+        }
+    }
+    // Another link is another text.
+    const auto other = run(client().postedMessage(QStringLiteral("C1"), std::nullopt, QStringLiteral("U1"),
+                                                  QStringLiteral("Fix is live: https://github.com/acme/app/pull/13"),
+                                                  since));
+    ASSERT_TRUE(other.has_value());
+    EXPECT_EQ(*other, std::nullopt);
+}
+
+// The read-back reads every page back to the time asked, in the
+// conversation or the thread; a page it can't read leaves the post unknown,
+// never absent.
+TEST_F(SlackClientTest, TheReadBackReadsEveryPageBackToTheTimeAsked) {
+    test::FakeSlack slack(server, QStringLiteral("/api"), QStringLiteral("U1"), clock);
+    const QString since = QString::number(clock.now().unixSeconds() - 60, 'f', 6);
+    const QString parent = slack.add(QStringLiteral("C1"), QStringLiteral("U2"), QStringLiteral("Launch?"));
+    slack.addOthers(QStringLiteral("C1"), 30);
+    slack.add(QStringLiteral("C1"), QStringLiteral("U1"), QStringLiteral("Posted"));
+    slack.addOthers(QStringLiteral("C1"), 450);
+    // A thread lists its replies oldest first: ours is on its last page.
+    slack.addOthers(QStringLiteral("C1"), 450, parent);
+    slack.add(QStringLiteral("C1"), QStringLiteral("U1"), QStringLiteral("Posted"), parent);
+    struct Case {
+        const char* what;
+        std::optional<QString> thread;
+        const char* text;
+        bool found;
+        const char* method;
+    };
+    const Case cases[] = {
+        {"in the conversation, three pages back", std::nullopt, "Posted", true, "conversations.history"},
+        {"in the thread, three pages on", parent, "Posted", true, "conversations.replies"},
+        {"not there: every page read", std::nullopt, "Never posted", false, "conversations.history"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.clearRequests();
+        const auto found = run(client().postedMessage(QStringLiteral("C1"), c.thread, QStringLiteral("U1"),
+                                                      QString::fromUtf8(c.text), since));
+        ASSERT_TRUE(found.has_value()) << describe(found.error()).toStdString();
+        EXPECT_EQ(found->has_value(), c.found);
+        ASSERT_EQ(server.requests().size(), 3u) << "pages of 200 back to the post";
+        for (std::size_t i = 0; i < server.requests().size(); ++i) {
+            const FakeHttpServer::Request& read = server.requests()[i];
+            EXPECT_EQ(read.path, path(c.method));
+            EXPECT_EQ(read.query.queryItemValue("oldest"), since);
+            EXPECT_EQ(read.query.hasQueryItem("cursor"), i > 0);
+        }
+    }
+    // The second page can't be read: the post may be on it.
+    server.clearRequests();
+    slack.failingReads = {slack.reads() + 2};
+    const auto cutOff = run(client().postedMessage(QStringLiteral("C1"), std::nullopt, QStringLiteral("U1"),
+                                                   QStringLiteral("Never posted"), since));
+    EXPECT_FALSE(cutOff.has_value());
+    EXPECT_EQ(server.requests().size(), 2u);
 }
 
 TEST_F(SlackClientTest, PeopleByAddressKeepAPlusAndAnUnknownAddressIsNone) {

@@ -55,6 +55,33 @@ TEST(SlackPlainText, TextWithoutLinksLeavesNoAddressBehind) {
         EXPECT_EQ(slackTextWithoutLinks(test::q(c.text), kPeople), test::q(c.plain)) << c.text;
 }
 
+// A text as posted and as Slack gives it back read alike; texts that differ
+// to a reader stay apart.
+TEST(SlackComparableText, PostedAndKeptFormsReadAlike) {
+    const struct {
+        const char* posted;
+        const char* kept;
+        bool alike;
+    } cases[] = {
+        {"live: https://x.example/p/12", "live: <https://x.example/p/12>", true},
+        {"see <https://x.example|the doc>", "see <https://x.example|the doc>", true},
+        {"see the doc", "see <https://x.example|the doc>", true},
+        {"in <#C1>", "in <#C1|general>", true},
+        {"a < b > c & d", "a &lt; b &gt; c &amp; d", true},
+        {"&lt;b&gt;", "&lt;b&gt;", true},
+        {"&quot;", "&amp;quot;", true},
+        {"one\r\ntwo ", "one\ntwo", true},
+        {"caf\u00E9", "cafe\u0301", true},
+        {"hi <@U7>", "hi @U7", false},
+        {"live: https://x.example/p/12", "live: <https://x.example/p/13>", false},
+        {"in <#C1>", "in <#C2|general>", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(slackComparableText(QString::fromUtf8(c.posted)) == slackComparableText(QString::fromUtf8(c.kept)),
+                  c.alike)
+            << c.posted << " | " << c.kept;
+}
+
 TEST(SlackMentions, UserIdsInOrder) {
     EXPECT_EQ(mentionedUserIDs(u"<@U1> and <@W2|bo> and <@> <@!x"), (TextList{"U1", "W2"}));
     EXPECT_EQ(mentionedUserIDs(u"no mention @U1"), TextList{});

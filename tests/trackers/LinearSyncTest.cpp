@@ -555,6 +555,98 @@ TEST(MoveToLinear, AnUnansweredCreateIsLookedForByItsMark) {
     }
 }
 
+// A gateway's 502, 503 or 504 may come after Linear made the issue: the
+// record stays and the issue is looked for by the card's mark, at once and
+// at the next press, before anything is made again. A 500 Linear gave
+// itself made nothing. Against a Linear that keeps what it is asked to make;
+// no toast promises a retry nothing makes.
+TEST(MoveToLinear, AGatewayErrorAfterTheCreateIsLookedForNotRepeated) {
+    struct Row {
+        const char* what;
+        int status;       // of the first create's answer
+        bool made;        // whether Linear made the issue all the same
+        int failedLooks;  // searches by the mark that fail first (504)
+        int presses;
+        int creates;
+        std::size_t issues;
+        Loop::Status after;
+        const char* firstToast;
+    };
+    const char* mayBeThere = "Linear didn't answer, so the issue may already be there. Add to Linear looks for it "
+                             "there before adding it again.";
+    const Row rows[] = {
+        {"504, found at once", 504, true, 0, 1, 1, 1, Loop::Status::done, "Moved to Linear as ENG-1"},
+        {"504, Linear unreadable at once, found at the next press", 504, true, 1, 2, 1, 1, Loop::Status::done,
+         mayBeThere},
+        {"502, unreadable at once, found at the next press", 502, true, 1, 2, 1, 1, Loop::Status::done, mayBeThere},
+        {"503, unreadable at once, found at the next press", 503, true, 1, 2, 1, 1, Loop::Status::done, mayBeThere},
+        {"504, not made: the next press makes it once", 504, false, 0, 2, 2, 1, Loop::Status::done, mayBeThere},
+        {"500 of Linear's own: nothing made, the next press makes it", 500, false, 0, 2, 2, 1, Loop::Status::done,
+         "Couldn't add it to Linear: Linear is having trouble."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        MoveWorld w;
+        std::vector<QJsonObject> issues;
+        int creates = 0;
+        int failedLooks = row.failedLooks;
+        w.server.on("POST", QStringLiteral("/linear/graphql"), [&](const FakeHttpServer::Request& r) {
+            const QString query = r.json().value("query").toString();
+            if (query.contains("teams("))
+                return Reply::json(200, w.teams);
+            if (query.startsWith("query Marked")) {
+                if (failedLooks > 0) {
+                    --failedLooks;
+                    return Reply::json(504, "<html>Gateway Timeout</html>");
+                }
+                const QString mark = r.json().value("variables").toObject().value("mark").toString();
+                QJsonArray nodes;
+                for (const QJsonObject& issue : issues)
+                    if (issue.value("description").toString().contains(mark))
+                        nodes.append(issue);
+                return Reply::json(200, QJsonDocument(QJsonObject{{"data", QJsonObject{{"issues", QJsonObject{
+                                                                                                {"nodes", nodes}}}}}})
+                                            .toJson(QJsonDocument::Compact));
+            }
+            ++creates;
+            const bool makes = creates > 1 || row.made;
+            QJsonObject issue;
+            if (makes) {
+                const QString n = QString::number(issues.size() + 1);
+                issue = QJsonObject{{"id", "i" + n},
+                                    {"identifier", "ENG-" + n},
+                                    {"url", "https://linear.app/acme/issue/ENG-" + n},
+                                    {"description", r.json()
+                                                        .value("variables")
+                                                        .toObject()
+                                                        .value("input")
+                                                        .toObject()
+                                                        .value("description")}};
+                issues.push_back(issue);
+            }
+            if (creates == 1)
+                return Reply::json(row.status, row.status == 500 ? R"({"errors":[{"message":"Internal error"}]})"
+                                                                 : "<html>Gateway error</html>");
+            return Reply::json(200, QJsonDocument(QJsonObject{{"data", QJsonObject{{"issueCreate",
+                                                                                    QJsonObject{{"success", true},
+                                                                                                {"issue", issue}}}}}})
+                                        .toJson(QJsonDocument::Compact));
+        });
+        w.press();
+        EXPECT_EQ(w.toast(), QString::fromUtf8(row.firstToast));
+        EXPECT_FALSE(w.toast().contains(QStringLiteral("try again"))) << "nothing tries again on its own";
+        if (row.presses == 2) {
+            EXPECT_EQ(w.card("p1")->status, Loop::Status::open);
+            w.press();
+        }
+        EXPECT_EQ(creates, row.creates) << "one create per press at most";
+        EXPECT_EQ(issues.size(), row.issues) << "one issue in Linear";
+        EXPECT_EQ(w.card("p1")->status, row.after);
+        ASSERT_TRUE(w.card("p1")->promise->linearIssue);
+        EXPECT_EQ(w.card("p1")->promise->linearIssue->identifier, QStringLiteral("ENG-1"));
+    }
+}
+
 // The record that the create may have gone is on disk before the request
 // leaves: the program stopped while Linear read it and started again looks
 // for the issue by its mark before it creates one.
