@@ -10,7 +10,6 @@
 #include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "service/BrenvixAccountDetails.h"
-#include "ui/Built.h"
 #include <functional>
 #include <vector>
 
@@ -50,13 +49,12 @@ std::function<QVariantMap(QObject&)> signedIn(qint64 version) {
             device("B", "Ana's laptop", now.seconds - 3 * 3600, false),
             device("A", "Ana's desktop", now.seconds - 30, true)};
         account.connections = std::vector<brx::BrenvixAccount::Connection>{
-            {QStringLiteral("slack"), QStringLiteral("T1:U1"), QStringLiteral("acme"), QStringLiteral("B")}};
+            {QStringLiteral("slack"), QStringLiteral("T1:U1"), QStringLiteral("acme"), QStringLiteral("B")},
+            {QStringLiteral("notion"), QStringLiteral("n1"), QStringLiteral("Team notes"), QStringLiteral("B")}};
         sourcesState(*model).setBrenvixAccount(account);
         sourcesState(*model).setBrenvixSignInNote(
             QStringLiteral("ana.lima@gmail.com signs in to your Brenvix account now."));
         auto* details = new brx::BrenvixAccountDetails(*model, {}, {}, &owner);
-        // As the settings window shows it: what is not built yet is off.
-        brx::offWhatIsNotBuilt(*details);
         return QVariantMap{{QStringLiteral("details"), QVariant::fromValue(details)}};
     };
 }

@@ -290,12 +290,11 @@ const char* kAskBarQml = R"(Rectangle {
     PlanAskBar { id: b; x: 16; y: 16; width: 388; bar: root.bar }
 })";
 
-ComponentCase askBarCase(const char* state, bool asBuilt) {
-    return {QStringLiteral("PlanAskBar"), QString::fromLatin1(state), {},
-            [asBuilt](QObject& owner) {
+ComponentCase askBarCase() {
+    return {QStringLiteral("PlanAskBar"), QStringLiteral("default"), {},
+            [](QObject& owner) {
                 brx::AppModel* model = galleryDayModel(owner, galleryDayAt(11));
-                auto* bar = asBuilt ? new brx::day::PlanAskBarModel(*model, &owner)
-                                    : new brx::day::PlanAskBarModel(*model, std::nullopt, &owner);
+                auto* bar = new brx::day::PlanAskBarModel(*model, &owner);
                 return QVariantMap{{QStringLiteral("bar"), QVariant::fromValue(bar)}};
             },
             {}, galleryQml(kAskBarQml)};
@@ -304,7 +303,7 @@ ComponentCase askBarCase(const char* state, bool asBuilt) {
 const GalleryCases gamePlanCases{[] {
     return std::vector<ComponentCase>{planRowCase(),        feedMorningCase(),           feedReviewCase(),
                                       headCase("notes"),    headCase("startedFixes"),    headCase("headline"),
-                                      askBarCase("default", true), askBarCase("ready", false)};
+                                      askBarCase()};
 }};
 
 } // namespace gameplangallery

@@ -112,6 +112,10 @@ struct Setup {
     std::vector<int> clearDaysBack = {};
     // The glass look, over its sky and sea.
     bool glass = false;
+    // A meeting in ten minutes, shown as the list's strip, or in the classic
+    // look as its card.
+    bool meetingSoon = false;
+    bool classic = false;
 };
 
 QVariantMap make(QObject& owner, const Setup& s) {
@@ -123,6 +127,7 @@ QVariantMap make(QObject& owner, const Setup& s) {
     brx::Preferences prefs = coreState(model).prefs();
     prefs.demoMode = s.demo;
     prefs.glassSea = s.glass;
+    prefs.classicLook = s.classic;
     if (s.agreedAt) {
         prefs.dataSharingAgreedAt = at(s.hour) - 30 * 86400.0;
         prefs.dataSharingVersion = s.agreedAt;
@@ -138,6 +143,15 @@ QVariantMap make(QObject& owner, const Setup& s) {
         account.email = QStringLiteral("sam@northwind.example");
         sourcesState(model).setGoogleAccounts({account});
         sourcesState(model).setReadingFirstInbox(true);
+    }
+    if (s.meetingSoon) {
+        brx::Meeting sync;
+        sync.id = QStringLiteral("sections:meeting");
+        sync.title = QStringLiteral("Design review");
+        sync.start = at(s.hour) + 600;
+        sync.end = sync.start + 1800;
+        sync.attendees = {{QStringLiteral("Ana Lima"), QStringLiteral("ana@northwind.example"), std::nullopt, false}};
+        coreState(model).setMeetings({sync});
     }
     std::vector<Loop> loops = s.needsYou;
     loops.insert(loops.end(), s.waiting.begin(), s.waiting.end());
@@ -247,6 +261,9 @@ const GalleryCases panelListSectionsCases{[] {
     cases.push_back(listCase("PanelListSections", "end-of-day", 200, {.hour = 19}));
     cases.push_back(listCase("ClearCelebration", "lately", 220, {.hour = 19, .clearDaysBack = {1, 2, 3}}));
     cases.push_back(listCase("PanelListSections", "calm", 160, {}));
+    cases.push_back(listCase("PanelListSections", "meeting-strip", 240, {.needsYou = replies(2), .meetingSoon = true}));
+    cases.push_back(listCase("PanelListSections", "meeting-card-classic", 320,
+                             {.needsYou = replies(2), .meetingSoon = true, .classic = true}));
     cases.push_back(listCase("StateCard", "setup", 330, {.demo = false, .glass = true}));
     cases.push_back(listCase("StateCard", "reading", 230, {.reading = true, .glass = true}));
     cases.push_back(listCase("StateCard", "calm", 230, {.glass = true}));

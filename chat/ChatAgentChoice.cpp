@@ -96,11 +96,6 @@ QString chatConsentLine(ChatAgent agent, bool readsList) {
            QStringLiteral(" first, or choose another agent.");
 }
 
-QString chatDeletionNote(ChatAgent agent) {
-    return QStringLiteral("The chat goes from this computer. ") + chatAgentName(agent) +
-           QStringLiteral(" keeps its own record of the conversation, which this doesn't touch.");
-}
-
 QCoro::Task<std::pair<ChatAgent, ChatAgentReadiness>> probeChatAgent(ChatAgent agent, AgentFinder find,
                                                                      bool skipSignIn, SignInTest signedIn) {
     QCoro::Task<std::optional<Url>> finding = find(agent);

@@ -61,8 +61,6 @@ bool agentsReadList(const AppModel& model);
 QString chatConsentLine(ChatAgent agent, bool readsList);
 // The company an agent's questions go to.
 QString chatAgentMaker(ChatAgent agent);
-// What deleting a chat leaves: the agent's own record of its session.
-QString chatDeletionNote(ChatAgent agent);
 
 using AgentFinder = std::function<QCoro::Task<std::optional<Url>>(ChatAgent)>;
 using SignInTest = std::function<QCoro::Task<bool>(ChatAgent, Url)>;

@@ -105,7 +105,7 @@ class GranolaNotes {
 
 namespace triage {
 // The meeting-notes connector the state holds from its start
-// (triage/StandIns.cpp).
+// (triage/FirstGranola.cpp).
 std::shared_ptr<GranolaNotes> firstGranola(AppModel& model);
 } // namespace triage
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// The service objects of this area the state holds from its start
-// (context/StandIns.cpp); the composition root hands them to the model.
+// The service objects of this area the state holds from its start; the
+// composition root hands them to the model.
 
 #include <memory>
 

@@ -14,6 +14,7 @@
 #include "context/SlackContextSource.h"
 #include "data/DataSharing.h"
 #include "foundation/Clock.h"
+#include "foundation/Text.h"
 #include "foundation/Timestamp.h"
 #include "google/DriveClient.h"
 #include "google/GmailClient.h"

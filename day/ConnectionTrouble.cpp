@@ -44,12 +44,4 @@ bool day::problemNeedsReconnect(const QString& text) {
     return false;
 }
 
-std::optional<Problem> day::connectionTrouble(const AppModel& model, const ErrorSource& source) {
-    const std::map<ErrorSource, Problem> failing = failingSources(model);
-    const auto it = failing.find(source);
-    if (it == failing.end())
-        return std::nullopt;
-    return it->second;
-}
-
 } // namespace brx

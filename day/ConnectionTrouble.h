@@ -9,7 +9,6 @@
 
 #include <QString>
 #include <map>
-#include <optional>
 
 namespace brx {
 class AppModel;
@@ -30,8 +29,5 @@ bool showsConnectionTrouble(const AppModel& model, const ErrorSource& source, co
 // True when the sentence asks the user to connect an account again (a text
 // that ends "try again shortly." never does).
 bool problemNeedsReconnect(const QString& text);
-// The problem of `source` while it fails, for the setup sheets; none while
-// it works.
-std::optional<Problem> connectionTrouble(const AppModel& model, const ErrorSource& source);
 
 } // namespace brx::day

@@ -17,6 +17,7 @@
 #include "model/records/ClosedItem.h"
 #include "model/records/Meeting.h"
 #include "model/records/NeedsYou.h"
+#include "model/SortOrders.h"
 
 #include <algorithm>
 #include <optional>
@@ -94,8 +95,7 @@ std::optional<day::DayReview> workOutDayReview(AppModel& model, Timestamp now, c
         for (const Meeting& meeting : coreState(model).meetings())
             if (calendar.dayNumber(meeting.start) == today + 1)
                 review.tomorrow.push_back(meeting);
-    std::stable_sort(review.tomorrow.begin(), review.tomorrow.end(),
-                     [](const Meeting& a, const Meeting& b) { return a.start < b.start; });
+    sortStably(review.tomorrow, startOrder);
 
     review.closedItems = list::closedToday(model);
     review.closed = review.wentOut = qint64(review.closedItems.size());

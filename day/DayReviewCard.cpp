@@ -13,6 +13,7 @@
 #include "model/records/Meeting.h"
 #include "sending/FirstThing.h"
 #include "triage/DayWindow.h"
+#include "model/SortOrders.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -99,8 +100,7 @@ std::optional<QString> day::closedOnItsOwnLine(const std::vector<ClosedItem>& it
 std::optional<QString> day::tomorrowMeetingLine(const std::vector<Meeting>& meetings) {
     if (meetings.empty())
         return std::nullopt;
-    const Meeting& first = *std::min_element(meetings.begin(), meetings.end(),
-                                             [](const Meeting& a, const Meeting& b) { return a.start < b.start; });
+    const Meeting& first = *std::min_element(meetings.begin(), meetings.end(), startOrder);
     const QString time = timeOfDayText(first.start, QLocale(), systemZone());
     if (meetings.size() == 1)
         return QStringLiteral("One meeting, at ") + time + QStringLiteral(": ") + first.title;

@@ -6,6 +6,7 @@
 #include "foundation/APIError.h"
 #include "foundation/Codec.h"
 #include "foundation/Timestamp.h"
+#include "meetings/MeetingMoves.h"
 #include "model/AgentsState.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -38,8 +39,6 @@
 namespace brx {
 
 namespace {
-
-constexpr double kMovedRecentlySeconds = 64800;
 
 // The words as shown in a short list: all of them below four, else the
 // first two and how many more.
@@ -142,8 +141,8 @@ QString day::daySummary(AppModel& model) {
     if (!meetings.empty()) {
         const Meeting& first = meetings.front();
         QString moved;
-        if (day::movedRecently(model, first))
-            if (const std::optional<QString> from = day::movedFromText(model, first))
+        if (meetings::wasMovedRecently(model, first))
+            if (const std::optional<QString> from = meetings::movedNote(model, first))
                 moved = lowercasedFirstInParentheses(*from);
         text += QStringLiteral(" First up: ") + first.title + QStringLiteral(" at ") + shortTimeText(first.start) + moved +
                 QLatin1Char('.');
@@ -221,7 +220,7 @@ QString day::daySummary(AppModel& model) {
 
     // 15. The lines at the end.
     for (const std::optional<QString>& line :
-         {day::dueToYouTodayLine(model), day::movedMeetingsLine(model), day::linearDueLine(model),
+         {day::dueToYouTodayLine(model), meetings::movedLaterTodayLine(model), day::linearDueLine(model),
           day::waitingOnYourNextStepLine(model)})
         if (line)
             text += QLatin1Char(' ') + *line;
@@ -305,38 +304,6 @@ std::optional<QString> day::firstThingNote(const AppModel& model) {
 
 bool day::firstThingWasSuggested(const AppModel& model) {
     return day::firstThingLoop(model) && dayState(model).firstThing()->suggested == true;
-}
-
-bool day::movedRecently(const AppModel& model, const Meeting& meeting) {
-    const auto& moves = dayState(model).meetingMoves();
-    const auto move = moves.find(meeting.id);
-    if (move == moves.end())
-        return false;
-    (void)coreState(model).shownNow(); // a read of now
-    return coreState(model).exactNow - move->second.noticed < kMovedRecentlySeconds;
-}
-
-std::optional<QString> day::movedFromText(const AppModel& model, const Meeting& meeting) {
-    const auto& moves = dayState(model).meetingMoves();
-    const auto move = moves.find(meeting.id);
-    if (move == moves.end())
-        return std::nullopt;
-    const Timestamp from = move->second.from;
-    const Calendar calendar = Calendar::current();
-    if (calendar.dayNumber(from) != 0 && calendar.dayNumber(from) == calendar.dayNumber(meeting.start))
-        return QStringLiteral("Moved from ") + shortTimeText(from);
-    return QStringLiteral("Moved from ") + weekdayAndTimeText(from);
-}
-
-std::optional<QString> day::movedMeetingsLine(const AppModel& model) {
-    const std::vector<Meeting> left = list::meetingsLeftToday(model);
-    QStringList moved;
-    for (std::size_t i = 1; i < left.size() && moved.size() < 3; ++i)
-        if (day::movedRecently(model, left[i]))
-            moved.push_back(left[i].title + QStringLiteral(", now ") + shortTimeText(left[i].start));
-    if (moved.isEmpty())
-        return std::nullopt;
-    return QStringLiteral("Moved: ") + localeAndList(moved) + QLatin1Char('.');
 }
 
 std::optional<day::PlannedStretch> day::nextPlannedStretch(const AppModel& model, const std::vector<Loop>& cards) {

@@ -53,13 +53,6 @@ std::optional<std::pair<std::vector<Loop>, qsizetype>> morningLeadSplit(const Ap
 // firstThingLoop() gives a card.
 std::optional<QString> firstThingNote(const AppModel& model);
 bool firstThingWasSuggested(const AppModel& model);
-// Whether the meeting's recorded move was noticed less than 18 hours ago.
-bool movedRecently(const AppModel& model, const Meeting& meeting);
-// "Moved from <old start>" for a meeting with a recorded move.
-std::optional<QString> movedFromText(const AppModel& model, const Meeting& meeting);
-// "Moved: <title>, now <start>." for up to three of today's remaining
-// meetings after the first that moved recently.
-std::optional<QString> movedMeetingsLine(const AppModel& model);
 // The first of today's free stretches that the free-time plan put cards
 // into, with those cards: planning `cards`, or the needs-you list.
 struct PlannedStretch {

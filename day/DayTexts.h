@@ -51,8 +51,7 @@ bool othersNeedYouBesidesEditing(AppModel& model);
 // "Tomorrow starts with <title> at <time>."
 QString tomorrowStartsLine(const AppModel& model, const Meeting& meeting);
 
-// ---- Services of other areas the status line calls. Each says what is
-// still missing where its area has not been built yet.
+// ---- The status line's parts.
 
 // (The lead of a long list, morningLeadSplit, is declared with the day
 // summary.)

@@ -2,6 +2,7 @@
 
 #include "ai/DraftingBlocks.h"
 #include "model/records/FirstName.h"
+#include "model/SortOrders.h"
 
 #include <QLocale>
 #include <QSet>
@@ -64,8 +65,7 @@ std::vector<Loop> day::remindersFirst(std::vector<Loop> loops) {
 }
 
 std::vector<Meeting> day::meetingsByStart(std::vector<Meeting> meetings) {
-    std::stable_sort(meetings.begin(), meetings.end(),
-                     [](const Meeting& a, const Meeting& b) { return a.start < b.start; });
+    sortStably(meetings, startOrder);
     return meetings;
 }
 

@@ -2,9 +2,7 @@
 
 #include "model/ListState.h"
 #include "model/ModelParts.h"
-#include "ui/Built.h"
 #include "ui/MenuKey.h"
-#include <optional>
 
 namespace brx {
 
@@ -34,22 +32,14 @@ QVariantMap day::planAskBarLayout() {
     };
 }
 
-day::PlanAskBarModel::PlanAskBarModel(AppModel& model, std::optional<QString> notBuilt, QObject* parent)
-    : QObject(parent), model_(model), notBuilt_(std::move(notBuilt)) {}
+day::PlanAskBarModel::PlanAskBarModel(AppModel& model, QObject* parent) : QObject(parent), model_(model) {}
 
-day::PlanAskBarModel::PlanAskBarModel(AppModel& model, QObject* parent)
-    : PlanAskBarModel(model, shell::notBuiltYet(shell::Unbuilt::ask), parent) {}
-
-QString day::PlanAskBarModel::help() const {
-    if (notBuilt_)
-        return *notBuilt_;
+QString day::PlanAskBarModel::help() {
     return QStringLiteral("Ask Brenvix (") + askKeyName() +
            QStringLiteral("): find anyone or anything, or tell it what to do");
 }
 
 void day::PlanAskBarModel::askBarClicked() {
-    if (notBuilt_)
-        return;
     openAskPalette(model_);
 }
 

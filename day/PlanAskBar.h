@@ -3,14 +3,12 @@
 // The bar under the day plan that invites the user to ask about the day or
 // to hand something off. It looks like a text field but is a button: it
 // opens the Ask palette, where the question is typed; it sends nothing
-// itself. While the palette is not in this version the bar is off and says
-// so.
+// itself.
 
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
-#include <optional>
 
 namespace brx {
 class AppModel;
@@ -38,29 +36,23 @@ class PlanAskBarModel : public QObject {
     Q_PROPERTY(QString keyText READ keyText CONSTANT)
     Q_PROPERTY(QString help READ help CONSTANT)
     Q_PROPERTY(QString spoken READ spoken CONSTANT)
-    Q_PROPERTY(bool enabled READ enabled CONSTANT)
     Q_PROPERTY(QVariantMap layout READ layout CONSTANT)
 
   public:
-    // `notBuilt`: why the palette cannot open in this version; none once it can.
-    PlanAskBarModel(AppModel& model, std::optional<QString> notBuilt, QObject* parent = nullptr);
-    // As the app stands: off while the palette is not built.
     explicit PlanAskBarModel(AppModel& model, QObject* parent = nullptr);
 
     static QString symbol() { return QStringLiteral("sparkle"); }
     static QString text() { return QStringLiteral("Ask about your day, or say what to hand off"); }
     static QString keyText() { return askKeyName(); }
-    QString help() const;
+    static QString help();
     static QString spoken() { return QStringLiteral("Ask Brenvix"); }
-    bool enabled() const { return !notBuilt_; }
     static QVariantMap layout() { return planAskBarLayout(); }
 
-    // A click on the bar: opens the palette when it can.
+    // A click on the bar: opens the palette.
     Q_INVOKABLE void askBarClicked();
 
   private:
     AppModel& model_;
-    std::optional<QString> notBuilt_;
 };
 
 } // namespace brx::day

@@ -31,7 +31,6 @@
 #include "model/Toast.h"
 #include "model/records/AgentDraft.h"
 #include "model/records/CodingAgent.h"
-#include "model/records/GmailCompose.h"
 #include "model/records/KnownAddressChoice.h"
 #include "model/records/Person.h"
 #include "people/ItemContext.h"
@@ -186,12 +185,6 @@ class PanelDispatchHost : public QObject {
 };
 
 } // namespace
-
-std::optional<Url> list::handOffComposeLink(const QString& title, const HandOffNote& note) {
-    if (!note.person.email)
-        return std::nullopt;
-    return gmailComposeURL(*note.person.email, sending::forwardSubject(title), note.text, std::nullopt);
-}
 
 void list::handlePanelTouch(AppModel& model, const PanelTouch& touch, const QString& loopId) {
     PanelDispatchHost* host = nullptr;

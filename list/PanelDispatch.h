@@ -3,9 +3,7 @@
 // Carrying a panel touch out on one card: the one place where a touch of the
 // panel, its menus, keys and hand-off views becomes an effect.
 
-#include "foundation/Url.h"
 #include "model/PanelTouch.h"
-#include "model/records/HandOffNote.h"
 
 #include <QObject>
 #include <QString>
@@ -59,12 +57,6 @@ namespace list {
 // Carries `touch` out on the card `loopId` with the model's own dispatcher
 // and effects (made on first use, owned by the model).
 void handlePanelTouch(AppModel& model, const PanelTouch& touch, const QString& loopId);
-
-// The Gmail address that opens a hand-off note to finish there: to the
-// note's person, the subject "Fwd: " and `title` (unless it starts so in any
-// case), the note as body, every value percent-encoded. None without the
-// person's address.
-std::optional<Url> handOffComposeLink(const QString& title, const HandOffNote& note);
 
 } // namespace list
 

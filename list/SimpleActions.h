@@ -54,11 +54,10 @@ SimpleActions simpleActions(const AppModel& model, const Loop& card);
 // Carries out `action` on the item `id`: each case goes to the operation of
 // the area that owns the work (sending, closing, agents, invitations). "Write
 // to" and "Draft a reply" start tasks that finish later; "Review on GitHub"
-// opens only an https page. An action whose operation is not built yet does
-// nothing and says so in the log. One press, one action: a send, nudge,
-// agent draft, recap, invitation answer or allow/deny goes only from an item
-// that is open now, and none of them (nor "Write to") starts while an
-// action on the same item is still in flight (model/ActionsInFlight.h).
+// opens only an https page. One press, one action: a send, nudge, agent
+// draft, recap, invitation answer or allow/deny goes only from an item that
+// is open now, and none of them (nor "Write to") starts while an action on
+// the same item is still in flight (model/ActionsInFlight.h).
 void performSimpleAction(AppModel& model, const SimpleAction& action, const QString& id);
 
 // The line an item shows in place of its buttons while it is being sent or

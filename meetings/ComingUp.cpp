@@ -6,6 +6,7 @@
 #include "model/DayState.h"
 #include "model/ModelParts.h"
 #include "model/records/Meeting.h"
+#include "model/SortOrders.h"
 
 #include <QSet>
 #include <algorithm>
@@ -27,7 +28,7 @@ std::vector<Meeting> comingUpMeetings(const std::vector<Meeting>& meetings, Time
         seen.insert(key);
         kept.push_back(meeting);
     }
-    std::stable_sort(kept.begin(), kept.end(), [](const Meeting& a, const Meeting& b) { return a.start < b.start; });
+    sortStably(kept, startOrder);
     return kept;
 }
 

@@ -66,7 +66,10 @@ void meetings::noticeMeetingMoves(AppModel& model, const std::vector<Meeting>& m
 bool meetings::wasMovedRecently(const AppModel& model, const Meeting& meeting) {
     const TextMap<MeetingMove>& moves = dayState(model).meetingMoves();
     const auto move = moves.find(meeting.id);
-    return move != moves.end() && coreState(model).exactNow - move->second.noticed < kRecentMove;
+    if (move == moves.end())
+        return false;
+    (void)coreState(model).shownNow(); // a read of now, so that a view asks again as time passes
+    return coreState(model).exactNow - move->second.noticed < kRecentMove;
 }
 
 std::optional<QString> meetings::movedNote(const AppModel& model, const Meeting& meeting, const QLocale& locale,

@@ -5,6 +5,7 @@
 // where it was (`meetingMoves`), both in the state file; the meeting card and
 // the morning summary say so.
 
+#include "foundation/SystemZone.h"
 #include "model/records/Meeting.h"
 
 #include <QLocale>
@@ -34,12 +35,12 @@ bool wasMovedRecently(const AppModel& model, const Meeting& meeting);
 // "Moved from " and the old start: its time alone on the same day as the
 // new start, else its short weekday and time. None without a move.
 std::optional<QString> movedNote(const AppModel& model, const Meeting& meeting, const QLocale& locale = QLocale(),
-                                 const QTimeZone& zone = QTimeZone::systemTimeZone());
+                                 const QTimeZone& zone = systemZone());
 
 // "Moved: " and up to three of today's later meetings (after the next one)
 // moved recently, each "<title>, now <time>", as the locale's "and" list;
 // none when none moved.
 std::optional<QString> movedLaterTodayLine(const AppModel& model, const QLocale& locale = QLocale(),
-                                           const QTimeZone& zone = QTimeZone::systemTimeZone());
+                                           const QTimeZone& zone = systemZone());
 
 } // namespace brx::meetings

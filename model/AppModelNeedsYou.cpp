@@ -369,9 +369,9 @@ LoopPointers AppModel::orderedNeedsYou(bool withMeetingMove) const {
     }
     constexpr int kRankedParts = 2; // the replies and the reviews
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        if (numberAfter(a.scored.second, b.scored.second))
+        if (scoredLoopOrder(a.scored, b.scored))
             return true;
-        if (numberAfter(b.scored.second, a.scored.second))
+        if (scoredLoopOrder(b.scored, a.scored))
             return false;
         if (a.part != b.part)
             return a.part < b.part;

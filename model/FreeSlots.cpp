@@ -1,6 +1,7 @@
 #include "model/FreeSlots.h"
 
 #include "model/records/LocalTime.h"
+#include "model/SortOrders.h"
 
 #include <QDateTime>
 #include <algorithm>
@@ -29,10 +30,7 @@ const std::set<int>& day::holdWeekdays() {
     return days;
 }
 
-void day::sortIntervalsByStart(std::vector<DateInterval>& intervals) {
-    std::stable_sort(intervals.begin(), intervals.end(),
-                     [](const DateInterval& a, const DateInterval& b) { return a.start < b.start; });
-}
+void day::sortIntervalsByStart(std::vector<DateInterval>& intervals) { sortStably(intervals, intervalStartOrder); }
 
 std::optional<Timestamp> day::dayMinute(QDate day, int minutes, const Calendar& calendar) {
     if (!day.isValid() || minutes < 0)
@@ -63,7 +61,13 @@ std::vector<DateInterval> day::dayGaps(const std::vector<DateInterval>& sortedBu
 }
 
 Timestamp day::roundedUpTo(Timestamp t, int step, const Calendar& calendar) {
-    const QTime time = freeSlotsLocal(t, calendar).time();
+    // A moment no clock shows stays as it is.
+    if (!(std::abs(t.seconds) <= 1e13))
+        return t;
+    const QDateTime local = freeSlotsLocal(t, calendar);
+    if (!local.isValid())
+        return t;
+    const QTime time = local.time();
     const int offset = (time.minute() * 60 + time.second()) % step;
     return offset == 0 ? t : t + double(step - offset);
 }
@@ -157,24 +161,28 @@ std::vector<DateInterval> day::freeSlots(int times, const std::vector<Timestamp>
     return kept;
 }
 
-std::vector<DateInterval> day::spreadSlots(const std::vector<DateInterval>& openings, int count,
-                                           const Calendar& calendar, double length) {
-    std::vector<DateInterval> picked;
-    std::vector<QDate> pickedDays;
-    for (const DateInterval& opening : openings) {
-        if (int(picked.size()) >= count)
+Timestamp day::roundedUpToHalfHour(Timestamp date, const Calendar& calendar) {
+    return roundedUpTo(date, 1800, calendar);
+}
+
+std::vector<DateInterval> day::oneSlotPerDay(const std::vector<DateInterval>& free, int limit,
+                                             const Calendar& calendar, double lengthSeconds) {
+    std::vector<DateInterval> chosen;
+    std::vector<QDate> chosenDays;
+    for (const DateInterval& interval : free) {
+        if (int(chosen.size()) >= limit)
             break;
-        const QDate day = localDate(opening.start, calendar.timeZone);
-        if (std::find(pickedDays.begin(), pickedDays.end(), day) != pickedDays.end())
+        const QDate day = localDate(interval.start, calendar.timeZone);
+        if (std::find(chosenDays.begin(), chosenDays.end(), day) != chosenDays.end())
             continue;
-        const Timestamp start = roundedUpTo(opening.start, 1800, calendar);
-        const Timestamp end = std::min(start + length, opening.end());
+        const Timestamp start = roundedUpToHalfHour(interval.start, calendar);
+        const Timestamp end = std::min(start + lengthSeconds, interval.end());
         if (end - start >= kShortestOpening) {
-            picked.push_back({start, end - start});
-            pickedDays.push_back(day);
+            chosen.push_back({start, end - start});
+            chosenDays.push_back(day);
         }
     }
-    return picked;
+    return chosen;
 }
 
 std::vector<DateInterval> day::openTimesIn(std::vector<DateInterval> busy, Timestamp now, int from, int until,
@@ -192,7 +200,7 @@ std::vector<DateInterval> day::openTimesIn(std::vector<DateInterval> busy, Times
         for (const DateInterval& gap : dayGaps(busy, earliest, day, from, until, kShortestOpening, calendar))
             openings.push_back(gap);
     }
-    return spreadSlots(openings, 3, calendar, 3600);
+    return oneSlotPerDay(openings, 3, calendar, 3600);
 }
 
 } // namespace brx

@@ -69,12 +69,17 @@ std::vector<DateInterval> freeSlots(int times, const std::vector<Timestamp>& day
 // ascending (0 and count - 1 among them when times > 1).
 std::vector<int> thinnedIndices(int times, int count);
 
-// Up to `count` slots from `openings` (in time order), one a calendar day:
-// each opening's start rounded up to the whole or half hour, the slot ending
-// at the earlier of that plus `length` and the opening's end, kept when it
-// lasts half an hour or more.
-std::vector<DateInterval> spreadSlots(const std::vector<DateInterval>& openings, int count, const Calendar& calendar,
-                                      double length);
+// The date moved up to the next whole or half hour of `calendar`'s clock;
+// unchanged when it is on one (fractions of a second neither counted nor
+// removed).
+Timestamp roundedUpToHalfHour(Timestamp date, const Calendar& calendar);
+
+// From the free intervals, in order, at most `limit` slots, one a calendar
+// day: each starts at its interval's start rounded up to the half hour and
+// lasts `lengthSeconds`, or until the interval ends when that comes first;
+// a slot shorter than half an hour is dropped and leaves its day open.
+std::vector<DateInterval> oneSlotPerDay(const std::vector<DateInterval>& free, int limit, const Calendar& calendar,
+                                        double lengthSeconds);
 
 // The open times a reply may offer at `now`: the gaps of at least half an
 // hour, from an hour after now, in the meeting window (minutes after

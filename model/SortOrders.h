@@ -75,9 +75,13 @@ struct ReceivedOrder {
 };
 inline constexpr ReceivedOrder receivedOrder{};
 
-// Needs-you candidates: highest score first.
+// Needs-you candidates, each a loop (or a pointer to one) with its score:
+// highest score first.
 struct ScoredLoopOrder {
     bool operator()(const ScoredLoop& a, const ScoredLoop& b) const { return numberAfter(a.second, b.second); }
+    bool operator()(const std::pair<const Loop*, double>& a, const std::pair<const Loop*, double>& b) const {
+        return numberAfter(a.second, b.second);
+    }
 };
 inline constexpr ScoredLoopOrder scoredLoopOrder{};
 

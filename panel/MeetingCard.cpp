@@ -141,7 +141,7 @@ void MeetingCardView::refresh() {
 }
 
 void MeetingCardView::startReads() {
-    handOff(day::meetingRowReads(model_, meeting_, reads_), "the meeting card's reads");
+    handOff(MeetingRowWork::reads()(model_, meeting_, reads_), "the meeting card's reads");
 }
 
 void MeetingCardView::join() {

@@ -1,7 +1,6 @@
 #include "panel/PanelFooter.h"
 #include "day/ToastOffers.h"
 
-#include "ui/Built.h"
 
 #include "agents/AgentsAtWork.h"
 #include "day/DayTexts.h"
@@ -111,11 +110,6 @@ list::FooterTools list::footerTools(const FooterToolFacts& f) {
     t.askKey = t.ask && !f.glassTwoPane;
     t.askHelp = (f.paletteOpen ? QStringLiteral("Close Ask Brenvix") : QStringLiteral("Ask Brenvix")) +
                 footerKeyNote(footerAskKey());
-    if (f.askNotBuilt) {
-        t.askEnabled = false;
-        t.askKey = false;
-        t.askHelp = *f.askNotBuilt;
-    }
     t.history = !f.compact && !f.glassSea;
     t.historyHelp =
         (f.historyOpen ? QStringLiteral("Close History") : QStringLiteral("History")) + footerKeyNote(footerHistoryKey());
@@ -271,8 +265,7 @@ void PanelFooterModel::refresh() {
                                         .inWindow = state_.inWindow,
                                         .paletteOpen = paletteOpen_,
                                         .historyOpen = historyOpen_,
-                                        .windingDown = windingDown_,
-                                        .askNotBuilt = shell::notBuiltYet(shell::Unbuilt::ask)});
+                                        .windingDown = windingDown_});
             shortcuts_ = list::footerShortcuts(tools_, state_.inWindow);
         },
         [this] { refreshSoon(); });
@@ -356,7 +349,7 @@ void PanelFooterModel::shortcut(int key) {
             openMainWindow();
         break;
     case list::FooterKey::ask:
-        if (tools_.askKey && tools_.askEnabled)
+        if (tools_.askKey)
             toggleAsk();
         break;
     case list::FooterKey::history:

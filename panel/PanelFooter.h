@@ -84,15 +84,12 @@ struct FooterToolFacts {
     bool paletteOpen = false;
     bool historyOpen = false;
     bool windingDown = false;
-    // Why Ask is off while its palette is still to come; none once it is built.
-    std::optional<QString> askNotBuilt = std::nullopt;
 };
 struct FooterTools {
     bool glanceTools = false; // the glass glance tools (compact glass list)
     bool openWindow = false;  // the "Open Brenvix" button (compact list)
     bool ask = false;
     bool askKey = false; // Ask takes Ctrl+K
-    bool askEnabled = true;
     QString askHelp;
     bool history = false;
     QString historyHelp;
@@ -179,7 +176,6 @@ class PanelFooterModel : public QObject {
     Q_PROPERTY(bool askActive READ askActive NOTIFY changed)
     Q_PROPERTY(QString askSymbol READ askSymbol CONSTANT)
     Q_PROPERTY(QString askHelp READ askHelp NOTIFY changed)
-    Q_PROPERTY(bool askEnabled READ askEnabled NOTIFY changed)
     Q_PROPERTY(bool historyShown READ historyShown NOTIFY changed)
     Q_PROPERTY(bool historyActive READ historyActive NOTIFY changed)
     Q_PROPERTY(QString historySymbol READ historySymbol CONSTANT)
@@ -239,7 +235,6 @@ class PanelFooterModel : public QObject {
     bool askActive() const { return paletteOpen_; }
     QString askSymbol() const { return QStringLiteral("magnifyingglass"); }
     QString askHelp() const { return tools_.askHelp; }
-    bool askEnabled() const { return tools_.askEnabled; }
     bool historyShown() const { return tools_.history; }
     bool historyActive() const { return historyOpen_; }
     QString historySymbol() const { return QStringLiteral("clock"); }

@@ -65,9 +65,8 @@ struct PanelListFacts {
     bool shareable = false;         // the list went clear earlier today
 };
 
-// Reads the facts from the model (with the stand-ins of areas not built);
-// the simple rows' name table only for `simpleRows` (the compact list draws
-// its cards as simple rows).
+// Reads the facts from the model; the simple rows' name table only for
+// `simpleRows` (the compact list draws its cards as simple rows).
 PanelListFacts panelListFacts(AppModel& model, bool simpleRows = false);
 
 // One part of the list, in the order the list stacks them.

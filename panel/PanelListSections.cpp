@@ -711,9 +711,9 @@ void PanelListSectionsModel::rebuild() {
     bookOffer_->refresh();
     std::vector<list::ListSection> fresh = list::listSections(facts, state_, inputs_);
 
-    // The meeting strip follows the meeting of the moment.
     // The meeting strip, or in the classic look the meeting card, follows
-    // the meeting of the moment.
+    // the meeting of the moment: only the one that shows is made, since each
+    // reads the meeting's notes and last mail.
     const QString meetingKey = facts.meetingNow ? QStringLiteral("meeting:") + facts.meetingNow->id : QString();
     const bool lookTurned = facts.meetingNow && facts.classicLook != bool(meetingCard_);
     if (meetingKey != meetingKey_ || inputs_.menuGlass != meetingWraps_ || lookTurned) {
@@ -722,10 +722,11 @@ void PanelListSectionsModel::rebuild() {
             meeting_->deleteLater();
         if (meetingCard_)
             meetingCard_->deleteLater();
-        meeting_ = facts.meetingNow ? new MeetingStripView(model_, *facts.meetingNow, inputs_.menuGlass, this)
-                                    : nullptr;
-        meetingCard_ =
-            facts.meetingNow && facts.classicLook ? new MeetingCardView(model_, *facts.meetingNow, this) : nullptr;
+        const bool card = facts.meetingNow && facts.classicLook;
+        meeting_ = facts.meetingNow && !card
+                       ? new MeetingStripView(model_, *facts.meetingNow, inputs_.menuGlass, this)
+                       : nullptr;
+        meetingCard_ = card ? new MeetingCardView(model_, *facts.meetingNow, this) : nullptr;
         meetingKey_ = meetingKey;
     }
 

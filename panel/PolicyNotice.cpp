@@ -76,8 +76,6 @@ void PolicyNoticeModel::review() { list::reviewDataSharing(model_, openSettings)
 
 void PolicyNoticeModel::notNow() { data::askAgainInAWeek(model_); }
 
-void PolicyNoticeModel::markShown() { data::markPolicyNoticeShown(model_); }
-
 void PolicyNoticeModel::markShownOnScreen(QWindow* window) { markPolicyNoticeShownIn(model_, window); }
 
 void markPolicyNoticeShownIn(AppModel& model, QWindow* window) {

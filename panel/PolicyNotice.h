@@ -77,8 +77,6 @@ class PolicyNoticeModel : public QObject {
     Q_INVOKABLE void review();
     // Hidden for a week.
     Q_INVOKABLE void notNow();
-    // The notice came on screen.
-    Q_INVOKABLE void markShown();
     // The notice is drawn in `window` (markPolicyNoticeShownIn).
     Q_INVOKABLE void markShownOnScreen(QWindow* window);
 

@@ -12,6 +12,7 @@
 #include "model/ModelParts.h"
 #include "model/MomentDay.h"
 #include "model/PromiseRef.h"
+#include "model/SortOrders.h"
 #include "model/records/BusyBlock.h"
 #include "model/records/FirstName.h"
 #include "model/records/HeldTime.h"
@@ -147,23 +148,23 @@ std::optional<Timestamp> sending::nextFreeStart(const AppModel& model) {
 }
 
 std::optional<sending::FreeStretch> sending::freeStretchToday(const AppModel& model) {
-    std::vector<FreeStretch> busy;
+    std::vector<DateInterval> busy;
     for (const Meeting& m : list::meetingsLeftToday(model))
-        busy.push_back({m.start, m.end});
+        busy.push_back({m.start, m.end - m.start});
     for (const HeldTime& h : day::heldTimesToday(model))
-        busy.push_back({h.start, h.end});
+        busy.push_back({h.start, h.end - h.start});
     for (const BusyBlock& b : day::busyBlocksToday(model))
-        busy.push_back({b.start, b.end});
-    std::ranges::stable_sort(busy, {}, &FreeStretch::start);
+        busy.push_back({b.start, b.end - b.start});
+    sortStably(busy, intervalStartOrder);
 
     const Timestamp windDown = list::shutdownToday(model);
     Timestamp cursor = std::max(coreState(model).exactNow, day::morningTimeToday(model));
-    for (const FreeStretch& b : busy) {
+    for (const DateInterval& b : busy) {
         if (b.start >= windDown)
             break;
         if (b.start - cursor >= kFreeStretchLength)
             return FreeStretch{cursor, b.start};
-        cursor = std::max(cursor, b.end);
+        cursor = std::max(cursor, b.end());
     }
     if (windDown - cursor >= kFreeStretchLength)
         return FreeStretch{cursor, windDown};

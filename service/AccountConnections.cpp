@@ -1,4 +1,5 @@
-// The connections report of this Mac and the connections of the other Macs.
+// The connections report of this computer and the connections of the other
+// computers.
 
 #include "service/AccountConnections.h"
 
@@ -70,6 +71,11 @@ QCoro::Task<void> service::reportBrenvixConnections(AppModel& model) {
         service::serviceHttp(model), list, service::graphDevice(model), service::storedSessionToken(model));
     const BrenvixServer::Result<void> reported = co_await std::move(reporting);
     if (self && reported) sourcesState(*self).brenvixConnectionsReported = std::move(list);
+}
+
+bool service::connectsHere(const QString& provider) {
+    return provider == u"google" || provider == u"granola" || provider == u"slack" || provider == u"github" ||
+           provider == u"linear";
 }
 
 std::vector<BrenvixAccount::Connection> service::connectionsFromOtherMacs(const AppModel& model) {

@@ -1,7 +1,7 @@
 #pragma once
 
-// This Mac's connections as reported to the service account, and the
-// connections other Macs of the account keep that this Mac lacks.
+// This computer's connections as reported to the service account, and the
+// connections other computers of the account keep that this one lacks.
 
 #include "model/records/BrenvixAccount.h"
 #include "model/records/ConnectionReport.h"
@@ -15,7 +15,7 @@ class AppModel;
 
 namespace brx::service {
 
-// This Mac's connections: each Google account with an address, Slack, GitHub,
+// This computer's connections: each Google account with an address, Slack, GitHub,
 // Linear and Granola, sorted by provider, then by external id.
 std::vector<ConnectionReport> brenvixConnectionReports(const AppModel& model);
 
@@ -24,9 +24,14 @@ std::vector<ConnectionReport> brenvixConnectionReports(const AppModel& model);
 // mode. A failure is silent: the next cycle sends the list again.
 QCoro::Task<void> reportBrenvixConnections(AppModel& model);
 
-// The account's connections that another Mac reported and this Mac has not
-// connected, each key (provider and external id) once, in the account's
+// The account's connections that another computer reported and this one
+// has not connected, each key (provider and external id) once, in the account's
 // order.
 std::vector<BrenvixAccount::Connection> connectionsFromOtherMacs(const AppModel& model);
+
+// A connection of `provider` can be connected on this computer: "google",
+// "granola", "slack", "github" and "linear". A connection of another kind is
+// listed without "Connect here", since pressing it would do nothing.
+bool connectsHere(const QString& provider);
 
 } // namespace brx::service

@@ -18,7 +18,6 @@
 #include "service/AccountConnections.h"
 #include "service/PendingAccountChanges.h"
 #include "service/SignInIdentities.h"
-#include "ui/Built.h"
 
 #include <QPointer>
 #include <algorithm>
@@ -217,14 +216,9 @@ std::vector<BrenvixAccount::Connection> BrenvixAccountDetails::toConnect() const
     return model_ ? service::connectionsFromOtherMacs(*model_) : std::vector<BrenvixAccount::Connection>{};
 }
 
-std::optional<QString> BrenvixAccountDetails::whyNotConnectable(const BrenvixAccount::Connection& c) const {
-    return connectNotBuilt ? connectNotBuilt(c) : std::nullopt;
-}
-
 QVariantList BrenvixAccountDetails::connections() const {
     QVariantList rows;
     for (const BrenvixAccount::Connection& c : toConnect()) {
-        const std::optional<QString> notBuilt = whyNotConnectable(c);
         rows.push_back(
             QVariantMap{{QStringLiteral("key"), c.provider + u'|' + c.externalId},
                         {QStringLiteral("label"), c.label},
@@ -232,8 +226,7 @@ QVariantList BrenvixAccountDetails::connections() const {
                                                         QStringLiteral(" · connected on your other computer")},
                         {QStringLiteral("help"),
                          QStringLiteral("Connect ") + c.label + QStringLiteral(" on this computer too")},
-                        {QStringLiteral("enabled"), !notBuilt},
-                        {QStringLiteral("reason"), notBuilt.value_or(QString())}});
+                        {QStringLiteral("connectable"), service::connectsHere(c.provider)}});
     }
     return rows;
 }
@@ -258,7 +251,7 @@ void BrenvixAccountDetails::setKeeps(bool on) {
 }
 
 void BrenvixAccountDetails::review() {
-    if (agree_ && !reviewNotBuilt) agree_();
+    if (agree_) agree_();
 }
 
 void BrenvixAccountDetails::signOutOthers() {
@@ -277,15 +270,10 @@ void BrenvixAccountDetails::signOutOthers() {
 
 void BrenvixAccountDetails::connectHere(int index) {
     const std::vector<BrenvixAccount::Connection> rows = toConnect();
-    if (index >= 0 && std::size_t(index) < rows.size() && connect_ && !whyNotConnectable(rows[std::size_t(index)]))
-        connect_(rows[std::size_t(index)]);
-}
-
-void offWhatIsNotBuilt(BrenvixAccountDetails& details) {
-    details.connectNotBuilt = [](const BrenvixAccount::Connection& c) {
-        return shell::connectingNotBuiltYet(c.provider);
-    };
-    details.reviewNotBuilt = shell::notBuiltYet(shell::Unbuilt::policyReview);
+    if (index < 0 || std::size_t(index) >= rows.size() || !connect_)
+        return;
+    if (const BrenvixAccount::Connection& row = rows[std::size_t(index)]; service::connectsHere(row.provider))
+        connect_(row);
 }
 
 } // namespace brx

@@ -3,8 +3,8 @@
 // The account section of the settings window, shown under its "Brenvix
 // account" row while an account is held: which Google accounts sign in to
 // the account, whether the account keeps the connections, the account's
-// devices with signing out the other Macs, and the connections other Macs
-// keep that this Mac can connect too. This object holds every row, text and
+// devices with signing out the other computers, and the connections other
+// computers keep that this one can connect too. This object holds every row, text and
 // choice; the view (AccountSection.qml) only draws them and calls back.
 
 #include "foundation/Codec.h"
@@ -33,10 +33,10 @@ QString joinedWithAnd(const TextList& texts);
 // "Gmail and Calendar", "Slack", "GitHub", "Linear", "Granola"; any other
 // provider as it is.
 QString providerDisplayName(const QString& provider);
-// This Mac first, then the Macs signed in, then the others; each group from
+// This computer first, then the computers signed in, then the others; each group from
 // the latest seen; the account's order among equals.
 std::vector<BrenvixAccount::Device> sortedDevices(std::vector<BrenvixAccount::Device> devices);
-// "This Mac", "Signed out", or "Last seen " and how long ago (under two
+// "This computer", "Signed out", or "Last seen " and how long ago (under two
 // minutes "just now"), with " · Brenvix " and the version when known.
 QString deviceSubtitle(const BrenvixAccount::Device& device, Timestamp now);
 
@@ -78,8 +78,6 @@ class BrenvixAccountDetails : public QObject {
     Q_PROPERTY(bool reviewShown READ reviewShown NOTIFY changed)
     Q_PROPERTY(QString reviewTitle READ reviewTitle CONSTANT)
     Q_PROPERTY(QString reviewHelp READ reviewHelp CONSTANT)
-    Q_PROPERTY(bool reviewEnabled READ reviewEnabled NOTIFY changed)
-    Q_PROPERTY(QString reviewReason READ reviewReason NOTIFY changed)
     // 3. Devices: maps of id, name, subtitle and icon. Icons are symbol
     // names (Kit.glyph draws them).
     Q_PROPERTY(QVariantList devices READ devices NOTIFY changed)
@@ -88,9 +86,9 @@ class BrenvixAccountDetails : public QObject {
     Q_PROPERTY(bool signOutEnabled READ signOutEnabled NOTIFY changed)
     Q_PROPERTY(QString signOutHelp READ signOutHelp CONSTANT)
     Q_PROPERTY(QString signOutPending READ signOutPending NOTIFY changed)
-    // 4. Connections to connect here: maps of key, label, caption, help,
-    // enabled and reason (why it cannot be connected here; empty when it
-    // can).
+    // 4. Connections to connect here: maps of key, label, caption, help and
+    // connectable (a kind this computer can connect; another kind is shown
+    // without the button).
     Q_PROPERTY(QVariantList connections READ connections NOTIFY changed)
     Q_PROPERTY(QString connectIcon READ connectIcon CONSTANT)
     Q_PROPERTY(QString connectTitle READ connectTitle CONSTANT)
@@ -102,13 +100,6 @@ class BrenvixAccountDetails : public QObject {
     // `onConnect` starts connecting a connection here; `onAgree` opens the
     // data-sharing agreement.
     BrenvixAccountDetails(AppModel& model, Connect onConnect, Agree onAgree, QObject* parent = nullptr);
-
-    // Why connecting a connection here, or opening the agreement, is not
-    // available in this version (what it leads to is not built yet); none
-    // when it is. Its button is then off, with this as its reason. Unset:
-    // everything is available.
-    std::function<std::optional<QString>(const BrenvixAccount::Connection&)> connectNotBuilt;
-    std::optional<QString> reviewNotBuilt;
 
     int iconColumn() const { return 28; }
     int spacing() const { return 12; }
@@ -142,8 +133,6 @@ class BrenvixAccountDetails : public QObject {
     QString reviewHelp() const {
         return QStringLiteral("Read what changed in the Privacy Policy, and agree to it");
     }
-    bool reviewEnabled() const { return !reviewNotBuilt; }
-    QString reviewReason() const { return reviewNotBuilt.value_or(QString()); }
 
     QVariantList devices() const;
     bool signOutShown() const;
@@ -164,10 +153,11 @@ class BrenvixAccountDetails : public QObject {
     Q_INVOKABLE void removeIdentity(const QString& address);
     Q_INVOKABLE void setKeeps(bool on);
     Q_INVOKABLE void review();
-    // Starts one sign-out of the other Macs; a press while one runs does
+    // Starts one sign-out of the other computers; a press while one runs does
     // nothing.
     Q_INVOKABLE void signOutOthers();
-    // Connects the connection of row `index` here.
+    // Connects the connection of row `index` here; nothing for a kind this
+    // computer cannot connect.
     Q_INVOKABLE void connectHere(int index);
 
   signals:
@@ -177,17 +167,11 @@ class BrenvixAccountDetails : public QObject {
     const std::optional<BrenvixAccount>& account() const;
     bool managedKeep() const;
     std::vector<BrenvixAccount::Connection> toConnect() const;
-    std::optional<QString> whyNotConnectable(const BrenvixAccount::Connection& c) const;
 
     ModelPointer model_;
     Connect connect_;
     Agree agree_;
     bool signingOutOthers_ = false;
 };
-
-// Turns off, with their reasons, the account section's buttons that lead to
-// what is not built yet ("Review…", "Connect here" for all but Google;
-// ui/Built.h).
-void offWhatIsNotBuilt(BrenvixAccountDetails& details);
 
 } // namespace brx

@@ -39,7 +39,6 @@
 #include "todo/TodoWindow.h"
 #include "ui/BeachBottle.h"
 #include "ui/BeachMoments.h"
-#include "ui/Built.h"
 #include "ui/Shells.h"
 #include "ui/ShoreKit.h"
 #include "ui/ShowMainWindow.h"

@@ -282,8 +282,7 @@ class MainWindowState : public QObject {
     QString beachAboveText() const;
     // Today's shells on the beach's sand.
     QVariantList beachShells() const { return beachShells_; }
-    // The chat place over the beach: while the context may be searched, once
-    // the chat about today is built (ui/Built.h).
+    // The chat place over the beach: while the context may be searched.
     bool chatOverBeach() const { return chatOverBeach_; }
     QString beachHint() const { return beachHint_; }
     // The text's padding at the sides and above and below, and the pill's

@@ -5,7 +5,6 @@
 #include "model/ListState.h"
 #include "model/ModelParts.h"
 #include "shell/WindowRegistry.h"
-#include "ui/Built.h"
 #include "ui/ShowMainWindow.h"
 
 #include <QJSEngine>
@@ -16,20 +15,6 @@
 namespace brx {
 
 namespace {
-
-// What a command leads to while that is still to come.
-std::optional<shell::Unbuilt> unbuiltOf(MenuCommand command) {
-    switch (command) {
-    case MenuCommand::ask: return shell::Unbuilt::ask;
-    default: return std::nullopt;
-    }
-}
-
-// Why the command cannot run in this version; none when it is built.
-std::optional<QString> notBuilt(MenuCommand command) {
-    const std::optional<shell::Unbuilt> what = unbuiltOf(command);
-    return what ? shell::notBuiltYet(*what) : std::nullopt;
-}
 
 QVariantMap entryOf(MenuCommand command) {
     const std::optional<KeyboardShortcut> shortcut = menuCommandShortcut(command);
@@ -129,15 +114,13 @@ QString MenuBar::title(int tag) const {
 
 bool MenuBar::enabled(int tag) const {
     const std::optional<MenuCommand> c = menuCommandOf(tag);
-    return c && !notBuilt(*c) && std::size_t(*c) < states_.size() && states_[std::size_t(*c)].enabled;
+    return c && std::size_t(*c) < states_.size() && states_[std::size_t(*c)].enabled;
 }
 
 QString MenuBar::reason(int tag) const {
     const std::optional<MenuCommand> c = menuCommandOf(tag);
     if (!c)
         return {};
-    if (const std::optional<QString> why = notBuilt(*c))
-        return *why;
     return std::size_t(*c) < states_.size() ? states_[std::size_t(*c)].reason : QString();
 }
 
@@ -148,7 +131,7 @@ bool MenuBar::checked(int tag) const {
 
 bool MenuBar::trigger(int tag) {
     const std::optional<MenuCommand> c = menuCommandOf(tag);
-    if (!c || !model() || notBuilt(*c))
+    if (!c || !model())
         return false;
     if (!validateMenuCommand(*c, shell::menuInput(*model())).enabled)
         return false;

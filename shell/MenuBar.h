@@ -63,8 +63,7 @@ class MenuBar : public QObject {
     QVariantList menus() const;
 
     // The state of the command `tag` as of the last revision; a tag that is no
-    // command, or no model, gives an empty, disabled, unchecked item. A
-    // command whose page is not built yet (ui/Built.h) stays disabled.
+    // command, or no model, gives an empty, disabled, unchecked item.
     // `reason` says why a command is off (empty while it is on).
     Q_INVOKABLE QString title(int tag) const;
     Q_INVOKABLE bool enabled(int tag) const;

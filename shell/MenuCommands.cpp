@@ -129,7 +129,7 @@ QString todayChatOff(const AppModel& model) {
     return data::contextSearchStatus(model);
 }
 
-// ---- Services of other areas the commands call, until those areas are built.
+// ---- What the item panel offers, as the commands ask it.
 
 // A key gives an action when the item panel has a card action for it
 // (list/CardAction.h).

@@ -24,7 +24,6 @@
 #include "shell/NeedsYouList.h"
 #include "shell/WindowScene.h"
 #include "state/Preferences.h"
-#include "ui/Built.h"
 #include "ui/ShowMainWindow.h"
 #include "windows/AccountSettingsPage.h"
 #include "windows/ActivationPolicy.h"
@@ -200,8 +199,7 @@ class SimpleWelcomeWindowWatch : public QObject {
 };
 
 // The account section of the settings window. "Connect here" and "Review…"
-// go to the accounts page, which connects or opens the sheet; what is not
-// built yet (ui/Built.h) is off with its reason.
+// go to the accounts page, which connects or opens the sheet.
 BrenvixAccountDetails* accountDetails(AppModel& model, windows::AccountSettingsPage* page, QObject* owner) {
     QPointer<windows::AccountSettingsPage> shown(page);
     const auto connect = [shown](const BrenvixAccount::Connection& c) {
@@ -213,9 +211,7 @@ BrenvixAccountDetails* accountDetails(AppModel& model, windows::AccountSettingsP
             shown->openAgreement();
     };
     handOff(service::checkBrenvixSession(model), "session check");
-    auto* details = new BrenvixAccountDetails(model, connect, agree, owner);
-    offWhatIsNotBuilt(*details);
-    return details;
+    return new BrenvixAccountDetails(model, connect, agree, owner);
 }
 
 // Ctrl+Q in any window of the app (these, and the tray's panel) runs the one

@@ -133,15 +133,6 @@ QCoro::Task<void> trackers::connectGitHub(AppModel& model, QString clientID, std
     finished();
 }
 
-bool trackers::startConnectingGitHub(AppModel& model) {
-    if (connectingGitHub(model) || gitHubSignInUnavailable(model))
-        return false;
-    handOff(connectGitHub(model, envOf(model).endpoints.githubClientID.trimmed(), gitHubInstallPage(model),
-                          kInstallationCheckPause),
-            "GitHub connection");
-    return true;
-}
-
 void trackers::cancelConnectingGitHub(AppModel& model) {
     if (std::optional<TaskHandle>& running = agentsState(model).githubConnection) running->cancel();
 }

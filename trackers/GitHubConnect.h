@@ -40,10 +40,6 @@ bool connectingGitHub(const AppModel& model);
 // connection was cancelled. Refused (returns at once, changing nothing)
 // while another connection runs.
 QCoro::Task<void> connectGitHub(AppModel& model, QString clientID, std::optional<QUrl> installPage, double pause);
-// The connection of the sheet: this build's client id, the App's page, a
-// check every 3 seconds; in a task of its own. False when refused (one runs,
-// or the build cannot sign in).
-bool startConnectingGitHub(AppModel& model);
 // Stops the running connection, if any; a stored token stays.
 void cancelConnectingGitHub(AppModel& model);
 

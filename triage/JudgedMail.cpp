@@ -83,8 +83,7 @@ bool senderStands(const AppModel& model, const EmailAddress& sender) {
     return r && r->answered + r->theyAnswered >= 1;
 }
 
-// ---- What a kept mail's card asks of neighbours that are not built yet.
-// Each gives the answer that changes nothing.
+// ---- What a kept mail's card reads of its account and its thread.
 
 // The user's own sent mail to the sender as writing samples, read through
 // the reading account's authorisation; none when it was removed.

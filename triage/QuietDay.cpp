@@ -23,6 +23,7 @@
 #include "model/records/Moment.h"
 #include "model/records/Today.h"
 #include "service/AccountKey.h"
+#include "model/SortOrders.h"
 
 #include <algorithm>
 #include <cmath>
@@ -162,8 +163,7 @@ std::optional<Meeting> triage::earliestMeetingAfter(const std::vector<Meeting>& 
 }
 
 void triage::sortMeetingsByStart(std::vector<Meeting>& meetings) {
-    std::stable_sort(meetings.begin(), meetings.end(),
-                     [](const Meeting& a, const Meeting& b) { return a.start < b.start; });
+    sortStably(meetings, startOrder);
 }
 
 bool triage::isQuietWait(const Loop& loop, Timestamp now) {

@@ -86,8 +86,8 @@ class GlobalHotKey {
     // Installs the event handler once and registers ids 1, 2 and 3; an id
     // that fails stays unregistered, and when none registered everything is
     // let go again. Does nothing when the handler is already installed. A key
-    // whose action is not set (its feature is not built yet) is not taken:
-    // it stays with the other applications.
+    // whose action is not set is not taken: it stays with the other
+    // applications.
     void registerKeys();
     // With true, registers id 4 when the handler is installed and id 4 is not
     // registered; with false, lets id 4 go.

@@ -1,6 +1,7 @@
 #include "ui/ShowMainWindow.h"
 
 #include "ui/Appearance.h"
+#include "ui/WindowImage.h"
 
 #include <QEasingCurve>
 #include <QGuiApplication>
@@ -9,7 +10,6 @@
 #include <QPainterPath>
 #include <QQuickWindow>
 #include <QRasterWindow>
-#include <QScreen>
 #include <QVariantAnimation>
 #include <QWindow>
 #include <algorithm>
@@ -34,16 +34,6 @@ bool minimised(const QWindow* window) { return window->windowStates().testFlag(Q
 std::function<std::optional<QRect>()>& trayIconPlaceSource() {
     static std::function<std::optional<QRect>()> source;
     return source;
-}
-
-// A picture of `window` as it shows: a Qt Quick window draws itself once
-// more; another is read from the screen, where the desktop allows it.
-QImage windowPicture(QWindow& window) {
-    if (auto* quick = qobject_cast<QQuickWindow*>(&window))
-        return quick->grabWindow();
-    if (QScreen* screen = window.screen())
-        return screen->grabWindow(window.winId()).toImage();
-    return {};
 }
 
 // The picture flying into the icon: drawn to fill the window, its corners
@@ -161,8 +151,11 @@ void flyIntoMenuBarIcon(QWindow* window, const std::function<void()>& then) {
     const std::optional<QRect> icon = trayIconPlace();
     if (!icon)
         return skip();
-    QImage picture = windowPicture(*window);
-    if (picture.isNull())
+    // A picture of the window as it shows; a window that cannot draw one
+    // (not a Qt Quick window) closes without the flight.
+    auto* quick = qobject_cast<QQuickWindow*>(window);
+    std::optional<QImage> picture = quick ? windowImage(*quick) : std::nullopt;
+    if (!picture)
         return skip();
 
     const QRectF start = window->frameGeometry();
@@ -170,7 +163,7 @@ void flyIntoMenuBarIcon(QWindow* window, const std::function<void()>& then) {
     const QRectF end(QRectF(*icon).center().x() - kFlightWidth / 2, QRectF(*icon).center().y() - height / 2,
                      kFlightWidth, height);
 
-    auto* flying = new FlyingPicture(std::move(picture));
+    auto* flying = new FlyingPicture(std::move(*picture));
     flying->setGeometry(start.toRect());
     flying->show();
     auto* flight = new QVariantAnimation(flying);

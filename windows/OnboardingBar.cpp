@@ -11,7 +11,6 @@
 #include "model/Toast.h"
 #include "model/records/Moment.h"
 #include "state/Preferences.h"
-#include "ui/Built.h"
 #include "windows/OnboardingChrome.h"
 #include "windows/OnboardingConnect.h"
 #include "windows/OnboardingFlow.h"
@@ -86,7 +85,7 @@ std::pair<BarButton, BarAction> primaryButton(const BarInputs& in) {
                                        QStringLiteral("Sign in with your own Google account, not a shared one, in "
                                                       "your browser (Return)"))
                           : !in.hasGoogleClient
-                              ? button(QStringLiteral("Set up Gmail"), gmailSetupHelp(in.googleSetupBuilt))
+                              ? button(QStringLiteral("Set up Gmail"), gmailSetupHelp())
                               : button(QStringLiteral("Connect Gmail"),
                                        QStringLiteral("Sign in with Google in your browser (Return)"));
             if (in.signingInToGoogle)
@@ -158,7 +157,6 @@ BarInputs barInputs(const OnboardingFlow& flow) {
         in.serviceClientWithoutSession = sourcesState(model).brenvixClient.has_value() &&
                                          !hasSecret(model, QString(Keychain::brenvixSession));
         in.hasGoogleClient = google::googleOAuthClient(model).has_value();
-        in.googleSetupBuilt = !shell::notBuiltYet(shell::Unbuilt::googleSetup);
         in.somethingConnected = !list::connectedSourceNames(model).empty();
     }
     in.priorityPeopleEmpty = prefs.priorityPeople.empty();

@@ -47,8 +47,6 @@ struct BarInputs {
     bool signingInToGoogle = false;
     bool serviceClientWithoutSession = false;
     bool hasGoogleClient = false;
-    // The one-time Gmail setup is built (GoogleFacts::setupBuilt).
-    bool googleSetupBuilt = false;
     bool somethingConnected = false;
     bool priorityPeopleEmpty = true;
     QString typedPerson;

@@ -26,7 +26,6 @@
 #include "model/records/Meeting.h"
 #include "model/records/Moment.h"
 #include "trackers/GitHubConnect.h"
-#include "ui/Built.h"
 #include "ui/ShowMainWindow.h"
 #include "windows/OnboardingFlow.h"
 #include "windows/OnboardingPageView.h"
@@ -112,7 +111,6 @@ GoogleFacts googleFacts(const AppModel& model, bool glass) {
     facts.client = google::googleOAuthClient(model).has_value();
     facts.builtInClient = sourcesState(model).brenvixClient.has_value();
     facts.serviceSession = hasSecret(model, QString(Keychain::brenvixSession));
-    facts.setupBuilt = !shell::notBuiltYet(shell::Unbuilt::googleSetup);
     if (const auto& accounts = sourcesState(model).googleAccounts(); !accounts.empty())
         facts.account = accounts.front().email;
     return facts;
@@ -132,10 +130,7 @@ bool signsInWithGoogle(const OnboardingFlow& flow) {
 void startGoogleSignIn(OnboardingFlow& flow) {
     AppModel& model = flow.model();
     if (!google::googleOAuthClient(model)) {
-        if (shell::notBuiltYet(shell::Unbuilt::googleSetup))
-            openOwnClientSettings(model);
-        else
-            flow.setSetup(QStringLiteral("google"));
+        flow.setSetup(QStringLiteral("google"));
         return;
     }
     signInWithGoogle(model);
@@ -151,8 +146,6 @@ void signInWithGoogle(AppModel& model) {
 QString gmailRowDetail(const GoogleFacts& facts) {
     if (facts.account)
         return facts.account->isEmpty() ? QStringLiteral("Connected") : *facts.account;
-    if (!facts.client && !facts.setupBuilt)
-        return ownClientWay().detail;
     if (firstServiceSignIn(facts))
         return QStringLiteral("Your own Google account, not a shared one. It's how you sign in to Brenvix");
     if (facts.glass)
@@ -165,32 +158,14 @@ QString gmailRowDetail(const GoogleFacts& facts) {
 GmailTrailing gmailRowTrailing(const GoogleFacts& facts, bool signsIn) {
     if (facts.account)
         return GmailTrailing::connected;
-    if (!facts.client && !facts.setupBuilt)
-        return GmailTrailing::ownClient;
     if (signsIn || (facts.glass && !facts.client))
         return GmailTrailing::none;
     return facts.client ? GmailTrailing::signIn : GmailTrailing::setUp;
 }
 
-bool offersOtherWaysToConnect(const GoogleFacts& facts) { return facts.glass && !facts.account && facts.setupBuilt; }
+bool offersOtherWaysToConnect(const GoogleFacts& facts) { return facts.glass && !facts.account; }
 
-OwnClientWay ownClientWay() {
-    return {QStringLiteral("This build has no Google sign-in of its own. Add your own sign-in client in Settings "
-                           "\u2192 Advanced \u2192 Developer, then connect here."),
-            QStringLiteral("Add a client\u2026"),
-            QStringLiteral("Open Settings \u2192 Advanced, where your own Google sign-in client goes. ") +
-                shell::notBuiltYet(shell::Unbuilt::googleSetup).value_or(QString())};
-}
-
-QString gmailSetupHelp(bool setupBuilt) {
-    return setupBuilt ? QStringLiteral("Walk through the one-time Gmail setup, about 10 minutes (Return)")
-                      : QStringLiteral("Add your own Google sign-in client in Settings \u2192 Advanced (Return)");
-}
-
-void openOwnClientSettings(AppModel& model) {
-    listState(model).setSettingsTab(QStringLiteral("advanced"));
-    openKeptWindow(QString::fromLatin1(shell::kSettingsWindow));
-}
+QString gmailSetupHelp() { return QStringLiteral("Walk through the one-time Gmail setup, about 10 minutes (Return)"); }
 
 QString agreementOpening(bool signingIn) {
     return signingIn ? QStringLiteral("By signing in, you agree to Brenvix's")
@@ -276,7 +251,6 @@ void ConnectRowView::refresh() {
     QVariantList agents;
     QString note;
     bool noteSucceeded = false;
-    bool opensSettings = false;
 
     // A place that is connected shows the Connected label; else the one
     // button that connects it.
@@ -312,13 +286,6 @@ void ConnectRowView::refresh() {
             title = QStringLiteral("Set up");
             help = QStringLiteral("Walk through the one-time Gmail setup, about 10 minutes");
             break;
-        case GmailTrailing::ownClient: {
-            const OwnClientWay way = ownClientWay();
-            title = way.title;
-            help = way.help;
-            opensSettings = true;
-            break;
-        }
         }
     } else if (key_ == u"slack") {
         place(list::slackUserToken(model).has_value(), "Direct messages and mentions", "Set up",
@@ -379,7 +346,6 @@ void ConnectRowView::refresh() {
     agents_ = agents;
     note_ = note;
     noteSucceeded_ = noteSucceeded;
-    opensSettings_ = opensSettings;
     if (!same || key_ == u"headsUp")
         emit changed();
 }
@@ -390,8 +356,6 @@ void ConnectRowView::press() {
     if (key_ == kConnectEmail) {
         if (buttonPrimary_)
             startGoogleSignIn(flow_);
-        else if (opensSettings_)
-            openOwnClientSettings(flow_.model());
         else
             flow_.setSetup(QStringLiteral("google"));
     } else if (key_ == u"meetings") {

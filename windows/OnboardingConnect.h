@@ -57,9 +57,6 @@ struct GoogleFacts {
     bool client = false;
     bool builtInClient = false;
     bool serviceSession = false;
-    // The one-time Gmail setup (the walk-through to a sign-in client of the
-    // user's own) is built.
-    bool setupBuilt = false;
     // The first connected account's address ("" for one without); none
     // while no account is connected.
     std::optional<QString> account;
@@ -82,30 +79,14 @@ void startGoogleSignIn(OnboardingFlow& flow);
 void signInWithGoogle(AppModel& model);
 
 QString gmailRowDetail(const GoogleFacts& facts);
-// ownClient: no sign-in client at hand and no setup to make one: the way
-// that works in this build, a client of the user's own (ownClientWay).
-enum class GmailTrailing { connected, none, signIn, setUp, ownClient };
+enum class GmailTrailing { connected, none, signIn, setUp };
 GmailTrailing gmailRowTrailing(const GoogleFacts& facts, bool signsIn);
-// "Other ways to connect" under the Gmail row: the setup, while it is built.
+// "Other ways to connect" under the Gmail row: the setup.
 bool offersOtherWaysToConnect(const GoogleFacts& facts);
 
-// Without a Google sign-in client of the build's own or the user's, and
-// without the walk-through to making one (shell/Built; this build has it,
-// and its rows open the Google setup guide), Gmail would connect here only
-// once the user adds a client of their own in Settings (Advanced, under
-// Developer): the Gmail row's words, and its button that opens Settings
-// there.
-struct OwnClientWay {
-    QString detail;
-    QString title;
-    QString help;
-};
-OwnClientWay ownClientWay();
-void openOwnClientSettings(AppModel& model);
 // The help of the page's "Set up Gmail" (the bar's, the simple footer's):
-// the setup's walk-through, or, while it is still to come, where a client
-// of one's own goes, which is what the button then opens.
-QString gmailSetupHelp(bool setupBuilt);
+// the setup's walk-through.
+QString gmailSetupHelp();
 
 // "By signing in, you agree to Brenvix's" or "By connecting, …".
 QString agreementOpening(bool signingIn);
@@ -228,8 +209,6 @@ class ConnectRowView : public QObject {
     QVariantList agents_;
     QString note_;
     bool noteSucceeded_ = false;
-    // The button opens Settings, where a sign-in client of one's own goes.
-    bool opensSettings_ = false;
 };
 
 // The page's texts, rows and actions for the view.

@@ -22,7 +22,6 @@
 #include "model/records/Moment.h"
 #include "state/Preferences.h"
 #include "ui/Appearance.h"
-#include "ui/Built.h"
 #include "ui/Notifier.h"
 #include "windows/Onboarding.h"
 #include "windows/OnboardingChrome.h"
@@ -60,7 +59,7 @@ void connectPrimary(const SimpleFooterInputs& in, SimpleFooter& f) {
                                                "browser (Return)"));
         f.action = SimpleFooterAction::googleSignIn;
     } else if (!in.googleClient) {
-        f.primary = shownButton(QStringLiteral("Set up Gmail"), gmailSetupHelp(in.googleSetupBuilt));
+        f.primary = shownButton(QStringLiteral("Set up Gmail"), gmailSetupHelp());
         f.action = SimpleFooterAction::googleSetup;
     } else {
         f.primary = shownButton(QStringLiteral("Connect Gmail"), QStringLiteral("Sign in with Google in your browser (Return)"));
@@ -204,7 +203,6 @@ SimpleFooter SimpleOnboardingFlow::footer() const {
     in.builtInClient = facts.builtInClient;
     in.serviceSession = facts.serviceSession;
     in.googleClient = facts.client;
-    in.googleSetupBuilt = facts.setupBuilt;
     in.typedPerson = typedPerson_;
     in.priorityPeopleEmpty = prefs.priorityPeople.empty();
     in.requestingNotifications = requestingNotifications_;
@@ -316,12 +314,7 @@ void SimpleOnboardingFlow::pressPrimary() {
     switch (f.action) {
     case SimpleFooterAction::advance: advance(); return;
     case SimpleFooterAction::googleSignIn: signInWithGoogle(model_); return;
-    case SimpleFooterAction::googleSetup:
-        if (shell::notBuiltYet(shell::Unbuilt::googleSetup))
-            openOwnClientSettings(model_);
-        else
-            setSetup(QStringLiteral("google"));
-        return;
+    case SimpleFooterAction::googleSetup: setSetup(QStringLiteral("google")); return;
     case SimpleFooterAction::addTypedPerson:
         addPriorityPerson(model_, typedPerson_);
         setTypedPerson(QString());

@@ -63,9 +63,6 @@ struct SimpleFooterInputs {
     bool serviceSession = false;
     // Any Google client to sign in with (the user's own or the built-in one).
     bool googleClient = false;
-    // The one-time Gmail setup (the walk-through to a client of one's own)
-    // is built.
-    bool googleSetupBuilt = false;
     QString typedPerson;
     bool priorityPeopleEmpty = true;
     bool requestingNotifications = false;

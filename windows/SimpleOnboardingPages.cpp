@@ -44,7 +44,6 @@ SimpleGmailFacts simpleGmailFacts(const AppModel& model) {
     facts.builtInClient = google.builtInClient;
     facts.serviceSession = google.serviceSession;
     facts.googleClient = google.client;
-    facts.googleSetupBuilt = google.setupBuilt;
     return facts;
 }
 
@@ -66,14 +65,6 @@ SimpleGmailRow simpleGmailRow(const SimpleGmailFacts& facts) {
     }
     if (facts.account || serverReads) {
         row.trailing = SimpleGmailTrailing::connected;
-    } else if (!facts.googleClient && !facts.googleSetupBuilt) {
-        // The way that works in this build: a sign-in client of one's own.
-        const OwnClientWay way = ownClientWay();
-        row.detail = way.detail;
-        row.trailing = SimpleGmailTrailing::setUp;
-        row.buttonTitle = way.title;
-        row.buttonHelp = way.help;
-        row.opensSettings = true;
     } else if (!facts.somethingConnected) {
         row.trailing = SimpleGmailTrailing::none;
     } else if (facts.googleClient) {
@@ -196,8 +187,6 @@ void SimpleOnboardingConnect::pressGmail() {
         return;
     if (gmail_.trailing == SimpleGmailTrailing::signIn)
         signInWithGoogle(f->model());
-    else if (gmail_.opensSettings)
-        openOwnClientSettings(f->model());
     else if (gmail_.trailing == SimpleGmailTrailing::setUp)
         f->setSetup(QStringLiteral("google"));
 }

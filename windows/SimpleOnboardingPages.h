@@ -36,8 +36,6 @@ struct SimpleGmailFacts {
     bool builtInClient = false;
     bool serviceSession = false;
     bool googleClient = false;
-    // The one-time Gmail setup is built (GoogleFacts::setupBuilt).
-    bool googleSetupBuilt = false;
 };
 
 enum class SimpleGmailTrailing { connected, none, signIn, setUp };
@@ -48,9 +46,6 @@ struct SimpleGmailRow {
     SimpleGmailTrailing trailing = SimpleGmailTrailing::none;
     QString buttonTitle;
     QString buttonHelp;
-    // The button opens Settings, where a sign-in client of one's own goes
-    // (ownClientWay), in place of the setup.
-    bool opensSettings = false;
     friend bool operator==(const SimpleGmailRow&, const SimpleGmailRow&) = default;
 };
 SimpleGmailRow simpleGmailRow(const SimpleGmailFacts& facts);

@@ -4,8 +4,7 @@ import QtQuick.Controls.Basic as C
 import Brenvix
 
 // The bar under the day plan that opens the Ask palette: a sparkle, the
-// invitation and the palette's key, drawn like a text field. While the
-// palette cannot open it is off, and its help says why.
+// invitation and the palette's key, drawn like a text field.
 Item {
     id: root
 
@@ -19,7 +18,6 @@ Item {
     Accessible.name: bar.spoken
     Accessible.description: bar.help
 
-    // Hover reaches the bar while it is off too, for the help that says why.
     HoverHandler { id: hover }
     C.ToolTip.visible: hovering
     C.ToolTip.text: bar.help
@@ -28,7 +26,6 @@ Item {
     T.AbstractButton {
         id: button
         anchors.fill: parent
-        enabled: root.bar.enabled
         padding: 0
         implicitWidth: label.implicitWidth + 2 * root.size.padX
         implicitHeight: label.implicitHeight + 2 * root.size.padY
@@ -66,7 +63,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     text: Kit.glyph(root.bar.symbol)
                     textFormat: Text.PlainText
-                    color: root.bar.enabled ? Paper.sea : Theme.inkSecondary
+                    color: Paper.sea
                     font.pointSize: root.size.textSize * Theme.pointScale
                 }
                 Text {
@@ -80,10 +77,8 @@ Item {
                     color: Theme.inkSecondary
                     font.pointSize: root.size.textSize * Theme.pointScale
                 }
-                // The key only while it opens the palette.
                 Text {
                     id: key
-                    visible: root.bar.enabled
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.bar.keyText

@@ -170,7 +170,6 @@ Item {
             sourceComponent: IconButton {
                 symbol: root.footer ? root.footer.askSymbol : ""
                 help: root.footer ? root.footer.askHelp : ""
-                enabled: root.footer !== null && root.footer.askEnabled
                 isActive: root.footer !== null && root.footer.askActive
                 glassSea: root.footer !== null && root.footer.glassSea
                 onClicked: root.footer.toggleAsk()

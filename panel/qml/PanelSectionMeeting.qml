@@ -2,24 +2,26 @@ import QtQuick
 import Brenvix
 
 // The meeting of the moment, as its strip, or as its card in the classic
-// look.
+// look; only the one that shows is made.
 Item {
     id: root
     property var row
     property Item list
     readonly property MeetingCardView card: root.row ? root.row.meetingCard : null
-    implicitHeight: card ? cardView.implicitHeight : strip.implicitHeight
+    readonly property MeetingStripView strip: root.row ? root.row.meeting : null
+    implicitHeight: shown.item ? shown.item.implicitHeight : 0
 
-    MeetingStrip {
-        id: strip
-        visible: root.card === null
+    Loader {
+        id: shown
         width: root.width
-        strip: root.row ? root.row.meeting : null
+        sourceComponent: root.card ? cardView : root.strip ? stripView : null
     }
-    MeetingCard {
+    Component {
+        id: stripView
+        MeetingStrip { strip: root.strip }
+    }
+    Component {
         id: cardView
-        visible: root.card !== null
-        width: root.width
-        card: root.card
+        MeetingCard { card: root.card }
     }
 }

@@ -180,14 +180,12 @@ Item {
                 Layout.alignment: Qt.AlignTop
                 visible: root.details.reviewShown
                 text: root.details.reviewTitle
-                enabled: root.details.reviewEnabled
-                help: enabled ? root.details.reviewHelp : root.details.reviewReason
-                Accessible.description: root.details.reviewReason
+                help: root.details.reviewHelp
                 onClicked: root.details.review()
             }
         }
 
-        // 3. The devices, and signing out the other Macs.
+        // 3. The devices, and signing out the other computers.
         Repeater {
             model: root.details.devices
             delegate: RowLayout {
@@ -234,7 +232,7 @@ Item {
             }
         }
 
-        // 4. Connections another Mac keeps, to connect here too.
+        // 4. Connections another computer keeps, to connect here too.
         Repeater {
             model: root.details.connections
             delegate: RowLayout {
@@ -258,10 +256,9 @@ Item {
                     }
                 }
                 QuietButton {
+                    visible: modelData.connectable
                     text: root.details.connectTitle
-                    enabled: modelData.enabled
-                    help: enabled ? modelData.help : modelData.reason
-                    Accessible.description: modelData.reason
+                    help: modelData.help
                     onClicked: root.details.connectHere(index)
                 }
             }

@@ -17,7 +17,6 @@
 #include "model/ModelParts.h"
 #include "model/ModelToasts.h"
 #include "model/OwnedModel.h"
-#include "model/StandInCalls.h"
 #include "model/Toast.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"

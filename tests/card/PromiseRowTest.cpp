@@ -18,7 +18,6 @@
 #include "model/ModelParts.h"
 #include "model/PromiseRef.h"
 #include "model/SourcesState.h"
-#include "model/StandInCalls.h"
 #include "model/Toast.h"
 #include "model/records/CardWork.h"
 #include "model/records/CodingAgent.h"
@@ -338,7 +337,6 @@ TEST_F(PromiseRowTest, EachButtonActsOnTheCard) {
 
     // A button the row does not show does nothing.
     list::pressPromiseButton(model(), plain.id, u"fileIssue");
-    EXPECT_TRUE(standInCalls(model()).empty());
     EXPECT_TRUE(server.requests().empty());
 
     // Writing runs on its own: the e-mail to Ann is drafted on the card.

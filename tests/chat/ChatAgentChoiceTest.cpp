@@ -103,9 +103,6 @@ TEST(ChatAgentChoice, ConsentLines) {
               "Agree above to sending Anthropic your list and today's meetings first, or choose another agent.");
     EXPECT_EQ(chatConsentLine(antigravity, false),
               "Agree above to sending Google your questions first, or choose another agent.");
-    EXPECT_EQ(chatDeletionNote(codex),
-              "The chat goes from this computer. Codex keeps its own record of the conversation, which this doesn't "
-              "touch.");
 }
 
 // A finder and sign-in test that count their calls. While `hold` is set,

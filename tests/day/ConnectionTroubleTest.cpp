@@ -18,6 +18,7 @@
 #include "tests/support/ModelEnv.h"
 
 #include <functional>
+#include <map>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -127,13 +128,13 @@ TEST(ConnectionTrouble, TheStatusLineAndTheSheetsShowIt) {
     w.fail(slack, kSlackLost, 10);
     EXPECT_EQ(day::statusLine(*w.model), before + u' ' + kSlackLost);
 
-    // A sheet reads its source's problem while it fails, old or not.
+    // The failing sources hold its problem while it fails, old or not.
     w.fail(slack, kSlackLost, 5000);
-    ASSERT_TRUE(day::connectionTrouble(*w.model, slack));
-    EXPECT_EQ(day::connectionTrouble(*w.model, slack)->text, kSlackLost);
-    EXPECT_EQ(day::connectionTrouble(*w.model, slack)->at, TroubleWorld::kNow - 5000);
-    EXPECT_EQ(day::failingSources(*w.model).size(), 1u);
-    EXPECT_FALSE(day::connectionTrouble(*w.model, ErrorSource{ErrorSource::Kind::github, {}}));
+    const std::map<ErrorSource, Problem> failing = day::failingSources(*w.model);
+    ASSERT_EQ(failing.size(), 1u);
+    ASSERT_TRUE(failing.contains(slack));
+    EXPECT_EQ(failing.at(slack).text, kSlackLost);
+    EXPECT_EQ(failing.at(slack).at, TroubleWorld::kNow - 5000);
     EXPECT_EQ(day::statusLine(*w.model), before);
 }
 

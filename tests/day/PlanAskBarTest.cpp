@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 #include <memory>
-#include <optional>
 
 namespace brx::plan_ask_bar_test {
 namespace {
@@ -27,8 +26,7 @@ struct AskWorld {
 
 TEST(PlanAskBar, OpensThePaletteOverWhateverCoversTheList) {
     AskWorld w;
-    day::PlanAskBarModel bar(*w.model, std::nullopt);
-    EXPECT_TRUE(bar.enabled());
+    day::PlanAskBarModel bar(*w.model);
     EXPECT_EQ(bar.keyText(), u"Ctrl+K");
     EXPECT_EQ(bar.text(), u"Ask about your day, or say what to hand off");
     EXPECT_EQ(bar.help(), u"Ask Brenvix (Ctrl+K): find anyone or anything, or tell it what to do");

@@ -408,24 +408,5 @@ TEST(PanelAppEffects, AStepsDraftIsSentAsTheCardsAgentDraft) {
     }
 }
 
-TEST(PanelAppEffects, GmailHandOffAddressEncodesEveryValue) {
-    HandOffNote note;
-    note.person.name = QStringLiteral("Bo");
-    note.person.email = QStringLiteral("bo+x@example.com");
-    note.text = QStringLiteral("Q&A=yes #1 + é");
-    const std::optional<Url> url = list::handOffComposeLink(QStringLiteral("Q&A&bcc=x@evil.test"), note);
-    ASSERT_TRUE(url);
-    const QUrlQuery query(QUrl(url->text).query(QUrl::FullyEncoded));
-    EXPECT_EQ(query.queryItemValue(QStringLiteral("to"), QUrl::FullyDecoded), QStringLiteral("bo+x@example.com"));
-    EXPECT_EQ(query.queryItemValue(QStringLiteral("su"), QUrl::FullyDecoded), QStringLiteral("Fwd: Q&A&bcc=x@evil.test"));
-    EXPECT_EQ(query.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded), note.text);
-    EXPECT_FALSE(query.hasQueryItem(QStringLiteral("bcc")));
-    EXPECT_EQ(list::handOffComposeLink(QStringLiteral("fwd: Old"), note)
-                  .transform([](const Url& u) {
-                      return QUrlQuery(QUrl(u.text)).queryItemValue(QStringLiteral("su"), QUrl::FullyDecoded);
-                  }),
-              QStringLiteral("fwd: Old"));
-}
-
 } // namespace
 } // namespace brx

@@ -23,7 +23,6 @@
 #include "model/ModelParts.h"
 #include "model/ModelServices.h"
 #include "model/PromiseRef.h"
-#include "model/StandInCalls.h"
 #include "model/records/AgentDraft.h"
 #include "model/records/CodingAgent.h"
 #include "model/records/TimeProposal.h"
@@ -351,7 +350,6 @@ class SimpleActionPress : public ::testing::Test {
     std::optional<QString> resolution(const QString& id = q("c")) {
         return findLoop(model(), id)->resolution;
     }
-    std::vector<StandInCall> calls() { return standInCalls(model()); }
     test::ActingModel acting;
 };
 
@@ -490,7 +488,6 @@ TEST_F(SimpleActionPress, ASecondPressWhileTheFirstIsUnderWayDoesNothing) {
     for (A which : {A::sendRecap, A::closeLoop, A::accept, A::allow, A::deny})
         press(a(which), q("r"));
     press(a(A::allow), q("missing"));
-    EXPECT_TRUE(calls().empty());
     EXPECT_EQ(findLoop(model(), q("r"))->status, Loop::Status::done);
 }
 

@@ -182,5 +182,49 @@ TEST(FreeSlots, OpenTimesOfAReply) {
     EXPECT_EQ(wednesday({nyBusy(6, 11, 8, 0, 10, 17), nyBusy(6, 11, 10, 50, 16, 50)})[0], "06-18 09:00-10:00");
 }
 
+TEST(FreeSlots, RoundedUpToTheHalfHourOfTheLocalClock) {
+    // A zone 45 minutes off the hour: the local clock decides, not UTC's.
+    const Calendar kathmandu{QTimeZone("Asia/Kathmandu")};
+    const auto at = [&](int h, int mi, double s) { return test::inZone(kathmandu.timeZone, 2026, 3, 5, h, mi) + s; };
+    const struct {
+        Timestamp date;
+        Timestamp want;
+    } cases[] = {
+        {at(9, 0, 0), at(9, 0, 0)},       {at(9, 0, 1), at(9, 30, 0)},      {at(9, 45, 0), at(10, 0, 0)},
+        {at(9, 30, 0), at(9, 30, 0)},     {at(9, 0, 0.25), at(9, 0, 0.25)}, {at(9, 29, 59.5), at(9, 30, 0.5)},
+        {at(23, 50, 0), at(23, 50, 600)}, // midnight
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(day::roundedUpToHalfHour(c.date, kathmandu), c.want) << c.date.seconds;
+}
+
+TEST(FreeSlots, OneSlotADayOfAtLeastHalfAnHour) {
+    const Calendar berlin{QTimeZone("Europe/Berlin")};
+    const auto at = [&](int d, int h, int mi) { return test::inZone(berlin.timeZone, 2026, 3, d, h, mi); };
+    const auto span = [](Timestamp from, Timestamp to) { return DateInterval{from, to - from}; };
+    struct Case {
+        const char* name;
+        std::vector<DateInterval> free;
+        int limit;
+        std::vector<DateInterval> want;
+    };
+    const Case cases[] = {
+        {"too short after rounding, the day stays open; later ones that day are passed over",
+         {span(at(5, 9, 10), at(5, 9, 35)), span(at(5, 11, 0), at(5, 13, 0)), span(at(5, 14, 0), at(5, 16, 0))},
+         3,
+         {span(at(5, 11, 0), at(5, 12, 0))}},
+        {"one a day, cut at the interval's end",
+         {span(at(5, 10, 5), at(5, 11, 15)), span(at(6, 15, 0), at(6, 15, 45)), span(at(9, 8, 0), at(9, 17, 0))},
+         3,
+         {span(at(5, 10, 30), at(5, 11, 15)), span(at(6, 15, 0), at(6, 15, 45)), span(at(9, 8, 0), at(9, 9, 0))}},
+        {"the limit ends the choice",
+         {span(at(5, 10, 0), at(5, 12, 0)), span(at(6, 10, 0), at(6, 12, 0)), span(at(7, 10, 0), at(7, 12, 0))},
+         2,
+         {span(at(5, 10, 0), at(5, 11, 0)), span(at(6, 10, 0), at(6, 11, 0))}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(day::oneSlotPerDay(c.free, c.limit, berlin, 3600), c.want) << c.name;
+}
+
 } // namespace
 } // namespace brx::free_slots_test

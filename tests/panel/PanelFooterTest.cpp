@@ -4,7 +4,6 @@
 // real window (its keys, and the short hint in a narrow bar).
 
 #include "panel/PanelFooter.h"
-#include "ui/Built.h"
 
 #include "foundation/Timestamp.h"
 #include "model/AgentRefs.h"
@@ -119,13 +118,6 @@ TEST(PanelFooter, ToolsInEachPlaceAndLook) {
     const list::FooterTools open = list::footerTools(F{.paletteOpen = true, .historyOpen = true});
     EXPECT_EQ(open.askHelp, "Close Ask Brenvix (Ctrl+K)");
     EXPECT_EQ(open.historyHelp, "Close History (Ctrl+Y)");
-    // While the palette is still to come, Ask is off with the reason and
-    // takes no key.
-    const list::FooterTools unbuilt = list::footerTools(F{.askNotBuilt = QStringLiteral("Coming later")});
-    EXPECT_TRUE(unbuilt.ask);
-    EXPECT_FALSE(unbuilt.askEnabled);
-    EXPECT_FALSE(unbuilt.askKey);
-    EXPECT_EQ(unbuilt.askHelp, "Coming later");
 
     // Glass two panes: Ask without its key, no History, no wind-down.
     const list::FooterTools twoPane = list::footerTools(F{.glassSea = true, .glassTwoPane = true, .inWindow = true});
@@ -403,9 +395,9 @@ Window {
     QCoreApplication::processEvents();
     EXPECT_TRUE(footer.hintFits());
 
-    // Ctrl+K is Ask's once its palette is built; until then it is off.
+    // Ctrl+K opens the Ask palette.
     QTest::keyClick(w.window, Qt::Key_K, Qt::ControlModifier);
-    EXPECT_EQ(listState(model).paletteOpen(), !shell::notBuiltYet(shell::Unbuilt::ask).has_value());
+    EXPECT_TRUE(listState(model).paletteOpen());
     QTest::keyClick(w.window, Qt::Key_Comma, Qt::ControlModifier);
     EXPECT_EQ(settingsOpened, 1);
     QTest::keyClick(w.window, Qt::Key_Y, Qt::ControlModifier);

@@ -2,6 +2,7 @@
 #include "panel/PolicyNotice.h"
 #include "panel/UpdatedNote.h"
 
+#include "data/DataSharing.h"
 #include "day/DaySection.h"
 #include "day/GlassDayCard.h"
 #include "foundation/Timestamp.h"
@@ -500,10 +501,10 @@ TEST(PolicyNoticeTest, TellsWhatIsNewSinceTheAgreementAndComesBackAWeekAfterNotN
             coreState(w.model).setShownNow(t);
         };
         // On screen: recorded once, in time.
-        notice.markShown();
+        data::markPolicyNoticeShown(w.model);
         EXPECT_EQ(coreState(w.model).prefs().contextNoticeShownAt, kNow);
         at(kNow + 60);
-        notice.markShown();
+        data::markPolicyNoticeShown(w.model);
         EXPECT_EQ(coreState(w.model).prefs().contextNoticeShownAt, kNow);
 
         // Not now: due again exactly seven days later.
@@ -526,7 +527,7 @@ TEST(PolicyNoticeTest, TellsWhatIsNewSinceTheAgreementAndComesBackAWeekAfterNotN
     });
     PolicyNoticeModel notice(w.model);
     EXPECT_FALSE(notice.shown());
-    notice.markShown();
+    data::markPolicyNoticeShown(w.model);
     EXPECT_FALSE(coreState(w.model).prefs().contextNoticeShownAt);
 }
 

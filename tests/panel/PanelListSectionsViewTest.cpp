@@ -4,8 +4,11 @@
 #include "day/DayReview.h"
 #include "day/DayReviewCard.h"
 #include "day/GamePlanFeed.h"
+#include "day/NextMeetingRow.h"
 #include "day/PlanAskBar.h"
 #include "day/RestOfTodayStrip.h"
+#include "panel/MeetingCard.h"
+#include "panel/MeetingStrip.h"
 #include "panel/PanelListArea.h"
 #include "panel/PanelListSections.h"
 #include "panel/PanelPages.h"
@@ -26,6 +29,7 @@
 #include "model/SourcesState.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/GoogleAccount.h"
+#include "model/records/Meeting.h"
 #include "model/records/Person.h"
 #include "panel/PanelView.h"
 #include "panel/PanelViewState.h"
@@ -36,6 +40,8 @@
 #include "tests/support/QmlWindow.h"
 #include "tests/support/Text.h"
 #include "ui/Notifier.h"
+
+#include <qcoro/qcorotask.h>
 
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -457,8 +463,6 @@ TEST_F(PanelListSectionsView, TheDayPlanCardStartsTheDay) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return find("startMyDay") == nullptr; }));
 }
 
-// Under the list, while there is something to show, the ask bar invites the
-// user to ask; it stays off, saying why, while the palette is not built.
 // The first read's state card, once shown, asks whether notifications
 // reach, and its line says they can be closed once they do.
 TEST(PanelListSectionsStateView, TheFirstReadsCardAsksWhetherNotificationsReachAsItShows) {
@@ -496,6 +500,8 @@ Window {
 })").arg(QLatin1String(component)).toUtf8();
 }
 
+// Under the list, while there is something to show, the ask bar invites the
+// user to ask.
 TEST(PanelColumnView, TheAskBarShowsUnderTheListAndOpensThePalette) {
     OwnedModel modelOwned;
     AppModel& model = *modelOwned;
@@ -519,7 +525,6 @@ TEST(PanelColumnView, TheAskBarShowsUnderTheListAndOpensThePalette) {
         bar = named(window.window->contentItem(), q("planAskBar"));
         return bar && bar->height() > 0 && bar->opacity() == 1;
     }));
-    EXPECT_TRUE(panel.sections()->planAskBar()->enabled());
     EXPECT_LE(bar->width(), 420 - 2 * 12);
     panel.sections()->planAskBar()->askBarClicked();
     EXPECT_TRUE(listState(model).paletteOpen());
@@ -777,6 +782,72 @@ TEST_F(PanelListSectionsView, TheTraysSkyGlowFollowsTheClock) {
     EXPECT_EQ(glow->property("now").toDateTime(), area.now());
     for (const QString& w : framed.warnings)
         ADD_FAILURE() << str(w);
+}
+
+// The meeting of the moment shows as its strip, or in the classic look as
+// its card; only the one that shows is made, so the meeting's notes and last
+// mail are read once, and again only when the look turns.
+TEST(PanelListSectionsMeetingView, OnlyTheMeetingViewThatShowsIsMadeAndReads) {
+    std::vector<QString> reads; // the meeting of each read started
+    const MeetingRowWork::Reads kept = MeetingRowWork::reads();
+    MeetingRowWork::reads() = [&](AppModel&, Meeting meeting, CancelToken) -> QCoro::Task<> {
+        reads.push_back(meeting.id);
+        co_return;
+    };
+    for (const bool classic : {true, false}) {
+        SCOPED_TRACE(classic ? "classic look" : "new look");
+        reads.clear();
+        {
+            OwnedModel modelOwned;
+            AppModel& model = *modelOwned;
+            Meeting sync;
+            sync.id = q("m1");
+            sync.title = q("Sync");
+            sync.start = coreState(model).exactNow + 300;
+            sync.end = sync.start + 1800;
+            coreState(model).setMeetings({sync});
+            coreState(model).mutatePrefs([&](Preferences& p) {
+                p.glassSea = false;
+                p.classicLook = classic;
+            });
+            markPlanStarted(model);
+            PanelViewState state;
+            state.inWindow = true;
+            PanelListSectionsModel sections(model, state);
+            sections.setInputs(list::computeListInputs(model, state));
+            QCoreApplication::processEvents();
+
+            test::QmlWindow window(kSectionsWindow);
+            ASSERT_TRUE(window.window) << window.error;
+            QList<QQmlError> warnings;
+            QObject::connect(&window.engine, &QQmlEngine::warnings,
+                             [&](const QList<QQmlError>& w) { warnings += w; });
+            window.window->setProperty("sections", QVariant::fromValue(&sections));
+            QCoreApplication::processEvents();
+
+            int row = -1;
+            for (int i = 0; i < sections.rowCount(); ++i)
+                if (sections.data(sections.index(i), PanelListSectionsModel::DelegateRole).toString() == q("meeting"))
+                    row = i;
+            ASSERT_GE(row, 0);
+            const QModelIndex at = sections.index(row);
+            EXPECT_EQ(sections.data(at, PanelListSectionsModel::MeetingRole).value<MeetingStripView*>() != nullptr,
+                      !classic);
+            EXPECT_EQ(sections.data(at, PanelListSectionsModel::MeetingCardRole).value<MeetingCardView*>() != nullptr,
+                      classic);
+            EXPECT_EQ(reads, std::vector<QString>{q("m1")});
+
+            // The look turns: the other view is made in its place, and reads.
+            coreState(model).mutatePrefs([&](Preferences& p) { p.classicLook = !classic; });
+            sections.setInputs(list::computeListInputs(model, state));
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(reads, (std::vector<QString>{q("m1"), q("m1")}));
+            for (const QQmlError& w : warnings)
+                ADD_FAILURE() << str(w.toString());
+        }
+    }
+    MeetingRowWork::reads() = kept;
 }
 
 } // namespace

@@ -189,9 +189,7 @@ TEST_F(Section, TheKeepSwitchFollowsTheTermsAndTheOrganisation) {
         EXPECT_EQ(details.reviewShown(), c.review) << c.what;
         EXPECT_EQ(details.keepCaption(), c.caption) << c.what;
     }
-    // As the settings window makes it: Review… opens the agreement.
-    offWhatIsNotBuilt(details);
-    EXPECT_TRUE(details.reviewEnabled());
+    // Review… opens the agreement.
     details.review();
     EXPECT_EQ(agreed, 1);
 }
@@ -242,6 +240,10 @@ TEST_F(Section, ConnectionsOfOtherMacsCanBeConnectedHere) {
     EXPECT_EQ(rows[1].toMap().value("caption").toString(),
               u"Gmail and Calendar · connected on your other computer");
     EXPECT_EQ(rows[1].toMap().value("help").toString(), u"Connect b@x.com on this computer too");
+    // A kind this computer cannot connect is listed without the button.
+    EXPECT_FALSE(rows[0].toMap().value("connectable").toBool());
+    EXPECT_TRUE(rows[1].toMap().value("connectable").toBool());
+    details.connectHere(0);
     details.connectHere(1);
     details.connectHere(7);
     EXPECT_EQ(connected, (std::vector<QString>{"b@x.com"}));

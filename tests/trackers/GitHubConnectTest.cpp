@@ -153,7 +153,6 @@ TEST(GitHubConnect, ASecondConnectionIsRefusedAndDisconnectingStopsTheRunningOne
     test::finish(w.connect());
     EXPECT_EQ(w.server.count(kCodePath), 1);
     EXPECT_EQ(w.step()->kind(), GitHubConnecting::Case::enterCode);
-    EXPECT_FALSE(trackers::startConnectingGitHub(*w.model));
 
     sourcesState(*w.model).mutateSecrets(
         [](TextMap<QString>& s) { s[QString(Keychain::githubToken)] = "ghu_old"; });
@@ -230,8 +229,6 @@ TEST(GitHubConnect, ABuildWithoutTheAppsClientIdSaysSo) {
     OwnedModel modelOwned(env);
     AppModel& model = *modelOwned;
     EXPECT_EQ(trackers::gitHubSignInUnavailable(model), QStringLiteral("GitHub sign-in isn't set up in this build."));
-    EXPECT_FALSE(trackers::startConnectingGitHub(model));
-    EXPECT_FALSE(agentsState(model).githubConnecting());
 }
 
 } // namespace

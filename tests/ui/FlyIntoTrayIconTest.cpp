@@ -1,7 +1,8 @@
 // The close animation into the tray icon: a picture of the window flies to
 // the icon's place and goes, then the follow-up runs; without the place (no
 // tray, or one that does not tell it), or under reduced motion, the
-// follow-up runs at once and nothing is drawn.
+// follow-up runs at once and nothing is drawn, as for a window no picture
+// can be made of.
 #include "ui/ShowMainWindow.h"
 
 #include "platform/DesktopAppearance.h"
@@ -11,6 +12,7 @@
 
 #include <QGuiApplication>
 #include <QPointer>
+#include <QRasterWindow>
 #include <gtest/gtest.h>
 
 namespace brx {
@@ -61,6 +63,13 @@ TEST_F(FlyIntoTrayIcon, WithoutTheIconsPlaceOrUnderReducedMotionTheFollowUpRunsA
     int ran = 0;
     flyIntoMenuBarIcon(nullptr, [&] { ++ran; });
     EXPECT_EQ(ran, 1);
+    // A window no picture can be made of (not a Qt Quick one): no flight.
+    QRasterWindow plain;
+    plain.resize(400, 300);
+    plain.show();
+    flyIntoMenuBarIcon(&plain, [&] { ++ran; });
+    EXPECT_EQ(ran, 2);
+    EXPECT_FALSE(flyingPicture());
 }
 
 TEST_F(FlyIntoTrayIcon, ThePictureShrinksIntoTheIconThenTheFollowUpRuns) {

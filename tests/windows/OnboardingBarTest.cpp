@@ -108,14 +108,9 @@ TEST(OnboardingBar, OneRowPerPageAndState) {
          "Back | Use samples for now [Go on with sample data; connect in Settings any time (Escape)] | Waiting for "
          "Google… [Sign in with Google in your browser (Return)] | Google sign-in"},
         {"connect, no Google client",
-         on(P::connect, [](BarInputs& i) { i.signsInWithGoogle = i.googleSetupBuilt = true; }),
+         on(P::connect, [](BarInputs& i) { i.signsInWithGoogle = true; }),
          "Back | Use samples for now [Go on with sample data; connect in Settings any time (Escape)] | Set up Gmail "
          "[Walk through the one-time Gmail setup, about 10 minutes (Return)] | Google sign-in"},
-        // Until the setup is built, the button leads where a client of one's
-        // own goes.
-        {"connect, no Google client and no setup", on(P::connect, [](BarInputs& i) { i.signsInWithGoogle = true; }),
-         "Back | Use samples for now [Go on with sample data; connect in Settings any time (Escape)] | Set up Gmail "
-         "[Add your own Google sign-in client in Settings → Advanced (Return)] | Google sign-in"},
         {"connect, nothing connected", on(P::connect),
          "Back | - | Use samples for now [Go on with sample data; connect in Settings any time (Return)] | advance"},
         {"connect, something connected", on(P::connect, [](BarInputs& i) { i.somethingConnected = true; }),

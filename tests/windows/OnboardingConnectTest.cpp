@@ -132,10 +132,7 @@ TEST(OnboardingConnect, GmailRowDetailAndTrailingFollowTheirFirstMatchingRule) {
         bool signsIn;
         const char* detail;
         GmailTrailing trailing;
-        bool setupBuilt = true;
     };
-    const char* const ownClient = "This build has no Google sign-in of its own. Add your own sign-in client in "
-                                  "Settings → Advanced → Developer, then connect here.";
     for (const Row& r : {
              Row{"connected", true, true, true, false, "ann@x.com", false, "ann@x.com", GmailTrailing::connected},
              Row{"connected, no address", false, false, false, false, "", false, "Connected",
@@ -150,16 +147,6 @@ TEST(OnboardingConnect, GmailRowDetailAndTrailingFollowTheirFirstMatchingRule) {
                  GmailTrailing::signIn},
              Row{"plain, no client", false, false, false, false, {}, false, "A one-time setup, about 10 minutes",
                  GmailTrailing::setUp},
-             // Without a client and the setup to make one, the row says so and
-             // leads to where a client of one's own goes, in either look.
-             Row{"glass, no client, no setup", true, false, false, false, {}, false, ownClient,
-                 GmailTrailing::ownClient, false},
-             Row{"plain, no client, no setup, page signs in", false, false, false, false, {}, true, ownClient,
-                 GmailTrailing::ownClient, false},
-             Row{"no setup, own client", false, true, false, false, {}, false, "Opens your browser to sign in",
-                 GmailTrailing::signIn, false},
-             Row{"no setup, connected", true, false, false, false, "ann@x.com", false, "ann@x.com",
-                 GmailTrailing::connected, false},
          }) {
         SCOPED_TRACE(r.what);
         GoogleFacts facts;
@@ -167,12 +154,11 @@ TEST(OnboardingConnect, GmailRowDetailAndTrailingFollowTheirFirstMatchingRule) {
         facts.client = r.client;
         facts.builtInClient = r.builtIn;
         facts.serviceSession = r.session;
-        facts.setupBuilt = r.setupBuilt;
         if (r.account)
             facts.account = QString::fromUtf8(*r.account);
         EXPECT_EQ(gmailRowDetail(facts), connectTestText(r.detail));
         EXPECT_EQ(gmailRowTrailing(facts, r.signsIn), r.trailing);
-        EXPECT_EQ(offersOtherWaysToConnect(facts), r.glass && !r.account && r.setupBuilt);
+        EXPECT_EQ(offersOtherWaysToConnect(facts), r.glass && !r.account);
     }
 }
 

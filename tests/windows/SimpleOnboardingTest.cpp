@@ -170,12 +170,11 @@ TEST_F(SimpleRun, AppearingFillsAnEmptyFirstNameAndReportsThePage) {
 }
 
 TEST(SimpleOnboardingFooter, TheConnectPageByGoogleSituation) {
-    const auto connect = [](bool builtIn, bool session, bool client, bool setupBuilt = true) {
+    const auto connect = [](bool builtIn, bool session, bool client) {
         SimpleFooterInputs in;
         in.builtInClient = builtIn;
         in.serviceSession = session;
         in.googleClient = client;
-        in.googleSetupBuilt = setupBuilt;
         return in;
     };
     const struct {
@@ -194,8 +193,6 @@ TEST(SimpleOnboardingFooter, TheConnectPageByGoogleSituation) {
          "Sign in with Google in your browser (Return)", SimpleFooterAction::googleSignIn},
         {"no client at all", connect(false, false, false), "Set up Gmail",
          "Walk through the one-time Gmail setup, about 10 minutes (Return)", SimpleFooterAction::googleSetup},
-        {"no client, no setup yet", connect(false, false, false, false), "Set up Gmail",
-         "Add your own Google sign-in client in Settings → Advanced (Return)", SimpleFooterAction::googleSetup},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -493,15 +490,11 @@ TEST(SimpleOnboardingGmailRow, TheButtonWhileAnotherSourceIsConnected) {
         const char* button;
         const char* detail;
     } cases[] = {
-        {"built-in client, no session", {{}, std::nullopt, true, true, false, true, false}, SimpleGmailTrailing::signIn,
+        {"built-in client, no session", {{}, std::nullopt, true, true, false, true}, SimpleGmailTrailing::signIn,
          "Sign in", "Your own Google account, not a shared one"},
-        {"a session", {{}, std::nullopt, true, true, true, true, false}, SimpleGmailTrailing::signIn, "Connect", ""},
-        {"no client", {{}, std::nullopt, true, false, false, false, true}, SimpleGmailTrailing::setUp, "Set up", ""},
-        {"no client, no setup yet", {{}, std::nullopt, false, false, false, false, false}, SimpleGmailTrailing::setUp,
-         "Add a client…",
-         "This build has no Google sign-in of its own. Add your own sign-in client in Settings → Advanced → "
-         "Developer, then connect here."},
-        {"an account without an address", {{}, QString(), true, false, false, true, false}, SimpleGmailTrailing::connected,
+        {"a session", {{}, std::nullopt, true, true, true, true}, SimpleGmailTrailing::signIn, "Connect", ""},
+        {"no client", {{}, std::nullopt, true, false, false, false}, SimpleGmailTrailing::setUp, "Set up", ""},
+        {"an account without an address", {{}, QString(), true, false, false, true}, SimpleGmailTrailing::connected,
          "", "Connected"},
     };
     for (const auto& c : cases) {

@@ -1,10 +1,7 @@
-// Operations of this area whose own parts are not built yet: each says
-// what is still missing and what happens until then.
+#include "connectors/GranolaNotes.h"
 
 #include "connectors/MCPClient.h"
 #include "foundation/Keychain.h"
-#include "model/FieldIds.h"
-#include "connectors/GranolaNotes.h"
 
 namespace brx {
 

@@ -1,7 +1,7 @@
-// Operations of this area whose own parts are not built yet: each says
-// what is still missing and what happens until then.
+// The context store, layer and index a model holds from its start.
 
-#include "context/ClearChats.h"
+#include "context/ContextServices.h"
+
 #include "context/ContextBackfill.h"
 #include "context/ContextIndexState.h"
 #include "context/ContextLayer.h"
@@ -12,7 +12,6 @@
 #include "foundation/Clock.h"
 #include "meetings/MeetingFiles.h"
 #include "model/AgentsState.h"
-#include "model/AppWiring.h"
 #include "model/ModelLife.h"
 #include "model/ModelParts.h"
 
@@ -81,14 +80,5 @@ std::shared_ptr<ContextIndexState> context::firstContextIndex(AppModel& model) {
     };
     return index;
 }
-
-// The chats live above this area: the composition root hands over their
-// clearing. Each call is counted.
-static int clearedChats = 0;
-void context::clearChats(AppModel& model) {
-    ++clearedChats;
-    if (const auto& clear = appWiring().clearChats) clear(model);
-}
-int context::chatsClearedCount() { return clearedChats; }
 
 } // namespace brx

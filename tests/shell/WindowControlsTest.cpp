@@ -1,6 +1,6 @@
-// Controls and keys of the real windows that once waited for their page or
-// action: each is on now, with no reason of being off, and does its work; a
-// control that is off says why.
+// Controls and keys of the real windows: each page key and menu entry is
+// on, with no reason of being off, and does its work; a control that is off
+// says why, and one that would do nothing is not shown.
 #include "shell/WindowRegistry.h"
 
 #include "model/CoreState.h"
@@ -40,7 +40,7 @@ QString description(QObject* item) {
     return QQmlProperty(item, QStringLiteral("Accessible.description"), qmlContext(item)).read().toString();
 }
 
-class NotBuiltControls : public ::testing::Test {
+class WindowControls : public ::testing::Test {
   protected:
     void SetUp() override {
         coreState(model).mutatePrefs([](Preferences& p) {
@@ -81,7 +81,7 @@ class NotBuiltControls : public ::testing::Test {
     shell::WindowRegistry windows{engine, model};
 };
 
-TEST_F(NotBuiltControls, TheMainWindowsPageKeysEachOpenTheirPage) {
+TEST_F(WindowControls, TheMainWindowsPageKeysEachOpenTheirPage) {
     QQuickWindow* window = open(shell::kMainWindow);
     ASSERT_TRUE(window);
     // Find, from the list, opens Ask.
@@ -109,7 +109,7 @@ TEST_F(NotBuiltControls, TheMainWindowsPageKeysEachOpenTheirPage) {
     EXPECT_TRUE(listState(model).peopleOpen());
 }
 
-TEST_F(NotBuiltControls, TheMainWindowsEntriesAreOnWithoutAReason) {
+TEST_F(WindowControls, TheMainWindowsEntriesAreOnWithoutAReason) {
     QQuickWindow* window = open(shell::kMainWindow);
     ASSERT_TRUE(window);
     // A menu makes its entries when it first opens, as the user opens it.
@@ -137,7 +137,7 @@ TEST_F(NotBuiltControls, TheMainWindowsEntriesAreOnWithoutAReason) {
     EXPECT_TRUE(entries[QStringLiteral("People")]->property("enabled").toBool());
 }
 
-TEST_F(NotBuiltControls, TheChatAboutTodayIsNotShownOverTheBeach) {
+TEST_F(WindowControls, TheChatAboutTodayIsNotShownOverTheBeach) {
     QQuickWindow* window = open(shell::kMainWindow);
     ASSERT_TRUE(window);
     bool beach = false;
@@ -152,14 +152,15 @@ TEST_F(NotBuiltControls, TheChatAboutTodayIsNotShownOverTheBeach) {
     EXPECT_TRUE(beach) << "the window shows its beach";
 }
 
-TEST_F(NotBuiltControls, AccountButtonsAreOnOrSayWhyNot) {
+TEST_F(WindowControls, AccountButtonsAreOnOrSayWhyNot) {
     BrenvixAccount account;
     account.id = QStringLiteral("acc");
     account.email = QStringLiteral("a@x.com");
     account.signIns = std::vector<BrenvixAccount::SignIn>{};
     account.connections = std::vector<BrenvixAccount::Connection>{
         {QStringLiteral("google"), QStringLiteral("b@x.com"), QStringLiteral("b@x.com"), QStringLiteral("M2")},
-        {QStringLiteral("slack"), QStringLiteral("T1"), QStringLiteral("Acme"), QStringLiteral("M2")}};
+        {QStringLiteral("slack"), QStringLiteral("T1"), QStringLiteral("Acme"), QStringLiteral("M2")},
+        {QStringLiteral("notion"), QStringLiteral("N1"), QStringLiteral("Team notes"), QStringLiteral("M2")}};
     sourcesState(model).setBrenvixAccount(account);
     // The account section is on the Accounts tab.
     listState(model).setSettingsTab(QStringLiteral("accounts"));
@@ -177,7 +178,7 @@ TEST_F(NotBuiltControls, AccountButtonsAreOnOrSayWhyNot) {
         EXPECT_EQ(description(item).isEmpty(), enabled) << title.toStdString();
     }
     // Google connects here, Slack opens its setup sheet and Review… opens
-    // the agreement.
+    // the agreement; a kind this computer cannot connect has no button.
     EXPECT_EQ(buttons, (std::vector<std::pair<QString, bool>>{
                            {QStringLiteral("Review\u2026"), true},
                            {QStringLiteral("Connect here"), true},
