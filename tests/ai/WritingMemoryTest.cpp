@@ -408,6 +408,8 @@ TEST_F(WritingModelTest, ANoteMailedToSelfTeachesQuietlyOnlyWhenProvablyTheUsers
     EXPECT_FALSE(listState(model()).writing().taught.has_value());
 }
 
+// Rules that do not say whose edits they came from (learned before that was
+// kept) go with any of their channel's edits of the account.
 TEST_F(WritingModelTest, ForgettingAnAccountsEditsEmptiesTheRulesOfItsChannels) {
     WritingMemory m;
     m.edits = {edit(WritingChannel::slack, 3, "s", "slack"), edit(WritingChannel::email, 2, "e", "ann@x.com"),

@@ -104,6 +104,7 @@ TEST(DisconnectForgetsAccount, ThePushTellsTheOtherComputersAndDeletesItsFactsOn
     for (const Disconnect& d : kDisconnects) {
         const QString account = QString::fromLatin1(d.account);
         SignedInComputer first;
+        first.ownStore.install(); // the meeting notes' sign-in is read from it too
         FakeGraphService service(first.w.server);
         first.shareTheList();
         d.connect(first.model);
