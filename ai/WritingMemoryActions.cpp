@@ -121,21 +121,13 @@ void ai::removeLearnedRule(AppModel& model, const QString& rule, WritingChannel 
 }
 
 void ai::forgetWritingEdits(AppModel& model, const QString& account) {
-    const QString wanted = lowercased(account);
-    const auto through = [&](const DraftEdit& e) { return e.account && lowercased(*e.account) == wanted; };
-    const std::vector<DraftEdit>& edits = listState(model).writing().edits;
-    if (std::none_of(edits.begin(), edits.end(), through))
+    WritingMemory memory = listState(model).writing();
+    if (!memory.forgetAccount(account))
         return;
+    // A learning run under way read what is forgotten: its answer is dropped.
     ++listState(model).writingGeneration;
-    changeWriting(model, [&](WritingMemory& m) {
-        std::set<WritingChannel> touched;
-        for (const DraftEdit& e : m.edits)
-            if (through(e))
-                touched.insert(e.channel);
-        std::erase_if(m.edits, through);
-        for (const WritingChannel channel : touched)
-            m.setRules({}, channel, std::nullopt);
-    });
+    listState(model).setWriting(std::move(memory));
+    saveWriting(model, listState(model).writing());
 }
 
 void ai::forgetAllWriting(AppModel& model) {

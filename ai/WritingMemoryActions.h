@@ -63,9 +63,10 @@ std::optional<QString> teachRuleFromOwnNote(AppModel& model, QStringView note, c
 void forgetTaughtRule(AppModel& model, const QString& rule);
 // Removes a learned rule of the channel for good and saves.
 void removeLearnedRule(AppModel& model, const QString& rule, WritingChannel channel);
-// Forgets the edits that came through the account (compared lowercased);
-// each channel that lost one also loses its learned rules and learnedAt.
-// Nothing changes when the account has no edits.
+// Forgets what came through the account (WritingMemory::forgetAccount): its
+// edits and the learned rules that came from them; the rules learned from
+// the other accounts' edits stay. A learning run under way throws its answer
+// away. Nothing changes when nothing came through the account.
 void forgetWritingEdits(AppModel& model, const QString& account);
 // Forgets all of it (the settings' action): the empty memory, saved; a
 // learning run under way throws its answer away.

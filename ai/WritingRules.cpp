@@ -11,7 +11,6 @@ namespace brx {
 
 namespace {
 
-constexpr int kLearnedEdits = 8;
 constexpr qsizetype kEditTextLimit = 800;
 constexpr qsizetype kLongestRule = 120;
 constexpr std::size_t kMostRules = 5;

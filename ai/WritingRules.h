@@ -33,6 +33,9 @@ QString ruleNotice(const QString& lead, const QString& rule);
 // The instructions of a learning run.
 QString writingLearningInstructions();
 
+// The edits a learning run reads: the newest of its channel.
+inline constexpr int kLearnedEdits = 8;
+
 // The input of a learning run: the earlier rules and the removed ones, then
 // the newest 8 edits (each text cut to 800 characters), newest first.
 QString writingLearningMessage(const std::vector<DraftEdit>& edits, const TextList& rules,

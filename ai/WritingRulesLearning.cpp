@@ -29,7 +29,7 @@ constexpr int kEditsToLearn = 3;
 // What a run works on, taken when it starts.
 struct LearningSnapshot {
     WritingChannel channel;
-    std::vector<DraftEdit> edits;
+    std::vector<DraftEdit> edits; // the ones the model reads, newest first
     TextList rules;
     TextList removed;
     qint64 generation = 0;
@@ -39,8 +39,12 @@ struct LearningSnapshot {
 // new rule in a notice when no other notice is up.
 void store(AppModel& model, const LearningSnapshot& snap, const TextList& rules) {
     if (listState(model).writingGeneration != snap.generation) return;
+    TextList accounts;
+    for (const DraftEdit& e : snap.edits)
+        if (e.account)
+            accounts.push_back(*e.account);
     listState(model).mutateWriting(
-        [&](WritingMemory& m) { m.setRules(rules, snap.channel, snap.edits.front().at); });
+        [&](WritingMemory& m) { m.learnRules(rules, snap.channel, snap.edits.front().at, accounts); });
     ai::saveWriting(model, listState(model).writing());
     for (const QString& rule : listState(model).writing().learned(snap.channel)) {
         if (std::find(snap.rules.begin(), snap.rules.end(), rule) != snap.rules.end())
@@ -82,7 +86,7 @@ std::optional<TaskHandle> ai::learnWritingIfDue(AppModel& model, WritingChannel 
     LearningSnapshot snap{
         channel, {}, memory.learned(channel), memory.removedRules, listState(model).writingGeneration};
     for (const DraftEdit& e : memory.edits)
-        if (e.channel == channel)
+        if (e.channel == channel && snap.edits.size() < std::size_t(kLearnedEdits))
             snap.edits.push_back(e);
     TaskHandle handle;
     handOff(learn(ModelPointer(&model), std::move(snap), drafter->model, envOf(model).http, handle),

@@ -17,7 +17,7 @@
 #include "model/DayState.h"
 #include "model/FieldIds.h"
 #include "model/GoogleTexts.h"
-#include "model/Interactions.h"
+#include "service/GraphDevice.h"
 #include "model/Loop.h"
 #include "model/ModelLoops.h"
 #include "model/ModelParts.h"
@@ -216,7 +216,7 @@ void google::forgetGoogleAccount(AppModel& model, const QString& address) {
     std::erase_if(sourcesState(model).voiceSamples,
                   [&](const auto& entry) { return entry.first.startsWith(samplePrefix); });
 
-    list::forgetAccountInteractions(model, address);
+    service::forgetAccount(model, address);
     data::forgetAccountHistory(model, address, false);
     ai::forgetWritingEdits(model, address);
     triage::forgetInvitations(model, address);

@@ -15,7 +15,8 @@ struct Loop;
 namespace brx::google {
 
 // Takes the Google account `address` off this computer: its tokens, and all
-// the model read for it. With `revoke` (the user removed it here) the access
+// the model read for it; the Brenvix service is asked to forget what was
+// pushed for it. With `revoke` (the user removed it here) the access
 // at Google is revoked, the other computers are told and the service stops
 // reading the mailbox.
 QCoro::Task<void> removeGoogleAccount(AppModel& model, QString address, bool revoke);

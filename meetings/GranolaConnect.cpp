@@ -8,7 +8,7 @@
 #include "model/AppWiring.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
-#include "model/Interactions.h"
+#include "service/GraphDevice.h"
 #include "model/Loop.h"
 #include "model/ModelLists.h"
 #include "model/ModelParts.h"
@@ -128,7 +128,7 @@ QCoro::Task<void> meetings::disconnectMeetingNotes(AppModel& model) {
         read.cancel();
     day.meetingNotesReads.clear();
     day.setMeetingNotes({});
-    list::forgetAccountInteractions(model, QStringLiteral("granola"));
+    service::forgetAccount(model, QStringLiteral("granola"));
     runStep(appWiring().forgetMeetingNotesInContext, model);
     recordHealth(model, kGranolaSource, kDistantFuture);
 }

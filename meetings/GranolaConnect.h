@@ -34,7 +34,8 @@ QCoro::Task<void> connectMeetingNotes(AppModel& model);
 // Tells the service the user signs out (its answer does not matter),
 // forgets the tokens and the session, sets `granolaConnected` off, cancels
 // the running notes reads and forgets every read, the interactions recorded
-// through the service and what the context index holds of it.
+// through the service and what the context index holds of it, and has the
+// Brenvix service forget what was pushed for it.
 QCoro::Task<void> disconnectMeetingNotes(AppModel& model);
 
 } // namespace brx::meetings

@@ -175,7 +175,8 @@ struct AppWiring {
     std::function<void(AppModel&, const QString& card, bool kept)> noteLinearAddMayHaveGone;
     // What the areas learned from Slack, dropped as Slack is forgotten: the
     // interactions, the writing memory's edits and the history, left-out
-    // messages included, and the context index's Slack items.
+    // messages included, the context index's Slack items, and what was
+    // pushed to the Brenvix service for it.
     Step forgetSlackLearned;
     // The meeting notes' items and their indexed keys, dropped from the
     // context index as the notes are disconnected (context/ContextIndexing.h).

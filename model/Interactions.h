@@ -29,7 +29,9 @@ void replaceInteractions(AppModel& model, std::vector<Interaction> entries);
 // or saved when none does.
 void forgetInteractions(AppModel& model, const TextList& ids, Timestamp since);
 // Removes every interaction that came through the account `account`
-// (compared without regard to case); nothing is saved when none did.
+// (compared without regard to case); nothing is saved when none did. A
+// disconnect calls service::forgetAccount, which does this and has the
+// service forget the account too.
 void forgetAccountInteractions(AppModel& model, const QString& account);
 
 // Learns from the thread of a mail the user read that the user already

@@ -243,11 +243,7 @@ class service::WholeGraphAdoption::Work {
         const WritingMemory& here = listState(model_).writing();
         if (pulled && here.emailRules.empty() && here.slackRules.empty() && !here.taught) {
             WritingMemory merged = here;
-            merged.emailRules = pulled->emailRules;
-            merged.slackRules = pulled->slackRules;
-            merged.taught = pulled->taught;
-            merged.removedRules = pulled->removedRules;
-            merged.learnedAt = pulled->learnedAt;
+            merged.adoptRules(*pulled);
             listState(model_).setWriting(merged);
             if (const auto& save = service::graphWiring().saveWriting)
                 save(model_, merged);

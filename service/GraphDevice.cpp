@@ -4,6 +4,7 @@
 #include "foundation/Keychain.h"
 #include "foundation/Text.h"
 #include "model/DayState.h"
+#include "model/Interactions.h"
 #include "model/ModelLoops.h"
 #include "model/ModelParts.h"
 #include "model/ModelSecrets.h"
@@ -79,6 +80,11 @@ void service::forgetAccountInGraph(AppModel& model, const QString& accountKey) {
         forgets.push_back(accountKey);
     syncState(model).graphSyncedAt = std::nullopt;
     scheduleSave(model);
+}
+
+void service::forgetAccount(AppModel& model, const QString& accountKey) {
+    forgetAccountInGraph(model, accountKey);
+    list::forgetAccountInteractions(model, accountKey);
 }
 
 } // namespace brx

@@ -33,4 +33,11 @@ TextSet connectedAccountKeys(const AppModel& model);
 // happens without a stored service session.
 void forgetAccountInGraph(AppModel& model, const QString& accountKey);
 
+// Forgets a disconnected account everywhere it went: queues it for the
+// service (forgetAccountInGraph), so that the next push tells the other
+// computers and deletes its facts, and drops the interactions recorded
+// through it here. Every disconnect and removal of an account calls this,
+// with "slack", "github", "linear", "granola" or a Google account's address.
+void forgetAccount(AppModel& model, const QString& accountKey);
+
 } // namespace brx::service

@@ -292,11 +292,7 @@ class service::PulledFactsTaking::Work {
         if (!pulled)
             return;
         WritingMemory merged = listState(model_).writing();
-        merged.emailRules = std::move(pulled->emailRules);
-        merged.slackRules = std::move(pulled->slackRules);
-        merged.taught = std::move(pulled->taught);
-        merged.removedRules = std::move(pulled->removedRules);
-        merged.learnedAt = std::move(pulled->learnedAt);
+        merged.adoptRules(std::move(*pulled));
         listState(model_).setWriting(merged);
         if (const auto& save = service::graphWiring().saveWriting)
             save(model_, merged);

@@ -104,7 +104,7 @@
 #include "model/records/Today.h"
 #include "shell/Closing.h"
 #include "ui/ShowMainWindow.h"
-#include "model/Interactions.h"
+#include "service/GraphDevice.h"
 #include "model/PersonStanding.h"
 #include "ai/AboutYou.h"
 #include "sending/Drafting.h"
@@ -462,7 +462,7 @@ AppWiring shell::composedAppWiring() {
     };
     w.forgetSlackLearned = [](AppModel& model) {
         const QString slack = QStringLiteral("slack");
-        list::forgetAccountInteractions(model, slack);
+        service::forgetAccount(model, slack);
         ai::forgetWritingEdits(model, slack);
         data::forgetAccountHistory(model, slack, true);
         triage::forgetLeftOut(model, slack, true);

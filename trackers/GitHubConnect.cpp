@@ -11,7 +11,7 @@
 #include "model/AgentsState.h"
 #include "model/AppWiring.h"
 #include "model/CoreState.h"
-#include "model/Interactions.h"
+#include "service/GraphDevice.h"
 #include "model/ModelParts.h"
 #include "model/ModelProblems.h"
 #include "model/ModelSecrets.h"
@@ -178,7 +178,7 @@ void trackers::disconnectGitHub(AppModel& model, bool tellVault) {
     setNeedsRepositories(model, std::nullopt);
     recordHealth(model, kGitHubSource, kDistantFuture);
     saveSecret(model, QString(), QString(Keychain::githubToken));
-    list::forgetAccountInteractions(model, QStringLiteral("github"));
+    service::forgetAccount(model, QStringLiteral("github"));
     if (tellVault) noteConnectionRemoved(model, QStringLiteral("github"), QStringLiteral("github"));
 }
 

@@ -54,7 +54,8 @@ QCoro::Task<std::expected<void, RequestError>> waitForGitHubInstallation(AppMode
 QCoro::Task<void> checkGitHubInstallations(AppModel& model, QString token);
 
 // Forgets the GitHub connection on this computer (a running connection is
-// stopped first); `tellVault` lets the user's other computers know.
+// stopped first) and has the Brenvix service forget what was pushed for it;
+// `tellVault` lets the user's other computers know.
 void disconnectGitHub(AppModel& model, bool tellVault);
 
 } // namespace brx::trackers

@@ -11,7 +11,7 @@
 #include "model/CoreState.h"
 #include "model/FieldIds.h"
 #include "model/FixRecords.h"
-#include "model/Interactions.h"
+#include "service/GraphDevice.h"
 #include "model/Loop.h"
 #include "model/ModelLoopChanges.h"
 #include "model/ModelLoops.h"
@@ -383,7 +383,7 @@ std::optional<QString> trackers::linearDueLabel(const AppModel& model, const Loo
 void trackers::disconnectLinear(AppModel& model, bool tellVault) {
     recordHealth(model, linearSource(), kDistantFuture);
     saveSecret(model, QString(), QString(Keychain::linearApiKey));
-    list::forgetAccountInteractions(model, QStringLiteral("linear"));
+    service::forgetAccount(model, QStringLiteral("linear"));
     if (tellVault) noteConnectionRemoved(model, QStringLiteral("linear"), QStringLiteral("linear"));
 }
 

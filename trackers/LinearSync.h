@@ -43,8 +43,9 @@ std::optional<QString> linearDueLabel(const AppModel& model, const Loop& loop);
 QCoro::Task<void> syncLinear(AppModel& model);
 
 // Forgets the Linear connection on this computer: its key, its recorded
-// failure and what was learned through it; `tellVault` lets the user's other
-// computers know.
+// failure and what was learned through it, and has the Brenvix service
+// forget what was pushed for it; `tellVault` lets the user's other computers
+// know.
 void disconnectLinear(AppModel& model, bool tellVault);
 
 // The steps of a run, on their own.

@@ -10,6 +10,7 @@
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
+#include "model/MailRefs.h"
 #include "model/SourcesState.h"
 #include "model/Toast.h"
 #include "tests/support/Async.h"
@@ -45,20 +46,26 @@ struct LearningWorld : test::ServedModel {
     }
     void answerWith(const QString& text) { server.on("POST", kLearnPath, FakeHttpServer::Reply::json(200, learnAnswer(text))); }
 
-    // Records a changed mail draft a second after the last.
-    std::optional<TaskHandle> sendChanged(const QString& sent, Loop::Source source = Loop::Source::gmail) {
+    // Records a changed mail draft a second after the last, read through the
+    // Google account `account` when one is given.
+    std::optional<TaskHandle> sendChanged(const QString& sent, Loop::Source source = Loop::Source::gmail,
+                                          const std::optional<QString>& account = std::nullopt) {
         coreState(*model).exactNow = Timestamp{coreState(*model).exactNow.seconds + 1};
         Loop l = test::loop(QStringLiteral("c"), Loop::Kind::reply, source);
         l.counterpart = QStringLiteral("Ann");
         l.originalDraft = QStringLiteral("Hello Ann!");
         l.draft = sent;
+        if (account) {
+            l.gmail = GmailRef{};
+            l.gmail->account = *account;
+        }
         return ai::rememberDraftEdit(*model, l);
     }
     // Records three edits; the run the third starts.
-    TaskHandle threeEdits() {
-        sendChanged("one");
-        sendChanged("two");
-        std::optional<TaskHandle> run = sendChanged("three");
+    TaskHandle threeEdits(const std::optional<QString>& account = std::nullopt) {
+        sendChanged("one", Loop::Source::gmail, account);
+        sendChanged("two", Loop::Source::gmail, account);
+        std::optional<TaskHandle> run = sendChanged("three", Loop::Source::gmail, account);
         EXPECT_TRUE(run.has_value());
         return run.value_or(TaskHandle{});
     }
@@ -188,6 +195,37 @@ TEST(WritingLearningTest, ChangesDuringTheRunWinOverItsAnswer) {
         w.finish(run);
         EXPECT_EQ(coreState(*w.model).toast()->text, QStringLiteral("Learned how you write: “Be brief.”"));
     }
+}
+
+// Each learned rule remembers the accounts whose edits the run that first
+// stored it read; removing a Google account forgets the rules its edits
+// taught and keeps those that came from the other account's edits alone.
+TEST(WritingLearningTest, RemovingAnAccountForgetsOnlyTheRulesItsEditsTaught) {
+    LearningWorld w;
+    sourcesState(*w.model).setGoogleAccounts(
+        {test::googleAccount(QStringLiteral("a@x.com")), test::googleAccount(QStringLiteral("b@x.com"))});
+    TaskHandle run = w.threeEdits(QStringLiteral("b@x.com"));
+    w.finish(run);
+    // The next run reads both accounts' edits: the rule it keeps is still
+    // b's alone, the one it adds came from both.
+    w.answerWith("Skip the greeting.\nSign off with Ann.");
+    run = w.threeEdits(QStringLiteral("a@x.com"));
+    w.finish(run);
+    const RuleSources learned{
+        {"email", {{"Skip the greeting.", {"b@x.com"}}, {"Sign off with Ann.", {"a@x.com", "b@x.com"}}}}};
+    EXPECT_EQ(w.writing().learnedFrom, learned);
+
+    ai::forgetWritingEdits(*w.model, QStringLiteral("A@x.com"));
+    EXPECT_EQ(w.writing().emailRules, TextList{"Skip the greeting."});
+    EXPECT_EQ(w.writing().learnedFrom, (RuleSources{{"email", {{"Skip the greeting.", {"b@x.com"}}}}}));
+    ASSERT_EQ(w.writing().edits.size(), 3u);
+    for (const DraftEdit& e : w.writing().edits)
+        EXPECT_EQ(e.account, "b@x.com");
+    // The edits left teach the channel again at the next one.
+    EXPECT_FALSE(w.writing().learnedAt.contains("email"));
+    const std::optional<TaskHandle> again = w.sendChanged("four", Loop::Source::gmail, QStringLiteral("b@x.com"));
+    ASSERT_TRUE(again.has_value());
+    w.finish(*again);
 }
 
 } // namespace

@@ -123,6 +123,73 @@ TEST(WritingMemoryTest, TheFileHasItsKeysInOrderAndReadsStrictly) {
         EXPECT_FALSE(decodeJson<WritingMemory>(QByteArray(text)).has_value()) << text;
 }
 
+// Forgetting an account takes the learned rules that came from its edits,
+// whether or not its edits are still kept; a rule of unknown accounts goes
+// only with its channel's edits of the account.
+TEST(WritingMemoryTest, ForgettingAnAccountTakesTheRulesItsEditsTaught) {
+    const auto memory = [] {
+        WritingMemory m;
+        m.edits = {edit(WritingChannel::email, 3, "a", "a@x.com"), edit(WritingChannel::email, 2, "b", "b@x.com"),
+                   edit(WritingChannel::slack, 1, "s", "slack")};
+        m.emailRules = {"From a.", "From b.", "From both.", "Unknown."};
+        m.slackRules = {"From slack.", "Slack unknown."};
+        m.learnedAt = {{"email", Timestamp{3}}, {"slack", Timestamp{1}}};
+        m.learnedFrom = RuleSources{
+            {"email", {{"From a.", {"a@x.com"}}, {"From b.", {"b@x.com"}}, {"From both.", {"a@x.com", "b@x.com"}}}},
+            {"slack", {{"From slack.", {"slack"}}}}};
+        return m;
+    };
+    const struct {
+        const char* name;
+        std::function<void(WritingMemory&)> before;
+        const char* account;
+        bool changed;
+        TextList emailRules;
+        TextList slackRules;
+        bool emailLearnedAtKept;
+    } cases[] = {
+        {"an account with edits", {}, "A@X.com", true, {"From b."}, {"From slack.", "Slack unknown."}, false},
+        {"the other account", {}, "b@x.com", true, {"From a."}, {"From slack.", "Slack unknown."}, false},
+        {"its edits gone, its rules not",
+         [](WritingMemory& m) { std::erase_if(m.edits, [](const DraftEdit& e) { return e.account == "a@x.com"; }); },
+         "a@x.com", true, {"From b.", "Unknown."}, {"From slack.", "Slack unknown."}, false},
+        {"nothing of it", {}, "c@x.com", false, {"From a.", "From b.", "From both.", "Unknown."},
+         {"From slack.", "Slack unknown."}, true},
+        {"slack", {}, "slack", true, {"From a.", "From b.", "From both.", "Unknown."}, {}, true},
+    };
+    for (const auto& c : cases) {
+        WritingMemory m = memory();
+        if (c.before)
+            c.before(m);
+        const WritingMemory was = m;
+        EXPECT_EQ(m.forgetAccount(QString::fromLatin1(c.account)), c.changed) << c.name;
+        EXPECT_EQ(m.emailRules, c.emailRules) << c.name;
+        EXPECT_EQ(m.slackRules, c.slackRules) << c.name;
+        EXPECT_EQ(m.learnedAt.contains("email"), c.emailLearnedAtKept) << c.name;
+        if (!c.changed) {
+            EXPECT_EQ(m, was) << c.name;
+        }
+        // Only the rules still learned keep where they came from.
+        if (m.learnedFrom)
+            for (const auto& [channel, sources] : *m.learnedFrom)
+                for (const auto& [rule, _] : sources) {
+                    const TextList& rules = channel == "email" ? m.emailRules : m.slackRules;
+                    EXPECT_NE(std::find(rules.begin(), rules.end(), rule), rules.end())
+                        << c.name << " " << rule.toStdString();
+                }
+    }
+
+    // Where the rules came from is kept in the file and read back; a file
+    // without it reads as before.
+    const WritingMemory m = memory();
+    EXPECT_EQ(decodeJson<WritingMemory>(encodeJson(m).value()).value(), m);
+    EXPECT_TRUE(encodeJson(m).value().contains(R"("learnedFrom":{"email":{"From a.":["a@x.com"],)"));
+    const auto old = decodeJson<WritingMemory>(
+        QByteArray(R"({"edits":[],"emailRules":["E"],"slackRules":[],"removedRules":[],"learnedAt":{}})"));
+    ASSERT_TRUE(old.has_value());
+    EXPECT_FALSE(old->learnedFrom.has_value());
+}
+
 TEST(WritingRulesTest, RulesAreRecognisedInSentences) {
     const struct {
         const char* text;
@@ -341,6 +408,8 @@ TEST_F(WritingModelTest, ANoteMailedToSelfTeachesQuietlyOnlyWhenProvablyTheUsers
     EXPECT_FALSE(listState(model()).writing().taught.has_value());
 }
 
+// Rules that do not say whose edits they came from (learned before that was
+// kept) go with any of their channel's edits of the account.
 TEST_F(WritingModelTest, ForgettingAnAccountsEditsEmptiesTheRulesOfItsChannels) {
     WritingMemory m;
     m.edits = {edit(WritingChannel::slack, 3, "s", "slack"), edit(WritingChannel::email, 2, "e", "ann@x.com"),

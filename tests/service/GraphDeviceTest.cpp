@@ -1,5 +1,5 @@
 // This computer's device id, the account key of a card, the account keys
-// read here, and queueing an account to be forgotten by the service.
+// read here, and forgetting an account here and at the service.
 
 #include "service/GraphDevice.h"
 #include "foundation/Codec.h"
@@ -9,6 +9,7 @@
 #include "model/ModelParts.h"
 #include "model/ModelSecrets.h"
 #include "model/PromiseRef.h"
+#include "model/records/Interaction.h"
 #include "model/records/PeopleBook.h"
 #include "service/AccountKey.h"
 #include "service/CrossMacSync.h"
@@ -16,6 +17,8 @@
 #include "foundation/Keychain.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/Interactions.h"
+#include "model/ListState.h"
 #include "model/Loop.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
@@ -114,6 +117,24 @@ TEST_F(GraphIdentity, ForgettingQueuesEachAccountOnce) {
     }
     service::forgetAccountInGraph(model, QStringLiteral("slack"));
     EXPECT_EQ(syncState(model).graph.forgets, (TextList{"me@x.com", "slack"}));
+}
+
+// Forgetting an account drops what was recorded through it here (any case)
+// even without a service session, and queues it only with one.
+TEST_F(GraphIdentity, ForgettingAnAccountDropsItsInteractionsAndQueuesItWithASession) {
+    for (const bool session : {false, true}) {
+        saveSecret(model, session ? QStringLiteral("TOKEN") : QString(), Keychain::brenvixSession);
+        syncState(model).graph.forgets.clear();
+        Interaction through, other;
+        through.loopID = QStringLiteral("a");
+        through.account = QStringLiteral("GitHub");
+        other.loopID = QStringLiteral("b");
+        list::replaceInteractions(model, {through, other});
+        service::forgetAccount(model, QStringLiteral("github"));
+        ASSERT_EQ(listState(model).interactions().size(), 1u) << session;
+        EXPECT_EQ(listState(model).interactions().front().loopID, "b") << session;
+        EXPECT_EQ(syncState(model).graph.forgets, session ? TextList{"github"} : TextList{}) << session;
+    }
 }
 
 TEST_F(GraphIdentity, WhichCardsAreReadHereWhileTheListIsShared) {

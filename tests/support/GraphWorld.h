@@ -23,6 +23,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QUrl>
+#include <QUrlQuery>
 #include <functional>
 #include <vector>
 
@@ -31,7 +33,8 @@ namespace brx::test {
 inline const QString kGraphEndpoint = QStringLiteral("/brenvix/api/graph");
 
 // The service's graph: facts kept by kind and id, numbered as they come; a
-// page gives what came after its cursor. Each route can be replaced.
+// page gives what came after its cursor; deleting an account forgets every
+// fact of that account. Each route can be replaced.
 struct FakeGraphService {
     explicit FakeGraphService(FakeHttpServer& server) : server(server) {
         server.on("POST", kGraphEndpoint, [this](const FakeHttpServer::Request& r) {
@@ -48,7 +51,11 @@ struct FakeGraphService {
             QJsonObject answer{{"facts", page}, {"next", qint64(std::max<qint64>(since, seq))}, {"more", false}};
             return FakeHttpServer::Reply::json(200, QJsonDocument(answer).toJson(QJsonDocument::Compact));
         });
-        server.on("DELETE", kGraphEndpoint, [](const FakeHttpServer::Request&) { return FakeHttpServer::Reply::json(200, "{}"); });
+        server.on("DELETE", kGraphEndpoint, [this](const FakeHttpServer::Request& r) {
+            const QString account = r.query.queryItemValue(QStringLiteral("account"), QUrl::FullyDecoded);
+            std::erase_if(held, [&](const Held& h) { return h.fact.value("account").toString() == account; });
+            return FakeHttpServer::Reply::json(200, "{}");
+        });
     }
     void keep(const QJsonObject& fact) {
         std::erase_if(held, [&](const Held& h) {
