@@ -10,9 +10,11 @@
 #include "model/AppModelEnv.h"
 #include "model/ModelParts.h"
 #include "platform/AfterStart.h"
+#include "platform/DesktopBus.h"
 #include "platform/FreedMemory.h"
 #include "platform/GraphicsAhead.h"
 #include "platform/OpenFilesLimit.h"
+#include "platform/QuitSignals.h"
 #include "platform/SecretStore.h"
 #include "platform/SingleInstance.h"
 #include "platform/UserDefaults.h"
@@ -26,13 +28,14 @@
 #include "ui/FontsAhead.h"
 #include "ui/LocalOnlyNetwork.h"
 #include "ui/ToolTipDismissal.h"
+#include "windows/OnboardingHome.h"
 
 #include <QApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
-#include <QSystemTrayIcon>
 #include <QTimeZone>
 #include <QtGlobal>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -53,6 +56,10 @@ int main(int argc, char** argv) {
     // often, a list scrolled or a scene animated, not for the first frame.
     if (!qEnvironmentVariableIsSet("QV4_JIT_CALL_THRESHOLD"))
         qputenv("QV4_JIT_CALL_THRESHOLD", "100");
+    // The session bus and the services Qt itself calls there while the
+    // first window is made, asked on a thread of their own: the main thread
+    // goes on without what does not answer in time.
+    brx::desktopBus::probeAhead();
     brx::keepFreedMemoryForReuse();
     // The secrets the model reads as it is made, and the local cipher's key
     // the saved state opens with: read in one search of the keyring while
@@ -109,6 +116,9 @@ int main(int argc, char** argv) {
     std::optional<brx::GraphicsAhead> graphicsAhead;
     bool processorOnly = false;
     brx::shell::WindowRegistry::loadLaunchViewsAhead(engine, defaults, [&] {
+        // Before the first call on the session bus, which the desktop's look
+        // makes, and before Qt's accessibility bridge reads its bus.
+        brx::desktopBus::settle();
         brx::Appearance::shared();
         // What the model's start makes for this thread once for the run:
         // each registers its clean-up, which waits for a library loading.
@@ -143,9 +153,14 @@ int main(int argc, char** argv) {
     // Every way of quitting runs the one ordered quit.
     brx::shell::Quit quit(model);
     quit.install();
+    // A quit signal ends the process within two seconds, even while the main
+    // thread is held.
+    brx::QuitSignals::instance().endProcessAfterSignal(std::chrono::milliseconds(1800));
 
     // A press or a key closes the tooltip under the pointer, in every window.
     brx::closeToolTipsOnInput();
+    // The first run's page tells whether the icon shows as the tray does.
+    brx::windows::setTrayIconHiddenCheck(&brx::shell::Tray::menuBarIconHidden);
     brx::shell::WindowRegistry windows(engine, model);
     brx::shell::startStep("window registry made");
     // The first window's drawing takes what the driver said of itself,
@@ -176,14 +191,18 @@ int main(int argc, char** argv) {
     // Later starts hand their links and reopens to this instance.
     brx::shell::serveLaterStarts(model, *instance, app.arguments(), openWindow);
 
-    // The tray icon with the pill, its menu and its drop-down panel.
-    brx::shell::Tray tray(model, {.open = [&] { openWindow(QStringLiteral("main")); },
-                                  .settings = [&] { openWindow(QStringLiteral("settings")); },
-                                  .quit = &QApplication::quit},
-                            &engine);
+    // The tray icon with the pill, its menu and its drop-down panel; none
+    // when the tray's watcher holds its calls.
+    std::optional<brx::shell::Tray> tray;
+    if (!brx::desktopBus::trayWatcherHeld())
+        tray.emplace(model,
+                     brx::shell::TrayActions{.open = [&] { openWindow(QStringLiteral("main")); },
+                                             .settings = [&] { openWindow(QStringLiteral("settings")); },
+                                             .quit = &QApplication::quit},
+                     &engine);
     // Closing the main window leaves the program in the tray; without a tray
     // there would be no way back, so closing the last window quits.
-    QApplication::setQuitOnLastWindowClosed(!QSystemTrayIcon::isSystemTrayAvailable());
+    QApplication::setQuitOnLastWindowClosed(brx::shell::Tray::menuBarIconHidden());
     // Started: what was read ahead and not asked for is read afresh when
     // it is.
     brx::dropSecretsReadAhead();

@@ -9,6 +9,7 @@
 #include "model/ModelLife.h"
 #include "model/ModelParts.h"
 #include "model/records/Person.h"
+#include "platform/DesktopBus.h"
 #include "platform/X11FloatingPanel.h"
 #include "speech/Dictation.h"
 #include "speech/DictationFixes.h"
@@ -17,7 +18,6 @@
 #include "ui/Sky.h"
 #include "ui/SkyPhase.h"
 
-#include <QAccessible>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
@@ -292,7 +292,7 @@ void AskAnywherePanel::showMeetingBrief(const windows::MeetingBriefCard& card, q
     auto view = std::unique_ptr<windows::MeetingBriefView>(
         windows::makeMeetingBriefView(*model_, card, frame, std::move(actions), nullptr));
     if (frame) frame->setParent(view.get());
-    view->screenReader = QAccessible::isActive();
+    view->screenReader = desktopBus::screenReaderMayListen();
     putContent(Card::meetingBrief, card.title, std::move(view), QStringLiteral("MeetingBrief"), id, notch);
 }
 

@@ -30,6 +30,7 @@
 #include "model/records/DemoDay.h"
 #include "model/records/ShortLabels.h"
 #include "model/records/WidgetSnapshot.h"
+#include "platform/DesktopBus.h"
 #include "sending/OpenInSource.h"
 #include "state/Preferences.h"
 #include "ui/Sky.h"
@@ -37,7 +38,6 @@
 #include "ui/SourceLogos.h"
 #include "ui/Theme.h"
 
-#include <QAccessible>
 #include <QFontMetricsF>
 #include <QPointer>
 #include <QQmlEngine>
@@ -53,7 +53,7 @@ WhereYouAreCardModel::WhereYouAreCardModel(AppModel& model, Clock& clock, WhereY
                                            std::optional<std::vector<Loop>> staged, QObject* parent)
     : QObject(parent), model_(model), clock_(clock), card_(std::move(card)), cardID_(cardID),
       staged_(staged ? std::move(staged) : card_.staged), opened_(card_.opened), settled_(card_.settled),
-      screenReader_(QAccessible::isActive()) {
+      screenReader_(desktopBus::screenReaderMayListen()) {
     wasNothingLeft_ = nothingLeft();
     wasSendPending_ = sendPending();
     settleKey_ = {hovering_, draftOpen(), settled_};

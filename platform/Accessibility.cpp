@@ -1,5 +1,7 @@
 #include "platform/Accessibility.h"
 
+#include "platform/DesktopBus.h"
+
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -55,6 +57,8 @@ std::optional<QDBusConnection> accessibilityBus() {
     const QString name = QStringLiteral("brenvix-a11y-%1").arg(generation);
     QDBusConnection existing(name);
     if (existing.isConnected()) return existing;
+    // Held as the program started: each ask would wait its whole time.
+    if (desktopBus::accessibilityHeld()) return std::nullopt;
     QDBusMessage ask = QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
                                                       QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress"));
     const QDBusMessage reply = QDBusConnection::sessionBus().call(ask, QDBus::Block, kCallMs);

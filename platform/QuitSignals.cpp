@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <semaphore.h>
+#include <thread>
 #include <unistd.h>
 
 namespace brx {
@@ -27,6 +29,12 @@ constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 // default way, so that a hung application can still be stopped.
 volatile std::sig_atomic_t quitUnread = 0;
 
+// The watch that ends the process after a quit signal: the handler posts the
+// semaphore (safe in a signal's context) with the signal's number noted.
+sem_t deadlineSignal;
+volatile std::sig_atomic_t deadlineArmed = 0;
+volatile std::sig_atomic_t deadlineNumber = 0;
+
 // Runs in the signal's context: only async-signal-safe calls, errno kept.
 extern "C" void onQuitSignal(int number) {
     const int saved = errno;
@@ -37,6 +45,10 @@ extern "C" void onQuitSignal(int number) {
         return;
     }
     quitUnread = 1;
+    if (deadlineArmed && !deadlineNumber) {
+        deadlineNumber = number;
+        ::sem_post(&deadlineSignal);
+    }
     const unsigned char byte = static_cast<unsigned char>(number);
     // A full pipe already holds a quit that has not been read: nothing lost.
     [[maybe_unused]] const ssize_t n = ::write(quitPipe[1], &byte, 1);
@@ -95,6 +107,22 @@ QuitSignals::QuitSignals() {
             qCWarning(lcQuit) << "Brenvix: quit signal" << number << "is not caught";
             catching_ = false;
         }
+}
+
+void QuitSignals::endProcessAfterSignal(std::chrono::milliseconds after) {
+    if (deadlineArmed || ::sem_init(&deadlineSignal, 0, 0) != 0) return;
+    // Detached: it ends with the process, or ends the process.
+    std::thread([after] {
+        while (::sem_wait(&deadlineSignal) != 0 && errno == EINTR) {
+        }
+        std::this_thread::sleep_for(after);
+        const int number = deadlineNumber;
+        static const char said[] = "Brenvix: the quit signal was not acted on in time; ending now\n";
+        [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, said, sizeof said - 1);
+        ::signal(number, SIG_DFL);
+        ::raise(number);
+    }).detach();
+    deadlineArmed = 1;
 }
 
 void QuitSignals::sessionEnding() {

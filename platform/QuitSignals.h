@@ -9,8 +9,12 @@
 // - the event loop about to quit (the Quit command, the last window).
 // `ending` may come more than once (a logout that another program cancels,
 // then a quit); whoever listens must be fine with that.
+// The program also has the process end by itself a short time after a quit
+// signal (endProcessAfterSignal), in case the main thread is held and never
+// reads the pipe, or its quit takes too long.
 
 #include <QObject>
+#include <chrono>
 #include <functional>
 
 namespace brx {
@@ -34,6 +38,14 @@ class QuitSignals : public QObject {
     // What the session manager's logout runs: announces the ending (the
     // application is not quit: the logout may still be cancelled).
     void sessionEnding();
+
+    // From now on, a quit signal ends the process the signal's default way
+    // `after` it came unless the process has ended by then: a thread of its
+    // own waits for it, so that a main thread held in a call still quits in
+    // time. What the quit had written by then is kept (every file is written
+    // whole or not at all); nothing else is saved from that thread. The
+    // program's own setting, not the tests' (their signals quit nothing).
+    void endProcessAfterSignal(std::chrono::milliseconds after);
 
   signals:
     // The application is about to end; write what must be kept.

@@ -1,6 +1,7 @@
 #include "platform/SecretStore.h"
 
 #include "BuildConfig.h"
+#include "platform/DesktopBus.h"
 #include "platform/ErrorText.h"
 
 #include <QCoreApplication>
@@ -291,8 +292,12 @@ struct LibsecretStore::Ahead {
         // writes take meanwhile.
         if (const std::shared_future<std::map<QString, SecretRead>> pending = search; pending.valid()) {
             if (onMainThread()) {
+                // The keyring answers over the session bus: when that held
+                // its calls as the program started, nothing is waited for.
                 if (!mainGivesUpAt)
-                    mainGivesUpAt = SteadyClock::now() + millisecondsOf(readAheadWaitSeconds);
+                    mainGivesUpAt = SteadyClock::now() + (desktopBus::answers().bus == BusAnswer::held
+                                                              ? SteadyClock::duration::zero()
+                                                              : millisecondsOf(readAheadWaitSeconds));
                 const SteadyClock::time_point until = *mainGivesUpAt;
                 lock.unlock();
                 if (pending.wait_until(until) != std::future_status::ready) {

@@ -17,6 +17,7 @@
 #include <QEvent>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <algorithm>
 #include <chrono>
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotask.h>
@@ -66,7 +67,9 @@ Quit::Quit(AppModel& model, QObject* parent) : QObject(parent), clock(&Clock::sy
 void Quit::install() {
     if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
     QuitSignals::instance().quit = [self = QPointer(this)] {
-        if (self) self->request();
+        if (!self) return;
+        if (!self->running_) self->childrenSeconds = std::min(self->childrenSeconds, self->signalChildrenSeconds);
+        self->request();
     };
 }
 

@@ -9,7 +9,9 @@
 // then the state is written again (whatever the steps changed) and the
 // application exits. The state is also written as the quit starts, and a
 // watchdog ends the quit after 10 seconds, so that a step that never ends
-// cannot keep the state from being written.
+// cannot keep the state from being written. A quit signal's quit must end
+// within two seconds (the process ends then in any case): its children have
+// signalChildrenSeconds.
 
 #include <QObject>
 #include <functional>
@@ -40,6 +42,7 @@ class Quit : public QObject {
     // The clock of the watchdog and of the children's grace time.
     Clock* clock;
     double childrenSeconds = 2;
+    double signalChildrenSeconds = 0.8;
     double watchdogSeconds = 10;
     // Ends the process's event loop once the state is written (tests put a
     // recorder here).

@@ -5,6 +5,7 @@
 #include "model/ModelParts.h"
 #include "model/Pill.h"
 #include "model/Toast.h"
+#include "platform/DesktopBus.h"
 #include "shell/MenuBarLabel.h"
 #include "ui/ShowMainWindow.h"
 
@@ -73,6 +74,11 @@ void shell::Tray::showPill() {
 bool shell::Tray::eventFilter(QObject* watched, QEvent* event) {
     if (watched == &panel_ && event->type() == QEvent::Hide) sincePanelLeft_.start();
     return QObject::eventFilter(watched, event);
+}
+
+bool shell::Tray::menuBarIconHidden() {
+    // Asking Qt would make a tray icon of its own, which asks the watcher.
+    return desktopBus::trayWatcherHeld() || !QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 const QSystemTrayIcon* shell::Tray::menuBarButton() const {

@@ -41,8 +41,9 @@ class Tray : public QObject {
     // tray shows it.
     const QSystemTrayIcon* menuBarButton() const;
     // Whether the icon cannot be seen: the desktop has no system tray (stock
-    // GNOME shows none).
-    static bool menuBarIconHidden() { return !QSystemTrayIcon::isSystemTrayAvailable(); }
+    // GNOME shows none), or its watcher held its calls as the program started
+    // (no icon is made then).
+    static bool menuBarIconHidden();
     QMenu& menu() { return menu_; }
     DropDownPanel& panel() { return panel_; }
 

@@ -41,13 +41,16 @@
 #include "ui/NotificationDelegate.h"
 #include "ui/ShowMainWindow.h"
 
+#include <QElapsedTimer>
 #include <QUrl>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace brx {
@@ -583,6 +586,24 @@ TEST(QuitSignalsDeath, ASecondSignalBeforeTheLoopReadsTheFirstEndsTheProcess) {
             std::_Exit(0);
         },
         ::testing::KilledBySignal(SIGTERM), "");
+}
+
+// The main thread held in a call that never returns reads no signal: the
+// process still ends, the signal's way, soon after the first one.
+TEST(QuitSignalsDeath, AHeldMainThreadStillEndsSoonAfterTheSignal) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QElapsedTimer took;
+    took.start();
+    EXPECT_EXIT(
+        {
+            ASSERT_TRUE(QuitSignals::instance().isCatching());
+            QuitSignals::instance().endProcessAfterSignal(std::chrono::milliseconds(300));
+            ::raise(SIGTERM);
+            std::this_thread::sleep_for(std::chrono::seconds(20));
+            std::_Exit(0);
+        },
+        ::testing::KilledBySignal(SIGTERM), "not acted on in time");
+    EXPECT_LT(took.elapsed(), 10'000) << "ended by the watch, not after the held call";
 }
 
 TEST_F(Start, LogoutAndTheApplicationsQuitWriteTheState) {
