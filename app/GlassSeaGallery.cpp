@@ -81,11 +81,13 @@ std::function<void(brx::AppModel&)> replies(int cards) {
 }
 
 // Nothing needs the user: the glance tells the next meeting and whom the
-// user waits on, or that no meeting is ahead.
+// user waits on, or that no meeting is ahead. The line fits on one line, so
+// the title stays below the band where the clouds drift (where a cloud is
+// when the picture is taken is not fixed).
 void quietWithMeeting(brx::AppModel& model) {
     brx::Meeting review;
     review.id = QStringLiteral("gallery:review");
-    review.title = QStringLiteral("Design review");
+    review.title = QStringLiteral("Standup");
     review.start = on(15) + 30 * 60;
     review.end = review.start + 30 * 60;
     coreState(model).setMeetings({review});
