@@ -242,7 +242,8 @@ void PanelFooterModel::refresh() {
                     offerHelp_ = toast->offer->helpText();
                 }
             }
-            const QString statusLine = day::statusLine(model_);
+            // The reading and syncing line (the window's head shows the day's).
+            const QString statusLine = day::syncStatusText(model_);
             agentsHelp_ = agents_ ? list::agentsHelp(agents_->detail, statusLine) : QString();
             hints_ = status_ == list::FooterStatus::hints
                          ? list::footerHints(list::lookFirstKeys(model_, state_.detailBeside), state_.detailBeside,

@@ -50,7 +50,7 @@ QString signInClosingText(bool idTokenOnly) {
     return idTokenOnly
                ? QStringLiteral("You can return to Brenvix now.")
                : QStringLiteral("Brenvix is reading your inbox now. You can close this tab; Brenvix lives in "
-                                "your menu bar.");
+                                "your system tray.");
 }
 
 // Google gives access tokens for an hour; a longer lifetime is not believed.

@@ -278,6 +278,8 @@ TEST_F(PanelFooterModelTest, FirstDaysHintsAndTheStatusLine) {
     listState(model).setReadingProgress(ReadingProgress{});
     footer.refresh();
     EXPECT_EQ(footer.status(), "statusLine");
+    // The line is the reading and syncing one, not the day's.
+    EXPECT_EQ(footer.statusText(), QStringLiteral("Catching up on your mail… 0 of 0"));
     listState(model).setReadingProgress(std::nullopt);
     coreState(model).mutatePrefs([](Preferences& p) { p.agentHooksSeen = false; });
     footer.refresh();

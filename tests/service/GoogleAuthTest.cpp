@@ -25,7 +25,7 @@ using test::FakeHttpServer;
 using test::kGoogleTokenPath;
 using test::kGoogleRevokePath;
 const QString kReadingPage = QStringLiteral(
-    "Brenvix is reading your inbox now. You can close this tab; Brenvix lives in your menu bar.");
+    "Brenvix is reading your inbox now. You can close this tab; Brenvix lives in your system tray.");
 const QString kReturnPage = QStringLiteral("You can return to Brenvix now.");
 
 QString param(const QUrlQuery& q, const char* key) {
