@@ -6,15 +6,14 @@
 #include "ai/WritingRulesLearning.h"
 #include "foundation/Codec.h"
 #include "foundation/Text.h"
+#include "model/CardAccount.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
 #include "model/LoopEnums.h"
 #include "model/ModelLife.h"
 #include "model/ModelParts.h"
-#include "model/SourcesState.h"
 #include "model/Toast.h"
-#include "model/records/GoogleAccount.h"
 #include "model/records/Person.h"
 #include "model/records/WritingMemoryFile.h"
 #include <functional>
@@ -24,17 +23,6 @@
 namespace brx {
 
 namespace {
-
-// The account a card came through: "slack" for Slack, the Google account's
-// address for mail; none when it is not known.
-std::optional<QString> accountOf(const AppModel& model, const Loop& card) {
-    if (card.source == Loop::Source::slack)
-        return QStringLiteral("slack");
-    if (card.source == Loop::Source::gmail)
-        if (const GoogleAccount* account = googleAccountOf(sourcesState(model).googleAccounts(), card))
-            return account->email;
-    return std::nullopt;
-}
 
 void changeWriting(AppModel& model, const std::function<void(WritingMemory&)>& change) {
     listState(model).mutateWriting(change);

@@ -328,7 +328,25 @@ TEST_F(WritingModelTest, ASentChangeIsRecordedAndSavedSealed) {
     EXPECT_EQ(e.channel, WritingChannel::email);
     EXPECT_EQ(e.drafted, "Thanks so much, Ann!");
     EXPECT_EQ(e.at, coreState(model()).exactNow);
-    EXPECT_FALSE(e.account.has_value()); // no Google account connected
+    EXPECT_FALSE(e.account.has_value()); // no Google account connected, none named on the card
+
+    // With no account connected, the account the card's mail or promise
+    // names, so that removing that account forgets the edit too.
+    Loop fromMail = card();
+    fromMail.gmail = GmailRef{};
+    fromMail.gmail->account = QStringLiteral("work@acme.com");
+    Loop fromPromise = card();
+    fromPromise.promise = PromiseRef{};
+    fromPromise.promise->account = QStringLiteral("home@acme.com");
+    for (const auto& [l, account] : {std::pair{fromMail, "work@acme.com"}, std::pair{fromPromise, "home@acme.com"}}) {
+        listState(model()).setWriting({});
+        ai::rememberDraftEdit(model(), l);
+        EXPECT_EQ(listState(model()).writing().edits.front().account, account);
+        ai::forgetWritingEdits(model(), QString::fromLatin1(account).toUpper());
+        EXPECT_TRUE(listState(model()).writing().edits.empty()) << account;
+    }
+    listState(model()).setWriting({});
+    ai::rememberDraftEdit(model(), card());
 
     Loop slack = card(Loop::Source::slack);
     slack.counterpartEmail.reset();
