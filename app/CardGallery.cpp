@@ -214,6 +214,29 @@ ComponentCase agentAskCase(const char* kind) {
     return c;
 }
 
+// A card with the item's menu open from a right click: focused, as the deck
+// shows its card, and resting, as a list row. The menu opens at the card's
+// bottom edge, over nothing of the card, so that every text stays readable.
+ComponentCase menuCase(bool focused) {
+    ComponentCase c = cardCase("reply", "card", focused);
+    c.state += QStringLiteral("-menu");
+    c.size = QSize(460, focused ? 620 : 420);
+    c.source = galleryQml(R"(Item {
+    id: root
+    width: 1; height: 1
+    property alias card: item.card
+    property alias isFocused: item.isFocused
+    property alias layout: item.layout
+    LoopCard {
+        id: item
+        width: 436
+        height: implicitHeight
+    }
+    Component.onCompleted: Qt.callLater(() => item.openMenu(Qt.point(220, item.height - 2)))
+})");
+    return c;
+}
+
 const GalleryCases cardCases{[] {
     std::vector<ComponentCase> cases;
     for (const char* kind : kKinds) {
@@ -227,6 +250,8 @@ const GalleryCases cardCases{[] {
     for (const char* ask : kAgentAsks)
         cases.push_back(agentAskCase(ask));
     cases.push_back(cardCase("reply", "card", false));
+    cases.push_back(menuCase(true));
+    cases.push_back(menuCase(false));
     return cases;
 }};
 
