@@ -182,17 +182,9 @@ brx::LoopCardView* cardView(QObject& owner, const char* kind) {
     return new brx::LoopCardView(*model, galleryCard(kind).id, &owner);
 }
 
-ComponentCase cardCase(const char* kind, const char* layout, bool focused) {
-    const QString state = QString::fromLatin1(kind) + QLatin1Char('-') + QString::fromLatin1(layout) +
-                          (focused ? QString() : QStringLiteral("-resting"));
-    const bool detail = QLatin1String(layout) == QLatin1String("detail");
-    return {QStringLiteral("LoopCard"), state, {},
-            [=](QObject& owner) {
-                return QVariantMap{{QStringLiteral("card"), QVariant::fromValue(cardView(owner, kind))},
-                                   {QStringLiteral("isFocused"), focused},
-                                   {QStringLiteral("layout"), QString::fromLatin1(layout)}};
-            },
-            detail ? QSize(560, 420) : QSize(460, focused ? 360 : 90), galleryQml(R"(Item {
+// The card in its layout, then what `after` does once it is made.
+QString cardSource(const char* after = "") {
+    const QByteArray body = QByteArray(R"(Item {
     id: root
     width: 1; height: 1
     property alias card: item.card
@@ -203,7 +195,21 @@ ComponentCase cardCase(const char* kind, const char* layout, bool focused) {
         width: layout === "detail" ? 536 : 436
         height: layout === "detail" ? 396 : implicitHeight
     }
-})")};
+    )") + after + "\n}";
+    return galleryQml(body.constData());
+}
+
+ComponentCase cardCase(const char* kind, const char* layout, bool focused) {
+    const QString state = QString::fromLatin1(kind) + QLatin1Char('-') + QString::fromLatin1(layout) +
+                          (focused ? QString() : QStringLiteral("-resting"));
+    const bool detail = QLatin1String(layout) == QLatin1String("detail");
+    return {QStringLiteral("LoopCard"), state, {},
+            [=](QObject& owner) {
+                return QVariantMap{{QStringLiteral("card"), QVariant::fromValue(cardView(owner, kind))},
+                                   {QStringLiteral("isFocused"), focused},
+                                   {QStringLiteral("layout"), QString::fromLatin1(layout)}};
+            },
+            detail ? QSize(560, 420) : QSize(460, focused ? 360 : 90), cardSource()};
 }
 
 // A coding agent's ask as a focused list row, named by the ask alone.
@@ -221,19 +227,9 @@ ComponentCase menuCase(bool focused) {
     ComponentCase c = cardCase("reply", "card", focused);
     c.state += QStringLiteral("-menu");
     c.size = QSize(460, focused ? 620 : 420);
-    c.source = galleryQml(R"(Item {
-    id: root
-    width: 1; height: 1
-    property alias card: item.card
-    property alias isFocused: item.isFocused
-    property alias layout: item.layout
-    LoopCard {
-        id: item
-        width: 436
-        height: implicitHeight
-    }
-    Component.onCompleted: Qt.callLater(() => item.openMenu(Qt.point(220, item.height - 2)))
-})");
+    // Once the open part has come in.
+    c.source = cardSource("Timer { interval: 250; running: true; onTriggered: item.openMenu(Qt.point(220, item.height - 2)) }");
+    c.arrivesInMs = 400;
     return c;
 }
 

@@ -27,6 +27,9 @@ Column {
             text: root.card.recipientsLine
             spans: root.card.recipientSpans
             wraps: root.card.recipientsWrap
+            // Read whole, also when its middle is cut.
+            Accessible.role: Accessible.StaticText
+            Accessible.name: root.card.recipientsLine
             pulse: root.card.lookPulse
             tint: Paper.coral
             color: Theme.inkSecondary
