@@ -182,17 +182,9 @@ brx::LoopCardView* cardView(QObject& owner, const char* kind) {
     return new brx::LoopCardView(*model, galleryCard(kind).id, &owner);
 }
 
-ComponentCase cardCase(const char* kind, const char* layout, bool focused) {
-    const QString state = QString::fromLatin1(kind) + QLatin1Char('-') + QString::fromLatin1(layout) +
-                          (focused ? QString() : QStringLiteral("-resting"));
-    const bool detail = QLatin1String(layout) == QLatin1String("detail");
-    return {QStringLiteral("LoopCard"), state, {},
-            [=](QObject& owner) {
-                return QVariantMap{{QStringLiteral("card"), QVariant::fromValue(cardView(owner, kind))},
-                                   {QStringLiteral("isFocused"), focused},
-                                   {QStringLiteral("layout"), QString::fromLatin1(layout)}};
-            },
-            detail ? QSize(560, 420) : QSize(460, focused ? 360 : 90), galleryQml(R"(Item {
+// The card in its layout, then what `after` does once it is made.
+QString cardSource(const char* after = "") {
+    const QByteArray body = QByteArray(R"(Item {
     id: root
     width: 1; height: 1
     property alias card: item.card
@@ -203,7 +195,21 @@ ComponentCase cardCase(const char* kind, const char* layout, bool focused) {
         width: layout === "detail" ? 536 : 436
         height: layout === "detail" ? 396 : implicitHeight
     }
-})")};
+    )") + after + "\n}";
+    return galleryQml(body.constData());
+}
+
+ComponentCase cardCase(const char* kind, const char* layout, bool focused) {
+    const QString state = QString::fromLatin1(kind) + QLatin1Char('-') + QString::fromLatin1(layout) +
+                          (focused ? QString() : QStringLiteral("-resting"));
+    const bool detail = QLatin1String(layout) == QLatin1String("detail");
+    return {QStringLiteral("LoopCard"), state, {},
+            [=](QObject& owner) {
+                return QVariantMap{{QStringLiteral("card"), QVariant::fromValue(cardView(owner, kind))},
+                                   {QStringLiteral("isFocused"), focused},
+                                   {QStringLiteral("layout"), QString::fromLatin1(layout)}};
+            },
+            detail ? QSize(560, 420) : QSize(460, focused ? 360 : 90), cardSource()};
 }
 
 // A coding agent's ask as a focused list row, named by the ask alone.
@@ -211,6 +217,19 @@ ComponentCase agentAskCase(const char* kind) {
     ComponentCase c = cardCase(kind, "card", true);
     c.state = QString::fromLatin1(kind);
     c.size = QSize(460, 420);
+    return c;
+}
+
+// A card with the item's menu open from a right click: focused, as the deck
+// shows its card, and resting, as a list row. The menu opens at the card's
+// bottom edge, over nothing of the card, so that every text stays readable.
+ComponentCase menuCase(bool focused) {
+    ComponentCase c = cardCase("reply", "card", focused);
+    c.state += QStringLiteral("-menu");
+    c.size = QSize(460, focused ? 620 : 420);
+    // Once the open part has come in.
+    c.source = cardSource("Timer { interval: 250; running: true; onTriggered: item.openMenu(Qt.point(220, item.height - 2)) }");
+    c.arrivesInMs = 400;
     return c;
 }
 
@@ -227,6 +246,8 @@ const GalleryCases cardCases{[] {
     for (const char* ask : kAgentAsks)
         cases.push_back(agentAskCase(ask));
     cases.push_back(cardCase("reply", "card", false));
+    cases.push_back(menuCase(true));
+    cases.push_back(menuCase(false));
     return cases;
 }};
 

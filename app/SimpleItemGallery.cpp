@@ -2,7 +2,9 @@
 // reply with its draft; the same draft with an amount right after a first
 // Ctrl+Return (the marks and the hint); an agent's edit with its diff; an
 // agent's question; a mail reply copied to others with the More menu open;
-// a meeting's recap with its draft; and every outside text carrying markup,
+// a meeting's recap with its draft; a reply copied to many, its line cut in
+// the middle, and one that may go to all, its line wrapped whole; a draft
+// of several lines being edited; and every outside text carrying markup,
 // which must show as text and load nothing.
 
 #include "app/GalleryDay.h"
@@ -40,7 +42,16 @@ namespace simpleitemgallery {
 constexpr int kPaneWidth = 640;
 constexpr int kPaneHeight = 640;
 
-enum class CardState { reply, lookFirst, agentDiff, question, copied, markup, recap };
+enum class CardState { reply, lookFirst, agentDiff, question, copied, copiedToMany, replyAll, editing, markup, recap };
+
+brx::EmailAddressList galleryManyCopied() {
+    return {{QStringLiteral("Bo Lee"), QStringLiteral("bo@acme.com")},
+            {QStringLiteral("Cy Park"), QStringLiteral("cy@acme.com")},
+            {QStringLiteral("Priya Shah"), QStringLiteral("priya@acme.com")},
+            {QStringLiteral("Marcus Oyelaran"), QStringLiteral("marcus@acme.com")},
+            {QStringLiteral("Ines Carvalho"), QStringLiteral("ines@acme.com")},
+            {QStringLiteral("Tomasz Wieczorek"), QStringLiteral("tomasz@acme.com")}};
+}
 
 brx::Loop cardItem(CardState state, brx::Timestamp now) {
     brx::Loop l = galleryMailReply(QStringLiteral("gmail:t1"), now - 1800);
@@ -57,6 +68,20 @@ brx::Loop cardItem(CardState state, brx::Timestamp now) {
     case CardState::copied:
         l.gmail->cc = brx::EmailAddressList{{QStringLiteral("Bo Lee"), QStringLiteral("bo@acme.com")},
                                             {QStringLiteral("Cy Park"), QStringLiteral("cy@acme.com")}};
+        break;
+    case CardState::copiedToMany:
+        // Addresses without names, too long for one line.
+        l.gmail->cc = brx::EmailAddressList{
+            {QString(), QStringLiteral("spring-launch-budget-review@finance.acme-holdings.com")},
+            {QString(), QStringLiteral("regional-marketing-leads.emea@acme-holdings.com")}};
+        break;
+    case CardState::replyAll:
+        l.gmail->replyTo = QStringLiteral("launch-team@acme.com, dana@acme.com");
+        l.gmail->cc = galleryManyCopied();
+        break;
+    case CardState::editing:
+        l.draft = QStringLiteral("Thanks Dana.\n\nWe can approve $48,500 for the launch if the venue holds its "
+                                 "price, and I will send the PO on Friday once finance has signed it off.\n");
         break;
     case CardState::agentDiff: {
         l = galleryDayCard(QStringLiteral("claudeCode:s1"), brx::LoopKind::approval, brx::LoopSource::claudeCode,
@@ -130,6 +155,8 @@ QVariantMap cardFixture(QObject& owner, CardState state) {
         // The first Ctrl+Return: the marks light up and the hint shows.
         card->ctrlReturn();
     }
+    if (state == CardState::editing)
+        card->setEditing(true);
     return {{QStringLiteral("card"), QVariant::fromValue(card)}};
 }
 
@@ -157,6 +184,9 @@ const GalleryCases simpleItemCases{[] {
         cardCase("question", CardState::question),
         cardCase("markup", CardState::markup),
         cardCase("recap", CardState::recap),
+        cardCase("copiedToMany", CardState::copiedToMany),
+        cardCase("replyAll", CardState::replyAll),
+        cardCase("editing", CardState::editing),
         cardCase("more", CardState::copied, R"(Rectangle {
     id: root
     width: 640

@@ -11,6 +11,7 @@
 #include "foundation/Clock.h"
 #include "foundation/Codec.h"
 #include "foundation/Text.h"
+#include "list/CardAction.h"
 #include "meetings/RecapRecipients.h"
 #include "model/AgentDecision.h"
 #include "model/AgentsState.h"
@@ -552,6 +553,27 @@ void LoopCardView::rest(const QString& action) {
         sending::snoozeLoop(model_, loopId_, coreState(model_).exactNow + 3600);
     else if (action == QLatin1String("done"))
         list::markDone(model_, loopId_);
+}
+
+QStringList LoopCardView::restingActionNames() const {
+    QStringList names;
+    if (!loop_ || context_.layout == CardLayout::detail || context_.isFocused)
+        return names;
+    for (const RestingRowAction& action : list::restingRowActions(model_, *loop_))
+        names.append(action.title);
+    return names;
+}
+
+void LoopCardView::runRestingAction(const QString& name) {
+    if (!loop_ || context_.layout == CardLayout::detail || context_.isFocused)
+        return;
+    for (const RestingRowAction& action : list::restingRowActions(model_, *loop_)) {
+        if (action.title != name)
+            continue;
+        chooseMotion();
+        list::performCardAction(model_, action.action, loopId_);
+        return;
+    }
 }
 
 void LoopCardView::openPerson() {

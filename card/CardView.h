@@ -26,6 +26,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -171,6 +172,10 @@ class LoopCardView : public QObject {
     Q_PROPERTY(QString spokenSummary READ spokenSummary NOTIFY changed)
     Q_PROPERTY(bool childrenExposed READ childrenExposed NOTIFY changed)
     Q_PROPERTY(bool opensForScreenReader READ opensForScreenReader NOTIFY changed)
+    // The actions a screen reader offers by name on a resting card row: the
+    // titles of its resting row's buttons, in order; none in the detail
+    // layout or on a focused card.
+    Q_PROPERTY(QStringList restingActionNames READ restingActionNames NOTIFY changed)
 
     // The one action row: its name, the view file that draws it, and the
     // stack around it.
@@ -287,6 +292,8 @@ class LoopCardView : public QObject {
         return !context_.isFocused && context_.layout == CardLayout::card && !sending();
     }
 
+    QStringList restingActionNames() const;
+
     CardDraftView* draft();
     CalendarPreviewView* holdPreview() const { return holdPreview_; }
     HandOffPickerView* handOffPicker() const { return handOffPicker_; }
@@ -324,6 +331,10 @@ class LoopCardView : public QObject {
     Q_INVOKABLE void open();
     // A resting button: "later" or "done".
     Q_INVOKABLE void rest(const QString& action);
+    // The resting row's button titled `name`, as a screen reader's named
+    // action runs it (inside the card's motion); nothing when the card
+    // offers no such action now.
+    Q_INVOKABLE void runRestingAction(const QString& name);
     // The name button: the person's page.
     Q_INVOKABLE void openPerson();
     // Unfolds the whole message of the source box.

@@ -13,11 +13,11 @@
 #include "model/ModelParts.h"
 #include "model/PanelTouch.h"
 #include "model/records/ListKey.h"
+#include "ui/TextLineSpacing.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QQuickTextDocument>
 #include <QTextBlock>
-#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <algorithm>
@@ -197,27 +197,7 @@ QVariantList ReplyComposerView::marks() const {
 }
 
 void ReplyComposerView::spaceLines(QQuickTextDocument* document) {
-    QTextDocument* text = document ? document->textDocument() : nullptr;
-    if (!text)
-        return;
-    const auto apply = [text] {
-        for (QTextBlock block = text->begin(); block.isValid(); block = block.next()) {
-            QTextBlockFormat format = block.blockFormat();
-            if (format.lineHeightType() == QTextBlockFormat::LineDistanceHeight &&
-                format.lineHeight() == list::ReplyComposerLayout::lineSpacing)
-                continue;
-            format.setLineHeight(list::ReplyComposerLayout::lineSpacing, QTextBlockFormat::LineDistanceHeight);
-            // Part of the edit that made the line, so undoing takes both.
-            QTextCursor cursor(block);
-            cursor.joinPreviousEditBlock();
-            cursor.setBlockFormat(format);
-            cursor.endEditBlock();
-        }
-    };
-    // Setting a format changes the text again: the second pass finds
-    // nothing to do.
-    connect(text, &QTextDocument::contentsChanged, this, apply);
-    apply();
+    spaceTextLines(document ? document->textDocument() : nullptr, list::ReplyComposerLayout::lineSpacing, this);
 }
 
 void ReplyComposerView::setDraft(const QString& text) {

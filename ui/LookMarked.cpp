@@ -1,5 +1,6 @@
 #include "ui/LookMarked.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextBoundaryFinder>
@@ -35,7 +36,85 @@ std::optional<int> intOf(const QVariant& v) {
     return ok ? std::optional<int>(n) : std::nullopt;
 }
 
+// The width of `text` laid out on one line in `font`.
+double oneLineWidth(const QString& text, const QFont& font) {
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    return line.isValid() ? line.naturalTextWidth() : 0;
+}
+
+// Where the kept spans of a text lie once its characters from `cutFrom` to
+// `cutTo` have given way to one ellipsis at `cutFrom`.
+std::vector<LookSpan> spansAroundCut(const std::vector<LookSpan>& kept, int cutFrom, int cutTo) {
+    const auto after = [&](int at) { return at - cutTo + cutFrom + 1; };
+    std::vector<LookSpan> out;
+    for (const LookSpan& span : kept) {
+        LookSpan moved;
+        if (span.end <= cutFrom)
+            moved = span;
+        else if (span.start >= cutTo)
+            moved = {after(span.start), after(span.end)};
+        else
+            moved = {std::min(span.start, cutFrom), span.end > cutTo ? after(span.end) : cutFrom + 1};
+        if (!out.empty() && moved.start < out.back().end)
+            out.back().end = std::max(out.back().end, moved.end);
+        else
+            out.push_back(moved);
+    }
+    return out;
+}
+
 } // namespace
+
+MiddleElided middleElided(const QString& text, const std::vector<LookSpan>& kept, const QFont& font, double width) {
+    if (oneLineWidth(text, font) <= width)
+        return {text, kept};
+    const QString ellipsis(QChar(0x2026));
+    std::vector<int> cuts;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype at = 0; at >= 0; at = finder.toNextBoundary())
+        cuts.push_back(int(at));
+    const int last = int(cuts.size()) - 1;
+    const QFontMetricsF metrics(font);
+    const double room = width - metrics.horizontalAdvance(ellipsis);
+    const auto startWidth = [&](int k) { return metrics.horizontalAdvance(text.left(cuts[size_t(k)])); };
+    const auto endWidth = [&](int k) { return metrics.horizontalAdvance(text.mid(cuts[size_t(k)])); };
+    // The longest start within half the room, then the longest end within
+    // what it leaves.
+    int lo = 0;
+    int hi = last;
+    while (lo < hi) {
+        const int mid = (lo + hi + 1) / 2;
+        if (startWidth(mid) <= room / 2)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    int start = lo;
+    const double endRoom = room - startWidth(start);
+    lo = start;
+    hi = last;
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (endWidth(mid) <= endRoom)
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    int end = lo;
+    // Measured piece by piece the parts may fit where the whole line does
+    // not (kerning, shaping across the cut): give up a grapheme until it does.
+    const auto shown = [&] { return text.left(cuts[size_t(start)]) + ellipsis + text.mid(cuts[size_t(end)]); };
+    while (oneLineWidth(shown(), font) > width && (start > 0 || end < last)) {
+        if (end < last && (start == 0 || endWidth(end) >= startWidth(start)))
+            ++end;
+        else
+            --start;
+    }
+    return {shown(), spansAroundCut(kept, cuts[size_t(start)], cuts[size_t(end)])};
+}
 
 std::vector<LookSpan> keptLookSpans(const QString& text, const std::vector<LookSpan>& spans) {
     std::vector<LookSpan> kept;
@@ -192,6 +271,22 @@ void LookMarkedText::setGlow(double glow) {
     emit glowChanged();
 }
 
+void LookMarkedText::setWraps(bool on) {
+    if (on == wraps_)
+        return;
+    wraps_ = on;
+    layOut();
+    emit wrapsChanged();
+}
+
+void LookMarkedText::setLineSpacing(double spacing) {
+    if (spacing == lineSpacing_)
+        return;
+    lineSpacing_ = spacing;
+    layOut();
+    emit lineSpacingChanged();
+}
+
 void LookMarkedText::setFont(const QFont& font) {
     if (font == font_)
         return;
@@ -214,28 +309,44 @@ void LookMarkedText::geometryChange(const QRectF& newGeometry, const QRectF& old
 }
 
 void LookMarkedText::layOut() {
-    // Wrapping follows the item's width once it has one; the natural width
-    // sizes an item left to its implicit size.
-    const double wrapWidth = widthValid() ? width() - 2 * markRoomX : -1;
-    auto layout = std::make_unique<QTextLayout>(text_, font_);
+    // Wrapping, or the cut of a single line, follows the item's width once
+    // it has one; the natural width sizes an item left to its implicit size.
+    const double room = widthValid() ? width() - 2 * markRoomX : -1;
+    std::vector<LookSpan> kept = keptLookSpans(text_, lookSpansFrom(spans_));
+    shown_ = text_;
+    if (!wraps_ && room >= 0) {
+        MiddleElided cut = middleElided(text_, kept, font_, room);
+        shown_ = std::move(cut.text);
+        kept = std::move(cut.spans);
+    }
+    // A line break of the text breaks the line as an editor's paragraph
+    // does; in a text layout only the line separator does (same length, so
+    // the spans' offsets stand).
+    QString laid = shown_;
+    laid.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    auto layout = std::make_unique<QTextLayout>(laid, font_);
     QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setWrapMode(wraps_ ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
     layout->setTextOption(option);
     layout->setCacheEnabled(true);
     layout->beginLayout();
     double y = 0;
     double natural = 0;
     for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
-        if (wrapWidth > 0)
-            line.setLineWidth(wrapWidth);
+        if (room > 0)
+            line.setLineWidth(room);
+        if (line.lineNumber() > 0)
+            y += lineSpacing_;
         line.setPosition(QPointF(0, y));
         y += line.height();
         natural = std::max(natural, line.naturalTextWidth());
     }
     layout->endLayout();
     layout->setPosition(QPointF(markRoomX, markRoomY));
+    if (shown_ != text_)
+        natural = oneLineWidth(text_, font_);
     lineCount_ = layout->lineCount();
-    marks_ = lookMarkRuns(*layout, keptLookSpans(text_, lookSpansFrom(spans_)));
+    marks_ = lookMarkRuns(*layout, kept);
     layout_ = std::move(layout);
     setImplicitSize(std::ceil(natural) + 2 * markRoomX, std::ceil(y) + 2 * markRoomY);
     update();

@@ -56,6 +56,22 @@ QRectF lookMarkRect(const QRectF& run, double glow);
 // The highlight's opacity: rest + 0.2 × glow.
 double lookMarkOpacity(double rest, double glow);
 
+// A text cut in the middle to fit a width, and its marks as they lie on it.
+struct MiddleElided {
+    QString text;
+    std::vector<LookSpan> spans;
+    friend bool operator==(const MiddleElided&, const MiddleElided&) = default;
+};
+
+// `text` on one line in `font` within `width`: as it stands when it fits,
+// else its start and its end around an ellipsis, cut between graphemes, the
+// end given what room the start leaves. The kept spans (keptLookSpans) stay
+// on the words they mark; a span with some of its text cut out also covers
+// the ellipsis, and one cut out whole marks the ellipsis, so a word to look
+// at is never hidden without a mark; spans that meet on the ellipsis become
+// one.
+MiddleElided middleElided(const QString& text, const std::vector<LookSpan>& kept, const QFont& font, double width);
+
 // The typographic bounds of every marked run of `layout` (laid out), one
 // per line a span covers, in order: from the run's x and the line's
 // baseline minus its ascent, ascent plus descent high.
@@ -78,6 +94,14 @@ class LookMarkedText : public ShownPaintedItem {
     // The pulse's progress, 0 at rest.
     Q_PROPERTY(double glow READ glow WRITE setGlow NOTIFY glowChanged)
     Q_PROPERTY(QFont font READ font WRITE setFont NOTIFY fontChanged)
+    // True: the text wraps at the item's width. False: it stays on one line,
+    // cut in the middle when it is wider than the item (middleElided).
+    Q_PROPERTY(bool wraps READ wraps WRITE setWraps NOTIFY wrapsChanged)
+    // The room added between two lines, as an editor's line spacing
+    // (TextLineSpacing) adds it.
+    Q_PROPERTY(double lineSpacing READ lineSpacing WRITE setLineSpacing NOTIFY lineSpacingChanged)
+    // The text as drawn: `text`, or its middle-cut form.
+    Q_PROPERTY(QString shownText READ shownText NOTIFY laidOut)
     // The number of highlights drawn, for the views' tests.
     Q_PROPERTY(int markCount READ markCount NOTIFY laidOut)
     Q_PROPERTY(int lineCount READ lineCount NOTIFY laidOut)
@@ -108,6 +132,11 @@ class LookMarkedText : public ShownPaintedItem {
     void setGlow(double glow);
     QFont font() const { return font_; }
     void setFont(const QFont& font);
+    bool wraps() const { return wraps_; }
+    void setWraps(bool on);
+    double lineSpacing() const { return lineSpacing_; }
+    void setLineSpacing(double spacing);
+    QString shownText() const { return shown_; }
     int markCount() const { return int(marks_.size()); }
     int lineCount() const { return lineCount_; }
 
@@ -135,6 +164,8 @@ class LookMarkedText : public ShownPaintedItem {
     void darkChanged();
     void glowChanged();
     void fontChanged();
+    void wrapsChanged();
+    void lineSpacingChanged();
     void laidOut();
 
   protected:
@@ -153,6 +184,9 @@ class LookMarkedText : public ShownPaintedItem {
     bool dark_ = false;
     double glow_ = 0;
     QFont font_;
+    bool wraps_ = true;
+    double lineSpacing_ = 0;
+    QString shown_;
     std::unique_ptr<QTextLayout> layout_;
     std::vector<QRectF> marks_;
     int lineCount_ = 0;

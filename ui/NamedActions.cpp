@@ -24,10 +24,14 @@ QObject* accessibleAttached(const QQuickItem* item) {
 }
 
 // The accessible items below `item`: its children that are accessible, and
-// the accessible items below those that are not.
+// the accessible items below those that are not; nothing below an item
+// marked ignored.
 void accessibleBelow(const QQuickItem* item, QList<QQuickItem*>& out) {
     for (QQuickItem* child : item->childItems()) {
-        if (accessibleAttached(child)) {
+        const QObject* attached = accessibleAttached(child);
+        if (attached && attached->property("ignored").toBool())
+            continue;
+        if (attached) {
             out.push_back(child);
         } else {
             accessibleBelow(child, out);
@@ -71,6 +75,10 @@ class NamedActionsAccessible : public QAccessibleObject, public QAccessibleActio
 
     QAccessible::State state() const override {
         QAccessible::State s;
+        if (const QObject* attached = accessibleAttached(item())) {
+            s.selected = attached->property("selected").toBool();
+            s.selectable = attached->property("selectable").toBool() || s.selected;
+        }
         s.invisible = !item()->isVisible();
         s.offscreen = !item()->window();
         return s;
@@ -127,8 +135,20 @@ class NamedActionsAccessible : public QAccessibleObject, public QAccessibleActio
         return nullptr;
     }
 
-    QStringList actionNames() const override { return item()->actionNames(); }
-    void doAction(const QString& name) override { item()->trigger(name); }
+    QStringList actionNames() const override {
+        QStringList names = item()->actionNames();
+        if (item()->pressable())
+            names.prepend(pressAction());
+        return names;
+    }
+    void doAction(const QString& name) override {
+        if (item()->pressable() && name == pressAction()) {
+            if (QObject* attached = accessibleAttached(item()))
+                QMetaObject::invokeMethod(attached, "pressAction", Qt::DirectConnection);
+            return;
+        }
+        item()->trigger(name);
+    }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
   private:
@@ -162,6 +182,14 @@ void NamedActionsItem::setActionNames(const QStringList& names) {
     }
     actionNames_ = names;
     emit actionNamesChanged();
+}
+
+void NamedActionsItem::setPressable(bool on) {
+    if (on == pressable_) {
+        return;
+    }
+    pressable_ = on;
+    emit pressableChanged();
 }
 
 bool NamedActionsItem::trigger(const QString& name) {

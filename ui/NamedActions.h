@@ -2,10 +2,13 @@
 
 // An item that offers screen readers actions by name ("Later", "Done"),
 // beyond the press, toggle and step actions that QML's Accessible offers.
-// Its role, name and description are those of its Accessible attached
-// properties; its accessible children are those of its descendants that are
-// accessible, as for any other item. A named action, from a screen reader
-// or from trigger(), emits actionTriggered with the name.
+// Its role, name, description and selected state are those of its
+// Accessible attached properties; its accessible children are those of its
+// descendants that are accessible, as for any other item, none below one
+// marked Accessible.ignored. A named action, from a screen reader or from
+// trigger(), emits actionTriggered with the name. With `pressable` it also
+// offers the default press action first, which runs its
+// Accessible.onPressAction.
 //   NamedActionsItem {
 //       actionNames: card.rowActionNames
 //       onActionTriggered: (name) => card.rowAction(row.id, name)
@@ -23,21 +26,26 @@ class NamedActionsItem : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QStringList actionNames READ actionNames WRITE setActionNames NOTIFY actionNamesChanged)
+    Q_PROPERTY(bool pressable READ pressable WRITE setPressable NOTIFY pressableChanged)
 
   public:
     explicit NamedActionsItem(QQuickItem* parent = nullptr);
 
     const QStringList& actionNames() const { return actionNames_; }
     void setActionNames(const QStringList& names);
+    bool pressable() const { return pressable_; }
+    void setPressable(bool on);
     // Runs the action `name` when the item offers it; returns whether it did.
     Q_INVOKABLE bool trigger(const QString& name);
 
   signals:
     void actionNamesChanged();
+    void pressableChanged();
     void actionTriggered(const QString& name);
 
   private:
     QStringList actionNames_;
+    bool pressable_ = false;
 };
 
 } // namespace brx

@@ -28,8 +28,11 @@
 #include "triage/SnoozeOption.h"
 #include "triage/ThreadBriefView.h"
 #include "triage/WroteAgainLine.h"
+#include "ui/TextLineSpacing.h"
 #include "windows/AgentWorkLine.h"
 #include "windows/SimpleReply.h"
+
+#include <QQuickTextDocument>
 #include <optional>
 #include <vector>
 
@@ -162,6 +165,9 @@ QVariantMap SimpleItemCardModel::layout() {
             {QStringLiteral("lineSpacing"), L::lineSpacing},       {QStringLiteral("replyMinHeight"), L::replyMinHeight},
             {QStringLiteral("replyPadX"), L::replyPadX},           {QStringLiteral("replyPadY"), L::replyPadY},
             {QStringLiteral("replyRadius"), L::replyRadius},       {QStringLiteral("editorSize"), L::editorSize},
+            {QStringLiteral("editorLineSpacing"), L::editorLineSpacing},
+            {QStringLiteral("editShadowOpacity"), L::editShadowOpacity},
+            {QStringLiteral("editShadowRadius"), L::editShadowRadius},
             {QStringLiteral("textInsetX"), L::textInsetX},         {QStringLiteral("textInsetBottom"), L::textInsetBottom},
             {QStringLiteral("lookLabelSize"), L::lookLabelSize},   {QStringLiteral("lookLabelPadX"), L::lookLabelPadX},
             {QStringLiteral("lookLabelPadY"), L::lookLabelPadY},   {QStringLiteral("lookPulseRadius"), L::lookPulseRadius},
@@ -293,6 +299,10 @@ CtrlReturnPress SimpleItemCardModel::ctrlReturnTarget() const {
     const bool direct = ctrlReturnDirect(model_, *item, actions_.primary);
     const bool active = barActive(model_, *item, body_.chosen());
     return ctrlReturnPress(direct, active, *item, actions_.primary);
+}
+
+void SimpleItemCardModel::spaceLines(QQuickTextDocument* document) {
+    spaceTextLines(document ? document->textDocument() : nullptr, SimpleCardLayout::editorLineSpacing, this);
 }
 
 void SimpleItemCardModel::setDraft(const QString& text) { body_.setDraft(text); }

@@ -22,6 +22,9 @@
 #include <functional>
 #include <optional>
 
+class QQuickTextDocument;
+Q_MOC_INCLUDE(<QQuickTextDocument>)
+
 namespace brx {
 
 class AgentQuestionsModel;
@@ -83,6 +86,11 @@ struct SimpleCardLayout {
     static constexpr double replyPadY = 10;
     static constexpr double replyRadius = 10;
     static constexpr double editorSize = 17;
+    static constexpr double editorLineSpacing = 4;
+    // The box's shadow while the reply is being edited: the sea at this
+    // opacity, this soft, straight under the box.
+    static constexpr double editShadowOpacity = 0.18;
+    static constexpr double editShadowRadius = 3;
     static constexpr double textInsetX = 5;
     static constexpr double textInsetBottom = 4;
     static constexpr double lookLabelSize = 12.5;
@@ -256,6 +264,9 @@ class SimpleItemCardModel : public QObject {
     CtrlReturnPress ctrlReturnTarget() const;
 
     // The editor.
+    // Lays the editor's lines editorLineSpacing apart, now and after every
+    // edit, as the sizing text and the marks under it are laid out.
+    Q_INVOKABLE void spaceLines(QQuickTextDocument* document);
     Q_INVOKABLE void setDraft(const QString& text);
     Q_INVOKABLE void setEditing(bool on);
     // Escape in the editor: editing ends, the typed text stays.

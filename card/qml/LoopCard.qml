@@ -5,8 +5,10 @@ import Brenvix
 // resting, opening into the reasons and the detail content when focused.
 // In the detail layout the item page of the item panel. Everything it
 // shows, and what each press does, is the card's (C++); the window passes
-// the item and how it is shown.
-Item {
+// the item and how it is shown. A resting row is one element for screen
+// readers, opened by its default action, with its resting buttons (Later,
+// Done) as named actions; a right click opens the item's menu.
+NamedActionsItem {
     id: root
 
     property string loopId
@@ -59,6 +61,9 @@ Item {
     Accessible.name: drawn ? card.spokenSummary : title
     Accessible.selected: isFocused || isSelected
     Accessible.onPressAction: if (root.drawn && root.card.opensForScreenReader) root.card.open()
+    pressable: drawn && card.opensForScreenReader
+    actionNames: drawn ? card.restingActionNames : []
+    onActionTriggered: (name) => root.card.runRestingAction(name)
 
     // Without its object the card shows who and what it is about.
     Loader {
@@ -111,6 +116,27 @@ Item {
         enabled: root.drawn && !root.detail && !root.isFocused
         onTapped: root.card.open()
     }
+    // The item's menu, from a right click on the card; its Open opens the
+    // card. Made on the first right click and kept for the next, so that a
+    // list never right clicked reads neither it nor the controls' module it
+    // is drawn with.
+    TapHandler {
+        acceptedButtons: Qt.RightButton
+        enabled: root.drawn && !root.detail
+        onTapped: (point) => root.openMenu(point.position)
+    }
+    property var rowMenu: null
+    function openMenu(at) {
+        const menu = drawn ? card.contextMenu() : null
+        if (!menu)
+            return null
+        if (!rowMenu)
+            rowMenu = Qt.createComponent("../../ui/qml/RowMenu.qml").createObject(root, { menu: menu })
+        else
+            rowMenu.menu = menu
+        rowMenu.popup(at.x, at.y)
+        return rowMenu
+    }
 
     // The card layout: a list row.
     Component {
@@ -162,33 +188,51 @@ Item {
                 // Once made it stays. Its views come from their file when a
                 // card first needs them, bound to the card's values from then
                 // on.
-                Loader {
-                    id: focusedPart
-                    readonly property bool now: root.isFocused
-                    active: root.isFocused || root.prepared || focusedPart.item !== null
-                    width: parent.width
-                    visible: root.isFocused
-                    function make() {
-                        if (!active) {
-                            source = ""
-                            return
+                // Its coming and going: it fades in while moving down from
+                // the card's top edge, the row growing with it, and goes back
+                // the same way, in the card's motion.
+                Item {
+                    id: openPart
+                    objectName: "openPart"
+                    property real reveal: root.isFocused ? 1 : 0
+                    Behavior on reveal {
+                        NumberAnimation {
+                            duration: root.card.motionMs
+                            easing.type: root.card.motionEasing
                         }
-                        if (item !== null || (source.toString() !== "" && asynchronous !== now))
-                            return
-                        // Made ahead a little at a time, or at once for the
-                        // focus; a focus coming while it is being made ahead
-                        // starts it again at once.
-                        source = ""
-                        asynchronous = !now
-                        setSource("LoopCardFocusedPart.qml", {
-                            card: Qt.binding(() => root.card),
-                            spacing: Qt.binding(() => stack.spacing),
-                            focused: Qt.binding(() => root.isFocused)
-                        })
                     }
-                    Component.onCompleted: make()
-                    onActiveChanged: make()
-                    onNowChanged: make()
+                    width: parent.width
+                    height: focusedPart.height * reveal
+                    visible: reveal > 0
+                    clip: reveal < 1
+                    Loader {
+                        id: focusedPart
+                        readonly property bool now: root.isFocused
+                        active: root.isFocused || root.prepared || focusedPart.item !== null
+                        width: parent.width
+                        opacity: openPart.reveal
+                        transform: Translate { y: -(1 - openPart.reveal) * focusedPart.height }
+                        function make() {
+                            if (!active) {
+                                source = ""
+                                return
+                            }
+                            if (item !== null || (source.toString() !== "" && asynchronous !== now))
+                                return
+                            // Made ahead a little at a time, or at once for the
+                            // focus; a focus coming while it is being made ahead
+                            // starts it again at once.
+                            source = ""
+                            asynchronous = !now
+                            setSource("LoopCardFocusedPart.qml", {
+                                card: Qt.binding(() => root.card),
+                                spacing: Qt.binding(() => stack.spacing)
+                            })
+                        }
+                        Component.onCompleted: make()
+                        onActiveChanged: make()
+                        onNowChanged: make()
+                    }
                 }
             }
         }

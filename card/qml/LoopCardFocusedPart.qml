@@ -4,21 +4,13 @@ import Brenvix
 // What only a focused list card shows under its head: the reasons, the line
 // of a newer message, the detail, the picked time and the actions. It comes
 // from its file when a card first needs it, so that a list's first frame
-// reads none of these views, and fades in and out with the card's focus.
+// reads none of these views; the card fades it in and out with its focus.
 Column {
     id: root
 
     required property LoopCardView card
-    property bool focused: false
 
     width: parent ? parent.width : 0
-    opacity: focused ? 1 : 0
-    Behavior on opacity {
-        NumberAnimation {
-            duration: root.card.motionMs
-            easing.type: root.card.motionEasing
-        }
-    }
     LoopCardReasons {
         width: parent.width
         card: root.card

@@ -251,15 +251,6 @@ Item {
                         enabled: cardRow.model.opens
                         onTapped: root.list.sections.openCard(cardRow.model.id)
                     }
-                    // The item's menu, from a right click on its row.
-                    TapHandler {
-                        acceptedButtons: Qt.RightButton
-                        onTapped: (point) => {
-                            const menu = card.card ? card.card.contextMenu() : null
-                            if (menu)
-                                root.openRowMenu(card, menu, point.position)
-                        }
-                    }
                 }
             }
         }
@@ -277,16 +268,5 @@ Item {
             PanelAnimation { target: appear.content; property: "opacity"; from: 0; to: 1 }
             PanelAnimation { target: appear.slide; property: "y"; from: appear.fromY; to: 0 }
         }
-    }
-    // The item's menu of a row, made on a right click and gone once closed;
-    // read from its file on the first one, so that a list never right
-    // clicked reads neither it nor the controls' module it is drawn with.
-    property Component rowMenu: null
-    function openRowMenu(row, menu, at) {
-        if (!rowMenu)
-            rowMenu = Qt.createComponent("../../ui/qml/RowMenu.qml")
-        const made = rowMenu.createObject(row, { menu: menu })
-        made.closed.connect(() => made.destroy())
-        made.popup(at.x, at.y)
     }
 }

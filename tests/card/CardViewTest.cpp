@@ -26,7 +26,14 @@
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Text.h"
 #include "ui/LocalOnlyNetwork.h"
+#include "list/CardAction.h"
+#include "list/ReplyRow.h"
+#include "ui/NamedActions.h"
 #include "ui/RowMenus.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QQuickWindow>
 
 #include <QFont>
 #include <QQmlComponent>
@@ -314,10 +321,14 @@ TEST_F(CardViewTest, ARestingCardMakesWhatFocusShowsOnlyWhenAskedOrFocused) {
         if (c.made) {
             EXPECT_EQ(made.front()->property("card").value<QObject*>(), view);
             EXPECT_EQ(made.front()->isVisible(), c.shown);
-            EXPECT_EQ(made.front()->property("focused").toBool(), c.shown);
-            // Made ahead or for the focus, it follows the card's focus.
+            // Made ahead or for the focus, it follows the card's focus: it
+            // comes in, or goes out to the end of its fade before it hides.
+            view->chooseMotion();
             card->setProperty("isFocused", !c.shown);
-            EXPECT_EQ(made.front()->property("focused").toBool(), !c.shown);
+            if (c.shown) {
+                EXPECT_TRUE(made.front()->isVisible()) << "still fading out";
+            }
+            EXPECT_TRUE(QTest::qWaitFor([&] { return made.front()->isVisible() == !c.shown; }, 2000));
         }
     }
     for (const QQmlError& w : warnings)
@@ -602,6 +613,118 @@ TEST_F(CardViewTest, TheContextMenuOpensAndFinishesTheCardsItem) {
 
     LoopCardView gone(model, QStringLiteral("gmail:none"));
     EXPECT_FALSE(gone.contextMenu());
+}
+
+// A resting row is one element for a screen reader: its default action
+// opens it and each button of its resting row is a named action that does
+// what the button does. A focused card or the item page offers none.
+TEST_F(CardViewTest, ARestingRowOffersItsButtonsByNameToScreenReaders) {
+    const std::vector<Loop> loops = coreState(model).loops();
+    const Loop& mail = loops.front();
+    ASSERT_EQ(mail.id, "gmail:1");
+    const QString later = QStringLiteral("Later, back in an hour");
+    const QString dismiss = list::dismissTitle(mail);
+    const QString press = QAccessibleActionInterface::pressAction();
+    const struct {
+        QString name;
+        std::function<bool(const Loop&)> did;
+    } cases[] = {
+        {later, [](const Loop& l) { return l.snoozedUntil.has_value(); }},
+        {QStringLiteral("Done"), [](const Loop& l) { return l.status == Loop::Status::done; }},
+        {dismiss, [](const Loop& l) { return l.status != Loop::Status::open; }},
+    };
+    QList<QQmlError> warnings;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(test::str(c.name));
+        coreState(model).setLoops(loops);
+        CardInOwnEngine own(model, warnings, QStringLiteral("RestingRow.qml"));
+        const std::unique_ptr<QObject> card(
+            own.component.createWithInitialProperties({{QStringLiteral("card"), QVariant::fromValue(own.view)}}));
+        ASSERT_TRUE(card) << test::str(own.component.errorString());
+        QAccessibleInterface* row = QAccessible::queryAccessibleInterface(card.get());
+        ASSERT_TRUE(row && row->actionInterface());
+        EXPECT_EQ(row->actionInterface()->actionNames(), (QStringList{press, later, QStringLiteral("Done"), dismiss}));
+        EXPECT_EQ(row->childCount(), 0) << "one element, its children hidden";
+        row->actionInterface()->doAction(c.name);
+        const Loop* after = findLoop(model, QStringLiteral("gmail:1"));
+        ASSERT_TRUE(after);
+        EXPECT_TRUE(c.did(*after));
+        EXPECT_FALSE(coreState(model).focusedLoopID()) << "the card was not opened";
+    }
+
+    // The default action opens the card; open, it offers no names.
+    coreState(model).setLoops(loops);
+    CardInOwnEngine own(model, warnings, QStringLiteral("OpenedRow.qml"));
+    const std::unique_ptr<QObject> card(
+        own.component.createWithInitialProperties({{QStringLiteral("card"), QVariant::fromValue(own.view)}}));
+    ASSERT_TRUE(card);
+    QAccessibleInterface* row = QAccessible::queryAccessibleInterface(card.get());
+    row->actionInterface()->doAction(press);
+    EXPECT_EQ(coreState(model).focusedLoopID(), "gmail:1");
+    card->setProperty("isFocused", true);
+    EXPECT_TRUE(row->actionInterface()->actionNames().isEmpty());
+    own.view->runRestingAction(QStringLiteral("Done"));
+    EXPECT_EQ(findLoop(model, QStringLiteral("gmail:1"))->status, Loop::Status::open);
+    QQmlComponent page(&own.engine);
+    page.setData("import QtQuick\nimport Brenvix\nLoopCard { width: 420; height: 600; layout: \"detail\" }",
+                 QUrl(QStringLiteral("qrc:/test/PageCard.qml")));
+    const std::unique_ptr<QObject> pageCard(page.createWithInitialProperties(
+        {{QStringLiteral("card"), QVariant::fromValue(new LoopCardView(model, QStringLiteral("gmail:1"), &own.engine))}}));
+    ASSERT_TRUE(pageCard) << test::str(page.errorString());
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(pageCard.get())->actionInterface()->actionNames().isEmpty());
+    for (const QQmlError& w : warnings)
+        ADD_FAILURE() << test::str(w.toString());
+}
+
+// A right click on a card in a list or in the deck (focused) opens the
+// item's own menu, every entry of it drawn.
+TEST_F(CardViewTest, ARightClickOnACardOpensTheItemsMenu) {
+    for (const bool focused : {false, true}) {
+        SCOPED_TRACE(focused ? "focused, as in the deck" : "resting");
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QList<QQmlError> warnings;
+        QObject::connect(&engine, &QQmlEngine::warnings, [&warnings](const QList<QQmlError>& w) { warnings += w; });
+        auto* view = new LoopCardView(model, QStringLiteral("gmail:1"), &engine);
+        QQmlComponent component(&engine);
+        component.setData(R"(import QtQuick
+import Brenvix
+Window {
+    id: window
+    required property LoopCardView view
+    property bool focused
+    property alias card: card
+    width: 460; height: 600; visible: true
+    LoopCard { id: card; x: 20; y: 20; width: 420; layout: "card"; isFocused: window.focused; card: window.view }
+})",
+                          QUrl(QStringLiteral("qrc:/test/MenuCard.qml")));
+        std::unique_ptr<QObject> made(component.createWithInitialProperties(
+            {{QStringLiteral("view"), QVariant::fromValue(view)}, {QStringLiteral("focused"), focused}}));
+        auto* window = qobject_cast<QQuickWindow*>(made.get());
+        ASSERT_TRUE(window) << test::str(component.errorString());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        QTest::mouseClick(window, Qt::RightButton, {}, QPoint(60, 40));
+        QObject* shown = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (QObject* o : window->findChildren<QObject*>())
+                    if (QByteArray(o->metaObject()->className()).startsWith("RowMenu_QMLTYPE_") &&
+                        o->property("opened").toBool())
+                        shown = o;
+                return shown != nullptr;
+            },
+            2000));
+        ASSERT_TRUE(shown);
+        auto* menu = qobject_cast<ItemContextMenu*>(shown->property("menu").value<QObject*>());
+        ASSERT_TRUE(menu) << "the item's own menu";
+        QStringList titles;
+        for (const QVariant& entry : menu->entries())
+            titles << entry.toMap().value(QStringLiteral("title")).toString();
+        EXPECT_TRUE(titles.contains(QStringLiteral("Done"))) << test::str(titles.join(u'|'));
+        EXPECT_EQ(shown->property("count").toInt(), int(menu->entries().size())) << "every entry drawn";
+        for (const QQmlError& w : warnings)
+            ADD_FAILURE() << test::str(w.toString());
+    }
 }
 
 TEST_F(CardViewTest, AMailCardAsksForItsBriefAfterASecondOfFocus) {

@@ -35,6 +35,7 @@
 #include "tests/support/ActingModel.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
+#include "tests/support/QmlWindow.h"
 #include "tests/support/Text.h"
 #include "ui/GistLine.h"
 
@@ -408,6 +409,63 @@ TEST(SimpleItemCard, TextTypedIntoTheCardIsKeptWhenTheFocusMovesOn) {
     EXPECT_EQ(window.card()->loopId(), b.id);
     EXPECT_EQ(str(window.card()->draft()), "Sure");
     EXPECT_EQ(str(findLoop(*w.model, a.id)->draft.value_or(QString())), "Thanks, Friday works");
+}
+
+// The line above the reply box is one line cut in the middle, unless the
+// reply may go to all: then it wraps whole. While the reply is edited the
+// box casts its sea shadow.
+TEST(SimpleItemCard, TheRecipientsLineIsCutUnlessTheReplyMayGoToAll) {
+    test::ActingModel w;
+    Preferences prefs = coreState(*w.model).prefs();
+    prefs.previousItemViewChoice = true;
+    coreState(*w.model).setPrefs(prefs);
+    for (const bool toAll : {false, true}) {
+        SCOPED_TRACE(toAll ? "may go to all" : "to the sender");
+        Loop l = test::gmailReply(q("gmail:a"), q("Thanks"));
+        l.gmail->cc = EmailAddressList{{QString(), q("spring-launch-budget-review@finance.acme-holdings.com")},
+                                       {QString(), q("regional-marketing-leads.emea@acme-holdings.com")},
+                                       {QString(), q("quarterly-planning-office@operations.acme-holdings.com")}};
+        if (toAll)
+            l.gmail->replyTo = q("launch-team@acme.com, ann@acme.com");
+        coreState(*w.model).setLoops({l});
+        coreState(*w.model).setFocusedLoopID(l.id);
+        windows::SimpleWindowModel window(*w.model);
+        window.refresh();
+        windows::SimpleItemCardModel* card = window.card();
+        ASSERT_TRUE(card);
+        ASSERT_FALSE(card->recipientsLine().isEmpty());
+        EXPECT_EQ(card->recipientsWrap(), toAll);
+        test::QmlWindow shown(R"(import QtQuick
+import QtQuick.Window
+import Brenvix
+Window {
+    id: win
+    required property SimpleItemCardModel card
+    width: 420; height: 400; visible: true
+    SimpleReply { width: 400; card: win.card }
+})",
+                              {{QStringLiteral("card"), QVariant::fromValue(card)}});
+        ASSERT_TRUE(shown.window) << shown.error;
+        shown.layOut();
+        QQuickItem* line = shown.named("recipients");
+        ASSERT_TRUE(line);
+        const QString drawn = line->property("shownText").toString();
+        if (toAll) {
+            EXPECT_GT(line->property("lineCount").toInt(), 1);
+            EXPECT_EQ(drawn, card->recipientsLine());
+        } else {
+            EXPECT_EQ(line->property("lineCount").toInt(), 1);
+            EXPECT_TRUE(drawn.contains(QChar(0x2026))) << str(drawn);
+            EXPECT_TRUE(drawn.startsWith(q("To ")));
+        }
+        QQuickItem* surface = shown.named("replySurface");
+        ASSERT_TRUE(surface);
+        EXPECT_EQ(surface->property("shadow").value<QColor>().alphaF(), 0.0f);
+        card->setEditing(true);
+        EXPECT_NEAR(surface->property("shadow").value<QColor>().alphaF(), 0.18, 0.01);
+        EXPECT_DOUBLE_EQ(surface->property("shadowRadius").toDouble(), 3);
+        EXPECT_TRUE(shown.warnings.isEmpty()) << str(shown.warnings.join(u'\n'));
+    }
 }
 
 } // namespace

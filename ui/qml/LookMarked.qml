@@ -4,7 +4,8 @@ import Brenvix
 // Text with soft highlights behind its marked ranges (see LookMarkedText);
 // each change of `pulse` plays one pulse: the marks grow and brighten over
 // 0.3 s and settle over 0.3 s. The item is the size of the text; the
-// highlights reach a little beyond it.
+// highlights reach a little beyond it. The text wraps at the item's width,
+// or with `wraps` false stays on one line, cut in the middle.
 Item {
     id: root
     property alias text: painter.text
@@ -15,6 +16,9 @@ Item {
     property alias color: painter.color
     property alias strength: painter.strength
     property alias font: painter.font
+    property alias wraps: painter.wraps
+    property alias lineSpacing: painter.lineSpacing
+    readonly property alias shownText: painter.shownText
     readonly property alias markCount: painter.markCount
     readonly property alias lineCount: painter.lineCount
     property alias glow: painter.glow

@@ -16,6 +16,8 @@ Column {
         width: parent.width
         height: Math.max(recipients.visible ? recipients.height : 0, label.height)
         visible: root.showsLine
+        // Where the reply goes: one line cut in the middle, or, when the
+        // reply may go to all, as many lines as it takes.
         LookMarked {
             id: recipients
             objectName: "recipients"
@@ -24,6 +26,10 @@ Column {
             visible: root.card.recipientsLine !== ""
             text: root.card.recipientsLine
             spans: root.card.recipientSpans
+            wraps: root.card.recipientsWrap
+            // Read whole, also when its middle is cut.
+            Accessible.role: Accessible.StaticText
+            Accessible.name: root.card.recipientsLine
             pulse: root.card.lookPulse
             tint: Paper.coral
             color: Theme.inkSecondary
@@ -75,45 +81,61 @@ Column {
 
     // The box: the sizing text gives it its height, the marks lie under the
     // editor's words, the editor draws the text.
-    Rectangle {
+    Item {
         id: box
         objectName: "replyBox"
         width: parent.width
-        height: Math.max(sizing.implicitHeight, root.layout.replyMinHeight) + 2 * root.layout.replyPadY
-        radius: root.layout.replyRadius
-        color: Theme.solidFill
-        border.width: 1
-        border.color: editor.activeFocus ? Paper.sea : Theme.hairline
+        height: Math.max(sizing.height, root.layout.replyMinHeight) + 2 * root.layout.replyPadY
         opacity: root.card.replyOpacity
         enabled: root.card.replyEnabled
         Accessible.name: root.card.replyLabel
 
-        Text {
-            id: sizing
-            x: root.layout.replyPadX
-            y: root.layout.replyPadY
-            width: parent.width - 2 * root.layout.replyPadX
-            visible: false
-            text: root.card.sizingText
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-            font: editor.font
-            leftPadding: root.layout.textInsetX
-            rightPadding: root.layout.textInsetX
-            bottomPadding: root.layout.textInsetBottom
+        // The box's paper and border, and while editing a soft sea shadow.
+        CardSurface {
+            id: surface
+            objectName: "replySurface"
+            anchors.fill: parent
+            anchors.margins: -margin
+            fill: Theme.solidFill
+            radii: [root.layout.replyRadius, root.layout.replyRadius, root.layout.replyRadius, root.layout.replyRadius]
+            border: root.card.editing ? Paper.sea : Theme.hairline
+            borderWidth: 1
+            shadow: Qt.rgba(Paper.sea.r, Paper.sea.g, Paper.sea.b, root.card.editing ? root.layout.editShadowOpacity : 0)
+            shadowRadius: root.layout.editShadowRadius
+            shadowY: 0
         }
+        // The draft laid out as the editor lays it out (its font, width and
+        // line spacing), one space after it so that a last empty line has
+        // its height: it gives the box its height, so the box grows with
+        // the draft instead of scrolling.
         LookMarked {
-            objectName: "draftMarks"
+            id: sizing
+            objectName: "replySizing"
             x: editor.x + editor.leftPadding
             y: editor.y + editor.topPadding
             width: editor.width - editor.leftPadding - editor.rightPadding
+            height: implicitHeight + root.layout.textInsetBottom
+            visible: false
+            Accessible.ignored: true
+            text: root.card.sizingText
+            drawsText: false
+            lineSpacing: root.layout.editorLineSpacing
+            font: editor.font
+        }
+        LookMarked {
+            objectName: "draftMarks"
+            x: sizing.x
+            y: sizing.y
+            width: sizing.width
             height: editor.contentHeight
             visible: root.card.draftSpans.length > 0
+            Accessible.ignored: true
             text: root.card.sizingText
             spans: root.card.draftSpans
             pulse: root.card.lookPulse
             drawsText: false
             tint: Paper.coral
+            lineSpacing: root.layout.editorLineSpacing
             font: editor.font
         }
         TextEdit {
@@ -136,6 +158,7 @@ Column {
             font.pointSize: root.layout.editorSize * Theme.pointScale
             readOnly: !root.card.replyEnabled
             Accessible.name: root.card.replyLabel
+            Component.onCompleted: root.card.spaceLines(textDocument)
             onTextChanged: if (text !== root.card.draft) root.card.setDraft(text)
             onActiveFocusChanged: root.card.setEditing(activeFocus)
             Keys.onEscapePressed: (event) => {
