@@ -70,7 +70,7 @@ void warmNotes(AppModel& model) {
 
 QString meetings::granolaSignedInText() {
     return QStringLiteral("Brenvix can read your meeting notes now. You can close this tab; Brenvix lives in your "
-                          "menu bar.");
+                          "system tray.");
 }
 
 QCoro::Task<void> meetings::startMeetingNotes(AppModel& model) {

@@ -24,7 +24,7 @@ std::vector<list::SettingsMenuEntry> list::settingsMenuEntries(bool hasUpdater, 
                            QStringLiteral("See if there's a newer Brenvix, and install it"), canCheck});
     entries.push_back({K::divider, {}, {}});
     entries.push_back(
-        {K::quit, QStringLiteral("Quit Brenvix"), QStringLiteral("Close Brenvix and take it out of the menu bar")});
+        {K::quit, QStringLiteral("Quit Brenvix"), QStringLiteral("Close Brenvix and take it out of the system tray")});
     return entries;
 }
 

@@ -37,7 +37,7 @@ const LookSwitchFace& faceOf(LookSwitch which) {
          "A preview: Today as the one home, with email, meetings and agents as chips over the list, and voice typing "
          "and Heads-up as tools in the sidebar"},
         {"classicLook", "Use the classic look", "",
-         "Cards that open in place in the list, each with its buttons on it, and the whole list in the menu bar "
+         "Cards that open in place in the list, each with its buttons on it, and the whole list in the tray "
          "panel"},
         {"simpleWindow", "Use the simple look", "",
          "Two plain panes: one-line rows beside the open item, with its own welcome tour, Settings and "

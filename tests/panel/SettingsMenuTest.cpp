@@ -62,7 +62,7 @@ TEST(SettingsMenu, EntriesWithAndWithoutAnUpdater) {
     EXPECT_EQ(entries[0].help, "Open Brenvix's settings (Ctrl+,)");
     EXPECT_EQ(entries[1].help, "See every keyboard shortcut (?)");
     EXPECT_EQ(entries[2].help, "See if there's a newer Brenvix, and install it");
-    EXPECT_EQ(entries[4].help, "Close Brenvix and take it out of the menu bar");
+    EXPECT_EQ(entries[4].help, "Close Brenvix and take it out of the system tray");
 
     // A check runs once per choice while it can check.
     menu.choose(2);
