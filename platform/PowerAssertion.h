@@ -13,7 +13,9 @@
 
 #include <QString>
 #include <expected>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -29,6 +31,9 @@ class PowerAssertions {
     virtual std::optional<quint32> take(const QString& reason) = 0;
     // Releases the assertion `id`; an unknown id is ignored.
     virtual void release(quint32 id) = 0;
+    // Whether the assertion `id` still stands: false once the system refused
+    // an assertion that was being taken, or after its release.
+    virtual bool holds(quint32 id) const = 0;
 };
 
 // Inhibitors taken from the logind that answers on one connection, each
@@ -42,20 +47,32 @@ class LogindInhibitors {
     LogindInhibitors& operator=(const LogindInhibitors&) = delete;
 
     // Inhibit(what, "Brenvix", why, mode): the inhibitor's id, or why it
-    // could not be taken.
+    // could not be taken. Waits for logind's answer.
     std::expected<quint32, QString> take(const QString& what, const QString& why, const QString& mode);
+    // The same without waiting: the id at once, standing while logind's
+    // answer is awaited. A refusal drops the id and is handed to `refused`;
+    // an id released before the answer comes lets the answer's inhibitor go.
+    std::expected<quint32, QString> takeSoon(const QString& what, const QString& why, const QString& mode,
+                                             std::function<void(const QString&)> refused);
     // Releases the inhibitor `id`; an unknown id is ignored.
     void release(quint32 id);
+    // Whether `id` is held or still awaits logind's answer.
+    bool holds(quint32 id) const;
 
   private:
+    std::optional<quint32> newId();
+
     QString busName_; // the name of the connection to ask on
-    std::map<quint32, int> held_; // id -> the inhibitor's file descriptor
+    // id -> the inhibitor's file descriptor, -1 while logind's answer is due.
+    // Shared with the answers on their way, which outlive nothing but it.
+    std::shared_ptr<std::map<quint32, int>> held_ = std::make_shared<std::map<quint32, int>>();
     quint32 nextId_ = 1;
 };
 
-// logind's Inhibit("idle", "Brenvix", reason, "block") on the system bus.
-// Main thread only. A failure (no system bus, no logind, refused) gives none
-// and is logged once per process.
+// logind's Inhibit("idle", "Brenvix", reason, "block") on the system bus,
+// asked without waiting: the one-second tick that takes it runs on the main
+// thread. Main thread only. A failure (no system bus, no logind, refused, no
+// answer) is logged once per process; the id then no longer holds.
 class LogindPowerAssertions final : public PowerAssertions {
   public:
     LogindPowerAssertions();
@@ -67,6 +84,7 @@ class LogindPowerAssertions final : public PowerAssertions {
 
     std::optional<quint32> take(const QString& reason) override;
     void release(quint32 id) override;
+    bool holds(quint32 id) const override;
 
     // True when the system bus is there and logind is on it.
     static bool available();
