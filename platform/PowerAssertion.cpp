@@ -20,7 +20,7 @@ Q_LOGGING_CATEGORY(lcPower, "brenvix.power")
 namespace {
 
 const QString kLogind = QStringLiteral("org.freedesktop.login1");
-constexpr int kCallTimeoutMs = 2000; // a caller that waits may be the main thread
+constexpr int kCallTimeoutMs = 5000; // then the inhibitor counts as refused
 
 } // namespace
 
@@ -63,24 +63,8 @@ std::optional<quint32> LogindInhibitors::newId() {
     return std::nullopt;
 }
 
-std::expected<quint32, QString> LogindInhibitors::take(const QString& what, const QString& why,
-                                                       const QString& mode) {
-    QDBusConnection bus(busName_);
-    if (!bus.isConnected()) return std::unexpected(QStringLiteral("no system bus"));
-    const auto fd = keptDescriptor(bus.call(inhibitCall(what, why, mode), QDBus::Block, kCallTimeoutMs));
-    if (!fd) return std::unexpected(fd.error());
-    const std::optional<quint32> id = newId();
-    if (!id) {
-        ::close(*fd);
-        return std::unexpected(QStringLiteral("too many inhibitors held"));
-    }
-    held_->emplace(*id, *fd);
-    return *id;
-}
-
-std::expected<quint32, QString> LogindInhibitors::takeSoon(const QString& what, const QString& why,
-                                                           const QString& mode,
-                                                           std::function<void(const QString&)> refused) {
+std::expected<quint32, QString> LogindInhibitors::take(const QString& what, const QString& why, const QString& mode,
+                                                       std::function<void(const QString&)> refused) {
     QDBusConnection bus(busName_);
     if (!bus.isConnected()) return std::unexpected(QStringLiteral("no system bus"));
     const std::optional<quint32> id = newId();
@@ -141,7 +125,7 @@ std::optional<quint32> LogindPowerAssertions::take(const QString& reason) {
         qCWarning(lcPower).noquote() << QStringLiteral("Brenvix: can't keep the machine awake: %1").arg(why);
     };
     const std::expected<quint32, QString> taken =
-        inhibitors_.takeSoon(QStringLiteral("idle"), reason, QStringLiteral("block"), logFailure);
+        inhibitors_.take(QStringLiteral("idle"), reason, QStringLiteral("block"), logFailure);
     if (taken) return *taken;
     logFailure(taken.error());
     return std::nullopt;

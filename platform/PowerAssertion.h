@@ -38,7 +38,7 @@ class PowerAssertions {
 
 // Inhibitors taken from the logind that answers on one connection, each
 // lasting as long as the descriptor logind handed back is open. Main thread
-// only.
+// only: the answers arrive through its event loop.
 class LogindInhibitors {
   public:
     explicit LogindInhibitors(const QDBusConnection& bus);
@@ -46,14 +46,12 @@ class LogindInhibitors {
     LogindInhibitors(const LogindInhibitors&) = delete;
     LogindInhibitors& operator=(const LogindInhibitors&) = delete;
 
-    // Inhibit(what, "Brenvix", why, mode): the inhibitor's id, or why it
-    // could not be taken. Waits for logind's answer.
-    std::expected<quint32, QString> take(const QString& what, const QString& why, const QString& mode);
-    // The same without waiting: the id at once, standing while logind's
-    // answer is awaited. A refusal drops the id and is handed to `refused`;
-    // an id released before the answer comes lets the answer's inhibitor go.
-    std::expected<quint32, QString> takeSoon(const QString& what, const QString& why, const QString& mode,
-                                             std::function<void(const QString&)> refused);
+    // Inhibit(what, "Brenvix", why, mode), asked without waiting: the id at
+    // once, standing while logind's answer is awaited, or why it cannot be
+    // asked. A refusal (or no answer in time) drops the id and is handed to
+    // `refused`; an id released before the answer lets that inhibitor go.
+    std::expected<quint32, QString> take(const QString& what, const QString& why, const QString& mode,
+                                         std::function<void(const QString&)> refused);
     // Releases the inhibitor `id`; an unknown id is ignored.
     void release(quint32 id);
     // Whether `id` is held or still awaits logind's answer.
@@ -64,7 +62,8 @@ class LogindInhibitors {
 
     QString busName_; // the name of the connection to ask on
     // id -> the inhibitor's file descriptor, -1 while logind's answer is due.
-    // Shared with the answers on their way, which outlive nothing but it.
+    // The answers on their way hold it weakly: one that comes after the
+    // inhibitors are gone changes nothing.
     std::shared_ptr<std::map<quint32, int>> held_ = std::make_shared<std::map<quint32, int>>();
     quint32 nextId_ = 1;
 };

@@ -17,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <future>
 #include <poll.h>
 #include <unistd.h>
 #include <vector>
@@ -111,7 +110,7 @@ TEST_F(LogindPowerAssertionsTest, HoldsBackIdleSleepOnlyUntilReleasedWithoutWait
     EXPECT_TRUE(assertions.holds(*id));
     assertions.release(*id);
     EXPECT_FALSE(assertions.holds(*id));
-    EXPECT_TRUE(logind.released(0));
+    EXPECT_TRUE(test::spinUntil([&] { return logind.released(0); }));
 }
 
 TEST_F(LogindPowerAssertionsTest, ReleasedBeforeTheAnswerTheInhibitorIsLetGo) {
@@ -136,15 +135,9 @@ TEST_F(LogindPowerAssertionsTest, ARefusedAssertionNoLongerHolds) {
 TEST_F(LogindPowerAssertionsTest, ASleepDelayIsHeldUntilReleasedAndHearsTheSleepComing) {
     LogindSleepDelays delays(client);
     QSignalSpy preparing(&delays, &SleepDelays::prepareForSleep);
-    std::optional<quint32> id;
-    {
-        auto taken = std::async(std::launch::async, [&] { return delays.take(QStringLiteral("Saving the context index")); });
-        ASSERT_TRUE(test::spinUntil(
-            [&] { return taken.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
-        id = taken.get();
-    }
+    const std::optional<quint32> id = delays.take(QStringLiteral("Saving the context index"));
     ASSERT_TRUE(id);
-    ASSERT_EQ(logind.inhibitors.size(), 1u);
+    ASSERT_TRUE(test::spinUntil([&] { return logind.inhibitors.size() == 1; }));
     EXPECT_EQ(logind.inhibitors[0].what, QStringLiteral("sleep"));
     EXPECT_EQ(logind.inhibitors[0].mode, QStringLiteral("delay"));
 
@@ -157,7 +150,7 @@ TEST_F(LogindPowerAssertionsTest, ASleepDelayIsHeldUntilReleasedAndHearsTheSleep
     EXPECT_TRUE(preparing.at(0).at(0).toBool());
     EXPECT_FALSE(logind.released(0));
     delays.release(*id);
-    EXPECT_TRUE(logind.released(0));
+    EXPECT_TRUE(test::spinUntil([&] { return logind.released(0); }));
 }
 
 } // namespace
