@@ -22,6 +22,9 @@ void AppModel::updateKeepAwake() {
         agents().powerAllowsAwake = batteryAllowsKeepAwake();
     }
     PowerAssertions& assertions = powerAssertions ? *powerAssertions : systemPowerAssertions();
+    // An assertion the system refused after it was asked for is not held:
+    // this tick asks again.
+    if (agents().awakeAssertion && !assertions.holds(*agents().awakeAssertion)) agents().awakeAssertion.reset();
     if (wantsKeepAwake() && agents().powerAllowsAwake) {
         // A failure stores nothing: the next tick tries again.
         if (!agents().awakeAssertion)

@@ -3,6 +3,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDBusReply>
 #include <QDBusUnixFileDescriptor>
 #include <QDir>
@@ -19,45 +20,87 @@ Q_LOGGING_CATEGORY(lcPower, "brenvix.power")
 namespace {
 
 const QString kLogind = QStringLiteral("org.freedesktop.login1");
-constexpr int kCallTimeoutMs = 2000; // the caller is the main thread
+constexpr int kCallTimeoutMs = 5000; // then the inhibitor counts as refused
 
 } // namespace
 
 LogindInhibitors::LogindInhibitors(const QDBusConnection& bus) : busName_(bus.name()) {}
 
 LogindInhibitors::~LogindInhibitors() {
-    for (const auto& [id, fd] : held_)
-        ::close(fd);
+    for (const auto& [id, fd] : *held_)
+        if (fd >= 0) ::close(fd);
 }
 
-std::expected<quint32, QString> LogindInhibitors::take(const QString& what, const QString& why,
-                                                       const QString& mode) {
-    QDBusConnection bus(busName_);
-    if (!bus.isConnected()) return std::unexpected(QStringLiteral("no system bus"));
+namespace {
+
+QDBusMessage inhibitCall(const QString& what, const QString& why, const QString& mode) {
     QDBusMessage call = QDBusMessage::createMethodCall(kLogind, QStringLiteral("/org/freedesktop/login1"),
                                                        QStringLiteral("org.freedesktop.login1.Manager"),
                                                        QStringLiteral("Inhibit"));
     call << what << QStringLiteral("Brenvix") << why << mode;
-    const QDBusReply<QDBusUnixFileDescriptor> reply = bus.call(call, QDBus::Block, kCallTimeoutMs);
+    return call;
+}
+
+// Our own copy of the inhibitor's descriptor in logind's answer, which closes
+// its copy itself.
+std::expected<int, QString> keptDescriptor(const QDBusReply<QDBusUnixFileDescriptor>& reply) {
     if (!reply.isValid()) return std::unexpected(reply.error().message());
     const QDBusUnixFileDescriptor descriptor = reply.value();
-    if (!descriptor.isValid())
-        return std::unexpected(QStringLiteral("no file descriptor in logind's answer"));
-    // The descriptor object closes its own copy; ours lives until released.
+    if (!descriptor.isValid()) return std::unexpected(QStringLiteral("no file descriptor in logind's answer"));
     const int fd = ::fcntl(descriptor.fileDescriptor(), F_DUPFD_CLOEXEC, 0);
     if (fd < 0) return std::unexpected(QStringLiteral("couldn't keep logind's file descriptor"));
+    return fd;
+}
 
-    const quint32 id = nextId_++;
-    if (nextId_ == 0) nextId_ = 1;
-    held_.emplace(id, fd);
-    return id;
+} // namespace
+
+std::optional<quint32> LogindInhibitors::newId() {
+    for (int tries = 0; tries < 16; ++tries) {
+        const quint32 id = nextId_++;
+        if (nextId_ == 0) nextId_ = 1;
+        if (!held_->contains(id)) return id;
+    }
+    return std::nullopt;
+}
+
+std::expected<quint32, QString> LogindInhibitors::take(const QString& what, const QString& why, const QString& mode,
+                                                       std::function<void(const QString&)> refused) {
+    QDBusConnection bus(busName_);
+    if (!bus.isConnected()) return std::unexpected(QStringLiteral("no system bus"));
+    const std::optional<quint32> id = newId();
+    if (!id) return std::unexpected(QStringLiteral("too many inhibitors held"));
+    held_->emplace(*id, -1);
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(inhibitCall(what, why, mode), kCallTimeoutMs));
+    const std::weak_ptr<std::map<quint32, int>> weakHeld = held_;
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+                     [weakHeld, id = *id, refused = std::move(refused)](QDBusPendingCallWatcher* answered) {
+                         answered->deleteLater();
+                         const std::shared_ptr<std::map<quint32, int>> held = weakHeld.lock();
+                         // Released (or the inhibitors gone) before the answer:
+                         // the answer's descriptor closes with it.
+                         if (!held) return;
+                         const auto it = held->find(id);
+                         if (it == held->end() || it->second >= 0) return;
+                         const auto fd = keptDescriptor(QDBusReply<QDBusUnixFileDescriptor>(*answered));
+                         if (fd) {
+                             it->second = *fd;
+                             return;
+                         }
+                         held->erase(it);
+                         if (refused) refused(fd.error());
+                     });
+    return *id;
 }
 
 void LogindInhibitors::release(quint32 id) {
-    const auto it = held_.find(id);
-    if (it == held_.end()) return;
-    ::close(it->second);
-    held_.erase(it);
+    const auto it = held_->find(id);
+    if (it == held_->end()) return;
+    if (it->second >= 0) ::close(it->second);
+    held_->erase(it);
+}
+
+bool LogindInhibitors::holds(quint32 id) const {
+    return held_->contains(id);
 }
 
 LogindPowerAssertions::LogindPowerAssertions() : LogindPowerAssertions(QDBusConnection::systemBus()) {}
@@ -75,20 +118,25 @@ bool LogindPowerAssertions::available() {
 std::optional<quint32> LogindPowerAssertions::take(const QString& reason) {
     // "idle", not "sleep": a sleep inhibitor would also hold back a suspend
     // that the user asks for.
-    const std::expected<quint32, QString> taken =
-        inhibitors_.take(QStringLiteral("idle"), reason, QStringLiteral("block"));
-    if (taken) return *taken;
     static bool failureLogged = false;
-    if (!failureLogged) {
+    const auto logFailure = [](const QString& why) {
+        if (failureLogged) return;
         failureLogged = true;
-        qCWarning(lcPower).noquote()
-            << QStringLiteral("Brenvix: can't keep the machine awake: %1").arg(taken.error());
-    }
+        qCWarning(lcPower).noquote() << QStringLiteral("Brenvix: can't keep the machine awake: %1").arg(why);
+    };
+    const std::expected<quint32, QString> taken =
+        inhibitors_.take(QStringLiteral("idle"), reason, QStringLiteral("block"), logFailure);
+    if (taken) return *taken;
+    logFailure(taken.error());
     return std::nullopt;
 }
 
 void LogindPowerAssertions::release(quint32 id) {
     inhibitors_.release(id);
+}
+
+bool LogindPowerAssertions::holds(quint32 id) const {
+    return inhibitors_.holds(id);
 }
 
 PowerAssertions& systemPowerAssertions() {

@@ -13,7 +13,9 @@
 
 #include <QString>
 #include <expected>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -29,11 +31,14 @@ class PowerAssertions {
     virtual std::optional<quint32> take(const QString& reason) = 0;
     // Releases the assertion `id`; an unknown id is ignored.
     virtual void release(quint32 id) = 0;
+    // Whether the assertion `id` still stands: false once the system refused
+    // an assertion that was being taken, or after its release.
+    virtual bool holds(quint32 id) const = 0;
 };
 
 // Inhibitors taken from the logind that answers on one connection, each
 // lasting as long as the descriptor logind handed back is open. Main thread
-// only.
+// only: the answers arrive through its event loop.
 class LogindInhibitors {
   public:
     explicit LogindInhibitors(const QDBusConnection& bus);
@@ -41,21 +46,32 @@ class LogindInhibitors {
     LogindInhibitors(const LogindInhibitors&) = delete;
     LogindInhibitors& operator=(const LogindInhibitors&) = delete;
 
-    // Inhibit(what, "Brenvix", why, mode): the inhibitor's id, or why it
-    // could not be taken.
-    std::expected<quint32, QString> take(const QString& what, const QString& why, const QString& mode);
+    // Inhibit(what, "Brenvix", why, mode), asked without waiting: the id at
+    // once, standing while logind's answer is awaited, or why it cannot be
+    // asked. A refusal (or no answer in time) drops the id and is handed to
+    // `refused`; an id released before the answer lets that inhibitor go.
+    std::expected<quint32, QString> take(const QString& what, const QString& why, const QString& mode,
+                                         std::function<void(const QString&)> refused);
     // Releases the inhibitor `id`; an unknown id is ignored.
     void release(quint32 id);
+    // Whether `id` is held or still awaits logind's answer.
+    bool holds(quint32 id) const;
 
   private:
+    std::optional<quint32> newId();
+
     QString busName_; // the name of the connection to ask on
-    std::map<quint32, int> held_; // id -> the inhibitor's file descriptor
+    // id -> the inhibitor's file descriptor, -1 while logind's answer is due.
+    // The answers on their way hold it weakly: one that comes after the
+    // inhibitors are gone changes nothing.
+    std::shared_ptr<std::map<quint32, int>> held_ = std::make_shared<std::map<quint32, int>>();
     quint32 nextId_ = 1;
 };
 
-// logind's Inhibit("idle", "Brenvix", reason, "block") on the system bus.
-// Main thread only. A failure (no system bus, no logind, refused) gives none
-// and is logged once per process.
+// logind's Inhibit("idle", "Brenvix", reason, "block") on the system bus,
+// asked without waiting: the one-second tick that takes it runs on the main
+// thread. Main thread only. A failure (no system bus, no logind, refused, no
+// answer) is logged once per process; the id then no longer holds.
 class LogindPowerAssertions final : public PowerAssertions {
   public:
     LogindPowerAssertions();
@@ -67,6 +83,7 @@ class LogindPowerAssertions final : public PowerAssertions {
 
     std::optional<quint32> take(const QString& reason) override;
     void release(quint32 id) override;
+    bool holds(quint32 id) const override;
 
     // True when the system bus is there and logind is on it.
     static bool available();

@@ -36,15 +36,17 @@ void LogindSleepDelays::preparing(bool sleeping) {
 }
 
 std::optional<quint32> LogindSleepDelays::take(const QString& reason) {
-    const std::expected<quint32, QString> taken =
-        inhibitors_.take(QStringLiteral("sleep"), reason, QStringLiteral("delay"));
-    if (taken) return *taken;
+    // Asked without waiting: the index that takes it runs on the main thread.
     static bool failureLogged = false;
-    if (!failureLogged) {
+    const auto logFailure = [](const QString& why) {
+        if (failureLogged) return;
         failureLogged = true;
-        qCWarning(lcPower).noquote()
-            << QStringLiteral("Brenvix: can't delay the machine's sleep: %1").arg(taken.error());
-    }
+        qCWarning(lcPower).noquote() << QStringLiteral("Brenvix: can't delay the machine's sleep: %1").arg(why);
+    };
+    const std::expected<quint32, QString> taken =
+        inhibitors_.take(QStringLiteral("sleep"), reason, QStringLiteral("delay"), logFailure);
+    if (taken) return *taken;
+    logFailure(taken.error());
     return std::nullopt;
 }
 

@@ -37,8 +37,9 @@ class SleepDelays : public QObject {
 };
 
 // logind's Inhibit("sleep", "Brenvix", reason, "delay") and its
-// PrepareForSleep signal, on `bus`. A failure to take a delay gives none and
-// is logged once per process.
+// PrepareForSleep signal, on `bus`. The delay is asked for without waiting
+// for logind's answer; a failure (refused, or no answer in time) is logged
+// once per process.
 class LogindSleepDelays final : public SleepDelays {
     Q_OBJECT
 

@@ -98,10 +98,10 @@ void DictationKeyWatcher::settle(KeyWatchOutcome outcome) {
     if (logged_ == outcome) return;
     logged_ = outcome;
     switch (outcome) {
-    case KeyWatchOutcome::watching: qCInfo(lcDictation, "dictation key watched"); break;
-    case KeyWatchOutcome::noX11: qCWarning(lcDictation, "dictation key not watched: no X11 session to watch"); break;
+    case KeyWatchOutcome::watching: qCInfo(lcDictation, "watching the key"); break;
+    case KeyWatchOutcome::noX11: qCWarning(lcDictation, "key tap couldn't be created: no X11 session to watch"); break;
     case KeyWatchOutcome::keyShiftsLevel:
-        qCWarning(lcDictation, "dictation key not watched: it shifts the keyboard layout's level");
+        qCWarning(lcDictation, "key tap couldn't be created: the key shifts the keyboard layout's level");
         break;
     case KeyWatchOutcome::off: break;
     }

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <limits>
 #include <optional>
@@ -177,6 +178,16 @@ TEST_F(KeepAwake, FailedTakeIsRetriedEveryTick) {
     EXPECT_EQ(assertions.attempts(), 4);
 }
 
+TEST_F(KeepAwake, AnAssertionTheSystemRefusedLaterIsAskedForAgain) {
+    agentStarted(0);
+    tick();
+    ASSERT_TRUE(held());
+    assertions.drop(*assertions.held().begin());
+    tick();
+    EXPECT_TRUE(held());
+    EXPECT_EQ(assertions.takes(), 2);
+}
+
 TEST(PowerAllowsKeepAwake, DecidedByTheFirstBatteryWithBothNumbers) {
     using R = BatteryReading;
     const auto battery = [](std::vector<R> readings, bool mains = false) {
@@ -272,7 +283,9 @@ TEST(LogindPowerAssertions, TakesAndReleasesAnInhibitor) {
     if (!LogindPowerAssertions::available()) GTEST_SKIP() << "no logind on the system bus";
     LogindPowerAssertions assertions;
     const auto id = assertions.take(QStringLiteral("Brenvix: test"));
-    ASSERT_TRUE(id) << "logind refused the inhibitor";
+    ASSERT_TRUE(id);
+    QTest::qWait(200); // logind's answer
+    EXPECT_TRUE(assertions.holds(*id)) << "logind refused the inhibitor";
     assertions.release(*id);
     assertions.release(*id); // a second release is ignored
 }

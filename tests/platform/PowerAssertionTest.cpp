@@ -6,15 +6,17 @@
 #include "tests/support/Async.h"
 
 #include <QDBusConnection>
+#include <QDBusContext>
 #include <QDBusMessage>
 #include <QDBusServer>
+#include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTest>
 #include <QDBusUnixFileDescriptor>
 #include <QObject>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <future>
 #include <poll.h>
 #include <unistd.h>
 #include <vector>
@@ -25,7 +27,7 @@ namespace {
 // logind's manager object, recording each Inhibit call. It hands out the write
 // end of a pipe and keeps the read end, which reads end-of-file once every
 // copy of the inhibitor's descriptor is closed.
-class FakeLogind : public QObject {
+class FakeLogind : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.login1.Manager")
 
@@ -40,6 +42,7 @@ class FakeLogind : public QObject {
     };
     std::vector<Inhibitor> inhibitors;
     std::vector<int> readEnds;
+    bool refusing = false;
 
     bool released(std::size_t index) const {
         pollfd fd{readEnds.at(index), POLLIN, 0};
@@ -50,6 +53,10 @@ class FakeLogind : public QObject {
     QDBusUnixFileDescriptor Inhibit(const QString& what, const QString& who, const QString& why,
                                     const QString& mode) {
         inhibitors.push_back({what, who, why, mode});
+        if (refusing) {
+            sendErrorReply(QDBusError::AccessDenied, QStringLiteral("Permission denied"));
+            return {};
+        }
         int ends[2] = {-1, -1};
         if (::pipe2(ends, O_CLOEXEC) != 0) return {};
         readEnds.push_back(ends[0]);
@@ -74,15 +81,6 @@ class LogindPowerAssertionsTest : public ::testing::Test {
     }
     void TearDown() override { QDBusConnection::disconnectFromPeer(QStringLiteral("fake-logind")); }
 
-    // The call blocks its caller: it runs off the main thread, whose event
-    // loop serves the fake logind meanwhile.
-    std::optional<quint32> take(LogindPowerAssertions& assertions, const QString& reason) {
-        auto taken = std::async(std::launch::async, [&] { return assertions.take(reason); });
-        EXPECT_TRUE(test::spinUntil(
-            [&] { return taken.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
-        return taken.get();
-    }
-
     QDBusServer server;
     FakeLogind logind;
     QDBusConnection client{QString()};
@@ -90,34 +88,56 @@ class LogindPowerAssertionsTest : public ::testing::Test {
     bool served = false;
 };
 
-TEST_F(LogindPowerAssertionsTest, HoldsBackIdleSleepOnlyUntilReleased) {
+// The tick takes the assertion on the main thread, which also serves the fake
+// logind here: a take that waited for the answer would wait out its deadline.
+TEST_F(LogindPowerAssertionsTest, HoldsBackIdleSleepOnlyUntilReleasedWithoutWaitingForLogind) {
     LogindPowerAssertions assertions(client);
-    const std::optional<quint32> id = take(assertions, QStringLiteral("Brenvix: a coding agent is working"));
+    QElapsedTimer clock;
+    clock.start();
+    const std::optional<quint32> id = assertions.take(QStringLiteral("Brenvix: a coding agent is working"));
+    EXPECT_LT(clock.elapsed(), 500);
     ASSERT_TRUE(id);
-    ASSERT_EQ(logind.inhibitors.size(), 1u);
+    EXPECT_TRUE(assertions.holds(*id));
+    ASSERT_TRUE(test::spinUntil([&] { return logind.inhibitors.size() == 1; }));
     // "idle", not "sleep": a suspend the user asks for still goes ahead.
     EXPECT_EQ(logind.inhibitors[0].what, QStringLiteral("idle"));
     EXPECT_EQ(logind.inhibitors[0].who, QStringLiteral("Brenvix"));
     EXPECT_EQ(logind.inhibitors[0].why, QStringLiteral("Brenvix: a coding agent is working"));
     EXPECT_EQ(logind.inhibitors[0].mode, QStringLiteral("block"));
 
+    QTest::qWait(100); // the answer is taken in
     EXPECT_FALSE(logind.released(0));
+    EXPECT_TRUE(assertions.holds(*id));
     assertions.release(*id);
-    EXPECT_TRUE(logind.released(0));
+    EXPECT_FALSE(assertions.holds(*id));
+    EXPECT_TRUE(test::spinUntil([&] { return logind.released(0); }));
+}
+
+TEST_F(LogindPowerAssertionsTest, ReleasedBeforeTheAnswerTheInhibitorIsLetGo) {
+    LogindPowerAssertions assertions(client);
+    const std::optional<quint32> id = assertions.take(QStringLiteral("Brenvix: a coding agent is working"));
+    ASSERT_TRUE(id);
+    assertions.release(*id);
+    EXPECT_FALSE(assertions.holds(*id));
+    ASSERT_TRUE(test::spinUntil([&] { return logind.inhibitors.size() == 1; }));
+    EXPECT_TRUE(test::spinUntil([&] { return logind.released(0); }));
+}
+
+TEST_F(LogindPowerAssertionsTest, ARefusedAssertionNoLongerHolds) {
+    logind.refusing = true;
+    LogindPowerAssertions assertions(client);
+    const std::optional<quint32> id = assertions.take(QStringLiteral("Brenvix: a coding agent is working"));
+    ASSERT_TRUE(id);
+    EXPECT_TRUE(test::spinUntil([&] { return !assertions.holds(*id); }));
+    EXPECT_EQ(logind.inhibitors.size(), 1u);
 }
 
 TEST_F(LogindPowerAssertionsTest, ASleepDelayIsHeldUntilReleasedAndHearsTheSleepComing) {
     LogindSleepDelays delays(client);
     QSignalSpy preparing(&delays, &SleepDelays::prepareForSleep);
-    std::optional<quint32> id;
-    {
-        auto taken = std::async(std::launch::async, [&] { return delays.take(QStringLiteral("Saving the context index")); });
-        ASSERT_TRUE(test::spinUntil(
-            [&] { return taken.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
-        id = taken.get();
-    }
+    const std::optional<quint32> id = delays.take(QStringLiteral("Saving the context index"));
     ASSERT_TRUE(id);
-    ASSERT_EQ(logind.inhibitors.size(), 1u);
+    ASSERT_TRUE(test::spinUntil([&] { return logind.inhibitors.size() == 1; }));
     EXPECT_EQ(logind.inhibitors[0].what, QStringLiteral("sleep"));
     EXPECT_EQ(logind.inhibitors[0].mode, QStringLiteral("delay"));
 
@@ -130,7 +150,7 @@ TEST_F(LogindPowerAssertionsTest, ASleepDelayIsHeldUntilReleasedAndHearsTheSleep
     EXPECT_TRUE(preparing.at(0).at(0).toBool());
     EXPECT_FALSE(logind.released(0));
     delays.release(*id);
-    EXPECT_TRUE(logind.released(0));
+    EXPECT_TRUE(test::spinUntil([&] { return logind.released(0); }));
 }
 
 } // namespace

@@ -44,7 +44,8 @@ TEST(DictationKeyWatcher, SaysOnceWhyTheKeyIsNotWatched) {
         EXPECT_EQ(watcher.start(DictationHoldKey::rightOption, handler), s.outcome) << s.name;
         EXPECT_EQ(starts, s.starts) << s.name;
     }
-    EXPECT_EQ(log.all().count(QStringLiteral("dictation key not watched: no X11 session")), 2) << log.all().toStdString();
+    EXPECT_EQ(log.all().count(QStringLiteral("key tap couldn't be created: no X11 session")), 2)
+        << log.all().toStdString();
     EXPECT_EQ(log.all().count(QStringLiteral("shifts the keyboard layout")), 1);
 
     EXPECT_EQ(keyWatchNote(KeyWatchOutcome::noX11, DictationHoldKey::rightControl),

@@ -16,7 +16,11 @@ class FakePowerAssertions final : public PowerAssertions {
   public:
     std::optional<quint32> take(const QString& reason) override;
     void release(quint32 id) override;
+    bool holds(quint32 id) const override { return held_.contains(id); }
 
+    // The system gives up `id` on its own, as when it refuses an assertion
+    // it was still being asked for.
+    void drop(quint32 id) { held_.erase(id); }
     // Every take fails while set.
     void setFailing(bool on) { failing_ = on; }
 
