@@ -19,6 +19,7 @@
 #include "shell/LaterStarts.h"
 #include "shell/Quit.h"
 #include "shell/ShellServices.h"
+#include "shell/SkyScheme.h"
 #include "shell/StartSteps.h"
 #include "shell/Tray.h"
 #include "shell/WindowRegistry.h"
@@ -143,6 +144,9 @@ int main(int argc, char** argv) {
     // Every way of quitting runs the one ordered quit.
     brx::shell::Quit quit(model);
     quit.install();
+    // In the glass look the windows take the sky's colour scheme, from the
+    // first frame on.
+    const brx::shell::SkyScheme skyScheme(model);
 
     // A press or a key closes the tooltip under the pointer, in every window.
     brx::closeToolTipsOnInput();
