@@ -31,40 +31,25 @@ TEST(SkyScheme, TheGlassLookTakesItsSchemeFromTheSky) {
         p.simpleWindow = false;
         p.classicLook = false;
     }); };
-    const struct Row {
-        const char* name;
-        bool glass;
-        int hour;
-        bool desktopDark;
-        bool dark;
-    } rows[] = {
-        {"glass at night, a light desktop", true, 2, false, true},
-        {"glass in the afternoon, a dark desktop", true, 15, true, false},
-        {"glass in the morning, a dark desktop", true, 9, true, false},
-        {"no glass at night follows a light desktop", false, 2, false, false},
-        {"no glass by day follows a dark desktop", false, 15, true, true},
-    };
     {
         const SkyScheme scheme(model);
-        for (const Row& row : rows) {
-            Appearance::shared().setSource(
-                std::make_unique<FixedAppearance>(AppearanceSettings{.dark = row.desktopDark}));
-            glass(row.glass);
-            test::setNow(model, test::local(test::kWednesday, row.hour, 0));
+        // The windows' dark, for the look, the hour and the desktop's dark.
+        const auto darkAt = [&](bool onGlass, int hour, bool desktopDark) {
+            Appearance::shared().setSource(std::make_unique<FixedAppearance>(AppearanceSettings{.dark = desktopDark}));
+            glass(onGlass);
+            test::setNow(model, test::local(test::kWednesday, hour, 0));
             QCoreApplication::processEvents();
-            EXPECT_EQ(Appearance::shared().dark(), row.dark) << row.name;
-        }
-        // Turning the glass look on at night darkens a light desktop's windows.
-        Appearance::shared().setSource(std::make_unique<FixedAppearance>(AppearanceSettings{.dark = false}));
-        test::setNow(model, test::local(test::kWednesday, 23, 0));
-        glass(false);
-        QCoreApplication::processEvents();
-        EXPECT_FALSE(Appearance::shared().dark());
-        glass(true);
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(Appearance::shared().dark());
+            return Appearance::shared().dark();
+        };
+        EXPECT_TRUE(darkAt(true, 2, false)) << "glass at night, a light desktop";
+        EXPECT_FALSE(darkAt(true, 15, true)) << "glass in the afternoon, a dark desktop";
+        EXPECT_FALSE(darkAt(true, 9, true)) << "glass in the morning, a dark desktop";
+        EXPECT_TRUE(darkAt(true, 21, false)) << "glass in the evening";
+        EXPECT_FALSE(darkAt(false, 2, false)) << "no glass at night follows a light desktop";
+        EXPECT_TRUE(darkAt(false, 15, true)) << "no glass by day follows a dark desktop";
+        EXPECT_TRUE(darkAt(true, 2, false)) << "the glass look again";
     }
-    EXPECT_FALSE(Appearance::shared().dark()) << "back to the desktop's";
+    EXPECT_FALSE(Appearance::shared().dark()) << "back to the light desktop's";
     Appearance::shared().setSource(std::make_unique<FixedAppearance>(before));
 }
 
