@@ -91,6 +91,14 @@ void fromPersonPage(brx::AppModel& model) {
     listState(model).setPageItemID(QStringLiteral("gmail:1"));
 }
 
+// Two replies on a December afternoon: the beach has the season's visitor.
+void itemsInWinter(brx::AppModel& model) {
+    const brx::Timestamp december = galleryMomentIn(brx::SkyPhase::afternoon, QDate(2024, 12, 16));
+    coreState(model).exactNow = december;
+    coreState(model).setShownNow(december);
+    items(model);
+}
+
 void previousView(brx::AppModel& model) {
     focused(model);
     coreState(model).mutatePrefs([](brx::Preferences& p) { p.previousItemViewChoice = true; });
@@ -131,6 +139,7 @@ std::vector<ComponentCase> mainWindowCases() {
     return {
         c("paper-nothing-open", false, [](brx::AppModel&) {}),
         c("paper-pick-one", false, items),
+        c("paper-pick-one-winter", false, itemsInWinter),
         c("paper-item", false, focused),
         c("paper-item-dusk", false, focused, brx::SkyPhase::dusk),
         c("paper-item-night", false, focused, brx::SkyPhase::night),

@@ -21,6 +21,7 @@
 #include "shell/LaterStarts.h"
 #include "shell/Quit.h"
 #include "shell/ShellServices.h"
+#include "shell/SkyScheme.h"
 #include "shell/StartSteps.h"
 #include "shell/Tray.h"
 #include "shell/WindowRegistry.h"
@@ -156,6 +157,9 @@ int main(int argc, char** argv) {
     // A quit signal ends the process within two seconds, even while the main
     // thread is held.
     brx::QuitSignals::instance().endProcessAfterSignal(std::chrono::milliseconds(1800));
+    // In the glass look the windows take the sky's colour scheme, from the
+    // first frame on.
+    const brx::shell::SkyScheme skyScheme(model);
 
     // A press or a key closes the tooltip under the pointer, in every window.
     brx::closeToolTipsOnInput();

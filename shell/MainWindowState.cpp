@@ -182,7 +182,10 @@ void MainWindowState::recompute() {
             emptyCaption_ = emptySceneCaption(listEmpty);
             const auto closed = list::closedToday(model_);
             beachClosedToday_ = int(closed.size());
-            beachShells_ = shellsToVariant(ui::todaysShells(model_));
+            const std::vector<Shell> shells = ui::todaysShells(model_);
+            beachShells_ = shellsToVariant(shells);
+            beachNow_ = coreState(model_).shownNow().flooredToMinute();
+            beachSeason_ = shell::beachSeason({.listIsClearNow = listIsClearNow_, .hasShells = !shells.empty()}, beachNow_);
             beachClear_ = needsYouPointers(model_).empty();
             // One shell is left on the sand for each item closed today.
             beachAbove_ = beachAbove({.listIsClearNow = listIsClearNow_,

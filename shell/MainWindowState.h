@@ -18,7 +18,10 @@
 #include "model/records/MenuPress.h"
 #include "shell/SidePane.h"
 #include "service/AgentPrompts.h"
+#include "foundation/Timestamp.h"
+#include "ui/SkySurprise.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -186,6 +189,8 @@ class MainWindowState : public QObject {
     Q_PROPERTY(int beachClosedToday READ beachClosedToday NOTIFY changed)
     Q_PROPERTY(QString beachAbove READ beachAboveText NOTIFY changed)
     Q_PROPERTY(QVariantList beachShells READ beachShells NOTIFY changed)
+    Q_PROPERTY(QDateTime beachNow READ beachNow NOTIFY changed)
+    Q_PROPERTY(int beachSeason READ beachSeason NOTIFY changed)
     Q_PROPERTY(bool chatOverBeach READ chatOverBeach NOTIFY changed)
     // The glass beach's hint pill (empty for none) and its numbers.
     Q_PROPERTY(QString beachHint READ beachHint NOTIFY changed)
@@ -282,6 +287,10 @@ class MainWindowState : public QObject {
     QString beachAboveText() const;
     // Today's shells on the beach's sand.
     QVariantList beachShells() const { return beachShells_; }
+    // The beach's minute, and its seasonal visitor (-1 for none): none
+    // while the list is clear now with shells on the sand.
+    QDateTime beachNow() const { return QDateTime::fromSecsSinceEpoch(qint64(beachNow_.unixSeconds())); }
+    int beachSeason() const { return beachSeason_ ? int(*beachSeason_) : -1; }
     // The chat place over the beach: while the context may be searched.
     bool chatOverBeach() const { return chatOverBeach_; }
     QString beachHint() const { return beachHint_; }
@@ -399,6 +408,8 @@ class MainWindowState : public QObject {
     bool beachClear_ = false;
     int beachClosedToday_ = 0;
     QVariantList beachShells_;
+    Timestamp beachNow_;
+    std::optional<Season> beachSeason_;
     BeachAbove beachAbove_ = BeachAbove::sky;
     bool chatOverBeach_ = false;
     QString beachHint_;

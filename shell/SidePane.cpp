@@ -113,4 +113,10 @@ BeachAbove beachAbove(const BeachInput& in) {
     return BeachAbove::sand;
 }
 
+std::optional<Season> beachSeason(const BeachInput& in, Timestamp now, const Calendar& calendar) {
+    if (in.listIsClearNow && in.hasShells)
+        return std::nullopt;
+    return Season::of(now, calendar);
+}
+
 } // namespace brx::shell

@@ -8,6 +8,8 @@
 #include "model/records/Meeting.h"
 #include "model/Loop.h"
 #include "model/records/Person.h"
+#include "foundation/Timestamp.h"
+#include "ui/SkySurprise.h"
 
 #include <QString>
 #include <optional>
@@ -124,5 +126,10 @@ struct BeachInput {
 };
 
 BeachAbove beachAbove(const BeachInput& input);
+
+// The season's visitor on the beach at `now` (a minute): none while the list
+// is clear now and shells lie on the sand.
+std::optional<Season> beachSeason(const BeachInput& input, Timestamp now,
+                                  const Calendar& calendar = Calendar::current());
 
 } // namespace brx::shell

@@ -87,8 +87,18 @@ bool isSoftwareRasterizer(QByteArrayView renderer) {
     return false;
 }
 
+void Appearance::setSchemeDark(std::optional<bool> dark) {
+    if (dark == schemeDark_)
+        return;
+    schemeDark_ = dark;
+    if (source_)
+        follow();
+}
+
 void Appearance::follow() {
-    const AppearanceSettings next = source_->settings();
+    AppearanceSettings next = source_->settings();
+    if (schemeDark_)
+        next.dark = *schemeDark_;
     if (next == settings_)
         return;
     settings_ = next;

@@ -18,6 +18,7 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
+#include <optional>
 
 class QQmlEngine;
 class QJSEngine;
@@ -46,6 +47,12 @@ class Appearance : public QObject {
     void setSource(std::unique_ptr<AppearanceSource> source);
     AppearanceSource& source() const { return *source_; }
 
+    // The colour scheme the windows take in place of the desktop's: dark
+    // (true) or light (false); none follows the desktop. The other settings
+    // stay the desktop's.
+    void setSchemeDark(std::optional<bool> dark);
+    std::optional<bool> schemeDark() const { return schemeDark_; }
+
     const AppearanceSettings& settings() const { return settings_; }
     bool dark() const { return settings_.dark; }
     bool highContrast() const { return settings_.highContrast; }
@@ -69,6 +76,7 @@ class Appearance : public QObject {
 
     std::unique_ptr<AppearanceSource> source_;
     AppearanceSettings settings_;
+    std::optional<bool> schemeDark_;
     bool drawnInSoftware_ = false;
 };
 

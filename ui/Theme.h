@@ -138,6 +138,9 @@ class Theme : public QObject {
     Q_PROPERTY(double pointScale READ pointScale CONSTANT)
     // Body text with 1.5 pixels between lines, as a share of the line.
     Q_PROPERTY(double quoteLineHeight READ quoteLineHeight CONSTANT)
+    // How long the pointer rests on a control before its tooltip shows, in
+    // milliseconds: the same for every tooltip of the app.
+    Q_PROPERTY(int toolTipDelay READ toolTipDelay CONSTANT)
     Q_PROPERTY(int pressDuration READ pressDuration NOTIFY changed)
     Q_PROPERTY(int pressEasing READ pressEasing NOTIFY changed)
     Q_PROPERTY(int changeDuration READ changeDuration NOTIFY changed)
@@ -170,6 +173,8 @@ class Theme : public QObject {
     double tinySize() const { return 10.5; }
     double pointScale() const { return 0.75; }
     double quoteLineHeight() const { return 1 + 1.5 / bodySize(); }
+    static constexpr int kToolTipDelay = 100;
+    int toolTipDelay() const { return kToolTipDelay; }
     int pressDuration() const;
     int pressEasing() const;
     int changeDuration() const;

@@ -190,7 +190,7 @@ Item {
                     Accessible.selected: entry.selected
                     C.ToolTip.visible: hover.hovered
                     C.ToolTip.text: entry.help
-                    C.ToolTip.delay: 700
+                    C.ToolTip.delay: Theme.toolTipDelay
 
                     Row {
                         id: rowLine

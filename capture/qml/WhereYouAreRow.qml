@@ -30,7 +30,7 @@ NamedActionsItem {
     KitToolTip {
         text: root.row.why
         shown: root.hovering && !root.isOpen
-        delay: 800
+        delay: Theme.toolTipDelay
     }
 
     Rectangle {

@@ -128,7 +128,7 @@ Item {
                         }
                         T.ToolTip.visible: root.card.nameIsButton && nameHover.hovered
                         T.ToolTip.text: root.card.nameHelp
-                        T.ToolTip.delay: 300
+                        T.ToolTip.delay: Theme.toolTipDelay
                     }
                 }
             }

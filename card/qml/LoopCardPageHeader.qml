@@ -67,7 +67,7 @@ Item {
                 HoverHandler { id: tagHover }
                 C.ToolTip.visible: tagHover.hovered
                 C.ToolTip.text: root.card.sourceTagHelp
-                C.ToolTip.delay: 300
+                C.ToolTip.delay: Theme.toolTipDelay
             }
             Text {
                 id: originText
@@ -109,7 +109,7 @@ Item {
         Accessible.name: root.page.openHelp
         C.ToolTip.visible: hovered
         C.ToolTip.text: root.page.openHelp
-        C.ToolTip.delay: 300
+        C.ToolTip.delay: Theme.toolTipDelay
         contentItem: Text {
             text: Kit.glyph("arrow.up.forward.square")
             textFormat: Text.PlainText

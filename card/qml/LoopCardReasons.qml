@@ -46,7 +46,7 @@ Column {
             HoverHandler { id: lookHover }
             C.ToolTip.visible: lookHover.hovered
             C.ToolTip.text: root.card.lookFirstHelp
-            C.ToolTip.delay: 300
+            C.ToolTip.delay: Theme.toolTipDelay
         }
     }
     Item {

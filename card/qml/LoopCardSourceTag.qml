@@ -26,7 +26,7 @@ Item {
         HoverHandler { id: tagHover }
         T.ToolTip.visible: tagHover.hovered
         T.ToolTip.text: root.card.sourceTagHelp
-        T.ToolTip.delay: 300
+        T.ToolTip.delay: Theme.toolTipDelay
     }
     // Measured only: the tag with its detail, and with its name alone.
     SourceTag {

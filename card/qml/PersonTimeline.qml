@@ -76,7 +76,7 @@ Item {
                     font.pointSize: root.timeline.textSize * Theme.pointScale
                     ToolTip.visible: row.modelData.opens && opener.containsMouse
                     ToolTip.text: root.timeline.openHelp
-                    ToolTip.delay: 600
+                    ToolTip.delay: Theme.toolTipDelay
                     MouseArea {
                         id: opener
                         anchors.fill: parent

@@ -64,5 +64,5 @@ Item {
     HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }
     C.ToolTip.visible: hover.hovered
     C.ToolTip.text: root.work.help
-    C.ToolTip.delay: 500
+    C.ToolTip.delay: Theme.toolTipDelay
 }

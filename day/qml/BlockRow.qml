@@ -35,5 +35,5 @@ TimelineRowFrame {
     HoverHandler { id: hover }
     T.ToolTip.visible: hover.hovered
     T.ToolTip.text: root.row.help
-    T.ToolTip.delay: 100
+    T.ToolTip.delay: Theme.toolTipDelay
 }

@@ -104,7 +104,7 @@ Item {
                 Accessible.onPressAction: root.book.setQuery("")
                 C.ToolTip.visible: clearHover.hovered
                 C.ToolTip.text: root.book.clearHelp
-                C.ToolTip.delay: 700
+                C.ToolTip.delay: Theme.toolTipDelay
                 HoverHandler { id: clearHover }
                 TapHandler { onTapped: root.book.setQuery("") }
             }
@@ -212,7 +212,7 @@ Item {
                 TapHandler { onTapped: root.book.open(card.index) }
                 C.ToolTip.visible: cardHover.hovered
                 C.ToolTip.text: modelData.help
-                C.ToolTip.delay: 700
+                C.ToolTip.delay: Theme.toolTipDelay
             }
         }
 

@@ -26,7 +26,7 @@ Column {
         Accessible.description: root.rows.learnedHelp
         C.ToolTip.visible: hovered
         C.ToolTip.text: root.rows.learnedHelp
-        C.ToolTip.delay: 300
+        C.ToolTip.delay: Theme.toolTipDelay
         onClicked: root.rows.openLearned()
         HoverHandler { cursorShape: Qt.PointingHandCursor }
         contentItem: Row {
@@ -58,7 +58,7 @@ Column {
         HoverHandler { id: weekHover }
         C.ToolTip.visible: weekHover.hovered
         C.ToolTip.text: root.rows.thisWeekHelp
-        C.ToolTip.delay: 300
+        C.ToolTip.delay: Theme.toolTipDelay
         Text {
             id: seal
             anchors.verticalCenter: parent.verticalCenter

@@ -17,7 +17,7 @@ Column {
     Accessible.name: view.spoken
     T.ToolTip.visible: hover.hovered
     T.ToolTip.text: view.tooltip
-    T.ToolTip.delay: 100
+    T.ToolTip.delay: Theme.toolTipDelay
 
     HoverHandler { id: hover }
 

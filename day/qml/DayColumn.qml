@@ -181,7 +181,7 @@ Item {
                                 HoverHandler { cursorShape: Qt.PointingHandCursor }
                                 C.ToolTip.visible: hovered
                                 C.ToolTip.text: modelData.buttonHelp
-                                C.ToolTip.delay: 500
+                                C.ToolTip.delay: Theme.toolTipDelay
                             }
                         }
                     }
@@ -278,7 +278,7 @@ Item {
                                     HoverHandler { id: tagHover }
                                     C.ToolTip.visible: tagHover.hovered
                                     C.ToolTip.text: modelData.help
-                                    C.ToolTip.delay: 500
+                                    C.ToolTip.delay: Theme.toolTipDelay
                                 }
                             }
                         }
@@ -396,7 +396,7 @@ Item {
                     HoverHandler { cursorShape: Qt.PointingHandCursor }
                     C.ToolTip.visible: hovered
                     C.ToolTip.text: modelData.help
-                    C.ToolTip.delay: 500
+                    C.ToolTip.delay: Theme.toolTipDelay
                 }
             }
             Text {

@@ -66,7 +66,7 @@ CardFrame {
                     HoverHandler { id: sunHover }
                     T.ToolTip.visible: sunHover.hovered
                     T.ToolTip.text: root.card.sunHelp
-                    T.ToolTip.delay: 100
+                    T.ToolTip.delay: Theme.toolTipDelay
                 }
             }
             Text {

@@ -118,7 +118,7 @@ Item {
                                                 HoverHandler { id: timeHover }
                                                 T.ToolTip.visible: timeHover.hovered
                                                 T.ToolTip.text: gridRow.modelData.timeHelp
-                                                T.ToolTip.delay: 500
+                                                T.ToolTip.delay: Theme.toolTipDelay
                                             }
                                             ScheduleMarker {
                                                 id: marker
@@ -155,7 +155,7 @@ Item {
                                                             HoverHandler { id: titleHover }
                                                             T.ToolTip.visible: titleHover.hovered && gridRow.modelData.titleHelp !== ""
                                                             T.ToolTip.text: gridRow.modelData.titleHelp
-                                                            T.ToolTip.delay: 500
+                                                            T.ToolTip.delay: Theme.toolTipDelay
                                                         }
                                                         Text {
                                                             visible: lines.held
@@ -185,7 +185,7 @@ Item {
                                                 }
                                                 T.ToolTip.visible: hovered && gridRow.modelData.help !== ""
                                                 T.ToolTip.text: gridRow.modelData.help
-                                                T.ToolTip.delay: 500
+                                                T.ToolTip.delay: Theme.toolTipDelay
                                             }
                                         }
                                     }
@@ -208,7 +208,7 @@ Item {
                     HoverHandler { id: scrollHover }
                     T.ToolTip.visible: scrollHover.hovered && root.view.scrollHelp !== ""
                     T.ToolTip.text: root.view.scrollHelp
-                    T.ToolTip.delay: 800
+                    T.ToolTip.delay: Theme.toolTipDelay
                 }
                 Item {
                     visible: !root.section.closed && root.section.wontFit
@@ -267,7 +267,7 @@ Item {
                             HoverHandler { id: countHover }
                             T.ToolTip.visible: countHover.hovered
                             T.ToolTip.text: modelData.help
-                            T.ToolTip.delay: 500
+                            T.ToolTip.delay: Theme.toolTipDelay
                         }
                     }
                 }

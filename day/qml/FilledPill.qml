@@ -21,7 +21,7 @@ T.AbstractButton {
     Accessible.name: text
     T.ToolTip.visible: help !== "" && hovered
     T.ToolTip.text: help
-    T.ToolTip.delay: 100
+    T.ToolTip.delay: Theme.toolTipDelay
 
     HoverHandler { cursorShape: Qt.PointingHandCursor }
 

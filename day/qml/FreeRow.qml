@@ -120,7 +120,7 @@ Item {
             Accessible.description: root.row.openHelp
             T.ToolTip.visible: enabled && hovered
             T.ToolTip.text: root.row.openHelp
-            T.ToolTip.delay: 100
+            T.ToolTip.delay: Theme.toolTipDelay
             background: Rectangle {
                 radius: root.size.plannedRadius
                 color: Qt.rgba(Paper.seaglass.r, Paper.seaglass.g, Paper.seaglass.b, root.size.plannedOpacity)

@@ -203,7 +203,7 @@ Item {
                     Accessible.description: section.s.waitingHelp
                     C.ToolTip.visible: hovered
                     C.ToolTip.text: section.s.waitingHelp
-                    C.ToolTip.delay: 100
+                    C.ToolTip.delay: Theme.toolTipDelay
                     onClicked: root.feed.toggleWaiting()
                     contentItem: Row {
                         spacing: root.size.toggleSpacing

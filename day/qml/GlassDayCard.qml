@@ -112,7 +112,7 @@ Item {
                         HoverTip {
                             needed: fold.hovered
                             text: root.card.foldHelp
-                            delay: 100
+                            delay: Theme.toolTipDelay
                         }
                         TextMetrics {
                             id: dayLineSize

@@ -39,7 +39,7 @@ TimelineRowFrame {
         Accessible.description: root.row.help
         T.ToolTip.visible: hovered
         T.ToolTip.text: root.row.help
-        T.ToolTip.delay: 100
+        T.ToolTip.delay: Theme.toolTipDelay
         background: null
         onClicked: root.open()
     }

@@ -7,12 +7,12 @@ import Brenvix
 // shown has not loaded it. It shows while `needed`, after its delay, and is
 // kept once made.
 //   Text { HoverHandler { id: hover }
-//       HoverTip { needed: hover.hovered && help !== ""; text: help; delay: 400 } }
+//       HoverTip { needed: hover.hovered && help !== ""; text: help } }
 FirstNeedLoader {
     id: place
 
     property string text
-    property int delay: 400
+    property int delay: Theme.toolTipDelay
 
     onActiveChanged: {
         if (active && source.toString() === "")

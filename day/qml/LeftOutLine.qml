@@ -50,7 +50,7 @@ Item {
             Accessible.description: root.line.spokenHint
             T.ToolTip.visible: hovered
             T.ToolTip.text: root.line.tooltip
-            T.ToolTip.delay: 300
+            T.ToolTip.delay: Theme.toolTipDelay
             onClicked: root.line.toggle()
             HoverHandler { cursorShape: Qt.PointingHandCursor }
             contentItem: Item {

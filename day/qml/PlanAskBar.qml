@@ -21,7 +21,7 @@ Item {
     HoverHandler { id: hover }
     C.ToolTip.visible: hovering
     C.ToolTip.text: bar.help
-    C.ToolTip.delay: 100
+    C.ToolTip.delay: Theme.toolTipDelay
 
     T.AbstractButton {
         id: button

@@ -23,7 +23,7 @@ T.AbstractButton {
     Accessible.selected: row.focused
     C.ToolTip.visible: hovered
     C.ToolTip.text: row.help
-    C.ToolTip.delay: 100
+    C.ToolTip.delay: Theme.toolTipDelay
     onClicked: root.open(root.row.loopID)
 
     background: Rectangle {

@@ -41,7 +41,7 @@ Item {
             Accessible.description: root.strip.help
             C.ToolTip.visible: hovered
             C.ToolTip.text: root.strip.help
-            C.ToolTip.delay: 500
+            C.ToolTip.delay: Theme.toolTipDelay
             background: null
             leftPadding: 0
             rightPadding: 0

@@ -84,7 +84,7 @@ TimelineRowFrame {
                 HoverHandler { id: peopleHover }
                 T.ToolTip.visible: peopleHover.hovered && root.row.peopleHelp !== ""
                 T.ToolTip.text: root.row.peopleHelp
-                T.ToolTip.delay: 300
+                T.ToolTip.delay: Theme.toolTipDelay
             }
         }
         // The work look: the counts and the preparation hint.

@@ -40,7 +40,7 @@ Item {
         Accessible.name: text
         C.ToolTip.visible: hovered && !menu.visible
         C.ToolTip.text: root.choice.menuHelp
-        C.ToolTip.delay: 500
+        C.ToolTip.delay: Theme.toolTipDelay
         onClicked: menu.openUnder(button, PopUpMenus.Left)
 
         KitLook {

@@ -262,7 +262,7 @@ Item {
                         }
                         C.ToolTip.visible: rowHover.hovered && modelData.tooltip !== ""
                         C.ToolTip.text: modelData.tooltip
-                        C.ToolTip.delay: 500
+                        C.ToolTip.delay: Theme.toolTipDelay
 
                         Item {
                             id: content

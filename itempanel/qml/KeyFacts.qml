@@ -77,7 +77,7 @@ Item {
             TapHandler { onTapped: root.view.open() }
             C.ToolTip.visible: foldedHover.hovered
             C.ToolTip.text: root.view.help
-            C.ToolTip.delay: 500
+            C.ToolTip.delay: Theme.toolTipDelay
             Accessible.role: Accessible.Button
             Accessible.name: root.view.spokenLabel
             Accessible.description: root.view.hint
@@ -156,7 +156,7 @@ Item {
                     HoverHandler { cursorShape: notes.hoveredLink !== "" ? Qt.PointingHandCursor : Qt.IBeamCursor }
                     C.ToolTip.visible: hoveredLink !== ""
                     C.ToolTip.text: root.view.linkHelp(hoveredLink)
-                    C.ToolTip.delay: 300
+                    C.ToolTip.delay: Theme.toolTipDelay
                 }
             }
         }

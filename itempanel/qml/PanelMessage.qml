@@ -41,7 +41,7 @@ Item {
             HoverHandler { id: pullHover }
             C.ToolTip.visible: pullHover.hovered
             C.ToolTip.text: root.view.pullRequestHelp
-            C.ToolTip.delay: 500
+            C.ToolTip.delay: Theme.toolTipDelay
         }
     }
 

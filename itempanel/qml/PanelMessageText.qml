@@ -75,7 +75,7 @@ Item {
                     HoverHandler { id: subjectHover }
                     C.ToolTip.visible: subjectHover.hovered && fold.subject !== ""
                     C.ToolTip.text: fold.subject
-                    C.ToolTip.delay: 500
+                    C.ToolTip.delay: Theme.toolTipDelay
                 }
                 Text {
                     id: timeText
@@ -106,7 +106,7 @@ Item {
 
                 C.ToolTip.visible: hoveredLink !== ""
                 C.ToolTip.text: fold.linkHelp(hoveredLink)
-                C.ToolTip.delay: 300
+                C.ToolTip.delay: Theme.toolTipDelay
 
                 HoverHandler {
                     cursorShape: body.hoveredLink !== "" ? Qt.PointingHandCursor : Qt.IBeamCursor

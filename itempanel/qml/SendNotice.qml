@@ -74,5 +74,5 @@ Item {
     HoverHandler { id: hover }
     C.ToolTip.visible: hover.hovered && root.view.tooltip !== ""
     C.ToolTip.text: root.view.tooltip
-    C.ToolTip.delay: 500
+    C.ToolTip.delay: Theme.toolTipDelay
 }

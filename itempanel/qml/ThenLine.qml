@@ -40,7 +40,7 @@ Item {
     TapHandler { onTapped: root.view.open() }
     C.ToolTip.visible: hover.hovered
     C.ToolTip.text: root.view.lineHelp
-    C.ToolTip.delay: 500
+    C.ToolTip.delay: Theme.toolTipDelay
 
     Row {
         id: label

@@ -54,7 +54,7 @@ Item {
         HoverHandler { id: indicatorHover }
         C.ToolTip.visible: indicatorHover.hovered && indicator.entry.help !== ""
         C.ToolTip.text: indicator.entry.help
-        C.ToolTip.delay: 500
+        C.ToolTip.delay: Theme.toolTipDelay
 
         PanelButton {
             visible: indicator.entry.indicator === "offer"
@@ -183,7 +183,7 @@ Item {
                         }
                         C.ToolTip.visible: pastHover.hovered && row.entry.help !== ""
                         C.ToolTip.text: row.entry.help
-                        C.ToolTip.delay: 500
+                        C.ToolTip.delay: Theme.toolTipDelay
                     }
 
                     // The "Now" row's heading.

@@ -89,7 +89,7 @@ Item {
                     onClicked: root.tabs.choose(tab.index)
                     T.ToolTip.visible: containsMouse
                     T.ToolTip.text: tab.modelData.help
-                    T.ToolTip.delay: 100
+                    T.ToolTip.delay: Theme.toolTipDelay
                 }
                 Shortcut {
                     enabled: root.visible && tab.modelData.shortcut !== ""

@@ -114,7 +114,7 @@ Item {
             HoverHandler { id: hintsHover }
             T.ToolTip.visible: hintsHover.hovered
             T.ToolTip.text: root.footer ? root.footer.hintHelp : ""
-            T.ToolTip.delay: 500
+            T.ToolTip.delay: Theme.toolTipDelay
             Accessible.name: root.footer ? root.footer.hintHelp : ""
         }
 
@@ -143,7 +143,7 @@ Item {
                 HoverHandler { id: statusHover }
                 T.ToolTip.visible: statusHover.hovered
                 T.ToolTip.text: text
-                T.ToolTip.delay: 500
+                T.ToolTip.delay: Theme.toolTipDelay
             }
         }
     }

@@ -27,7 +27,7 @@ Row {
         HoverHandler { id: agentsHover }
         T.ToolTip.visible: agentsHover.hovered
         T.ToolTip.text: agentsLine.footer ? agentsLine.footer.agentsHelp : ""
-        T.ToolTip.delay: 500
+        T.ToolTip.delay: Theme.toolTipDelay
         Accessible.name: agentsLine.footer ? agentsLine.footer.agentsHelp : ""
     }
 }

@@ -56,7 +56,7 @@ Item {
                 Accessible.role: Accessible.ButtonMenu
                 T.ToolTip.visible: hovered && root.row && root.row.menuHelp !== ""
                 T.ToolTip.text: root.row ? root.row.menuHelp : ""
-                T.ToolTip.delay: 100
+                T.ToolTip.delay: Theme.toolTipDelay
                 contentItem: Text {
                     id: glyph
                     text: Kit.glyph("ellipsis")

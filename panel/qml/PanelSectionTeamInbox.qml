@@ -22,7 +22,7 @@ Item {
         Accessible.description: root.row ? root.row.accessibleHint : ""
         T.ToolTip.visible: hovered && root.row && root.row.help !== ""
         T.ToolTip.text: root.row ? root.row.help : ""
-        T.ToolTip.delay: 100
+        T.ToolTip.delay: Theme.toolTipDelay
         onClicked: root.list.sections.press(root.row.key)
 
         contentItem: Item {

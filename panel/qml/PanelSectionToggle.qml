@@ -45,7 +45,7 @@ Item {
             Accessible.name: root.row ? root.row.button : ""
             T.ToolTip.visible: hovered && root.row && root.row.help !== ""
             T.ToolTip.text: root.row ? root.row.help : ""
-            T.ToolTip.delay: 100
+            T.ToolTip.delay: Theme.toolTipDelay
             onClicked: root.list.sections.press(root.row.key)
 
             contentItem: Item {

@@ -16,6 +16,14 @@ FocusScope {
     implicitWidth: panel.frameWidth > 0 ? panel.frameWidth : panel.minimumWidth
     implicitHeight: panel.minimumHeight > 0 ? panel.minimumHeight : 480
 
+    // In the tray's drop-down the panel is the window's whole content, and
+    // watches it: its live drawing runs only while the drop-down is in use.
+    // The main window watches itself.
+    Loader {
+        active: !root.panel.inWindow
+        sourceComponent: Component { WindowWatch {} }
+    }
+
     // The window the panel is in is the active one: leaving it is a look.
     Binding {
         target: root.panel

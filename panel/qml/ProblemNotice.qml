@@ -70,7 +70,7 @@ Item {
                 id: tip
                 visible: wordsHover.hovered
                 text: root.problem.help
-                delay: 100
+                delay: Theme.toolTipDelay
                 contentItem: Text {
                     text: tip.text
                     textFormat: Text.PlainText

@@ -33,7 +33,7 @@ T.AbstractButton {
     Accessible.name: summary
     T.ToolTip.visible: hovered && help !== ""
     T.ToolTip.text: help
-    T.ToolTip.delay: 500
+    T.ToolTip.delay: Theme.toolTipDelay
     contentItem: Text {
         id: label
         text: root.symbol === "" ? root.summary : Kit.glyph(root.symbol) + "  " + root.summary

@@ -31,7 +31,7 @@ C.Menu {
                 font.pointSize: Theme.bodySize * Theme.pointScale
                 C.ToolTip.visible: hovered && entry.modelData.help !== ""
                 C.ToolTip.text: entry.modelData.help
-                C.ToolTip.delay: 500
+                C.ToolTip.delay: Theme.toolTipDelay
                 contentItem: Text {
                     text: item.text
                     textFormat: Text.PlainText

@@ -159,7 +159,7 @@ Item {
                 HoverHandler { id: watchHover }
                 C.ToolTip.visible: watchHover.hovered
                 C.ToolTip.text: root.row.watchingHelp
-                C.ToolTip.delay: 500
+                C.ToolTip.delay: Theme.toolTipDelay
             }
         }
     }

@@ -35,7 +35,7 @@ Item {
                 id: tip
                 visible: wordsHover.hovered
                 text: root.line.help
-                delay: 100
+                delay: Theme.toolTipDelay
                 contentItem: Text {
                     text: tip.text
                     textFormat: Text.PlainText

@@ -108,7 +108,7 @@ Item {
             HoverHandler { id: messageHover; enabled: look.textHelp !== "" }
             T.ToolTip.visible: look.textHelp !== "" && messageHover.hovered
             T.ToolTip.text: look.textHelp
-            T.ToolTip.delay: 300
+            T.ToolTip.delay: Theme.toolTipDelay
         }
 
         T.AbstractButton {
@@ -123,7 +123,7 @@ Item {
             Accessible.name: text
             T.ToolTip.visible: root.offerHelp !== "" && hovered
             T.ToolTip.text: root.offerHelp
-            T.ToolTip.delay: 100
+            T.ToolTip.delay: Theme.toolTipDelay
             contentItem: Text {
                 id: offerLabel
                 text: offerButton.text
@@ -148,7 +148,7 @@ Item {
             Accessible.name: text
             T.ToolTip.visible: hovered
             T.ToolTip.text: look.undoHelp
-            T.ToolTip.delay: 100
+            T.ToolTip.delay: Theme.toolTipDelay
             contentItem: Row {
                 id: undoLabel
                 spacing: look.keySpacing

@@ -15,7 +15,7 @@ T.AbstractButton {
     Accessible.name: button ? button.accessibleName : ""
     T.ToolTip.visible: hovered && button !== null
     T.ToolTip.text: button ? button.help : ""
-    T.ToolTip.delay: 500
+    T.ToolTip.delay: Theme.toolTipDelay
     // Only the circle takes the pointer.
     containmentMask: QtObject {
         function contains(point: point): bool {

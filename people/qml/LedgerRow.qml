@@ -43,7 +43,7 @@ Item {
     }
     C.ToolTip.visible: hover.hovered
     C.ToolTip.text: row.help
-    C.ToolTip.delay: 600
+    C.ToolTip.delay: Theme.toolTipDelay
 
     Row {
         id: label

@@ -43,7 +43,7 @@ Item {
     }
     C.ToolTip.visible: root.opens && root.help !== "" && root.hovering
     C.ToolTip.text: root.help
-    C.ToolTip.delay: 700
+    C.ToolTip.delay: Theme.toolTipDelay
 
     Accessible.role: root.opens ? Accessible.Button : Accessible.Heading
     Accessible.name: root.title

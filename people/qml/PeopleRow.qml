@@ -43,7 +43,7 @@ Item {
     }
     C.ToolTip.visible: root.help !== "" && root.hovering
     C.ToolTip.text: root.help
-    C.ToolTip.delay: 700
+    C.ToolTip.delay: Theme.toolTipDelay
 
     Accessible.role: Accessible.Button
     Accessible.name: root.spoken

@@ -69,7 +69,7 @@ Item {
                 }
                 ToolTip.visible: line.opens && hit.containsMouse
                 ToolTip.text: root.context.openHelp
-                ToolTip.delay: 100
+                ToolTip.delay: Theme.toolTipDelay
             }
         }
         Item {

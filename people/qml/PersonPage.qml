@@ -73,7 +73,7 @@ Item {
                     HoverHandler { id: nameHover }
                     ToolTip.visible: nameHover.hovered
                     ToolTip.text: root.shown ? root.page.nameHelp : ""
-                    ToolTip.delay: 300
+                    ToolTip.delay: Theme.toolTipDelay
                 }
                 Text {
                     width: parent.width
@@ -88,7 +88,7 @@ Item {
                     HoverHandler { id: subtitleHover }
                     ToolTip.visible: subtitleHover.hovered
                     ToolTip.text: text
-                    ToolTip.delay: 300
+                    ToolTip.delay: Theme.toolTipDelay
                 }
                 Text {
                     id: where

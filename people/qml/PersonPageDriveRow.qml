@@ -28,5 +28,5 @@ Text {
     }
     ToolTip.visible: hit.containsMouse
     ToolTip.text: row.help
-    ToolTip.delay: 500
+    ToolTip.delay: Theme.toolTipDelay
 }

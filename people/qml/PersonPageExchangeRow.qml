@@ -88,5 +88,5 @@ Item {
     }
     ToolTip.visible: opens && hit.containsMouse
     ToolTip.text: opens ? row.help : ""
-    ToolTip.delay: 500
+    ToolTip.delay: Theme.toolTipDelay
 }

@@ -127,5 +127,5 @@ Item {
     }
     ToolTip.visible: hit.containsMouse
     ToolTip.text: row.help
-    ToolTip.delay: 500
+    ToolTip.delay: Theme.toolTipDelay
 }

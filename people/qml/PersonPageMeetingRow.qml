@@ -42,7 +42,7 @@ Item {
         HoverHandler { id: whenHover }
         ToolTip.visible: whenHover.hovered && root.row.others !== ""
         ToolTip.text: root.row.others
-        ToolTip.delay: 300
+        ToolTip.delay: Theme.toolTipDelay
     }
     KitButton {
         id: join

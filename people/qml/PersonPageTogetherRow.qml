@@ -26,7 +26,7 @@ Item {
     }
     ToolTip.visible: hover.hovered
     ToolTip.text: root.row.help
-    ToolTip.delay: 600
+    ToolTip.delay: Theme.toolTipDelay
 
     Text {
         width: 18

@@ -138,7 +138,7 @@ FocusScope {
                         HoverHandler { id: lineHover }
                         C.ToolTip.visible: lineHover.hovered
                         C.ToolTip.text: modelData.help
-                        C.ToolTip.delay: 600
+                        C.ToolTip.delay: Theme.toolTipDelay
                     }
                 }
             }
@@ -351,7 +351,7 @@ FocusScope {
                             }
                             C.ToolTip.visible: fileHover.hovered
                             C.ToolTip.text: modelData.help
-                            C.ToolTip.delay: 600
+                            C.ToolTip.delay: Theme.toolTipDelay
                         }
                     }
                 }

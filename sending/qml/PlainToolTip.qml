@@ -9,7 +9,7 @@ import Brenvix
 C.ToolTip {
     id: tip
 
-    delay: 400
+    delay: Theme.toolTipDelay
     contentItem: Text {
         text: tip.text
         textFormat: Text.PlainText

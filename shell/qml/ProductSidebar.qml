@@ -99,7 +99,7 @@ Item {
         KitToolTip {
             text: row.entry.toolTip
             shown: root.hoveredRow === row
-            delay: 500
+            delay: Theme.toolTipDelay
         }
     }
 

@@ -31,6 +31,8 @@ Item {
         clear: root.view.beachClear
         closedToday: root.view.beachClosedToday
         shells: root.view.beachShells
+        now: root.view.beachNow
+        season: root.view.beachSeason
         above: root.view.beachAbove
     }
     Rectangle {

@@ -2,6 +2,8 @@
 
 #include "tests/support/LoopFixtures.h"
 
+#include <QDateTime>
+#include <QTimeZone>
 #include <gtest/gtest.h>
 
 namespace brx::shell {
@@ -120,6 +122,24 @@ TEST(SidePane, BeachAboveTheSand) {
     EXPECT_EQ(above(true, true, true), BeachAbove::sea);
     EXPECT_EQ(above(true, false, false), BeachAbove::sea);
     EXPECT_EQ(above(true, false, true), BeachAbove::sand);
+}
+
+// The paper pane's beach has the season's visitor, but not on a clear list
+// with shells on the sand.
+TEST(SidePane, BeachSeasonGivesWayToTheShells) {
+    const QTimeZone utc = QTimeZone::utc();
+    const Calendar calendar{utc};
+    const auto at = [&](int month, int day) {
+        return Timestamp::fromUnixSeconds(double(QDateTime(QDate(2026, month, day), QTime(12, 0), utc).toSecsSinceEpoch()));
+    };
+    const auto season = [&](bool clear, bool shells, Timestamp now) {
+        return beachSeason({.listIsClearNow = clear, .hasShells = shells}, now, calendar);
+    };
+    EXPECT_EQ(season(false, false, at(12, 15)), Season::winter);
+    EXPECT_EQ(season(false, true, at(12, 15)), Season::winter);
+    EXPECT_EQ(season(true, false, at(10, 31)), Season::halloween);
+    EXPECT_EQ(season(true, true, at(12, 15)), std::nullopt);
+    EXPECT_EQ(season(false, false, at(7, 1)), std::nullopt);
 }
 
 } // namespace

@@ -55,7 +55,7 @@ Item {
     }
     TodoTip {
         shown: root.hovering
-        delay: 500
+        delay: Theme.toolTipDelay
         text: root.checked ? TodoWords.done : TodoWords.doneHelp
     }
     Accessible.role: Accessible.CheckBox

@@ -77,7 +77,7 @@ Item {
             HoverHandler { id: textHover }
             TodoTip {
                 shown: textHover.hovered
-                delay: 700
+                delay: Theme.toolTipDelay
                 text: root.tooltip
             }
         }
@@ -131,7 +131,7 @@ Item {
         }
         TodoTip {
             shown: area.containsMouse
-            delay: 500
+            delay: Theme.toolTipDelay
             text: button.help
         }
         Accessible.role: Accessible.Button

@@ -106,7 +106,7 @@ Item {
             }
             TodoTip {
                 shown: textHover.hovered
-                delay: 700
+                delay: Theme.toolTipDelay
                 text: root.tooltip
             }
             HoverHandler { id: textHover }

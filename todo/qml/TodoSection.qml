@@ -54,7 +54,7 @@ Column {
         }
         TodoTip {
             shown: area.containsMouse
-            delay: 700
+            delay: Theme.toolTipDelay
             text: root.help
         }
         Accessible.role: Accessible.Button

@@ -8,7 +8,7 @@ Loader {
     id: root
     property bool shown: false
     property string text
-    property int delay: 500
+    property int delay: Theme.toolTipDelay
 
     active: shown
     sourceComponent: C.ToolTip {

@@ -23,7 +23,7 @@ Item {
     Accessible.onPressAction: row.brief.open(row.file.id)
 
     ToolTip.visible: hovering
-    ToolTip.delay: 600
+    ToolTip.delay: Theme.toolTipDelay
     ToolTip.text: file.help
 
     HoverHandler {

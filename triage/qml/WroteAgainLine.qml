@@ -61,7 +61,7 @@ Item {
             Accessible.description: root.line.keepAsideHelp
             C.ToolTip.visible: hovered
             C.ToolTip.text: root.line.keepAsideHelp
-            C.ToolTip.delay: 300
+            C.ToolTip.delay: Theme.toolTipDelay
             onClicked: root.line.keepAside()
             HoverHandler { cursorShape: Qt.PointingHandCursor }
             contentItem: Item {

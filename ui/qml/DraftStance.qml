@@ -65,7 +65,7 @@ Item {
             KitToolTip {
                 text: root.stance.swapHelp
                 shown: swapHover.hovered
-                delay: 500
+                delay: Theme.toolTipDelay
             }
 
             // The underline: solid, in the soft ink at half strength.

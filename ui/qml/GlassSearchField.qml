@@ -83,7 +83,7 @@ Item {
             Accessible.onPressAction: root.edited("")
             C.ToolTip.visible: clearHover.hovered
             C.ToolTip.text: GlassKit.clearHelp
-            C.ToolTip.delay: 700
+            C.ToolTip.delay: Theme.toolTipDelay
             HoverHandler { id: clearHover }
             TapHandler { onTapped: root.edited("") }
         }

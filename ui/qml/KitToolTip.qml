@@ -11,7 +11,7 @@ Loader {
 
     property string text
     property bool shown
-    property int delay: 100
+    property int delay: Theme.toolTipDelay
 
     active: shown && text !== ""
     // From its file, the first time it shows: a window whose tooltips have

@@ -56,7 +56,7 @@ C.Menu {
             font.pointSize: (isHeader ? Theme.captionSize : Theme.bodySize) * Theme.pointScale
             C.ToolTip.visible: hovered && (modelData.help || "") !== ""
             C.ToolTip.text: modelData.help || ""
-            C.ToolTip.delay: 500
+            C.ToolTip.delay: Theme.toolTipDelay
             contentItem: Column {
                 Text {
                     width: parent.width

@@ -63,5 +63,5 @@ Item {
     }
     C.ToolTip.visible: root.help !== "" && hover.hovered
     C.ToolTip.text: root.help
-    C.ToolTip.delay: 700
+    C.ToolTip.delay: Theme.toolTipDelay
 }

@@ -38,7 +38,7 @@ Item {
             sourceComponent: PlainToolTip {
                 parent: button
                 visible: true
-                delay: 300
+                delay: Theme.toolTipDelay
                 text: root.control.help
             }
         }

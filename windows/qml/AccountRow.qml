@@ -85,7 +85,7 @@ Item {
                 sourceComponent: PlainToolTip {
                     parent: detailText
                     visible: true
-                    delay: 300
+                    delay: Theme.toolTipDelay
                     text: root.fullDetail
                 }
             }

@@ -28,7 +28,7 @@ T.AbstractButton {
     KitToolTip {
         text: ChoiceBlocks.tileToolTip(root.title, root.number)
         shown: root.hovered
-        delay: 600
+        delay: Theme.toolTipDelay
     }
 
     NumberKey {

@@ -64,7 +64,7 @@ VoiceGroupRow {
             }
             C.ToolTip.visible: hover.hovered
             C.ToolTip.text: root.row.toolTip
-            C.ToolTip.delay: 500
+            C.ToolTip.delay: Theme.toolTipDelay
         }
     }
 }

@@ -115,7 +115,7 @@ Column {
                         KitToolTip {
                             text: tile.modelData.help
                             shown: timeHover.hovered
-                            delay: 500
+                            delay: Theme.toolTipDelay
                         }
                     }
                 }

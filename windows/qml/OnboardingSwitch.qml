@@ -22,7 +22,7 @@ C.Switch {
     KitToolTip {
         text: root.help
         shown: root.hovered
-        delay: 500
+        delay: Theme.toolTipDelay
     }
 
     indicator: Rectangle {

@@ -32,7 +32,7 @@ Item {
     }
     C.ToolTip.visible: hover.hovered && root.row.toolTip.length > 0
     C.ToolTip.text: root.row.toolTip
-    C.ToolTip.delay: 500
+    C.ToolTip.delay: Theme.toolTipDelay
 
     Row {
         id: content

@@ -48,7 +48,7 @@ Row {
             KitToolTip {
                 text: ChoiceBlocks.pill(root.label, pill.modelData.title)
                 shown: pill.hovered
-                delay: 600
+                delay: Theme.toolTipDelay
             }
 
             background: Rectangle {

@@ -103,7 +103,7 @@ Item {
                             TapHandler { onTapped: root.list.focus(root.list.meeting.itemId) }
                             C.ToolTip.visible: itemHover.hovered
                             C.ToolTip.text: root.texts.itemHelp
-                            C.ToolTip.delay: 500
+                            C.ToolTip.delay: Theme.toolTipDelay
                             Accessible.role: Accessible.Button
                             Accessible.name: text
                             Accessible.onPressAction: root.list.focus(root.list.meeting.itemId)
@@ -175,7 +175,7 @@ Item {
                 TapHandler { onTapped: root.list.openStretch() }
                 C.ToolTip.visible: stretchHover.hovered
                 C.ToolTip.text: root.texts.stretchHelp
-                C.ToolTip.delay: 500
+                C.ToolTip.delay: Theme.toolTipDelay
                 Accessible.role: Accessible.Button
                 Accessible.name: (root.list.stretch.title || "") + ", " + (root.list.stretch.clearLine || "")
                 Accessible.onPressAction: root.list.openStretch()

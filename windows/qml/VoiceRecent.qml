@@ -69,7 +69,7 @@ Column {
                     Accessible.name: modelData.accessibleName
                     C.ToolTip.visible: rowHover.hovered
                     C.ToolTip.text: root.recent.copyHelp
-                    C.ToolTip.delay: 600
+                    C.ToolTip.delay: Theme.toolTipDelay
                     HoverHandler {
                         id: rowHover
                         cursorShape: Qt.PointingHandCursor
