@@ -69,7 +69,7 @@ QCoro::Task<void> service::takeServerGmail(AppModel& model, BrenvixAccount accou
         co_return;
     const QString token = secret(model, QString(Keychain::brenvixSession)).value_or(QString());
     const BrenvixServer server = sourcesState(model).brenvixServer;
-    QCoro::Task<BrenvixServer::Result<TextList>> asking = server.serverGmail(*envOf(model).http, token);
+    QCoro::Task<BrenvixServer::Result<TextList>> asking = server.serverGmail(serviceHttp(model), token);
     co_await std::move(asking);
 }
 

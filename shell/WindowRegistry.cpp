@@ -17,7 +17,6 @@
 #include "platform/X11FloatingPanel.h"
 #include "service/AgentPrompts.h"
 #include "service/BrenvixAccountDetails.h"
-#include "service/SessionCheck.h"
 #include "shell/MainLayout.h"
 #include "shell/MainWindowState.h"
 #include "shell/MenuBar.h"
@@ -210,7 +209,6 @@ BrenvixAccountDetails* accountDetails(AppModel& model, windows::AccountSettingsP
         if (shown)
             shown->openAgreement();
     };
-    handOff(service::checkBrenvixSession(model), "session check");
     return new BrenvixAccountDetails(model, connect, agree, owner);
 }
 

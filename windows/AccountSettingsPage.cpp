@@ -31,6 +31,7 @@
 #include "panel/SourceHealthLine.h"
 #include "platform/LinkOpener.h"
 #include "service/BrenvixSignIn.h"
+#include "service/SessionCheck.h"
 #include "trackers/GitHubConnect.h"
 #include "trackers/GitHubSignIn.h"
 #include "trackers/LinearSync.h"
@@ -129,14 +130,9 @@ void windows::AccountSettingsPage::connectHere(const QString& provider, const QS
 }
 
 void windows::AccountSettingsPage::checkServiceAccount() {
-    handOff(
-        [](ModelPointer model) -> QCoro::Task<> {
-            if (!model)
-                co_return;
-            QCoro::Task<std::optional<bool>> checking = service::refreshBrenvixAccount(*model);
-            (void)co_await std::move(checking);
-        }(ModelPointer(&model_)),
-        "Brenvix account check");
+    // The whole session check: renewed when due, signed in again when the
+    // service refuses the session, and the account read again.
+    handOff(service::checkBrenvixSession(model_), "session check");
 }
 
 void windows::AccountSettingsPage::appeared() {

@@ -15,7 +15,10 @@
 #include "model/Problems.h"
 #include "model/SourcesState.h"
 #include "model/records/CustomConnector.h"
+#include "tests/service/StoredSession.h"
+#include "tests/support/Async.h"
 #include "tests/support/ModelEnv.h"
+#include "tests/support/ServedModel.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -54,6 +57,24 @@ TEST(AccountSettingsPage, ClosingTheConsentWithoutAgreeingOpensNothingAndLaterRe
     listState(model).setPendingSetup(SetupSheet::slack);
     EXPECT_EQ(page.setup(), SetupSheet::slack);
     EXPECT_EQ(listState(model).pendingSetup(), std::nullopt);
+}
+
+// Each showing of the page runs the whole session check: a session the
+// service refuses when the account is read is ended and, with no Google
+// account to sign in again with, the user is told.
+TEST(AccountSettingsPage, AShowingOfThePageEndsASessionTheServiceRefuses) {
+    test::ServedModelWithSecrets w;
+    AppModel& model = *w.model;
+    const QString me = QStringLiteral("/brenvix/api/me");
+    w.server.on("GET", me, test::FakeHttpServer::Reply::json(401, "{}"));
+    windows::AccountSettingsPage page(model);
+    page.appeared(); // the first showing, made with the page
+    test::storeServiceSession(w);
+    page.appeared();
+    ASSERT_TRUE(test::spinUntil([&] { return currentProblem(model).has_value(); }));
+    EXPECT_EQ(w.server.count(me), 1);
+    EXPECT_FALSE(hasSecret(model, Keychain::brenvixSession));
+    EXPECT_EQ(currentProblem(model), u"You were signed out of Brenvix. Sign in again in Settings → Accounts.");
 }
 
 CustomConnector addedApp(const char* id, const char* name) {
