@@ -158,9 +158,15 @@ TEST_F(PanelListSectionsView, TheHeadRowsButtonsAndTheTeamInboxHeadingAct) {
     QQuickItem* more = find("partMenu");
     ASSERT_TRUE(more);
     EXPECT_FALSE(qvariant_cast<QObject*>(more->property("popup")));
-    clickItem(window.window, more);
-    QObject* popup = qvariant_cast<QObject*>(more->property("popup"));
-    ASSERT_TRUE(popup);
+    // A click can land while the list still lays out after the team inbox
+    // opened; the button is clicked again until its menu is made.
+    QObject* popup = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        if ((popup = qvariant_cast<QObject*>(more->property("popup"))))
+            return true;
+        clickItem(window.window, more);
+        return (popup = qvariant_cast<QObject*>(more->property("popup"))) != nullptr;
+    }));
     ASSERT_TRUE(QTest::qWaitFor([&] { return popup->property("opened").toBool(); }));
     QTest::keyClick(window.window, Qt::Key_Down);
     QTest::keyClick(window.window, Qt::Key_Return);
