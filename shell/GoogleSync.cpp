@@ -89,8 +89,8 @@ void postFirstReadNotice(AppModel& model, const QString& address) {
 
 } // namespace
 
-// The pass, in order: the aliases, the calendar holds still waiting to come
-// off, the day's calendar (whose read moves the holds that clash with the
+// The pass, in order: the calendar holds still waiting to come off, the
+// aliases, the day's calendar (whose read moves the holds that clash with the
 // day's meetings; a failed read skips the invitations and the calendar
 // details), the invitations of the next two weeks, the calendar details
 // shared with the service, and then the mail: the inbox, the sent mail, the
@@ -122,6 +122,13 @@ QCoro::Task<void> google::syncGoogleAccount(AppModel& model, std::shared_ptr<Goo
     const Timestamp now = coreState(model).exactNow;
     const QUrl base = envOf(model).endpoints.gmail;
 
+    // Holds that could not be taken off are tried again on every computer,
+    // first of all.
+    if (knownAddress) {
+        co_await day::retryHoldsStillOut(self, *knownAddress);
+        if (!self)
+            co_return;
+    }
     auto address = co_await googleAccountEmail(model, auth, base);
     if (!self)
         co_return;
@@ -130,11 +137,6 @@ QCoro::Task<void> google::syncGoogleAccount(AppModel& model, std::shared_ptr<Goo
         co_return;
     }
     co_await refreshGoogleAliases(model, *address, base);
-    if (!self)
-        co_return;
-    // Holds that could not be taken off are tried again on every computer,
-    // before this account's mail is read.
-    co_await day::retryHoldsStillOut(self, *address);
     if (!self)
         co_return;
 
