@@ -2,6 +2,7 @@
 
 #include "foundation/APIError.h"
 #include "foundation/Codec.h"
+#include "foundation/HttpClient.h"
 #include "foundation/Keychain.h"
 #include "foundation/Text.h"
 #include "foundation/Timestamp.h"
@@ -153,8 +154,16 @@ QCoro::Task<std::expected<QString, RequestError>> google::googleAccountEmail(App
     }
 
     // The tokens move to the item named after the address: written there
-    // first, the old item removed only then.
-    auth->rekey(Keychain::googleTokensItem(address));
+    // first, the old item removed only then. When the keyring takes nothing,
+    // the address is not adopted: the next start would find the old item
+    // and an empty one under the address, and resolving that twice-connected
+    // pair would delete the only tokens.
+    if (!auth->rekey(Keychain::googleTokensItem(address)))
+        co_return Result(std::unexpected(HttpError{
+            HttpError::Kind::cannotConnect,
+            QStringLiteral("Brenvix couldn't move the Google sign-in for %1 in the keyring; it may be locked. "
+                           "It will try again.")
+                .arg(address)}));
     sourcesState(model).mutateGoogleAccounts([&](std::vector<GoogleAccount>& all) {
         for (GoogleAccount& a : all)
             if (a.auth == auth)

@@ -6,7 +6,6 @@
 #include "foundation/Text.h"
 #include "foundation/TextCharacters.h"
 #include "model/records/AddressList.h"
-#include "model/records/MessageFolding.h"
 #include "google/RawMessage.h"
 
 #include <cmath>
@@ -160,6 +159,27 @@ std::optional<double> decimalNumber(const QString& text) {
     return value;
 }
 
+bool isLineBreak(char16_t c) {
+    return (c >= u'\n' && c <= u'\r') || c == 0x85 || c == 0x2028 || c == 0x2029;
+}
+
+// The lines of a text cut at every line-break character ("\r\n" is one).
+std::vector<QStringView> linesAtEveryBreak(QStringView text) {
+    std::vector<QStringView> lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (!isLineBreak(c))
+            continue;
+        lines.push_back(text.sliced(start, i - start));
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    lines.push_back(text.sliced(start));
+    return lines;
+}
+
 } // namespace
 
 std::expected<GmailMessageResource, DecodeError> decodeGmailMessage(QByteArrayView json) {
@@ -213,7 +233,29 @@ QString richBodyText(const Part* payload) {
 }
 
 QString stripQuotedReply(QStringView text) {
-    const std::vector<QStringView> kept = cutQuotedReply(messageLineViews(text));
+    // What the sender wrote stops at a forwarded original; an attribution
+    // ("On …, … wrote:") goes, and so do the quoted lines after it; an
+    // attribution followed by unquoted text starts the earlier mail.
+    const std::vector<QStringView> lines = linesAtEveryBreak(text);
+    const std::size_t count = lines.size();
+    std::vector<QStringView> kept;
+    kept.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const QString t = trimmedText(lines[i]);
+        if (t.startsWith(u"-----Original Message-----"))
+            break;
+        if (t.startsWith(u"On ") && t.endsWith(u"wrote:")) {
+            std::size_t next = i + 1;
+            while (next < count && trimmedText(lines[next]).isEmpty())
+                ++next;
+            if (next == count || !trimmedText(lines[next]).startsWith(u'>'))
+                break;
+            continue;
+        }
+        if (t.startsWith(u'>'))
+            continue;
+        kept.push_back(lines[i]);
+    }
     qsizetype size = qsizetype(kept.size());
     for (QStringView line : kept)
         size += line.size();

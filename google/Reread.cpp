@@ -1,6 +1,7 @@
 #include "google/Reread.h"
 
 #include "foundation/APIError.h"
+#include "foundation/HttpClient.h"
 #include "google/GmailClient.h"
 #include "google/GoogleAccounts.h"
 #include "google/MailReading.h"
@@ -21,8 +22,8 @@ namespace brx {
 
 bool google::rereadMayRetry(const RequestError& error) {
     const auto* api = std::get_if<APIError>(&error);
-    if (!api)
-        return true; // no answer came
+    if (const auto* http = std::get_if<HttpError>(&error))
+        return http->kind != HttpError::Kind::refused; // no answer came; a refused id never will
     if (api->kind != APIError::Kind::http)
         return false;
     if (api->status == 403)

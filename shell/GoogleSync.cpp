@@ -89,15 +89,16 @@ void postFirstReadNotice(AppModel& model, const QString& address) {
 
 } // namespace
 
-// The pass, in order: the aliases, the calendar holds still waiting to come
-// off, the day's calendar (whose read moves the holds that clash with the
+// The pass, in order: the calendar holds still waiting to come off, the
+// aliases, the day's calendar (whose read moves the holds that clash with the
 // day's meetings; a failed read skips the invitations and the calendar
 // details), the invitations of the next two weeks, the calendar details
 // shared with the service, and then the mail: the inbox, the sent mail, the
-// recheck of the open mail cards, the answers to Slack cards, the next steps
-// in meeting tools' recap e-mails, the recaps the user sent from Gmail, the
-// promises kept by mail, the bills paid already, the promises written in
-// sent mail, the notes mailed to oneself and the investor updates due.
+// recheck of the open mail cards, the re-read of card texts, the promises
+// kept by mail, the bills paid already, the investor updates due, the notes
+// mailed to oneself, the answers to Slack cards, the next steps in meeting
+// tools' recap e-mails, the recaps the user sent from Gmail and the promises
+// written in sent mail.
 QCoro::Task<void> google::syncGoogleAccount(AppModel& model, std::shared_ptr<GoogleAuth> auth) {
     ModelPointer self(&model);
     const GoogleAccount* found = accountOfAuth(model, auth.get());
@@ -121,6 +122,13 @@ QCoro::Task<void> google::syncGoogleAccount(AppModel& model, std::shared_ptr<Goo
     const Timestamp now = coreState(model).exactNow;
     const QUrl base = envOf(model).endpoints.gmail;
 
+    // Holds that could not be taken off are tried again on every computer,
+    // first of all.
+    if (knownAddress) {
+        co_await day::retryHoldsStillOut(self, *knownAddress);
+        if (!self)
+            co_return;
+    }
     auto address = co_await googleAccountEmail(model, auth, base);
     if (!self)
         co_return;
@@ -129,11 +137,6 @@ QCoro::Task<void> google::syncGoogleAccount(AppModel& model, std::shared_ptr<Goo
         co_return;
     }
     co_await refreshGoogleAliases(model, *address, base);
-    if (!self)
-        co_return;
-    // Holds that could not be taken off are tried again on every computer,
-    // before this account's mail is read.
-    co_await day::retryHoldsStillOut(self, *address);
     if (!self)
         co_return;
 
@@ -183,6 +186,23 @@ QCoro::Task<void> google::syncGoogleAccount(AppModel& model, std::shared_ptr<Goo
     co_await rereadCardMessages(model, auth, base, *address);
     if (!self || !hasGoogleAccount(model, *address))
         co_return;
+    // Promises kept by mail, then, with no check between, the bills paid
+    // already and the investor updates due.
+    QCoro::Task<void> promises = triage::checkPromisesByMail(model, gmail, *address);
+    co_await std::move(promises);
+    if (!self)
+        co_return;
+    co_await triage::checkPaidAlready(model, gmail, *address);
+    if (!self)
+        co_return;
+    QCoro::Task<void> updates = triage::checkInvestorUpdates(model, gmail, *address);
+    co_await std::move(updates);
+    if (!self || !hasGoogleAccount(model, *address))
+        co_return;
+    QCoro::Task<void> notes = triage::readCaptureMail(model, gmail, *address);
+    co_await std::move(notes);
+    if (!self || !hasGoogleAccount(model, *address))
+        co_return;
     QCoro::Task<void> answers = checkSentMailAnswers(model, gmail, *address);
     co_await std::move(answers);
     if (!self || !hasGoogleAccount(model, *address))
@@ -193,23 +213,8 @@ QCoro::Task<void> google::syncGoogleAccount(AppModel& model, std::shared_ptr<Goo
     co_await meetings::closeRecapsSentFromGmail(model, gmail, *address);
     if (!self || !hasGoogleAccount(model, *address))
         co_return;
-    QCoro::Task<void> promises = triage::checkPromisesByMail(model, gmail, *address);
-    co_await std::move(promises);
-    if (!self || !hasGoogleAccount(model, *address))
-        co_return;
-    co_await triage::checkPaidAlready(model, gmail, *address);
-    if (!self || !hasGoogleAccount(model, *address))
-        co_return;
     QCoro::Task<void> written = triage::readWrittenPromises(model, gmail, *address);
     co_await std::move(written);
-    if (!self || !hasGoogleAccount(model, *address))
-        co_return;
-    QCoro::Task<void> notes = triage::readCaptureMail(model, gmail, *address);
-    co_await std::move(notes);
-    if (!self || !hasGoogleAccount(model, *address))
-        co_return;
-    QCoro::Task<void> updates = triage::checkInvestorUpdates(model, gmail, *address);
-    co_await std::move(updates);
     if (!self || !hasGoogleAccount(model, *address))
         co_return;
 

@@ -150,6 +150,24 @@ TEST(GoogleAccounts, TheOlderAccountLearnsItsAddressAndTakesTheCardsWithoutOne) 
     EXPECT_TRUE(w.server.requests().empty());
 }
 
+TEST(GoogleAccounts, AnAddressIsNotAdoptedWhileTheKeyringTakesNoTokens) {
+    AccountsWorld w;
+    w.store.put(QString(Keychain::googleTokens), tokensJson("legacy"));
+    w.load();
+    const std::shared_ptr<GoogleAuth> legacy = w.accounts()[0].auth;
+    w.server.on("GET", test::kGmailProfilePath, Reply::json(200, R"({"emailAddress":"ann@x.com"})"));
+    w.store.setWritesFail(true);
+    EXPECT_FALSE(test::finish(google::googleAccountEmail(w.m(), legacy, w.gmailBase())).has_value());
+    EXPECT_FALSE(w.accounts()[0].email);
+    EXPECT_TRUE(coreState(w.m()).prefs().googleAccounts.empty());
+    EXPECT_TRUE(w.store.items().contains(QString(Keychain::googleTokens)));
+
+    w.store.setWritesFail(false);
+    EXPECT_EQ(test::finish(google::googleAccountEmail(w.m(), legacy, w.gmailBase())), "ann@x.com");
+    EXPECT_TRUE(w.store.items().contains(Keychain::googleTokensItem("ann@x.com")));
+    EXPECT_FALSE(w.store.items().contains(QString(Keychain::googleTokens)));
+}
+
 TEST(GoogleAccounts, TheSameGoogleAccountConnectedTwiceKeepsTheOlderConnection) {
     AccountsWorld w;
     w.addAccount("ann@x.com");

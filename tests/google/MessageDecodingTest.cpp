@@ -228,7 +228,12 @@ TEST(MessageDecoding, StripQuotedReply) {
         {u"\n  Keep  indented\n\n", u"Keep  indented"},
         {u"on Mon x wrote:\n> kept? no", u"on Mon x wrote:"},
         {u"Yes.\r\r\nOn Mon Mo wrote:\r> Ok?\rLast", u"Yes.\n\nLast"},
-        {u"One\u2028> two\nFrom: Ana\nSent: Monday", u"One\u2028> two"},
+        // Every line break ends a line; only the forwarded original and the
+        // quote after an attribution are cut, not header blocks, rules of
+        // underscores or attributions wrapped onto two lines.
+        {u"One\u2028> two\nFrom: Ana\nSent: Monday", u"One\nFrom: Ana\nSent: Monday"},
+        {u"Top\n________________________________\nBelow", u"Top\n________________________________\nBelow"},
+        {u"Top\nOn Mon, Jan 5, Mo <mo@x.com>\nwrote:\n> Ok?", u"Top\nOn Mon, Jan 5, Mo <mo@x.com>\nwrote:"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(str(stripQuotedReply(q(c.text))), str(q(c.kept))) << str(q(c.text));

@@ -107,6 +107,14 @@ TEST(Reread, PassingFailuresAreTriedAgainOthersNotThisRun) {
     }
 }
 
+TEST(Reread, AStoredIdThatIsNoGmailIdIsMarkedUnsent) {
+    RereadWorld w;
+    w.addCard(QStringLiteral("../profile"));
+    w.reread();
+    EXPECT_TRUE(sourcesState(*w.model).messagesReread.contains(QStringLiteral("../profile")));
+    EXPECT_EQ(w.text(QStringLiteral("../profile")), kMarkup);
+}
+
 TEST(Reread, ACardThatMovedOnOrAGoneAccountIsLeftAlone) {
     for (const bool accountGoes : {false, true}) {
         RereadWorld w;
