@@ -22,6 +22,7 @@
 #include "model/Loop.h"
 #include "model/LoopEnums.h"
 #include "model/LoopProperties.h"
+#include "model/ModelLoopChanges.h"
 #include "model/ModelLoops.h"
 #include "model/ModelParts.h"
 #include "model/ModelServices.h"
@@ -635,20 +636,13 @@ void agents::noticeAgentStart(AppModel& model, const QString& prompt, const QStr
     const QString folder = cwd.value_or(QString());
     if (card.status == LoopStatus::open && (card.kind == LoopKind::reply || card.kind == LoopKind::review) &&
         canHandToAgent(card)) {
-        changeLoop(model, card.id, [&](Loop& l) {
-            l.agentRun = AgentRun{enumText(source), sessionId, folder, now};
-        });
+        list::recordAgentRun(model, card.id, source, sessionId, folder);
         return;
     }
     if (card.kind == LoopKind::promise) {
-        changeLoop(model, card.id, [&](Loop& l) {
-            l.workStartedAt = now;
-            if (!l.promise)
-                return;
-            l.promise->agentSession = AgentSessionRef{source, sessionId, folder};
-            if (source == LoopSource::cursor)
-                l.promise->workAgent = QStringLiteral("cursor");
-        });
+        // Cursor's work is known by its agent alone; another agent's by its
+        // session, when it told one.
+        list::markWorkStarted(model, card.id, source, sessionId, folder);
         return;
     }
     const QString text = QStringLiteral("Started in ") + sourceDisplayName(source);

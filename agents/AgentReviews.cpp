@@ -14,6 +14,7 @@
 #include "model/Loop.h"
 #include "model/LoopEnums.h"
 #include "model/LoopProperties.h"
+#include "model/ModelLoopChanges.h"
 #include "model/ModelLoops.h"
 #include "model/ModelParts.h"
 #include "ui/Notifier.h"
@@ -176,13 +177,7 @@ QCoro::Task<ToolReply> agents::requestReview(ModelPointer model, AgentReviewRequ
 
     const Loop* open = findLoop(*model, cardID);
     if (open && open->status == LoopStatus::open) {
-        changeLoop(*model, cardID, [&](Loop& l) {
-            l.title = title;
-            if (l.agent) {
-                l.agent->detail = detail;
-                l.agent->questions = AgentQuestionList{question};
-            }
-        });
+        list::renewReviewRequest(*model, cardID, title, detail, question);
     } else {
         if (findLoop(*model, cardID)) {
             std::vector<Loop> loops = coreState(*model).loops();

@@ -6,6 +6,7 @@
 #include "model/CoreState.h"
 #include "model/Loop.h"
 #include "model/MailRefs.h"
+#include "model/ModelLoopChanges.h"
 #include "model/ModelLoops.h"
 #include "model/ModelParts.h"
 #include "model/ModelToasts.h"
@@ -139,7 +140,6 @@ void bringUpMeetingReminders(AppModel& model) {
 
 void personWrote(AppModel& model, const Person& writer, const QString& via, Timestamp date) {
     std::vector<triage::TheyWroteNote> notes = triage::wakeWhenTheyWrite(model, writer, date);
-    const Timestamp now = coreState(model).exactNow;
     const Preferences& prefs = coreState(model).prefs();
     const QString name = calledName(writer);
     std::vector<QString> cameUp;
@@ -150,12 +150,7 @@ void personWrote(AppModel& model, const Person& writer, const QString& via, Time
         cameUp.push_back(loop.id);
     }
     for (const QString& id : cameUp) {
-        changeLoop(model, id, [&](Loop& loop) {
-            loop.reminder->cameAt = now;
-            loop.addedAt = now;
-            loop.reminder->via = via;
-            loop.rank = 3.5;
-        });
+        list::markReminderCame(model, id, via);
         const Loop* loop = findLoop(model, id);
         if (!loop || loop->isDemo)
             continue;

@@ -1,11 +1,8 @@
 #include "card/EditBar.h"
 
 #include "card/CardView.h"
-#include "foundation/Text.h"
-#include "foundation/Timestamp.h"
 #include "model/CoreState.h"
-#include "model/Loop.h"
-#include "model/ModelLoops.h"
+#include "model/ModelLoopChanges.h"
 #include "model/ModelParts.h"
 #include <optional>
 #include <vector>
@@ -30,21 +27,7 @@ void endEditing(AppModel& model, const QString& id) {
 } // namespace
 
 void saveDraftEdit(AppModel& model, const QString& id, const QString& text) {
-    const Loop* found = findLoop(model, id);
-    if (!found)
-        return;
-    std::optional<QString> draft;
-    if (!trimmedText(text).isEmpty())
-        draft = text;
-    if (draft == found->draft)
-        return;
-    const Timestamp now = coreState(model).exactNow;
-    changeLoop(model, id, [&](Loop& l) {
-        if (!l.draftEditedAt)
-            l.originalDraft = l.draft;
-        l.draftEditedAt = now;
-        l.draft = draft;
-    });
+    list::editDraftByHand(model, id, text);
 }
 
 void saveEdit(AppModel& model, const QString& id) {

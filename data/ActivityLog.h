@@ -16,9 +16,9 @@ class AppModel;
 namespace brx::data {
 
 // ---- The activity log (data/Activity.cpp). `activity` holds the
-// entries of the last 90 days in the order they were added, at most the
-// newest 5,000; every change is handed at once to the history store, whose
-// worker writes activity.json in the app folder (none without one).
+// entries of the last 90 days in the order they were added, however many;
+// every change is handed at once to the history store, whose worker writes
+// activity.json in the app folder (none without one).
 
 // Where the log is kept: activity.json beside the state file; none when the
 // model keeps everything in memory.
@@ -27,8 +27,8 @@ std::optional<QString> activityFileLocation(const AppModel& model);
 // sets `activity` through its setter (part of building the model).
 void loadActivityLog(AppModel& model);
 // Puts `entry` in the log as its newest, drops entries older than 90 days
-// (the new one too when it is that old) and the oldest past 5,000, sets the
-// log and writes the file; gives the entry's id for undo either way.
+// (the new one too when it is that old), sets the log and writes the file;
+// gives the entry's id for undo either way.
 QString appendActivity(AppModel& model, Activity entry);
 // Replaces the whole log (undo, bringing an item back, taking a rule back)
 // and writes the file.

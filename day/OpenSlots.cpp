@@ -10,6 +10,7 @@
 #include "model/ListState.h"
 #include "model/Loop.h"
 #include "model/LoopEnums.h"
+#include "model/ModelLoopChanges.h"
 #include "model/ModelLoops.h"
 #include "model/ModelParts.h"
 #include "model/ModelProblems.h"
@@ -75,22 +76,7 @@ QCoro::Task<> day::rewriteWithFreeTimes(ModelPointer model, QString id) {
     } else if (const Loop* now = findLoop(*model, id);
                now && now->status == LoopStatus::open && now->draft == kept.draft && written->has_value()) {
         const DraftResult& result = **written;
-        changeLoop(*model, id, [&](Loop& loop) {
-            loop.draft = result.text;
-            if (result.gist)
-                loop.gist = result.gist;
-            loop.stance = result.stance;
-            if (!result.offered.empty()) {
-                loop.timesOffered = result.offered.back().start;
-                loop.offeredSlots = result.offered;
-            } else {
-                loop.timesOffered.reset();
-                loop.offeredSlots.reset();
-            }
-            loop.draftEditedAt.reset();
-            loop.originalDraft.reset();
-            loop.modelDraft.reset();
-        });
+        list::putOpenTimesDraft(*model, id, result.text, result.gist, result.stance, result.offered);
     }
     if (listState(*model).draftingLoopIDs().contains(id))
         listState(*model).mutateDraftingLoopIDs([&](TextSet& ids) { ids.erase(id); });

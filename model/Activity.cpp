@@ -163,7 +163,6 @@ bool Activity::matches(const TextList& words) const {
 Loop Activity::keptCard(const Loop& item) {
     Loop kept = item;
     if (kept.message) kept.message = cutToCharacters(*kept.message, kKeptMessageLength);
-    if (kept.preview) kept.preview = cutToCharacters(*kept.preview, kKeptMessageLength);
     kept.draft.reset();
     kept.originalDraft.reset();
     kept.modelDraft.reset();
@@ -183,12 +182,8 @@ Loop Activity::keptCard(const Loop& item) {
 std::vector<Activity> Activity::keepRecent(std::vector<Activity> entries, Timestamp now) {
     const Timestamp cutoff = now - kKeptSeconds;
     std::vector<Activity> kept = std::move(entries);
+    // The window alone bounds the log: whatever happened in it is kept.
     std::erase_if(kept, [&](const Activity& entry) { return !(entry.at > cutoff); });
-    // Each entry holds a copy of its item and the whole log is rewritten on
-    // every action: the newest 5,000 are kept.
-    constexpr std::size_t kKeptEntries = 5000;
-    if (kept.size() > kKeptEntries)
-        kept.erase(kept.begin(), kept.end() - std::ptrdiff_t(kKeptEntries));
     return kept;
 }
 

@@ -91,7 +91,7 @@ struct Activity {
     // characters and "…", and its draft, send, hold, judgment and agent
     // work emptied.
     static Loop keptCard(const Loop& item);
-    // The entries after `now` minus 90 days, in order, the last 5,000 at most.
+    // The entries after `now` minus 90 days, in order; there is no count limit.
     static std::vector<Activity> keepRecent(std::vector<Activity> entries, Timestamp now);
 };
 

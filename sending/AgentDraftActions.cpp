@@ -12,7 +12,6 @@
 #include "model/ModelServices.h"
 #include "model/Toast.h"
 #include "model/records/AgentDraft.h"
-#include "sending/SendLoop.h"
 #include "triage/Answers.h"
 #include "ui/Sounds.h"
 #include <optional>
@@ -61,7 +60,8 @@ void sending::sendAgentDraft(AppModel& model, const QString& id) {
         return;
     }
     focusNextAfter(model, id);
-    sending::queueSend(model, id);
+    // An earlier failure of the draft stays marked while this send counts down.
+    list::startAgentDraftCountdown(model, id);
     if (coreState(model).prefs().softSounds)
         Sounds::shared().play(Sounds::Cue::send, coreState(model).exactNow);
 }

@@ -10,6 +10,7 @@
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/Loop.h"
+#include "model/ModelLoopChanges.h"
 #include "model/ModelLoops.h"
 #include "model/ModelParts.h"
 #include "model/ModelProblems.h"
@@ -26,7 +27,6 @@
 #include "sending/PerformSend.h"
 #include "sending/SendFailure.h"
 #include "sending/SendInterrupted.h"
-#include "sending/SendLoop.h"
 #include "sending/SendOutcome.h"
 #include "sending/SendReports.h"
 #include "sending/SentCheck.h"
@@ -251,7 +251,8 @@ void sending::sendHandOff(AppModel& model, const QString& id) {
     if (isPlanDue(model)) markPlanStarted(model);
     dayState(model).mutateHandOffSends([&](TextMap<HandOffNote>& sends) { sends[id] = copy; });
     focusNextAfter(model, id);
-    sending::queueSend(model, id);
+    // An earlier failure of the item stays marked while this send counts down.
+    list::startAgentDraftCountdown(model, id);
     if (coreState(model).prefs().softSounds)
         Sounds::shared().play(Sounds::Cue::send, coreState(model).exactNow);
 }

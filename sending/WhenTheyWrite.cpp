@@ -92,7 +92,8 @@ std::vector<triage::TheyWroteNote> triage::wakeWhenTheyWrite(AppModel& model, co
     // The pill is worked out once for all the cards that come back.
     PillHold hold(model);
     for (const Loop& card : back) {
-        list::unsnoozeLoop(model, card.id);
+        // Back from being set aside only: a reminder still waits for its moment.
+        list::bringBackWhenTheyWrote(model, card.id);
         if (card.isDemo)
             continue;
         TheyWroteNote note;

@@ -4,8 +4,8 @@
 #include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
-#include "model/LoopChanges.h"
 #include "model/MailRefs.h"
+#include "model/ModelLoopChanges.h"
 #include "model/ModelLoops.h"
 #include "model/ModelParts.h"
 #include "model/ModelServices.h"
@@ -22,12 +22,9 @@ void triage::queueInvitationAnswer(AppModel& model, const QString& id, RSVP answ
     if (isPlanDue(model)) markPlanStarted(model);
     focusNextAfter(model, id);
     // The answer counts down like a reply: 8 seconds in `sending`.
-    const Timestamp now = coreState(model).exactNow;
-    changeLoop(model, id, [&](Loop& l) {
-        LoopChanges::startSendCountdown(l, now);
-        l.rsvp = answer;
-    });
-    if (coreState(model).prefs().softSounds) Sounds::shared().play(Sounds::Cue::send, now);
+    // An earlier failed answer stays marked until this one goes.
+    list::startRSVPCountdown(model, id, answer);
+    if (coreState(model).prefs().softSounds) Sounds::shared().play(Sounds::Cue::send, coreState(model).exactNow);
 }
 
 QString triage::invitationAnsweredText(RSVP answer) {

@@ -17,6 +17,7 @@
 #include "model/ModelParts.h"
 #include "model/ModelProblems.h"
 #include "model/Problems.h"
+#include "model/SortOrders.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 #include "model/records/EmailMessage.h"
@@ -220,7 +221,11 @@ QCoro::Task<void> google::checkSentMail(AppModel& model, GmailClient client, QSt
         listedIds.insert(ref.id);
     // A due wait of a listed message is taken up by its listing: a second
     // entry would find its thread seen and drop the wait its judging set.
-    for (const auto& [key, wait] : dueFollowUpWaits(model, account))
+    // The due waits follow the listing, the latest due first.
+    const TextMap<FollowUpWait> due = dueFollowUpWaits(model, account);
+    const std::vector<FollowUpWaitEntry> dueLatestFirst =
+        sortedStably(std::vector<FollowUpWaitEntry>(due.begin(), due.end()), latestFirstOrder);
+    for (const auto& [key, wait] : dueLatestFirst)
         if (const QString id = key.mid(sentPrefix.size()); !listedIds.contains(id))
             work.push_back(GmailClient::MessageRef{id, wait.threadId});
 

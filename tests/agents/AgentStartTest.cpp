@@ -438,6 +438,31 @@ TEST_F(AgentStart, AStartIsRecognisedWithinADayAndAPreparationOnlyMarksItsMeetin
     EXPECT_EQ(dayState(model).preppingIn().at(q("prep:m1")), Source::codex);
 }
 
+TEST_F(AgentStart, CursorsWorkIsKnownByItsAgentAndAnotherAgentsOnlyByAToldSession) {
+    const Timestamp now = coreState(model).exactNow;
+    const struct {
+        const char* name;
+        Source source;
+        const char* session;
+        bool sessionKept;
+        bool cursorNamed;
+    } rows[] = {
+        {"Cursor", Source::cursor, "s-1", false, true},
+        {"an agent that told no session", Source::codex, "", false, false},
+        {"an agent with its session", Source::codex, "s-2", true, false},
+    };
+    for (const auto& r : rows) {
+        coreState(model).setLoops({promise("promise:1", "Fix the login bug")});
+        const QString tag = agents::agentWorkID(q("promise:1"));
+        agentsState(model).agentStarts[tag] = AgentStartAsk{q("promise:1"), now};
+        agents::noticeAgentStart(model, agents::tagLine(tag), q(r.session), folder, r.source);
+        const Loop* card = findLoop(model, q("promise:1"));
+        EXPECT_EQ(card->workStartedAt, now) << r.name;
+        EXPECT_EQ(card->promise->agentSession.has_value(), r.sessionKept) << r.name;
+        EXPECT_EQ(card->promise->workAgent == q("cursor"), r.cursorNamed) << r.name;
+    }
+}
+
 TEST_F(AgentStart, RecentFoldersKeepSixAbsoluteOnesNewestFirst) {
     coreState(model).mutatePrefs(
         [](Preferences& p) { p.agentFolders = {q("/a"), q("/b"), q("/c"), q("/d"), q("/e"), q("/f")}; });

@@ -220,7 +220,10 @@ TEST(ActivityKeptCard, CutsTheMessageAndEmptiesWorkInProgress) {
         EXPECT_EQ(Activity::keptCard(item).message, c.kept) << c.message.size();
     }
 
+    // Only the message is cut: a preview of the card's own length stays whole.
+    item.preview = QString(3000, u'p');
     const Loop kept = Activity::keptCard(item);
+    EXPECT_EQ(kept.preview, item.preview);
     EXPECT_FALSE(kept.draft || kept.originalDraft || kept.modelDraft || kept.draftEditedAt ||
                  kept.droppedRecipients || kept.bccSender || kept.sendInterrupted || kept.sendStartedAt ||
                  kept.sendAt || kept.hold || kept.judgment || kept.agentDraft || kept.agentRun);
@@ -252,6 +255,15 @@ TEST(ActivityKeepRecent, DropsEntriesNinetyDaysOldKeepingOrder) {
     EXPECT_EQ(kept[0].counterpart, QStringLiteral("young"));
     EXPECT_EQ(kept[1].counterpart, QStringLiteral("new"));
     EXPECT_EQ(kept[2].counterpart, QStringLiteral("later"));
+}
+
+TEST(ActivityKeepRecent, KeepsEveryEntryOfTheWindowHoweverMany) {
+    const Timestamp now{900000000};
+    std::vector<Activity> list(6000, entry(Kind::nudged, QStringLiteral("Ann"), {}, now - 60));
+    list.front().counterpart = QStringLiteral("first");
+    const std::vector<Activity> kept = Activity::keepRecent(list, now);
+    ASSERT_EQ(kept.size(), 6000u);
+    EXPECT_EQ(kept.front().counterpart, QStringLiteral("first"));
 }
 
 TEST(ActivityCodec, RoundTripsAndLeavesOutAbsentFields) {

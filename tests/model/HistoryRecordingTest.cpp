@@ -210,7 +210,7 @@ TEST_F(HistoryRecording, ARepliedEntryNamesTheAliasItWentFrom) {
     }
 }
 
-TEST_F(HistoryRecording, TheLogKeepsNinetyDaysAndTheNewestFiveThousand) {
+TEST_F(HistoryRecording, TheLogKeepsEveryEntryOfNinetyDays) {
     const Timestamp now = coreState(*model).exactNow;
     std::vector<Activity> old(2);
     old[0].id = QStringLiteral("ninety days");
@@ -229,11 +229,11 @@ TEST_F(HistoryRecording, TheLogKeepsNinetyDaysAndTheNewestFiveThousand) {
     }
     listState(*model).setActivity(many);
     const std::optional<QString> id = data::recordActivity(*model, Kind::markedDone, card(QStringLiteral("y")));
-    ASSERT_EQ(listState(*model).activity().size(), 5000u);
-    EXPECT_EQ(listState(*model).activity().front().id, QStringLiteral("1")) << "the oldest went";
+    ASSERT_EQ(listState(*model).activity().size(), 5001u) << "no count limit within the ninety days";
+    EXPECT_EQ(listState(*model).activity().front().id, QStringLiteral("0"));
     EXPECT_EQ(listState(*model).activity().back().id, id);
 
-    // A long message and preview are cut in the kept copy.
+    // A long message is cut in the kept copy; the preview is kept as it is.
     Loop longOne = card(QStringLiteral("z"));
     longOne.message = QString(9000, u'm');
     longOne.preview = QString(9000, u'p');
@@ -241,7 +241,7 @@ TEST_F(HistoryRecording, TheLogKeepsNinetyDaysAndTheNewestFiveThousand) {
     const Activity& kept = listState(*model).activity().back();
     ASSERT_TRUE(kept.card);
     EXPECT_EQ(*kept.card->message, QString(2000, u'm') + QStringLiteral("…"));
-    EXPECT_EQ(*kept.card->preview, QString(2000, u'p') + QStringLiteral("…"));
+    EXPECT_EQ(*kept.card->preview, QString(9000, u'p'));
 }
 
 TEST_F(HistoryRecording, RemovingIdsSavesEvenWhenNoneMatched) {

@@ -420,8 +420,11 @@ TEST(AgentDraftActions, EditSendAndDiscard) {
     EXPECT_EQ(edited.original, q("Live on [date]. Ticket [1] and [docs](https://x.io)."));
     EXPECT_EQ(edited.text, q("Live on [Friday]."));
     EXPECT_TRUE(edited.editedAt);
+    const Timestamp failedAt = coreState(s.model).exactNow - 60;
+    changeLoop(s.model, kCard, [&](Loop& l) { l.sendFailedAt = failedAt; });
     sending::sendAgentDraft(s.model, kCard);
     EXPECT_EQ(s.card(kCard).status, Loop::Status::sending) << "a phrase the user typed is no placeholder";
+    EXPECT_EQ(s.card(kCard).sendFailedAt, failedAt) << "an earlier failure stays marked while it counts down";
     const Timestamp window = *s.card(kCard).sendAt;
     sending::sendAgentDraft(s.model, kCard);
     EXPECT_EQ(*s.card(kCard).sendAt, window) << "a second Send keeps the one window";

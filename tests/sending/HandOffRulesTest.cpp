@@ -190,8 +190,11 @@ TEST(HandOffRules, EditsAreStoredOnlyWhileTheItemIsOpenAndBlankNotesDontGo) {
     EXPECT_EQ(s.card(card.id).status, Loop::Status::open) << "a blank note is not sent";
 
     sending::setHandOffNoteText(s.model, card.id, q("Yours, Bob"));
+    const Timestamp failedAt = coreState(s.model).exactNow - 60;
+    changeLoop(s.model, card.id, [&](Loop& l) { l.sendFailedAt = failedAt; });
     sending::sendHandOff(s.model, card.id);
     ASSERT_EQ(s.card(card.id).status, Loop::Status::sending);
+    EXPECT_EQ(s.card(card.id).sendFailedAt, failedAt) << "an earlier failure stays marked while it counts down";
     sending::setHandOffNoteText(s.model, card.id, q("changed while sending"));
     EXPECT_EQ(dayState(s.model).handOffNotes().at(card.id).text, q("Yours, Bob"));
     EXPECT_EQ(dayState(s.model).handOffSends().at(card.id).text, q("Yours, Bob"));

@@ -10,6 +10,7 @@
 #include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/MailRefs.h"
 #include "model/Loop.h"
 #include "model/ModelLists.h"
 #include "model/ModelLoops.h"
@@ -128,23 +129,30 @@ TEST_F(Wake, OnlyOpenCardsSetAsideBeforeTheMessageAndStillAwayComeBack) {
     Loop sample = aside("sample");
     sample.isDemo = true;
     cards.push_back(sample);
+    // A reminder of hers still waiting for its moment comes back from being
+    // set aside, and its moment stays to come.
+    Loop reminder = aside("reminder");
+    reminder.kind = Loop::Kind::reminder;
+    reminder.reminder = ReminderRef{};
+    cards.push_back(reminder);
     coreState(model).setLoops(cards);
     QSignalSpy pills(&coreState(model), &CoreState::pillChanged);
 
     const auto notes = triage::wakeWhenTheyWrite(model, writer("Ana Ruiz", "ana@x.com"), local(kWednesday, 9, 15));
 
-    EXPECT_EQ(woken(notes), std::vector<QString>{q("woken")});
+    EXPECT_EQ(woken(notes), (std::vector<QString>{q("woken"), q("reminder")}));
     EXPECT_EQ(pills.count(), 1) << "the pill is worked out once for both cards that came back";
     EXPECT_EQ(coreState(model).pill(), computePill(model, computeNeedsYou(model)));
     for (const Loop& before : cards) {
         const Loop* card = findLoop(model, before.id);
         ASSERT_TRUE(card);
-        const bool back = before.id == u"woken" || before.id == u"sample";
+        const bool back = before.id == u"woken" || before.id == u"sample" || before.id == u"reminder";
         EXPECT_EQ(!card->snoozedUntil && !card->setAsideForThem, back) << before.id.toStdString();
         if (!back) {
             EXPECT_EQ(*card, before) << before.id.toStdString();
         }
     }
+    EXPECT_TRUE(findLoop(model, q("reminder"))->reminderPending());
 }
 
 TEST_F(Wake, TheNotesNameTheWriterAndTheCardInEitherLook) {

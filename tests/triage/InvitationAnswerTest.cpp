@@ -99,8 +99,11 @@ struct AnswerWorld : test::ActingModel {
 
 TEST(InvitationAnswer, AnAnswerWaitsEightSecondsAndUndoSendsNothing) {
     AnswerWorld w;
+    // A failed earlier answer stays marked while the new one counts down.
+    changeLoop(*w.model, kCard, [](Loop& l) { l.sendFailedAt = t0 - 60; });
     triage::queueInvitationAnswer(*w.model, kCard, RSVP::accepted);
     const Loop& queued = w.card();
+    EXPECT_EQ(queued.sendFailedAt, t0 - 60);
     EXPECT_EQ(queued.status, Loop::Status::sending);
     EXPECT_EQ(queued.rsvp, RSVP::accepted);
     EXPECT_EQ(queued.sendAt, t0 + 8.0);

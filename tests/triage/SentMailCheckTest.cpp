@@ -152,6 +152,29 @@ TEST(SentMailCheck, WaitsKeepThreadsUnreadUntilDueAndOneThreadIsReadOncePerRun) 
     EXPECT_TRUE(sourcesState(*w.model).processedIDs.contains(QStringLiteral("sent:gone")));
 }
 
+TEST(SentMailCheck, DueWaitsOfOneThreadAreTakenLatestDueFirst) {
+    MailboxModel w;
+    const Timestamp now = coreState(*w.model).exactNow;
+    // Two due waits of one thread that the listing no longer has: the wait
+    // due last is the one its thread is read for; the other one goes.
+    for (const char* id : {"first", "second"}) {
+        FakeMail mail = toAna(QString::fromLatin1(id), QStringLiteral("due"), 24 * 20);
+        mail.labels = {QStringLiteral("IMPORTANT")};
+        w.mailbox.add(mail);
+    }
+    syncState(*w.model).followUpWaits[QStringLiteral("sent:first")] =
+        FollowUpWait{QStringLiteral("due"), w.owner, now - 600};
+    syncState(*w.model).followUpWaits[QStringLiteral("sent:second")] =
+        FollowUpWait{QStringLiteral("due"), w.owner, now - 1};
+
+    checkSent(w);
+
+    EXPECT_EQ(threadReads(w, QStringLiteral("due")), 1);
+    EXPECT_TRUE(sourcesState(*w.model).processedIDs.contains(QStringLiteral("sent:second")));
+    EXPECT_FALSE(sourcesState(*w.model).processedIDs.contains(QStringLiteral("sent:first")));
+    EXPECT_TRUE(syncState(*w.model).followUpWaits.empty());
+}
+
 TEST(SentMailCheck, SettledThreadsGetNoCardAndAnUnsureAnswerIsLookedAtAgainIn15Minutes) {
     MailboxModel w;
     FakeMail binned = toAna(QStringLiteral("bin"), QStringLiteral("bin"));
