@@ -266,7 +266,8 @@ QString sending::sentConfirmation(const Loop& loop, const AppModel& model) {
             all.push_back(std::move(a));
         return lead + commaJoined(all);
     }
-    const std::shared_ptr<const TextMap<QString>> namesHeld = displayNamesByAddressTable(model);
+    // The counterpart is shown by the stored names of the people known.
+    const std::shared_ptr<const TextMap<QString>> namesHeld = namesByAddressTable(model);
     const TextMap<QString>& names = *namesHeld;
     if (followUp)
         return lead + firstName(shownCounterpart(loop, names), loop.counterpartEmail.value_or(QString()));

@@ -153,6 +153,19 @@ TEST(RecipientLines, FollowUpRowsNameThePeopleTheyKnow) {
     EXPECT_FALSE(sending::followUpRecipientRows(reply, model));
 }
 
+// The notice names a sender known only by address by the whole name the
+// people known to the system give them, not by the first name alone.
+TEST(RecipientLines, NoticeNamesAnAddressByTheStoredName) {
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
+    Loop known = lineCard("dana@acme.com");
+    known.id = QStringLiteral("gmail:2");
+    Loop byAddress = lineCard("dana@acme.com");
+    byAddress.counterpart = QStringLiteral("dana@acme.com");
+    coreState(model).setLoops({known, byAddress});
+    EXPECT_EQ(sending::sentConfirmation(byAddress, model), QStringLiteral("Sent to Dana Whitfield"));
+}
+
 TEST(RecipientLines, PhrasesAndShortForms) {
     test::ScopedLocale english;
     const TextList two = {"Ana", "Bo"}, three = {"Ana", "Bo", "Cy"}, four = {"Ana", "Bo", "Cy", "Di"};
