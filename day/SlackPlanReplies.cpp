@@ -141,12 +141,14 @@ std::vector<slack::SlackPlanCommand> slack::slackPlanCommands(QStringView text, 
 
 std::vector<slack::SlackPlanCommand> slack::slackPlanAnswers(QStringView text, qsizetype listed) {
     std::vector<SlackPlanCommand> out;
-    std::vector<bool> answered(size_t(std::max<qsizetype>(listed, 0)));
+    // One flag per card and action.
+    constexpr size_t kActions = 3;
+    std::vector<bool> answered(size_t(std::max<qsizetype>(listed, 0)) * kActions);
     for (const SlackPlanCommand& command : slackPlanCommands(text, listed)) {
-        const size_t card = size_t(command.number - 1);
-        if (answered[card])
+        const size_t pair = size_t(command.number - 1) * kActions + size_t(command.action);
+        if (answered[pair])
             continue;
-        answered[card] = true;
+        answered[pair] = true;
         out.push_back(command);
     }
     return out;

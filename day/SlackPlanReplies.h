@@ -34,14 +34,17 @@ struct SlackPlanCommand {
 // of letters and digits; a clause without a keyword gives nothing.
 std::vector<SlackPlanCommand> slackPlanCommands(QStringView text, qsizetype listed);
 
-// The answers acted on: those of slackPlanCommands, each card's first one
-// only, so that a reply acts on a card at most once.
+// The answers acted on: those of slackPlanCommands in their order, a repeat
+// of the same action on the same card taken once ("later 2 2" snoozes card 2
+// once), so that a reply acts at most three times on each card. Another
+// action on a card already answered stays ("done 1, dismiss 1" finds card 1
+// closed).
 std::vector<SlackPlanCommand> slackPlanAnswers(QStringView text, qsizetype listed);
 
 // True when the message is a reply in the plan's thread and was acted on:
 // nothing else is done with it then. The numbered cards still open are
 // marked done, put off until tomorrow morning or dismissed at once, and,
-// with the user token, the thread is answered with a line per card answered
+// with the user token, the thread is answered with a line per answer
 // (slackPlanAnswers), or, when no answer was understood, with how to answer.
 bool handleSlackPlanReply(AppModel& model, const SlackMessageEvent& event);
 

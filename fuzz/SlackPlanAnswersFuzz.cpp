@@ -1,15 +1,17 @@
 // Feeds arbitrary text to the reader of answers to the morning plan in Slack;
 // the first byte gives the number of cards the plan listed (0 to 7), the rest
 // is the answer (UTF-8). Nothing may crash; every answer names a card the
-// plan listed; the answers acted on name each card once, by its first answer;
-// and the thread's reply, with the answer itself for every card's title,
-// stays within Slack's limit and ends in the signature, no entity cut short.
+// plan listed; the answers acted on take each answer once, in its first
+// place, at most three per card; and the thread's reply, with the answer
+// itself for every card's title, stays within Slack's limit and ends in the
+// signature, no entity cut short.
 #include "fuzz/FuzzCheck.h"
 #include "day/SlackPlanPost.h"
 #include "day/SlackPlanReplies.h"
 #include "slack/SlackText.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace {
 
@@ -28,23 +30,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const slack::SlackPlanCommand& c : commands)
         check(c.number >= 1 && c.number <= listed);
     const std::vector<slack::SlackPlanCommand> answers = slack::slackPlanAnswers(text, listed);
-    // Each card named once, by the first command naming it, in their order;
-    // no card named by a command is left out.
-    std::vector<bool> named(size_t(listed) + 1);
+    // Each answer taken once, at its first place among the commands, in
+    // their order; no answer of the commands is left out.
+    std::vector<slack::SlackPlanCommand> distinct;
     for (const slack::SlackPlanCommand& c : commands)
-        named[size_t(c.number)] = true;
-    std::vector<bool> answered(size_t(listed) + 1);
-    qsizetype last = -1;
-    for (const slack::SlackPlanCommand& a : answers) {
-        check(a.number >= 1 && a.number <= listed && !answered[size_t(a.number)]);
-        answered[size_t(a.number)] = true;
-        qsizetype first = 0;
-        while (first < qsizetype(commands.size()) && commands[size_t(first)].number != a.number)
-            ++first;
-        check(first < qsizetype(commands.size()) && commands[size_t(first)] == a && first > last);
-        last = first;
-    }
-    check(named == answered);
+        if (std::find(distinct.begin(), distinct.end(), c) == distinct.end())
+            distinct.push_back(c);
+    check(answers == distinct);
+    check(answers.size() <= size_t(listed) * 3);
 
     // A title long enough to pass the limit, made of the answer.
     QString title = text.isEmpty() ? QStringLiteral("x") : text;

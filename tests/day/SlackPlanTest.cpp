@@ -153,9 +153,9 @@ TEST(SlackPlanCommands, ReadsKeywordAndNumbersOfEachClause) {
     }
 }
 
-// What a reply acts on: each card once, by the first answer naming it, and
-// only the numbers the plan showed.
-TEST(SlackPlanCommands, AReplyActsOnEachCardOnce) {
+// What a reply acts on: every answer in its order, a repeat of the same
+// answer once, and only the numbers the plan showed.
+TEST(SlackPlanCommands, AReplyTakesEachAnswerOnce) {
     using C = slack::SlackPlanCommand;
     constexpr auto done = SlackPlanAction::done;
     constexpr auto later = SlackPlanAction::later;
@@ -165,8 +165,8 @@ TEST(SlackPlanCommands, AReplyActsOnEachCardOnce) {
         QString text;
         std::vector<C> expected;
     } cases[] = {
-        {QStringLiteral("done 1, dismiss 1"), {{done, 1}}},
-        {QStringLiteral("later 2 2 2; skip 3, done 2, drop 3"), {{later, 2}, {dismiss, 3}}},
+        {QStringLiteral("done 1, dismiss 1"), {{done, 1}, {dismiss, 1}}},
+        {QStringLiteral("later 2 2 2; skip 3, done 2, drop 3"), {{later, 2}, {dismiss, 3}, {done, 2}}},
         {QStringLiteral("done 4 0 3, later -2"), {{done, 3}}},
         {ones, {{done, 1}}},
         {QString(QStringLiteral("later 1 2 3 ")).repeated(10000), {{later, 1}, {later, 2}, {later, 3}}},
@@ -382,7 +382,7 @@ TEST(SlackPlanReplies, AnswersEachNumberOnceAndOnlyInThePlansThread) {
              QStringLiteral(": Budget\n1. Done: Send the &lt;deck&gt;"),
          {St::done, St::open, St::done}},
         {"twice the same card", PlanWorld::own(QStringLiteral("done 1\ndismiss 1")), true,
-         QStringLiteral("1. Done: Send the &lt;deck&gt;"), {St::done, St::open, St::open}},
+         QStringLiteral("1. Done: Send the &lt;deck&gt;\n1. Already closed."), {St::done, St::open, St::open}},
         {"a number the plan never showed", PlanWorld::own(QStringLiteral("done 4 3")), true,
          QStringLiteral("3. Done: Contract"), {St::open, St::open, St::done}},
         {"a negative number", PlanWorld::own(QStringLiteral("snooze -1")), true, help,
