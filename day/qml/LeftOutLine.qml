@@ -98,7 +98,9 @@ Item {
             id: entries
             width: stack.width
             spacing: 3
-            visible: root.line.open
+            // Kept drawn until its fade-out ends, so closing goes out as
+            // smoothly as opening comes in.
+            visible: opacity > 0
             opacity: root.line.open ? 1 : 0
             transform: Translate {
                 y: root.line.open ? 0 : -6

@@ -109,7 +109,7 @@ TEST(LeftOutLine, WhatTheLineShowsForNoneEightAndNineEntries) {
          {}, 0, {}, {}},
         {"eight, closed", 8, std::nullopt, false, false, true, false,
          QStringLiteral("Left out since last night: 8 that didn't need a reply"), {},
-         QStringLiteral("Left out since last night: 8 that didn't need a reply"), 0, {}, {}},
+         QStringLiteral("Left out since last night: 8 that didn't need a reply"), 8, {}, {}},
         {"eight, open: all, no show-all", 8, std::nullopt, true, false, true, false,
          QStringLiteral("Left out since last night: 8 that didn't need a reply"), {},
          QStringLiteral("Left out since last night: 8 that didn't need a reply"), 8, {}, {}},
@@ -202,7 +202,7 @@ TEST(LeftOutLine, ShowAllThenCloseThenOpenShowsTheFirstEightAgain) {
     LineWorld w;
     w.leaveOut(9);
     triage::LeftOutLineModel line(w.model);
-    EXPECT_EQ(line.rows()->rowCount(), 0);
+    EXPECT_FALSE(line.isOpen());
     line.toggle();
     EXPECT_EQ(line.rows()->rowCount(), 8);
     line.toggleShowAll();
