@@ -113,21 +113,36 @@ TEST(FinalListNotes, WhetherThereAreNotesIsReadFromTheModel) {
     // No source connected: not all clear, but nothing left out either.
     EXPECT_FALSE(day::finalListHasNotes(model));
 
+    // Only what the left-out line shows counts: not the mail of an account
+    // that is not connected.
     LeftOut e = leftOutMail();
     e.at = now - 600;
     sourcesState(model).setLeftOut({e});
-    EXPECT_TRUE(day::finalListHasNotes(model));
-    day::FinalListNotesModel notes(model);
-    EXPECT_TRUE(notes.hasNotes());
-    EXPECT_TRUE(notes.showsLeftOut());
-    EXPECT_TRUE(notes.notes().empty());
+    EXPECT_FALSE(day::finalListHasNotes(model));
 
     // Gmail connected and nothing needs the user: all clear, so no notes.
     sourcesState(model).setGoogleAccounts({test::googleAccount(QStringLiteral("me@example.com"))});
     EXPECT_FALSE(day::finalListHasNotes(model));
-    QCoreApplication::processEvents();
+    day::FinalListNotesModel notes(model);
     EXPECT_FALSE(notes.hasNotes());
     EXPECT_FALSE(notes.showsLeftOut());
+
+    // While its first read runs, the left-out line is the note.
+    sourcesState(model).setReadingFirstInbox(true);
+    EXPECT_TRUE(day::finalListHasNotes(model));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(notes.hasNotes());
+    EXPECT_TRUE(notes.showsLeftOut());
+    EXPECT_TRUE(notes.notes().empty());
+
+    // Neither an entry on its way back to the list nor one from before the
+    // day's window, though the saved state still keeps that one.
+    sourcesState(model).setBroughtIn({{e.id, e}});
+    EXPECT_FALSE(day::finalListHasNotes(model));
+    sourcesState(model).setBroughtIn({});
+    e.at = now - 2 * Timestamp::kDaySeconds;
+    sourcesState(model).setLeftOut({e});
+    EXPECT_FALSE(day::finalListHasNotes(model));
 }
 
 TEST(FinalListNotes, TheTipsPeopleGetAPickerThatPutsThemFirst) {
