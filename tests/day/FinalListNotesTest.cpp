@@ -15,6 +15,7 @@
 #include "model/records/LeftOut.h"
 #include "model/records/Person.h"
 #include "state/Preferences.h"
+#include "tests/support/LeftOutIds.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/QmlWindow.h"
@@ -93,17 +94,6 @@ TEST(FinalListNotes, LinesKeepTheirOrderAndTheLeftOutLineAndTheCardFollowTheSour
     EXPECT_EQ(day::finalListNotes({.tip = tip({ines})}).front().people, std::vector<Person>{ines});
 }
 
-LeftOut leftOutMail() {
-    LeftOut e;
-    e.id = QStringLiteral("m1");
-    e.threadId = QStringLiteral("t1");
-    e.account = QStringLiteral("me@example.com");
-    e.from = QStringLiteral("The Weekly Roundup");
-    e.subject = QStringLiteral("Ten things to read");
-    e.reason = LeftOut::Reason::bulk;
-    return e;
-}
-
 TEST(FinalListNotes, WhetherThereAreNotesIsReadFromTheModel) {
     OwnedModel modelOwned(test::modelEnv());
     AppModel& model = *modelOwned;
@@ -115,8 +105,7 @@ TEST(FinalListNotes, WhetherThereAreNotesIsReadFromTheModel) {
 
     // Only what the left-out line shows counts: not the mail of an account
     // that is not connected.
-    LeftOut e = leftOutMail();
-    e.at = now - 600;
+    LeftOut e = test::leftOutMail(now - 600);
     sourcesState(model).setLeftOut({e});
     EXPECT_FALSE(day::finalListHasNotes(model));
 

@@ -37,6 +37,7 @@
 #include "state/Preferences.h"
 #include "day/LeftOutLine.h"
 #include "model/records/LeftOut.h"
+#include "tests/support/LeftOutIds.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
 #include "tests/support/Text.h"
@@ -1177,15 +1178,7 @@ TEST(PanelListSectionsModel, TheClearListsCheckedLineLeadsTheLeftOutLine) {
     test::setNow(model, now);
     coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
     sourcesState(model).setGoogleAccounts({test::googleAccount(q("me@example.com"))});
-    LeftOut mail;
-    mail.id = q("m1");
-    mail.threadId = q("t1");
-    mail.account = q("me@example.com");
-    mail.from = q("The Weekly Roundup");
-    mail.subject = q("Ten things to read");
-    mail.at = now - 600;
-    mail.reason = LeftOut::Reason::bulk;
-    sourcesState(model).setLeftOut({mail});
+    sourcesState(model).setLeftOut({test::leftOutMail(now - 600)});
 
     PanelViewState state;
     PanelListSectionsModel sections(model, state);
