@@ -96,6 +96,7 @@ Item {
 
         Column {
             id: entries
+            objectName: "leftOutEntries"
             width: stack.width
             spacing: 3
             // Kept drawn until its fade-out ends, so closing goes out as
@@ -120,7 +121,8 @@ Item {
             }
 
             Repeater {
-                model: root.line.rows
+                // The rows are made only while the list is drawn.
+                model: entries.visible ? root.line.rows : null
                 delegate: Column {
                     id: entry
                     required property string entryId
