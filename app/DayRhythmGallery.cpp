@@ -14,7 +14,6 @@
 #include "model/DayState.h"
 #include "model/Loop.h"
 #include "model/LoopEnums.h"
-#include "model/ModelLife.h"
 #include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "model/records/CalendarDayNumber.h"
@@ -24,6 +23,7 @@
 #include "model/records/Person.h"
 #include "state/Preferences.h"
 #include "triage/Learn.h"
+#include "triage/LeftOutStore.h"
 
 #include <QDateTime>
 #include <memory>
@@ -158,7 +158,7 @@ QVariantMap notesFixture(QObject& owner, bool glassSea) {
         s.closedWhileAway = QStringLiteral("Since Friday, 2 closed on their own and 1 new needs you.");
         s.weekAhead = QStringLiteral("This week: 9 meetings, most on Wednesday · 2 promises due.");
         s.allClear = false;
-        s.anyLeftOut = !recentLeftOut(m).empty();
+        s.anyLeftOut = !brx::triage::shownLeftOut(m).empty();
         return s;
     });
     return QVariantMap{{QStringLiteral("notes"), QVariant::fromValue(holder->notes.get())}};

@@ -300,6 +300,9 @@ void day::BookTodayBesideModel::refresh() {
         },
         [this] { refreshSoon_.ask(); });
     shown.expand = bookExpandButton(qsizetype(open.size()), showsAllOpen_);
+    // The clear list's line is the left-out line with the checked text in
+    // front of it.
+    leftOut_->setLead(shown.checkedLine);
     setOpen(std::move(open), std::move(plans));
     seeing_->setPeople(model_, people, calendar);
     following_ = true;

@@ -93,7 +93,6 @@ class BookTodayBesideModel : public QObject {
     QML_UNCREATABLE("made by the book's page pane")
     Q_PROPERTY(QString numbersText READ numbersText NOTIFY changed)
     Q_PROPERTY(bool allClear READ allClear NOTIFY changed)
-    Q_PROPERTY(QString checkedLine READ checkedLine NOTIFY changed)
     // What was learned and this week's line, under the checked words.
     Q_PROPERTY(brx::day::CheckedRowsModel* checkedRows READ checkedRows CONSTANT)
     Q_PROPERTY(brx::triage::LeftOutLineModel* leftOut READ leftOut CONSTANT)

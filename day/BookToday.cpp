@@ -139,6 +139,9 @@ void day::BookTodayModel::refresh() {
     cameIn_ = cameInLine(cameInToday(model_), dayBook::numbers(today), needsYou);
     allClear_ = triage::isAllClear(model_);
     checked_ = allClear_ ? triage::checkedText(model_) : QString();
+    // The clear list's line is the left-out line with the checked text in
+    // front of it.
+    leftOut_->setLead(checked_);
 
     const std::vector<ClosedItem> closed = list::closedToday(model_);
     wentOutCount_ = closed.empty() ? QString() : QString::number(closed.size());

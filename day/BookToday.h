@@ -79,7 +79,6 @@ class BookTodayModel : public QObject {
     QML_UNCREATABLE("made by the book")
     Q_PROPERTY(QString cameInLine READ cameIn NOTIFY changed)
     Q_PROPERTY(bool allClear READ allClear NOTIFY changed)
-    Q_PROPERTY(QString checkedLine READ checkedLine NOTIFY changed)
     Q_PROPERTY(QObject* leftOut READ leftOut CONSTANT)
     // What was learned and what this week got done, under the checked words.
     Q_PROPERTY(QObject* checkedRows READ checkedRows CONSTANT)

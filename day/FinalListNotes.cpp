@@ -5,11 +5,11 @@
 #include "day/WhileAway.h"
 #include "model/AppWiring.h"
 #include "model/CoreState.h"
-#include "model/ModelLife.h"
 #include "model/ModelParts.h"
 #include "model/records/Person.h"
 #include "slack/WaitingSummary.h"
 #include "triage/DayWindow.h"
+#include "triage/LeftOutStore.h"
 #include "ui/Theme.h"
 #include <vector>
 
@@ -22,7 +22,7 @@ FinalListNotesSources finalListNotesSources(AppModel& model) {
     s.closedWhileAway = closedWhileAwayLine(model);
     s.weekAhead = weekAheadLine(model);
     s.allClear = triage::isAllClear(model);
-    s.anyLeftOut = !recentLeftOut(model).empty();
+    s.anyLeftOut = !triage::shownLeftOut(model).empty();
     return s;
 }
 
@@ -46,7 +46,7 @@ bool finalListHasNotes(AppModel& model) {
     if (slack::waitingSummary(model) || firstWeekTip(model) || closedWhileAwayLine(model) || weekAheadLine(model))
         return true;
     if (triage::isAllClear(model)) return false;
-    return !recentLeftOut(model).empty();
+    return !triage::shownLeftOut(model).empty();
 }
 
 FinalListNotesModel::FinalListNotesModel(AppModel& model, QObject* parent)

@@ -80,20 +80,20 @@ LeftOutLineTexts leftOutLineTexts(const std::vector<LeftOut>& items, const QStri
     t.spoken = lead ? t.heading + QStringLiteral(": ") + summary : t.heading;
     t.spokenHint = open ? QStringLiteral("Hides them") : QStringLiteral("Shows them");
 
+    // The rows are there while the line is closed too: the list fades out
+    // with its rows in it, and the view draws it only while open.
     const qsizetype shownCount =
         showingAll ? qsizetype(items.size()) : std::min(qsizetype(items.size()), kFirstShown);
-    if (open) {
-        std::optional<LeftOut::Reason> group;
-        for (qsizetype i = 0; i < shownCount; ++i) {
-            const LeftOut& item = items[std::size_t(i)];
-            LeftOutRowTexts row = rowTexts(item);
-            if (!group || *group != item.reason) {
-                row.heading = leftOutReasonHeading(item.reason);
-                row.headingGap = group.has_value();
-                group = item.reason;
-            }
-            t.rows.push_back(std::move(row));
+    std::optional<LeftOut::Reason> group;
+    for (qsizetype i = 0; i < shownCount; ++i) {
+        const LeftOut& item = items[std::size_t(i)];
+        LeftOutRowTexts row = rowTexts(item);
+        if (!group || *group != item.reason) {
+            row.heading = leftOutReasonHeading(item.reason);
+            row.headingGap = group.has_value();
+            group = item.reason;
         }
+        t.rows.push_back(std::move(row));
     }
     t.offersShowAll = qsizetype(items.size()) > kFirstShown;
     if (t.offersShowAll) {

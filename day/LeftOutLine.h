@@ -63,7 +63,7 @@ struct LeftOutLineTexts {
     QString tooltip;
     QString spoken;
     QString spokenHint;
-    // The rows shown while the line is open: the first 8, or all.
+    // The rows the open line shows: the first 8, or all.
     std::vector<LeftOutRowTexts> rows;
     // From 9 entries on, the button that shows all of them or the first 8.
     bool offersShowAll = false;

@@ -21,6 +21,7 @@
 #include "day/FinalListNotes.h"
 #include "day/FoldLabel.h"
 #include "day/GamePlanFeed.h"
+#include "day/LeftOutLine.h"
 #include "day/PlanAskBar.h"
 #include "day/RestOfTodayStrip.h"
 #include "day/TomorrowFirstThing.h"
@@ -614,6 +615,7 @@ PanelListSectionsModel::PanelListSectionsModel(AppModel& model, PanelViewState& 
       weekReviewCard_(new day::WeekReviewCardModel(model, this)),
       tomorrowFirstThing_(new day::TomorrowFirstThingModel(model, this)),
       finalNotes_(new day::FinalListNotesModel(model, this)),
+      checkedLine_(new triage::LeftOutLineModel(model, this)),
       restOfToday_(new day::RestOfTodayStripModel(model, this)),
       bookOffer_(new day::BookOfferModel(model, this)),
       dayPlanCard_(new DayPlanCardView(model, [this] { if (openSettings_) openSettings_(); }, this)),
@@ -708,6 +710,7 @@ void PanelListSectionsModel::rebuild() {
     facts.dayReview = dayReviewCard_->hasReview();
     facts.weekReview = weekReviewCard_->hasReview();
     facts.restOfToday = restOfToday_->shown();
+    checkedLine_->setLead(facts.checkedText);
     bookOffer_->refresh();
     std::vector<list::ListSection> fresh = list::listSections(facts, state_, inputs_);
 
@@ -823,7 +826,7 @@ QString delegateOf(ListPart part) {
     case ListPart::waitingToggle:
     case ListPart::teamInboxToggle:
     case ListPart::yourDay: return QStringLiteral("toggle");
-    case ListPart::checkedLine:
+    case ListPart::checkedLine: return QStringLiteral("checkedLine");
     case ListPart::stillWaiting: return QStringLiteral("line");
     case ListPart::workstreams: return QStringLiteral("workstreams");
     case ListPart::shareClear: return QStringLiteral("shareClear");
@@ -850,6 +853,7 @@ QString partView(const QString& delegate) {
         {QStringLiteral("restOfToday"), QStringLiteral("ListPartRestOfToday.qml")},
         {QStringLiteral("toggle"), QStringLiteral("PanelSectionToggle.qml")},
         {QStringLiteral("line"), QStringLiteral("PanelSectionLine.qml")},
+        {QStringLiteral("checkedLine"), QStringLiteral("PanelCheckedLine.qml")},
         {QStringLiteral("meeting"), QStringLiteral("PanelSectionMeeting.qml")},
         {QStringLiteral("bookOffer"), QStringLiteral("ListPartBookOffer.qml")},
         {QStringLiteral("dayPlan"), QStringLiteral("ListPartDayPlan.qml")},

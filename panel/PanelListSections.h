@@ -54,6 +54,10 @@ class BookOfferModel;
 class GamePlanFeedModel;
 class PlanAskBarModel;
 } // namespace day
+namespace triage {
+class LeftOutLineModel;
+} // namespace triage
+Q_MOC_INCLUDE("day/LeftOutLine.h")
 class DayPlanCardView;
 Q_MOC_INCLUDE("day/DayPlanCard.h")
 Q_MOC_INCLUDE("day/PlanAskBar.h")
@@ -173,6 +177,9 @@ class PanelListSectionsModel : public FollowingRows<list::ListSection> {
     Q_PROPERTY(brx::day::WeekReviewCardModel* weekReviewCard READ weekReviewCard CONSTANT)
     Q_PROPERTY(brx::day::TomorrowFirstThingModel* tomorrowFirstThing READ tomorrowFirstThing CONSTANT)
     Q_PROPERTY(brx::day::FinalListNotesModel* finalNotes READ finalNotes CONSTANT)
+    // The checked line of the clear list: the left-out line with the
+    // checked text in front of it.
+    Q_PROPERTY(brx::triage::LeftOutLineModel* checkedLine READ checkedLine CONSTANT)
     // The strip of what is left of today.
     Q_PROPERTY(brx::day::RestOfTodayStripModel* restOfToday READ restOfToday CONSTANT)
     // The offer that opens the day book.
@@ -237,6 +244,7 @@ class PanelListSectionsModel : public FollowingRows<list::ListSection> {
     day::WeekReviewCardModel* weekReviewCard() const { return weekReviewCard_; }
     day::TomorrowFirstThingModel* tomorrowFirstThing() const { return tomorrowFirstThing_; }
     day::FinalListNotesModel* finalNotes() const { return finalNotes_; }
+    triage::LeftOutLineModel* checkedLine() const { return checkedLine_; }
     day::RestOfTodayStripModel* restOfToday() const { return restOfToday_; }
     day::BookOfferModel* bookOffer() const { return bookOffer_; }
     DayPlanCardView* dayPlanCard() const { return dayPlanCard_; }
@@ -304,6 +312,7 @@ class PanelListSectionsModel : public FollowingRows<list::ListSection> {
     day::WeekReviewCardModel* weekReviewCard_;
     day::TomorrowFirstThingModel* tomorrowFirstThing_;
     day::FinalListNotesModel* finalNotes_;
+    triage::LeftOutLineModel* checkedLine_;
     day::RestOfTodayStripModel* restOfToday_;
     day::BookOfferModel* bookOffer_;
     DayPlanCardView* dayPlanCard_;

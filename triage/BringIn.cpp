@@ -152,7 +152,7 @@ QCoro::Task<void> triage::bringInSlack(AppModel& model, LeftOut item, SlackTakeI
         dropLeftOut(model, item.id);
         scheduleSave(model);
     } else {
-        coreState(model).setToast(Toast::plain(QStringLiteral("Couldn't bring in “") + itemTitle(item) +
+        coreState(model).setToast(Toast::plain(QStringLiteral("Couldn't bring in “") + item.subject +
                                                    QStringLiteral("” just now. Try again in a moment."),
                                                coreState(model).exactNow));
     }

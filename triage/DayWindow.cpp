@@ -10,11 +10,11 @@
 #include "model/ModelLists.h"
 #include "model/ModelParts.h"
 #include "model/MomentDay.h"
+#include "model/SourceFreshness.h"
 #include "model/SourcesState.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/Moment.h"
 #include "model/records/NeedsYou.h"
-#include "service/CrossMacSync.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -85,8 +85,8 @@ QString triage::checkedText(const AppModel& model) {
     const QString phrase =
         (count > 0 ? QString::number(count) + QStringLiteral(" needed you ") : QStringLiteral("nothing needed you ")) +
         triage::dayWindowWords(model);
-    // While the sync problem line shows, no check time is worth stating.
-    if (service::syncStatusLine(model))
+    // While a source is failing, no check time is worth stating.
+    if (!sourceFailures(model).empty())
         return upperFirst(phrase);
     std::optional<Timestamp> latest = sourcesState(model).lastSync();
     for (const GoogleAccount& account : sourcesState(model).googleAccounts())

@@ -33,17 +33,8 @@ Column {
                 font: Theme.font(1)
             }
         }
-        Text {
-            visible: root.page.allClear
-            width: parent.width
-            text: root.page.checkedLine
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-            color: Paper.inkSoft
-            font: Theme.font(0)
-        }
+        // On a clear list the checked line leads it.
         LeftOutLine {
-            visible: !root.page.allClear && root.page.leftOut.shown
             width: parent.width
             line: root.page.leftOut
         }

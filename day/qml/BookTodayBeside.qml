@@ -23,15 +23,11 @@ Column {
             x: -root.size.checkedOutset
             width: parent.width + 2 * root.size.checkedOutset
             spacing: root.size.checkedSpacing
-            Text {
+            // The left-out line, led by the checked line.
+            LeftOutLine {
                 objectName: "bookBesideChecked"
-                visible: text !== ""
                 width: parent.width
-                text: root.pane.checkedLine
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                color: Paper.inkSoft
-                font: Theme.glassFont(root.size.numbersType, -1, -1, Theme.typeSize)
+                line: root.pane.leftOut
             }
             CheckedRows {
                 width: parent.width

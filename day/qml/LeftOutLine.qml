@@ -96,9 +96,12 @@ Item {
 
         Column {
             id: entries
+            objectName: "leftOutEntries"
             width: stack.width
             spacing: 3
-            visible: root.line.open
+            // Kept drawn until its fade-out ends, so closing goes out as
+            // smoothly as opening comes in.
+            visible: opacity > 0
             opacity: root.line.open ? 1 : 0
             transform: Translate {
                 y: root.line.open ? 0 : -6
@@ -118,7 +121,8 @@ Item {
             }
 
             Repeater {
-                model: root.line.rows
+                // The rows are made only while the list is drawn.
+                model: entries.visible ? root.line.rows : null
                 delegate: Column {
                     id: entry
                     required property string entryId

@@ -5,6 +5,7 @@
 // days. A Friday, New York time; US English and German; wind-down 16:30.
 
 #include "day/BookBeside.h"
+#include "day/LeftOutLine.h"
 
 #include "day/BookEntries.h"
 #include "day/BookPageBeside.h"
@@ -239,10 +240,14 @@ TEST(BookBeside, AClearListShowsTheCheckedWords) {
     ASSERT_TRUE(pane.allClear());
     EXPECT_EQ(pane.checkedLine(), triage::checkedText(m));
     EXPECT_FALSE(pane.checkedLine().isEmpty());
+    // The checked words lead the left-out line.
+    EXPECT_EQ(pane.leftOut()->lead(), pane.checkedLine());
+    EXPECT_EQ(pane.leftOut()->emptyText(), pane.checkedLine() + QStringLiteral(" · nothing left out"));
     coreState(m).setLoops(openCards(1));
     pane.refresh();
     EXPECT_FALSE(pane.allClear());
     EXPECT_TRUE(pane.checkedLine().isEmpty());
+    EXPECT_TRUE(pane.leftOut()->lead().isEmpty());
 
     listState(m).setHistoryOpen(true);
     day::BookPageBesideModel page(m);

@@ -15,6 +15,7 @@
 #include "model/records/LeftOut.h"
 #include "model/records/Person.h"
 #include "state/Preferences.h"
+#include "tests/support/LeftOutIds.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/QmlWindow.h"
@@ -93,17 +94,6 @@ TEST(FinalListNotes, LinesKeepTheirOrderAndTheLeftOutLineAndTheCardFollowTheSour
     EXPECT_EQ(day::finalListNotes({.tip = tip({ines})}).front().people, std::vector<Person>{ines});
 }
 
-LeftOut leftOutMail() {
-    LeftOut e;
-    e.id = QStringLiteral("m1");
-    e.threadId = QStringLiteral("t1");
-    e.account = QStringLiteral("me@example.com");
-    e.from = QStringLiteral("The Weekly Roundup");
-    e.subject = QStringLiteral("Ten things to read");
-    e.reason = LeftOut::Reason::bulk;
-    return e;
-}
-
 TEST(FinalListNotes, WhetherThereAreNotesIsReadFromTheModel) {
     OwnedModel modelOwned(test::modelEnv());
     AppModel& model = *modelOwned;
@@ -113,21 +103,35 @@ TEST(FinalListNotes, WhetherThereAreNotesIsReadFromTheModel) {
     // No source connected: not all clear, but nothing left out either.
     EXPECT_FALSE(day::finalListHasNotes(model));
 
-    LeftOut e = leftOutMail();
-    e.at = now - 600;
+    // Only what the left-out line shows counts: not the mail of an account
+    // that is not connected.
+    LeftOut e = test::leftOutMail(now - 600);
     sourcesState(model).setLeftOut({e});
-    EXPECT_TRUE(day::finalListHasNotes(model));
-    day::FinalListNotesModel notes(model);
-    EXPECT_TRUE(notes.hasNotes());
-    EXPECT_TRUE(notes.showsLeftOut());
-    EXPECT_TRUE(notes.notes().empty());
+    EXPECT_FALSE(day::finalListHasNotes(model));
 
     // Gmail connected and nothing needs the user: all clear, so no notes.
     sourcesState(model).setGoogleAccounts({test::googleAccount(QStringLiteral("me@example.com"))});
     EXPECT_FALSE(day::finalListHasNotes(model));
-    QCoreApplication::processEvents();
+    day::FinalListNotesModel notes(model);
     EXPECT_FALSE(notes.hasNotes());
     EXPECT_FALSE(notes.showsLeftOut());
+
+    // While its first read runs, the left-out line is the note.
+    sourcesState(model).setReadingFirstInbox(true);
+    EXPECT_TRUE(day::finalListHasNotes(model));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(notes.hasNotes());
+    EXPECT_TRUE(notes.showsLeftOut());
+    EXPECT_TRUE(notes.notes().empty());
+
+    // Neither an entry on its way back to the list nor one from before the
+    // day's window, though the saved state still keeps that one.
+    sourcesState(model).setBroughtIn({{e.id, e}});
+    EXPECT_FALSE(day::finalListHasNotes(model));
+    sourcesState(model).setBroughtIn({});
+    e.at = now - 2 * Timestamp::kDaySeconds;
+    sourcesState(model).setLeftOut({e});
+    EXPECT_FALSE(day::finalListHasNotes(model));
 }
 
 TEST(FinalListNotes, TheTipsPeopleGetAPickerThatPutsThemFirst) {

@@ -25,11 +25,12 @@
 #include <QAbstractItemModelTester>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QSignalSpy>
-#include <memory>
-
+#include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -109,7 +110,7 @@ TEST(LeftOutLine, WhatTheLineShowsForNoneEightAndNineEntries) {
          {}, 0, {}, {}},
         {"eight, closed", 8, std::nullopt, false, false, true, false,
          QStringLiteral("Left out since last night: 8 that didn't need a reply"), {},
-         QStringLiteral("Left out since last night: 8 that didn't need a reply"), 0, {}, {}},
+         QStringLiteral("Left out since last night: 8 that didn't need a reply"), 8, {}, {}},
         {"eight, open: all, no show-all", 8, std::nullopt, true, false, true, false,
          QStringLiteral("Left out since last night: 8 that didn't need a reply"), {},
          QStringLiteral("Left out since last night: 8 that didn't need a reply"), 8, {}, {}},
@@ -202,7 +203,7 @@ TEST(LeftOutLine, ShowAllThenCloseThenOpenShowsTheFirstEightAgain) {
     LineWorld w;
     w.leaveOut(9);
     triage::LeftOutLineModel line(w.model);
-    EXPECT_EQ(line.rows()->rowCount(), 0);
+    EXPECT_FALSE(line.isOpen());
     line.toggle();
     EXPECT_EQ(line.rows()->rowCount(), 8);
     line.toggleShowAll();
@@ -213,6 +214,33 @@ TEST(LeftOutLine, ShowAllThenCloseThenOpenShowsTheFirstEightAgain) {
     line.toggle();
     EXPECT_EQ(line.rows()->rowCount(), 8);
     EXPECT_EQ(line.showAllTitle(), QStringLiteral("Show all 9"));
+}
+
+TEST(LeftOutLine, TheEntriesFadeOutWhenTheLineCloses) {
+    LineWorld w;
+    w.leaveOut(3);
+    triage::LeftOutLineModel line(w.model);
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QList<QQmlError> warnings;
+    QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& e) { warnings += e; });
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport Brenvix\nLeftOutLine { width: 400 }", QUrl(QStringLiteral("file:///line.qml")));
+    std::unique_ptr<QObject> made(
+        component.createWithInitialProperties({{QStringLiteral("line"), QVariant::fromValue(&line)}}));
+    ASSERT_TRUE(made) << component.errorString().toStdString();
+    auto* entries = made->findChild<QQuickItem*>(QStringLiteral("leftOutEntries"));
+    ASSERT_TRUE(entries);
+    EXPECT_FALSE(entries->isVisible());
+
+    line.toggle();
+    QTRY_COMPARE(entries->opacity(), 1.0);
+    line.toggle();
+    // Still drawn, with its rows, while it fades; gone once it has.
+    EXPECT_TRUE(entries->isVisible());
+    EXPECT_GT(entries->childItems().size(), 2); // the rows besides the repeater and the button
+    QTRY_VERIFY(!entries->isVisible());
+    for (const QQmlError& e : warnings) ADD_FAILURE() << e.toString().toStdString();
 }
 
 TEST(LeftOutLine, RowsFollowTheRecordWithoutAReset) {

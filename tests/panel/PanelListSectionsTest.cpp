@@ -35,6 +35,11 @@
 #include "panel/WaitingSection.h"
 #include "sending/RestForTomorrow.h"
 #include "state/Preferences.h"
+#include "day/LeftOutLine.h"
+#include "model/records/LeftOut.h"
+#include "tests/support/LeftOutIds.h"
+#include "tests/support/ModelEnv.h"
+#include "tests/support/Moments.h"
 #include "tests/support/Text.h"
 #include "ui/Notifier.h"
 
@@ -1164,6 +1169,35 @@ int rowOf(const PanelListSectionsModel& sections, const char* part) {
         if (sections.data(sections.index(i), PanelListSectionsModel::PartRole).toString() == q(part))
             return i;
     return -1;
+}
+
+TEST(PanelListSectionsModel, TheClearListsCheckedLineLeadsTheLeftOutLine) {
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
+    const Timestamp now = test::local(test::kWednesday, 10, 0);
+    test::setNow(model, now);
+    coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    sourcesState(model).setGoogleAccounts({test::googleAccount(q("me@example.com"))});
+    sourcesState(model).setLeftOut({test::leftOutMail(now - 600)});
+
+    PanelViewState state;
+    PanelListSectionsModel sections(model, state);
+    sections.setInputs({});
+    const int row = rowOf(sections, "checkedLine");
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(sections.data(sections.index(row), PanelListSectionsModel::ViewRole).toString(),
+              q("PanelCheckedLine.qml"));
+    const QString checked = sections.data(sections.index(row), PanelListSectionsModel::TitleRole).toString();
+    ASSERT_FALSE(checked.isEmpty());
+    triage::LeftOutLineModel& line = *sections.checkedLine();
+    EXPECT_EQ(line.heading(), checked + q(" · 1 left out"));
+    line.toggle();
+    EXPECT_EQ(line.rows()->rowCount(), 1);
+
+    sourcesState(model).setLeftOut({});
+    line.refresh();
+    EXPECT_TRUE(line.nothingLeftOut());
+    EXPECT_EQ(line.emptyText(), checked + q(" · nothing left out"));
 }
 
 TEST(PanelListSectionsModel, TheStatesTurnOnSampleDataAndAskWhetherNotificationsReach) {

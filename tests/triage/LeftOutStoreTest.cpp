@@ -19,12 +19,10 @@
 #include "model/OwnedModel.h"
 #include "model/Problems.h"
 #include "model/SourcesState.h"
-#include "model/SyncState.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/EmailMessage.h"
 #include "model/records/LeftOut.h"
 #include "model/records/SlackMessageEvent.h"
-#include "model/records/SyncProblem.h"
 #include "tests/support/LeftOutIds.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -323,12 +321,8 @@ TEST_F(LeftOutStore, TheCheckedLineCountsWhatNeededTheUser) {
                   QStringLiteral("Checked ") + c.day + shortTimeText(c.checked) + QStringLiteral(" · 4 needed you since last night"))
             << c.what;
     }
-    // The sync problem line showing takes the check time away; a source's
-    // problem does not.
-    const QString checked = triage::checkedText(model);
+    // A failing source takes the check time away.
     recordProblem(model, QStringLiteral("Gmail isn't answering."), ErrorSource::google(kAccount));
-    EXPECT_EQ(triage::checkedText(model), checked);
-    syncState(model).setSyncProblem(SyncProblem{coreState(model).exactNow - 600, QStringLiteral("502")});
     EXPECT_EQ(triage::checkedText(model), "4 needed you since last night");
 }
 
