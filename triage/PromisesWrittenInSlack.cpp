@@ -70,11 +70,10 @@ QCoro::Task<void> triage::promiseFromSlackMessage(AppModel& model, SlackMessageE
         QCoro::Task<std::optional<WrittenPromiseAnswer>> asking =
             askPromisedInWriting(model, writtenPromiseText(sentences[i]), *partner.name, std::nullopt);
         const std::optional<WrittenPromiseAnswer> answer = co_await std::move(asking);
-        // No answers at all: the model is out, and the next sentence would
-        // fare no better.
-        if (!self || !answer)
+        if (!self)
             co_return;
-        if (*answer == WrittenPromiseAnswer::yes)
+        // No answers counts as no promise in this sentence; the next is asked.
+        if (answer == WrittenPromiseAnswer::yes)
             promise = sentences[i];
     }
     if (!promise || findLoop(model, id)) co_return;

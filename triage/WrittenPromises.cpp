@@ -164,8 +164,6 @@ triage::askPromisedInWriting(AppModel& model, QString text, QString name, std::o
     const std::optional<DecisionsClient::Outcome> outcome = co_await std::move(asking);
     if (!outcome)
         co_return std::nullopt;
-    if (!outcome->answers.contains(kPromisedInWriting))
-        co_return WrittenPromiseAnswer::lacking;
     co_return saysYes(*outcome, kPromisedInWriting, kPromisedFrom) ? WrittenPromiseAnswer::yes
                                                                    : WrittenPromiseAnswer::no;
 }
@@ -227,8 +225,6 @@ QCoro::Task<triage::SentMessageOutcome> triage::promiseFromSentMessage(AppModel&
         const std::optional<WrittenPromiseAnswer> answer = co_await std::move(asking);
         if (!self || !answer)
             co_return SentMessageOutcome::noAnswers;
-        if (*answer == WrittenPromiseAnswer::lacking)
-            co_return SentMessageOutcome::lacking;
         if (*answer == WrittenPromiseAnswer::yes)
             promise = sentences[i];
     }
@@ -320,14 +316,10 @@ QCoro::Task<void> triage::readWrittenPromises(AppModel& model, GmailClient gmail
         const SentMessageOutcome outcome = co_await std::move(reading);
         if (!self)
             co_return;
-        // No answers at all is an outage, never the message's fault: the scan
-        // ends and the message comes back whole in the next one.
-        if (outcome == SentMessageOutcome::noAnswers) {
-            scheduleSave(model);
-            co_return;
-        }
+        // No answers: the scan ends and the message comes back in the next
+        // one, until its third failure gives it up.
         TextMap<qint64>& failures = dayState(model).writtenPromiseFailures;
-        if (outcome == SentMessageOutcome::lacking && ++failures[ref.id] < kGiveUpAfter) {
+        if (outcome == SentMessageOutcome::noAnswers && ++failures[ref.id] < kGiveUpAfter) {
             scheduleSave(model);
             co_return;
         }

@@ -21,23 +21,21 @@ class AppModel;
 
 namespace brx::triage {
 
-// What the decisions model said about one written promise. `lacking`: it
-// answered, but without an answer to the question (a failure of that
-// question, unlike a "no").
-enum class WrittenPromiseAnswer { yes, no, lacking };
+// What the decisions model said about one written promise; an answer
+// without this question's own, or without a probability, is a no.
+enum class WrittenPromiseAnswer { yes, no };
 
 // How one sent message went. `noAnswers`: the decisions model gave no
-// answers at all (none to ask, paused, the request failed); `lacking`: it
-// answered without an answer to the question; `handled`: a card was made or
-// updated, or there was nothing to do.
-enum class SentMessageOutcome { handled, noAnswers, lacking };
+// answers at all (none to ask, paused, the request failed); `handled`: a
+// card was made or updated, or there was nothing to do.
+enum class SentMessageOutcome { handled, noAnswers };
 
 // Reads the sent mail of the account `account` for promises: at most once
 // per 900 seconds, over the days since the last listing that worked (2 to
 // 7), one message after the other. Only with the user's consent, a
 // decisions client, AI requests not paused and demo mode off. A message the
 // model gave no answers for ends the scan and comes back in the next one;
-// one it answered three times without the answer is given up.
+// its third such failure gives it up.
 QCoro::Task<void> readWrittenPromises(AppModel& model, GmailClient gmail, QString account);
 
 // Keeps the first promise of the user's sent `message` (of the account

@@ -293,26 +293,37 @@ TEST(WrittenPromises, ASentMessageMakesOneCardForItsFirstConfirmedPromise) {
     }
 }
 
-TEST(WrittenPromises, AnOutageNeverCountsAndThreeLackingAnswersGiveUp) {
-    // An outage: the scan stops at the first message, three times over,
-    // counting nothing.
+TEST(WrittenPromises, AFailedRequestCountsAndTheThirdGivesTheMessageUp) {
+    // No answers: the scan stops at the first message and counts; the third
+    // failure gives the message up and the scan goes on.
     {
         Written w;
         w.mailbox.add(sent("m1", "t1", kAnaFrom, "I'll send you the deck.", 1));
         w.mailbox.add(sent("m2", "t2", kAnaFrom, "I'll send you the budget.", 2));
         w.status = 400;
-        for (int i = 0; i < 3; ++i, w.later(900))
+        for (qint64 failures = 1; failures <= 2; ++failures, w.later(900)) {
             w.scan();
-        EXPECT_EQ(w.mailbox.fetches("m1"), 3);
-        EXPECT_EQ(w.mailbox.fetches("m2"), 0);
-        EXPECT_TRUE(dayState(*w.model).writtenPromiseFailures.empty());
-        EXPECT_FALSE(w.processed("m1"));
+            EXPECT_EQ(dayState(*w.model).writtenPromiseFailures[QStringLiteral("m1")], failures);
+            EXPECT_FALSE(w.processed("m1"));
+            EXPECT_EQ(w.mailbox.fetches("m2"), 0);
+        }
         w.status = 200;
         w.scan();
         EXPECT_TRUE(w.card(QStringLiteral("promise:wrote:m1")) && w.card(QStringLiteral("promise:wrote:m2")));
+        EXPECT_TRUE(dayState(*w.model).writtenPromiseFailures.empty());
+        Written gone;
+        gone.mailbox.add(sent("m1", "t1", kAnaFrom, "I'll send you the deck.", 1));
+        gone.mailbox.add(sent("m2", "t2", kAnaFrom, "I'll send you the budget.", 2));
+        gone.status = 400;
+        for (int i = 0; i < 3; ++i, gone.later(900))
+            gone.scan();
+        EXPECT_TRUE(gone.processed("m1"));
+        EXPECT_FALSE(gone.card(QStringLiteral("promise:wrote:m1")));
+        EXPECT_FALSE(dayState(*gone.model).writtenPromiseFailures.contains(QStringLiteral("m1")));
+        EXPECT_EQ(dayState(*gone.model).writtenPromiseFailures[QStringLiteral("m2")], 1);
     }
-    // Answers without the question's answer: counted; the third gives the
-    // message up and the scan goes on.
+    // Answers without the question's own read as no: no card, nothing
+    // counted, and the next message is read in the same scan.
     Written w;
     w.mailbox.add(sent("m1", "t1", kAnaFrom, "I'll send you the deck.", 1));
     w.mailbox.add(sent("m2", "t2", kAnaFrom, "I'll send you the budget.", 2));
@@ -321,13 +332,8 @@ TEST(WrittenPromises, AnOutageNeverCountsAndThreeLackingAnswersGiveUp) {
             return std::nullopt;
         return 0.9;
     };
-    for (qint64 failures = 1; failures <= 2; ++failures, w.later(900)) {
-        w.scan();
-        EXPECT_EQ(dayState(*w.model).writtenPromiseFailures[QStringLiteral("m1")], failures);
-        EXPECT_EQ(w.mailbox.fetches("m2"), 0);
-    }
     w.scan();
-    EXPECT_FALSE(dayState(*w.model).writtenPromiseFailures.contains(QStringLiteral("m1")));
+    EXPECT_TRUE(dayState(*w.model).writtenPromiseFailures.empty());
     EXPECT_TRUE(w.processed("m1"));
     EXPECT_FALSE(w.card(QStringLiteral("promise:wrote:m1")));
     EXPECT_TRUE(w.card(QStringLiteral("promise:wrote:m2")));
@@ -719,6 +725,16 @@ TEST(WrittenPromises, AUserDirectMessageMakesAPromiseCard) {
         EXPECT_EQ(card->promise->reworded, true) << c.name;
         EXPECT_FALSE(card->promise->account || card->promise->threadId || card->gmail || card->slack) << c.name;
     }
+}
+
+// A failed request counts as no promise in that sentence: the next is asked.
+TEST(WrittenPromises, ASlackSentenceWithoutAnswersPassesToTheNext) {
+    Written w;
+    withSlack(w);
+    w.status = 400;
+    test::finish(slack::afterOwnSlackMessage(*w.model, toDana(QStringLiteral("I'll ping Cy. I'll send Bo the deck."))));
+    EXPECT_EQ(w.inputs.size(), 2U);
+    EXPECT_FALSE(std::ranges::any_of(coreState(*w.model).loops(), [](const Loop& l) { return l.kind == Loop::Kind::promise; }));
 }
 
 // Due words without a digit give the card its due day, in sent mail and in
