@@ -9,6 +9,7 @@
 #include "model/AgentRefs.h"
 #include "model/CoreState.h"
 #include "model/ModelParts.h"
+#include "model/records/LocalTime.h"
 #include "triage/MeetingTimes.h"
 
 #include <QDateTime>
@@ -37,8 +38,10 @@ Timestamp stamp(const QDateTime& dt) {
     return Timestamp::fromUnixSeconds(double(dt.toSecsSinceEpoch()));
 }
 
+// Midnight of the day, or the first moment of the day when the clocks skip
+// midnight.
 Timestamp startOf(QDate day, const QTimeZone& zone) {
-    return stamp(QDateTime(day, QTime(0, 0), zone));
+    return localMoment(day, QTime(0, 0), zone).value_or(stamp(QDateTime(day, QTime(0, 0), zone)));
 }
 
 QStringView groupText(QStringView text, const IcuRegex::Match& m, size_t group) {
@@ -153,8 +156,10 @@ std::optional<Timestamp> findProposedTime(QStringView text, std::optional<Timest
     const std::set<int> times = namedTimes(lower);
     if (times.size() != 1) return std::nullopt;
     const int minutes = *times.begin();
-    const Timestamp at = stamp(QDateTime(day, QTime(minutes / 60, minutes % 60), zone));
-    if (at <= now) return std::nullopt;
+    // A time the clocks skip that day is the next existing one; a time they
+    // show twice is the first.
+    const std::optional<Timestamp> at = localMoment(day, QTime(minutes / 60, minutes % 60), zone);
+    if (!at || *at <= now) return std::nullopt;
     return at;
 }
 

@@ -83,6 +83,15 @@ TEST(ProposedTime, ADaylightSavingWeekKeepsTheWallClock) {
               test::utc(2027, 3, 15, 19, 0));
     EXPECT_EQ(findProposedTime(u"Tuesday at 9", wed, wed, std::nullopt, kCalendar),
               test::utc(2027, 3, 16, 13, 0));
+    // On the day of the change 2:30 does not exist: the next existing time
+    // is 3:00 (07:00 UTC).
+    EXPECT_EQ(findProposedTime(u"Sunday at 2:30am", wed, wed, std::nullopt, kCalendar),
+              test::utc(2027, 3, 14, 7, 0));
+    // Clocks go back on Sunday, November 7: 1:30 comes twice, the first is
+    // still daylight time (05:30 UTC).
+    const Timestamp novWed = at({11, 3, 9, 0});
+    EXPECT_EQ(findProposedTime(u"Sunday at 1:30am", novWed, novWed, std::nullopt, kCalendar),
+              test::utc(2027, 11, 7, 5, 30));
     // A writer in London is five hours ahead before the change: nothing.
     EXPECT_EQ(findProposedTime(u"Monday at 3pm", wed, wed, QTimeZone("Europe/London"), kCalendar),
               std::nullopt);
