@@ -169,6 +169,29 @@ Item {
             text: root.card.reasonLine
             size: 12.5
         }
+        StanceLine {
+            width: parent.width
+            visible: stance !== ""
+            stance: root.card.headStance
+            commits: root.card.headStanceCommits
+            size: 12.5
+        }
+        // A focused card shows the line in its open part.
+        Loader {
+            active: !root.card.isFocused && root.card.wroteAgain.shown
+            visible: active
+            sourceComponent: WroteAgainLine { line: root.card.wroteAgain }
+        }
+        Loader {
+            active: root.card.headWork.text !== undefined
+            visible: active
+            width: parent.width
+            height: item ? item.implicitHeight + 1 : 0
+            sourceComponent: Item {
+                implicitHeight: work.implicitHeight
+                RowWorkLabel { id: work; y: 1; work: root.card.headWork }
+            }
+        }
     }
 
     // The trailing part: the resting buttons, the steps ring (lowered a

@@ -26,6 +26,7 @@
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Text.h"
 #include "ui/LocalOnlyNetwork.h"
+#include "ui/CardReasons.h"
 #include "ui/RowMenus.h"
 
 #include <QFont>
@@ -676,6 +677,35 @@ TEST_F(CardViewTest, TheTypedDraftOutlivesTheRowAndANewerCopy) {
     coreState(model).setEditingLoopID(QStringLiteral("gmail:1"));
     changeLoop(model, QStringLiteral("gmail:1"), [](Loop& l) { l.title = QStringLiteral("Newer"); });
     EXPECT_EQ(again.editText(), "Typed by hand");
+}
+
+// A focused card's reasons line (new look) joins up to four reasons; the
+// line under a resting card's ask keeps to two, with the stance of its reply.
+TEST_F(CardViewTest, TheFocusedReasonsLineHoldsFourReasonsTheHeadTwo) {
+    changeLoop(model, QStringLiteral("gmail:1"), [](Loop& l) {
+        l.newToYou = true;
+        l.starred = true;
+        l.why = QStringLiteral("Direct question \u00B7 Mentions a deadline \u00B7 Came from a client \u00B7 Long thread");
+        l.draft = QStringLiteral("Yes, Thursday works.");
+        Stance stance;
+        stance.text = QStringLiteral("Says yes to Thursday");
+        stance.commits = true;
+        stance.draft = *l.draft;
+        l.stance = stance;
+    });
+    LoopCardView view(model, QStringLiteral("gmail:1"));
+    const Loop& loop = coreState(model).loops().front();
+    const std::vector<list::ReasonChip> four = list::reasonChips(loop, model, 4);
+    ASSERT_EQ(four.size(), 4u);
+    EXPECT_EQ(view.reasonsLine(), list::reasonsLineText(four).value_or(QString()));
+    EXPECT_EQ(view.reasonsLine().count(q(" \u00B7 ")), 3);
+    EXPECT_EQ(view.reasonLine().count(q(" \u00B7 ")), 1);
+    EXPECT_EQ(view.headStance(), "Says yes to Thursday");
+    EXPECT_TRUE(view.headStanceCommits());
+    // A focused card shows its title there instead.
+    view.setFocused(true);
+    EXPECT_EQ(view.reasonLine(), "");
+    EXPECT_EQ(view.headStance(), "");
 }
 
 // A card's view is told of a change only when what it shows changed: its
