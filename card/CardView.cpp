@@ -94,6 +94,7 @@ QString slotName(list::DetailSlot slot) {
     case S::slackThread: return QStringLiteral("slackThread");
     case S::newerCopy: return QStringLiteral("newerCopy");
     case S::paidHint: return QStringLiteral("paidHint");
+    case S::pickedTimes: return QStringLiteral("pickedTimes");
     case S::sectionLabel: return QStringLiteral("sectionLabel");
     case S::agentDraft: return QStringLiteral("agentDraft");
     case S::editingRecipients: return QStringLiteral("editingRecipients");

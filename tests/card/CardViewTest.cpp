@@ -187,6 +187,20 @@ TEST_F(CardDetailTest, NoticesShowOnlyWhereTheyApply) {
     promise.counterpartEmail = QStringLiteral("ana@acme.com");
     EXPECT_EQ(slotsOf(promise), (std::vector<DetailSlot>{DetailSlot::message}));
 
+    // A time booked, with none offered or proposed, shows the picked-time
+    // row on the item page (a list card shows it after its detail).
+    Loop booked = card(Loop::Kind::reply, Loop::Source::added);
+    booked.booked = HoldRef{};
+    const auto onPage = [&](const Loop& l) {
+        std::vector<DetailSlot> out;
+        for (const list::DetailEntry& e : list::detailContent(l, model, CardLayout::detail))
+            out.push_back(e.slot);
+        return out;
+    };
+    const std::vector<DetailSlot> page = onPage(booked), row = slotsOf(booked);
+    EXPECT_EQ(std::count(page.begin(), page.end(), DetailSlot::pickedTimes), 1);
+    EXPECT_EQ(std::count(row.begin(), row.end(), DetailSlot::pickedTimes), 0);
+
     Loop followUp = card(Loop::Kind::followUp, Loop::Source::added);
     followUp.paidHint = QStringLiteral("Paid, see receipt");
     EXPECT_EQ(entry(followUp, DetailSlot::paidHint)->text, q("They may have paid: \u201CPaid, see receipt\u201D"));
