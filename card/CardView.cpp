@@ -458,6 +458,12 @@ QString LoopCardView::whereFromSpoken() const {
     return list::cardText(list::whereFromSpoken(*loop_, *whereFrom_), 500);
 }
 
+QString LoopCardView::unseenSource() const {
+    if (!loop_ || whereFrom_ || loop_->isFromCodingAgent() || context_.isFocused || context_.isSelected)
+        return {};
+    return whereFromSpoken();
+}
+
 bool LoopCardView::showsSourceTag() const {
     if (!loop_ || loop_->isFromCodingAgent())
         return false;

@@ -129,6 +129,9 @@ class LoopCardView : public QObject {
     Q_PROPERTY(QString nameHint READ nameHint NOTIFY changed)
     Q_PROPERTY(QString whereFrom READ whereFrom NOTIFY changed)
     Q_PROPERTY(QString whereFromSpoken READ whereFromSpoken NOTIFY changed)
+    // What a screen reader hears of the source where a resting head shows no
+    // where-from words; empty where the head shows them or the source tag.
+    Q_PROPERTY(QString unseenSource READ unseenSource NOTIFY changed)
     Q_PROPERTY(bool showsSourceTag READ showsSourceTag NOTIFY changed)
     Q_PROPERTY(QString sourceSymbol READ sourceSymbol NOTIFY changed)
     Q_PROPERTY(QString sourceLabel READ sourceLabel NOTIFY changed)
@@ -262,6 +265,7 @@ class LoopCardView : public QObject {
     QString nameHint() const;
     QString whereFrom() const { return whereFrom_.value_or(QString()); }
     QString whereFromSpoken() const;
+    QString unseenSource() const;
     bool showsSourceTag() const;
     QString sourceSymbol() const;
     QString sourceLabel() const;

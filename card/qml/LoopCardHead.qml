@@ -144,6 +144,14 @@ Item {
                 clip: true
                 sourceComponent: root.card.showsSourceTag ? sourceTag : whereLine
             }
+            // Without where-from words a screen reader still hears the source.
+            Loader {
+                active: root.card.unseenSource !== ""
+                sourceComponent: Item {
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: root.card.unseenSource
+                }
+            }
         }
         // The title, or the ask in its place: one text, in the look of the
         // one shown.

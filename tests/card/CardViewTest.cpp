@@ -693,6 +693,17 @@ TEST_F(CardViewTest, TheTypedDraftOutlivesTheRowAndANewerCopy) {
     EXPECT_EQ(again.editText(), "Typed by hand");
 }
 
+// A resting head with no where-from words still tells a screen reader the
+// source; a focused head shows the source tag instead.
+TEST_F(CardViewTest, ARestingHeadWithoutWhereFromWordsSpeaksTheSource) {
+    LoopCardView view(model, QStringLiteral("gmail:1"));
+    ASSERT_EQ(view.whereFrom(), "");
+    EXPECT_EQ(view.unseenSource(), "From Gmail");
+    view.setFocused(true);
+    EXPECT_EQ(view.unseenSource(), "");
+    EXPECT_TRUE(view.showsSourceTag());
+}
+
 // A focused card's reasons line (new look) joins up to four reasons; the
 // line under a resting card's ask keeps to two, with the stance of its reply.
 TEST_F(CardViewTest, TheFocusedReasonsLineHoldsFourReasonsTheHeadTwo) {
