@@ -464,6 +464,12 @@ QString LoopCardView::unseenSource() const {
     return whereFromSpoken();
 }
 
+bool LoopCardView::showsWhereFrom() const {
+    if (!loop_ || !whereFrom_)
+        return false;
+    return loop_->isFromCodingAgent() || (!context_.isFocused && !context_.isSelected);
+}
+
 bool LoopCardView::showsSourceTag() const {
     if (!loop_ || loop_->isFromCodingAgent())
         return false;

@@ -133,6 +133,9 @@ class LoopCardView : public QObject {
     // where-from words; empty where the head shows them or the source tag.
     Q_PROPERTY(QString unseenSource READ unseenSource NOTIFY changed)
     Q_PROPERTY(bool showsSourceTag READ showsSourceTag NOTIFY changed)
+    // The where-from words stand after the name: always for a coding agent's
+    // item, else only on a card neither focused nor selected.
+    Q_PROPERTY(bool showsWhereFrom READ showsWhereFrom NOTIFY changed)
     Q_PROPERTY(QString sourceSymbol READ sourceSymbol NOTIFY changed)
     Q_PROPERTY(QString sourceLabel READ sourceLabel NOTIFY changed)
     Q_PROPERTY(QString sourceDetail READ sourceDetail NOTIFY changed)
@@ -267,6 +270,7 @@ class LoopCardView : public QObject {
     QString whereFromSpoken() const;
     QString unseenSource() const;
     bool showsSourceTag() const;
+    bool showsWhereFrom() const;
     QString sourceSymbol() const;
     QString sourceLabel() const;
     QString sourceDetail() const { return sourceDetail_.value_or(QString()); }

@@ -139,7 +139,7 @@ Item {
                 id: where
                 readonly property real fullWidth: item ? item.fullWidth : 0
                 anchors.verticalCenter: parent.verticalCenter
-                active: root.card.showsSourceTag || root.card.whereFrom !== ""
+                active: root.card.showsSourceTag || root.card.showsWhereFrom
                 visible: active
                 clip: true
                 sourceComponent: root.card.showsSourceTag ? sourceTag : whereLine

@@ -693,15 +693,27 @@ TEST_F(CardViewTest, TheTypedDraftOutlivesTheRowAndANewerCopy) {
     EXPECT_EQ(again.editText(), "Typed by hand");
 }
 
-// A resting head with no where-from words still tells a screen reader the
-// source; a focused head shows the source tag instead.
-TEST_F(CardViewTest, ARestingHeadWithoutWhereFromWordsSpeaksTheSource) {
+// Where the item came from, by how the head is shown: a resting head with no
+// where-from words still tells a screen reader the source; a focused head
+// shows the source tag; a head selected on the final list shows neither.
+TEST_F(CardViewTest, TheHeadSaysWhereItCameFromAsItIsShown) {
     LoopCardView view(model, QStringLiteral("gmail:1"));
     ASSERT_EQ(view.whereFrom(), "");
     EXPECT_EQ(view.unseenSource(), "From Gmail");
     view.setFocused(true);
     EXPECT_EQ(view.unseenSource(), "");
     EXPECT_TRUE(view.showsSourceTag());
+
+    // A card selected on the final list shows neither the tag nor the words.
+    SlackRef slack;
+    slack.place = QStringLiteral("#design");
+    changeLoop(model, QStringLiteral("gmail:1"), [&](Loop& l) { l.slack = slack; });
+    view.setShown(false, true, true, false, LoopCardView::Card, false);
+    ASSERT_EQ(view.whereFrom(), "in #design");
+    EXPECT_FALSE(view.showsSourceTag());
+    EXPECT_FALSE(view.showsWhereFrom());
+    view.setShown(false, false, true, false, LoopCardView::Card, false);
+    EXPECT_TRUE(view.showsWhereFrom());
 }
 
 // A focused card's reasons line (new look) joins up to four reasons; the
