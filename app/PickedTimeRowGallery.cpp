@@ -86,8 +86,25 @@ ComponentCase pickedTimeCase(const char* state) {
 })")};
 }
 
+// The booked time among the detail of the item page.
+ComponentCase pickedTimePageCase() {
+    return {QStringLiteral("PickedTimeRow"), QStringLiteral("booked-page"), {},
+            [](QObject& owner) {
+                brx::LoopCardView* view = pickedTimeCardView(owner, QStringLiteral("booked"));
+                view->setLayout(brx::LoopCardView::Detail);
+                return QVariantMap{{QStringLiteral("card"), QVariant::fromValue(view)}};
+            },
+            QSize(560, 420), galleryQml(R"(Item {
+    id: root
+    width: 1; height: 1
+    property alias card: item.card
+    LoopCard { id: item; layout: "detail"; isFocused: true; width: 536; height: 396 }
+})")};
+}
+
 const GalleryCases pickedTimeCases{[] {
-    return std::vector<ComponentCase>{pickedTimeCase("offer"), pickedTimeCase("pending"), pickedTimeCase("booked")};
+    return std::vector<ComponentCase>{pickedTimeCase("offer"), pickedTimeCase("pending"), pickedTimeCase("booked"),
+                                      pickedTimePageCase()};
 }};
 
 } // namespace pickedtimerowgallery

@@ -3,9 +3,11 @@
 #include "sending/HandOffPicker.h"
 
 #include "card/AgentAnswerRow.h"
+#include "card/RowWorkLabel.h"
 #include "card/ItemReasons.h"
 #include "card/StillWaiting.h"
 #include "card/WorkSlots.h"
+#include "ai/StanceReadYes.h"
 #include "data/Focus.h"
 #include "day/CalendarPreview.h"
 #include "foundation/Clock.h"
@@ -93,6 +95,7 @@ QString slotName(list::DetailSlot slot) {
     case S::slackThread: return QStringLiteral("slackThread");
     case S::newerCopy: return QStringLiteral("newerCopy");
     case S::paidHint: return QStringLiteral("paidHint");
+    case S::pickedTimes: return QStringLiteral("pickedTimes");
     case S::sectionLabel: return QStringLiteral("sectionLabel");
     case S::agentDraft: return QStringLiteral("agentDraft");
     case S::editingRecipients: return QStringLiteral("editingRecipients");
@@ -242,7 +245,13 @@ void LoopCardView::refresh() {
         isNew_ = shell::isNewSinceLooked(model_, loop);
         const bool classic = coreState(model_).prefs().classicLook;
         const std::vector<list::ReasonChip> chips = list::reasonChips(loop, model_, list::reasonChipCount(classic));
-        reasonsLine_ = list::reasonLine(model_, loop);
+        reasonsLine_ = list::reasonsLineText(chips);
+        headReason_ = list::reasonLine(model_, loop);
+        stance_ = currentStance(loop);
+        work_.clear();
+        if (!coreState(model_).prefs().previousItemViewChoice.value_or(false))
+            if (const std::optional<PromiseWorkLine> work = promiseWork(model_, loop))
+                work_ = list::rowWorkMap(list::rowWorkLook(work->text, work->work));
         chips_.clear();
         for (const list::ReasonChip& chip : chips)
             chips_.append(QVariantMap{{QStringLiteral("text"), list::cardText(chip.text, 200)},
@@ -302,6 +311,8 @@ void LoopCardView::contextChanged(bool focusChanged) {
     // editor) reads how it is shown, and of that only the layout and the
     // focus: a card told the selection, the final list or the glass look
     // keeps what it worked out and tells only of its properties.
+    if (wroteAgain_)
+        wroteAgain_->setSize(wroteAgainSize());
     if (slotsShown_ == std::pair{context_.layout, context_.isFocused})
         tellIfChanged();
     else
@@ -448,6 +459,18 @@ QString LoopCardView::whereFromSpoken() const {
     return list::cardText(list::whereFromSpoken(*loop_, *whereFrom_), 500);
 }
 
+QString LoopCardView::unseenSource() const {
+    if (!loop_ || whereFrom_ || loop_->isFromCodingAgent() || context_.isFocused || context_.isSelected)
+        return {};
+    return whereFromSpoken();
+}
+
+bool LoopCardView::showsWhereFrom() const {
+    if (!loop_ || !whereFrom_)
+        return false;
+    return loop_->isFromCodingAgent() || (!context_.isFocused && !context_.isSelected);
+}
+
 bool LoopCardView::showsSourceTag() const {
     if (!loop_ || loop_->isFromCodingAgent())
         return false;
@@ -466,7 +489,21 @@ QString LoopCardView::title() const { return loop_ ? list::cardText(shownTitle(*
 QString LoopCardView::reasonLine() const {
     if (!loop_ || sending() || titleBlock() == ShownTitle)
         return {};
-    return reasonsLine();
+    return headReason_.value_or(QString());
+}
+
+QString LoopCardView::headStance() const {
+    if (!loop_ || sending() || titleBlock() == ShownTitle || !stance_)
+        return {};
+    return list::cardText(stance_->text, 500);
+}
+
+bool LoopCardView::headStanceCommits() const { return !headStance().isEmpty() && stance_->commits; }
+
+QVariantMap LoopCardView::headWork() const {
+    if (!loop_ || sending() || titleBlock() != FinalAsk)
+        return {};
+    return work_;
 }
 
 LoopCardView::Trailing LoopCardView::trailing() const {
@@ -618,8 +655,6 @@ ThreadBriefViewModel* LoopCardView::threadBrief() {
 }
 
 triage::WroteAgainLineModel* LoopCardView::wroteAgain() {
-    // The line is at the card's caption size.
-    constexpr double kSize = 11.5;
     if (!wroteAgain_) {
         AppModel* model = &model_;
         const QString id = loopId_;
@@ -627,7 +662,7 @@ triage::WroteAgainLineModel* LoopCardView::wroteAgain() {
             const Loop* card = findLoop(*model, id);
             return card ? triage::wroteAgainAsideLine(*model, *card) : std::nullopt;
         };
-        wroteAgain_ = new triage::WroteAgainLineModel({line, [model, id] { sending::keepAside(*model, id); }}, kSize, this);
+        wroteAgain_ = new triage::WroteAgainLineModel({line, [model, id] { sending::keepAside(*model, id); }}, wroteAgainSize(), this);
     }
     return wroteAgain_;
 }

@@ -21,6 +21,7 @@
 #include "card/CardExtraChoicesView.h"
 #include "card/CardHead.h"
 #include "model/Loop.h"
+#include "model/records/Stance.h"
 #include "ui/ToldValues.h"
 
 #include <QObject>
@@ -129,7 +130,13 @@ class LoopCardView : public QObject {
     Q_PROPERTY(QString nameHint READ nameHint NOTIFY changed)
     Q_PROPERTY(QString whereFrom READ whereFrom NOTIFY changed)
     Q_PROPERTY(QString whereFromSpoken READ whereFromSpoken NOTIFY changed)
+    // What a screen reader hears of the source where a resting head shows no
+    // where-from words; empty where the head shows them or the source tag.
+    Q_PROPERTY(QString unseenSource READ unseenSource NOTIFY changed)
     Q_PROPERTY(bool showsSourceTag READ showsSourceTag NOTIFY changed)
+    // The where-from words stand after the name: always for a coding agent's
+    // item, else only on a card neither focused nor selected.
+    Q_PROPERTY(bool showsWhereFrom READ showsWhereFrom NOTIFY changed)
     Q_PROPERTY(QString sourceSymbol READ sourceSymbol NOTIFY changed)
     Q_PROPERTY(QString sourceLabel READ sourceLabel NOTIFY changed)
     Q_PROPERTY(QString sourceDetail READ sourceDetail NOTIFY changed)
@@ -139,6 +146,12 @@ class LoopCardView : public QObject {
     Q_PROPERTY(QString askLine READ askLine NOTIFY changed)
     Q_PROPERTY(int askLines READ askLines NOTIFY changed)
     Q_PROPERTY(QString reasonLine READ reasonLine NOTIFY changed)
+    // Under the ask of a resting card: the stance of its reply (and whether
+    // it commits the user), and on a final list the line of an agent's work
+    // on it (a map as RowWorkLabel reads it, empty for none).
+    Q_PROPERTY(QString headStance READ headStance NOTIFY changed)
+    Q_PROPERTY(bool headStanceCommits READ headStanceCommits NOTIFY changed)
+    Q_PROPERTY(QVariantMap headWork READ headWork NOTIFY changed)
     Q_PROPERTY(Trailing trailing READ trailing NOTIFY changed)
     Q_PROPERTY(QVariantList restingButtons READ restingButtons NOTIFY changed)
     Q_PROPERTY(int stepsDone READ stepsDone NOTIFY changed)
@@ -260,7 +273,9 @@ class LoopCardView : public QObject {
     QString nameHint() const;
     QString whereFrom() const { return whereFrom_.value_or(QString()); }
     QString whereFromSpoken() const;
+    QString unseenSource() const;
     bool showsSourceTag() const;
+    bool showsWhereFrom() const;
     QString sourceSymbol() const;
     QString sourceLabel() const;
     QString sourceDetail() const { return sourceDetail_.value_or(QString()); }
@@ -270,6 +285,9 @@ class LoopCardView : public QObject {
     QString askLine() const { return askLine_; }
     int askLines() const { return titleBlock() == FinalAsk ? 3 : 1; }
     QString reasonLine() const;
+    QString headStance() const;
+    bool headStanceCommits() const;
+    QVariantMap headWork() const;
     Trailing trailing() const;
     QVariantList restingButtons() const;
     int stepsDone() const;
@@ -394,6 +412,9 @@ class LoopCardView : public QObject {
     QString briefKey() const;
     void restartBriefWait();
     void editingMayHaveChanged();
+    // The wrote-again line is at the size of what stands above it: the
+    // title of a focused or selected card, else its ask.
+    double wroteAgainSize() const { return titleBlock() == ShownTitle ? 13 : 12.5; }
 
     AppModel& model_;
     QString loopId_;
@@ -414,6 +435,9 @@ class LoopCardView : public QObject {
     std::optional<QString> dueWord_;
     bool isNew_ = false;
     std::optional<QString> reasonsLine_;
+    std::optional<QString> headReason_;
+    std::optional<Stance> stance_;
+    QVariantMap work_;
     std::optional<QString> lookFirstLine_;
     QVariantList chips_;
     std::vector<list::DetailEntry> slots_;

@@ -83,7 +83,7 @@ std::optional<QString> replyTargetHelp(const Loop& loop, const AppModel& model) 
 }
 
 bool replyTargetWraps(const Loop& loop, const AppModel& model) {
-    return sending::replyRecipientsHelp(loop, model).has_value() || offersReplyChoices(loop, model);
+    return sending::replyRecipientsHelp(loop, model).has_value() || replyToBeyondSender(loop);
 }
 
 } // namespace brx::list

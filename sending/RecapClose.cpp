@@ -127,9 +127,10 @@ void meetings::closeRecapLoop(AppModel& model, const QString& id) {
     const Loop card = *found;
     const std::optional<CodingAgent> agent = closeLoopAgent(model);
     const std::vector<Loop> starts = closeLoopStarts(model, card);
-    const bool sends = recapHasSomethingToSend(card);
+    // Without the account to send from the recap stays for later; its
+    // promises still open.
+    const bool sends = recapHasSomethingToSend(card) && !sendAccountNote(model, card);
     if (sends) {
-        if (sendAccountNote(model, card)) return;
         sending::sendLoop(model, id);
         const Loop* after = findLoop(model, id);
         if (!after || after->status != Loop::Status::sending)

@@ -52,6 +52,7 @@ Column {
                            : modelData.kind === "recapRecipients" ? recapRecipients
                            : modelData.kind === "heldOff" ? heldOff
                            : modelData.kind === "newerCopy" ? newerCopy
+                           : modelData.kind === "pickedTimes" ? pickedTimes
                            : notice
         }
     }
@@ -107,6 +108,14 @@ Column {
         LoopCardNewerCopy {
             width: parent ? parent.width : 0
             entry: parent.modelData
+        }
+    }
+
+    Component {
+        id: pickedTimes
+        LoopCardPickedTimeRow {
+            width: parent ? parent.width : 0
+            card: root.card
         }
     }
 

@@ -139,10 +139,18 @@ Item {
                 id: where
                 readonly property real fullWidth: item ? item.fullWidth : 0
                 anchors.verticalCenter: parent.verticalCenter
-                active: root.card.showsSourceTag || root.card.whereFrom !== ""
+                active: root.card.showsSourceTag || root.card.showsWhereFrom
                 visible: active
                 clip: true
                 sourceComponent: root.card.showsSourceTag ? sourceTag : whereLine
+            }
+            // Without where-from words a screen reader still hears the source.
+            Loader {
+                active: root.card.unseenSource !== ""
+                sourceComponent: Item {
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: root.card.unseenSource
+                }
             }
         }
         // The title, or the ask in its place: one text, in the look of the
@@ -168,6 +176,31 @@ Item {
             visible: text !== ""
             text: root.card.reasonLine
             size: 12.5
+        }
+        StanceLine {
+            width: parent.width
+            visible: stance !== ""
+            stance: root.card.headStance
+            commits: root.card.headStanceCommits
+            size: 12.5
+        }
+        // A focused card shows the line in its open part; under the ask of
+        // a card being sent there is none.
+        Loader {
+            active: !root.card.isFocused && root.card.wroteAgain.shown
+                    && (root.card.titleBlock === LoopCardView.ShownTitle || !root.card.sending)
+            visible: active
+            sourceComponent: WroteAgainLine { line: root.card.wroteAgain }
+        }
+        Loader {
+            active: root.card.headWork.text !== undefined
+            visible: active
+            width: parent.width
+            height: item ? item.implicitHeight + 1 : 0
+            sourceComponent: Item {
+                implicitHeight: work.implicitHeight
+                RowWorkLabel { id: work; y: 1; work: root.card.headWork }
+            }
         }
     }
 

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls.Basic as C
+import QtQuick.Templates as T
 import Brenvix
 
 // How a coding agent's work on an item stands: the state's symbol (pulsing
@@ -62,7 +62,7 @@ Item {
         Accessible.ignored: true
     }
     HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }
-    C.ToolTip.visible: hover.hovered
-    C.ToolTip.text: root.work.help
-    C.ToolTip.delay: Theme.toolTipDelay
+    T.ToolTip.visible: hover.hovered
+    T.ToolTip.text: root.work.help
+    T.ToolTip.delay: Theme.toolTipDelay
 }

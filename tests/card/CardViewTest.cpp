@@ -28,6 +28,7 @@
 #include "ui/LocalOnlyNetwork.h"
 #include "list/CardAction.h"
 #include "list/ReplyRow.h"
+#include "ui/CardReasons.h"
 #include "ui/NamedActions.h"
 #include "ui/RowMenus.h"
 
@@ -192,6 +193,20 @@ TEST_F(CardDetailTest, NoticesShowOnlyWhereTheyApply) {
     EXPECT_EQ(slotsOf(promise), (std::vector<DetailSlot>{DetailSlot::message, DetailSlot::heldOff}));
     promise.counterpartEmail = QStringLiteral("ana@acme.com");
     EXPECT_EQ(slotsOf(promise), (std::vector<DetailSlot>{DetailSlot::message}));
+
+    // A time booked, with none offered or proposed, shows the picked-time
+    // row on the item page (a list card shows it after its detail).
+    Loop booked = card(Loop::Kind::reply, Loop::Source::added);
+    booked.booked = HoldRef{};
+    const auto onPage = [&](const Loop& l) {
+        std::vector<DetailSlot> out;
+        for (const list::DetailEntry& e : list::detailContent(l, model, CardLayout::detail))
+            out.push_back(e.slot);
+        return out;
+    };
+    const std::vector<DetailSlot> page = onPage(booked), row = slotsOf(booked);
+    EXPECT_EQ(std::count(page.begin(), page.end(), DetailSlot::pickedTimes), 1);
+    EXPECT_EQ(std::count(row.begin(), row.end(), DetailSlot::pickedTimes), 0);
 
     Loop followUp = card(Loop::Kind::followUp, Loop::Source::added);
     followUp.paidHint = QStringLiteral("Paid, see receipt");
@@ -799,6 +814,58 @@ TEST_F(CardViewTest, TheTypedDraftOutlivesTheRowAndANewerCopy) {
     coreState(model).setEditingLoopID(QStringLiteral("gmail:1"));
     changeLoop(model, QStringLiteral("gmail:1"), [](Loop& l) { l.title = QStringLiteral("Newer"); });
     EXPECT_EQ(again.editText(), "Typed by hand");
+}
+
+// Where the item came from, by how the head is shown: a resting head with no
+// where-from words still tells a screen reader the source; a focused head
+// shows the source tag; a head selected on the final list shows neither.
+TEST_F(CardViewTest, TheHeadSaysWhereItCameFromAsItIsShown) {
+    LoopCardView view(model, QStringLiteral("gmail:1"));
+    ASSERT_EQ(view.whereFrom(), "");
+    EXPECT_EQ(view.unseenSource(), "From Gmail");
+    view.setFocused(true);
+    EXPECT_EQ(view.unseenSource(), "");
+    EXPECT_TRUE(view.showsSourceTag());
+
+    // A card selected on the final list shows neither the tag nor the words.
+    SlackRef slack;
+    slack.place = QStringLiteral("#design");
+    changeLoop(model, QStringLiteral("gmail:1"), [&](Loop& l) { l.slack = slack; });
+    view.setShown(false, true, true, false, LoopCardView::Card, false);
+    ASSERT_EQ(view.whereFrom(), "in #design");
+    EXPECT_FALSE(view.showsSourceTag());
+    EXPECT_FALSE(view.showsWhereFrom());
+    view.setShown(false, false, true, false, LoopCardView::Card, false);
+    EXPECT_TRUE(view.showsWhereFrom());
+}
+
+// A focused card's reasons line (new look) joins up to four reasons; the
+// line under a resting card's ask keeps to two, with the stance of its reply.
+TEST_F(CardViewTest, TheFocusedReasonsLineHoldsFourReasonsTheHeadTwo) {
+    changeLoop(model, QStringLiteral("gmail:1"), [](Loop& l) {
+        l.newToYou = true;
+        l.starred = true;
+        l.why = QStringLiteral("Direct question \u00B7 Mentions a deadline \u00B7 Came from a client \u00B7 Long thread");
+        l.draft = QStringLiteral("Yes, Thursday works.");
+        Stance stance;
+        stance.text = QStringLiteral("Says yes to Thursday");
+        stance.commits = true;
+        stance.draft = *l.draft;
+        l.stance = stance;
+    });
+    LoopCardView view(model, QStringLiteral("gmail:1"));
+    const Loop& loop = coreState(model).loops().front();
+    const std::vector<list::ReasonChip> four = list::reasonChips(loop, model, 4);
+    ASSERT_EQ(four.size(), 4u);
+    EXPECT_EQ(view.reasonsLine(), list::reasonsLineText(four).value_or(QString()));
+    EXPECT_EQ(view.reasonsLine().count(q(" \u00B7 ")), 3);
+    EXPECT_EQ(view.reasonLine().count(q(" \u00B7 ")), 1);
+    EXPECT_EQ(view.headStance(), "Says yes to Thursday");
+    EXPECT_TRUE(view.headStanceCommits());
+    // A focused card shows its title there instead.
+    view.setFocused(true);
+    EXPECT_EQ(view.reasonLine(), "");
+    EXPECT_EQ(view.headStance(), "");
 }
 
 // A card's view is told of a change only when what it shows changed: its

@@ -12,6 +12,7 @@
 #include "model/ModelLoops.h"
 #include "model/ModelParts.h"
 #include "model/OwnedModel.h"
+#include "model/ModelSecrets.h"
 #include "model/PromiseRef.h"
 #include "model/Toast.h"
 #include "model/records/CodingAgent.h"
@@ -150,6 +151,21 @@ TEST(RecapClose, WhatAnAgentOfOnePromptAndAWaitingRecapDo) {
     EXPECT_EQ(findLoop(codex.model, q("recap:k"))->status, Loop::Status::open);
     EXPECT_EQ(codex.toast(), q("Opened in Codex. Send it there to start."));
     EXPECT_EQ(meetings::startRowTitle(planned("promise:k:0")), q("Fix the login bug, for Dana"));
+}
+
+// A recap whose account to send from is not connected sends nothing, but
+// its promises still open and the card stays for its e-mail.
+TEST(RecapClose, WithoutItsAccountARecapStillOpensItsPromises) {
+    CloseWorld w;
+    Loop mail = recap();
+    mail.recap->to = {{q("Ann"), q("ann@acme.com")}};
+    mail.draft = q("Thanks all, here is what we agreed.");
+    coreState(w.model).setLoops({mail, planned("promise:k:0")});
+    ASSERT_TRUE(sendAccountNote(w.model, mail));
+    meetings::closeRecapLoop(w.model, q("recap:k"));
+    EXPECT_EQ(w.opened.size(), 1u);
+    EXPECT_EQ(findLoop(w.model, q("recap:k"))->status, Loop::Status::open);
+    EXPECT_EQ(w.toast(), q("Opened in Claude Code. Press Return there to start."));
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Templates as T
-import QtQuick.Controls.Basic as C
 import Brenvix
 
 // The wrote-again line of an item card: the sentence, a dot and the
@@ -59,9 +58,9 @@ Item {
             hoverEnabled: true
             Accessible.name: root.line.keepAsideTitle
             Accessible.description: root.line.keepAsideHelp
-            C.ToolTip.visible: hovered
-            C.ToolTip.text: root.line.keepAsideHelp
-            C.ToolTip.delay: Theme.toolTipDelay
+            T.ToolTip.visible: hovered
+            T.ToolTip.text: root.line.keepAsideHelp
+            T.ToolTip.delay: Theme.toolTipDelay
             onClicked: root.line.keepAside()
             HoverHandler { cursorShape: Qt.PointingHandCursor }
             contentItem: Item {
