@@ -3,8 +3,9 @@ import Brenvix
 
 // A card that might need the user: quieter than a to-do, a hollow ring in
 // the check box's place, and two round buttons that make it a to-do or set
-// it aside.
-Item {
+// it aside. For screen readers the row is one element with the three as
+// named actions.
+NamedActionsItem {
     id: root
     required property string rowId
     required property string line
@@ -28,6 +29,7 @@ Item {
 
     Row {
         id: content
+        Accessible.ignored: true
         x: 12
         anchors.verticalCenter: parent.verticalCenter
         width: parent.width - 12 - 8
@@ -141,6 +143,13 @@ Item {
 
     Accessible.role: Accessible.ListItem
     Accessible.name: root.spoken
-    Accessible.onPressAction: root.open()
-    Accessible.onToggleAction: root.makeTodo()
+    actionNames: [TodoWords.makeTodo, TodoWords.notATodo, TodoWords.open]
+    onActionTriggered: (name) => {
+        if (name === TodoWords.makeTodo)
+            root.makeTodo()
+        else if (name === TodoWords.notATodo)
+            root.notATodo()
+        else
+            root.open()
+    }
 }

@@ -3,8 +3,9 @@ import Brenvix
 
 // One open to-do: the check box, the line with its origin and due words
 // under it, and an arrow while the pointer is over the row. Draws what it
-// is given; clicks come back as tick, open and select.
-Item {
+// is given; clicks come back as tick, open and select. For screen readers
+// the row is one element with "Done" and "Open" as named actions.
+NamedActionsItem {
     id: root
     required property string rowId
     required property string line
@@ -40,6 +41,7 @@ Item {
 
     Row {
         id: body
+        Accessible.ignored: true
         x: 12
         anchors.verticalCenter: parent.verticalCenter
         width: parent.width - 12 - 14
@@ -125,6 +127,6 @@ Item {
 
     Accessible.role: Accessible.ListItem
     Accessible.name: root.spoken
-    Accessible.onPressAction: root.open()
-    Accessible.onToggleAction: root.tick()
+    actionNames: [TodoWords.done, TodoWords.open]
+    onActionTriggered: (name) => name === TodoWords.done ? root.tick() : root.open()
 }
