@@ -9,7 +9,7 @@ NamedActionsItem {
     id: root
     required property string rowId
     required property string line
-    required property string origin
+    required property var origin
     required property string tooltip
     required property string spoken
     signal open()
@@ -62,14 +62,9 @@ NamedActionsItem {
                     color: Paper.inkSoft
                     font.pointSize: 15 * Theme.pointScale
                 }
-                Text {
-                    width: parent.width
-                    text: root.origin
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
-                    maximumLineCount: 1
-                    color: Paper.inkSoft
-                    font.pointSize: 12 * Theme.pointScale
+                TodoOrigin {
+                    width: Math.min(implicitWidth, parent.width)
+                    origin: root.origin
                 }
             }
             MouseArea {

@@ -9,8 +9,7 @@ NamedActionsItem {
     id: root
     required property string rowId
     required property string line
-    required property string origin
-    required property string due
+    required property var origin
     required property string tooltip
     required property string spoken
     required property string arrow
@@ -75,27 +74,9 @@ NamedActionsItem {
                     font.weight: Font.Medium
                     font.strikeout: root.ticked
                 }
-                Row {
-                    width: parent.width
-                    spacing: 6
-                    Text {
-                        width: Math.min(implicitWidth, parent.width - (dueText.visible ? dueText.implicitWidth + 6 : 0))
-                        text: root.origin
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                        maximumLineCount: 1
-                        color: Paper.inkSoft
-                        font.pointSize: 12 * Theme.pointScale
-                    }
-                    Text {
-                        id: dueText
-                        visible: root.due !== ""
-                        text: root.due
-                        textFormat: Text.PlainText
-                        color: Paper.coral
-                        font.pointSize: 12 * Theme.pointScale
-                        font.weight: Font.Medium
-                    }
+                TodoOrigin {
+                    width: Math.min(implicitWidth, parent.width)
+                    origin: root.origin
                 }
             }
             MouseArea {
