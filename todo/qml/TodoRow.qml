@@ -97,7 +97,10 @@ NamedActionsItem {
         Text {
             id: arrowGlyph
             anchors.verticalCenter: parent.verticalCenter
-            visible: root.hovering && !root.ticked
+            // It comes and goes with a fade.
+            opacity: root.hovering && !root.ticked ? 1 : 0
+            visible: opacity > 0
+            Behavior on opacity { NumberAnimation { duration: Appearance.reduceMotion ? 150 : 200; easing.type: Easing.InOutQuad } }
             text: Kit.glyph(root.arrow)
             textFormat: Text.PlainText
             color: Paper.inkFaint
