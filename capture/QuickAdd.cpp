@@ -8,6 +8,7 @@
 #include "model/ListState.h"
 #include "model/ModelParts.h"
 #include "model/Toast.h"
+#include "model/records/DueDates.h"
 #include "model/records/RecipientName.h"
 #include "triage/Reminder.h"
 #include "triage/StartWait.h"
@@ -96,6 +97,16 @@ QCoro::Task<QuietAdd> quickAddQuietly(AppModel& modelRef, PaletteItem::Command c
         co_return QuietAdd{run.said, run.worked};
     }
     co_return QuietAdd{};
+}
+
+std::optional<QString> addedForLaterDay(const PaletteItem::Command& command, Timestamp now, const Calendar& calendar) {
+    const auto* remember = std::get_if<palette::Remember>(&command);
+    if (!remember || !remember->owed.due)
+        return std::nullopt;
+    const std::optional<Timestamp> due = parseDueDate(QStringView(*remember->owed.due), now, calendar);
+    if (!due || !(*due > now) || calendar.dayNumber(*due) == calendar.dayNumber(now))
+        return std::nullopt;
+    return QStringLiteral("Added for ") + *remember->owed.due;
 }
 
 QCoro::Task<std::optional<NoticedAdd>> performQuickAdd(AppModel& modelRef, PaletteItem::Command command) {

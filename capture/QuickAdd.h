@@ -5,6 +5,8 @@
 // the line was typed to show, or with the app's own notice and its undo.
 
 #include "capture/PaletteItem.h"
+#include "foundation/Timestamp.h"
+#include "model/records/CalendarDayNumber.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -32,6 +34,12 @@ struct QuietAdd {
 // calendar" (worked when the notice lists calendar entries); a rule "Your
 // drafts will follow it". Any other command: no sentence, not worked.
 QCoro::Task<QuietAdd> quickAddQuietly(AppModel& model, PaletteItem::Command command);
+
+// What the to-do window's add field says for something owed with due words
+// that name a later day than `now`'s: "Added for " and the words as typed
+// ("Added for Friday"). None for any other command, for due words that
+// can't be read, and for a due time today.
+std::optional<QString> addedForLaterDay(const PaletteItem::Command& command, Timestamp now, const Calendar& calendar);
 
 // What an add with notices did.
 struct NoticedAdd {

@@ -6,10 +6,12 @@
 #include "foundation/APIError.h"
 #include "model/Activity.h"
 #include "model/CoreState.h"
+#include "model/DayState.h"
 #include "model/Loop.h"
 #include "model/ModelLoops.h"
 #include "model/ModelParts.h"
 #include "model/ModelProblems.h"
+#include "model/ModelToasts.h"
 #include "model/Problems.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
@@ -28,6 +30,8 @@
 #include "sending/SendReports.h"
 #include "sending/SentCheck.h"
 #include "sending/ServerSend.h"
+#include "triage/PickedSlot.h"
+#include "triage/PickedTime.h"
 
 #include <QPointer>
 #include <optional>
@@ -41,11 +45,24 @@ using ServerSend = BrenvixServer::ServerSend;
 
 ErrorSource sendingProblem() { return ErrorSource{ErrorSource::Kind::sending, QString()}; }
 
+// The time a reply agrees to, for which the notice after the send offers an
+// invitation: the slot the card's message proposes, when the draft names its
+// day. None for other kinds and for a card whose booking already waits.
+std::optional<DateInterval> replyInviteSlot(const AppModel& model, const Loop& card) {
+    if (card.kind != Loop::Kind::reply || dayState(model).bookingAt().contains(card.id)) return std::nullopt;
+    const std::optional<DateInterval> slot = day::pickedSlot(model, card);
+    if (!slot || !day::textNamesSlotDay(*slot, card.draft.value_or(QString()), Calendar::current()))
+        return std::nullopt;
+    return slot;
+}
+
 // What a sent reply leaves behind: a follow-up's parked copy goes, the card
 // closes with `line` (answered for a reply, no outcome otherwise, or none
-// at all when `answered` is false), and the draft edit and the activity are
-// recorded from the card as sent.
-void closeSentReply(AppModel& model, Loop card, const QString& draft, const QString& line, bool answered) {
+// at all when `answered` is false), the draft edit and the activity are
+// recorded from the card as sent, and the notice offers the invitation for
+// a time the reply agreed to that is still ahead.
+void closeSentReply(AppModel& model, Loop card, const QString& draft, const QString& line, bool answered,
+                    const std::optional<DateInterval>& inviteSlot) {
     if (card.kind == Loop::Kind::followUp) (void)takeHeldCopy(model, card.id);
     const bool reply = card.kind == Loop::Kind::reply;
     closeLoop(model, card.id, line, false, true,
@@ -53,6 +70,11 @@ void closeSentReply(AppModel& model, Loop card, const QString& draft, const QStr
     card.draft = draft;
     (void)ai::rememberDraftEdit(model, card);
     (void)data::recordActivity(model, reply ? Activity::Kind::replied : Activity::Kind::nudged, card);
+    const Timestamp now = coreState(model).exactNow;
+    if (inviteSlot && inviteSlot->start > now && toastVisible(model, now))
+        coreState(model).mutateToast([&](std::optional<Toast>& toast) {
+            toast->offer = ToastOffer::sendInvite(card.id, *inviteSlot);
+        });
     sending::markSendingHealthy(model);
 }
 
@@ -83,6 +105,7 @@ QCoro::Task<> sending::sendGmailReply(AppModel& model, Loop card) {
         co_return;
     }
 
+    const std::optional<DateInterval> inviteSlot = replyInviteSlot(model, card);
     const ClaimOutcome claim = co_await sending::claimSend(model, card, mail->rfcMessageId, account);
     if (!self || !co_await sending::actOnClaimOutcome(model, card, claim, ClaimChannel::gmail) || !self)
         co_return;
@@ -95,7 +118,7 @@ QCoro::Task<> sending::sendGmailReply(AppModel& model, Loop card) {
     if (sent) {
         syncState(model).sentByBrenvix.insert(sent->id);
         sending::endHeldClaim(model, card.id, SendReport::Step::sent, sent->id);
-        closeSentReply(model, card, draft, sending::sentConfirmation(card, model), true);
+        closeSentReply(model, card, draft, sending::sentConfirmation(card, model), true, inviteSlot);
         co_return;
     }
     const SendCheckError& error = sent.error();
@@ -122,6 +145,7 @@ QCoro::Task<> sending::sendGmailReply(AppModel& model, Loop card) {
 QCoro::Task<> sending::sendGmailReplyThroughService(AppModel& model, Loop card) {
     const ModelPointer self(&model);
     const QString draft = card.draft.value_or(QString());
+    const std::optional<DateInterval> inviteSlot = replyInviteSlot(model, card);
     const BrenvixServer::Result<ServerSend> answer = co_await sending::sendThroughService(model, card, draft);
     if (!self)
         co_return;
@@ -140,7 +164,7 @@ QCoro::Task<> sending::sendGmailReplyThroughService(AppModel& model, Loop card) 
     }
     if (const ServerSend::Sent* sent = answer->get<ServerSend::Sent>()) {
         syncState(model).sentByBrenvix.insert(sent->id);
-        closeSentReply(model, card, draft, sent->resolution, false);
+        closeSentReply(model, card, draft, sent->resolution, false, inviteSlot);
         co_return;
     }
     if (answer->is<ServerSend::AlreadySent>()) {

@@ -9,6 +9,7 @@
 #include "model/ModelLife.h"
 #include "model/ModelLoops.h"
 #include "model/ModelParts.h"
+#include "model/records/CalendarDayNumber.h"
 #include "model/ModelToasts.h"
 #include "model/SourcesState.h"
 #include "model/TickGate.h"
@@ -590,8 +591,13 @@ AppWiring shell::composedAppWiring() {
         if (!command)
             return {};
         return [&model, command = std::move(*command)]() -> QCoro::Task<QString> {
+            const ModelPointer alive(&model);
             const capture::QuietAdd run = co_await capture::quickAddQuietly(model, command);
-            co_return run.said.value_or(run.worked ? QStringLiteral("Added") : QString());
+            const QString said = run.said.value_or(run.worked ? QStringLiteral("Added") : QString());
+            if (said.isEmpty() || !alive)
+                co_return said;
+            co_return capture::addedForLaterDay(command, coreState(model).exactNow, Calendar::current())
+                .value_or(said);
         };
     };
 

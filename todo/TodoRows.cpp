@@ -1,6 +1,7 @@
 #include "todo/TodoRows.h"
 
 #include "model/records/CalendarDayNumber.h"
+#include "todo/OriginLine.h"
 #include "todo/TodoLabels.h"
 #include "triage/TodoLine.h"
 #include "triage/CardTexts.h"
@@ -16,14 +17,15 @@ TodoRowTexts todoRowTexts(const Loop& loop, const std::vector<Loop>& also, TodoR
     row.id = loop.id;
     row.line = todoLine(loop);
     QString origin = originLine(loop, also);
-    row.origin = originLineForms(loop, also);
-    if (kind == TodoRowKind::todo)
-        row.due = todoDue(loop, now, Calendar::current()).value_or(QString());
+    row.origin = todoOrigin(loop, also,
+                            kind == TodoRowKind::todo ? todoDue(loop, now, Calendar::current()) : std::nullopt);
     // A card closed by the user's own reply says when, in place of where it
     // came from.
     if (kind == TodoRowKind::done)
-        if (const std::optional<Timestamp> replied = repliedElsewhereAt(loop))
-            row.origin = origin = youRepliedLine(*replied, QLocale(), Calendar::current().timeZone);
+        if (const std::optional<Timestamp> replied = repliedElsewhereAt(loop)) {
+            origin = youRepliedLine(*replied, QLocale(), Calendar::current().timeZone);
+            row.origin = {{QStringLiteral("marks"), QVariantList()}, {QStringLiteral("line"), origin}};
+        }
     row.canOpen = canOpen(loop);
     row.tooltip = row.canOpen ? row.line + QStringLiteral("\nOpen it in ") + loop.sourceLabel() : row.line;
     row.arrow = row.canOpen ? QStringLiteral("arrow.up.right") : QStringLiteral("chevron.right");
@@ -45,8 +47,6 @@ QVariant TodoRowList::data(const QModelIndex& index, int role) const {
         return row.line;
     case OriginRole:
         return row.origin;
-    case DueRole:
-        return row.due;
     case TooltipRole:
         return row.tooltip;
     case SpokenRole:
@@ -66,7 +66,7 @@ QVariant TodoRowList::data(const QModelIndex& index, int role) const {
 
 QHash<int, QByteArray> TodoRowList::roleNames() const {
     return {{IdRole, "rowId"},         {LineRole, "line"},       {OriginRole, "origin"},
-            {DueRole, "due"},          {TooltipRole, "tooltip"}, {SpokenRole, "spoken"},
+            {TooltipRole, "tooltip"}, {SpokenRole, "spoken"},
             {ArrowRole, "arrow"},      {CanOpenRole, "canOpen"}, {SelectedRole, "selected"},
             {TickedRole, "ticked"}};
 }
@@ -96,8 +96,8 @@ void TodoRowList::follow(std::vector<TodoRowTexts> fresh) {
 }
 
 void TodoRowList::rowChanged(int row) {
-    static const QList<int> textRoles{Qt::DisplayRole, LineRole,  OriginRole, DueRole,
-                                      TooltipRole,     SpokenRole, ArrowRole, CanOpenRole};
+    static const QList<int> textRoles{Qt::DisplayRole, LineRole,  OriginRole, TooltipRole,
+                                      SpokenRole,      ArrowRole, CanOpenRole};
     touch(row, textRoles);
 }
 

@@ -13,6 +13,7 @@
 
 #include <QAbstractListModel>
 #include <QString>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 #include <vector>
 
@@ -23,10 +24,10 @@ struct TodoRowTexts {
     QString id;
     // The short to-do line.
     QString line;
-    // The origin line under it (with its shorter form, originLineForms), and
-    // the due words beside it (never cut).
-    QString origin;
-    QString due;
+    // The line under it as TodoOrigin draws it (todoOrigin): the source
+    // marks, the origin text and the due words beside it (never cut). A done
+    // row closed by the user's own reply says when instead, without marks.
+    QVariantMap origin;
     // The text block's tooltip: the line, and where it opens.
     QString tooltip;
     // What a screen reader says for the whole row.
@@ -56,7 +57,6 @@ class TodoRowList : public FollowingRows<TodoRowTexts> {
         IdRole = Qt::UserRole + 1,
         LineRole,
         OriginRole,
-        DueRole,
         TooltipRole,
         SpokenRole,
         ArrowRole,

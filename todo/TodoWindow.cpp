@@ -128,8 +128,6 @@ void TodoWindowModel::refresh() {
 
 void TodoWindowModel::showDetail(const Loop* detail) {
     detailPresent_ = detail != nullptr;
-    detailTitle_ = detail ? detail->displayTitle() : QString();
-    detailCounterpart_ = detail ? detail->counterpart : QString();
     itemBody_->setLoopId(detail ? detail->id : QString());
 }
 

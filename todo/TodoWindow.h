@@ -76,8 +76,6 @@ class TodoWindowModel : public QObject {
     Q_PROPERTY(QString selectedId READ selectedId NOTIFY selectionChanged)
     Q_PROPERTY(QString detailId READ detailId NOTIFY changed)
     Q_PROPERTY(bool detailShown READ detailShown NOTIFY changed)
-    Q_PROPERTY(QString detailTitle READ detailTitle NOTIFY changed)
-    Q_PROPERTY(QString detailCounterpart READ detailCounterpart NOTIFY changed)
     // The card shown in the pane beside the list; null without one.
     // The item panel of the detail pane: the opened item on glass, its
     // closing buttons on the page.
@@ -126,8 +124,6 @@ class TodoWindowModel : public QObject {
     QString selectedId() const { return selectedID_.value_or(QString()); }
     QString detailId() const { return detailID_.value_or(QString()); }
     bool detailShown() const { return detailPresent_; }
-    QString detailTitle() const { return detailTitle_; }
-    QString detailCounterpart() const { return detailCounterpart_; }
     ItemPanelModel* itemBody() const { return itemBody_; }
     const QSet<QString>& ticking() const { return ticking_; }
 
@@ -199,8 +195,6 @@ class TodoWindowModel : public QObject {
     std::optional<QString> detailID_;
     bool detailPresent_ = false;
     double seaVesk_ = 0;
-    QString detailTitle_;
-    QString detailCounterpart_;
     ItemPanelModel* itemBody_;
     bool maybesOpen_ = false;
     bool doneOpen_ = false;

@@ -115,6 +115,27 @@ TEST_F(QuickAddRun, QuietSentencesByCommand) {
     EXPECT_EQ(coreState(model).toast()->text, q("Connect Google to add things to your calendar"));
 }
 
+// The to-do window's add field names a due day that is a later day; a due
+// time today, words it can't read and other commands keep the answer.
+TEST_F(QuickAddRun, TheAddFieldNamesALaterDueDay) {
+    const struct {
+        const char* what;
+        PaletteItem::Command command;
+        std::optional<QString> said;
+    } cases[] = {
+        {"tomorrow", palette::Remember{owed({}, q("tomorrow"))}, q("Added for tomorrow")},
+        {"a weekday", palette::Remember{owed(person("Ann Lee"), q("Friday"))}, q("Added for Friday")},
+        {"today", palette::Remember{owed({}, q("tonight"))}, std::nullopt},
+        {"unread words", palette::Remember{owed({}, q("whenever"))}, std::nullopt},
+        {"no due words", palette::Remember{owed({})}, std::nullopt},
+        {"a reminder", palette::Remind{reminder(ReminderRef::Moment::meeting)}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(capture::addedForLaterDay(c.command, coreState(model).exactNow, Calendar::current()), c.said);
+    }
+}
+
 TEST_F(QuickAddRun, QuietAddsNeitherNoticeNorFocus) {
     listState(model).setMainWindowIsOpen(true);
     quietly(palette::Remember{owed(person("Ann Lee"))});

@@ -193,7 +193,8 @@ TEST_F(QuickAddViewTest, ThePanelAndTheToDoFieldAddTheSamePromise) {
         EXPECT_EQ(added.promise->due, q("Friday"));
     }
     EXPECT_EQ(view.added(), q("Added: you owe Ann"));
-    EXPECT_EQ(field.said(), q("Added: you owe Ann"));
+    // The to-do field names the later day the promise is due.
+    EXPECT_EQ(field.said(), q("Added for Friday"));
 }
 
 TEST_F(QuickAddViewTest, EscapeClosesAndTheMeasuredHeightFitsThePanel) {

@@ -20,17 +20,21 @@
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 #include "model/Toast.h"
+#include "model/records/CalendarDayNumber.h"
 #include "model/records/EmailMessage.h"
 #include "model/records/PendingBooking.h"
 #include "model/records/SlotStartText.h"
 #include "model/records/SourceLease.h"
+#include "triage/PickedSlot.h"
 #include "tests/sending/SendingWorld.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/Async.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Text.h"
 
+#include <QDateTime>
 #include <QJsonArray>
+#include <QTimeZone>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -294,6 +298,55 @@ TEST(GmailReplySend, ARefusedReplyTakesItsInvitationAndItsToastDown) {
         if (refused) {
             EXPECT_FALSE(toast && toast->offer == ToastOffer::cancelInvite(kReplyId)) << test::str(toast->text);
         }
+    }
+}
+
+// A sent reply that agrees to the time the mail proposed offers, in its
+// notice, to send the invitation: only for a reply whose draft names the
+// slot's day, whose slot is still ahead and whose booking doesn't already wait.
+TEST(GmailReplySend, ASentReplyThatNamesTheProposedDayOffersTheInvitation) {
+    struct Case {
+        const char* what;
+        const char* draft;
+        int daysAhead; // the slot's start from now, in days (negative: past)
+        Loop::Kind kind;
+        bool bookingWaits;
+        bool offered;
+    };
+    const std::vector<Case> cases = {
+        {"names the day", "Tuesday works.", 0, Loop::Kind::reply, false, true},
+        {"names another day", "Wednesday works.", 0, Loop::Kind::reply, false, false},
+        {"the slot has passed", "Tuesday works.", -14, Loop::Kind::reply, false, false},
+        {"a follow-up", "Tuesday works.", 0, Loop::Kind::followUp, false, false},
+        {"its booking already waits", "Tuesday works.", 0, Loop::Kind::reply, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::SendingWorld s;
+        answerGmail(s, sendCases().front());
+        Loop card = replyCard();
+        card.kind = c.kind;
+        card.draft = QString::fromUtf8(c.draft);
+        s.addSending(card);
+        // The next Tuesday at 15:00 here, moved by the case's days.
+        const QTimeZone zone = Calendar::current().timeZone;
+        const Timestamp now = coreState(s.model).exactNow;
+        QDate day = QDateTime::fromSecsSinceEpoch(qint64(now.unixSeconds()), zone).date().addDays(1);
+        while (day.dayOfWeek() != Qt::Tuesday)
+            day = day.addDays(1);
+        const QDateTime start(day.addDays(c.daysAhead), QTime(15, 0), zone);
+        const DateInterval slot{Timestamp::fromUnixSeconds(double(start.toSecsSinceEpoch())), 1800};
+        day::setPickedSlotReader([slot](const AppModel&, const Loop&) { return std::optional(slot); });
+        if (c.bookingWaits)
+            dayState(s.model).mutateBookingAt([&](TextMap<PendingBooking>& pending) {
+                pending[kReplyId] = PendingBooking{now + 8, slot, std::nullopt, true};
+            });
+        test::finish(sending::sendGmailReply(s.model, s.card(kReplyId)));
+        day::setPickedSlotReader({});
+        EXPECT_EQ(s.card(kReplyId).status, Loop::Status::done);
+        const std::optional<Toast>& toast = coreState(s.model).toast();
+        ASSERT_TRUE(toast);
+        EXPECT_EQ(toast->offer == ToastOffer::sendInvite(kReplyId, slot), c.offered) << test::str(toast->text);
     }
 }
 

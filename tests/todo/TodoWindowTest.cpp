@@ -92,6 +92,27 @@ TEST(TodoWindowTexts, RowsSayWhereTheyOpen) {
                      .dismissible);
 }
 
+// Every row draws its source mark beside the origin text, a to-do its due
+// words too; a card closed by the user's own reply says when, without marks.
+TEST(TodoWindowTexts, RowsCarryTheirSourceMarks) {
+    Loop mail = todoCard("mail");
+    mail.gmail = GmailRef{};
+    mail.askedBy = kTodoWindowNow - 2 * 86400;
+    const QVariantMap todo = list::todoRowTexts(mail, {}, list::TodoRowKind::todo, kTodoWindowNow).origin;
+    EXPECT_EQ(todo.value("marks").toList().size(), 1);
+    EXPECT_EQ(todo.value("due").toString(), QStringLiteral("Overdue"));
+    const QVariantMap maybe = list::todoRowTexts(mail, {}, list::TodoRowKind::maybe, kTodoWindowNow).origin;
+    EXPECT_EQ(maybe.value("marks").toList().size(), 1);
+    EXPECT_EQ(maybe.value("due").toString(), QString());
+    Loop replied = mail;
+    replied.status = Loop::Status::done;
+    replied.closedAt = kTodoWindowNow - 600;
+    replied.resolution = QStringLiteral("Replied in Gmail");
+    const QVariantMap done = list::todoRowTexts(replied, {}, list::TodoRowKind::done, kTodoWindowNow).origin;
+    EXPECT_TRUE(done.value("marks").toList().isEmpty());
+    EXPECT_TRUE(done.value("line").toString().startsWith(QStringLiteral("You replied ")));
+}
+
 class TodoWindowState : public ::testing::Test {
   protected:
     void SetUp() override {

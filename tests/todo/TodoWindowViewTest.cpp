@@ -18,6 +18,7 @@
 #include "tests/support/ModelEnv.h"
 #include "tests/support/QmlWindow.h"
 
+#include <QAccessible>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -245,6 +246,44 @@ TEST(TodoWindowView, TheOpenItemsPaneIsRoundAtItsFoot) {
     EXPECT_LE(apart(pixel(left, at.bottom() - 2), paper), 6) << "a strip under the page";
     EXPECT_GT(apart(pixel(at.left() + 1, at.bottom() - 8), paper), 40) << "a square corner";
     EXPECT_GT(apart(pixel(at.right() - 1, at.bottom() - 8), paper), 40) << "a square corner";
+}
+
+// A screen reader finds each row as one element and reaches what its
+// buttons do by name: a to-do's "Done" and "Open", a maybe's "Make it a
+// to-do", "Not a to-do" and "Open".
+TEST(TodoWindowView, AScreenReaderReachesEachRowsActionsByName) {
+    test::ModelWorld world;
+    OwnedModel modelOwned(world.env());
+    AppModel& model = *modelOwned;
+    test::setNow(model, Timestamp{800000000});
+    Loop maybe = viewCard("maybe");
+    maybe.todo = 0.4;
+    coreState(model).setLoops({viewCard("lead"), maybe});
+    list::TodoWindowModel todo(model);
+    todo.toggleMaybes();
+    ShownTodoWindow shown(todo, QSize(900, 700));
+    ASSERT_TRUE(shown.window) << shown.shown.error;
+
+    const auto actionsOf = [&](const char* type) -> QAccessibleActionInterface* {
+        const std::vector<QQuickItem*> rows = shown.items(type);
+        if (rows.size() != 1)
+            return nullptr;
+        QAccessibleInterface* row = QAccessible::queryAccessibleInterface(rows.front());
+        EXPECT_EQ(row->role(), QAccessible::ListItem);
+        EXPECT_EQ(row->childCount(), 0) << type << ": its parts are one element";
+        return row->actionInterface();
+    };
+    QAccessibleActionInterface* row = actionsOf("TodoRow");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->actionNames(), (QStringList{"Done", "Open"}));
+    row->doAction(QStringLiteral("Done"));
+    EXPECT_TRUE(todo.ticking().contains(QStringLiteral("lead")));
+
+    QAccessibleActionInterface* maybeRow = actionsOf("TodoMaybeRow");
+    ASSERT_NE(maybeRow, nullptr);
+    EXPECT_EQ(maybeRow->actionNames(), (QStringList{"Make it a to-do", "Not a to-do", "Open"}));
+    maybeRow->doAction(QStringLiteral("Make it a to-do"));
+    EXPECT_EQ(findLoop(model, QStringLiteral("maybe"))->todo, 1.0);
 }
 
 } // namespace

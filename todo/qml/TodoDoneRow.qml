@@ -6,7 +6,7 @@ import Brenvix
 Item {
     id: root
     required property string line
-    required property string origin
+    required property var origin
     required property string spoken
 
     implicitHeight: content.implicitHeight + 16
@@ -38,14 +38,9 @@ Item {
                 font.pointSize: 13 * Theme.pointScale
                 font.strikeout: true
             }
-            Text {
-                width: parent.width
-                text: root.origin
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                maximumLineCount: 1
-                color: Paper.inkSoft
-                font.pointSize: 12 * Theme.pointScale
+            TodoOrigin {
+                width: Math.min(implicitWidth, parent.width)
+                origin: root.origin
             }
         }
     }

@@ -3,12 +3,13 @@ import Brenvix
 
 // A card that might need the user: quieter than a to-do, a hollow ring in
 // the check box's place, and two round buttons that make it a to-do or set
-// it aside.
-Item {
+// it aside. For screen readers the row is one element with the three as
+// named actions.
+NamedActionsItem {
     id: root
     required property string rowId
     required property string line
-    required property string origin
+    required property var origin
     required property string tooltip
     required property string spoken
     signal open()
@@ -28,6 +29,7 @@ Item {
 
     Row {
         id: content
+        Accessible.ignored: true
         x: 12
         anchors.verticalCenter: parent.verticalCenter
         width: parent.width - 12 - 8
@@ -60,14 +62,9 @@ Item {
                     color: Paper.inkSoft
                     font.pointSize: 15 * Theme.pointScale
                 }
-                Text {
-                    width: parent.width
-                    text: root.origin
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
-                    maximumLineCount: 1
-                    color: Paper.inkSoft
-                    font.pointSize: 12 * Theme.pointScale
+                TodoOrigin {
+                    width: Math.min(implicitWidth, parent.width)
+                    origin: root.origin
                 }
             }
             MouseArea {
@@ -141,6 +138,13 @@ Item {
 
     Accessible.role: Accessible.ListItem
     Accessible.name: root.spoken
-    Accessible.onPressAction: root.open()
-    Accessible.onToggleAction: root.makeTodo()
+    actionNames: [TodoWords.makeTodo, TodoWords.notATodo, TodoWords.open]
+    onActionTriggered: (name) => {
+        if (name === TodoWords.makeTodo)
+            root.makeTodo()
+        else if (name === TodoWords.notATodo)
+            root.notATodo()
+        else
+            root.open()
+    }
 }

@@ -13,7 +13,10 @@ Item {
     readonly property bool bare: origin.bare === undefined ? true : origin.bare
     readonly property string due: origin.due || ""
 
-    implicitWidth: markRow.width + 6 + lineText.implicitWidth + (dueText.visible ? 6 + dueText.implicitWidth : 0)
+    // Between the marks and the text; none without marks.
+    readonly property real gap: marks.length > 0 ? 6 : 0
+
+    implicitWidth: markRow.width + gap + lineText.implicitWidth + (dueText.visible ? 6 + dueText.implicitWidth : 0)
     implicitHeight: Math.max(markRow.height, lineText.implicitHeight)
 
     Row {
@@ -46,7 +49,7 @@ Item {
     Text {
         id: lineText
         anchors.left: markRow.right
-        anchors.leftMargin: 6
+        anchors.leftMargin: root.gap
         anchors.right: dueText.visible ? dueText.left : parent.right
         anchors.rightMargin: dueText.visible ? 6 : 0
         anchors.verticalCenter: parent.verticalCenter

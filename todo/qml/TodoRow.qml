@@ -3,13 +3,13 @@ import Brenvix
 
 // One open to-do: the check box, the line with its origin and due words
 // under it, and an arrow while the pointer is over the row. Draws what it
-// is given; clicks come back as tick, open and select.
-Item {
+// is given; clicks come back as tick, open and select. For screen readers
+// the row is one element with "Done" and "Open" as named actions.
+NamedActionsItem {
     id: root
     required property string rowId
     required property string line
-    required property string origin
-    required property string due
+    required property var origin
     required property string tooltip
     required property string spoken
     required property string arrow
@@ -40,6 +40,7 @@ Item {
 
     Row {
         id: body
+        Accessible.ignored: true
         x: 12
         anchors.verticalCenter: parent.verticalCenter
         width: parent.width - 12 - 14
@@ -73,27 +74,9 @@ Item {
                     font.weight: Font.Medium
                     font.strikeout: root.ticked
                 }
-                Row {
-                    width: parent.width
-                    spacing: 6
-                    Text {
-                        width: Math.min(implicitWidth, parent.width - (dueText.visible ? dueText.implicitWidth + 6 : 0))
-                        text: root.origin
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                        maximumLineCount: 1
-                        color: Paper.inkSoft
-                        font.pointSize: 12 * Theme.pointScale
-                    }
-                    Text {
-                        id: dueText
-                        visible: root.due !== ""
-                        text: root.due
-                        textFormat: Text.PlainText
-                        color: Paper.coral
-                        font.pointSize: 12 * Theme.pointScale
-                        font.weight: Font.Medium
-                    }
+                TodoOrigin {
+                    width: Math.min(implicitWidth, parent.width)
+                    origin: root.origin
                 }
             }
             MouseArea {
@@ -114,7 +97,10 @@ Item {
         Text {
             id: arrowGlyph
             anchors.verticalCenter: parent.verticalCenter
-            visible: root.hovering && !root.ticked
+            // It comes and goes with a fade.
+            opacity: root.hovering && !root.ticked ? 1 : 0
+            visible: opacity > 0
+            Behavior on opacity { NumberAnimation { duration: Appearance.reduceMotion ? 150 : 200; easing.type: Easing.InOutQuad } }
             text: Kit.glyph(root.arrow)
             textFormat: Text.PlainText
             color: Paper.inkFaint
@@ -125,6 +111,6 @@ Item {
 
     Accessible.role: Accessible.ListItem
     Accessible.name: root.spoken
-    Accessible.onPressAction: root.open()
-    Accessible.onToggleAction: root.tick()
+    actionNames: [TodoWords.done, TodoWords.open]
+    onActionTriggered: (name) => name === TodoWords.done ? root.tick() : root.open()
 }

@@ -222,14 +222,17 @@ Item {
         // The card opened beside the list.
         Loader {
             id: detail
-            active: root.todo !== null && root.todo.detailShown
+            // It stays made while it fades out.
+            readonly property bool shown: root.todo !== null && root.todo.detailShown
+            active: shown || opacity > 0
             visible: active
             y: 58
             width: Math.min(680, columns.width - column.width - columns.spacing)
             height: root.height - 58 - 28
-            opacity: active ? 1 : 0
-            scale: active || Appearance.reduceMotion ? 1 : 0.985
-            Behavior on opacity { NumberAnimation { duration: 200 } }
+            opacity: shown ? 1 : 0
+            scale: shown || Appearance.reduceMotion ? 1 : 0.985
+            Behavior on opacity { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
+            Behavior on scale { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
             sourceComponent: GlassPane {
                 Column {
                     width: detail.width
@@ -260,9 +263,15 @@ Item {
                             }
                         }
                         MouseArea {
+                            id: backMouse
                             anchors.fill: back
+                            hoverEnabled: true
                             cursorShape: Qt.PointingHandCursor
                             onClicked: root.todo.closeDetail()
+                        }
+                        TodoTip {
+                            shown: backMouse.containsMouse
+                            text: root.todo.backHelp
                         }
                         Accessible.role: Accessible.Button
                         Accessible.name: root.todo.backText
