@@ -479,9 +479,15 @@ QString touchHelp(const AppModel& model, const PanelTouch& touch, const Loop& ca
     // no step offers it now.
     case Touch::startStep:
     case Touch::inviteAfterSend:
-    case Touch::tellAgent:
         for (const NextStep& step : agents::nextSteps(model, card))
             if (step.state.touch == touch)
+                return step.help;
+        return stepTouchDefaultHelp(touch);
+    // The go-ahead step speaks for itself in every state: queued, waiting
+    // on the last tick, or ready to go.
+    case Touch::tellAgent:
+        for (const NextStep& step : agents::nextSteps(model, card))
+            if (step.id == QLatin1String("goahead"))
                 return step.help;
         return stepTouchDefaultHelp(touch);
     case Touch::useAddress:

@@ -20,6 +20,7 @@
 #include "day/Deck.h"
 #include "day/FinalListNotes.h"
 #include "day/FoldLabel.h"
+#include "day/GamePlan.h"
 #include "day/GamePlanFeed.h"
 #include "day/LeftOutLine.h"
 #include "day/PlanAskBar.h"
@@ -348,9 +349,13 @@ std::vector<ListSection> list::listSections(const PanelListFacts& facts, const P
                                             const PanelListInputs& in) {
     std::vector<ListSection> out;
 
-    // 1. The meeting of the moment, unless the plan shown covers it. Still
-    // missing: the plan's sections (the plan is empty), so no plan covers it.
-    if (facts.meetingNow) {
+    // 1. The meeting of the moment, unless the plan shown covers it.
+    const bool planCoversMeeting =
+        facts.meetingNow && in.planHasList && in.plan &&
+        std::ranges::any_of(in.plan->sections, [&](const GamePlan::Section& section) {
+            return section.meetingID == facts.meetingNow->id;
+        });
+    if (facts.meetingNow && !planCoversMeeting) {
         if (!state.twoPanes) {
             ListSection s = list::listPart(ListPart::meeting, PartMotion::dropIn);
             s.id = QStringLiteral("meeting:") + facts.meetingNow->id;

@@ -517,5 +517,24 @@ TEST_F(PanelHelp, AStartTakesTheHelpOfTheFirstStartOffer) {
         << "a start no offer carries reads as the start button";
 }
 
+TEST_F(PanelHelp, TheGoAheadLineIsTheGoAheadStepsOwnInEveryState) {
+    // A promise a held Claude Code session handed over, one of two steps done.
+    Loop promise = card(Loop::Kind::promise);
+    promise.id = q("promise:deck");
+    promise.agentRun = AgentRun{q("claudeCode"), q("s-1"), q("/home/ann/shop"), Timestamp{}};
+    HandoffStep first, second;
+    first.title = q("Step 1");
+    first.doneAt = Timestamp{10};
+    second.title = q("Step 2");
+    promise.steps = HandoffStepList{first, second};
+    coreState(model).setLoops({promise});
+    agentsState(model).mutateHeldForPrompt([](TextSet& s) { s.insert(q("agent-wait:s-1")); });
+    agentsState(model).mutateGoAheadWanted([&](TextSet& s) { s.insert(promise.id); });
+    // Queued to go with the last tick: the step offers no touch, and still
+    // speaks for the go-ahead rather than the fallback.
+    EXPECT_EQ(str(list::touchHelp(model, PanelTouch::Case::tellAgent, promise)),
+              "Goes to Claude Code once you tick the last step. Click to take it back.");
+}
+
 } // namespace
 } // namespace brx

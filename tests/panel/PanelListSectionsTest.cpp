@@ -158,6 +158,31 @@ TEST(PanelListSections, PartsInOrder) {
              s.in.needsYou = cards(1);
          },
          {"meeting", "gamePlan"}},
+        {"a plan with its list whose sections hold the meeting: neither meeting nor prep cards",
+         [&](Scene& s) {
+             s.facts.meetingNow = meeting;
+             s.facts.prepItems = cards(1, 30);
+             GamePlan plan;
+             GamePlan::Section section;
+             section.id = q("meeting-m1");
+             section.meetingID = meeting.id;
+             plan.sections = {section};
+             s.in.plan = plan;
+             s.in.planHasList = s.in.anythingToShow = true;
+             s.in.needsYou = cards(1);
+         },
+         {"gamePlan"}},
+        {"the same plan shown without its list: the meeting card stays",
+         [&](Scene& s) {
+             s.facts.meetingNow = meeting;
+             GamePlan plan;
+             GamePlan::Section section;
+             section.meetingID = meeting.id;
+             plan.sections = {section};
+             s.in.plan = plan;
+             s.in.needsYou = cards(1);
+         },
+         {"meeting", "listHeader", "cards"}},
         {"update ready and just updated: the ready notice first",
          [](Scene& s) {
              s.facts.updateShown = true;
