@@ -15,6 +15,7 @@
 #include "model/ModelParts.h"
 #include "model/PromiseRef.h"
 #include "tests/support/ActingModel.h"
+#include "tests/itempanel/ShownItemPanel.h"
 #include "tests/support/Async.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/QmlWindow.h"
@@ -153,15 +154,8 @@ TEST(ItemPanel, InHandNotesScrollIntoView) {
     };
     for (const QString& id : {card.id, later.id}) {
         panel.setLoopId(id);
-        test::QmlWindow shown(R"(import QtQuick
-import Brenvix
-Window {
-    id: root
-    property ItemPanelModel panel
-    width: 680; height: 360; visible: true
-    ItemPanel { anchors.fill: parent; panel: root.panel }
-})",
-                              QVariantMap{{q("panel"), QVariant::fromValue(&panel)}});
+        const std::unique_ptr<test::QmlWindow> made = test::showItemPanel(panel, 360);
+        const test::QmlWindow& shown = *made;
         ASSERT_TRUE(shown.window) << shown.error;
         if (id == later.id) {
             QTest::qWait(50);
