@@ -3,6 +3,7 @@
 #include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
 #include "foundation/Url.h"
+#include "model/LoopProperties.h"
 #include "card/CardDetail.h"
 #include "model/records/MessageFolding.h"
 #include "platform/LinkOpener.h"
@@ -110,14 +111,6 @@ QString unfoldTitle(bool expanded, const QString& more) { return expanded ? QStr
 QString unfoldHelp(bool expanded) {
     return expanded ? QStringLiteral("Fold it back to the message")
                     : QStringLiteral("Show it as it came, signature and all, here");
-}
-
-QString trimReplyPrefixes(const QString& subject) {
-    static const IcuRegex prefixes(QStringLiteral("^((re|fwd?|aw|sv)\\s*:\\s*)+"), IcuRegex::CaseInsensitive);
-    QStringView rest = subject;
-    if (const auto match = prefixes.firstMatch(subject); match && match->range.start == 0)
-        rest = rest.mid(match->range.end);
-    return trimmedText(rest);
 }
 
 std::optional<QString> subjectWorthShowing(const std::optional<QString>& subject, const QString& beside,

@@ -69,10 +69,6 @@ bool canUnfold(bool expanded, const QString& reading, const QString& whole, doub
 QString unfoldTitle(bool expanded, const QString& more);
 QString unfoldHelp(bool expanded);
 
-// The subject without its leading reply and forward marks ("Re:", "Fwd:",
-// "AW:", "SV:", repeated), trimmed.
-QString trimReplyPrefixes(const QString& subject);
-
 // The subject to show beside `beside` on an item titled `title`, or none
 // when it would say nothing new: blank, only reply marks, already in the
 // text (ignoring case), or the title again.

@@ -328,6 +328,13 @@ QString stripReplyPrefixes(QStringView text) {
     return trimmedText(any ? text.mid(end) : text);
 }
 
+QString trimReplyPrefixes(QStringView text) {
+    static const IcuRegex prefixes(QStringLiteral("^((re|fwd?|aw|sv)\\s*:\\s*)+"), IcuRegex::CaseInsensitive);
+    if (const auto match = prefixes.firstMatch(text); match && match->range.start == 0)
+        text = text.mid(match->range.end);
+    return trimmedText(text);
+}
+
 QString Loop::displayTitle() const {
     QString text = stripReplyPrefixes(title);
     if (text.isEmpty()) text = title;

@@ -31,6 +31,11 @@ bool hasNonBlankText(const std::optional<QString>& text);
 // start, trimmed.
 QString stripReplyPrefixes(QStringView text);
 
+// The text without its leading reply and forward marks ("Re:", "Fwd:",
+// "AW:", "SV:", repeated, in any case), trimmed; a bracketed tag or any
+// other word before a colon stays.
+QString trimReplyPrefixes(QStringView text);
+
 // True when a reply to these reply-to addresses would reach a malformed
 // address or a domain other than the person's.
 bool replyToLeavesDomain(QStringView replyTo, const std::optional<QString>& counterpart);

@@ -228,7 +228,7 @@ std::optional<EarlierExchange> activityExchange(const Activity& entry, const Tex
     exchange.at = entry.at;
     exchange.source = entry.source;
     exchange.snippet = QStringLiteral("You: ") + body;
-    exchange.title = entry.card ? shortAskOf(*entry.card) : stripReplyPrefixes(entry.title);
+    exchange.title = entry.card ? shortAskOf(*entry.card) : trimReplyPrefixes(entry.title);
     if (entry.card && itemIDs.contains(entry.card->id))
         exchange.opens = PanelTouch::openItem(entry.card->id);
     else if ((entry.gmail || entry.slack) && !uuid.isNull())

@@ -67,6 +67,24 @@ Item {
             function reportMore() {
                 root.panel.setMoreBelow(height + contentY < contentHeight - 1)
             }
+            // Scrolls, with the panel motion, so that the slot sits at the
+            // top (as far as the content lets it), once the column has laid
+            // out what just appeared.
+            function bringToTop(slot) {
+                Qt.callLater(function() {
+                    column.forceLayout()
+                    const top = slot.mapToItem(outer, 0, 0).y
+                    toTop.to = Math.max(0, Math.min(top, contentHeight - height))
+                    toTop.restart()
+                })
+            }
+            NumberAnimation {
+                id: toTop
+                target: scroll
+                property: "contentY"
+                duration: Theme.changeDuration
+                easing.type: Theme.changeEasing
+            }
             onContentYChanged: reportMore()
             onHeightChanged: reportMore()
             onContentHeightChanged: reportMore()
@@ -168,10 +186,14 @@ Item {
                         width: column.width
                         sourceComponent: ReplyComposer { view: root.panel.composer }
                     }
-                    // 5: the notes to the fix's reporters.
+                    // 5: the notes to the fix's reporters, scrolled to the
+                    // top when they appear and when the panel opens on them.
                     Kept {
+                        id: inHandSlot
                         wanted: root.panel.showsInHandNotes
                         width: column.width
+                        onWantedChanged: if (wanted) scroll.bringToTop(inHandSlot)
+                        Component.onCompleted: if (wanted) scroll.bringToTop(inHandSlot)
                         sourceComponent: InHandNotes {
                             width: column.width
                             view: root.panel.inHandNotes

@@ -7,15 +7,21 @@
 #include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/FixRecords.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
 #include "model/ModelLife.h"
 #include "model/ModelLoops.h"
 #include "model/ModelParts.h"
+#include "model/PromiseRef.h"
 #include "tests/support/ActingModel.h"
+#include "tests/itempanel/ShownItemPanel.h"
+#include "tests/support/Async.h"
 #include "tests/support/LoopFixtures.h"
+#include "tests/support/QmlWindow.h"
 #include "tests/support/Text.h"
 
+#include <QQuickItem>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -121,6 +127,44 @@ TEST(ItemPanel, NotForMeComesAfterEveryOtherButton) {
     const PanelButton later(PanelButton::Case::later);
     EXPECT_EQ(list::notForMeLast({notForMe, done, later}), (std::vector<PanelButton>{done, later, notForMe}));
 
+}
+
+// The notes to a fix's reporters scroll to the top of the panel: when the
+// panel opens on them, and when they appear later.
+TEST(ItemPanel, InHandNotesScrollIntoView) {
+    test::ActingModel w;
+    Loop card = test::fixCard(q("fix:1"), q("Fix the export"));
+    card.message = q("Line\n").repeated(80);
+    FixReporter reporter;
+    reporter.name = q("Rae Ng");
+    reporter.email = q("rae@acme.io");
+    reporter.draft = q("It's fixed now.");
+    card.promise->reporters = FixReporterList{reporter};
+    Loop later = card;
+    later.id = q("fix:2");
+    later.promise->reporters->front().draft.reset();
+    coreState(*w.model).setLoops({card, later});
+    ItemPanelModel panel(*w.model);
+
+    const auto scrolledBy = [](const test::QmlWindow& shown) {
+        for (QQuickItem* item : shown.made->findChildren<QQuickItem*>())
+            if (item->inherits("QQuickFlickable"))
+                return item->property("contentY").toDouble();
+        return -1.0;
+    };
+    for (const QString& id : {card.id, later.id}) {
+        panel.setLoopId(id);
+        const std::unique_ptr<test::QmlWindow> made = test::showItemPanel(panel, 360);
+        const test::QmlWindow& shown = *made;
+        ASSERT_TRUE(shown.window) << shown.error;
+        if (id == later.id) {
+            QTest::qWait(50);
+            EXPECT_EQ(scrolledBy(shown), 0) << "nothing to bring into view yet";
+            changeLoop(*w.model, id, [](Loop& l) { l.promise->reporters->front().draft = q("It's fixed now."); });
+        }
+        EXPECT_TRUE(test::spinUntil([&] { return scrolledBy(shown) > 100; })) << id.toStdString();
+        EXPECT_TRUE(shown.warnings.isEmpty()) << shown.warnings.join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "tests/support/ActingModel.h"
 #include "tests/support/Async.h"
 #include "tests/support/LoopFixtures.h"
+#include "tests/itempanel/ShownItemPanel.h"
 #include "tests/support/QmlWindow.h"
 #include "tests/support/Text.h"
 
@@ -107,15 +108,7 @@ TEST(ItemPanelAgent, TheSlotHoldsTheQuestionsOrTheComposerOfAHeldAgent) {
 struct ShownPanel {
     ShownPanel(AppModel& model, const QString& id) : panel(model) {
         panel.setLoopId(id);
-        shown = std::make_unique<test::QmlWindow>(R"(import QtQuick
-import Brenvix
-Window {
-    id: root
-    property ItemPanelModel panel
-    width: 680; height: 640; visible: true
-    ItemPanel { anchors.fill: parent; panel: root.panel }
-})",
-                                                  QVariantMap{{q("panel"), QVariant::fromValue(&panel)}});
+        shown = test::showItemPanel(panel);
         active = shown->window && QTest::qWaitForWindowActive(shown->window);
     }
     void type(const char* keys) const {

@@ -1,4 +1,5 @@
 #include "itempanel/PanelMessageText.h"
+#include "model/LoopProperties.h"
 #include "platform/LinkOpener.h"
 #include "tests/support/QmlWindow.h"
 #include "ui/InlineMarkdown.h"

@@ -437,6 +437,12 @@ TEST_F(ItemContextTest, PastActivityRowsOpenTheirItemOrThreadAndLoseReplyPrefixe
          [](const Activity&) { return std::optional<PanelTouch>(); }},
         {"RE :fwd: Budget", [](Activity& a) { a.title = q("RE :fwd:Budget"); }, q("Budget"),
          [](const Activity&) { return std::optional<PanelTouch>(); }},
+        // Only the reply and forward prefixes go: a tag or another word
+        // before a colon is part of the title.
+        {"[External] tag", [](Activity& a) { a.title = q("[External] Re: Budget"); }, q("[External] Re: Budget"),
+         [](const Activity&) { return std::optional<PanelTouch>(); }},
+        {"WG: Budget", [](Activity& a) { a.title = q("WG: Budget"); }, q("WG: Budget"),
+         [](const Activity&) { return std::optional<PanelTouch>(); }},
     };
     for (const Case& c : cases) {
         Activity a = sentReply(q("Hello Ann!\nDone, see attached."), now - 60);
