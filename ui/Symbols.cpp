@@ -18,6 +18,8 @@ QString symbolGlyph(const QString& name) {
         {QStringLiteral("exclamationmark.triangle.fill"), QStringLiteral("⚠")},
         {QStringLiteral("ellipsis"), QStringLiteral("⋯")},
         {QStringLiteral("xmark"), QStringLiteral("✕")},
+        // No eye in the fallback fonts: a fisheye for "look first".
+        {QStringLiteral("eye"), QStringLiteral("◉")},
         {QStringLiteral("xmark.circle.fill"), QStringLiteral("⊗")},
         {QStringLiteral("book"), QStringLiteral("◫")},
         {QStringLiteral("plus"), QStringLiteral("+")},
