@@ -60,9 +60,16 @@ Column {
             duration: Theme.changeDuration
             easing.type: Theme.changeEasing
         }
-        // The words change: the new digits roll down into place.
-        property string words: root.view.words
-        onWordsChanged: rollDown.restart()
+        // The words change: the new digits roll down into place. The first
+        // words the bar is given come in still.
+        property string words: root.view ? root.view.words : ""
+        property string rolledFrom: ""
+        onWordsChanged: {
+            if (rolledFrom !== "")
+                rollDown.restart()
+            rolledFrom = words
+        }
+        Component.onCompleted: rolledFrom = words
 
         Text {
             id: range
