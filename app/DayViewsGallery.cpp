@@ -147,10 +147,24 @@ ComponentCase dayProgressCase() {
     });
 }
 
-ComponentCase columnSkyCase() {
-    return {QStringLiteral("ColumnSky"), QStringLiteral("night"), {},
-            [](QObject& owner) {
-                brx::AppModel* model = dayModel(owner, dayAt(1, 30));
+// The band at night, or in the afternoon with the list cleared: the scene
+// then hangs below it, on the beach of what was closed today.
+ComponentCase columnSkyCase(bool cleared) {
+    return {QStringLiteral("ColumnSky"), QString::fromLatin1(cleared ? "cleared" : "night"), {},
+            [cleared](QObject& owner) {
+                brx::AppModel* model = dayModel(owner, cleared ? dayAt(15) : dayAt(1, 30));
+                if (cleared) {
+                    Loop done = dayCard("sky:d1", LoopKind::reply, LoopSource::gmail, "Venue for the offsite",
+                                        "Mei Chen");
+                    done.counterpartEmail = QStringLiteral("mei@acme.example");
+                    done.status = Loop::Status::done;
+                    done.closedAt = dayAt(14);
+                    done.resolution = QStringLiteral("Sent");
+                    coreState(*model).setLoops({done});
+                    brx::GoogleAccount account;
+                    account.email = QStringLiteral("me@acme.example");
+                    sourcesState(*model).setGoogleAccounts({account});
+                }
                 auto* view = new brx::ColumnSkyView(*model, &owner);
                 return QVariantMap{{QStringLiteral("view"), QVariant::fromValue(view)}};
             },
@@ -239,7 +253,7 @@ ComponentCase planCardCase(const char* state, bool meetings) {
 
 const GalleryCases dayViewsCases{[] {
     return std::vector<ComponentCase>{freeRowCase(), wontFitCase(), firstPickerCase(), dayProgressCase(),
-                                      columnSkyCase(), noMeetingsCase(), planCardCase("morning", true),
+                                      columnSkyCase(false), columnSkyCase(true), noMeetingsCase(), planCardCase("morning", true),
                                       planCardCase("no-meetings", false)};
 }};
 

@@ -5,9 +5,12 @@
 #include "model/DayState.h"
 #include "model/MailRefs.h"
 #include "model/ModelParts.h"
+#include "model/SourcesState.h"
 #include "model/records/Moment.h"
+#include "ui/HorizonHeader.h"
 #include "ui/DayLight.h"
 #include "ui/PaperSky.h"
+#include "ui/ShoreKit.h"
 #include "ui/Sky.h"
 #include "ui/SkyLife.h"
 
@@ -60,6 +63,7 @@ ColumnSkyState columnSkyState(const ColumnSkyInputs& in) {
             horizonColor(in.now, in.dark, in.latitude, in.longitude, in.increaseContrast);
         out.sceneSky = {horizon, horizon};
         out.sceneStartsOut = !(in.clearedAt && in.now - *in.clearedAt < L::freshlyCleared);
+        out.sceneShells = in.shells;
     }
     out.spaceBelow = in.listClear ? L::sceneHeight : 0;
     return out;
@@ -90,12 +94,15 @@ ColumnSkyView::ColumnSkyView(AppModel& model, QObject* parent) : QObject(parent)
     connect(&core, &CoreState::nowMinuteChanged, this, &ColumnSkyView::refresh);
     connect(&core, &CoreState::loopsChanged, this, &ColumnSkyView::refresh);
     connect(&dayState(model_), &DayState::clearedAtChanged, this, &ColumnSkyView::refresh);
+    connect(&sourcesState(model_), &SourcesState::googleAccountsChanged, this, &ColumnSkyView::refresh);
+    connect(&sourcesState(model_), &SourcesState::readingFirstInboxChanged, this, &ColumnSkyView::refresh);
     refresh();
 }
 
 QColor ColumnSkyView::ink() const { return qcolor(state_.ink); }
 QVariantList ColumnSkyView::sky() const { return colourList(state_.sky); }
 QVariantList ColumnSkyView::sceneSky() const { return colourList(state_.sceneSky); }
+QVariantList ColumnSkyView::sceneShells() const { return shellsToVariant(state_.sceneShells); }
 
 void ColumnSkyView::setClear(bool clear) {
     if (clear == clear_)
@@ -136,6 +143,8 @@ void ColumnSkyView::refresh() {
     in.clear = clear_;
     in.listClear = list::listIsClearNow(model_, false);
     in.clearedAt = dayState(model_).clearedAt();
+    if (in.listClear)
+        in.shells = header::shellsShown(model_);
     day::ColumnSkyState next = day::columnSkyState(in);
     // The haze follows the moment within its sky phase too.
     const Timestamp moment = in.now.flooredToMinute();

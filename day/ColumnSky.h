@@ -8,6 +8,7 @@
 
 #include "foundation/Timestamp.h"
 #include "ui/Paper.h"
+#include "ui/Shells.h"
 #include "ui/SkyHaze.h"
 
 #include <QColor>
@@ -50,6 +51,8 @@ struct ColumnSkyInputs {
     bool clear = false;
     bool listClear = false;
     std::optional<Timestamp> clearedAt;
+    // The shells the list's done cards leave today, as the scene may show them.
+    std::vector<Shell> shells;
 };
 
 struct ColumnSkyState {
@@ -73,6 +76,9 @@ struct ColumnSkyState {
     bool scene = false;
     std::vector<Paper::RGBA> sceneSky;
     bool sceneStartsOut = true;
+    // The shells under the scene: their beach shows even with the shells
+    // themselves hidden.
+    std::vector<Shell> sceneShells;
     // Room kept below the band for the scene.
     double spaceBelow = 0;
     friend bool operator==(const ColumnSkyState&, const ColumnSkyState&) = default;
@@ -106,6 +112,7 @@ class ColumnSkyView : public QObject {
     Q_PROPERTY(bool scene READ scene NOTIFY changed)
     Q_PROPERTY(QVariantList sceneSky READ sceneSky NOTIFY changed)
     Q_PROPERTY(bool sceneStartsOut READ sceneStartsOut NOTIFY changed)
+    Q_PROPERTY(QVariantList sceneShells READ sceneShells NOTIFY changed)
     Q_PROPERTY(double spaceBelow READ spaceBelow NOTIFY changed)
     Q_PROPERTY(bool clear READ clear WRITE setClear NOTIFY changed)
     Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY changed)
@@ -126,6 +133,7 @@ class ColumnSkyView : public QObject {
     bool scene() const { return state_.scene; }
     QVariantList sceneSky() const;
     bool sceneStartsOut() const { return state_.sceneStartsOut; }
+    QVariantList sceneShells() const;
     double spaceBelow() const { return state_.spaceBelow; }
     bool clear() const { return clear_; }
     void setClear(bool clear);

@@ -74,7 +74,10 @@ QCoro::Task<> day::rewriteWithFreeTimes(ModelPointer model, QString id) {
         recordProblem(*model, QStringLiteral("Couldn't draft: ") + describe(written.error()),
                       ErrorSource{ErrorSource::Kind::ai, QString()});
     } else if (const Loop* now = findLoop(*model, id);
-               now && now->status == LoopStatus::open && now->draft == kept.draft && written->has_value()) {
+               // A card edited meanwhile (its recipients too, which leave
+               // the text as it was) keeps the user's edit.
+               now && now->status == LoopStatus::open && now->draft == kept.draft &&
+               now->draftEditedAt == kept.draftEditedAt && written->has_value()) {
         const DraftResult& result = **written;
         list::putOpenTimesDraft(*model, id, result.text, result.gist, result.stance, result.offered);
     }

@@ -95,6 +95,7 @@ Item {
             horizonAt: root.view.horizonAt
             showsShells: false
             startsOut: root.view.sceneStartsOut
+            shells: root.view.sceneShells
         }
     }
 }

@@ -7,6 +7,13 @@
 #include "ui/DayLight.h"
 #include "ui/PaperSky.h"
 
+#include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/LoopEnums.h"
+#include "model/SourcesState.h"
+#include "model/records/GoogleAccount.h"
+#include "tests/support/DayWorld.h"
+#include "tests/support/LoopFixtures.h"
 #include "tests/support/Moments.h"
 #include "tests/support/ScopedTimeZone.h"
 
@@ -119,6 +126,32 @@ TEST(ColumnSkyBand, ClearBandAndTheSceneBelow) {
     EXPECT_EQ(s.spaceBelow, 128);
     EXPECT_EQ(s.ink, Paper::seaGradient(false, false, SkyPhase::night).strong);
     EXPECT_TRUE(s.whiteInk);
+}
+
+TEST(ColumnSkyBand, TheSceneLiesOnTodaysShellsUnlessTheFirstInboxIsRead) {
+    test::DayWorld w("Europe/Berlin");
+    const Timestamp now = test::local(test::kWednesday, 10, 0);
+    w.start(now);
+    Loop closed = test::loop(QStringLiteral("closed"), LoopKind::reply);
+    closed.counterpart = QStringLiteral("Zed Quinn");
+    closed.counterpartEmail = QStringLiteral("zed@other.example");
+    closed.title = QStringLiteral("Budget");
+    closed.status = Loop::Status::done;
+    closed.closedAt = now - 1800;
+    closed.resolution = QStringLiteral("Sent");
+    coreState(*w.model).setLoops({closed});
+    GoogleAccount account;
+    account.email = QStringLiteral("me@acme.example");
+    sourcesState(*w.model).setGoogleAccounts({account});
+    ColumnSkyView view(*w.model);
+    ASSERT_TRUE(view.scene());
+    EXPECT_EQ(view.state().sceneShells.size(), 1u);
+    EXPECT_EQ(view.sceneShells().size(), 1);
+
+    // The first inbox still being read: the scene shows, without shells.
+    sourcesState(*w.model).setReadingFirstInbox(true);
+    ASSERT_TRUE(view.scene());
+    EXPECT_TRUE(view.state().sceneShells.empty());
 }
 
 } // namespace

@@ -136,6 +136,19 @@ TEST(RewriteWithFreeTimes, ReplacesTheDraftAndForgetsTheOldTimes) {
     EXPECT_TRUE(listState(*w.model).draftingLoopIDs().empty());
 }
 
+TEST(RewriteWithFreeTimes, ACardEditedMeanwhileKeepsTheEdit) {
+    RewriteWorld w;
+    w.server.on("POST", kRelayPath, test::relayAnswer("Let's find another time."));
+    QCoro::Task<> rewrite = day::rewriteWithFreeTimes(w.model.get(), QStringLiteral("slack:C1:1.5"));
+    // The recipients change while the draft is written: the text stays, the
+    // card is marked edited.
+    changeLoop(*w.model, QStringLiteral("slack:C1:1.5"), [](Loop& l) { l.draftEditedAt = kNow; });
+    const Loop edited = w.card();
+    test::finish(std::move(rewrite));
+    EXPECT_EQ(w.card(), edited);
+    EXPECT_TRUE(listState(*w.model).draftingLoopIDs().empty());
+}
+
 TEST(RewriteWithFreeTimes, AFailureIsAProblemAndLeavesTheCard) {
     RewriteWorld w;
     const Loop before = w.card();
