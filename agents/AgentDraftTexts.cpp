@@ -5,14 +5,13 @@
 #include "foundation/TextCharacters.h"
 #include "model/DayTextFormat.h"
 #include "model/records/FirstName.h"
+#include "model/records/RecipientLine.h"
 
 #include <QStringList>
 
 namespace brx {
 
 namespace {
-
-QString shownName(const AgentDraft::Recipient& r) { return r.name.isEmpty() ? r.email : r.name; }
 
 bool endsLine(QChar c) {
     const char16_t u = c.unicode();
@@ -26,22 +25,6 @@ TextList agents::newAddresses(const AgentDraft& draft) {
     for (const AgentDraft::Recipient& r : draft.to)
         if (r.isNew.value_or(false)) out.push_back(r.email);
     return out;
-}
-
-QString agents::recipientLine(const AgentDraft& draft) {
-    if (draft.via == AgentDraft::Via::slack) {
-        if (draft.slackPerson) return *draft.slackPerson;
-        if (draft.slack) return draft.slack->place;
-        return QStringLiteral("Slack");
-    }
-    if (draft.to.empty()) return {};
-    if (draft.to.size() >= 3)
-        return shownName(draft.to.front()) + QStringLiteral(" and ") + QString::number(draft.to.size() - 1) +
-               QStringLiteral(" others");
-    QStringList names;
-    for (const AgentDraft::Recipient& r : draft.to)
-        names << shownName(r);
-    return localeAndList(names);
 }
 
 QString agents::sendLabel(const AgentDraft& draft, bool longForm) {

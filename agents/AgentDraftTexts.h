@@ -13,12 +13,6 @@ namespace brx::agents {
 // The addresses of the recipients marked new, in recipient order.
 TextList newAddresses(const AgentDraft& draft);
 
-// Who the draft goes to, on one line: the Slack person or place ("Slack"
-// when neither is known); for e-mail the names (addresses for nameless
-// recipients) as an "and" list of one or two, or the first and "and N
-// others" from three on.
-QString recipientLine(const AgentDraft& draft);
-
 // The send button's label: "Send" or "Post" (a Slack channel) in the short
 // form; the long form names the person, the people's number or the channel.
 QString sendLabel(const AgentDraft& draft, bool longForm);

@@ -26,6 +26,7 @@
 #include "model/records/AgentDraft.h"
 #include "model/records/GoogleAccount.h"
 #include "model/records/Moment.h"
+#include "model/records/RecipientLine.h"
 #include "ui/Notifier.h"
 
 #include <QStringList>
@@ -100,7 +101,7 @@ QString kindWord(const AgentDraft& d) {
 }
 
 QString summary(const AgentDraft& d) {
-    if (d.to.empty()) return kindWord(d) + QStringLiteral(" to ") + agents::recipientLine(d);
+    if (d.to.empty()) return kindWord(d) + QStringLiteral(" to ") + recipientLine(d);
     QStringList parts;
     for (const AgentDraft::Recipient& r : d.to)
         parts << agents::recipientText(r);
@@ -135,10 +136,10 @@ void notify(AppModel& model, const Loop& card, const AgentDraft& draft, bool onO
         title = Notifier::loopText(card);
         body = (onOwnCard ? upperFirst(kindWord(draft))
                           : agentName + QStringLiteral(" wrote ") + kindWord(draft)) +
-               QStringLiteral(" to ") + agents::recipientLine(draft) + QStringLiteral(", ") + statusPhrase(draft);
+               QStringLiteral(" to ") + recipientLine(draft) + QStringLiteral(", ") + statusPhrase(draft);
     } else {
         title = agentName + QStringLiteral(" wrote ") + kindWord(draft) + QStringLiteral(" to ") +
-                agents::recipientLine(draft);
+                recipientLine(draft);
         body = onOwnCard ? card.title : QStringLiteral("For ") + kLeftQuote + card.title + kRightQuote;
     }
     notifier->post(card.id, {}, title, body, Notifier::Weight::needsYou, std::nullopt, std::nullopt);

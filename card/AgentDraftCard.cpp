@@ -22,6 +22,7 @@
 #include "model/SourcesState.h"
 #include "model/records/AgentDraft.h"
 #include "model/records/GoogleAccount.h"
+#include "model/records/RecipientLine.h"
 #include "platform/Clipboard.h"
 #include "sending/AgentDraftActions.h"
 #include "triage/Answers.h"
@@ -118,7 +119,7 @@ std::optional<QString> agentDraftSignature(const AppModel& model, const AgentDra
 QString agentDraftSendHelp(const AgentDraft& draft) {
     const QString kind =
         draft.via == AgentDraft::Via::slack ? QStringLiteral("Slack message") : QStringLiteral("email");
-    return QStringLiteral("Send this ") + kind + QStringLiteral(" to ") + agents::recipientLine(draft) +
+    return QStringLiteral("Send this ") + kind + QStringLiteral(" to ") + recipientLine(draft) +
            QStringLiteral(", with 8 seconds to undo");
 }
 

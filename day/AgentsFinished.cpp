@@ -4,6 +4,7 @@
 #include "foundation/Codec.h"
 #include "foundation/CountedInOrder.h"
 #include "foundation/Timestamp.h"
+#include "foundation/UuidText.h"
 #include "model/AgentsState.h"
 #include "model/CoreState.h"
 #include "model/FinishedTogether.h"
@@ -14,7 +15,6 @@
 #include "ui/Notifier.h"
 
 #include <QLocale>
-#include <QUuid>
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -96,8 +96,7 @@ void day::noteAgentFinished(AppModel& model, const Loop& card, bool hasAsk) {
 
     const QString banner = running && latest->banner
                                ? *latest->banner
-                               : QLatin1String(kAgentsFinishedPrefix) +
-                                     QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+                               : QLatin1String(kAgentsFinishedPrefix) + newUuidText();
     latest = FinishedTogether{banner, burst, now};
     std::vector<Loop> cards;
     for (const QString& id : burst)

@@ -7,9 +7,11 @@
 #include "foundation/Text.h"
 #include "foundation/ZonedDateText.h"
 #include "model/DayTextFormat.h"
+#include "model/records/AgentDraft.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/FirstName.h"
 #include "model/records/LocalTime.h"
+#include "model/records/RecipientLine.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -42,17 +44,6 @@ QString gamePlanMeetingName(const std::optional<Meeting>& meeting, bool shortFor
                              ? firstName(meeting->attendees.front().name, meeting->attendees.front().email)
                              : meeting->title;
     return shortForm && gamePlanWordCount(name) > 3 ? QStringLiteral("your meeting") : name;
-}
-
-// Who an agent's draft goes to, as one line: the Slack person or the
-// recipients' names (their addresses where a name is missing).
-QString gamePlanDraftRecipients(const AgentDraft& draft) {
-    if (draft.via == AgentDraft::Via::slack && draft.slackPerson && !draft.slackPerson->isEmpty())
-        return *draft.slackPerson;
-    TextList names;
-    for (const AgentDraft::Recipient& r : draft.to)
-        names.push_back(r.name.isEmpty() ? r.email : r.name);
-    return localeAndList(names);
 }
 
 QString gamePlanStepsLeft(qsizetype n) {
@@ -257,7 +248,7 @@ QString GamePlan::reasonLine(const Loop& loop, Timestamp now, const std::optiona
             return QStringLiteral("Wrote ") +
                    (loop.agentDraft->via == AgentDraft::Via::email ? QStringLiteral("an email")
                                                                    : QStringLiteral("a Slack message")) +
-                   QStringLiteral(" to ") + gamePlanDraftRecipients(*loop.agentDraft) +
+                   QStringLiteral(" to ") + recipientLine(*loop.agentDraft) +
                    QStringLiteral(". Read it, then send.");
         const qsizetype steps = gamePlanUnfinishedSteps(loop);
         return steps == 0 ? QStringLiteral("Finished. Look over what it did.") : gamePlanStepsLeft(steps);

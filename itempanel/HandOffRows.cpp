@@ -1,8 +1,9 @@
 #include "itempanel/HandOffRows.h"
 
+#include "model/records/RecipientLine.h"
 #include "sending/HandOffs.h"
 
-#include "agents/AgentDraftTexts.h"
+#include "model/records/AgentDraft.h"
 #include "agents/HandoffSteps.h"
 #include "agents/HandoffStepsModel.h"
 #include "card/SendCountdown.h"
@@ -65,7 +66,7 @@ QString list::stepPageLabel(const HandoffStep& step) {
 QString list::stepSendLabel(const HandoffStep& step) {
     if (!step.draft)
         return QStringLiteral("Send to them");
-    return QStringLiteral("Send to ") + firstName(agents::recipientLine(*step.draft), QString());
+    return QStringLiteral("Send to ") + firstName(recipientLine(*step.draft), QString());
 }
 
 QVariantList list::stepButtonRows(const AppModel& model, const Loop& loop) {
@@ -78,7 +79,7 @@ QVariantList list::stepButtonRows(const AppModel& model, const Loop& loop) {
         QVariantMap row;
         const bool preview = step.draft && !step.doneAt;
         row.insert(QStringLiteral("preview"), preview);
-        row.insert(QStringLiteral("to"), preview ? QStringLiteral("To ") + agents::recipientLine(*step.draft) : QString());
+        row.insert(QStringLiteral("to"), preview ? QStringLiteral("To ") + recipientLine(*step.draft) : QString());
         row.insert(QStringLiteral("text"), preview ? step.draft->text : QString());
         QVariantList buttons;
         for (const PanelTouch& touch : offered) {

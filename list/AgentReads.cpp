@@ -1,6 +1,6 @@
 #include "list/AgentReads.h"
 
-#include "agents/AgentDraftTexts.h"
+#include "model/records/AgentDraft.h"
 #include "day/DaySummaryText.h"
 #include "day/FreeTimePlan.h"
 #include "foundation/RelativeTime.h"
@@ -23,6 +23,7 @@
 #include "model/records/DueDates.h"
 #include "model/records/Meeting.h"
 #include "model/records/Moment.h"
+#include "model/records/RecipientLine.h"
 #include "triage/AskCount.h"
 
 #include <QLocale>
@@ -61,7 +62,7 @@ QString head(const Loop& card) {
     case LoopKind::handoff:
         if (card.agentDraft)
             return QStringLiteral("Message from ") + cp + QStringLiteral(" for the user to send to ") +
-                   agents::recipientLine(*card.agentDraft);
+                   recipientLine(*card.agentDraft);
         return QStringLiteral("Steps from ") + cp;
     case LoopKind::recap: return QStringLiteral("Recap of ") + cp + QStringLiteral(" to send");
     case LoopKind::reminder: return QStringLiteral("To bring up with ") + cp;

@@ -1,8 +1,8 @@
 #include "list/SimpleActions.h"
+#include "model/records/RecipientLine.h"
 #include "sending/AgentDraftActions.h"
 
 #include "agents/AgentAsks.h"
-#include "agents/AgentDraftTexts.h"
 #include "agents/AgentLaunch.h"
 #include "agents/HandoffSteps.h"
 #include "foundation/APIError.h"
@@ -347,7 +347,7 @@ QString progressLine(const Loop& loop, const AppModel& model) {
         const AgentDraft& draft = *loop.agentDraft;
         const bool toChannel = draft.via == AgentDraft::Via::slack && !draft.slackPerson;
         return (toChannel ? QStringLiteral("Posting in ") : QStringLiteral("Sending to ")) +
-               agents::recipientLine(draft);
+               recipientLine(draft);
     }
     if (loop.recap)
         return recapWords(*loop.recap, loop);

@@ -26,6 +26,7 @@
 #include "model/SyncState.h"
 #include "model/Toast.h"
 #include "model/records/AgentDraft.h"
+#include "model/records/RecipientLine.h"
 #include "sending/GmailReply.h"
 #include "sending/PerformSend.h"
 #include "sending/SendInterrupted.h"
@@ -48,7 +49,7 @@ namespace {
 ErrorSource sendingSource() { return ErrorSource{ErrorSource::Kind::sending, QString()}; }
 
 QString headline(const AgentDraft& draft) {
-    return QStringLiteral("Didn't send to ") + agents::recipientLine(draft) + u'.';
+    return QStringLiteral("Didn't send to ") + recipientLine(draft) + u'.';
 }
 
 // A failure that surely sent nothing: the card is back with its draft.
@@ -71,7 +72,7 @@ void confirm(AppModel& model, const QString& message) {
 void succeeded(AppModel& model, const Loop& card, const AgentDraft& draft) {
     // Settled: the record a restart kept of the card's send goes too.
     sending::clearSendMayHaveGone(model, card.id, std::nullopt);
-    sending::finishAgentDraftSend(model, card, draft, QStringLiteral("Sent to ") + agents::recipientLine(draft));
+    sending::finishAgentDraftSend(model, card, draft, QStringLiteral("Sent to ") + recipientLine(draft));
     sending::markSendingHealthy(model);
 }
 
@@ -161,7 +162,7 @@ QCoro::Task<> deliverByEmail(AppModel& model, Loop card, AgentDraft draft) {
             co_return;
         }
     }
-    sending::sendFailureMessage(model, card.id, agents::recipientLine(draft), error);
+    sending::sendFailureMessage(model, card.id, recipientLine(draft), error);
 }
 
 } // namespace
@@ -182,7 +183,7 @@ QCoro::Task<> sending::deliverAgentDraft(AppModel& model, Loop card) {
 void sending::finishAgentDraftSend(AppModel& model, const Loop& card, const AgentDraft& draft, const QString& message) {
     Loop copy = card;
     copy.source = draft.agent;
-    copy.counterpart = agents::recipientLine(draft);
+    copy.counterpart = recipientLine(draft);
     copy.title = activityTitle(draft);
     AgentRef ref;
     ref.cwd = draft.project;

@@ -1,8 +1,9 @@
 #include "sending/SendInterrupted.h"
 
-#include "agents/AgentDraftTexts.h"
+#include "model/records/AgentDraft.h"
 #include "model/records/FirstName.h"
 #include "model/Loop.h"
+#include "model/records/RecipientLine.h"
 #include "sending/LinearCommentReply.h"
 
 namespace brx {
@@ -13,7 +14,7 @@ namespace {
 // for Slack, the channel or the direct message it went to. Its next Send
 // looks for a post that may have gone before posting again.
 QString agentDraftMayHaveGone(const AgentDraft& draft, bool fromMac) {
-    const QString to = agents::recipientLine(draft);
+    const QString to = recipientLine(draft);
     if (draft.via != AgentDraft::Via::slack)
         return sending::mayHaveGoneMessage(to, false, fromMac);
     QString place = QStringLiteral("Slack");

@@ -2,10 +2,10 @@ import QtQuick
 import QtQuick.Controls.Basic as C
 import Brenvix
 
-// What the hold and move previews draw: on a faint rounded wash, either a
-// spinner with its words, or the found time (symbol, time, the words under
-// it) or the line of a failure or of no free time, then the buttons. Every
-// text, choice and number comes from the view.
+// What the hold and move previews draw: on a faint rounded wash, every row
+// from the leading edge, either a spinner with its words, or the found time
+// (symbol, time, the words under it) or the line of a failure or of no free
+// time, then the buttons. Every text, choice and number comes from the view.
 Rectangle {
     id: root
 
@@ -30,7 +30,6 @@ Rectangle {
         // The calendar is being read or written.
         Row {
             visible: root.view !== null && root.view.busy
-            anchors.horizontalCenter: parent.horizontalCenter
             spacing: root.view ? root.view.busySpacing : 0
             C.BusyIndicator {
                 running: parent.visible
@@ -99,7 +98,6 @@ Rectangle {
 
         Row {
             visible: buttons.count > 0
-            anchors.horizontalCenter: parent.horizontalCenter
             spacing: root.view ? root.view.buttonSpacing : 0
             Repeater {
                 id: buttons

@@ -1,6 +1,7 @@
 // An agent's draft as a record: its JSON with the optional keys left out,
 // its strict decoding, and the lines and labels that say where it goes.
 #include "agents/AgentDraftTexts.h"
+#include "model/records/RecipientLine.h"
 
 #include <gtest/gtest.h>
 

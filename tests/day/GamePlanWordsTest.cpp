@@ -202,6 +202,16 @@ TEST_P(GamePlanWordsTest, ReasonLinesSayWhyEachCardIsThere) {
                     AgentDraft::Recipient{q(""), q("bo@example.com"), {}, {}}};
         l.agentDraft = draft;
         cases.push_back({"agent email draft", l, {}, {}, q("Wrote an email to Ann and bo@example.com. Read it, then send.")});
+        // The draft's own recipient line: from three names on, the first and
+        // the others' number; a Slack draft without a person names its place.
+        l.agentDraft->to.push_back(AgentDraft::Recipient{q("Cy"), q("cy@example.com"), {}, {}});
+        cases.push_back({"agent email draft to three", l, {}, {}, q("Wrote an email to Ann and 2 others. Read it, then send.")});
+        AgentDraft slack;
+        slack.via = AgentDraft::Via::slack;
+        slack.slack = SlackRef{};
+        slack.slack->place = q("#design");
+        l.agentDraft = slack;
+        cases.push_back({"agent Slack draft to a channel", l, {}, {}, q("Wrote a Slack message to #design. Read it, then send.")});
         l.agentDraft = std::nullopt;
         cases.push_back({"agent finished", l, {}, {}, q("Finished. Look over what it did.")});
         l.steps = HandoffStepList{HandoffStep{}, HandoffStep{}};
