@@ -194,7 +194,7 @@ QVariantMap day::BookViewState::layout() {
         {QStringLiteral("barPadBottom"), 8},  {QStringLiteral("pagePad"), 12},
         {QStringLiteral("pagePadTop"), 4},    {QStringLiteral("pagePadBottom"), 16},
         {QStringLiteral("headerBelow"), 8},   {QStringLiteral("titleType"), 19},
-        {QStringLiteral("chevronType"), 10},
+        {QStringLiteral("chevronType"), 10},  {QStringLiteral("endOpacity"), 0.35},
         {QStringLiteral("footSpacing"), 12},  {QStringLiteral("footPadY"), 7},
         {QStringLiteral("hintSpacing"), 4},   {QStringLiteral("captionSize"), 11.5},
         {QStringLiteral("resultsPad"), 8},    {QStringLiteral("resultSpacing"), 2},
@@ -232,11 +232,8 @@ bool day::BookViewState::handleKey(int key, const QString& fieldText) {
         return true;
     }
     case Qt::Key_Escape:
-        // A query goes first; then the book closes.
-        if (!query_.isEmpty())
-            setQuery(QString());
-        else
-            close();
+        // Escape closes the book, whatever the field holds.
+        close();
         return true;
     default: break;
     }

@@ -196,6 +196,8 @@ bool Dictation::begin(bool handsFree) {
         return false;
     }
     ++session_;
+    // The words of the last dictation are no longer watched for fixes.
+    if (endFixesWatch) endFixesWatch();
     setBusy(true);
     set(isFinishing_, false);
     set(isHandsFree_, handsFree);
@@ -225,6 +227,7 @@ void Dictation::openStream() {
 }
 
 void Dictation::finish() {
+    key_->stopWatchingRelease();
     const bool handsFree = isHandsFree_;
     set(isHandsFree_, false);
     if (!capture_ || refusal_) return;
@@ -254,6 +257,7 @@ void Dictation::cancel() {
     if (!capture_ || refusal_) return;
     ++session_;
     set(isHandsFree_, false);
+    key_->stopWatchingRelease();
     afterRelease_.cancel();
     closeMicrophone();
     setBusy(false);

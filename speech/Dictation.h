@@ -201,6 +201,9 @@ class Dictation : public QObject {
     // The words were pasted into the focused field of the application in
     // front (not offered on a card): the fixes follow that field.
     std::function<void(const QString& typed)> typedIntoField;
+    // A new dictation began: the field the last one went into is no
+    // longer followed.
+    std::function<void()> endFixesWatch;
     // Plays "tok-5" and "tok-3"; none plays nothing.
     SoundSink* sounds = nullptr;
     // Where the history lives; none keeps it in memory only.

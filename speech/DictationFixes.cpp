@@ -73,10 +73,14 @@ void DictationFixes::setOffered(std::optional<DictationWord> pair) {
     emit changed();
 }
 
-void DictationFixes::watch(const QString& typed, AppModel& model) {
+void DictationFixes::stopWatching() {
     watching_.cancel();
     watching_ = CancelToken();
     following_ = false;
+}
+
+void DictationFixes::watch(const QString& typed, AppModel& model) {
+    stopWatching();
     if (!coreState(model).prefs().dictationLearnsFixes || !reader) return;
     const std::optional<qint64> pid = frontmostPid ? frontmostPid() : std::nullopt;
     if (!pid) return;

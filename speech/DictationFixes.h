@@ -82,6 +82,8 @@ class DictationFixes : public QObject {
     // front. Ends any following first; then, with learning on and a reader,
     // follows that field. Returns at once.
     void watch(const QString& typed, AppModel& model);
+    // Ends any following of a field; a fix card already shown stays.
+    void stopWatching();
     // The fix card was closed, or ran out while still shown: the pair stays
     // learned.
     void keep();

@@ -129,6 +129,8 @@ class DictationKeyDriver {
     // Starts the release poll of a dictation that began: every 0.5 s it
     // sends `up` when the key is no longer held or 300 s have passed.
     void watchRelease();
+    // Ends the release poll or the hands-free limit, whichever runs.
+    void stopWatchingRelease() { ++holdWatch_; }
 
   private:
     void perform(DictationKey::Action action);

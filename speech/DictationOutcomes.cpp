@@ -4,6 +4,7 @@
 #include "foundation/APIError.h"
 #include "model/ModelParts.h"
 #include "speech/Dictation.h"
+#include "speech/DictationKey.h"
 #include "speech/DictationPanel.h"
 
 #include <algorithm>
@@ -42,6 +43,7 @@ void Dictation::fail(const QString& reason) {
 void Dictation::copyInstead(const QString& words, const QString& reason) {
     writeLine(QStringLiteral("copied, not typed: ") + reason);
     if (ownsPanel_ && model_) {
+        key_->stopWatchingRelease();
         afterRelease_.cancel();
         setBusy(false);
         set(isFinishing_, false);
@@ -56,6 +58,7 @@ void Dictation::copyInstead(const QString& words, const QString& reason) {
 }
 
 void Dictation::show(const DictationShowing& outcome, double seconds) {
+    key_->stopWatchingRelease();
     setBusy(false);
     set(isFinishing_, false);
     set(isHandsFree_, false);

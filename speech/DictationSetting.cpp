@@ -148,6 +148,7 @@ Dictation& Dictation::shared() {
         d->typedIntoField = [d](const QString& typed) {
             if (d->model_) DictationFixes::shared().watch(typed, *d->model_);
         };
+        d->endFixesWatch = [] { DictationFixes::shared().stopWatching(); };
         d->keyWatcher = std::make_unique<DictationKeyWatcher>();
         d->keyIsHeld = [d] {
             const DictationHoldKey hold =

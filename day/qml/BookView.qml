@@ -216,6 +216,7 @@ Item {
                     tint: Paper.sea
                     glassSea: true
                     enabled: root.book.hasEarlier
+                    opacity: enabled ? 1 : root.size.endOpacity
                     help: root.book.earlierHelp
                     onClicked: root.book.turnEarlier()
                 }
@@ -248,6 +249,7 @@ Item {
                     tint: Paper.sea
                     glassSea: true
                     enabled: root.book.hasLater
+                    opacity: enabled ? 1 : root.size.endOpacity
                     help: root.book.laterHelp
                     onClicked: root.book.turnLater()
                 }

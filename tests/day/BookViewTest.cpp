@@ -104,8 +104,8 @@ TEST(BookView, KeysAsTheTableSays) {
         {"return opens the marked result", 0, "budget", 1, Qt::Key_Enter, true, "Today", 1, 1, true},
         {"return without a search goes to the field", 0, "", -1, Qt::Key_Return, false, "Today", -1, -1, true},
         {"return without results goes to the field", 0, "zebra", -1, Qt::Key_Return, false, "Today", -1, -1, true},
-        {"esc empties the query first", 0, "budget", 0, Qt::Key_Escape, true, "Today", -1, -1, true},
-        {"esc with only spaces empties them", 0, "  ", -1, Qt::Key_Escape, true, "Today", -1, -1, true},
+        {"esc while searching closes the book", 0, "budget", 0, Qt::Key_Escape, true, "Today", 0, -1, false},
+        {"esc with only spaces closes the book", 0, "  ", -1, Qt::Key_Escape, true, "Today", -1, -1, false},
         {"esc with an empty field closes the book", 1, "", -1, Qt::Key_Escape, true, "Yesterday", -1, -1, false},
         {"another key goes to the field", 0, "", -1, Qt::Key_A, false, "Today", -1, -1, true},
     };

@@ -401,6 +401,27 @@ TEST(Dictation, CancellingAHeldDictationTypesNothing) {
     EXPECT_EQ(r.dictation.showing(), DictationShowing{});
 }
 
+TEST(Dictation, BeginEndsTheLastFixesWatchAndFinishOrCancelEndsTheReleasePoll) {
+    for (const bool cancelled : {false, true}) {
+        Rig r;
+        int polls = 0, fixesEnded = 0;
+        r.dictation.keyIsHeld = [&] { return ++polls, true; };
+        r.dictation.endFixesWatch = [&] { ++fixesEnded; };
+        r.dictation.openMicrophone();
+        r.clock.advance(0.2);
+        ASSERT_TRUE(r.dictation.begin(false));
+        EXPECT_EQ(fixesEnded, 1);
+        r.clock.advance(1.0);
+        EXPECT_EQ(polls, 2) << "the poll runs while the key is held";
+        if (cancelled)
+            r.dictation.cancel();
+        else
+            r.dictation.finish();
+        r.clock.advance(5);
+        EXPECT_EQ(polls, 2) << (cancelled ? "cancelled" : "finished");
+    }
+}
+
 TEST(Dictation, TheVoicePagesShowTheControllersDictationsAndClearThem) {
     Rig r;
     windows::Dictation page;

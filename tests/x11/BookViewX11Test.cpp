@@ -1,7 +1,7 @@
 // The day book in the tray's drop-down on a real X server, in the glass
 // look: opening the history shows today with the search field holding the
 // keyboard; ← turns to yesterday and → back; "budget" typed shows its
-// results; Escape empties the field and a second one closes the book; a
+// results; Escape closes the book even while searching; a
 // press on an open item closes the book and focuses that item in the list;
 // a deck walk starting closes the book.
 #include "day/BookView.h"
@@ -83,9 +83,6 @@ TEST_F(BookViewX11, OpensOnTodayTurnsSearchesAndCloses) {
     EXPECT_EQ(book->resultCount(), 1);
     EXPECT_EQ(book->resultRows().rowCount(), 2) << "the day's heading and its entry";
 
-    key(XK_Escape);
-    QTRY_COMPARE(book->query(), QString());
-    EXPECT_TRUE(listState(model).historyOpen());
     key(XK_Escape);
     QTRY_VERIFY(!listState(model).historyOpen());
 
