@@ -194,7 +194,7 @@ QVariantMap day::BookViewState::layout() {
         {QStringLiteral("barPadBottom"), 8},  {QStringLiteral("pagePad"), 12},
         {QStringLiteral("pagePadTop"), 4},    {QStringLiteral("pagePadBottom"), 16},
         {QStringLiteral("headerBelow"), 8},   {QStringLiteral("titleType"), 19},
-        {QStringLiteral("chevronType"), 10},  {QStringLiteral("endOpacity"), 0.35},
+        {QStringLiteral("chevronType"), 10},
         {QStringLiteral("footSpacing"), 12},  {QStringLiteral("footPadY"), 7},
         {QStringLiteral("hintSpacing"), 4},   {QStringLiteral("captionSize"), 11.5},
         {QStringLiteral("resultsPad"), 8},    {QStringLiteral("resultSpacing"), 2},

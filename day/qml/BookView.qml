@@ -215,8 +215,9 @@ Item {
                     text: Kit.glyph("chevron.left") + " " + root.t.earlier
                     tint: Paper.sea
                     glassSea: true
+                    // At either end the button takes the disabled ink, which
+                    // still reads at 3:1; faded further it would not.
                     enabled: root.book.hasEarlier
-                    opacity: enabled ? 1 : root.size.endOpacity
                     help: root.book.earlierHelp
                     onClicked: root.book.turnEarlier()
                 }
@@ -249,7 +250,6 @@ Item {
                     tint: Paper.sea
                     glassSea: true
                     enabled: root.book.hasLater
-                    opacity: enabled ? 1 : root.size.endOpacity
                     help: root.book.laterHelp
                     onClicked: root.book.turnLater()
                 }
