@@ -16,6 +16,7 @@
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ServedModel.h"
 
+#include <QStringList>
 #include <QUrl>
 #include <gtest/gtest.h>
 #include <optional>
@@ -27,7 +28,8 @@ using Reply = test::FakeHttpServer::Reply;
 
 const QString kListing = QStringLiteral("/slack/api/users.conversations");
 const char* const kChannels =
-    R"({"ok":true,"channels":[{"id":"C7","name":"releases"},{"id":"C8","name":"design"}],
+    R"({"ok":true,"channels":[{"id":"C7","name":"releases"},{"id":"C9","name":"team10"},
+        {"id":"C8","name":"design"},{"id":"C6","name":"team2"}],
         "response_metadata":{"next_cursor":""}})";
 
 agents::AgentDraftRequest slackTo(const QString& entry) {
@@ -77,7 +79,11 @@ TEST_F(SlackChannelChoices, AChannelOfTheUsersListIsFoundAndTheListReadOnce) {
     EXPECT_EQ(asked.query.queryItemValue("types", QUrl::FullyDecoded), "public_channel,private_channel");
     EXPECT_EQ(asked.header("authorization"), "Bearer xoxp-c");
     ASSERT_TRUE(dayState(*model).slackChannelChoices().has_value());
-    EXPECT_EQ(dayState(*model).slackChannelChoices()->size(), 2u);
+    // Kept by name, the numbers inside names in their value's order.
+    QStringList names;
+    for (const SlackChannel& c : *dayState(*model).slackChannelChoices())
+        names << c.name;
+    EXPECT_EQ(names, QStringList({"#design", "#releases", "#team2", "#team10"}));
 }
 
 TEST_F(SlackChannelChoices, AListThatCannotBeReadIsTriedAgainNextTime) {
@@ -92,7 +98,7 @@ TEST_F(SlackChannelChoices, AListThatCannotBeReadIsTriedAgainNextTime) {
                                "another channel, or someone they message.");
     EXPECT_EQ(dayState(*model).slackChannelChoices(), std::nullopt);
     ASSERT_TRUE(listState(*model).lastError().has_value());
-    EXPECT_TRUE(listState(*model).lastError()->startsWith("Slack: couldn't read your channels ("))
+    EXPECT_TRUE(listState(*model).lastError()->startsWith("Couldn't list Slack channels: "))
         << listState(*model).lastError()->toStdString();
 
     const auto found = draftTo(QStringLiteral("#releases"));
