@@ -104,7 +104,7 @@ QString recapEmailBody(const QString& title, const std::vector<MeetingRecapStep>
 QString recapRecipientNames(const RecapRef::RecipientList& recipients, const QLocale& locale) {
     TextList names;
     for (const RecapRef::Recipient& r : recipients) {
-        const QString first = firstName(r.name);
+        const QString first = firstName(r.name, r.email);
         names.push_back(first.isEmpty() ? r.email : first);
     }
     if (names.size() < 4)

@@ -453,7 +453,7 @@ TEST(RecapTitleTest, NamesWhoItGoesToOrWhereItIsPosted) {
     const R dee{QStringLiteral("Dee"), QStringLiteral("dee@acme.com")};
     EXPECT_EQ(meetings::recapRecipientNames({}), "");
     EXPECT_EQ(meetings::recapRecipientNames({ana, cy}), "Ana and Cy");
-    EXPECT_EQ(meetings::recapRecipientNames({ana, bo, cy, dee}), "Ana, bo@acme.com and 2 more");
+    EXPECT_EQ(meetings::recapRecipientNames({ana, bo, cy, dee}), "Ana, Bo and 2 more");
 
     struct Case {
         const char* name;

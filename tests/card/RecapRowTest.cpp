@@ -103,7 +103,7 @@ TEST(RecapSendHelp, SaysInOneSentenceAllThatWillHappen) {
          },
          0, std::nullopt, false, q("Sends the recap to Ann, Bo and 2 more. 8 seconds to undo.")},
         {"three recipients: the locale's list", [](Loop& l) { l.recap->to.push_back(recapPerson("", "cy@acme.com")); }, 0,
-         std::nullopt, false, q("Sends the recap to Ann, Bo, and cy@acme.com. 8 seconds to undo.")},
+         std::nullopt, false, q("Sends the recap to Ann, Bo, and Cy. 8 seconds to undo.")},
         {"account missing: only the promises are told, nothing to undo",
          [](Loop& l) { l.recap->slack = recapPost(q("#team")); }, 1, CodingAgent::claudeCode, true,
          q("Opens your promise in Claude Code with its plan. Nothing runs in Claude Code until you press Return "
