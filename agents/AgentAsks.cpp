@@ -526,7 +526,8 @@ void agents::setAsideReview(AppModel& model, const QString& requestId) {
     agentsState(model).reviewAnswers[id] = QStringLiteral("\u0001set-aside");
     agents::resumeAgentWait(model, id, AgentDecision::deny());
     closeLoop(model, id, QStringLiteral("Set aside without an answer"), /*undoable=*/false, /*toast=*/true);
-    data::recordActivity(model, Activity::Kind::denied, card, loggedDetail(card));
+    // Put away, not refused: the agent hears a denial, the history a dismissal.
+    data::recordActivity(model, Activity::Kind::dismissed, card, loggedDetail(card));
 }
 
 bool agents::quietAtTerminalNow(const AppModel& model) {

@@ -242,6 +242,9 @@ QCoro::Task<std::optional<QByteArray>> finishTurn(ModelPointer model, HookInput 
     agentsState(*model).mutateHeldForPrompt([&](TextSet& held) { held.insert(id); });
     agents::showNextPromptCard(*model, input, agent, project, input.lastAssistantMessage, /*holding=*/true);
     agents::suggestNextPrompt(*model, id);
+    // Only a held stop can take its next prompt from the user's Slack; it is
+    // relayed even for an agent whose notifications are off.
+    relayWhenAwayStep(*model, id);
     const std::optional<AgentDecision> decision = co_await agents::waitForDecision(*model, id, /*closesOnExpiry=*/false);
     if (!model)
         co_return std::nullopt;

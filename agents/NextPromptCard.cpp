@@ -128,13 +128,10 @@ void agents::showNextPromptCard(AppModel& model, const HookInput& input, LoopSou
         if (const std::shared_ptr<Notifier>& notifier = listState(model).notifier)
             notifier->post(id, {}, text.title, text.body, Notifier::Weight::needsYou, std::nullopt, std::nullopt,
                            asking ? QStringLiteral("agent-next-prompt-ask") : QStringLiteral("agent-next-prompt"));
-        relayWhenAwayStep(model, id);
         return;
     }
     if (const auto& noteFinished = appWiring().noteAgentFinished)
         noteFinished(model, told, asking);
-    // A finished turn waits on the user away from the computer too.
-    relayWhenAwayStep(model, id);
 }
 
 void agents::scheduleNextPromptCard(AppModel& model, const HookInput& input, LoopSource agent, const QString& why) {

@@ -422,7 +422,7 @@ TEST_F(AgentAnswerTest, AnAnswerReachesTheWaitingAgentOrIsNotRecordedAsGiven) {
         {"deny", Loop::Kind::approval, "Bash", AgentAnswer::deny, AgentDecision::deny(), "Denied",
          Activity::Kind::denied},
         {"set aside", Loop::Kind::question, "request_review", AgentAnswer::setAside, AgentDecision::deny(),
-         "Set aside without an answer", Activity::Kind::denied},
+         "Set aside without an answer", Activity::Kind::dismissed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -639,11 +639,22 @@ TEST(AgentRelay, AReviewRequestGoesOnceAndItsThreadAnswersIt) {
     }
 }
 
-// A finished turn held for the next prompt goes to Slack as well, and a
-// reply in its thread is the agent's next prompt.
+// A finished turn held for the next prompt goes to Slack as well, even for
+// an agent whose notifications are off, and a reply in its thread is the
+// agent's next prompt. A turn that nothing holds is not relayed: no reply
+// could reach it.
 TEST(AgentRelay, AHeldTurnTakesItsNextPromptFromTheThread) {
     RelayWorld w;
     agentsState(*w.model).mutateAgentsSetUp([](auto& set) { set.insert(LoopSource::claudeCode); });
+    coreState(*w.model).mutatePrefs([](Preferences& p) { p.quietAgents = {QStringLiteral("claudeCode")}; });
+    const QByteArray idle = R"({"hook_event_name":"Notification","session_id":"s-0","cwd":"/home/ann/shop",)"
+                            R"("notification_type":"idle_prompt","message":"Done."})";
+    EXPECT_FALSE(test::finishEndingDueWaits(
+        agents::answerHookEvent(ModelPointer(w.model.get()), idle, LoopSource::claudeCode, CancelToken()),
+        w.world.clock));
+    ASSERT_TRUE(w.card(QStringLiteral("agent-wait:s-0")));
+    w.settle();
+    EXPECT_TRUE(w.posts(false).empty());
     auto reply = std::make_shared<std::optional<QByteArray>>();
     auto ended = std::make_shared<bool>(false);
     w.waits.push_back([](ModelPointer m, std::shared_ptr<std::optional<QByteArray>> out,
@@ -656,6 +667,7 @@ TEST(AgentRelay, AHeldTurnTakesItsNextPromptFromTheThread) {
     ASSERT_TRUE(test::spinUntil([&] { return w.posts(false).size() == 1; }));
     const TextMap<AgentRelay>& relays = coreState(*w.model).agentRelays;
     ASSERT_TRUE(test::spinUntil([&] { return !relays.empty() && relays.begin()->second.ts == kRelayTs; }));
+    EXPECT_EQ(relays.size(), 1u);
     EXPECT_EQ(relays.begin()->first, QStringLiteral("agent-wait:s-1"));
     EXPECT_TRUE(relays.begin()->second.nextPrompt);
 
