@@ -11,7 +11,9 @@
 #include <QDBusVariant>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QCoreApplication>
 #include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <atomic>
@@ -59,6 +61,22 @@ public:
         return problem;
     }
 
+    // Opens the input on the capture's thread without waiting for it, then
+    // tells `opened` on `receiver`'s thread.
+    void startLater(QObject* receiver, std::function<void(std::optional<Problem>)> opened) {
+        AudioReader* reader = reader_;
+        QPointer<QObject> to(receiver);
+        QMetaObject::invokeMethod(
+            reader_,
+            [reader, to, opened = std::move(opened)]() mutable {
+                const std::optional<Problem> problem = reader->open();
+                if (to)
+                    QMetaObject::invokeMethod(
+                        to.data(), [opened = std::move(opened), problem] { opened(problem); }, Qt::QueuedConnection);
+            },
+            Qt::QueuedConnection);
+    }
+
     void stop() {
         *open_ = false;
         if (!thread_.isRunning())
@@ -79,12 +97,23 @@ Microphone::Microphone(QObject* parent) : QObject(parent) {}
 
 Microphone::~Microphone() { stop(); }
 
-std::optional<Microphone::Problem> Microphone::start(bool avoidsBluetooth, OnAudio onAudio) {
+Microphone::InputFacts Microphone::askInputFacts(bool avoidsBluetooth) {
+    InputFacts facts;
+    facts.defaultSource = defaultSourceName();
+    if (avoidsBluetooth) {
+        facts.sources = soundSources().value_or(std::vector<SoundSource>{});
+        facts.lidClosed = lidClosed();
+    }
+    return facts;
+}
+
+std::expected<std::unique_ptr<Microphone::Capture>, Microphone::Problem>
+Microphone::prepare(const InputFacts& facts, bool avoidsBluetooth, OnAudio onAudio) {
     // Qt marks no input as the default and falls back to the first it
     // lists: the server's own default is found among Qt's inputs by its id.
     AudioMedia* media = audioMedia();
     if (!media)
-        return Problem{Problem::Kind::noInput, 0};
+        return std::unexpected(Problem{Problem::Kind::noInput, 0});
     const QList<QByteArray> inputs = media->inputs();
     const auto byId = [&](const QString& id) {
         for (const QByteArray& input : inputs)
@@ -92,13 +121,12 @@ std::optional<Microphone::Problem> Microphone::start(bool avoidsBluetooth, OnAud
                 return input;
         return QByteArray();
     };
-    const QString defaultId = defaultSourceName().value_or(QString::fromUtf8(media->defaultInput()));
+    const QString defaultId = facts.defaultSource.value_or(QString::fromUtf8(media->defaultInput()));
     QByteArray device = byId(defaultId);
     if (device.isEmpty())
-        return Problem{Problem::Kind::noInput, 0};
+        return std::unexpected(Problem{Problem::Kind::noInput, 0});
     if (avoidsBluetooth) {
-        const std::vector<SoundSource> sources = soundSources().value_or(std::vector<SoundSource>{});
-        const std::optional<InputChoice> choice = chooseInput(sources, defaultId, true, lidClosed());
+        const std::optional<InputChoice> choice = chooseInput(facts.sources, defaultId, true, facts.lidClosed);
         if (choice && !choice->instead.isEmpty()) {
             if (const QByteArray other = byId(choice->id); !other.isEmpty()) {
                 device = other;
@@ -106,12 +134,31 @@ std::optional<Microphone::Problem> Microphone::start(bool avoidsBluetooth, OnAud
             }
         }
     }
-    auto capture = std::make_unique<Capture>(*media, device, this, std::move(onAudio));
-    if (std::optional<Problem> problem = capture->start())
-        return problem;
     deviceId_ = device;
-    capture_ = std::move(capture);
+    return std::make_unique<Capture>(*media, device, this, std::move(onAudio));
+}
+
+std::optional<Microphone::Problem> Microphone::start(bool avoidsBluetooth, OnAudio onAudio) {
+    std::expected<std::unique_ptr<Capture>, Problem> capture =
+        prepare(askInputFacts(avoidsBluetooth), avoidsBluetooth, std::move(onAudio));
+    if (!capture)
+        return capture.error();
+    if (std::optional<Problem> problem = (*capture)->start())
+        return problem;
+    capture_ = std::move(*capture);
     return std::nullopt;
+}
+
+void Microphone::open(const InputFacts& facts, bool avoidsBluetooth, OnAudio onAudio, OnOpened opened) {
+    std::expected<std::unique_ptr<Capture>, Problem> capture = prepare(facts, avoidsBluetooth, std::move(onAudio));
+    if (!capture) {
+        const Problem problem = capture.error();
+        QMetaObject::invokeMethod(this, [opened = std::move(opened), problem] { opened(problem); },
+                                  Qt::QueuedConnection);
+        return;
+    }
+    capture_ = std::move(*capture);
+    capture_->startLater(this, std::move(opened));
 }
 
 void Microphone::stop() {
@@ -125,13 +172,44 @@ MicCapture::MicCapture(QObject* parent) : QObject(parent) {}
 MicCapture::~MicCapture() { stop(); }
 
 void MicCapture::start(bool avoidingBluetooth, OnLevel onLevel) {
-    if (mic_)
+    if (started_)
         return;
+    started_ = true;
     onLevel_ = std::move(onLevel);
-    auto mic = std::make_unique<Microphone>(this);
-    startProblem_ = mic->start(avoidingBluetooth, [this](Microphone::Chunk chunk) { heardChunk(std::move(chunk.samples)); });
-    if (!startProblem_)
-        mic_ = std::move(mic);
+    // The sound server and the login manager are asked on a worker, then the
+    // input opens on the microphone's own thread: this returns at once.
+    QPointer<MicCapture> self(this);
+    QThreadPool::globalInstance()->start([self, avoidingBluetooth] {
+        Microphone::InputFacts facts = Microphone::askInputFacts(avoidingBluetooth);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, avoidingBluetooth, facts = std::move(facts)] {
+                if (self)
+                    self->open(facts, avoidingBluetooth);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void MicCapture::open(const Microphone::InputFacts& facts, bool avoidingBluetooth) {
+    if (stopped_)
+        return;
+    mic_ = std::make_unique<Microphone>(this);
+    QPointer<MicCapture> self(this);
+    mic_->open(
+        facts, avoidingBluetooth, [this](Microphone::Chunk chunk) { heardChunk(std::move(chunk.samples)); },
+        [self](std::optional<Microphone::Problem> problem) {
+            if (!self || !problem)
+                return;
+            self->startProblem_ = problem;
+            // Not from inside the microphone's own call.
+            QMetaObject::invokeMethod(
+                self.data(), [self] {
+                    if (self && self->startProblem_)
+                        self->mic_.reset();
+                },
+                Qt::QueuedConnection);
+        });
 }
 
 void MicCapture::heardChunk(std::vector<float> chunk) {
@@ -153,6 +231,7 @@ void MicCapture::listen(Listener listener) {
 }
 
 std::vector<float> MicCapture::stop() {
+    stopped_ = true;
     if (mic_)
         mic_->stop();
     mic_.reset();

@@ -12,9 +12,12 @@
 // the default after all. The built-in microphone with the lid closed is
 // replaced the same way.
 
+#include "platform/MicrophoneSources.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <expected>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -25,8 +28,6 @@
 class QDBusConnection;
 
 namespace brx {
-
-struct SoundSource;
 
 class Microphone : public QObject {
 public:
@@ -55,9 +56,23 @@ public:
     Microphone(const Microphone&) = delete;
     Microphone& operator=(const Microphone&) = delete;
 
+    // What the sound server and the login manager say of the inputs. Asked
+    // over their sockets (each waits up to a second): not on the main thread.
+    struct InputFacts {
+        std::optional<QString> defaultSource;
+        std::vector<SoundSource> sources; // asked only when avoiding Bluetooth
+        bool lidClosed = false;
+    };
+    static InputFacts askInputFacts(bool avoidsBluetooth);
+
     // Chooses the device and starts capturing; `onAudio` is called on this
     // object's thread for each chunk. None when capture runs.
     std::optional<Problem> start(bool avoidsBluetooth, OnAudio onAudio);
+    // The same with the facts asked beforehand, returning at once: the input
+    // opens on the capture's thread, and `opened` is called on this object's
+    // thread with none, or why it could not. Chunks come only after that.
+    using OnOpened = std::function<void(std::optional<Problem>)>;
+    void open(const InputFacts& facts, bool avoidsBluetooth, OnAudio onAudio, OnOpened opened);
     // Stops at once; chunks still on their way are dropped. Again: nothing.
     void stop();
 
@@ -66,6 +81,10 @@ public:
 
 private:
     class Capture;
+    // The capture of the device chosen from `facts`, not yet open; or why
+    // there is none.
+    std::expected<std::unique_ptr<Capture>, Problem> prepare(const InputFacts& facts, bool avoidsBluetooth,
+                                                            OnAudio onAudio);
     std::unique_ptr<Capture> capture_;
     QByteArray deviceId_;
 };
@@ -84,8 +103,10 @@ public:
     explicit MicCapture(QObject* parent = nullptr);
     ~MicCapture() override;
 
-    // Opens the microphone. When it cannot be opened nothing is reported:
-    // the recording stays empty (and is judged silent).
+    // Opens the microphone and returns at once: the device is chosen on a
+    // worker and opened on the microphone's thread. When it cannot be opened
+    // nothing is reported: the recording stays empty (and is judged silent).
+    // Lives on the main thread.
     void start(bool avoidingBluetooth, OnLevel onLevel);
     // Installs `listener` and first hands it the recording so far as one
     // chunk: every sample reaches it once, in order.
@@ -93,12 +114,15 @@ public:
     // Closes the microphone, drops the listener and gives the recording.
     std::vector<float> stop();
 
-    // Why the start failed, when it did.
+    // Why the start failed, once it did.
     std::optional<Microphone::Problem> startProblem() const { return startProblem_; }
 
 private:
+    void open(const Microphone::InputFacts& facts, bool avoidingBluetooth);
     void heardChunk(std::vector<float> chunk);
 
+    bool started_ = false;
+    bool stopped_ = false;
     std::unique_ptr<Microphone> mic_;
     OnLevel onLevel_;
     mutable std::mutex mutex_;

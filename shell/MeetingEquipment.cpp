@@ -30,8 +30,10 @@
 
 #include <QPointer>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
+#include <utility>
 #include <vector>
 
 namespace brx::shell {
@@ -68,6 +70,22 @@ meetings::RecorderEquipment recorderEquipment(speech::Parakeet& engine,
     return kit;
 }
 
+namespace {
+
+// With the notes on, the recorder reports to the model and recordings left
+// behind are written up (once a run); with them off, those are removed.
+void setUpNoteTaking(AppModel& model, meetings::MeetingRecorder& recorder) {
+    if (meetings::meetingNotesOn(model)) {
+        meetings::listenToRecorder(model, recorder);
+        if (speech::Parakeet::modelIsPresent())
+            recorder.writeUpLeftBehind();
+    } else {
+        recorder.discardLeftBehind();
+    }
+}
+
+} // namespace
+
 void equipMeetingRecorder(AppModel& model) {
     const ModelPointer self(&model);
     meetings::RecorderEquipment kit = recorderEquipment(speech::Parakeet::shared(), [self] {
@@ -85,13 +103,7 @@ void equipMeetingRecorder(AppModel& model) {
     };
     panel.view().copyText = copyTextToClipboard;
     panel.followRecorder();
-    if (coreState(model).prefs().meetingNotes && windows::meetingNotesPreview(model)) {
-        meetings::listenToRecorder(model, recorder);
-        if (speech::Parakeet::modelIsPresent())
-            recorder.writeUpLeftBehind();
-    } else {
-        recorder.discardLeftBehind();
-    }
+    setUpNoteTaking(model, recorder);
 }
 
 void startMeetingWatches(AppModel& model) {
@@ -116,14 +128,19 @@ void startMeetingWatches(AppModel& model) {
 
 void followCallWatch(AppModel& model) {
     const ModelPointer self(&model);
+    // The notes switched on or off after launch set note taking up again.
+    auto wasOn = std::make_shared<bool>(meetings::meetingNotesOn(model));
     // The watch is a child of the model: made when the notes come on, ended
     // (its cycle dropped) when they go off.
-    const auto follow = [self] {
+    const auto follow = [self, wasOn] {
         if (!self)
             return;
+        const bool on = meetings::meetingNotesOn(*self);
+        if (on != std::exchange(*wasOn, on))
+            setUpNoteTaking(*self, meetings::MeetingRecorder::shared());
         meetings::CallWatching* watching =
             modelObject(*self)->findChild<meetings::CallWatching*>(QString(), Qt::FindDirectChildrenOnly);
-        if (!meetings::meetingNotesOn(*self)) {
+        if (!on) {
             delete watching;
             return;
         }

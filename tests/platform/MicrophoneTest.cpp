@@ -8,6 +8,8 @@
 #include "tests/platform/PrivatePulse.h"
 #include "tests/support/Async.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QDBusConnection>
 #include <QDBusServer>
 #include <QAudioDevice>
@@ -18,6 +20,7 @@
 #include <future>
 #include <gtest/gtest.h>
 #include <numbers>
+#include <csignal>
 #include <thread>
 
 namespace brx::microphone_test {
@@ -218,6 +221,33 @@ TEST(SpeechLevels, TheMeterAndTheVerdictOnARecording) {
     }
 }
 
+bool recordsFromHere() {
+    const std::vector<RecordingStream> streams = recordingStreams().value_or(std::vector<RecordingStream>{});
+    return std::ranges::any_of(streams, [](const RecordingStream& s) { return s.pid == QCoreApplication::applicationPid(); });
+}
+
+// Starting asks the sound server off this thread and returns at once, even
+// while the server does not answer; a stop that comes first leaves the
+// microphone closed for good.
+TEST_F(MicrophoneServer, StartingNeverWaitsForTheServerAndAStopBeforeTheOpenKeepsItClosed) {
+    ASSERT_TRUE(pulse->pactl({QStringLiteral("set-default-source"), QStringLiteral("tone")}));
+    const pid_t server = pid_t(pulse->serverPid());
+    ASSERT_GT(server, 0);
+    MicCapture capture;
+    ::kill(server, SIGSTOP);
+    QElapsedTimer took;
+    took.start();
+    capture.start(false, [](double) {});
+    const qint64 startMs = took.elapsed();
+    const std::vector<float> early = capture.stop();
+    ::kill(server, SIGCONT);
+    EXPECT_LT(startMs, 200);
+    EXPECT_TRUE(early.empty());
+    test::spinUntil([] { return false; }, 1500);
+    EXPECT_FALSE(recordsFromHere());
+    EXPECT_TRUE(capture.stop().empty());
+}
+
 TEST_F(MicrophoneServer, ACaptureKeepsEverySampleAndHandsItOnOnceInOrder) {
     ASSERT_TRUE(pulse->pactl({QStringLiteral("set-default-source"), QStringLiteral("tone")}));
     ASSERT_TRUE(test::spinUntil([] {
@@ -227,7 +257,6 @@ TEST_F(MicrophoneServer, ACaptureKeepsEverySampleAndHandsItOnOnceInOrder) {
     MicCapture capture;
     std::vector<double> levels;
     capture.start(false, [&](double level) { levels.push_back(level); });
-    EXPECT_FALSE(capture.startProblem());
     // A ramp, so that a gap or a repeat shows.
     constexpr int kSamples = 16000;
     std::thread writer([path = pulse->tonePipe()] {
@@ -243,6 +272,8 @@ TEST_F(MicrophoneServer, ACaptureKeepsEverySampleAndHandsItOnOnceInOrder) {
     // backlog, then each new chunk.
     ASSERT_TRUE(test::spinUntil([&] { return levels.size() * Microphone::kChunkSamples >= std::size_t(kSamples / 4); },
                                 10000));
+    EXPECT_FALSE(capture.startProblem());
+    EXPECT_TRUE(recordsFromHere());
     writer.join();
     std::vector<float> listened;
     std::vector<std::size_t> pieces;

@@ -18,6 +18,7 @@ namespace brx::test {
 
 class PrivatePulse {
 public:
+    qint64 serverPid() const { return server_.processId(); }
     static constexpr const char* kBuiltIn = "alsa_input.pci-0000_00_1f.3.analog-stereo";
     static constexpr const char* kBluetooth = "bluez_input.AA_BB_CC_DD_EE_FF.0";
     static constexpr const char* kUsb = "alsa_input.usb-Blue_Microphones_Yeti-00.analog-stereo";

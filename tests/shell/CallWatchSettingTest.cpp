@@ -3,6 +3,7 @@
 
 #include "meetings/CallWatching.h"
 #include "meetings/MeetingNotesFeature.h"
+#include "meetings/MeetingRecorder.h"
 #include "model/CoreState.h"
 #include "model/ModelParts.h"
 #include "model/OwnedModel.h"
@@ -36,11 +37,16 @@ TEST(CallWatchSetting, TheWatchRunsExactlyWhileMeetingNotesAreOn) {
     };
 
     setNotes(false);
+    meetings::MeetingRecorder& recorder = meetings::MeetingRecorder::shared();
+    recorder.onFinished = nullptr;
+    recorder.onFailed = nullptr;
     shell::followCallWatch(model);
     EXPECT_EQ(watches(), 0);
-    // On after launch: one watch; other changes of the settings keep it.
+    // On after launch: one watch, and the recorder reports to the model;
+    // other changes of the settings keep them.
     setNotes(true);
     EXPECT_EQ(watches(), 1);
+    EXPECT_TRUE(recorder.onFinished && recorder.onFailed);
     coreState(model).mutatePrefs([](Preferences& p) { p.globalShortcut = !p.globalShortcut; });
     EXPECT_EQ(watches(), 1);
     setNotes(false);
