@@ -1,6 +1,6 @@
 // The gallery's pictures of the notebook's brief and ended panes and its
 // "To do" section: a meeting about to start with its people, one with what
-// was said last time and shared files, an ended meeting offering to start
+// was said last time, an ended meeting offering to start
 // notes or to turn them on, and the to-dos of a meeting.
 
 #include "app/GalleryDefaults.h"

@@ -199,9 +199,8 @@ QVariantList MeetingCardPartsView::promises() const {
             {QStringLiteral("planShown"), startable && shown},
             {QStringLiteral("plan"), planned ? styledPlainText(*item.agentPlan->steps) : QString()},
             {QStringLiteral("planLabel"), QStringLiteral("Plan for ") + agentName},
-            {QStringLiteral("tickHelp"), QStringLiteral("Open this in ") + agentName +
-                                             QStringLiteral(" with its plan when you close this loop. Unticking "
-                                                            "it lasts until Brenvix quits.")},
+            {QStringLiteral("tickHelp"),
+             QStringLiteral("Open this in ") + agentName + QStringLiteral(" with its plan when you close this loop")},
             {QStringLiteral("tickName"), QStringLiteral("Start in ") + agentName + QStringLiteral(": ") +
                                              item.displayTitle()},
         });

@@ -123,8 +123,9 @@ QString list::meetingWorkSubtitle(const Meeting& meeting, Timestamp now, const Q
         state = QStringLiteral("Ended");
     else if (meeting.start <= now)
         state = QStringLiteral("Now");
-    else if (meeting.start - now < 3600)
-        state = QStringLiteral("In ") + QString::number(std::max<qint64>(1, qint64((meeting.start - now) / 60))) +
+    else if (const double left = std::ceil(meeting.start - now); left < 3600)
+        // Whole seconds first, as every "in N min" of the app counts them.
+        state = QStringLiteral("In ") + QString::number(std::max<qint64>(1, qint64(left) / 60)) +
                 QStringLiteral(" min");
     else
         state = QStringLiteral("At ") + timeOfDayText(meeting.start, locale, zone);

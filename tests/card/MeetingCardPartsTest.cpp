@@ -204,6 +204,8 @@ TEST(MeetingCardParts, AnUnfoldedPlanFadesAndKeepsItsPlaceWhileTheListChanges) {
     MeetingCardPartsView parts(model, q("recap:ev-1"));
     ASSERT_EQ(parts.promises().size(), 1);
     ASSERT_TRUE(parts.promises()[0].toMap()[q("startable")].toBool());
+    EXPECT_EQ(parts.promises()[0].toMap()[q("tickHelp")].toString(),
+              q("Open this in Grok Bot with its plan when you close this loop"));
 
     test::QmlWindow w(R"(import QtQuick
 import Brenvix

@@ -155,6 +155,9 @@ TEST(MeetingWork, Subtitle) {
         {-600, &five, q("In 10 min · ") + times + q(" · with Ana, Bo, and Cy")},
         {-30, &five, q("In 1 min · ") + times + q(" · with Ana, Bo, and Cy")},
         {-3600, &five, q(u"At 3:00\u202FPM · ") + times + q(" · with Ana, Bo, and Cy")},
+        // Part seconds count as whole ones before the minutes are taken.
+        {-119.5, &five, q("In 2 min · ") + times + q(" · with Ana, Bo, and Cy")},
+        {-3599.5, &five, q(u"At 3:00\u202FPM · ") + times + q(" · with Ana, Bo, and Cy")},
         {0, &five, q("Now · ") + times + q(" · with Ana, Bo, and Cy")},
         {1800, &five, q("Ended · ") + times + q(" · with Ana, Bo, and Cy")},
     };

@@ -557,6 +557,8 @@ TEST(MeetingsPageView, EachPaneAndControlDrawsWithoutAWarning) {
     settle();
     EXPECT_EQ(page.detailKind(), QStringLiteral("live"));
     EXPECT_EQ(page.notesControl(), QStringLiteral("recording"));
+    // The chat corner keeps clear of the bar of the pane shown.
+    EXPECT_GT(page.chatCorner()->property("barWidth").toDouble(), 100);
     recorder.setState({MeetingRecorder::State::Case::writing, QStringLiteral("Design review"), now - 60,
                        QStringLiteral("3f0c9a52-0000-4000-8000-000000000001"), 0.3, false});
     settle();
@@ -564,6 +566,8 @@ TEST(MeetingsPageView, EachPaneAndControlDrawsWithoutAWarning) {
     page.open(QStringLiteral("up:") + coreState(env.model).meetings().front().id);
     settle();
     EXPECT_EQ(page.detailKind(), QStringLiteral("brief"));
+    // A write-up running: nothing to start, so the brief has no bar.
+    EXPECT_EQ(page.chatCorner()->property("barWidth").toDouble(), 0);
     EXPECT_TRUE(shown.warnings.isEmpty()) << shown.warnings.join(u'\n').toStdString();
 }
 

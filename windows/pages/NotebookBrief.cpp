@@ -132,17 +132,6 @@ void MeetingBriefPane::openEarlier() {
         openRecord(earlier->id);
 }
 
-QVariantList MeetingBriefPane::files() {
-    QVariantList list;
-    const std::optional<BriefOfMeeting>& b = brief();
-    if (!b)
-        return list;
-    for (const DriveFile& file : b->files)
-        list.append(QVariantMap{{QStringLiteral("name"), file.name},
-                                {QStringLiteral("openable"), httpsLink(file.link).has_value()}});
-    return list;
-}
-
 QString MeetingBriefPane::bar() const {
     const bool joinable = notebookJoinLink(meeting_).has_value();
     switch (briefBar(joinable, canStartTakingNotes(model_, recorder_))) {
@@ -171,14 +160,6 @@ void MeetingBriefPane::join() {
 
 void MeetingBriefPane::showItem(const QString& loopID) {
     showItemFromSimpleLook(model_, loopID);
-}
-
-void MeetingBriefPane::openFile(int index) {
-    const std::optional<BriefOfMeeting>& b = brief();
-    if (!b || index < 0 || std::size_t(index) >= b->files.size())
-        return;
-    if (const std::optional<Url> url = httpsLink(b->files[std::size_t(index)].link))
-        openLink(QUrl(url->text));
 }
 
 } // namespace brx::windows

@@ -2,8 +2,7 @@
 
 // The brief pane of the Meeting notes page (MeetingBriefPane.qml): a
 // meeting still to come, with who is coming and what is open with each of
-// them, the last e-mail with them, the Drive files shared with them, what
-// was said last time, and the buttons that join the call and start notes.
+// them, the last e-mail with them, what was said last time, and the buttons that join the call and start notes.
 // One object per meeting shown; the page makes a new one for another
 // meeting, so nothing carries over.
 //
@@ -70,9 +69,6 @@ class MeetingBriefPane : public QObject {
     // The earlier recording the notes come from ("Design sync ›"), or empty
     // when they come from the meeting-notes service.
     Q_PROPERTY(QString notesFrom READ notesFrom NOTIFY changed)
-    // The shared files: each {name, openable}.
-    Q_PROPERTY(QVariantList files READ files NOTIFY changed)
-    Q_PROPERTY(QString filesHeading READ filesHeading CONSTANT)
     // "startAndJoin", "join", "start" or "" (no bar).
     Q_PROPERTY(QString bar READ bar NOTIFY changed)
     Q_PROPERTY(QString startNotesWord READ startNotesWord CONSTANT)
@@ -113,8 +109,6 @@ class MeetingBriefPane : public QObject {
     // The last recording of this meeting before it, read whole: its notes
     // are what was said last time when the service has none.
     void takeEarlier(const MeetingRecord& record);
-    QVariantList files();
-    static QString filesHeading() { return QStringLiteral("Files you share"); }
     QString bar() const;
     static QString startNotesWord() { return QStringLiteral("Start notes"); }
     static QString startNotesHelp() { return QStringLiteral("Already on the call: notes for this meeting"); }
@@ -135,7 +129,6 @@ class MeetingBriefPane : public QObject {
     Q_INVOKABLE void joinAndStartNotes();
     Q_INVOKABLE void join();
     Q_INVOKABLE void showItem(const QString& loopID);
-    Q_INVOKABLE void openFile(int index);
     Q_INVOKABLE void openEarlier();
 
     // Hands links to the desktop (the link opener by default).

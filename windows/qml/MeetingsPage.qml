@@ -385,6 +385,7 @@ Item {
             }
 
             Loader {
+                id: notesLoader
                 objectName: "notesPaneLoader"
                 anchors.fill: parent
                 active: detail.kind === "notes" && root.page.notesPane !== null
@@ -396,6 +397,7 @@ Item {
             }
 
             Loader {
+                id: liveLoader
                 objectName: "livePaneLoader"
                 anchors.fill: parent
                 active: detail.kind === "live" && root.page.livePane !== null
@@ -406,6 +408,7 @@ Item {
                 }
             }
             Loader {
+                id: writingLoader
                 objectName: "writingPaneLoader"
                 anchors.fill: parent
                 active: detail.kind === "writing" && root.page.writingPane !== null
@@ -417,6 +420,7 @@ Item {
             }
 
             Loader {
+                id: briefLoader
                 objectName: "briefPaneLoader"
                 anchors.fill: parent
                 active: detail.kind === "brief" && root.page.briefPane !== null
@@ -428,6 +432,7 @@ Item {
             }
 
             Loader {
+                id: endedLoader
                 objectName: "endedPaneLoader"
                 anchors.fill: parent
                 active: detail.kind === "ended" && root.page.endedPane !== null
@@ -496,6 +501,21 @@ Item {
                 }
             }
         }
+    }
+
+    // The corner keeps clear of the bar of the notebook page shown; 0
+    // without one.
+    readonly property real notebookBarWidth: {
+        const loaders = [notesLoader, liveLoader, writingLoader, briefLoader, endedLoader];
+        for (const loader of loaders)
+            if (loader.item)
+                return loader.item.barWidth;
+        return 0;
+    }
+    Binding {
+        target: root.page.chatCorner
+        property: "barWidth"
+        value: root.notebookBarWidth
     }
 
     MeetingChatCorner {

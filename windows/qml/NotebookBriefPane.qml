@@ -3,15 +3,18 @@ import Brenvix
 
 // The brief of a meeting still to come, on a notebook page: each person
 // with what is open between them and the user and the last e-mail with
-// them, the files shared with them, what was said last time, and the bar
+// them, what was said last time, and the bar
 // that joins the call and starts notes. Its words come from its pane object.
 Item {
     id: root
     required property MeetingBriefPane pane
     property bool oneList: false
     property real topInset: 0
+    // How wide the page's bar is, for the chat corner laid over the pane.
+    readonly property real barWidth: page.barWidth
 
     NotebookPage {
+        id: page
         anchors.fill: parent
         frame: root.pane.frame
         oneList: root.oneList
@@ -101,38 +104,6 @@ Item {
                                     onClicked: root.pane.showItem(item.modelData.id)
                                 }
                             }
-                        }
-                    }
-                }
-            }
-
-            Column {
-                visible: root.pane.files.length > 0
-                width: parent.width
-                spacing: root.pane.lastTimeSpacing
-                NotebookHeading {
-                    width: parent.width
-                    text: root.pane.filesHeading
-                }
-                Repeater {
-                    model: root.pane.files
-                    delegate: Text {
-                        id: file
-                        required property var modelData
-                        required property int index
-                        width: content.width
-                        text: file.modelData.name
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                        color: file.modelData.openable ? Paper.sea : Paper.ink
-                        font.pointSize: root.pane.lineSize * Theme.pointScale
-                        Accessible.role: file.modelData.openable ? Accessible.Link : Accessible.StaticText
-                        Accessible.name: file.modelData.name
-                        MouseArea {
-                            anchors.fill: parent
-                            enabled: file.modelData.openable
-                            cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
-                            onClicked: root.pane.openFile(file.index)
                         }
                     }
                 }

@@ -11,6 +11,8 @@ Item {
     required property MeetingNotesPane pane
     property bool oneList: false
     property real topInset: 0
+    // How wide the page's bar is, for the chat corner laid over the pane.
+    readonly property real barWidth: page.barWidth
 
     NotebookPage {
         id: page

@@ -10,8 +10,11 @@ Item {
     required property NotebookWritingView pane
     property bool oneList: false
     property real topInset: 0
+    // How wide the page's bar is, for the chat corner laid over the pane.
+    readonly property real barWidth: page.barWidth
 
     NotebookPage {
+        id: page
         anchors.fill: parent
         frame: root.pane.frame
         oneList: root.oneList
