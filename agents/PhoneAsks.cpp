@@ -248,11 +248,11 @@ void agents::offerAskToPhone(AppModel& model, const QString& cardId, const std::
         return;
     }
     const QString home = QUrl(agentsState(model).agentHome.text).toLocalFile();
+    // The relay finds the card again, and forgets the ask of one closed or
+    // gone meanwhile.
     agents::readTurnWorkInBackground(*transcriptPath, home, modelObject(model),
-                                     [&model, cardId, expiry, recorded](std::optional<TurnWork> work) {
-                                         const Loop* open = openCard(model, cardId);
-                                         if (!open) return;
-                                         handOff(relayAsk(ModelPointer(&model), *open, work ? work : recorded,
+                                     [&model, copy = *card, cardId, expiry, recorded](std::optional<TurnWork> work) {
+                                         handOff(relayAsk(ModelPointer(&model), copy, work ? work : recorded,
                                                           cardId, expiry, sessionToken(model)),
                                                  "phone ask");
                                      });
@@ -270,7 +270,7 @@ void agents::sendPhoneSettle(AppModel& model, const QString& id, const QString& 
 void agents::tendPhoneAsks(AppModel& model) {
     AgentsState& a = agentsState(model);
     const Timestamp now = coreState(model).exactNow;
-    std::erase_if(a.phoneAsks, [&](const auto& entry) { return entry.second.expiresAt <= now; });
+    std::erase_if(a.phoneAsks, [&](const auto& entry) { return entry.second.expiresAt < now; });
     if (!a.phoneUnreachable().empty()) {
         const TextSet& unreachable = a.phoneUnreachable();
         if (std::ranges::any_of(unreachable, [&](const QString& id) { return !openCard(model, id); }))

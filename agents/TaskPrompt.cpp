@@ -54,7 +54,9 @@ std::optional<QString> githubPrompt(const Loop& card, const QString& tag, const 
     const std::optional<QString> repo = pullRequestRepository(card);
     if (!repo)
         return std::nullopt;
-    const QString N = card.link ? QUrl(card.link->text).path().section(u'/', -1) : QString();
+    // The pull request's number: the last path component, a trailing "/" aside.
+    const QStringList path = card.link ? QUrl(card.link->text).path().split(u'/', Qt::SkipEmptyParts) : QStringList();
+    const QString N = path.isEmpty() ? QString() : path.last();
     QStringList lines;
     if (card.id.startsWith(QLatin1String("github-changes:"))) {
         static const IcuRegex changes(QStringLiteral("^Changes requested:\\s"));

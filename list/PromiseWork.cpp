@@ -1,7 +1,9 @@
 #include "list/PromiseWork.h"
 
 #include "agents/AgentLaunch.h"
+#include "agents/CloudRunStop.h"
 #include "agents/AgentsAtWork.h"
+#include "foundation/Enum.h"
 #include "foundation/Timestamp.h"
 #include "foundation/ZonedDateText.h"
 #include "model/AgentRefs.h"
@@ -18,6 +20,7 @@
 #include "model/records/CodingAgent.h"
 #include "model/records/DueDates.h"
 #include "model/records/SimpleAction.h"
+#include "trackers/StartDecision.h"
 #include "triage/WorkingAgent.h"
 
 #include <QFileInfo>
@@ -124,10 +127,43 @@ std::optional<PromiseWork> currentWork(const AppModel& model, const Loop& loop) 
     return PromiseWork{PromiseWork::State::started, agent, *since, std::nullopt};
 }
 
+std::optional<PromiseWorkLine> cloudRunLabel(const AppModel& model, const Loop& loop) {
+    const std::optional<CardWork::Run> run = loop.status == LoopStatus::open ? agents::shownRun(loop) : std::nullopt;
+    if (!run)
+        return std::nullopt;
+    const QString name = agents::runAgentName(*run);
+    LoopSource source = LoopSource::claudeCode;
+    if (const std::optional<LoopSource> raw = enumFromText<LoopSource>(run->agent); raw && isCodingAgent(*raw))
+        source = *raw;
+    else if (run->agent.contains(QLatin1String("codex"), Qt::CaseInsensitive))
+        source = LoopSource::codex;
+    else if (run->agent.contains(QLatin1String("cursor"), Qt::CaseInsensitive))
+        source = LoopSource::cursor;
+    switch (run->state) {
+    case CardWork::State::running:
+    case CardWork::State::needsYou:
+    case CardWork::State::started:
+        return PromiseWorkLine{
+            name + QStringLiteral(" in the cloud \u00B7 ") + elapsedText(run->startedAt, coreState(model).exactNow),
+            PromiseWork{PromiseWork::State::running, source, run->startedAt, std::nullopt}};
+    case CardWork::State::stopped:
+    case CardWork::State::failed:
+        return PromiseWorkLine{name + QStringLiteral(" stopped, in the cloud"),
+                               PromiseWork{PromiseWork::State::stopped, source, {}, std::nullopt}};
+    case CardWork::State::ready:
+        return PromiseWorkLine{QStringLiteral("Ready for review \u00B7 from ") + name,
+                               PromiseWork{PromiseWork::State::ready, source, {}, std::nullopt}};
+    }
+    return std::nullopt;
+}
+
 std::optional<PromiseWorkLine> promiseWork(const AppModel& model, const Loop& loop) {
+    // A run at work in the cloud speaks for the card first.
+    if (trackers::hasLiveAgentRun(loop))
+        return cloudRunLabel(model, loop);
     const std::optional<PromiseWork> work = currentWork(model, loop);
     if (!work)
-        return std::nullopt;
+        return cloudRunLabel(model, loop);
     const QString name = sourceDisplayName(work->source);
     switch (work->state) {
     case PromiseWork::State::ready: return PromiseWorkLine{QStringLiteral("Ready to send \u00B7 written by ") + name, *work};

@@ -41,9 +41,15 @@ struct PromiseWorkLine {
 // stops it; else it is started when the card was handed over or given a run.
 std::optional<PromiseWork> currentWork(const AppModel& model, const Loop& loop);
 
+// The label of the run an open card shows from the service, with the work it
+// stands for: "Codex in the cloud · 12 min", "Cursor stopped, in the cloud",
+// "Ready for review · from Claude Code". None without a shown run.
+std::optional<PromiseWorkLine> cloudRunLabel(const AppModel& model, const Loop& loop);
+
 // The label a list row shows for the agent's work on `loop`, with that work:
-// "Ready to send · written by Codex", "Cursor stopped · Retry", "Claude Code
-// · 12 min". None when there is no work or it is only started.
+// a live cloud run's label first; else "Ready to send · written by Codex",
+// "Cursor stopped · Retry", "Claude Code · 12 min"; else a shown run's label.
+// None when there is none of these, or the local work is only started.
 std::optional<PromiseWorkLine> promiseWork(const AppModel& model, const Loop& loop);
 
 // The next step that stands for the agent's work on `loop` ("agent:" + its

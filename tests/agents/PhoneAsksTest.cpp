@@ -479,6 +479,19 @@ TEST_F(Phone, AClosedCardIsSettledOnceAndAskOnItsWayIsSettledOnArrival) {
     }
 }
 
+TEST_F(Phone, ACardClosedWhileItsTranscriptIsReadIsForgottenUnsent) {
+    QTemporaryDir home;
+    agentsState(model).agentHome = Url(QUrl::fromLocalFile(home.path()).toString());
+    const QString transcript = home.filePath(QStringLiteral(".claude/projects/shop/s-1.jsonl"));
+    test::put(transcript, QByteArray("{}\n"));
+    addLoop(model, approval(QStringLiteral("c1"), QStringLiteral("ls")));
+    agents::offerAskToPhone(model, QStringLiteral("c1"), transcript);
+    closeLoop(model, QStringLiteral("c1"), QStringLiteral("Allowed"), false, false);
+    EXPECT_TRUE(test::spinUntil([&] { return !agentsState(model).phoneAsks.contains(QStringLiteral("c1")); }));
+    settle();
+    EXPECT_EQ(w.server.count(kAsks), 0);
+}
+
 TEST_F(Phone, AnswersAreFetchedOnlyWhileAnAskIsRelayedAndAtMostEveryTwoSeconds) {
     const Timestamp t0 = coreState(model).exactNow;
     const auto tickAt = [&](double seconds) {
@@ -524,7 +537,11 @@ TEST_F(Phone, AnswersAreFetchedOnlyWhileAnAskIsRelayedAndAtMostEveryTwoSeconds) 
 
     // Expired asks are forgotten, and with them the fetches.
     saveSecret(model, QStringLiteral("abc-session"), Keychain::brenvixSession);
+    // An ask is kept up to its expiry, and forgotten once it has passed.
+    agentsState(model).phoneAsks.erase(QStringLiteral("relayed"));
     tickAt(600);
+    EXPECT_TRUE(agentsState(model).phoneAsks.contains(QStringLiteral("waiting")));
+    tickAt(600.5);
     EXPECT_TRUE(agentsState(model).phoneAsks.empty());
     tickAt(610);
     EXPECT_EQ(w.server.count(kAnswers), 5);

@@ -165,6 +165,12 @@ TEST(TaskPrompt, NoneForCardsNoFormFits) {
         EXPECT_FALSE(agents::agentTaskPrompt(card, kTag, {})) << test::str(card.id);
 }
 
+TEST(TaskPrompt, APullRequestLinkEndingInASlashStillGivesItsNumber) {
+    Loop card = githubCard("github:acme/web#42", "Add caching");
+    card.link = Url(q("https://github.com/acme/web/pull/42/"));
+    EXPECT_TRUE(agents::agentTaskPrompt(card, kTag, {})->startsWith(q("Review pull request #42 in acme/web, ")));
+}
+
 TEST(TaskPrompt, QuotedTextsAreClippedInUserPerceivedCharacters) {
     // "é" written as "e" and a combining acute: one character, two units.
     const auto text = [](qsizetype n) {

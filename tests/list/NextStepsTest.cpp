@@ -253,6 +253,37 @@ TEST_F(NextStepsTest, TheAgentStepAndRowLabelOfEachState) {
     }
 }
 
+// A run shown from the service labels the row: a live one before the local
+// work, any other only when there is no local work.
+TEST_F(NextStepsTest, ARowShowsTheCloudRunOfItsCard) {
+    const auto withRun = [&](Loop card, const char* agent, CardWork::State state) {
+        card.work = CardWork{};
+        card.work->run = CardWork::Run{q(agent), std::nullopt, state, now() - 600, now() - 600, std::nullopt};
+        card.workFromServer = true;
+        return card;
+    };
+    Loop reply;
+    reply.id = q("reply");
+    reply.kind = Loop::Kind::reply;
+    reply.status = Loop::Status::open;
+    const Loop started = standUp({}, std::nullopt);
+    const struct {
+        const char* name;
+        Loop card;
+        const char* label; // "" for none
+    } cases[] = {
+        {"running, over started work", withRun(started, "Devin", CardWork::State::running),
+         "Devin in the cloud \u00B7 10 min"},
+        {"ready", withRun(started, "codex", CardWork::State::ready), "Ready for review \u00B7 from Codex"},
+        {"failed, with started work", withRun(started, "Devin", CardWork::State::failed), ""},
+        {"failed, no local work", withRun(reply, "Devin", CardWork::State::failed), "Devin stopped, in the cloud"},
+    };
+    for (const auto& c : cases) {
+        const std::optional<PromiseWorkLine> label = promiseWork(model, c.card);
+        EXPECT_EQ(label ? str(label->text) : std::string(), c.label) << c.name;
+    }
+}
+
 // The step's due word follows the promise's due day, pressing when due
 // today or overdue; and without work nothing is offered unless an agent is.
 TEST_F(NextStepsTest, TheAgentStepIsDueWithThePromise) {
