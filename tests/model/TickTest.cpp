@@ -407,9 +407,9 @@ TEST(TickTest, SettingTheClockBackMovesTheShownTimeAtOnceAndStallsNoWork) {
 
 TEST(TickTest, OtherAreasGetTheirTurnsAtTheirOwnRhythm) {
     Ticking t;
-    // Phone answers: expired questions go; answers are taken every 2 s while
+    // Phone answers: questions whose time has passed go; answers are taken every 2 s while
     // a question was relayed.
-    agentsState(t.model).phoneAsks = {{"old", PhoneAskState{t.now() + 1, true}},
+    agentsState(t.model).phoneAsks = {{"old", PhoneAskState{t.now() + 0.5, true}},
                                       {"new", PhoneAskState{t.now() + 600, false}}};
     t.run(1);
     EXPECT_EQ(agentsState(t.model).phoneAsks.size(), 1u);
