@@ -161,7 +161,7 @@ QCoro::Task<Filed> fileOnGitHub(ModelPointer model, QString id, FixTracker track
 // Linear, like GitHub: an attempt whose answer was lost is looked for by
 // its mark in the team's issues before another is made.
 QCoro::Task<Filed> fileOnLinear(ModelPointer model, QString id, FixTracker tracker, QString key,
-                                QString title, QString body) {
+                                QString title, QString body, std::optional<QString> delegateID) {
     const LinearClient client = trackers::linearClient(*model, key);
     const QString mark = agentWorkID(id);
     const auto lookFor = [&] { return trackers::findMarkedLinearIssue(client, tracker.id, mark); };
@@ -179,6 +179,9 @@ QCoro::Task<Filed> fileOnLinear(ModelPointer model, QString id, FixTracker track
     input.emplace_back(QStringLiteral("teamId"), JSONValue::string(tracker.id));
     input.emplace_back(QStringLiteral("title"), JSONValue::string(title));
     input.emplace_back(QStringLiteral("description"), JSONValue::string(body));
+    // A fix handed to an agent user in Linear goes to it with the issue.
+    if (delegateID)
+        input.emplace_back(QStringLiteral("delegateId"), JSONValue::string(*delegateID));
     auto made = co_await client.createIssue(std::move(input));
     if (!model)
         co_return Filed{};
@@ -235,6 +238,14 @@ void tellOutcome(AppModel& model, const QString& id, const FixTracker& tracker, 
     scheduleSave(model);
 }
 
+// The agent user a Linear issue is delegated to: only for a hand-off in
+// Linear that names one.
+std::optional<QString> linearDelegateID(const std::optional<trackers::AutoStartHandoff>& handoff) {
+    if (!handoff || handoff->lane != CloudLane::linearDelegation || !handoff->delegate)
+        return std::nullopt;
+    return handoff->delegate->id;
+}
+
 } // namespace
 
 QCoro::Task<> trackers::fileFixIssue(ModelPointer model, QString id, bool onItsOwn) {
@@ -277,7 +288,7 @@ QCoro::Task<> trackers::fileFixIssue(ModelPointer model, QString id, bool onItsO
     if (github)
         filed = co_await fileOnGitHub(model, id, tracker, *credential, title, body);
     else
-        filed = co_await fileOnLinear(model, id, tracker, *credential, title, body);
+        filed = co_await fileOnLinear(model, id, tracker, *credential, title, body, linearDelegateID(handoff));
     if (!model)
         co_return;
     if (!filed.issue)

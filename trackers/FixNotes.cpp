@@ -1,4 +1,5 @@
 #include "trackers/FixNotes.h"
+#include "trackers/StartDecision.h"
 
 #include "foundation/Text.h"
 #include "trackers/FixCards.h"
@@ -41,7 +42,7 @@ QString trackers::cloudRunStatusLine(const CloudRun& run, Timestamp now) {
         return *run.problem;
     if (run.pullRequestPage)
         return x + QStringLiteral(" pushed a branch. Open the pull request from it to review. Brenvix never merges.");
-    if (run.lane == CloudLane::linearDelegation && x == u"Codex")
+    if (run.lane == CloudLane::linearDelegation && codingAgentNamed(x) == CodingAgent::codex)
         return x + QStringLiteral(" is working on it from Linear. It leaves a task: you open the pull request from ") +
                x + QStringLiteral(".");
     if (run.lane != CloudLane::githubAction)

@@ -358,6 +358,11 @@ QCoro::Task<void> trackers::syncLinear(AppModel& model) {
         recordFailure(moved.error());
         co_return;
     }
+    // The fixes handed to a Linear agent are watched before the due read,
+    // so a failing due read does not hold them up.
+    co_await followLinearDelegations(*self, linearClient(*self, *key));
+    if (!sameLinearKey(self, *key))
+        co_return;
     auto due = co_await readLinearDue(self, *key);
     if (!sameLinearKey(self, *key))
         co_return;
@@ -366,7 +371,6 @@ QCoro::Task<void> trackers::syncLinear(AppModel& model) {
         co_return;
     }
     recordHealth(*self, linearSource(), kDistantFuture);
-    co_await followLinearDelegations(*self, linearClient(*self, *key));
 }
 
 std::optional<QString> trackers::linearDueLabel(const AppModel& model, const Loop& loop) {

@@ -1,5 +1,6 @@
 #include "windows/AutoStartSettingsModel.h"
 
+#include "connectors/ConnectionSync.h"
 #include "foundation/Codec.h"
 #include "foundation/Keychain.h"
 #include "foundation/Text.h"
@@ -273,8 +274,12 @@ QStringList AutoStartSettingsModel::setupSteps() const {
                                         "request from its link.")});
     if (kind == u"cursor")
         return numbered({QStringLiteral("Cursor's cloud agents need a Pro plan or higher, with GitHub connected in Cursor."),
-                         QStringLiteral("Make a user API key in the Cursor Dashboard and paste it here. It stays in the "
-                                        "keyring on this computer."),
+                         QStringLiteral("Make a user API key in the Cursor Dashboard and paste it here. ") +
+                             (model_ && connectors::connectionsKeptInAccount(*model_)
+                                  ? QStringLiteral("It's kept in the keyring on this computer, and encrypted in your "
+                                                   "Brenvix account so Brenvix can start Cursor when this computer is "
+                                                   "closed.")
+                                  : QStringLiteral("It stays in the keyring on this computer.")),
                          QStringLiteral("Brenvix starts a Cursor agent on each fix it files, and Cursor opens the pull "
                                         "request itself.")});
     return {};

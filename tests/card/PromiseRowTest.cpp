@@ -504,6 +504,17 @@ TEST(FixNotes, WhereTheCloudRunStands) {
          q("Codex pushed a branch. Open the pull request from it to review. Brenvix never merges.")},
         {"Codex from Linear", [](CloudRun& r) { r.lane = CloudLane::linearDelegation; }, kPromiseNow,
          q("Codex is working on it from Linear. It leaves a task: you open the pull request from Codex.")},
+        {"an agent user in Linear named after Codex", [](CloudRun& r) {
+             r.lane = CloudLane::linearDelegation;
+             r.agentName = q("codex-agent");
+         },
+         kPromiseNow,
+         q("codex-agent is working on it from Linear. It leaves a task: you open the pull request from codex-agent.")},
+        {"a Linear agent whose name holds Claude as well", [](CloudRun& r) {
+             r.lane = CloudLane::linearDelegation;
+             r.agentName = q("Claude Codex");
+         },
+         kPromiseNow, q("Claude Codex is working on it in the cloud. Comes back when its pull request opens.")},
         {"GitHub Actions, within six hours", [](CloudRun&) {}, kPromiseNow,
          q("Codex is working on it in the cloud. Comes back when it pushes a branch to open the pull request from.")},
         {"GitHub Actions, past six hours", [](CloudRun& r) { r.repo = q("acme/app"); }, kPromiseNow + 6 * 3600,

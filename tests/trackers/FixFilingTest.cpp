@@ -4,6 +4,8 @@
 // new.
 
 #include "trackers/FixFiling.h"
+#include "trackers/AutoStartSettings.h"
+#include "trackers/StartDecision.h"
 #include "foundation/Endpoints.h"
 #include "foundation/Keychain.h"
 #include "foundation/LocalCipher.h"
@@ -262,6 +264,36 @@ TEST(FixFiling, ASecondAskWhileFilingRunsFilesNothingMore) {
     f.file();
     test::finish(std::move(first));
     EXPECT_EQ(f.creates(), 1);
+    EXPECT_TRUE(f.promise().issue);
+}
+
+// A fix handed to an agent user in Linear is filed delegated to it.
+TEST(FixFiling, ALinearHandoffFilesTheIssueDelegatedToItsAgent) {
+    LinearFiling f;
+    f.linear([] { return Reply::json(200, R"({"data":{"issueCreate":{"success":true,"issue":{"id":"i7","identifier":"CORE-7","url":"https://linear.app/a/issue/CORE-7"}}}})"); }, false);
+    coreState(*f.model).mutatePrefs([](Preferences& p) {
+        FixAutoStart s;
+        s.isOn = true;
+        s.delegate = LinearAgentUser{QStringLiteral("agent-1"), QStringLiteral("Codex")};
+        s.repo = QStringLiteral("acme/app");
+        p.fixAutoStart[trackers::autoStartKey(FiledIssue::Tracker::linear, QStringLiteral("team-1"))] = s;
+        p.priorityPeople = {QStringLiteral("ann@acme.com")};
+    });
+    changeLoop(*f.model, kCard, [](Loop& l) {
+        l.counterpart = QStringLiteral("Ann");
+        l.counterpartEmail = QStringLiteral("ann@acme.com");
+        l.senderConfirmed = true;
+        l.promise->threadId = QStringLiteral("t1");
+    });
+    const auto refusal = trackers::autoStartRefusal(*f.model, *findLoop(*f.model, kCard), FiledIssue::Tracker::linear,
+                                                    QStringLiteral("team-1"));
+    ASSERT_FALSE(refusal) << int(refusal->kind) << refusal->text.toStdString();
+    f.file();
+    QJsonObject input;
+    for (const auto& r : f.server.requests())
+        if (r.path == LinearFiling::kLinear && r.body.contains("issueCreate"))
+            input = r.json().value("variables").toObject().value("input").toObject();
+    EXPECT_EQ(input.value("delegateId").toString(), QStringLiteral("agent-1"));
     EXPECT_TRUE(f.promise().issue);
 }
 

@@ -243,6 +243,34 @@ TEST(LinearSync, FailedReadIsRecordedAndChangesNothing) {
     EXPECT_TRUE(w.problem());
 }
 
+// A fix handed to a Linear agent is looked at in every run, also when the
+// due read after it fails.
+TEST(LinearSync, DelegatedFixIsWatchedWhenTheDueReadFails) {
+    LinearWorld w;
+    Loop card;
+    card.id = QStringLiteral("fix:t1");
+    card.kind = Loop::Kind::promise;
+    card.status = Loop::Status::open;
+    card.title = QStringLiteral("Fix export");
+    PromiseRef promise;
+    promise.fixes = CustomerReport::bug;
+    promise.issue = FiledIssue{FiledIssue::Tracker::linear, QStringLiteral("ENG-4"),
+                               Url(QStringLiteral("https://linear.app/acme/issue/ENG-4")), QStringLiteral("i4"),
+                               std::nullopt};
+    CloudRun run;
+    run.lane = CloudLane::linearDelegation;
+    run.agentName = QStringLiteral("Cursor");
+    run.startedAt = Timestamp{kNow.seconds - 3600};
+    run.repo = QStringLiteral("acme/app");
+    promise.cloudRun = run;
+    card.promise = promise;
+    addLoop(*w.model, card);
+    w.due = R"({"errors":[{"message":"Rate limited"}]})";
+    w.run();
+    EXPECT_EQ(w.sent("query Attached"), 1);
+    EXPECT_TRUE(w.problem());
+}
+
 // Without a key the Linear cards and the due list go, but only when the
 // keychain answered that there is none, and never on the sample list.
 TEST(LinearSync, CardsGoOnlyWhenTheKeyIsKnownMissing) {

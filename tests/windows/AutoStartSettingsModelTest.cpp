@@ -17,6 +17,7 @@
 #include "trackers/AutoStartSettings.h"
 
 #include "tests/support/ServedModel.h"
+#include "tests/service/StoredSession.h"
 
 #include <QMetaProperty>
 #include <functional>
@@ -127,6 +128,25 @@ TEST(AutoStartSettingsModel, TheCursorKeyIsSavedTrimmedAndHeldInNoProperty) {
                                   : value.toStringList().join(u' ') + value.toString();
         EXPECT_FALSE(shown.contains(QStringLiteral("cur-secret"))) << meta->property(i).name();
     }
+}
+
+// Where the Cursor key is kept follows whether sign-ins are kept in the
+// account.
+TEST(AutoStartSettingsModel, TheCursorStepsSayWhereTheKeyIsKept) {
+    Section s;
+    s.view.chooseAgent(2);
+    const auto second = [&] { return s.view.setupSteps().value(1); };
+    EXPECT_TRUE(second().endsWith(QStringLiteral("paste it here. It stays in the keyring on this computer.")));
+    s.agree(true);
+    coreState(*s.model).mutatePrefs([](Preferences& p) {
+        p.dataSharingVersion = 3;
+        p.demoMode = false;
+    });
+    test::storeServiceSession(s);
+    EXPECT_TRUE(second().endsWith(QStringLiteral(
+        "paste it here. It's kept in the keyring on this computer, and encrypted in your Brenvix account so Brenvix "
+        "can start Cursor when this computer is closed.")))
+        << second().toStdString();
 }
 
 TEST(AutoStartSettingsModel, ALinearTeamKeepsItsStoredChoicesVisible) {
