@@ -13,7 +13,9 @@
 #include "model/records/ThreadBrief.h"
 #include "triage/LongThreads.h"
 #include "ui/ShortDateStamp.h"
+#include "ui/TextLineSpacing.h"
 
+#include <QQuickTextDocument>
 #include <QVariantMap>
 #include <optional>
 
@@ -129,6 +131,10 @@ void ThreadBriefViewModel::open(const QString& id) {
             triage::openThreadFile(model_, chosen, owner);
             return;
         }
+}
+
+void ThreadBriefViewModel::spaceFactLines(QQuickTextDocument* document) {
+    spaceTextLines(document ? document->textDocument() : nullptr, factLineSpacing, this);
 }
 
 } // namespace brx

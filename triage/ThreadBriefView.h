@@ -18,6 +18,9 @@
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
+class QQuickTextDocument;
+Q_MOC_INCLUDE(<QQuickTextDocument>)
+
 namespace brx {
 
 class AppModel;
@@ -123,6 +126,10 @@ class ThreadBriefViewModel : public QObject {
     // Opens the file `id` of the brief; an id the brief doesn't have does
     // nothing.
     Q_INVOKABLE void open(const QString& id);
+    // A fact's lines stand 1.5 points apart (the fact's text is selectable,
+    // so it is an editor's document that is spaced).
+    static constexpr double factLineSpacing = 1.5;
+    Q_INVOKABLE void spaceFactLines(QQuickTextDocument* document);
 
   signals:
     void changed();

@@ -28,6 +28,10 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickTextDocument>
+#include <QTextBlock>
+#include <QTextBlockFormat>
+#include <QTextDocument>
 #include <memory>
 
 #include <QUrl>
@@ -340,6 +344,14 @@ TEST(ThreadBriefView, MarkupInFactsAndNamesLoadsNothing) {
         EXPECT_GT(view->property("implicitHeight").toDouble(), 0);
         for (int i = 0; i < 20; ++i)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        // The fact's lines stand 1.5 points apart.
+        QQuickItem* fact = textsUnder(qobject_cast<QQuickItem*>(view.get())).value(image + q(" was said."));
+        ASSERT_TRUE(fact);
+        const auto* document = qvariant_cast<QQuickTextDocument*>(fact->property("textDocument"));
+        ASSERT_TRUE(document && document->textDocument());
+        const QTextBlockFormat format = document->textDocument()->firstBlock().blockFormat();
+        EXPECT_EQ(format.lineHeightType(), int(QTextBlockFormat::LineDistanceHeight));
+        EXPECT_EQ(format.lineHeight(), ThreadBriefViewModel::factLineSpacing);
     }
     EXPECT_TRUE(server.requests().empty());
     for (const QQmlError& warning : warnings)

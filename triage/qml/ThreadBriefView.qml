@@ -74,6 +74,7 @@ Item {
                             selectionColor: Paper.sea
                             font.family: "serif"
                             font.pointSize: root.brief.factSize * Theme.pointScale
+                            Component.onCompleted: root.brief.spaceFactLines(textDocument)
                         }
                     }
                 }
