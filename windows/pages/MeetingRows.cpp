@@ -82,6 +82,10 @@ std::optional<Meeting> meetingForNotes(const std::vector<Meeting>& meetings, Tim
     return std::nullopt;
 }
 
+QString notesForMeetingHelp(const std::optional<Meeting>& meeting) {
+    return meeting ? QStringLiteral("Notes on ") + meeting->title : QStringLiteral("Notes on whatever call you're in");
+}
+
 void turnOnMeetingNotes(AppModel& model) {
     changeVoiceSettings(model, [](Preferences& p) { p.meetingNotes = true; });
     // The reminder and the call watch start with the setting, as they do

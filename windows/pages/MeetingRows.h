@@ -48,6 +48,8 @@ bool startTakingNotes(AppModel& model, MeetingRecorder& recorder, const std::opt
 // The meeting that notes started now would be for: the first of `meetings`
 // with someone invited that starts within five minutes of `now` or runs.
 std::optional<Meeting> meetingForNotes(const std::vector<Meeting>& meetings, Timestamp now);
+// The help of a "Start notes" control: whose notes they would be.
+QString notesForMeetingHelp(const std::optional<Meeting>& meeting);
 // Turns meeting notes on through the settings (saved a moment later) and
 // tells the usage record "product_turned_on" for "meetings".
 void turnOnMeetingNotes(AppModel& model);

@@ -5,6 +5,7 @@
 #include "chat/ChatHubPlaces.h"
 
 #include "windows/pages/MeetingNotesPane.h"
+#include "windows/pages/MeetingRows.h"
 
 #include "foundation/Observation.h"
 #include "foundation/Timestamp.h"
@@ -675,10 +676,7 @@ bool MeetingsPageState::startNotesEnabled() const { return canStartTakingNotes(m
 QString MeetingsPageState::startNotesHelp() const {
     if (!recorder_.canCapture())
         return noAppFolderLine(QStringLiteral("Taking notes"));
-    if (const std::optional<Meeting> m =
-            meetingForNotes(calendarMeetings(model_), coreState(model_).exactNow))
-        return QStringLiteral("Notes on ") + m->title;
-    return QStringLiteral("Notes on whatever call you're in");
+    return notesForMeetingHelp(meetingForNotes(calendarMeetings(model_), coreState(model_).exactNow));
 }
 
 void MeetingsPageState::startNotes() {

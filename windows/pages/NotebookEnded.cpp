@@ -77,10 +77,7 @@ QString MeetingEndedPane::offer() const {
 }
 
 QString MeetingEndedPane::startNotesHelp() const {
-    if (const std::optional<Meeting> m =
-            meetingForNotes(calendarMeetings(model_), coreState(model_).exactNow))
-        return QStringLiteral("Notes on ") + m->title;
-    return QStringLiteral("Notes on whatever call you're in");
+    return notesForMeetingHelp(meetingForNotes(calendarMeetings(model_), coreState(model_).exactNow));
 }
 
 void MeetingEndedPane::startNotes() {
