@@ -3,7 +3,8 @@
 // The demo's chat process: from the launch it tells which agent's output to
 // imitate, the agent session and the question, and plays the lines that
 // agent would print for a sample turn through a replay, at a typing pace.
-// Also the demo's stand-ins for finding an agent and making its process.
+// Also what the demo uses to find an agent (a path it names without looking)
+// and to make the agent's process.
 
 #include "chat/ChatSamples.h"
 #include "chat/ReplayChatProcess.h"

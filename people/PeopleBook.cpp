@@ -127,7 +127,8 @@ namespace brx {
 
 // The entries of everyone with something open. The model keeps them until
 // something they were read from changes; the ledgers read the clock through
-// `shownNow`, which moves by the minute, so they are not built every second.
+// `shownNow`, which moves by the minute, so they are made at most once a
+// minute, not every second.
 std::vector<PeopleBook::Entry> people::computePeopleEntries(AppModel& model) {
     const people::LedgerSources sources(model);
     const std::vector<Person> people = people::peopleWithSomethingOpen(model);

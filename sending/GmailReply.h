@@ -38,7 +38,7 @@ struct ReplyOnlyToUser {
 };
 using GmailReplyRefusal = std::variant<ReplyOnlyToUser, MIME::UnsafeHeader>;
 
-// The sentence that says why the reply was not built.
+// The sentence that says why the reply was refused before it was written.
 QString refusalText(const GmailReplyRefusal& refusal);
 
 // `address` when it is one of the account's send-as aliases (any case),

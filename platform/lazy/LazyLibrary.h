@@ -29,11 +29,11 @@ template <typename Function> Function function(const char* soname, const char* n
 
 } // namespace brx::lazy
 
-// The body of a stand-in for the library function `name`: calls the library's
+// The body of the program's own wrapper of the library function `name`: calls the library's
 // own with the arguments, or returns `failed` when it cannot be loaded.
 #define BRX_LAZY_CALL(soname, name, failed, ...)                                                             \
     static const auto real = ::brx::lazy::function<decltype(&::name)>(soname, #name);                        \
     return real ? real(__VA_ARGS__) : failed
 
-// How a stand-in is declared: C linkage, seen only inside the program.
+// How such a wrapper is declared: C linkage, seen only inside the program.
 #define BRX_LAZY extern "C" __attribute__((visibility("hidden")))
