@@ -468,7 +468,7 @@ std::vector<PastEntry> pastEntries(const AppModel& model, const Loop& card, qsiz
     for (const std::vector<Loop>* group : {&ledger.owe, &ledger.promised, &ledger.waitingOn, &ledger.toRaise})
         for (const Loop& other : *group)
             if (other.id != card.id && !named.contains(other.id) && !(other.receivedAt > now))
-                lines.push_back({other.id, other.receivedAt, people::ledgerLine(other, first), other.id});
+                lines.push_back({other.id, other.receivedAt, people::personContextLine(other, first), other.id});
     for (const Activity& activity : ledger.recent)
         if (!(activity.at > now) && !(activity.card && activity.card->id == card.id))
             lines.push_back({QStringLiteral("activity:") + uuidText(activity.id), activity.at,
