@@ -559,12 +559,17 @@ void forgetGoogleAccountInContext(AppModel& model, const QString& address) {
     std::erase_if(index->pendingMail,
                   [&](const ContextItem& item) { return item.key.startsWith(mailPrefix); });
     if (backfillCursor(model, account)) setBackfillCursor(model, std::nullopt, account);
-    queueForget(model, {mailPrefix, QStringLiteral("cal:") + account + QLatin1Char(':')}, false,
-                [account](std::shared_ptr<ContextStore> store) -> QCoro::Task<> {
+    queueForget(model,
+                {mailPrefix, QStringLiteral("cal:") + account + QLatin1Char(':'),
+                 QStringLiteral("drive:") + account + QLatin1Char(':')},
+                false, [account](std::shared_ptr<ContextStore> store) -> QCoro::Task<> {
                     QCoro::Task<int> mail = store->forget(ContextItem::Source::gmail, account);
                     (void)co_await std::move(mail);
                     QCoro::Task<int> calendar = store->forget(ContextItem::Source::calendar, account);
                     (void)co_await std::move(calendar);
+                    // The files live searches found in the account's Drive.
+                    QCoro::Task<int> files = store->forget(ContextItem::Source::drive, account);
+                    (void)co_await std::move(files);
                 });
 }
 

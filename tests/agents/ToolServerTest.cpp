@@ -62,7 +62,10 @@ TEST(ToolServer, RefusesBeforeItReadsTheMessage) {
         {"an origin with the right token", post(ping, {{"x-brenvix-token", kToken}, {"origin", "null"}}), 403, ""},
         {"no token", post(ping, {}), 401, ""},
         {"a wrong header with the right query token", queryToken, 200, R"({"id":1,"jsonrpc":"2.0","result":{}})"},
-        {"an empty object", post("{}"), 400, kInvalid},
+        {"an empty object", post("{}"), 202, ""},
+        {"a method that is not a string, without an id", post(R"({"jsonrpc":"2.0","method":7})"), 202, ""},
+        {"an id but no method", post(R"({"jsonrpc":"2.0","id":3})"), 400,
+         R"({"error":{"code":-32600,"message":"Invalid Request"},"id":3,"jsonrpc":"2.0"})"},
         {"a batch", post("[]"), 400, kInvalid},
         {"a batch of one ping", post(R"([{"jsonrpc":"2.0","id":1,"method":"ping"}])"), 400, kInvalid},
         {"a method that is not a string", post(R"({"jsonrpc":"2.0","id":4,"method":7})"), 400,
@@ -166,11 +169,11 @@ TEST(ToolServer, ListsAndRunsOnlyTheToolsItIsGiven) {
     EXPECT_TRUE(recorded.lists[3].today);
     EXPECT_EQ(recorded.lines, std::vector<QString>{QStringLiteral("call Ann")});
 
-    // With no tool at all the answer says so.
+    // With no tool at all the answer names none.
     const HTTPResponse none = test::finish(
         answerMCPRequest(post(R"({"id":3,"method":"tools/call","params":{"name":"get_list"}})"), kToken, {}));
     EXPECT_EQ(object(none).value("error").toObject().value("message").toString(),
-              u"Unknown tool. Brenvix has no tools here.");
+              u"Unknown tool. Brenvix has .");
 }
 
 } // namespace

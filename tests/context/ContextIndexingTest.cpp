@@ -414,6 +414,26 @@ TEST_F(ContextIndexingTest, AForgetDuringAPassLeavesEveryItemToTheNextPass) {
     setAppWiring(before);
 }
 
+// A Google account's keys are in its mail, its calendar and the Drive files
+// live searches kept: removing the account takes all three out of the store.
+TEST_F(ContextIndexingTest, RemovingAGoogleAccountForgetsItsMailCalendarAndDriveItems) {
+    const auto of = [](const char* key, ContextItem::Source source) {
+        ContextItem one = item(QString::fromLatin1(key));
+        one.source = source;
+        return one;
+    };
+    finish(store_->write({of("gmail:ann@example.com:t1", ContextItem::Source::gmail),
+                          of("cal:ann@example.com:e1", ContextItem::Source::calendar),
+                          of("drive:ann@example.com:f1", ContextItem::Source::drive),
+                          of("drive:bob@example.com:f2", ContextItem::Source::drive)}));
+    context::forgetGoogleAccountInContext(*model_, QStringLiteral("Ann@Example.com"));
+    settle();
+    EXPECT_FALSE(holds(QStringLiteral("gmail:ann@example.com:t1")));
+    EXPECT_FALSE(holds(QStringLiteral("cal:ann@example.com:e1")));
+    EXPECT_FALSE(holds(QStringLiteral("drive:ann@example.com:f1")));
+    EXPECT_TRUE(holds(QStringLiteral("drive:bob@example.com:f2")));
+}
+
 class ChangedItemsTest : public ContextIndexingTest {
   protected:
     std::vector<ContextItem> items(int n) {

@@ -3,8 +3,9 @@ import QtQuick.Templates as T
 import Brenvix
 
 // The wrote-again line of an item card: the sentence, a dot and the
-// underlined "Keep aside" link, in the soft ink at the card's size. It fades
-// in and out as the card's line comes and goes, and draws nothing without one.
+// underlined "Keep aside" link, in the soft ink at the card's size. Given a
+// width, the sentence wraps within it beside the link. It fades in and out
+// as the card's line comes and goes, and draws nothing without one.
 Item {
     id: root
     required property WroteAgainLineModel line
@@ -34,6 +35,11 @@ Item {
 
         Text {
             anchors.verticalCenter: parent.verticalCenter
+            width: root.width > 0
+                   ? Math.min(implicitWidth,
+                              Math.max(0, root.width - separator.implicitWidth - keep.implicitWidth - 2 * row.spacing))
+                   : implicitWidth
+            wrapMode: Text.Wrap
             text: root.line.text
             textFormat: Text.PlainText
             color: Paper.inkSoft
@@ -42,6 +48,7 @@ Item {
             Accessible.name: text
         }
         Text {
+            id: separator
             anchors.verticalCenter: parent.verticalCenter
             text: root.line.separator
             textFormat: Text.PlainText
