@@ -66,7 +66,11 @@ bool startTakingNotes(AppModel& model, MeetingRecorder& recorder, const std::opt
                 data::trackUsage(*alive, QStringLiteral("notes_started"),
                                  {{QStringLiteral("on_calendar"), onCalendar}});
         },
-        meeting ? meeting->confirmedByMe : false);
+        meeting ? meeting->confirmedByMe : false,
+        [alive](MeetingRecorder::StartProblem late) {
+            if (alive)
+                meetings::postNotesNotice(*alive, meetings::startProblemNotice(late));
+        });
     using P = MeetingRecorder::StartProblem;
     if (problem == P::noModel || problem == P::noMicrophone)
         dictation.prepare();

@@ -42,7 +42,8 @@ bool canStartTakingNotes(const AppModel& model, const MeetingRecorder& recorder)
 // Starts the recorder for the meeting ("Call" without one) with its
 // attendees, from now; "notes_started" once it began. A start refused for
 // want of the speech model or the microphone first asks `dictation` to
-// prepare, then posts its notice.
+// prepare, then posts its notice; so does one that fails while the sides
+// open.
 bool startTakingNotes(AppModel& model, MeetingRecorder& recorder, const std::optional<Meeting>& meeting,
                       Dictation& dictation);
 // The meeting that notes started now would be for: the first of `meetings`
