@@ -247,9 +247,8 @@ void MeetingReminder::placePanel() {
     if (!screen)
         return;
     const QRect frame = screen->availableGeometry();
-    // The row's box, not the shadow's room, sits 14 from the corner.
-    panel_->setPosition(frame.right() + 1 - kScreenInset + kPanelMargin - size.width(),
-                        frame.top() + kScreenInset - kPanelMargin);
+    // The panel, its shadow's room and all, sits 14 from the corner.
+    panel_->setPosition(frame.right() + 1 - kScreenInset - size.width(), frame.top() + kScreenInset);
 }
 
 void MeetingReminder::startNotes(bool join) {
