@@ -592,6 +592,8 @@ TEST_F(NextStepsTest, TheInviteFollowsTheReplyThatNamesItsDay) {
     } cases[] = {
         {"names the weekday", "Thursday at 3 works.", Loop::Status::open, false, State::Case::offer, false},
         {"names the day and month", "The 4th of March works.", Loop::Status::open, false, State::Case::offer, false},
+        {"names the day beside any month", "Not April: the 4th works.", Loop::Status::open, false, State::Case::offer,
+         false},
         {"names another day", "Friday works.", Loop::Status::open, false, std::nullopt, false},
         {"while sending", "Thursday at 3 works.", Loop::Status::sending, false, State::Case::offer, true},
         {"booked after the send", "Thursday at 3 works.", Loop::Status::sending, true, State::Case::automatic, false},
