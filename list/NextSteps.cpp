@@ -285,13 +285,6 @@ std::optional<NextStep> nudgeStep(const AppModel& model, const Loop& card, const
     return step;
 }
 
-// One short line of what the activity's card asked; its title without a card.
-QString activityAskLine(const Activity& activity) {
-    if (activity.card)
-        return askLine(*activity.card);
-    return activity.title;
-}
-
 } // namespace
 
 namespace {
@@ -450,7 +443,7 @@ std::vector<PastEntry> pastEntries(const AppModel& model, const Loop& card, qsiz
     for (const Activity& activity : ledger.recent)
         if (!(activity.at > now) && !(activity.card && activity.card->id == card.id))
             lines.push_back({QStringLiteral("activity:") + uuidText(activity.id), activity.at,
-                             activity.sentence() + QStringLiteral(" \u00B7 ") + activityAskLine(activity), std::nullopt});
+                             activity.sentence() + QStringLiteral(" \u00B7 ") + simpleLine(activity), std::nullopt});
     std::stable_sort(lines.begin(), lines.end(), [](const PastEntry& a, const PastEntry& b) { return a.at > b.at; });
     if (qsizetype(lines.size()) > limit)
         lines.resize(std::size_t(limit));
