@@ -267,20 +267,32 @@ TEST_F(NextStepsTest, ARowShowsTheCloudRunOfItsCard) {
     reply.kind = Loop::Kind::reply;
     reply.status = Loop::Status::open;
     const Loop started = standUp({}, std::nullopt);
+    using S = Loop::Source;
     const struct {
         const char* name;
         Loop card;
         const char* label; // "" for none
+        S agent = S::claudeCode;
     } cases[] = {
         {"running, over started work", withRun(started, "Devin", CardWork::State::running),
          "Devin in the cloud \u00B7 10 min"},
-        {"ready", withRun(started, "codex", CardWork::State::ready), "Ready for review \u00B7 from Codex"},
+        {"ready", withRun(started, "codex", CardWork::State::ready), "Ready for review \u00B7 from Codex", S::codex},
         {"failed, with started work", withRun(started, "Devin", CardWork::State::failed), ""},
         {"failed, no local work", withRun(reply, "Devin", CardWork::State::failed), "Devin stopped, in the cloud"},
+        // A name that mentions agents counts as the first of Claude, Codex
+        // and Cursor it mentions; Grok Bot as Claude Code.
+        {"named for two agents", withRun(reply, "Cursor Claude", CardWork::State::ready),
+         "Ready for review \u00B7 from Cursor Claude"},
+        {"named for Cursor", withRun(reply, "My Cursor bot", CardWork::State::ready),
+         "Ready for review \u00B7 from My Cursor bot", S::cursor},
+        {"Grok Bot", withRun(reply, "grokBot", CardWork::State::ready), "Ready for review \u00B7 from Grok Bot"},
     };
     for (const auto& c : cases) {
         const std::optional<PromiseWorkLine> label = promiseWork(model, c.card);
         EXPECT_EQ(label ? str(label->text) : std::string(), c.label) << c.name;
+        if (label) {
+            EXPECT_EQ(label->work.source, c.agent) << c.name;
+        }
     }
 }
 
