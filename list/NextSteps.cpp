@@ -24,6 +24,7 @@
 #include "model/LoopEnums.h"
 #include "model/LoopProperties.h"
 #include "model/ModelParts.h"
+#include "model/OwnAddresses.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/CardWork.h"
 #include "model/records/DeadlinePhrases.h"
@@ -170,10 +171,11 @@ std::optional<Timestamp> nudgeDate(const AppModel& model, const Loop& card) {
         return std::nullopt;
     if (!card.draft || !card.hasDraft() || !FollowUps::expectsReply(*card.draft))
         return std::nullopt;
-    // The reply goes To the sender and the people it carries along, and Cc
-    // the rest; with the user, at most three.
+    // The reply goes to the sender's reply-to entries and the people it
+    // carries along; with the user, at most three.
+    const SendRecipients senders = sendRecipients(*card.gmail, false, allOwnAddresses(model));
     const ReplyRecipients people = replyPeople(card, model);
-    if (1 + people.to.size() + people.cc.size() + 1 > 3)
+    if (senders.to.size() + senders.cc.size() + people.to.size() + people.cc.size() + 1 > 3)
         return std::nullopt;
     const Calendar calendar = Calendar::current();
     const Timestamp now = coreState(model).exactNow;
