@@ -60,6 +60,9 @@ QVariant property(QDBusConnection bus, const QString& service, const QString& pa
 }
 
 TEST_F(SpokenAnnouncementX11, AScreenReaderHearsTheWordsWithNoWindowOpen) {
+    // With no window open: what the tests before this one showed is closed.
+    for (QWindow* window : QGuiApplication::topLevelWindows()) window->hide();
+    QCoreApplication::processEvents();
     for (QWindow* window : QGuiApplication::topLevelWindows()) ASSERT_FALSE(window->isVisible());
     QDBusMessage ask = QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
                                                       QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress"));
