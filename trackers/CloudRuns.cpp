@@ -168,10 +168,8 @@ QCoro::Task<> trackers::followLinearDelegations(AppModel& model, LinearClient cl
         if (card.promise->cloudRun->lane != CloudLane::linearDelegation)
             continue;
         const std::optional<FiledIssue>& issue = card.promise->issue;
-        if (!issue || !issue->id) {
-            setRunProblem(model, card.id, QString::fromLatin1(kRunDetailsMissing));
+        if (!issue || !issue->id)
             continue;
-        }
         const Loop* first = fixLoop(model, issue->url, std::nullopt);
         if (!first || first->id != card.id)
             continue;
