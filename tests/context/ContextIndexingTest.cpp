@@ -211,6 +211,8 @@ TEST_F(ContextIndexingTest, ARunHoldsBackSleepUntilTheIndexIsSaved) {
     settle();
     ASSERT_TRUE(index_->running);
     EXPECT_EQ(delays.held().size(), 1u);
+    // A minute on from whatever the run saved as it started: this sleep saves.
+    coreState(*model_).exactNow = coreState(*model_).exactNow + 61;
     delays.sleep(true);
     EXPECT_EQ(delays.held().size(), 1u);
     // The save's answer comes back from the store's thread.
