@@ -208,9 +208,10 @@ std::vector<Person> list::knownPeopleSources(const AppModel& model) {
     static const QString org = QStringLiteral("org:");
     static const QString byName = QStringLiteral("name:");
     std::vector<Person> out;
-    // The cards on the list now (coding agents and recaps have no person).
-    for (const Loop* loop : list::activePointers(model))
-        if (std::optional<Person> person = loop->person())
+    // Every card, whatever its status (coding agents and recaps have no
+    // person).
+    for (const Loop& loop : model.core().loops())
+        if (std::optional<Person> person = loop.person())
             out.push_back(std::move(*person));
     for (const Interaction& i : model.list().interactions()) {
         if (i.person.isEmpty())

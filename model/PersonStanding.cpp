@@ -59,35 +59,29 @@ Person entryFor(const std::vector<Person>& known, const QString& key) {
 
 } // namespace
 
-TextList list::nameKeys(const QString& name) {
-    TextList keys;
-    const auto add = [&](const QString& text) {
-        const QString collapsed = text.simplified();
-        if (collapsed.isEmpty())
-            return;
-        const QString key = kNameKey + keyFold(collapsed);
-        if (std::find(keys.begin(), keys.end(), key) == keys.end())
-            keys.push_back(key);
-    };
-    add(name);
-    if (const qsizetype bracket = name.indexOf(u'('); bracket >= 0)
-        add(name.left(bracket));
-    return keys;
-}
-
 TextList list::matchingKeys(const Person& person, const TextList& keys) {
     // Nothing to match: the person's keys are not worked out (this runs for
     // every card each time the list is ordered).
     if (keys.empty())
         return {};
-    const QString key = keyFold(person.key());
-    const TextList byName = nameKeys(person.name);
-    TextList found;
-    for (const QString& k : keys) {
-        const QString entry = keyFold(trimmedText(k));
-        if (textEquals(entry, key) || std::find(byName.begin(), byName.end(), entry) != byName.end())
-            found.push_back(k);
+    TextList accepted{keyFold(person.key())};
+    if (!person.domain) {
+        // A company is referred to only by its "org:" key; anyone else also
+        // by their whole name and their first name.
+        const QString name = keyFold(person.name.simplified());
+        if (!name.isEmpty()) {
+            accepted.push_back(kNameKey + name);
+            accepted.push_back(kNameKey + keyFold(person.firstName()));
+            // "Ana Ruiz (Acme)" is also the "Ana Ruiz" the user typed.
+            if (const qsizetype bracket = name.indexOf(u'('); bracket > 0)
+                accepted.push_back(kNameKey + name.left(bracket).trimmed());
+        }
     }
+    // An entry is read trimmed and in any case, as it may have been typed.
+    TextList found;
+    for (const QString& k : keys)
+        if (std::find(accepted.begin(), accepted.end(), keyFold(trimmedText(k))) != accepted.end())
+            found.push_back(k);
     return found;
 }
 
@@ -104,14 +98,10 @@ std::vector<Person> list::knownCompanies(const AppModel& model) {
             const QString domain = key.mid(kOrgKey.size());
             out.push_back(companyFromEmail(QStringLiteral("x@") + domain).value_or(Person{domain, std::nullopt, domain}));
         } else if (key.startsWith(kNameKey)) {
-            const QString folded = keyFold(trimmedText(key));
             std::optional<Person> fit;
             bool oneKey = true;
             for (const Person& p : known) {
-                if (!p.email || p.domain)
-                    continue;
-                const TextList names = nameKeys(p.name);
-                if (std::find(names.begin(), names.end(), folded) == names.end())
+                if (!p.email || p.domain || matchingKeys(p, {key}).empty())
                     continue;
                 if (fit && fit->key() != p.key())
                     oneKey = false;
@@ -165,12 +155,12 @@ void list::togglePriorityPerson(AppModel& model, const Person& person) {
 }
 
 bool list::isPriorityPerson(const AppModel& model, const std::optional<QString>& address) {
+    // Only the company of the address counts: the address's own person is
+    // found by matchingKeys.
     const TextList& priority = coreState(model).prefs().priorityPeople;
-    if (priority.empty())
+    if (priority.empty() || !address)
         return false;
-    if (isPriorityAddress(priority, address))
-        return true;
-    const std::optional<Person> company = address ? companyFromEmail(*address) : std::nullopt;
+    const std::optional<Person> company = companyFromEmail(*address);
     return company && !matchingKeys(*company, priority).empty();
 }
 

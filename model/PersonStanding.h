@@ -17,13 +17,11 @@ class AppModel;
 
 namespace brx::list {
 
-// The "name:" keys a person's name is stored under: the name with its runs
-// of white space made one space, and the same for the text before a bracket
-// ("Ana Ruiz (Acme)" also as "name:ana ruiz"), folded.
-TextList nameKeys(const QString& name);
-
-// The stored keys among `keys` that refer to `person`: trimmed and in any
-// case, the person's key or one of its name keys.
+// The entries of `keys` that refer to `person`, in their order, repeats
+// kept: equal to the person's key, or, for anyone but a company, to "name:"
+// and their whole name (white space runs as one space), the part of it
+// before a bracket, or their first name, lowercased; an entry is read
+// trimmed and in any case.
 TextList matchingKeys(const Person& person, const TextList& keys);
 
 // Puts the person among the priority people of the settings (and off the
@@ -35,8 +33,8 @@ void togglePriorityPerson(AppModel& model, const Person& person);
 // The priority people of the settings as people, one per stored key in
 // stored order: the first known person with the key; else for "org:" keys
 // the company of the domain (or one named by the domain); for "name:" keys
-// the known person with an address and no domain whose name fits, when all
-// who fit share one key, else the name with each word capitalised; any other
+// the known person with an address and no domain the key refers to
+// (matchingKeys), when all of them share one key, else the name with each word capitalised; any other
 // key as both name and address.
 std::vector<Person> knownCompanies(const AppModel& model);
 
@@ -49,8 +47,9 @@ std::vector<Person> fewerFromList(const AppModel& model);
 // fewer-from people, and saves the settings.
 void removeFewerFrom(AppModel& model, const Person& person);
 
-// True when the address (its person or company) is listed among the
-// priority people of the settings.
+// True when the company of the address is listed among the priority people
+// of the settings by its "org:" key (the address's own person is found with
+// matchingKeys); false for no address or consumer mail.
 bool isPriorityPerson(const AppModel& model, const std::optional<QString>& address);
 
 // The counts of what the user and the person did with each other's cards,
@@ -63,7 +62,7 @@ std::optional<Relationship> relationshipWith(const AppModel& model, const Person
 bool actsOnPerson(const Relationship& relationship);
 
 // The people the user deals with, first seen first, one per key: the people
-// of the open cards, then those of the recorded interactions (a company by
+// of every card, then those of the recorded interactions (a company by
 // its "org:" key, a "name:" key as a person without an address), then the
 // meetings' attendees other than the user, each gathered by the rule of
 // capture::addKnownPerson. They are gathered once and kept until the

@@ -17,7 +17,7 @@ struct Relationship;
 namespace brx::list {
 
 // A priority person: a stored priority key refers to them (matchingKeys),
-// or their address or its company is listed (isPriorityPerson).
+// or the company of their address is listed (isPriorityPerson).
 bool isPriority(const AppModel& model, const Person& person);
 
 // The needs-reply threshold of a sender's messages, a score at or above it

@@ -74,13 +74,13 @@ TEST(KnownPeople, GatheredFromEveryCardTheInteractionsAndTheMeetings) {
     Loop done = from("d", "Dana", QStringLiteral("dana@x.example"));
     done.status = Loop::Status::done;
     const Row rows[] = {
-        {"a card on the list counts; a done one, an address as name and a coding agent do not",
+        {"every card counts, a done one too; an address as name and a coding agent do not",
          {done, from("a", "lee@x.example", QStringLiteral("lee@x.example")),
           from("c", "Cody", QStringLiteral("c@x.example"), LoopSource::claudeCode),
           from("o", "Oli", QStringLiteral("oli@x.example"))},
          {},
          {},
-         {"Oli|oli@x.example"}},
+         {"Dana|dana@x.example", "Oli|oli@x.example"}},
         {"the one with an address takes the place of the one without",
          {from("1", "Ann Lee", std::nullopt), from("2", "Bob", std::nullopt), from("3", "ann lee", QStringLiteral("ann@x.example"))},
          {},

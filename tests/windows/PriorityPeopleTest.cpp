@@ -165,15 +165,31 @@ TEST_F(PriorityPeopleTest, TheSimpleLookListsEveryoneAsRulesOfWhatShows) {
     EXPECT_TRUE(section.ruleRows().isEmpty());
 }
 
-TEST(PriorityKeys, ANameIsStoredUnderItsCollapsedFormsAndTheTextBeforeABracket) {
-    const Person ana{QStringLiteral("Ana  Ruiz (Acme)"), QStringLiteral("Ana@Acme.com"), std::nullopt};
+TEST(PriorityKeys, APersonIsReferredToByKeyWholeNameTextBeforeABracketAndFirstName) {
+    const Person ana{QStringLiteral("Ana  Ruiz (Acme)"), QStringLiteral("ana@acme.com"), std::nullopt};
     const TextList stored = {QStringLiteral("ana@acme.com"), QStringLiteral(" NAME:ana ruiz (acme)"),
-                             QStringLiteral("name:ana ruiz"), QStringLiteral("name:ana"),
-                             QStringLiteral("org:acme.com")};
+                             QStringLiteral("name:ana ruiz (acme)"), QStringLiteral("name:ana ruiz"),
+                             QStringLiteral("name:ana"), QStringLiteral("name:ana"), QStringLiteral("org:acme.com")};
     EXPECT_EQ(list::matchingKeys(ana, stored),
               (TextList{QStringLiteral("ana@acme.com"), QStringLiteral(" NAME:ana ruiz (acme)"),
-                        QStringLiteral("name:ana ruiz")}));
+                        QStringLiteral("name:ana ruiz (acme)"),
+                        QStringLiteral("name:ana ruiz"), QStringLiteral("name:ana"), QStringLiteral("name:ana")}));
     EXPECT_TRUE(list::matchingKeys(ana, {}).empty());
+    // A company only by its "org:" key.
+    const Person acme{QStringLiteral("Acme"), std::nullopt, QStringLiteral("acme.com")};
+    EXPECT_EQ(list::matchingKeys(acme, {QStringLiteral("name:acme"), QStringLiteral("org:acme.com")}),
+              TextList{QStringLiteral("org:acme.com")});
+}
+
+TEST(PriorityKeys, AnAddressIsAPriorityOnlyThroughItsCompany) {
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
+    coreState(model).mutatePrefs([](Preferences& p) {
+        p.priorityPeople = {QStringLiteral("ana@acme.com"), QStringLiteral("org:firm.com")};
+    });
+    EXPECT_FALSE(list::isPriorityPerson(model, QStringLiteral("ana@acme.com")));
+    EXPECT_TRUE(list::isPriorityPerson(model, QStringLiteral("Kim@Firm.com")));
+    EXPECT_FALSE(list::isPriorityPerson(model, std::nullopt));
 }
 
 } // namespace
