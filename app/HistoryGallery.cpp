@@ -16,6 +16,7 @@
 #include "model/LoopEnums.h"
 #include "model/MailRefs.h"
 #include "model/ModelParts.h"
+#include "state/Preferences.h"
 #include <functional>
 #include <optional>
 #include <vector>
@@ -88,6 +89,8 @@ struct Setup {
 QVariantMap fixture(QObject& owner, const std::function<Setup(Timestamp now)>& make) {
     const Timestamp now = galleryDayAt(11, 20);
     brx::AppModel* model = galleryDayModel(owner, now);
+    // History shows outside the glass look; the day book takes its place there.
+    coreState(*model).mutatePrefs([](brx::Preferences& p) { p.glassSea = false; });
     const Setup setup = make(now);
     listState(*model).setActivity(setup.log);
     listState(*model).setHistoryOpen(true);

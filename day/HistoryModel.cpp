@@ -46,6 +46,14 @@ QVariantList detailsOf(const day::HistoryRowInfo& row) {
     return out;
 }
 
+QVariantMap iconOf(const day::HistoryIcon& icon) {
+    return {{QStringLiteral("name"), icon.name},
+            {QStringLiteral("symbol"), icon.symbol},
+            {QStringLiteral("badge"), icon.badge},
+            {QStringLiteral("logo"), icon.logo},
+            {QStringLiteral("logoInk"), icon.logoInk}};
+}
+
 const char* const kActionNames[] = {"removeRule", "bringBack", "openOriginal", "copy", "openPerson"};
 
 QVariantList actionsOf(const day::HistoryRowInfo& row, bool copied) {
@@ -100,9 +108,7 @@ QVariantMap day::historyRowRoles(const Activity& entry, const HistoryRowInfo& ro
             {QStringLiteral("details"), detailsOf(row)},
             {QStringLiteral("actions"), actionsOf(row, copied)},
             {QStringLiteral("toolTip"), row.toolTip},
-            {QStringLiteral("icon"), QVariantMap{{QStringLiteral("name"), row.icon.name},
-                                                 {QStringLiteral("symbol"), row.icon.symbol},
-                                                 {QStringLiteral("badge"), row.icon.badge}}},
+            {QStringLiteral("icon"), iconOf(row.icon)},
             {QStringLiteral("accessibilityHint"), row.accessibilityHint}};
 }
 
@@ -160,6 +166,18 @@ QObject* day::historyEntryMenu(AppModel& model, const Activity& entry, bool expa
 
 day::HistoryModel::HistoryModel(AppModel& model, QObject* parent) : QAbstractListModel(parent), model_(&model) {
     connect(&listState(model), &ListState::activityChanged, this, [this] { refilter(true); });
+    // After midnight "Today" reads "Yesterday": the headings follow the day.
+    today_ = Calendar::current().dayNumber(coreState(model).exactNow);
+    connect(&coreState(model), &CoreState::nowMinuteChanged, this, [this] {
+        if (!model_)
+            return;
+        const qint64 today = Calendar::current().dayNumber(coreState(*model_).exactNow);
+        if (today == today_)
+            return;
+        today_ = today;
+        if (!shown_.empty())
+            emit dataChanged(index(0), index(int(shown_.size()) - 1), {heading});
+    });
     refilter(true);
 }
 
@@ -375,9 +393,7 @@ QVariant day::HistoryModel::data(const QModelIndex& index, int role) const {
     case toolTip: return row.toolTip;
     case accessibilityHint: return row.accessibilityHint;
     case icon:
-        return QVariantMap{{QStringLiteral("name"), row.icon.name},
-                           {QStringLiteral("symbol"), row.icon.symbol},
-                           {QStringLiteral("badge"), row.icon.badge}};
+        return iconOf(row.icon);
     default: return {};
     }
 }

@@ -162,6 +162,8 @@ class HistoryModel : public QAbstractListModel {
     QString query_;
     std::optional<QString> expanded_;
     std::vector<Activity> shown_;
+    // The day the headings were counted from.
+    qint64 today_ = 0;
 };
 
 } // namespace brx::day

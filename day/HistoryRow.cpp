@@ -5,6 +5,8 @@
 #include "foundation/ZonedDateText.h"
 #include "model/LoopProperties.h"
 #include "model/records/FirstName.h"
+#include "model/records/Moment.h"
+#include "ui/SourceLogos.h"
 
 #include <QLocale>
 
@@ -67,6 +69,7 @@ day::HistoryRowFacts day::historyRowFacts(const AppModel& model, const Activity&
     facts.canOpenOriginal = data::canOpenOriginal(model, entry);
     if (entry.card)
         facts.person = entry.card->person();
+    facts.glassSea = list::usesGlassSea(model);
     return facts;
 }
 
@@ -75,8 +78,19 @@ day::HistoryRowInfo day::historyRow(const Activity& entry, bool expanded, const 
     HistoryRowInfo row;
     // A person's initials carry the kind as a badge; a group, an agent or
     // nobody shows the kind itself.
-    row.icon = entry.namesPerson() ? HistoryIcon{entry.counterpart, {}, entry.symbol()}
-                                   : HistoryIcon{entry.counterpart, entry.symbol(), {}};
+    // In the glass look the logo of where it came from, badged, comes first.
+    std::optional<LogoAsset> logo;
+    if (facts.glassSea) {
+        if (entry.card)
+            logo = logoAsset(*entry.card);
+        if (!logo)
+            logo = logoAsset(entry.source);
+    }
+    if (logo)
+        row.icon = HistoryIcon{entry.counterpart, {}, entry.symbol(), logo->asset, logo->ink};
+    else
+        row.icon = entry.namesPerson() ? HistoryIcon{entry.counterpart, {}, entry.symbol(), {}, false}
+                                       : HistoryIcon{entry.counterpart, entry.symbol(), {}, {}, false};
     row.sentence = entry.sentence();
     row.detailLine = detailLineOf(entry, expanded);
     row.detailIsCommand = showsCommand(entry) && !expanded;

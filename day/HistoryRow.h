@@ -26,6 +26,8 @@ struct HistoryRowFacts {
     bool canOpenOriginal = false;
     // The person of the entry's item, when it has an item with one.
     std::optional<Person> person;
+    // The glass look is on: the row shows where the entry came from.
+    bool glassSea = false;
 };
 HistoryRowFacts historyRowFacts(const AppModel& model, const Activity& entry);
 
@@ -47,12 +49,16 @@ struct HistoryAction {
     bool secondGroup = false;
 };
 
-// The icon of a row: the avatar of `name` with `symbol` in place of the
-// initials when that is set, and `badge` (a symbol) over its corner when set.
+// The icon of a row: the logo `logo` (drawn in the ink colour when
+// `logoInk`) when that is set, else the avatar of `name` with `symbol` in
+// place of the initials when that is set; `badge` (a symbol) over its corner
+// when set.
 struct HistoryIcon {
     QString name;
     QString symbol;
     QString badge;
+    QString logo;
+    bool logoInk = false;
     friend bool operator==(const HistoryIcon&, const HistoryIcon&) = default;
 };
 

@@ -75,7 +75,14 @@ Item {
                     objectName: "historyIcon"
                     width: root.size.iconSize
                     height: root.size.iconSize
+                    LogoFace {
+                        visible: root.row.icon.logo !== ""
+                        asset: root.row.icon.logo
+                        ink: root.row.icon.logoInk
+                        size: root.size.iconSize
+                    }
                     Avatar {
+                        visible: root.row.icon.logo === ""
                         anchors.fill: parent
                         name: root.row.icon.name
                         symbol: root.row.icon.symbol

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.Basic as C
 import Brenvix
 
 // History: the search field and Close, the entries of the last 90 days by
@@ -92,17 +93,21 @@ Item {
         height: root.inWindow ? Math.max(0, root.height - header.height - divider.height - footer.height)
                               : root.history.listHeight(contentHeight, false)
 
+        ScrollEdgeFades {
+            anchors.fill: parent
+            anchors.leftMargin: root.size.listPad
+            anchors.rightMargin: root.size.listPad
+            anchors.bottomMargin: root.size.listPad
+            flickable: list
             ListView {
                 id: list
                 objectName: "historyList"
                 anchors.fill: parent
-                anchors.leftMargin: root.size.listPad
-                anchors.rightMargin: root.size.listPad
-                anchors.bottomMargin: root.size.listPad
                 clip: true
                 spacing: root.size.rowSpacing
                 model: root.history
                 boundsBehavior: Flickable.StopAtBounds
+                C.ScrollBar.vertical: C.ScrollBar { policy: C.ScrollBar.AsNeeded }
                 footer: Text {
                     visible: root.history.emptyText !== ""
                     width: list.width
@@ -145,6 +150,7 @@ Item {
                     }
                 }
             }
+        }
     }
 
     Rectangle {

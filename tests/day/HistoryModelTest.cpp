@@ -17,6 +17,7 @@
 #include "model/OwnedModel.h"
 #include "model/Toast.h"
 #include "model/records/PeopleBook.h"
+#include "state/Preferences.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ScopedLocale.h"
@@ -77,6 +78,25 @@ TEST(HistoryList, HeadingsByDaysBack) {
     for (const Row& row : rows)
         EXPECT_EQ(day::historyDayHeading(kNoon - row.daysBack * 86400, kNoon, calendar), row.heading) << row.daysBack;
     EXPECT_EQ(rows[2].heading, QStringLiteral("Monday"));
+}
+
+TEST(HistoryList, TheHeadingsMoveOnAtMidnightWhileTheListIsOpen) {
+    test::ScopedTimeZone zone("UTC");
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
+    coreState(model).exactNow = kNoon;
+    listState(model).setActivity({entry("a", Kind::nudged, "Ann", kNoon - 300)});
+    day::HistoryModel history(model);
+    EXPECT_EQ(history.data(history.index(0), day::HistoryModel::heading).toString(), QStringLiteral("Today"));
+
+    QSignalSpy changed(&history, &QAbstractItemModel::dataChanged);
+    coreState(model).setNowMinute((kNoon + 60).flooredToMinute());
+    EXPECT_EQ(changed.count(), 0) << "the same day changes nothing";
+    coreState(model).exactNow = kNoon + 86400;
+    coreState(model).setNowMinute(coreState(model).exactNow.flooredToMinute());
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][2].value<QList<int>>(), QList<int>{day::HistoryModel::heading});
+    EXPECT_EQ(history.data(history.index(0), day::HistoryModel::heading).toString(), QStringLiteral("Yesterday"));
 }
 
 TEST(HistoryList, SearchesEveryWordNewestFirstAndSaysWhenNothingShows) {
@@ -152,6 +172,8 @@ TEST(HistoryList, IconsAndCopy) {
     OwnedModel modelOwned(test::modelEnv());
     AppModel& model = *modelOwned;
     coreState(model).exactNow = kNoon;
+    // The History window shows outside the glass look (the day book there).
+    coreState(model).mutatePrefs([](Preferences& p) { p.glassSea = false; });
     Activity replied = entry("r", Kind::replied, "Ann", kNoon - 50);
     replied.text = QStringLiteral("See you at noon");
     Activity group = entry("g", Kind::dismissed, "3 things", kNoon - 40);

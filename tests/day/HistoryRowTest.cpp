@@ -108,6 +108,24 @@ TEST(HistoryRow, LinesBlocksAndActionsByKind) {
     EXPECT_FALSE(day::historyRow(allowed, true, {}).detailIsCommand);
 }
 
+TEST(HistoryRow, TheGlassLookShowsWhereTheEntryCameFromBadgedByItsKind) {
+    Activity mail = entry(Kind::dismissed);
+    mail.source = LoopSource::gmail;
+    day::HistoryRowFacts glass;
+    glass.glassSea = true;
+    EXPECT_EQ(day::historyRow(mail, false, glass).icon,
+              (day::HistoryIcon{QStringLiteral("Ann"), {}, mail.symbol(), QStringLiteral("LogoGmail"), false}));
+    EXPECT_EQ(day::historyRow(mail, false, {}).icon,
+              (day::HistoryIcon{QStringLiteral("Ann"), {}, mail.symbol(), {}, false}))
+        << "the other looks show the person's initials";
+    Activity added = entry(Kind::dismissed);
+    added.source = LoopSource::added;
+    added.count = 2;
+    EXPECT_EQ(day::historyRow(added, false, glass).icon,
+              (day::HistoryIcon{QStringLiteral("Ann"), added.symbol(), {}, {}, false}))
+        << "a source without a logo falls back to the avatar";
+}
+
 TEST(HistoryRow, ThePersonActionGoesOnItsOwnLineAndNeverForAGroup) {
     OwnedModel modelOwned(test::modelEnv());
     AppModel& model = *modelOwned;
