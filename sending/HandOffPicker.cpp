@@ -6,11 +6,14 @@
 #include "foundation/Url.h"
 #include "google/GoogleAccounts.h"
 #include "model/AppWiring.h"
+#include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/ListState.h"
 #include "model/Loop.h"
 #include "model/ModelLoops.h"
 #include "model/ModelParts.h"
 #include "model/PanelTouch.h"
+#include "model/SourcesState.h"
 #include "model/Toast.h"
 #include "model/records/Person.h"
 #include "platform/LinkOpener.h"
@@ -64,6 +67,11 @@ QString sending::handOffToHelp(const AppModel& model, const QString& address, co
 HandOffPickerView::HandOffPickerView(AppModel& model, QString loopId, bool inPanel, QObject* parent)
     : QObject(parent), model_(model), loopId_(std::move(loopId)), inPanel_(inPanel) {
     connect(&dayState(model_), &DayState::handingOffChanged, this, &HandOffPickerView::refresh);
+    // The people on offer follow those the system knows while it is open.
+    connect(&coreState(model_), &CoreState::loopsChanged, this, &HandOffPickerView::refresh);
+    connect(&coreState(model_), &CoreState::meetingsChanged, this, &HandOffPickerView::refresh);
+    connect(&listState(model_), &ListState::interactionsChanged, this, &HandOffPickerView::refresh);
+    connect(&sourcesState(model_), &SourcesState::googleAccountsChanged, this, &HandOffPickerView::refresh);
     refresh();
 }
 
@@ -84,6 +92,9 @@ QVariantList HandOffPickerView::chips() const {
 }
 
 void HandOffPickerView::refresh() {
+    // A closed picker stays closed and empty (every card has one).
+    if (!shown_ && dayState(model_).handingOff() != loopId_)
+        return;
     const Loop* loop = findLoop(model_, loopId_);
     const bool shown = loop && dayState(model_).handingOff() == loopId_;
     std::vector<sending::HandOffChip> chips = shown ? sending::handOffChips(model_, *loop, inPanel_)

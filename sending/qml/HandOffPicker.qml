@@ -56,6 +56,7 @@ Item {
             Repeater {
                 model: root.view ? root.view.chips : []
                 SoftButton {
+                    id: chip
                     required property var modelData
                     required property int index
                     objectName: "handOffChip" + index
@@ -63,6 +64,26 @@ Item {
                     text: modelData.label
                     help: modelData.help
                     onClicked: root.view.choose(index)
+                    // The person's initials beside the name.
+                    contentItem: Row {
+                        spacing: root.view.chipSpacing
+                        Avatar {
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: root.view.avatarSize
+                            height: root.view.avatarSize
+                            name: chip.modelData.name
+                            size: root.view.avatarSize
+                        }
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: chip.modelData.label
+                            textFormat: Text.PlainText
+                            maximumLineCount: 1
+                            color: Paper.paperAliasColorA
+                            font.pointSize: root.view.chipTextSize * Theme.pointScale
+                            font.weight: Font.DemiBold
+                        }
+                    }
                 }
             }
             Loader {

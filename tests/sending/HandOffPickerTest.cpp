@@ -53,6 +53,15 @@ TEST(HandOffPicker, AChipShowsTheDomainOutsideTheCompanyAndForSharedNames) {
               q("Write Bob a note here, with this email below it.\nNothing goes until you press Send."));
 }
 
+TEST(HandOffPicker, ThePeopleOnOfferFollowThoseKnownWhileItIsOpen) {
+    World s(std::vector<std::pair<const char*, const char*>>{{"Bob Stone", "bob@acme.com"}});
+    dayState(s.model).setHandingOff(s.item.id);
+    HandOffPickerView picker(s.model, s.item.id, false);
+    ASSERT_EQ(picker.chips().size(), 1);
+    addLoop(s.model, test::mailFrom(q("gmail:cy"), q("Cy Lane"), q("cy@acme.com")));
+    EXPECT_EQ(picker.chips().size(), 2);
+}
+
 // A press in the panel opens the note to that person; Cancel closes the
 // picker and changes nothing.
 TEST(HandOffPicker, APressInThePanelOpensTheNoteAndCancelKeepsTheItem) {
