@@ -91,7 +91,8 @@ TextMap<QString> withKnownNames(const std::vector<Person>& people,
 
 const AppModel::KeptNames& AppModel::keptNames() const {
     KeptNames& kept = keptNames_;
-    // The open cards depend on the time (a put-off card comes back).
+    // Looked at again when the time moves too: the sources are compared
+    // first, so that costs little.
     const Timestamp now = core().exactNow;
     if (!kept.names || kept.peopleChanges != peopleChanges_ || kept.now != now ||
         kept.setDirectly != knownDisplayNames) {

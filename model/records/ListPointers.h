@@ -31,8 +31,9 @@ struct PromiseGroupPointers {
 };
 std::vector<PromiseGroupPointers> promiseGroupPointers(AppModel& model);
 
-// The people the known people are gathered from, in order: the open cards'
-// people, those of the interactions, then the meetings' other attendees.
+// The people the known people are gathered from, in order: the people of
+// every card whatever its status, those of the interactions, then the
+// meetings' other attendees.
 std::vector<Person> knownPeopleSources(const AppModel& model);
 
 } // namespace brx::list

@@ -894,7 +894,8 @@ TEST_F(CardViewTest, AChangeOfAnotherCardTellsTheCardOnlyWhenItsNameChanges) {
         {"another card's title", named.id, [](Loop& l) { l.title = QStringLiteral("Other"); }, false},
         {"another card's rank", named.id, [](Loop& l) { l.rank = 0.9; }, false},
         {"the card's own title", bare.id, [](Loop& l) { l.title = QStringLiteral("Own"); }, true},
-        {"the teaching card done", named.id, [](Loop& l) { l.status = Loop::Status::done; }, true},
+        {"the teaching card done", named.id, [](Loop& l) { l.status = Loop::Status::done; }, false},
+        {"the teaching card's name", named.id, [](Loop& l) { l.counterpart = QStringLiteral("Ana Lima"); }, true},
     };
     for (const Step& step : steps) {
         told.clear();

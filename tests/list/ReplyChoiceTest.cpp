@@ -242,7 +242,7 @@ TEST_F(ReplyChoiceTest, NameMapsReadTheKnownPeopleFirstMetFirst) {
     EXPECT_EQ(shown.at(q("zed@acme.com")), q("Zed Park"));
 }
 
-TEST_F(ReplyChoiceTest, TheKeptNameTablesFollowTheCardsTheNamesSetAndTheTime) {
+TEST_F(ReplyChoiceTest, TheKeptNameTablesFollowTheCardsAndTheNamesSet) {
     Loop dana = thread();
     dana.counterpart = q("Dana Whitfield");
     dana.counterpartEmail = q("dana@acme.com");
@@ -260,9 +260,8 @@ TEST_F(ReplyChoiceTest, TheKeptNameTablesFollowTheCardsTheNamesSetAndTheTime) {
 
     coreState(model).mutateLoops(
         [&](std::vector<Loop>& loops) { loops.front().snoozedUntil = coreState(model).exactNow + 60; });
-    EXPECT_FALSE(namesByAddress(model).contains(q("dana@acme.com"))) << "a card put off is not on the list";
-    test::setNow(model, coreState(model).exactNow + 120);
-    EXPECT_TRUE(namesByAddress(model).contains(q("dana@acme.com"))) << "and is back once its time has come";
+    EXPECT_TRUE(namesByAddress(model).contains(q("dana@acme.com")))
+        << "a card put off still names its person: the known people come from every card";
 }
 
 } // namespace
