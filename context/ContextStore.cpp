@@ -410,7 +410,10 @@ struct ContextStore::Worker : std::enable_shared_from_this<Worker> {
     int forgetDisconnected(const std::optional<QSet<QString>>& keep, bool slack, bool meetingNotes) {
         int total = 0;
         if (keep) {
-            for (ContextItem::Source source : {ContextItem::Source::gmail, ContextItem::Source::calendar})
+            // Every source whose keys carry the Google account: its mail, its
+            // calendar and the Drive files live searches kept.
+            for (ContextItem::Source source :
+                 {ContextItem::Source::gmail, ContextItem::Source::calendar, ContextItem::Source::drive})
                 for (const QString& account : accountsInKeys(source))
                     if (!keep->contains(account)) total += forget(source, account);
         }

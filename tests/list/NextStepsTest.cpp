@@ -537,7 +537,8 @@ TEST_F(NextStepsTest, ThePastMixesOpenCardsAndHistoryNewestFirst) {
     EXPECT_EQ(past[0].id, recentId);
     EXPECT_EQ(past[0].at, recent.at);
     EXPECT_FALSE(past[0].opens);
-    EXPECT_TRUE(str(past[0].text).find(" \u00B7 ") != std::string::npos) << str(past[0].text);
+    // An entry without a card says what its item asked, as its history row does.
+    EXPECT_TRUE(str(past[0].text).ends_with(" \u00B7 Budget")) << str(past[0].text);
     EXPECT_EQ(past[1], (PastEntry{q("older"), older.receivedAt, q("Also waiting on you: older"), q("older")}));
     EXPECT_EQ(agents::pastEntries(model, card, 1).size(), 1u);
     EXPECT_TRUE(agents::pastEntries(model, card, 0).empty());
@@ -555,8 +556,11 @@ TEST_F(NextStepsTest, TheNudgeFollowsAnAskingReplyToFewPeople) {
         EmailAddressList alsoTo, cc;
         const char* when; // nullptr: no nudge
         const char* lineEnd;
+        const char* replyTo = "ann@acme.test";
     } cases[] = {
         {"to Ann alone", kMonday, "Could you send the numbers?", {}, {}, "Wednesday", "list Wednesday"},
+        {"two reply-to entries and one Cc", kMonday, "Could you send the numbers?", {}, {cy}, nullptr, "",
+         "ann@acme.test, bob@acme.test"},
         {"one To and one Cc", kMonday, "Could you send the numbers?", {}, {cy}, "Wednesday", "list Wednesday"},
         {"two To and one Cc", kMonday, "Could you send the numbers?", {bob}, {cy}, nullptr, ""},
         {"asks nothing", kMonday, "Thanks, noted.", {}, {}, nullptr, ""},
@@ -568,7 +572,7 @@ TEST_F(NextStepsTest, TheNudgeFollowsAnAskingReplyToFewPeople) {
         test::setNow(model, c.today);
         Loop reply = withAnn("reply");
         GmailRef gmail;
-        gmail.replyTo = q("ann@acme.test");
+        gmail.replyTo = q(c.replyTo);
         gmail.alsoTo = c.alsoTo;
         gmail.cc = c.cc;
         reply.gmail = gmail;
@@ -604,6 +608,8 @@ TEST_F(NextStepsTest, TheInviteFollowsTheReplyThatNamesItsDay) {
     } cases[] = {
         {"names the weekday", "Thursday at 3 works.", Loop::Status::open, false, State::Case::offer, false},
         {"names the day and month", "The 4th of March works.", Loop::Status::open, false, State::Case::offer, false},
+        {"names the day beside any month", "Not April: the 4th works.", Loop::Status::open, false, State::Case::offer,
+         false},
         {"names another day", "Friday works.", Loop::Status::open, false, std::nullopt, false},
         {"while sending", "Thursday at 3 works.", Loop::Status::sending, false, State::Case::offer, true},
         {"booked after the send", "Thursday at 3 works.", Loop::Status::sending, true, State::Case::automatic, false},
