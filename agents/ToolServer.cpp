@@ -428,8 +428,11 @@ QCoro::Task<QJsonObject> callTool(QJsonValue id, QJsonObject params, MCPToolHand
         const ToolReply reply = co_await brought->call(params.value("arguments"));
         co_return toolAnswer(id, reply.text, reply.isError);
     }
-    // With no tool offered the fixed text is followed by the full stop alone.
-    co_return error(id, -32602, QStringLiteral("Unknown tool. Brenvix has ") + localeAndList(offeredToolNames(h)) + u'.');
+    // With no tool offered, "Brenvix has ." would be no sentence.
+    const QStringList offered = offeredToolNames(h);
+    co_return error(id, -32602,
+                    offered.isEmpty() ? QStringLiteral("Unknown tool. Brenvix has no tools here.")
+                                      : QStringLiteral("Unknown tool. Brenvix has ") + localeAndList(offered) + u'.');
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "capture/NoteTakerView.h"
 
 #include "foundation/Clock.h"
+#include "ui/SkyInk.h"
 
 #include <algorithm>
 #include <cmath>
@@ -149,6 +150,8 @@ QString NoteTakerView::headerName() const {
 double NoteTakerView::trailingMargin() const {
     return hasTrailingControl(recorder_.state(), isLive(), recorder_.callLooksOver()) ? 6 : 14;
 }
+
+bool NoteTakerView::darkSky() const { return darkSkyAt(clock_.now()); }
 
 QString NoteTakerView::headline() const {
     const Header h = header();

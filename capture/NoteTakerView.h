@@ -38,6 +38,7 @@ class NoteTakerView final : public QObject {
     Q_PROPERTY(double headerHeight READ headerHeight NOTIFY changed)
     Q_PROPERTY(double cardWidth READ cardWidth NOTIFY changed)
     Q_PROPERTY(double cornerRadius READ cornerRadius NOTIFY changed)
+    Q_PROPERTY(bool darkSky READ darkSky NOTIFY changed)
     Q_PROPERTY(QString headline READ headline NOTIFY changed)
     Q_PROPERTY(QString status READ status NOTIFY changed)
     Q_PROPERTY(QString statusTip READ statusTip NOTIFY changed)
@@ -115,6 +116,9 @@ class NoteTakerView final : public QObject {
     double headerHeight() const { return isLive() ? 48 : 40; }
     double cardWidth() const { return isLive() ? kOpenWidth : 0; }
     double cornerRadius() const { return isLive() ? 20 : 18; }
+    // Dusk or night at the user's place: the card is dark, whatever the
+    // app's look.
+    bool darkSky() const;
     QString headline() const;
     QString status() const;
     QString statusTip() const;

@@ -132,13 +132,15 @@ std::optional<PromiseWorkLine> cloudRunLabel(const AppModel& model, const Loop& 
     if (!run)
         return std::nullopt;
     const QString name = agents::runAgentName(*run);
+    // The agent by its own name, else the agent its name mentions; Claude
+    // Code for any other.
     LoopSource source = LoopSource::claudeCode;
     if (const std::optional<LoopSource> raw = enumFromText<LoopSource>(run->agent); raw && isCodingAgent(*raw))
         source = *raw;
-    else if (run->agent.contains(QLatin1String("codex"), Qt::CaseInsensitive))
-        source = LoopSource::codex;
-    else if (run->agent.contains(QLatin1String("cursor"), Qt::CaseInsensitive))
-        source = LoopSource::cursor;
+    else if (const std::optional<CodingAgent> named = trackers::codingAgentNamed(run->agent))
+        source = *named == CodingAgent::codex ? LoopSource::codex
+                 : *named == CodingAgent::cursor ? LoopSource::cursor
+                                                 : LoopSource::claudeCode;
     switch (run->state) {
     case CardWork::State::running:
     case CardWork::State::needsYou:

@@ -16,7 +16,7 @@ Item {
     property var panel: null
 
     readonly property bool live: view.isLive
-    readonly property bool dark: Paper.dark
+    readonly property bool dark: view.darkSky
     readonly property color green: Qt.rgba(0.25, 0.75, 0.54, 1)
     readonly property color amber: Qt.rgba(0.94, 0.63, 0.25, 1)
     readonly property color navy: Qt.rgba(0.08, 0.13, 0.19, 1)

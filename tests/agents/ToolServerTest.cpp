@@ -169,11 +169,11 @@ TEST(ToolServer, ListsAndRunsOnlyTheToolsItIsGiven) {
     EXPECT_TRUE(recorded.lists[3].today);
     EXPECT_EQ(recorded.lines, std::vector<QString>{QStringLiteral("call Ann")});
 
-    // With no tool at all the answer names none.
+    // With no tool at all the answer says so.
     const HTTPResponse none = test::finish(
         answerMCPRequest(post(R"({"id":3,"method":"tools/call","params":{"name":"get_list"}})"), kToken, {}));
     EXPECT_EQ(object(none).value("error").toObject().value("message").toString(),
-              u"Unknown tool. Brenvix has .");
+              u"Unknown tool. Brenvix has no tools here.");
 }
 
 } // namespace

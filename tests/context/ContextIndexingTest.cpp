@@ -211,6 +211,8 @@ TEST_F(ContextIndexingTest, ARunHoldsBackSleepUntilTheIndexIsSaved) {
     settle();
     ASSERT_TRUE(index_->running);
     EXPECT_EQ(delays.held().size(), 1u);
+    // A minute on from whatever the run saved as it started: this sleep saves.
+    coreState(*model_).exactNow = coreState(*model_).exactNow + 61;
     delays.sleep(true);
     EXPECT_EQ(delays.held().size(), 1u);
     // The save's answer comes back from the store's thread.
@@ -220,6 +222,31 @@ TEST_F(ContextIndexingTest, ARunHoldsBackSleepUntilTheIndexIsSaved) {
     EXPECT_EQ(delays.takes(), 2);
     finish(context::stopIndexRun(*model_, false));
     EXPECT_TRUE(delays.held().empty());
+    index_->watch->cancel();
+}
+
+// A sleep saves as leaving the application does, at most once a minute; a
+// sleep that saves nothing lets the delay go all the same.
+TEST_F(ContextIndexingTest, ASleepWithinAMinuteOfTheLastSaveLetsTheDelayGoUnsaved) {
+    test::FakeSleepDelays delays;
+    index_->sleepDelays = &delays;
+    context::startContextIndexing(*model_);
+    settle();
+    ASSERT_TRUE(index_->running);
+    const Timestamp start = Timestamp::fromUnixSeconds(1.7e9);
+    coreState(*model_).exactNow = start;
+    ASSERT_TRUE(context::saveContextIndexIfDue(*model_));
+    coreState(*model_).exactNow = start + 59;
+    delays.sleep(true);
+    EXPECT_TRUE(test::spinUntil([&] { return delays.held().empty(); }));
+    EXPECT_EQ(index_->lastFlush, std::optional(start));
+    delays.sleep(false);
+    coreState(*model_).exactNow = start + 60;
+    delays.sleep(true);
+    EXPECT_EQ(index_->lastFlush, std::optional(start + 60));
+    EXPECT_TRUE(test::spinUntil([&] { return delays.held().empty(); }));
+    delays.sleep(false);
+    finish(context::stopIndexRun(*model_, false));
     index_->watch->cancel();
 }
 

@@ -87,9 +87,10 @@ struct NoteTakerX11 : test::TempHome {
             call = side.get();
             return side;
         };
-        kit.openMicrophone = [this](SideSamples s) -> std::unique_ptr<AudioSide> {
+        kit.openMicrophone = [this](SideSamples s, std::function<void(bool)> opened) -> std::unique_ptr<AudioSide> {
             auto side = std::make_unique<FakeSide>(std::move(s));
             mic = side.get();
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [opened] { opened(true); }, Qt::QueuedConnection);
             return side;
         };
         kit.watchInputs = [](std::function<void()>) { return [] {}; };
