@@ -233,8 +233,11 @@ void applyAutomaticChatAgent(AppModel& model) {
     if (chatAgentReadiness(hub, preferred) != ChatAgentReadiness::ready && otherReadiness &&
         *otherReadiness == ChatAgentReadiness::ready)
         chosen = other;
-    hub.agentChoice = ChatAgentChoice{chosen, preferred, false};
-    emit hub.agentsChanged();
+    const ChatAgentChoice choice{chosen, preferred, false};
+    if (hub.agentChoice != choice) {
+        hub.agentChoice = choice;
+        emit hub.agentsChanged();
+    }
 
     // Untouched empty chats of the agents with tools move to the chosen one.
     bool replaced = false;
