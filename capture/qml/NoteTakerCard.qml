@@ -96,22 +96,11 @@ Item {
                     height: parent.height
                     spacing: 10
 
-                    Rectangle {
+                    BrenvixLogo {
                         Layout.alignment: Qt.AlignVCenter
-                        implicitWidth: 18
-                        implicitHeight: 18
-                        radius: 9
-                        color: root.navy
-                        border.width: 1
-                        border.color: Qt.rgba(1, 1, 1, 0.35)
-                        Accessible.ignored: true
-                        Rectangle {
-                            anchors.centerIn: parent
-                            width: 8
-                            height: 8
-                            radius: 4
-                            color: root.green
-                        }
+                        Layout.preferredWidth: 18
+                        Layout.preferredHeight: 18
+                        size: 18
                     }
 
                     // Recording: the wave, the title when open, the status.
