@@ -48,8 +48,9 @@ Loop recapLoop(std::optional<QString> channel, std::optional<QString> place) {
     ref.to = {{QStringLiteral("Dana Whitfield"), QStringLiteral("dana@acme.com")}};
     ref.account = QStringLiteral("me@example.com");
     ref.steps = 3;
-    ref.slack = brx::RecapPost{QStringLiteral("Next steps from *Launch sync*:\n\u2022 Me: send the *deck* (by Friday)\n"
-                                              "\u2022 Dana: &lt;b&gt;sign&lt;/b&gt; the contract [a](file:///x)"),
+    ref.slack = brx::RecapPost{QStringLiteral("Next steps from *Launch sync*:\n\u2022 Me: send the *deck* (by _Friday_)\n"
+                                              "\u2022 Dana: &lt;b&gt;sign&lt;/b&gt; the contract in `legal/` "
+                                              "([the draft](https://docs.example.com/contract), [a](file:///x))"),
                                std::move(channel), std::move(place)};
     l.recap = ref;
     return l;

@@ -24,6 +24,7 @@
 #include "model/LoopEnums.h"
 #include "model/LoopProperties.h"
 #include "model/ModelParts.h"
+#include "model/OwnAddresses.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/CardWork.h"
 #include "model/records/DeadlinePhrases.h"
@@ -44,6 +45,7 @@
 #include "triage/WorkingAgent.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <algorithm>
@@ -170,10 +172,11 @@ std::optional<Timestamp> nudgeDate(const AppModel& model, const Loop& card) {
         return std::nullopt;
     if (!card.draft || !card.hasDraft() || !FollowUps::expectsReply(*card.draft))
         return std::nullopt;
-    // The reply goes To the sender and the people it carries along, and Cc
-    // the rest; with the user, at most three.
+    // The reply goes to the sender's reply-to entries and the people it
+    // carries along; with the user, at most three.
+    const SendRecipients senders = sendRecipients(*card.gmail, false, allOwnAddresses(model));
     const ReplyRecipients people = replyPeople(card, model);
-    if (1 + people.to.size() + people.cc.size() + 1 > 3)
+    if (senders.to.size() + senders.cc.size() + people.to.size() + people.cc.size() + 1 > 3)
         return std::nullopt;
     const Calendar calendar = Calendar::current();
     const Timestamp now = coreState(model).exactNow;
@@ -366,7 +369,7 @@ std::optional<NextStep> goAheadStep(const AppModel& model, const Loop& card) {
         case GoAheadRoute::atWork: step.help = base + QStringLiteral("\nIt's at work: it hears it when its turn ends."); break;
         case GoAheadRoute::reopen:
             step.help = name + QStringLiteral("'s session has ended. This opens it again in Terminal, in ") +
-                        QFileInfo(session->cwd).fileName() +
+                        QFileInfo(QDir::cleanPath(session->cwd)).fileName() +
                         QStringLiteral(",\nand copies the go-ahead to paste there. Nothing is sent until you press "
                                        "Return:\n\u201C") +
                         text + QStringLiteral("\u201D");

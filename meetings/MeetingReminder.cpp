@@ -11,6 +11,7 @@
 #include "model/records/Meeting.h"
 #include "platform/X11FloatingPanel.h"
 #include "ui/LocalOnlyNetwork.h"
+#include "ui/SkyInk.h"
 
 #include <QGuiApplication>
 #include <QQmlEngine>
@@ -291,6 +292,8 @@ QString MeetingReminder::title() const {
 QString MeetingReminder::subtitle() const {
     return prompt_ ? reminderSubtitle(*prompt_, drawnAt_).value_or(QString()) : QString();
 }
+
+bool MeetingReminder::darkSky() const { return darkSkyAt(drawnAt_); }
 
 QString MeetingReminder::accessibleName() const {
     if (!prompt_)

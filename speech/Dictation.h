@@ -103,6 +103,8 @@ class Dictation : public QObject {
     static constexpr int kPadSamples = 6400;   // 0.4 s of silence after the speech
     static constexpr int kLeastSamples = 24000; // 1.5 s in all
     static inline const QString kTitle = QStringLiteral("Voice typing");
+    // What the screen reader says when the words went onto the clipboard.
+    static inline const QString kCopiedAnnouncement = QStringLiteral("Copied");
 
     // The process's controller, on the system clock and the real engine,
     // microphone, panel and inserter.
@@ -204,6 +206,9 @@ class Dictation : public QObject {
     // A new dictation began: the field the last one went into is no
     // longer followed.
     std::function<void()> endFixesWatch;
+    // Words for the screen reader to speak at once, with or without the
+    // pill; none speaks nothing.
+    std::function<void(const QString&)> announce;
     // Plays "tok-5" and "tok-3"; none plays nothing.
     SoundSink* sounds = nullptr;
     // Where the history lives; none keeps it in memory only.

@@ -32,6 +32,7 @@ void Dictation::letGo() {
 
 void Dictation::say(const QString& text) {
     writeLine(QStringLiteral("said: ") + text);
+    if (announce) announce(text);
     show(DictationShowing::said(text), kSaidSeconds);
 }
 
@@ -42,6 +43,7 @@ void Dictation::fail(const QString& reason) {
 
 void Dictation::copyInstead(const QString& words, const QString& reason) {
     writeLine(QStringLiteral("copied, not typed: ") + reason);
+    if (announce) announce(kCopiedAnnouncement);
     if (ownsPanel_ && model_) {
         key_->stopWatchingRelease();
         afterRelease_.cancel();

@@ -13,6 +13,7 @@
 #include "platform/FrontmostWindow.h"
 #include "platform/KeyWatcher.h"
 #include "platform/Microphone.h"
+#include "platform/SpokenAnnouncement.h"
 #include "platform/TextInsertion.h"
 #include "speech/Dictation.h"
 #include "speech/DictationFixes.h"
@@ -129,6 +130,7 @@ Dictation& Dictation::shared() {
         // theirs may end after the application object.
         auto* inserter = new TextInserter(Clock::system());
         d->sounds = new DesktopSounds(dictationSound);
+        d->announce = announceToScreenReaders;
         d->secureInput = [] { return targetMayTakeSecret(frontmostWindowClass()); };
         d->focusedField = [] { return onWorker<FocusedField>(readFocusedField); };
         d->microphoneExists = inputDeviceListed;

@@ -190,8 +190,7 @@ Item {
             active: root.card.wroteAgain.shown
                     && (root.card.titleBlock === LoopCardView.ShownTitle || !root.card.sending)
             visible: active
-            width: parent.width
-            sourceComponent: WroteAgainLine { line: root.card.wroteAgain }
+            sourceComponent: WroteAgainLine { line: root.card.wroteAgain; availableWidth: block.width }
         }
         Loader {
             active: root.card.headWork.text !== undefined

@@ -145,19 +145,25 @@ Item {
                 implicitHeight: previewText.implicitHeight + 16
                 radius: 10
                 color: Theme.hoverWash
+                QuoteFold { id: links }
                 Text {
                     id: previewText
                     x: 10
                     y: 8
                     width: parent.width - 20
-                    // Our own rendering: bold and line breaks, nothing else.
+                    // Our own rendering of the post's inline Markdown.
                     text: root.parts.preview
                     textFormat: Text.StyledText
                     wrapMode: Text.Wrap
                     lineHeight: 1.15
                     color: Theme.primary
+                    linkColor: Paper.paperAliasColorA
                     // The serif body font.
                     font: Theme.font(9)
+                    onLinkActivated: link => links.openLink(link)
+                    HoverHandler {
+                        cursorShape: previewText.hoveredLink !== "" ? Qt.PointingHandCursor : Qt.ArrowCursor
+                    }
                 }
             }
         }

@@ -556,8 +556,11 @@ TEST_F(NextStepsTest, TheNudgeFollowsAnAskingReplyToFewPeople) {
         EmailAddressList alsoTo, cc;
         const char* when; // nullptr: no nudge
         const char* lineEnd;
+        const char* replyTo = "ann@acme.test";
     } cases[] = {
         {"to Ann alone", kMonday, "Could you send the numbers?", {}, {}, "Wednesday", "list Wednesday"},
+        {"two reply-to entries and one Cc", kMonday, "Could you send the numbers?", {}, {cy}, nullptr, "",
+         "ann@acme.test, bob@acme.test"},
         {"one To and one Cc", kMonday, "Could you send the numbers?", {}, {cy}, "Wednesday", "list Wednesday"},
         {"two To and one Cc", kMonday, "Could you send the numbers?", {bob}, {cy}, nullptr, ""},
         {"asks nothing", kMonday, "Thanks, noted.", {}, {}, nullptr, ""},
@@ -569,7 +572,7 @@ TEST_F(NextStepsTest, TheNudgeFollowsAnAskingReplyToFewPeople) {
         test::setNow(model, c.today);
         Loop reply = withAnn("reply");
         GmailRef gmail;
-        gmail.replyTo = q("ann@acme.test");
+        gmail.replyTo = q(c.replyTo);
         gmail.alsoTo = c.alsoTo;
         gmail.cc = c.cc;
         reply.gmail = gmail;

@@ -14,7 +14,7 @@ struct Row {
     const char* shown;
 };
 
-TEST(RenderPost, BoldOnlyEverythingElseText) {
+TEST(RenderPost, SlackBoldThenInlineMarkdownEverythingElseText) {
     const Row rows[] = {
         {"Next steps from *Launch sync*:", "Next steps from <b>Launch sync</b>:"},
         {"*one* and *two*", "<b>one</b> and <b>two</b>"},
@@ -24,10 +24,20 @@ TEST(RenderPost, BoldOnlyEverythingElseText) {
         {"5 * 3", "5 * 3"},
         {"**", "**"},
         {"*a**b*", "<b>a</b><b>b</b>"},
-        // Nothing else is markup: links, tags and Markdown stay text.
-        {"[a](file:///x)", "[a](file:///x)"},
+        // A run that Markdown would not read as bold stays as written.
+        {"* a* b", "* a* b"},
+        // The rest is read as inline Markdown.
+        {"_it_ and `*code* \\*`", "<i>it</i> and <tt>*code* \\*</tt>"},
+        {"`unclosed *x*", "`unclosed <b>x</b>"},
+        {"5 * `a*b`", "5 * <tt>a*b</tt>"},
+        {"a\\*b\\* \\*c*", "a\\*b\\* \\<b>c</b>"},
+        {"\\_x\\_", "_x_"},
+        {"`a` then *b _c_*", "<tt>a</tt> then <b>b <i>c</i></b>"},
+        {"See [the doc](https://docs.example.com/a)", "See <a href=\"https://docs.example.com/a\">the doc</a>"},
+        // Only links outside text may open are links; block syntax stays.
+        {"[a](file:///x)", "a"},
+        {"# head\n- item", "# head<br>- item"},
         {"<img src=\"http://x/y.png\">", "&lt;img src=&quot;http://x/y.png&quot;&gt;"},
-        {"_it_ `code` # head", "_it_ `code` # head"},
         // Slack's entities read back as the characters, then escaped again.
         {"&lt;!channel&gt; &amp; co", "&lt;!channel&gt; &amp; co"},
         {"&amp;lt;b&amp;gt;", "&amp;lt;b&amp;gt;"},

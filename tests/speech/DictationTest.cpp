@@ -90,7 +90,7 @@ struct Rig {
     FocusKind focus = FocusKind::textBox;
     bool passwordField = false;
     InsertOutcome outcome = InsertOutcome::pasted;
-    QStringList copied, inserted;
+    QStringList copied, inserted, announced;
     SoundLog sounds;
 
     Rig() {
@@ -115,6 +115,7 @@ struct Rig {
             done(outcome);
         };
         dictation.sounds = &sounds;
+        dictation.announce = [this](const QString& text) { announced << text; };
         Preferences prefs = coreState(model).prefs();
         prefs.dictation = false; // no key watch in these tests
         coreState(model).setPrefs(prefs);
@@ -143,37 +144,44 @@ TEST(Dictation, FailureRowsShowTheirOutcomeLogTheirReasonAndEndBusy) {
         QString logged;
         bool typed; // the words reached the inserter
         std::size_t historyEntries;
+        QStringList announced; // what the screen reader was given to speak
     };
     const std::vector<Row> rows = {
         {"password prompt at the press", [](Rig& r) { r.dictation.secureInput = [] { return true; }; },
-         {Kind::failed, {}}, "failed: password field", false, 0},
+         {Kind::failed, {}}, "failed: password field", false, 0, QStringList{}},
         {"no microphone", [](Rig& r) { r.dictation.microphoneExists = [] { return false; }; },
-         DictationShowing::said("No microphone"), "said: No microphone", false, 0},
+         DictationShowing::said("No microphone"), "said: No microphone", false, 0, QStringList{"No microphone"}},
+        {"no microphone, with a brief holding the panel",
+         [](Rig& r) {
+             r.dictation.microphoneExists = [] { return false; };
+             r.panel.showsBrief = true;
+         },
+         DictationShowing::said("No microphone"), "said: No microphone", false, 0, QStringList{"No microphone"}},
         {"speech model missing", [](Rig& r) { r.dictation.modelIsPresent = [] { return false; }; },
-         DictationShowing::said("Getting ready"), "said: Getting ready", false, 0},
+         DictationShowing::said("Getting ready"), "said: Getting ready", false, 0, QStringList{"Getting ready"}},
         {"silence", [](Rig& r) { r.recording.assign(32000, 0.0f); }, DictationShowing::said("No sound from mic"),
-         "said: No sound from mic", false, 0},
+         "said: No sound from mic", false, 0, QStringList{"No sound from mic"}},
         {"too quiet", [](Rig& r) { r.recording = tone(32000, 0.001f); }, {Kind::failed, {}}, "failed: too quiet",
-         false, 0},
+         false, 0, QStringList{}},
         {"engine fails",
          [](Rig& r) {
              r.stream->result = std::unexpected(SpeechStreamProblem{QStringLiteral("no words")});
              r.whole = std::unexpected(QStringLiteral("Parakeet.Failure(status 3)"));
          },
-         {Kind::failed, {}}, "the model failed: Parakeet.Failure(status 3)", false, 0},
+         {Kind::failed, {}}, "the model failed: Parakeet.Failure(status 3)", false, 0, QStringList{}},
         {"only fillers", [](Rig& r) { r.stream->result = QStringLiteral("um uh"); }, {Kind::failed, {}},
-         "failed: nothing heard", false, 0},
+         "failed: nothing heard", false, 0, QStringList{}},
         {"password field at insertion", [](Rig& r) { r.outcome = InsertOutcome::secure; },
-         DictationShowing::said("Password field"), "said: Password field", true, 0},
+         DictationShowing::said("Password field"), "said: Password field", true, 0, QStringList{"Password field"}},
         {"password field in focus", [](Rig& r) { r.passwordField = true; }, DictationShowing::said("Password field"),
-         "said: Password field", false, 0},
+         "said: Password field", false, 0, QStringList{"Password field"}},
         {"paste keys not pressed", [](Rig& r) { r.outcome = InsertOutcome::copied; }, {Kind::copied, {}},
-         "copied, not typed: no Accessibility", true, 1},
+         "copied, not typed: no Accessibility", true, 1, QStringList{"Copied"}},
         {"no text box", [](Rig& r) { r.focus = FocusKind::noTextBox; }, {Kind::copied, {}},
-         "copied, not typed: no text box", false, 1},
+         "copied, not typed: no text box", false, 1, QStringList{"Copied"}},
         {"pasted into a window", [](Rig& r) { r.focus = FocusKind::window; }, {Kind::copied, {}},
-         "pasted to a window: words offered", true, 1},
-        {"pasted", [](Rig&) {}, {Kind::done, {}}, "pasted", true, 1},
+         "pasted to a window: words offered", true, 1, QStringList{}},
+        {"pasted", [](Rig&) {}, {Kind::done, {}}, "pasted", true, 1, QStringList{}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -186,6 +194,7 @@ TEST(Dictation, FailureRowsShowTheirOutcomeLogTheirReasonAndEndBusy) {
         EXPECT_FALSE(Dictation::sharedBusy());
         EXPECT_EQ(!r.inserted.isEmpty(), row.typed);
         EXPECT_EQ(r.dictation.history().entries.size(), row.historyEntries);
+        EXPECT_EQ(r.announced, row.announced);
         for (const QString& line : r.log) EXPECT_FALSE(line.contains(QLatin1String("hello"))) << "words logged";
     }
 }
