@@ -446,9 +446,8 @@ bool takes(const AppModel& model, const CardFacts& f, CodingAgent agent, bool of
         return (f.review && f.fromLinear) || (f.promise && f.code) || f.report || (f.reply && f.code);
     case CodingAgent::copy:
         if (coreState(model).prefs().codingAgent != QStringLiteral("copy") && !offered) return false;
-        // A report's words would be copied unredacted: only its fix card,
-        // once made, may be.
-        return (f.promise && f.code) || (f.review && f.fromLinear) || f.pullRequest || (f.reply && f.code);
+        return (f.promise && f.code) || f.report || (f.review && f.fromLinear) || f.pullRequest ||
+               (f.reply && f.code);
     }
     return false;
 }

@@ -150,18 +150,17 @@ QString rulesText(const JSONValue& suggestion) {
 
 namespace brx::agents {
 
-std::optional<QString> alwaysAllowLabel(const Loop& card) {
+std::optional<QString> alwaysAllowLabel(const Loop& card, const QLocale& locale) {
     if (card.kind != Loop::Kind::approval || card.status != Loop::Status::open ||
         card.source != Loop::Source::claudeCode || !card.agent || !card.agent->always)
         return std::nullopt;
-    const TextList rules = ClaudeHooks::ruleTexts(*card.agent->always);
-    if (rules.empty())
+    const std::optional<QString> allowed = ClaudeHooks::alwaysDescription(*card.agent->always, locale);
+    if (!allowed)
         return std::nullopt;
     QString folder = ui::lastComponent(card.agent->cwd);
     if (folder.isEmpty())
         folder = QStringLiteral("this project");
-    return QStringLiteral("Always allow ") + drafting::andList(rules, QLocale(QLocale::English)) +
-           QStringLiteral(" in ") + folder;
+    return QStringLiteral("Always allow ") + *allowed + QStringLiteral(" in ") + folder;
 }
 
 } // namespace brx::agents

@@ -58,9 +58,9 @@ struct Loop;
 namespace brx::agents {
 
 // The label of the always-allow choice of an open Claude Code permission
-// request: "Always allow " + its rules' texts as an English "and" list +
+// request: "Always allow " + what its rules allow (alwaysDescription) +
 // " in " + the name of the agent's folder ("this project" when that is
 // empty). None for any other card, and for a request without rules.
-std::optional<QString> alwaysAllowLabel(const Loop& card);
+std::optional<QString> alwaysAllowLabel(const Loop& card, const QLocale& locale = QLocale());
 
 } // namespace brx::agents

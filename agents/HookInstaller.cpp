@@ -39,16 +39,12 @@ struct FileRead {
     bool exists = false;
     QByteArray bytes;
     std::optional<FileStamp> stamp;
-    mode_t mode = 0600;
 };
 
 std::expected<FileRead, Problem> readFile(const QString& path) {
     FileRead read;
     read.stamp = fileStamp(path);
-    const auto bytes = readSmallFile(path, kMaxFileSize, [&](const struct stat& st) {
-        read.mode = st.st_mode & 07777;
-        return QString();
-    });
+    const auto bytes = readSmallFile(path, kMaxFileSize);
     if (!bytes) {
         if (bytes.error().kind == SmallFileFailure::Kind::missing)
             return read;
@@ -267,13 +263,6 @@ std::expected<QString, Problem> writeBackup(const QString& path, const QByteArra
     }
 }
 
-QFile::Permissions privatePermissions(mode_t mode) {
-    QFile::Permissions perms = QFile::ReadOwner | QFile::WriteOwner;
-    if (mode & S_IXUSR)
-        perms |= QFile::ExeOwner;
-    return perms;
-}
-
 // Why a write stopped: a problem, or someone else's write to the file since
 // it was read.
 struct WriteFailure {
@@ -303,7 +292,7 @@ std::expected<std::optional<QString>, WriteFailure> write(const OrderedJSON& doc
     }
     bool changed = false;
     QString error;
-    const bool written = writeFileAtomicallyChecked(path, text.toUtf8(), privatePermissions(previous.mode), &error, [&] {
+    const bool written = writeFileAtomicallyChecked(path, text.toUtf8(), QFile::ReadOwner | QFile::WriteOwner, &error, [&] {
         if (fileStamp(path) == previous.stamp)
             return QString();
         changed = true;

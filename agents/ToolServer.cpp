@@ -428,6 +428,7 @@ QCoro::Task<QJsonObject> callTool(QJsonValue id, QJsonObject params, MCPToolHand
         const ToolReply reply = co_await brought->call(params.value("arguments"));
         co_return toolAnswer(id, reply.text, reply.isError);
     }
+    // With no tool offered, "Brenvix has ." would be no sentence.
     const QStringList offered = offeredToolNames(h);
     co_return error(id, -32602,
                     offered.isEmpty() ? QStringLiteral("Unknown tool. Brenvix has no tools here.")
@@ -470,18 +471,19 @@ QCoro::Task<HTTPResponse> answerMCPRequest(HTTPRequest request, QString token, M
     const QJsonDocument document = QJsonDocument::fromJson(request.body, &parseError);
     if (parseError.error != QJsonParseError::NoError || document.isNull())
         co_return json(error(QJsonValue::Null, -32700, QStringLiteral("Parse error")));
-    // One message per post: a batch, or an object that is neither a request,
-    // a notification nor an answer, cannot be taken.
+    // One message per post: a batch, which may hold requests, cannot be
+    // taken, nor can a message with an id that is no request and no answer
+    // (its sender waits for an answer). Without an id nobody waits: 202.
     if (!document.isObject()) co_return invalidRequest(QJsonValue::Null);
     const QJsonObject message = document.object();
     const QJsonValue method = message.value("method");
     const QJsonValue id = message.value("id");
-    if (method.isUndefined()) {
-        const bool answer = message.contains("id") && (message.contains("result") || message.contains("error"));
-        if (!answer) co_return invalidRequest(id.isString() || id.isDouble() ? id : QJsonValue::Null);
+    if (!method.isString()) {
+        const bool answer = method.isUndefined() && (message.contains("result") || message.contains("error"));
+        if (message.contains("id") && !answer)
+            co_return invalidRequest(id.isString() || id.isDouble() ? id : QJsonValue::Null);
         co_return empty(202);
     }
-    if (!method.isString()) co_return invalidRequest(id.isString() || id.isDouble() ? id : QJsonValue::Null);
     // Every message after "initialize" names the version agreed there; one
     // this server does not speak is refused.
     if (const std::optional<QString> version = request.header("mcp-protocol-version");

@@ -327,7 +327,7 @@ std::optional<QString> lastQuestion(const std::optional<QString>& text) {
         return std::nullopt;
     QString bare = *text;
     bare.remove(QStringLiteral("**")).remove(QStringLiteral("__"));
-    const QString plain = plainTextOfMarkdown(bare);
+    const QString plain = plainLinesOfMarkdown(bare);
     // A "?" ends a question when white space, a closing mark or quote, or
     // the end of the text follows it.
     const auto endsQuestion = [&](qsizetype at) {

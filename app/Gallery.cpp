@@ -359,6 +359,8 @@ constexpr OverlapAllowed kOverlapAllowed[] = {
     // The flow keeps an item wider than itself at its full width, on a row
     // of its own; this picture shows that on purpose.
     {"FlowLayout-wrapped-", "the chip wider than its flow runs past it on purpose"},
+    // Halfway through a change the old words and the new stand in one place.
+    {"ChangingText-", "the old words and the new share their place halfway through a change"},
 };
 
 QString overlapAllowed(const QString& name) {

@@ -1,6 +1,7 @@
 // The gallery's pictures of the note-taker panel: recording closed and open
 // (with notes and live lines), the call looking over, writing up early and
-// almost done, and the meeting ready.
+// almost done, and the meeting ready; and open at night, when the card is
+// dark whatever the look.
 
 #include "app/GalleryStillClock.h"
 #include "app/KitGallery.h"
@@ -18,6 +19,20 @@ struct Look {
     bool open = false;
     bool callOver = false;
     double done = 0;
+    bool night = false;
+};
+
+// The still clock's moment fourteen hours on: past midnight.
+class NightClock final : public brx::Clock {
+public:
+    brx::Timestamp now() const override { return GalleryStillClock::shared().now() + 14 * 3600.0; }
+    double continuousNow() const override { return 0; }
+    void callAfter(double, QObject*, std::function<void()>) override {}
+
+    static NightClock& shared() {
+        static NightClock clock;
+        return clock;
+    }
 };
 
 brx::MeetingTurns liveTurns() {
@@ -32,7 +47,8 @@ brx::MeetingTurns liveTurns() {
 std::function<QVariantMap(QObject&)> panel(Look look) {
     return [look](QObject& owner) {
         auto* recorder = new MeetingRecorder(&owner);
-        const brx::Timestamp now = GalleryStillClock::shared().now();
+        brx::Clock& clock = look.night ? static_cast<brx::Clock&>(NightClock::shared()) : GalleryStillClock::shared();
+        const brx::Timestamp now = clock.now();
         MeetingRecorder::State s{look.which, QStringLiteral("Launch plan review"), now - 754};
         s.id = QStringLiteral("8c7f5a4e-3a39-4c5e-9a55-0b0a4d9a6c11");
         s.done = look.done;
@@ -42,7 +58,7 @@ std::function<QVariantMap(QObject&)> panel(Look look) {
             recorder->setLiveTurns(liveTurns());
             recorder->setNotes(QStringLiteral("Send the numbers to Ana"));
         }
-        auto* view = new brx::capture::NoteTakerView(*recorder, GalleryStillClock::shared(), &owner);
+        auto* view = new brx::capture::NoteTakerView(*recorder, clock, &owner);
         view->setOpen(look.open);
         return QVariantMap{{QStringLiteral("view"), QVariant::fromValue(static_cast<QObject*>(view))}};
     };
@@ -68,6 +84,7 @@ const GalleryCases kCases{[] {
         shown("writing", {C::writing, false, false, 0.2}),
         shown("writingAlmost", {C::writing, false, false, 0.95}),
         shown("ready", {C::ready}),
+        shown("recordingOpenNight", {C::recording, true, false, 0, true}),
     };
 }};
 

@@ -134,9 +134,10 @@ brx::people::PersonPageModel* danaPage(QObject& owner) {
     std::vector<brx::Meeting> meetings = coreState(*model).meetings();
     meetings.insert(meetings.begin(), soon);
     coreState(*model).setMeetings(meetings);
+    // The history runs oldest first.
     listState(*model).setActivity(
-        {repliedToDana(1, "Re: Offer letter", "Looks good, sending the signed copy today."),
-         repliedToDana(3, "Re: <b>Budget</b>", "Here are the numbers for Q3.")});
+        {repliedToDana(3, "Re: <b>Budget</b>", "Here are the numbers for Q3."),
+         repliedToDana(1, "Re: Offer letter", "Looks good, sending the signed copy today.")});
     std::vector<brx::DriveFile> files;
     for (const char* name : {"Hiring plan", "Offer letter draft", "Q3 budget", "Old notes"})
         files.push_back({QString::fromUtf8(name), QString::fromUtf8(name), QStringLiteral("application/vnd.google-apps.document"),

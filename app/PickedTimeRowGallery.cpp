@@ -1,6 +1,7 @@
 // The gallery's pictures of a mail card's proposed-time row: Ann's proposal
 // with the Move and New invite buttons, the countdown of a queued booking
-// with its Undo, and the time booked.
+// with its Undo, and the time booked: alone, on the item page and on a
+// focused list card (where Ann also wrote again while it was set aside).
 
 #include "app/GalleryMailReply.h"
 #include "app/GalleryStillClock.h"
@@ -48,7 +49,9 @@ brx::LoopCardView* pickedTimeCardView(QObject& owner, const QString& state) {
     mail.subject = QStringLiteral("Re: Roadmap chat");
     l.gmail = mail;
     const brx::DateInterval slot = pickedGallerySlot(now);
-    if (state == u"booked")
+    if (state == u"booked-card")
+        l.wroteWhileAside = now + 86400;
+    if (state.startsWith(u"booked"))
         l.booked = brx::HoldRef{QStringLiteral("bv1"), QStringLiteral("me@acme.com"), slot.start, slot.end()};
     else
         l.proposedFree = slot;
@@ -102,9 +105,26 @@ ComponentCase pickedTimePageCase() {
 })")};
 }
 
+// The booked time among the detail of a focused list card, the wrote-again
+// line under its title.
+ComponentCase pickedTimeListCardCase() {
+    return {QStringLiteral("PickedTimeRow"), QStringLiteral("booked-card"), {},
+            [](QObject& owner) {
+                return QVariantMap{{QStringLiteral("card"),
+                                    QVariant::fromValue(pickedTimeCardView(owner, QStringLiteral("booked-card")))}};
+            },
+            QSize(460, 300), galleryQml(R"(Rectangle {
+    id: root
+    color: Theme.windowPaper
+    width: 1; height: 1
+    property alias card: item.card
+    LoopCard { id: item; layout: "card"; isFocused: true; width: 436 }
+})")};
+}
+
 const GalleryCases pickedTimeCases{[] {
     return std::vector<ComponentCase>{pickedTimeCase("offer"), pickedTimeCase("pending"), pickedTimeCase("booked"),
-                                      pickedTimePageCase()};
+                                      pickedTimePageCase(), pickedTimeListCardCase()};
 }};
 
 } // namespace pickedtimerowgallery

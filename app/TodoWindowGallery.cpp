@@ -1,6 +1,7 @@
 // The gallery's pictures of the to-do window: with nothing left, with three
-// to-dos (and one of them open beside the list), and with forty to-dos and
-// both folding sections open.
+// to-dos (and one of them open beside the list, or just added, its
+// confirmation at the end of the add field), and with forty to-dos and both
+// folding sections open.
 
 #include "app/GalleryWhy.h"
 #include "app/KitGallery.h"
@@ -69,7 +70,8 @@ std::vector<Loop> todoGalleryLoops(int todos, int maybes, int done) {
     return loops;
 }
 
-ComponentCase todoWindowCase(const char* state, int todos, int maybes, int done, bool open, int detail = -1) {
+ComponentCase todoWindowCase(const char* state, int todos, int maybes, int done, bool open, int detail = -1,
+                             const char* said = nullptr) {
     return {QStringLiteral("TodoWindow"),
             QString::fromLatin1(state),
             {},
@@ -87,6 +89,8 @@ ComponentCase todoWindowCase(const char* state, int todos, int maybes, int done,
                 }
                 if (detail >= 0)
                     todo->open(QStringLiteral("todo-gallery:%1").arg(detail));
+                if (said)
+                    todo->addField()->confirm(QStringLiteral("Send Ines the deck friday"), QString::fromUtf8(said));
                 return QVariantMap{{QStringLiteral("todo"), QVariant::fromValue(todo)}};
             },
             QSize(),
@@ -99,6 +103,7 @@ const GalleryCases todoWindowCases{[] {
         todoWindowCase("empty", 0, 0, 0, false),
         todoWindowCase("three", 3, 0, 0, false),
         todoWindowCase("three-item-open", 3, 0, 0, false, 1),
+        todoWindowCase("three-added", 3, 0, 0, false, -1, "Added for friday"),
         todoWindowCase("forty-sections-open", 40, 5, 6, true),
     };
 }};

@@ -31,6 +31,7 @@
 #include "tests/support/ScopedHome.h"
 #include "tests/speech/SpeechAudio.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QEventLoop>
@@ -262,7 +263,9 @@ void BM_MainThreadWhileRecording(benchmark::State& state) {
     kit.openCall = [](meetings::SideSamples s) -> std::expected<std::unique_ptr<meetings::AudioSide>, QString> {
         return std::make_unique<FedSide>(std::move(s), squareSpeech(0.6f));
     };
-    kit.openMicrophone = [](meetings::SideSamples s) -> std::unique_ptr<meetings::AudioSide> {
+    kit.openMicrophone = [](meetings::SideSamples s,
+                            std::function<void(bool)> opened) -> std::unique_ptr<meetings::AudioSide> {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [opened] { opened(true); }, Qt::QueuedConnection);
         return std::make_unique<FedSide>(std::move(s), squareSpeech(0.3f));
     };
     kit.transcribe = [](std::span<const float>) -> std::expected<QString, meetings::SpeechFailure> {
@@ -360,7 +363,9 @@ void BM_LiveLoopOverTenMinutesOfSpeech(benchmark::State& state) {
     kit.openCall = [&](meetings::SideSamples s) -> std::expected<std::unique_ptr<meetings::AudioSide>, QString> {
         return std::make_unique<FedSide>(std::move(s), playing(theirSide), 0.02 / speed);
     };
-    kit.openMicrophone = [&](meetings::SideSamples s) -> std::unique_ptr<meetings::AudioSide> {
+    kit.openMicrophone = [&](meetings::SideSamples s,
+                             std::function<void(bool)> opened) -> std::unique_ptr<meetings::AudioSide> {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [opened] { opened(true); }, Qt::QueuedConnection);
         return std::make_unique<FedSide>(std::move(s), playing(yourSide), 0.02 / speed);
     };
     recorder.equip(std::move(kit));

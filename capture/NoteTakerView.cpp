@@ -1,6 +1,7 @@
 #include "capture/NoteTakerView.h"
 
 #include "foundation/Clock.h"
+#include "ui/SkyInk.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +15,14 @@ NoteTakerView::NoteTakerView(MeetingRecorder& recorder, Clock& clock, QObject* p
     : QObject(parent), recorder_(recorder), clock_(clock) {
     connect(&recorder_, &MeetingRecorder::stateChanged, this, &NoteTakerView::changed);
     connect(&recorder_, &MeetingRecorder::changed, this, &NoteTakerView::changed);
+    // The bubbles follow the live transcript, its last 40 turns.
+    const auto showTurns = [this] {
+        const MeetingTurns& turns = recorder_.liveTurns();
+        const std::size_t from = turns.size() > std::size_t(kMostLines) ? turns.size() - kMostLines : 0;
+        transcript_.show(MeetingTurns(turns.begin() + qsizetype(from), turns.end()));
+    };
+    connect(&recorder_, &MeetingRecorder::changed, this, showTurns);
+    showTurns();
     // The timer counts up by itself.
     tick_.setInterval(1000);
     connect(&tick_, &QTimer::timeout, this, [this] {
@@ -150,6 +159,8 @@ double NoteTakerView::trailingMargin() const {
     return hasTrailingControl(recorder_.state(), isLive(), recorder_.callLooksOver()) ? 6 : 14;
 }
 
+bool NoteTakerView::darkSky() const { return darkSkyAt(clock_.now()); }
+
 QString NoteTakerView::headline() const {
     const Header h = header();
     if (h == Header::ready || (h == Header::recording && isLive())) return recorder_.state().title;
@@ -180,19 +191,6 @@ QVariantList NoteTakerView::buttons() const {
         out.append(QVariantMap{{QStringLiteral("action"), b.action},
                                {QStringLiteral("text"), b.text},
                                {QStringLiteral("prominent"), b.prominent}});
-    return out;
-}
-
-QVariantList NoteTakerView::liveLines() const {
-    QVariantList out;
-    const MeetingTurns& turns = recorder_.liveTurns();
-    const std::size_t from = turns.size() > std::size_t(kMostLines) ? turns.size() - kMostLines : 0;
-    for (std::size_t i = from; i < turns.size(); ++i)
-        out.append(QVariantMap{
-            {QStringLiteral("speaker"),
-             turns[i].speaker == MeetingSpeaker::you ? QStringLiteral("You") : QStringLiteral("Them")},
-            {QStringLiteral("you"), turns[i].speaker == MeetingSpeaker::you},
-            {QStringLiteral("text"), turns[i].text}});
     return out;
 }
 

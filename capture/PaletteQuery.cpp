@@ -539,12 +539,14 @@ void PaletteQuery::rebuild() {
                           [self] {
                               if (self) self->soon_.ask();
                           });
-    if (QObject* index = agentsState(model_).contextIndex.get(); index != askWatched_) {
+    if (ContextIndexState* index = agentsState(model_).contextIndex.get(); index != askWatched_) {
         QObject::disconnect(askWatch_);
+        QObject::disconnect(askHitsWatch_);
         askWatched_ = index;
-        if (index)
-            askWatch_ = connect(agentsState(model_).contextIndex.get(), &ContextIndexState::askQueryChanged,
-                                this, [this] { soon_.ask(); });
+        if (index) {
+            askWatch_ = connect(index, &ContextIndexState::askQueryChanged, this, [this] { soon_.ask(); });
+            askHitsWatch_ = connect(index, &ContextIndexState::askHitsChanged, this, [this] { soon_.ask(); });
+        }
     }
     std::vector<PaletteRow> rows;
     rows.reserve(fresh.size());

@@ -187,6 +187,7 @@ class PaletteQuery : public FollowingRows<PaletteRow> {
     // arriving asks for the next run.
     QPointer<QObject> askWatched_;
     QMetaObject::Connection askWatch_;
+    QMetaObject::Connection askHitsWatch_;
     QString query_;
     int selection_ = 0;
     std::vector<PaletteItem> items_;

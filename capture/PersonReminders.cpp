@@ -15,7 +15,7 @@
 #include "model/records/Meeting.h"
 #include "model/records/Person.h"
 #include "model/records/RecipientName.h"
-#include "people/MeetingWhenWords.h"
+#include "people/DayTimeWords.h"
 #include "sending/WhenTheyWrite.h"
 #include "triage/TheyWrote.h"
 #include "ui/Notifier.h"
@@ -111,7 +111,7 @@ QString comesUpBeforeText(const AppModel& model, const Meeting& meeting) {
                             ? firstName(meeting.attendees.front().name, meeting.attendees.front().email)
                             : meeting.title;
     return QStringLiteral("Comes up before ") + who + QStringLiteral(", ") +
-           meetingWhenWords(meeting.start, coreState(model).exactNow, Calendar::current());
+           dayTimeWords(meeting.start, coreState(model).exactNow, Calendar::current());
 }
 
 void bringUpMeetingReminders(AppModel& model) {

@@ -323,9 +323,8 @@ std::vector<DetailEntry> detailContent(const Loop& loop, const AppModel& model, 
         add(textEntry(DetailSlot::paidHint,
                       QStringLiteral("They may have paid: \u201C") + cardText(*loop.paidHint, 1000) + QStringLiteral("\u201D"),
                       QStringLiteral("checkmark.seal"), 1));
-    // The offered, proposed and booked times. A focused list card shows
-    // their row after its detail (LoopCardFocusedPart).
-    if (layout == CardLayout::detail && (loop.offeredEarlier || loop.proposedFree || loop.booked))
+    // The offered, proposed and booked times.
+    if (loop.offeredEarlier || loop.proposedFree || loop.booked)
         add(slotEntry(DetailSlot::pickedTimes));
     add(agentDetailSlot(loop, isFocused));
     for (DetailEntry& entry : draftSlots(loop, model, layout))

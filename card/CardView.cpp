@@ -112,8 +112,25 @@ QString slotName(list::DetailSlot slot) {
     }
 }
 
+// Which run of the detail a slot is drawn in: the newer-copy note stands
+// between the slots before it and those after, on a view of its own that
+// fades it in and out; the draft's views stay while the other slots change.
+QString slotPart(list::DetailSlot slot) {
+    using S = list::DetailSlot;
+    if (slot < S::newerCopy)
+        return QStringLiteral("beforeNewerCopy");
+    if (slot == S::newerCopy)
+        return QStringLiteral("newerCopy");
+    if (list::isDraftSlot(slot))
+        return QStringLiteral("draft");
+    if (slot < S::sectionLabel)
+        return QStringLiteral("beforeDraft");
+    return QStringLiteral("afterDraft");
+}
+
 QVariantMap slotMap(const list::DetailEntry& entry) {
     QVariantMap map{{QStringLiteral("kind"), slotName(entry.slot)},
+                    {QStringLiteral("part"), slotPart(entry.slot)},
                     {QStringLiteral("text"), entry.text},
                     {QStringLiteral("detail"), entry.detail},
                     {QStringLiteral("styled"), entry.styled},
@@ -258,7 +275,10 @@ void LoopCardView::refresh() {
                                       {QStringLiteral("tint"), chip.tint ? QVariant(*chip.tint) : QVariant()}});
         const TextList lookFirst = LookFirst::reasons(loop, std::nullopt, model_);
         lookFirstLine_ = list::lookFirstLine(loop, lookFirst);
-        newerNote_ = noNewerNote();
+        // A note that goes keeps its words while it fades out.
+        if (newerNote_.isEmpty())
+            newerNote_ = noNewerNote();
+        newerNote_.insert(QStringLiteral("shown"), false);
         if (const std::optional<list::DetailEntry> note = list::newerMessageNote(loop, model_)) {
             newerNote_ = slotMap(*note);
             newerNote_.insert(QStringLiteral("shown"), true);

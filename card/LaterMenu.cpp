@@ -8,7 +8,7 @@
 #include "model/PanelTouch.h"
 #include "model/records/FirstName.h"
 #include "model/records/Meeting.h"
-#include "people/MeetingWhenWords.h"
+#include "people/DayTimeWords.h"
 #include "sending/LaterChoices.h"
 #include "sending/PutOff.h"
 #include "sending/WhenTheyWrite.h"
@@ -55,7 +55,7 @@ std::vector<list::LaterEntry> list::laterEntries(AppModel& model, const Loop& lo
             if (const std::optional<Meeting> meeting = sending::meetingWithId(model, choice.choice.meeting))
                 entries.push_back({LaterEntry::Kind::until, choice.title,
                                    meetingWho(*meeting) + QStringLiteral(", ") +
-                                       meetingWhenWords(meeting->start, now, calendar),
+                                       dayTimeWords(meeting->start, now, calendar),
                                    *sending::returnDate(model, choice.choice)});
             break;
         case LaterChoice::Kind::until:

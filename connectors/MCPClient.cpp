@@ -63,23 +63,11 @@ void MCPClient::pause(std::optional<double> seconds) {
 }
 
 std::optional<double> MCPClient::retryAfterSeconds(const QByteArray& value) {
-    QByteArray v = value.trimmed();
-    const bool negative = v.startsWith('-');
-    if (negative || v.startsWith('+'))
-        v = v.mid(1);
-    if (v.isEmpty())
+    bool ok = false;
+    const double seconds = value.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(seconds))
         return std::nullopt;
-    const QByteArray word = v.toLower();
-    double seconds = 0;
-    if (word == "inf" || word == "infinity") {
-        seconds = kLongestPause;
-    } else if (std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        // Long runs of digits are simply long: no conversion can overflow.
-        seconds = v.size() > 6 ? kLongestPause : std::min(double(v.toLongLong()), kLongestPause);
-    } else {
-        return std::nullopt;
-    }
-    return negative ? 0.0 : seconds;
+    return std::max(seconds, 0.0);
 }
 
 bool MCPClient::isRateLimitText(const QString& text) {

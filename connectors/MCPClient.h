@@ -106,9 +106,9 @@ class MCPClient {
     static std::optional<Tool> toolOf(const QJsonValue& description);
     // Whether a tool's error text is about a rate limit.
     static bool isRateLimitText(const QString& text);
-    // The pause a "Retry-After" value asks for: digits only, at most the
-    // longest pause; an infinite one is the longest. Zero for a negative
-    // value (no pause); none when it names no number of seconds.
+    // The pause a "Retry-After" value asks for when the whole value is a
+    // finite number of seconds (a fraction allowed); zero for a negative one
+    // (no pause); none otherwise (a date, "inf", "nan", words).
     static std::optional<double> retryAfterSeconds(const QByteArray& value);
 
   private:

@@ -208,7 +208,8 @@ QCoro::Task<> backfillGmail(AppModel& model, QString address, TaskHandle task) {
     int pages = 0;
     int restarts = 0;
     bool lastPageQueued = true;
-    // Asks the gate, waiting while the app reads mail; false: stop now.
+    // Asks the gate before a step, waiting while the app reads mail; false:
+    // stop now.
     const auto mayGo = [&]() -> QCoro::Task<bool> {
         for (;;) {
             if (!self) co_return false;
@@ -217,6 +218,11 @@ QCoro::Task<> backfillGmail(AppModel& model, QString address, TaskHandle task) {
             if (gate == BackfillGate::go) co_return true;
             co_await pauseFor(*self, task, kBackfillBusyPause);
         }
+    };
+    // Within a step only a stop counts: a step under way goes on while the
+    // app reads mail.
+    const auto stopped = [&] {
+        return !self || backfillGate(*self, account, task.isCancelled()) == BackfillGate::stop;
     };
 
     for (;;) {
@@ -228,7 +234,7 @@ QCoro::Task<> backfillGmail(AppModel& model, QString address, TaskHandle task) {
             bool endedEarly = false;
             std::vector<ContextItem> items;
             for (std::size_t i = 0; i < batch; ++i) {
-                if (!co_await mayGo()) co_return;
+                if (stopped()) co_return;
                 const GmailBackfillCursor::Ref ref = cursor.queued[i];
                 if (!isPlainGmailId(ref.id) || !isPlainGmailId(ref.thread)) {
                     qCWarning(lcIndexing)
@@ -259,7 +265,7 @@ QCoro::Task<> backfillGmail(AppModel& model, QString address, TaskHandle task) {
                     break;
                 }
             }
-            if (!co_await mayGo()) co_return;
+            if (stopped()) co_return;
             cursor.queued.erase(cursor.queued.begin(), cursor.queued.begin() + std::ptrdiff_t(handled));
             if (!items.empty())
                 enqueueContextWrite(*self, false,
@@ -313,7 +319,7 @@ QCoro::Task<> backfillGmail(AppModel& model, QString address, TaskHandle task) {
             }
             co_return;
         }
-        if (!co_await mayGo()) co_return;
+        if (stopped()) co_return;
         bool queued = false;
         for (const GmailBackfillCursor::Ref& ref : page->messages) {
             if (int(threads.size()) >= index->cap) break;

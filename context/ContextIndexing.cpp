@@ -102,13 +102,13 @@ void keepSleepDelay(ContextIndexState& index) {
     }
 }
 
-// The sleep begins: the index is saved, then the delay let go. Waking
-// before the save returned takes the delay again once it is let go.
-QCoro::Task<> saveForSleep(std::shared_ptr<ContextIndexState> index) {
-    if (index->running && index->store) {
-        const std::shared_ptr<ContextStore> store = index->store;
-        QCoro::Task<> saving = store->saveNow();
-        co_await std::move(saving);
+// The sleep begins: the index is saved as on leaving the application (at
+// most once a minute), then the delay let go. Waking before the save
+// returned takes the delay again once it is let go.
+QCoro::Task<> saveForSleep(ModelPointer model, std::shared_ptr<ContextIndexState> index) {
+    if (model) {
+        if (const std::optional<TaskHandle> saved = saveContextIndexIfDue(*model))
+            co_await saved->finished();
     }
     if (index->sleepLock && index->sleepDelays) index->sleepDelays->release(*index->sleepLock);
     index->sleepLock.reset();
@@ -430,10 +430,11 @@ void startContextIndexing(AppModel& model) {
     handOff(loop(ModelPointer(&model), watch, &clockOf(model)), "context index watch");
     if (index->sleepDelays)
         index->observers.push_back(QObject::connect(
-            index->sleepDelays, &SleepDelays::prepareForSleep, index.get(), [index](bool sleeping) {
+            index->sleepDelays, &SleepDelays::prepareForSleep, index.get(),
+            [self = ModelPointer(&model), index](bool sleeping) {
                 index->sleeping = sleeping;
                 if (sleeping)
-                    handOff(saveForSleep(index), "context index sleep save");
+                    handOff(saveForSleep(self, index), "context index sleep save");
                 else
                     keepSleepDelay(*index);
             }));
@@ -441,9 +442,7 @@ void startContextIndexing(AppModel& model) {
         index->observers.push_back(
             QObject::connect(app, &QGuiApplication::applicationStateChanged, index.get(),
                              [self = ModelPointer(&model)](Qt::ApplicationState state) {
-                                 if (!self || state == Qt::ApplicationActive) return;
-                                 flushPendingContextMail(*self);
-                                 saveContextIndexIfDue(*self);
+                                 if (self && state != Qt::ApplicationActive) saveContextIndexIfDue(*self);
                              }));
     }
 }
@@ -559,12 +558,17 @@ void forgetGoogleAccountInContext(AppModel& model, const QString& address) {
     std::erase_if(index->pendingMail,
                   [&](const ContextItem& item) { return item.key.startsWith(mailPrefix); });
     if (backfillCursor(model, account)) setBackfillCursor(model, std::nullopt, account);
-    queueForget(model, {mailPrefix, QStringLiteral("cal:") + account + QLatin1Char(':')}, false,
-                [account](std::shared_ptr<ContextStore> store) -> QCoro::Task<> {
+    queueForget(model,
+                {mailPrefix, QStringLiteral("cal:") + account + QLatin1Char(':'),
+                 QStringLiteral("drive:") + account + QLatin1Char(':')},
+                false, [account](std::shared_ptr<ContextStore> store) -> QCoro::Task<> {
                     QCoro::Task<int> mail = store->forget(ContextItem::Source::gmail, account);
                     (void)co_await std::move(mail);
                     QCoro::Task<int> calendar = store->forget(ContextItem::Source::calendar, account);
                     (void)co_await std::move(calendar);
+                    // The files live searches found in the account's Drive.
+                    QCoro::Task<int> files = store->forget(ContextItem::Source::drive, account);
+                    (void)co_await std::move(files);
                 });
 }
 

@@ -55,7 +55,7 @@ void forgetSlackInContext(AppModel& model);
 // The meeting notes were disconnected: their items leave the store.
 void forgetMeetingNotesInContext(AppModel& model);
 // A Google account was removed: its backfill stops, its cursor goes and
-// its mail and calendar items leave the store.
+// its mail, calendar and Drive items leave the store.
 void forgetGoogleAccountInContext(AppModel& model, const QString& account);
 // Quitting: cancels the store's delayed save and saves at once.
 QCoro::Task<> flushContextIndex(AppModel& model);

@@ -85,7 +85,7 @@ class ContextStore : public QObject {
     // pending relations; when any went, the freed pages and words leave the
     // saved file at once. The number removed.
     QCoro::Task<int> forget(ContextItem::Source source, std::optional<QString> account = std::nullopt);
-    // Forgets the Gmail and calendar accounts not in `keep` (none: leaves
+    // Forgets the Gmail, calendar and Drive accounts not in `keep` (none: leaves
     // them), Slack when it is not connected and the meeting notes when they
     // are not connected. The total removed.
     QCoro::Task<int> forgetDisconnected(std::optional<QSet<QString>> keep, bool slackConnected,

@@ -21,6 +21,7 @@
 
 #include <QLocale>
 #include <QTimeZone>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -83,12 +84,19 @@ bool recapIsFor(const RecapRef& recap, const Person& person) {
 }
 
 std::optional<QString> nextMeetingLine(const AppModel& model, const Meeting& meeting) {
-    // The model keeps its meetings without the account they came from: the
-    // reference names the first connected account.
-    QString reference;
+    // The account whose calendar holds the meeting, else the first one
+    // connected.
+    std::optional<QString> account;
+    for (const auto& [address, meetings] : dayState(model).meetingsByAccount)
+        if (std::any_of(meetings.begin(), meetings.end(), [&](const Meeting& m) { return m.id == meeting.id; })) {
+            account = address;
+            break;
+        }
     const std::vector<GoogleAccount>& accounts = sourcesState(model).googleAccounts();
-    if (!accounts.empty() && accounts.front().email && !accounts.front().email->isEmpty())
-        reference = QStringLiteral(" [cal:") + lowercased(*accounts.front().email) + u':' + meeting.id + u']';
+    if (!account && !accounts.empty() && accounts.front().email && !accounts.front().email->isEmpty())
+        account = *accounts.front().email;
+    const QString reference =
+        account ? QStringLiteral(" [cal:") + lowercased(*account) + u':' + meeting.id + u']' : QString();
     return QStringLiteral("“") + cutText(oneLine(meeting.title), 100) + QStringLiteral("”, ") +
            shortDateAndTime(meeting.start) + QStringLiteral("–") + shortTimeText(meeting.end) + reference;
 }

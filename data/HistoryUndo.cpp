@@ -19,6 +19,7 @@
 #include "model/Toast.h"
 #include "model/records/Interaction.h"
 #include "model/records/Moment.h"
+#include "model/records/UsageEvent.h"
 
 #include <algorithm>
 #include <optional>
@@ -81,13 +82,6 @@ bool takesOffTheList(Activity::Kind kind) {
 
 bool snoozedPast(const Loop& l, Timestamp now) { return l.snoozedUntil && *l.snoozedUntil > now; }
 
-QString afterBucket(double seconds) {
-    if (seconds < 10) return QStringLiteral("under_10s");
-    if (seconds < 60) return QStringLiteral("under_1m");
-    if (seconds < 600) return QStringLiteral("under_10m");
-    return QStringLiteral("10m_plus");
-}
-
 Toast backInYourList(const AppModel& model) {
     Toast toast;
     toast.id = newUuidText();
@@ -137,7 +131,7 @@ void data::bringBack(AppModel& model, const Activity& entry) {
     data::trackUsage(model, QStringLiteral("undone"),
                      {{QStringLiteral("what"), enumText(entry.kind)},
                       {QStringLiteral("via"), QStringLiteral("rewind")},
-                      {QStringLiteral("after"), afterBucket(now - entry.at)}});
+                      {QStringLiteral("after"), UsageEvent::undoneAfter(now - entry.at)}});
     const QString id = entry.card->id;
     const Loop* listed = firstWithId(model, id);
     if (listed && listed->status != Loop::Status::done) {

@@ -2,13 +2,15 @@
 
 namespace brx {
 
-QString plainTextOfMarkdown(QStringView text) {
+namespace {
+
+// Every "[label](target)" as its label. A label holds no "]" and a target no
+// ")"; anything else is copied as it is.
+QString linksAsLabels(QStringView text) {
     QString out;
     out.reserve(text.size());
     qsizetype i = 0;
     while (i < text.size()) {
-        // "[label](target)": the label only. A label holds no "]" and a
-        // target no ")"; anything else is copied as it is.
         if (text[i] == u'[') {
             const qsizetype close = text.indexOf(u']', i + 1);
             if (close > i && close + 1 < text.size() && text[close + 1] == u'(') {
@@ -23,7 +25,23 @@ QString plainTextOfMarkdown(QStringView text) {
         out += text[i];
         ++i;
     }
-    return out.simplified();
+    return out;
+}
+
+} // namespace
+
+QString plainTextOfMarkdown(QStringView text) { return linksAsLabels(text).simplified(); }
+
+QString plainLinesOfMarkdown(QStringView text) {
+    const QString linked = linksAsLabels(text);
+    QString out;
+    out.reserve(linked.size());
+    for (const QChar c : linked)
+        if (c != u' ' || (!out.isEmpty() && !out.endsWith(u' ')))
+            out += c;
+    if (out.endsWith(u' '))
+        out.chop(1);
+    return out;
 }
 
 } // namespace brx

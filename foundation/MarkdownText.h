@@ -11,4 +11,8 @@ namespace brx {
 // white space by one blank, and the blanks at both ends trimmed.
 QString plainTextOfMarkdown(QStringView text);
 
+// The same, with its lines kept: only runs of spaces become one, and only
+// spaces are trimmed at both ends.
+QString plainLinesOfMarkdown(QStringView text);
+
 } // namespace brx

@@ -24,6 +24,7 @@
 #include "model/LoopEnums.h"
 #include "model/LoopProperties.h"
 #include "model/ModelParts.h"
+#include "model/OwnAddresses.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/CardWork.h"
 #include "model/records/DeadlinePhrases.h"
@@ -37,15 +38,16 @@
 #include "model/records/WordSet.h"
 #include "people/PersonLedger.h"
 #include "triage/PickedSlot.h"
+#include "triage/PickedTime.h"
 #include "triage/PromiseSentences.h"
 #include "triage/RaiseInMeeting.h"
 #include "triage/ReplyRecipients.h"
 #include "triage/WorkingAgent.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
-#include <QRegularExpression>
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -151,35 +153,13 @@ std::optional<triage::PromiseSentence> draftPromise(const AppModel& model, const
     return first;
 }
 
-// Whether the draft names the slot's day: its weekday, or its day of the
-// month together with the month's name.
-bool draftNamesDay(QStringView draft, Timestamp start, const QTimeZone& zone) {
-    const QDate day = QDateTime::fromSecsSinceEpoch(qint64(std::floor(start.unixSeconds())), zone).date();
-    const QLocale english(QLocale::English, QLocale::UnitedStates);
-    const auto names = [&](const QString& word) {
-        const QRegularExpression re(QStringLiteral("\\b") + QRegularExpression::escape(word) + QStringLiteral("\\b"),
-                                    QRegularExpression::CaseInsensitiveOption |
-                                        QRegularExpression::UseUnicodePropertiesOption);
-        return re.match(draft).hasMatch();
-    };
-    if (names(english.dayName(day.dayOfWeek(), QLocale::LongFormat)) ||
-        names(english.dayName(day.dayOfWeek(), QLocale::ShortFormat)))
-        return true;
-    const bool month = names(english.monthName(day.month(), QLocale::LongFormat)) ||
-                       names(english.monthName(day.month(), QLocale::ShortFormat));
-    const QRegularExpression dayOfMonth(QStringLiteral("\\b") + QString::number(day.day()) +
-                                        QStringLiteral("(st|nd|rd|th)?\\b"),
-                                        QRegularExpression::CaseInsensitiveOption);
-    return month && dayOfMonth.match(draft).hasMatch();
-}
-
 } // namespace
 
 std::optional<DateInterval> inviteSlot(const AppModel& model, const Loop& card) {
     if (card.kind != LoopKind::reply || !card.draft)
         return std::nullopt;
     const std::optional<DateInterval> slot = day::pickedSlot(model, card);
-    if (!slot || !draftNamesDay(*card.draft, slot->start, Calendar::current().timeZone))
+    if (!slot || !day::textNamesSlotDay(*slot, *card.draft, Calendar::current()))
         return std::nullopt;
     if (!(slot->start > coreState(model).exactNow)) return std::nullopt;
     return slot;
@@ -192,10 +172,11 @@ std::optional<Timestamp> nudgeDate(const AppModel& model, const Loop& card) {
         return std::nullopt;
     if (!card.draft || !card.hasDraft() || !FollowUps::expectsReply(*card.draft))
         return std::nullopt;
-    // The reply goes To the sender and the people it carries along, and Cc
-    // the rest; with the user, at most three.
+    // The reply goes to the sender's reply-to entries and the people it
+    // carries along; with the user, at most three.
+    const SendRecipients senders = sendRecipients(*card.gmail, false, allOwnAddresses(model));
     const ReplyRecipients people = replyPeople(card, model);
-    if (1 + people.to.size() + people.cc.size() + 1 > 3)
+    if (senders.to.size() + senders.cc.size() + people.to.size() + people.cc.size() + 1 > 3)
         return std::nullopt;
     const Calendar calendar = Calendar::current();
     const Timestamp now = coreState(model).exactNow;
@@ -307,13 +288,6 @@ std::optional<NextStep> nudgeStep(const AppModel& model, const Loop& card, const
     return step;
 }
 
-// One short line of what the activity's card asked; its title without a card.
-QString activityAskLine(const Activity& activity) {
-    if (activity.card)
-        return askLine(*activity.card);
-    return activity.title;
-}
-
 } // namespace
 
 namespace {
@@ -395,7 +369,7 @@ std::optional<NextStep> goAheadStep(const AppModel& model, const Loop& card) {
         case GoAheadRoute::atWork: step.help = base + QStringLiteral("\nIt's at work: it hears it when its turn ends."); break;
         case GoAheadRoute::reopen:
             step.help = name + QStringLiteral("'s session has ended. This opens it again in Terminal, in ") +
-                        QFileInfo(session->cwd).fileName() +
+                        QFileInfo(QDir::cleanPath(session->cwd)).fileName() +
                         QStringLiteral(",\nand copies the go-ahead to paste there. Nothing is sent until you press "
                                        "Return:\n\u201C") +
                         text + QStringLiteral("\u201D");
@@ -468,11 +442,11 @@ std::vector<PastEntry> pastEntries(const AppModel& model, const Loop& card, qsiz
     for (const std::vector<Loop>* group : {&ledger.owe, &ledger.promised, &ledger.waitingOn, &ledger.toRaise})
         for (const Loop& other : *group)
             if (other.id != card.id && !named.contains(other.id) && !(other.receivedAt > now))
-                lines.push_back({other.id, other.receivedAt, people::ledgerLine(other, first), other.id});
+                lines.push_back({other.id, other.receivedAt, people::personContextLine(other, first), other.id});
     for (const Activity& activity : ledger.recent)
         if (!(activity.at > now) && !(activity.card && activity.card->id == card.id))
             lines.push_back({QStringLiteral("activity:") + uuidText(activity.id), activity.at,
-                             activity.sentence() + QStringLiteral(" \u00B7 ") + activityAskLine(activity), std::nullopt});
+                             activity.sentence() + QStringLiteral(" \u00B7 ") + simpleLine(activity), std::nullopt});
     std::stable_sort(lines.begin(), lines.end(), [](const PastEntry& a, const PastEntry& b) { return a.at > b.at; });
     if (qsizetype(lines.size()) > limit)
         lines.resize(std::size_t(limit));

@@ -23,6 +23,7 @@
 #include "trackers/StartDecision.h"
 #include "triage/WorkingAgent.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <optional>
@@ -132,13 +133,15 @@ std::optional<PromiseWorkLine> cloudRunLabel(const AppModel& model, const Loop& 
     if (!run)
         return std::nullopt;
     const QString name = agents::runAgentName(*run);
+    // The agent by its own name, else the agent its name mentions; Claude
+    // Code for any other.
     LoopSource source = LoopSource::claudeCode;
     if (const std::optional<LoopSource> raw = enumFromText<LoopSource>(run->agent); raw && isCodingAgent(*raw))
         source = *raw;
-    else if (run->agent.contains(QLatin1String("codex"), Qt::CaseInsensitive))
-        source = LoopSource::codex;
-    else if (run->agent.contains(QLatin1String("cursor"), Qt::CaseInsensitive))
-        source = LoopSource::cursor;
+    else if (const std::optional<CodingAgent> named = trackers::codingAgentNamed(run->agent))
+        source = *named == CodingAgent::codex ? LoopSource::codex
+                 : *named == CodingAgent::cursor ? LoopSource::cursor
+                                                 : LoopSource::claudeCode;
     switch (run->state) {
     case CardWork::State::running:
     case CardWork::State::needsYou:
@@ -188,7 +191,7 @@ std::optional<NextStep> agentStep(const AppModel& model, const Loop& loop, bool 
     const QString name = sourceDisplayName(source);
     std::optional<QString> project;
     if (const std::optional<AgentSessionRef> session = triage::agentSession(loop)) {
-        const QString last = QFileInfo(session->cwd).fileName();
+        const QString last = QFileInfo(QDir::cleanPath(session->cwd)).fileName();
         if (!last.isEmpty())
             project = last;
     }

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <qcoro/qcorofuture.h>
 #include <thread>
+#include <utility>
 
 namespace brx::meetings {
 
@@ -25,7 +26,7 @@ struct MeetingRecorder::Recording {
     RecordingTracks tracks;
     LiveTrack liveYou;
     LiveTrack liveThem;
-    std::unique_ptr<AudioSide> call;
+    std::shared_ptr<AudioSide> call;
     std::unique_ptr<AudioSide> mic;
     std::function<void()> unwatch;
     std::vector<DictationWord> words;
@@ -110,19 +111,19 @@ MeetingRecorder& MeetingRecorder::shared() {
 MeetingRecorder::MeetingRecorder(QObject* parent) : QObject(parent) {}
 
 MeetingRecorder::~MeetingRecorder() {
+    if (starting_) {
+        // A recording that never began leaves nothing.
+        std::shared_ptr<Recording> rec = std::exchange(starting_, nullptr);
+        closeSides(*rec);
+        equipment_.files->removeRecording(rec->record.id);
+    }
     if (!current_)
         return;
     // A recording still running stays on disk, written up at the next start.
-    current_->orphan();
     current_->end();
     if (current_->unwatch)
         current_->unwatch();
-    if (current_->mic)
-        current_->mic->stop();
-    if (current_->call)
-        current_->call->stop();
-    current_->tracks.you->close();
-    current_->tracks.them->close();
+    closeSides(*current_);
     // The loop reads the recording's clock until it ends.
     current_->live.waitForFinished();
 }
@@ -163,19 +164,20 @@ void MeetingRecorder::setNotesBeingWritten(QString notes) { assign(notesBeingWri
 
 std::optional<MeetingRecorder::StartProblem> MeetingRecorder::start(const QString& title, const MeetingPeople& people,
                                                                     Timestamp at, std::function<void()> began,
-                                                                    std::optional<bool> confirmedByMe) {
+                                                                    std::optional<bool> confirmedByMe,
+                                                                    std::function<void(StartProblem)> failed) {
     using C = State::Case;
     const bool free = state_.which == C::idle || state_.which == C::ready || (state_.which == C::writing && state_.saved);
     if (!free || current_)
         return StartProblem::busy;
     if (capture) {
-        const State before = state_;
+        startingFrom_ = state_;
         setState(State{C::starting, title, at});
-        capture(title, people, at, [this, before, title, at, began = std::move(began)](bool ok) {
+        capture(title, people, at, [this, title, at, began = std::move(began), failed = std::move(failed)](bool ok) {
             if (state_.which != C::starting)
                 return;
             if (!ok) {
-                setState(before);
+                backFromStarting(failed);
                 return;
             }
             setState(State{C::recording, title, at});
@@ -186,15 +188,13 @@ std::optional<MeetingRecorder::StartProblem> MeetingRecorder::start(const QStrin
     }
     if (!equipped_)
         return StartProblem::couldNotStart;
-    if (const std::optional<StartProblem> problem = record(title, people, at, confirmedByMe))
-        return problem;
-    if (began)
-        began();
-    return std::nullopt;
+    return record(title, people, at, confirmedByMe, std::move(began), std::move(failed));
 }
 
 std::optional<MeetingRecorder::StartProblem> MeetingRecorder::record(const QString& title, const MeetingPeople& people,
-                                                                     Timestamp at, std::optional<bool> confirmedByMe) {
+                                                                     Timestamp at, std::optional<bool> confirmedByMe,
+                                                                     std::function<void()> began,
+                                                                     std::function<void(StartProblem)> failed) {
     RecorderEquipment& kit = equipment_;
     if (!kit.modelIsPresent || !kit.modelIsPresent())
         return StartProblem::noModel;
@@ -220,12 +220,27 @@ std::optional<MeetingRecorder::StartProblem> MeetingRecorder::record(const QStri
     assign(liveTurns_, MeetingTurns{});
     assign(notes_, QString());
 
+    // The two sides open in the background (the sound server may be slow
+    // to answer, or not answer at all): "starting" until both did.
+    startingFrom_ = state_;
+    starting_ = rec;
+    setState(State{State::Case::starting, title, at});
+    handOff(openSides(rec, std::move(began), std::move(failed)), "meeting recording start");
+    return std::nullopt;
+}
+
+QCoro::Task<> MeetingRecorder::openSides(std::shared_ptr<Recording> rec, std::function<void()> began,
+                                         std::function<void(StartProblem)> failed) {
+    QPointer<MeetingRecorder> self(this);
     // The capture threads hold the recording, not the recorder: they only
     // copy and post.
     Recording* raw = rec.get();
-    std::expected<std::unique_ptr<AudioSide>, QString> call = std::unexpected(QStringLiteral("no call capture"));
-    if (kit.openCall)
-        call = kit.openCall([raw](std::span<const float> samples) {
+    // The side, or none when it did not open.
+    using Opened = std::shared_ptr<AudioSide>;
+    const std::function<Opened()> openCall = [open = equipment_.openCall, raw]() -> Opened {
+        if (!open)
+            return nullptr;
+        std::expected<std::unique_ptr<AudioSide>, QString> side = open([raw](std::span<const float> samples) {
             raw->tracks.them->append(samples);
             raw->liveThem.append(samples);
             const double level = speechLevel(samples);
@@ -236,20 +251,55 @@ std::optional<MeetingRecorder::StartProblem> MeetingRecorder::record(const QStri
                     m.heardCall();
             });
         });
-    std::unique_ptr<AudioSide> mic;
-    if (call && kit.openMicrophone)
-        mic = kit.openMicrophone(microphoneSamples(raw));
-    if (!call || !mic) {
-        if (call && *call)
-            (*call)->stop();
-        rec->orphan();
-        rec->tracks.you->close();
-        rec->tracks.them->close();
-        kit.files->removeRecording(rec->record.id);
-        return StartProblem::couldNotStart;
+        return side ? Opened(std::move(*side)) : nullptr;
+    };
+    Opened call = co_await offMain(openCall);
+    if (!self || self->starting_ != rec) {
+        if (call)
+            call->stop();
+        co_return;
     }
-    rec->call = std::move(*call);
-    rec->mic = std::move(mic);
+    if (!call || !equipment_.openMicrophone) {
+        notStarted(rec, failed);
+        co_return;
+    }
+    rec->call = std::move(call);
+    rec->mic = equipment_.openMicrophone(microphoneSamples(raw), [self, rec, began, failed](bool opened) {
+        if (!self || self->starting_ != rec)
+            return;
+        if (opened)
+            self->beginRecording(rec, began);
+        else
+            self->notStarted(rec, failed);
+    });
+}
+
+void MeetingRecorder::closeSides(Recording& rec) {
+    rec.orphan();
+    if (rec.mic)
+        rec.mic->stop();
+    if (rec.call)
+        rec.call->stop();
+    rec.tracks.you->close();
+    rec.tracks.them->close();
+}
+
+void MeetingRecorder::notStarted(const std::shared_ptr<Recording>& rec, const std::function<void(StartProblem)>& failed) {
+    starting_.reset();
+    closeSides(*rec);
+    equipment_.files->removeRecording(rec->record.id);
+    backFromStarting(failed);
+}
+
+void MeetingRecorder::backFromStarting(const std::function<void(StartProblem)>& failed) {
+    setState(startingFrom_);
+    if (failed)
+        failed(StartProblem::couldNotStart);
+}
+
+void MeetingRecorder::beginRecording(const std::shared_ptr<Recording>& rec, const std::function<void()>& began) {
+    RecorderEquipment& kit = equipment_;
+    starting_.reset();
     assign(lostMicrophone_, false);
     assign(callLooksOver_, false);
     assign(callIsSilent_, false);
@@ -261,6 +311,7 @@ std::optional<MeetingRecorder::StartProblem> MeetingRecorder::record(const QStri
         });
 
     // The live loop, on a thread of its own.
+    const Timestamp at = rec->record.start;
     rec->words = kit.dictationWords ? kit.dictationWords() : std::vector<DictationWord>{};
     auto promise = std::make_shared<QPromise<LiveResult>>();
     rec->live = promise->future();
@@ -276,11 +327,12 @@ std::optional<MeetingRecorder::StartProblem> MeetingRecorder::record(const QStri
     if (kit.muteOwnSounds)
         kit.muteOwnSounds(true);
     current_ = rec;
-    setState(State{State::Case::recording, title, at});
+    setState(State{State::Case::recording, rec->record.title, at});
     auto* limit = new QObject(this);
     limit_ = limit;
     kit.clock->callAfter(kLimit, limit, [this] { stop(equipment_.clock->now()); });
-    return std::nullopt;
+    if (began)
+        began();
 }
 
 // ---- While recording
@@ -376,10 +428,21 @@ void MeetingRecorder::switchMicrophone() {
     // The gap is silence on the microphone's track, so both stay aligned.
     const double elapsed = equipment_.clock->now() - state_.since;
     rec.tracks.you->pad(qint64(std::max(0.0, elapsed) * 16000));
-    Recording* raw = &rec;
-    if (equipment_.openMicrophone)
-        rec.mic = equipment_.openMicrophone(microphoneSamples(raw));
-    assign(lostMicrophone_, !rec.mic);
+    if (!equipment_.openMicrophone) {
+        assign(lostMicrophone_, true);
+        return;
+    }
+    // The new default opens in the background; a later change replaces it.
+    auto opening = std::make_shared<AudioSide*>(nullptr);
+    rec.mic = equipment_.openMicrophone(
+        microphoneSamples(&rec), [self = QPointer(this), recording = current_, opening](bool opened) {
+            if (!self || self->current_ != recording || recording->mic.get() != *opening)
+                return;
+            if (!opened)
+                recording->mic.reset();
+            self->assign(self->lostMicrophone_, !opened);
+        });
+    *opening = rec.mic.get();
 }
 
 // ---- Stopping and writing up
@@ -554,6 +617,12 @@ QCoro::Task<> MeetingRecorder::writeUp(UnfinishedRecording u, std::optional<Time
 
 void MeetingRecorder::finishWriteUp(const UnfinishedRecording& u, std::optional<QString> saved) {
     assign(notesBeingWritten_, QString());
+    if (state_.which == State::Case::starting && startingFrom_.which == State::Case::writing &&
+        startingFrom_.id == u.id) {
+        // A start that fails goes back to where this write-up would be.
+        startingFrom_ = saved ? State{State::Case::ready, u.title, u.start, *saved} : State{};
+        return;
+    }
     if (!writingOf(u.id))
         return;
     if (!saved) {

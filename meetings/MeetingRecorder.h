@@ -62,10 +62,13 @@ struct RecorderEquipment {
     std::function<bool()> modelIsPresent;
     // There is a microphone to record from.
     std::function<bool()> microphoneAllowed;
-    // The call's side; the error says what failed.
+    // The call's side; the error says what failed. It may wait for the
+    // sound server: called on a worker.
     std::function<std::expected<std::unique_ptr<AudioSide>, QString>(SideSamples)> openCall;
-    // The default input; none when it cannot be opened.
-    std::function<std::unique_ptr<AudioSide>(SideSamples)> openMicrophone;
+    // The default input, returned at once and opened in the background:
+    // `opened` is told from the event loop whether it opened, and not at all
+    // once the side was stopped.
+    std::function<std::unique_ptr<AudioSide>(SideSamples, std::function<void(bool)> opened)> openMicrophone;
     // Calls the closure on the main thread whenever the audio inputs
     // change; the returned closure ends the watch.
     std::function<std::function<void()>(std::function<void()>)> watchInputs;
@@ -149,10 +152,13 @@ class MeetingRecorder : public QObject {
     const QString& notesBeingWritten() const { return notesBeingWritten_; }
 
     // Starts taking notes of `title` with `people` from `at`: none when it
-    // began, or the first problem met. With a `capture` set the state is
-    // "starting" until it answers; `began` runs once recording began.
+    // is under way, or the first problem met at once. The state is
+    // "starting" while the two sides open; `began` runs once recording
+    // began, or `failed` with couldNotStart when a side did not open (the
+    // state then goes back to what it was).
     std::optional<StartProblem> start(const QString& title, const MeetingPeople& people, Timestamp at,
-                                      std::function<void()> began = {}, std::optional<bool> confirmedByMe = {});
+                                      std::function<void()> began = {}, std::optional<bool> confirmedByMe = {},
+                                      std::function<void(StartProblem)> failed = {});
     // Ends the recording at `at` and writes it up; nothing unless recording.
     void stop(Timestamp at);
     // A shown "ready" goes back to idle.
@@ -187,7 +193,18 @@ class MeetingRecorder : public QObject {
 
   private:
     std::optional<StartProblem> record(const QString& title, const MeetingPeople& people, Timestamp at,
-                                       std::optional<bool> confirmedByMe);
+                                       std::optional<bool> confirmedByMe, std::function<void()> began,
+                                       std::function<void(StartProblem)> failed);
+    // The call's side on a worker, then the microphone in the background;
+    // recording begins once both opened.
+    QCoro::Task<> openSides(std::shared_ptr<Recording> rec, std::function<void()> began,
+                            std::function<void(StartProblem)> failed);
+    void beginRecording(const std::shared_ptr<Recording>& rec, const std::function<void()>& began);
+    // A side that did not open: everything undone, the folder removed.
+    void notStarted(const std::shared_ptr<Recording>& rec, const std::function<void(StartProblem)>& failed);
+    void backFromStarting(const std::function<void(StartProblem)>& failed);
+    // Nothing more from the sides, the tracks closed.
+    static void closeSides(Recording& rec);
     void raiseLevel(double x);
     // The microphone's samples: onto the "you" track and the live track,
     // and the meter raised from the main thread.
@@ -230,6 +247,10 @@ class MeetingRecorder : public QObject {
     bool equipped_ = false;
     RecorderEquipment equipment_;
     std::shared_ptr<Recording> current_;
+    // The recording whose sides open, and the state a failed start goes
+    // back to.
+    std::shared_ptr<Recording> starting_;
+    State startingFrom_;
     QPointer<QObject> limit_;    // alive while the three-hour stop waits
     QPointer<QObject> readyFor_; // alive while "ready" waits to go
     bool triedLeftBehind_ = false;

@@ -11,6 +11,7 @@
 #include "model/records/Meeting.h"
 #include "platform/X11FloatingPanel.h"
 #include "ui/LocalOnlyNetwork.h"
+#include "ui/SkyInk.h"
 
 #include <QGuiApplication>
 #include <QQmlEngine>
@@ -247,9 +248,8 @@ void MeetingReminder::placePanel() {
     if (!screen)
         return;
     const QRect frame = screen->availableGeometry();
-    // The row's box, not the shadow's room, sits 14 from the corner.
-    panel_->setPosition(frame.right() + 1 - kScreenInset + kPanelMargin - size.width(),
-                        frame.top() + kScreenInset - kPanelMargin);
+    // The panel, its shadow's room and all, sits 14 from the corner.
+    panel_->setPosition(frame.right() + 1 - kScreenInset - size.width(), frame.top() + kScreenInset);
 }
 
 void MeetingReminder::startNotes(bool join) {
@@ -292,6 +292,8 @@ QString MeetingReminder::title() const {
 QString MeetingReminder::subtitle() const {
     return prompt_ ? reminderSubtitle(*prompt_, drawnAt_).value_or(QString()) : QString();
 }
+
+bool MeetingReminder::darkSky() const { return darkSkyAt(drawnAt_); }
 
 QString MeetingReminder::accessibleName() const {
     if (!prompt_)

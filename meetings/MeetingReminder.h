@@ -81,6 +81,7 @@ class MeetingReminder : public QObject {
     Q_PROPERTY(bool shown READ shown NOTIFY promptChanged)
     Q_PROPERTY(QString title READ title NOTIFY promptChanged)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY textsChanged)
+    Q_PROPERTY(bool darkSky READ darkSky NOTIFY textsChanged)
     Q_PROPERTY(QString accessibleName READ accessibleName NOTIFY promptChanged)
     Q_PROPERTY(QVariantList buttons READ buttonRows NOTIFY promptChanged)
     Q_PROPERTY(QString closeText READ closeText CONSTANT)
@@ -125,6 +126,9 @@ class MeetingReminder : public QObject {
     bool shown() const { return prompt_.has_value(); }
     QString title() const;
     QString subtitle() const;
+    // Dusk or night at the user's place: the prompt is dark, whatever the
+    // app's look.
+    bool darkSky() const;
     QString accessibleName() const;
     QVariantList buttonRows() const;
     QString closeText() const;

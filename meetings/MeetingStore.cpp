@@ -21,7 +21,10 @@ bool attended(const Person& person, const MeetingPerson& attendee) {
     const QString address = keyFold(attendee.email.trimmed());
     if (person.domain) return address.endsWith(u'@' + keyFold(*person.domain));
     if (person.email) return !address.isEmpty() && address == keyFold(person.email->trimmed());
-    return !person.name.trimmed().isEmpty() && keyFold(attendee.name.trimmed()) == keyFold(person.name.trimmed());
+    // By name only someone invited without an address: one with an address
+    // of their own is somebody else.
+    return address.isEmpty() && !person.name.trimmed().isEmpty() &&
+           keyFold(attendee.name.trimmed()) == keyFold(person.name.trimmed());
 }
 
 // What the index keeps of a record.

@@ -31,15 +31,16 @@ StoreHolder* holderOf(AppModel& model) {
                                                        Qt::FindDirectChildrenOnly);
 }
 
-// The summary as lines: each section's heading, then its points.
-QStringList summaryLines(const MeetingSummary& summary) {
-    QStringList lines;
-    for (const MeetingSummarySection& section : summary) {
-        if (!section.heading.trimmed().isEmpty()) lines << section.heading.trimmed();
-        for (const QString& point : section.points)
-            if (!point.trimmed().isEmpty()) lines << QStringLiteral("- ") + point.trimmed();
-    }
-    return lines;
+// "Title, Mar 5, 2026:", then the first points of all its sections, each
+// as "- " and the point, a line each.
+QString meetingDigest(const MeetingRecord& record, const PosixDateFormatter& date) {
+    QStringList points;
+    if (record.summary)
+        for (const MeetingSummarySection& section : *record.summary)
+            for (const QString& point : section.points)
+                points << QStringLiteral("- ") + point;
+    return record.title + QStringLiteral(", ") + date.text(record.start) + QStringLiteral(":\n") +
+           points.mid(0, kRecordedNotesLines).join(u'\n');
 }
 
 } // namespace
@@ -57,16 +58,15 @@ std::optional<QString> recordedMeetingNotes(const std::optional<QString>& email,
                                             std::vector<MeetingRecord> records, qsizetype limit,
                                             const QTimeZone& zone) {
     std::erase_if(records, [&](const MeetingRecord& record) {
-        return !record.summary || summaryLines(*record.summary).isEmpty() || !recordedWith(record, email, name);
+        return !record.summary || record.summary->empty() || !recordedWith(record, email, name);
     });
     std::ranges::stable_sort(records, [](const MeetingRecord& a, const MeetingRecord& b) { return a.start > b.start; });
     if (qsizetype(records.size()) > limit) records.resize(size_t(std::max<qsizetype>(limit, 0)));
     if (records.empty()) return std::nullopt;
-    const PosixDateFormatter date = posixDateFormatter(QStringLiteral("MMMM d, yyyy"), zone);
+    const PosixDateFormatter date = posixDateFormatter(QStringLiteral("MMM d, yyyy"), zone);
     QStringList blocks;
     for (const MeetingRecord& record : records)
-        blocks << (QStringList{date.text(record.start)} + summaryLines(*record.summary).mid(0, kRecordedNotesLines))
-                      .join(u'\n');
+        blocks << meetingDigest(record, date);
     return blocks.join(QStringLiteral("\n\n"));
 }
 

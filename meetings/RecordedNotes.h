@@ -20,7 +20,7 @@ namespace brx::meetings {
 class MeetingStore;
 
 // How many recorded meetings a person's notes are made from, and how many
-// summary lines each gives.
+// summary points each gives.
 inline constexpr qsizetype kRecordedNotesMeetings = 3;
 inline constexpr qsizetype kRecordedNotesLines = 6;
 
@@ -29,10 +29,10 @@ inline constexpr qsizetype kRecordedNotesLines = 6;
 bool recordedWith(const MeetingRecord& record, const std::optional<QString>& email, const QString& name);
 
 // Of the records with a written summary that `recordedWith` the person, at
-// most `limit`, newest start first: each as its date ("March 5, 2026" in
-// `zone`) and then at most its first 6 summary lines (a heading, then
-// "- " and a point), joined with blank lines. None when no record
-// qualifies.
+// most `limit`, newest start first: each as its title, ", ", its date
+// ("Mar 5, 2026" in `zone`) and ":", then at most the first 6 points of its
+// summary, each on a line of its own as "- " and the point; joined with
+// blank lines. None when no record qualifies.
 std::optional<QString> recordedMeetingNotes(const std::optional<QString>& email, const QString& name,
                                             std::vector<MeetingRecord> records, qsizetype limit,
                                             const QTimeZone& zone);

@@ -31,11 +31,12 @@ std::expected<std::unique_ptr<AudioSide>, QString> openCallSide(SideSamples samp
     return std::make_unique<CallSide>(std::move(*tap));
 }
 
-std::unique_ptr<AudioSide> openMicrophoneSide(SideSamples samples) {
+std::unique_ptr<AudioSide> openMicrophoneSide(SideSamples samples, std::function<void(bool)> opened) {
     auto side = std::make_unique<MicrophoneSide>();
     // The system's default input, whatever its kind.
-    if (side->mic_.start(false, [samples = std::move(samples)](Microphone::Chunk chunk) { samples(chunk.samples); }))
-        return nullptr;
+    side->mic_.openSoon(
+        false, [samples = std::move(samples)](Microphone::Chunk chunk) { samples(chunk.samples); },
+        [opened = std::move(opened)](std::optional<Microphone::Problem> problem) { opened(!problem); });
     return side;
 }
 

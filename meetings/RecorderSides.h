@@ -7,8 +7,10 @@
 
 namespace brx::meetings {
 
+// Waits for the sound server: not on the main thread.
 std::expected<std::unique_ptr<AudioSide>, QString> openCallSide(SideSamples samples);
-// The microphone's chunks reach `samples` on the thread that opened it.
-std::unique_ptr<AudioSide> openMicrophoneSide(SideSamples samples);
+// Returns at once; the microphone's chunks reach `samples` on the thread
+// that opened it.
+std::unique_ptr<AudioSide> openMicrophoneSide(SideSamples samples, std::function<void(bool)> opened);
 
 } // namespace brx::meetings

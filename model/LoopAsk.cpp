@@ -5,6 +5,7 @@
 #include "foundation/MarkdownText.h"
 #include "foundation/Text.h"
 #include "foundation/TextSentences.h"
+#include "model/Activity.h"
 #include "model/AgentRefs.h"
 #include "model/FixRecords.h"
 #include "model/LoopProperties.h"
@@ -461,6 +462,37 @@ QString owedLine(const Loop& loop, const QString& firstName) {
             middle = QStringLiteral("'s waiting on your review: ");
     }
     return firstName + middle + loop.title;
+}
+
+namespace {
+
+// The item a history entry without a card stands for, made only to ask for
+// its ask line; never stored.
+Loop historyStandInItem(const Activity& entry) {
+    Loop l;
+    l.id = entry.id;
+    l.source = entry.source;
+    l.title = entry.title;
+    l.counterpart = entry.counterpart;
+    l.kind = Loop::Kind::reply;
+    l.status = Loop::Status::open;
+    l.receivedAt = entry.at;
+    l.rank = 0;
+    l.isDemo = false;
+    return l;
+}
+
+} // namespace
+
+QString simpleLine(const Activity& entry) {
+    if (entry.card)
+        return shortenAsk(askText(*entry.card), entry.card->counterpart);
+    if ((entry.kind == Activity::Kind::allowed || entry.kind == Activity::Kind::denied) && entry.text &&
+        !entry.text->isEmpty())
+        return *entry.text;
+    if (!entry.count && !isCodingAgent(entry.source))
+        return shortenAsk(askText(historyStandInItem(entry)), entry.counterpart);
+    return entry.title;
 }
 
 } // namespace brx

@@ -11,6 +11,7 @@
 
 namespace brx {
 
+struct Activity;
 struct Loop;
 
 // The first name of the entry's counterpart when it reads as a person's name
@@ -36,6 +37,12 @@ QString askText(const Loop& loop);
 // with Dana" → "Catch up"). The whole name is tried before the first name;
 // month names and possessives are left alone.
 QString shortenAsk(const QString& ask, const QString& counterpart);
+
+// A history entry's headline, first rule that holds: the shortened ask of
+// its card; an allowed or denied entry's text when not empty; for a single
+// entry not from a coding agent, the shortened ask of a stand-in item made
+// of the entry's id, source, title and counterpart; else its title.
+QString simpleLine(const Activity& entry);
 
 // The entry's ask line: for a hand-off with a step left, "Next: " and that
 // step's title; else the ask shortened against its counterpart.

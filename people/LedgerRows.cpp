@@ -14,7 +14,7 @@
 #include "model/records/DueDates.h"
 #include "model/records/Meeting.h"
 #include "model/records/ShortLabels.h"
-#include "people/MeetingWhenWords.h"
+#include "people/DayTimeWords.h"
 #include "people/PersonLedger.h"
 #include "platform/LinkOpener.h"
 #include "sending/WhenTheyWrite.h"

@@ -11,7 +11,7 @@
 #include "model/records/Person.h"
 #include "model/records/Relationship.h"
 #include "people/ItemContext.h"
-#include "people/MeetingWhenWords.h"
+#include "people/DayTimeWords.h"
 #include "people/OpenPerson.h"
 #include "people/PersonLedger.h"
 #include "people/PersonTimeline.h"
@@ -55,10 +55,10 @@ PersonContextLines personContextLines(const AppModel& model, const Loop& loop, c
         out.meeting =
             ContextLine{QStringLiteral("calendar"),
                         with.nextMeeting->title + QStringLiteral(", ") +
-                            meetingWhenWords(with.nextMeeting->start, coreState(model).exactNow, calendar),
+                            dayTimeWords(with.nextMeeting->start, coreState(model).exactNow, calendar),
                         {}};
     for (const Loop* other : otherOpenItems(with, loop.id, kContextItems))
-        out.items.push_back({contextSymbol(other->kind), ledgerLine(*other, out.firstName), other->id});
+        out.items.push_back({contextSymbol(other->kind), personContextLine(*other, out.firstName), other->id});
     if (const std::optional<Relationship> relationship = list::relationshipWith(model, *person)) {
         if (const std::optional<QString> yours = relationship->yourReplyPhrase()) out.phrases.append(*yours);
         if (const std::optional<QString> theirs = relationship->theirReplyPhrase()) out.phrases.append(*theirs);

@@ -430,7 +430,7 @@ std::optional<QString> promiseQuote(const Loop& loop) {
     return QString(QChar(0x201C)) + said.mid(begin, end - begin) + QChar(0x201D);
 }
 
-QString ledgerLine(const Loop& loop, const QString& name) {
+QString personContextLine(const Loop& loop, const QString& name) {
     switch (loop.kind) {
     case Loop::Kind::followUp:
         return QStringLiteral("Waiting on ") + name + QStringLiteral(": ") + loop.displayTitle();

@@ -132,6 +132,6 @@ QString ageWords(Timestamp date, Timestamp now);
 std::optional<QString> promiseQuote(const Loop& loop);
 
 // The item's line in a person's ledger, by its kind, with the person's name.
-QString ledgerLine(const Loop& loop, const QString& name);
+QString personContextLine(const Loop& loop, const QString& name);
 
 } // namespace brx::people

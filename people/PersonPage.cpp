@@ -36,7 +36,7 @@
 #include "model/records/Relationship.h"
 #include "model/records/ShortLabels.h"
 #include "people/LedgerRows.h"
-#include "people/MeetingWhenWords.h"
+#include "people/DayTimeWords.h"
 #include "people/OpenPerson.h"
 #include "people/PersonFiles.h"
 #include "people/PersonLedger.h"
@@ -151,14 +151,12 @@ std::optional<QString> relationshipLine(const std::optional<Relationship>& relat
     const Relationship& r = *relationship;
     QStringList parts;
     if (const std::optional<QString> theirs = r.theirReplyPhrase()) parts << *theirs;
-    const double share = double(r.answered + r.done + 1) / double(r.answered + r.done + r.dismissed + 2);
-    if (r.dismissed >= 5 && share <= 0.25) {
+    if (isRarelyAnswered(r)) {
         if (!isCompany) parts << QStringLiteral("You rarely answer them");
     } else if (const std::optional<QString> yours = r.yourReplyPhrase()) {
         parts << *yours;
     }
-    if (r.promisesKept + r.promisesDropped >= 2)
-        parts << QStringLiteral("Kept %1 of %2 promises to you").arg(r.promisesKept).arg(r.promisesKept + r.promisesDropped);
+    if (const std::optional<QString> kept = r.promisesKeptPhrase()) parts << *kept;
     if (parts.isEmpty()) return std::nullopt;
     return upperFirst(parts.join(kPageDot));
 }
@@ -208,6 +206,7 @@ PersonPageModel::PersonPageModel(AppModel& model, meetings::MeetingStore& store,
     auto again = [this] { refresh(); };
     list::onContextChange(model_, this, again);
     connect(&dayState(model_), &DayState::meetingNotesChanged, this, again);
+    connect(&dayState(model_), &DayState::preppingInChanged, this, again);
     connect(&listState(model_), &ListState::activityChanged, this, again);
     connect(&listState(model_), &ListState::relationshipsChanged, this, again);
     connect(files_, &PersonFiles::filesChanged, this, again);

@@ -76,7 +76,7 @@ std::vector<TimelineEntry> timelineEntries(const AppModel& model, const Loop& lo
     std::vector<TimelineEntry> entries{{loop.id, loop.receivedAt, timelineCardLine(loop, *name), std::nullopt, false}};
     const PersonLedger open = ledger(model, *person);
     for (const Loop* item : otherOpenItems(open, loop.id, kOtherItemsShown))
-        entries.push_back({item->id, item->receivedAt, ledgerLine(*item, *name), *item, false});
+        entries.push_back({item->id, item->receivedAt, personContextLine(*item, *name), *item, false});
     if (open.nextMeeting)
         entries.push_back({QStringLiteral("meeting:") + open.nextMeeting->id, open.nextMeeting->start,
                            open.nextMeeting->title, std::nullopt, true});

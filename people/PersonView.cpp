@@ -8,6 +8,7 @@
 #include "foundation/Url.h"
 #include "model/Activity.h"
 #include "model/CoreState.h"
+#include "model/DayState.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
 #include "model/MailRefs.h"
@@ -145,6 +146,7 @@ PersonViewModel::PersonViewModel(AppModel& model, Person person, bool glassSea, 
     connect(&list, &ListState::activityChanged, this, again);
     connect(&list, &ListState::peopleOpenChanged, this, again);
     connect(&list, &ListState::relationshipsChanged, this, again);
+    connect(&dayState(model_), &DayState::preppingInChanged, this, again);
     connect(driveFiles_, &people::PersonFiles::filesChanged, this, [this] {
         refreshFiles();
         emit changed();
@@ -215,15 +217,23 @@ void PersonViewModel::refresh() {
                        ? people::NextMeetingRow::of(*ledger_.nextMeeting, now, Calendar::current()).values()
                        : QVariantMap();
 
-    // The prep controls follow the person shown: made anew for another one,
-    // gone for someone inside the company.
-    const QString prepFor = prep::canPrepPerson(model_, person_.email, person_.domain) ? person_.key() : QString();
+    // The prep controls follow the person shown: made anew for another one.
+    // They stand while prep is offered (someone outside the company) or
+    // while a prep for them runs in an agent; the prep steps only while
+    // it is offered.
+    const bool offered = prep::canPrepPerson(model_, person_.email, person_.domain);
+    const bool running = prep::preppingIn(model_, PrepTarget::forPerson(person_)).has_value();
+    const QString prepFor = offered || running ? person_.key() : QString();
     if (prepFor != prepFor_) {
         delete prep_;
-        delete prepSteps_;
         prep_ = prepFor.isEmpty() ? nullptr : new PrepControlsModel(model_, PrepTarget::forPerson(person_), std::nullopt, this);
-        prepSteps_ = prepFor.isEmpty() ? nullptr : new PrepStepsEditorModel(model_, person_, false, this);
         prepFor_ = prepFor;
+    }
+    const QString stepsFor = offered ? person_.key() : QString();
+    if (stepsFor != stepsFor_) {
+        delete prepSteps_;
+        prepSteps_ = stepsFor.isEmpty() ? nullptr : new PrepStepsEditorModel(model_, person_, false, this);
+        stepsFor_ = stepsFor;
     }
 
     sections_.clear();

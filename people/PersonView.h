@@ -217,6 +217,7 @@ class PersonViewModel : public QObject {
     PrepControlsModel* prep_ = nullptr;
     PrepStepsEditorModel* prepSteps_ = nullptr;
     QString prepFor_;
+    QString stepsFor_;
     QObject* chat_ = nullptr;
 
     QVariantMap face_;

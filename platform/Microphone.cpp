@@ -130,7 +130,8 @@ Microphone::prepare(const InputFacts& facts, bool avoidsBluetooth, OnAudio onAud
         if (choice && !choice->instead.isEmpty()) {
             if (const QByteArray other = byId(choice->id); !other.isEmpty()) {
                 device = other;
-                qCInfo(lcDictation).noquote() << "listening through" << choice->instead << "not the Bluetooth default";
+                qCInfo(lcDictation).noquote()
+                    << QStringLiteral("listening through %1, not the Bluetooth default").arg(choice->instead);
             }
         }
     }
@@ -161,7 +162,33 @@ void Microphone::open(const InputFacts& facts, bool avoidsBluetooth, OnAudio onA
     capture_->startLater(this, std::move(opened));
 }
 
+void Microphone::openSoon(bool avoidsBluetooth, OnAudio onAudio, OnOpened opened) {
+    QPointer<Microphone> self(this);
+    const OnOpened tell = [self, opened = std::move(opened)](std::optional<Problem> problem) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, opened, problem] {
+                if (self && !self->stopped_)
+                    opened(problem);
+            },
+            Qt::QueuedConnection);
+    };
+    // The sound server and the login manager are asked on a worker, then the
+    // input opens on the capture's own thread.
+    QThreadPool::globalInstance()->start([self, avoidsBluetooth, onAudio = std::move(onAudio), tell] {
+        InputFacts facts = askInputFacts(avoidsBluetooth);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, avoidsBluetooth, facts = std::move(facts), onAudio, tell] {
+                if (self && !self->stopped_)
+                    self->open(facts, avoidsBluetooth, onAudio, tell);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
 void Microphone::stop() {
+    stopped_ = true;
     if (capture_)
         capture_->stop();
     capture_.reset();
@@ -176,39 +203,15 @@ void MicCapture::start(bool avoidingBluetooth, OnLevel onLevel) {
         return;
     started_ = true;
     onLevel_ = std::move(onLevel);
-    // The sound server and the login manager are asked on a worker, then the
-    // input opens on the microphone's own thread: this returns at once.
-    QPointer<MicCapture> self(this);
-    QThreadPool::globalInstance()->start([self, avoidingBluetooth] {
-        Microphone::InputFacts facts = Microphone::askInputFacts(avoidingBluetooth);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, avoidingBluetooth, facts = std::move(facts)] {
-                if (self)
-                    self->open(facts, avoidingBluetooth);
-            },
-            Qt::QueuedConnection);
-    });
-}
-
-void MicCapture::open(const Microphone::InputFacts& facts, bool avoidingBluetooth) {
-    if (stopped_)
-        return;
     mic_ = std::make_unique<Microphone>(this);
     QPointer<MicCapture> self(this);
-    mic_->open(
-        facts, avoidingBluetooth, [this](Microphone::Chunk chunk) { heardChunk(std::move(chunk.samples)); },
+    mic_->openSoon(
+        avoidingBluetooth, [this](Microphone::Chunk chunk) { heardChunk(std::move(chunk.samples)); },
         [self](std::optional<Microphone::Problem> problem) {
             if (!self || !problem)
                 return;
             self->startProblem_ = problem;
-            // Not from inside the microphone's own call.
-            QMetaObject::invokeMethod(
-                self.data(), [self] {
-                    if (self && self->startProblem_)
-                        self->mic_.reset();
-                },
-                Qt::QueuedConnection);
+            self->mic_.reset();
         });
 }
 
@@ -231,7 +234,6 @@ void MicCapture::listen(Listener listener) {
 }
 
 std::vector<float> MicCapture::stop() {
-    stopped_ = true;
     if (mic_)
         mic_->stop();
     mic_.reset();

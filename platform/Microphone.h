@@ -73,6 +73,11 @@ public:
     // thread with none, or why it could not. Chunks come only after that.
     using OnOpened = std::function<void(std::optional<Problem>)>;
     void open(const InputFacts& facts, bool avoidsBluetooth, OnAudio onAudio, OnOpened opened);
+    // The same, the facts asked on a worker first: returns at once, never
+    // waiting for the sound server. `opened` is told from the event loop
+    // (so it may delete this), and not at all once stopped: a stop before
+    // the open keeps the input closed. Lives on the main thread.
+    void openSoon(bool avoidsBluetooth, OnAudio onAudio, OnOpened opened);
     // Stops at once; chunks still on their way are dropped. Again: nothing.
     void stop();
 
@@ -87,6 +92,7 @@ private:
                                                             OnAudio onAudio);
     std::unique_ptr<Capture> capture_;
     QByteArray deviceId_;
+    bool stopped_ = false;
 };
 
 // ---- capture for speech ------------------------------------------------------
@@ -118,11 +124,9 @@ public:
     std::optional<Microphone::Problem> startProblem() const { return startProblem_; }
 
 private:
-    void open(const Microphone::InputFacts& facts, bool avoidingBluetooth);
     void heardChunk(std::vector<float> chunk);
 
     bool started_ = false;
-    bool stopped_ = false;
     std::unique_ptr<Microphone> mic_;
     OnLevel onLevel_;
     mutable std::mutex mutex_;

@@ -1,6 +1,9 @@
 #include "shell/SkyScheme.h"
 
 #include "foundation/Observation.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "model/ModelParts.h"
 #include "model/records/Moment.h"
 #include "ui/Appearance.h"
 #include "ui/SkyInk.h"
@@ -9,8 +12,8 @@
 
 namespace brx::shell {
 
-std::optional<bool> skySchemeDark(bool glass, SkyPhase phase) {
-    if (!glass)
+std::optional<bool> skySchemeDark(SkySchemeAsk ask, SkyPhase phase) {
+    if (!ask.glass && !ask.todoWindowOpen)
         return std::nullopt;
     return phase == SkyPhase::dusk || phase == SkyPhase::night;
 }
@@ -23,9 +26,12 @@ void SkyScheme::follow() {
     std::optional<bool> dark;
     tracking_ = withTracking(
         [&] {
-            const bool glass = list::usesGlassSea(model_);
-            // The time is read only in the glass look.
-            dark = skySchemeDark(glass, glass ? shownSkyPhase(model_) : SkyPhase::morning);
+            const SkySchemeAsk ask{.glass = list::usesGlassSea(model_),
+                                   .todoWindowOpen = coreState(model_).prefs().todoMode &&
+                                                     listState(model_).mainWindowIsOpen()};
+            // The time is read only while something asks for the sky.
+            const bool asked = ask.glass || ask.todoWindowOpen;
+            dark = skySchemeDark(ask, asked ? shownSkyPhase(model_) : SkyPhase::morning);
         },
         [self = QPointer(this)] {
             // After the change that fired it is over.

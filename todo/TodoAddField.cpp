@@ -40,6 +40,8 @@ void TodoAddFieldModel::setSaid(const QString& said) {
     if (said == said_)
         return;
     said_ = said;
+    if (!said.isEmpty())
+        saidWords_ = said;
     emit saidChanged();
 }
 

@@ -23,6 +23,9 @@ class TodoAddFieldModel : public QObject {
     QML_UNCREATABLE("made by the to-do window")
     Q_PROPERTY(QString line READ line WRITE setLine NOTIFY lineChanged)
     Q_PROPERTY(QString said READ said NOTIFY saidChanged)
+    // The words of the last confirmation, kept after it goes so that they
+    // fade out.
+    Q_PROPERTY(QString saidWords READ saidWords NOTIFY saidChanged)
     Q_PROPERTY(QString placeholder READ placeholder CONSTANT)
     Q_PROPERTY(QString hint READ hint CONSTANT)
 
@@ -32,6 +35,7 @@ class TodoAddFieldModel : public QObject {
     QString line() const { return line_; }
     void setLine(const QString& line);
     QString said() const { return said_; }
+    QString saidWords() const { return saidWords_; }
     static QString placeholder() { return QStringLiteral("Add a to-do"); }
     static QString hint();
 
@@ -58,6 +62,7 @@ class TodoAddFieldModel : public QObject {
     AppModel& model_;
     QString line_;
     QString said_;
+    QString saidWords_;
 };
 
 } // namespace brx::list

@@ -29,8 +29,6 @@ const QString kNoCursorKey = QStringLiteral(
 const QString kUnusableCursorIds =
     QStringLiteral("Can't check on this run: Cursor's ids for it aren't ones Brenvix sends.");
 
-QString detailsMissing() { return QString::fromLatin1(trackers::kRunDetailsMissing); }
-
 } // namespace
 
 QCoro::Task<> trackers::checkCloudRuns(AppModel& model, QString token) {
@@ -42,12 +40,10 @@ QCoro::Task<> trackers::checkCloudRuns(AppModel& model, QString token) {
         if (!self)
             co_return;
         const CloudRun& run = *card.promise->cloudRun;
-        if (run.lane == CloudLane::linearDelegation)
+        // A run without what its lane is checked by is passed over, its line
+        // left as it stands (a Cursor start not yet confirmed has no run id).
+        if (run.lane == CloudLane::linearDelegation || !card.promise->issue)
             continue;
-        if (!card.promise->issue) {
-            setRunProblem(model, card.id, detailsMissing());
-            continue;
-        }
         const FiledIssue& issue = *card.promise->issue;
         const Loop* first = fixLoop(model, issue.url, std::nullopt);
         if (!first || first->id != card.id)
@@ -55,10 +51,8 @@ QCoro::Task<> trackers::checkCloudRuns(AppModel& model, QString token) {
 
         if (run.lane == CloudLane::githubAction) {
             const std::optional<qint64> number = issue.number();
-            if (!run.repo || !number) {
-                setRunProblem(model, card.id, detailsMissing());
+            if (!run.repo || !number)
                 continue;
-            }
             auto work = co_await cloudWork(github, *run.repo, *number, issue.author);
             if (!self)
                 co_return;
@@ -69,10 +63,8 @@ QCoro::Task<> trackers::checkCloudRuns(AppModel& model, QString token) {
             continue;
         }
 
-        if (!run.cursorAgent || !run.cursorRun) {
-            setRunProblem(model, card.id, detailsMissing());
+        if (!run.cursorAgent || !run.cursorRun)
             continue;
-        }
         if (!CursorClient::isUsableID(*run.cursorAgent) || !CursorClient::isUsableID(*run.cursorRun)) {
             setRunProblem(model, card.id, kUnusableCursorIds);
             continue;

@@ -7,6 +7,7 @@
 #include "model/CoreState.h"
 #include "model/FixRecords.h"
 #include "model/Loop.h"
+#include "model/ModelLoopChanges.h"
 #include "model/ModelLoops.h"
 #include "model/ModelParts.h"
 #include "model/PromiseRef.h"
@@ -30,8 +31,6 @@ namespace {
 constexpr double kQuietAfterSeconds = 7 * 86400;
 // At most this many runs in flight are looked at per pass.
 constexpr std::size_t kRunsLookedAt = 20;
-
-const QString kQuiet = QStringLiteral("QUIET");
 
 bool hasRun(const Loop& card) { return card.promise && card.promise->cloudRun; }
 
@@ -111,10 +110,7 @@ void trackers::setPushedBranch(Loop& card, const PushedBranch& branch, const Url
         card.promise->cloudRun->pullRequestPage = page;
 }
 
-void trackers::markRunQuiet(AppModel& model, const QString& id) {
-    const Timestamp now = coreState(model).exactNow;
-    changeLoop(model, id, [&](Loop& card) { endRun(card, kQuiet, now); });
-}
+void trackers::markRunQuiet(AppModel& model, const QString& id) { list::stopCloudRunQuietly(model, id); }
 
 void trackers::setRunProblem(AppModel& model, const QString& id, std::optional<QString> problem) {
     const Loop* card = findLoop(model, id);
@@ -172,10 +168,8 @@ QCoro::Task<> trackers::followLinearDelegations(AppModel& model, LinearClient cl
         if (card.promise->cloudRun->lane != CloudLane::linearDelegation)
             continue;
         const std::optional<FiledIssue>& issue = card.promise->issue;
-        if (!issue || !issue->id) {
-            setRunProblem(model, card.id, QString::fromLatin1(kRunDetailsMissing));
+        if (!issue || !issue->id)
             continue;
-        }
         const Loop* first = fixLoop(model, issue->url, std::nullopt);
         if (!first || first->id != card.id)
             continue;

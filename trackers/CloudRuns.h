@@ -28,8 +28,6 @@ namespace brx::trackers {
 // `service` ("GitHub", "Cursor" or "Linear") about the run failed.
 QString checkFailureSentence(const RequestError& error, const QString& service);
 
-// The problem line of a run whose card lacks what its lane is checked by.
-inline constexpr char kRunDetailsMissing[] = "Can't check on this run: its details are missing.";
 
 // An open, real promise card with a run that has not stopped, whose fix is
 // not merged and has neither a pull request nor a page to open one from.

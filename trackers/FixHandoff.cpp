@@ -113,11 +113,7 @@ Timestamp trackers::countAutoStart(AppModel& model, const FixTracker& tracker) {
     return now;
 }
 
-QString trackers::cursorAgentName(const QString& title) {
-    if (title.size() <= kCursorNameLength)
-        return title;
-    return title.left(kCursorNameLength).trimmed() + QStringLiteral("…");
-}
+QString trackers::cursorAgentName(const QString& title) { return cutText(title, kCursorNameLength); }
 
 QCoro::Task<> trackers::handFixToAgent(AppModel& model, QString fixID, FiledIssue issue, QString title, QString body,
                                        AutoStartHandoff handoff, FixTracker tracker,

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 namespace brx {
@@ -21,6 +22,11 @@ class Kit : public QObject {
     Q_INVOKABLE static QString glyph(const QString& symbol);
     // What an avatar writes for a name: its initials, or "?" without any.
     Q_INVOKABLE static QString avatarText(const QString& name);
+    // What a change of a line's words changed: the words the two share at
+    // the start ("head") and at the end ("tail"), and between them what was
+    // ("was") and what is now ("now"). A character made of two code units
+    // is never cut, and the head never ends in a space.
+    Q_INVOKABLE static QVariantMap changedPart(const QString& before, const QString& after);
 };
 
 } // namespace brx

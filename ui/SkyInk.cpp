@@ -11,6 +11,12 @@ SkyPhase shownSkyPhase(const AppModel& model) {
     return skyPhaseAt(coreState(model).shownNow().flooredToMinute(), place.latitude, place.longitude);
 }
 
+bool darkSkyAt(Timestamp moment) {
+    const Sky::Place place = Sky::place();
+    const SkyPhase phase = skyPhaseAt(moment, place.latitude, place.longitude);
+    return phase == SkyPhase::dusk || phase == SkyPhase::night;
+}
+
 Paper::HeaderInk inkOnSky(const Paper::Look& look, SkyPhase phase) {
     return Paper::seaGradient(look.dark, look.highContrast, phase);
 }

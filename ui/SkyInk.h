@@ -18,6 +18,9 @@ class AppModel;
 // The sky's phase at the model's shown minute at the user's place (a read
 // of the shown time, so an observer follows it).
 SkyPhase shownSkyPhase(const AppModel& model);
+// The sky at `moment` at the user's place is dark: dusk or night. The
+// floating panels take their look from it.
+bool darkSkyAt(Timestamp moment);
 
 // The strong and the soft ink of words on the sky in `phase`, in `look`
 // (its dark and contrast settings).

@@ -171,6 +171,12 @@ int Theme::pressDuration() const { return pressAnimation(Appearance::shared().re
 int Theme::pressEasing() const { return int(pressAnimation(Appearance::shared().reduceMotion()).easing); }
 int Theme::changeDuration() const { return changeAnimation(Appearance::shared().reduceMotion()).milliseconds; }
 int Theme::changeEasing() const { return int(changeAnimation(Appearance::shared().reduceMotion()).easing); }
+int Theme::slowDuration() const {
+    return themeAnimation(ThemeAnimation::slowSpring, Appearance::shared().reduceMotion()).milliseconds;
+}
+int Theme::slowEasing() const {
+    return int(themeAnimation(ThemeAnimation::slowSpring, Appearance::shared().reduceMotion()).easing);
+}
 
 TypeSize appearanceTypeSize() { return typeSizeForScaling(Appearance::shared().settings().textScaling); }
 

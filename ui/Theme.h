@@ -145,6 +145,9 @@ class Theme : public QObject {
     Q_PROPERTY(int pressEasing READ pressEasing NOTIFY changed)
     Q_PROPERTY(int changeDuration READ changeDuration NOTIFY changed)
     Q_PROPERTY(int changeEasing READ changeEasing NOTIFY changed)
+    // The slow spring's (a view's whole state turning), or the quick ease.
+    Q_PROPERTY(int slowDuration READ slowDuration NOTIFY changed)
+    Q_PROPERTY(int slowEasing READ slowEasing NOTIFY changed)
     // The run's text size category (TypeSize's order), from the desktop's
     // text scaling.
     Q_PROPERTY(int typeSize READ typeSize NOTIFY changed)
@@ -179,6 +182,8 @@ class Theme : public QObject {
     int pressEasing() const;
     int changeDuration() const;
     int changeEasing() const;
+    int slowDuration() const;
+    int slowEasing() const;
 
     int typeSize() const;
     // Text and glyph sizes in points at a text size category (the run's when

@@ -42,9 +42,7 @@ WidgetSnapshot makeSample(Timestamp at) {
     s.showsDetails = true;
     s.checkedAt = at;
     s.free = WidgetSnapshot::Free{at + 2640, at + 9600, false, QStringLiteral("21 min for Ilse, Tomas, and 2 more")};
-    // What the feed gives for these rows: Claude Code asks before it runs
-    // its command.
-    s.verdict = QStringLiteral("Claude Code needs you.");
+    s.verdict = QStringLiteral("One thing needs you today.");
     s.glassSea = true;
     return s;
 }

@@ -8,6 +8,7 @@
 #include "model/Activity.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/LoopAsk.h"
 #include "model/ModelParts.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/ShortLabels.h"

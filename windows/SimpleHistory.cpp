@@ -11,7 +11,6 @@
 #include "model/ListState.h"
 #include "model/Loop.h"
 #include "model/LoopAsk.h"
-#include "model/LoopProperties.h"
 #include "model/ModelParts.h"
 #include "model/Toast.h"
 #include "model/records/FirstName.h"
@@ -27,37 +26,7 @@
 
 namespace brx::windows {
 
-namespace {
-
 using Kind = Activity::Kind;
-
-// The item an entry without a card stands for, made only to ask for its ask
-// line; never stored.
-Loop standInItem(const Activity& entry) {
-    Loop l;
-    l.id = entry.id;
-    l.source = entry.source;
-    l.title = entry.title;
-    l.counterpart = entry.counterpart;
-    l.kind = Loop::Kind::reply;
-    l.status = Loop::Status::open;
-    l.receivedAt = entry.at;
-    l.rank = 0;
-    l.isDemo = false;
-    return l;
-}
-
-} // namespace
-
-QString simpleLine(const Activity& entry) {
-    if (entry.card)
-        return shortenAsk(askText(*entry.card), entry.card->counterpart);
-    if ((entry.kind == Kind::allowed || entry.kind == Kind::denied) && entry.text && !entry.text->isEmpty())
-        return *entry.text;
-    if (!entry.count && !isCodingAgent(entry.source))
-        return shortenAsk(askText(standInItem(entry)), entry.counterpart);
-    return entry.title;
-}
 
 QString simpleWho(const Activity& entry) {
     if (trimmedText(entry.counterpart).isEmpty())

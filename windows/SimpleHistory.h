@@ -25,12 +25,6 @@ namespace brx::windows {
 
 class HistoryEntryModel;
 
-// The entry's headline, first rule that holds: the shortened ask of its
-// card; an allowed or denied entry's text when not empty; for a single
-// entry not from a coding agent, the shortened ask of a stand-in item made
-// of the entry's id, source, title and counterpart; else its title.
-QString simpleLine(const Activity& entry);
-
 // Who the entry concerned: "You" for a blank counterpart; the first name
 // for an entry about a person; else the counterpart as stored.
 QString simpleWho(const Activity& entry);

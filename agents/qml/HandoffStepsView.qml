@@ -94,7 +94,7 @@ Column {
                     text: step.modelData.title
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
-                    color: step.isNext ? Theme.primary : Theme.inkSecondary
+                    color: step.isNext ? Theme.primary : step.state === "done" ? Theme.inkSecondary : Theme.secondary
                     font.pointSize: (step.isNext ? Theme.bodySize + 0.5 : Theme.bodySize) * Theme.pointScale
                     font.weight: step.isNext ? Font.DemiBold : Font.Normal
                 }

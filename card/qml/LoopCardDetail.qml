@@ -9,18 +9,21 @@ Column {
     id: root
 
     required property LoopCardView card
-    function isDraft(slot) {
-        return ["sectionLabel", "agentDraft", "editingRecipients", "draft"].indexOf(slot.kind) >= 0
-    }
-    function isAfterDraft(slot) {
-        return ["meetingRecap", "fixParts", "steps", "holdPreview", "handOff", "reasoning"].indexOf(slot.kind) >= 0
-    }
 
-    // The slots before the draft, the draft's own (whose views stay while
-    // the other slots change, so that an open editor is left alone), and the
-    // slots after it.
+    // The slots before the newer-copy note; the note, on a view that stays
+    // so that it fades in and out; the slots after it up to the draft; the
+    // draft's own (whose views stay while the other slots change, so that an
+    // open editor is left alone); and the slots after the draft.
     Repeater {
-        model: root.card.detailSlots.filter(s => !root.isDraft(s) && !root.isAfterDraft(s))
+        model: root.card.detailSlots.filter(s => s.part === "beforeNewerCopy")
+        delegate: slotView
+    }
+    LoopCardNewerCopy {
+        width: root.width
+        entry: root.card.newerNote
+    }
+    Repeater {
+        model: root.card.detailSlots.filter(s => s.part === "beforeDraft")
         delegate: slotView
     }
     Repeater {
@@ -33,7 +36,7 @@ Column {
         }
     }
     Repeater {
-        model: root.card.detailSlots.filter(s => root.isAfterDraft(s))
+        model: root.card.detailSlots.filter(s => s.part === "afterDraft")
         delegate: slotView
     }
 
@@ -51,7 +54,6 @@ Column {
                            : modelData.kind === "stillWaiting" ? stillWaiting
                            : modelData.kind === "recapRecipients" ? recapRecipients
                            : modelData.kind === "heldOff" ? heldOff
-                           : modelData.kind === "newerCopy" ? newerCopy
                            : modelData.kind === "pickedTimes" ? pickedTimes
                            : notice
         }
@@ -78,7 +80,7 @@ Column {
     }
 
     // The notes with answers of their own: the still-waiting box, a recap's
-    // recipients, a held-off promise; and the newer-copy note.
+    // recipients, a held-off promise.
     Component {
         id: stillWaiting
         LoopCardStillWaiting {
@@ -103,14 +105,6 @@ Column {
             entry: parent.modelData
         }
     }
-    Component {
-        id: newerCopy
-        LoopCardNewerCopy {
-            width: parent ? parent.width : 0
-            entry: parent.modelData
-        }
-    }
-
     Component {
         id: pickedTimes
         LoopCardPickedTimeRow {
@@ -139,7 +133,7 @@ Column {
             readonly property var entry: parent.modelData
             readonly property color ink: entry.kind === "paymentWarning" ? Paper.coral
                                        : entry.kind === "paidHint" || entry.kind === "reasoning" ? Paper.sea
-                                       : entry.kind === "newerCopy" ? Theme.primary : Theme.inkSecondary
+                                       : Theme.inkSecondary
             width: parent ? parent.width : 0
             spacing: 5
             Text {
@@ -147,7 +141,7 @@ Column {
                 visible: row.entry.symbol !== ""
                 text: Kit.glyph(row.entry.symbol)
                 textFormat: Text.PlainText
-                color: row.entry.kind === "newerCopy" ? Paper.sea : row.ink
+                color: row.ink
                 font.pointSize: Theme.captionSize * Theme.pointScale
                 Accessible.ignored: true
             }

@@ -1,10 +1,10 @@
 import QtQuick
 import Brenvix
 
-// What only a focused list card shows under its head: the reasons, the line
-// of a newer message, the detail, the picked time and the actions. It comes
-// from its file when a card first needs it, so that a list's first frame
-// reads none of these views; the card fades it in and out with its focus.
+// What only a focused list card shows under its head: the reasons, the
+// detail and the actions. It comes from its file when a card first needs
+// it, so that a list's first frame reads none of these views; the card
+// fades it in and out with its focus.
 Column {
     id: root
 
@@ -14,9 +14,6 @@ Column {
     LoopCardReasons {
         width: parent.width
         card: root.card
-    }
-    WroteAgainLine {
-        line: root.card.wroteAgain
     }
     // The detail's views come from their files with it.
     Loader {
@@ -35,10 +32,6 @@ Column {
             value: root.spacing
             when: detailPart.item !== null
         }
-    }
-    LoopCardPickedTimeRow {
-        width: parent.width
-        card: root.card
     }
     LoopCardActionRow {
         width: parent.width

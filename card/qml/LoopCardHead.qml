@@ -184,13 +184,13 @@ Item {
             commits: root.card.headStanceCommits
             size: 12.5
         }
-        // A focused card shows the line in its open part; under the ask of
-        // a card being sent there is none.
+        // Under the title of a focused or selected card; under the ask of a
+        // card being sent there is none.
         Loader {
-            active: !root.card.isFocused && root.card.wroteAgain.shown
+            active: root.card.wroteAgain.shown
                     && (root.card.titleBlock === LoopCardView.ShownTitle || !root.card.sending)
             visible: active
-            sourceComponent: WroteAgainLine { line: root.card.wroteAgain }
+            sourceComponent: WroteAgainLine { line: root.card.wroteAgain; availableWidth: block.width }
         }
         Loader {
             active: root.card.headWork.text !== undefined

@@ -2,13 +2,17 @@ import QtQuick
 import Brenvix
 
 // The note that a newer message of the card's item waits until the user's
-// work on this one is over: who wrote and what, then when it comes up.
+// work on this one is over: who wrote and what, then when it comes up. It
+// comes and goes with a fade, keeping its words while it fades out.
 Row {
     id: root
 
     required property var entry
 
     spacing: 5
+    opacity: entry.shown ? 1 : 0
+    visible: opacity > 0
+    Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
 
     Text {
         id: glyph

@@ -13,9 +13,6 @@ Column {
     LoopCardNewerCopy {
         width: parent.width
         entry: root.card.newerNote
-        opacity: entry.shown ? 1 : 0
-        visible: opacity > 0
-        Behavior on opacity { NumberAnimation { duration: 200 } }
     }
     LoopCardActionRow {
         width: parent.width

@@ -8,6 +8,11 @@ Item {
     id: root
     required property var reminder
     readonly property var sz: reminder.sizes
+    // Dark at dusk and at night, light by day, whatever the app's look.
+    readonly property bool dark: reminder.darkSky
+    readonly property color navy: Qt.rgba(0.08, 0.13, 0.19, 1)
+    readonly property color ink: dark ? Qt.rgba(0.96, 0.96, 0.97, 1) : navy
+    readonly property color inkSoft: dark ? Qt.rgba(0.96, 0.96, 0.97, 0.72) : Qt.rgba(0.08, 0.13, 0.19, 0.72)
 
     // The row keeps its own width: the title and time words up to their
     // widest, the buttons whole.
@@ -22,9 +27,9 @@ Item {
         width: root.width - 2 * root.sz.margin
         height: root.sz.rowHeight
         radius: root.sz.radius
-        color: Theme.cardSurface
+        color: root.dark ? Qt.rgba(22 / 255, 28 / 255, 34 / 255, 0.78) : Qt.rgba(1, 1, 1, 0.78)
         border.width: 0.5
-        border.color: Theme.hairline
+        border.color: Qt.rgba(1, 1, 1, root.dark ? 0.10 : 0.45)
         Accessible.role: Accessible.Grouping
         Accessible.name: root.reminder.accessibleName
 
@@ -34,21 +39,9 @@ Item {
             x: root.sz.leading
             spacing: root.sz.spacing
 
-            Rectangle {
+            BrenvixLogo {
                 anchors.verticalCenter: parent.verticalCenter
-                width: root.sz.logo
-                height: root.sz.logo
-                radius: width * 0.28
-                Accessible.ignored: true
-                gradient: Gradient {
-                    GradientStop { position: 0; color: Qt.rgba(0.18, 0.21, 0.39, 1) }
-                    GradientStop { position: 1; color: Qt.rgba(0.56, 0.37, 0.53, 1) }
-                }
-                BrenvixMark {
-                    anchors.fill: parent
-                    anchors.margins: 4
-                    color: Qt.rgba(0.97, 0.51, 0.29, 1)
-                }
+                size: root.sz.logo
             }
 
             Column {
@@ -63,7 +56,7 @@ Item {
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     maximumLineCount: 1
-                    color: Theme.primary
+                    color: root.ink
                     font.pointSize: root.sz.titleSize * Theme.pointScale
                     font.weight: Font.DemiBold
                 }
@@ -75,7 +68,7 @@ Item {
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     maximumLineCount: 1
-                    color: Theme.secondary
+                    color: root.inkSoft
                     font.pointSize: root.sz.subtitleSize * Theme.pointScale
                 }
             }
@@ -90,7 +83,7 @@ Item {
                 Text {
                     anchors.centerIn: parent
                     text: "\u2715"
-                    color: Theme.secondary
+                    color: root.inkSoft
                     font.pointSize: root.sz.closeGlyph * Theme.pointScale
                     font.weight: Font.DemiBold
                 }
@@ -115,8 +108,8 @@ Item {
                         width: label.implicitWidth + 2 * root.sz.buttonPadding
                         height: root.sz.buttonHeight
                         radius: height / 2
-                        color: modelData.prominent ? Theme.primary
-                                                   : Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.09)
+                        color: modelData.prominent ? (root.dark ? "white" : root.navy)
+                                                   : Qt.rgba(root.ink.r, root.ink.g, root.ink.b, 0.09)
                         Accessible.role: Accessible.Button
                         Accessible.name: modelData.text
                         Text {
@@ -124,7 +117,7 @@ Item {
                             anchors.centerIn: parent
                             text: parent.modelData.text
                             textFormat: Text.PlainText
-                            color: parent.modelData.prominent ? Theme.cardSurface : Theme.primary
+                            color: parent.modelData.prominent ? (root.dark ? root.navy : "white") : root.ink
                             font.pointSize: root.sz.buttonSize * Theme.pointScale
                             font.weight: Font.Bold
                         }

@@ -58,10 +58,12 @@ HistoryByPerson::Positions HistoryByPerson::recentEntries(const Person& person, 
         if (person.email) {
             const Positions byAddress = entriesContaining(*person.email);
             out.insert(out.end(), byAddress.begin(), byAddress.end());
-            std::ranges::sort(out);
-            out.erase(std::unique(out.begin(), out.end()), out.end());
         }
     }
+    // The history runs oldest first: the newest entries are the last
+    // positions.
+    std::ranges::sort(out, std::ranges::greater{});
+    out.erase(std::unique(out.begin(), out.end()), out.end());
     if (qint64(out.size()) > limit)
         out.resize(std::size_t(std::max<qint64>(limit, 0)));
     return out;

@@ -39,8 +39,8 @@ struct HistoryByPerson {
     qint64 generation = 0;
     bool operator==(const HistoryByPerson&) const = default;
 
-    // The index of a whole history (newest entry first) at the history's
-    // change count `generation`.
+    // The index of a whole history (oldest entry first, as the model keeps
+    // it) at the history's change count `generation`.
     static HistoryByPerson build(const std::vector<Activity>& history, qint64 generation);
 
     // True when no UTF-8 byte of the text is 0x80 or above and none is a
@@ -52,10 +52,10 @@ struct HistoryByPerson {
     // history order.
     Positions entriesContaining(const QString& text) const;
 
-    // The positions of the newest entries with the person, at most `limit`:
-    // for a company those whose reply-to holds "@" and the domain; for a
-    // person those under the folded name and those whose reply-to holds the
-    // address, each once, ascending (newest first).
+    // The positions of the newest entries with the person, at most `limit`,
+    // newest first (descending): for a company those whose reply-to holds
+    // "@" and the domain; for a person those under the folded name and those
+    // whose reply-to holds the address, each once.
     Positions recentEntries(const Person& person, qint64 limit) const;
 };
 

@@ -59,11 +59,9 @@ QString UsageEvent::undoneAfter(double seconds) {
 
 QString UsageEvent::errorReason(const RequestError& error) {
     const auto* api = std::get_if<APIError>(&error);
-    if (!api) {
-        if (std::get<HttpError>(error).kind == HttpError::Kind::timedOut)
-            return QStringLiteral("timed_out");
+    // Whatever the transport met, a time-out included, is the network's.
+    if (!api)
         return QStringLiteral("network");
-    }
     switch (api->kind) {
     case APIError::Kind::http:
         return QStringLiteral("http_") + QString::number(api->status);

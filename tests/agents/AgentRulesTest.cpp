@@ -37,16 +37,17 @@ TEST(AgentRules, TheAlwaysAllowLabelNamesTheRulesAndTheFolder) {
         std::optional<QString> label;
     } rows[] = {
         {"two rules", card(Loop::Source::claudeCode, "/home/ann/src/shop", twoRules),
-         QStringLiteral("Always allow Bash(npm test) and Read in shop")},
+         QStringLiteral("Always allow npm test and Read in shop")},
         {"a folder without a name", card(Loop::Source::claudeCode, "", twoRules),
-         QStringLiteral("Always allow Bash(npm test) and Read in this project")},
+         QStringLiteral("Always allow npm test and Read in this project")},
         {"a Codex request", card(Loop::Source::codex, "/w/shop", twoRules), std::nullopt},
         {"no rules", card(Loop::Source::claudeCode, "/w/shop", R"({"rules":[]})"), std::nullopt},
         {"no always-rule", card(Loop::Source::claudeCode, "/w/shop", ""), std::nullopt},
         {"an answered request", closed, std::nullopt},
     };
     for (const auto& row : rows)
-        EXPECT_EQ(agents::alwaysAllowLabel(row.card), row.label) << row.what;
+        EXPECT_EQ(agents::alwaysAllowLabel(row.card, QLocale(QLocale::English, QLocale::UnitedStates)), row.label)
+            << row.what;
 }
 
 TEST(AgentRules, BashPatternsAreSafeOnlyWhenNoCoveredCommandIsDangerous) {

@@ -351,13 +351,17 @@ TEST_F(AgentStart, ACustomerReportIsHandedOverAsItsFixCard) {
     } rows[] = {
         {CodingAgent::cursor, "Fixing in Cursor", "Opened in Cursor. Read the prompt, then send it there to start."},
         {CodingAgent::codex, "Fixing in Codex", "Opened in Codex. Read the prompt, then send it there to start."},
+        {CodingAgent::copy, "Fixing with your coding agent",
+         "Prompt copied. Paste it into your coding agent, read it, then send it there to start."},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(enumText(row.agent).toStdString());
         handlers(false, true, true);
-        std::vector<Url> opened;
-        agentsState(model).openCursorLink = [&](const Url& url) { return opened.push_back(url), true; };
-        agentsState(model).openCodexLink = [&](const Url& url) { return opened.push_back(url), true; };
+        // The links opened and the prompts copied.
+        std::vector<QString> handed;
+        agentsState(model).openCursorLink = [&](const Url& url) { return handed.push_back(url.text), true; };
+        agentsState(model).openCodexLink = [&](const Url& url) { return handed.push_back(url.text), true; };
+        agentsState(model).copyPrompt = [&](const QString& text) { handed.push_back(text); };
         closed.clear();
         usageTracked(model).clear();
         Loop report = test::loop(q("gmail:t9"), Kind::reply, Source::gmail);
@@ -378,8 +382,8 @@ TEST_F(AgentStart, ACustomerReportIsHandedOverAsItsFixCard) {
         EXPECT_EQ(toastText(), q(row.toast));
         const QString tag = agents::agentWorkID(fix->id);
         EXPECT_EQ(agentsState(model).agentStarts.at(tag).loopID, fix->id);
-        ASSERT_EQ(opened.size(), 1u);
-        EXPECT_TRUE(opened[0].text.contains(tag)) << "the prompt names the fix card's work";
+        ASSERT_EQ(handed.size(), 1u);
+        EXPECT_TRUE(handed[0].contains(tag)) << "the prompt names the fix card's work";
         // The fix card's arrival ("card_arrived") is reported beside it.
         std::vector<TrackedUsage> started;
         for (const TrackedUsage& e : usageTracked(model))

@@ -81,15 +81,15 @@ TEST_F(HookInstallerTest, InstallsIntoAMissingFileOnceThenFindsItSetUp) {
 TEST_F(HookInstallerTest, ReinstallReplacesOnlyOurEntriesAndKeepsTheUsersFile) {
     const QString file = at(QStringLiteral(".claude/settings.json"));
     // Ours from an older port, in a group shared with the user's own hook;
-    // tabs, no final newline, a readable mode, an allow-list without our
-    // address and an event left empty.
+    // tabs, no final newline, a mode others can read and anyone can run, an
+    // allow-list without our address and an event left empty.
     const QByteArray old = "{\n\t\"model\": \"opus\",\n\t\"hooks\": {\n\t\t\"Stop\": [\n"
                            "\t\t\t{\"matcher\": \"m\", \"hooks\": [{\"type\": \"command\", \"command\": \"say done\"},"
                            " {\"type\": \"http\", \"url\": \"http://127.0.0.1:4000/hooks/claude\","
                            " \"headers\": {\"X-Brenvix-Token\": \"TOKEN-123\"}}]}\n\t\t],\n"
                            "\t\t\"Empty\": []\n\t},\n\t\"allowedHttpHookUrls\": [\"https://x.test/*\"]\n}";
     put(file, old);
-    ::chmod(QFile::encodeName(file).constData(), 0644);
+    ::chmod(QFile::encodeName(file).constData(), 0755);
     const HI::Target target = claudeTarget(file);
     EXPECT_FALSE(HI::isSetUp(parsed(old), target));
 

@@ -208,6 +208,9 @@ TEST(ToolUseText, LastQuestion) {
         {std::nullopt, std::nullopt},
         {QStringLiteral("All tests pass."), std::nullopt},
         {QStringLiteral("Done. Should I update the docs? "), QStringLiteral("Should I update the docs?")},
+        // A line break ends a sentence: the list before the question stays out.
+        {QStringLiteral("I changed:\n- a.txt\n- b.txt\nShould  I update the docs?"),
+         QStringLiteral("Should I update the docs?")},
         // The last question wins; bold marks and links are read as words.
         {QStringLiteral("Is it A? Fixed.\n\nShall I open **the** [pull request](https://x.test/1)?"),
          QStringLiteral("Shall I open the pull request?")},

@@ -210,6 +210,34 @@ TEST_F(PaletteContextSearchTest, ThePaletteShowsTheRowsOnceTheAnswerIsIn) {
     EXPECT_EQ(index->askSearches, 1);
 }
 
+// Typing on and back before the newer search answered searches the query
+// again; its fresh hits come in under the same query and are shown too.
+TEST_F(PaletteContextSearchTest, ThePaletteShowsFreshHitsForTheQueryItAlreadyAnswered) {
+    capture::PaletteQuery palette(model, nullptr);
+    const auto firstFound = [&]() -> QString {
+        for (const PaletteItem& row : palette.items())
+            if (row.group == PaletteItem::Group::found) return row.key.value_or(QString());
+        return {};
+    };
+    palette.setQuery(QStringLiteral("budget"));
+    ASSERT_TRUE(test::spinUntil([&] { return firstFound() == QStringLiteral("card:c11"); }));
+    ContextItem fresh;
+    fresh.key = QStringLiteral("card:c99");
+    fresh.source = Source::card;
+    fresh.ref = QStringLiteral(R"({"loop":"c99"})");
+    fresh.at = Timestamp::fromUnixSeconds(1.8e9);
+    fresh.title = QStringLiteral("Budget for the offsite");
+    ASSERT_EQ(test::finish(store->write({fresh})), 1);
+    QCoro::Task<int> writing = keepStoreBusy();
+    palette.setQuery(QStringLiteral("budget 1"));
+    palette.settle();
+    palette.setQuery(QStringLiteral("budget"));
+    palette.settle();
+    ASSERT_TRUE(answered("budget"));
+    test::finish(std::move(writing));
+    EXPECT_TRUE(test::spinUntil([&] { return firstFound() == QStringLiteral("card:c99"); }));
+}
+
 TEST_F(PaletteContextSearchTest, NoSearchWhileIndexingIsOff) {
     index->running = false;
     EXPECT_TRUE(rows("budget").empty());

@@ -26,7 +26,7 @@
 #include "model/Toast.h"
 #include "model/records/Meeting.h"
 #include "model/records/Relationship.h"
-#include "people/MeetingWhenWords.h"
+#include "people/DayTimeWords.h"
 #include "sending/LaterChoices.h"
 #include "state/Preferences.h"
 #include "tests/support/Async.h"
@@ -181,7 +181,7 @@ TEST_F(CardChoicesTest, LaterEntriesFollowTheMeetingThenThePutOffChoices) {
     const std::vector<list::LaterEntry> entries = list::laterEntries(model, card);
     ASSERT_GE(entries.size(), 3u);
     EXPECT_EQ(entries[1].title, "Before your meeting with Ana");
-    EXPECT_EQ(entries[1].subtitle, q("Weekly sync, ") + meetingWhenWords(start, now, Calendar::current()));
+    EXPECT_EQ(entries[1].subtitle, q("Weekly sync, ") + dayTimeWords(start, now, Calendar::current()));
     EXPECT_TRUE(entries[1].subtitle.startsWith(q("Weekly sync, tomorrow at 10")));
     EXPECT_EQ(entries[1].until, start - 900);
 

@@ -255,7 +255,7 @@ TEST_F(CardNotesTest, NewerMessageLineByWhoWroteAndWhatCame) {
     }
 }
 
-TEST_F(CardNotesTest, NewerCopyNoteFollowsTheHeldCopy) {
+TEST_F(CardNotesTest, NewerCopyNoteFollowsTheHeldCopyAndFadesOutWithItsWords) {
     Loop reply = mailReply(QStringLiteral("ana@acme.com"));
     reply.status = Loop::Status::sending;
     coreState(model).setLoops({reply});
@@ -275,8 +275,10 @@ TEST_F(CardNotesTest, NewerCopyNoteFollowsTheHeldCopy) {
     EXPECT_TRUE(card.newerNote().value("shown").toBool());
     EXPECT_EQ(card.newerNote().value("text").toString(), note->text);
 
+    // It goes, keeping its words while it fades out.
     coreState(model).setDeferredIncoming({});
     EXPECT_FALSE(card.newerNote().value("shown").toBool());
+    EXPECT_EQ(card.newerNote().value("text").toString(), note->text);
     EXPECT_FALSE(slot(reply, DetailSlot::newerCopy));
 }
 

@@ -195,7 +195,7 @@ TEST_F(CardDetailTest, NoticesShowOnlyWhereTheyApply) {
     EXPECT_EQ(slotsOf(promise), (std::vector<DetailSlot>{DetailSlot::message}));
 
     // A time booked, with none offered or proposed, shows the picked-time
-    // row on the item page (a list card shows it after its detail).
+    // row, on the item page as on a list card.
     Loop booked = card(Loop::Kind::reply, Loop::Source::added);
     booked.booked = HoldRef{};
     const auto onPage = [&](const Loop& l) {
@@ -206,7 +206,7 @@ TEST_F(CardDetailTest, NoticesShowOnlyWhereTheyApply) {
     };
     const std::vector<DetailSlot> page = onPage(booked), row = slotsOf(booked);
     EXPECT_EQ(std::count(page.begin(), page.end(), DetailSlot::pickedTimes), 1);
-    EXPECT_EQ(std::count(row.begin(), row.end(), DetailSlot::pickedTimes), 0);
+    EXPECT_EQ(std::count(row.begin(), row.end(), DetailSlot::pickedTimes), 1);
 
     Loop followUp = card(Loop::Kind::followUp, Loop::Source::added);
     followUp.paidHint = QStringLiteral("Paid, see receipt");

@@ -311,7 +311,7 @@ TEST(MCPClient, StartsOneNewSessionAfterA404) {
     }
 }
 
-// 429 pauses by "Retry-After" read as digits only, never past 900 s, else by
+// 429 pauses by "Retry-After" when it is a finite number of seconds, else by
 // the back-off; tool calls fail at once while paused.
 TEST(MCPClient, PausesOnRateLimits) {
     struct Case {
@@ -319,8 +319,8 @@ TEST(MCPClient, PausesOnRateLimits) {
         double pause;
     };
     const Case cases[] = {
-        {"120", 120}, {"inf", 900},  {"Infinity", 900}, {"99999999999999999999", 900}, {"1000", 900},
-        {"-5", 0},    {"nan", 60},   {"1e3", 60},       {"Wed, 21 Oct 2026 07:28:00 GMT", 60},
+        {"120", 120}, {"inf", 60},   {"Infinity", 60}, {"86400", 86400}, {"1000", 1000},
+        {"-5", 0},    {"nan", 60},   {"1e3", 1000},    {"1.5", 1.5},     {"Wed, 21 Oct 2026 07:28:00 GMT", 60},
         {"", 60},     {std::nullopt, 60},
     };
     for (const Case& c : cases) {

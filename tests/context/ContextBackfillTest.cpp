@@ -189,6 +189,42 @@ TEST_F(ContextBackfillTest, AStoppedRunSavesNothingOfItsBatch) {
     EXPECT_EQ(reader_->idsAsked, (std::vector<QString>{QStringLiteral("a"), QStringLiteral("b")}));
 }
 
+// The walk gives way to the app's own mail reading between its steps; a
+// batch under way is fetched to its end.
+TEST_F(ContextBackfillTest, TheAppReadingMailHoldsTheNextStepNotTheBatchUnderWay) {
+    reader_->pages = {page({ref(QStringLiteral("a")), ref(QStringLiteral("b"))}, std::nullopt)};
+    std::vector<double> pauses;
+    index_->pause = [this, &pauses](double seconds) -> QCoro::Task<> {
+        pauses.push_back(seconds);
+        // The app's read ends during the first wait for it.
+        if (seconds == context::kBackfillBusyPause) sourcesState(*model_).setSyncing(false);
+        co_return;
+    };
+    struct Reader final : ContextMailReader {
+        std::shared_ptr<FakeReader> inner;
+        AppModel* model;
+        QCoro::Task<std::expected<Page, RequestError>> listMessages(QString q, int n,
+                                                                    std::optional<QString> token) override {
+            return inner->listMessages(std::move(q), n, std::move(token));
+        }
+        QCoro::Task<std::expected<EmailMessage, RequestError>> messageMetadata(QString id) override {
+            // The app starts reading its mail once the first one was asked for.
+            sourcesState(*model).setSyncing(true);
+            return inner->messageMetadata(std::move(id));
+        }
+    };
+    auto reader = std::make_shared<Reader>();
+    reader->inner = reader_;
+    reader->model = model_.get();
+    index_->mailReader = [reader](const QString&) { return reader; };
+    run();
+    EXPECT_EQ(reader_->idsAsked, (std::vector<QString>{QStringLiteral("a"), QStringLiteral("b")}));
+    // After the page and after the batch; then the next step waits once.
+    EXPECT_EQ(pauses, (std::vector<double>{context::kBackfillPause, context::kBackfillPause,
+                                           context::kBackfillBusyPause}));
+    EXPECT_TRUE(cursor().done);
+}
+
 TEST_F(ContextBackfillTest, AFreshStartOfTheIndexStartsTheWalkAgain) {
     GmailBackfillCursor done;
     done.done = true;

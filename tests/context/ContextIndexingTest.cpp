@@ -211,6 +211,10 @@ TEST_F(ContextIndexingTest, ARunHoldsBackSleepUntilTheIndexIsSaved) {
     settle();
     ASSERT_TRUE(index_->running);
     EXPECT_EQ(delays.held().size(), 1u);
+    // Something to save, a minute on from whatever the run saved as it
+    // started: this sleep's save goes to the store's thread.
+    ASSERT_EQ(finish(index_->store->write({item(QStringLiteral("gmail:a@x.com:sleep"))})), 1);
+    coreState(*model_).exactNow = coreState(*model_).exactNow + 61;
     delays.sleep(true);
     EXPECT_EQ(delays.held().size(), 1u);
     // The save's answer comes back from the store's thread.
@@ -220,6 +224,31 @@ TEST_F(ContextIndexingTest, ARunHoldsBackSleepUntilTheIndexIsSaved) {
     EXPECT_EQ(delays.takes(), 2);
     finish(context::stopIndexRun(*model_, false));
     EXPECT_TRUE(delays.held().empty());
+    index_->watch->cancel();
+}
+
+// A sleep saves as leaving the application does, at most once a minute; a
+// sleep that saves nothing lets the delay go all the same.
+TEST_F(ContextIndexingTest, ASleepWithinAMinuteOfTheLastSaveLetsTheDelayGoUnsaved) {
+    test::FakeSleepDelays delays;
+    index_->sleepDelays = &delays;
+    context::startContextIndexing(*model_);
+    settle();
+    ASSERT_TRUE(index_->running);
+    const Timestamp start = Timestamp::fromUnixSeconds(1.7e9);
+    coreState(*model_).exactNow = start;
+    ASSERT_TRUE(context::saveContextIndexIfDue(*model_));
+    coreState(*model_).exactNow = start + 59;
+    delays.sleep(true);
+    EXPECT_TRUE(test::spinUntil([&] { return delays.held().empty(); }));
+    EXPECT_EQ(index_->lastFlush, std::optional(start));
+    delays.sleep(false);
+    coreState(*model_).exactNow = start + 60;
+    delays.sleep(true);
+    EXPECT_EQ(index_->lastFlush, std::optional(start + 60));
+    EXPECT_TRUE(test::spinUntil([&] { return delays.held().empty(); }));
+    delays.sleep(false);
+    finish(context::stopIndexRun(*model_, false));
     index_->watch->cancel();
 }
 
@@ -412,6 +441,26 @@ TEST_F(ContextIndexingTest, AForgetDuringAPassLeavesEveryItemToTheNextPass) {
         EXPECT_EQ(written(), row.items) << "every item is found again";
     }
     setAppWiring(before);
+}
+
+// A Google account's keys are in its mail, its calendar and the Drive files
+// live searches kept: removing the account takes all three out of the store.
+TEST_F(ContextIndexingTest, RemovingAGoogleAccountForgetsItsMailCalendarAndDriveItems) {
+    const auto of = [](const char* key, ContextItem::Source source) {
+        ContextItem one = item(QString::fromLatin1(key));
+        one.source = source;
+        return one;
+    };
+    finish(store_->write({of("gmail:ann@example.com:t1", ContextItem::Source::gmail),
+                          of("cal:ann@example.com:e1", ContextItem::Source::calendar),
+                          of("drive:ann@example.com:f1", ContextItem::Source::drive),
+                          of("drive:bob@example.com:f2", ContextItem::Source::drive)}));
+    context::forgetGoogleAccountInContext(*model_, QStringLiteral("Ann@Example.com"));
+    settle();
+    EXPECT_FALSE(holds(QStringLiteral("gmail:ann@example.com:t1")));
+    EXPECT_FALSE(holds(QStringLiteral("cal:ann@example.com:e1")));
+    EXPECT_FALSE(holds(QStringLiteral("drive:ann@example.com:f1")));
+    EXPECT_TRUE(holds(QStringLiteral("drive:bob@example.com:f2")));
 }
 
 class ChangedItemsTest : public ContextIndexingTest {

@@ -415,6 +415,7 @@ std::vector<ContextItem> forgettingFixture() {
         row("gmail:ab@x.com:1", ContextItem::Source::gmail, "keepmarker plans"),
         row("gmail:odd", ContextItem::Source::gmail, "no account"),
         row("cal:a@x.com:1", ContextItem::Source::calendar, "standup"),
+        row("drive:a@x.com:f1", ContextItem::Source::drive, "quarterly plan"),
         row("slack:T1:1", ContextItem::Source::slack, "channel talk"),
         row("granola:n1", ContextItem::Source::granola, "meeting notes"),
     };
@@ -431,7 +432,7 @@ class ContextForgetTest : public ContextStoreTest {
                 rows.push_back(row(QStringLiteral("gmail:c@x.com:%1-%2").arg(batch).arg(i), ContextItem::Source::gmail,
                                    QStringLiteral("filler words number %1").arg(i)));
             if (batch == 3) std::ranges::move(forgettingFixture(), std::back_inserter(rows));
-            EXPECT_EQ(finish(store->write(std::move(rows))), batch == 3 ? 107 : 100);
+            EXPECT_EQ(finish(store->write(std::move(rows))), batch == 3 ? 108 : 100);
         }
         return store;
     }
@@ -472,7 +473,8 @@ TEST_F(ContextForgetTest, ForgettingAnAccountTakesItsItemsLinksAndWordsOutOfTheS
     EXPECT_EQ(finish(store->forget(ContextItem::Source::gmail, QStringLiteral("a@x.com"))), 2);
 
     EXPECT_EQ(texts(*store, "SELECT key FROM item WHERE key NOT LIKE 'gmail:c@%' ORDER BY key"),
-              QStringList({"cal:a@x.com:1", "gmail:ab@x.com:1", "gmail:odd", "granola:n1", "slack:T1:1"}));
+              QStringList({"cal:a@x.com:1", "drive:a@x.com:f1", "gmail:ab@x.com:1", "gmail:odd", "granola:n1",
+                           "slack:T1:1"}));
     const QString removed = QStringLiteral("(%1, %2)").arg(gone1).arg(gone2);
     const QByteArray touching =
         QStringLiteral("SELECT count(*) FROM link WHERE src IN %1 OR dst IN %1").arg(removed).toUtf8();
@@ -492,6 +494,33 @@ TEST_F(ContextForgetTest, ForgettingAnAccountTakesItsItemsLinksAndWordsOutOfTheS
     EXPECT_FALSE(fileExists());
 }
 
+// The people and companies only the forgotten account's mail brought in go
+// with it, their addresses too; whoever is still met elsewhere stays.
+TEST_F(ContextForgetTest, ForgettingAnAccountTakesThePeopleOnlyItsItemsKnew) {
+    auto store = makeStore();
+    const auto mail = [](const char* key, const char* name, const char* email) {
+        ContextItem item = row(QString::fromUtf8(key), ContextItem::Source::gmail, QStringLiteral("Harbour plans"));
+        ContextParticipant from;
+        from.name = QString::fromUtf8(name);
+        from.email = QString::fromUtf8(email);
+        from.verified = true;
+        item.participants = {from};
+        return item;
+    };
+    ASSERT_EQ(finish(store->write({mail("gmail:a@x.com:1", "Ann Lee", "ann@acme.com"),
+                                   mail("gmail:a@x.com:2", "Cy Oduya", "cy@oduya.org"),
+                                   mail("gmail:b@x.com:1", "Bo Tan", "bo@acme.com")})),
+              3);
+    const char* names = "SELECT name FROM entity ORDER BY name";
+    ASSERT_EQ(texts(*store, names), QStringList({"Acme", "Ann Lee", "Bo Tan", "Cy Oduya", "Oduya"}));
+
+    EXPECT_EQ(finish(store->forget(ContextItem::Source::gmail, QStringLiteral("a@x.com"))), 2);
+    EXPECT_EQ(texts(*store, names), QStringList({"Acme", "Bo Tan"}));
+    EXPECT_EQ(number(*store, "SELECT count(*) FROM identity WHERE key LIKE '%ann%' OR key LIKE '%oduya%'"), 0);
+    // Bo's links stay whole: his item and his company.
+    EXPECT_EQ(number(*store, "SELECT count(*) FROM link"), 2);
+}
+
 TEST_F(ContextForgetTest, TheSweepForgetsWhatIsNoLongerConnected) {
     struct Case {
         const char* name;
@@ -501,13 +530,13 @@ TEST_F(ContextForgetTest, TheSweepForgetsWhatIsNoLongerConnected) {
         QStringList left;
     } cases[] = {
         {"all connected", QSet<QString>{"a@x.com", "ab@x.com", "c@x.com"}, true, true, 0,
-         {"cal:a@x.com:1", "gmail:a@x.com:1", "gmail:a@x.com:2", "gmail:ab@x.com:1", "gmail:odd", "granola:n1",
+         {"cal:a@x.com:1", "drive:a@x.com:f1", "gmail:a@x.com:1", "gmail:a@x.com:2", "gmail:ab@x.com:1", "gmail:odd", "granola:n1",
           "slack:T1:1"}},
-        {"one account gone", QSet<QString>{"ab@x.com", "c@x.com"}, true, true, 3,
+        {"one account gone", QSet<QString>{"ab@x.com", "c@x.com"}, true, true, 4,
          {"gmail:ab@x.com:1", "gmail:odd", "granola:n1", "slack:T1:1"}},
-        {"no account kept", QSet<QString>{}, true, true, 604, {"gmail:odd", "granola:n1", "slack:T1:1"}},
+        {"no account kept", QSet<QString>{}, true, true, 605, {"gmail:odd", "granola:n1", "slack:T1:1"}},
         {"accounts unknown, Slack and notes gone", std::nullopt, false, false, 2,
-         {"cal:a@x.com:1", "gmail:a@x.com:1", "gmail:a@x.com:2", "gmail:ab@x.com:1", "gmail:odd"}},
+         {"cal:a@x.com:1", "drive:a@x.com:f1", "gmail:a@x.com:1", "gmail:a@x.com:2", "gmail:ab@x.com:1", "gmail:odd"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

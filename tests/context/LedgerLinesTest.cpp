@@ -109,6 +109,12 @@ TEST_F(LedgerLinesTest, TheNextMeetingNamesItsAccountWhenThereIsOne) {
     const std::optional<QString> with = contextLedgerLines(model, ann, loops).nextMeeting;
     ASSERT_TRUE(with);
     EXPECT_TRUE(with->endsWith(u" [cal:me@x.com:e1]")) << with->toStdString();
+
+    // The account whose calendar holds the meeting, though it is not the first.
+    dayState(model).meetingsByAccount[QStringLiteral("Work@Y.com")] = {meeting};
+    const std::optional<QString> held = contextLedgerLines(model, ann, loops).nextMeeting;
+    ASSERT_TRUE(held);
+    EXPECT_TRUE(held->endsWith(u" [cal:work@y.com:e1]")) << held->toStdString();
 }
 
 TEST_F(LedgerLinesTest, TheLastMeetingIsTheLatestRecapThatHasEnded) {

@@ -78,7 +78,7 @@ TEST(UsageReasons, ErrorsAndDraftFailures) {
         {APIError::of(APIError::Kind::badResponse, {}), "bad_response", "error"},
         {HttpError{HttpError::Kind::connectionLost, {}}, "network", "error"},
         {HttpError{HttpError::Kind::cannotConnect, {}}, "network", "error"},
-        {HttpError{HttpError::Kind::timedOut, {}}, "timed_out", "error"},
+        {HttpError{HttpError::Kind::timedOut, {}}, "network", "error"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(UsageEvent::errorReason(c.error), QString::fromUtf8(c.reason)) << c.reason;

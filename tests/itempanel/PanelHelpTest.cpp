@@ -488,7 +488,7 @@ TEST_F(PanelHelp, ButtonLines) {
              ref.always = JSONValue::parse(R"({"rules":[{"toolName":"Bash","ruleContent":"npm test"}]})").value();
              l.agent = ref;
          },
-         q("Always allow Bash(npm test) in shop.\nAllows this now, and from now on without asking\n"
+         q("Always allow npm test in shop.\nAllows this now, and from now on without asking\n"
            "(saved in the project's .claude/settings.local.json)")},
         {"always allow without a rule", PanelButton::Case::alwaysAllow, K::reply, S::gmail, {},
          q("Always allow this here.\nAllows this now, and from now on without asking\n"

@@ -396,12 +396,16 @@ TEST_F(CardOffers, FixOffersAreEachReachableAgentsEntriesForACustomerReportOnly)
         l.judgment->report = CustomerReport::bug;
         l.gmail = GmailRef{};
     });
+    // The agents that can take it, then the copied prompt.
+    std::vector<CodingAgent> offered = agents::codingAgents(model, report);
+    offered.push_back(CodingAgent::copy);
     std::vector<list::OfferEntry> expected;
-    for (const CodingAgent a : agents::codingAgents(model, report))
+    for (const CodingAgent a : offered)
         for (const auto& e : list::fixEntries(model, a, report))
             expected.push_back(e);
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(list::fixOffers(model, report), expected);
+    EXPECT_EQ(list::fixOffers(model, report).back().title, q("Copy prompt"));
     EXPECT_TRUE(list::fixOffers(model, card(Loop::Kind::reply)).empty()) << "not a report";
 }
 

@@ -267,20 +267,32 @@ TEST_F(NextStepsTest, ARowShowsTheCloudRunOfItsCard) {
     reply.kind = Loop::Kind::reply;
     reply.status = Loop::Status::open;
     const Loop started = standUp({}, std::nullopt);
+    using S = Loop::Source;
     const struct {
         const char* name;
         Loop card;
         const char* label; // "" for none
+        S agent = S::claudeCode;
     } cases[] = {
         {"running, over started work", withRun(started, "Devin", CardWork::State::running),
          "Devin in the cloud \u00B7 10 min"},
-        {"ready", withRun(started, "codex", CardWork::State::ready), "Ready for review \u00B7 from Codex"},
+        {"ready", withRun(started, "codex", CardWork::State::ready), "Ready for review \u00B7 from Codex", S::codex},
         {"failed, with started work", withRun(started, "Devin", CardWork::State::failed), ""},
         {"failed, no local work", withRun(reply, "Devin", CardWork::State::failed), "Devin stopped, in the cloud"},
+        // A name that mentions agents counts as the first of Claude, Codex
+        // and Cursor it mentions; Grok Bot as Claude Code.
+        {"named for two agents", withRun(reply, "Cursor Claude", CardWork::State::ready),
+         "Ready for review \u00B7 from Cursor Claude"},
+        {"named for Cursor", withRun(reply, "My Cursor bot", CardWork::State::ready),
+         "Ready for review \u00B7 from My Cursor bot", S::cursor},
+        {"Grok Bot", withRun(reply, "grokBot", CardWork::State::ready), "Ready for review \u00B7 from Grok Bot"},
     };
     for (const auto& c : cases) {
         const std::optional<PromiseWorkLine> label = promiseWork(model, c.card);
         EXPECT_EQ(label ? str(label->text) : std::string(), c.label) << c.name;
+        if (label) {
+            EXPECT_EQ(label->work.source, c.agent) << c.name;
+        }
     }
 }
 
@@ -525,7 +537,8 @@ TEST_F(NextStepsTest, ThePastMixesOpenCardsAndHistoryNewestFirst) {
     EXPECT_EQ(past[0].id, recentId);
     EXPECT_EQ(past[0].at, recent.at);
     EXPECT_FALSE(past[0].opens);
-    EXPECT_TRUE(str(past[0].text).find(" \u00B7 ") != std::string::npos) << str(past[0].text);
+    // An entry without a card says what its item asked, as its history row does.
+    EXPECT_TRUE(str(past[0].text).ends_with(" \u00B7 Budget")) << str(past[0].text);
     EXPECT_EQ(past[1], (PastEntry{q("older"), older.receivedAt, q("Also waiting on you: older"), q("older")}));
     EXPECT_EQ(agents::pastEntries(model, card, 1).size(), 1u);
     EXPECT_TRUE(agents::pastEntries(model, card, 0).empty());
@@ -543,8 +556,11 @@ TEST_F(NextStepsTest, TheNudgeFollowsAnAskingReplyToFewPeople) {
         EmailAddressList alsoTo, cc;
         const char* when; // nullptr: no nudge
         const char* lineEnd;
+        const char* replyTo = "ann@acme.test";
     } cases[] = {
         {"to Ann alone", kMonday, "Could you send the numbers?", {}, {}, "Wednesday", "list Wednesday"},
+        {"two reply-to entries and one Cc", kMonday, "Could you send the numbers?", {}, {cy}, nullptr, "",
+         "ann@acme.test, bob@acme.test"},
         {"one To and one Cc", kMonday, "Could you send the numbers?", {}, {cy}, "Wednesday", "list Wednesday"},
         {"two To and one Cc", kMonday, "Could you send the numbers?", {bob}, {cy}, nullptr, ""},
         {"asks nothing", kMonday, "Thanks, noted.", {}, {}, nullptr, ""},
@@ -556,7 +572,7 @@ TEST_F(NextStepsTest, TheNudgeFollowsAnAskingReplyToFewPeople) {
         test::setNow(model, c.today);
         Loop reply = withAnn("reply");
         GmailRef gmail;
-        gmail.replyTo = q("ann@acme.test");
+        gmail.replyTo = q(c.replyTo);
         gmail.alsoTo = c.alsoTo;
         gmail.cc = c.cc;
         reply.gmail = gmail;
@@ -592,6 +608,8 @@ TEST_F(NextStepsTest, TheInviteFollowsTheReplyThatNamesItsDay) {
     } cases[] = {
         {"names the weekday", "Thursday at 3 works.", Loop::Status::open, false, State::Case::offer, false},
         {"names the day and month", "The 4th of March works.", Loop::Status::open, false, State::Case::offer, false},
+        {"names the day beside any month", "Not April: the 4th works.", Loop::Status::open, false, State::Case::offer,
+         false},
         {"names another day", "Friday works.", Loop::Status::open, false, std::nullopt, false},
         {"while sending", "Thursday at 3 works.", Loop::Status::sending, false, State::Case::offer, true},
         {"booked after the send", "Thursday at 3 works.", Loop::Status::sending, true, State::Case::automatic, false},

@@ -376,10 +376,10 @@ TEST(RecordedNotes, NotesAreWrittenFromTheNewestSummarizedMeetingsWithThePerson)
     };
     const std::optional<QString> three = meetings::recordedMeetingNotes(q("ana@x.com"), q("Ana"), records, 3, utc);
     ASSERT_TRUE(three);
-    // A heading and at most five points make the six lines of a meeting.
-    EXPECT_EQ(str(*three), "March 6, 2026\nDecisions\n- point 1\n\n"
-                           "March 5, 2026\nDecisions\n- point 1\n- point 2\n- point 3\n- point 4\n- point 5\n\n"
-                           "March 2, 2026\nDecisions\n- point 1\n- point 2");
+    // The title and date, then at most six points of a meeting.
+    EXPECT_EQ(str(*three), "newest, Mar 6, 2026:\n- point 1\n\n"
+                           "long, Mar 5, 2026:\n- point 1\n- point 2\n- point 3\n- point 4\n- point 5\n- point 6\n\n"
+                           "by-name, Mar 2, 2026:\n- point 1\n- point 2");
     EXPECT_EQ(meetings::recordedMeetingNotes(q("cy@x.com"), q("Cy"), records, 3, utc), std::nullopt);
     EXPECT_EQ(meetings::recordedMeetingNotes(std::nullopt, QString(), records, 3, utc), std::nullopt);
 }
@@ -416,11 +416,18 @@ TEST(RecordedNotes, PeopleGetRecordedNotesOnlyWithoutTheServiceAndWithNotesOn) {
         item.counterpartEmail = q("ana@x.com");
         const QString key = q("person:ana@x.com");
         EXPECT_EQ(meetings::useRecordedNotes(*w.model, key, item.counterpartEmail, item.counterpart), c.uses);
+        // A person's read hands back the recorded read to wait on.
+        if (!c.connected) {
+            Person ana;
+            ana.name = q("Ana");
+            ana.email = q("ana@x.com");
+            EXPECT_EQ(meetings::readMeetingNotesForPerson(*w.model, ana).has_value(), c.uses);
+        }
         // The item's notes text waits for the recorded read.
         const std::optional<QString> text = test::finish(meetings::meetingNotesText(*w.model, item));
         if (c.found) {
             ASSERT_TRUE(text);
-            EXPECT_TRUE(text->endsWith(q("Decisions\n- point 1"))) << str(*text);
+            EXPECT_TRUE(text->endsWith(q(":\n- point 1"))) << str(*text);
             ASSERT_TRUE(w.entry(key));
             EXPECT_EQ(w.entry(key)->kind, Kind::found);
             EXPECT_EQ(w.entry(key)->at, w.now());

@@ -8,6 +8,7 @@
 #include "tests/support/TempHome.h"
 #include "tests/support/Text.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <atomic>
@@ -110,11 +111,12 @@ struct Recorder : test::TempHome {
             call = side.get();
             return side;
         };
-        kit.openMicrophone = [this](SideSamples s) -> std::unique_ptr<AudioSide> {
-            if (!micOpens)
-                return nullptr;
+        kit.openMicrophone = [this](SideSamples s, std::function<void(bool)> opened) -> std::unique_ptr<AudioSide> {
             auto side = std::make_unique<FakeSide>(std::move(s), stops);
-            mic = side.get();
+            if (micOpens)
+                mic = side.get();
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [opened, ok = micOpens] { opened(ok); }, Qt::QueuedConnection);
             return side;
         };
         kit.watchInputs = [this](std::function<void()> changed) {
@@ -152,9 +154,16 @@ struct Recorder : test::TempHome {
                          [this] { states.push_back(recorder->state()); });
     }
 
+    // A start's problem, at once or once its sides answered.
     std::optional<Problem> start(const char* title = "Design review") {
-        return recorder->start(q(title), {MeetingPerson{q("Ann Lee"), q("ann@example.com"), std::nullopt, true}},
-                               clock.now());
+        std::optional<Problem> late;
+        const std::optional<Problem> now =
+            recorder->start(q(title), {MeetingPerson{q("Ann Lee"), q("ann@example.com"), std::nullopt, true}},
+                            clock.now(), {}, {}, [&late](Problem p) { late = p; });
+        if (now)
+            return now;
+        EXPECT_TRUE(test::spinUntil([&] { return recorder->state().which != C::starting; }));
+        return late;
     }
     QStringList folders() const {
         return QDir(files->folder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
@@ -419,16 +428,17 @@ TEST_F(Recorder, AnInputChangePadsTheMicrophoneTrackAndReopens) {
     ASSERT_TRUE(inputsChanged);
     inputsChanged();
     EXPECT_EQ(stops, 1) << "the old microphone stopped";
+    QCoreApplication::processEvents();
     EXPECT_FALSE(recorder->lostMicrophone());
     ASSERT_TRUE(test::spinUntil([&] { return QFileInfo(you).size() == qint64(7.5 * 16000) * 4; }))
         << QFileInfo(you).size();
     micOpens = false;
     inputsChanged();
-    EXPECT_TRUE(recorder->lostMicrophone());
+    EXPECT_TRUE(test::spinUntil([&] { return recorder->lostMicrophone(); }));
     EXPECT_EQ(recorder->state().which, C::recording);
     micOpens = true;
     inputsChanged();
-    EXPECT_FALSE(recorder->lostMicrophone());
+    EXPECT_TRUE(test::spinUntil([&] { return !recorder->lostMicrophone(); }));
 }
 
 // Three hours after its start the recorder stops itself, then.

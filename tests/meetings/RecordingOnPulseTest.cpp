@@ -1,7 +1,8 @@
 // A whole recording against a PulseAudio server of the test's own: the
 // microphone is its pipe source, the call what plays into its null sink,
 // both sides spoken by espeak-ng and heard by pocketsphinx with a grammar of
-// the test's own, on the wall clock (some ten seconds).
+// the test's own, on the wall clock (some ten seconds). And a start while
+// that server does not answer.
 
 #include "meetings/MeetingRecorder.h"
 #include "meetings/MeetingStore.h"
@@ -20,10 +21,12 @@
 
 #include <QAudioDevice>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QMediaDevices>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QThreadPool>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -33,13 +36,15 @@ namespace {
 using meetings::MeetingRecorder;
 using test::q;
 
+// One server for the file: Qt's audio keeps to the first server it met.
 struct RecordingOnPulse : test::TempHome {
+    static void SetUpTestSuite() { pulse = new test::PrivatePulse; }
+    static void TearDownTestSuite() {
+        delete pulse;
+        pulse = nullptr;
+    }
     void SetUp() override {
         TempHome::SetUp();
-        if (const std::optional<QString> missing = test::speechAudioMissing()) {
-            GTEST_SKIP() << missing->toStdString();
-        }
-        pulse = std::make_unique<test::PrivatePulse>();
         if (!pulse->running()) {
             GTEST_SKIP() << "no pulseaudio to run a private server";
         }
@@ -50,12 +55,16 @@ struct RecordingOnPulse : test::TempHome {
         LocalCipher::resetKeyCacheForTesting();
         TempHome::TearDown();
     }
-    std::unique_ptr<test::PrivatePulse> pulse;
+    static test::PrivatePulse* pulse;
     test::FakeSecretStore secrets;
     QTemporaryDir grammarDir;
 };
+test::PrivatePulse* RecordingOnPulse::pulse = nullptr;
 
 TEST_F(RecordingOnPulse, BothSidesSpokenEndAsASealedRecordWithTheirTurns) {
+    if (const std::optional<QString> missing = test::speechAudioMissing()) {
+        GTEST_SKIP() << missing->toStdString();
+    }
     ASSERT_TRUE(pulse->pactl({q("set-default-source"), q("tone")}));
     ASSERT_TRUE(test::spinUntil([] {
         const QList<QAudioDevice> inputs = QMediaDevices::audioInputs();
@@ -120,6 +129,49 @@ TEST_F(RecordingOnPulse, BothSidesSpokenEndAsASealedRecordWithTheirTurns) {
     const std::vector<MeetingRecord> listed = test::finish(store->allRecords());
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_EQ(listed[0].title, q("Door review"));
+}
+
+// The call's side and the microphone are opened off this thread: the start
+// returns at once while the sound server does not answer ("starting"), and
+// the recording begins once it answers.
+TEST_F(RecordingOnPulse, StartingARecordingNeverWaitsForTheSoundServer) {
+    ASSERT_TRUE(pulse->pactl({q("set-default-source"), q("tone")}));
+    ASSERT_TRUE(test::spinUntil([] {
+        const QList<QAudioDevice> inputs = QMediaDevices::audioInputs();
+        return std::ranges::any_of(inputs, [](const QAudioDevice& d) { return d.id() == "tone"; });
+    }));
+    speech::Parakeet engine(Clock::system(), [] { return speech::SpeechModelFiles{}; });
+    MeetingRecorder recorder;
+    meetings::RecorderEquipment kit = shell::recorderEquipment(engine, {});
+    kit.files = std::make_shared<meetings::MeetingFiles>(dataHome() + q("/Brenvix/meetings"));
+    kit.modelIsPresent = [] { return true; };
+    kit.transcribe = [](std::span<const float>) -> std::expected<QString, meetings::SpeechFailure> { return QString(); };
+    kit.holdEngine = {};
+    kit.dictationBusy = {};
+    kit.muteOwnSounds = {};
+    recorder.equip(std::move(kit));
+
+    const pid_t server = pid_t(pulse->serverPid());
+    ASSERT_GT(server, 0);
+    bool began = false;
+    std::optional<MeetingRecorder::StartProblem> late;
+    ::kill(server, SIGSTOP);
+    QElapsedTimer took;
+    took.start();
+    const std::optional<MeetingRecorder::StartProblem> problem = recorder.start(
+        q("Stand-up"), {}, Timestamp::now(), [&] { began = true; }, {},
+        [&](MeetingRecorder::StartProblem p) { late = p; });
+    const qint64 startMs = took.elapsed();
+    const MeetingRecorder::State::Case meanwhile = recorder.state().which;
+    ::kill(server, SIGCONT);
+    EXPECT_EQ(problem, std::nullopt);
+    EXPECT_LT(startMs, 200);
+    EXPECT_EQ(meanwhile, MeetingRecorder::State::Case::starting);
+
+    ASSERT_TRUE(test::spinUntil([&] { return began || late; }, 10000));
+    EXPECT_EQ(late, std::nullopt);
+    EXPECT_EQ(recorder.state().which, MeetingRecorder::State::Case::recording);
+    EXPECT_TRUE(test::spinUntil(test::recordsFromHere, 3000)) << "the microphone records";
 }
 
 } // namespace

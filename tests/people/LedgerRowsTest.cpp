@@ -1,5 +1,5 @@
 #include "people/LedgerRows.h"
-#include "people/MeetingWhenWords.h"
+#include "people/DayTimeWords.h"
 #include "people/WholeLine.h"
 
 #include "foundation/APIError.h"

@@ -81,6 +81,18 @@ TEST(MeetingStore, AnswersFromOneReadOnItsWorkerNewestFirstAndReadsAgainAfterACh
         EXPECT_NE(thread, QThread::currentThread());
 }
 
+// A person known by name only is found where someone invited without an
+// address bears that name, in any case; an attendee with an address is
+// somebody else.
+TEST(MeetingStore, ByNameOnlyAttendeesWithoutAnAddressCount) {
+    MeetingRecord named = record(1, {});
+    named.attendees = {MeetingPerson{q("ann lee"), q(""), std::nullopt, std::nullopt}};
+    MeetingRecord addressed = record(2, {});
+    addressed.attendees = {MeetingPerson{q("Ann Lee"), q("ann@else.example"), std::nullopt, std::nullopt}};
+    const Person ann{q("Ann Lee"), std::nullopt, std::nullopt};
+    EXPECT_EQ(idsOf(meetings::recordsWith(ann, {named, addressed}, 3)), QStringList{q("m1")});
+}
+
 TEST(MeetingStore, AStoreGoneBeforeItAnswersGivesNothing) {
     auto store = std::make_unique<MeetingStore>(std::make_unique<CountedRecords>());
     QCoro::Task<std::vector<MeetingRecord>> asking =

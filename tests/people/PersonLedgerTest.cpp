@@ -21,6 +21,7 @@
 #include "tests/support/ScopedTimeZone.h"
 #include "tests/support/Text.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <optional>
 #include <vector>
@@ -146,6 +147,8 @@ TEST_F(PersonLedgerTest, RecentHistoryIsTheNewestEightAndFollowsEveryChange) {
         history.push_back(entry("Ann Lee", i + 1, i % 2 ? "Ann Lee <ANN@example.com>" : nullptr));
     history.insert(history.begin() + 1, entry("Someone", 1.5, "ann@example.com"));
     history.insert(history.begin() + 3, entry("Bob", 2.5));
+    // The model keeps its history oldest first.
+    std::ranges::reverse(history);
     listState(model).setActivity(history);
     const PersonLedger ledger = people::ledger(model, kAnn);
     EXPECT_EQ(activityIds(ledger.recent),
@@ -153,11 +156,11 @@ TEST_F(PersonLedgerTest, RecentHistoryIsTheNewestEightAndFollowsEveryChange) {
                                     "Ann Lee-6", "Ann Lee-7"}));
     EXPECT_EQ(activityIds(people::ledger(model, kExample).recent).size(), 7u);
 
-    // The same number of entries, another person's in front: the old index
-    // would point at Bob's entry.
+    // The same number of entries, the oldest gone and another person's
+    // newest: the old index would point at Bob's entry.
     listState(model).mutateActivity([](std::vector<Activity>& entries) {
-        entries.pop_back();
-        entries.insert(entries.begin(), entry("Bob", 0.5));
+        entries.erase(entries.begin());
+        entries.push_back(entry("Bob", 0.5));
     });
     EXPECT_EQ(people::ledger(model, kAnn).recent.front().id, "Ann Lee-1");
     const std::optional<HistoryByPerson>& kept = listState(model).keptHistoryByPerson;

@@ -270,7 +270,8 @@ TEST_F(PersonPageTest, OneMeetingAheadWithNothingOpenShowsNoEmptyLine) {
 // them again, whatever the case of their ids. A company's page has no
 // exchanges and shows all its entries under "Lately".
 TEST_F(PersonPageTest, LatelyLeavesOutTheLastExchanges) {
-    listState(model).setActivity({sentTo(kAnn, 1, true), sentTo(kAnn, 2, true), sentTo(kAnn, 3, true)});
+    // The history runs oldest first.
+    listState(model).setActivity({sentTo(kAnn, 3, true), sentTo(kAnn, 2, true), sentTo(kAnn, 1, true)});
     PersonPageModel page(model, *store);
     page.setPerson(kAnn);
     EXPECT_EQ(rowValues(sectionOf(page, "exchanges"), "title").size(), 3);
@@ -278,7 +279,7 @@ TEST_F(PersonPageTest, LatelyLeavesOutTheLastExchanges) {
 
     Person company = kExample;
     std::vector<Activity> entries;
-    for (int n = 1; n <= 3; ++n) {
+    for (int n = 3; n >= 1; --n) {
         Activity a = sentTo(Person{q("Bo"), q("bo@example.com"), std::nullopt}, n, true);
         entries.push_back(a);
     }

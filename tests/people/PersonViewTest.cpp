@@ -20,6 +20,8 @@
 #include "model/SourcesState.h"
 #include "model/records/Meeting.h"
 #include "model/records/Person.h"
+#include "model/records/PrepKey.h"
+#include "model/records/PrepTarget.h"
 #include "model/records/Relationship.h"
 #include "state/Preferences.h"
 #include "tests/support/Async.h"
@@ -286,8 +288,16 @@ TEST_F(PersonViewTest, PrepIsOfferedForSomeoneOutsideTheCompanyOnly) {
     PrepControlsModel* annsPrep = view.prep();
     EXPECT_TRUE(annsPrep->leadHelp().contains(q("a brief on Ann")));
 
-    view.setPerson(Person{q("Bo Tan"), q("bo@northwind.com"), std::nullopt});
+    const Person bo{q("Bo Tan"), q("bo@northwind.com"), std::nullopt};
+    view.setPerson(bo);
     EXPECT_EQ(view.prep(), nullptr) << "a colleague is not prepped for";
+    // A prep for them that runs all the same (started before they counted
+    // as a colleague) keeps its controls, but no steps are offered.
+    dayState(model).setPreppingIn({{prepKey(PrepTarget::forPerson(bo)), LoopSource::codex}});
+    EXPECT_NE(view.prep(), nullptr);
+    EXPECT_EQ(view.prepSteps(), nullptr);
+    dayState(model).setPreppingIn({});
+    EXPECT_EQ(view.prep(), nullptr);
     view.setPerson(kExample);
     ASSERT_NE(view.prep(), nullptr);
     EXPECT_TRUE(view.prep()->leadHelp().contains(q("everyone at Example")));

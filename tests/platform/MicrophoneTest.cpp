@@ -221,11 +221,6 @@ TEST(SpeechLevels, TheMeterAndTheVerdictOnARecording) {
     }
 }
 
-bool recordsFromHere() {
-    const std::vector<RecordingStream> streams = recordingStreams().value_or(std::vector<RecordingStream>{});
-    return std::ranges::any_of(streams, [](const RecordingStream& s) { return s.pid == QCoreApplication::applicationPid(); });
-}
-
 // Starting asks the sound server off this thread and returns at once, even
 // while the server does not answer; a stop that comes first leaves the
 // microphone closed for good.
@@ -244,7 +239,7 @@ TEST_F(MicrophoneServer, StartingNeverWaitsForTheServerAndAStopBeforeTheOpenKeep
     EXPECT_LT(startMs, 200);
     EXPECT_TRUE(early.empty());
     test::spinUntil([] { return false; }, 1500);
-    EXPECT_FALSE(recordsFromHere());
+    EXPECT_FALSE(test::recordsFromHere());
     EXPECT_TRUE(capture.stop().empty());
 }
 
@@ -273,7 +268,7 @@ TEST_F(MicrophoneServer, ACaptureKeepsEverySampleAndHandsItOnOnceInOrder) {
     ASSERT_TRUE(test::spinUntil([&] { return levels.size() * Microphone::kChunkSamples >= std::size_t(kSamples / 4); },
                                 10000));
     EXPECT_FALSE(capture.startProblem());
-    EXPECT_TRUE(recordsFromHere());
+    EXPECT_TRUE(test::recordsFromHere());
     writer.join();
     std::vector<float> listened;
     std::vector<std::size_t> pieces;

@@ -7,11 +7,14 @@
 // (32-bit float, 16 kHz, one channel). Clients of this process reach it
 // through PULSE_SERVER; it ends with the object.
 
+#include "platform/MicrophoneSources.h"
 #include "tests/platform/PrivateSession.h"
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
+#include <algorithm>
 #include <memory>
 
 namespace brx::test {
@@ -87,5 +90,11 @@ private:
     QByteArray saved_;
     bool running_ = false;
 };
+
+// This process records from the sound server now.
+inline bool recordsFromHere() {
+    const std::vector<RecordingStream> streams = recordingStreams().value_or(std::vector<RecordingStream>{});
+    return std::ranges::any_of(streams, [](const RecordingStream& s) { return s.pid == QCoreApplication::applicationPid(); });
+}
 
 } // namespace brx::test

@@ -136,6 +136,13 @@ struct Account : ::testing::Test {
     }
     std::optional<QString> note() const { return sourcesState(model).brenvixSignInNote(); }
     int reports() const { return w.server.count(kConnections); }
+    // The last report's body: other requests of the account may come after it.
+    QJsonObject lastReport() const {
+        const auto requests = w.server.requests();
+        for (auto it = requests.rbegin(); it != requests.rend(); ++it)
+            if (it->path == kConnections) return it->json();
+        return {};
+    }
     void report() { test::finish(service::reportBrenvixConnections(model)); }
 };
 
@@ -172,12 +179,12 @@ TEST_F(Account, ThisMacsConnectionsAreReportedWhenTheyChange) {
     report();
     report(); // unchanged: nothing
     EXPECT_EQ(reports(), 3);
-    EXPECT_EQ(w.server.requests().back().json().value("deviceId").toString(), service::graphDevice(model));
-    EXPECT_EQ(w.server.requests().back().json().value("connections").toArray().size(), 6);
+    EXPECT_EQ(lastReport().value("deviceId").toString(), service::graphDevice(model));
+    EXPECT_EQ(lastReport().value("connections").toArray().size(), 6);
     saveSecret(model, QString(), Keychain::githubToken);
     report(); // one gone: the shorter list
     EXPECT_EQ(reports(), 4);
-    EXPECT_EQ(w.server.requests().back().json().value("connections").toArray().size(), 5);
+    EXPECT_EQ(lastReport().value("connections").toArray().size(), 5);
     service::useBrenvixAccountID(model, QStringLiteral("another"));
     report(); // another account: sent again
     EXPECT_EQ(reports(), 5);

@@ -58,6 +58,8 @@ TEST_F(TodoAddFieldTest, ReturnAddsAPromiseAndSaysSoForTwoSeconds) {
     EXPECT_EQ(added().size(), 2u);
     world.clock.advance(1.01);
     EXPECT_EQ(field.said(), QString());
+    // Its words stay while it fades out.
+    EXPECT_EQ(field.saidWords(), QStringLiteral("Added to your list"));
 }
 
 TEST_F(TodoAddFieldTest, ALineWithoutALetterStaysAndAnAddThatDidNotRunComesBack) {

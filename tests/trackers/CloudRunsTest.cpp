@@ -23,6 +23,7 @@
 #include "state/Preferences.h"
 #include "trackers/CloudRunChecks.h"
 #include "trackers/CursorClient.h"
+#include "trackers/FixHandoff.h"
 #include "trackers/LinearSync.h"
 
 #include "tests/support/Async.h"
@@ -241,17 +242,23 @@ TEST(CloudRuns, WhatCursorReportsBecomesTheRunsState) {
     }
 }
 
-// A run whose record lacks what its lane is checked by says so; ids that
-// could name another address are never sent.
-TEST(CloudRuns, ARunThatCannotBeCheckedSaysWhyAndSendsNothing) {
+// A run whose record lacks what its lane is checked by is passed over, its
+// line left as it stands; ids that could name another address are never sent.
+TEST(CloudRuns, ARunThatCannotBeCheckedIsPassedOverAndSendsNothing) {
     struct Row {
         const char* name;
         std::function<void(Loop&)> change;
-        QString problem;
+        std::optional<QString> problem;
     };
-    const QString missing = QString::fromLatin1(trackers::kRunDetailsMissing);
+    const QString unconfirmed = QString::fromLatin1(trackers::kCursorStartUnconfirmed);
     const Row rows[] = {
-        {"no Cursor run id", [](Loop& l) { l.promise->cloudRun->cursorRun.reset(); }, missing},
+        {"no Cursor run id", [](Loop& l) { l.promise->cloudRun->cursorRun.reset(); }, std::nullopt},
+        {"a Cursor start not yet confirmed",
+         [&](Loop& l) {
+             l.promise->cloudRun->cursorRun.reset();
+             l.promise->cloudRun->problem = unconfirmed;
+         },
+         unconfirmed},
         {"an agent id walking up", [](Loop& l) { l.promise->cloudRun->cursorAgent = QStringLiteral("../../v0/keys"); },
          QStringLiteral("Can't check on this run: Cursor's ids for it aren't ones Brenvix sends.")},
         {"GitHub Actions without a repository",
@@ -259,15 +266,15 @@ TEST(CloudRuns, ARunThatCannotBeCheckedSaysWhyAndSendsNothing) {
              l.promise->cloudRun->lane = CloudLane::githubAction;
              l.promise->cloudRun->repo.reset();
          },
-         missing},
+         std::nullopt},
         {"GitHub Actions on a Linear issue",
          [](Loop& l) {
              l.promise->cloudRun->lane = CloudLane::githubAction;
              l.promise->issue->tracker = FiledIssue::Tracker::linear;
              l.promise->issue->identifier = QStringLiteral("ENG-4");
          },
-         missing},
-        {"no issue", [](Loop& l) { l.promise->issue.reset(); }, missing},
+         std::nullopt},
+        {"no issue", [](Loop& l) { l.promise->issue.reset(); }, std::nullopt},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -326,7 +333,7 @@ TEST(CloudRuns, ADelegatedRunIsFollowedInLinear) {
          FixTracker{FiledIssue::Tracker::github, kRepo, QStringLiteral("App")}, attached, std::nullopt,
          QStringLiteral("Choose the repository its agent's pull requests open in, in Settings → Agents."), 0},
         {"no issue id", [](Loop& l) { l.promise->issue->id.reset(); }, std::nullopt, attached, std::nullopt,
-         QString::fromLatin1(trackers::kRunDetailsMissing), 0},
+         std::nullopt, 0},
         {"the key turned down", none, std::nullopt, Reply::json(401, R"({"errors":[]})"), std::nullopt,
          QStringLiteral("Linear turned down Brenvix's sign-in, so it can't see how the fix is going. Connect Linear "
                         "again in Settings."),

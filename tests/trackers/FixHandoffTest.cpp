@@ -115,6 +115,13 @@ TEST(FixHandoff, ACursorAgentsNameIsTheTitleCutAtEightyCharacters) {
     const QString eighty = QString(79, u'a') + u'b';
     EXPECT_EQ(trackers::cursorAgentName(eighty), eighty);
     EXPECT_EQ(trackers::cursorAgentName(QString(79, u'a') + QStringLiteral(" b")), QString(79, u'a') + QStringLiteral("…"));
+    // Characters, not UTF-16 units: eighty faces are one name, and a cut
+    // never splits one.
+    QString faces;
+    for (int i = 0; i < 80; ++i)
+        faces += QStringLiteral("😀");
+    EXPECT_EQ(trackers::cursorAgentName(faces), faces);
+    EXPECT_EQ(trackers::cursorAgentName(faces + u'!'), faces + QStringLiteral("…"));
 }
 
 TEST(FixHandoff, TheLanesWithoutARequestRecordTheRunAndSaySo) {

@@ -84,7 +84,7 @@ TEST(WidgetProgram, PreviewShowsTheExampleNotTheFile) {
     widget::WidgetProgram program(engine, {.dataFolder = folder.path(), .family = Family::large, .preview = true});
     ASSERT_TRUE(program.show());
     EXPECT_TRUE(program.entry().value(QStringLiteral("glass")).toBool());
-    EXPECT_EQ(program.entry().value(QStringLiteral("headline")).toString(), QStringLiteral("Claude Code needs you."));
+    EXPECT_EQ(program.entry().value(QStringLiteral("headline")).toString(), QStringLiteral("One thing needs you today."));
     EXPECT_EQ(program.window()->size(), widget::familySize(Family::large));
 }
 

@@ -213,7 +213,7 @@ TEST_F(RowWithNotes, TwoPressesOnStartNotesStartOneCapture) {
 // A start refused for want of the speech model or the microphone first
 // prepares the dictation (the input devices read again and, with one, the
 // speech model fetched), then posts its notice; a busy recorder prepares
-// nothing.
+// nothing, and sides that fail to open post theirs too.
 TEST_F(RowWithNotes, ARefusalForTheModelOrMicrophonePreparesTheDictationFirst) {
     std::vector<QString> events;
     listState(model).notifier->deliver = [&](const Notifier::Notification& n) {
@@ -272,6 +272,18 @@ TEST_F(RowWithNotes, ARefusalForTheModelOrMicrophonePreparesTheDictationFirst) {
     EXPECT_FALSE(startTakingNotes(model, recorder, meeting(60), dictation));
     QCoreApplication::processEvents();
     EXPECT_EQ(events, std::vector<QString>{QStringLiteral("notice: Still writing up your last call")});
+
+    // Sides that do not open say so once they answered.
+    MeetingRecorder failing;
+    failing.capture = [&](const QString&, const MeetingPeople&, Timestamp, std::function<void(bool)> done) {
+        world.clock.callAfter(0.2, &failing, [done] { done(false); });
+    };
+    events.clear();
+    EXPECT_TRUE(startTakingNotes(model, failing, meeting(60), dictation));
+    world.clock.advance(0.2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(events, std::vector<QString>{QStringLiteral("notice: Couldn't start taking notes")});
+    EXPECT_EQ(failing.state().which, R::idle);
 }
 
 } // namespace

@@ -408,8 +408,14 @@ TEST_F(MeetingDetailPane, NotesControlsFollowThePreviewTheSettingAndTheRecorder)
 TEST_F(MeetingDetailPane, TurnOnNotesThenStartNotesOnTheMeetingAboutToBegin) {
     notes(true, false);
     open(0);
+    int devicesRead = 0;
+    dictation.inputDeviceExists = [&] {
+        ++devicesRead;
+        return false;
+    };
     page->turnOnNotes();
     EXPECT_TRUE(coreState(model).prefs().meetingNotes);
+    EXPECT_EQ(devicesRead, 1) << "the dictation prepares";
     EXPECT_EQ(page->notesControl(), QStringLiteral("start"));
     EXPECT_EQ(usageTracked(model).back().name, QStringLiteral("product_turned_on"));
     EXPECT_EQ(std::get<QString>(usageTracked(model).back().properties.at(QStringLiteral("product"))),

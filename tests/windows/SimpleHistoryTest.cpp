@@ -7,6 +7,7 @@
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
+#include "model/LoopAsk.h"
 #include "model/LoopEnums.h"
 #include "model/MailRefs.h"
 #include "model/ModelLife.h"

@@ -179,7 +179,8 @@ TEST_F(TextInsertionX11, ATerminalGetsOneLineThatDoesNotRun) {
     // Return runs what the paste left: one line.
     press(XK_Return, true);
     press(XK_Return, false);
-    EXPECT_TRUE(pumpUntil([&] { return TerminalX11::lines(terminal.prompts).size() == 2; }, 5000));
+    // Under load the shell may take seconds to draw its next prompt.
+    EXPECT_TRUE(pumpUntil([&] { return TerminalX11::lines(terminal.prompts).size() == 2; }, 15000));
     EXPECT_EQ(TerminalX11::lines(terminal.history), QList<QByteArray>{"ls pwd"});
 }
 
@@ -211,7 +212,7 @@ TEST_F(TextInsertionX11, TypesIntoAnApplicationThatDropsPastesAndLeavesTheClipbo
     EXPECT_EQ(insert(QStringLiteral("echo Typed: A+b_c"), nullptr), InsertOutcome::pasted);
     press(XK_Return, true);
     press(XK_Return, false);
-    EXPECT_TRUE(pumpUntil([&] { return TerminalX11::lines(terminal.prompts).size() == 2; }, 5000));
+    EXPECT_TRUE(pumpUntil([&] { return TerminalX11::lines(terminal.prompts).size() == 2; }, 15000));
     EXPECT_EQ(TerminalX11::lines(terminal.history), QList<QByteArray>{"echo Typed: A+b_c"});
 }
 

@@ -48,7 +48,7 @@ Item {
         TextInput {
             id: input
             anchors.verticalCenter: parent.verticalCenter
-            width: row.width - 22 - 12 - (trailing.visible ? trailing.implicitWidth + 12 : 0)
+            width: row.width - 22 - 12 - (trailing.visible ? trailing.width + 12 : 0)
             text: root.field ? root.field.line : ""
             onTextEdited: if (root.field) root.field.line = text
             color: Paper.ink
@@ -75,16 +75,40 @@ Item {
             Accessible.role: Accessible.EditableText
             Accessible.name: root.field ? root.field.placeholder : ""
         }
-        Text {
+        // The confirmation, which comes and goes with a fade (keeping its
+        // words as it goes), or else the key hint while the field has no
+        // focus.
+        Item {
             id: trailing
             anchors.verticalCenter: parent.verticalCenter
             readonly property bool saying: root.field !== null && root.field.said !== ""
-            visible: saying || !root.focused
-            text: saying ? root.field.said : (root.field ? root.field.hint : "")
-            textFormat: Text.PlainText
-            color: saying ? Paper.kelp : Paper.inkFaint
-            font.pointSize: (saying ? 12 : 11.5) * Theme.pointScale
-            font.weight: Font.Medium
+            // Saying, or still fading out.
+            readonly property bool showsSaid: saying || saidText.opacity > 0
+            visible: showsSaid || hintText.visible
+            width: showsSaid ? saidText.implicitWidth : hintText.implicitWidth
+            height: Math.max(saidText.implicitHeight, hintText.implicitHeight)
+            Text {
+                id: saidText
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.field ? root.field.saidWords : ""
+                textFormat: Text.PlainText
+                color: Paper.kelp
+                font.pointSize: 12 * Theme.pointScale
+                font.weight: Font.Medium
+                opacity: trailing.saying ? 1 : 0
+                visible: trailing.showsSaid
+                Behavior on opacity { NumberAnimation { duration: Theme.pressDuration; easing.type: Theme.pressEasing } }
+            }
+            Text {
+                id: hintText
+                anchors.verticalCenter: parent.verticalCenter
+                visible: !trailing.showsSaid && !root.focused
+                text: root.field ? root.field.hint : ""
+                textFormat: Text.PlainText
+                color: Paper.inkFaint
+                font.pointSize: 11.5 * Theme.pointScale
+                font.weight: Font.Medium
+            }
         }
     }
 }

@@ -81,22 +81,23 @@ Item {
                 spacing: 4
                 Accessible.role: Accessible.Heading
                 Accessible.name: root.todo ? root.todo.headerSpoken : ""
-                Text {
+                // The title cross-fades as the list empties and fills; the
+                // subtitle's number counts as the list changes.
+                ChangingText {
                     id: title
                     width: header.width - 12
                     text: root.todo ? root.todo.title : ""
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
                     color: sky.headerInk
                     font.pointSize: (root.todo ? root.todo.titleSize : 34) * Theme.pointScale
                     font.weight: Font.DemiBold
+                    duration: Theme.slowDuration
+                    easing: Theme.slowEasing
                 }
-                Text {
+                ChangingText {
                     id: subtitle
                     width: header.width - 12
                     text: root.todo ? root.todo.subtitle : ""
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
+                    countsUp: true
                     color: sky.headerInkSoft
                     font.pointSize: 15 * Theme.pointScale
                     font.weight: Font.Medium

@@ -3,11 +3,14 @@ import QtQuick.Templates as T
 import Brenvix
 
 // The wrote-again line of an item card: the sentence, a dot and the
-// underlined "Keep aside" link, in the soft ink at the card's size. It fades
-// in and out as the card's line comes and goes, and draws nothing without one.
+// underlined "Keep aside" link, in the soft ink at the card's size. Given
+// the width it has, the sentence wraps within it beside the link. It fades in
+// and out as the card's line comes and goes, and draws nothing without one.
 Item {
     id: root
     required property WroteAgainLineModel line
+    // The width the line may take; 0: as wide as its words.
+    property real availableWidth: 0
 
     Binding {
         target: root.line
@@ -34,6 +37,11 @@ Item {
 
         Text {
             anchors.verticalCenter: parent.verticalCenter
+            width: root.availableWidth > 0
+                   ? Math.min(implicitWidth, Math.max(0, root.availableWidth - separator.implicitWidth
+                                                          - keep.implicitWidth - 2 * row.spacing))
+                   : implicitWidth
+            wrapMode: Text.Wrap
             text: root.line.text
             textFormat: Text.PlainText
             color: Paper.inkSoft
@@ -42,6 +50,7 @@ Item {
             Accessible.name: text
         }
         Text {
+            id: separator
             anchors.verticalCenter: parent.verticalCenter
             text: root.line.separator
             textFormat: Text.PlainText

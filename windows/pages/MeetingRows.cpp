@@ -66,7 +66,11 @@ bool startTakingNotes(AppModel& model, MeetingRecorder& recorder, const std::opt
                 data::trackUsage(*alive, QStringLiteral("notes_started"),
                                  {{QStringLiteral("on_calendar"), onCalendar}});
         },
-        meeting ? meeting->confirmedByMe : false);
+        meeting ? meeting->confirmedByMe : false,
+        [alive](MeetingRecorder::StartProblem late) {
+            if (alive)
+                meetings::postNotesNotice(*alive, meetings::startProblemNotice(late));
+        });
     using P = MeetingRecorder::StartProblem;
     if (problem == P::noModel || problem == P::noMicrophone)
         dictation.prepare();
@@ -86,11 +90,13 @@ QString notesForMeetingHelp(const std::optional<Meeting>& meeting) {
     return meeting ? QStringLiteral("Notes on ") + meeting->title : QStringLiteral("Notes on whatever call you're in");
 }
 
-void turnOnMeetingNotes(AppModel& model) {
+void turnOnMeetingNotes(AppModel& model, Dictation& dictation) {
     changeVoiceSettings(model, [](Preferences& p) { p.meetingNotes = true; });
     // The reminder and the call watch start with the setting, as they do
     // from Settings.
     registerHotKeys(model);
+    // The speech model is fetched now, not at the first start of notes.
+    dictation.prepare();
     data::trackUsage(model, QStringLiteral("product_turned_on"), {{QStringLiteral("product"), QStringLiteral("meetings")}});
 }
 

@@ -42,7 +42,8 @@ bool canStartTakingNotes(const AppModel& model, const MeetingRecorder& recorder)
 // Starts the recorder for the meeting ("Call" without one) with its
 // attendees, from now; "notes_started" once it began. A start refused for
 // want of the speech model or the microphone first asks `dictation` to
-// prepare, then posts its notice.
+// prepare, then posts its notice; so does one that fails while the sides
+// open.
 bool startTakingNotes(AppModel& model, MeetingRecorder& recorder, const std::optional<Meeting>& meeting,
                       Dictation& dictation);
 // The meeting that notes started now would be for: the first of `meetings`
@@ -50,9 +51,10 @@ bool startTakingNotes(AppModel& model, MeetingRecorder& recorder, const std::opt
 std::optional<Meeting> meetingForNotes(const std::vector<Meeting>& meetings, Timestamp now);
 // The help of a "Start notes" control: whose notes they would be.
 QString notesForMeetingHelp(const std::optional<Meeting>& meeting);
-// Turns meeting notes on through the settings (saved a moment later) and
-// tells the usage record "product_turned_on" for "meetings".
-void turnOnMeetingNotes(AppModel& model);
+// Turns meeting notes on through the settings (saved a moment later), asks
+// `dictation` to prepare (the speech model fetched when a microphone is
+// there) and tells the usage record "product_turned_on" for "meetings".
+void turnOnMeetingNotes(AppModel& model, Dictation& dictation);
 
 // The call link a row may open: an http or https link with a host. Any
 // other link of an invitation counts as none.

@@ -690,7 +690,7 @@ void MeetingsPageState::startNotes() {
 void MeetingsPageState::turnOnNotes() {
     if (!notesAvailable())
         return;
-    turnOnMeetingNotes(model_);
+    turnOnMeetingNotes(model_, dictation_);
     recompute();
 }
 

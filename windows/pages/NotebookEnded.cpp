@@ -90,7 +90,7 @@ void MeetingEndedPane::startNotes() {
 void MeetingEndedPane::turnOnNotes() {
     if (offerCase() != EndedOffer::turnOn)
         return;
-    turnOnMeetingNotes(model_);
+    turnOnMeetingNotes(model_, dictation_);
     emit changed();
 }
 

@@ -1,4 +1,4 @@
-#include "people/MeetingWhenWords.h"
+#include "people/DayTimeWords.h"
 
 #include "model/records/LocalTime.h"
 #include "foundation/ZonedDateText.h"
@@ -29,7 +29,7 @@ QString dayAndTime(Timestamp date, Timestamp now, const Calendar& calendar, cons
 
 } // namespace
 
-QString meetingWhenWords(Timestamp date, Timestamp now, const Calendar& calendar) {
+QString dayTimeWords(Timestamp date, Timestamp now, const Calendar& calendar) {
     return dayAndTime(date, now, calendar, "today", "tomorrow", "EEEE", " at ");
 }
 

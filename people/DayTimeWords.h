@@ -1,7 +1,7 @@
 #pragma once
 
-// When a meeting starts, in words: for a menu line, and for the day label of
-// a meeting on a person's pages.
+// A day and time in words: for a menu line, a reminder, the person block of
+// a card and the day label of a meeting on a person's pages.
 
 #include "model/records/CalendarDayNumber.h"
 #include "foundation/Timestamp.h"
@@ -13,7 +13,7 @@ namespace brx {
 // "today at " + the short time on the day of `now`, "tomorrow at " + the
 // short time on the next day, else the full weekday name + " at " + the
 // short time; in the calendar's zone and the user's locale.
-QString meetingWhenWords(Timestamp date, Timestamp now, const Calendar& calendar);
+QString dayTimeWords(Timestamp date, Timestamp now, const Calendar& calendar);
 
 // "Today " + the short time on the day of `now`, "Tomorrow " + the short
 // time on the next day, else the abbreviated weekday name, a space and the

@@ -1,0 +1,129 @@
+import QtQuick
+import Brenvix
+
+// A line of plain text whose changes move: the old words fade out as the new
+// fade in, or, counting up, the words that changed (a number, say) rise into
+// place from below while the old ones rise away, the rest of the line
+// standing still (a cross-fade only under reduced motion). The first words
+// show at once.
+Item {
+    id: root
+
+    property string text
+    property color color
+    property font font
+    property int elide: Text.ElideRight
+    property bool countsUp: false
+    property int duration: Theme.changeDuration
+    property int easing: Theme.changeEasing
+    // How far the last change has come: 0 shows the old words, 1 the new.
+    property real change: 1
+    // A still picture of a moment of a change: `change` is set, not run.
+    property bool still: false
+
+    readonly property bool rises: countsUp && !Appearance.reduceMotion
+    readonly property real rise: rises ? shown.implicitHeight * 0.6 : 0
+
+    property string words
+    property string before
+    property bool ready: false
+    // Rising, the line is drawn in three: what stays at the start, what
+    // changed, and what stays at the end.
+    readonly property bool split: rises && change < 1
+    readonly property var part: Kit.changedPart(before, words)
+
+    implicitWidth: shown.implicitWidth
+    implicitHeight: shown.implicitHeight
+
+    Component.onCompleted: {
+        words = text
+        ready = true
+    }
+    onTextChanged: {
+        if (!ready || text === words)
+            return
+        before = words
+        words = text
+        if (still)
+            return
+        changing.stop()
+        change = 0
+        changing.start()
+    }
+
+    NumberAnimation {
+        id: changing
+        target: root
+        property: "change"
+        to: 1
+        duration: root.duration
+        easing.type: root.easing
+    }
+
+    Text {
+        id: leaving
+        width: root.width
+        visible: root.change < 1 && !root.split
+        opacity: 1 - root.change
+        text: root.before
+        textFormat: Text.PlainText
+        elide: root.elide
+        color: root.color
+        font: root.font
+        Accessible.ignored: true
+    }
+    Text {
+        id: shown
+        width: root.width
+        opacity: root.split ? 0 : root.change
+        text: root.words
+        textFormat: Text.PlainText
+        elide: root.elide
+        color: root.color
+        font: root.font
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+    }
+
+    Row {
+        visible: root.split
+        Text {
+            text: root.part.head
+            textFormat: Text.PlainText
+            color: root.color
+            font: root.font
+            Accessible.ignored: true
+        }
+        Item {
+            width: was.implicitWidth + (now.implicitWidth - was.implicitWidth) * root.change
+            height: now.implicitHeight
+            Text {
+                id: was
+                y: -root.rise * root.change
+                opacity: 1 - root.change
+                text: root.part.was
+                textFormat: Text.PlainText
+                color: root.color
+                font: root.font
+                Accessible.ignored: true
+            }
+            Text {
+                id: now
+                y: root.rise * (1 - root.change)
+                opacity: root.change
+                text: root.part.now
+                textFormat: Text.PlainText
+                color: root.color
+                font: root.font
+                Accessible.ignored: true
+            }
+        }
+        Text {
+            text: root.part.tail
+            textFormat: Text.PlainText
+            color: root.color
+            font: root.font
+            Accessible.ignored: true
+        }
+    }
+}
