@@ -64,7 +64,7 @@ Item {
                 anchors.centerIn: parent
                 text: root.row.moreFaces
                 textFormat: Text.PlainText
-                color: root.ink
+                color: root.inkSoft
                 font.pointSize: look.moreSize * Theme.pointScale
                 font.weight: Font.DemiBold
             }
