@@ -64,7 +64,9 @@ Item {
                 anchors.centerIn: parent
                 text: root.row.moreFaces
                 textFormat: Text.PlainText
-                color: root.inkSoft
+                // The soft ink on its own wash reads too faint on the night
+                // sky: the strong ink keeps the count readable.
+                color: root.ink
                 font.pointSize: look.moreSize * Theme.pointScale
                 font.weight: Font.DemiBold
             }
