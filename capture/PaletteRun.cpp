@@ -25,6 +25,7 @@
 #include "model/ModelLoopChanges.h"
 #include "model/ModelParts.h"
 #include "model/ModelServices.h"
+#include "model/ShowHome.h"
 #include "model/TickGate.h"
 #include "model/Toast.h"
 #include "model/records/Book.h"
@@ -177,14 +178,14 @@ struct Runner {
         meetings::MeetingRecorder::shared().dismissReady();
         listState(model).setPeopleOpen(false);
         dayState(model).setOpenMeetingID(c.id);
-        listState(model).setProductHome(ProductHome::meetings);
+        showHome(model, ProductHome::meetings);
         showMainWindow();
         return true;
     }
     bool operator()(const palette::OpenUpcoming& c) const {
         listState(model).setPeopleOpen(false);
         listState(model).setUpcomingToOpen(c.id);
-        listState(model).setProductHome(ProductHome::meetings);
+        showHome(model, ProductHome::meetings);
         showMainWindow();
         return true;
     }

@@ -6,7 +6,7 @@
 
 namespace brx::windows {
 
-AppIconItem::AppIconItem(QQuickItem* parent) : QQuickPaintedItem(parent) { setAntialiasing(true); }
+AppIconItem::AppIconItem(QQuickItem* parent) : ShownPaintedItem(parent) { setAntialiasing(true); }
 
 void AppIconItem::setAppId(const QString& appId) {
     if (appId == appId_)

@@ -5,14 +5,14 @@
 // not found draws nothing and says so, so that its place can close up.
 
 #include <QIcon>
-#include <QQuickPaintedItem>
+#include "ui/ShownPaintedItem.h"
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
 namespace brx::windows {
 
-class AppIconItem : public QQuickPaintedItem {
+class AppIconItem : public ShownPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString appId READ appId WRITE setAppId NOTIFY appIdChanged)
