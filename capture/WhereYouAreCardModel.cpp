@@ -26,6 +26,7 @@
 #include "sending/PutOff.h"
 #include "sending/SendLoop.h"
 #include "triage/Answers.h"
+#include "triage/ReplyRecipients.h"
 
 #include "data/ListSource.h"
 #include "foundation/Observation.h"
@@ -249,7 +250,8 @@ std::optional<QString> WhereYouAreCardModel::summary() const {
 }
 
 QString WhereYouAreCardModel::sendingLine(const Loop& loop) {
-    return loop.counterpart.isEmpty() ? QStringLiteral("Sending") : QStringLiteral("Sending to ") + loop.counterpart;
+    return offersReplyAll(loop) || loop.counterpart.isEmpty() ? QStringLiteral("Sending")
+                                                               : QStringLiteral("Sending to ") + loop.counterpart;
 }
 
 void WhereYouAreCardModel::setOpened(std::optional<QString> id) {

@@ -112,6 +112,9 @@ TEST_F(Card, ASendTakenBackSendsNothingAndTwoSendsInOneTurnGoOnce) {
     ASSERT_EQ(card->sendingItems().size(), 1u);
     EXPECT_EQ(sentEvents(), 1) << "the refused second press reports nothing";
     EXPECT_EQ(WhereYouAreCardModel::sendingLine(card->sendingItems().front()), QStringLiteral("Sending to Ana Kim"));
+    Loop toAll = card->sendingItems().front();
+    toAll.gmail->replyTo = QStringLiteral("ana@example.com, team@example.com");
+    EXPECT_EQ(WhereYouAreCardModel::sendingLine(toAll), QStringLiteral("Sending")) << "a reply that may go to all";
     EXPECT_TRUE(panel.marks().ownContent) << "arrivals wait while a send can be taken back";
     coreState(model).exactNow = t0 + 30;
     shell::startHeldSends(model);
