@@ -162,7 +162,8 @@ class WhereYouAreCardModel : public QObject {
     // A row's main button: closes its open draft, else opens the item where
     // it lives and takes the panel away.
     Q_INVOKABLE void openItem(const QString& id);
-    // The "more" button: the main window at the source's list.
+    // The "more" button: the main window, back on its home, at the source's
+    // list.
     Q_INVOKABLE void openList();
     // The "Draft" capsule opens the draft in its row.
     Q_INVOKABLE void viewDraft(const QString& id);
