@@ -1,5 +1,6 @@
 // Arriving somewhere: the heads-up's decision to open or settle the card and
-// what it remembers and reports, backing off a source, the front-tab reading
+// what it remembers and reports, backing off a source, a listening dictation
+// keeping arrivals off the panel, the front-tab reading
 // with a late read across a browser switch, and that window titles reach no
 // log line and no usage event.
 

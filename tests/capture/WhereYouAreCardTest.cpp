@@ -1,20 +1,21 @@
 // The where-you-are card on the fake clock: its rows and "more" button, a
 // send taken back, two sends in one turn, the last item done keeping the
 // card until its toast goes, the fold-up after 9 seconds that starts again
-// on hover, and a preview whose actions change nothing.
+// on hover, where a Slack message and the source's list open, and a
+// preview whose actions change nothing.
 
 #include "capture/WhereYouAreCardModel.h"
 
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/ListState.h"
 #include "model/ModelLoops.h"
 #include "model/ModelParts.h"
 #include "model/ModelRuns.h"
-#include "model/ListState.h"
 #include "model/SourcesState.h"
 #include "model/records/SlackIdentity.h"
-#include "platform/LinkOpener.h"
 #include "model/records/TrackedUsage.h"
+#include "platform/LinkOpener.h"
 #include "sending/SendLoop.h"
 #include "shell/TickSteps.h"
 #include "state/Preferences.h"
