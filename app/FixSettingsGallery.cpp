@@ -28,14 +28,15 @@ const brx::FixTracker kRepo{brx::FiledIssue::Tracker::github, QStringLiteral("ac
 
 // The group over a model that `change` sets up, with two repositories to
 // choose from. No account is connected: the pictures send no request.
-std::function<QVariantMap(QObject&)> group(std::function<void(brx::AppModel&)> change) {
-    return [change](QObject& owner) {
+std::function<QVariantMap(QObject&)> group(std::function<void(brx::AppModel&)> change, bool simpleLook = false) {
+    return [change, simpleLook](QObject& owner) {
         auto* model = brx::newModel(&owner);
         agentsState(*model).setFixRepositories(
             brx::TextList{QStringLiteral("acme/app"), QStringLiteral("acme/web")});
         change(*model);
         auto* fixes = new brx::windows::FixSettingsModel(&owner);
         fixes->setModel(model);
+        fixes->setSimpleLook(simpleLook);
         return QVariantMap{{QStringLiteral("fixes"), QVariant::fromValue(fixes)}, {QStringLiteral("gap"), 8},
                            {QStringLiteral("width"), 520}};
     };
@@ -82,8 +83,8 @@ std::vector<ComponentCase> fixSettingsGalleryCases() {
              s.isOn = true;
              s.agent = brx::CodingAgent::cursor;
              settings(m, s);
-         }),
-         QSize(560, 500)},
+         }, true),
+         QSize(560, 560)},
         {QStringLiteral("AutoStartSettings"), QStringLiteral("blocked"), type, group([](brx::AppModel& m) {
              agentsState(m).setClaudeWorkflows({{kRepo.id, brx::GitHubWorkflowCheck::cantRead}});
              brx::FixAutoStart s;

@@ -37,6 +37,8 @@ const char* kChoiceTiles = R"(Column {
         ChoiceTile { width: 255; symbol: "person"; title: "Manager"; number: 4 }
         ChoiceTile { width: 255; symbol: "bolt"; title: "Sales"; number: 5 }
         ChoiceTile { width: 255; symbol: "ellipsis"; title: "Something else"; number: 6 }
+        ChoiceTile { width: 255; symbol: "sun.max"; title: "Yes, check in at midday"; number: 1 }
+        ChoiceTile { width: 255; symbol: "moon"; title: "No, mornings and wind-down are enough"; detail: "A morning plan and a wind-down, nothing in between"; number: 2 }
     }
     ChoiceTile { width: 520; symbol: "tray"; title: "A handful"; detail: "Under 20 new threads a day"; number: 1 }
     ChoiceTile { width: 520; symbol: "envelope"; title: "Dozens"; detail: "20 to 100 new threads a day"; number: 2; selected: true }

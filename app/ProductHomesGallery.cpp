@@ -295,9 +295,11 @@ enum class PageState { empty, comingUp, recording, writing, recordOpen };
 
 // The page at the gallery's morning, or at a moment of that day in `phase`
 // (the sky behind it, and the ink of what lies on the sky, follow it).
+// With `oneList`, in the one-list look.
 std::function<QVariantMap(QObject&)> meetingsPage(PageState state,
-                                                  std::optional<brx::SkyPhase> phase = std::nullopt) {
-    return [state, phase](QObject& owner) {
+                                                  std::optional<brx::SkyPhase> phase = std::nullopt,
+                                                  bool oneList = false) {
+    return [state, phase, oneList](QObject& owner) {
         const brx::Timestamp now = phase ? galleryMomentIn(*phase) : homesNow();
         // The notes preview is on, and so are notes.
         auto* defaults = new GalleryDefaults(&owner);
@@ -305,7 +307,10 @@ std::function<QVariantMap(QObject&)> meetingsPage(PageState state,
         brx::AppModelEnv env;
         env.defaults = &defaults->defaults;
         auto* model = brx::newModel(env, &owner);
-        coreState(*model).mutatePrefs([](brx::Preferences& p) { p.meetingNotes = true; });
+        coreState(*model).mutatePrefs([oneList](brx::Preferences& p) {
+            p.meetingNotes = true;
+            p.oneList = oneList;
+        });
         coreState(*model).exactNow = now;
         coreState(*model).setShownNow(now);
         coreState(*model).mutatePrefs([](brx::Preferences& p) { p.demoMode = false; });
@@ -387,6 +392,10 @@ const GalleryCases kCases{[] {
          QSize(792, 592), galleryQml(kMeetingsPageQml)},
         {QStringLiteral("MeetingsPage"), QStringLiteral("writing"), {}, meetingsPage(PageState::writing),
          QSize(792, 592), galleryQml(kMeetingsPageQml)},
+        {QStringLiteral("MeetingsPage"), QStringLiteral("coming-up-one-list"), {},
+         meetingsPage(PageState::comingUp, std::nullopt, true), QSize(792, 592), galleryQml(kMeetingsPageQml)},
+        {QStringLiteral("MeetingsPage"), QStringLiteral("record-open-one-list-night"), {},
+         meetingsPage(PageState::recordOpen, brx::SkyPhase::night, true), QSize(792, 592), galleryQml(kMeetingsPageQml)},
         {QStringLiteral("MeetingsPage"), QStringLiteral("record-open"), {}, meetingsPage(PageState::recordOpen),
          QSize(792, 592), galleryQml(kMeetingsPageQml)},
         {QStringLiteral("VoiceGroup"), QStringLiteral("rows"), {}, pageLook(false), QSize(452, 272),

@@ -84,14 +84,17 @@ brx::BrenvixServer::ServerInbox inbox(const char* address, const char* mode, dou
     return in;
 }
 
-QVariantMap advancedWithServerReading(QObject& owner) {
+// The Advanced tab with the service's reading of Gmail on: the inboxes it
+// reads and the mirror's switches, in the simple look or the full one.
+QVariantMap advancedWithServerReading(QObject& owner, bool simple) {
     static QTemporaryDir home;
     static brx::UserDefaults defaults(home.filePath(QStringLiteral("defaults.json")));
     defaults.set(QStringLiteral("BrenvixServerReading"), true);
     brx::AppModelEnv env;
     env.defaults = &defaults;
     auto* model = brx::newModel(env, &owner);
-    auto* view = simpleView(owner, *model);
+    brx::windows::SettingsView* view =
+        simple ? simpleView(owner, *model) : new brx::windows::SettingsView(*model, &owner);
 
     auto* reading = new brx::windows::ServerReadingSection(&owner);
     reading->setView(view);
@@ -164,7 +167,11 @@ std::vector<ComponentCase> cases() {
         {QStringLiteral("SimpleSettingsWindow"), QStringLiteral("general-rules"), {}, generalWithRules, {},
          galleryQml("GeneralSettings { height: 1600 }")},
         {QStringLiteral("SimpleSettingsWindow"), QStringLiteral("advanced-serverReading"), {},
-         advancedWithServerReading, {}, galleryQml("AdvancedSettings { height: 1600 }")},
+         [](QObject& owner) { return advancedWithServerReading(owner, true); }, {},
+         galleryQml("AdvancedSettings { height: 1600 }")},
+        {QStringLiteral("Settings"), QStringLiteral("advanced-serverReading"), {},
+         [](QObject& owner) { return advancedWithServerReading(owner, false); }, {},
+         galleryQml("AdvancedSettings { height: 1600 }")},
         {QStringLiteral("SimpleQuickAdd"), QStringLiteral("marked"), {}, quickAddMarked, {}, galleryQml(R"(Item {
     id: frame
     property QuickAddViewModel view

@@ -1,6 +1,7 @@
 // The gallery's pictures of the where-you-are card: floating at the top
-// right, folded into its pill, grown from a notch and settled round it, a
-// row with its draft open, and a row's menu.
+// right, folded into its pill, grown from a notch and settled round it,
+// with its Sending and undo lines after the user acted, a row with its
+// draft open, and a row's menu.
 
 #include "app/GalleryMailReply.h"
 #include "app/KitGallery.h"
@@ -12,6 +13,8 @@
 #include "model/CoreState.h"
 #include "model/Loop.h"
 #include "model/ModelParts.h"
+#include "model/SourcesState.h"
+#include "model/records/GoogleAccount.h"
 #include <functional>
 #include <optional>
 #include <vector>
@@ -68,6 +71,37 @@ std::function<QVariantMap(QObject&)> card(Setup setup) {
         }
         return QVariantMap{{QStringLiteral("card"), QVariant::fromValue(static_cast<QObject*>(view))},
                            {QStringLiteral("notch"), notch}};
+    };
+}
+
+// The card after the user acted in it: one reply on its way to everyone on
+// the thread, one to its sender, and one marked done with its undo offer.
+std::function<QVariantMap(QObject&)> sending() {
+    return [](QObject& owner) {
+        auto* model = brx::newModel(&owner);
+        coreState(*model).exactNow = kNow;
+        coreState(*model).setShownNow(kNow);
+        std::vector<Loop> loops = items();
+        loops[1].draft = QStringLiteral("Looks good to me, one note on the second hire.");
+        loops[2].draft = QStringLiteral("Friday works. The usual place at noon?");
+        loops[2].gmail->replyTo = QStringLiteral("cy@acme.com, team@acme.com");
+        brx::GoogleAccount account;
+        account.email = QStringLiteral("sam@acme.com");
+        sourcesState(*model).setGoogleAccounts({account});
+        for (Loop& l : loops) {
+            l.gmail->account = account.email;
+        }
+        coreState(*model).setLoops(loops);
+        brx::windows::WhereYouAreCard c;
+        c.title = QStringLiteral("What needs you in Gmail");
+        c.source = Loop::Source::gmail;
+        c.since = kNow - 4 * 3600;
+        auto* view = new brx::windows::WhereYouAreCardModel(*model, brx::Clock::system(), c, 0, std::nullopt, &owner);
+        view->send(QStringLiteral("g2"));
+        view->send(QStringLiteral("g3"));
+        view->markDone(QStringLiteral("g4"));
+        return QVariantMap{{QStringLiteral("card"), QVariant::fromValue(static_cast<QObject*>(view))},
+                           {QStringLiteral("notch"), QVariantMap()}};
     };
 }
 
@@ -140,6 +174,7 @@ const GalleryCases kCases{[] {
          galleryQml(kViewQml)},
         {QStringLiteral("WhereYouAre"), QStringLiteral("settled"), {}, card({.settled = true, .atNotch = true, .opened = {}}),
          QSize(432, 112), galleryQml(kViewQml)},
+        {QStringLiteral("WhereYouAre"), QStringLiteral("sending"), {}, sending(), QSize(432, 452), galleryQml(kViewQml)},
         {QStringLiteral("WhereYouAreRow"), QStringLiteral("draftOpen"), {}, card({.settled = false, .atNotch = false, .opened = QStringLiteral("g1")}),
          QSize(392, 292), galleryQml(kRowQml)},
         {QStringLiteral("WhereYouAreRow"), QStringLiteral("menu"), {}, rowMenu(), QSize(292, 172), galleryQml(kMenuQml)},

@@ -125,7 +125,7 @@ QVariantMap AskAnywherePanel::contentProperties() const {
     if (card_ == Card::whereYouAre) {
         return {{QStringLiteral("card"), QVariant::fromValue(content)}, {QStringLiteral("notch"), notchMap()}};
     }
-    if (card_ == Card::ask) {
+    if (card_ == Card::ask || card_ == Card::meetingBrief) {
         return {{QStringLiteral("view"), QVariant::fromValue(content)},
                 {QStringLiteral("dark"), chromeDark_},
                 {QStringLiteral("opaque"), opaque_}};
@@ -180,19 +180,19 @@ void AskAnywherePanel::placeAt(QSizeF size) {
 double AskAnywherePanel::shadowMargin() const {
     // A pill or a card at a notch draws no shadow; the floating cards drawn
     // in the card chrome do, but the where-you-are card only while open (its
-    // settled form is a small pill) and the meeting brief not at all.
+    // settled form is a small pill).
     if (notch_ || opaque_) return 0;
     switch (card_) {
     case Card::ask:
     case Card::rescue:
-    case Card::fix: return kShadowMargin;
+    case Card::fix:
+    case Card::meetingBrief: return kShadowMargin;
     case Card::whereYouAre: {
         const auto* card = qobject_cast<const windows::WhereYouAreCardModel*>(content_.get());
         return card && !card->settled() ? kShadowMargin : 0;
     }
     case Card::none:
-    case Card::pill:
-    case Card::meetingBrief: break;
+    case Card::pill: break;
     }
     return 0;
 }

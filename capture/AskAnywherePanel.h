@@ -56,7 +56,8 @@ class AskAnywherePanel final : public QObject,
     Q_PROPERTY(QObject* content READ content NOTIFY cardChanged)
     Q_PROPERTY(QString contentSource READ contentSource NOTIFY cardChanged)
     // What the content's view is made with: {card, notch} for the
-    // where-you-are card, {view} for the others.
+    // where-you-are card, {view, dark, opaque} for the ask's card and the
+    // meeting brief (their floating chrome), {view} for the others.
     Q_PROPERTY(QVariantMap contentProperties READ contentProperties NOTIFY cardChanged)
     // The notch the content grows from: {width, height, drawn}; empty when
     // it floats.

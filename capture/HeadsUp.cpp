@@ -51,12 +51,12 @@ void arrive(AppModel& model, const PlaceInFront& place, const std::optional<Loop
     }
     switch (place.kind) {
     case PlaceInFront::Kind::meeting:
-        if (!panel.marks().any()) {
+        if (!whereYouArePanelInUse()) {
             meetingArrival(model);
         }
         return;
     case PlaceInFront::Kind::nowhere:
-        if (!panel.marks().any()) {
+        if (!whereYouArePanelInUse()) {
             panel.hide();
         }
         return;
@@ -68,7 +68,7 @@ void arrive(AppModel& model, const PlaceInFront& place, const std::optional<Loop
 
 void headsUp(AppModel& model, LoopSource source, const std::optional<Loop>& item, bool drawnIn) {
     WhereYouArePanel& panel = WhereYouArePanel::shared();
-    if (panel.marks().any()) {
+    if (whereYouArePanelInUse()) {
         return;
     }
     const Preferences& prefs = coreState(model).prefs();

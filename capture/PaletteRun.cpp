@@ -24,6 +24,7 @@
 #include "model/ModelLoopChanges.h"
 #include "model/ModelParts.h"
 #include "model/ModelServices.h"
+#include "model/ShowHome.h"
 #include "model/TickGate.h"
 #include "model/Toast.h"
 #include "model/records/Book.h"
@@ -178,7 +179,7 @@ struct Runner {
     bool operator()(const palette::OpenUpcoming& c) const {
         listState(model).setPeopleOpen(false);
         listState(model).setUpcomingToOpen(c.id);
-        listState(model).setProductHome(ProductHome::meetings);
+        showHome(model, ProductHome::meetings);
         showMainWindow();
         return true;
     }

@@ -531,7 +531,7 @@ void meetingClockTick(AppModel& model) {
         readEarlierRecord(*coming);
     }
     WhereYouArePanel& panel = WhereYouArePanel::shared();
-    if (panel.marks().any()) {
+    if (whereYouArePanelInUse()) {
         return;
     }
     const std::optional<Meeting> starting =

@@ -282,7 +282,8 @@ class WhereYouArePanel {
 
 // Whether the panel is in use: it holds a meeting brief, the ask's card, a
 // listening or writing voice card (a dictation, the ask), or its card shows
-// a toast. Meeting note taking offers a call only while it is free.
+// a toast. Arrivals and the meeting clock leave it as it is, and meeting
+// note taking offers a call only while it is free.
 bool whereYouArePanelInUse();
 
 // The application `appId` came to the front (none: one without a name).

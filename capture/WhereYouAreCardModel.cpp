@@ -19,10 +19,14 @@
 #include "model/ModelLists.h"
 #include "model/ModelLoops.h"
 #include "model/ModelParts.h"
+#include "model/SourcesState.h"
 #include "model/Toast.h"
+#include "model/records/Moment.h"
+#include "model/records/SlackIdentity.h"
 #include "sending/PutOff.h"
 #include "sending/SendLoop.h"
 #include "triage/Answers.h"
+#include "triage/ReplyRecipients.h"
 
 #include "data/ListSource.h"
 #include "foundation/Observation.h"
@@ -30,7 +34,10 @@
 #include "model/records/DemoDay.h"
 #include "model/records/ShortLabels.h"
 #include "model/records/WidgetSnapshot.h"
+#include "people/OpenPerson.h"
 #include "platform/DesktopBus.h"
+#include "platform/KnownApps.h"
+#include "platform/LinkOpener.h"
 #include "sending/OpenInSource.h"
 #include "state/Preferences.h"
 #include "ui/Sky.h"
@@ -84,13 +91,24 @@ void WhereYouAreCardModel::settleKeyChanged() {
 void openFromPanel(AppModel& model, const Loop& loop, const std::function<void(const QString&)>& openAppLink,
                    quint64 cardID) {
     HeadsUpMemory::of(model).markEngaged();
-    if (loop.link || loop.gmail || loop.slack) {
+    WhereYouArePanel& panel = WhereYouArePanel::shared();
+    // With Slack's desktop application in front, a message opens there.
+    std::optional<QUrl> inSlack;
+    const std::optional<SlackIdentity>& identity = sourcesState(model).slackIdentity;
+    if (panel.frontApp() && appKind(*panel.frontApp()) == AppKind::slack && !loop.isDemo && loop.slack && identity) {
+        inSlack = slackLink(identity->teamId, *loop.slack);
+    }
+    if (inSlack) {
+        // Built here from Slack's own ids, so its scheme is safe to hand on.
+        if (const LinkHandler& open = linkHandler()) {
+            (void)open(*inSlack);
+        }
+    } else if (loop.link || loop.gmail || (loop.slack && list::slackUserToken(model))) {
         sending::openInSource(model, loop.id);
     } else if (openAppLink) {
         openAppLink(WidgetSnapshot::link(loop.id));
     }
     data::trackUsage(model, QStringLiteral("where_you_are_opened"), {{QStringLiteral("source"), enumText(loop.source)}});
-    WhereYouArePanel& panel = WhereYouArePanel::shared();
     panel.frontTab().opened = true;
     if (cardID != 0 && panel.isUp() && panel.cardID() == cardID) {
         panel.hide();
@@ -232,7 +250,8 @@ std::optional<QString> WhereYouAreCardModel::summary() const {
 }
 
 QString WhereYouAreCardModel::sendingLine(const Loop& loop) {
-    return loop.counterpart.isEmpty() ? QStringLiteral("Sending") : QStringLiteral("Sending to ") + loop.counterpart;
+    return offersReplyAll(loop) || loop.counterpart.isEmpty() ? QStringLiteral("Sending")
+                                                               : QStringLiteral("Sending to ") + loop.counterpart;
 }
 
 void WhereYouAreCardModel::setOpened(std::optional<QString> id) {
@@ -544,6 +563,7 @@ void WhereYouAreCardModel::openList() {
     if (openAppLink) {
         openAppLink(WidgetSnapshot::link(std::nullopt));
     }
+    shell::returnToHome(model_);
     const std::optional<ListSource> list = listSourceFor(card_.source);
     if (list && listState(model_).listSource() != list) {
         data::chooseListSource(model_, list);

@@ -35,9 +35,11 @@ class Clock;
 
 namespace brx::windows {
 
-// Opens an item of a panel's card where it lives: in its source when it has
-// a link or a mail or Slack record, else its card in the main window through
-// `openAppLink` (with the card's own link). The heads-up counts it as
+// Opens an item of a panel's card where it lives: a Slack message in Slack's
+// desktop application when that is in front; else in its source when it has
+// a link, a mail record, or a Slack record and the user's Slack token; else
+// its card in the main window through `openAppLink` (with the card's own
+// link). The heads-up counts it as
 // engaged, "where_you_are_opened" is recorded, the front tab is marked
 // opened, and the panel goes when `cardID` is still its card.
 void openFromPanel(AppModel& model, const Loop& loop, const std::function<void(const QString&)>& openAppLink,
@@ -160,7 +162,8 @@ class WhereYouAreCardModel : public QObject {
     // A row's main button: closes its open draft, else opens the item where
     // it lives and takes the panel away.
     Q_INVOKABLE void openItem(const QString& id);
-    // The "more" button: the main window at the source's list.
+    // The "more" button: the main window, back on its home, at the source's
+    // list.
     Q_INVOKABLE void openList();
     // The "Draft" capsule opens the draft in its row.
     Q_INVOKABLE void viewDraft(const QString& id);

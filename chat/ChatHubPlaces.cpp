@@ -332,6 +332,7 @@ QString MeetingChatCornerModel::label() const {
     return layout().form == MeetingCornerForm::labelled ? meetingCornerTexts(aboutEverything()).label : QString();
 }
 QString MeetingChatCornerModel::help() const { return meetingCornerTexts(aboutEverything()).help; }
+QString MeetingChatCornerModel::accessible() const { return meetingCornerTexts(aboutEverything()).label; }
 QString MeetingChatCornerModel::closeHelp() const { return chatPaneFrame(ChatPaneSpot::meetingPanel).closeHelp; }
 QString MeetingChatCornerModel::sheetCloseHelp() const { return chatPaneFrame(ChatPaneSpot::sheet).closeHelp; }
 

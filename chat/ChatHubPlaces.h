@@ -199,6 +199,7 @@ class MeetingChatCornerModel : public QObject {
     Q_PROPERTY(double trailing READ trailing NOTIFY changed)
     Q_PROPERTY(QString label READ label NOTIFY changed)
     Q_PROPERTY(QString help READ help NOTIFY changed)
+    Q_PROPERTY(QString accessible READ accessible NOTIFY changed)
     Q_PROPERTY(QString closeHelp READ closeHelp CONSTANT)
     Q_PROPERTY(QString sheetCloseHelp READ sheetCloseHelp CONSTANT)
     Q_PROPERTY(QString scopeTitle READ scopeTitle NOTIFY changed)
@@ -231,6 +232,8 @@ class MeetingChatCornerModel : public QObject {
     double trailing() const { return insets_.right() + 16; }
     QString label() const;
     QString help() const;
+    // The button's spoken name, the labelled form's label whatever the form.
+    QString accessible() const;
     QString closeHelp() const;
     QString sheetCloseHelp() const;
     QString scopeTitle() const;

@@ -131,6 +131,7 @@ ChatSubject chatSubject(const ChatScope& scope, const std::optional<Person>& per
     case ChatScope::Kind::person: {
         std::optional<QString> email;
         if (person && person->email && !person->email->isEmpty()) email = person->email;
+        else if (person && person->domain && !person->domain->isEmpty()) email = person->domain;
         else if (scope.id.contains(u'@')) email = scope.id;
         return ChatSubject::ofPerson(person ? person->name : scope.id, email);
     }

@@ -3,6 +3,7 @@
 #include "connectors/CustomConnectorAsks.h"
 #include "connectors/RecipeSearch.h"
 #include "data/DataSharing.h"
+#include "foundation/TextCharacters.h"
 #include "google/DriveClient.h"
 #include "google/DriveSearch.h"
 #include "model/Loop.h"
@@ -49,7 +50,7 @@ QCoro::Task<std::optional<QString>> connectors::driveFilesSharedWith(AppModel& m
 
 QCoro::Task<std::optional<QString>> connectors::connectorContext(AppModel& model, Loop card) {
     const QString first = firstName(card.counterpart, card.counterpartEmail.value_or(QString()));
-    if (first.size() < 2 || !data::dataSharingAgreed(model) || card.isDemo)
+    if (characterCount(first) < 2 || !data::dataSharingAgreed(model) || card.isDemo)
         co_return std::nullopt;
     const QString key = personKey(card);
     if (const auto kept = sourcesState(model).connectorContextCache.find(key);

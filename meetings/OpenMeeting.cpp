@@ -7,6 +7,7 @@
 #include "model/ModelParts.h"
 #include "model/records/Meeting.h"
 #include "model/records/ProductHome.h"
+#include "model/ShowHome.h"
 #include "ui/ShowMainWindow.h"
 
 #include <algorithm>
@@ -38,7 +39,7 @@ void openMeeting(AppModel& model, const std::optional<QString>& id) {
     ListState& list = listState(model);
     list.setPeopleOpen(false);
     list.setMeetingToOpen(id);
-    list.setProductHome(ProductHome::meetings);
+    showHome(model, ProductHome::meetings);
     showMainWindow();
 }
 

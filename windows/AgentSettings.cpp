@@ -258,6 +258,7 @@ void AgentSettingsView::follow(AppModel* model) {
 
 void AgentSettingsView::recompute() {
     start_ = model_ ? startWorkIn(*model_, presence_) : StartWorkIn{};
+    fixes_->setSimpleLook(simpleLook());
     if (hasSetupNote()) note_->setNote(*agentsState(*model_).agentSetupNote());
     emit changed();
 }

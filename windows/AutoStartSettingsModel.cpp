@@ -58,6 +58,13 @@ void AutoStartSettingsModel::setTracker(std::optional<FixTracker> tracker) {
     emit changed();
 }
 
+void AutoStartSettingsModel::setSimpleLook(bool simple) {
+    if (simple == simpleLook_)
+        return;
+    simpleLook_ = simple;
+    emit changed();
+}
+
 void AutoStartSettingsModel::follow() {
     for (const QMetaObject::Connection& c : watching_)
         disconnect(c);
@@ -141,28 +148,43 @@ QVariantMap AutoStartSettingsModel::texts() const {
         if (s.delegate && trackers::codingAgentNamed(s.delegate->name) == CodingAgent::codex)
             codexLine = QStringLiteral("Codex leaves a task in Linear when it's done: you open the pull request from Codex.");
     }
+    // The simple look says the Codex rule in the picker's help, the full
+    // look in a line under it.
+    QString agentHelp = QStringLiteral("Codex can't be started from a GitHub issue reliably: use Start in Codex on "
+                                       "the card, and you open the pull request from Codex.");
+    if (linear())
+        agentHelp = !simpleLook_               ? QString()
+                    : !codexLine.isEmpty()     ? codexLine
+                                               : QStringLiteral("The agent in Linear each filed fix is delegated to");
+    const QString handed = QStringLiteral("Hand each fix filed in ") + name +
+                           QStringLiteral(" to the agent below as it's filed");
+    const QString filed = QStringLiteral("A fix from someone you've written with, or put first, is filed and handed "
+                                         "to the agent, which pushes a branch or opens a pull request.");
+    const QString stop = QStringLiteral("Stop on the card closes its issue and cancels its run where Brenvix can, and "
+                                        "says what's left to stop yourself.");
+    // The simple look puts the whole account under the toggle; the full look
+    // keeps it in the toggle's help and says only the review rule under it.
+    const QString toggleHelp =
+        simpleLook_ ? handed
+                    : handed + QStringLiteral(". ") + filed + QStringLiteral(" Every start is in ") +
+                          (glass ? QStringLiteral("the Book") : QStringLiteral("History")) + QStringLiteral(". ") + stop;
+    const QString caption =
+        simpleLook_ ? filed + QStringLiteral(" You review it; Brenvix never merges, deploys or writes to the customer. "
+                                             "Every start is in History. ") +
+                          stop
+                    : QStringLiteral("You review each pull request; Brenvix never merges, deploys or writes to the "
+                                     "customer.");
     return {
         {QStringLiteral("heading"), QStringLiteral("Start fixes automatically")},
         {QStringLiteral("toggle"), QStringLiteral("Start fixes automatically")},
-        {QStringLiteral("toggleHelp"),
-         QStringLiteral("Hand each fix filed in ") + name +
-             QStringLiteral(" to the agent below as it's filed. A fix from someone you've written with, or put first, is "
-                            "filed and handed to the agent, which pushes a branch or opens a pull request. Every start "
-                            "is in ") +
-             (glass ? QStringLiteral("the Book") : QStringLiteral("History")) +
-             QStringLiteral(". Stop on the card closes its issue and cancels its run where Brenvix can, and says what's "
-                            "left to stop yourself.")},
-        {QStringLiteral("caption"),
-         QStringLiteral("You review each pull request; Brenvix never merges, deploys or writes to the customer.")},
+        {QStringLiteral("toggleHelp"), toggleHelp},
+        {QStringLiteral("caption"), caption},
         {QStringLiteral("agentLabel"), linear() ? QStringLiteral("Delegate to") : QStringLiteral("Agent")},
-        {QStringLiteral("agentHelp"),
-         linear() ? QString()
-                  : QStringLiteral("Codex can't be started from a GitHub issue reliably: use Start in Codex on the card, "
-                                   "and you open the pull request from Codex.")},
+        {QStringLiteral("agentHelp"), agentHelp},
         {QStringLiteral("repoLabel"), QStringLiteral("Pull requests in")},
         {QStringLiteral("repoHelp"),
          QStringLiteral("The GitHub repository the agent opens its pull requests in: Brenvix follows them there")},
-        {QStringLiteral("codexLine"), codexLine},
+        {QStringLiteral("codexLine"), simpleLook_ ? QString() : codexLine},
         {QStringLiteral("capLabel"), QStringLiteral("Up to ") + QString::number(dailyCap()) + QStringLiteral(" a day")},
         {QStringLiteral("capHelp"), QStringLiteral("At most this many fixes start on their own each day in ") + name},
         {QStringLiteral("setupHeading"), setupHeading},

@@ -53,6 +53,9 @@ class AutoStartSettingsModel : public QObject {
     void setModel(AppModel* model);
     // The tracker the section edits; none hides it.
     void setTracker(std::optional<FixTracker> tracker);
+    // The simple look's settings word the toggle's help and its caption
+    // their own way.
+    void setSimpleLook(bool simple);
 
     bool shown() const { return bool(tracker_); }
     bool linear() const;
@@ -119,6 +122,7 @@ class AutoStartSettingsModel : public QObject {
 
     AppModel* model_ = nullptr;
     std::optional<FixTracker> tracker_;
+    bool simpleLook_ = false;
     QString checked_;
     std::vector<QMetaObject::Connection> watching_;
 };

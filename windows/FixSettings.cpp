@@ -72,6 +72,14 @@ void FixSettingsModel::setModel(AppModel* model) {
     recompute();
 }
 
+void FixSettingsModel::setSimpleLook(bool simple) {
+    autoStart_->setSimpleLook(simple);
+    if (simple == simpleLook_)
+        return;
+    simpleLook_ = simple;
+    emit changed();
+}
+
 void FixSettingsModel::recompute() {
     autoStart_->setTracker(model_ ? coreState(*model_).prefs().fixTracker : std::nullopt);
     emit changed();
@@ -99,7 +107,7 @@ QVariantMap FixSettingsModel::texts() const {
     QString help = QStringLiteral("Where File issue on a fix card files it. ");
     help += autoOn ? QStringLiteral("Fixes from people you know are filed on their own, below; others wait for you to click it.")
                    : QStringLiteral("Nothing is filed until you click it.");
-    if (linearConnected())
+    if (linearConnected() && !simpleLook_)
         help += QStringLiteral(" In Linear, it's filed with your key, unassigned.");
     return {
         {QStringLiteral("heading"), QStringLiteral("Bug reports")},
@@ -111,8 +119,10 @@ QVariantMap FixSettingsModel::texts() const {
         {QStringLiteral("githubRow"), QStringLiteral("Let BrenvixAI file issues on GitHub")},
         {QStringLiteral("approve"), QStringLiteral("Approve")},
         {QStringLiteral("approveHelp"),
-         QStringLiteral("Open your GitHub installations to approve BrenvixAI's Issues: write permission in the "
-                        "repositories you chose, once")},
+         simpleLook_ ? QStringLiteral("Open your GitHub installations to approve BrenvixAI's Issues: write permission, "
+                                      "once")
+                     : QStringLiteral("Open your GitHub installations to approve BrenvixAI's Issues: write permission "
+                                      "in the repositories you chose, once")},
         {QStringLiteral("chooseRepos"), QStringLiteral("Choose repositories")},
         {QStringLiteral("chooseReposHelp"), QStringLiteral("Choose which repositories BrenvixAI can see")},
         {QStringLiteral("connectFirst"), QStringLiteral("Connect GitHub or Linear in Accounts first.")},

@@ -41,6 +41,9 @@ class FixSettingsModel : public QObject {
     explicit FixSettingsModel(QObject* parent = nullptr);
 
     void setModel(AppModel* model);
+    // The simple look's settings word the picker's help and the approve
+    // link's help their own way, and so does its auto-start section.
+    void setSimpleLook(bool simple);
 
     // heading, pickerLabel, help, caption, githubRow, approve, approveHelp,
     // chooseRepos, chooseReposHelp, connectFirst.
@@ -71,6 +74,7 @@ class FixSettingsModel : public QObject {
     void recompute();
 
     AppModel* model_ = nullptr;
+    bool simpleLook_ = false;
     AutoStartSettingsModel* autoStart_;
     std::vector<QMetaObject::Connection> watching_;
 };

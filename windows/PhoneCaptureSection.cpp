@@ -173,6 +173,8 @@ void PhoneCaptureSection::follow(AppModel* model) {
         SourcesState& sources = sourcesState(*model_);
         watching_.push_back(connect(&sources, &SourcesState::secretsChanged, this, again));
         watching_.push_back(connect(&sources, &SourcesState::googleAccountsChanged, this, again));
+        // The Slack identity, learnt after the token, is followed by a new status.
+        watching_.push_back(connect(&sources, &SourcesState::slackStatusChanged, this, again));
         watching_.push_back(connect(&coreState(*model_), &CoreState::prefsChanged, this, again));
         watching_.push_back(connect(&capture::PhoneKeyState::of(*model_), &capture::PhoneKeyState::dropPendingChanged,
                                     this, again));

@@ -24,6 +24,7 @@
 #include "panel/SimpleRow.h"
 #include "panel/SimpleRows.h"
 #include "panel/SnoozedLine.h"
+#include "people/OpenPerson.h"
 #include "platform/LinkOpener.h"
 #include "sending/RestForTomorrow.h"
 #include <functional>
@@ -210,6 +211,7 @@ QVariantMap SimpleListModel::texts() {
             {QStringLiteral("joinHelp"), QStringLiteral("Open the meeting's video call")},
             {QStringLiteral("itemHelp"), QStringLiteral("Open it")},
             {QStringLiteral("stretchHelp"), QStringLiteral("Open the first of them")},
+            {QStringLiteral("search"), QStringLiteral("Search")},
             {QStringLiteral("add"), QStringLiteral("Add something you owe")},
             {QStringLiteral("settings"), QStringLiteral("Settings")}};
 }
@@ -308,6 +310,8 @@ void SimpleListModel::addSomething() {
     capture::QuickAddPanel::setModel(&model_);
     capture::QuickAddPanel::show();
 }
+
+void SimpleListModel::toggleSearch() { shell::togglePalette(model_); }
 
 void SimpleListModel::openSettings() {
     if (openSettings_)

@@ -143,6 +143,9 @@ class SimpleListModel : public QObject {
     Q_INVOKABLE void openStretch();
     Q_INVOKABLE void addSomething();
     Q_INVOKABLE void openSettings();
+    // The search button at the end of the header: opens the search in the
+    // column's place.
+    Q_INVOKABLE void toggleSearch();
 
     // Reads the list again now (the model asks once per turn on its own).
     void refresh();

@@ -115,6 +115,8 @@ class SimpleOnboardingConnect : public SimpleOnboardingPageModel {
     Q_PROPERTY(QString privacyHelp READ privacyHelp CONSTANT)
     Q_PROPERTY(QString connectedTitle READ connectedTitle CONSTANT)
     Q_PROPERTY(QString setUpTitle READ setUpTitle CONSTANT)
+    Q_PROPERTY(QString slackTitle READ slackTitle CONSTANT)
+    Q_PROPERTY(QString agentsTitle READ agentsTitle CONSTANT)
     // Layout numbers (points).
     Q_PROPERTY(int spacing READ spacing CONSTANT)
     Q_PROPERTY(int rowSpacing READ rowSpacing CONSTANT)
@@ -146,6 +148,8 @@ class SimpleOnboardingConnect : public SimpleOnboardingPageModel {
     QString privacyHelp() const { return QStringLiteral("Read Brenvix's Privacy Policy in your browser"); }
     QString connectedTitle() const { return QStringLiteral("Connected"); }
     QString setUpTitle() const { return QStringLiteral("Set up"); }
+    QString slackTitle() const { return QStringLiteral("Slack"); }
+    QString agentsTitle() const { return QStringLiteral("Coding agents"); }
     int spacing() const { return 18; }
     int rowSpacing() const { return 8; }
     int lineSpacing() const { return 6; }

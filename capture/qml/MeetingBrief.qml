@@ -9,16 +9,24 @@ import Brenvix
 Item {
     id: root
     required property MeetingBriefView view
+    // The floating card's tint and window.
+    property bool dark: false
+    property bool opaque: false
     readonly property var layout: view.layout
     readonly property var texts: view.texts
     readonly property bool atNotch: view.notch !== null
-    // The body is black at the notch whatever the look.
-    readonly property color ink: atNotch ? "#ffffff" : Paper.ink
-    readonly property color soft: atNotch ? Qt.rgba(1, 1, 1, 0.62) : Paper.inkSoft
-    readonly property color faint: atNotch ? Qt.rgba(1, 1, 1, 0.5) : Paper.inkSoft
+    // The body is black at the notch whatever the look; the floating card's
+    // words follow its tint.
+    readonly property bool light: atNotch || dark
+    readonly property color ink: light ? "#ffffff" : "#000000"
+    readonly property color soft: light ? Qt.rgba(1, 1, 1, 0.62) : Qt.rgba(0, 0, 0, 0.6)
+    readonly property color faint: light ? Qt.rgba(1, 1, 1, 0.5) : Qt.rgba(0, 0, 0, 0.6)
+    // The card's arrival: its spring, or a quick ease under reduced motion.
+    readonly property int arrivalMs: CardChromeLook.arrivalMs(Appearance.reduceMotion)
+    readonly property int arrivalEasing: Appearance.reduceMotion ? Easing.InOutQuad : Easing.OutCubic
 
-    implicitWidth: atNotch && notchCard.item ? notchCard.item.implicitWidth : layout.openWidth
-    implicitHeight: atNotch && notchCard.item ? notchCard.item.implicitHeight : floating.height
+    implicitWidth: atNotch ? (notchCard.item ? notchCard.item.implicitWidth : 0) : floating.implicitWidth
+    implicitHeight: atNotch ? (notchCard.item ? notchCard.item.implicitHeight : 0) : floating.implicitHeight
     width: implicitWidth
     height: implicitHeight
 
@@ -139,7 +147,7 @@ Item {
                 Component {
                     id: quietStart
                     SoftButton {
-                        tint: root.atNotch ? "#ffffff" : Paper.sea
+                        tint: root.light ? "#ffffff" : "#000000"
                         width: buttons.each
                         height: root.layout.buttonHeight
                         font.pointSize: root.layout.quietButtonSize * Theme.pointScale
@@ -194,21 +202,21 @@ Item {
         }
     }
 
-    Rectangle {
+    CardChrome {
         id: floating
         visible: !root.atNotch
-        width: root.layout.openWidth
-        height: floatingContent.height + 2 * root.layout.padding
-        radius: 18
-        color: Paper.card
-        border.color: Paper.rule
-        border.width: 1
+        dark: root.dark
+        opaque: root.opaque
+        cardWidth: root.layout.openWidth
+        padding: root.layout.padding
+        // It comes down 10 into place and fades in as it arrives.
+        opacity: root.view.arrived ? 1 : 0
+        transform: Translate { y: root.view.arrived ? 0 : -10; Behavior on y { NumberAnimation { duration: root.arrivalMs; easing.type: root.arrivalEasing } } }
+        Behavior on opacity { NumberAnimation { duration: root.arrivalMs; easing.type: root.arrivalEasing } }
         Loader {
             id: floatingContent
             active: !root.atNotch
-            x: root.layout.padding
-            y: root.layout.padding
-            width: parent.width - 2 * root.layout.padding
+            width: parent.width
             sourceComponent: contentColumn
         }
     }

@@ -86,14 +86,20 @@ Column {
                     height: 18
                     symbol: "ellipsis"
                     help: root.index.moreHelp
-                    onClicked: menu.open()
-                    C.Menu {
-                        id: menu
-                        C.MenuItem {
-                            text: root.index.deleteItem
-                            onTriggered: root.index.askDelete(card.index)
-                        }
-                    }
+                    onClicked: menu.popup(more, 0, more.height)
+                }
+            }
+            // The ellipsis's menu, which a right click on the card opens too.
+            TapHandler {
+                acceptedButtons: Qt.RightButton
+                enabled: card.deletes
+                onTapped: menu.popup()
+            }
+            C.Menu {
+                id: menu
+                C.MenuItem {
+                    text: root.index.deleteItem
+                    onTriggered: root.index.askDelete(card.index)
                 }
             }
             onClicked: root.index.press(card.index)

@@ -140,15 +140,20 @@ Item {
             y: (workLine.active ? workLine.y + workLine.height : firstLine.height) + 3
             active: root.row.watching !== ""
             visible: active
+            width: parent.width
             sourceComponent: Row {
+                id: watchRow
                 spacing: 4
                 Text {
+                    id: clockMark
                     text: Kit.glyph("clock")
                     textFormat: Text.PlainText
                     color: Theme.inkSecondary
                     font.pointSize: 12.5 * Theme.pointScale
                 }
                 Text {
+                    // One line, cut at the column's edge.
+                    width: Math.max(0, Math.min(implicitWidth, watchRow.width - clockMark.width - watchRow.spacing))
                     text: root.row.watching
                     textFormat: Text.PlainText
                     color: Theme.inkSecondary

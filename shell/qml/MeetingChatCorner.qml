@@ -39,7 +39,7 @@ Item {
         implicitHeight: 42
         implicitWidth: root.corner.buttonWidth > 0 ? root.corner.buttonWidth : label.implicitWidth + 30
         padding: 0
-        Accessible.name: root.corner.help === "" ? "" : (root.corner.label !== "" ? root.corner.label : root.corner.scopeTitle)
+        Accessible.name: root.corner.accessible
         HoverHandler { cursorShape: Qt.PointingHandCursor }
         KitToolTip {
             text: root.corner.help

@@ -44,16 +44,25 @@ Item {
                                           || meetings.status === Loader.Ready || voice.status === Loader.Ready
             width: root.width
             height: root.height
-            visible: current
+            // The page left fades out over the page chosen.
+            visible: current || fadeOut.running
             opacity: 0
 
             function show() {
                 if (!slot.current)
                     return
                 slot.made = true
+                fadeOut.stop()
                 fadeIn.restart()
             }
-            onCurrentChanged: show()
+            onCurrentChanged: {
+                if (slot.current) {
+                    show()
+                } else if (slot.opacity > 0) {
+                    fadeIn.stop()
+                    fadeOut.restart()
+                }
+            }
             Component.onCompleted: show()
 
             NumberAnimation {
@@ -62,6 +71,14 @@ Item {
                 property: "opacity"
                 from: 0
                 to: 1
+                duration: Theme.changeDuration
+                easing.type: Theme.changeEasing
+            }
+            NumberAnimation {
+                id: fadeOut
+                target: slot
+                property: "opacity"
+                to: 0
                 duration: Theme.changeDuration
                 easing.type: Theme.changeEasing
             }

@@ -1,5 +1,6 @@
 // Arriving somewhere: the heads-up's decision to open or settle the card and
-// what it remembers and reports, backing off a source, the front-tab reading
+// what it remembers and reports, backing off a source, a listening dictation
+// keeping arrivals off the panel, the front-tab reading
 // with a late read across a browser switch, and that window titles reach no
 // log line and no usage event.
 
@@ -21,6 +22,7 @@
 #include "model/records/TrackedUsage.h"
 #include "platform/UserDefaults.h"
 #include "platform/WorkspaceEvents.h"
+#include "speech/DictationPanel.h"
 #include "state/Preferences.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/LoopFixtures.h"
@@ -139,6 +141,24 @@ TEST_F(HeadsUpArrival, SettingsAndEmptySourcesHideThePanel) {
     headsUp(*model, Source::gmail, card("page"), false);
     ASSERT_TRUE(panel.card());
     EXPECT_EQ(panel.card()->here, QStringLiteral("page"));
+}
+
+// While a dictation listens, arriving at a source does not cover its pill
+// and arriving nowhere does not take it down.
+TEST_F(HeadsUpArrival, AListeningDictationKeepsArrivalsOffThePanel) {
+    cards({card("a")});
+    panel.beginShow(true);
+    const quint64 pill = panel.cardID();
+    speech::DictationPanel& voice = speech::sharedDictationPanel();
+    voice.holdsLiveCard = true;
+    arrive(*model, PlaceInFront::at(Source::gmail), std::nullopt, false);
+    arrive(*model, PlaceInFront::nowhere(), std::nullopt, false);
+    EXPECT_TRUE(panel.isUp());
+    EXPECT_EQ(panel.cardID(), pill);
+    EXPECT_TRUE(events_(kShown).empty());
+    voice.holdsLiveCard = false;
+    arrive(*model, PlaceInFront::at(Source::gmail), std::nullopt, false);
+    EXPECT_TRUE(shownOpen());
 }
 
 TEST_F(HeadsUpArrival, AnUrgentItemOpensABackedOffSourceOnceADay) {

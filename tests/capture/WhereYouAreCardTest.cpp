@@ -1,16 +1,21 @@
 // The where-you-are card on the fake clock: its rows and "more" button, a
 // send taken back, two sends in one turn, the last item done keeping the
 // card until its toast goes, the fold-up after 9 seconds that starts again
-// on hover, and a preview whose actions change nothing.
+// on hover, where a Slack message and the source's list open, and a
+// preview whose actions change nothing.
 
 #include "capture/WhereYouAreCardModel.h"
 
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/ListState.h"
 #include "model/ModelLoops.h"
 #include "model/ModelParts.h"
 #include "model/ModelRuns.h"
+#include "model/SourcesState.h"
+#include "model/records/SlackIdentity.h"
 #include "model/records/TrackedUsage.h"
+#include "platform/LinkOpener.h"
 #include "sending/SendLoop.h"
 #include "shell/TickSteps.h"
 #include "state/Preferences.h"
@@ -108,6 +113,9 @@ TEST_F(Card, ASendTakenBackSendsNothingAndTwoSendsInOneTurnGoOnce) {
     ASSERT_EQ(card->sendingItems().size(), 1u);
     EXPECT_EQ(sentEvents(), 1) << "the refused second press reports nothing";
     EXPECT_EQ(WhereYouAreCardModel::sendingLine(card->sendingItems().front()), QStringLiteral("Sending to Ana Kim"));
+    Loop toAll = card->sendingItems().front();
+    toAll.gmail->replyTo = QStringLiteral("ana@example.com, team@example.com");
+    EXPECT_EQ(WhereYouAreCardModel::sendingLine(toAll), QStringLiteral("Sending")) << "a reply that may go to all";
     EXPECT_TRUE(panel.marks().ownContent) << "arrivals wait while a send can be taken back";
     coreState(model).exactNow = t0 + 30;
     shell::startHeldSends(model);
@@ -201,6 +209,57 @@ TEST_F(Card, RowsTellWhatIsNewAndOnThePageAndAClickOpensTheItemOrClosesItsDraft)
     EXPECT_EQ(usageTracked(model).back().name, QStringLiteral("where_you_are_opened"));
     EXPECT_TRUE(panel.frontTab().opened);
     EXPECT_FALSE(panel.card());
+}
+
+// A Slack message opens in Slack's desktop application when that is in
+// front (a sample never does), else in Slack's web pages with the user's
+// token, else at its card in the main window; the list of the card's source
+// opens on the main window's home.
+TEST_F(Card, ASlackMessageOpensInTheSlackAppInFrontElseOnTheWebWithATokenElseAtItsCard) {
+    Loop thread = test::slackReply(QStringLiteral("1712.0002"), QStringLiteral("On it."));
+    thread.slack->replyThread = QStringLiteral("1712.0001");
+    Loop sample = test::slackReply(QStringLiteral("1712.0003"), QStringLiteral("On it."));
+    sample.isDemo = true;
+    coreState(model).setLoops({thread, sample});
+    sourcesState(model).slackIdentity = SlackIdentity{QStringLiteral("U1"), QStringLiteral("T01"), QString()};
+    QStringList desktop;
+    const LinkHandler kept = linkHandler();
+    linkHandler() = [&](const QUrl& url) {
+        desktop << url.toString();
+        return true;
+    };
+    QStringList links;
+    const auto open = [&](const Loop& item, const char* front) {
+        WhereYouAreCard shown;
+        shown.source = Loop::Source::slack;
+        panel.show(shown);
+        panel.setFrontApp(QString::fromLatin1(front));
+        WhereYouAreCardModel card(model, acting.world.clock, shown, panel.cardID());
+        card.openAppLink = [&](const QString& link) { links << link; };
+        card.openItem(item.id);
+        return bool(panel.card());
+    };
+
+    EXPECT_FALSE(open(thread, "slack"));
+    EXPECT_EQ(desktop, QStringList{"slack://channel?team=T01&id=C1&message=1712.0002&thread_ts=1712.0001"});
+    EXPECT_TRUE(links.isEmpty());
+
+    desktop.clear();
+    open(sample, "slack");
+    open(thread, "firefox");
+    EXPECT_TRUE(desktop.isEmpty()) << "a sample, or a browser in front: not Slack's own application";
+    EXPECT_EQ(links, (QStringList{"brenvix://card/slack:C1:1712.0003", "brenvix://card/slack:C1:1712.0002"}))
+        << "no Slack token: the card in the main window";
+
+    listState(model).setPaletteOpen(true);
+    WhereYouAreCard shown;
+    shown.source = Loop::Source::slack;
+    panel.show(shown);
+    WhereYouAreCardModel card(model, acting.world.clock, shown, panel.cardID());
+    card.openList();
+    EXPECT_FALSE(listState(model).paletteOpen());
+    EXPECT_EQ(listState(model).listSource(), ListSource::slack);
+    linkHandler() = kept;
 }
 
 TEST_F(Card, APreviewsActionsChangeNothing) {

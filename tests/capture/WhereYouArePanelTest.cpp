@@ -332,9 +332,11 @@ TEST_F(PanelWindowCards, TheClocksBriefShowsInThePanelWindowAndEachButtonTakesIt
         EXPECT_EQ(brief->title(), m.title) << c.action;
         EXPECT_EQ(brief->cardID(), panel.cardID()) << c.action;
         EXPECT_TRUE(brief->showsJoin() && brief->showsStartNotes()) << c.action;
-        // The card is drawn: it opened out and its size reached the window.
+        // The card is drawn: it opened out and its size, with the floating
+        // card's shadow round it, reached the window.
         EXPECT_TRUE(brief->arrived()) << c.action;
-        EXPECT_EQ(window.window()->width(), qRound(MeetingBriefView::layout()[QStringLiteral("openWidth")].toDouble()))
+        EXPECT_EQ(window.window()->width(),
+                  qRound(MeetingBriefView::layout()[QStringLiteral("openWidth")].toDouble() + 2 * window.shadowMargin()))
             << c.action;
         EXPECT_LT(window.window()->height(), 200) << c.action; // the card's own height, not the first guess
 

@@ -186,6 +186,10 @@ TEST_F(ChatPlaceModels, TheMeetingCornerOpensInPlaceWhenTheChatFitsElseAsASheet)
     EXPECT_EQ(corner.scope(), ChatScope::ofMeeting("m1"));
     EXPECT_EQ(corner.help(), "Ask about this meeting and the people in it");
 
+    // Narrow, the button shows the symbol alone but keeps the label's spoken name.
+    corner.setArea(200, 600, 0, 0, 0, 0);
+    EXPECT_EQ(corner.label(), "");
+    EXPECT_EQ(corner.accessible(), "Ask about this meeting");
     corner.setArea(380, 600, 0, 0, 0, 0);
     corner.press();
     EXPECT_TRUE(hub.meetingSheet);

@@ -91,6 +91,8 @@ TEST(ChatSubjects, EachScopeSpeaksOfWhatWasFound) {
          ChatSubject::ofPerson("Ann Lee", QString("ann@example.com"))},
         {"a found person without an address", ChatScope::ofPerson("name:ann"), person("Ann Lee", std::nullopt),
          std::nullopt, ChatSubject::ofPerson("Ann Lee", std::nullopt)},
+        {"a found company speaks of its domain", ChatScope::ofPerson("org:acme.io"), person("Acme", std::nullopt, "acme.io"),
+         std::nullopt, ChatSubject::ofPerson("Acme", QString("acme.io"))},
         {"nobody found by address", ChatScope::ofPerson("zed@example.com"), std::nullopt, std::nullopt,
          ChatSubject::ofPerson("zed@example.com", QString("zed@example.com"))},
         {"nobody found by name", ChatScope::ofPerson("name:zed"), std::nullopt, std::nullopt,

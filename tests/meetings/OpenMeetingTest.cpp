@@ -3,11 +3,14 @@
 #include "foundation/Timestamp.h"
 #include "meetings/MeetingRecorder.h"
 #include "model/AgentDecision.h"
+#include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/ModelParts.h"
+#include "model/ModelRuns.h"
 #include "model/OwnedModel.h"
 #include "model/records/CardWork.h"
 #include "model/records/ProductHome.h"
+#include "model/records/TrackedUsage.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Text.h"
 
@@ -22,7 +25,8 @@ using test::q;
 using C = MeetingRecorder::State::Case;
 
 // With an id or none: a shown "ready" goes, the people page closes and the
-// meetings page is asked for the id; a recording is left as it is.
+// meetings page is asked for the id, shown as every home is; a recording
+// is left as it is.
 TEST(OpenMeeting, DismissesReadyClosesPeopleAndAsksTheMeetingsPage) {
     struct Case {
         const char* name;
@@ -49,6 +53,10 @@ TEST(OpenMeeting, DismissesReadyClosesPeopleAndAsksTheMeetingsPage) {
         EXPECT_FALSE(listState(model).peopleOpen()) << c.name;
         EXPECT_EQ(listState(model).meetingToOpen(), c.id) << c.name;
         EXPECT_EQ(listState(model).productHome(), ProductHome::meetings) << c.name;
+        // Through the one way homes change: the visit is seen and reported.
+        EXPECT_EQ(coreState(model).prefs().productsSeen, TextList{q("meetings")}) << c.name;
+        ASSERT_EQ(usageTracked(model).size(), 1u) << c.name;
+        EXPECT_EQ(usageTracked(model)[0].name, q("product_viewed")) << c.name;
         recorder.setState({});
     }
 }

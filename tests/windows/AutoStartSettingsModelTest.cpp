@@ -173,6 +173,28 @@ TEST(AutoStartSettingsModel, ALinearTeamKeepsItsStoredChoicesVisible) {
     EXPECT_FALSE(s.stored(kTeam).repo);
 }
 
+TEST(AutoStartSettingsModel, TheSimpleLookSaysItAllUnderTheToggleAndTheCodexRuleInThePickersHelp) {
+    Section s(kTeam);
+    s.view.setSimpleLook(true);
+    EXPECT_EQ(s.text("toggleHelp"), "Hand each fix filed in Platform to the agent below as it's filed");
+    EXPECT_EQ(s.text("caption"),
+              "A fix from someone you've written with, or put first, is filed and handed to the agent, which pushes a "
+              "branch or opens a pull request. You review it; Brenvix never merges, deploys or writes to the "
+              "customer. Every start is in History. Stop on the card closes its issue and cancels its run where "
+              "Brenvix can, and says what's left to stop yourself.");
+    EXPECT_EQ(s.text("agentHelp"), "The agent in Linear each filed fix is delegated to");
+    FixAutoStart stored;
+    stored.delegate = LinearAgentUser{QStringLiteral("u-9"), QStringLiteral("codex")};
+    coreState(*s.model).mutatePrefs(
+        [&](Preferences& p) { p.fixAutoStart[trackers::autoStartKey(kTeam.tracker, kTeam.id)] = stored; });
+    EXPECT_EQ(s.text("agentHelp"), "Codex leaves a task in Linear when it's done: you open the pull request from Codex.");
+    EXPECT_EQ(s.text("codexLine"), "");
+    // The full look keeps the rule in a line of its own.
+    s.view.setSimpleLook(false);
+    EXPECT_EQ(s.text("agentHelp"), "");
+    EXPECT_EQ(s.text("caption"), "You review each pull request; Brenvix never merges, deploys or writes to the customer.");
+}
+
 } // namespace auto_start_settings
 } // namespace
 } // namespace brx

@@ -3,6 +3,7 @@
 // instead, and what opening a row does.
 
 #include "windows/pages/CardsPage.h"
+#include "model/LoopAsk.h"
 
 #include "foundation/APIError.h"
 #include "foundation/Timestamp.h"
@@ -194,10 +195,16 @@ TEST_F(CardsHome, TheEmailHomePointsToSettingsUntilGmailHasSomething) {
     // A Gmail item with no account connected still gives the list.
     Loop mail = test::loop(QStringLiteral("gmail:1"));
     mail.receivedAt = now - 3600;
+    mail.title = QStringLiteral("Can you confirm the pilot start date?");
+    mail.gist = QStringLiteral("Pilot date");
     addLoop(model, mail);
     CardsPageView view(model, ProductHome::inbox);
     ASSERT_FALSE(view.isPointer());
     EXPECT_EQ(view.order(), QStringList{QStringLiteral("gmail:1")});
+    // The row's second line is the card's own line, the ask, not its gist.
+    ASSERT_TRUE(inboxPageInputs(model));
+    EXPECT_EQ(inboxPageInputs(model)->line(mail), askLine(mail));
+    EXPECT_NE(inboxPageInputs(model)->line(mail), QStringLiteral("Pilot date"));
     EXPECT_EQ(view.primaryTitle(), QStringLiteral("Open Gmail"));
 
     QStringList opened;

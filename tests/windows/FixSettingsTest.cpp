@@ -75,6 +75,13 @@ TEST(FixSettings, ASavedTrackerTheChoicesLackStaysVisibleAndChosen) {
         [&](Preferences& p) { p.fixAutoStart[trackers::autoStartKey(web.tracker, web.id)] = on; });
     EXPECT_EQ(s.help(), "Where File issue on a fix card files it. Fixes from people you know are filed on their own, "
                         "below; others wait for you to click it. In Linear, it's filed with your key, unassigned.");
+    // The simple look's settings say it shorter.
+    s.view.setSimpleLook(true);
+    EXPECT_EQ(s.help(), "Where File issue on a fix card files it. Fixes from people you know are filed on their own, "
+                        "below; others wait for you to click it.");
+    EXPECT_EQ(s.view.texts().value(QStringLiteral("approveHelp")).toString(),
+              "Open your GitHub installations to approve BrenvixAI's Issues: write permission, once");
+    s.view.setSimpleLook(false);
 
     s.view.choose(0);
     EXPECT_FALSE(coreState(*s.model).prefs().fixTracker);

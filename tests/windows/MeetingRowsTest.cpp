@@ -190,6 +190,20 @@ TEST_F(RowWithNotes, JoinOpensOnlyWebLinksAndSaysWhenTheOpenFailed) {
     EXPECT_EQ(web->joinProblem(), QStringLiteral("Couldn't open the call link"));
 }
 
+// The waiting line is the brief's own sentence, with the person's first
+// name: an invitation reads "invited you", a reply "'s waiting".
+TEST_F(RowWithNotes, TheWaitingLineIsTheBriefsSentenceWithTheFirstName) {
+    Loop invite = test::loop(QStringLiteral("calendar:1"), Loop::Kind::review);
+    invite.source = Loop::Source::calendar;
+    invite.title = QStringLiteral("Offsite");
+    invite.counterpart = QStringLiteral("Person 0");
+    invite.counterpartEmail = QStringLiteral("p0@example.com");
+    coreState(model).setLoops({invite});
+    ComingUpRowView row(model, recorder, meeting(600, nullptr), true, true);
+    EXPECT_EQ(row.waiting(), QStringLiteral("Person invited you: Offsite"));
+    EXPECT_TRUE(row.waitingTheirs());
+}
+
 // Two quick presses start one capture; the buttons give way meanwhile, and
 // the row turns to the running notes once the recorder records.
 TEST_F(RowWithNotes, TwoPressesOnStartNotesStartOneCapture) {

@@ -8,6 +8,7 @@
 #include "model/ModelParts.h"
 #include "model/OwnedModel.h"
 #include "model/records/PeopleBook.h"
+#include "model/records/SlackIdentity.h"
 #include "windows/PhoneCaptureSection.h"
 #include "windows/PhoneCaptureSheet.h"
 
@@ -177,6 +178,20 @@ struct PhoneWorld : test::ServedModelWithSecrets {
     }
     PhoneCaptureSection section;
 };
+
+// Slack learns who the user is after the token is stored; the section
+// follows, with no other setting changing.
+TEST(PhoneCaptureSection, TheSlackIdentityLearntAfterTheTokenOffersTheAwaySwitch) {
+    PhoneWorld w;
+    sourcesState(*w.model).mutateSecrets(
+        [](TextMap<QString>& s) { s[QStringLiteral("slack_user_token")] = QStringLiteral("xoxp-1"); });
+    ASSERT_TRUE(test::spinUntil([&] { return w.section.face().rows[1].state.kind == Kind::working; }));
+    EXPECT_FALSE(w.section.face().awayEnabled);
+    sourcesState(*w.model).slackIdentity = SlackIdentity{QStringLiteral("U1"), QStringLiteral("T1"), {}};
+    sourcesState(*w.model).setSlackStatus(QStringLiteral("Connected"));
+    ASSERT_TRUE(test::spinUntil([&] { return w.section.face().awayEnabled; }));
+    EXPECT_EQ(optionTitles(w.section.face())[1], QStringLiteral("In Slack"));
+}
 
 TEST(PhoneCaptureSection, PickingOffStoresOffAndTurningOffSwitchesAtOnce) {
     PhoneWorld w;

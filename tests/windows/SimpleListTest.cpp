@@ -77,6 +77,17 @@ TEST(SimpleListMeeting, OnlyAWebLinkWithAHostGetsJoin) {
     }
 }
 
+TEST(SimpleListHeader, ItsSearchButtonOpensAndClosesTheSearch) {
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
+    windows::SimpleListModel list(model, {});
+    EXPECT_EQ(windows::SimpleListModel::texts().value(q("search")).toString(), q("Search"));
+    list.toggleSearch();
+    EXPECT_TRUE(listState(model).paletteOpen());
+    list.toggleSearch();
+    EXPECT_FALSE(listState(model).paletteOpen());
+}
+
 TEST(SimpleListRowsFollow, TicksChangeNoRowAndAClosedItemIsOneRemove) {
     OwnedModel modelOwned{test::modelEnv()};
     AppModel& model = *modelOwned;

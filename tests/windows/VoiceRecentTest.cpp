@@ -8,9 +8,15 @@
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ScopedTimeZone.h"
 #include "windows/pages/VoiceDictation.h"
+#include "windows/pages/AppIconItem.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempHome.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QPixmap>
 #include <QTimeZone>
 #include <gtest/gtest.h>
 #include <memory>
@@ -131,6 +137,41 @@ TEST_F(Recent, CopyingPutsTheTextOnTheClipboardAndMarksTheRowForASecondAndAHalf)
     EXPECT_EQ(view->trailing(1), shortTimeText(at(6, 9, 0)));
     view->hover(1, false);
     EXPECT_EQ(view->hovered(), std::nullopt);
+}
+
+struct RecentApps : test::TempHome {};
+
+// A row names the app the words went into, and its icon draws when the app
+// is found; an app that is not found has no icon to make room for.
+TEST_F(RecentApps, ARowCarriesItsAppWhoseIconShowsWhenFound) {
+    const QString png = dataHome() + QStringLiteral("/icons/pen.png");
+    QDir().mkpath(QFileInfo(png).absolutePath());
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::red);
+    ASSERT_TRUE(pixmap.save(png));
+    test::put(dataHome() + QStringLiteral("/applications/org.example.RecentPen.desktop"),
+              "[Desktop Entry]\nName=Pen\nIcon=" + png.toUtf8() + "\n");
+
+    test::ModelWorld world;
+    OwnedModel model{world.env()};
+    test::setNow(*model, at(6, 10, 0));
+    Dictation dictation;
+    DictationEntry typed = entry(at(6, 9, 0), "Hello");
+    typed.app = QStringLiteral("org.example.RecentPen");
+    dictation.setHistory({entry(at(6, 8, 0), "Nowhere"), typed});
+    VoiceRecentView view(*model, dictation);
+    const QVariantList rows = view.days()[0].toMap()[QStringLiteral("rows")].toList();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].toMap()[QStringLiteral("app")].toString(), QStringLiteral("org.example.RecentPen"));
+    EXPECT_EQ(rows[1].toMap()[QStringLiteral("app")].toString(), QString());
+
+    AppIconItem icon;
+    icon.setAppId(rows[0].toMap()[QStringLiteral("app")].toString());
+    EXPECT_TRUE(icon.found());
+    icon.setAppId(QStringLiteral("org.example.RecentNowhere"));
+    EXPECT_FALSE(icon.found());
+    icon.setAppId(QString());
+    EXPECT_FALSE(icon.found());
 }
 
 } // namespace

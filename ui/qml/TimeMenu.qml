@@ -8,6 +8,8 @@ Row {
     id: root
 
     property string title
+    // The title only names the menu for assistive technologies.
+    property bool labelHidden: false
     property int hour: 9
     property int minute: 0
     property int firstHour: 0
@@ -25,6 +27,7 @@ Row {
         onPicked: (hour, minute) => root.picked(hour, minute)
     }
     Text {
+        visible: !root.labelHidden && root.title !== ""
         anchors.verticalCenter: parent.verticalCenter
         text: root.title
         textFormat: Text.PlainText
@@ -46,6 +49,7 @@ Row {
         palette.light: Theme.hoverWash
         palette.highlight: Paper.paperAliasColorA
         palette.dark: Theme.secondary
+        Accessible.name: root.title
         onActivated: menu.pick(currentValue)
     }
 }

@@ -9,7 +9,6 @@
 #include "day/GamePlan.h"
 #include "foundation/Observation.h"
 #include "foundation/Timestamp.h"
-#include "itempanel/PanelHeadline.h"
 #include "list/NextSteps.h"
 #include "model/Activity.h"
 #include "model/AgentsState.h"
@@ -17,6 +16,7 @@
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
+#include "model/LoopAsk.h"
 #include "model/LoopEnums.h"
 #include "model/LoopProperties.h"
 #include "model/MailRefs.h"
@@ -195,7 +195,7 @@ std::optional<CardsPageInputs> inboxPageInputs(AppModel& model) {
         needs.resize(*cut);
     }
     in.loops = std::move(needs);
-    in.line = [](const Loop& l) { return list::headlineTitle(l); };
+    in.line = [](const Loop& l) { return askLine(l); };
     in.empty = QStringLiteral("No email needs you right now.");
     in.settingsTab = QStringLiteral("accounts");
     for (const Loop& l : list::followUpsNeedingYou(model))

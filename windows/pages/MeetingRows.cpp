@@ -13,6 +13,7 @@
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/Loop.h"
+#include "model/LoopAsk.h"
 #include "model/MeetingCall.h"
 #include "model/ModelLife.h"
 #include "model/ModelParts.h"
@@ -149,11 +150,12 @@ std::optional<WaitingLine> waitingLine(const std::vector<BriefEntry>& brief,
             first = &entry;
         for (const BriefEntry::Item& item : entry.items)
             if (item.label != QStringLiteral("Waiting on them"))
-                return WaitingLine{lineFor(item.loop, entry.name), true};
+                return WaitingLine{lineFor(item.loop, entry.spokenName()), true};
     }
     if (!first)
         return std::nullopt;
-    return WaitingLine{QStringLiteral("Waiting on ") + first->name + QStringLiteral(": ") + first->items.front().loop.title,
+    return WaitingLine{QStringLiteral("Waiting on ") + first->spokenName() + QStringLiteral(": ") +
+                           first->items.front().loop.title,
                        false};
 }
 
@@ -179,7 +181,9 @@ std::optional<BriefOfMeeting> meetingBrief(const AppModel& model, const Meeting&
     BriefOfMeeting brief;
     if (const std::optional<MeetingBrief> read = windows::meetingBrief(model, meeting, reading)) {
         for (const MeetingBrief::Entry& entry : read->people)
-            brief.people.push_back({entry.person.name, entry.items, entry.lastBetween});
+            brief.people.push_back({entry.person.name, entry.items, entry.lastBetween,
+                                    entry.person.domain ? entry.person.name
+                                                        : firstName(entry.person.name, entry.person.email.value_or(QString()))});
         brief.notes = QStringList(read->notes.begin(), read->notes.end());
     }
     brief.files = meetings::sharedFiles(model, meeting);
@@ -235,9 +239,7 @@ void ComingUpRowView::refresh() {
     faces_ = meetingFaces(model_, meeting_);
     waiting_.reset();
     if (const auto brief = meetingBrief(model_, meeting_))
-        waiting_ = waitingLine(brief->people, [](const Loop& loop, const QString& name) {
-            return name + QStringLiteral(": ") + loop.title;
-        });
+        waiting_ = waitingLine(brief->people, [](const Loop& loop, const QString& name) { return owedLine(loop, name); });
     emit changed();
 }
 

@@ -90,6 +90,10 @@ struct BriefEntry {
     using Item = MeetingBrief::Item;
     std::vector<Item> items;
     std::optional<QString> lastBetween = {};
+    // The name its lines call them by: a company's name as it stands, a
+    // person's first name (else their address); `name` when not given.
+    QString spoken = {};
+    QString spokenName() const { return spoken.isEmpty() ? name : spoken; }
 };
 struct WaitingLine {
     QString text;
@@ -98,7 +102,8 @@ struct WaitingLine {
     friend bool operator==(const WaitingLine&, const WaitingLine&) = default;
 };
 // The first item not "Waiting on them" gives `lineFor(loop, name)`; when all
-// are, "Waiting on <name>: <title>" of the first. None without items.
+// are, "Waiting on <name>: <title>" of the first, each with the entry's
+// spoken name. None without items.
 std::optional<WaitingLine> waitingLine(const std::vector<BriefEntry>& brief,
                                        const std::function<QString(const Loop&, const QString&)>& lineFor);
 // The lines of notes as a brief shows them: without citations, each line

@@ -48,6 +48,8 @@ class MeetingsPageState : public QObject {
     QML_UNCREATABLE("made by the page frame for the Meeting notes home")
     Q_PROPERTY(brx::windows::PageLookView* look READ look CONSTANT)
     Q_PROPERTY(QString title READ title CONSTANT)
+    // The one-list look's sheet title.
+    Q_PROPERTY(QString sheetTitle READ sheetTitle CONSTANT)
     Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY changed)
     Q_PROPERTY(bool searchShown READ searchShown NOTIFY changed)
     Q_PROPERTY(QString searchPlaceholder READ searchPlaceholder CONSTANT)
@@ -116,6 +118,7 @@ class MeetingsPageState : public QObject {
 
     PageLookView* look() const { return look_; }
     static QString title() { return QStringLiteral("Meeting notes"); }
+    static QString sheetTitle() { return QStringLiteral("Meetings"); }
     const QString& search() const { return search_; }
     void setSearch(const QString& search);
     bool searchShown() const { return records_.size() >= 9; }

@@ -104,7 +104,10 @@ void PageLookView::recompute() {
     // faintly: the paper's ink on a soft wash of it.
     const Appearance& appearance = Appearance::shared();
     const Paper::Look paper{.dark = appearance.dark(), .highContrast = appearance.highContrast()};
-    const QColor ink = toQColor(Paper::resolve(Paper::Role::ink, paper));
+    // In the glass look the header, and the way back in it, lies on the
+    // sky: the sky's ink reads there at every hour.
+    const QColor ink = look.glass ? headerInkOf(look, Paper::Role::ink, false)
+                                  : toQColor(Paper::resolve(Paper::Role::ink, paper));
     QColor pill = toQColor(Paper::resolve(Paper::Role::inkSoft, paper));
     pill.setAlphaF(float(kBackPillOpacity));
     QColor wash = Qt::transparent;

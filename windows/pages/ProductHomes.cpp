@@ -1,5 +1,4 @@
 #include "windows/pages/ProductHomes.h"
-#include "data/TrackUsage.h"
 
 #include "day/DayLabels.h"
 
@@ -16,7 +15,6 @@
 #include "model/MailRefs.h"
 #include "model/ModelLists.h"
 #include "model/ModelParts.h"
-#include "model/SettingsSave.h"
 #include "model/SourcesState.h"
 #include "model/records/Meeting.h"
 #include "model/records/Moment.h"
@@ -78,20 +76,6 @@ const std::vector<ProductHome>& productHomeProducts() {
         return homes;
     }();
     return products;
-}
-
-void showHome(AppModel& model, ProductHome home) {
-    ListState& list = listState(model);
-    if (list.productHome() == home)
-        return;
-    list.setProductHome(home);
-    const QString raw = productHomeRaw(home);
-    const TextList& seen = coreState(model).prefs().productsSeen;
-    if (std::find(seen.begin(), seen.end(), raw) == seen.end()) {
-        coreState(model).mutatePrefs([&raw](Preferences& p) { p.productsSeen.push_back(raw); });
-        saveSettingsSoon(model);
-    }
-    data::trackUsage(model, QStringLiteral("product_viewed"), {{QStringLiteral("product"), raw}});
 }
 
 bool agentsAreSetUp(const AppModel& model) {

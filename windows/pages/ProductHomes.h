@@ -15,6 +15,7 @@
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/Meeting.h"
 #include "model/records/ProductHome.h"
+#include "model/ShowHome.h"
 #include "triage/SnoozeOption.h"
 
 #include <QString>
@@ -40,12 +41,8 @@ const std::vector<ProductHome>& allProductHomes();
 // Every home but today, in order: the products the settings list.
 const std::vector<ProductHome>& productHomeProducts();
 
-// Switches the main window to `home`. Nothing happens when it shows
-// already; otherwise the home is set, its first visit is added to the
-// settings' `productsSeen` through the settings' change path (which asks
-// for a save soon), and "product_viewed" is reported with the home's raw
-// value, on every real switch.
-void showHome(AppModel& model, ProductHome home);
+// The one way of switching homes (model/ShowHome.h).
+using brx::showHome;
 
 // Coding agents are set up: some are set up or out of date, or one has
 // been heard from.

@@ -126,6 +126,7 @@ QVariantList VoiceRecentView::days() const {
             rows.push_back(QVariantMap{
                 {QStringLiteral("position"), position},
                 {QStringLiteral("text"), entry.text},
+                {QStringLiteral("app"), entry.app.value_or(QString())},
                 {QStringLiteral("trailing"), trailing(position)},
                 {QStringLiteral("copied"), copied_ == position},
                 {QStringLiteral("hovered"), hovered_ == position},

@@ -71,6 +71,12 @@ Item {
                 width: form.width
                 sourceComponent: serverReading
             }
+            Loader {
+                active: !root.keys.simpleLook
+                visible: active && item !== null && item.section.shown
+                width: form.width
+                sourceComponent: mirrorGroup
+            }
 
             Text {
                 visible: root.keys.simpleLook
@@ -178,8 +184,11 @@ Item {
                         Connections {
                             target: root.keys
                             function onValuesLoaded() {
-                                if (!keyInput.activeFocus)
-                                    keyInput.text = root.keys.text(keyRow.modelData.index);
+                                // An edited field reads back what was typed; any
+                                // other shows what is stored, trimmed once committed.
+                                const stored = root.keys.text(keyRow.modelData.index);
+                                if (keyInput.text !== stored)
+                                    keyInput.text = stored;
                             }
                         }
                     }
@@ -219,14 +228,18 @@ Item {
                 active: root.keys.simpleLook
                 visible: active && item !== null && item.section.shown
                 width: form.width
-                sourceComponent: GmailMirrorGroup {
-                    view: root.view
-                    section: root.mirror
-                }
+                sourceComponent: mirrorGroup
             }
         }
     }
 
+    Component {
+        id: mirrorGroup
+        GmailMirrorGroup {
+            view: root.view
+            section: root.mirror
+        }
+    }
     Component {
         id: serverReading
         ServerReadingGroup {

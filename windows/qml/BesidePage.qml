@@ -13,6 +13,8 @@ Item {
     // The header, laid out by the page block that owns the frame.
     property alias header: headerSlot.data
     default property alias content: body.data
+    // Where the content lies, for a page that moves its body into the frame.
+    readonly property Item contentArea: body
     readonly property real headerWidth: width - look.headerLeading
                                         - (look.glass ? GlassKit.headerTrailing : look.headerLeading)
     // The ink and sky-pill colour for what the header draws.

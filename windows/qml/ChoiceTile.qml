@@ -71,11 +71,12 @@ T.AbstractButton {
                 anchors.verticalCenter: parent.verticalCenter
                 width: row.width - badge.width - mark.width - 2 * row.spacing
                 spacing: 1
+                // A long title wraps; the detail stays on one line.
                 Text {
                     width: parent.width
                     text: root.title
                     textFormat: Text.PlainText
-                    elide: Text.ElideRight
+                    wrapMode: Text.Wrap
                     color: Theme.primary
                     font.pointSize: 13 * Theme.pointScale
                     font.weight: Font.DemiBold

@@ -64,6 +64,8 @@ Item {
                 anchors.centerIn: parent
                 text: root.row.moreFaces
                 textFormat: Text.PlainText
+                // The soft ink on its own wash reads too faint on the night
+                // sky: the strong ink keeps the count readable.
                 color: root.ink
                 font.pointSize: look.moreSize * Theme.pointScale
                 font.weight: Font.DemiBold

@@ -14,6 +14,12 @@ Item {
         id: rowLook
     }
 
+    // The list lies on the sky in the glass look, but on the sheet's pane
+    // in the one-list look: its words take the ink of what lies below.
+    readonly property bool onSky: page.look.glass && !page.look.oneList
+    readonly property color listInk: onSky ? page.look.headerInk : Paper.ink
+    readonly property color listInkSoft: onSky ? page.look.headerInkSoft : Paper.inkSoft
+
     // A notes control: on the sky in the glass look (the sky's ink on its
     // waterline), else the sea's filled button.
     component NotesButton: Item {
@@ -56,7 +62,32 @@ Item {
         onBack: root.page.back()
     }
 
+    // The one-list look frames the page as a sheet: the way back to Today
+    // and the title, with the notes control at the trailing end.
+    ProductSheet {
+        id: sheet
+        anchors.fill: parent
+        visible: root.page.look.oneList
+        look: root.page.look
+        title: root.page.sheetTitle
+        trailing: Row {
+            NotesButton {
+                visible: root.page.notesControl === "start"
+                on: root.page.startNotesEnabled
+                text: root.page.startNotesWord
+                help: root.page.startNotesHelp
+                onClicked: root.page.startNotes()
+            }
+            NotesButton {
+                visible: root.page.notesControl === "turnOn"
+                text: root.page.turnOnNotesWord
+                onClicked: root.page.turnOnNotes()
+            }
+        }
+    }
+
     Row {
+        parent: root.page.look.oneList ? sheet.contentArea : root
         anchors.fill: parent
 
         Column {
@@ -74,7 +105,7 @@ Item {
                 // readable all down the column.
                 Rectangle {
                     anchors.fill: parent
-                    visible: root.page.look.glass
+                    visible: root.onSky
                     color: root.page.look.skyWash
                 }
 
@@ -105,15 +136,15 @@ Item {
                             elide: Text.ElideRight
                         }
 
-                        // The notes controls: under the title, or at the
-                        // trailing edge in the one-list look.
+                        // The notes controls under the title; the one-list
+                        // look's sheet holds them in its header.
                         Item {
-                            visible: root.page.notesControl.length > 0
+                            visible: root.page.notesControl.length > 0 && !root.page.look.oneList
                             width: parent.width
-                            height: notes.height + 10
+                            height: visible ? notes.height + 10 : 0
                             Row {
                                 id: notes
-                                x: root.page.look.oneList ? parent.width - width - 4 : 4
+                                x: 4
                                 spacing: 12
                                 Row {
                                     visible: root.page.notesControl === "recording"
@@ -226,7 +257,7 @@ Item {
                                 text: root.page.comingUpHeader
                                 textFormat: Text.PlainText
                                 elide: Text.ElideRight
-                                color: root.page.look.headerInk
+                                color: root.listInk
                                 font.pointSize: 15 * Theme.pointScale
                                 font.weight: Font.DemiBold
                             }
@@ -235,7 +266,7 @@ Item {
                                 anchors.right: later.left
                                 anchors.verticalCenter: header.verticalCenter
                                 symbol: "chevron.left"
-                                ink: root.page.look.glass ? root.page.look.headerInkSoft : undefined
+                                ink: root.onSky ? root.page.look.headerInkSoft : undefined
                                 help: root.page.earlierDayLabel
                                 enabled: root.page.canStepEarlier
                                 onClicked: root.page.stepEarlier()
@@ -245,7 +276,7 @@ Item {
                                 anchors.right: parent.right
                                 anchors.verticalCenter: header.verticalCenter
                                 symbol: "chevron.right"
-                                ink: root.page.look.glass ? root.page.look.headerInkSoft : undefined
+                                ink: root.onSky ? root.page.look.headerInkSoft : undefined
                                 help: root.page.laterDayLabel
                                 enabled: root.page.canStepLater
                                 onClicked: root.page.stepLater()
@@ -259,8 +290,8 @@ Item {
                                 width: list.width
                                 row: modelData
                                 pill: Paper.sea
-                                ink: root.page.look.headerInk
-                                inkSoft: root.page.look.headerInkSoft
+                                ink: root.listInk
+                                inkSoft: root.listInkSoft
                             }
                         }
                     }
@@ -288,7 +319,7 @@ Item {
                                 bottomPadding: 4
                                 text: entry.heading
                                 textFormat: Text.PlainText
-                                color: root.page.look.glass ? root.page.look.headerInkSoft : Paper.sea
+                                color: root.onSky ? root.page.look.headerInkSoft : Paper.sea
                                 font.pointSize: 12 * Theme.pointScale
                                 font.weight: Font.DemiBold
                                 Accessible.role: Accessible.Heading
@@ -297,8 +328,8 @@ Item {
                         Component {
                             id: meetingLine
                             MeetingListRow {
-                                ink: root.page.look.headerInk
-                                inkSoft: root.page.look.headerInkSoft
+                                ink: root.listInk
+                                inkSoft: root.listInkSoft
                                 title: entry.title
                                 trailing: entry.trailing
                                 secondLine: entry.secondLine

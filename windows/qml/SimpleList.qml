@@ -32,8 +32,8 @@ Item {
                 font.weight: Font.DemiBold
             }
             QuietButton {
-                anchors.right: parent.right
-                anchors.rightMargin: 20
+                anchors.right: searchButton.left
+                anchors.rightMargin: 8
                 anchors.verticalCenter: title.verticalCenter
                 text: root.texts.leave
                 help: root.texts.leaveHelp
@@ -42,6 +42,16 @@ Item {
                 visible: opacity > 0
                 Behavior on opacity { NumberAnimation { duration: root.springTime(300); easing.type: Easing.OutCubic } }
                 onClicked: root.list.leaveForTomorrow()
+            }
+            IconButton {
+                id: searchButton
+                anchors.right: parent.right
+                anchors.rightMargin: 20
+                anchors.verticalCenter: title.verticalCenter
+                symbol: "magnifyingglass"
+                help: root.texts.search
+                isActive: root.list.paletteOpen
+                onClicked: root.list.toggleSearch()
             }
         }
         // The meeting about to start, made while there is one.

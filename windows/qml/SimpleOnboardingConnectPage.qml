@@ -64,7 +64,7 @@ Item {
             SimpleOnboardingConnectRow {
                 width: parent.width
                 symbol: "number"
-                title: "Slack"
+                title: connect.slackTitle
                 ConnectedMark {
                     visible: connect.slackConnected
                     name: connect.connectedTitle
@@ -84,7 +84,7 @@ Item {
                 SimpleOnboardingConnectRow {
                     width: parent.width
                     symbol: "terminal"
-                    title: "Coding agents"
+                    title: connect.agentsTitle
                     Row {
                         spacing: 6
                         Repeater {

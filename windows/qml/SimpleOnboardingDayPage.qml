@@ -47,7 +47,8 @@ Item {
                 }
             }
             time: TimeMenu {
-                title: ""
+                title: day.timeTitle
+                labelHidden: true
                 hour: day.morningHour
                 minute: day.morningMinute
                 firstHour: day.firstHour

@@ -77,11 +77,22 @@ Column {
                     }
                     TapHandler { onTapped: root.recent.copy(row.modelData.position) }
 
+                    // The application the words went into: its bottom 3
+                    // points under the words' first baseline.
+                    AppIconItem {
+                        id: appIcon
+                        x: 10
+                        y: words.y + words.baselineOffset + 3 - height
+                        width: found ? 16 : 0
+                        height: 16
+                        appId: row.modelData.app
+                        Accessible.ignored: true
+                    }
                     Text {
                         id: words
-                        x: 10
+                        x: appIcon.found ? appIcon.x + appIcon.width + 10 : 10
                         y: 8
-                        width: parent.width - 20 - (trailing.text.length > 0 ? trailing.implicitWidth + 10 : 0)
+                        width: parent.width - x - 10 - (trailing.text.length > 0 ? trailing.implicitWidth + 10 : 0)
                         text: row.modelData.text
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
