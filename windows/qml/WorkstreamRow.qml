@@ -30,8 +30,11 @@ Item {
     }
 
     implicitHeight: content.implicitHeight + bottomGap + topGap + headGap
+    // The unsure group is a section of the page of its own; the opened
+    // workstream stacks its heading and groups 8 apart.
     readonly property real topGap: row.gapAbove ? size.areaGap
-                                 : row.kind === "group" || row.kind === "unsureHead" ? size.areaHeadGap : 0
+                                 : row.kind === "unsureHead" ? size.sectionSpacing
+                                 : row.kind === "group" ? size.zoomSpacing : 0
     // An area's heading stands above its card.
     readonly property real headGap: row.kind === "area" ? size.areaHeadGap : 0
 
@@ -226,6 +229,8 @@ Item {
                 radius: width / 2
                 anchors.verticalCenter: parent.verticalCenter
                 color: root.ballColor(root.row.ball)
+                HoverHandler { id: zoomDotHover }
+                KitToolTip { text: root.row.ballHelp; shown: zoomDotHover.hovered }
             }
             Text {
                 text: root.row.title
@@ -247,7 +252,9 @@ Item {
             leftPadding: root.size.areaPadding
             rightPadding: root.size.areaPadding
             topPadding: root.row.kind === "group" ? root.size.groupTop : 0
-            spacing: root.size.headerSpacing
+            // The unsure group's heading, hint and card stand 6 apart.
+            bottomPadding: root.row.kind === "unsureHead" ? root.size.areaHeadGap : 0
+            spacing: root.row.kind === "unsureHead" ? root.size.areaHeadGap : root.size.headerSpacing
             Text {
                 text: root.row.title
                 textFormat: Text.PlainText
