@@ -54,12 +54,13 @@ Item {
             border.color: Qt.rgba(Theme.hairline.r, Theme.hairline.g, Theme.hairline.b, root.size.borderOpacity)
         }
     }
-    // The rows card of items: inside an area card, or on its own.
+    // The rows card of items: inside an area card (short of its border,
+    // which stays drawn at the trailing edge), or on its own.
     Item {
         visible: root.isItem
         x: root.lead
         y: 0
-        width: parent.width - root.lead
+        width: parent.width - root.lead - (root.innerCard ? root.size.borderWidth : 0)
         height: parent.height - root.bottomGap
         clip: true
         Rectangle {
