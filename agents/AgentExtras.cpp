@@ -24,17 +24,6 @@ namespace brx {
 
 namespace {
 
-const char* agentSymbol(CodingAgent agent) {
-    switch (agent) {
-    case CodingAgent::claudeCode: return "terminal";
-    case CodingAgent::codex: return "chevron.left.forwardslash.chevron.right";
-    case CodingAgent::cursor: return "cursorarrow.rays";
-    case CodingAgent::grokBot: return "cloud";
-    case CodingAgent::copy: break;
-    }
-    return "doc.on.doc";
-}
-
 std::function<void()> starting(AppModel& model, const QString& id, CodingAgent agent,
                                std::optional<QString> folder = std::nullopt) {
     return [model = ModelPointer(&model), id, agent, folder] {
@@ -79,7 +68,7 @@ std::vector<CardExtra> agents::agentExtras(AppModel& model, const Loop& loop) {
         const CodingAgent agent = agents[i];
         const QString name = codingAgentButtonName(agent);
         CardExtra entry;
-        entry.symbol = QString::fromLatin1(agentSymbol(agent));
+        entry.symbol = codingAgentSymbol(agent);
         entry.action = starting(model, loop.id, agent);
         if (agent == CodingAgent::copy) {
             entry.title = QStringLiteral("Copy prompt");

@@ -12,7 +12,6 @@
 #include "model/ModelParts.h"
 #include "model/records/CardWork.h"
 #include "model/records/Meeting.h"
-#include "windows/pages/NotebookBubbles.h"
 #include "windows/pages/NotebookLive.h"
 #include "windows/pages/NotebookWriting.h"
 
@@ -89,7 +88,7 @@ std::function<QVariantMap(QObject&)> writingPane(double done, const char* notes)
 
 std::function<QVariantMap(QObject&)> bubbles() {
     return [](QObject& owner) {
-        auto* list = new brx::windows::TranscriptTurnList(&owner);
+        auto* list = new brx::meetings::TranscriptTurnList(&owner);
         list->show(someTurns());
         return QVariantMap{{QStringLiteral("turns"), QVariant::fromValue(list)}};
     };

@@ -57,6 +57,15 @@ Loop budgetReply() {
     return l;
 }
 
+// A follow-up with no gist of its own: the card gives its kind's wording.
+Loop quietFollowUp() {
+    Loop l = galleryMailReply(QStringLiteral("panel:follow-up"), headlineNow() - 5 * 86400);
+    l.kind = Loop::Kind::followUp;
+    l.title = QStringLiteral("Spring launch: final numbers");
+    l.why = QStringLiteral("No answer in 5 days");
+    return l;
+}
+
 // A pull request asking for the user's review, with its size and checks.
 Loop reviewWithChecks(std::optional<brx::PullDetails::Checks> checks, std::optional<qint64> failed) {
     Loop l;
@@ -188,6 +197,11 @@ const GalleryCases panelHeadlineCases{[] {
                                       std::pair{"checksFailed", &reviewChecksFailed}})
         cases.push_back(viewCase<brx::PanelMessageView>("PanelMessage", state, card, false, {}, QSize(560, 200),
                                                         R"(Item {
+    property alias view: message.view
+    PanelMessage { id: message; x: 24; y: 20; width: 512 }
+})"));
+    cases.push_back(viewCase<brx::PanelMessageView>("PanelMessage", "gist", quietFollowUp, false, {},
+                                                    QSize(560, 120), R"(Item {
     property alias view: message.view
     PanelMessage { id: message; x: 24; y: 20; width: 512 }
 })"));

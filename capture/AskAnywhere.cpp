@@ -9,6 +9,7 @@
 #include "foundation/APIError.h"
 #include "foundation/Clock.h"
 #include "foundation/Text.h"
+#include "meetings/MeetingNotesRead.h"
 #include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/ModelLife.h"
@@ -147,6 +148,33 @@ QCoro::Task<> runQuietly(QPointer<AskAnywhere> self, QPointer<QObject> model, ca
     if (!self || self->session() != session)
         co_return;
     show(*self, done.said.value_or(kCouldNotAdd));
+}
+
+// Up to two lines of the notes kept for the person.
+QStringList noteLines(const AppModel& model, const Person& person) {
+    QStringList lines;
+    for (const QString& line : windows::personNoteLines(model, person))
+        lines << line;
+    return lines;
+}
+
+// Once the person's notes have been read, the card of that person, when it
+// still shows in the same session, shows them afresh.
+QCoro::Task<> refreshNotes(QPointer<AskAnywhere> self, qint64 session, Person person,
+                           std::optional<meetings::NotesRead> read) {
+    if (read)
+        co_await read->finished();
+    if (!self || self->session() != session)
+        co_return;
+    const AskAnywhere::Showing& shown = self->showing();
+    const AppModel* model = self->model();
+    if (!model || shown.which != AskAnywhere::Showing::Case::person || shown.person != person)
+        co_return;
+    AskAnywhere::Showing card = shown;
+    card.notes = noteLines(*model, person);
+    self->setShowing(std::move(card));
+    if (self->panel)
+        self->panel->setVoiceHold(false);
 }
 
 } // namespace
@@ -373,11 +401,13 @@ void AskAnywhere::finish(const QString& text) {
         card.entry = windows::personEntry(*m, *person);
         for (const windows::MeetingBrief::Item& item : card.entry->items)
             card.items << (item.label ? *item.label + QStringLiteral(": ") + item.loop.title : item.loop.title);
-        for (const QString& line : windows::personNoteLines(*m, *person))
-            card.notes << line;
+        card.notes = noteLines(*m, *person);
         setShowing(std::move(card));
         if (panel)
             panel->setVoiceHold(false);
+        std::optional<meetings::NotesRead> read =
+            readNotes ? readNotes(*m, *person) : meetings::readMeetingNotesForPerson(*m, *person);
+        handOff(refreshNotes(QPointer<AskAnywhere>(this), session_, *person, std::move(read)), "ask anywhere notes");
         return;
     }
 

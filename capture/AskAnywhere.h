@@ -21,9 +21,11 @@
 // with the sentence that speech recognition is not on this computer.
 //
 // A person's card shows the first three open items with them, the line on
-// the user's last reply to them and two lines of the notes kept for them.
+// the user's last reply to them and two lines of the notes kept for them;
+// their notes are read as the card shows, and it shows them again once in.
 
 #include "capture/WhereYouAre.h"
+#include "meetings/MeetingNotesRead.h"
 #include "model/records/Person.h"
 #include "platform/Microphone.h"
 
@@ -161,6 +163,9 @@ class AskAnywhere : public QObject {
     std::function<std::unique_ptr<AskAudio>()> makeAudio;
     // The panel; none shows nothing.
     AskPanel* panel = nullptr;
+    // Starts reading the person's meeting notes; none when nothing is to be
+    // waited for. By default the meeting-notes service's.
+    std::function<std::optional<meetings::NotesRead>(AppModel&, const Person&)> readNotes;
 
     // The longest hold, and how long the recogniser may take after the
     // release, in seconds.

@@ -15,6 +15,14 @@ NoteTakerView::NoteTakerView(MeetingRecorder& recorder, Clock& clock, QObject* p
     : QObject(parent), recorder_(recorder), clock_(clock) {
     connect(&recorder_, &MeetingRecorder::stateChanged, this, &NoteTakerView::changed);
     connect(&recorder_, &MeetingRecorder::changed, this, &NoteTakerView::changed);
+    // The bubbles follow the live transcript, its last 40 turns.
+    const auto showTurns = [this] {
+        const MeetingTurns& turns = recorder_.liveTurns();
+        const std::size_t from = turns.size() > std::size_t(kMostLines) ? turns.size() - kMostLines : 0;
+        transcript_.show(MeetingTurns(turns.begin() + qsizetype(from), turns.end()));
+    };
+    connect(&recorder_, &MeetingRecorder::changed, this, showTurns);
+    showTurns();
     // The timer counts up by itself.
     tick_.setInterval(1000);
     connect(&tick_, &QTimer::timeout, this, [this] {
@@ -183,19 +191,6 @@ QVariantList NoteTakerView::buttons() const {
         out.append(QVariantMap{{QStringLiteral("action"), b.action},
                                {QStringLiteral("text"), b.text},
                                {QStringLiteral("prominent"), b.prominent}});
-    return out;
-}
-
-QVariantList NoteTakerView::liveLines() const {
-    QVariantList out;
-    const MeetingTurns& turns = recorder_.liveTurns();
-    const std::size_t from = turns.size() > std::size_t(kMostLines) ? turns.size() - kMostLines : 0;
-    for (std::size_t i = from; i < turns.size(); ++i)
-        out.append(QVariantMap{
-            {QStringLiteral("speaker"),
-             turns[i].speaker == MeetingSpeaker::you ? QStringLiteral("You") : QStringLiteral("Them")},
-            {QStringLiteral("you"), turns[i].speaker == MeetingSpeaker::you},
-            {QStringLiteral("text"), turns[i].text}});
     return out;
 }
 

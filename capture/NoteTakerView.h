@@ -15,6 +15,7 @@
 
 #include "foundation/Timestamp.h"
 #include "meetings/MeetingRecorder.h"
+#include "meetings/TranscriptBubbles.h"
 
 #include <QObject>
 #include <QString>
@@ -51,7 +52,8 @@ class NoteTakerView final : public QObject {
     Q_PROPERTY(double progressWidth READ progressWidth NOTIFY changed)
     Q_PROPERTY(QString progressLabel READ progressLabel NOTIFY changed)
     Q_PROPERTY(QString notes READ notes WRITE setNotes NOTIFY changed)
-    Q_PROPERTY(QVariantList liveLines READ liveLines NOTIFY changed)
+    Q_PROPERTY(brx::meetings::TranscriptTurnList* transcript READ transcript CONSTANT)
+    Q_PROPERTY(double transcriptMaxHeight READ transcriptMaxHeight CONSTANT)
     Q_PROPERTY(QString headsUpItem READ headsUpItem NOTIFY changed)
     Q_PROPERTY(QString notesPrompt READ notesPrompt CONSTANT)
     Q_PROPERTY(QString notesTip READ notesTip CONSTANT)
@@ -131,8 +133,9 @@ class NoteTakerView final : public QObject {
     QString progressLabel() const { return progressLabel(recorder_.state().done); }
     QString notes() const { return recorder_.notes(); }
     void setNotes(const QString& notes) { recorder_.setNotes(notes); }
-    // The last live turns, oldest first: {speaker, text}, plain text.
-    QVariantList liveLines() const;
+    // The last 40 live turns as bubbles, oldest first.
+    meetings::TranscriptTurnList* transcript() { return &transcript_; }
+    static double transcriptMaxHeight() { return kMaxTranscriptHeight; }
     QString headsUpItem() const;
     bool told() const { return told_; }
     QString notesPrompt() const;
@@ -158,6 +161,7 @@ class NoteTakerView final : public QObject {
     meetings::MeetingRecorder& recorder_;
     Clock& clock_;
     QTimer tick_;
+    meetings::TranscriptTurnList transcript_;
     bool open_ = false;
     bool pinned_ = false;
     bool told_ = false;

@@ -13,11 +13,10 @@
 #include "foundation/Url.h"
 #include "google/EventTimes.h"
 #include "google/GoogleConnect.h"
-#include "meetings/MeetingRecorder.h"
+#include "meetings/OpenMeeting.h"
 #include "model/Activity.h"
 #include "model/AgentsState.h"
 #include "model/CoreState.h"
-#include "model/DayState.h"
 #include "model/ListState.h"
 #include "model/LoopChanges.h"
 #include "model/MeetingCall.h"
@@ -173,12 +172,7 @@ struct Runner {
         return true;
     }
     bool operator()(const palette::OpenMeeting& c) const {
-        // A shown "ready" of the recorder goes as the notes open.
-        meetings::MeetingRecorder::shared().dismissReady();
-        listState(model).setPeopleOpen(false);
-        dayState(model).setOpenMeetingID(c.id);
-        listState(model).setProductHome(ProductHome::meetings);
-        showMainWindow();
+        meetings::openMeeting(model, c.id);
         return true;
     }
     bool operator()(const palette::OpenUpcoming& c) const {

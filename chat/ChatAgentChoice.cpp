@@ -2,6 +2,7 @@
 
 #include "chat/ChatAgents.h"
 #include "chat/ChatHub.h"
+#include "chat/ChatHubSessions.h"
 #include "foundation/TaskGroup.h"
 #include "foundation/Url.h"
 #include "model/AgentsState.h"
@@ -215,9 +216,11 @@ QCoro::Task<> checkChatAgents(AppModel& model, ChatAgentCheck mode) {
 
 void chooseChatAgent(AppModel& model, ChatAgent agent, const ChatScope& scope) {
     ChatHub& hub = agentsState(model).chats();
-    const auto session = hub.sessions.find(scope);
-    const ChatAgent threadAgent = session != hub.sessions.end() ? session->second->chatThread().agent
-                                                                : chatAgent(hub, coreState(model).prefs());
+    // The scope's session as the pane has it: the live one, else the one of
+    // its latest saved thread.
+    const std::shared_ptr<ChatSessionHandle> session =
+        chatSession(hub, scope, chatAgent(hub, coreState(model).prefs()), coreState(model).exactNow);
+    const ChatAgent threadAgent = session ? session->chatThread().agent : chatAgent(hub, coreState(model).prefs());
     hub.agentChoice = ChatAgentChoice{agent, preferredChatAgent(coreState(model).prefs()), true};
     emit hub.agentsChanged();
     if (agent != threadAgent && hub.startNewChat) hub.startNewChat(scope);

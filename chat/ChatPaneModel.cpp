@@ -11,13 +11,12 @@
 #include "foundation/Clock.h"
 #include "foundation/Timestamp.h"
 #include "foundation/Url.h"
-#include "foundation/ZonedDateText.h"
 #include "model/AgentsState.h"
 #include "model/CoreState.h"
+#include "model/DayName.h"
 #include "model/ListState.h"
 #include "model/ModelLife.h"
 #include "model/ModelParts.h"
-#include "model/PersonStanding.h"
 #include "model/TickGate.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/Person.h"
@@ -27,8 +26,6 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QLocale>
-#include <QTimeZone>
 #include <QUrl>
 #include <map>
 #include <memory>
@@ -62,18 +59,11 @@ ChatPaneNames chatPaneNames(AppModel& model) {
     ChatPaneNames names;
     names.dayTitle = [weak](Timestamp day) {
         if (!weak) return QString();
-        const Calendar calendar = Calendar::current();
-        const qint64 today = calendar.dayNumber(coreState(*weak).exactNow);
-        const qint64 number = calendar.dayNumber(day);
-        if (number == today) return QStringLiteral("Today");
-        if (number == today - 1) return QStringLiteral("Yesterday");
-        return zonedSkeletonText(day, QStringLiteral("EEEEMMMMd"), QLocale(), QTimeZone::systemTimeZone());
+        return dayName(day, coreState(*weak).exactNow, Calendar::current());
     };
     names.person = [weak](const QString& id) -> std::optional<Person> {
         if (!weak) return std::nullopt;
-        for (const Person& person : list::knownPeople(*weak))
-            if (person.key() == id) return person;
-        return std::nullopt;
+        return chatPerson(*weak, id);
     };
     names.meetingTitle = [weak](const QString& id) -> std::optional<QString> {
         if (!weak) return std::nullopt;
@@ -255,7 +245,7 @@ bool ChatPaneModel::running() const { return session_ && session_->isRunning(); 
 
 QString ChatPaneModel::newChatHelp() const {
     return QStringLiteral("Start a new chat about ") + chatScopeName(scope_, title_) +
-           QStringLiteral(". This one stays in Brenvix.");
+           QStringLiteral(". This one stays in Zozazo.");
 }
 
 bool ChatPaneModel::compactNewChatShown() const { return chat::compactNewChatShown(hasMessages(), running()); }
@@ -322,7 +312,8 @@ void ChatPaneModel::setChoosingAgent(bool open) {
     if (open && running()) return;
     choosingAgent_ = open;
     emit changed();
-    if (open) checkAgents(false);
+    // A picker opened looks again once the last look is a minute old.
+    if (open && model_) handOff(checkChatAgents(*model_, ChatAgentCheck::ifStale), "chat agents check");
 }
 
 std::vector<ChatPickerRow> ChatPaneModel::pickerRowValues() const {

@@ -47,8 +47,8 @@ struct ChatPaneNames {
     std::function<std::optional<Person>(const QString& id)> person;
     std::function<std::optional<QString>(const QString& id)> meetingTitle;
 };
-// The model's names: "Today", "Yesterday" or the weekday and date; the
-// known person of that key; the meeting's title as the calendar or the last
+// The model's names: the day as the day book names it; the person the hub
+// finds for that key; the meeting's title as the calendar or the last
 // look-up of the recorded meetings has it.
 ChatPaneNames chatPaneNames(AppModel& model);
 

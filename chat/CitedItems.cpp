@@ -7,13 +7,13 @@
 namespace brx::chat {
 
 // The key split at its first ":" into at most two segments, empty ones
-// dropped.
+// dropped: leading colons only part nothing.
 static std::pair<QStringView, std::optional<QStringView>> firstSplit(QStringView key) {
+    while (key.startsWith(u':')) key = key.mid(1);
     const qsizetype colon = key.indexOf(u':');
     if (colon < 0) return {key, std::nullopt};
     const QStringView head = key.left(colon);
     const QStringView rest = key.mid(colon + 1);
-    if (head.isEmpty()) return {rest, std::nullopt};
     if (rest.isEmpty()) return {head, std::nullopt};
     return {head, rest};
 }

@@ -16,6 +16,7 @@
 
 #include <QPointer>
 #include <memory>
+#include <utility>
 #include <qcoro/qcorotask.h>
 #include <vector>
 
@@ -23,18 +24,27 @@ namespace brx {
 
 QCoro::Task<> connectors::startConnectors(AppModel& model) {
     std::vector<QString> names;
-    TextSet connected;
+    std::vector<std::pair<QString, std::shared_ptr<MCPAuth>>> auths;
     for (const ConnectorRecipe& recipe : ConnectorRecipe::all()) {
         names.push_back(recipe.name);
         const std::shared_ptr<MCPClient> client = connectorClient(model, recipe);
-        // A keyring that cannot answer leaves the stored sign-in as it is:
-        // the connector only counts as not connected for this run.
-        if (client->auth() && client->auth()->hasCredentials())
-            connected.insert(recipe.id);
+        if (client->auth())
+            auths.emplace_back(recipe.id, client->auth());
     }
     setConnectorRecipeNames(std::move(names));
-    sourcesState(model).setConnectedConnectors(std::move(connected));
     ModelPointer self(&model);
+    // Each sign-in is read on the keyring's worker. A keyring that cannot
+    // answer leaves the stored sign-in as it is: the connector only counts
+    // as not connected for this run.
+    TextSet connected;
+    for (const auto& [id, auth] : auths) {
+        co_await auth->load();
+        if (!self)
+            co_return;
+        if (auth->hasCredentials())
+            connected.insert(id);
+    }
+    sourcesState(model).setConnectedConnectors(std::move(connected));
     QCoro::Task<> refreshing = refreshRemindersConnected(model);
     co_await std::move(refreshing);
     if (!self)

@@ -48,17 +48,33 @@ MCPAuth::MCPAuth(QString server, QString service, QString secretKey, HttpClient&
     : server_(std::move(server)), service_(std::move(service)), secretKey_(std::move(secretKey)), http_(http),
       clock_(clock) {}
 
-void MCPAuth::load() const {
-    loaded_ = true;
-    const Keychain::ReadResult read = Keychain::read(secretKey_);
-    unavailable_ = read.outcome == Keychain::ReadResult::Outcome::unreadable;
-    if (unavailable_)
-        qCInfo(lcMcpAuth).noquote() << "the keyring could not give the" << service_ << "sign-in:" << read.error;
-    if (read.isFound())
-        credentials_ = decode(read.text.toUtf8());
+QCoro::Task<> MCPAuth::load() {
+    const std::shared_ptr<MCPAuth> keep = weak_from_this().lock();
+    if (reading_ && reading_->isRunning()) {
+        const TaskHandle running = *reading_;
+        co_await running.finished();
+        co_return;
+    }
+    if (loaded_ && (credentials_ || !unavailable_))
+        co_return;
+    TaskHandle mine;
+    reading_ = mine;
+    const int changes = changes_;
+    const Keychain::ReadResult read = co_await Keychain::readLater(secretKey_);
+    if (changes_ == changes) {
+        loaded_ = true;
+        unavailable_ = read.outcome == Keychain::ReadResult::Outcome::unreadable;
+        if (unavailable_)
+            qCInfo(lcMcpAuth).noquote() << "the keyring could not give the" << service_ << "sign-in:" << read.error;
+        credentials_ = read.isFound() ? decode(read.text.toUtf8()) : std::nullopt;
+    }
+    if (reading_ && *reading_ == mine)
+        reading_.reset();
+    mine.markFinished();
 }
 
 void MCPAuth::signOut() {
+    ++changes_;
     loaded_ = true;
     credentials_.reset();
     unavailable_ = false;
@@ -66,6 +82,7 @@ void MCPAuth::signOut() {
 }
 
 bool MCPAuth::save(Credentials credentials) {
+    ++changes_;
     loaded_ = true;
     credentials_ = std::move(credentials);
     unavailable_ = false;
@@ -79,8 +96,8 @@ bool MCPAuth::save(Credentials credentials) {
 }
 
 QCoro::Task<MCPAuth::TokenAnswer> MCPAuth::accessToken() {
-    if (!loaded_ || (!credentials_ && unavailable_))
-        load();
+    const std::shared_ptr<MCPAuth> keep = weak_from_this().lock();
+    co_await load();
     if (!credentials_)
         co_return std::unexpected(unavailable_ ? keyringUnreadable(service_) : notConnected(service_));
     if (credentials_->expiry && *credentials_->expiry - clock_.now() < kRenewAhead)
@@ -105,7 +122,7 @@ QCoro::Task<MCPAuth::TokenAnswer> MCPAuth::refresh() {
 }
 
 QCoro::Task<MCPAuth::TokenAnswer> MCPAuth::renew() {
-    loadOnce();
+    co_await load();
     if (!credentials_)
         co_return std::unexpected(notConnected(service_));
     const Credentials sent = *credentials_;

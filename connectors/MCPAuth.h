@@ -55,9 +55,9 @@ class MCPAuth : public std::enable_shared_from_this<MCPAuth> {
         std::optional<QString> clientSecret;
     };
 
-    // Reads the credentials kept under `secretKey`. A missing or undecodable
-    // item leaves the server not signed in; a store that cannot answer
-    // (locked, absent) is read again on the next `accessToken`.
+    // The credentials are kept under `secretKey` and read by `load`. A
+    // missing or undecodable item leaves the server not signed in; a store
+    // that cannot answer (locked, absent) is read again on the next `load`.
     MCPAuth(QString server, QString service, QString secretKey, HttpClient& http = HttpClient::shared(),
             Clock& clock = Clock::system());
     MCPAuth(const MCPAuth&) = delete;
@@ -66,22 +66,24 @@ class MCPAuth : public std::enable_shared_from_this<MCPAuth> {
     const QString& server() const { return server_; }
     const QString& service() const { return service_; }
     const QString& secretKey() const { return secretKey_; }
-    // The store is read at the first of these, not as the object is made.
-    const std::optional<Credentials>& credentials() const {
-        loadOnce();
-        return credentials_;
-    }
-    bool hasCredentials() const { return credentials().has_value(); }
+    // Reads the credentials from the store on its worker, so that the main
+    // thread never waits for the keyring (nor its unlock prompt): once, and
+    // again while the last read could not answer and nothing is known. A
+    // load asked for while one runs ends with it. A save or a sign-out made
+    // meanwhile wins over what the read brings.
+    QCoro::Task<> load();
+    // What the last read found, or what a save or a sign-out set since; none
+    // until the first `load` has ended.
+    const std::optional<Credentials>& credentials() const { return credentials_; }
+    bool hasCredentials() const { return credentials_.has_value(); }
     // The last read of the store could not answer: not signed out, only out
     // of reach for now.
-    bool storeUnavailable() const {
-        loadOnce();
-        return unavailable_;
-    }
+    bool storeUnavailable() const { return unavailable_; }
 
     // Forgets the credentials and deletes the item.
     void signOut();
-    // The bearer token to send; renewed first when it runs out within a minute.
+    // The bearer token to send, after a `load`; renewed first when it runs
+    // out within a minute.
     QCoro::Task<TokenAnswer> accessToken();
     // Renews the access token. One renewal runs at a time; callers that come
     // while it runs get its outcome.
@@ -114,11 +116,6 @@ class MCPAuth : public std::enable_shared_from_this<MCPAuth> {
     static std::optional<TokenResponse> decodeTokenResponse(const QByteArray& json);
 
   private:
-    void load() const;
-    void loadOnce() const {
-        if (!loaded_)
-            load();
-    }
     QCoro::Task<TokenAnswer> renew();
 
     QString server_;
@@ -126,9 +123,12 @@ class MCPAuth : public std::enable_shared_from_this<MCPAuth> {
     QString secretKey_;
     HttpClient& http_;
     Clock& clock_;
-    mutable std::optional<Credentials> credentials_;
-    mutable bool unavailable_ = false;
-    mutable bool loaded_ = false;
+    std::optional<Credentials> credentials_;
+    bool unavailable_ = false;
+    bool loaded_ = false;
+    // Counts saves and sign-outs: a read that began before one is stale.
+    int changes_ = 0;
+    std::optional<TaskHandle> reading_;
     std::optional<TaskHandleOf<TokenAnswer>> renewal_;
 };
 

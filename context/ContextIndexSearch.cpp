@@ -20,8 +20,10 @@ constexpr std::size_t kMaxTerms = 12;
 // The most matches a search scores: a common word or a two-letter prefix
 // matches nearly every item, and scoring them all would take a good part of a
 // second. Of more matches (after the sources, window and restricting scope)
-// the latest indexed are scored, and the best relevance among them is the one
-// scores are measured against.
+// the newest by their time are scored, and the best relevance among them is
+// the one scores are measured against. Not the latest indexed: the backfill
+// writes older mail after the newest, which would leave the newest matches of
+// a common word unscored.
 constexpr int kScoredMatches = 10000;
 
 // The recency of an item: 0.25 now or later, half that after 30 days.
@@ -32,6 +34,14 @@ std::optional<ContextEntity> firstOwner(ContextDatabase& db, const std::vector<Q
         if (const std::optional<qint64> id = db.scalar("SELECT entity FROM identity WHERE key = ?1", {key}))
             return entityRecord(db, *id, false);
     return std::nullopt;
+}
+
+// Whether a match expression matches more items than a search scores, before
+// any source, window or scope: a quick count, stopped past the bound.
+bool matchesBeyondScored(ContextDatabase& db, const QString& match) {
+    const std::string sql = "SELECT count(*) FROM (SELECT 1 FROM item_fts WHERE item_fts MATCH ?1 LIMIT " +
+                            std::to_string(kScoredMatches + 1) + ")";
+    return db.scalar(sql.c_str(), {match}).value_or(0) > kScoredMatches;
 }
 
 } // namespace
@@ -75,7 +85,8 @@ std::uint64_t sourceMask(const std::set<ContextItem::Source>& sources) {
     return mask;
 }
 
-std::string searchStatement(bool withTerms, std::optional<ContextEntity::Kind> kind, ContextScope::Mode mode) {
+std::string searchStatement(bool withTerms, std::optional<ContextEntity::Kind> kind, ContextScope::Mode mode,
+                            bool newestOnly) {
     if (!withTerms) {
         const std::string items = kind ? entityItemsQuery(*kind, 7) : std::string();
         return std::string("SELECT id, key, source, at, until, title, gist, people, ref, ") + kRecency +
@@ -87,14 +98,22 @@ std::string searchStatement(bool withTerms, std::optional<ContextEntity::Kind> k
     const bool restrict = kind && mode == ContextScope::Mode::restrict;
     const std::string boost = prefer ? "CASE WHEN item.id IN (" + items + ") THEN 0.5 ELSE 0.0 END" : "0.0";
     const std::string filter = restrict ? "AND item.id IN (" + items + ")" : std::string();
+    const std::string chosen = "((1 << item.source) & ?2) != 0 AND item.at >= ?3 AND item.at < ?4 " + filter;
+    // The newest matches are found walking the time index down (sorting
+    // every match by its time took eight times as long); the relevance is
+    // computed for those only.
+    const std::string newest =
+        newestOnly ? "\nAND item.id IN (SELECT item.id FROM item INDEXED BY item_at"
+                     " WHERE item.id IN (SELECT rowid FROM item_fts WHERE item_fts MATCH ?1) AND " +
+                         chosen + " ORDER BY item.at DESC, item.id DESC LIMIT " + std::to_string(kScoredMatches) + ")"
+                   : std::string();
     // Ids, times and relevance alone: the matches are ranked here (ranking
     // them in SQL, over a window of all of them, took a third of a search
     // of a common word), and the rows' texts read for the hits that make
     // the limit only.
     return "SELECT item.id, item.at, -bm25(item_fts, 4.0, 2.0, 1.5, 3.0), " + boost +
-           "\nFROM item_fts JOIN item ON item.id = item_fts.rowid\n"
-           "WHERE item_fts MATCH ?1 AND ((1 << item.source) & ?2) != 0 AND item.at >= ?3 AND item.at < ?4 " +
-           filter + "\nORDER BY item_fts.rowid DESC LIMIT " + std::to_string(kScoredMatches);
+           "\nFROM item JOIN item_fts ON item_fts.rowid = item.id\nWHERE item_fts MATCH ?1 AND " + chosen + newest +
+           "\nLIMIT " + std::to_string(kScoredMatches);
 }
 
 std::optional<ContextEntity> resolveScope(ContextDatabase& db, const ContextScope::Target& target) {
@@ -131,7 +150,6 @@ std::vector<ContextHit> searchIndex(ContextDatabase& db, const ContextSearch& se
     }
     const ContextScope::Mode mode = search.scope ? search.scope->mode : ContextScope::Mode::restrict;
     const std::optional<ContextEntity::Kind> kind = entity ? std::optional(entity->kind) : std::nullopt;
-    const std::string sql = searchStatement(bool(all), kind, mode);
     const qint64 mask = qint64(sourceMask(search.sources));
     const double after = search.after ? search.after->unixSeconds() : -DBL_MAX;
     const double before = search.before ? search.before->unixSeconds() : DBL_MAX;
@@ -140,11 +158,13 @@ std::vector<ContextHit> searchIndex(ContextDatabase& db, const ContextSearch& se
     if (!all) {
         std::vector<Value> values = {now.unixSeconds(), Value(std::monostate{}), mask, after, before, qint64(limit)};
         if (entity) values.push_back(qint64(entity->id));
+        const std::string sql = searchStatement(false, kind, mode, false);
         db.rows(sql.c_str(), values,
                 [&](sqlite3_stmt* s) { hits.push_back(hitFromRow(s, sqlite3_column_double(s, 9))); });
         return hits;
     }
     const auto run = [&](const QString& match) {
+        const std::string sql = searchStatement(true, kind, mode, matchesBeyondScored(db, match));
         std::vector<Value> values = {match, mask, after, before};
         if (entity) values.push_back(qint64(entity->id));
         struct Match {

@@ -47,10 +47,12 @@ std::uint64_t sourceMask(const std::set<ContextItem::Source>& sources);
 
 // The statement of a search with or without terms, for no scope or the
 // scope of an entity of `kind` in `mode`. With terms, every match's id,
-// time, relevance and scope boost, the latest indexed first (the match
-// expression ?1, the source mask ?2, the window ?3 and ?4, the entity id
-// ?5); without, the hits, newest first (the entity id ?7).
-std::string searchStatement(bool withTerms, std::optional<ContextEntity::Kind> kind, ContextScope::Mode mode);
+// time, relevance and scope boost, or with `newestOnly` those of the 10,000
+// newest matches (the match expression ?1, the source mask ?2, the window ?3
+// and ?4, the entity id ?5); without, the hits, newest first (the entity id
+// ?7).
+std::string searchStatement(bool withTerms, std::optional<ContextEntity::Kind> kind, ContextScope::Mode mode,
+                            bool newestOnly);
 
 // The entity a scope's target stands for, if any: a name only when exactly
 // one entity has it (letter case aside).

@@ -372,6 +372,31 @@ struct ContextStore::Worker : std::enable_shared_from_this<Worker> {
         return removed;
     }
 
+    // The people and companies that nothing holds any more: a person in no
+    // item and no deal (its company aside), then a company with no member
+    // and no deal. What an account's items brought in goes with them;
+    // anyone still met elsewhere stays. Entities and items number their rows
+    // apart, so every test of a link names its kind. Inside the caller's
+    // transaction.
+    static void removeUnheldEntities(ContextDatabase& db) {
+        using Link = context::ContextLinkKind;
+        db.run("CREATE TEMP TABLE IF NOT EXISTS unheld(id INTEGER PRIMARY KEY)");
+        db.run("DELETE FROM temp.unheld");
+        db.run("INSERT INTO temp.unheld SELECT e.id FROM entity e WHERE e.kind = ?1\n"
+               "AND NOT EXISTS (SELECT 1 FROM link WHERE src = e.id AND kind = ?2)\n"
+               "AND NOT EXISTS (SELECT 1 FROM link WHERE dst = e.id AND kind = ?3)",
+               {qint64(context::rawValue(ContextEntity::Kind::person)), qint64(Link::participant),
+                qint64(Link::dealPerson)});
+        db.run("DELETE FROM link WHERE kind = ?1 AND src IN (SELECT id FROM temp.unheld)", {qint64(Link::worksAt)});
+        db.run("INSERT INTO temp.unheld SELECT e.id FROM entity e WHERE e.kind = ?1\n"
+               "AND NOT EXISTS (SELECT 1 FROM link WHERE dst = e.id AND kind IN (?2, ?3))",
+               {qint64(context::rawValue(ContextEntity::Kind::company)), qint64(Link::worksAt),
+                qint64(Link::dealCompany)});
+        db.run("DELETE FROM identity WHERE entity IN (SELECT id FROM temp.unheld)");
+        db.run("DELETE FROM entity WHERE id IN (SELECT id FROM temp.unheld)");
+        db.run("DELETE FROM temp.unheld");
+    }
+
     int forget(ContextItem::Source source, const std::optional<QString>& account) {
         int removed = 0;
         if (!transaction([&](ContextDatabase& db) {
@@ -385,6 +410,7 @@ struct ContextStore::Worker : std::enable_shared_from_this<Worker> {
                     removed = removeMarked(db, "INSERT INTO temp.gone SELECT id FROM item WHERE source = ?1",
                                            {qint64(context::storedNumber(source))});
                 }
+                if (removed > 0) removeUnheldEntities(db);
             }))
             return 0;
         if (removed > 0) {

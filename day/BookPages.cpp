@@ -6,6 +6,7 @@
 #include "google/EventTimes.h"
 #include "foundation/Text.h"
 #include "foundation/ZonedDateText.h"
+#include "model/DayName.h"
 #include "model/records/LocalTime.h"
 
 #include <QLocale>
@@ -87,17 +88,7 @@ day::dayBook::MarkAndNumber day::dayBook::markAndNumber(Timestamp date, const Ca
 }
 
 QString day::dayBook::dayName(Timestamp day, Timestamp now, const Calendar& calendar) {
-    const QDate date = localDate(day, calendar.timeZone);
-    const QDate today = localDate(now, calendar.timeZone);
-    if (!date.isValid() || !today.isValid())
-        return QStringLiteral("Today");
-    const qint64 back = date.daysTo(today);
-    if (back == 0)
-        return QStringLiteral("Today");
-    if (back == 1)
-        return QStringLiteral("Yesterday");
-    const QString skeleton = back >= 2 && back <= 6 ? QStringLiteral("EEEE") : QStringLiteral("EEEMMMd");
-    return zonedSkeletonText(day, skeleton, QLocale(), calendar.timeZone);
+    return brx::dayName(day, now, calendar);
 }
 
 std::vector<Activity> day::dayBook::entriesOfDay(const std::vector<Activity>& entries, Timestamp day,

@@ -18,8 +18,9 @@ QString customConnectorItem(const QString& connectorID) {
     return QStringLiteral("connector.custom.") + connectorID;
 }
 
-ReadResult read(const QString& name) {
-    SecretRead r = secretStore().read(name);
+namespace {
+
+ReadResult resultOf(SecretRead r) {
     switch (r.outcome) {
     case SecretRead::Outcome::missing:
         return {ReadResult::Outcome::missing, {}, {}};
@@ -37,6 +38,12 @@ ReadResult read(const QString& name) {
         return {ReadResult::Outcome::unreadable, {}, QStringLiteral("the item's data is not UTF-8 text")};
     return {ReadResult::Outcome::found, std::move(text), {}};
 }
+
+} // namespace
+
+ReadResult read(const QString& name) { return resultOf(secretStore().read(name)); }
+
+QCoro::Task<ReadResult> readLater(QString name) { co_return resultOf(co_await secretStore().readLater(name)); }
 
 bool write(const std::optional<QString>& value, const QString& name) {
     if (!value || value->isEmpty())

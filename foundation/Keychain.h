@@ -7,6 +7,7 @@
 #include <QLatin1StringView>
 #include <QString>
 #include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx::Keychain {
 
@@ -59,6 +60,10 @@ struct ReadResult {
 // store could not answer, or the data is not UTF-8). Synchronous; may block
 // while the store asks the user to unlock it.
 ReadResult read(const QString& name);
+
+// The same read, made on the secret store's worker: the caller's thread goes
+// on while the store answers or asks the user to unlock it.
+QCoro::Task<ReadResult> readLater(QString name);
 
 // Replaces the item `name` with `value`; an absent or empty value removes the
 // item instead. The replacement happens in one step, so a failed write leaves

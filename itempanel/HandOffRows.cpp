@@ -29,8 +29,10 @@
 #include "model/records/HandOffNote.h"
 #include "model/records/Person.h"
 #include "ui/CapsuleLook.h"
+#include "ui/TextLineSpacing.h"
 #include "ui/Theme.h"
 
+#include <QQuickTextDocument>
 #include <QUrl>
 #include <algorithm>
 #include <optional>
@@ -159,19 +161,13 @@ int HandOffRowsView::buttonSize() { return CapsuleLook::Regular; }
 double HandOffRowsView::choicesSpacing() { return HandOffAgentChoicesView::choicesSpacing(); }
 int HandOffRowsView::choiceKind() { return HandOffAgentChoicesView::choiceKind(); }
 
-QVariantList HandOffRowsView::agentChoices() const {
-    QVariantList out;
-    for (qsizetype i = 0; i < shown_.agentTitles.size(); ++i)
-        out.append(QVariantMap{{QStringLiteral("title"), shown_.agentTitles[i]},
-                               {QStringLiteral("help"), shown_.agentHelps[i]}});
-    return out;
-}
+QVariantList HandOffRowsView::agentChoices() const { return list::handOffAgentChoiceMaps(shown_.agents); }
 
 void HandOffRowsView::chooseAgent(int index) {
     const Loop* loop = body_.loop();
     if (!loop || index < 0 || size_t(index) >= shown_.agents.size())
         return;
-    const CodingAgent agent = shown_.agents[size_t(index)];
+    const CodingAgent agent = shown_.agents[size_t(index)].agent;
     if (!list::offersHandOffAgent(body_.model(), *loop, agent))
         return;
     body_.sendWithMotion(PanelTouch::handOffAgent(agent));
@@ -180,6 +176,10 @@ void HandOffRowsView::chooseAgent(int index) {
 int HandOffRowsView::previewToFont() { return int(GlassType::caption); }
 int HandOffRowsView::previewTextFont() { return int(GlassType::message); }
 int HandOffRowsView::stepButtonSize() { return CapsuleLook::Small; }
+
+void HandOffRowsView::spacePreviewLines(QQuickTextDocument* document) {
+    spaceTextLines(document ? document->textDocument() : nullptr, previewLineSpacing, this);
+}
 
 void HandOffRowsView::setStep(int index, bool done) {
     const Loop* loop = body_.loop();
@@ -231,11 +231,7 @@ void HandOffRowsView::refresh() {
         next.undoKeyOn = next.offersUndo && !body_.glassSea();
     }
     if (loop)
-        for (const list::HandOffAgentChoice& choice : list::handOffAgentChoices(model, *loop)) {
-            next.agents.push_back(choice.agent);
-            next.agentTitles.append(choice.title);
-            next.agentHelps.append(choice.help);
-        }
+        next.agents = list::handOffAgentChoices(model, *loop);
     if (loop && loop->kind == Loop::Kind::handoff && loop->steps && !loop->steps->empty()) {
         next.steps = agents::stepRows(*loop->steps);
         next.stepsDone = int(std::ranges::count_if(*loop->steps, [](const HandoffStep& s) { return s.doneAt.has_value(); }));

@@ -17,6 +17,7 @@
 #include "foundation/Timestamp.h"
 #include "ui/Countdown.h"
 
+#include "list/HandOffAgentChoices.h"
 #include "model/records/CodingAgent.h"
 
 #include <QObject>
@@ -27,6 +28,9 @@
 #include <QStringList>
 #include <optional>
 #include <vector>
+
+class QQuickTextDocument;
+Q_MOC_INCLUDE(<QQuickTextDocument>)
 
 namespace brx {
 
@@ -208,6 +212,10 @@ class HandOffRowsView : public QObject {
     static double previewPaddingY() { return 9; }
     static double previewRadius() { return 14; }
     static double previewMaxWidth() { return 520; }
+    // The points between the lines of a step's message.
+    static constexpr double previewLineSpacing = 4;
+    // Spaces the lines of the message text in `document`.
+    Q_INVOKABLE void spacePreviewLines(QQuickTextDocument* document);
     static int stepButtonSize();
     // Ticks the step `index` off, or opens it again.
     Q_INVOKABLE void setStep(int index, bool done);
@@ -246,9 +254,7 @@ class HandOffRowsView : public QObject {
         bool offersUndo = false;
         QString undoHelp;
         bool undoKeyOn = false;
-        std::vector<CodingAgent> agents;
-        QStringList agentTitles;
-        QStringList agentHelps;
+        std::vector<list::HandOffAgentChoice> agents;
         QVariantList steps;
         int stepsDone = 0;
         QString stepsRingLabel;

@@ -15,6 +15,7 @@
 #include "model/records/PullDetails.h"
 #include "people/ItemContext.h"
 #include "trackers/PullSummary.h"
+#include "ui/GistLine.h"
 #include <optional>
 
 namespace brx {
@@ -80,10 +81,12 @@ std::optional<QString> messageSubject(const windows::ItemBody& body) {
 
 std::optional<QString> gistCardText(const windows::ItemBody& body) {
     const Loop* loop = body.loop();
-    if (!loop || !loop->gist || trimmedText(*loop->gist).isEmpty())
+    if (!loop)
         return std::nullopt;
-    const QString gist = *loop->gist;
-    if (gist == shortAsk(*loop))
+    // The item's one-line gist, which every item has (its stored gist or
+    // the wording of its kind); a blank one makes no card.
+    const QString gist = gist::gistText(*loop);
+    if (trimmedText(gist).isEmpty() || gist == shortAsk(*loop))
         return std::nullopt;
     if (!body.glassSea() || windows::showsComposer(*loop))
         return gist;

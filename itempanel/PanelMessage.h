@@ -58,8 +58,9 @@ MessageSlot messageSlot(const windows::ItemBody& body);
 // the Gmail subject says something its title does not.
 std::optional<QString> messageSubject(const windows::ItemBody& body);
 
-// The gist card's text, or none when it would repeat the short ask or, in
-// the glass look with the message in the item's context, the title.
+// The gist card's text: the item's one-line gist (gist::gistText), or none
+// when it would repeat the short ask or, in the glass look with the message
+// in the item's context, the title.
 std::optional<QString> gistCardText(const windows::ItemBody& body);
 
 // Whether the item's context shows the message above itself (the glass

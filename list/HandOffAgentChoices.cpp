@@ -25,14 +25,15 @@ std::vector<HandOffAgentChoice> handOffAgentChoices(const AppModel& model, const
     if (loop.status != Loop::Status::open || !agents::canHandToAgent(loop))
         return out;
     for (const CodingAgent agent : agents::codingAgents(model, loop))
-        out.push_back({agent, codingAgentButtonName(agent), handOffAgentHelp(agent)});
+        out.push_back({agent, codingAgentButtonName(agent), codingAgentSymbol(agent), handOffAgentHelp(agent)});
     return out;
 }
 
 QVariantList handOffAgentChoiceMaps(const std::vector<HandOffAgentChoice>& choices) {
     QVariantList out;
     for (const HandOffAgentChoice& c : choices)
-        out.append(QVariantMap{{QStringLiteral("title"), c.title}, {QStringLiteral("help"), c.help}});
+        out.append(QVariantMap{
+            {QStringLiteral("title"), c.title}, {QStringLiteral("symbol"), c.symbol}, {QStringLiteral("help"), c.help}});
     return out;
 }
 

@@ -24,13 +24,14 @@ namespace list {
 struct HandOffAgentChoice {
     CodingAgent agent = CodingAgent::claudeCode;
     QString title;
+    QString symbol;
     QString help;
     friend bool operator==(const HandOffAgentChoice&, const HandOffAgentChoice&) = default;
 };
 
 // The choices for `loop`: none unless it is open and an agent can take it.
 std::vector<HandOffAgentChoice> handOffAgentChoices(const AppModel& model, const Loop& loop);
-// Each choice as {title, help}.
+// Each choice as {title, symbol, help}.
 QVariantList handOffAgentChoiceMaps(const std::vector<HandOffAgentChoice>& choices);
 // What handing the item to `agent` does.
 QString handOffAgentHelp(CodingAgent agent);
@@ -44,7 +45,7 @@ class HandOffAgentChoicesView : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made with the card of one item")
-    // Each choice: {title, help}; empty when no agent can take the item.
+    // Each choice: {title, symbol, help}; empty when no agent can take the item.
     Q_PROPERTY(QVariantList agentChoices READ agentChoices NOTIFY changed)
     Q_PROPERTY(bool offersAgents READ offersAgents NOTIFY changed)
     // Layout: the buttons' spacing, kind and size (CapsuleLook's).

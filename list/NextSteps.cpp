@@ -45,6 +45,7 @@
 #include "triage/WorkingAgent.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <algorithm>
@@ -368,7 +369,7 @@ std::optional<NextStep> goAheadStep(const AppModel& model, const Loop& card) {
         case GoAheadRoute::atWork: step.help = base + QStringLiteral("\nIt's at work: it hears it when its turn ends."); break;
         case GoAheadRoute::reopen:
             step.help = name + QStringLiteral("'s session has ended. This opens it again in Terminal, in ") +
-                        QFileInfo(session->cwd).fileName() +
+                        QFileInfo(QDir::cleanPath(session->cwd)).fileName() +
                         QStringLiteral(",\nand copies the go-ahead to paste there. Nothing is sent until you press "
                                        "Return:\n\u201C") +
                         text + QStringLiteral("\u201D");

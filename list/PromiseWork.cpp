@@ -23,6 +23,7 @@
 #include "trackers/StartDecision.h"
 #include "triage/WorkingAgent.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <optional>
@@ -190,7 +191,7 @@ std::optional<NextStep> agentStep(const AppModel& model, const Loop& loop, bool 
     const QString name = sourceDisplayName(source);
     std::optional<QString> project;
     if (const std::optional<AgentSessionRef> session = triage::agentSession(loop)) {
-        const QString last = QFileInfo(session->cwd).fileName();
+        const QString last = QFileInfo(QDir::cleanPath(session->cwd)).fileName();
         if (!last.isEmpty())
             project = last;
     }

@@ -74,7 +74,10 @@ QString meetings::granolaSignedInText() {
 }
 
 QCoro::Task<void> meetings::startMeetingNotes(AppModel& model) {
+    ModelPointer self(&model);
     const std::shared_ptr<MCPClient> client = granolaClient(model);
+    if (client) co_await client->auth()->load();
+    if (!self) co_return;
     const bool connected = client && client->auth()->hasCredentials();
     dayState(model).setGranolaConnected(connected);
     if (connected) co_await lookUpAccount(ModelPointer(&model), client);
@@ -113,6 +116,9 @@ QCoro::Task<void> meetings::connectMeetingNotes(AppModel& model) {
 QCoro::Task<void> meetings::disconnectMeetingNotes(AppModel& model) {
     ModelPointer self(&model);
     if (const std::shared_ptr<MCPClient> client = granolaClient(model)) {
+        co_await client->auth()->load();
+        if (!self)
+            co_return;
         if (client->auth()->hasCredentials())
             (void)co_await client->callTool(QStringLiteral("sign_out"), {});
         if (!self)

@@ -230,8 +230,8 @@ std::optional<meetings::NotesRead> meetings::readMeetingNotesForPerson(AppModel&
     if (person.domain)
         return std::nullopt;
     const QString key = personNotesKey(person.email, person.name);
-    if (useRecordedNotes(model, key, person.email, person.name))
-        return std::nullopt;
+    if (std::optional<NotesRead> recorded = readRecordedNotes(model, key, person.email, person.name))
+        return recorded;
     std::shared_ptr<GranolaNotes> notes = granola(model);
     if (!notes)
         return std::nullopt;

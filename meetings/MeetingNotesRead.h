@@ -66,7 +66,8 @@ QString personNotesKey(const std::optional<QString>& email, const QString& name)
 // notes of the user's own recorded meetings with the person (by address or
 // name) on the meeting store's worker, and stores them found under `key`
 // when there are any; true then, and the item and person reads leave the
-// service alone. An item's read hands back this read to wait on.
+// service alone. An item's or a person's read hands back this read to wait
+// on.
 bool useRecordedNotes(AppModel& model, const QString& key, const std::optional<QString>& email, const QString& name);
 
 // The notes about the item's person, without citations; none when there are

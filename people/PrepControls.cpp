@@ -19,17 +19,6 @@ namespace {
 
 QString agentName(CodingAgent agent) { return codingAgentName(agent, QStringLiteral("Copy brief")); }
 
-QString agentSymbol(CodingAgent agent) {
-    switch (agent) {
-    case CodingAgent::claudeCode: return QStringLiteral("terminal");
-    case CodingAgent::codex: return QStringLiteral("chevron.left.forwardslash.chevron.right");
-    case CodingAgent::cursor: return QStringLiteral("cursorarrow.rays");
-    case CodingAgent::grokBot: return QStringLiteral("cloud");
-    case CodingAgent::copy: break;
-    }
-    return QStringLiteral("doc.on.doc");
-}
-
 } // namespace
 
 QString prep::prepAgentHelp(const PrepTarget& target, CodingAgent agent) {
@@ -76,7 +65,7 @@ prep::PrepControlsLook prep::prepControlsLook(const AppModel& model, const PrepT
                                   ? QStringLiteral("Copy brief")
                                   : (running ? QStringLiteral("Prep again with ") : QStringLiteral("Prep with ")) +
                                         agentName(agent);
-        look.extras.push_back({title, agentSymbol(agent), prepAgentHelp(target, agent), agent});
+        look.extras.push_back({title, codingAgentSymbol(agent), prepAgentHelp(target, agent), agent});
     }
     look.extras.push_back({QStringLiteral("Edit prep steps…"), QStringLiteral("list.bullet"),
                            QStringLiteral("Your own steps for prepping with them, in every brief"), std::nullopt});

@@ -130,7 +130,8 @@ Microphone::prepare(const InputFacts& facts, bool avoidsBluetooth, OnAudio onAud
         if (choice && !choice->instead.isEmpty()) {
             if (const QByteArray other = byId(choice->id); !other.isEmpty()) {
                 device = other;
-                qCInfo(lcDictation).noquote() << "listening through" << choice->instead << "not the Bluetooth default";
+                qCInfo(lcDictation).noquote()
+                    << QStringLiteral("listening through %1, not the Bluetooth default").arg(choice->instead);
             }
         }
     }

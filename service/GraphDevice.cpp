@@ -74,7 +74,11 @@ TextSet service::ownAccountKeys(const AppModel& model) { return accountKeysRead(
 TextSet service::connectedAccountKeys(const AppModel& model) { return accountKeysRead(model, false); }
 
 void service::forgetAccountInGraph(AppModel& model, const QString& accountKey) {
-    if (!hasSecret(model, Keychain::brenvixSession)) return;
+    // Signed out (or with a lapsed session) of a service account this
+    // computer pushed to, the account is queued all the same: the next push
+    // after signing in again has the service forget it. Never signed in,
+    // nothing of it went there.
+    if (!hasSecret(model, Keychain::brenvixSession) && !syncState(model).graph.accountID) return;
     TextList& forgets = syncState(model).graph.forgets;
     if (std::find(forgets.begin(), forgets.end(), accountKey) == forgets.end())
         forgets.push_back(accountKey);

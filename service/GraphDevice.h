@@ -30,7 +30,9 @@ TextSet connectedAccountKeys(const AppModel& model);
 
 // Queues `accountKey` (as given) to be forgotten by the service at the next
 // push, and lets that push run without waiting for its pacing. Nothing
-// happens without a stored service session.
+// happens without a stored service session unless this computer belonged to
+// a service account (the graph state names one): the account is then
+// forgotten there once signed in again.
 void forgetAccountInGraph(AppModel& model, const QString& accountKey);
 
 // Forgets a disconnected account everywhere it went: queues it for the

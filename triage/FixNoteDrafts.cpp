@@ -26,6 +26,7 @@
 #include "trackers/FixCards.h"
 #include "trackers/FixChanges.h"
 #include "trackers/FixNotes.h"
+#include "trackers/OthersToTell.h"
 #include "trackers/Redaction.h"
 #include "triage/PromiseDrafts.h"
 
@@ -198,8 +199,7 @@ QCoro::Task<std::optional<QString>> triage::draftFixNote(AppModel& model, FixRep
 
 QCoro::Task<> triage::draftFixNotes(AppModel& model, QString id) {
     const Loop* found = findLoop(model, id);
-    if (!found || found->status != Loop::Status::open || !trackers::isUnmergedFix(*found) ||
-        listState(model).draftingLoopIDs().contains(id))
+    if (!found || !trackers::needsNoteDrafts(*found) || listState(model).draftingLoopIDs().contains(id))
         co_return;
     const Loop card = *found;
     if (card.isDemo) {
@@ -218,12 +218,10 @@ QCoro::Task<> triage::draftFixNotes(AppModel& model, QString id) {
     const ModelPointer self(&model);
     startDrafting(model, id);
     const std::vector<FixReporter> reporters = trackers::fixReporters(card);
+    // None of them has a note yet (the card needs its notes drafted).
     std::vector<FixReporter> toTell;
-    // A reporter whose note is there keeps it, so the model is not asked for
-    // a note that would be thrown away.
     for (const FixReporter* reporter : trackers::reportersToTell(card))
-        if (!reporter->draft)
-            toTell.push_back(*reporter);
+        toTell.push_back(*reporter);
     if (!reporters.empty()) {
         const std::optional<QString> own = co_await draftFixNote(model, reporters.front(), card);
         if (!self)

@@ -107,6 +107,7 @@ QString symbolGlyph(const QString& name) {
         {QStringLiteral("sunrise"), QStringLiteral("☀")},
         {QStringLiteral("sunset"), QStringLiteral("◓")},
         {QStringLiteral("chevron.left.forwardslash.chevron.right"), QStringLiteral("</>")},
+        {QStringLiteral("cursorarrow.rays"), QStringLiteral("\u2196")},
         {QStringLiteral("square.on.circle"), QStringLiteral("◐")},
         {QStringLiteral("person.2"), QStringLiteral("⚇")},
         {QStringLiteral("hand.wave"), QStringLiteral("☚")},

@@ -258,10 +258,6 @@ QVariantMap OneListSidebarModel::settingsRow() const {
     return {};
 }
 
-bool OneListSidebarModel::anySelected() const {
-    return std::ranges::any_of(places_, &SidebarPlace::selected);
-}
-
 QString OneListSidebarModel::askGlyph() { return symbolGlyph(QStringLiteral("magnifyingglass")); }
 
 QString OneListSidebarModel::askKey() { return commandKey('k'); }

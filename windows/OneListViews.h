@@ -75,7 +75,6 @@ class OneListSidebarModel : public QObject {
     Q_PROPERTY(QVariantList topRows READ topRows NOTIFY changed)
     Q_PROPERTY(QVariantList bottomRows READ bottomRows NOTIFY changed)
     Q_PROPERTY(QVariantMap settingsRow READ settingsRow NOTIFY changed)
-    Q_PROPERTY(bool anySelected READ anySelected NOTIFY changed)
     // The ask button.
     Q_PROPERTY(bool askOpen READ askOpen NOTIFY changed)
     Q_PROPERTY(QString askGlyph READ askGlyph CONSTANT)
@@ -84,8 +83,6 @@ class OneListSidebarModel : public QObject {
     Q_PROPERTY(QString askToolTip READ askToolTip NOTIFY changed)
     Q_PROPERTY(double askFillOpacity READ askFillOpacity NOTIFY changed)
     // Numbers, in points.
-    Q_PROPERTY(double wideWidth READ wideWidth CONSTANT)
-    Q_PROPERTY(double compactWidth READ compactWidth CONSTANT)
     Q_PROPERTY(double outerTop READ outerTop CONSTANT)
     Q_PROPERTY(double outerLeading READ outerLeading CONSTANT)
     Q_PROPERTY(double outerTrailing READ outerTrailing CONSTANT)
@@ -103,9 +100,11 @@ class OneListSidebarModel : public QObject {
     Q_PROPERTY(double askGap READ askGap CONSTANT)
     Q_PROPERTY(double symbolWidth READ symbolWidth CONSTANT)
     Q_PROPERTY(double symbolSize READ symbolSize CONSTANT)
-    Q_PROPERTY(double titleSize READ titleSize CONSTANT)
-    Q_PROPERTY(double askTitleSize READ askTitleSize CONSTANT)
-    Q_PROPERTY(double badgeSize READ badgeSize CONSTANT)
+    // The glass type steps of the titles, the ask text, and the badges and
+    // the ask key.
+    Q_PROPERTY(int titleType READ titleType CONSTANT)
+    Q_PROPERTY(int askTitleType READ askTitleType CONSTANT)
+    Q_PROPERTY(int badgeType READ badgeType CONSTANT)
     Q_PROPERTY(double rowRadius READ rowRadius CONSTANT)
     Q_PROPERTY(double highlightOpacity READ highlightOpacity CONSTANT)
     Q_PROPERTY(double dividerOpacity READ dividerOpacity CONSTANT)
@@ -123,7 +122,6 @@ class OneListSidebarModel : public QObject {
     QVariantList topRows() const;
     QVariantList bottomRows() const;
     QVariantMap settingsRow() const;
-    bool anySelected() const;
     bool askOpen() const { return askOpen_; }
     static QString askGlyph();
     static QString askTitle() { return QStringLiteral("Search"); }
@@ -131,8 +129,6 @@ class OneListSidebarModel : public QObject {
     QString askToolTip() const;
     double askFillOpacity() const { return askOpen_ ? 0.09 : 0.05; }
 
-    static double wideWidth() { return 212; }
-    static double compactWidth() { return 60; }
     static double outerTop() { return 42; }
     static double outerLeading() { return 8; }
     static double outerTrailing() { return 4; }
@@ -150,9 +146,9 @@ class OneListSidebarModel : public QObject {
     static double askGap() { return 8; }
     static double symbolWidth() { return 20; }
     static double symbolSize() { return 14; }
-    static double titleSize() { return 13.5; }
-    static double askTitleSize() { return 13; }
-    static double badgeSize() { return 12; }
+    static int titleType() { return 5; }    // 13.5 points
+    static int askTitleType() { return 4; } // 13 points
+    static int badgeType() { return 2; }    // 12 points
     static double rowRadius() { return 10; }
     static double highlightOpacity() { return 0.16; }
     static double dividerOpacity() { return 0.25; }
@@ -217,10 +213,9 @@ class SourceChipsModel : public QObject {
     Q_PROPERTY(double rowPadding READ rowPadding CONSTANT)
     Q_PROPERTY(double labelSpacing READ labelSpacing CONSTANT)
     Q_PROPERTY(double symbolSize READ symbolSize CONSTANT)
-    Q_PROPERTY(double textSize READ textSize CONSTANT)
+    // The glass type step of the chips' texts.
+    Q_PROPERTY(int textType READ textType CONSTANT)
     Q_PROPERTY(double countOpacity READ countOpacity CONSTANT)
-    Q_PROPERTY(double sidePadding READ sidePadding CONSTANT)
-    Q_PROPERTY(double topPadding READ topPadding CONSTANT)
     Q_PROPERTY(double dash READ dash CONSTANT)
     Q_PROPERTY(double dashOpacity READ dashOpacity CONSTANT)
 
@@ -243,11 +238,9 @@ class SourceChipsModel : public QObject {
     static double rowPadding() { return 2; }
     static double labelSpacing() { return 6; }
     static double symbolSize() { return 11; }
-    static double textSize() { return 12; }
+    static int textType() { return 2; } // 12 points
     // Full: at 70 % the count reads too faintly on the sky.
     static double countOpacity() { return 1; }
-    static double sidePadding() { return 8; }
-    static double topPadding() { return 10; }
     static double dash() { return 3; }
     static double dashOpacity() { return 0.45; }
 

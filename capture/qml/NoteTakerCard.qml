@@ -96,22 +96,11 @@ Item {
                     height: parent.height
                     spacing: 10
 
-                    Rectangle {
+                    BrenvixLogo {
                         Layout.alignment: Qt.AlignVCenter
-                        implicitWidth: 18
-                        implicitHeight: 18
-                        radius: 9
-                        color: root.navy
-                        border.width: 1
-                        border.color: Qt.rgba(1, 1, 1, 0.35)
-                        Accessible.ignored: true
-                        Rectangle {
-                            anchors.centerIn: parent
-                            width: 8
-                            height: 8
-                            radius: 4
-                            color: root.green
-                        }
+                        Layout.preferredWidth: 18
+                        Layout.preferredHeight: 18
+                        size: 18
                     }
 
                     // Recording: the wave, the title when open, the status.
@@ -263,43 +252,35 @@ Item {
                 KitToolTip { text: root.view.notesTip; shown: notesHover.hovered }
             }
 
-            // The newest line at the bottom; older ones scroll up.
+            // The live transcript as bubbles, the newest at the bottom;
+            // older ones scroll up.
             Item {
-                visible: root.live && root.view.liveLines.length > 0
+                id: transcriptArea
+                // The bubbles' measured height, kept as it changes: the area
+                // grows with it up to its cap and scrolls beyond.
+                property real measured: 0
+                function measure() { measured = bubbles.contentHeight }
+                visible: root.live && root.view.transcript.count > 0
                 width: parent.width
-                height: visible ? lines.height + 12 : 0
+                height: visible ? bubbles.height + 12 : 0
 
-                Flickable {
-                    id: lines
+                TranscriptBubbles {
+                    id: bubbles
                     x: 12
                     width: parent.width - 24
-                    height: Math.min(Math.max(contentHeight, 1), 200)
-                    contentHeight: linesColumn.implicitHeight
+                    height: Math.min(Math.max(transcriptArea.measured, 1), root.view.transcriptMaxHeight)
+                    // Kept after the layout settles, not inside it.
+                    onContentHeightChanged: Qt.callLater(transcriptArea.measure)
                     clip: true
-                    boundsBehavior: Flickable.StopAtBounds
-                    function toBottom() { contentY = Math.max(0, contentHeight - height) }
-                    onContentHeightChanged: toBottom()
-                    onHeightChanged: toBottom()
-
-                    Column {
-                        id: linesColumn
-                        width: lines.width
-                        spacing: 6
-                        Repeater {
-                            model: root.view.liveLines
-                            delegate: Text {
-                                required property var modelData
-                                objectName: "noteTakerLine"
-                                width: linesColumn.width
-                                text: modelData.speaker + ": " + modelData.text
-                                textFormat: Text.PlainText
-                                wrapMode: Text.Wrap
-                                horizontalAlignment: modelData.you ? Text.AlignRight : Text.AlignLeft
-                                color: modelData.you ? root.ink : root.inkSoft
-                                font.pointSize: 12.5 * Theme.pointScale
-                            }
-                        }
-                    }
+                    compact: true
+                    turns: root.view.transcript
+                    ink: root.ink
+                    mineTint: Qt.rgba(root.green.r, root.green.g, root.green.b, root.dark ? 0.22 : 0.16)
+                    theirsTint: Qt.rgba(root.ink.r, root.ink.g, root.ink.b, 0.08)
+                    wordsName: "noteTakerLine"
+                    onCountChanged: positionViewAtEnd()
+                    onHeightChanged: positionViewAtEnd()
+                    Component.onCompleted: positionViewAtEnd()
                 }
             }
         }

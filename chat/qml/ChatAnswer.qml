@@ -50,11 +50,28 @@ Column {
             y: ChatLook.bubbleVertical
         }
     }
+    // The waiting line fades in and out; the last line stays while it goes.
     Row {
-        visible: root.waiting !== ""
+        id: waitingRow
+        property string line
+        readonly property bool wanted: root.waiting !== ""
+        Component.onCompleted: line = root.waiting
+        Connections {
+            target: root
+            function onWaitingChanged() {
+                if (root.waiting !== "")
+                    waitingRow.line = root.waiting;
+            }
+        }
+        opacity: wanted ? 1 : 0
+        visible: opacity > 0
+        Behavior on opacity {
+            enabled: !Appearance.reduceMotion
+            NumberAnimation { duration: 150 }
+        }
         spacing: 6
         Accessible.role: Accessible.StaticText
-        Accessible.name: root.waiting
+        Accessible.name: waitingRow.line
         C.BusyIndicator {
             width: 14
             height: 14
@@ -63,7 +80,7 @@ Column {
         }
         Text {
             width: Math.min(implicitWidth, root.room - 20)
-            text: root.waiting
+            text: waitingRow.line
             textFormat: Text.PlainText
             elide: Text.ElideMiddle
             maximumLineCount: 1

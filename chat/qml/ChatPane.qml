@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls as C
 import Brenvix
 
 // The chat of one scope, as its ChatPaneModel says: the header (full only),
@@ -47,7 +48,7 @@ Item {
     readonly property real fixedHeight: header.height + rule.height + consent.shownHeight + agentLine.shownHeight
                                         + notice.shownHeight + composerBox.height
     readonly property real bodyHeight: full ? Math.max(0, height - fixedHeight)
-                                            : (pane && pane.hasMessages ? transcript.height : empty.height)
+                                            : (pane && pane.hasMessages ? transcriptFrame.height : empty.height)
 
     Column {
         id: column
@@ -164,67 +165,75 @@ Item {
             }
         }
 
-        // The transcript.
-        ListView {
-            id: transcript
+        // The transcript, with its scroll bar, fading at an edge while more
+        // lies beyond it.
+        ScrollEdgeFades {
+            id: transcriptFrame
             visible: root.pane !== null && root.pane.hasMessages
             width: parent.width
             height: !visible ? 0 : root.full ? root.bodyHeight
-                  : Math.min(Math.max(contentHeight + topMargin + bottomMargin, ChatLook.compactLeast),
+                  : Math.min(Math.max(transcript.contentHeight + transcript.topMargin + transcript.bottomMargin,
+                                      ChatLook.compactLeast),
                              root.pane ? root.pane.compactHeight : 0)
-            clip: true
-            spacing: ChatLook.rowSpacing
-            topMargin: root.full ? ChatLook.transcriptVertical : ChatLook.compactTranscriptVertical
-            bottomMargin: topMargin
-            boundsBehavior: contentHeight + topMargin + bottomMargin > height ? Flickable.DragAndOvershootBounds
-                                                                              : Flickable.StopAtBounds
-            model: root.pane ? root.pane.transcript : null
-            onMovementEnded: root.pane.scrolled(contentY - originY + topMargin, height,
-                                                contentHeight + topMargin + bottomMargin)
-            delegate: Item {
-                id: message
-                required property bool mine
-                required property string text
-                required property var answer
-                required property bool dots
-                required property string waiting
-                required property var chips
-                required property bool errorShown
-                required property string errorSymbol
-                required property bool errorSoft
-                required property string errorSentence
-                required property string errorButton
-                required property string errorHelp
-                required property int errorAction
-                x: root.full ? ChatLook.transcriptSide : ChatLook.compactSide
-                width: transcript.width - 2 * x
-                height: mine ? question.height : reply.implicitHeight
-                ChatUserMessage {
-                    id: question
-                    visible: message.mine
-                    width: parent.width
-                    // An answer's row leaves its raw text alone: laid out
-                    // here unseen it would cost each streamed piece a new
-                    // layout of the whole answer.
-                    text: message.mine ? message.text : ""
-                    spokenPrefix: root.pane ? root.pane.userSpokenPrefix : ""
-                }
-                ChatAnswer {
-                    id: reply
-                    visible: !message.mine
-                    width: parent.width
-                    pane: root.pane
-                    answer: message.answer
-                    dots: message.dots
-                    waiting: message.waiting
-                    chips: message.chips
-                    errorShown: message.errorShown
-                    errorSymbol: message.errorSymbol
-                    errorSoft: message.errorSoft
-                    errorSentence: message.errorSentence
-                    errorButton: message.errorButton
-                    errorHelp: message.errorHelp
-                    errorAction: message.errorAction
+            flickable: transcript
+            ListView {
+                id: transcript
+                anchors.fill: parent
+                clip: true
+                C.ScrollBar.vertical: C.ScrollBar { policy: C.ScrollBar.AsNeeded }
+                spacing: ChatLook.rowSpacing
+                topMargin: root.full ? ChatLook.transcriptVertical : ChatLook.compactTranscriptVertical
+                bottomMargin: topMargin
+                boundsBehavior: contentHeight + topMargin + bottomMargin > height ? Flickable.DragAndOvershootBounds
+                                                                                  : Flickable.StopAtBounds
+                model: root.pane ? root.pane.transcript : null
+                onMovementEnded: root.pane.scrolled(contentY - originY + topMargin, height,
+                                                    contentHeight + topMargin + bottomMargin)
+                delegate: Item {
+                    id: message
+                    required property bool mine
+                    required property string text
+                    required property var answer
+                    required property bool dots
+                    required property string waiting
+                    required property var chips
+                    required property bool errorShown
+                    required property string errorSymbol
+                    required property bool errorSoft
+                    required property string errorSentence
+                    required property string errorButton
+                    required property string errorHelp
+                    required property int errorAction
+                    x: root.full ? ChatLook.transcriptSide : ChatLook.compactSide
+                    width: transcript.width - 2 * x
+                    height: mine ? question.height : reply.implicitHeight
+                    ChatUserMessage {
+                        id: question
+                        visible: message.mine
+                        width: parent.width
+                        // An answer's row leaves its raw text alone: laid out
+                        // here unseen it would cost each streamed piece a new
+                        // layout of the whole answer.
+                        text: message.mine ? message.text : ""
+                        spokenPrefix: root.pane ? root.pane.userSpokenPrefix : ""
+                    }
+                    ChatAnswer {
+                        id: reply
+                        visible: !message.mine
+                        width: parent.width
+                        pane: root.pane
+                        answer: message.answer
+                        dots: message.dots
+                        waiting: message.waiting
+                        chips: message.chips
+                        errorShown: message.errorShown
+                        errorSymbol: message.errorSymbol
+                        errorSoft: message.errorSoft
+                        errorSentence: message.errorSentence
+                        errorButton: message.errorButton
+                        errorHelp: message.errorHelp
+                        errorAction: message.errorAction
+                    }
                 }
             }
         }

@@ -38,7 +38,6 @@ Rectangle {
             font.pointSize: Math.max(11, ChatLook.smallSize * Theme.pointScale)
         }
         Row {
-            anchors.horizontalCenter: parent.horizontalCenter
             spacing: 6
             PrimaryButton {
                 text: root.pane ? root.pane.consentAgree : ""

@@ -21,6 +21,7 @@ Row {
             kind: root.view.choiceKind
             size: root.view.buttonSize
             text: modelData.title
+            symbol: modelData.symbol
             help: modelData.help
             onClicked: root.view.chooseAgent(index)
         }

@@ -44,6 +44,7 @@ Column {
                 wrapMode: TextEdit.Wrap
                 color: Theme.primary
                 font.pointSize: Theme.textSize(root.view.previewTextFont, Theme.typeSize) * Theme.pointScale
+                Component.onCompleted: root.view.spacePreviewLines(textDocument)
             }
         }
     }

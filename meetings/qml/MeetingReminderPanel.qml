@@ -39,21 +39,9 @@ Item {
             x: root.sz.leading
             spacing: root.sz.spacing
 
-            Rectangle {
+            BrenvixLogo {
                 anchors.verticalCenter: parent.verticalCenter
-                width: root.sz.logo
-                height: root.sz.logo
-                radius: width * 0.28
-                Accessible.ignored: true
-                gradient: Gradient {
-                    GradientStop { position: 0; color: Qt.rgba(0.18, 0.21, 0.39, 1) }
-                    GradientStop { position: 1; color: Qt.rgba(0.56, 0.37, 0.53, 1) }
-                }
-                BrenvixMark {
-                    anchors.fill: parent
-                    anchors.margins: 4
-                    color: Qt.rgba(0.97, 0.51, 0.29, 1)
-                }
+                size: root.sz.logo
             }
 
             Column {

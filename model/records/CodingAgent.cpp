@@ -15,4 +15,15 @@ QString codingAgentName(CodingAgent agent, const QString& copyText) {
     return copyText;
 }
 
+QString codingAgentSymbol(CodingAgent agent) {
+    switch (agent) {
+    case CodingAgent::claudeCode: return QStringLiteral("terminal");
+    case CodingAgent::codex: return QStringLiteral("chevron.left.forwardslash.chevron.right");
+    case CodingAgent::cursor: return QStringLiteral("cursorarrow.rays");
+    case CodingAgent::grokBot: return QStringLiteral("cloud");
+    case CodingAgent::copy: break;
+    }
+    return QStringLiteral("doc.on.doc");
+}
+
 } // namespace brx

@@ -10,6 +10,7 @@
 #include "foundation/APIError.h"
 #include "model/AgentDecision.h"
 #include "model/CoreState.h"
+#include "model/DayState.h"
 #include "model/Loop.h"
 #include "model/ModelLife.h"
 #include "model/ModelLoops.h"
@@ -18,6 +19,7 @@
 #include "model/OwnedModel.h"
 #include "model/Problems.h"
 #include "model/records/PeopleBook.h"
+#include "model/records/MeetingNotes.h"
 #include "model/records/Person.h"
 #include "model/records/TrackedUsage.h"
 #include "tests/support/LoopFixtures.h"
@@ -286,6 +288,45 @@ TEST_F(AskAnywhereHeld, ANameShowsThePersonsCardAndBlanksHideThePanel) {
     answer(QStringLiteral("  \n "), true);
     EXPECT_FALSE(panel.shown);
     EXPECT_EQ(asks(), recorded);
+}
+
+TEST_F(AskAnywhereHeld, APersonsCardShowsTheirNotesOnceTheReadEnds) {
+    Loop mail = test::loop(QStringLiteral("m1"));
+    mail.counterpart = QStringLiteral("Ana Lima");
+    mail.counterpartEmail = QStringLiteral("ana@lima.example");
+    addLoop(model, mail);
+    std::vector<meetings::NotesRead> reads;
+    std::vector<QString> readFor;
+    ask.readNotes = [&](AppModel&, const Person& person) {
+        readFor.push_back(person.name);
+        reads.emplace_back();
+        return std::optional<meetings::NotesRead>(reads.back());
+    };
+    const auto notesIn = [&] {
+        dayState(model).setMeetingNotes({{QStringLiteral("person:ana@lima.example"),
+                                          MeetingNotes::found(QStringLiteral("- Ship the beta\n- Hire"), Timestamp{1})}});
+    };
+
+    press();
+    answer(QStringLiteral("ana"), true);
+    ASSERT_EQ(readFor, std::vector<QString>{QStringLiteral("Ana Lima")});
+    EXPECT_TRUE(ask.personNotes().isEmpty());
+    panel.held = true;
+    notesIn();
+    reads.back().finish(std::nullopt);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ask.personNotes(), (QStringList{QStringLiteral("Ship the beta"), QStringLiteral("Hire")}));
+    EXPECT_FALSE(panel.held);
+
+    // A read that ends after the next press changes nothing.
+    dayState(model).setMeetingNotes({});
+    press();
+    answer(QStringLiteral("ana"), true);
+    press();
+    notesIn();
+    reads.back().finish(std::nullopt);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ask.showing().which, AskAnywhere::Showing::Case::listening);
 }
 
 TEST(AskAnywhereReading, CommandOpeningsAndNamedPeople) {

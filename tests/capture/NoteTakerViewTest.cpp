@@ -189,11 +189,12 @@ TEST(NoteTakerView, TheStatusAndTheLastFortyLines) {
         turns.push_back(MeetingTurn{i % 2 ? MeetingSpeaker::them : MeetingSpeaker::you, double(i), double(i) + 1,
                                     QStringLiteral("line %1").arg(i)});
     s.recorder.setLiveTurns(turns);
-    const QVariantList lines = s.view.liveLines();
-    ASSERT_EQ(lines.size(), 40);
-    EXPECT_EQ(lines.front().toMap().value(QStringLiteral("text")).toString(), QStringLiteral("line 1"));
-    EXPECT_EQ(lines.front().toMap().value(QStringLiteral("speaker")).toString(), QStringLiteral("Them"));
-    EXPECT_EQ(lines.back().toMap().value(QStringLiteral("text")).toString(), QStringLiteral("line 40"));
+    const std::vector<meetings::BubbleRow>& lines = s.view.transcript()->rows();
+    ASSERT_EQ(lines.size(), 40u);
+    EXPECT_EQ(lines.front().text, QStringLiteral("line 1"));
+    EXPECT_EQ(lines.front().spoken, QStringLiteral("Them: line 1"));
+    EXPECT_FALSE(lines.front().mine);
+    EXPECT_EQ(lines.back().text, QStringLiteral("line 40"));
 }
 
 // The card drawn offscreen in each of its states, closed and open: no QML

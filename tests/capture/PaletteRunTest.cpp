@@ -15,6 +15,7 @@
 #include "model/Toast.h"
 #include "model/records/Meeting.h"
 #include "model/records/Person.h"
+#include "model/records/ProductHome.h"
 #include "platform/LinkOpener.h"
 #include "tests/capture/PaletteDay.h"
 #include "tests/support/Async.h"
@@ -94,6 +95,17 @@ TEST(PaletteRun, WindowCommandsAndMostSetupsAreLeftToTheView) {
         EXPECT_EQ(listState(w.model).settingsTab(), q(c.tab));
         EXPECT_EQ(listState(w.model).pendingSetup(), c.pending);
     }
+}
+
+TEST(PaletteRun, ARecordingOpensOnTheMeetingsPage) {
+    test::PaletteWorld w;
+    listState(w.model).setPeopleOpen(true);
+    EXPECT_TRUE(runPaletteCommand(w.model, palette::OpenMeeting{q("rec-1")}));
+    EXPECT_EQ(listState(w.model).meetingToOpen(), q("rec-1"));
+    EXPECT_EQ(listState(w.model).productHome(), ProductHome::meetings);
+    EXPECT_FALSE(listState(w.model).peopleOpen());
+    // The record is not a calendar meeting whose notebook opens.
+    EXPECT_EQ(dayState(w.model).openMeetingID(), std::nullopt);
 }
 
 TEST(PaletteRun, AnEntryOpensTheDayBookOnItsDay) {

@@ -3,6 +3,9 @@
 
 #include "chat/ChatAgentChoice.h"
 #include "chat/ChatHub.h"
+#include "chat/ChatHubSessions.h"
+#include "chat/ChatLibrary.h"
+#include "chat/ChatSession.h"
 
 #include "foundation/Codec.h"
 #include "foundation/Timestamp.h"
@@ -270,6 +273,24 @@ TEST_F(ChatAgentCheckTest, SnapshotConsentGoesIntoTheSettings) {
         return key == u"AgentsReadList" ? std::optional(false) : std::nullopt;
     };
     EXPECT_FALSE(agentsReadList(model));
+}
+
+TEST_F(ChatAgentCheckTest, APickAgainstTheSavedThreadOfAScopeStartsANewChat) {
+    // The scope's latest thread answers with Claude Code and no session of
+    // it is live; new chats would use Codex.
+    const ChatScope scope = ChatScope::everything();
+    ChatThread saved = newChatThread(scope, claude, Timestamp{800000000});
+    saved.title = QStringLiteral("Earlier");
+    hub().library().save(saved);
+    hub().agentChoice = ChatAgentChoice{codex, claude, false};
+    ASSERT_TRUE(hub().sessions.empty());
+
+    chooseChatAgent(model, codex, scope);
+    const std::shared_ptr<ChatSession> session = chatSession(model, scope);
+    ASSERT_TRUE(session);
+    EXPECT_NE(session->thread().id, saved.id);
+    EXPECT_EQ(session->thread().agent, codex);
+    EXPECT_TRUE(hub().library().thread(saved.id));
 }
 
 } // namespace brx::chat_agent_choice_test

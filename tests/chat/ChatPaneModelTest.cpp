@@ -10,6 +10,8 @@
 #include "chat/ChatSession.h"
 #include "context/ContextIndexState.h"
 #include "foundation/Timestamp.h"
+#include "foundation/ZonedDateText.h"
+#include "model/records/CalendarDayNumber.h"
 #include "model/AgentsState.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
@@ -23,6 +25,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QLocale>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -206,7 +209,7 @@ TEST_F(ChatPaneOverDemo, NewChatEmptiesTheDraftAndUsesThePlacesOwnWhenGiven) {
     pane.startNew();
     EXPECT_NE(pane.session(), before);
     EXPECT_FALSE(pane.hasMessages());
-    EXPECT_EQ(pane.newChatHelp(), "Start a new chat about everything. This one stays in Brenvix.");
+    EXPECT_EQ(pane.newChatHelp(), "Start a new chat about everything. This one stays in Zozazo.");
 }
 
 TEST_F(ChatPaneOverDemo, EscapeInAnEmptyBoxLeavesAndWithTextPassesOn) {
@@ -267,6 +270,17 @@ TEST_F(ChatPaneOverDemo, AChipThatCannotOpenSaysCopiedForTwoSeconds) {
     EXPECT_EQ(opened, 2);
 }
 
+TEST_F(ChatPaneOverDemo, NamesItsScopeAsTheHubAndTheBookDo) {
+    // A company nobody has written from yet, named from its domain.
+    ChatPaneModel company(*model, ChatScope::ofPerson("org:acme.com"));
+    EXPECT_EQ(company.headerSubtitle(), "About Acme");
+    // A day of the week before: its weekday alone.
+    const Timestamp now = coreState(*model).exactNow;
+    ChatPaneModel day(*model, ChatScope::ofDay(now - 3 * 86400));
+    EXPECT_EQ(day.headerSubtitle(), "About " + zonedSkeletonText(now - 3 * 86400, "EEEE", QLocale(),
+                                                                 Calendar::current().timeZone));
+}
+
 TEST(ChatScopeName, TodayLowerCasedOthersAsTheyAre) {
     EXPECT_EQ(chatScopeName(ChatScope::ofDay(Timestamp(0)), "Today"), "today");
     EXPECT_EQ(chatScopeName(ChatScope::ofDay(Timestamp(0)), "Yesterday"), "Yesterday");
@@ -324,6 +338,22 @@ TEST_F(ChatPaneOverDemo, ARecordedAgentStreamsItsCitationsAsChips) {
         EXPECT_FALSE(text.contains("[[")) << text.toStdString();
         EXPECT_FALSE(text.contains("slack:T09")) << text.toStdString();
     }
+}
+
+TEST_F(ChatPaneOverDemo, OpeningThePickerLooksAgainOnceTheLastLookIsAMinuteOld) {
+    ChatPaneModel pane(*model, ChatScope::everything());
+    ChatHub& hub = agentsState(*model).chats();
+    const Timestamp checked = *hub.agentsCheckedAt;
+    test::setNow(*model, checked + 30);
+    pane.setChoosingAgent(true);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(hub.agentReadiness.contains(ChatAgent::grok));
+    pane.setChoosingAgent(false);
+
+    test::setNow(*model, checked + 61);
+    pane.setChoosingAgent(true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(hub.agentReadiness[ChatAgent::grok], ChatAgentReadiness::ready);
 }
 
 } // namespace brx::chat_pane_model_test

@@ -190,6 +190,7 @@ TEST(ChatThreadRecords, ItemKeys) {
         {"hubspot:h", S::hubspot, std::nullopt, "h"},
         {"drive:doc1", std::nullopt, std::nullopt, "doc1"},
         {"", std::nullopt, std::nullopt, ""},
+        {":gmail:x", S::email, std::nullopt, "x"},
     };
     for (const auto& row : rows) {
         const ChatItemKey key = ChatItemKey::parse(QString::fromUtf8(row.key));

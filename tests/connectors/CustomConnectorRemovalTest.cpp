@@ -37,6 +37,7 @@ TEST(CustomConnectorRemoval, SignsTheAppOut) {
         std::shared_ptr<MCPAuth> auth;
         if (withClient) {
             auth = std::make_shared<MCPAuth>(QStringLiteral("https://wiki.example/mcp"), app.name, item);
+            test::finish(auth->load());
             ASSERT_TRUE(auth->hasCredentials());
             sourcesState(m).customClients[app.id] = std::make_shared<MCPClient>(auth);
         }

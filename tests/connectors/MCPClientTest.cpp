@@ -5,6 +5,8 @@
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/FakeSecretStore.h"
+#include "foundation/TaskHandle.h"
+#include "platform/SecretStore.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -55,6 +57,7 @@ struct World {
         auth = std::make_shared<MCPAuth>(server.http.url(QStringLiteral("/mcp")).toString(),
                                          QStringLiteral("Notes"), kItem, http, clock);
         client = std::make_unique<MCPClient>(auth, http, clock);
+        test::finish(auth->load());
     }
     // The token endpoint answers with this access token (and refresh token).
     void tokensAnswer(const QByteArray& access, const QByteArray& refresh = "refresh-2") {
@@ -503,6 +506,7 @@ TEST(MCPAuth, ALockedKeyringReadsUnavailable) {
     world.store.setUnavailable(true);
     MCPAuth auth(world.server.http.url(QStringLiteral("/mcp")).toString(), QStringLiteral("Notes"), kItem,
                  world.http, world.clock);
+    test::finish(auth.load());
     EXPECT_TRUE(auth.storeUnavailable());
     EXPECT_FALSE(auth.hasCredentials());
     const auto locked = test::finish(auth.accessToken());
@@ -517,10 +521,65 @@ TEST(MCPAuth, ALockedKeyringReadsUnavailable) {
     // An item that is not the JSON form: not signed in, and left alone.
     world.store.put(kItem, "not json");
     MCPAuth unreadable(QString(), QStringLiteral("Notes"), kItem, world.http, world.clock);
+    test::finish(unreadable.load());
     EXPECT_FALSE(unreadable.hasCredentials());
     EXPECT_FALSE(unreadable.storeUnavailable());
     EXPECT_EQ(text(test::finish(unreadable.accessToken()).error()), QStringLiteral("Connect Notes in Settings."));
     EXPECT_EQ(world.store.items().at(kItem), "not json");
+}
+
+// A keyring that answers late (its unlock prompt is open): the sign-in is
+// read on the store's worker, never by a call that waits on the main
+// thread; loads asked for meanwhile end with the one read, and a sign-in
+// saved meanwhile wins over what the read brings.
+class LateSecretStore final : public SecretStore {
+  public:
+    SecretRead read(const QString&) override {
+        ++waited;
+        return SecretRead::unavailable(QStringLiteral("the main thread waited"));
+    }
+    bool write(const QString&, QByteArrayView, QString* = nullptr) override { return true; }
+    bool remove(const QString&, QString* = nullptr) override { return true; }
+    bool removeAll(QString* = nullptr) override { return true; }
+    QCoro::Task<SecretRead> readLater(QString) override {
+        ++asked;
+        co_await answer.finished();
+        co_return SecretRead::found(held);
+    }
+    int waited = 0;
+    int asked = 0;
+    QByteArray held;
+    TaskHandle answer;
+};
+
+TEST(MCPAuth, TheSignInIsReadOffTheMainThread) {
+    for (const bool savedMeanwhile : {false, true}) {
+        SCOPED_TRACE(savedMeanwhile);
+        LateSecretStore store;
+        store.held = MCPAuth::encode(credentials(QUrl(QStringLiteral("https://auth.example/token"))));
+        setSecretStoreForTesting(&store);
+        auto auth = std::make_shared<MCPAuth>(QStringLiteral("https://mcp.example/"), QStringLiteral("Notes"), kItem);
+        int ended = 0;
+        auto load = [&]() -> QCoro::Task<> {
+            co_await auth->load();
+            ++ended;
+        };
+        QCoro::Task<> first = load();
+        QCoro::Task<> second = load();
+        EXPECT_EQ(ended, 0) << "the keyring has not answered";
+        EXPECT_FALSE(auth->hasCredentials());
+        MCPAuth::Credentials fresh = credentials(QUrl(QStringLiteral("https://auth.example/token")));
+        fresh.accessToken = QStringLiteral("fresh");
+        if (savedMeanwhile)
+            auth->save(fresh);
+        store.answer.markFinished();
+        EXPECT_TRUE(test::spinUntil([&] { return ended == 2; }));
+        EXPECT_EQ(store.asked, 1);
+        EXPECT_EQ(store.waited, 0);
+        ASSERT_TRUE(auth->hasCredentials());
+        EXPECT_EQ(auth->credentials()->accessToken, savedMeanwhile ? QStringLiteral("fresh") : QStringLiteral("token-1"));
+        setSecretStoreForTesting(nullptr);
+    }
 }
 
 TEST(MCPAuth, TokenEndpointFailures) {

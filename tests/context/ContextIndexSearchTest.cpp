@@ -206,13 +206,17 @@ TEST_F(ContextIndexSearchTest, TheStatementsUseTheFullTextIndexOrTheTimeIndex) {
     for (const auto& [kind, mode] : {std::pair{std::optional<ContextEntity::Kind>(), Mode::restrict},
                                      std::pair{std::optional(ContextEntity::Kind::person), Mode::restrict},
                                      std::pair{std::optional(ContextEntity::Kind::company), Mode::prefer}}) {
-        const QStringList withTerms = plan(searchStatement(true, kind, mode));
-        ASSERT_FALSE(withTerms.isEmpty());
-        EXPECT_TRUE(withTerms.join(u'\n').contains(QLatin1String("SCAN item_fts VIRTUAL TABLE"))) << withTerms.join(u'\n').toStdString();
-        EXPECT_FALSE(withTerms.join(u'\n').contains(QLatin1String("SCAN item\n"))) << withTerms.join(u'\n').toStdString();
+        for (const bool newestOnly : {false, true}) {
+            const QString withTerms = plan(searchStatement(true, kind, mode, newestOnly)).join(u'\n') + u'\n';
+            EXPECT_TRUE(withTerms.contains(QLatin1String("SCAN item_fts VIRTUAL TABLE"))) << withTerms.toStdString();
+            EXPECT_FALSE(withTerms.contains(QLatin1String("SCAN item\n"))) << withTerms.toStdString();
+            // The newest matches down the time index, never every match sorted.
+            EXPECT_EQ(withTerms.contains(QLatin1String("SEARCH item USING INDEX item_at")), newestOnly) << withTerms.toStdString();
+            EXPECT_FALSE(withTerms.contains(QLatin1String("TEMP B-TREE FOR ORDER BY"))) << withTerms.toStdString();
+        }
         // Without terms: the newest through the time index, or a scope's
         // items by their ids.
-        const QString noTerms = plan(searchStatement(false, kind, mode)).join(u'\n');
+        const QString noTerms = plan(searchStatement(false, kind, mode, false)).join(u'\n');
         EXPECT_TRUE(noTerms.contains(kind ? QLatin1String("SEARCH item USING INTEGER PRIMARY KEY")
                                           : QLatin1String("SEARCH item USING INDEX item_at")))
             << noTerms.toStdString();
@@ -237,6 +241,21 @@ TEST_F(ContextIndexSearchTest, FiltersReachBeyondTheScoredMatchesOfACommonWord) 
         EXPECT_EQ(hits.size(), 20u);
         EXPECT_TRUE(std::all_of(hits.begin(), hits.end(), [](const ContextHit& h) { return h.source == Source::calendar; }));
     }
+}
+
+// The backfill writes older mail after the newest: the newest matches of a
+// common word are among those scored however late they were indexed.
+TEST_F(ContextIndexSearchTest, TheNewestMatchesAreScoredThoughIndexedFirst) {
+    // 10,050 mails, a minute apart, the newest written first.
+    db_->execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10050)"
+                 " INSERT INTO item(key, source, ref, at, title, gist, keywords, people, ours)"
+                 " SELECT 'k:' || i, 1, '{}', 1.75e9 - i * 60, 'common word', '', '', '', 0 FROM n");
+    ContextSearch search = query("common");
+    search.limit = 3;
+    std::vector<QString> hits;
+    for (const ContextHit& hit : searchIndex(*db_, search, now))
+        hits.push_back(hit.key);
+    EXPECT_EQ(hits, texts({u"k:1", u"k:2", u"k:3"}));
 }
 
 TEST_F(ContextIndexSearchTest, ALookupByKeyGivesThatItemOnly) {

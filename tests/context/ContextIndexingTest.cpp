@@ -211,7 +211,9 @@ TEST_F(ContextIndexingTest, ARunHoldsBackSleepUntilTheIndexIsSaved) {
     settle();
     ASSERT_TRUE(index_->running);
     EXPECT_EQ(delays.held().size(), 1u);
-    // A minute on from whatever the run saved as it started: this sleep saves.
+    // Something to save, a minute on from whatever the run saved as it
+    // started: this sleep's save goes to the store's thread.
+    ASSERT_EQ(finish(index_->store->write({item(QStringLiteral("gmail:a@x.com:sleep"))})), 1);
     coreState(*model_).exactNow = coreState(*model_).exactNow + 61;
     delays.sleep(true);
     EXPECT_EQ(delays.held().size(), 1u);

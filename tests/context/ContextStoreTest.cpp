@@ -494,6 +494,33 @@ TEST_F(ContextForgetTest, ForgettingAnAccountTakesItsItemsLinksAndWordsOutOfTheS
     EXPECT_FALSE(fileExists());
 }
 
+// The people and companies only the forgotten account's mail brought in go
+// with it, their addresses too; whoever is still met elsewhere stays.
+TEST_F(ContextForgetTest, ForgettingAnAccountTakesThePeopleOnlyItsItemsKnew) {
+    auto store = makeStore();
+    const auto mail = [](const char* key, const char* name, const char* email) {
+        ContextItem item = row(QString::fromUtf8(key), ContextItem::Source::gmail, QStringLiteral("Harbour plans"));
+        ContextParticipant from;
+        from.name = QString::fromUtf8(name);
+        from.email = QString::fromUtf8(email);
+        from.verified = true;
+        item.participants = {from};
+        return item;
+    };
+    ASSERT_EQ(finish(store->write({mail("gmail:a@x.com:1", "Ann Lee", "ann@acme.com"),
+                                   mail("gmail:a@x.com:2", "Cy Oduya", "cy@oduya.org"),
+                                   mail("gmail:b@x.com:1", "Bo Tan", "bo@acme.com")})),
+              3);
+    const char* names = "SELECT name FROM entity ORDER BY name";
+    ASSERT_EQ(texts(*store, names), QStringList({"Acme", "Ann Lee", "Bo Tan", "Cy Oduya", "Oduya"}));
+
+    EXPECT_EQ(finish(store->forget(ContextItem::Source::gmail, QStringLiteral("a@x.com"))), 2);
+    EXPECT_EQ(texts(*store, names), QStringList({"Acme", "Bo Tan"}));
+    EXPECT_EQ(number(*store, "SELECT count(*) FROM identity WHERE key LIKE '%ann%' OR key LIKE '%oduya%'"), 0);
+    // Bo's links stay whole: his item and his company.
+    EXPECT_EQ(number(*store, "SELECT count(*) FROM link"), 2);
+}
+
 TEST_F(ContextForgetTest, TheSweepForgetsWhatIsNoLongerConnected) {
     struct Case {
         const char* name;

@@ -361,6 +361,8 @@ TEST_F(HandOffRowsTest, AgentChoicesOfferTheAgentsThatCanTakeTheItem) {
     ASSERT_EQ(view.agentChoices().size(), 2);
     EXPECT_EQ(view.agentChoices()[0].toMap()[q("title")], q("Claude Code"));
     EXPECT_EQ(view.agentChoices()[1].toMap()[q("title")], q("Cursor"));
+    EXPECT_EQ(view.agentChoices()[0].toMap()[q("symbol")], q("terminal"));
+    EXPECT_EQ(view.agentChoices()[1].toMap()[q("symbol")], q("cursorarrow.rays"));
     EXPECT_FALSE(view.agentChoices()[0].toMap()[q("help")].toString().isEmpty());
     EXPECT_EQ(onCard.agentChoices(), view.agentChoices());
     view.chooseAgent(5);

@@ -131,8 +131,9 @@ TEST_F(ItemContextSections, ViewShowsTheMailUnderItsHeadingUntilTheReplyShows) {
     EXPECT_TRUE(view.shown());
     EXPECT_TRUE(view.hasMessage());
     EXPECT_EQ(str(view.heading()), "Where it came from");
-    // The panel's own message slot gives the message up meanwhile.
-    EXPECT_EQ(list::messageSlot(body).kind, list::MessageSlot::Kind::none);
+    // The panel's own message slot gives the message up meanwhile: only the
+    // gist card is left there.
+    EXPECT_EQ(list::messageSlot(body).kind, list::MessageSlot::Kind::gist);
 
     // With the reply shown the message moves above; with nothing else about
     // Ann the view leaves no trace.

@@ -116,10 +116,11 @@ TEST_F(PanelTop, MessageSlotFollowsSourceKindAndLook) {
          "Show the whole email"},
         {"slack title that says more than the ask", Loop::Source::slack, Loop::Kind::reply,
          [](Loop& l) { l.title = q("Can you review the deck? The client wants it today."); }, false, K::text, "Show the whole message"},
-        {"slack title that is the ask", Loop::Source::slack, Loop::Kind::reply, {}, false, K::none, ""},
+        // No message text; the gist card says who asks what.
+        {"slack title that is the ask", Loop::Source::slack, Loop::Kind::reply, {}, false, K::gist, ""},
         {"slack title that is the ask, with another gist", Loop::Source::slack, Loop::Kind::reply,
          withGist("Ana needs the deck reviewed"), false, K::gist, ""},
-        {"follow-up", Loop::Source::gmail, Loop::Kind::followUp, withMessage(mail), false, K::none, ""},
+        {"follow-up", Loop::Source::gmail, Loop::Kind::followUp, withMessage(mail), false, K::gist, ""},
         {"follow-up with a gist", Loop::Source::gmail, Loop::Kind::followUp,
          both(withMessage(mail), withGist("You asked Ana for the numbers")), false, K::gist, ""},
         {"agent hand-off takes the message", Loop::Source::claudeCode, Loop::Kind::handoff,
@@ -130,7 +131,7 @@ TEST_F(PanelTop, MessageSlotFollowsSourceKindAndLook) {
          false, K::none, ""},
         // In the glass look the context sections draw the message.
         {"glass, the context has the message", Loop::Source::gmail, Loop::Kind::reply, withMessage(mail), true,
-         K::none, ""},
+         K::gist, ""},
         {"glass, the context has the message, gist is the title", Loop::Source::gmail, Loop::Kind::reply,
          both(withMessage(mail), withGist("Ana needs numbers")), true, K::none, ""},
         {"glass, the reply shows", Loop::Source::gmail, Loop::Kind::reply, both(withMessage(mail), withDraft("Yes")),
@@ -220,6 +221,8 @@ TEST_F(PanelTop, SubjectShowsOnlyForOpenItemsThatItTellsSomethingNew) {
     }
 }
 
+// The card shows the item's one-line gist, which every item has: its own
+// gist when it begins with the person's name, else the wording of its kind.
 TEST_F(PanelTop, GistCardLeavesOutWhatTheTitleOrTheAskSays) {
     struct Case {
         const char* name;
@@ -229,16 +232,21 @@ TEST_F(PanelTop, GistCardLeavesOutWhatTheTitleOrTheAskSays) {
         std::optional<std::string> card;
     };
     const Change mail = withMessage("The numbers are in.");
+    const Change question = [](Loop& l) { l.kind = Loop::Kind::question; };
     const Case cases[] = {
-        {"no gist", Loop::Source::gmail, mail, false, std::nullopt},
-        {"gist is the short ask", Loop::Source::gmail, withGist("Budget for the launch"), false, std::nullopt},
-        {"paper look", Loop::Source::gmail, both(mail, withGist("Sign off the budget")), false,
-         "Sign off the budget"},
-        {"glass, reply shows", Loop::Source::gmail, both(both(mail, withGist("Sign off")), withDraft("Ok")), true,
-         "Sign off"},
-        {"glass, no context", Loop::Source::added, withGist("Sign off"), true, "Sign off"},
+        {"no stored gist: the kind's wording", Loop::Source::gmail, mail, false, "Ana: Budget for the launch"},
+        {"a stored gist not about the person: the kind's wording", Loop::Source::gmail,
+         both(mail, withGist("Sign off the budget")), false, "Ana: Budget for the launch"},
+        {"the gist is the short ask", Loop::Source::gmail, question, false, std::nullopt},
+        {"paper look", Loop::Source::gmail, both(mail, withGist("Ana needs the budget signed off")), false,
+         "Ana needs the budget signed off"},
+        {"glass, reply shows", Loop::Source::gmail, both(both(mail, withGist("Ana signs off")), withDraft("Ok")),
+         true, "Ana signs off"},
+        {"glass, no context", Loop::Source::added, withGist("Ana signs off"), true, "Ana signs off"},
+        {"glass, context has the message, no stored gist", Loop::Source::gmail, mail, true,
+         "Ana: Budget for the launch"},
         // The message shows in the context sections under the gist as title.
-        {"glass, context has the message", Loop::Source::gmail, both(mail, withGist("Sign off")), true,
+        {"glass, context has the message", Loop::Source::gmail, both(mail, withGist("Ana signs off")), true,
          std::nullopt},
     };
     for (const Case& c : cases) {

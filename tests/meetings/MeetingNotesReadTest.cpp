@@ -416,6 +416,13 @@ TEST(RecordedNotes, PeopleGetRecordedNotesOnlyWithoutTheServiceAndWithNotesOn) {
         item.counterpartEmail = q("ana@x.com");
         const QString key = q("person:ana@x.com");
         EXPECT_EQ(meetings::useRecordedNotes(*w.model, key, item.counterpartEmail, item.counterpart), c.uses);
+        // A person's read hands back the recorded read to wait on.
+        if (!c.connected) {
+            Person ana;
+            ana.name = q("Ana");
+            ana.email = q("ana@x.com");
+            EXPECT_EQ(meetings::readMeetingNotesForPerson(*w.model, ana).has_value(), c.uses);
+        }
         // The item's notes text waits for the recorded read.
         const std::optional<QString> text = test::finish(meetings::meetingNotesText(*w.model, item));
         if (c.found) {

@@ -119,6 +119,16 @@ TEST_F(GraphIdentity, ForgettingQueuesEachAccountOnce) {
     EXPECT_EQ(syncState(model).graph.forgets, (TextList{"me@x.com", "slack"}));
 }
 
+// Signed out of the service account this computer pushed to, a disconnect
+// is still queued: the push after signing in again has the service forget it.
+TEST_F(GraphIdentity, AnAccountDisconnectedWhileSignedOutIsForgottenOnceSignedInAgain) {
+    syncState(model).graph.accountID = QStringLiteral("acc");
+    syncState(model).graphSyncedAt = Timestamp{5};
+    service::forgetAccountInGraph(model, QStringLiteral("me@x.com"));
+    EXPECT_EQ(syncState(model).graph.forgets, (TextList{"me@x.com"}));
+    EXPECT_FALSE(syncState(model).graphSyncedAt);
+}
+
 // Forgetting an account drops what was recorded through it here (any case)
 // even without a service session, and queues it only with one.
 TEST_F(GraphIdentity, ForgettingAnAccountDropsItsInteractionsAndQueuesItWithASession) {

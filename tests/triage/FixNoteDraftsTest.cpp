@@ -120,6 +120,7 @@ const QString kCard = QStringLiteral("fix:t-ann");
 Loop unmergedFix() {
     Loop card = test::fixCard(kCard, q("Fix \u201CExport crash\u201D"));
     card.counterpart = q("Ann Lee");
+    card.counterpartEmail = q("ann@example.com");
     card.promise->threadId = q("t-ann");
     FixReporter bob;
     bob.name = q("Bob Ray");
@@ -156,15 +157,18 @@ struct DraftingWorld : test::ServedModel {
     QStringList asked;
 };
 
-TEST(FixNoteDrafts, TheUsersAskDraftsTheCardsNoteThenEachReporterWithoutOne) {
+TEST(FixNoteDrafts, TheUsersAskDraftsTheCardsNoteThenEachReporterToTell) {
     DraftingWorld w;
-    coreState(*w.model).setLoops({unmergedFix()});
+    Loop fix = unmergedFix();
+    (*fix.promise->reporters)[2].draft.reset();
+    (*fix.promise->reporters)[2].leftOut = true;
+    coreState(*w.model).setLoops({fix});
     QCoro::Task<> first = triage::draftFixNotes(*w.model, kCard);
     EXPECT_TRUE(listState(*w.model).draftingLoopIDs().contains(kCard));
     test::finish(triage::draftFixNotes(*w.model, kCard)); // a second ask meanwhile does nothing
     test::finish(std::move(first));
 
-    ASSERT_EQ(w.asked.size(), 3) << "the card's own, Bob's and Cy's; Dee's note is there";
+    ASSERT_EQ(w.asked.size(), 3) << "the card's own, Bob's and Cy's; Dee is left out";
     EXPECT_TRUE(w.asked[0].contains(q("Ann Lee emailed the user a bug report")));
     EXPECT_TRUE(w.asked[1].contains(q("Bob Ray emailed the user a bug report")));
     EXPECT_TRUE(w.asked[2].contains(q("Cy Park sent the user a bug report on Slack")));
@@ -174,9 +178,33 @@ TEST(FixNoteDrafts, TheUsersAskDraftsTheCardsNoteThenEachReporterWithoutOne) {
     EXPECT_EQ(reporters[0].draft, q("Note 2"));
     EXPECT_EQ(reporters[0].modelDraft, q("Note 2"));
     EXPECT_EQ(reporters[1].draft, q("Note 3"));
-    EXPECT_EQ(reporters[2].draft, q("Mine."));
+    EXPECT_EQ(reporters[2].draft, std::nullopt);
     EXPECT_EQ(coreState(*w.model).focusedLoopID(), kCard);
     EXPECT_TRUE(listState(*w.model).draftingLoopIDs().empty());
+}
+
+// The ask drafts only while the card needs its notes drafted: a note
+// already there, the card's own or a reporter's, leaves it to the user.
+TEST(FixNoteDrafts, TheUsersAskDoesNothingOnceANoteIsThere) {
+    const std::vector<std::pair<const char*, std::function<void(Loop&)>>> cases = {
+        {"a reporter's note drafted", [](Loop&) {}},
+        {"the card's own note written",
+         [](Loop& l) {
+             (*l.promise->reporters)[2].draft.reset();
+             l.draft = q("Thanks, Ann.");
+         }},
+    };
+    for (const auto& [what, change] : cases) {
+        SCOPED_TRACE(what);
+        DraftingWorld w;
+        Loop card = unmergedFix();
+        change(card);
+        coreState(*w.model).setLoops({card});
+        test::finish(triage::draftFixNotes(*w.model, kCard));
+        EXPECT_TRUE(w.asked.isEmpty());
+        EXPECT_FALSE(coreState(*w.model).toast());
+        EXPECT_EQ(*findLoop(*w.model, kCard), card);
+    }
 }
 
 TEST(FixNoteDrafts, WhatTheUsersAskSaysInsteadOfDrafting) {
@@ -196,6 +224,7 @@ TEST(FixNoteDrafts, WhatTheUsersAskSaysInsteadOfDrafting) {
         SCOPED_TRACE(c.what);
         DraftingWorld w;
         Loop card = unmergedFix();
+        (*card.promise->reporters)[2].draft.reset();
         c.change(w, card);
         coreState(*w.model).setLoops({card});
         test::finish(triage::draftFixNotes(*w.model, kCard));

@@ -146,7 +146,7 @@ TEST_F(NoteTakerX11, ShowsTheRecordingItsWriteUpAndOpensTheNotes) {
     EXPECT_TRUE(test::spinUntil([&] { return textsOf(panel, "noteTakerStatus") == QStringList{"1:05"}; }, 3000))
         << textsOf(panel, "noteTakerStatus").join(u',').toStdString();
 
-    // Open, the live lines of both sides show as plain text.
+    // Open, the live turns of both sides show as bubbles.
     widget.hover(true);
     ASSERT_TRUE(test::spinUntil([&] { return panel.width() >= 380; })) << panel.width();
     mic->samples(spoken(0.3f));
@@ -154,8 +154,8 @@ TEST_F(NoteTakerX11, ShowsTheRecordingItsWriteUpAndOpensTheNotes) {
     clock.advance(5);
     EXPECT_TRUE(test::spinUntil([&] { return textsOf(panel, "noteTakerLine").size() == 2; }, 8000));
     const QStringList lines = textsOf(panel, "noteTakerLine");
-    EXPECT_TRUE(lines.contains(QStringLiteral("You: you said this"))) << lines.join(u'|').toStdString();
-    EXPECT_TRUE(lines.contains(QStringLiteral("Them: they answered that"))) << lines.join(u'|').toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("you said this"))) << lines.join(u'|').toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("they answered that"))) << lines.join(u'|').toStdString();
 
     // Stop writes up with its progress; the card goes back to a pill.
     widget.view().press(QStringLiteral("stop"));

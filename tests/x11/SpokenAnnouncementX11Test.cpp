@@ -13,10 +13,12 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QWindow>
 #include <future>
 #include <gtest/gtest.h>
 #include <optional>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -60,10 +62,17 @@ QVariant property(QDBusConnection bus, const QString& service, const QString& pa
 }
 
 TEST_F(SpokenAnnouncementX11, AScreenReaderHearsTheWordsWithNoWindowOpen) {
-    // With no window open: what the tests before this one showed is closed.
-    for (QWindow* window : QGuiApplication::topLevelWindows()) window->hide();
-    QCoreApplication::processEvents();
-    for (QWindow* window : QGuiApplication::topLevelWindows()) ASSERT_FALSE(window->isVisible());
+    // No window of the program is on screen (one an earlier test left is
+    // hidden until the end).
+    std::vector<QWindow*> hidden;
+    for (QWindow* window : QGuiApplication::topLevelWindows())
+        if (window->isVisible()) {
+            window->hide();
+            hidden.push_back(window);
+        }
+    const auto showAgain = qScopeGuard([&] {
+        for (QWindow* window : hidden) window->show();
+    });
     QDBusMessage ask = QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
                                                       QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress"));
     const QDBusMessage address = QDBusConnection::sessionBus().call(ask, QDBus::Block, 5000);

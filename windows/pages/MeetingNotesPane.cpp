@@ -25,7 +25,7 @@ namespace brx::windows {
 MeetingNotesPane::MeetingNotesPane(AppModel& model, meetings::MeetingStore& store, QString recordID,
                                    std::function<void()> deleted, QObject* parent)
     : QObject(parent), model_(model), store_(store), id_(std::move(recordID)), deleted_(std::move(deleted)),
-      frame_(new NotebookFrame(this)), transcript_(new TranscriptTurnList(this)), toDo_(new NotebookToDoView(model, this)),
+      frame_(new NotebookFrame(this)), transcript_(new meetings::TranscriptTurnList(this)), toDo_(new NotebookToDoView(model, this)),
       recap_(new RecapActionsView(model, this)) {
     // "Today" becomes "Yesterday" at midnight with the pane still open; a
     // recap card put off comes back when its time comes.
@@ -138,7 +138,7 @@ QVariantList MeetingNotesPane::turns() const {
     QVariantList out;
     if (!record_ || !showsTranscript_)
         return out;
-    for (const BubbleRow& row : bubbleRows(record_->turns)) {
+    for (const meetings::BubbleRow& row : meetings::bubbleRows(record_->turns)) {
         QVariantMap map;
         map.insert(QStringLiteral("mine"), row.mine);
         map.insert(QStringLiteral("text"), row.text);

@@ -7,8 +7,8 @@
 // makes a new one when another record opens.
 
 #include "meetings/NotesEditor.h"
+#include "meetings/TranscriptBubbles.h"
 #include "model/records/MeetingRecord.h"
-#include "windows/pages/NotebookBubbles.h"
 #include "windows/pages/NotebookFrame.h"
 #include "windows/pages/NotebookToDo.h"
 
@@ -60,7 +60,7 @@ class MeetingNotesPane : public QObject {
     // The turns: each {mine, text, spoken ("You: …" or "Them: …")}.
     Q_PROPERTY(QVariantList turns READ turns NOTIFY changed)
     // The same turns as bubbles, for a list that makes only those in view.
-    Q_PROPERTY(brx::windows::TranscriptTurnList* transcript READ transcript CONSTANT)
+    Q_PROPERTY(brx::meetings::TranscriptTurnList* transcript READ transcript CONSTANT)
     Q_PROPERTY(QString copyWord READ copyWord NOTIFY changed)
     Q_PROPERTY(QString copySymbol READ copySymbol NOTIFY changed)
     Q_PROPERTY(QString moreWord READ moreWord CONSTANT)
@@ -98,7 +98,7 @@ class MeetingNotesPane : public QObject {
     }
     static QString transcriptHeading() { return QStringLiteral("Transcript"); }
     QVariantList turns() const;
-    TranscriptTurnList* transcript() const { return transcript_; }
+    meetings::TranscriptTurnList* transcript() const { return transcript_; }
     QString copyWord() const { return copied_ ? QStringLiteral("Copied") : QStringLiteral("Copy notes"); }
     QString copySymbol() const { return copied_ ? QStringLiteral("checkmark") : QStringLiteral("doc.on.doc"); }
     static QString moreWord() { return QStringLiteral("More"); }
@@ -140,7 +140,7 @@ class MeetingNotesPane : public QObject {
     std::optional<MeetingRecord> record_;
     QPointer<meetings::NotesEditor> editor_;
     NotebookFrame* frame_;
-    TranscriptTurnList* transcript_;
+    meetings::TranscriptTurnList* transcript_;
     NotebookToDoView* toDo_;
     RecapActionsView* recap_;
     bool showsTranscript_ = false;

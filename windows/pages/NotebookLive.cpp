@@ -28,7 +28,7 @@ QString callAudioMixer() { return QStandardPaths::findExecutable(QStringLiteral(
 NotebookLiveView::NotebookLiveView(AppModel& model, MeetingRecorder& recorder, QObject* parent,
                                    std::optional<QString> mixer)
     : QObject(parent), model_(model), recorder_(recorder), mixer_(mixer ? *mixer : callAudioMixer()),
-      frame_(new NotebookFrame(this)), transcript_(new TranscriptTurnList(this)) {
+      frame_(new NotebookFrame(this)), transcript_(new meetings::TranscriptTurnList(this)) {
     startProgram = [](const QString& program, const QStringList& arguments) {
         return QProcess::startDetached(program, arguments);
     };

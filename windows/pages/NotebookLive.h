@@ -5,7 +5,7 @@
 // the bar with what is heard, the time elapsed, the live transcript, the
 // heads-up for the call's chat and Stop.
 
-#include "windows/pages/NotebookBubbles.h"
+#include "meetings/TranscriptBubbles.h"
 #include "windows/pages/NotebookFrame.h"
 
 #include <QFont>
@@ -53,7 +53,7 @@ class NotebookLiveView : public QObject {
     Q_PROPERTY(QString transcriptHelp READ transcriptHelp NOTIFY changed)
     Q_PROPERTY(QString transcriptLabel READ transcriptLabel CONSTANT)
     // The last turns heard, oldest first.
-    Q_PROPERTY(brx::windows::TranscriptTurnList* transcript READ transcript CONSTANT)
+    Q_PROPERTY(brx::meetings::TranscriptTurnList* transcript READ transcript CONSTANT)
     Q_PROPERTY(double transcriptHeight READ transcriptHeight NOTIFY changed)
     Q_PROPERTY(QString headsUpWord READ headsUpWord NOTIFY changed)
     Q_PROPERTY(bool showsAllowAudio READ showsAllowAudio NOTIFY changed)
@@ -85,7 +85,7 @@ class NotebookLiveView : public QObject {
         return showsTranscript_ ? QStringLiteral("Hide the transcript") : QStringLiteral("Show the transcript");
     }
     static QString transcriptLabel() { return QStringLiteral("Transcript"); }
-    TranscriptTurnList* transcript() const { return transcript_; }
+    meetings::TranscriptTurnList* transcript() const { return transcript_; }
     double transcriptHeight() const { return transcript_->count() == 0 ? 60 : 260; }
     QString headsUpWord() const {
         return told_ ? QStringLiteral("Copied the heads-up") : QStringLiteral("Copy a heads-up for the chat");
@@ -121,7 +121,7 @@ class NotebookLiveView : public QObject {
     MeetingRecorder& recorder_;
     QString mixer_;
     NotebookFrame* frame_;
-    TranscriptTurnList* transcript_;
+    meetings::TranscriptTurnList* transcript_;
     bool showsTranscript_ = false;
     bool told_ = false;
 };

@@ -70,7 +70,7 @@ Item {
             elide: Text.ElideRight
             maximumLineCount: 1
             color: Paper.ink
-            font: Theme.glassFont(5, row.entry.selected ? Font.DemiBold : Font.Medium, -1, Theme.typeSize)
+            font: Theme.glassFont(root.sidebar.titleType, row.entry.selected ? Font.DemiBold : Font.Medium, -1, Theme.typeSize)
         }
         Text {
             id: badge
@@ -83,7 +83,7 @@ Item {
             // Under high contrast the soft ink reads too faint on the
             // highlight.
             color: Paper.highContrast ? Paper.ink : Paper.inkSoft
-            font: Theme.glassFont(2, -1, -1, Theme.typeSize)
+            font: Theme.glassFont(root.sidebar.badgeType, -1, -1, Theme.typeSize)
         }
         HoverHandler {
             id: hover
@@ -179,7 +179,7 @@ Item {
                     elide: Text.ElideRight
                     maximumLineCount: 1
                     color: askLabel.ink
-                    font: Theme.glassFont(4, -1, -1, Theme.typeSize)
+                    font: Theme.glassFont(root.sidebar.askTitleType, -1, -1, Theme.typeSize)
                 }
                 Text {
                     id: askKey
@@ -188,7 +188,7 @@ Item {
                     text: root.sidebar.askKey
                     textFormat: Text.PlainText
                     color: Paper.inkSoft
-                    font: Theme.glassFont(2, -1, -1, Theme.typeSize)
+                    font: Theme.glassFont(root.sidebar.badgeType, -1, -1, Theme.typeSize)
                 }
             }
             HoverHandler {

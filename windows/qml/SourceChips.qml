@@ -116,7 +116,7 @@ Item {
                             text: chip.entry.title
                             textFormat: Text.PlainText
                             color: label.ink
-                            font: Theme.glassFont(2, chip.setUp ? Font.Medium : Font.DemiBold, -1, Theme.typeSize)
+                            font: Theme.glassFont(root.chips.textType, chip.setUp ? Font.Medium : Font.DemiBold, -1, Theme.typeSize)
                         }
                         Text {
                             visible: text.length > 0
@@ -125,7 +125,7 @@ Item {
                             textFormat: Text.PlainText
                             color: label.ink
                             opacity: root.chips.countOpacity
-                            font: Theme.glassFont(2, Font.DemiBold, -1, Theme.typeSize)
+                            font: Theme.glassFont(root.chips.textType, Font.DemiBold, -1, Theme.typeSize)
                         }
                     }
 

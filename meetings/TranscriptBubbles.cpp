@@ -1,8 +1,8 @@
-#include "windows/pages/NotebookBubbles.h"
+#include "meetings/TranscriptBubbles.h"
 
 #include <algorithm>
 
-namespace brx::windows {
+namespace brx::meetings {
 
 std::vector<BubbleRow> bubbleRows(const MeetingTurns& turns) {
     std::vector<BubbleRow> rows;
@@ -97,4 +97,4 @@ QHash<int, QByteArray> TranscriptTurnList::roleNames() const {
     return {{mineRole, "mine"}, {textRole, "text"}, {spokenRole, "spoken"}, {gapAboveRole, "gapAbove"}};
 }
 
-} // namespace brx::windows
+} // namespace brx::meetings

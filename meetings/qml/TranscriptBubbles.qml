@@ -5,13 +5,19 @@ import Brenvix
 // edge, the other side's at the leading edge, 4 more where the speaker
 // changes. Only the bubbles in view are made. Inside a page's scroll view
 // (`scroller`) the list is laid out whole and makes the bubbles that the
-// page shows; on its own it scrolls itself.
+// page shows; on its own it scrolls itself. A card of its own look (the
+// note-taker's) gives its ink and the bubbles' tints, and a name for the
+// words of each bubble.
 ListView {
     id: root
 
     required property TranscriptTurnList turns
     property bool compact: false
     property Flickable scroller: null
+    property color ink: Paper.ink
+    property color mineTint: Qt.rgba(Paper.sea.r, Paper.sea.g, Paper.sea.b, 0.16)
+    property color theirsTint: Qt.rgba(Paper.inkSoft.r, Paper.inkSoft.g, Paper.inkSoft.b, 0.12)
+    property string wordsName: ""
 
     model: turns
     spacing: compact ? 6 : 8
@@ -49,12 +55,12 @@ ListView {
             width: Math.min(row.room, said.implicitWidth + 24)
             height: said.height + (root.compact ? 14 : 16)
             radius: 14
-            color: row.mine ? Qt.rgba(Paper.sea.r, Paper.sea.g, Paper.sea.b, 0.16)
-                            : Qt.rgba(Paper.inkSoft.r, Paper.inkSoft.g, Paper.inkSoft.b, 0.12)
+            color: row.mine ? root.mineTint : root.theirsTint
             Accessible.role: Accessible.StaticText
             Accessible.name: row.spoken
             TextEdit {
                 id: said
+                objectName: root.wordsName
                 x: 12
                 y: root.compact ? 7 : 8
                 width: Math.min(Math.max(0, row.room - 24), implicitWidth)
@@ -63,7 +69,7 @@ ListView {
                 readOnly: true
                 selectByMouse: true
                 wrapMode: TextEdit.Wrap
-                color: Paper.ink
+                color: root.ink
                 font.pointSize: (root.compact ? 13 : 13.5) * Theme.pointScale
             }
         }

@@ -12,7 +12,7 @@
 #include <QtQml/qqmlregistration.h>
 #include <vector>
 
-namespace brx::windows {
+namespace brx::meetings {
 
 // One bubble of a transcript.
 struct BubbleRow {
@@ -56,4 +56,4 @@ class TranscriptTurnList : public QAbstractListModel {
     std::vector<BubbleRow> rows_;
 };
 
-} // namespace brx::windows
+} // namespace brx::meetings

@@ -1,10 +1,10 @@
-#include "windows/pages/NotebookBubbles.h"
+#include "meetings/TranscriptBubbles.h"
 
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
 
-namespace brx::windows::notebook_bubbles_test {
+namespace brx::meetings::transcript_bubbles_test {
 namespace {
 
 using S = MeetingSpeaker;
@@ -80,4 +80,4 @@ TEST(TranscriptBubbles, TheListChangesOnlyTheRowsThatMoved) {
 }
 
 } // namespace
-} // namespace brx::windows::notebook_bubbles_test
+} // namespace brx::meetings::transcript_bubbles_test
