@@ -409,22 +409,10 @@ void windows::AccountSettingsPage::connectTyped() {
 
 QCoro::Task<> windows::AccountSettingsPage::addTyped(QString typed) {
     QPointer<AccountSettingsPage> self(this);
-    // Only an address that can be added shows its sign-in on the row.
-    const bool signingIn = !addingKnown_ && !accounts::connectorAddressProblem(
-                                                typed, coreState(model_).prefs().customConnectors);
-    if (signingIn) {
-        addingKnown_ = connectors::suggestedConnectorName(QUrl(typed.trimmed()));
-        refreshRows();
-        emit changed();
-    }
     QCoro::Task<std::optional<QString>> adding = accounts::addCustomConnector(model_, typed, signInToServer);
     std::optional<QString> failed = co_await std::move(adding);
     if (!self)
         co_return;
-    if (signingIn) {
-        addingKnown_ = std::nullopt;
-        refreshRows();
-    }
     if (failed) {
         addConnectorProblem_ = failed;
         addingConnector_ = typed;
