@@ -171,7 +171,7 @@ Item {
                         hint: root.keys.notSetHint
                         empty: keyRow.modelData.empty
                         Accessible.name: keyRow.modelData.label
-                        Component.onCompleted: text = root.keys.text(keyRow.modelData.index)
+                        Component.onCompleted: text = root.keys.shown(keyRow.modelData.index)
                         onTextEdited: root.keys.type(keyRow.modelData.index, text)
                         onAccepted: root.keys.submit()
                         onActiveFocusChanged: root.keys.focusField(activeFocus ? keyRow.modelData.index : -1)
@@ -179,7 +179,7 @@ Item {
                             target: root.keys
                             function onValuesLoaded() {
                                 if (!keyInput.activeFocus)
-                                    keyInput.text = root.keys.text(keyRow.modelData.index);
+                                    keyInput.text = root.keys.shown(keyRow.modelData.index);
                             }
                         }
                     }
