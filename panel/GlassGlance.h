@@ -11,6 +11,7 @@
 #include "foundation/Timestamp.h"
 #include "model/Loop.h"
 #include "model/records/PromiseLens.h"
+#include "ui/Theme.h"
 
 #include "foundation/SoonOnce.h"
 
@@ -105,6 +106,8 @@ class GlassGlanceToolsModel : public QObject {
     // Maps with "title" and "help", in offering order.
     Q_PROPERTY(QVariantList actions READ actionMaps NOTIFY changed)
     Q_PROPERTY(double spacing READ spacing CONSTANT)
+    // The list menu's "…": the glass text step of 11 points, semibold.
+    Q_PROPERTY(int menuType READ menuType CONSTANT)
 
   public:
     // `openInWindow` brings the main window forward.
@@ -118,6 +121,7 @@ class GlassGlanceToolsModel : public QObject {
     const std::vector<list::GlanceListAction>& actions() const { return actions_; }
     QVariantList actionMaps() const;
     static double spacing() { return 2; }
+    static int menuType() { return int(GlassType::label); }
 
     Q_INVOKABLE void search();
     Q_INVOKABLE void history();

@@ -60,6 +60,7 @@
 #include "sending/StopWaiting.h"
 #include "triage/DayWindow.h"
 #include "ui/Shells.h"
+#include "ui/Theme.h"
 
 #include <QLocale>
 #include <QMetaObject>
@@ -873,7 +874,18 @@ QString partView(const QString& delegate) {
 // and whether the logo mark heads it.
 QVariantMap stateLook(ListPart part) {
     const bool setup = part == ListPart::setupState;
-    return {{QStringLiteral("top"), setup ? 24 : 16},
+    const bool celebration = part == ListPart::celebration;
+    // The celebration's title is the serif display and its line body text;
+    // the calm state's single line in the glass look is body text too. The
+    // other titles are 15-point semibold (-1), the other lines captions.
+    const int detailFont = int(celebration ? ThemeFont::body : ThemeFont::caption);
+    return {{QStringLiteral("titleFont"), celebration ? int(ThemeFont::serifDisplay) : -1},
+            {QStringLiteral("detailFont"), detailFont},
+            {QStringLiteral("glassDetailFont"), part == ListPart::calmState ? int(ThemeFont::body) : detailFont},
+            // Setup's and reading's lines keep 16 points clear at each side.
+            {QStringLiteral("detailInset"), setup || part == ListPart::readingState ? 16 : 0},
+            {QStringLiteral("faintAbove"), celebration ? 1 : 0},
+            {QStringLiteral("top"), setup ? 24 : 16},
             {QStringLiteral("bottom"), setup ? 24 : 12},
             {QStringLiteral("onGlass"), true},
             {QStringLiteral("logo"), setup},

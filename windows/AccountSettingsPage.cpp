@@ -115,7 +115,7 @@ void windows::AccountSettingsPage::connectHere(const QString& provider, const QS
         RowControl google;
         google.action = RowAction::connectGoogle;
         google.argument = externalId;
-        pressControl(google);
+        run(google);
     } else if (provider == u"slack") {
         openSetup(SetupSheet::slack);
     } else if (provider == u"github") {
@@ -125,7 +125,7 @@ void windows::AccountSettingsPage::connectHere(const QString& provider, const QS
     } else if (provider == u"granola") {
         RowControl granola;
         granola.action = RowAction::connectMeetingNotes;
-        pressControl(granola);
+        run(granola);
     }
 }
 
@@ -142,8 +142,6 @@ void windows::AccountSettingsPage::appeared() {
     }
     setup_ = std::nullopt;
     afterAgreeing_ = std::nullopt;
-    pressAfterAgreeing_ = std::nullopt;
-    addAfterAgreeing_ = std::nullopt;
     presenter_.close();
     disconnecting_ = std::nullopt;
     confirmingDeleteAll_ = false;
@@ -242,20 +240,6 @@ int windows::AccountSettingsPage::keyOf(const QString& row, const QString& title
     return -1;
 }
 
-bool windows::AccountSettingsPage::connects(const RowControl& control) {
-    switch (control.action) {
-    case RowAction::connectGoogle:
-    case RowAction::connectDrive:
-    case RowAction::connectMeetingNotes:
-    case RowAction::connectRecipe:
-    case RowAction::connectReminders:
-    case RowAction::addKnownConnector:
-        return true;
-    default:
-        return false;
-    }
-}
-
 QString windows::AccountSettingsPage::operationKey(const RowControl& control) const {
     switch (control.action) {
     case RowAction::connectMeetingNotes:
@@ -295,18 +279,7 @@ void windows::AccountSettingsPage::press(int key) {
     const std::optional<RowControl> pressed = control(key);
     if (!pressed || !pressed->enabled || pressed->isMenu() || !accountActionBuilt(pressed->action))
         return;
-    pressControl(*pressed);
-}
-
-void windows::AccountSettingsPage::pressControl(const RowControl& control) {
-    // The simple look asks for the agreement before the first connect, and
-    // connects once the user agreed.
-    if (look_ == SettingsLook::simple && connects(control) && !data::dataSharingAgreed(model_)) {
-        openSetup(SetupSheet::sharing);
-        pressAfterAgreeing_ = control;
-        return;
-    }
-    run(control);
+    run(*pressed);
 }
 
 void windows::AccountSettingsPage::run(const RowControl& c) {
@@ -430,33 +403,16 @@ QString windows::AccountSettingsPage::alertMessage() const {
 void windows::AccountSettingsPage::connectTyped() {
     const QString typed = addingConnector_.value_or(QString());
     addingConnector_ = std::nullopt;
-    if (look_ == SettingsLook::simple && !data::dataSharingAgreed(model_)) {
-        openSetup(SetupSheet::sharing);
-        addAfterAgreeing_ = typed;
-        return;
-    }
     emit changed();
     handOff(addTyped(typed), "adding an app");
 }
 
 QCoro::Task<> windows::AccountSettingsPage::addTyped(QString typed) {
     QPointer<AccountSettingsPage> self(this);
-    // Only an address that can be added shows its sign-in on the row.
-    const bool signingIn = !addingKnown_ && !accounts::connectorAddressProblem(
-                                                typed, coreState(model_).prefs().customConnectors);
-    if (signingIn) {
-        addingKnown_ = connectors::suggestedConnectorName(QUrl(typed.trimmed()));
-        refreshRows();
-        emit changed();
-    }
     QCoro::Task<std::optional<QString>> adding = accounts::addCustomConnector(model_, typed, signInToServer);
     std::optional<QString> failed = co_await std::move(adding);
     if (!self)
         co_return;
-    if (signingIn) {
-        addingKnown_ = std::nullopt;
-        refreshRows();
-    }
     if (failed) {
         addConnectorProblem_ = failed;
         addingConnector_ = typed;
@@ -610,8 +566,6 @@ void windows::AccountSettingsPage::openTerms() { openServicePage(QStringLiteral(
 void windows::AccountSettingsPage::openPrivacy() { openServicePage(QStringLiteral("/privacy")); }
 
 void windows::AccountSettingsPage::openAgreement() {
-    pressAfterAgreeing_ = std::nullopt;
-    addAfterAgreeing_ = std::nullopt;
     setup_ = SetupSheet::sharing;
     emit changed();
 }
@@ -776,8 +730,6 @@ void windows::AccountSettingsPage::signInWith(const QString& address) {
 }
 
 void windows::AccountSettingsPage::openSetup(SetupSheet sheet) {
-    pressAfterAgreeing_ = std::nullopt;
-    addAfterAgreeing_ = std::nullopt;
     if (sheet == SetupSheet::google && !data::dataSharingAgreed(model_)) {
         afterAgreeing_ = SetupSheet::google;
         setup_ = SetupSheet::sharing;
@@ -795,21 +747,13 @@ void windows::AccountSettingsPage::openSetup(SetupSheet sheet) {
 void windows::AccountSettingsPage::closeSetup() {
     const bool agreed = data::dataSharingAgreed(model_);
     const std::optional<SetupSheet> next = agreed ? afterAgreeing_ : std::nullopt;
-    const std::optional<RowControl> connect = agreed ? pressAfterAgreeing_ : std::nullopt;
-    const std::optional<QString> add = agreed ? addAfterAgreeing_ : std::nullopt;
     afterAgreeing_ = std::nullopt;
-    pressAfterAgreeing_ = std::nullopt;
-    addAfterAgreeing_ = std::nullopt;
     setup_ = next;
     if (next)
         presenter_.open(model_, *next);
     else
         presenter_.close();
     emit changed();
-    if (connect)
-        run(*connect);
-    if (add)
-        handOff(addTyped(*add), "adding an app");
 }
 
 void windows::AccountSettingsPage::takePendingSetup() {

@@ -308,8 +308,6 @@ class AccountSettingsPage : public QObject {
     // the user agreed to share data.
     std::optional<SetupSheet> setup() const { return setup_; }
     std::optional<SetupSheet> afterAgreeing() const { return afterAgreeing_; }
-    // The connect that waits for the consent sheet (simple look).
-    std::optional<accounts::RowControl> pressAfterAgreeing() const { return pressAfterAgreeing_; }
     // Opens a setup sheet; Google asks for the sharing consent first while
     // the user has not agreed.
     void openSetup(SetupSheet sheet);
@@ -330,13 +328,11 @@ class AccountSettingsPage : public QObject {
 
   private:
     void refresh();
-    // A control pressed (or a connect asked for from the account's
-    // details): in the simple look a connect waits for the agreement.
-    void pressControl(const accounts::RowControl& control);
+    // A control pressed, or a connect asked for from the account's
+    // details. A connect records the agreement to data sharing itself.
     void run(const accounts::RowControl& control);
     // Whether `control` connects something, which counts as agreeing to
     // data sharing.
-    static bool connects(const accounts::RowControl& control);
     // One sign-in or sign-out per source at a time (by action and argument):
     // its control waits, disabled, until it ends; `run` starts no second
     // one of a key under way, and `runOnce` holds the key while `work` runs.
@@ -372,9 +368,6 @@ class AccountSettingsPage : public QObject {
     // The consent sheet, made the first time the sharing case shows.
     mutable DataSharingSheet* sharingSheet_ = nullptr;
     std::optional<SetupSheet> afterAgreeing_;
-    std::optional<accounts::RowControl> pressAfterAgreeing_;
-    // The address typed into "Add an app" that waits for the consent sheet.
-    std::optional<QString> addAfterAgreeing_;
     TextSet running_;
     std::optional<QString> disconnecting_;
     bool confirmingDeleteAll_ = false;

@@ -59,12 +59,8 @@ QString connectorHostKey(const QUrl& server) {
 RowState customState(const CustomConnector& app, const std::optional<QString>& problem) {
     if (problem)
         return stateFromProblem(*problem);
-    if (!app.tool)
-        return windows::connectionState(RowKind::working, QStringLiteral("Connected"));
-    RowState state = windows::connectionState(RowKind::working, QStringLiteral("Asked about people you write to"));
-    state.fullDetail = QStringLiteral("Asked about people you write to, with its \u201C") + *app.tool +
-                       QStringLiteral("\u201D search");
-    return state;
+    return windows::connectionState(RowKind::working, app.tool ? QStringLiteral("Asked about people you write to")
+                                                               : QStringLiteral("Connected"));
 }
 
 OtherAppsGroup otherAppsGroup(const std::vector<CustomConnector>& added, const TextMap<QString>& problems,
@@ -110,14 +106,10 @@ OtherAppsGroup otherAppsGroup(const std::vector<CustomConnector>& added, const T
     other.dividerBefore = !offered.isEmpty();
     menu.items.push_back(other);
 
-    // While an app is added the row says where the sign-in waits.
-    const RowState anotherState =
-        addingKnown ? windows::connectionState(RowKind::waiting, QStringLiteral("Signing in to ") + *addingKnown +
-                                                                     QStringLiteral(" in your browser…"))
-                    : windows::connectionState(RowKind::off,
-                                               QStringLiteral("Any app with an MCP server, for context in drafts"));
-    AccountRowFacts another{QStringLiteral("plus.circle"), QString(), false, QStringLiteral("Another app"),
-                            anotherState, {menu}};
+    AccountRowFacts another{
+        QStringLiteral("plus.circle"), QString(), false, QStringLiteral("Another app"),
+        windows::connectionState(RowKind::off, QStringLiteral("Any app with an MCP server, for context in drafts")),
+        {menu}};
     group.rows.push_back(std::move(another));
     return group;
 }

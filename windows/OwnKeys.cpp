@@ -12,6 +12,9 @@ namespace brx::windows {
 
 namespace {
 
+// The stand-in a masked field holds for a stored key; no key holds it.
+constexpr QChar kMaskCharacter{0x2022};
+
 std::optional<KeyField> keyFieldAt(int index) {
     if (index < 0 || std::size_t(index) >= kKeyFields.size())
         return std::nullopt;
@@ -173,12 +176,24 @@ QString OwnKeys::text(int index) const {
     return field ? values_[std::size_t(*field)] : QString();
 }
 
+bool OwnKeys::isEdited(int index) const {
+    const std::optional<KeyField> field = keyFieldAt(index);
+    return field && edited_.contains(*field);
+}
+
+QString OwnKeys::shown(int index) const {
+    const std::optional<KeyField> field = keyFieldAt(index);
+    if (!field || values_[std::size_t(*field)].isEmpty())
+        return {};
+    return QString(8, kMaskCharacter);
+}
+
 void OwnKeys::type(int index, const QString& text) {
     const std::optional<KeyField> field = keyFieldAt(index);
     if (!field)
         return;
     const bool wasEmpty = values_[std::size_t(*field)].isEmpty();
-    values_[std::size_t(*field)] = text;
+    values_[std::size_t(*field)] = QString(text).remove(kMaskCharacter);
     edited_.insert(*field);
     if (wasEmpty != text.isEmpty())
         emit changed();

@@ -82,9 +82,16 @@ class OwnKeys : public QObject {
     Q_INVOKABLE void toggleDeveloper();
     int gap() const { return 10; }
 
-    // The text of the field `index`, for its masked field.
-    Q_INVOKABLE QString text(int index) const;
-    // The user typed: the field's text, now edited.
+    // The value the field `index` holds: stored, or as typed.
+    QString text(int index) const;
+    // What its masked field is given: never the key itself, but a stand-in
+    // of eight mask characters while a key is stored, else nothing.
+    Q_INVOKABLE QString shown(int index) const;
+    // Whether the field `index` holds what the user typed, not yet committed.
+    Q_INVOKABLE bool isEdited(int index) const;
+    // The user typed: the field's text, now edited, less the stand-in's
+    // characters (so erasing them erases the key, and typing over them
+    // replaces it).
     Q_INVOKABLE void type(int index, const QString& text);
     // The focus moved to the field `index` (-1: to none); the field that had
     // it is committed.

@@ -231,7 +231,7 @@ void PhoneCaptureSection::openSheet() {
     if (!model_)
         return;
     PhoneCaptureSheet* old = sheet_;
-    sheet_ = new PhoneCaptureSheet(*model_, this);
+    sheet_ = new PhoneCaptureSheet(*model_, this, look());
     sheetOpen_ = true;
     emit sheetChanged();
     if (old)

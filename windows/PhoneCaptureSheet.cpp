@@ -68,7 +68,8 @@ QString boldMarkup(const QString& text) {
     return markup;
 }
 
-PhoneCaptureSheet::PhoneCaptureSheet(AppModel& model, QObject* parent) : QObject(parent), model_(&model) {
+PhoneCaptureSheet::PhoneCaptureSheet(AppModel& model, QObject* parent, SettingsLook look)
+    : QObject(parent), model_(&model), look_(look) {
     capture::PhoneKeyState& state = capture::PhoneKeyState::of(model);
     // A key being made when the sheet opens is this sheet's answer too.
     making_ = state.making();
@@ -78,8 +79,9 @@ PhoneCaptureSheet::PhoneCaptureSheet(AppModel& model, QObject* parent) : QObject
 
 QString PhoneCaptureSheet::intro() const {
     return QStringLiteral("Say \u201cHey Siri, Brenvix\u201d, then what to add: \u201cdentist tomorrow at 3\u201d, "
-                          "\u201cremind me to renew my passport\u201d, or \u201cwhen Iben replies, ask about "
-                          "pricing\u201d. This computer adds it within a minute while it's on.");
+                          "\u201cremind me to renew my passport\u201d, or \u201cwhen %1 replies, ask about "
+                          "pricing\u201d. This computer adds it within a minute while it's on.")
+        .arg(look_ == SettingsLook::simple ? QStringLiteral("Tomas") : QStringLiteral("Iben"));
 }
 
 QString PhoneCaptureSheet::keyButtonTitle() const {

@@ -9,6 +9,7 @@
 // shows "Making…" and takes that answer.
 
 #include "model/ModelParts.h"
+#include "windows/SettingsView.h"
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -66,7 +67,9 @@ class PhoneCaptureSheet : public QObject {
     Q_PROPERTY(int valueRadius READ valueRadius CONSTANT)
 
   public:
-    explicit PhoneCaptureSheet(AppModel& model, QObject* parent = nullptr);
+    // `look` is the settings window's: the two looks name a different
+    // colleague in the example.
+    explicit PhoneCaptureSheet(AppModel& model, QObject* parent = nullptr, SettingsLook look = SettingsLook::full);
 
     QString title() const { return QStringLiteral("Add from your iPhone with Siri"); }
     QString intro() const;
@@ -119,6 +122,7 @@ class PhoneCaptureSheet : public QObject {
     void take(const capture::CaptureKeyOutcome& outcome);
 
     ModelPointer model_;
+    SettingsLook look_ = SettingsLook::full;
     std::optional<QString> key_;
     bool making_ = false;
     std::optional<QString> problem_;

@@ -2,6 +2,7 @@
 
 #include "foundation/Codec.h"
 #include "model/CoreState.h"
+#include "model/ListState.h"
 #include "model/ModelLoops.h"
 #include "model/ModelParts.h"
 #include "model/PersonStanding.h"
@@ -120,6 +121,11 @@ PrioritySectionModel::PrioritySectionModel(QObject* parent) : SettingsSectionMod
 
 void PrioritySectionModel::watch(AppModel& model) {
     follow(&coreState(model), &CoreState::prefsChanged);
+    // The rows name the people the lists' keys resolve to, known from the
+    // cards, the history and the meetings.
+    follow(&coreState(model), &CoreState::loopsChanged);
+    follow(&coreState(model), &CoreState::meetingsChanged);
+    follow(&listState(model), &ListState::interactionsChanged);
 }
 
 QVariantList PrioritySectionModel::sections() const {

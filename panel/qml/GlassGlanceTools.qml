@@ -41,6 +41,14 @@ Item {
             help: root.tools.menuHelp
             glassSea: true
             onClicked: menu.openUnder(more, PopUpMenus.Right)
+            contentItem: Text {
+                text: Kit.glyph(more.symbol)
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                color: Theme.inkSecondary
+                font: Theme.glassFont(root.tools.menuType, Font.DemiBold, -1, Theme.typeSize)
+            }
         }
         PopUpMenu {
             id: menu

@@ -16,6 +16,8 @@ Item {
     readonly property color primaryInk: onCard ? Paper.ink : Theme.primary
     readonly property color softInk: onCard ? Paper.inkSoft : Theme.secondary
     readonly property color faintInk: onCard ? Paper.inkFaint : Theme.inkSecondary
+    // The setup's, the reading's and the calm state's title: 15 points, semibold.
+    readonly property font stateTitleFont: Qt.font({ pointSize: 15 * Theme.pointScale, weight: Font.DemiBold })
 
     implicitHeight: onCard ? (look.cardAbove || 0) + column.implicitHeight + 2 * (look.cardPadY || 0)
                            : (look.top || 0) + column.implicitHeight + (look.bottom || 0)
@@ -80,25 +82,25 @@ Item {
                     text: root.row ? root.row.title : ""
                     textFormat: Text.PlainText
                     color: root.primaryInk
-                    font.pointSize: 15 * Theme.pointScale
-                    font.weight: Font.DemiBold
+                    font: root.look.titleFont >= 0 ? Theme.font(root.look.titleFont) : root.stateTitleFont
                 }
             }
         }
         Text {
             visible: text !== ""
-            x: 16
-            width: parent.width - 32
+            x: root.look.detailInset || 0
+            width: parent.width - 2 * x
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
             text: root.row ? root.row.detail : ""
             textFormat: Text.PlainText
             color: root.softInk
-            font.pointSize: Theme.captionSize * Theme.pointScale
+            font: Theme.font(root.list !== null && root.list.glassSea ? root.look.glassDetailFont : root.look.detailFont)
         }
         Text {
             visible: text !== ""
             width: parent.width
+            topPadding: root.look.faintAbove || 0
             horizontalAlignment: Text.AlignHCenter
             text: root.row ? root.row.faint : ""
             textFormat: Text.PlainText

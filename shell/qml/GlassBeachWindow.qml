@@ -57,6 +57,8 @@ Item {
 
         Accessible.role: Accessible.Button
         Accessible.name: bottle.help
+        // Its one action, named for what it does: pressing reads the note.
+        Accessible.description: bottle.readAction
         Accessible.onPressAction: bottle.read()
         function read() { root.reading = root.view.beachBottle }
         HoverHandler {

@@ -96,6 +96,7 @@ Window {
                     seaShown: root.view.seaShown
                     morning: root.view.planDue
                     clear: root.view.beachClear
+                    listClear: root.view.listIsClearNow
                     closedToday: root.view.beachClosedToday
                     shells: root.view.beachShells
                     now: root.view.listPanel.header.now

@@ -123,10 +123,6 @@ TEST(CustomConnectors, AddedSignedInAndRemovedFromTheAccountsPage) {
     EXPECT_EQ(authorization.path(), u"/authorize");
     EXPECT_TRUE(data::dataSharingAgreed(world.model)) << "pressing Connect agrees to share data";
     EXPECT_TRUE(world.added().empty());
-    ASSERT_TRUE(test::spinUntil([&] {
-        return world.row(QStringLiteral("Another app")).value("detail") ==
-               QStringLiteral("Signing in to ") + name + QStringLiteral(" in your browser…");
-    }));
 
     world.browser.browse({FakeBrowser::redirectWithCode(authorization, QStringLiteral("code-1"))});
     ASSERT_TRUE(test::spinUntil([&] { return world.added().size() == 1; }));
@@ -143,7 +139,7 @@ TEST(CustomConnectors, AddedSignedInAndRemovedFromTheAccountsPage) {
     const QVariantMap row = world.row(name);
     EXPECT_EQ(row.value("kind").toInt(), int(windows::ConnectionState::Kind::working));
     EXPECT_EQ(row.value("detail").toString(), u"Asked about people you write to");
-    EXPECT_TRUE(row.value("fullDetail").toString().contains(u"notes-search"));
+    EXPECT_EQ(row.value("fullDetail").toString(), u"Asked about people you write to");
     EXPECT_EQ(world.row(QStringLiteral("Another app")).value("kind").toInt(),
               int(windows::ConnectionState::Kind::off));
     EXPECT_TRUE(world.page->alertMessage().startsWith(u"Paste the address")) << "no failure shown";

@@ -3,6 +3,7 @@
 #include "ui/BeachScene.h"
 #include "ui/GlassSea.h"
 #include "ui/MoonView.h"
+#include "ui/SeaLife.h"
 #include "ui/SunHalo.h"
 
 #include <QSignalSpy>
@@ -156,6 +157,27 @@ Window {
     w.layOut();
     EXPECT_GE(beach->paintings(), 1);
     EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join('\n').toStdString();
+}
+
+// The sea's surprise lies still while nothing needs the user and no page
+// covers the list: the window's own word for that, not the beach's (which
+// knows only that the list is empty).
+TEST(GlassSeaScene, TheSurpriseFollowsTheListClearNotTheBeach) {
+    test::QmlWindow w(R"(import QtQuick
+import QtQuick.Window
+import Brenvix
+Window {
+    width: 320; height: 240; visible: true
+    property alias listClear: scene.listClear
+    WindowWatch {}
+    GlassSeaScene { id: scene; anchors.fill: parent; clear: true }
+})");
+    ASSERT_TRUE(w.window) << w.error;
+    auto* surprise = w.window->findChild<SeaSurprise*>();
+    ASSERT_TRUE(surprise);
+    EXPECT_FALSE(surprise->clear());
+    w.window->setProperty("listClear", true);
+    EXPECT_TRUE(surprise->clear());
 }
 
 } // namespace

@@ -71,6 +71,9 @@ TEST(OtherAppsRows, TheAddMenuOffersKnownAppsNotAddedYet) {
     EXPECT_EQ(signingIn.rows[0].trailing[0].items[0].title, u"Notion: signing in…");
     EXPECT_FALSE(signingIn.rows[0].trailing[0].items[0].enabled);
     EXPECT_TRUE(signingIn.rows[0].trailing[0].items[1].enabled) << "Other app… stays open";
+    // The row itself says the same while a sign-in runs.
+    EXPECT_EQ(signingIn.rows[0].state, none.rows[0].state);
+    EXPECT_EQ(none.rows[0].state.kind, RowKind::off);
 
     const OtherAppsGroup notion = otherAppsGroup(
         {addedApp("n", "https://MCP.notion.com/other", QStringLiteral("search")), addedApp("x", "https://x.com/mcp")},
@@ -78,6 +81,7 @@ TEST(OtherAppsRows, TheAddMenuOffersKnownAppsNotAddedYet) {
         std::nullopt);
     ASSERT_EQ(notion.rows.size(), 3u);
     EXPECT_EQ(notion.rows[0].state.detail, u"Asked about people you write to");
+    EXPECT_EQ(notion.rows[0].state.fullDetail, notion.rows[0].state.detail);
     EXPECT_EQ(notion.rows[1].state.kind, RowKind::problem);
     EXPECT_EQ(notion.rows[1].state.fullDetail,
               u"App x has no read-only search Brenvix can use, so it isn't asked anything.");

@@ -455,68 +455,49 @@ TEST(AccountsPageFlows, UsageSwitchAndSendingPromise) {
 }
 
 
-// The simple look asks for the agreement before a first connect and
-// connects once the user agreed; "Not Now" drops the connect. Set-up
-// sheets that connect nothing yet open at once.
-TEST(AccountsPageFlows, TheSimpleLookAsksForTheAgreementBeforeAFirstConnect) {
+// Connecting counts as agreeing to data sharing: a first connect records the
+// agreement and starts at once, with no consent sheet in between; only the
+// Google set-up sheet passes through it.
+TEST(AccountsPageFlows, AFirstConnectRecordsTheAgreementAndStartsAtOnce) {
     struct Case {
         const char* row;
         const char* control;
-        bool asks;
         std::optional<SetupSheet> opens;
     };
-    for (const Case& c : {Case{"Gmail and Google Calendar", "Connect", true, std::nullopt},
-                          Case{"Granola", "Connect", true, std::nullopt},
-                          Case{"Reminders", "Connect", true, std::nullopt},
-                          Case{"Slack", "Set up…", false, SetupSheet::slack},
-                          Case{"Linear", "Set up…", false, SetupSheet::linear}}) {
+    for (const Case& c : {Case{"Granola", "Connect", std::nullopt}, Case{"Slack", "Set up…", SetupSheet::slack},
+                          Case{"Linear", "Set up…", SetupSheet::linear}}) {
         SCOPED_TRACE(c.row);
         PageWorld w;
         AccountSettingsPage page(*w.model, windows::SettingsLook::simple);
         page.press(page.keyOf(QString::fromUtf8(c.row), QString::fromUtf8(c.control)));
-        EXPECT_FALSE(data::dataSharingAgreed(*w.model));
-        EXPECT_EQ(page.setup(), c.asks ? std::optional(SetupSheet::sharing) : c.opens);
-        EXPECT_EQ(page.pressAfterAgreeing().has_value(), c.asks);
-        page.closeSetup();
-        EXPECT_EQ(page.setup(), std::nullopt);
-        EXPECT_FALSE(page.pressAfterAgreeing());
+        EXPECT_EQ(page.setup(), c.opens);
+        EXPECT_EQ(data::dataSharingAgreed(*w.model), !c.opens) << "only a connect agrees";
+        PageWorld::settle();
     }
     {
-        // "Connect here" in the account's details asks the same way.
+        // "Connect here" in the account's details connects the same way.
         PageWorld w;
         AccountSettingsPage page(*w.model, windows::SettingsLook::simple);
         page.connectHere(QStringLiteral("granola"), QString());
-        EXPECT_EQ(page.setup(), SetupSheet::sharing);
-        EXPECT_FALSE(data::dataSharingAgreed(*w.model));
+        EXPECT_EQ(page.setup(), std::nullopt);
+        EXPECT_TRUE(data::dataSharingAgreed(*w.model));
+        PageWorld::settle();
     }
 
     PageWorld w;
     AppModel& m = *w.model;
     AccountSettingsPage page(m, windows::SettingsLook::simple);
-    const auto connect = [&] {
-        page.press(page.keyOf(QStringLiteral("Gmail and Google Calendar"), QStringLiteral("Connect")));
-    };
-    connect();
-    page.closeSetup();
-    PageWorld::settle();
-    EXPECT_EQ(sourcesState(m).googleSignInAttempt, 0) << "a connect went on without the agreement";
-    EXPECT_TRUE(w.browser.opened.empty());
-
-    connect();
-    page.agreeAndClose();
-    EXPECT_TRUE(data::dataSharingAgreed(m));
+    page.press(page.keyOf(QStringLiteral("Gmail and Google Calendar"), QStringLiteral("Connect")));
     EXPECT_EQ(page.setup(), std::nullopt);
+    EXPECT_TRUE(data::dataSharingAgreed(m));
     ASSERT_TRUE(test::spinUntil(
         [&] { return !sourcesState(m).googleAccounts().empty() && !sourcesState(m).signingInToGoogle(); }));
     ASSERT_TRUE(w.browser.settle());
     EXPECT_EQ(w.browser.opened.size(), 1u);
-    // Agreed once, the next connect goes at once.
-    page.press(page.keyOf(QStringLiteral("Granola"), QStringLiteral("Connect")));
-    EXPECT_EQ(page.setup(), std::nullopt);
 }
 
-// An app typed into "Add an app" waits for the agreement the same way.
-TEST(AccountsPageFlows, TheSimpleLookAddsATypedAppOnlyOnceAgreed) {
+// An app typed into "Add an app" is added at once, the agreement with it.
+TEST(AccountsPageFlows, ATypedAppIsAddedAtOnce) {
     PageWorld w;
     AppModel& m = *w.model;
     AccountSettingsPage page(m, windows::SettingsLook::simple);
@@ -526,22 +507,14 @@ TEST(AccountsPageFlows, TheSimpleLookAddsATypedAppOnlyOnceAgreed) {
         co_return accounts::ConnectorSignIn{std::nullopt, QStringLiteral("Wiki"), QStringLiteral("search"),
                                             QStringLiteral("query")};
     };
-    const auto typeAndConnect = [&] {
-        page.press(page.keyOf(QStringLiteral("Another app"), QStringLiteral("Other app…")));
-        page.setAddingConnector(QStringLiteral("https://wiki.example.com/mcp"));
-        page.connectTyped();
-    };
-    typeAndConnect();
+    page.press(page.keyOf(QStringLiteral("Another app"), QStringLiteral("Other app…")));
+    page.setAddingConnector(QStringLiteral("https://wiki.example.com/mcp"));
+    page.connectTyped();
     EXPECT_FALSE(page.alertShown());
-    EXPECT_EQ(page.setup(), SetupSheet::sharing);
-    page.closeSetup();
-    PageWorld::settle();
-    EXPECT_EQ(signIns, 0);
-
-    typeAndConnect();
-    page.agreeAndClose();
+    EXPECT_EQ(page.setup(), std::nullopt);
     ASSERT_TRUE(test::spinUntil([&] { return coreState(m).prefs().customConnectors.size() == 1; }));
     EXPECT_EQ(signIns, 1);
+    EXPECT_TRUE(data::dataSharingAgreed(m));
 }
 
 // A browser sign-in of Drive under way keeps its control disabled: a second

@@ -90,6 +90,28 @@ TEST_F(OwnKeysTest, ReturnFocusLeavingAndGoingAwayCommit) {
     EXPECT_EQ(secret(model, QStringLiteral("slack_app_token")), QStringLiteral("xapp-1"));
 }
 
+// The masked field is given a stand-in, never the key: erasing it erases the
+// key, typing over it replaces the key.
+TEST_F(OwnKeysTest, TheMaskedFieldHoldsAStandInForTheStoredKey) {
+    saveSecret(model, QStringLiteral("sk-secret"), QStringLiteral("openai_api_key"));
+    OwnKeys keys;
+    keys.setModel(model);
+    const int field = at(KeyField::openAI);
+    const QString standIn = keys.shown(field);
+    EXPECT_EQ(standIn.size(), 8);
+    EXPECT_FALSE(standIn.contains(QStringLiteral("sk")));
+    EXPECT_EQ(keys.shown(at(KeyField::github)), QString()) << "nothing stored, nothing shown";
+
+    keys.type(field, standIn + QStringLiteral("sk-new"));
+    keys.commit(KeyField::openAI);
+    EXPECT_EQ(secret(model, QStringLiteral("openai_api_key")), QStringLiteral("sk-new"));
+
+    keys.type(field, standIn.left(7));
+    keys.commit(KeyField::openAI);
+    EXPECT_FALSE(secret(model, QStringLiteral("openai_api_key")));
+    EXPECT_EQ(keys.shown(field), QString());
+}
+
 TEST_F(OwnKeysTest, AReloadFromElsewhereLeavesTheEditedFieldAsTyped) {
     OwnKeys keys;
     keys.setModel(model);

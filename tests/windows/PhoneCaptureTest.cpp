@@ -102,6 +102,10 @@ TEST(PhoneCaptureSection, TheSimpleLookSaysTheKeyIsBeingTurnedOffAndLeavesTheDay
     capture::PhoneKeyState::of(model).setDropPending(false);
     section.refresh();
     EXPECT_EQ(section.face().rows[0].state.detail, QStringLiteral("Needs Brenvix AI: sign in above"));
+    // Its sheet names the simple look's colleague in the example.
+    section.openSheet();
+    ASSERT_TRUE(section.sheet());
+    EXPECT_TRUE(section.sheet()->intro().contains(QStringLiteral("when Tomas replies"))) << section.sheet()->intro().toStdString();
 }
 
 TEST(PhoneCaptureSection, SlackAndGmailDecideTheRowsTheAwaySwitchAndTheSummaryPicker) {

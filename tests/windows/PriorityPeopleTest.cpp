@@ -165,6 +165,20 @@ TEST_F(PriorityPeopleTest, TheSimpleLookListsEveryoneAsRulesOfWhatShows) {
     EXPECT_TRUE(section.ruleRows().isEmpty());
 }
 
+TEST_F(PriorityPeopleTest, TheRowsFollowThePeopleTheirKeysResolveTo) {
+    set([](Preferences& p) { p.priorityPeople = {QStringLiteral("name:ana ruiz")}; });
+    PrioritySectionModel section;
+    section.setModel(model);
+    section.setLook(SettingsLook::simple);
+    int changes = 0;
+    QObject::connect(&section, &PrioritySectionModel::changed, [&changes] { ++changes; });
+    // Ana's address becomes known from the history: her row shows it.
+    known(QStringLiteral("ana@northwind.io"), QStringLiteral("Ana Ruiz"));
+    EXPECT_GT(changes, 0);
+    EXPECT_EQ(section.ruleRows().value(0).toMap().value(QStringLiteral("tip")).toString(),
+              QStringLiteral("ana@northwind.io"));
+}
+
 TEST(PriorityKeys, APersonIsReferredToByKeyWholeNameTextBeforeABracketAndFirstName) {
     const Person ana{QStringLiteral("Ana  Ruiz (Acme)"), QStringLiteral("ana@acme.com"), std::nullopt};
     const TextList stored = {QStringLiteral("ana@acme.com"), QStringLiteral(" NAME:ana ruiz (acme)"),

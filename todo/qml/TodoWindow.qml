@@ -15,6 +15,7 @@ Item {
         welcoming: false
         vesk: root.todo ? root.todo.seaVesk : 0
         clear: root.todo ? root.todo.allDone : false
+        listClear: root.todo ? root.todo.allDone : false
         now: root.todo ? root.todo.moment : new Date()
     }
 

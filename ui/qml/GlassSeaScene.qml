@@ -21,6 +21,9 @@ Item {
     property bool morning: false
     // The beach's inputs: the list clear, the things closed today, the shells.
     property bool clear: false
+    // Nothing needs the user and no page covers the list: the sea lies still
+    // for a surprise.
+    property bool listClear: false
     property int closedToday: 0
     property var shells: []
     property date now: new Date()
@@ -35,7 +38,7 @@ Item {
 
     SeaSurprise {
         id: showing
-        clear: !root.welcoming && root.clear
+        clear: root.listClear
     }
 
     SkyColors {
@@ -208,6 +211,9 @@ Item {
             size: light.moonSize
             phase: light.moonPhase
             southern: light.southern
+            // The moon's phase by name, under the pointer.
+            HoverHandler { id: moonHover }
+            KitToolTip { text: light.moonHelp; shown: moonHover.hovered }
         }
     }
 

@@ -177,18 +177,17 @@ Item {
                         hint: root.keys.notSetHint
                         empty: keyRow.modelData.empty
                         Accessible.name: keyRow.modelData.label
-                        Component.onCompleted: text = root.keys.text(keyRow.modelData.index)
+                        Component.onCompleted: text = root.keys.shown(keyRow.modelData.index)
                         onTextEdited: root.keys.type(keyRow.modelData.index, text)
                         onAccepted: root.keys.submit()
                         onActiveFocusChanged: root.keys.focusField(activeFocus ? keyRow.modelData.index : -1)
                         Connections {
                             target: root.keys
                             function onValuesLoaded() {
-                                // An edited field reads back what was typed; any
-                                // other shows what is stored, trimmed once committed.
-                                const stored = root.keys.text(keyRow.modelData.index);
-                                if (keyInput.text !== stored)
-                                    keyInput.text = stored;
+                                // A field being typed in keeps what was typed; any other shows the
+                                // stand-in of what is stored, once committed too.
+                                if (!root.keys.isEdited(keyRow.modelData.index))
+                                    keyInput.text = root.keys.shown(keyRow.modelData.index);
                             }
                         }
                     }

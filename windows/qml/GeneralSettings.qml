@@ -349,6 +349,21 @@ Item {
                         onRemoved: rules.remove(modelData.list, modelData.key)
                     }
                 }
+                // The subjects that never become follow-ups, as rules too.
+                Repeater {
+                    model: root.page.simpleLook ? root.page.notWaitingOn : []
+                    delegate: RuleRow {
+                        required property var modelData
+                        width: form.width
+                        name: modelData.shown
+                        tip: modelData.shown
+                        rule: modelData.rule
+                        help: modelData.help
+                        removeTitle: root.texts.remove
+                        gap: root.page.gap
+                        onRemoved: root.page.removeNotWaitingOn(modelData.text)
+                    }
+                }
                 PrioritySectionModel {
                     id: rules
                     view: root.view
@@ -358,9 +373,8 @@ Item {
             // 5. Subjects that never become follow-ups, while there are any.
             Group {
                 spacing: root.page.gap
-                visible: root.page.notWaitingOn.length > 0
+                visible: !root.page.simpleLook && root.page.notWaitingOn.length > 0
                 Header {
-                    visible: !root.page.simpleLook
                     text: root.texts.notWaitingOn
                     help: root.texts.notWaitingOnHelp
                 }
@@ -373,7 +387,7 @@ Item {
                         implicitHeight: removeButton.implicitHeight
                         Text {
                             anchors.left: parent.left
-                            anchors.right: ruleLabel.left
+                            anchors.right: removeButton.left
                             anchors.rightMargin: root.page.gap
                             anchors.verticalCenter: parent.verticalCenter
                             text: subject.modelData.shown
@@ -382,16 +396,6 @@ Item {
                             maximumLineCount: 1
                             color: Theme.primary
                             font.pointSize: Theme.bodySize * Theme.pointScale
-                        }
-                        Text {
-                            id: ruleLabel
-                            anchors.right: removeButton.left
-                            anchors.rightMargin: text === "" ? 0 : root.page.gap
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: subject.modelData.rule ?? ""
-                            textFormat: Text.PlainText
-                            color: Theme.secondary
-                            font.pointSize: Theme.captionSize * Theme.pointScale
                         }
                         QuietButton {
                             id: removeButton
@@ -408,7 +412,6 @@ Item {
                     }
                 }
                 Caption {
-                    visible: !root.page.simpleLook
                     text: root.texts.notWaitingOnFooter
                 }
             }

@@ -30,8 +30,11 @@ Item {
     }
 
     implicitHeight: content.implicitHeight + bottomGap + topGap + headGap
+    // The unsure group is a section of the page of its own; the opened
+    // workstream stacks its heading and groups 8 apart.
     readonly property real topGap: row.gapAbove ? size.areaGap
-                                 : row.kind === "group" || row.kind === "unsureHead" ? size.areaHeadGap : 0
+                                 : row.kind === "unsureHead" ? size.sectionSpacing
+                                 : row.kind === "group" ? size.zoomSpacing : 0
     // An area's heading stands above its card.
     readonly property real headGap: row.kind === "area" ? size.areaHeadGap : 0
 
@@ -51,12 +54,13 @@ Item {
             border.color: Qt.rgba(Theme.hairline.r, Theme.hairline.g, Theme.hairline.b, root.size.borderOpacity)
         }
     }
-    // The rows card of items: inside an area card, or on its own.
+    // The rows card of items: inside an area card (short of its border,
+    // which stays drawn at the trailing edge), or on its own.
     Item {
         visible: root.isItem
         x: root.lead
         y: 0
-        width: parent.width - root.lead
+        width: parent.width - root.lead - (root.innerCard ? root.size.borderWidth : 0)
         height: parent.height - root.bottomGap
         clip: true
         Rectangle {
@@ -226,6 +230,8 @@ Item {
                 radius: width / 2
                 anchors.verticalCenter: parent.verticalCenter
                 color: root.ballColor(root.row.ball)
+                HoverHandler { id: zoomDotHover }
+                KitToolTip { text: root.row.ballHelp; shown: zoomDotHover.hovered }
             }
             Text {
                 text: root.row.title
@@ -247,7 +253,9 @@ Item {
             leftPadding: root.size.areaPadding
             rightPadding: root.size.areaPadding
             topPadding: root.row.kind === "group" ? root.size.groupTop : 0
-            spacing: root.size.headerSpacing
+            // The unsure group's heading, hint and card stand 6 apart.
+            bottomPadding: root.row.kind === "unsureHead" ? root.size.areaHeadGap : 0
+            spacing: root.row.kind === "unsureHead" ? root.size.areaHeadGap : root.size.headerSpacing
             Text {
                 text: root.row.title
                 textFormat: Text.PlainText
