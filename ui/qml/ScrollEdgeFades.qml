@@ -21,9 +21,17 @@ Item {
     readonly property bool masked: GraphicsInfo.api !== GraphicsInfo.Software
     // The mask's layer comes once the view is made: a layer turned on while
     // the items are still being made and sized (a page with anchors on
-    // every side, say) takes the view down.
+    // every side, say) takes the view down. For the same reason it turns on
+    // or off only after the change that asked for it: the fades follow the
+    // view's size, and a layer dropped while its item is being resized takes
+    // the window down with it.
     property bool made: false
     Component.onCompleted: made = true
+    readonly property bool wantsLayer: root.made && root.masked && (root.topFade > 0 || root.bottomFade > 0)
+                                       && body.WindowWatch.firstFrameShown
+    property bool layerOn: false
+    onWantsLayerChanged: Qt.callLater(root.followLayer)
+    function followLayer() { root.layerOn = root.wantsLayer }
 
     ScrollFadeLook {
         id: fades
@@ -35,8 +43,7 @@ Item {
     Item {
         id: body
         anchors.fill: parent
-        layer.enabled: root.made && root.masked && (root.topFade > 0 || root.bottomFade > 0)
-                       && body.WindowWatch.firstFrameShown
+        layer.enabled: root.layerOn
         // The mask comes from its file as the layer first turns on.
         layer.effect: Component {
             LayerEffectFile {
