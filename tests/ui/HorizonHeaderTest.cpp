@@ -1,4 +1,5 @@
 #include "ui/HorizonHeader.h"
+#include "ui/MoonView.h"
 #include "model/OwnedModel.h"
 
 #include "foundation/Timestamp.h"
@@ -426,6 +427,43 @@ Window {
     const QVariantMap bottle{{QStringLiteral("id"), QStringLiteral("b1")}};
     QMetaObject::invokeMethod(shore, "openBottle", Q_ARG(QVariantMap, bottle));
     EXPECT_EQ(changed.count(), 1);
+    for (const QString& w : shown.warnings)
+        ADD_FAILURE() << w.toStdString();
+}
+
+// The moon's help is its phase in words, shown under the pointer.
+TEST_F(HorizonHeaderShowing, TheMoonTellsItsPhaseUnderThePointer) {
+    std::unique_ptr<HorizonHeaderModel> h;
+    for (Timestamp t = utcAt(6, 10, 23); t < utcAt(6, 11, 4); t = t + 1800) {
+        h = headerAt(t);
+        if (h->moonShown())
+            break;
+    }
+    ASSERT_TRUE(h && h->moonShown());
+    ASSERT_FALSE(h->moonLabel().isEmpty());
+    test::QmlWindow shown(R"(import QtQuick
+import Brenvix
+Window {
+    id: win
+    width: 600; height: 400; visible: true
+    required property HorizonHeaderModel header
+    HorizonHeader { width: 600; header: win.header }
+})",
+                          {{QStringLiteral("header"), QVariant::fromValue(h.get())}});
+    ASSERT_TRUE(shown.window) << shown.error;
+    shown.layOut();
+    const QList<MoonView*> moons = shown.window->findChildren<MoonView*>();
+    ASSERT_EQ(moons.size(), 1);
+    const auto tip = [&]() -> QObject* {
+        for (QObject* child : moons.front()->children())
+            if (child->property("shown").isValid() && child->property("text").toString() == h->moonLabel())
+                return child;
+        return nullptr;
+    };
+    ASSERT_TRUE(tip());
+    EXPECT_FALSE(tip()->property("shown").toBool());
+    QTest::mouseMove(shown.window, QPointF(h->bodyX(), h->bodyY()).toPoint());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tip()->property("shown").toBool(); }, 1000));
     for (const QString& w : shown.warnings)
         ADD_FAILURE() << w.toStdString();
 }
