@@ -380,6 +380,16 @@ TEST_F(HorizonHeaderShowing, TellsChangesOnlyWhenWhatIsDrawnMoved) {
 
 using test::madeOf;
 
+// A window that shows the header it is given.
+constexpr const char* kHeaderWindow = R"(import QtQuick
+import Brenvix
+Window {
+    id: win
+    width: 600; height: 400; visible: true
+    required property HorizonHeaderModel header
+    HorizonHeader { width: 600; header: win.header }
+})";
+
 // A header of words alone reads neither the sky's file nor the still
 // water's; the sky comes once it shows, its sun taking taps, and the still
 // water fades in as the list clears.
@@ -388,14 +398,7 @@ TEST_F(HorizonHeaderShowing, TheSkyAndTheWaterComeFromTheirFilesWhenFirstShown) 
     words.wordsOnly = true;
     auto h = headerAt(placePhase(DayPhase::day), words);
     test::FilesAskedFor files;
-    test::QmlWindow shown(R"(import QtQuick
-import Brenvix
-Window {
-    id: win
-    width: 600; height: 400; visible: true
-    required property HorizonHeaderModel header
-    HorizonHeader { width: 600; header: win.header }
-})",
+    test::QmlWindow shown(kHeaderWindow,
                           {{QStringLiteral("header"), QVariant::fromValue(h.get())}},
                           [&](QQmlEngine& engine) { engine.addUrlInterceptor(&files); });
     ASSERT_TRUE(shown.window) << shown.error;
@@ -441,14 +444,7 @@ TEST_F(HorizonHeaderShowing, TheMoonTellsItsPhaseUnderThePointer) {
     }
     ASSERT_TRUE(h && h->moonShown());
     ASSERT_FALSE(h->moonLabel().isEmpty());
-    test::QmlWindow shown(R"(import QtQuick
-import Brenvix
-Window {
-    id: win
-    width: 600; height: 400; visible: true
-    required property HorizonHeaderModel header
-    HorizonHeader { width: 600; header: win.header }
-})",
+    test::QmlWindow shown(kHeaderWindow,
                           {{QStringLiteral("header"), QVariant::fromValue(h.get())}});
     ASSERT_TRUE(shown.window) << shown.error;
     shown.layOut();
