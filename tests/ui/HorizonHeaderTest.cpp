@@ -6,8 +6,10 @@
 #include "model/AgentDecision.h"
 #include "model/AppModelEnv.h"
 #include "model/CoreState.h"
+#include "model/ListState.h"
 #include "model/ModelLife.h"
 #include "model/ModelParts.h"
+#include "model/records/Interaction.h"
 #include "model/records/SendReport.h"
 #include "platform/UserDefaults.h"
 #include "tests/support/FilesAskedFor.h"
@@ -16,6 +18,7 @@
 #include "tests/support/ScopedTimeZone.h"
 #include "ui/DayPhase.h"
 #include "ui/PaperSky.h"
+#include "ui/Shells.h"
 #include "ui/SkyLife.h"
 
 #include <QDateTime>
@@ -376,6 +379,30 @@ TEST_F(HorizonHeaderShowing, TellsChangesOnlyWhenWhatIsDrawnMoved) {
     EXPECT_DOUBLE_EQ(h->width(), 900);
     EXPECT_TRUE(h->dark());
     EXPECT_EQ(h->title(), QStringLiteral("Good afternoon"));
+}
+
+// The still sea's bottle floats only beside today's shells.
+TEST_F(HorizonHeaderShowing, TheBottleWashesUpOnlyBesideShells) {
+    HorizonHeaderModel::Given still;
+    still.stillWater = true;
+    auto h = headerAt(placePhase(DayPhase::day), still);
+    coreState(*model).mutatePrefs([](Preferences& p) {
+        p.demoMode = false;
+        p.firstDay.reset();
+    });
+    std::vector<Interaction> done(100);
+    for (Interaction& i : done) {
+        i.person = QStringLiteral("ann");
+        i.name = QStringLiteral("Ann");
+        i.outcome = Interaction::Outcome::done;
+    }
+    listState(*model).setInteractions(done);
+    EXPECT_TRUE(h->bottle().isEmpty()) << "no shells";
+    Shell shell;
+    shell.id = QStringLiteral("s1");
+    still.shells = {shell};
+    h->give(still);
+    EXPECT_EQ(h->bottle().value(QStringLiteral("id")).toString(), QStringLiteral("done100"));
 }
 
 using test::madeOf;
