@@ -13,6 +13,7 @@
 #include "model/records/SendReport.h"
 #include "platform/UserDefaults.h"
 #include "tests/support/FilesAskedFor.h"
+#include "tests/support/Interactions.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/QmlWindow.h"
 #include "tests/support/ScopedTimeZone.h"
@@ -390,13 +391,7 @@ TEST_F(HorizonHeaderShowing, TheBottleWashesUpOnlyBesideShells) {
         p.demoMode = false;
         p.firstDay.reset();
     });
-    std::vector<Interaction> done(100);
-    for (Interaction& i : done) {
-        i.person = QStringLiteral("ann");
-        i.name = QStringLiteral("Ann");
-        i.outcome = Interaction::Outcome::done;
-    }
-    listState(*model).setInteractions(done);
+    listState(*model).setInteractions(test::hundredDone());
     EXPECT_TRUE(h->bottle().isEmpty()) << "no shells";
     Shell shell;
     shell.id = QStringLiteral("s1");
