@@ -1,7 +1,8 @@
 // The gallery's pictures of the settings window's General tab, whole: a
 // login item the desktop refused with notifications off and subjects not
 // waited on; and the glass look on a desktop without shortcuts from any
-// app, with its products. And the products section alone.
+// app, with its products; the look without the glass sea. And the products
+// section alone.
 
 #include "app/KitGallery.h"
 #include "model/OwnedModel.h"
@@ -72,6 +73,16 @@ void glassWithoutKeys(brx::AppModel& model) {
     });
 }
 
+// The look without the glass sea: the where-you-are switch with its
+// example, the voice typing rows and the sounds.
+void classicWithPanel(brx::AppModel& model) {
+    coreState(model).mutatePrefs([](brx::Preferences& p) {
+        p.glassSea = false;
+        p.showWhereYouAre = true;
+        p.dictation = true;
+    });
+}
+
 std::function<QVariantMap(QObject&)> products() {
     return [](QObject& owner) {
         auto* model = brx::newModel(&owner);
@@ -96,6 +107,8 @@ std::vector<ComponentCase> generalSettingsGalleryCases() {
          generalTab(brx::Notifier::Authorization::denied, true, true, subjectsAndMutes), size},
         {QStringLiteral("Settings"), QStringLiteral("general-shortcuts-unavailable"), page,
          generalTab(brx::Notifier::Authorization::authorized, false, false, glassWithoutKeys), size},
+        {QStringLiteral("Settings"), QStringLiteral("general-classic"), page,
+         generalTab(brx::Notifier::Authorization::authorized, false, true, classicWithPanel), size},
         {QStringLiteral("YourProducts"), QStringLiteral("glass"), QStringLiteral("YourProducts"), products()},
     };
 }

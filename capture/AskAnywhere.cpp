@@ -45,8 +45,8 @@ const QString kCouldNotAdd = QStringLiteral("Couldn't add that.");
 class MicrophoneAudio final : public AskAudio {
   public:
     explicit MicrophoneAudio(bool avoidsBluetooth) : avoidsBluetooth_(avoidsBluetooth) {}
-    std::optional<Microphone::Problem> start(Microphone::OnAudio onAudio) override {
-        return microphone_.start(avoidsBluetooth_, std::move(onAudio));
+    void start(Microphone::OnAudio onAudio, Microphone::OnOpened opened) override {
+        microphone_.openSoon(avoidsBluetooth_, std::move(onAudio), std::move(opened));
     }
     void stop() override { microphone_.stop(); }
 
@@ -308,14 +308,17 @@ void AskAnywhere::startListening(qint64 session) {
         makeAudio ? makeAudio()
                   : std::make_unique<MicrophoneAudio>(m && coreState(*m).prefs().dictationAvoidsBluetooth);
     AskRecogniser* fed = recogniser.get();
-    const std::optional<Microphone::Problem> problem =
-        audio->start([fed](Microphone::Chunk chunk) { fed->feed(chunk.samples); });
-    if (problem) {
-        showSaid(problem->kind == Microphone::Problem::Kind::noInput ? kNoMicrophone : kCouldNotStart);
-        return;
-    }
     audio_ = std::move(audio);
     recogniser_ = std::move(recogniser);
+    // The input opens off this thread; when it cannot, the session says why.
+    audio_->start([fed](Microphone::Chunk chunk) { fed->feed(chunk.samples); },
+                  [self = QPointer<AskAnywhere>(this), session](std::optional<Microphone::Problem> problem) {
+                      if (!self || self->session_ != session || !problem)
+                          return;
+                      self->stopListening();
+                      self->showSaid(problem->kind == Microphone::Problem::Kind::noInput ? kNoMicrophone
+                                                                                         : kCouldNotStart);
+                  });
     recogniser_->begin([self = QPointer<AskAnywhere>(this), session](AskRecogniser::Result result) {
         QMetaObject::invokeMethod(
             self.data(),

@@ -71,8 +71,11 @@ class AskRecogniser {
 class AskAudio {
   public:
     virtual ~AskAudio() = default;
-    // Starts capturing; chunks come on the main thread. None when it runs.
-    virtual std::optional<Microphone::Problem> start(Microphone::OnAudio onAudio) = 0;
+    // Starts capturing and returns at once, never waiting for the sound
+    // server; chunks come on the main thread. `opened` is told from the event
+    // loop with none when it runs or why it could not, and not at all once
+    // stopped.
+    virtual void start(Microphone::OnAudio onAudio, Microphone::OnOpened opened) = 0;
     virtual void stop() = 0;
 };
 

@@ -6,6 +6,7 @@
 //   GlassTabs { tabs: panel.tabs }
 
 #include "foundation/SoonOnce.h"
+#include "ui/Theme.h"
 
 #include <QColor>
 #include <QObject>
@@ -64,8 +65,10 @@ class GlassTabsModel : public QObject {
     Q_PROPERTY(double radius READ radius CONSTANT)
     Q_PROPERTY(double tabHeight READ tabHeight CONSTANT)
     Q_PROPERTY(double labelSpacing READ labelSpacing CONSTANT)
-    Q_PROPERTY(double titleSize READ titleSize CONSTANT)
-    Q_PROPERTY(double countSize READ countSize CONSTANT)
+    // The glass text steps of the titles and counts (Theme.glassFont),
+    // which follow the desktop's text size.
+    Q_PROPERTY(int titleType READ titleType CONSTANT)
+    Q_PROPERTY(int countType READ countType CONSTANT)
     Q_PROPERTY(double fillRadius READ fillRadius CONSTANT)
     Q_PROPERTY(double fillShadowOpacity READ fillShadowOpacity NOTIFY changed)
     // The selection's raised fill: white, or a warm dark grey in the dark.
@@ -85,8 +88,8 @@ class GlassTabsModel : public QObject {
     double radius() const { return 14; }
     double tabHeight() const { return 30; }
     double labelSpacing() const { return 6; }
-    double titleSize() const { return 13; }
-    double countSize() const { return 11; }
+    static int titleType() { return int(GlassType::body); }  // 13 points
+    static int countType() { return int(GlassType::label); } // 11 points
     double fillRadius() const { return 10; }
     double fillShadowOpacity() const;
     QColor fill() const;

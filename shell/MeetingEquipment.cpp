@@ -127,6 +127,13 @@ void startMeetingWatches(AppModel& model) {
 }
 
 void followCallWatch(AppModel& model) {
+    // The settings re-apply on each change of them: the model follows them
+    // through one connection, kept by this child.
+    QObject* host = modelObject(model);
+    if (host->findChild<QObject*>(QLatin1String(kCallWatchFollower), Qt::FindDirectChildrenOnly))
+        return;
+    auto* follower = new QObject(host);
+    follower->setObjectName(QLatin1String(kCallWatchFollower));
     const ModelPointer self(&model);
     // The notes switched on or off after launch set note taking up again.
     auto wasOn = std::make_shared<bool>(meetings::meetingNotesOn(model));
@@ -160,7 +167,7 @@ void followCallWatch(AppModel& model) {
                                    std::move(calls), modelObject(self.data()));
     };
     follow();
-    QObject::connect(&coreState(model), &CoreState::prefsChanged, modelObject(model), follow);
+    QObject::connect(&coreState(model), &CoreState::prefsChanged, follower, follow);
 }
 
 } // namespace brx::shell

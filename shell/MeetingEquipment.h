@@ -30,6 +30,9 @@ void startMeetingWatches(AppModel& model);
 // The call watch that offers notes when a call is heard, kept with the
 // settings: it runs while the meeting notes are on (the user-defaults gate
 // and the setting), starts when they come on and ends when they go off.
+// Called again (the settings re-applied), it keeps the one it set up: the
+// model's child named kCallWatchFollower.
 void followCallWatch(AppModel& model);
+inline constexpr char kCallWatchFollower[] = "callWatchFollower";
 
 } // namespace brx::shell

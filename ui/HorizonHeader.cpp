@@ -253,7 +253,8 @@ int HorizonHeaderModel::season() const {
 }
 
 QVariantMap HorizonHeaderModel::bottle() const {
-    if (!needsYouPointers(model_).empty()) return {};
+    // A bottle washes up beside today's shells: none on an empty beach.
+    if (given_.shells.empty() || !needsYouPointers(model_).empty()) return {};
     const std::optional<Bottle> b = beachBottle(model_);
     return b ? bottleToVariant(*b) : QVariantMap();
 }

@@ -181,7 +181,7 @@ class HorizonHeaderModel : public QObject {
     Q_PROPERTY(int seaSurprise READ seaSurprise NOTIFY changed)
     Q_PROPERTY(int season READ season NOTIFY changed)
     // The bottle on the sea's sand ({"id", "title", "note"}; empty for none,
-    // and while anything needs the user).
+    // without shells, and while anything needs the user).
     Q_PROPERTY(QVariantMap bottle READ bottle NOTIFY changed)
     // Each increment plays the sunrise, or the sun's dip.
     Q_PROPERTY(int rises READ rises NOTIFY risesChanged)

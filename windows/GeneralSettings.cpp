@@ -1,6 +1,7 @@
 #include "windows/GeneralSettings.h"
 
 #include "ai/DraftingBlocks.h"
+#include "capture/WhereYouAreCardModel.h"
 #include "foundation/Codec.h"
 #include "foundation/LoginItem.h"
 #include "google/MailReads.h"
@@ -438,16 +439,30 @@ QVariantList GeneralSettingsView::computerSwitches() const {
     if (!model_)
         return {};
     const Preferences& p = coreState(*model_).prefs();
-    return {switchRow(QStringLiteral("openAtLogin"), QStringLiteral("Open Brenvix when you log in"),
+    QVariantList rows{switchRow(QStringLiteral("openAtLogin"), QStringLiteral("Open Brenvix when you log in"),
                       QStringLiteral("Start Brenvix each time you log in to this computer"), openAtLogin_),
             switchRow(QStringLiteral("globalShortcut"), QStringLiteral("Shortcuts from any app"),
                       simpleLook() ? QStringLiteral("Work from any app, without leaving what you're doing") :
                       QStringLiteral("Ctrl+Alt+Space shows or hides Brenvix; Ctrl+Alt+N adds something in a line, "
                                      "without leaving what you're doing; Ctrl+Alt+W goes to the next coding agent "
                                      "waiting on you"),
-                      p.globalShortcut),
-            switchRow(QStringLiteral("askAnywhere"), QStringLiteral("Hold Ctrl+Alt+A in any app and say someone's name"),
-                      QString(), p.askAnywhere)};
+                      p.globalShortcut)};
+    // The where-you-are panel's switch, with its example while it is on;
+    // the glass-sea look has them among its products instead.
+    if (!simpleLook() && !list::usesGlassSea(*model_)) {
+        QVariantMap whereYouAre = switchRow(
+            QStringLiteral("showWhereYouAre"),
+            QStringLiteral("Show what needs you when you open Gmail, Mail, Slack, Linear, GitHub, Granola, Calendar or a "
+                           "call"),
+            QString(), p.showWhereYouAre);
+        if (p.showWhereYouAre)
+            whereYouAre.insert(QStringLiteral("button"), QStringLiteral("Show an example"));
+        rows.push_back(whereYouAre);
+    }
+    rows.push_back(switchRow(QStringLiteral("askAnywhere"),
+                             QStringLiteral("Hold Ctrl+Alt+A in any app and say someone's name"), QString(),
+                             p.askAnywhere));
+    return rows;
 }
 
 QVariantList GeneralSettingsView::shortcutList() const {
@@ -549,6 +564,9 @@ void GeneralSettingsView::setSwitch(const QString& key, bool on) {
             core.mutatePrefs([&](Preferences& p) { (global ? p.globalShortcut : p.askAnywhere) = on; });
             registerHotKeys(*model_);
         }
+    } else if (key == u"showWhereYouAre") {
+        if (core.prefs().showWhereYouAre != on)
+            core.mutatePrefs([&](Preferences& p) { p.showWhereYouAre = on; });
     } else if (key == u"softSounds") {
         core.mutatePrefs([&](Preferences& p) { p.softSounds = on; });
     } else if (key == u"widget") {
@@ -603,6 +621,11 @@ void GeneralSettingsView::turnOnNotifications() {
 }
 
 void GeneralSettingsView::listen() { Sounds::shared().playExamples(); }
+
+void GeneralSettingsView::showExample() {
+    if (model_)
+        showGmailWhereYouAre(*model_);
+}
 
 void GeneralSettingsView::openWelcomeTour() { openKeptWindow(QStringLiteral("welcome")); }
 

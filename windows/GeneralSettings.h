@@ -93,6 +93,9 @@ class GeneralSettingsView : public QObject {
     Q_PROPERTY(QVariantList computerSwitches READ computerSwitches NOTIFY changed)
     Q_PROPERTY(QVariantList shortcutList READ shortcutList NOTIFY changed)
     Q_PROPERTY(bool soundsShown READ soundsShown NOTIFY changed)
+    // The voice typing rows: outside the glass-sea look, whose products
+    // hold them.
+    Q_PROPERTY(bool dictationShown READ soundsShown NOTIFY changed)
     Q_PROPERTY(bool softSounds READ softSounds NOTIFY changed)
     Q_PROPERTY(QString footerNote READ footerNote NOTIFY changed)
     Q_PROPERTY(bool productsShown READ productsShown NOTIFY changed)
@@ -182,6 +185,8 @@ class GeneralSettingsView : public QObject {
     Q_INVOKABLE void removeNotWaitingOn(const QString& text);
     Q_INVOKABLE void turnOnNotifications();
     Q_INVOKABLE void listen();
+    // The where-you-are panel as it would show for Gmail now.
+    Q_INVOKABLE void showExample();
     Q_INVOKABLE void openWelcomeTour();
     // Reads the login item again, then the notifications' state.
     Q_INVOKABLE void refresh();

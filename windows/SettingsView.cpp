@@ -14,18 +14,13 @@ namespace brx::windows {
 const std::vector<SettingsTab>& settingsTabs() {
     static const std::vector<SettingsTab> tabs{
         {QStringLiteral("General"), QStringLiteral("sun.horizon"), QStringLiteral("general"),
-         QStringLiteral("GeneralSettings"), 540, 560,
-         QStringLiteral("Your name, the rhythm of your day, notifications, how many messages show, and this "
-                        "computer.")},
+         QStringLiteral("GeneralSettings"), 540, 560},
         {QStringLiteral("Accounts"), QStringLiteral("person.crop.circle"), QStringLiteral("accounts"),
-         QStringLiteral("AccountSettings"), 540, 640,
-         QStringLiteral("Your mail, calendar, Slack, meeting notes and the tools Brenvix reads.")},
+         QStringLiteral("AccountSettings"), 540, 640},
         {QStringLiteral("Agents"), QStringLiteral("terminal"), QStringLiteral("agents"),
-         QStringLiteral("AgentSettings"), 540, 600,
-         QStringLiteral("The coding agents that ask you things, and how long they wait for an answer.")},
+         QStringLiteral("AgentSettings"), 540, 600},
         {QStringLiteral("Advanced"), QStringLiteral("slider.horizontal.3"), QStringLiteral("advanced"),
-         QStringLiteral("AdvancedSettings"), 540, 560,
-         QStringLiteral("Your own AI keys, reading mail through the server, and the developer settings.")},
+         QStringLiteral("AdvancedSettings"), 540, 560},
     };
     return tabs;
 }
@@ -70,8 +65,7 @@ QVariantList SettingsView::tabs() const {
                                   {QStringLiteral("symbol"), t.symbol},
                                   {QStringLiteral("glyph"), symbolGlyph(t.symbol)},
                                   {QStringLiteral("tag"), t.tag},
-                                  {QStringLiteral("page"), t.page},
-                                  {QStringLiteral("line"), t.line}});
+                                  {QStringLiteral("page"), t.page}});
     return out;
 }
 

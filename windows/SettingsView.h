@@ -27,7 +27,7 @@ namespace brx::windows {
 enum class SettingsLook { full, simple };
 
 // One tab: its title beside its symbol, the tag stored in `settingsTab`, the
-// page view it holds, the page's size in points and a line of what it holds.
+// page view it holds and the page's size in points.
 struct SettingsTab {
     QString title;
     QString symbol;
@@ -35,7 +35,6 @@ struct SettingsTab {
     QString page;
     int width = 0;
     int height = 0;
-    QString line;
 };
 
 // The four tabs, in order.
@@ -77,7 +76,7 @@ class SettingsView : public QObject {
                  QObject* parent = nullptr);
     ~SettingsView() override;
 
-    // Each tab as {title, symbol, glyph, tag, page, line}.
+    // Each tab as {title, symbol, glyph, tag, page}.
     QVariantList tabs() const;
     int currentIndex() const;
     QString currentPage() const;

@@ -66,8 +66,8 @@ Item {
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         color: tab.modelData.selected ? Paper.ink : Paper.inkSoft
-                        font.pointSize: root.tabs.titleSize * Theme.pointScale
-                        font.weight: tab.modelData.selected ? Font.DemiBold : Font.Medium
+                        font: Theme.glassFont(root.tabs.titleType, tab.modelData.selected ? Font.DemiBold : Font.Medium,
+                                              -1, Theme.typeSize)
                         Accessible.ignored: true
                     }
                     Text {
@@ -76,8 +76,7 @@ Item {
                         text: tab.modelData.count
                         textFormat: Text.PlainText
                         color: Paper.inkSoft
-                        font.pointSize: root.tabs.countSize * Theme.pointScale
-                        font.weight: Font.DemiBold
+                        font: Theme.glassFont(root.tabs.countType, Font.DemiBold, -1, Theme.typeSize)
                         Accessible.ignored: true
                     }
                 }

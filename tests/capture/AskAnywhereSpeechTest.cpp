@@ -29,7 +29,7 @@ namespace {
 class SpokenAudio final : public AskAudio {
   public:
     explicit SpokenAudio(std::vector<float> samples, bool& allGiven) : samples_(std::move(samples)), allGiven_(allGiven) {}
-    std::optional<Microphone::Problem> start(Microphone::OnAudio onAudio) override {
+    void start(Microphone::OnAudio onAudio, Microphone::OnOpened) override {
         timer_.setInterval(0);
         QObject::connect(&timer_, &QTimer::timeout, [this, onAudio = std::move(onAudio)] {
             const std::size_t n = std::min<std::size_t>(320, samples_.size() - at_);
@@ -43,7 +43,6 @@ class SpokenAudio final : public AskAudio {
             }
         });
         timer_.start();
-        return std::nullopt;
     }
     void stop() override { timer_.stop(); }
 

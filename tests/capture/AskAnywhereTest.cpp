@@ -22,6 +22,8 @@
 #include "model/records/MeetingNotes.h"
 #include "model/records/Person.h"
 #include "model/records/TrackedUsage.h"
+#include "tests/platform/PrivatePulse.h"
+#include "tests/support/Async.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
@@ -30,13 +32,17 @@
 #include "tests/support/ScopedTimeZone.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QQuickWindow>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
 #include <vector>
+
+#include <csignal>
 
 namespace brx::ask_anywhere_test {
 namespace {
@@ -74,16 +80,18 @@ struct Mic {
 class FakeAudio final : public AskAudio {
   public:
     explicit FakeAudio(Mic& mic) : mic_(mic) {}
-    std::optional<Microphone::Problem> start(Microphone::OnAudio onAudio) override {
+    void start(Microphone::OnAudio onAudio, Microphone::OnOpened opened) override {
         ++mic_.started;
         if (!mic_.problem)
             onAudio(Microphone::Chunk{std::vector<float>(320, 0.f), 0});
-        return mic_.problem;
+        QTimer::singleShot(0, &told_, [problem = mic_.problem, opened = std::move(opened)] { opened(problem); });
     }
     void stop() override { ++mic_.stopped; }
 
   private:
     Mic& mic_;
+    QObject told_; // nothing is told once this audio is gone
+
 };
 
 class FakePanel final : public AskPanel {
@@ -253,10 +261,36 @@ TEST_F(AskAnywhereHeld, ListeningThatCannotStartSaysWhy) {
         hasRecogniser = c.recogniser;
         mic.problem = c.problem;
         press();
+        QCoreApplication::processEvents(); // the microphone tells from the event loop
         EXPECT_FALSE(ask.listening());
         EXPECT_EQ(ask.said(), QString::fromUtf8(c.said));
         EXPECT_FALSE(panel.held);
     }
+}
+
+// The system's microphone: listening begins at once while the sound server
+// does not answer, and a release before it opened leaves it closed.
+TEST_F(AskAnywhereHeld, StartingToListenNeverWaitsOnTheSoundServer) {
+    test::PrivatePulse pulse;
+    if (!pulse.running())
+        GTEST_SKIP() << "no private PulseAudio server could be started (pulseaudio, dbus-daemon)";
+    ASSERT_TRUE(pulse.pactl({QStringLiteral("set-default-source"), QStringLiteral("tone")}));
+    ask.makeAudio = nullptr;
+    const pid_t server = pid_t(pulse.serverPid());
+    ASSERT_GT(server, 0);
+    ::kill(server, SIGSTOP);
+    QElapsedTimer took;
+    took.start();
+    press();
+    const qint64 startMs = took.elapsed();
+    EXPECT_TRUE(ask.listening());
+    EXPECT_EQ(ask.showing().which, S::listening);
+    ask.keyUp();
+    ::kill(server, SIGCONT);
+    EXPECT_LT(startMs, 200);
+    test::spinUntil([] { return false; }, 1500);
+    EXPECT_FALSE(test::recordsFromHere());
+    EXPECT_EQ(ask.said(), QString());
 }
 
 TEST_F(AskAnywhereHeld, ANameShowsThePersonsCardAndBlanksHideThePanel) {

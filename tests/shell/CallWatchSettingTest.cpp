@@ -40,7 +40,14 @@ TEST(CallWatchSetting, TheWatchRunsExactlyWhileMeetingNotesAreOn) {
     meetings::MeetingRecorder& recorder = meetings::MeetingRecorder::shared();
     recorder.onFinished = nullptr;
     recorder.onFailed = nullptr;
-    shell::followCallWatch(model);
+    // The settings re-apply after each change of them: still one follower,
+    // so one change runs the watch once.
+    for (int i = 0; i < 3; ++i)
+        shell::followCallWatch(model);
+    EXPECT_EQ(modelObject(model)
+                  ->findChildren<QObject*>(QLatin1String(shell::kCallWatchFollower), Qt::FindDirectChildrenOnly)
+                  .size(),
+              1);
     EXPECT_EQ(watches(), 0);
     // On after launch: one watch, and the recorder reports to the model;
     // other changes of the settings keep them.

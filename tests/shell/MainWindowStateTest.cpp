@@ -10,6 +10,7 @@
 #include "model/OwnedModel.h"
 #include "model/records/Interaction.h"
 #include "state/Preferences.h"
+#include "tests/support/Interactions.h"
 #include "tests/support/LoopFixtures.h"
 
 #include <QCoreApplication>
@@ -186,13 +187,7 @@ TEST_F(WideWindow, TheBeachsBottleWaitsForAClearListAndGoesOnceRead) {
         p.glassSea = true;
         p.firstDay.reset();
     });
-    std::vector<Interaction> done(100);
-    for (Interaction& i : done) {
-        i.person = QStringLiteral("ann");
-        i.name = QStringLiteral("Ann");
-        i.outcome = Interaction::Outcome::done;
-    }
-    listState(model).setInteractions(done);
+    listState(model).setInteractions(test::hundredDone());
     QCoreApplication::processEvents();
     EXPECT_TRUE(window.beachBottle().isEmpty()) << "three items need the user";
 

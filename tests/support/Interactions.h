@@ -5,6 +5,8 @@
 #include "model/Loop.h"
 #include "model/records/Interaction.h"
 
+#include <vector>
+
 namespace brx::test {
 
 // A reply Ann answered, closed at `closedAt` ten minutes after it came in.
@@ -17,6 +19,17 @@ inline Interaction answeredReply(Timestamp closedAt) {
     i.closedAt = closedAt;
     i.receivedAt = closedAt - 600;
     return i;
+}
+
+// A hundred things done with Ann: enough for the beach's first bottle.
+inline std::vector<Interaction> hundredDone() {
+    std::vector<Interaction> done(100);
+    for (Interaction& i : done) {
+        i.person = QStringLiteral("ann");
+        i.name = QStringLiteral("Ann");
+        i.outcome = Interaction::Outcome::done;
+    }
+    return done;
 }
 
 } // namespace brx::test

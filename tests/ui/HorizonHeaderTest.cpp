@@ -1,20 +1,25 @@
 #include "ui/HorizonHeader.h"
+#include "ui/MoonView.h"
 #include "model/OwnedModel.h"
 
 #include "foundation/Timestamp.h"
 #include "model/AgentDecision.h"
 #include "model/AppModelEnv.h"
 #include "model/CoreState.h"
+#include "model/ListState.h"
 #include "model/ModelLife.h"
 #include "model/ModelParts.h"
+#include "model/records/Interaction.h"
 #include "model/records/SendReport.h"
 #include "platform/UserDefaults.h"
 #include "tests/support/FilesAskedFor.h"
+#include "tests/support/Interactions.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/QmlWindow.h"
 #include "tests/support/ScopedTimeZone.h"
 #include "ui/DayPhase.h"
 #include "ui/PaperSky.h"
+#include "ui/Shells.h"
 #include "ui/SkyLife.h"
 
 #include <QDateTime>
@@ -377,7 +382,35 @@ TEST_F(HorizonHeaderShowing, TellsChangesOnlyWhenWhatIsDrawnMoved) {
     EXPECT_EQ(h->title(), QStringLiteral("Good afternoon"));
 }
 
+// The still sea's bottle floats only beside today's shells.
+TEST_F(HorizonHeaderShowing, TheBottleWashesUpOnlyBesideShells) {
+    HorizonHeaderModel::Given still;
+    still.stillWater = true;
+    auto h = headerAt(placePhase(DayPhase::day), still);
+    coreState(*model).mutatePrefs([](Preferences& p) {
+        p.demoMode = false;
+        p.firstDay.reset();
+    });
+    listState(*model).setInteractions(test::hundredDone());
+    EXPECT_TRUE(h->bottle().isEmpty()) << "no shells";
+    Shell shell;
+    shell.id = QStringLiteral("s1");
+    still.shells = {shell};
+    h->give(still);
+    EXPECT_EQ(h->bottle().value(QStringLiteral("id")).toString(), QStringLiteral("done100"));
+}
+
 using test::madeOf;
+
+// A window that shows the header it is given.
+constexpr const char* kHeaderWindow = R"(import QtQuick
+import Brenvix
+Window {
+    id: win
+    width: 600; height: 400; visible: true
+    required property HorizonHeaderModel header
+    HorizonHeader { width: 600; header: win.header }
+})";
 
 // A header of words alone reads neither the sky's file nor the still
 // water's; the sky comes once it shows, its sun taking taps, and the still
@@ -387,14 +420,7 @@ TEST_F(HorizonHeaderShowing, TheSkyAndTheWaterComeFromTheirFilesWhenFirstShown) 
     words.wordsOnly = true;
     auto h = headerAt(placePhase(DayPhase::day), words);
     test::FilesAskedFor files;
-    test::QmlWindow shown(R"(import QtQuick
-import Brenvix
-Window {
-    id: win
-    width: 600; height: 400; visible: true
-    required property HorizonHeaderModel header
-    HorizonHeader { width: 600; header: win.header }
-})",
+    test::QmlWindow shown(kHeaderWindow,
                           {{QStringLiteral("header"), QVariant::fromValue(h.get())}},
                           [&](QQmlEngine& engine) { engine.addUrlInterceptor(&files); });
     ASSERT_TRUE(shown.window) << shown.error;
@@ -426,6 +452,36 @@ Window {
     const QVariantMap bottle{{QStringLiteral("id"), QStringLiteral("b1")}};
     QMetaObject::invokeMethod(shore, "openBottle", Q_ARG(QVariantMap, bottle));
     EXPECT_EQ(changed.count(), 1);
+    for (const QString& w : shown.warnings)
+        ADD_FAILURE() << w.toStdString();
+}
+
+// The moon's help is its phase in words, shown under the pointer.
+TEST_F(HorizonHeaderShowing, TheMoonTellsItsPhaseUnderThePointer) {
+    std::unique_ptr<HorizonHeaderModel> h;
+    for (Timestamp t = utcAt(6, 10, 23); t < utcAt(6, 11, 4); t = t + 1800) {
+        h = headerAt(t);
+        if (h->moonShown())
+            break;
+    }
+    ASSERT_TRUE(h && h->moonShown());
+    ASSERT_FALSE(h->moonLabel().isEmpty());
+    test::QmlWindow shown(kHeaderWindow,
+                          {{QStringLiteral("header"), QVariant::fromValue(h.get())}});
+    ASSERT_TRUE(shown.window) << shown.error;
+    shown.layOut();
+    const QList<MoonView*> moons = shown.window->findChildren<MoonView*>();
+    ASSERT_EQ(moons.size(), 1);
+    const auto tip = [&]() -> QObject* {
+        for (QObject* child : moons.front()->children())
+            if (child->property("shown").isValid() && child->property("text").toString() == h->moonLabel())
+                return child;
+        return nullptr;
+    };
+    ASSERT_TRUE(tip());
+    EXPECT_FALSE(tip()->property("shown").toBool());
+    QTest::mouseMove(shown.window, QPointF(h->bodyX(), h->bodyY()).toPoint());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tip()->property("shown").toBool(); }, 1000));
     for (const QString& w : shown.warnings)
         ADD_FAILURE() << w.toStdString();
 }

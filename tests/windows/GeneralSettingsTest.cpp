@@ -403,6 +403,34 @@ TEST_F(GeneralPage, SwitchesWriteTheirKeysAndSampleDataGoesThroughDemoMode) {
     EXPECT_FALSE(page.version().isEmpty());
 }
 
+// Outside the glass-sea look the computer's switches hold the where-you-are
+// panel's, between the shortcuts and the ask, with its example while on.
+TEST_F(GeneralPage, TheWhereYouAreSwitchShowsOutsideTheGlassSeaWithItsExampleWhileOn) {
+    coreState(model).mutatePrefs([](Preferences& p) {
+        p.glassSea = false;
+        p.showWhereYouAre = false;
+    });
+    open();
+    const auto keys = [&] {
+        QStringList out;
+        for (const QVariant& row : page.computerSwitches())
+            out << row.toMap().value(QStringLiteral("key")).toString();
+        return out;
+    };
+    const auto row = [&] { return page.computerSwitches().at(2).toMap(); };
+    EXPECT_EQ(keys(), (QStringList{QStringLiteral("openAtLogin"), QStringLiteral("globalShortcut"),
+                                   QStringLiteral("showWhereYouAre"), QStringLiteral("askAnywhere")}));
+    EXPECT_EQ(row().value(QStringLiteral("title")).toString(),
+              QStringLiteral("Show what needs you when you open Gmail, Mail, Slack, Linear, GitHub, Granola, Calendar "
+                             "or a call"));
+    EXPECT_FALSE(row().contains(QStringLiteral("button")));
+    page.setSwitch(QStringLiteral("showWhereYouAre"), true);
+    EXPECT_TRUE(prefs().showWhereYouAre);
+    EXPECT_EQ(row().value(QStringLiteral("button")).toString(), QStringLiteral("Show an example"));
+    coreState(model).mutatePrefs([](Preferences& p) { p.glassSea = true; });
+    EXPECT_FALSE(keys().contains(QStringLiteral("showWhereYouAre")));
+}
+
 TEST(GnomeNotificationSwitch, ThePlaceIsTheDesktopEntryAsGnomeNamesIt) {
     EXPECT_EQ(gnomeNotificationsPath(QStringLiteral("brenvix")),
               u"/org/gnome/desktop/notifications/application/brenvix/");

@@ -50,10 +50,7 @@ class CountingRecogniser final : public AskRecogniser {
 class CountingAudio final : public AskAudio {
   public:
     explicit CountingAudio(Counts& counts) : counts_(counts) {}
-    std::optional<Microphone::Problem> start(Microphone::OnAudio) override {
-        ++counts_.audioStarts;
-        return std::nullopt;
-    }
+    void start(Microphone::OnAudio, Microphone::OnOpened) override { ++counts_.audioStarts; }
     void stop() override { ++counts_.audioStops; }
 
   private:

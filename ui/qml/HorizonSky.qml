@@ -97,6 +97,9 @@ Item {
         phase: sky.header.moonPhase
         southern: sky.header.southern
         Accessible.ignored: true
+        // Its help: the phase in words.
+        HoverHandler { id: moonHover }
+        KitToolTip { text: sky.header.moonLabel; shown: moonHover.hovered }
     }
 
     Rectangle {

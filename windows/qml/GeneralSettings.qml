@@ -437,15 +437,26 @@ Item {
                     visible: root.page.simpleLook
                     text: root.texts.computer ?? ""
                 }
+                // A switch may carry a button under it (the panel's example).
                 Repeater {
                     model: root.page.computerSwitches
-                    delegate: ModelSwitch {
+                    delegate: Column {
+                        id: computerRow
                         required property var modelData
                         width: form.width
-                        title: modelData.title
-                        help: modelData.help
-                        on: modelData.on
-                        onFlipped: on => root.page.setSwitch(modelData.key, on)
+                        spacing: root.page.gap
+                        ModelSwitch {
+                            width: form.width
+                            title: computerRow.modelData.title
+                            help: computerRow.modelData.help
+                            on: computerRow.modelData.on
+                            onFlipped: on => root.page.setSwitch(computerRow.modelData.key, on)
+                        }
+                        QuietButton {
+                            visible: (computerRow.modelData.button ?? "") !== ""
+                            text: computerRow.modelData.button ?? ""
+                            onClicked: root.page.showExample()
+                        }
                     }
                 }
                 // The simple look names the three shortcuts while they are on.
@@ -517,7 +528,7 @@ Item {
             }
 
             // Voice typing.
-            DictationSettings { width: form.width; view: root.view }
+            DictationSettings { width: form.width; view: root.view; visible: root.page.dictationShown }
 
             // 10. The products of the glass look.
             Loader {
