@@ -14,7 +14,10 @@
 #include "windows/SimpleHistory.h"
 #include "windows/SimplePerson.h"
 
+#include <QQuickItem>
+#include <QTest>
 #include <gtest/gtest.h>
+#include <vector>
 #include <optional>
 
 namespace brx::simple_pages_view_test {
@@ -74,6 +77,40 @@ Window {
     EXPECT_TRUE(listState(model).historyOpen());
     QTest::keyClick(w.window, Qt::Key_Escape);
     EXPECT_FALSE(listState(model).historyOpen());
+    EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join('\n').toStdString();
+}
+
+// A step past the bottom brings the chosen row into view as a short glide,
+// not a jump.
+TEST(SimplePagesView, HistoryGlidesToTheChosenRow) {
+    test::ActingModel acting;
+    AppModel& model = *acting.model;
+    std::vector<Activity> log;
+    for (int i = 0; i < 40; ++i)
+        log.push_back(logged(qPrintable(QStringLiteral("e%1").arg(i)), 60 * (i + 1), "Budget"));
+    listState(model).setActivity(log);
+    listState(model).setHistoryOpen(true);
+    HistoryListModel history(model);
+    test::QmlWindow w(R"(import QtQuick
+import Brenvix
+Window {
+    id: win
+    required property HistoryListModel history
+    width: 900; height: 300; visible: true
+    SimpleHistory { anchors.fill: parent; history: win.history }
+})",
+                      {{QStringLiteral("history"), QVariant::fromValue(&history)}});
+    ASSERT_TRUE(w.window) << w.error;
+    QQuickItem* rows = w.named("historyRows");
+    ASSERT_TRUE(rows);
+    for (int i = 0; i < 20; ++i)
+        QTest::keyClick(w.window, Qt::Key_Down);
+    QTest::qWait(400);
+    const double before = rows->property("contentY").toDouble();
+    ASSERT_GT(before, 0) << "the list followed the selection";
+    QTest::keyClick(w.window, Qt::Key_Down);
+    EXPECT_LT(rows->property("contentY").toDouble(), before + 1) << "no jump";
+    QTRY_VERIFY_WITH_TIMEOUT(rows->property("contentY").toDouble() > before + 1, 1000);
     EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join('\n').toStdString();
 }
 
