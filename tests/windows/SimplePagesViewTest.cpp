@@ -14,7 +14,11 @@
 #include "windows/SimpleHistory.h"
 #include "windows/SimplePerson.h"
 
+#include <QCoreApplication>
 #include <QQuickItem>
+#include <QQuickTextDocument>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <vector>
@@ -111,6 +115,50 @@ Window {
     QTest::keyClick(w.window, Qt::Key_Down);
     EXPECT_LT(rows->property("contentY").toDouble(), before + 1) << "no jump";
     QTRY_VERIFY_WITH_TIMEOUT(rows->property("contentY").toDouble() > before + 1, 1000);
+    EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join('\n').toStdString();
+}
+
+// Another entry gets a fresh page, from its top; what was sent keeps its
+// lines 4 points apart.
+TEST(SimplePagesView, EachHistoryEntryGetsAFreshPage) {
+    test::ActingModel acting;
+    AppModel& model = *acting.model;
+    QString long_;
+    for (int i = 0; i < 60; ++i)
+        long_ += QStringLiteral("Line %1 of what was sent\n").arg(i);
+    Activity a = logged("a", 60, "Budget");
+    a.kind = Activity::Kind::replied;
+    a.text = long_;
+    Activity b = logged("b", 120, "Roadmap");
+    b.kind = Activity::Kind::replied;
+    b.text = long_;
+    listState(model).setActivity({a, b});
+    listState(model).setHistoryOpen(true);
+    HistoryListModel history(model);
+    test::QmlWindow w(R"(import QtQuick
+import Brenvix
+Window {
+    id: win
+    required property HistoryListModel history
+    width: 900; height: 400; visible: true
+    SimpleHistory { anchors.fill: parent; history: win.history }
+})",
+                      {{QStringLiteral("history"), QVariant::fromValue(&history)}});
+    ASSERT_TRUE(w.window) << w.error;
+    QQuickItem* scroll = w.named("entryScroll");
+    ASSERT_TRUE(scroll);
+    scroll->setProperty("contentY", 300);
+    QTest::keyClick(w.window, Qt::Key_Down);
+    ASSERT_EQ(history.selectedId(), q("b"));
+    QCoreApplication::processEvents();
+    scroll = w.named("entryScroll");
+    ASSERT_TRUE(scroll);
+    EXPECT_EQ(scroll->property("contentY").toDouble(), 0);
+    bool spaced = false;
+    for (QQuickTextDocument* document : scroll->findChildren<QQuickTextDocument*>())
+        for (QTextBlock block = document->textDocument()->begin(); block.isValid(); block = block.next())
+            spaced = spaced || block.blockFormat().lineHeight() == 4;
+    EXPECT_TRUE(spaced) << "the sent text's lines are spaced";
     EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join('\n').toStdString();
 }
 
