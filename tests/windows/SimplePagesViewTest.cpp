@@ -193,5 +193,39 @@ Window {
     EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join('\n').toStdString();
 }
 
+TEST(SimplePagesView, APersonsPageGlidesToThePickedRow) {
+    test::ActingModel acting;
+    AppModel& model = *acting.model;
+    std::vector<Loop> loops;
+    for (int i = 0; i < 30; ++i)
+        loops.push_back(test::gmailReply(QStringLiteral("r%1").arg(i)));
+    coreState(model).setLoops(loops);
+    const Person ann{q("Ann Smith"), q("ann@acme.com"), std::nullopt};
+    openPerson(model, ann);
+    SimplePersonModel page(model, ann);
+    test::QmlWindow w(R"(import QtQuick
+import Brenvix
+Window {
+    id: win
+    required property SimplePersonModel page
+    width: 900; height: 300; visible: true
+    SimplePerson { anchors.fill: parent; page: win.page }
+})",
+                      {{QStringLiteral("page"), QVariant::fromValue(&page)}});
+    ASSERT_TRUE(w.window) << w.error;
+    ASSERT_EQ(page.order().size(), 30u);
+    QQuickItem* rows = w.named("personRows");
+    ASSERT_TRUE(rows);
+    for (int i = 0; i < 15; ++i)
+        QTest::keyClick(w.window, Qt::Key_Down);
+    QTest::qWait(400);
+    const double before = rows->property("contentY").toDouble();
+    ASSERT_GT(before, 0) << "the list followed the pick";
+    QTest::keyClick(w.window, Qt::Key_Down);
+    EXPECT_LT(rows->property("contentY").toDouble(), before + 1) << "no jump";
+    QTRY_VERIFY_WITH_TIMEOUT(rows->property("contentY").toDouble() > before + 1, 1000);
+    EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join('\n').toStdString();
+}
+
 } // namespace
 } // namespace brx::simple_pages_view_test
