@@ -84,8 +84,23 @@ Window {
     EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join('\n').toStdString();
 }
 
-// A step past the bottom brings the chosen row into view as a short glide,
-// not a jump.
+// Walks `steps` rows down the list `rows` of the page in `w`, then one
+// more past its bottom: that row comes into view as a short glide, not a
+// jump.
+void expectGlideDown(test::QmlWindow& w, const char* rows, int steps) {
+    QQuickItem* list = w.named(rows);
+    ASSERT_TRUE(list);
+    for (int i = 0; i < steps; ++i)
+        QTest::keyClick(w.window, Qt::Key_Down);
+    QTest::qWait(400);
+    const double before = list->property("contentY").toDouble();
+    ASSERT_GT(before, 0) << "the list followed the selection";
+    QTest::keyClick(w.window, Qt::Key_Down);
+    EXPECT_LT(list->property("contentY").toDouble(), before + 1) << "no jump";
+    QTRY_VERIFY_WITH_TIMEOUT(list->property("contentY").toDouble() > before + 1, 1000);
+    EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join('\n').toStdString();
+}
+
 TEST(SimplePagesView, HistoryGlidesToTheChosenRow) {
     test::ActingModel acting;
     AppModel& model = *acting.model;
@@ -105,17 +120,7 @@ Window {
 })",
                       {{QStringLiteral("history"), QVariant::fromValue(&history)}});
     ASSERT_TRUE(w.window) << w.error;
-    QQuickItem* rows = w.named("historyRows");
-    ASSERT_TRUE(rows);
-    for (int i = 0; i < 20; ++i)
-        QTest::keyClick(w.window, Qt::Key_Down);
-    QTest::qWait(400);
-    const double before = rows->property("contentY").toDouble();
-    ASSERT_GT(before, 0) << "the list followed the selection";
-    QTest::keyClick(w.window, Qt::Key_Down);
-    EXPECT_LT(rows->property("contentY").toDouble(), before + 1) << "no jump";
-    QTRY_VERIFY_WITH_TIMEOUT(rows->property("contentY").toDouble() > before + 1, 1000);
-    EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join('\n').toStdString();
+    expectGlideDown(w, "historyRows", 20);
 }
 
 // Another entry gets a fresh page, from its top; what was sent keeps its
@@ -214,17 +219,7 @@ Window {
                       {{QStringLiteral("page"), QVariant::fromValue(&page)}});
     ASSERT_TRUE(w.window) << w.error;
     ASSERT_EQ(page.order().size(), 30u);
-    QQuickItem* rows = w.named("personRows");
-    ASSERT_TRUE(rows);
-    for (int i = 0; i < 15; ++i)
-        QTest::keyClick(w.window, Qt::Key_Down);
-    QTest::qWait(400);
-    const double before = rows->property("contentY").toDouble();
-    ASSERT_GT(before, 0) << "the list followed the pick";
-    QTest::keyClick(w.window, Qt::Key_Down);
-    EXPECT_LT(rows->property("contentY").toDouble(), before + 1) << "no jump";
-    QTRY_VERIFY_WITH_TIMEOUT(rows->property("contentY").toDouble() > before + 1, 1000);
-    EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join('\n').toStdString();
+    expectGlideDown(w, "personRows", 15);
 }
 
 } // namespace
