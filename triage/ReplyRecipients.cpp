@@ -38,6 +38,17 @@ TextList replyToAddresses(QStringView replyTo) {
     return out;
 }
 
+bool offersReplyAll(const Loop& loop) {
+    if (loop.kind != Loop::Kind::reply || !loop.gmail)
+        return false;
+    const TextList addresses = replyToAddresses(loop.gmail->replyTo);
+    if (addresses.size() > 1)
+        return true;
+    if (addresses.empty())
+        return false;
+    return addresses.front() != lowercased(loop.counterpartEmail.value_or(QString()).trimmed());
+}
+
 namespace {
 
 std::vector<EmailAddress> carried(const std::optional<std::vector<EmailAddress>>& from,

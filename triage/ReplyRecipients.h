@@ -47,6 +47,10 @@ ReplyRecipients replyPeople(const Loop& loop, const AppModel& model);
 // when blank).
 TextList replyToAddresses(QStringView replyTo);
 
+// Whether the reply may go to all: a Gmail reply whose Reply-To lists more
+// than one address, or one other than the counterpart's own.
+bool offersReplyAll(const Loop& loop);
+
 // Whom a new mail entry's reply carries along besides the sender, made once
 // from the message when the entry is made: `to` and `cc` become the entry's
 // `alsoTo` and `cc`, `lists` its `mailingLists`.

@@ -16,17 +16,6 @@
 
 namespace brx::windows {
 
-bool offersReplyAll(const Loop& loop) {
-    if (loop.kind != Loop::Kind::reply || !loop.gmail)
-        return false;
-    const TextList addresses = replyToAddresses(loop.gmail->replyTo);
-    if (addresses.size() > 1)
-        return true;
-    if (addresses.empty())
-        return false;
-    return addresses.front() != lowercased(loop.counterpartEmail.value_or(QString()).trimmed());
-}
-
 bool followUpCopiesOthers(const Loop& loop, const AppModel& model) {
     if (loop.kind != Loop::Kind::followUp || !loop.gmail)
         return false;

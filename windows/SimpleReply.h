@@ -7,6 +7,7 @@
 // reply and its marks live in the item's body.
 
 #include "foundation/Timestamp.h"
+#include "triage/ReplyRecipients.h"
 #include "ui/LookMarked.h"
 
 #include <QString>
@@ -21,9 +22,8 @@ struct Loop;
 
 namespace windows {
 
-// Whether the reply may go to all: a Gmail reply whose Reply-To lists more
-// than one address, or one other than the counterpart's own.
-bool offersReplyAll(const Loop& loop);
+// Whether the reply may go to all (triage/ReplyRecipients.h).
+using brx::offersReplyAll;
 
 // Whether a follow-up's reply to all would also reach the people its own
 // message copied (Cc or Bcc).
