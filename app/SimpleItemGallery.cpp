@@ -42,7 +42,7 @@ namespace simpleitemgallery {
 constexpr int kPaneWidth = 640;
 constexpr int kPaneHeight = 640;
 
-enum class CardState { reply, lookFirst, agentDiff, question, copied, copiedToMany, replyAll, editing, markup, recap };
+enum class CardState { reply, lookFirst, agentDiff, agentCommand, question, copied, copiedToMany, replyAll, editing, markup, recap };
 
 brx::EmailAddressList galleryManyCopied() {
     return {{QStringLiteral("Bo Lee"), QStringLiteral("bo@acme.com")},
@@ -92,6 +92,22 @@ brx::Loop cardItem(CardState state, brx::Timestamp now) {
         agent.tool = QStringLiteral("Edit");
         agent.detail = QStringLiteral("src/cart.cpp\n- total = price * count;\n+ total = price * count - discount;\n"
                                       "+ if (total < 0) total = 0;");
+        l.agent = agent;
+        break;
+    }
+    case CardState::agentCommand: {
+        // A waiting agent's long command: its end stays in view.
+        l = galleryDayCard(QStringLiteral("claudeCode:s3"), brx::LoopKind::waiting, brx::LoopSource::claudeCode,
+                           "Finished the test run", "Claude Code", now - 90);
+        brx::AgentRef agent;
+        agent.sessionId = QStringLiteral("s3");
+        agent.cwd = QStringLiteral("/home/robin/shop");
+        agent.tool = QStringLiteral("Bash");
+        QString command = QStringLiteral("cd /home/robin/shop && npm ci");
+        for (const char* step : {"lint", "typecheck", "build", "test:unit", "test:integration", "test:e2e",
+                                 "bundle:analyze", "docs", "storybook:build", "package", "sign", "publish:dry-run"})
+            command += QStringLiteral(" && npm run ") + QLatin1String(step) + QStringLiteral(" -- --ci --reporter=dot");
+        agent.detail = command + QStringLiteral(" && echo THE-END");
         l.agent = agent;
         break;
     }
@@ -181,6 +197,7 @@ const GalleryCases simpleItemCases{[] {
         cardCase("reply", CardState::reply),
         cardCase("lookFirst", CardState::lookFirst),
         cardCase("agentDiff", CardState::agentDiff),
+        cardCase("agentCommand", CardState::agentCommand),
         cardCase("question", CardState::question),
         cardCase("markup", CardState::markup),
         cardCase("recap", CardState::recap),

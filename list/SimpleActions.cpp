@@ -24,7 +24,6 @@
 #include "model/ModelToasts.h"
 #include "model/TickGate.h"
 #include "model/Toast.h"
-#include "model/records/AddressList.h"
 #include "model/records/AgentDraft.h"
 #include "model/records/CodingAgent.h"
 #include "model/records/FirstName.h"
@@ -42,6 +41,7 @@
 #include "triage/InvitationAnswer.h"
 #include "triage/PromiseActs.h"
 #include "triage/PromiseChecks.h"
+#include "triage/ReplyRecipients.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -142,18 +142,6 @@ QCoro::Task<> writeTo(ModelPointer model, QString id, bool promise, ActionsInFli
         address = co_await triage::checkPromise(*model, id, compose);
     }
     if (model && address) (void)openWebLink (*model)(*address);
-}
-
-// The reply-all choice applies: a mail reply whose Reply-To names more than
-// one address, or one other than the counterpart's.
-bool replyAllApplies(const Loop& loop) {
-    if (loop.kind != Loop::Kind::reply || !loop.gmail || trimmedText(loop.gmail->replyTo).isEmpty())
-        return false;
-    const std::optional<TextList> replyTo = splitAddressList(loop.gmail->replyTo);
-    if (!replyTo || replyTo->size() > 1)
-        return true;
-    return !loop.counterpartEmail ||
-           trimmedText(replyTo->front()).toLower() != trimmedText(*loop.counterpartEmail).toLower();
 }
 
 QString recapWords(const RecapRef& recap, const Loop& loop) {
@@ -356,7 +344,7 @@ QString progressLine(const Loop& loop, const AppModel& model) {
     if (const std::optional<QString> progress = triage::introProgressLine(loop))
         return *progress;
     const bool followUp = loop.kind == Loop::Kind::followUp;
-    if (loop.replyGoesElsewhere() || replyAllApplies(loop))
+    if (loop.replyGoesElsewhere() || offersReplyAll(loop))
         return followUp ? QStringLiteral("Nudging") : QStringLiteral("Sending");
     if (followUp)
         return QStringLiteral("Nudging ") + cardFirstName(loop, model);

@@ -14,9 +14,8 @@
 #include "model/records/Person.h"
 #include "platform/Clipboard.h"
 #include "platform/LinkOpener.h"
+#include "platform/SpokenAnnouncement.h"
 
-#include <QAccessible>
-#include <QQuickItem>
 #include <QVariantMap>
 #include <functional>
 #include <optional>
@@ -158,13 +157,6 @@ ToastAnnouncer::ToastAnnouncer(AppModel& model, std::function<QString(const Toas
     connect(&coreState(model_), &CoreState::toastChanged, this, &ToastAnnouncer::toastChanged);
 }
 
-void ToastAnnouncer::setTarget(QQuickItem* target) {
-    if (target == target_)
-        return;
-    target_ = target;
-    emit targetChanged();
-}
-
 void ToastAnnouncer::setWindowIsKey(bool key) {
     if (key == windowIsKey_)
         return;
@@ -182,13 +174,7 @@ void ToastAnnouncer::toastChanged() {
         return;
     text_ = *said;
     emit announced();
-    // The alert's new name, then the alert itself: screen readers speak it.
-    if (target_) {
-        QAccessibleEvent named(target_.data(), QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&named);
-        QAccessibleEvent alert(target_.data(), QAccessible::Alert);
-        QAccessible::updateAccessibility(&alert);
-    }
+    announceToScreenReaders(text_);
 }
 
 } // namespace brx

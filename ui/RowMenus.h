@@ -12,16 +12,12 @@
 #include "model/records/Person.h"
 
 #include <QObject>
-#include <QPointer>
-#include <QQuickItem>
 #include <QString>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <optional>
 #include <vector>
-
-class QQuickItem;
 
 namespace brx {
 
@@ -123,17 +119,16 @@ class PersonContextMenu : public QObject {
 std::optional<QString> toastAnnouncement(const std::optional<QString>& before, const std::optional<QString>& now,
                                          bool windowIsKey, const QString& spoken);
 
-// Reads each new notice of the model aloud through the accessibility of
-// `target` (an item whose role is an alert), while `windowIsKey`. Made by
-// the panel window's C++ for its model; its view binds the rest:
+// Reads each new notice of the model aloud to screen readers while
+// `windowIsKey`. Made by the panel window's C++ for its model; its view
+// binds the rest:
 //   Binding { target: announcer; property: "windowIsKey"; value: Window.active }
 class ToastAnnouncer : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the panel window for its model.")
-    Q_PROPERTY(QQuickItem* target READ target WRITE setTarget NOTIFY targetChanged)
     Q_PROPERTY(bool windowIsKey READ windowIsKey WRITE setWindowIsKey NOTIFY windowIsKeyChanged)
-    // The last text read out, the alert's accessible name.
+    // The last text read out.
     Q_PROPERTY(QString text READ text NOTIFY announced)
 
   public:
@@ -141,14 +136,11 @@ class ToastAnnouncer : public QObject {
     // from the moment this is made.
     ToastAnnouncer(AppModel& model, std::function<QString(const Toast&)> spokenText, QObject* parent = nullptr);
 
-    QQuickItem* target() const { return target_; }
-    void setTarget(QQuickItem* target);
     bool windowIsKey() const { return windowIsKey_; }
     void setWindowIsKey(bool key);
     QString text() const { return text_; }
 
   signals:
-    void targetChanged();
     void windowIsKeyChanged();
     void announced();
 
@@ -157,7 +149,6 @@ class ToastAnnouncer : public QObject {
 
     AppModel& model_;
     std::function<QString(const Toast&)> spokenText_;
-    QPointer<QQuickItem> target_;
     bool windowIsKey_ = false;
     std::optional<QString> shownId_;
     QString text_;

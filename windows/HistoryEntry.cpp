@@ -15,10 +15,12 @@
 #include "panel/SimpleRow.h"
 #include "people/OpenPerson.h"
 #include "sending/OpenInSource.h"
+#include "ui/TextLineSpacing.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLocale>
+#include <QQuickTextDocument>
 #include <optional>
 
 namespace brx::windows {
@@ -125,6 +127,18 @@ void HistoryEntryModel::setEntry(const std::optional<Activity>& entry) {
 void HistoryEntryModel::refresh() {
     content_ = entry_ ? historyEntryContent(model_, *entry_, Calendar::current().timeZone) : HistoryEntryContent{};
     emit changed();
+}
+
+double HistoryEntryModel::textLineSpacing() const {
+    switch (content_.form) {
+    case HistoryTextForm::sent: return 4;
+    case HistoryTextForm::plain: return 3;
+    default: return 0;
+    }
+}
+
+void HistoryEntryModel::spaceLines(QQuickTextDocument* document, double spacing) {
+    spaceTextLines(document ? document->textDocument() : nullptr, spacing, document);
 }
 
 QString HistoryEntryModel::textForm() const {

@@ -17,6 +17,9 @@
 #include <functional>
 #include <optional>
 
+class QQuickTextDocument;
+Q_MOC_INCLUDE(<QQuickTextDocument>)
+
 namespace brx {
 class AppModel;
 }
@@ -76,6 +79,9 @@ class HistoryEntryModel : public QObject {
     // "", "sent", "code", "answered" or "plain".
     Q_PROPERTY(QString textForm READ textForm NOTIFY changed)
     Q_PROPERTY(QString text READ text NOTIFY changed)
+    // Points added between the lines of the entry's text and of the quote.
+    Q_PROPERTY(double textLineSpacing READ textLineSpacing NOTIFY changed)
+    Q_PROPERTY(double quoteLineSpacing READ quoteLineSpacing CONSTANT)
     Q_PROPERTY(QString primary READ primary NOTIFY changed)
     Q_PROPERTY(QString original READ original NOTIFY changed)
     Q_PROPERTY(bool hasMore READ hasMore NOTIFY changed)
@@ -102,6 +108,8 @@ class HistoryEntryModel : public QObject {
     QString quote() const { return content_.quote.value_or(QString()); }
     QString textForm() const;
     QString text() const { return content_.text; }
+    double textLineSpacing() const;
+    static double quoteLineSpacing() { return 3; }
     QString primary() const { return content_.actions.primary.value_or(QString()); }
     QString original() const { return content_.actions.original.value_or(QString()); }
     bool hasMore() const { return entry_ && content_.actions.hasMenuItems(); }
@@ -110,6 +118,10 @@ class HistoryEntryModel : public QObject {
     static QString moreHelp() { return QStringLiteral("More"); }
     static double maxWidth() { return 732; }
     static double barHeight() { return 36; }
+
+    // Spaces the lines of a text view's `document` by `spacing` for as long
+    // as the view lives.
+    Q_INVOKABLE void spaceLines(QQuickTextDocument* document, double spacing);
 
     // "Open" or "Bring back".
     Q_INVOKABLE void openEntry();

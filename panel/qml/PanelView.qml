@@ -51,12 +51,6 @@ FocusScope {
         property: "windowIsKey"
         value: root.Window.active
     }
-    Item {
-        id: alert
-        Accessible.role: Accessible.AlertMessage
-        Accessible.name: root.panel.announcer.text
-        Component.onCompleted: root.panel.announcer.target = alert
-    }
 
     Keys.onPressed: (event) => {
         event.accepted = root.panel.keyPressed(event.key, event.text, event.modifiers)

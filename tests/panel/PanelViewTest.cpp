@@ -29,6 +29,7 @@
 #include "model/records/CardWork.h"
 #include "model/records/Deck.h"
 #include "model/records/PromiseLens.h"
+#include "platform/SpokenAnnouncement.h"
 #include "platform/UserDefaults.h"
 #include "state/Preferences.h"
 #include "tests/support/LoopFixtures.h"
@@ -36,6 +37,7 @@
 #include "tests/support/Moments.h"
 #include "ui/RowMenus.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QMetaProperty>
 #include <QSignalSpy>
@@ -505,11 +507,19 @@ TEST_F(PanelRoot, ThePanelReadsNewNoticesAloudWhileItsWindowIsInFront) {
     toast.text = QStringLiteral("Sent \u00b7 to Dana");
     showToast(model, toast);
     EXPECT_TRUE(announcer.text().isEmpty()) << "the window is not in front";
+    const auto spoken = [] {
+        QAccessibleInterface* notice = spokenAnnouncementInterface();
+        return notice ? notice->text(QAccessible::Name) : QString();
+    };
+    EXPECT_NE(spoken(), QStringLiteral("Sent, to Dana"));
 
     announcer.setWindowIsKey(true);
     toast.id = QStringLiteral("t2");
     showToast(model, toast);
     EXPECT_EQ(announcer.text(), QStringLiteral("Sent, to Dana"));
+    // The words go the way every announcement of the program reaches a
+    // screen reader (Qt's bridge drops alert events).
+    EXPECT_EQ(spoken(), QStringLiteral("Sent, to Dana"));
 }
 
 TEST_F(PanelRoot, TheDayReviewStartsFromTheUserDefaults) {

@@ -468,6 +468,64 @@ Window {
     }
 }
 
+// A waiting agent's long command keeps its end in view, its first lines
+// cut; any other kind's keeps its start, its end cut.
+TEST(SimpleItemCard, AWaitingAgentsLongCommandIsCutAtItsStart) {
+    test::ActingModel w;
+    Preferences prefs = coreState(*w.model).prefs();
+    prefs.previousItemViewChoice = true;
+    coreState(*w.model).setPrefs(prefs);
+    QString command = q("cd /home/ann/shop");
+    for (int i = 0; i < 40; ++i)
+        command += q(" && npm run step") + QString::number(i);
+    for (const Loop::Kind kind : {Loop::Kind::waiting, Loop::Kind::approval}) {
+        const bool waiting = kind == Loop::Kind::waiting;
+        SCOPED_TRACE(waiting ? "waiting" : "approval");
+        Loop l = test::gmailReply(q("claudeCode:s1"), q("Tests"));
+        l.gmail.reset();
+        l.kind = kind;
+        l.source = Loop::Source::claudeCode;
+        AgentRef agent;
+        agent.sessionId = q("s1");
+        agent.tool = q("Bash");
+        agent.detail = command;
+        l.agent = agent;
+        coreState(*w.model).setLoops({l});
+        coreState(*w.model).setFocusedLoopID(l.id);
+        windows::SimpleWindowModel window(*w.model);
+        window.refresh();
+        windows::SimpleItemCardModel* card = window.card();
+        ASSERT_TRUE(card);
+        ASSERT_EQ(str(card->detailForm()), "command");
+        test::QmlWindow shown(R"(import QtQuick
+import QtQuick.Window
+import Brenvix
+Window {
+    id: win
+    required property SimpleItemCardModel card
+    width: 420; height: 400; visible: true
+    SimpleHeader { width: 400; card: win.card }
+})",
+                              {{QStringLiteral("card"), QVariant::fromValue(card)}});
+        ASSERT_TRUE(shown.window) << shown.error;
+        shown.layOut();
+        QQuickItem* text = shown.named("command");
+        ASSERT_TRUE(text);
+        QQuickItem* box = text->parentItem();
+        const double line = text->height() / text->property("lineCount").toInt();
+        EXPECT_NEAR(box->height(), 6 * line, 1);
+        if (waiting) {
+            EXPECT_TRUE(box->clip());
+            EXPECT_GT(text->property("lineCount").toInt(), 6);
+            EXPECT_NEAR(text->y() + text->height(), box->height(), 1) << "the end is in view";
+        } else {
+            EXPECT_EQ(text->property("lineCount").toInt(), 6);
+            EXPECT_TRUE(text->property("truncated").toBool());
+        }
+        EXPECT_TRUE(shown.warnings.isEmpty()) << str(shown.warnings.join(u'\n'));
+    }
+}
+
 } // namespace
 } // namespace brx
 

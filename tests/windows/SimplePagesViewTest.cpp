@@ -14,7 +14,14 @@
 #include "windows/SimpleHistory.h"
 #include "windows/SimplePerson.h"
 
+#include <QCoreApplication>
+#include <QQuickItem>
+#include <QQuickTextDocument>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTest>
 #include <gtest/gtest.h>
+#include <vector>
 #include <optional>
 
 namespace brx::simple_pages_view_test {
@@ -77,6 +84,89 @@ Window {
     EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join('\n').toStdString();
 }
 
+// Walks `steps` rows down the list `rows` of the page in `w`, then one
+// more past its bottom: that row comes into view as a short glide, not a
+// jump.
+void expectGlideDown(test::QmlWindow& w, const char* rows, int steps) {
+    QQuickItem* list = w.named(rows);
+    ASSERT_TRUE(list);
+    for (int i = 0; i < steps; ++i)
+        QTest::keyClick(w.window, Qt::Key_Down);
+    QTest::qWait(400);
+    const double before = list->property("contentY").toDouble();
+    ASSERT_GT(before, 0) << "the list followed the selection";
+    QTest::keyClick(w.window, Qt::Key_Down);
+    EXPECT_LT(list->property("contentY").toDouble(), before + 1) << "no jump";
+    QTRY_VERIFY_WITH_TIMEOUT(list->property("contentY").toDouble() > before + 1, 1000);
+    EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join('\n').toStdString();
+}
+
+TEST(SimplePagesView, HistoryGlidesToTheChosenRow) {
+    test::ActingModel acting;
+    AppModel& model = *acting.model;
+    std::vector<Activity> log;
+    for (int i = 0; i < 40; ++i)
+        log.push_back(logged(qPrintable(QStringLiteral("e%1").arg(i)), 60 * (i + 1), "Budget"));
+    listState(model).setActivity(log);
+    listState(model).setHistoryOpen(true);
+    HistoryListModel history(model);
+    test::QmlWindow w(R"(import QtQuick
+import Brenvix
+Window {
+    id: win
+    required property HistoryListModel history
+    width: 900; height: 300; visible: true
+    SimpleHistory { anchors.fill: parent; history: win.history }
+})",
+                      {{QStringLiteral("history"), QVariant::fromValue(&history)}});
+    ASSERT_TRUE(w.window) << w.error;
+    expectGlideDown(w, "historyRows", 20);
+}
+
+// Another entry gets a fresh page, from its top; what was sent keeps its
+// lines 4 points apart.
+TEST(SimplePagesView, EachHistoryEntryGetsAFreshPage) {
+    test::ActingModel acting;
+    AppModel& model = *acting.model;
+    QString long_;
+    for (int i = 0; i < 60; ++i)
+        long_ += QStringLiteral("Line %1 of what was sent\n").arg(i);
+    Activity a = logged("a", 60, "Budget");
+    a.kind = Activity::Kind::replied;
+    a.text = long_;
+    Activity b = logged("b", 120, "Roadmap");
+    b.kind = Activity::Kind::replied;
+    b.text = long_;
+    listState(model).setActivity({a, b});
+    listState(model).setHistoryOpen(true);
+    HistoryListModel history(model);
+    test::QmlWindow w(R"(import QtQuick
+import Brenvix
+Window {
+    id: win
+    required property HistoryListModel history
+    width: 900; height: 400; visible: true
+    SimpleHistory { anchors.fill: parent; history: win.history }
+})",
+                      {{QStringLiteral("history"), QVariant::fromValue(&history)}});
+    ASSERT_TRUE(w.window) << w.error;
+    QQuickItem* scroll = w.named("entryScroll");
+    ASSERT_TRUE(scroll);
+    scroll->setProperty("contentY", 300);
+    QTest::keyClick(w.window, Qt::Key_Down);
+    ASSERT_EQ(history.selectedId(), q("b"));
+    QCoreApplication::processEvents();
+    scroll = w.named("entryScroll");
+    ASSERT_TRUE(scroll);
+    EXPECT_EQ(scroll->property("contentY").toDouble(), 0);
+    bool spaced = false;
+    for (QQuickTextDocument* document : scroll->findChildren<QQuickTextDocument*>())
+        for (QTextBlock block = document->textDocument()->begin(); block.isValid(); block = block.next())
+            spaced = spaced || block.blockFormat().lineHeight() == 4;
+    EXPECT_TRUE(spaced) << "the sent text's lines are spaced";
+    EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join('\n').toStdString();
+}
+
 TEST(SimplePagesView, APersonsPageIsWalkedAndLeftFromTheKeyboard) {
     test::ActingModel acting;
     AppModel& model = *acting.model;
@@ -106,6 +196,30 @@ Window {
     QTest::keyClick(w.window, Qt::Key_Escape);
     EXPECT_FALSE(listState(model).personOpen());
     EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join('\n').toStdString();
+}
+
+TEST(SimplePagesView, APersonsPageGlidesToThePickedRow) {
+    test::ActingModel acting;
+    AppModel& model = *acting.model;
+    std::vector<Loop> loops;
+    for (int i = 0; i < 30; ++i)
+        loops.push_back(test::gmailReply(QStringLiteral("r%1").arg(i)));
+    coreState(model).setLoops(loops);
+    const Person ann{q("Ann Smith"), q("ann@acme.com"), std::nullopt};
+    openPerson(model, ann);
+    SimplePersonModel page(model, ann);
+    test::QmlWindow w(R"(import QtQuick
+import Brenvix
+Window {
+    id: win
+    required property SimplePersonModel page
+    width: 900; height: 300; visible: true
+    SimplePerson { anchors.fill: parent; page: win.page }
+})",
+                      {{QStringLiteral("page"), QVariant::fromValue(&page)}});
+    ASSERT_TRUE(w.window) << w.error;
+    ASSERT_EQ(page.order().size(), 30u);
+    expectGlideDown(w, "personRows", 15);
 }
 
 } // namespace

@@ -114,17 +114,27 @@ Row {
                 y: root.layout.commandPadY
                 width: parent.width - 2 * root.layout.commandPadX
                 spacing: root.layout.commandSpacing
-                Text {
-                    objectName: "command"
+                // A waiting agent's command keeps its end in view: its
+                // first lines are cut instead of its last.
+                Item {
                     width: parent.width - (risk.visible ? risk.width + parent.spacing : 0)
-                    text: root.card.detailText
-                    textFormat: Text.PlainText
-                    wrapMode: Text.WrapAnywhere
-                    maximumLineCount: root.card.detailLines
-                    elide: Text.ElideRight
-                    color: Theme.primary
-                    font.family: "monospace"
-                    font.pointSize: root.layout.commandSize * Theme.pointScale
+                    height: root.card.detailCutAtStart && command.lineCount > root.card.detailLines
+                            ? command.height / command.lineCount * root.card.detailLines : command.height
+                    clip: root.card.detailCutAtStart
+                    Text {
+                        id: command
+                        objectName: "command"
+                        width: parent.width
+                        anchors.bottom: parent.bottom
+                        text: root.card.detailText
+                        textFormat: Text.PlainText
+                        wrapMode: Text.WrapAnywhere
+                        maximumLineCount: root.card.detailCutAtStart ? 2147483647 : root.card.detailLines
+                        elide: Text.ElideRight
+                        color: Theme.primary
+                        font.family: "monospace"
+                        font.pointSize: root.layout.commandSize * Theme.pointScale
+                    }
                 }
                 Text {
                     id: risk

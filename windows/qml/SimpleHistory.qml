@@ -28,7 +28,20 @@ FocusScope {
             listColumn.forceActiveFocus()
         }
         function onFocusFieldAsked() { field.forceActiveFocus() }
-        function onSelectionMoved(row) { rows.positionViewAtIndex(row, ListView.Contain) }
+        // The chosen row comes into view with the least movement, as a
+        // short glide.
+        function onSelectionMoved(row) {
+            const from = rows.contentY
+            follow.stop()
+            rows.positionViewAtIndex(row, ListView.Contain)
+            const to = rows.contentY
+            if (from === to)
+                return
+            rows.contentY = from
+            follow.from = from
+            follow.to = to
+            follow.restart()
+        }
     }
 
     Rectangle {
@@ -122,6 +135,7 @@ FocusScope {
             width: parent.width
             ListView {
                 id: rows
+                objectName: "historyRows"
                 anchors.fill: parent
                 clip: true
                 leftMargin: 8
@@ -149,6 +163,13 @@ FocusScope {
                     }
                 }
                 ScrollEdgeFades { anchors.fill: parent }
+                NumberAnimation {
+                    id: follow
+                    target: rows
+                    property: "contentY"
+                    duration: root.springTime(200)
+                    easing.type: Easing.OutCubic
+                }
             }
         }
     }

@@ -30,10 +30,18 @@ FocusScope {
                 return
             const top = row.y
             const bottom = row.y + row.height
+            follow.stop()
+            let to = scroll.contentY
             if (top < scroll.contentY)
-                scroll.contentY = top
+                to = top
             else if (bottom > scroll.contentY + scroll.height)
-                scroll.contentY = bottom - scroll.height
+                to = bottom - scroll.height
+            if (to === scroll.contentY)
+                return
+            // A short glide, not a jump.
+            follow.from = scroll.contentY
+            follow.to = to
+            follow.restart()
         }
     }
 
@@ -118,7 +126,15 @@ FocusScope {
             width: parent.width
             Flickable {
                 id: scroll
+                objectName: "personRows"
                 anchors.fill: parent
+                NumberAnimation {
+                    id: follow
+                    target: scroll
+                    property: "contentY"
+                    duration: Appearance.reduceMotion ? 150 : 200
+                    easing.type: Easing.OutCubic
+                }
                 clip: true
                 contentWidth: width
                 contentHeight: rowColumn.implicitHeight + 8
