@@ -84,7 +84,8 @@ void connectors::abandonCustomSignIn(AppModel& model, const QString& id) {
     TextMap<std::shared_ptr<MCPClient>>& clients = sourcesState(model).customClients;
     if (const auto it = clients.find(id); it != clients.end() && it->second && it->second->auth())
         it->second->auth()->signOut();
-    Keychain::write(std::nullopt, Keychain::customConnectorItem(id));
+    else
+        Keychain::writeLater(std::nullopt, Keychain::customConnectorItem(id));
     clients.erase(id);
 }
 
@@ -137,13 +138,15 @@ QCoro::Task<void> connectors::removeCustomConnector(AppModel& model, QString id)
     if (std::none_of(added.begin(), added.end(), [&](const CustomConnector& app) { return app.id == id; }))
         co_return;
     // Its sign-in goes with it: the client's credentials are signed out and
-    // its session forgotten, and the keyring item is deleted either way.
+    // its session forgotten, and the keyring item is deleted either way (on
+    // the keyring's worker: nothing here waits for it).
     TextMap<std::shared_ptr<MCPClient>>& clients = sourcesState(model).customClients;
     if (const auto it = clients.find(id); it != clients.end() && it->second && it->second->auth()) {
         it->second->auth()->signOut();
         it->second->resetSession();
+    } else {
+        Keychain::writeLater(std::nullopt, Keychain::customConnectorItem(id));
     }
-    Keychain::write(std::nullopt, Keychain::customConnectorItem(id));
     clients.erase(id);
     coreState(model).mutatePrefs([&](Preferences& p) {
         std::erase_if(p.customConnectors, [&](const CustomConnector& app) { return app.id == id; });

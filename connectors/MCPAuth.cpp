@@ -73,26 +73,35 @@ QCoro::Task<> MCPAuth::load() {
     mine.markFinished();
 }
 
-void MCPAuth::signOut() {
+// Neither change touches the object once the keyring has answered: a caller
+// may drop the task and the object before that.
+QCoro::Task<bool> MCPAuth::signOut() {
     ++changes_;
     loaded_ = true;
     credentials_.reset();
     unavailable_ = false;
-    Keychain::write(std::nullopt, secretKey_);
+    const QString service = service_;
+    QCoro::Task<bool> removing = Keychain::writeLater(std::nullopt, secretKey_);
+    const bool removed = co_await std::move(removing);
+    if (!removed)
+        qCWarning(lcMcpAuth).noquote() << "the keyring did not remove the" << service << "sign-in";
+    co_return removed;
 }
 
-bool MCPAuth::save(Credentials credentials) {
+QCoro::Task<bool> MCPAuth::save(Credentials credentials) {
     ++changes_;
     loaded_ = true;
     credentials_ = std::move(credentials);
     unavailable_ = false;
     const QByteArray json = encode(*credentials_);
     if (json.isEmpty())
-        return false;
-    const bool stored = Keychain::write(QString::fromUtf8(json), secretKey_);
+        co_return false;
+    const QString service = service_;
+    QCoro::Task<bool> writing = Keychain::writeLater(QString::fromUtf8(json), secretKey_);
+    const bool stored = co_await std::move(writing);
     if (!stored)
-        qCWarning(lcMcpAuth).noquote() << "the keyring did not take the" << service_ << "sign-in";
-    return stored;
+        qCWarning(lcMcpAuth).noquote() << "the keyring did not take the" << service << "sign-in";
+    co_return stored;
 }
 
 QCoro::Task<MCPAuth::TokenAnswer> MCPAuth::accessToken() {

@@ -80,8 +80,10 @@ class MCPAuth : public std::enable_shared_from_this<MCPAuth> {
     // of reach for now.
     bool storeUnavailable() const { return unavailable_; }
 
-    // Forgets the credentials and deletes the item.
-    void signOut();
+    // Forgets the credentials at once and deletes the item on the store's
+    // worker, after any write of it handed there before; the task ends with
+    // whether the store removed it. Callers need not await it.
+    QCoro::Task<bool> signOut();
     // The bearer token to send, after a `load`; renewed first when it runs
     // out within a minute.
     QCoro::Task<TokenAnswer> accessToken();
@@ -100,9 +102,11 @@ class MCPAuth : public std::enable_shared_from_this<MCPAuth> {
     static QCoro::Task<std::expected<Registration, RequestError>>
     registerClient(HttpClient& http, QUrl endpoint, QString redirectURI, QString service);
 
-    // Makes these the credentials and stores them in one write; false when
-    // the store did not take them (the in-memory value serves anyway).
-    bool save(Credentials credentials);
+    // Makes these the credentials at once and stores them in one write on
+    // the store's worker, after the changes handed there before; the task
+    // ends false when the store did not take them (the in-memory value
+    // serves anyway). Callers need not await it.
+    QCoro::Task<bool> save(Credentials credentials);
 
     // One form post to a token endpoint (https only; http only to this
     // machine), failures named `service` + " sign-in".

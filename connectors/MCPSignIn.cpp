@@ -134,6 +134,8 @@ QCoro::Task<std::expected<void, RequestError>> MCPAuth::signIn(QString doneText)
     signedIn.refreshToken = tokens->refreshToken;
     if (tokens->expiresIn)
         signedIn.expiry = clock_.now() + *tokens->expiresIn;
+    // In force at once; the keyring stores it on its worker, and the sign-in
+    // does not wait for that.
     save(std::move(signedIn));
     co_return {};
 }

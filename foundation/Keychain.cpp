@@ -51,6 +51,14 @@ bool write(const std::optional<QString>& value, const QString& name) {
     return secretStore().write(name, value->toUtf8());
 }
 
+QCoro::Task<bool> writeLater(std::optional<QString> value, QString name) {
+    SecretStore& store = secretStore();
+    QCoro::Task<SecretChange> changing = !value || value->isEmpty() ? store.removeLater(std::move(name))
+                                                                    : store.writeLater(std::move(name), value->toUtf8());
+    const SecretChange changed = co_await std::move(changing);
+    co_return changed.has_value();
+}
+
 bool deleteAll() {
     return secretStore().removeAll();
 }

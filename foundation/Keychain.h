@@ -71,6 +71,11 @@ QCoro::Task<ReadResult> readLater(QString name);
 // ignore it.
 bool write(const std::optional<QString>& value, const QString& name);
 
+// The same change, made on the secret store's worker after the calls handed
+// to it before (an earlier read, write or removal of the item lands first):
+// the caller's thread goes on meanwhile. True when the store took it.
+QCoro::Task<bool> writeLater(std::optional<QString> value, QString name);
+
 // Removes every item of the app's service, whatever its name. True when the
 // store reported no failure.
 bool deleteAll();

@@ -528,35 +528,54 @@ TEST(MCPAuth, ALockedKeyringReadsUnavailable) {
     EXPECT_EQ(world.store.items().at(kItem), "not json");
 }
 
-// A keyring that answers late (its unlock prompt is open): the sign-in is
-// read on the store's worker, never by a call that waits on the main
-// thread; loads asked for meanwhile end with the one read, and a sign-in
-// saved meanwhile wins over what the read brings.
+// A keyring whose worker is held (its unlock prompt is open): the sign-in is
+// read, stored and removed on the store's worker, never by a call that waits
+// on the main thread. The worker takes its calls in the order they came.
 class LateSecretStore final : public SecretStore {
   public:
     SecretRead read(const QString&) override {
         ++waited;
         return SecretRead::unavailable(QStringLiteral("the main thread waited"));
     }
-    bool write(const QString&, QByteArrayView, QString* = nullptr) override { return true; }
-    bool remove(const QString&, QString* = nullptr) override { return true; }
-    bool removeAll(QString* = nullptr) override { return true; }
+    bool write(const QString&, QByteArrayView, QString* = nullptr) override { return ++waited, false; }
+    bool remove(const QString&, QString* = nullptr) override { return ++waited, false; }
+    bool removeAll(QString* = nullptr) override { return ++waited, false; }
     QCoro::Task<SecretRead> readLater(QString) override {
         ++asked;
         co_await answer.finished();
-        co_return SecretRead::found(held);
+        co_return held ? SecretRead::found(*held) : SecretRead::missing();
+    }
+    QCoro::Task<SecretChange> writeLater(QString, QByteArray value) override {
+        co_await answer.finished();
+        if (changesFail)
+            co_return std::unexpected(QStringLiteral("the prompt was dismissed"));
+        held = value;
+        co_return SecretChange{};
+    }
+    QCoro::Task<SecretChange> removeLater(QString) override {
+        co_await answer.finished();
+        if (changesFail)
+            co_return std::unexpected(QStringLiteral("the prompt was dismissed"));
+        held.reset();
+        co_return SecretChange{};
     }
     int waited = 0;
     int asked = 0;
-    QByteArray held;
+    bool changesFail = false;
+    std::optional<QByteArray> held;
     TaskHandle answer;
 };
 
+// Loads asked for while the read runs end with the one read, and a sign-in
+// saved or signed out meanwhile wins over what the read brings, in memory and
+// in the keyring.
 TEST(MCPAuth, TheSignInIsReadOffTheMainThread) {
-    for (const bool savedMeanwhile : {false, true}) {
-        SCOPED_TRACE(savedMeanwhile);
+    enum class Meanwhile { nothing, saved, signedOut };
+    for (const Meanwhile meanwhile : {Meanwhile::nothing, Meanwhile::saved, Meanwhile::signedOut}) {
+        SCOPED_TRACE(int(meanwhile));
         LateSecretStore store;
-        store.held = MCPAuth::encode(credentials(QUrl(QStringLiteral("https://auth.example/token"))));
+        const QByteArray earlier = MCPAuth::encode(credentials(QUrl(QStringLiteral("https://auth.example/token"))));
+        store.held = earlier;
         setSecretStoreForTesting(&store);
         auto auth = std::make_shared<MCPAuth>(QStringLiteral("https://mcp.example/"), QStringLiteral("Notes"), kItem);
         int ended = 0;
@@ -570,14 +589,65 @@ TEST(MCPAuth, TheSignInIsReadOffTheMainThread) {
         EXPECT_FALSE(auth->hasCredentials());
         MCPAuth::Credentials fresh = credentials(QUrl(QStringLiteral("https://auth.example/token")));
         fresh.accessToken = QStringLiteral("fresh");
-        if (savedMeanwhile)
+        if (meanwhile == Meanwhile::saved)
             auth->save(fresh);
+        if (meanwhile == Meanwhile::signedOut)
+            auth->signOut();
         store.answer.markFinished();
         EXPECT_TRUE(test::spinUntil([&] { return ended == 2; }));
         EXPECT_EQ(store.asked, 1);
         EXPECT_EQ(store.waited, 0);
-        ASSERT_TRUE(auth->hasCredentials());
-        EXPECT_EQ(auth->credentials()->accessToken, savedMeanwhile ? QStringLiteral("fresh") : QStringLiteral("token-1"));
+        switch (meanwhile) {
+        case Meanwhile::nothing:
+            ASSERT_TRUE(auth->hasCredentials());
+            EXPECT_EQ(auth->credentials()->accessToken, QStringLiteral("token-1"));
+            EXPECT_EQ(store.held, earlier);
+            break;
+        case Meanwhile::saved:
+            ASSERT_TRUE(auth->hasCredentials());
+            EXPECT_EQ(auth->credentials()->accessToken, QStringLiteral("fresh"));
+            EXPECT_TRUE(test::spinUntil([&] { return store.held == MCPAuth::encode(fresh); }));
+            break;
+        case Meanwhile::signedOut:
+            EXPECT_FALSE(auth->hasCredentials());
+            EXPECT_TRUE(test::spinUntil([&] { return !store.held; }));
+            break;
+        }
+        setSecretStoreForTesting(nullptr);
+    }
+}
+
+// A save and a sign-out are in force at once and end when the keyring has
+// answered; one the keyring refused ends false, and the in-memory change
+// stays.
+TEST(MCPAuth, SavingAndSigningOutDoNotWaitForTheKeyring) {
+    struct Case {
+        bool signOut;
+        bool refused;
+    };
+    for (const Case c : {Case{false, false}, Case{false, true}, Case{true, false}, Case{true, true}}) {
+        SCOPED_TRACE(std::string(c.signOut ? "sign-out" : "save") + (c.refused ? ", refused" : ", taken"));
+        LateSecretStore store;
+        const QByteArray earlier = MCPAuth::encode(credentials(QUrl(QStringLiteral("https://auth.example/token"))));
+        store.held = earlier;
+        store.changesFail = c.refused;
+        setSecretStoreForTesting(&store);
+        auto auth = std::make_shared<MCPAuth>(QStringLiteral("https://mcp.example/"), QStringLiteral("Notes"), kItem);
+        MCPAuth::Credentials fresh = credentials(QUrl(QStringLiteral("https://auth.example/token")));
+        fresh.accessToken = QStringLiteral("fresh");
+        QCoro::Task<bool> change = c.signOut ? auth->signOut() : auth->save(fresh);
+        EXPECT_FALSE(change.isReady()) << "the keyring has not answered";
+        EXPECT_EQ(store.waited, 0);
+        EXPECT_EQ(auth->credentials(), c.signOut ? std::nullopt : std::optional(fresh));
+        EXPECT_EQ(store.held, earlier);
+
+        store.answer.markFinished();
+        EXPECT_EQ(test::finish(std::move(change)), !c.refused);
+        EXPECT_EQ(store.waited, 0);
+        EXPECT_EQ(auth->credentials(), c.signOut ? std::nullopt : std::optional(fresh));
+        const std::optional<QByteArray> stored =
+            c.refused ? std::optional(earlier) : c.signOut ? std::nullopt : std::optional(MCPAuth::encode(fresh));
+        EXPECT_EQ(store.held, stored);
         setSecretStoreForTesting(nullptr);
     }
 }
