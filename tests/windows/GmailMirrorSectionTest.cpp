@@ -12,8 +12,15 @@
 #include "state/Preferences.h"
 
 #include "tests/support/ModelEnv.h"
+#include "tests/support/Text.h"
+#include "windows/SimpleSettingsWindow.h"
 
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
 #include <QTemporaryDir>
+#include <QTest>
+#include <memory>
 #include <gtest/gtest.h>
 #include <optional>
 #include <qcoro/qcorotask.h>
@@ -182,4 +189,52 @@ TEST_F(GmailMirrorSectionTest, AReadKeepsTheSwitchStillBeingChangedAndLeavingDro
 }
 
 } // namespace
+// The Advanced tab of the simple look makes the section only while it shows:
+// without the preview nothing about the mirror is asked of the service.
+TEST_F(GmailMirrorSectionTest, TheAdvancedTabReadsTheMirrorOnlyWhileTheSectionShows) {
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    coreState(model).mutatePrefs([](Preferences& p) {
+        p.demoMode = false;
+        p.simpleWindow = true;
+        p.classicLook = false;
+    });
+    SimpleSettingsView view(model);
+    section.setView(&view);
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    const auto tabShown = [&](std::string& error) {
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport Brenvix\nWindow {\n    id: root\n    width: 540; height: 900\n"
+                          "    property SettingsView view\n    property GmailMirrorSection mirror\n"
+                          "    AdvancedSettings { view: root.view; mirror: root.mirror }\n}\n",
+                          QUrl(QStringLiteral("file:///advanced.qml")));
+        std::unique_ptr<QObject> made(component.createWithInitialProperties(
+            {{QStringLiteral("view"), QVariant::fromValue(static_cast<SettingsView*>(&view))},
+             {QStringLiteral("mirror"), QVariant::fromValue(&section)}}));
+        std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(made.get()));
+        if (!window) {
+            error = test::str(component.errorString());
+            return window;
+        }
+        made.release();
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            error = "the window was never exposed";
+        passes(1);
+        return window;
+    };
+    std::string error;
+    {
+        const std::unique_ptr<QQuickWindow> hidden = tabShown(error);
+        ASSERT_TRUE(hidden) << error;
+        EXPECT_EQ(loads, 0);
+    }
+    coreState(model).mutatePrefs(
+        [](Preferences& p) { p.serverGmail = {QStringLiteral("dana@firm.example")}; });
+    const std::unique_ptr<QQuickWindow> shown = tabShown(error);
+    ASSERT_TRUE(shown) << error;
+    EXPECT_EQ(loads, 1);
+    EXPECT_TRUE(section.switchesShown());
+}
+
 } // namespace brx::windows

@@ -16,6 +16,8 @@ T.AbstractButton {
     property bool selected: false
     property bool glassSea: false
     property string help
+    // The title's size in points, before the desktop's text scaling.
+    property real titleSize: 12.5
 
     hoverEnabled: true
     implicitWidth: contentItem.implicitWidth + 2 * look.paddingX
@@ -69,7 +71,7 @@ T.AbstractButton {
             textFormat: Text.PlainText
             maximumLineCount: 1
             color: look.ink
-            font.pointSize: 12.5 * Theme.pointScale
+            font.pointSize: root.titleSize * Theme.pointScale
             font.weight: look.weight
         }
         Loader {

@@ -223,9 +223,10 @@ Item {
                 width: form.width
                 sourceComponent: serverReading
             }
+            // Made only while shown: a hidden mirror asks the service nothing.
             Loader {
-                active: root.keys.simpleLook
-                visible: active && item !== null && item.section.shown
+                active: root.keys.simpleLook && root.mirror.shown
+                visible: active && item !== null
                 width: form.width
                 sourceComponent: mirrorGroup
             }

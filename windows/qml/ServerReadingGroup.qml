@@ -187,6 +187,7 @@ Column {
                             anchors.verticalCenter: parent.verticalCenter
                             visible: difference.modelData.gmailShown
                             width: visible ? implicitWidth : 0
+                            titleSize: Theme.captionSize
                             text: root.section.openInGmailTitle
                             onClicked: root.section.openInGmail(difference.index)
                         }
