@@ -177,8 +177,8 @@ void HistoryEntryModel::openOriginal() {
         openInOriginal(*entry_);
 }
 
-void HistoryEntryModel::pick(int index) {
-    if (!entry_ || index < 0)
+void HistoryEntryModel::pick(const QString& entryId, int index) {
+    if (!entry_ || entry_->id != entryId || index < 0)
         return;
     // The entries as the menu showed them, each acting on what it held then.
     const HistoryEntryActions a = content_.actions;

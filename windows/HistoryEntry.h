@@ -127,8 +127,9 @@ class HistoryEntryModel : public QObject {
     Q_INVOKABLE void openEntry();
     // "Open in Slack" or "Open in Gmail".
     Q_INVOKABLE void openOriginal();
-    // The menu entry at `index` of the menu as it was last given.
-    Q_INVOKABLE void pick(int index);
+    // The entry at `index` of the menu built for the entry `entryId`; a menu
+    // left open while the page moved to another entry does nothing.
+    Q_INVOKABLE void pick(const QString& entryId, int index);
 
     // Where "Copy what was sent" puts its text; the default is the
     // clipboard. Tests look.

@@ -116,7 +116,7 @@ TEST(HistoryEntry, ThePageFollowsTheItemAndItsMenuActs) {
     ASSERT_EQ(page.menu().size(), 1);
     EXPECT_EQ(page.menu()[0].toMap()[q("title")], q("Everything with Ann"));
     listState(model).setHistoryOpen(true);
-    page.pick(0);
+    page.pick(sent.id, 0);
     EXPECT_FALSE(listState(model).historyOpen());
     ASSERT_TRUE(listState(model).personOpen());
     EXPECT_EQ(listState(model).personOpen()->name, q("Ann Smith"));
@@ -124,12 +124,19 @@ TEST(HistoryEntry, ThePageFollowsTheItemAndItsMenuActs) {
     // "Copy what was sent" copies the text as it stood, also when empty.
     QStringList copied;
     page.copyText = [&](const QString& text) { copied << text; };
-    page.setEntry(entryOf(Kind::sent, [](Activity& a) { a.text = QString(); }));
+    const Activity empty = entryOf(Kind::sent, [](Activity& a) {
+        a.id = q("4B1D9C3E-0000-4000-8000-000000000003");
+        a.text = QString();
+    });
+    page.setEntry(empty);
     ASSERT_EQ(page.menu().size(), 1);
-    page.pick(0);
+    page.pick(empty.id, 0);
     EXPECT_EQ(copied, QStringList{QString()});
-    page.pick(5);
+    page.pick(empty.id, 5);
     EXPECT_EQ(copied.size(), 1) << "a place past the menu does nothing";
+    // A menu built for the earlier entry, picked after the page moved on, does nothing.
+    page.pick(sent.id, 0);
+    EXPECT_EQ(copied.size(), 1);
 }
 
 } // namespace

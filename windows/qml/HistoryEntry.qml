@@ -187,9 +187,10 @@ Item {
                 onClicked: {
                     const choices = []
                     const titles = root.entry.menu
+                    const builtFor = root.entry.entryId
                     for (let i = 0; i < titles.length; ++i) {
                         const at = i
-                        choices.push({ title: titles[i].title.replace(/&/g, "&&"), run: () => root.entry.pick(at) })
+                        choices.push({ title: titles[i].title.replace(/&/g, "&&"), run: () => root.entry.pick(builtFor, at) })
                     }
                     moreMenu.choices = choices
                     moreMenu.openUnder(more, PopUpMenus.Right)

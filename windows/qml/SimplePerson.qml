@@ -12,6 +12,11 @@ FocusScope {
     property SimpleToastModel toast: null
 
     Component.onCompleted: listColumn.forceActiveFocus()
+    // Another person's page starts afresh: at the top, with the keys.
+    onPageChanged: {
+        scroll.contentY = 0
+        listColumn.forceActiveFocus()
+    }
     // The item's body knows whether its window has the keys, as the list's
     // own pane does.
     Binding {
