@@ -168,11 +168,11 @@ std::optional<QString> attributeValue(QStringView name, QStringView attributes) 
         if (i >= attributes.size())
             continue;
         const QChar quote = attributes[i];
+        // A quote that never closes is read as the start of a bare value.
         if (quote == u'"' || quote == u'\'') {
             const qsizetype close = attributes.indexOf(quote, i + 1);
-            if (close < 0)
-                continue;
-            return withEntities(attributes.sliced(i + 1, close - i - 1));
+            if (close >= 0)
+                return withEntities(attributes.sliced(i + 1, close - i - 1));
         }
         qsizetype end = i;
         while (end < attributes.size() && !isPatternSpace(attributes[end]) && attributes[end] != u'>')

@@ -33,6 +33,9 @@ TEST(HtmlMailText, PlainAndMarkdownHalves) {
         // is not written as a link.
         {u"<a href=\"https://x.com/&#10;y\">Go</a> <a href=\"https://x.com/\ty\">Tab</a>", u"Go Tab", nullptr},
         {u"<a href=\"https://x.com\">two<br>lines</a>", u"two\nlines", nullptr},
+        // An address whose quote never closes is read bare, quote and all:
+        // no link, and no later href is looked for.
+        {u"<a href=\"https://a.com href=https://b.com>Go</a>", u"Go", nullptr},
         {u"a * b _c_ [d] ~e~ `f` \\", u"a * b _c_ [d] ~e~ `f` \\", u"a \\* b \\_c\\_ \\[d\\] \\~e\\~ \\`f\\` \\\\"},
         {u"<table><tr><td>A</td><td>B</td></tr></table>", u"A B", nullptr},
         {u"<br><br><br><br>word<br><br><br><br>next", u"word\n\nnext", nullptr},
