@@ -106,7 +106,9 @@ TEST(DesktopServicesStartX11, ASignalAtAnyStepOfTheStartQuitsWithinTwoSeconds) {
             SCOPED_TRACE(std::string(nameOf(desktop)) + ", after " + step);
             Start start;
             ASSERT_TRUE(start.begin(desktop));
-            ASSERT_TRUE(test::waitWhileServing(10, [&] { return start.program.output().contains(QLatin1String(step)); }))
+            // Reaching the step may take long on a loaded machine; the quit
+            // after it is what is timed.
+            ASSERT_TRUE(test::waitWhileServing(30, [&] { return start.program.output().contains(QLatin1String(step)); }))
                 << start.output();
             EXPECT_TRUE(start.program.signalAndWait(SIGTERM, 2)) << start.output();
         }
