@@ -31,8 +31,11 @@ struct ServedModel {
 };
 
 // The in-memory secret store of a served model, made before the model and
-// gone after it.
+// gone after it. It stands for the keyring everywhere while it lives, so a
+// test never reaches the desktop's own (whose worker a test's end would
+// otherwise leave mid-call).
 struct WithSecretStore {
+    WithSecretStore() { store.install(); }
     FakeSecretStore store;
 };
 
