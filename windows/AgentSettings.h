@@ -122,7 +122,8 @@ class AgentSettingsView : public QObject {
 
     QString heading() const;
     QString headingHelp() const;
-    // Each agent shown: {source, name, kind, detail, fullDetail, copyLabel,
+    // Each agent shown: {source, name, symbol, logo, ink, kind (the row's
+    // ConnectionState kind), detail, fullDetail, copyLabel,
     // copyHelp, copyEnabled, setUpShown, setUpHelp, setUpEnabled}.
     QVariantList agents() const;
     bool hasSetupNote() const;
