@@ -441,7 +441,7 @@ void windows::AccountSettingsPage::connectTyped() {
 
 QCoro::Task<> windows::AccountSettingsPage::addTyped(QString typed) {
     QPointer<AccountSettingsPage> self(this);
-    // Only an address that can be added shows its sign-in on the row.
+    // While an address that can be added signs in, the one-click adds wait.
     const bool signingIn = !addingKnown_ && !accounts::connectorAddressProblem(
                                                 typed, coreState(model_).prefs().customConnectors);
     if (signingIn) {

@@ -110,14 +110,10 @@ OtherAppsGroup otherAppsGroup(const std::vector<CustomConnector>& added, const T
     other.dividerBefore = !offered.isEmpty();
     menu.items.push_back(other);
 
-    // While an app is added the row says where the sign-in waits.
-    const RowState anotherState =
-        addingKnown ? windows::connectionState(RowKind::waiting, QStringLiteral("Signing in to ") + *addingKnown +
-                                                                     QStringLiteral(" in your browser…"))
-                    : windows::connectionState(RowKind::off,
-                                               QStringLiteral("Any app with an MCP server, for context in drafts"));
     AccountRowFacts another{QStringLiteral("plus.circle"), QString(), false, QStringLiteral("Another app"),
-                            anotherState, {menu}};
+                            windows::connectionState(RowKind::off,
+                                                     QStringLiteral("Any app with an MCP server, for context in drafts")),
+                            {menu}};
     group.rows.push_back(std::move(another));
     return group;
 }

@@ -71,6 +71,8 @@ TEST(OtherAppsRows, TheAddMenuOffersKnownAppsNotAddedYet) {
     EXPECT_EQ(signingIn.rows[0].trailing[0].items[0].title, u"Notion: signing in…");
     EXPECT_FALSE(signingIn.rows[0].trailing[0].items[0].enabled);
     EXPECT_TRUE(signingIn.rows[0].trailing[0].items[1].enabled) << "Other app… stays open";
+    EXPECT_EQ(signingIn.rows[0].state,
+              windows::connectionState(RowKind::off, QStringLiteral("Any app with an MCP server, for context in drafts")));
 
     const OtherAppsGroup notion = otherAppsGroup(
         {addedApp("n", "https://MCP.notion.com/other", QStringLiteral("search")), addedApp("x", "https://x.com/mcp")},
