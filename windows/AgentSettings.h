@@ -144,7 +144,8 @@ class AgentSettingsView : public QObject {
     QVariantList switches() const;
     // The two tools buttons: {key, label, help}.
     QVariantList tools() const;
-    // {key, title, help, on, enabled, forced, forcedText, caption}.
+    // {key, title, help, on, forced (the switch then disabled), forcedText,
+    // caption}.
     QVariantList managedSwitches() const;
 
     // While another user's program holds the hook port: {text, removeTitle,
