@@ -141,7 +141,8 @@ QVariantList connectorRows(ConnectorRows state) {
     std::optional<QString> adding;
     switch (state) {
     case ConnectorRows::adding:
-        adding = QStringLiteral("Fieldnotes");
+        // A one-click add signing in: its menu entry says so.
+        adding = QStringLiteral("Notion");
         break;
     case ConnectorRows::connected:
         added = {notes};

@@ -19,6 +19,8 @@
 #include "model/records/SimpleAction.h"
 #include "platform/Clipboard.h"
 #include "state/Preferences.h"
+#include "ui/SourceLogos.h"
+#include "windows/AccountRow.h"
 #include "windows/SettingsView.h"
 
 #include <QGuiApplication>
@@ -295,10 +297,19 @@ QVariantList AgentSettingsView::agents() const {
         const QString raw = enumText(agent);
         const QString name = sourceDisplayName(agent);
         const AgentRowState state = agentRowState(*model_, agent);
+        const std::optional<LogoAsset> logo = logoAsset(agent);
+        const ConnectionState::Kind kind = state.kind == u"working"   ? ConnectionState::Kind::working
+                                           : state.kind == u"problem" ? ConnectionState::Kind::problem
+                                           : state.kind == u"waiting" ? ConnectionState::Kind::waiting
+                                                                      : ConnectionState::Kind::off;
         rows.append(QVariantMap{
             {QStringLiteral("source"), raw},
             {QStringLiteral("name"), name},
-            {QStringLiteral("kind"), state.kind},
+            {QStringLiteral("symbol"), agent == LoopSource::cursor ? QStringLiteral("cursorarrow.rays")
+                                                                   : QStringLiteral("terminal")},
+            {QStringLiteral("logo"), logo ? logo->asset : QString()},
+            {QStringLiteral("ink"), logo && logo->ink},
+            {QStringLiteral("kind"), int(kind)},
             {QStringLiteral("detail"), state.detail},
             {QStringLiteral("fullDetail"), state.fullDetail},
             {QStringLiteral("copyLabel"),

@@ -122,7 +122,8 @@ class AgentSettingsView : public QObject {
 
     QString heading() const;
     QString headingHelp() const;
-    // Each agent shown: {source, name, kind, detail, fullDetail, copyLabel,
+    // Each agent shown: {source, name, symbol, logo, ink, kind (the row's
+    // ConnectionState kind), detail, fullDetail, copyLabel,
     // copyHelp, copyEnabled, setUpShown, setUpHelp, setUpEnabled}.
     QVariantList agents() const;
     bool hasSetupNote() const;
@@ -143,7 +144,8 @@ class AgentSettingsView : public QObject {
     QVariantList switches() const;
     // The two tools buttons: {key, label, help}.
     QVariantList tools() const;
-    // {key, title, help, on, enabled, forced, forcedText, caption}.
+    // {key, title, help, on, forced (the switch then disabled), forcedText,
+    // caption}.
     QVariantList managedSwitches() const;
 
     // While another user's program holds the hook port: {text, removeTitle,

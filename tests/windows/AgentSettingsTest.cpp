@@ -242,6 +242,25 @@ TEST_F(AgentSettingsTest, OneCopiedAtATimeAndTheClipboardIsMarkedSecret) {
     EXPECT_EQ(data->data(QString::fromLatin1(kPasswordManagerHint)), QByteArray("secret"));
 }
 
+// Each agent's row carries its mark and its state for the account row.
+TEST_F(AgentSettingsTest, AgentRowsCarryTheirMarks) {
+    agentsState(model).setHookStatus(QStringLiteral("Ready"));
+    coreState(model).mutatePrefs([](Preferences& p) { p.agentsHeardFrom = {QStringLiteral("cursor")}; });
+    AgentSettingsView page;
+    page.setHookRefresh({});
+    page.setModel(model);
+    const auto mark = [&](const char* source) {
+        const QVariantMap row = entry(page.agents(), QStringLiteral("source"), QString::fromLatin1(source));
+        return row.value(QStringLiteral("symbol")).toString() + u'|' + row.value(QStringLiteral("logo")).toString() +
+               u'|' + QString::number(row.value(QStringLiteral("ink")).toBool()) + u'|' +
+               QString::number(row.value(QStringLiteral("kind")).toInt());
+    };
+    // Kinds as the account row numbers them: 0 working, 3 off.
+    EXPECT_EQ(mark("claudeCode"), QStringLiteral("terminal|LogoClaudeCode|0|3"));
+    EXPECT_EQ(mark("codex"), QStringLiteral("terminal|LogoCodex|1|3"));
+    EXPECT_EQ(mark("cursor"), QStringLiteral("cursorarrow.rays||0|0"));
+}
+
 TEST_F(AgentSettingsTest, FinishSwitchesEditTheQuietList) {
     prefs([](Preferences& p) { p.quietAgents = {QStringLiteral("codex"), QStringLiteral("claudeCode"), QStringLiteral("codex")}; });
     AgentSettingsView page;

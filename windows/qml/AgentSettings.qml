@@ -92,69 +92,32 @@ Item {
 
             Repeater {
                 model: root.page.agents
-                delegate: Item {
+                delegate: AccountRow {
                     id: agentRow
                     required property var modelData
                     width: form.width
-                    height: Math.max(rowWords.implicitHeight, rowButtons.implicitHeight)
-
-                    Rectangle {
-                        id: dot
-                        width: 8
-                        height: 8
-                        radius: 4
-                        anchors.verticalCenter: parent.verticalCenter
-                        color: agentRow.modelData.kind === "working" ? Paper.kelp
-                             : agentRow.modelData.kind === "problem" ? Paper.dusk
-                             : agentRow.modelData.kind === "waiting" ? Paper.sea : Theme.tertiary
+                    symbol: modelData.symbol
+                    logoAsset: modelData.logo
+                    logoInk: modelData.ink
+                    tint: Paper.sea
+                    title: modelData.name
+                    kind: modelData.kind
+                    detail: modelData.detail
+                    fullDetail: modelData.fullDetail
+                    KitButton {
+                        text: agentRow.modelData.copyLabel
+                        help: agentRow.modelData.copyHelp
+                        enabled: agentRow.modelData.copyEnabled
+                        onClicked: root.page.copyHooks(agentRow.modelData.source)
                     }
-                    Column {
-                        id: rowWords
-                        anchors.left: dot.right
-                        anchors.leftMargin: root.page.gap
-                        anchors.right: rowButtons.left
-                        anchors.rightMargin: root.page.gap
-                        anchors.verticalCenter: parent.verticalCenter
-                        spacing: 1
-                        Text {
-                            width: parent.width
-                            text: agentRow.modelData.name
-                            textFormat: Text.PlainText
-                            color: Theme.primary
-                            font.pointSize: Theme.bodySize * Theme.pointScale
-                        }
-                        Caption {
-                            width: parent.width
-                            text: agentRow.modelData.detail
-                            maximumLineCount: 6
-                            elide: Text.ElideRight
-                            HoverHandler { id: detailHover }
-                            PlainToolTip {
-                                visible: detailHover.hovered && agentRow.modelData.fullDetail !== agentRow.modelData.detail
-                                text: agentRow.modelData.fullDetail
-                            }
-                        }
-                    }
-                    Row {
-                        id: rowButtons
-                        anchors.right: parent.right
-                        anchors.verticalCenter: parent.verticalCenter
-                        spacing: root.page.gap
-                        KitButton {
-                            text: agentRow.modelData.copyLabel
-                            help: agentRow.modelData.copyHelp
-                            enabled: agentRow.modelData.copyEnabled
-                            onClicked: root.page.copyHooks(agentRow.modelData.source)
-                        }
-                        KitButton {
-                            visible: agentRow.modelData.setUpShown
-                            kitStyle: KitLook.Primary
-                            tint: Paper.sea
-                            text: root.page.texts.setUp
-                            help: agentRow.modelData.setUpHelp
-                            enabled: agentRow.modelData.setUpEnabled
-                            onClicked: root.page.setUp(agentRow.modelData.source)
-                        }
+                    KitButton {
+                        visible: agentRow.modelData.setUpShown
+                        kitStyle: KitLook.Primary
+                        tint: Paper.sea
+                        text: root.page.texts.setUp
+                        help: agentRow.modelData.setUpHelp
+                        enabled: agentRow.modelData.setUpEnabled
+                        onClicked: root.page.setUp(agentRow.modelData.source)
                     }
                 }
             }
@@ -181,29 +144,6 @@ Item {
                 visible: root.page.hasSetupNote
                 width: form.width
                 note: root.page.setupNote
-            }
-
-            // The simple look's window draws the group on a fill of its own,
-            // after the agents' section.
-            Loader {
-                active: !root.view.simpleLook
-                visible: active
-                width: form.width
-                sourceComponent: fullFixes
-                Component {
-                    id: fullFixes
-                    FixSettings {
-                        fixes: root.page.fixes
-                        gap: root.page.gap
-                    }
-                }
-                Component {
-                    id: simpleFixes
-                    SimpleFixSettings {
-                        fixes: root.page.fixes
-                        gap: root.page.gap
-                    }
-                }
             }
 
             Column {
@@ -295,11 +235,26 @@ Item {
                 }
             }
 
+            // After the coding agents, their own group: where fixes are filed
+            // and whether they start on their own; the simple look draws it on
+            // a fill of its own.
             Loader {
-                active: root.view.simpleLook
-                visible: active
                 width: form.width
-                sourceComponent: simpleFixes
+                sourceComponent: root.view.simpleLook ? simpleFixes : fullFixes
+                Component {
+                    id: fullFixes
+                    FixSettings {
+                        fixes: root.page.fixes
+                        gap: root.page.gap
+                    }
+                }
+                Component {
+                    id: simpleFixes
+                    SimpleFixSettings {
+                        fixes: root.page.fixes
+                        gap: root.page.gap
+                    }
+                }
             }
         }
     }
