@@ -32,11 +32,21 @@ Item {
         viewHeight: root.flickable ? root.flickable.height : 0
     }
 
+    // The fades move with the view's sizes, and so does whether a layer is
+    // wanted: it turns on or off on the next turn of the event loop, never
+    // inside the sizing that moved it. A layer turned off while the body's
+    // size is being handed round is still told that size, with nothing left
+    // to size, and takes the view down.
+    readonly property bool wantsLayer: root.made && root.masked && (root.topFade > 0 || root.bottomFade > 0)
+                                       && body.WindowWatch.firstFrameShown
+    property bool layered: false
+    onWantsLayerChanged: Qt.callLater(root.followLayer)
+    function followLayer() { root.layered = root.wantsLayer }
+
     Item {
         id: body
         anchors.fill: parent
-        layer.enabled: root.made && root.masked && (root.topFade > 0 || root.bottomFade > 0)
-                       && body.WindowWatch.firstFrameShown
+        layer.enabled: root.layered
         // The mask comes from its file as the layer first turns on.
         layer.effect: Component {
             LayerEffectFile {
