@@ -132,5 +132,51 @@ TEST(LayerEffectsX11, TheEffectsComeFromTheirFilesAsTheirLayersTurnOnAndDraw) {
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
 }
 
+// A view whose fades go as it grows to hold all its content: the fades'
+// layer turns off with them, after the sizing that took them away (turned
+// off inside it, the layer was still handed the new size with nothing left
+// to size, and the program crashed).
+TEST(LayerEffectsX11, AViewGrowingToHoldItsContentDropsItsFadesLayerSafely) {
+    if (qEnvironmentVariableIsEmpty("BRENVIX_XVFB_TEST") || QGuiApplication::platformName() != u"xcb")
+        GTEST_SKIP() << "draws windows on the display: runs only as CTest's x11-windows";
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(&engine);
+    component.setData(R"(import QtQuick
+import Brenvix
+Window {
+    width: 200; height: 200; color: "white"
+    ScrollEdgeFades {
+        objectName: "fades"
+        anchors.fill: parent
+        flickable: list
+        Flickable {
+            id: list
+            anchors.fill: parent
+            contentHeight: 400
+            Rectangle { width: 120; height: 400; color: "black" }
+        }
+    }
+})",
+                      QUrl(QStringLiteral("file:///test.qml")));
+    const std::unique_ptr<QObject> made(component.create());
+    auto* window = qobject_cast<QQuickWindow*>(made.get());
+    ASSERT_TRUE(window) << component.errorString().toStdString();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    if (window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software)
+        GTEST_SKIP() << "this display draws without shaders: the layers stay off";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return madeOf(window, "EdgeFadeEffect"); }));
+    auto* fades = window->findChild<QQuickItem*>(QStringLiteral("fades"));
+    ASSERT_TRUE(fades);
+    // Taller than its content, and back, and taller again.
+    for (const int height : {500, 200, 600}) {
+        window->resize(200, height);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return qAbs(fades->height() - height) < 1; })) << height;
+        QTest::qWait(50);
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !madeOf(window, "EdgeFadeEffect"); }));
+}
+
 } // namespace
 } // namespace brx

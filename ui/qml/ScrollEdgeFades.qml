@@ -21,17 +21,9 @@ Item {
     readonly property bool masked: GraphicsInfo.api !== GraphicsInfo.Software
     // The mask's layer comes once the view is made: a layer turned on while
     // the items are still being made and sized (a page with anchors on
-    // every side, say) takes the view down. For the same reason it turns on
-    // or off only after the change that asked for it: the fades follow the
-    // view's size, and a layer dropped while its item is being resized takes
-    // the window down with it.
+    // every side, say) takes the view down.
     property bool made: false
     Component.onCompleted: made = true
-    readonly property bool wantsLayer: root.made && root.masked && (root.topFade > 0 || root.bottomFade > 0)
-                                       && body.WindowWatch.firstFrameShown
-    property bool layerOn: false
-    onWantsLayerChanged: Qt.callLater(root.followLayer)
-    function followLayer() { root.layerOn = root.wantsLayer }
 
     ScrollFadeLook {
         id: fades
@@ -40,10 +32,21 @@ Item {
         viewHeight: root.flickable ? root.flickable.height : 0
     }
 
+    // The fades move with the view's sizes, and so does whether a layer is
+    // wanted: it turns on or off on the next turn of the event loop, never
+    // inside the sizing that moved it. A layer turned off while the body's
+    // size is being handed round is still told that size, with nothing left
+    // to size, and takes the view down.
+    readonly property bool wantsLayer: root.made && root.masked && (root.topFade > 0 || root.bottomFade > 0)
+                                       && body.WindowWatch.firstFrameShown
+    property bool layered: false
+    onWantsLayerChanged: Qt.callLater(root.followLayer)
+    function followLayer() { root.layered = root.wantsLayer }
+
     Item {
         id: body
         anchors.fill: parent
-        layer.enabled: root.layerOn
+        layer.enabled: root.layered
         // The mask comes from its file as the layer first turns on.
         layer.effect: Component {
             LayerEffectFile {
