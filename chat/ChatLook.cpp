@@ -1,1 +1,11 @@
 #include "chat/ChatLook.h"
+
+namespace brx::chat {
+
+QString ChatLook::answerMarkup(const QString& styled, const QColor& link) const {
+    return QStringLiteral("<style>a { color: %1; }</style>"
+                          "<div style=\"line-height: 2px; -qt-line-height-type: line-distance;\">%2</div>")
+        .arg(link.name(QColor::HexRgb), styled);
+}
+
+} // namespace brx::chat

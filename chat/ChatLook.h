@@ -2,7 +2,9 @@
 
 // The chat views' layout numbers and text sizes, in points, for QML.
 
+#include <QColor>
 #include <QObject>
+#include <QString>
 #include <QtQml/qqmlregistration.h>
 
 namespace brx::chat {
@@ -138,6 +140,11 @@ class ChatLook : public QObject {
     static double dotDim() { return 0.3; }
     static int dotStepMs() { return 400; }
 
+    // The rich text a selectable answer block draws: `styled`, the escaped
+    // inline markup of one block (ui/InlineMarkdown.h), with its links in
+    // `link` and 2 points between its lines. Nothing is added but our own
+    // style; the block's text stays the escaped markup it came as.
+    Q_INVOKABLE QString answerMarkup(const QString& styled, const QColor& link) const;
 };
 
 } // namespace brx::chat

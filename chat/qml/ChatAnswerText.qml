@@ -1,8 +1,9 @@
 import QtQuick
 import Brenvix
 
-// An answer's blocks, each our own escaped styled text whose only clickable
-// links are web links; a link opens through the pane (the app's opener).
+// An answer's blocks, each our own escaped markup whose only clickable links
+// are web links, drawn selectable; a link opens through the pane (the app's
+// opener).
 Column {
     id: root
 
@@ -13,20 +14,26 @@ Column {
     // Each row keeps its own room above it.
     spacing: 0
 
-    component Styled: Text {
+    // Read-only rich text so the answer can be selected and copied; its
+    // markup is the block's escaped text with only our own style around it,
+    // and a link still opens only through the pane.
+    component Styled: TextEdit {
         property real size: ChatLook.bodySize
-        textFormat: Text.StyledText
-        wrapMode: Text.Wrap
-        lineHeightMode: Text.FixedHeight
-        lineHeight: Math.round(fontInfo.pixelSize * 1.25) + 2
+        property string markup
+        text: ChatLook.answerMarkup(markup, Paper.sea)
+        textFormat: TextEdit.RichText
+        readOnly: true
+        selectByMouse: true
+        wrapMode: TextEdit.Wrap
         color: Paper.ink
-        linkColor: Paper.sea
+        selectionColor: Paper.seaWash
+        selectedTextColor: Paper.ink
         font.pointSize: Math.max(11, size * Theme.pointScale)
         onLinkActivated: link => {
             if (root.pane)
                 root.pane.openLink(link);
         }
-        HoverHandler { cursorShape: parent.hoveredLink !== "" ? Qt.PointingHandCursor : Qt.ArrowCursor }
+        HoverHandler { cursorShape: parent.hoveredLink !== "" ? Qt.PointingHandCursor : Qt.IBeamCursor }
     }
 
     // A row per block and per item of a list: a growing answer redraws only
@@ -61,7 +68,7 @@ Column {
                 y: block.gap + (block.kind === "heading" ? 2 : 0)
                 x: block.kind === "quote" ? 10 : 0
                 width: parent.width - x
-                text: visible ? block.text : ""
+                markup: visible ? block.text : ""
                 color: block.kind === "quote" ? Paper.inkSoft : Paper.ink
                 size: block.kind === "heading" ? (block.large ? ChatLook.headingSize : ChatLook.titleSize)
                                                : ChatLook.bodySize
@@ -123,7 +130,7 @@ Column {
                 }
                 Styled {
                     width: parent.width - marker.width - parent.spacing
-                    text: item.visible ? block.text : ""
+                    markup: item.visible ? block.text : ""
                 }
             }
         }

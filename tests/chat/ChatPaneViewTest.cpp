@@ -29,6 +29,7 @@
 #include <QUrl>
 #include <QUuid>
 #include <atomic>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -156,10 +157,22 @@ Window {
     EXPECT_EQ(requests.load(), 0);
     QStringList marked, all;
     collectTexts(window->contentItem(), marked, all);
+    int selectable = 0;
     for (const QString& text : marked) {
         EXPECT_FALSE(text.contains("file:")) << text.toStdString();
         EXPECT_FALSE(text.contains("<img")) << text.toStdString();
     }
+    // The answer is drawn as read-only text that can be selected.
+    std::function<void(QQuickItem*)> answerTexts = [&](QQuickItem* item) {
+        if (item->inherits("QQuickTextEdit") && item->property("text").toString().contains("example.com")) {
+            EXPECT_TRUE(item->property("readOnly").toBool());
+            EXPECT_TRUE(item->property("selectByMouse").toBool());
+            ++selectable;
+        }
+        for (QQuickItem* child : item->childItems()) answerTexts(child);
+    };
+    answerTexts(window->contentItem());
+    EXPECT_EQ(selectable, 1);
     // The answer's web link is the one link drawn.
     EXPECT_TRUE(marked.join(" ").contains("<a href=\"https://example.com\">")) << marked.join(" | ").toStdString();
     // The chip's title and the person's name show their tags as text.

@@ -5,7 +5,11 @@
 
 #include "chat/ChatTranscript.h"
 
+#include "chat/ChatLook.h"
+
 #include <QSignalSpy>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QVariantMap>
 #include <gtest/gtest.h>
 
@@ -35,6 +39,31 @@ TEST(ChatAnswerBlocks, OutsideMarkupStaysTextAndOnlyWebLinksOpen) {
     EXPECT_FALSE(text.contains("file:")) << text.toStdString();
     EXPECT_TRUE(text.contains("<a href=\"https://example.com\">")) << text.toStdString();
     EXPECT_TRUE(text.contains("<b>now</b>")) << text.toStdString();
+}
+
+// The selectable answer reads its block as rich text: what the outside
+// wrote stays text there too, no image is loaded and the one anchor is the
+// web link, in the link colour.
+TEST(ChatAnswerBlocks, RichAnswerTextKeepsOutsideMarkupAsText) {
+    const QVariantList blocks = answerBlocks(
+        "See <img src=\"https://x.example/a.png\"> <style>a{color:red}</style> %2 &amp; "
+        "[x](file:///etc/passwd) [q](https://example.com/\"onclick) [site](https://example.com) **now**");
+    ASSERT_EQ(blocks.size(), 1);
+    QTextDocument document;
+    document.setHtml(chat::ChatLook().answerMarkup(blocks[0].toMap().value("text").toString(), QColor("#1a6fa0")));
+    EXPECT_EQ(document.toPlainText(),
+              "See <img src=\"https://x.example/a.png\"> <style>a{color:red}</style> %2 &amp; x q site now");
+    QStringList anchors;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            EXPECT_FALSE(format.isImageFormat());
+            if (format.isAnchor()) {
+                anchors << format.anchorHref();
+                EXPECT_EQ(format.foreground().color(), QColor("#1a6fa0"));
+            }
+        }
+    EXPECT_EQ(anchors, QStringList{"https://example.com"});
 }
 
 TEST(ChatAnswerBlocks, MarkersOfBulletsAndNumbers) {
