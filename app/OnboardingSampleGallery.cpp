@@ -14,6 +14,7 @@
 #include "model/ModelLife.h"
 #include "model/ModelParts.h"
 #include "windows/OnboardingFlow.h"
+#include "windows/OnboardingReady.h"
 #include "windows/OnboardingSample.h"
 #include <vector>
 
@@ -85,15 +86,23 @@ ComponentCase onboardingPageCase(const char* view, const char* state, const char
             QSize(520 + 32, 470 + 32)};
 }
 
+// The first card's page, pictured once a card that came after the page was
+// made has faded in (a change of card fades out, then in).
+ComponentCase firstCardPageCase(const char* state, OnboardingGalleryState s) {
+    ComponentCase c = onboardingPageCase("FirstCardPage", state, "OnboardingFirstCardPage", s);
+    c.arrivesInMs = 2 * brx::windows::FirstCardPage::metrics().value(QStringLiteral("fade")).toInt() + 100;
+    return c;
+}
+
 const GalleryCases onboardingSampleCases{[] {
     return std::vector<ComponentCase>{
         onboardingPageCase("SamplePage", "morning", "OnboardingSamplePage", {}),
         onboardingPageCase("SamplePage", "sent", "OnboardingSamplePage", {.sent = true}),
         onboardingPageCase("VoicePage", "plain", "OnboardingVoicePage", {}),
         onboardingPageCase("VoicePage", "short-warm", "OnboardingVoicePage", {.voice = true}),
-        onboardingPageCase("FirstCardPage", "sample", "OnboardingFirstCardPage", {}),
-        onboardingPageCase("FirstCardPage", "reading", "OnboardingFirstCardPage", {.gmail = true, .reading = true}),
-        onboardingPageCase("FirstCardPage", "found", "OnboardingFirstCardPage", {.gmail = true, .found = true}),
+        firstCardPageCase("sample", {}),
+        firstCardPageCase("reading", {.gmail = true, .reading = true}),
+        firstCardPageCase("found", {.gmail = true, .found = true}),
         onboardingPageCase("ReadyPage", "sample", "OnboardingReadyPage", {.sent = true, .voice = true}),
         onboardingPageCase("ReadyPage", "connected-reading", "OnboardingReadyPage", {.gmail = true, .reading = true}),
     };

@@ -199,7 +199,9 @@ void FirstCardPage::refresh() {
     if (card == card_ && line == readingLine_)
         return;
     if (card != card_) {
-        if (cardView_) cardView_->deleteLater();
+        if (leavingView_)
+            leavingView_->deleteLater();
+        leavingView_ = cardView_;
         cardView_ = card && flow_ ? new capture::QuickFirstCardModel(flow_->model(), *card, this) : nullptr;
     }
     card_ = std::move(card);

@@ -124,6 +124,9 @@ class FirstCardPage : public QObject {
     QPointer<OnboardingFlow> flow_;
     std::optional<Loop> card_;
     QPointer<capture::QuickFirstCardModel> cardView_;
+    // The card's view before the last change, kept while the page fades it
+    // out; let go at the next change.
+    QPointer<capture::QuickFirstCardModel> leavingView_;
     QString readingLine_;
 };
 

@@ -210,7 +210,8 @@ HistoryListModel* SimpleWindowModel::history() const { return history_; }
 SimplePersonModel* SimpleWindowModel::person() const { return person_; }
 
 // Each page is made as it opens and let go as it closes; the page of another
-// person is a new page.
+// person is a new page. A person's page outlives its closing by one change,
+// so that the window can fade it out.
 void SimpleWindowModel::followPages() {
     bool changed = false;
     const bool historyOpen = listState(model_).historyOpen();
@@ -223,8 +224,9 @@ void SimpleWindowModel::followPages() {
     const std::optional<Person>& shown = listState(model_).personOpen();
     if (!shown || !person_ || person_->person().key() != shown->key()) {
         if (person_ || shown) {
-            if (person_)
-                person_->deleteLater();
+            if (leavingPerson_)
+                leavingPerson_->deleteLater();
+            leavingPerson_ = person_;
             person_ = shown ? new SimplePersonModel(model_, *shown, this) : nullptr;
             changed = true;
         }

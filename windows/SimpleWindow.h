@@ -198,6 +198,9 @@ class SimpleWindowModel : public QObject {
     QPointer<capture::SimpleSearchModel> ask_;
     QPointer<HistoryListModel> history_;
     QPointer<SimplePersonModel> person_;
+    // The page last closed or replaced, kept while the window fades it out;
+    // let go when the next one leaves.
+    QPointer<SimplePersonModel> leavingPerson_;
     SimpleKeyWindow keys_;
     std::optional<QString> lastFocused_;
     bool hadFocusedLoop_ = false;

@@ -219,16 +219,25 @@ FocusScope {
                     }
                     sourceComponent: SimpleHistory { history: content.view.history }
                 }
+                // A person's page stays, out of reach, until it has faded
+                // out after closing.
                 Loader {
+                    id: personPlace
+                    readonly property SimplePersonModel open: content.view.person
+                    property SimplePersonModel held: null
+                    onOpenChanged: if (open !== null) held = open
+                    Component.onCompleted: held = open
                     anchors.fill: parent
-                    active: content.view.person !== null
-                    focus: active
-                    opacity: active ? 1 : 0
+                    active: held !== null
+                    focus: open !== null
+                    enabled: open !== null
+                    opacity: open !== null ? 1 : 0
+                    onOpacityChanged: if (opacity === 0 && open === null) held = null
                     Behavior on opacity {
                         NumberAnimation { duration: content.motion(content.layout.windowMotion); easing.type: Easing.OutCubic }
                     }
                     sourceComponent: SimplePerson {
-                        page: content.view.person
+                        page: personPlace.held
                         toast: content.view.toast
                     }
                 }

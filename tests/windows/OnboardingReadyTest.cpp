@@ -13,10 +13,14 @@
 #include "model/OwnedModel.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
+#include "tests/support/QmlWindow.h"
 #include "tests/support/ScopedLocale.h"
 #include "windows/WorkDays.h"
 
 #include <QDateTime>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <optional>
 #include <vector>
@@ -187,6 +191,79 @@ TEST(OnboardingReady, FirstCardPageWaitsForTheFirstRealReply) {
     EXPECT_EQ(page.cardId(), real.id);
     EXPECT_EQ(page.detail(),
               QStringLiteral("From your inbox, with the reply already written. Nothing sends until you press Send."));
+}
+
+// How opaque the text `words` is drawn in the window: 0 when no text shows it.
+double drawnOpacity(QQuickWindow& window, const QString& words) {
+    std::vector<QQuickItem*> walk{window.contentItem()};
+    while (!walk.empty()) {
+        QQuickItem* item = walk.back();
+        walk.pop_back();
+        if (item->inherits("QQuickText") && item->property("text").toString() == words) {
+            double opacity = 1;
+            for (QQuickItem* at = item; at; at = at->parentItem())
+                opacity *= at->isVisible() ? at->opacity() : 0;
+            return opacity;
+        }
+        for (QQuickItem* child : item->childItems())
+            walk.push_back(child);
+    }
+    return 0;
+}
+
+// One real reply taking another's place fades the old card out and the new
+// one in, as a card coming or going does.
+TEST(OnboardingReady, FirstCardPageFadesFromOneCardToTheNext) {
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
+    test::setNow(model, Timestamp{800000000});
+    coreState(model).savingStopped = true;
+    coreState(model).mutatePrefs([](Preferences& p) {
+        p.serverGmail = {QStringLiteral("dana@acme.com")};
+        p.demoMode = false;
+    });
+    const auto reply = [](const char* id, const char* title) {
+        Loop l = test::loop(QString::fromLatin1(id));
+        l.receivedAt = Timestamp{800000000 - 600};
+        l.title = QString::fromLatin1(title);
+        l.draft = QStringLiteral("Friday works.");
+        return l;
+    };
+    coreState(model).setLoops({reply("gmail:1", "Can we move Thursday?")});
+    OnboardingFlow flow{model};
+    test::QmlWindow w(R"(import QtQuick
+import Brenvix
+Window {
+    id: shown
+    width: 520; height: 600; visible: true
+    required property OnboardingFlow flow
+    OnboardingFirstCardPage { anchors.fill: parent; flow: shown.flow }
+})",
+                      {{QStringLiteral("flow"), QVariant::fromValue(&flow)}});
+    ASSERT_TRUE(w.window) << w.error;
+    const QString first = QStringLiteral("Can we move Thursday?");
+    const QString next = QStringLiteral("Lunch on Friday?");
+    QTest::qWait(50);
+    EXPECT_DOUBLE_EQ(drawnOpacity(*w.window, first), 1.0) << "The card there from the start shows at once";
+
+    coreState(model).setLoops({reply("gmail:2", "Lunch on Friday?")});
+    QTest::qWait(80);
+    const double leaving = drawnOpacity(*w.window, first);
+    EXPECT_GT(leaving, 0.0) << "The card before fades out";
+    EXPECT_LT(leaving, 1.0);
+    EXPECT_EQ(drawnOpacity(*w.window, next), 0.0);
+    for (int waited = 0; drawnOpacity(*w.window, next) < 1.0 && waited < 2000; waited += 20)
+        QTest::qWait(20);
+    EXPECT_DOUBLE_EQ(drawnOpacity(*w.window, next), 1.0) << "The next card fades in";
+    EXPECT_EQ(drawnOpacity(*w.window, first), 0.0);
+
+    coreState(model).setLoops({});
+    QTest::qWait(80);
+    EXPECT_GT(drawnOpacity(*w.window, next), 0.0) << "A card going fades out too";
+    for (int waited = 0; drawnOpacity(*w.window, next) > 0.0 && waited < 2000; waited += 20)
+        QTest::qWait(20);
+    EXPECT_EQ(drawnOpacity(*w.window, next), 0.0);
+    EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join(u'\n').toStdString();
 }
 
 TEST(OnboardingReady, FirstCardIsTheFirstCleanRealReply) {

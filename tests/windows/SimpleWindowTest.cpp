@@ -188,6 +188,44 @@ TEST_F(SimpleWindowWorld, EachPageStartsAfreshAsItOpens) {
     EXPECT_EQ(window->person(), nullptr);
 }
 
+// The person's page shown in the window, or none.
+QQuickItem* shownPersonPage(QQuickWindow& window) {
+    std::vector<QQuickItem*> walk{window.contentItem()};
+    while (!walk.empty()) {
+        QQuickItem* item = walk.back();
+        walk.pop_back();
+        if (QString::fromLatin1(item->metaObject()->className()).startsWith(q("SimplePerson_QMLTYPE")))
+            return item;
+        for (QQuickItem* child : item->childItems())
+            walk.push_back(child);
+    }
+    return nullptr;
+}
+
+// A closed person's page stays on screen, out of reach, while it fades out.
+TEST_F(SimpleWindowWorld, APersonsPageFadesOutAsItCloses) {
+    test::QmlWindow w(kShownWindow);
+    ASSERT_TRUE(w.window) << w.error;
+    w.window->setProperty("view", QVariant::fromValue(window.get()));
+    listState(model).setPersonOpen(kAna);
+    QTest::qWait(400);
+    QQuickItem* page = shownPersonPage(*w.window);
+    ASSERT_NE(page, nullptr);
+    QQuickItem* place = page->parentItem();
+    EXPECT_DOUBLE_EQ(place->opacity(), 1.0);
+
+    window->closePage();
+    QTest::qWait(100);
+    ASSERT_EQ(shownPersonPage(*w.window), page) << "The page is kept while it fades";
+    EXPECT_GT(place->opacity(), 0.0);
+    EXPECT_LT(place->opacity(), 1.0);
+    EXPECT_FALSE(place->isEnabled()) << "A closing page takes no clicks or keys";
+    for (int waited = 0; shownPersonPage(*w.window) && waited < 2000; waited += 20)
+        QTest::qWait(20);
+    EXPECT_EQ(shownPersonPage(*w.window), nullptr) << "The page goes once it has faded";
+    EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join(u'\n').toStdString();
+}
+
 TEST_F(SimpleWindowWorld, TheFirstItemTakesAFocusThatWentAndAnEmptyListFocusesNothing) {
     ASSERT_EQ(focused(), q("a"));
     coreState(model).setFocusedLoopID(q("b"));

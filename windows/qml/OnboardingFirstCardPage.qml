@@ -29,14 +29,54 @@ Item {
             color: Theme.inkSecondary
             font.pointSize: Theme.captionSize * Theme.pointScale
         }
+        // The card drawn: the page's card, or while another takes its
+        // place, the one before. A change of card (none counting as one)
+        // fades the old out and the new in; a new view of the same card
+        // takes its place at once.
         Loader {
+            id: cardPlace
+            property QuickFirstCardModel shown: null
+            property string shownId: ""
+            readonly property int fade: root.flow.reduceMotion ? page.metrics.quickFade : page.metrics.fade
+            function follow() {
+                if (page.cardId === shownId && !swap.running)
+                    shown = page.card
+                else if (page.cardId !== shownId)
+                    swap.restart()
+            }
+            Component.onCompleted: {
+                shown = page.card
+                shownId = page.cardId
+            }
+            Connections {
+                target: page
+                function onChanged() { cardPlace.follow() }
+            }
             width: parent.width
-            active: page.card !== null
-            visible: opacity > 0
-            opacity: page.hasCard ? 1 : 0
-            Behavior on opacity { NumberAnimation { duration: root.flow.reduceMotion ? page.metrics.quickFade : page.metrics.fade; easing.type: Easing.InOutQuad } }
+            active: shown !== null
+            visible: active && opacity > 0
+            enabled: !swap.running
+            SequentialAnimation {
+                id: swap
+                NumberAnimation {
+                    target: cardPlace; property: "opacity"; to: 0
+                    duration: cardPlace.shown !== null ? cardPlace.fade : 0
+                    easing.type: Easing.InOutQuad
+                }
+                ScriptAction {
+                    script: {
+                        cardPlace.shown = page.card
+                        cardPlace.shownId = page.cardId
+                    }
+                }
+                NumberAnimation {
+                    target: cardPlace; property: "opacity"; from: 0; to: 1
+                    duration: cardPlace.fade
+                    easing.type: Easing.InOutQuad
+                }
+            }
             sourceComponent: QuickFirstCard {
-                card: page.card
+                card: cardPlace.shown
             }
         }
     }
