@@ -54,6 +54,26 @@ using windows::AgentDetailForm;
 using windows::CtrlReturnPress;
 using windows::MoreEntry;
 
+// The simple look with `l` its one item, in focus.
+void focusOnly(test::ActingModel& w, const Loop& l) {
+    Preferences prefs = coreState(*w.model).prefs();
+    prefs.previousItemViewChoice = true;
+    coreState(*w.model).setPrefs(prefs);
+    coreState(*w.model).setLoops({l});
+    coreState(*w.model).setFocusedLoopID(l.id);
+}
+
+// A window showing the header block of the card given as "card".
+constexpr const char* kHeaderWindow = R"(import QtQuick
+import QtQuick.Window
+import Brenvix
+Window {
+    id: win
+    required property SimpleItemCardModel card
+    width: 420; height: 400; visible: true
+    SimpleHeader { width: 400; card: win.card }
+})";
+
 Loop agentItem(Loop::Kind kind, const QString& tool, const QString& detail) {
     Loop l = test::loop(q("claudeCode:s1"), kind, Loop::Source::claudeCode);
     l.counterpart = q("Claude Code");
@@ -192,29 +212,16 @@ TEST(SimpleItemCard, TheMessageMarksItsQuestionsAndAFollowUpShowsItsGistNotItsSn
 // lines it draws.
 TEST(SimpleItemCard, TheMessageCanBeSelectedAndShowsMarkupAsText) {
     test::ActingModel w;
-    Preferences prefs = coreState(*w.model).prefs();
-    prefs.previousItemViewChoice = true;
-    coreState(*w.model).setPrefs(prefs);
     Loop l = test::slackReply(q("1.1"), q(""));
     l.title = q("Hi Robin, the <b>deck</b> is ready for the board and the team leads, with the numbers "
                 "from last week and the plan. Can you look at it today before the call? Thanks");
-    coreState(*w.model).setLoops({l});
-    coreState(*w.model).setFocusedLoopID(l.id);
+    focusOnly(w, l);
     windows::SimpleWindowModel window(*w.model);
     window.refresh();
     windows::SimpleItemCardModel* card = window.card();
     ASSERT_TRUE(card);
     ASSERT_TRUE(card->hasMessage());
-    test::QmlWindow shown(R"(import QtQuick
-import QtQuick.Window
-import Brenvix
-Window {
-    id: win
-    required property SimpleItemCardModel card
-    width: 320; height: 400; visible: true
-    SimpleHeader { width: 300; card: win.card }
-})",
-                          {{QStringLiteral("card"), QVariant::fromValue(card)}});
+    test::QmlWindow shown(kHeaderWindow, {{QStringLiteral("card"), QVariant::fromValue(card)}});
     ASSERT_TRUE(shown.window) << shown.error;
     shown.layOut();
     QQuickItem* text = shown.named("message");
@@ -518,9 +525,6 @@ Window {
 // selected and copied.
 TEST(SimpleItemCard, AWaitingAgentsLongCommandIsCutAtItsStart) {
     test::ActingModel w;
-    Preferences prefs = coreState(*w.model).prefs();
-    prefs.previousItemViewChoice = true;
-    coreState(*w.model).setPrefs(prefs);
     QString command = q("cd /home/ann/shop");
     for (int i = 0; i < 40; ++i)
         command += q(" && npm run step") + QString::number(i);
@@ -536,23 +540,13 @@ TEST(SimpleItemCard, AWaitingAgentsLongCommandIsCutAtItsStart) {
         agent.tool = q("Bash");
         agent.detail = command;
         l.agent = agent;
-        coreState(*w.model).setLoops({l});
-        coreState(*w.model).setFocusedLoopID(l.id);
+        focusOnly(w, l);
         windows::SimpleWindowModel window(*w.model);
         window.refresh();
         windows::SimpleItemCardModel* card = window.card();
         ASSERT_TRUE(card);
         ASSERT_EQ(str(card->detailForm()), "command");
-        test::QmlWindow shown(R"(import QtQuick
-import QtQuick.Window
-import Brenvix
-Window {
-    id: win
-    required property SimpleItemCardModel card
-    width: 420; height: 400; visible: true
-    SimpleHeader { width: 400; card: win.card }
-})",
-                              {{QStringLiteral("card"), QVariant::fromValue(card)}});
+        test::QmlWindow shown(kHeaderWindow, {{QStringLiteral("card"), QVariant::fromValue(card)}});
         ASSERT_TRUE(shown.window) << shown.error;
         shown.layOut();
         QQuickItem* text = shown.named("command");
