@@ -40,8 +40,7 @@
 #include "platform/LinkOpener.h"
 #include "sending/OpenInSource.h"
 #include "state/Preferences.h"
-#include "ui/Sky.h"
-#include "ui/SkyPhase.h"
+#include "ui/SkyInk.h"
 #include "ui/SourceLogos.h"
 #include "ui/Theme.h"
 
@@ -60,7 +59,7 @@ WhereYouAreCardModel::WhereYouAreCardModel(AppModel& model, Clock& clock, WhereY
                                            std::optional<std::vector<Loop>> staged, QObject* parent)
     : QObject(parent), model_(model), clock_(clock), card_(std::move(card)), cardID_(cardID),
       staged_(staged ? std::move(staged) : card_.staged), opened_(card_.opened), settled_(card_.settled),
-      screenReader_(desktopBus::screenReaderMayListen()) {
+      screenReader_(desktopBus::screenReaderMayListen()), skyDark_(darkSkyAt(coreState(model_).exactNow)) {
     wasNothingLeft_ = nothingLeft();
     wasSendPending_ = sendPending();
     settleKey_ = {hovering_, draftOpen(), settled_};
@@ -459,12 +458,6 @@ QVariantList WhereYouAreCardModel::statusLines() const {
                                   {QStringLiteral("sending"), true}});
     }
     return out;
-}
-
-bool WhereYouAreCardModel::skyDark() const {
-    const Sky::Place place = Sky::place();
-    const SkyPhase phase = skyPhaseAt(coreState(model_).exactNow, place.latitude, place.longitude);
-    return phase == SkyPhase::dusk || phase == SkyPhase::night;
 }
 
 QVariantMap WhereYouAreCardModel::words() {

@@ -83,8 +83,10 @@ class WhereYouAreCardModel : public QObject {
     // The close button shows while hovering (always with a screen reader),
     // never while settled.
     Q_PROPERTY(bool closeShown READ closeShown NOTIFY changed)
-    // The floating card's and the pill's tint: dark at dusk and at night.
-    Q_PROPERTY(bool skyDark READ skyDark NOTIFY changed)
+    // The floating card's and the pill's tint: dark at dusk and at night,
+    // read once when the card is shown; a card up across a change of the sky
+    // keeps the tint it came with.
+    Q_PROPERTY(bool skyDark READ skyDark CONSTANT)
     // The window cannot be see-through (no compositor): square and opaque.
     Q_PROPERTY(bool opaque MEMBER opaque_ NOTIFY changed)
     Q_PROPERTY(QVariantMap words READ words CONSTANT)
@@ -137,7 +139,7 @@ class WhereYouAreCardModel : public QObject {
     QVariantList statusLines() const;
     QString openedText() const { return opened_.value_or(QString()); }
     bool closeShown() const { return (hovering_ || screenReader_) && !settled_; }
-    bool skyDark() const;
+    bool skyDark() const { return skyDark_; }
     // The card's fixed words: close, undo, later, done, draft, send,
     // review, thisPage, fresh, copyDraft.
     static QVariantMap words();
@@ -208,6 +210,7 @@ class WhereYouAreCardModel : public QObject {
     bool wasNothingLeft_ = false;
     bool screenReader_ = false;
     bool opaque_ = false;
+    bool skyDark_ = false;
     bool wasSendPending_ = false;
     quint64 settleRun_ = 0;
     std::tuple<bool, bool, bool> settleKey_;

@@ -301,8 +301,8 @@ CtrlReturnPress SimpleItemCardModel::ctrlReturnTarget() const {
     return ctrlReturnPress(direct, active, *item, actions_.primary);
 }
 
-void SimpleItemCardModel::spaceLines(QQuickTextDocument* document) {
-    spaceTextLines(document ? document->textDocument() : nullptr, SimpleCardLayout::editorLineSpacing, this);
+void SimpleItemCardModel::spaceLines(QQuickTextDocument* document, double spacing) {
+    spaceTextLines(document ? document->textDocument() : nullptr, spacing, this);
 }
 
 void SimpleItemCardModel::setDraft(const QString& text) { body_.setDraft(text); }

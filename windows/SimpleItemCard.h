@@ -264,9 +264,10 @@ class SimpleItemCardModel : public QObject {
     CtrlReturnPress ctrlReturnTarget() const;
 
     // The editor.
-    // Lays the editor's lines editorLineSpacing apart, now and after every
-    // edit, as the sizing text and the marks under it are laid out.
-    Q_INVOKABLE void spaceLines(QQuickTextDocument* document);
+    // Lays a text view's lines `spacing` apart, now and after every edit, as
+    // the marks under it are laid out: the editor's editorLineSpacing, the
+    // message's messageLineSpacing.
+    Q_INVOKABLE void spaceLines(QQuickTextDocument* document, double spacing);
     Q_INVOKABLE void setDraft(const QString& text);
     Q_INVOKABLE void setEditing(bool on);
     // Escape in the editor: editing ends, the typed text stays.

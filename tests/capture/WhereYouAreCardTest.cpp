@@ -20,6 +20,7 @@
 #include "shell/TickSteps.h"
 #include "state/Preferences.h"
 #include "tests/support/ActingModel.h"
+#include "ui/SkyInk.h"
 
 #include <QCoreApplication>
 #include <QMap>
@@ -274,6 +275,24 @@ TEST_F(Card, APreviewsActionsChangeNothing) {
     EXPECT_EQ(ids(preview.items()), QStringList{"sample:1"});
     EXPECT_EQ(usageTracked(model).size(), events);
     EXPECT_TRUE(coreState(model).loops().empty());
+}
+
+// The tint is the sky's when the card comes up: a card still up once the
+// sky has turned keeps it; the next card shown takes the new one.
+TEST_F(Card, TheTintStaysAsItWasWhenTheCardCameUp) {
+    coreState(model).setLoops({reply("gmail:1"), reply("gmail:2")});
+    auto card = show();
+    const bool shownDark = card->skyDark();
+    EXPECT_EQ(shownDark, darkSkyAt(coreState(model).exactNow));
+    Timestamp turned = coreState(model).exactNow;
+    for (int hour = 0; hour < 24 && darkSkyAt(turned) == shownDark; ++hour)
+        turned = turned + 3600;
+    ASSERT_NE(darkSkyAt(turned), shownDark) << "the sky turns within a day";
+    coreState(model).exactNow = turned;
+    card->markDone(QStringLiteral("gmail:1"));
+    settleEvents();
+    EXPECT_EQ(card->skyDark(), shownDark);
+    EXPECT_EQ(show()->skyDark(), !shownDark);
 }
 
 } // namespace

@@ -54,6 +54,26 @@ using windows::AgentDetailForm;
 using windows::CtrlReturnPress;
 using windows::MoreEntry;
 
+// The simple look with `l` its one item, in focus.
+void focusOnly(test::ActingModel& w, const Loop& l) {
+    Preferences prefs = coreState(*w.model).prefs();
+    prefs.previousItemViewChoice = true;
+    coreState(*w.model).setPrefs(prefs);
+    coreState(*w.model).setLoops({l});
+    coreState(*w.model).setFocusedLoopID(l.id);
+}
+
+// A window showing the header block of the card given as "card".
+constexpr const char* kHeaderWindow = R"(import QtQuick
+import QtQuick.Window
+import Brenvix
+Window {
+    id: win
+    required property SimpleItemCardModel card
+    width: 420; height: 400; visible: true
+    SimpleHeader { width: 400; card: win.card }
+})";
+
 Loop agentItem(Loop::Kind kind, const QString& tool, const QString& detail) {
     Loop l = test::loop(q("claudeCode:s1"), kind, Loop::Source::claudeCode);
     l.counterpart = q("Claude Code");
@@ -185,6 +205,38 @@ TEST(SimpleItemCard, TheMessageMarksItsQuestionsAndAFollowUpShowsItsGistNotItsSn
     // A waiting command longer than its six lines keeps its end.
     const Loop waiting = agentItem(Loop::Kind::waiting, q("Bash"), q("1\n2\n3\n4\n5\n6\n7\n8"));
     EXPECT_EQ(str(windows::simpleAgentDetail(waiting, std::nullopt).shown), "\u2026" "3\n4\n5\n6\n7\n8");
+}
+
+// The message can be selected and copied: a read-only text that shows the
+// sender's markup as it came, its question's wash laid under the very
+// lines it draws.
+TEST(SimpleItemCard, TheMessageCanBeSelectedAndShowsMarkupAsText) {
+    test::ActingModel w;
+    Loop l = test::slackReply(q("1.1"), q(""));
+    l.title = q("Hi Robin, the <b>deck</b> is ready for the board and the team leads, with the numbers "
+                "from last week and the plan. Can you look at it today before the call? Thanks");
+    focusOnly(w, l);
+    windows::SimpleWindowModel window(*w.model);
+    window.refresh();
+    windows::SimpleItemCardModel* card = window.card();
+    ASSERT_TRUE(card);
+    ASSERT_TRUE(card->hasMessage());
+    test::QmlWindow shown(kHeaderWindow, {{QStringLiteral("card"), QVariant::fromValue(card)}});
+    ASSERT_TRUE(shown.window) << shown.error;
+    shown.layOut();
+    QQuickItem* text = shown.named("message");
+    QQuickItem* marks = shown.named("messageMarks");
+    ASSERT_TRUE(text && marks);
+    EXPECT_TRUE(text->property("selectByMouse").toBool());
+    EXPECT_TRUE(text->property("readOnly").toBool());
+    EXPECT_TRUE(text->property("text").toString().contains(q("<b>deck</b>")));
+    EXPECT_EQ(text->property("text").toString(), card->message());
+    EXPECT_FALSE(marks->property("drawsText").toBool()) << "the text is drawn once, by the selectable view";
+    EXPECT_GE(marks->property("markCount").toInt(), 1) << "the question is washed";
+    EXPECT_GT(text->property("lineCount").toInt(), 1);
+    EXPECT_EQ(marks->property("lineCount").toInt(), text->property("lineCount").toInt());
+    EXPECT_NEAR(marks->height(), text->height(), 1) << "marks and text share their line spacing";
+    EXPECT_TRUE(shown.warnings.isEmpty()) << str(shown.warnings.join(u'\n'));
 }
 
 TEST(SimpleItemCard, TheRecipientsLineShowsOnlyWhenTheReplyReachesSomeoneTheUserMightNotExpect) {
@@ -469,12 +521,10 @@ Window {
 }
 
 // A waiting agent's long command keeps its end in view, its first lines
-// cut; any other kind's keeps its start, its end cut.
+// cut; any other kind's keeps its start, its end cut. Either can be
+// selected and copied.
 TEST(SimpleItemCard, AWaitingAgentsLongCommandIsCutAtItsStart) {
     test::ActingModel w;
-    Preferences prefs = coreState(*w.model).prefs();
-    prefs.previousItemViewChoice = true;
-    coreState(*w.model).setPrefs(prefs);
     QString command = q("cd /home/ann/shop");
     for (int i = 0; i < 40; ++i)
         command += q(" && npm run step") + QString::number(i);
@@ -490,23 +540,13 @@ TEST(SimpleItemCard, AWaitingAgentsLongCommandIsCutAtItsStart) {
         agent.tool = q("Bash");
         agent.detail = command;
         l.agent = agent;
-        coreState(*w.model).setLoops({l});
-        coreState(*w.model).setFocusedLoopID(l.id);
+        focusOnly(w, l);
         windows::SimpleWindowModel window(*w.model);
         window.refresh();
         windows::SimpleItemCardModel* card = window.card();
         ASSERT_TRUE(card);
         ASSERT_EQ(str(card->detailForm()), "command");
-        test::QmlWindow shown(R"(import QtQuick
-import QtQuick.Window
-import Brenvix
-Window {
-    id: win
-    required property SimpleItemCardModel card
-    width: 420; height: 400; visible: true
-    SimpleHeader { width: 400; card: win.card }
-})",
-                              {{QStringLiteral("card"), QVariant::fromValue(card)}});
+        test::QmlWindow shown(kHeaderWindow, {{QStringLiteral("card"), QVariant::fromValue(card)}});
         ASSERT_TRUE(shown.window) << shown.error;
         shown.layOut();
         QQuickItem* text = shown.named("command");
@@ -514,14 +554,14 @@ Window {
         QQuickItem* box = text->parentItem();
         const double line = text->height() / text->property("lineCount").toInt();
         EXPECT_NEAR(box->height(), 6 * line, 1);
-        if (waiting) {
-            EXPECT_TRUE(box->clip());
-            EXPECT_GT(text->property("lineCount").toInt(), 6);
+        EXPECT_TRUE(box->clip());
+        EXPECT_GT(text->property("lineCount").toInt(), 6);
+        if (waiting)
             EXPECT_NEAR(text->y() + text->height(), box->height(), 1) << "the end is in view";
-        } else {
-            EXPECT_EQ(text->property("lineCount").toInt(), 6);
-            EXPECT_TRUE(text->property("truncated").toBool());
-        }
+        else
+            EXPECT_NEAR(text->y(), 0, 1) << "the start is in view";
+        EXPECT_TRUE(text->property("selectByMouse").toBool()) << "the command can be copied";
+        EXPECT_TRUE(text->property("readOnly").toBool());
         EXPECT_TRUE(shown.warnings.isEmpty()) << str(shown.warnings.join(u'\n'));
     }
 }

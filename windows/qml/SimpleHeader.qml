@@ -56,7 +56,8 @@ Row {
             color: Theme.inkSecondary
             font.pointSize: root.layout.bodySize * Theme.pointScale
         }
-        // The message, its question sentences washed in the sea colour.
+        // The message, its question sentences washed in the sea colour; it
+        // can be selected and copied.
         Item {
             width: parent.width
             height: Math.min(message.implicitHeight, message.lineHeight * root.layout.messageLines)
@@ -64,17 +65,32 @@ Row {
             clip: true
             readonly property alias message: message
             LookMarked {
+                objectName: "messageMarks"
+                width: parent.width
+                height: message.contentHeight
+                Accessible.ignored: true
+                text: root.card.message
+                spans: root.card.messageSpans
+                drawsText: false
+                tint: Paper.sea
+                strength: root.layout.questionWash
+                lineSpacing: root.layout.messageLineSpacing
+                font: message.font
+            }
+            TextEdit {
                 id: message
                 objectName: "message"
                 readonly property real lineHeight: fontMetrics.lineSpacing + root.layout.messageLineSpacing
                 width: parent.width
-                height: implicitHeight
                 text: root.card.message
-                spans: root.card.messageSpans
-                tint: Paper.sea
-                strength: root.layout.questionWash
+                textFormat: TextEdit.PlainText
+                wrapMode: TextEdit.Wrap
+                readOnly: true
+                selectByMouse: true
                 color: Theme.inkSecondary
                 font.pointSize: root.layout.bodySize * Theme.pointScale
+                Accessible.name: text
+                Component.onCompleted: root.card.spaceLines(textDocument, root.layout.messageLineSpacing)
                 FontMetrics {
                     id: fontMetrics
                     font: message.font
@@ -114,26 +130,28 @@ Row {
                 y: root.layout.commandPadY
                 width: parent.width - 2 * root.layout.commandPadX
                 spacing: root.layout.commandSpacing
-                // A waiting agent's command keeps its end in view: its
-                // first lines are cut instead of its last.
+                // At most detailLines lines show. A waiting agent's command
+                // keeps its end in view: its first lines are cut instead of
+                // its last. It can be selected and copied.
                 Item {
                     width: parent.width - (risk.visible ? risk.width + parent.spacing : 0)
-                    height: root.card.detailCutAtStart && command.lineCount > root.card.detailLines
+                    height: command.lineCount > root.card.detailLines
                             ? command.height / command.lineCount * root.card.detailLines : command.height
-                    clip: root.card.detailCutAtStart
-                    Text {
+                    clip: true
+                    TextEdit {
                         id: command
                         objectName: "command"
                         width: parent.width
-                        anchors.bottom: parent.bottom
+                        y: root.card.detailCutAtStart ? parent.height - height : 0
                         text: root.card.detailText
-                        textFormat: Text.PlainText
-                        wrapMode: Text.WrapAnywhere
-                        maximumLineCount: root.card.detailCutAtStart ? 2147483647 : root.card.detailLines
-                        elide: Text.ElideRight
+                        textFormat: TextEdit.PlainText
+                        wrapMode: TextEdit.WrapAnywhere
+                        readOnly: true
+                        selectByMouse: true
                         color: Theme.primary
                         font.family: "monospace"
                         font.pointSize: root.layout.commandSize * Theme.pointScale
+                        Accessible.name: text
                     }
                 }
                 Text {

@@ -158,7 +158,7 @@ Column {
             font.pointSize: root.layout.editorSize * Theme.pointScale
             readOnly: !root.card.replyEnabled
             Accessible.name: root.card.replyLabel
-            Component.onCompleted: root.card.spaceLines(textDocument)
+            Component.onCompleted: root.card.spaceLines(textDocument, root.layout.editorLineSpacing)
             onTextChanged: if (text !== root.card.draft) root.card.setDraft(text)
             onActiveFocusChanged: root.card.setEditing(activeFocus)
             Keys.onEscapePressed: (event) => {
