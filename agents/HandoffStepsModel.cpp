@@ -105,6 +105,26 @@ QString agents::stepsRingLabel(qsizetype done, qsizetype total) {
     return QString::number(done) + QStringLiteral(" of ") + QString::number(total) + QStringLiteral(" steps done");
 }
 
+void HandoffStepRows::setRows(const QVariantList& rows) {
+    if (rows == list_)
+        return;
+    list_ = rows;
+    std::vector<HandoffStepRow> fresh;
+    fresh.reserve(std::size_t(rows.size()));
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        fresh.push_back({QString::number(i), rows[i].toMap()});
+    follow(std::move(fresh));
+    emit rowsChanged();
+}
+
+QVariant HandoffStepRows::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() < 0 || index.row() >= int(rows_.size()) || role != RowRole)
+        return {};
+    return rows_[std::size_t(index.row())].row;
+}
+
+QHash<int, QByteArray> HandoffStepRows::roleNames() const { return {{RowRole, "row"}}; }
+
 CommandCopy::CommandCopy(QObject* parent) : QObject(parent) {
     reset_.setSingleShot(true);
     reset_.setInterval(kCopiedMs);

@@ -6,6 +6,7 @@
 // copy button of one command.
 
 #include "model/Loop.h"
+#include "ui/FollowingRows.h"
 
 #include <QObject>
 #include <QString>
@@ -52,6 +53,40 @@ QString stepsRingLabel(qsizetype done, qsizetype total);
 } // namespace brx::agents
 
 namespace brx {
+
+// One row of the steps view: a step is known by its place in the list.
+struct HandoffStepRow {
+    QString id;
+    QVariantMap row;
+    friend bool operator==(const HandoffStepRow&, const HandoffStepRow&) = default;
+};
+
+// The rows of agents::stepRows as a list model that changes each row in
+// place (a step keeps its row by its place), so that a row's detail fades
+// in and out as its step becomes or stops being the next one.
+class HandoffStepRows : public FollowingRows<HandoffStepRow> {
+    Q_OBJECT
+    QML_ELEMENT
+
+    Q_PROPERTY(QVariantList rows READ rowList WRITE setRows NOTIFY rowsChanged)
+
+  public:
+    enum Role { RowRole = Qt::UserRole + 1 };
+
+    using FollowingRows::FollowingRows;
+
+    QVariantList rowList() const { return list_; }
+    void setRows(const QVariantList& rows);
+
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+  signals:
+    void rowsChanged();
+
+  private:
+    QVariantList list_;
+};
 
 // The copy button of one command: "Copy" until pressed, then "Copied" for
 // 2 s from the first press (pressing again meanwhile keeps it).

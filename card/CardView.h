@@ -315,10 +315,10 @@ class LoopCardView : public QObject {
     CardDraftView* draft();
     CalendarPreviewView* holdPreview() const { return holdPreview_; }
     HandOffPickerView* handOffPicker() const { return handOffPicker_; }
-    // Made when the picker first shows.
+    // Made when the picker first shows; a choice moves in the card's motion.
     HandOffAgentChoicesView* handOffAgents() {
         if (!handOffAgents_)
-            handOffAgents_ = new HandOffAgentChoicesView(model_, loopId_, this);
+            handOffAgents_ = new HandOffAgentChoicesView(model_, loopId_, [this] { chooseMotion(); }, this);
         return handOffAgents_;
     }
     AgentPlanAskModel* planAsk() const { return planAsk_; }

@@ -52,8 +52,9 @@ bool offersHandOffAgent(const AppModel& model, const Loop& loop, CodingAgent age
 
 } // namespace list
 
-HandOffAgentChoicesView::HandOffAgentChoicesView(AppModel& model, QString loopId, QObject* parent)
-    : QObject(parent), model_(model), loopId_(std::move(loopId)) {
+HandOffAgentChoicesView::HandOffAgentChoicesView(AppModel& model, QString loopId, std::function<void()> motion,
+                                                 QObject* parent)
+    : QObject(parent), model_(model), loopId_(std::move(loopId)), motion_(std::move(motion)) {
     // The agents follow the settings (those heard from, the folders); the
     // choices are read afresh each time a picker opens.
     connect(&coreState(model), &CoreState::loopsChanged, this, &HandOffAgentChoicesView::refresh);
@@ -82,6 +83,8 @@ void HandOffAgentChoicesView::chooseAgent(int index) {
     const CodingAgent agent = choices_[size_t(index)].agent;
     if (!list::offersHandOffAgent(model_, *loop, agent))
         return;
+    if (motion_)
+        motion_();
     list::handlePanelTouch(model_, PanelTouch::handOffAgent(agent), loopId_);
 }
 

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
+#include <functional>
 #include <vector>
 
 namespace brx {
@@ -54,7 +55,10 @@ class HandOffAgentChoicesView : public QObject {
     Q_PROPERTY(int buttonSize READ buttonSize CONSTANT)
 
   public:
-    HandOffAgentChoicesView(AppModel& model, QString loopId, QObject* parent = nullptr);
+    // `motion`, when given, is asked before a choice is sent: the card's
+    // layout then moves as it does for its other choices.
+    HandOffAgentChoicesView(AppModel& model, QString loopId, std::function<void()> motion = {},
+                            QObject* parent = nullptr);
 
     QVariantList agentChoices() const { return list::handOffAgentChoiceMaps(choices_); }
     bool offersAgents() const { return !choices_.empty(); }
@@ -63,7 +67,7 @@ class HandOffAgentChoicesView : public QObject {
     static int buttonSize();
 
     // The choice `index` as it was drawn, when the item still offers it:
-    // the item goes to that agent.
+    // the item goes to that agent, with the card's motion.
     Q_INVOKABLE void chooseAgent(int index);
 
   signals:
@@ -74,6 +78,7 @@ class HandOffAgentChoicesView : public QObject {
 
     AppModel& model_;
     QString loopId_;
+    std::function<void()> motion_;
     std::vector<list::HandOffAgentChoice> choices_;
 };
 

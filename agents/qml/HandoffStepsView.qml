@@ -23,13 +23,20 @@ Column {
     // Opens a detail's link through the link opener.
     QuoteFold { id: links }
 
+    // Each row changes in place, so a detail fades as its step moves on.
+    HandoffStepRows {
+        id: rows
+        rows: root.steps
+    }
+
     Repeater {
-        model: root.steps
+        model: rows
         Item {
             id: step
-            required property var modelData
+            required property var row
             required property int index
-            readonly property string state: modelData.state
+            objectName: "step" + index
+            readonly property string state: row.state
             readonly property bool isNext: state === "next"
             readonly property bool isLast: index === root.steps.length - 1
             width: root.width
@@ -37,13 +44,13 @@ Column {
 
             // The rail to the next step, from just under the mark.
             Rectangle {
-                visible: step.modelData.rail
+                visible: step.row.rail
                 x: 9.5
                 y: 21
                 width: 1
                 height: step.height - 21
-                color: step.modelData.railDone ? Paper.seaglass : Theme.hairline
-                opacity: step.modelData.railDone ? 0.5 : 1
+                color: step.row.railDone ? Paper.seaglass : Theme.hairline
+                opacity: step.row.railDone ? 0.5 : 1
             }
 
             Item {
@@ -60,15 +67,15 @@ Column {
                 }
                 Text {
                     anchors.centerIn: parent
-                    text: step.state === "done" || mark.hovering ? Kit.glyph("checkmark") : step.modelData.number
+                    text: step.state === "done" || mark.hovering ? Kit.glyph("checkmark") : step.row.number
                     textFormat: Text.PlainText
                     color: step.state === "later" ? (mark.hovering ? Paper.sea : Theme.inkSecondary) : Theme.cardSurface
                     font.pointSize: (step.state === "done" ? 9 : 10.5) * Theme.pointScale
                     font.weight: step.state === "done" ? Font.Bold : step.isNext ? Font.DemiBold : Font.Medium
                 }
                 Accessible.role: Accessible.Button
-                Accessible.name: step.modelData.accessibleName
-                Accessible.description: step.modelData.accessibleHint
+                Accessible.name: step.row.accessibleName
+                Accessible.description: step.row.accessibleHint
                 Accessible.onPressAction: if (root.toggle) root.toggle(step.index, step.state !== "done")
                 MouseArea {
                     id: hover
@@ -78,7 +85,7 @@ Column {
                     onClicked: if (root.toggle) root.toggle(step.index, step.state !== "done")
                 }
                 KitToolTip {
-                    text: step.modelData.tip
+                    text: step.row.tip
                     shown: mark.hovering
                 }
             }
@@ -91,7 +98,7 @@ Column {
                 Text {
                     topPadding: 1.5
                     width: parent.width
-                    text: step.modelData.title
+                    text: step.row.title
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     color: step.isNext ? Theme.primary : step.state === "done" ? Theme.inkSecondary : Theme.secondary
@@ -99,13 +106,22 @@ Column {
                     font.weight: step.isNext ? Font.DemiBold : Font.Normal
                 }
                 Column {
+                    id: detail
+                    objectName: "detail"
+                    // The detail last shown: it stays while it fades out.
+                    property var kept: []
+                    readonly property var parts: step.row.parts
+                    onPartsChanged: if (parts.length > 0) kept = parts
+                    Component.onCompleted: kept = parts
                     width: parent.width
                     spacing: 6
-                    visible: step.isNext
-                    opacity: step.isNext ? 1 : 0
-                    Behavior on opacity { NumberAnimation { duration: Appearance.reduceMotion ? 150 : 300 } }
+                    visible: opacity > 0 && kept.length > 0
+                    opacity: step.isNext && parts.length > 0 ? 1 : 0
+                    Behavior on opacity {
+                        NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+                    }
                     Repeater {
-                        model: step.modelData.parts
+                        model: detail.kept
                         Loader {
                             id: part
                             required property var modelData

@@ -2,11 +2,18 @@
 // into text and commands, the text as our own escaped Markdown with web
 // links only, and each step's mark.
 #include "agents/HandoffStepsModel.h"
+#include "ui/LocalOnlyNetwork.h"
 
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QSignalSpy>
 #include <QVariantMap>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace brx::handoffstepsmodel {
 namespace {
@@ -93,6 +100,90 @@ TEST(StepRows, MarkEachStepAndShowOnlyTheNextOnesDetail) {
     EXPECT_FALSE(agents::nextStepIndex({step("a", "", true)}));
     EXPECT_EQ(agents::stepsRingLabel(0, 0), q("0 of 0 steps done"));
     EXPECT_EQ(agents::stepsRingLabel(2, 3), q("2 of 3 steps done"));
+}
+
+// The drawn item named `name` under `item`.
+QQuickItem* drawnItem(QQuickItem* item, const QString& name) {
+    if (!item)
+        return nullptr;
+    for (QQuickItem* child : item->childItems()) {
+        if (child->objectName() == name)
+            return child;
+        if (QQuickItem* found = drawnItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+HandoffStep openStep(const char* title, const char* detail) {
+    HandoffStep s;
+    s.title = q(title);
+    s.detail = q(detail);
+    return s;
+}
+
+// A tick changes the rows where they stand: no row is made anew.
+TEST(HandoffStepRows, ATickChangesTheRowsInPlace) {
+    HandoffStepList steps{openStep("Make a key", "Open the page"), openStep("Paste it", "In the box"),
+                          openStep("Redeploy", "Run it")};
+    HandoffStepRows rows;
+    rows.setRows(agents::stepRows(steps));
+    ASSERT_EQ(rows.rowCount(), 3);
+    QSignalSpy reset(&rows, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(&rows, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&rows, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy changed(&rows, &QAbstractItemModel::dataChanged);
+    steps[0].doneAt = Timestamp{5};
+    rows.setRows(agents::stepRows(steps));
+    EXPECT_EQ(reset.size() + inserted.size() + removed.size(), 0);
+    EXPECT_EQ(changed.size(), 2) << "the ticked step and the one now next";
+    EXPECT_EQ(rows.data(rows.index(1), HandoffStepRows::RowRole).toMap().value("state").toString(), q("next"));
+    steps.push_back(openStep("Tell them", ""));
+    rows.setRows(agents::stepRows(steps));
+    EXPECT_EQ(inserted.size(), 1);
+    EXPECT_EQ(rows.rowCount(), 4);
+}
+
+// Ticking the next step keeps its row: the detail of the step now next
+// fades in, and the ticked one's fades out.
+TEST(HandoffStepsView, TheNextDetailFadesInAndTheTickedOneFadesOut) {
+    QQmlEngine engine;
+    engine.addImportPath(q("qrc:/qt/qml"));
+    shell::restrictToLocalFiles(engine);
+    QList<QQmlError> warnings;
+    QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& w) { warnings += w; });
+    HandoffStepList steps{openStep("Make a key", "Open the page"), openStep("Paste it", "In the box"),
+                          openStep("Redeploy", "Run it")};
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport Brenvix\nHandoffStepsView { width: 360 }", QUrl(q("qrc:/test/Steps.qml")));
+    const std::unique_ptr<QObject> view(
+        component.createWithInitialProperties({{q("steps"), agents::stepRows(steps)}}));
+    ASSERT_TRUE(view) << component.errorString().toStdString();
+    QQuickItem* root = qobject_cast<QQuickItem*>(view.get());
+    const auto detailOf = [&](const char* row) { return drawnItem(drawnItem(root, q(row)), q("detail")); };
+    QQuickItem* second = drawnItem(root, q("step1"));
+    ASSERT_TRUE(second && detailOf("step0") && detailOf("step1"));
+    EXPECT_TRUE(detailOf("step0")->isVisible());
+    EXPECT_FALSE(detailOf("step1")->isVisible()) << "a later step shows no detail";
+
+    steps[0].doneAt = Timestamp{5};
+    view->setProperty("steps", agents::stepRows(steps));
+    EXPECT_EQ(drawnItem(root, q("step1")), second) << "the row is kept";
+    QQuickItem* fadingIn = detailOf("step1");
+    QQuickItem* fadingOut = detailOf("step0");
+    ASSERT_TRUE(fadingIn && fadingOut);
+    EXPECT_LT(fadingIn->opacity(), 1.0);
+    EXPECT_GT(fadingOut->opacity(), 0.0);
+    EXPECT_TRUE(fadingOut->isVisible()) << "the ticked detail is still there while it fades";
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 1000 && (fadingIn->opacity() < 1.0 || fadingOut->isVisible()))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(fadingIn->opacity(), 1.0);
+    EXPECT_TRUE(fadingIn->isVisible());
+    EXPECT_FALSE(fadingOut->isVisible());
+    for (const QQmlError& w : warnings)
+        ADD_FAILURE() << w.toString().toStdString();
 }
 
 TEST(CommandCopy, CopiesWhatIsShownAndSaysCopied) {

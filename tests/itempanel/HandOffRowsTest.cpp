@@ -339,9 +339,11 @@ TEST_F(HandOffRowsTest, OneMenuSendActsOnceAndNotAgainOnceTheItemIsSending) {
 
 // Beside a hand-off, one choice per agent that can take the item; a choice
 // hands the item to that agent once. The list card's picker offers the
-// same choices, and none once the item is closed.
+// same choices, and none once the item is closed; a choice made there moves
+// the card as its other choices do.
 TEST_F(HandOffRowsTest, AgentChoicesOfferTheAgentsThatCanTakeTheItem) {
-    HandOffAgentChoicesView onCard(model, q("c"));
+    int moved = 0;
+    HandOffAgentChoicesView onCard(model, q("c"), [&] { ++moved; });
     EXPECT_TRUE(view.agentChoices().isEmpty()) << "a reply without its thread goes to no agent";
     EXPECT_TRUE(onCard.agentChoices().isEmpty());
     coreState(model).mutatePrefs([](Preferences& p) {
@@ -373,6 +375,10 @@ TEST_F(HandOffRowsTest, AgentChoicesOfferTheAgentsThatCanTakeTheItem) {
     onCard.chooseAgent(-1);
     onCard.chooseAgent(2);
     EXPECT_EQ(opened, 1) << "a choice not drawn hands nothing";
+    EXPECT_EQ(moved, 0);
+    onCard.chooseAgent(0);
+    EXPECT_EQ(moved, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened > 1; }, 2000));
     changeLoop(model, q("c"), [](Loop& l) { l.status = Loop::Status::done; });
     EXPECT_TRUE(onCard.agentChoices().isEmpty());
     EXPECT_TRUE(view.agentChoices().isEmpty());
