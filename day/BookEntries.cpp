@@ -201,9 +201,13 @@ void day::BookEntriesModel::setRowHeight(const QString& id, qreal height) {
     // drawing: a row tells its height while the view makes it.
     if (!placeSoon_) {
         placeSoon_ = true;
+        // Only the places change: a row that opens on a spring tells a new
+        // height every frame, and its content must not be made again each time.
         QMetaObject::invokeMethod(this, [this] {
             placeSoon_ = false;
-            placeSight();
+            placeSight(false);
+            if (end_ > first_)
+                emit dataChanged(index(0), index(end_ - first_ - 1), {Role::top, Role::rowHeight});
         }, Qt::QueuedConnection);
     }
 }

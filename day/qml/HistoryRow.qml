@@ -66,7 +66,6 @@ Item {
             x: root.size.rowPadX
             y: root.size.rowPadY
             width: parent.width - 2 * root.size.rowPadX
-            spacing: root.size.detailSpacing
 
             Row {
                 width: body.width
@@ -143,77 +142,93 @@ Item {
                 }
             }
 
-            Column {
-                id: details
-                visible: root.row.expanded
-                opacity: visible ? 1 : 0
-                Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
-                x: root.size.detailIndent
-                width: body.width - x
-                spacing: root.size.detailSpacing
+            // The details open and close on the change motion (a 0.3 s
+            // spring, the 0.15 s ease under reduced motion), fading as they
+            // go; they stay drawn until the row has closed.
+            Item {
+                id: detailsClip
+                // How far open, from 0 to 1: only opening and closing move,
+                // so details that grow as they are laid out take their
+                // height at once.
+                property real openness: root.row.expanded ? 1 : 0
+                Behavior on openness { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
+                readonly property bool drawn: root.row.expanded || openness > 0
+                width: body.width
+                height: openness * (root.size.detailSpacing + details.implicitHeight)
+                visible: openness > 0
+                clip: true
+                Column {
+                    id: details
+                    opacity: root.row.expanded ? 1 : 0
+                    Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
+                    x: root.size.detailIndent
+                    y: root.size.detailSpacing
+                    width: body.width - x
+                    spacing: root.size.detailSpacing
 
-                Repeater {
-                    model: root.row.expanded ? root.row.details : []
-                    Item {
-                        id: block
-                        required property var modelData
-                        readonly property bool boxed: modelData.kind === "snippet" || modelData.kind === "sentText"
-                                                      || modelData.kind === "command"
-                        width: details.width
-                        implicitHeight: blockText.implicitHeight + (boxed ? 2 * root.size.quotePadY : 0)
-                        Rectangle {
-                            visible: block.boxed
-                            anchors.fill: parent
-                            radius: root.size.quoteRadius
-                            color: Theme.hoverWash
-                        }
-                        Text {
-                            id: blockText
-                            x: block.boxed ? root.size.quotePadX : 0
-                            y: block.boxed ? root.size.quotePadY : 0
-                            width: block.width - 2 * x
-                            text: block.modelData.text
-                            textFormat: Text.PlainText
-                            wrapMode: Text.Wrap
-                            maximumLineCount: block.modelData.kind === "snippet" ? root.size.snippetLines : 100000
-                            elide: Text.ElideRight
-                            lineHeight: block.modelData.kind === "command" || block.modelData.kind === "answered"
-                                        ? 1 : 1.15
-                            color: block.modelData.kind === "sentText" || block.modelData.kind === "command"
-                                   || block.modelData.kind === "answered" ? Theme.primary : Theme.inkSecondary
-                            font.family: block.modelData.kind === "command" ? "monospace"
-                                         : block.modelData.kind === "sentText" ? "serif" : Qt.application.font.family
-                            font.pointSize: (block.modelData.kind === "command" ? root.size.quoteCommandSize
-                                             : block.modelData.kind === "sentText" || block.modelData.kind === "answered"
-                                               ? Theme.bodySize : Theme.captionSize) * Theme.pointScale
+                    Repeater {
+                        model: detailsClip.drawn ? root.row.details : []
+                        Item {
+                            id: block
+                            required property var modelData
+                            readonly property bool boxed: modelData.kind === "snippet" || modelData.kind === "sentText"
+                                                          || modelData.kind === "command"
+                            width: details.width
+                            implicitHeight: blockText.implicitHeight + (boxed ? 2 * root.size.quotePadY : 0)
+                            Rectangle {
+                                visible: block.boxed
+                                anchors.fill: parent
+                                radius: root.size.quoteRadius
+                                color: Theme.hoverWash
+                            }
+                            Text {
+                                id: blockText
+                                x: block.boxed ? root.size.quotePadX : 0
+                                y: block.boxed ? root.size.quotePadY : 0
+                                width: block.width - 2 * x
+                                text: block.modelData.text
+                                textFormat: Text.PlainText
+                                wrapMode: Text.Wrap
+                                maximumLineCount: block.modelData.kind === "snippet" ? root.size.snippetLines : 100000
+                                elide: Text.ElideRight
+                                lineHeight: block.modelData.kind === "command" || block.modelData.kind === "answered"
+                                            ? 1 : 1.15
+                                color: block.modelData.kind === "sentText" || block.modelData.kind === "command"
+                                       || block.modelData.kind === "answered" ? Theme.primary : Theme.inkSecondary
+                                font.family: block.modelData.kind === "command" ? "monospace"
+                                             : block.modelData.kind === "sentText" ? "serif" : Qt.application.font.family
+                                font.pointSize: (block.modelData.kind === "command" ? root.size.quoteCommandSize
+                                                 : block.modelData.kind === "sentText" || block.modelData.kind === "answered"
+                                                   ? Theme.bodySize : Theme.captionSize) * Theme.pointScale
+                            }
                         }
                     }
-                }
-                Text {
-                    width: details.width
-                    text: root.row.statusLine
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
-                    color: Theme.inkSecondary
-                    font.pointSize: Theme.captionSize * Theme.pointScale
-                }
-                Flow {
-                    id: actionsRow
-                    readonly property bool hovered: actionsHover.hovered
-                    visible: root.row.expanded && root.row.actions.length > 0
-                    x: -root.size.actionShift
-                    width: details.width + root.size.actionShift
-                    spacing: root.size.actionSpacing
-                    HoverHandler { id: actionsHover }
-                    Repeater {
-                        model: root.row.expanded ? root.row.actions : []
-                        QuietButton {
-                            required property var modelData
-                            objectName: "historyAction_" + modelData.action
-                            text: modelData.label
-                            tint: root.tintOf(modelData.tint)
-                            help: modelData.toolTip
-                            onClicked: root.history.act(root.row.entryId, modelData.action)
+                    Text {
+                        width: details.width
+                        text: root.row.statusLine
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        color: Theme.inkSecondary
+                        font.pointSize: Theme.captionSize * Theme.pointScale
+                    }
+                    Flow {
+                        id: actionsRow
+                        readonly property bool hovered: actionsHover.hovered
+                        visible: detailsClip.drawn && root.row.actions.length > 0
+                        x: -root.size.actionShift
+                        width: details.width + root.size.actionShift
+                        spacing: root.size.actionSpacing
+                        HoverHandler { id: actionsHover }
+                        Repeater {
+                            model: detailsClip.drawn ? root.row.actions : []
+                            QuietButton {
+                                required property var modelData
+                                objectName: "historyAction_" + modelData.action
+                                text: modelData.label
+                                tint: root.tintOf(modelData.tint)
+                                help: modelData.toolTip
+                                onClicked: root.history.act(root.row.entryId, modelData.action)
+                            }
                         }
                     }
                 }

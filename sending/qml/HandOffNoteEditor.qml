@@ -100,6 +100,9 @@ Column {
                 readOnly: root.view === null || !root.view.editable
                 selectByMouse: true
                 color: Theme.primary
+                // The field's tint is the look's accent, as the reply's is.
+                selectionColor: Paper.paperAliasColorA
+                selectedTextColor: Paper.card
                 font.pointSize: (root.view ? root.view.noteSize : 14.5) * Theme.pointScale
                 Accessible.name: root.view ? root.view.accessibleName : ""
                 onTextChanged: if (root.view && text !== root.view.text) root.view.text = text

@@ -2,6 +2,7 @@
 // known of its item.
 
 #include "day/HistoryRow.h"
+#include "day/HistoryModel.h"
 #include "foundation/APIError.h"
 #include "foundation/Timestamp.h"
 #include "foundation/ZonedDateText.h"
@@ -17,9 +18,11 @@
 #include "model/records/PeopleBook.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
+#include "tests/support/QmlWindow.h"
 #include "tests/support/ScopedLocale.h"
 
 #include <QLocale>
+#include <QTest>
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -151,6 +154,58 @@ TEST(HistoryRow, ThePersonActionGoesOnItsOwnLineAndNeverForAGroup) {
         << "a group holds no item to bring back or person to open";
     EXPECT_EQ(day::historyRow(group, false, {}).toolTip, QStringLiteral("Show the details"));
     EXPECT_EQ(day::historyRow(entry(Kind::nudged), false, {}).toolTip, QStringLiteral("Show exactly what was sent"));
+}
+
+// A row opens and closes its details on the change motion: part way there
+// after a few frames, all the way once it has run, and drawn while it closes.
+TEST(HistoryRow, TheDetailsOpenAndCloseOnTheMotion) {
+    const Activity sent = entry(Kind::replied, QStringLiteral("Yes, lunch works.\nSee you at noon."));
+    const auto roles = [&](bool open) {
+        return day::historyRowRoles(sent, day::historyRow(sent, open, {}), open, false, QStringLiteral("2:15 PM"),
+                                    false);
+    };
+    test::QmlWindow shown(R"(import QtQuick
+import Brenvix
+Window {
+    id: win
+    property var row
+    property var layout
+    readonly property real rowHeight: drawn.implicitHeight
+    width: 420; height: 400; visible: true
+    HistoryRow {
+        id: drawn
+        width: 400
+        row: win.row
+        history: QtObject {
+            readonly property var layout: win.layout
+            function toggle(id) {}
+            function act(id, action) {}
+            function menuFor(id) { return null }
+        }
+    }
+})",
+                          {{QStringLiteral("row"), roles(false)}, {QStringLiteral("layout"), day::HistoryModel::layout()}});
+    ASSERT_TRUE(shown.window) << shown.error;
+    const auto height = [&] { return shown.window->property("rowHeight").toDouble(); };
+    QTest::qWait(20);
+    const double closed = height();
+    ASSERT_GT(closed, 0);
+
+    shown.window->setProperty("row", roles(true));
+    QTest::qWait(60);
+    const double partWay = height();
+    QTest::qWait(600);
+    const double open = height();
+    EXPECT_GT(open, closed + 40) << "the sent text, the status line and Copy";
+    EXPECT_GT(partWay, closed);
+    EXPECT_LT(partWay, open);
+
+    shown.window->setProperty("row", roles(false));
+    QTest::qWait(60);
+    EXPECT_GT(height(), closed) << "still closing";
+    QTest::qWait(600);
+    EXPECT_EQ(height(), closed);
+    EXPECT_TRUE(shown.warnings.isEmpty()) << shown.warnings.join('\n').toStdString();
 }
 
 } // namespace

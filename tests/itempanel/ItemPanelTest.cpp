@@ -20,6 +20,7 @@
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/QmlWindow.h"
 #include "tests/support/Text.h"
+#include "ui/PaperColors.h"
 
 #include <QQuickItem>
 #include <gtest/gtest.h>
@@ -165,6 +166,28 @@ TEST(ItemPanel, InHandNotesScrollIntoView) {
         EXPECT_TRUE(test::spinUntil([&] { return scrolledBy(shown) > 100; })) << id.toStdString();
         EXPECT_TRUE(shown.warnings.isEmpty()) << shown.warnings.join(QLatin1Char('\n')).toStdString();
     }
+}
+
+// The hand-off note takes the look's accent for its selection, like the
+// reply it stands in for.
+TEST(ItemPanel, TheHandOffNoteSelectsInTheAccent) {
+    test::ActingModel w;
+    const Loop card = test::gmailReply(q("gmail:1"), q("Thanks Ann"));
+    coreState(*w.model).setLoops({card});
+    HandOffNote note;
+    note.person.name = q("Cy Lee");
+    note.text = q("Hi Cy, could you take this one?");
+    dayState(*w.model).setHandOffNotes({{card.id, note}});
+    ItemPanelModel panel(*w.model);
+    panel.setLoopId(card.id);
+    const std::unique_ptr<test::QmlWindow> made = test::showItemPanel(panel);
+    ASSERT_TRUE(made->window) << made->error;
+    QQuickItem* field = nullptr;
+    ASSERT_TRUE(test::spinUntil([&] { return (field = made->named("handOffNoteText")) && field->isVisible(); }));
+    const PaperColors paper;
+    EXPECT_EQ(field->property("selectionColor").value<QColor>(), paper.property("paperAliasColorA").value<QColor>());
+    EXPECT_EQ(field->property("selectedTextColor").value<QColor>(), paper.card());
+    EXPECT_TRUE(made->warnings.isEmpty()) << made->warnings.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace
