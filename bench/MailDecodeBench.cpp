@@ -93,7 +93,7 @@ void BM_HtmlMailTextOfCraftedMegabyte(benchmark::State& state) {
     while (html.size() < 1'000'000)
         html += unit;
     for (auto _ : state) {
-        HtmlMailText text = htmlMailText(html);
+        HtmlMailText text = htmlToText(html);
         benchmark::DoNotOptimize(text);
     }
     state.SetLabel(unit.toStdString());

@@ -257,9 +257,9 @@ TagKind tagKind(QStringView name) {
 }
 
 // One of the two texts being written.
-class Writer {
+class HTMLTextWriter {
 public:
-    explicit Writer(bool markdown) : markdown_(markdown) {}
+    explicit HTMLTextWriter(bool markdown) : markdown_(markdown) {}
 
     void reserve(qsizetype size) { text_.reserve(size); }
 
@@ -330,7 +330,7 @@ public:
         }
     }
 
-    QString finish() const;
+    QString finishText() const;
 
 private:
     void trimTrailingSpaces() {
@@ -479,7 +479,7 @@ QString joinSplitPrices(const QString& text) {
     return out;
 }
 
-QString Writer::finish() const {
+QString HTMLTextWriter::finishText() const {
     // Each line trimmed of horizontal white space; at most one blank line.
     QString lines;
     lines.reserve(text_.size());
@@ -521,10 +521,10 @@ QString escapeMarkdown(QStringView text) {
     return out;
 }
 
-HtmlMailText htmlMailText(QStringView html, HtmlMailHalves halves) {
+HtmlMailText htmlToText(QStringView html, HtmlMailHalves halves) {
     const bool wantPlain = halves != HtmlMailHalves::markdownOnly;
     const bool wantMarkdown = halves != HtmlMailHalves::plainOnly;
-    Writer plain(false), markdown(true);
+    HTMLTextWriter plain(false), markdown(true);
     // The words are fewer than the HTML's characters; escapes add a few.
     if (wantPlain)
         plain.reserve(html.size());
@@ -663,9 +663,9 @@ HtmlMailText htmlMailText(QStringView html, HtmlMailHalves halves) {
     }
     HtmlMailText out;
     if (wantPlain)
-        out.plain = plain.finish();
+        out.plain = plain.finishText();
     if (wantMarkdown)
-        out.markdown = markdown.finish();
+        out.markdown = markdown.finishText();
     return out;
 }
 

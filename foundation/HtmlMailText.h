@@ -23,7 +23,7 @@ enum class HtmlMailHalves { both, plainOnly, markdownOnly };
 
 // Both texts of an HTML text, made in one pass. Never fails: any input gives
 // two texts, possibly empty.
-HtmlMailText htmlMailText(QStringView html, HtmlMailHalves halves = HtmlMailHalves::both);
+HtmlMailText htmlToText(QStringView html, HtmlMailHalves halves = HtmlMailHalves::both);
 
 // The text with a backslash before each \ ` * _ [ ] and ~.
 QString escapeMarkdown(QStringView text);

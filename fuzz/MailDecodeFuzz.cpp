@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString text = QString::fromUtf8(bytes);
     // Text only ever shrinks or keeps its length, but for "• " bullets and
     // Markdown's escapes and link brackets.
-    const HtmlMailText html = htmlMailText(text);
+    const HtmlMailText html = htmlToText(text);
     if (html.plain.size() > text.size() * 3 + 16)
         std::abort();
     (void)GmailAuthentication::parse(text);

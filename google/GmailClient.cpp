@@ -296,7 +296,7 @@ QString gmailQuotedTerm(QStringView words) {
 }
 
 QString signaturePlainText(QStringView html) {
-    return markdownPlainText(htmlMailText(html, HtmlMailHalves::markdownOnly).markdown);
+    return markdownPlainText(htmlToText(html, HtmlMailHalves::markdownOnly).markdown);
 }
 
 GmailClient::GmailClient(std::shared_ptr<GoogleAuth> auth, QUrl base)

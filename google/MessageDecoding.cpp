@@ -213,22 +213,22 @@ QString plainBodyText(const Part* payload) {
         if (!looksLikeHtml(*plain))
             return *plain;
         const QString html = partText(u"text/html", *payload).value_or(*plain);
-        return htmlMailText(html, HtmlMailHalves::plainOnly).plain;
+        return htmlToText(html, HtmlMailHalves::plainOnly).plain;
     }
     const std::optional<QString> html = partText(u"text/html", *payload);
-    return html ? htmlMailText(*html, HtmlMailHalves::plainOnly).plain : QString();
+    return html ? htmlToText(*html, HtmlMailHalves::plainOnly).plain : QString();
 }
 
 QString richBodyText(const Part* payload) {
     if (!payload)
         return {};
     if (std::optional<QString> html = partText(u"text/html", *payload))
-        return htmlMailText(*html, HtmlMailHalves::markdownOnly).markdown;
+        return htmlToText(*html, HtmlMailHalves::markdownOnly).markdown;
     const std::optional<QString> plain = partText(u"text/plain", *payload);
     if (!plain)
         return {};
     if (looksLikeHtml(*plain))
-        return htmlMailText(*plain, HtmlMailHalves::markdownOnly).markdown;
+        return htmlToText(*plain, HtmlMailHalves::markdownOnly).markdown;
     return escapeMarkdown(*plain);
 }
 

@@ -20,6 +20,7 @@
 #include "model/records/BrenvixSession.h"
 #include "service/BrenvixServer.h"
 #include "service/BundleValues.h"
+#include "service/CrossMacSync.h"
 #include "service/GoogleAuth.h"
 #include "service/ServerMailboxes.h"
 #include "service/ServiceSession.h"
@@ -224,22 +225,26 @@ std::optional<TaskHandle> service::signOutOfBrenvix(AppModel& model) {
     const QString token = service::storedSessionToken(model);
     const std::optional<BrenvixSession::Renewal> renewal = BrenvixSession::Renewal::loadStored(model);
     const std::optional<QString> accountID = renewal ? std::optional(renewal->accountID) : std::nullopt;
+    const bool shared = service::sharesListWithService(model);
     service::forgetBrenvixSession(model);
     sourcesState(model).setBrenvixAccount(std::nullopt);
     if (const std::shared_ptr<UsageReporter>& usage = listState(model).usage) usage->forgetAccount();
     if (token.isEmpty()) return std::nullopt;
     const TaskHandle handle;
-    // The send reports still pending go to the service with the old token
-    // before it ends.
+    // The send reports still pending, and the accounts disconnected here that
+    // the service has yet to forget, go to the service with the old token
+    // before it ends: signing in to another account later drops them here.
     const auto telling = [](ModelPointer model, BrenvixServer server, HttpClient& http, QString token,
-                            std::optional<QString> accountID, TaskHandle handle) -> QCoro::Task<> {
+                            std::optional<QString> accountID, bool shared, TaskHandle handle) -> QCoro::Task<> {
         if (model && appWiring().deliverSendReportsBeforeSignOut)
             co_await appWiring().deliverSendReportsBeforeSignOut(*model, token, std::move(accountID));
+        if (model)
+            co_await service::forgetAccountsBeforeSignOut(*model, token, shared);
         co_await server.revokeSession(http, token);
         handle.markFinished();
     };
     handOff(telling(ModelPointer(&model), sourcesState(model).brenvixServer, service::serviceHttp(model),
-                    token, accountID, handle),
+                    token, accountID, shared, handle),
             "signing out");
     return handle;
 }

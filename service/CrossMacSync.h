@@ -56,6 +56,10 @@ QCoro::Task<void> pullGraph(AppModel& model);
 // without one).
 QCoro::Task<void> readSharedSlackText(AppModel& model);
 QCoro::Task<void> pushGraph(AppModel& model);
+// Before a sign-out ends the session `token`: the service of that account
+// forgets the accounts disconnected here and still waiting in `forgets`,
+// with a notice to the other computers first while the list was `shared`.
+QCoro::Task<void> forgetAccountsBeforeSignOut(AppModel& model, QString token, bool shared);
 // Starts the graph sync afresh: clears its pause and its last push and pull
 // times, then runs a pull and then a push at once in a main-thread task of
 // its own (each waits for a pull or push under way rather than overlapping

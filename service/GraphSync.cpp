@@ -142,6 +142,48 @@ QCoro::Task<bool> pullWhole(ModelPointer self, BrenvixServer client, QString tok
     co_return true;
 }
 
+// Accounts forgotten here, each once, in order: a notice to the other
+// computers while the list is `shared`, then the service forgets the
+// account's facts. An account the service forgot leaves `forgets` while the
+// sync record is still that of `accountID`; one whose notice was refused
+// for its time stamp stays. Gives the error that stopped the walk, if any.
+QCoro::Task<std::optional<RequestError>> forgetAccounts(ModelPointer self, TextList accounts,
+                                                        std::optional<QString> accountID, bool shared,
+                                                        BrenvixServer client, QString token) {
+    HttpClient& http = service::serviceHttp(*self);
+    for (const QString& account : accounts) {
+        const bool sameRecord = syncState(*self).graph.accountID == accountID;
+        // An account queued twice is forgotten once.
+        const TextList& left = syncState(*self).graph.forgets;
+        if (sameRecord && std::find(left.begin(), left.end(), account) == left.end())
+            continue;
+        if (shared) {
+            GraphFact notice =
+                pushMadeFact(*self, QStringLiteral("scan"), QStringLiteral("forgotten:") + account,
+                             JSONValue::object({}), std::nullopt, coreState(*self).exactNow);
+            QCoro::Task<BrenvixServer::Result<service::GraphBatchResult>> sent =
+                service::sendGraphBatch(*self, {std::move(notice)}, client, token);
+            BrenvixServer::Result<service::GraphBatchResult> result = co_await std::move(sent);
+            if (!self)
+                co_return std::nullopt;
+            if (!result)
+                co_return result.error();
+            if (!result->clockRejected.empty())
+                continue;
+        }
+        QCoro::Task<BrenvixServer::Result<void>> deleting = client.deleteGraph(http, account, token);
+        BrenvixServer::Result<void> deleted = co_await std::move(deleting);
+        if (!self)
+            co_return std::nullopt;
+        if (!deleted)
+            co_return deleted.error();
+        qCInfo(lcTasks).noquote() << "the service forgot an account's facts:" << account;
+        if (syncState(*self).graph.accountID == accountID)
+            std::erase(syncState(*self).graph.forgets, account);
+    }
+    co_return std::nullopt;
+}
+
 // The push's work between taking and giving back its turn.
 QCoro::Task<void> pushChanges(ModelPointer self) {
     const std::optional<QString> token = service::graphSyncSession(*self);
@@ -153,42 +195,16 @@ QCoro::Task<void> pushChanges(ModelPointer self) {
         co_return;
     sync.graphSyncedAt = started;
     const BrenvixServer client = sourcesState(*self).brenvixServer;
-    HttpClient& http = service::serviceHttp(*self);
 
-    // Accounts forgotten here, each once: a notice to the other computers
-    // while the list is shared, then the service forgets the account.
-    const TextList forgets = sync.graph.forgets;
-    for (const QString& account : forgets) {
-        // An account queued twice is forgotten once.
-        const TextList& left = syncState(*self).graph.forgets;
-        if (std::find(left.begin(), left.end(), account) == left.end())
-            continue;
-        if (service::sharesListWithService(*self)) {
-            GraphFact notice =
-                pushMadeFact(*self, QStringLiteral("scan"), QStringLiteral("forgotten:") + account,
-                             JSONValue::object({}), std::nullopt, coreState(*self).exactNow);
-            QCoro::Task<BrenvixServer::Result<service::GraphBatchResult>> sent =
-                service::sendGraphBatch(*self, {std::move(notice)}, client, *token);
-            BrenvixServer::Result<service::GraphBatchResult> result = co_await std::move(sent);
-            if (!self)
-                co_return;
-            if (!result) {
-                failGraphSync(*self, result.error());
-                co_return;
-            }
-            if (!result->clockRejected.empty())
-                continue;
-        }
-        QCoro::Task<BrenvixServer::Result<void>> deleting = client.deleteGraph(http, account, *token);
-        BrenvixServer::Result<void> deleted = co_await std::move(deleting);
-        if (!self)
-            co_return;
-        if (!deleted) {
-            failGraphSync(*self, deleted.error());
-            co_return;
-        }
-        qCInfo(lcTasks).noquote() << "the service forgot an account's facts:" << account;
-        std::erase(syncState(*self).graph.forgets, account);
+    const std::optional<QString> accountID = sync.graph.accountID;
+    QCoro::Task<std::optional<RequestError>> forgetting = forgetAccounts(
+        self, sync.graph.forgets, accountID, service::sharesListWithService(*self), client, *token);
+    const std::optional<RequestError> forgetFailed = co_await std::move(forgetting);
+    if (!self)
+        co_return;
+    if (forgetFailed) {
+        failGraphSync(*self, *forgetFailed);
+        co_return;
     }
 
     if (!syncState(*self).graph.cursor) {
@@ -412,6 +428,20 @@ QCoro::Task<void> inTurn(ModelPointer self, QCoro::Task<void> (*work)(ModelPoint
 QCoro::Task<void> service::pushGraph(AppModel& model) {
     QCoro::Task<void> run = inTurn(ModelPointer(&model), pushChanges);
     co_await std::move(run);
+}
+
+QCoro::Task<void> service::forgetAccountsBeforeSignOut(AppModel& model, QString token, bool shared) {
+    const GraphSyncState& graph = syncState(model).graph;
+    if (graph.forgets.empty())
+        co_return;
+    ModelPointer self(&model);
+    QCoro::Task<std::optional<RequestError>> forgetting =
+        forgetAccounts(self, graph.forgets, graph.accountID, shared, sourcesState(model).brenvixServer, token);
+    const std::optional<RequestError> failed = co_await std::move(forgetting);
+    if (self && failed)
+        qCInfo(lcTasks).noquote() << "couldn't have the service forget every disconnected account before signing out";
+    if (self)
+        scheduleSave(*self);
 }
 
 QCoro::Task<void> service::pullGraph(AppModel& model) {

@@ -51,11 +51,11 @@ TEST(HtmlMailText, PlainAndMarkdownHalves) {
         {u"", u"", nullptr},
     };
     for (const auto& c : cases) {
-        const HtmlMailText t = htmlMailText(q(c.html));
+        const HtmlMailText t = htmlToText(q(c.html));
         EXPECT_EQ(str(t.plain), str(q(c.plain))) << str(q(c.html));
         EXPECT_EQ(str(t.markdown), str(q(c.markdown ? c.markdown : c.plain))) << str(q(c.html));
     }
-    EXPECT_EQ(str(htmlMailText(u"<b>x</b>", HtmlMailHalves::plainOnly).markdown), "");
+    EXPECT_EQ(str(htmlToText(u"<b>x</b>", HtmlMailHalves::plainOnly).markdown), "");
 }
 
 TEST(HtmlMailText, EscapeMarkdown) {
@@ -75,7 +75,7 @@ TEST(HtmlMailText, UnclosedOpenersAreLinear) {
             html += unit;
         QElapsedTimer timer;
         timer.start();
-        const HtmlMailText t = htmlMailText(html);
+        const HtmlMailText t = htmlToText(html);
         EXPECT_LT(timer.elapsed(), 2000) << str(unit);
         EXPECT_EQ(t.plain.size(), unit == u"<a " ? html.size() - 1 : html.size()) << str(unit);
     }

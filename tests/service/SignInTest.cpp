@@ -25,6 +25,7 @@
 #include "tests/support/Async.h"
 #include "tests/support/FakeBrowser.h"
 #include "tests/support/GooglePaths.h"
+#include "tests/support/GraphWorld.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ServedModel.h"
 
@@ -294,6 +295,42 @@ TEST_F(SignIn, SigningOutForgetsHereAndTellsTheService) {
 
     // Nothing stored: nothing to tell.
     EXPECT_FALSE(service::signOutOfBrenvix(model));
+}
+
+// An account disconnected here is forgotten by the service of the account
+// signed out of, with its token, before the session ends: signing in to
+// another account afterwards starts the sync record afresh without it.
+TEST_F(SignIn, SigningOutFirstHasTheServiceForgetDisconnectedAccounts) {
+    struct Row {
+        const char* what;
+        int deleteStatus;
+        TextList left;
+    };
+    const std::vector<Row> rows = {
+        {"the service forgets", 200, {}},
+        {"the service fails: the account waits for this account's next sign-in", 500, {"old@x.com"}},
+    };
+    for (const Row& row : rows) {
+        SignInWorld t;
+        t.storeSession(QStringLiteral("A1"), QStringLiteral("acct-a"));
+        syncState(t.model).graph.accountID = QStringLiteral("acct-a");
+        syncState(t.model).graph.forgets = {QStringLiteral("old@x.com")};
+        t.w.server.on("DELETE", test::kGraphEndpoint, Reply::json(row.deleteStatus, "{}"));
+        t.w.server.on("DELETE", kSignInSession, Reply::json(200, "{}"));
+
+        const std::optional<TaskHandle> telling = service::signOutOfBrenvix(t.model);
+        ASSERT_TRUE(telling) << row.what;
+        test::finish([](TaskHandle h) -> QCoro::Task<void> { co_await h.finished(); }(*telling));
+
+        const std::vector<FakeHttpServer::Request>& calls = t.w.server.requests();
+        ASSERT_EQ(calls.size(), 2u) << row.what;
+        EXPECT_EQ(calls[0].path, test::kGraphEndpoint) << row.what;
+        EXPECT_EQ(calls[0].query.queryItemValue(QStringLiteral("account"), QUrl::FullyDecoded), u"old@x.com")
+            << row.what;
+        EXPECT_EQ(calls[0].header("Authorization"), "Bearer A1") << row.what;
+        EXPECT_EQ(calls[1].path, kSignInSession) << row.what; // the session ends last
+        EXPECT_EQ(syncState(t.model).graph.forgets, row.left) << row.what;
+    }
 }
 
 TEST_F(SignIn, SigningInWithAConnectedAccountIsSilentWhenItCanBe) {
