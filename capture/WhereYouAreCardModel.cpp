@@ -59,7 +59,7 @@ WhereYouAreCardModel::WhereYouAreCardModel(AppModel& model, Clock& clock, WhereY
                                            std::optional<std::vector<Loop>> staged, QObject* parent)
     : QObject(parent), model_(model), clock_(clock), card_(std::move(card)), cardID_(cardID),
       staged_(staged ? std::move(staged) : card_.staged), opened_(card_.opened), settled_(card_.settled),
-      screenReader_(desktopBus::screenReaderMayListen()), skyDark_(darkSkyAt(coreState(model_).exactNow)) {
+      screenReader_(desktopBus::screenReaderMayListen()) {
     wasNothingLeft_ = nothingLeft();
     wasSendPending_ = sendPending();
     settleKey_ = {hovering_, draftOpen(), settled_};
@@ -75,6 +75,8 @@ void WhereYouAreCardModel::follow() {
             (void)items();
             (void)sendingItems();
             (void)undoToast();
+            // The tint follows the sky while the card is up.
+            (void)coreState(model_).shownNow();
         },
         [this] { refreshSoon_.ask(); });
 }
@@ -459,6 +461,8 @@ QVariantList WhereYouAreCardModel::statusLines() const {
     }
     return out;
 }
+
+bool WhereYouAreCardModel::skyDark() const { return darkSkyAt(coreState(model_).exactNow); }
 
 QVariantMap WhereYouAreCardModel::words() {
     return {

@@ -84,9 +84,9 @@ class WhereYouAreCardModel : public QObject {
     // never while settled.
     Q_PROPERTY(bool closeShown READ closeShown NOTIFY changed)
     // The floating card's and the pill's tint: dark at dusk and at night,
-    // read once when the card is shown; a card up across a change of the sky
-    // keeps the tint it came with.
-    Q_PROPERTY(bool skyDark READ skyDark CONSTANT)
+    // following the clock while the card is up. Their words take the same
+    // side, so they stay readable when the sky turns under an open card.
+    Q_PROPERTY(bool skyDark READ skyDark NOTIFY changed)
     // The window cannot be see-through (no compositor): square and opaque.
     Q_PROPERTY(bool opaque MEMBER opaque_ NOTIFY changed)
     Q_PROPERTY(QVariantMap words READ words CONSTANT)
@@ -139,7 +139,7 @@ class WhereYouAreCardModel : public QObject {
     QVariantList statusLines() const;
     QString openedText() const { return opened_.value_or(QString()); }
     bool closeShown() const { return (hovering_ || screenReader_) && !settled_; }
-    bool skyDark() const { return skyDark_; }
+    bool skyDark() const;
     // The card's fixed words: close, undo, later, done, draft, send,
     // review, thisPage, fresh, copyDraft.
     static QVariantMap words();
@@ -210,7 +210,6 @@ class WhereYouAreCardModel : public QObject {
     bool wasNothingLeft_ = false;
     bool screenReader_ = false;
     bool opaque_ = false;
-    bool skyDark_ = false;
     bool wasSendPending_ = false;
     quint64 settleRun_ = 0;
     std::tuple<bool, bool, bool> settleKey_;

@@ -23,6 +23,7 @@
 #include "ui/SkyInk.h"
 
 #include <QCoreApplication>
+#include <QSignalSpy>
 #include <QMap>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -277,10 +278,10 @@ TEST_F(Card, APreviewsActionsChangeNothing) {
     EXPECT_TRUE(coreState(model).loops().empty());
 }
 
-// The tint is the sky's when the card comes up: a card still up once the
-// sky has turned keeps it; the next card shown takes the new one.
-TEST_F(Card, TheTintStaysAsItWasWhenTheCardCameUp) {
-    coreState(model).setLoops({reply("gmail:1"), reply("gmail:2")});
+// The tint follows the clock: a card still up once the sky has turned takes
+// the new one, and says so.
+TEST_F(Card, TheTintTurnsWithTheSkyWhileTheCardIsUp) {
+    coreState(model).setLoops({reply("gmail:1")});
     auto card = show();
     const bool shownDark = card->skyDark();
     EXPECT_EQ(shownDark, darkSkyAt(coreState(model).exactNow));
@@ -288,11 +289,12 @@ TEST_F(Card, TheTintStaysAsItWasWhenTheCardCameUp) {
     for (int hour = 0; hour < 24 && darkSkyAt(turned) == shownDark; ++hour)
         turned = turned + 3600;
     ASSERT_NE(darkSkyAt(turned), shownDark) << "the sky turns within a day";
+    QSignalSpy told(card.get(), &WhereYouAreCardModel::changed);
     coreState(model).exactNow = turned;
-    card->markDone(QStringLiteral("gmail:1"));
+    coreState(model).setShownNow(turned);
     settleEvents();
-    EXPECT_EQ(card->skyDark(), shownDark);
-    EXPECT_EQ(show()->skyDark(), !shownDark);
+    EXPECT_EQ(card->skyDark(), !shownDark);
+    EXPECT_GE(told.count(), 1);
 }
 
 } // namespace
