@@ -120,6 +120,9 @@ TEST_F(HistoryWindow, CtrlYOpensItSearchesBringsBackAndEscapeCloses) {
     QTest::mouseClick(window, Qt::LeftButton, {}, row->mapToScene(QPointF(row->width() / 2, row->height() - 8)).toPoint());
     test::settleWindow();
     ASSERT_EQ(history()->expandedID(), QStringLiteral("done"));
+    // The details open on the change motion: the button is pressed once
+    // they are open.
+    QTest::qWait(400);
     window->grabWindow();
     QQuickItem* bringBack = named(QStringLiteral("historyAction_bringBack"));
     ASSERT_TRUE(bringBack);
