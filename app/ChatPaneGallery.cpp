@@ -164,12 +164,13 @@ ComponentCase paneCase(const char* view, const char* state, bool compact,
 const QString kMailKey = QStringLiteral("gmail:me@acme.example:18c2f0a");
 
 // The answer of the demo, cited items under it; its text carries an image
-// tag and a file link among its web link.
+// tag and a file link among its web link, and a code block.
 ChatThread answeredWithChips() {
     ChatMessage answer = said(ChatMessage::Role::assistant,
                               "You owe **Dana** the spring budget by Friday, and Ann is waiting on the "
                               "contract terms.\n\n- Reply to Dana <img src=\"https://tracker.example/p.png\">\n"
-                              "- Send Ann the [terms](https://docs.example/terms) or [x](file:///etc/passwd)");
+                              "- Send Ann the [terms](https://docs.example/terms) or [x](file:///etc/passwd)\n\n"
+                              "```sh\ngit log --since=monday -- budget/\n```");
     answer.citedItemKeys = {kMailKey, QStringLiteral("cal:me@acme.example:e1"), QStringLiteral("slack:T1:C1:1.0"),
                             QStringLiteral("meeting:r1"), QStringLiteral("drive:f1")};
     return threadOf(ChatAgent::claudeCode, {said(ChatMessage::Role::user, "What do I owe today?"), answer});

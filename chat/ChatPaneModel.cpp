@@ -24,8 +24,6 @@
 #include "state/Preferences.h"
 #include "ui/InlineMarkdown.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QUrl>
 #include <map>
 #include <memory>
@@ -479,11 +477,6 @@ void ChatPaneModel::openLink(const QString& link) {
         return;
     if (model_ && hub().openLink) hub().openLink(link);
     else openOutsideLink(Url{link});
-}
-
-void ChatPaneModel::copyText(const QString& text) {
-    if (model_ && hub().copy) hub().copy(text);
-    else if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(text);
 }
 
 } // namespace brx::chat

@@ -219,7 +219,6 @@ class ChatPaneModel : public QObject {
     Q_INVOKABLE void openChip(const QString& key);
     // A link in an answer: web pages only, through the app's opener.
     Q_INVOKABLE void openLink(const QString& link);
-    Q_INVOKABLE void copyText(const QString& text);
     // The pane came on screen or went; the place calls these with its view.
     Q_INVOKABLE void setOnScreen(bool on);
 

@@ -83,36 +83,13 @@ Column {
                 radius: 1
                 color: Paper.rule
             }
-            Rectangle {
+            CommandWell {
                 id: well
                 visible: block.kind === "code"
                 y: block.gap
                 width: parent.width
-                implicitHeight: visible ? code.implicitHeight + 16 : 0
-                radius: 8
-                color: Qt.alpha(Paper.inkSoft, 0.08)
-                Text {
-                    id: code
-                    x: 10
-                    y: 8
-                    width: parent.width - 20 - copy.width
-                    text: block.kind === "code" ? block.code : ""
-                    textFormat: Text.PlainText
-                    wrapMode: Text.WrapAnywhere
-                    color: Paper.ink
-                    font.family: "monospace"
-                    font.pointSize: Math.max(11, 12 * Theme.pointScale)
-                }
-                IconButton {
-                    id: copy
-                    visible: well.visible
-                    anchors.right: parent.right
-                    anchors.top: parent.top
-                    anchors.margins: 4
-                    symbol: "doc.on.doc"
-                    help: root.pane ? root.pane.codeCopyHelp : ""
-                    onClicked: if (root.pane) root.pane.copyText(code.text)
-                }
+                command: visible ? block.code : ""
+                help: root.pane ? root.pane.codeCopyHelp : ""
             }
             Row {
                 id: item

@@ -1,6 +1,7 @@
 // The chat pane drawn in a window: an answer, a cited item's title and a
 // person's name holding an image tag and a file link make no request and
-// leave no file link to click, and the views load without a QML warning.
+// leave no file link to click, a code block is a command well, and the views
+// load without a QML warning.
 
 #include "chat/ChatHub.h"
 #include "chat/ChatHubSessions.h"
@@ -113,7 +114,8 @@ TEST_F(ChatPaneView, OutsideMarkupFetchesNothingAndOpensNoFile) {
     ChatThread thread = newChatThread(scope, ChatAgent::claudeCode, envOf(*model).clock->now());
     ChatMessage answer = said(ChatMessage::Role::assistant,
                               QStringLiteral("Look ") + QString::fromLatin1(kImage) +
-                                  QStringLiteral(" and [x](file:///etc/passwd) and [site](https://example.com)"));
+                                  QStringLiteral(" and [x](file:///etc/passwd) and [site](https://example.com)\n\n"
+                                                 "```sh\nrm -rf build <b>\n```"));
     answer.citedItemKeys = {QStringLiteral("gmail:me@acme.example:t1")};
     thread.messages = {said(ChatMessage::Role::user, QStringLiteral("What ") + QString::fromLatin1(kImage)), answer};
     auto session = makeChatSession(*model, thread);
@@ -179,6 +181,11 @@ Window {
     EXPECT_TRUE(all.contains(citationLabel(QStringLiteral("Budget ") + QString::fromLatin1(kImage))))
         << all.join(" | ").toStdString();
     EXPECT_TRUE(all.join(" ").contains(QStringLiteral("Ask about Ann ") + QString::fromLatin1(kImage)));
+    // A code block is a command well: its text as written, its copy
+    // button's word; the language is not shown.
+    EXPECT_TRUE(all.contains(QStringLiteral("rm -rf build <b>"))) << all.join(" | ").toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("Copy"))) << all.join(" | ").toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("sh")));
     for (const QQmlError& w : warnings) ADD_FAILURE() << w.toString().toStdString();
 }
 
