@@ -28,10 +28,15 @@
 #include "triage/SnoozeOption.h"
 #include "triage/ThreadBriefView.h"
 #include "triage/WroteAgainLine.h"
+#include "ui/Appearance.h"
+#include "ui/PaperColors.h"
 #include "ui/TextLineSpacing.h"
+#include "ui/TextRangeInk.h"
+#include "ui/Theme.h"
 #include "windows/AgentWorkLine.h"
 #include "windows/SimpleReply.h"
 
+#include <QPointer>
 #include <QQuickTextDocument>
 #include <optional>
 #include <vector>
@@ -304,6 +309,20 @@ CtrlReturnPress SimpleItemCardModel::ctrlReturnTarget() const {
 void SimpleItemCardModel::spaceLines(QQuickTextDocument* document, double spacing) {
     spaceTextLines(document ? document->textDocument() : nullptr, spacing, this);
 }
+
+void SimpleItemCardModel::inkQuestions(QQuickTextDocument* document) {
+    if (!document || !document->textDocument())
+        return;
+    const QPointer<SimpleItemCardModel> card(this);
+    auto* ink = new TextRangeInk(
+        document->textDocument(),
+        [card] { return card && card->header_.message ? card->header_.message->questions : std::vector<LookSpan>(); },
+        &SimpleItemCardModel::questionInk);
+    connect(this, &SimpleItemCardModel::changed, ink, &TextRangeInk::refresh);
+    connect(&Appearance::shared(), &Appearance::changed, ink, &TextRangeInk::refresh);
+}
+
+QColor SimpleItemCardModel::questionInk() { return toQColor(themeColor(ThemeColor::primary, appearanceLook())); }
 
 void SimpleItemCardModel::setDraft(const QString& text) { body_.setDraft(text); }
 

@@ -13,6 +13,7 @@
 #include "windows/SimpleHeader.h"
 #include "windows/SimpleItem.h"
 
+#include <QColor>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -268,6 +269,12 @@ class SimpleItemCardModel : public QObject {
     // the marks under it are laid out: the editor's editorLineSpacing, the
     // message's messageLineSpacing.
     Q_INVOKABLE void spaceLines(QQuickTextDocument* document, double spacing);
+    // Draws the message's question sentences (messageSpans) in the primary
+    // ink, over the secondary colour its view draws the rest in, from now
+    // on: each new message, its spans and a change of appearance followed.
+    Q_INVOKABLE void inkQuestions(QQuickTextDocument* document);
+    // The ink of the question sentences: the look's primary foreground.
+    static QColor questionInk();
     Q_INVOKABLE void setDraft(const QString& text);
     Q_INVOKABLE void setEditing(bool on);
     // Escape in the editor: editing ends, the typed text stays.

@@ -38,8 +38,15 @@
 #include "tests/support/QmlWindow.h"
 #include "tests/support/Text.h"
 #include "ui/GistLine.h"
+#include "ui/PaperColors.h"
+#include "ui/Theme.h"
 
 #include <gtest/gtest.h>
+
+#include <QQuickTextDocument>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 
 #include <functional>
 #include <optional>
@@ -236,6 +243,90 @@ TEST(SimpleItemCard, TheMessageCanBeSelectedAndShowsMarkupAsText) {
     EXPECT_GT(text->property("lineCount").toInt(), 1);
     EXPECT_EQ(marks->property("lineCount").toInt(), text->property("lineCount").toInt());
     EXPECT_NEAR(marks->height(), text->height(), 1) << "marks and text share their line spacing";
+    EXPECT_TRUE(shown.warnings.isEmpty()) << str(shown.warnings.join(u'\n'));
+}
+
+// The colour each character of a text view is drawn in: an ink laid over
+// its layout or set on the character, else the view's own colour.
+QString inkOf(const QTextBlock& block, int at, const QColor& view) {
+    for (const QTextLayout::FormatRange& range : block.layout()->formats())
+        if (at >= range.start && at < range.start + range.length && range.format.hasProperty(QTextFormat::ForegroundBrush))
+            return range.format.foreground().color().name(QColor::HexArgb);
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const int offset = fragment.position() - block.position();
+        if (at >= offset && at < offset + fragment.length() &&
+            fragment.charFormat().hasProperty(QTextFormat::ForegroundBrush))
+            return fragment.charFormat().foreground().color().name(QColor::HexArgb);
+    }
+    return view.name(QColor::HexArgb);
+}
+
+// Each character's colour, "P" for the primary ink, "s" for the secondary
+// colour.
+QString inks(QQuickItem* view) {
+    auto* document = qvariant_cast<QQuickTextDocument*>(view->property("textDocument"));
+    if (!document)
+        return {};
+    const Paper::Look look = appearanceLook();
+    const QString primary = toQColor(themeColor(ThemeColor::primary, look)).name(QColor::HexArgb);
+    const QString secondary = toQColor(themeColor(ThemeColor::inkSecondary, look)).name(QColor::HexArgb);
+    const QColor own = view->property("color").value<QColor>();
+    QString out;
+    for (QTextBlock block = document->textDocument()->begin(); block.isValid(); block = block.next()) {
+        if (block != document->textDocument()->begin())
+            out += u'\n';
+        for (int i = 0; i < block.length() - 1; ++i) {
+            const QString ink = inkOf(block, i, own);
+            out += ink == primary ? u'P' : ink == secondary ? u's' : u'?';
+        }
+    }
+    return out;
+}
+
+TEST(SimpleItemCard, TheMessageDrawsItsQuestionSentencesInThePrimaryInkAndTheRestSecondary) {
+    struct Case {
+        const char* title;
+        const char* question;
+    };
+    // One view, shown from item to item: its ink follows each new message.
+    const std::vector<Case> cases{
+        {"Hi Robin, the <b>deck</b> & 100% of the numbers are in. Can you look at it today? Thanks",
+         "Can you look at it today?"},
+        {"Is the <i>plan</i> final? It goes out at noon.", "Is the <i>plan</i> final?"},
+        {"Nothing to ask here, just the notes from the call.", ""},
+    };
+    test::ActingModel w;
+    Loop l = test::slackReply(q("1.1"), q(""));
+    l.title = q(cases.front().title);
+    focusOnly(w, l);
+    windows::SimpleWindowModel window(*w.model);
+    window.refresh();
+    windows::SimpleItemCardModel* card = window.card();
+    ASSERT_TRUE(card);
+    test::QmlWindow shown(kHeaderWindow, {{QStringLiteral("card"), QVariant::fromValue(card)}});
+    ASSERT_TRUE(shown.window) << shown.error;
+    for (const Case& c : cases) {
+        Loop item = l;
+        item.id = q("1.1") + q(c.title).left(3);
+        item.title = q(c.title);
+        coreState(*w.model).setLoops({item});
+        coreState(*w.model).setFocusedLoopID(item.id);
+        window.refresh();
+        ASSERT_EQ(window.card(), card);
+        shown.layOut();
+        QQuickItem* text = shown.named("message");
+        ASSERT_TRUE(text);
+        const QString message = text->property("text").toString();
+        ASSERT_TRUE(message.contains(q(c.title))) << str(message) << ": outside markup stays text";
+        QString expected(message.size(), u's');
+        if (*c.question) {
+            const qsizetype at = message.indexOf(q(c.question));
+            ASSERT_GE(at, 0);
+            expected.replace(at, q(c.question).size(), QString(q(c.question).size(), u'P'));
+        }
+        EXPECT_EQ(str(inks(text)), str(expected)) << c.title;
+    }
     EXPECT_TRUE(shown.warnings.isEmpty()) << str(shown.warnings.join(u'\n'));
 }
 

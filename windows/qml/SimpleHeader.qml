@@ -56,8 +56,8 @@ Row {
             color: Theme.inkSecondary
             font.pointSize: root.layout.bodySize * Theme.pointScale
         }
-        // The message, its question sentences washed in the sea colour; it
-        // can be selected and copied.
+        // The message, its question sentences washed in the sea colour and
+        // drawn in the primary ink; it can be selected and copied.
         Item {
             width: parent.width
             height: Math.min(message.implicitHeight, message.lineHeight * root.layout.messageLines)
@@ -90,7 +90,10 @@ Row {
                 color: Theme.inkSecondary
                 font.pointSize: root.layout.bodySize * Theme.pointScale
                 Accessible.name: text
-                Component.onCompleted: root.card.spaceLines(textDocument, root.layout.messageLineSpacing)
+                Component.onCompleted: {
+                    root.card.spaceLines(textDocument, root.layout.messageLineSpacing);
+                    root.card.inkQuestions(textDocument);
+                }
                 FontMetrics {
                     id: fontMetrics
                     font: message.font
