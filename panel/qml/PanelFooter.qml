@@ -16,14 +16,6 @@ Item {
     implicitHeight: footer ? Math.max(tools.implicitHeight, status.implicitHeight) : 0
     visible: footer !== null
 
-    component Caption: Text {
-        textFormat: Text.PlainText
-        maximumLineCount: 1
-        elide: Text.ElideRight
-        color: Theme.secondary
-        font.pointSize: Theme.captionSize * Theme.pointScale
-    }
-
     Item {
         id: status
         width: root.statusWidth
@@ -97,7 +89,7 @@ Item {
 
         // The first days' key hints: the long line while it fits, else the
         // short one.
-        Caption {
+        PanelFooterCaption {
             id: hints
             anchors.verticalCenter: parent.verticalCenter
             width: Math.min(implicitWidth, parent.width)
@@ -135,7 +127,7 @@ Item {
                      : root.footer.dot === "dusk" ? Paper.dusk
                      : root.footer.dot === "seaglass" ? Paper.seaglass : Theme.secondary
             }
-            Caption {
+            PanelFooterCaption {
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.min(implicitWidth, statusLine.width - dot.width - statusLine.spacing)
                 text: root.footer ? root.footer.statusText : ""

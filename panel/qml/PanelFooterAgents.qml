@@ -19,7 +19,7 @@ Row {
         font.weight: Font.DemiBold
         Accessible.ignored: true
     }
-    PanelFooter.Caption {
+    PanelFooterCaption {
         id: agentsText
         anchors.verticalCenter: parent.verticalCenter
         width: Math.min(implicitWidth, agentsLine.width - pulse.width - agentsLine.spacing)
