@@ -489,9 +489,15 @@ class AppModel : public QObject, private StateHooks {
     // are read at once, the connection sync learns about Cursor. A failed keychain
     // write is logged by item name and leaves the in-memory value set for this run.
     // The write settles a name of `unavailableSecrets`: it leaves the set, and
-    // its removal counts as a change. False when the keychain did not take the
-    // write (the callers that must know, like the service session, look).
-    bool saveSecret(const QString& value, const QString& name);
+    // its removal counts as a change. All of that is done before the call
+    // returns; the keychain's write is handed to the secret store's worker
+    // (after the writes asked for before it, so writes of one item land in
+    // the order they were asked) and the main thread never waits for it. The
+    // task answers false when the keychain did not take the write (the
+    // callers that must know, like the service session, await it; the others
+    // may drop it). Once the keychain has answered it touches nothing of the
+    // model, which may be gone by then.
+    QCoro::Task<bool> saveSecret(QString value, QString name);
 
     // Asks the keychain again, off the main thread, for the start's secrets
     // it could not answer for in time (a keyring waiting for its password):

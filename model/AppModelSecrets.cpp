@@ -13,6 +13,8 @@
 #include <QLoggingCategory>
 #include <QMetaObject>
 #include <algorithm>
+#include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx {
 
@@ -42,7 +44,7 @@ bool AppModel::secretUnavailable(const QString& name) const {
     return unavailableSecrets.contains(name);
 }
 
-bool AppModel::saveSecret(const QString& value, const QString& name) {
+QCoro::Task<bool> AppModel::saveSecret(QString value, QString name) {
     const QString trimmed = value.trimmed();
     const auto current = sources().secrets().find(name);
     const bool had = current != sources().secrets().end();
@@ -53,14 +55,12 @@ bool AppModel::saveSecret(const QString& value, const QString& name) {
     const bool changed = trimmed.isEmpty() ? had || wasUnavailable : !(had && current->second == trimmed);
 
     // The keychain is written every time, also when nothing changed; the item
-    // is replaced in one step, so a failed write keeps the old one.
-    bool written = true;
-    if (SecretStore* store = env().secrets) {
-        QString error;
-        written = trimmed.isEmpty() ? store->remove(name, &error) : store->write(name, trimmed.toUtf8(), &error);
-        if (!written)
-            qCWarning(lcSecrets).noquote() << "Couldn't write the keychain item" << name << "-" << error;
-    }
+    // is replaced in one step, so a failed write keeps the old one. Handed to
+    // the store's worker first, so that writes this change sets off land
+    // after it.
+    std::optional<QCoro::Task<SecretChange>> writing;
+    if (SecretStore* store = env().secrets)
+        writing = trimmed.isEmpty() ? store->removeLater(name) : store->writeLater(name, trimmed.toUtf8());
 
     sources().mutateSecrets([&](TextMap<QString>& all) {
         if (trimmed.isEmpty())
@@ -70,7 +70,14 @@ bool AppModel::saveSecret(const QString& value, const QString& name) {
     });
     if (changed)
         followSecretChange(name, trimmed);
-    return written;
+
+    if (!writing)
+        co_return true;
+    // From here on the model may be gone.
+    const SecretChange written = co_await std::move(*writing);
+    if (!written)
+        qCWarning(lcSecrets).noquote() << "Couldn't write the keychain item" << name << "-" << written.error();
+    co_return written.has_value();
 }
 
 // The areas' part of what follows is the composition root's

@@ -240,7 +240,7 @@ TextMap<FollowUpWait> dueFollowUpWaits(const AppModel& model, const QString& acc
 TextMap<SlackPendingChange> freshSlackPendingChanges(const AppModel& model) {
     return model.freshSlackPendingChanges();
 }
-bool saveSecret(AppModel& model, const QString& value, const QString& name) {
+QCoro::Task<bool> saveSecret(AppModel& model, const QString& value, const QString& name) {
     return model.saveSecret(value, name);
 }
 QCoro::Task<> adoptLateSecrets(AppModel& model) {

@@ -15,9 +15,12 @@ namespace brx {
 
 class AppModel;
 
-// Stores `value`, trimmed, as the keyring item `name` and in the secrets; an
-// empty value removes both. False when the keyring did not take the write.
-bool saveSecret(AppModel& model, const QString& value, const QString& name);
+// Stores `value`, trimmed, in the secrets at once and hands the keyring item
+// `name` to the secret store's worker; an empty value removes both. The task
+// answers false when the keyring did not take the write, and touches nothing
+// of the model once it has; a caller that does not need the answer may drop
+// it (AppModel::saveSecret).
+QCoro::Task<bool> saveSecret(AppModel& model, const QString& value, const QString& name);
 // Asks the keyring again, off the main thread, for the start's secrets it
 // could not answer for in time.
 QCoro::Task<> adoptLateSecrets(AppModel& model);

@@ -58,8 +58,9 @@ public:
     // other services are left alone. True when none is left.
     virtual bool removeAll(QString* error = nullptr) = 0;
 
-    // The same, awaited: the caller's thread goes on meanwhile. A store that
-    // answers at once (the fakes of tests) answers these at once as well.
+    // The same, awaited: the caller's thread goes on meanwhile, and the
+    // calls land in the order they were made. A store that answers at once
+    // (the fakes of tests) answers these at once as well.
     virtual QCoro::Task<SecretRead> readLater(QString account);
     virtual QCoro::Task<SecretChange> writeLater(QString account, QByteArray value);
     virtual QCoro::Task<SecretChange> removeLater(QString account);
@@ -74,7 +75,10 @@ public:
 // worker at most `mainThreadWaitSeconds`, and not at all while the worker is
 // held by a call that has outlasted that time (a prompt is open, or the
 // service does not answer): a read then answers unavailable, a write or a
-// removal fails (it is not made, unless the worker had already begun it).
+// removal fails (it is not made, unless the worker had already begun it, so
+// that failure may be wrong). The main thread's changes therefore go through
+// writeLater and removeLater, which wait for nobody and answer with what the
+// keyring did; its plain calls are kept for the start's reads.
 class LibsecretStore final : public SecretStore {
 public:
     LibsecretStore();

@@ -192,19 +192,25 @@ QCoro::Task<void> service::adoptLinkSession(AppModel& model, BrenvixSession sess
         co_return;
     }
     const QString before = secret(model, Keychain::brenvixSession).value_or(QString());
+    ModelPointer self(&model);
     // Stored first: a session that cannot be kept is given back, and the one
     // held before stays.
-    if (!adoptStoredBrenvixSession(model, session)) {
-        revokeInBackground(model, session.accessToken);
-        recordSignInProblem(model, QStringLiteral("Couldn't sign in to Brenvix: the session couldn't be kept on "
-                                                  "this computer."));
+    QCoro::Task<bool> storing = adoptStoredBrenvixSession(model, session);
+    const bool stored = co_await std::move(storing);
+    if (!self)
+        co_return;
+    if (!stored) {
+        revokeInBackground(*self, session.accessToken);
+        // Unless a sign-out or another sign-in came while the keychain answered.
+        if (attempt == sourcesState(*self).brenvixSignInAttempt)
+            recordSignInProblem(*self, QStringLiteral("Couldn't sign in to Brenvix: the session couldn't be kept on "
+                                                      "this computer."));
         co_return;
     }
     // The session held before is given back now that the new one is kept.
     if (!before.isEmpty() && before != session.accessToken)
-        revokeInBackground(model, before);
-    ModelPointer self(&model);
-    co_await refreshBrenvixAccount(model);
+        revokeInBackground(*self, before);
+    co_await refreshBrenvixAccount(*self);
     if (!self)
         co_return;
     if (attempt == sourcesState(*self).brenvixSignInAttempt)

@@ -153,11 +153,24 @@ QCoro::Task<void> service::renewBrenvixSession(AppModel& model) {
     co_await handle.finished();
 }
 
-bool service::saveBrenvixRenewal(AppModel& model, const BrenvixSession::Renewal& renewal) {
+namespace {
+
+// The renewal record as stored: its JSON text.
+std::optional<QString> renewalText(const BrenvixSession::Renewal& renewal) {
     const std::expected<QByteArray, EncodeError> text = encodeJson(renewal);
     if (!text)
-        return false;
-    return saveSecret(model, QString::fromUtf8(*text), Keychain::brenvixRenewal);
+        return std::nullopt;
+    return QString::fromUtf8(*text);
+}
+
+} // namespace
+
+QCoro::Task<bool> service::saveBrenvixRenewal(AppModel& model, BrenvixSession::Renewal renewal) {
+    const std::optional<QString> text = renewalText(renewal);
+    if (!text)
+        co_return false;
+    QCoro::Task<bool> storing = saveSecret(model, *text, Keychain::brenvixRenewal);
+    co_return co_await std::move(storing);
 }
 
 namespace {
@@ -182,6 +195,12 @@ BrenvixSession::Renewal renewalOf(const AppModel& model, const BrenvixSession& s
     return renewal;
 }
 
+// Whether the model still holds `written` as the secret `name`: nothing
+// changed it since it was written.
+bool stillHolds(const AppModel& model, const QString& name, const QString& written) {
+    return secret(model, name) == written.trimmed();
+}
+
 // A secret as the model held it before a write: its value, or that its read
 // could not answer.
 struct HeldSecret {
@@ -194,9 +213,12 @@ struct HeldSecret {
     }
 
     // Puts the model's copy back as it was, and the keychain's item too when
-    // the write being undone reached it.
-    void restore(AppModel& model, bool written) const {
-        if (written) saveSecret(model, value.value_or(QString()), name);
+    // the write being undone reached it. The model's copy is back when this
+    // returns; the task answers once the keychain has (true when it took the
+    // old item back, or had nothing to take).
+    QCoro::Task<bool> restore(AppModel& model, bool written) const {
+        std::optional<QCoro::Task<bool>> rewriting;
+        if (written) rewriting = saveSecret(model, value.value_or(QString()), name);
         sourcesState(model).mutateSecrets([&](TextMap<QString>& all) {
             if (value)
                 all[name] = *value;
@@ -204,37 +226,64 @@ struct HeldSecret {
                 all.erase(name);
         });
         if (unavailable) unavailableSecrets(model).insert(name);
+        if (!rewriting) return keychainAnswered(true);
+        return std::move(*rewriting);
     }
+
+    static QCoro::Task<bool> keychainAnswered(bool answer) { co_return answer; }
 };
 
 } // namespace
 
-bool service::adoptBrenvixSession(AppModel& model, const BrenvixSession& session) {
+QCoro::Task<bool> service::adoptBrenvixSession(AppModel& model, BrenvixSession session) {
     // The record goes first, so that a stop in between never leaves a new
-    // token beside the record of an older refresh token. Both are kept for
-    // the run even when the keychain fails.
-    const bool recordKept = service::saveBrenvixRenewal(model, renewalOf(model, session));
-    const bool tokenKept = saveSecret(model, session.accessToken, Keychain::brenvixSession);
+    // token beside the record of an older refresh token: the store's worker
+    // takes the writes in the order they were asked. Both are kept for the
+    // run, and the account id used, at once, even when the keychain fails.
+    QCoro::Task<bool> storingRecord = service::saveBrenvixRenewal(model, renewalOf(model, session));
+    QCoro::Task<bool> storingToken = saveSecret(model, session.accessToken, Keychain::brenvixSession);
+    service::useBrenvixAccountID(model, session.accountID);
+    const bool recordKept = co_await std::move(storingRecord);
+    const bool tokenKept = co_await std::move(storingToken);
     const bool kept = recordKept && tokenKept;
     if (!kept)
         qCWarning(lcSession) << "couldn't store the new service session in the keychain";
-    service::useBrenvixAccountID(model, session.accountID);
-    return kept;
+    co_return kept;
 }
 
-bool service::adoptStoredBrenvixSession(AppModel& model, const BrenvixSession& session) {
+QCoro::Task<bool> service::adoptStoredBrenvixSession(AppModel& model, BrenvixSession session) {
+    ModelPointer self(&model);
     const HeldSecret record = HeldSecret::of(model, Keychain::brenvixRenewal);
     const HeldSecret token = HeldSecret::of(model, Keychain::brenvixSession);
-    const bool recordKept = service::saveBrenvixRenewal(model, renewalOf(model, session));
-    if (!recordKept || !saveSecret(model, session.accessToken, Keychain::brenvixSession)) {
-        qCWarning(lcSession) << "couldn't store the new service session in the keychain; the earlier one stays";
-        record.restore(model, recordKept);
-        if (recordKept)
-            token.restore(model, false);
-        return false;
+    const std::optional<QString> recordText = renewalText(renewalOf(model, session));
+    if (!recordText) {
+        qCWarning(lcSession) << "couldn't encode the new service session's renewal record; the earlier one stays";
+        co_return false;
     }
-    service::useBrenvixAccountID(model, session.accountID);
-    return true;
+    QCoro::Task<bool> storingRecord = saveSecret(model, *recordText, Keychain::brenvixRenewal);
+    const bool recordKept = co_await std::move(storingRecord);
+    // A sign-out or another session while the keychain answered settled what
+    // is held: it stays, and this session is not taken over.
+    if (!self || !stillHolds(*self, Keychain::brenvixRenewal, *recordText))
+        co_return false;
+    bool tokenKept = false;
+    if (recordKept) {
+        QCoro::Task<bool> storingToken = saveSecret(*self, session.accessToken, Keychain::brenvixSession);
+        tokenKept = co_await std::move(storingToken);
+        if (!self || !stillHolds(*self, Keychain::brenvixSession, session.accessToken) ||
+            !stillHolds(*self, Keychain::brenvixRenewal, *recordText))
+            co_return false;
+    }
+    if (!tokenKept) {
+        qCWarning(lcSession) << "couldn't store the new service session in the keychain; the earlier one stays";
+        if (recordKept)
+            token.restore(*self, false);
+        QCoro::Task<bool> restoring = record.restore(*self, recordKept);
+        co_await std::move(restoring);
+        co_return false;
+    }
+    service::useBrenvixAccountID(*self, session.accountID);
+    co_return true;
 }
 
 void service::useBrenvixAccountID(AppModel& model, const QString& accountID) {
@@ -261,6 +310,7 @@ void service::useBrenvixAccountID(AppModel& model, const QString& accountID) {
 void service::forgetBrenvixSession(AppModel& model) {
     syncState(model).graphBodies.cards.clear();
     syncState(model).graphBodies.endings.clear();
+    // Gone from the model at once; the keychain's removals are not waited for.
     saveSecret(model, QString(), Keychain::brenvixSession);
     saveSecret(model, QString(), Keychain::brenvixRenewal);
     sourcesState(model).brenvixConnectionsReported = std::nullopt;

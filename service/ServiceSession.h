@@ -30,20 +30,27 @@ namespace brx::service {
 // nothing. Never shows anything.
 QCoro::Task<void> renewBrenvixSession(AppModel& model);
 
-// Saves `renewal` as "brenvix_renewal"; false when it could not be stored.
-bool saveBrenvixRenewal(AppModel& model, const BrenvixSession::Renewal& renewal);
+// Saves `renewal` as "brenvix_renewal" (saveSecret: the model holds it at
+// once); the task answers false when it could not be stored.
+QCoro::Task<bool> saveBrenvixRenewal(AppModel& model, BrenvixSession::Renewal renewal);
 
 // Takes over a session the service has just given: the renewal record first
 // (the sign-in addresses of the same account kept, the session's own added),
-// then the access token; then the account id is used. False when a secret
-// could not be stored (what was stored before stays).
-bool adoptBrenvixSession(AppModel& model, const BrenvixSession& session);
+// then the access token; then the account id is used. All of it is done on
+// the model before this returns; the task answers false when the keychain
+// did not take a secret (what it held before stays there), and a caller that
+// does not need to know may drop it.
+QCoro::Task<bool> adoptBrenvixSession(AppModel& model, BrenvixSession session);
 
 // Takes a session over only once both its secrets are stored, for a session
-// that is given back to the service when it cannot be kept: when the
-// keychain does not take one, the session held before stays current, in
-// memory and in the keychain, and false comes back.
-bool adoptStoredBrenvixSession(AppModel& model, const BrenvixSession& session);
+// that is given back to the service when it cannot be kept: the token is
+// written once the keychain took the record. When the keychain does not take
+// one, the session held before stays current, in memory and in the keychain,
+// and false comes back; false too when a sign-out or another session changed
+// the stored session while the keychain answered (that one then stays).
+// Meanwhile the model holds the new record at once and the new token once
+// the record is stored; the account id is used once both are.
+QCoro::Task<bool> adoptStoredBrenvixSession(AppModel& model, BrenvixSession session);
 
 // Makes the usage report and the graph sync belong to `accountID`: another
 // account than the graph's resets the graph and connection sync states.

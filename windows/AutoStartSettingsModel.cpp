@@ -372,7 +372,8 @@ bool AutoStartSettingsModel::saveCursorKey(const QString& typed) {
     const QString key = trimmedText(typed);
     if (!model_ || key.isEmpty())
         return false;
-    return saveSecret(*model_, key, kCursorKey);
+    saveSecret(*model_, key, kCursorKey);
+    return true;
 }
 
 void AutoStartSettingsModel::removeCursorKey() {

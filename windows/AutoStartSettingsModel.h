@@ -95,7 +95,9 @@ class AutoStartSettingsModel : public QObject {
     Q_INVOKABLE void chooseRepo(int row);
     Q_INVOKABLE void setDailyCap(int cap);
     Q_INVOKABLE void setWorkflowConfirmed(bool confirmed);
-    // Stores the key, trimmed; false (and nothing stored) for a blank one.
+    // Stores the key, trimmed (saveSecret: the model holds it for the run at
+    // once, and the keyring's write is not waited for; a refusal is logged);
+    // false (and nothing stored) for a blank one.
     Q_INVOKABLE bool saveCursorKey(const QString& typed);
     // Whether the typed text would be saved: not blank.
     Q_INVOKABLE static bool isSavableKey(const QString& typed);

@@ -4,6 +4,7 @@
 #include "model/ModelParts.h"
 #include "model/ModelSecrets.h"
 #include "model/SourcesState.h"
+#include "model/TickGate.h"
 #include "platform/UserDefaults.h"
 #include "state/Preferences.h"
 #include <optional>
@@ -113,14 +114,26 @@ void OwnKeys::commit(KeyField field) {
     const QString trimmed = values_[std::size_t(field)].trimmed();
     if (trimmed == secret(*model_, itemOf(field)).value_or(QString())) return;
     // The keyring may refuse (locked, or no Secret Service): the model keeps
-    // the value for this run, and the field says it was not saved.
-    if (saveSecret(*model_, trimmed, itemOf(field)))
-        notSaved_.erase(field);
-    else
-        notSaved_.insert(field);
+    // the value for this run, and the field says it was not saved once the
+    // keyring answered. Until then it says nothing of the earlier write.
+    notSaved_.erase(field);
+    const quint64 write = ++writes_[std::size_t(field)];
+    handOff(awaitWrite(QPointer(this), field, write, saveSecret(*model_, trimmed, itemOf(field))),
+            "saving an own key");
     // The model's change of its secrets reloads the fields; a value equal in
     // memory changes nothing there, so load here too.
     loadValues();
+}
+
+QCoro::Task<> OwnKeys::awaitWrite(QPointer<OwnKeys> self, KeyField field, quint64 write, QCoro::Task<bool> saving) {
+    const bool saved = co_await std::move(saving);
+    if (!self || self->writes_[std::size_t(field)] != write)
+        co_return;
+    if (saved)
+        self->notSaved_.erase(field);
+    else
+        self->notSaved_.insert(field);
+    emit self->changed();
 }
 
 void OwnKeys::commitAll() {

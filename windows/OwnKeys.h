@@ -5,7 +5,8 @@
 // service's sign-in. What is typed stays here, in C++, and reaches the
 // keyring only through the model's saveSecret when a field is committed
 // (Return, the focus leaving it, or the tab going away), trimmed, and only
-// when it differs from what is stored.
+// when it differs from what is stored. The keyring's answer comes later: the
+// field says "Not saved…" once the keyring refused.
 
 #include "model/ModelParts.h"
 #include "windows/SettingsView.h"
@@ -17,6 +18,7 @@
 #include <QtQml/qqmlregistration.h>
 #include <array>
 #include <optional>
+#include <qcoro/qcorotask.h>
 #include <set>
 
 namespace brx::windows {
@@ -64,7 +66,8 @@ class OwnKeys : public QObject {
     void setModel(AppModel& model);
 
     // Each key field: {index, label, help, empty, problem}; `problem` is
-    // "Not saved: …" after the keyring refused the field's last write.
+    // "Not saved: …" once the keyring refused the field's last write, and
+    // empty while that write is out.
     QVariantList fields() const;
     int fieldCount() const { return int(kKeyFields.size()); }
     QString clientIDLabel() const;
@@ -116,12 +119,17 @@ class OwnKeys : public QObject {
 
   private:
     void follow(AppModel* model);
+    // The keyring's answer to the field's write numbered `write`; an answer
+    // to a write that a later one of the field replaced says nothing.
+    static QCoro::Task<> awaitWrite(QPointer<OwnKeys> self, KeyField field, quint64 write, QCoro::Task<bool> saving);
 
     SettingsView* view_ = nullptr;
     ModelPointer model_;
     std::array<QString, kKeyFields.size()> values_{};
     std::set<KeyField> edited_;
     std::set<KeyField> notSaved_;
+    // Each field's writes handed to the keyring so far.
+    std::array<quint64, kKeyFields.size()> writes_{};
     std::optional<KeyField> focus_;
     bool developerShown_ = false;
     QMetaObject::Connection watching_;

@@ -18,6 +18,7 @@
 #include "shell/SyncCycles.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeSecretStore.h"
+#include "tests/support/HeldSecretStore.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -263,6 +264,52 @@ TEST(SaveSecret, AFailedWriteIsLoggedByNameAndKeptForThisRun) {
     EXPECT_FALSE(w.item(QStringLiteral("openai_api_key")));
     EXPECT_TRUE(log.all().contains(u"openai_api_key"));
     EXPECT_FALSE(log.all().contains(u"sk-very-secret"));
+}
+
+// A keyring held by its unlock prompt: the model holds each new value as the
+// call returns and the main thread never waits; the writes of one item land
+// in the order they were asked, each answering with the keyring's own answer,
+// also once the model is gone.
+TEST(SaveSecret, TheKeyringsWritesAreNotWaitedForAndLandInTheOrderAsked) {
+    test::HeldSecretStore store;
+    test::ModelWorld world;
+    AppModelEnv env = world.env();
+    env.secrets = &store;
+    ModelHolder model = makeModel(env);
+    store.takeAllOut();
+    const QString item = QStringLiteral("openai_api_key");
+
+    QCoro::Task<bool> first = saveSecret(*model, QStringLiteral(" sk-1 "), item);
+    EXPECT_EQ(secret(*model, item), QStringLiteral("sk-1"));
+    QCoro::Task<bool> second = saveSecret(*model, QStringLiteral("sk-2"), item);
+    QCoro::Task<bool> removal = saveSecret(*model, QString(), item);
+    EXPECT_FALSE(secret(*model, item));
+    QCoro::Task<bool> last = saveSecret(*model, QStringLiteral("sk-4"), item);
+    EXPECT_EQ(secret(*model, item), QStringLiteral("sk-4"));
+    EXPECT_EQ(store.waited, 0);
+    EXPECT_EQ(store.out(), 4u);
+    EXPECT_FALSE(store.items.contains(item));
+    EXPECT_FALSE(first.isReady());
+
+    store.answerAndSettle(true);
+    EXPECT_EQ(store.items.at(item), "sk-1");
+    ASSERT_TRUE(first.isReady());
+    EXPECT_TRUE(test::finish(std::move(first)));
+    EXPECT_FALSE(second.isReady());
+    store.answerAndSettle(true);
+    EXPECT_EQ(store.items.at(item), "sk-2");
+    EXPECT_TRUE(test::finish(std::move(second)));
+    // The removal refused: the item stays, the model keeps its value.
+    store.answerAndSettle(false);
+    EXPECT_EQ(store.items.at(item), "sk-2");
+    EXPECT_FALSE(test::finish(std::move(removal)));
+    EXPECT_EQ(secret(*model, item), QStringLiteral("sk-4"));
+
+    model.reset();
+    store.answerAndSettle(true);
+    EXPECT_EQ(store.items.at(item), "sk-4");
+    EXPECT_TRUE(test::finish(std::move(last)));
+    EXPECT_EQ(store.waited, 0);
 }
 
 } // namespace

@@ -19,9 +19,13 @@
 #include "service/GraphDevice.h"
 #include "service/HostedAI.h"
 
+#include "model/OwnedModel.h"
 #include "tests/support/Async.h"
+#include "tests/support/HeldSecretStore.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ModelEnv.h"
 #include "tests/support/ServedModel.h"
+#include "tests/support/StoredRenewal.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -186,7 +190,7 @@ TEST_F(Keeping, AdoptionKeepsTheAddressesOfTheSameAccount) {
         syncState(model).graph.cursor = 7;
         sourcesState(model).brenvixConnectionsReported = std::vector<ConnectionReport>{};
         BrenvixSession s{QStringLiteral("A2"), QStringLiteral("R2"), Timestamp{1}, row.account, row.email};
-        EXPECT_TRUE(service::adoptBrenvixSession(model, s));
+        EXPECT_TRUE(test::finish(service::adoptBrenvixSession(model, s)));
         EXPECT_EQ(renewal()->signInEmails, row.kept) << row.name;
         EXPECT_EQ(secret(model, Keychain::brenvixSession), QStringLiteral("A2"));
         const bool same = row.account == u"acc";
@@ -304,6 +308,67 @@ TEST_F(Deleting, WithoutASignInAgainNothingCountsAsDeleted) {
         // The session on this computer stays: it is the only way to the account.
         EXPECT_TRUE(hasSecret(model, Keychain::brenvixSession)) << row.name;
     }
+}
+
+// The keyring held by its unlock prompt: a session taken over only once it is
+// stored waits for the keyring, never on the main thread. Its token goes to
+// the keyring only once the record is stored; a refused token puts the
+// earlier session back, in memory at once and then in the keyring; a sign-out
+// while the keyring answers stands.
+TEST(StoredAdoption, TheTokenFollowsTheStoredRecordAndARefusalPutsTheEarlierSessionBack) {
+    test::HeldSecretStore store;
+    const QString record = QString(Keychain::brenvixRenewal), token = QString(Keychain::brenvixSession);
+    store.items = {{record, test::storedRenewalText().toUtf8()}, {token, "OLD"}};
+    const std::map<QString, QByteArray> before = store.items;
+    test::ModelWorld world;
+    AppModelEnv env = world.env();
+    env.secrets = &store;
+    ModelHolder model = makeModel(env);
+    store.takeAllOut();
+    store.items.erase(QStringLiteral("hook_token"));
+    const BrenvixSession session{QStringLiteral("NEW"), QStringLiteral("R2"), Timestamp{1}, QStringLiteral("acc2"),
+                                 QStringLiteral("b@x.com")};
+    const auto refresh = [&] { return BrenvixSession::Renewal::loadStored(*model).value().refreshToken; };
+
+    QCoro::Task<bool> refused = service::adoptStoredBrenvixSession(*model, session);
+    EXPECT_EQ(store.out(), 1u) << "the record alone";
+    EXPECT_EQ(refresh(), "R2");
+    EXPECT_EQ(secret(*model, token), "OLD");
+    store.answerAndSettle(true);
+    EXPECT_EQ(store.out(), 1u) << "then the token";
+    EXPECT_EQ(secret(*model, token), "NEW");
+    store.answerAndSettle(false);
+    EXPECT_EQ(secret(*model, token), "OLD");
+    EXPECT_EQ(refresh(), "REFRESH");
+    EXPECT_EQ(store.out(), 1u) << "the earlier record written back";
+    EXPECT_FALSE(refused.isReady());
+    store.answerAndSettle(true);
+    EXPECT_FALSE(test::finish(std::move(refused)));
+    EXPECT_EQ(store.items, before);
+    EXPECT_NE(syncState(*model).graph.accountID, QStringLiteral("acc2"));
+
+    // Signed out while the record was out: nothing of the session comes back.
+    QCoro::Task<bool> signedOut = service::adoptStoredBrenvixSession(*model, session);
+    service::forgetBrenvixSession(*model);
+    store.answerAndSettle(true);
+    EXPECT_EQ(store.out(), 2u) << "the sign-out's removals, no token";
+    store.answerAndSettle(true);
+    store.answerAndSettle(true);
+    EXPECT_FALSE(test::finish(std::move(signedOut)));
+    EXPECT_FALSE(hasSecret(*model, token));
+    EXPECT_FALSE(hasSecret(*model, record));
+    EXPECT_TRUE(store.items.empty());
+
+    // Both taken: the session is kept and its account used.
+    QCoro::Task<bool> kept = service::adoptStoredBrenvixSession(*model, session);
+    store.answerAndSettle(true);
+    EXPECT_NE(syncState(*model).graph.accountID, QStringLiteral("acc2")) << "once both are stored";
+    store.answerAndSettle(true);
+    EXPECT_TRUE(test::finish(std::move(kept)));
+    EXPECT_EQ(store.items.at(token), "NEW");
+    EXPECT_EQ(secret(*model, token), "NEW");
+    EXPECT_EQ(syncState(*model).graph.accountID, QStringLiteral("acc2"));
+    EXPECT_EQ(store.waited, 0);
 }
 
 } // namespace

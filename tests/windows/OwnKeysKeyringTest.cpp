@@ -10,6 +10,7 @@
 #include "model/OwnedModel.h"
 #include "model/records/Interaction.h"
 #include "platform/SecretStore.h"
+#include "tests/support/Async.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/TestKeyring.h"
 
@@ -47,6 +48,7 @@ TEST(OwnKeysKeyring, ACommittedKeyIsInTheKeyringAndAnEmptiedOneIsGone) {
     KeysOnKeyring k;
     k.enter(QStringLiteral(" ghp_keyring\n"));
     EXPECT_EQ(k.problem(), QString());
+    // A read goes to the keyring's worker after the write handed to it.
     const SecretRead read = k.store.read(QStringLiteral("github_token"));
     EXPECT_EQ(read.outcome, SecretRead::Outcome::found);
     EXPECT_EQ(read.value, QByteArray("ghp_keyring"));
@@ -78,6 +80,9 @@ TEST(OwnKeysKeyringChild, Locked) {
     KeysOnKeyring k;
     ASSERT_TRUE(test::lockDefaultKeyring());
     k.enter(QStringLiteral("ghp_locked"));
+    // The keyring's answer comes from its worker, once it refused.
+    EXPECT_EQ(k.problem(), QString());
+    ASSERT_TRUE(test::spinUntil([&] { return !k.problem().isEmpty(); }));
     EXPECT_EQ(k.problem(), QStringLiteral("Not saved: the keyring is locked or unavailable."));
 }
 

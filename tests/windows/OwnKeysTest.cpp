@@ -1,7 +1,7 @@
 // The Advanced tab's own keys against an in-memory keyring: what a commit
 // writes (trimmed, only when changed, empty deletes), the moments that
 // commit, a reload that leaves a field being edited alone, and a refused
-// write that says it was not saved.
+// write that says it was not saved, once the keyring answered.
 #include "windows/OwnKeys.h"
 
 #include "model/AgentDecision.h"
@@ -10,6 +10,7 @@
 #include "model/OwnedModel.h"
 #include "model/SourcesState.h"
 #include "tests/support/FakeSecretStore.h"
+#include "tests/support/HeldSecretStore.h"
 #include "tests/support/ModelEnv.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +141,67 @@ TEST_F(OwnKeysTest, ARefusedWriteSaysNotSavedUntilAWriteIsTaken) {
     keys.commit(KeyField::googleSecret);
     EXPECT_EQ(problem(keys, KeyField::googleSecret), QString());
     EXPECT_EQ(store.items().at(QStringLiteral("google_client_secret")), QByteArray("secret-2"));
+}
+
+// The keyring held by its unlock prompt: a commit returns at once with the
+// model holding the key; the field says nothing while the write is out, and
+// "Not saved…" only once the keyring refused. An answer to a write that a
+// later one replaced says nothing, and one that comes after the tab went
+// touches nothing.
+TEST(OwnKeysHeld, NotSavedShowsOnlyOnceTheKeyringRefused) {
+    const QString notSaved = QStringLiteral("Not saved: the keyring is locked or unavailable.");
+    const QString item = QStringLiteral("github_token");
+    test::HeldSecretStore store;
+    AppModelEnv env = test::modelEnv();
+    env.secrets = &store;
+    OwnedModel owned{env};
+    AppModel& model = *owned;
+    store.takeAllOut();
+    auto keys = std::make_unique<OwnKeys>();
+    keys->setModel(model);
+    const auto problem = [&] {
+        return keys->fields()[int(KeyField::github)].toMap().value(QStringLiteral("problem")).toString();
+    };
+    int changes = 0;
+    QObject::connect(keys.get(), &OwnKeys::changed, [&] { ++changes; });
+
+    keys->type(int(KeyField::github), QStringLiteral("ghp_1"));
+    keys->commit(KeyField::github);
+    EXPECT_EQ(secret(model, item), QStringLiteral("ghp_1"));
+    EXPECT_EQ(store.out(), 1u);
+    EXPECT_EQ(store.waited, 0);
+    EXPECT_EQ(problem(), QString());
+    const int before = changes;
+    store.answerAndSettle(false);
+    EXPECT_EQ(problem(), notSaved);
+    EXPECT_GT(changes, before) << "the view reads the fields again";
+    EXPECT_EQ(secret(model, item), QStringLiteral("ghp_1")) << "kept for this run";
+
+    // A new value: the earlier refusal no longer shows while it is out.
+    keys->type(int(KeyField::github), QStringLiteral("ghp_2"));
+    keys->commit(KeyField::github);
+    EXPECT_EQ(problem(), QString());
+    store.answerAndSettle(true);
+    EXPECT_EQ(problem(), QString());
+    EXPECT_EQ(store.items.at(item), "ghp_2");
+
+    // Two writes out: the first one's refusal says nothing, the last one's does.
+    keys->type(int(KeyField::github), QStringLiteral("ghp_3"));
+    keys->commit(KeyField::github);
+    keys->type(int(KeyField::github), QStringLiteral("ghp_4"));
+    keys->commit(KeyField::github);
+    store.answerAndSettle(false);
+    EXPECT_EQ(problem(), QString());
+    store.answerAndSettle(false);
+    EXPECT_EQ(problem(), notSaved);
+
+    // Typed and left as the tab goes: committed, and answered after.
+    keys->type(int(KeyField::github), QStringLiteral("ghp_5"));
+    keys.reset();
+    EXPECT_EQ(secret(model, item), QStringLiteral("ghp_5"));
+    store.answerAndSettle(false);
+    EXPECT_EQ(store.items.at(item), "ghp_2");
+    EXPECT_EQ(store.waited, 0);
 }
 
 } // namespace
