@@ -1,9 +1,11 @@
-// Promise cards from what a meeting's notes say the user promised: the card
-// each promise gives, the judge's weight, who a card is owed to, the one
-// notification, and a service that goes away mid-way. The judge is a fake
-// function, or the triage asking a fake decisions model on 127.0.0.1.
+// Promise cards from what a meeting's notes or a meeting tool's recap e-mail
+// say the user promised: the card each promise gives, the judge's weight, who
+// a card is owed to, the one notification, and a service that goes away
+// mid-way. The judge is a fake function, or the triage asking a fake
+// decisions model on 127.0.0.1.
 
 #include "triage/MeetingPromiseCards.h"
+#include "triage/RecapPromiseCards.h"
 #include "foundation/APIError.h"
 #include "foundation/Timestamp.h"
 #include "model/Loop.h"
@@ -100,6 +102,39 @@ struct CardsWorld : test::DecisionsMailWorld {
     }
 };
 
+struct PromiseRow {
+    int n;
+    const char* title;
+    const char* counterpart;
+    std::optional<QString> email;
+    std::optional<QString> heldOff;
+    double rank;
+};
+
+// The card of one commitment of the meeting `title` that ended at kEnd, read
+// in the account kMe.
+void expectPromiseCard(const Loop* card, const PromiseRow& row, Loop::Source source, const QString& title) {
+    ASSERT_TRUE(card) << row.n;
+    EXPECT_EQ(card->title, QString::fromUtf8(row.title)) << row.n;
+    EXPECT_EQ(card->counterpart, QString::fromUtf8(row.counterpart)) << row.n;
+    EXPECT_EQ(card->counterpartEmail, row.email) << row.n;
+    EXPECT_EQ(card->rank, row.rank) << row.n;
+    EXPECT_EQ(card->source, source) << row.n;
+    EXPECT_EQ(card->kind, Loop::Kind::promise) << row.n;
+    EXPECT_EQ(card->status, Loop::Status::open) << row.n;
+    EXPECT_EQ(card->why, QStringLiteral("From \u201C") + title + QStringLiteral("\u201D")) << row.n;
+    EXPECT_EQ(card->receivedAt, kEnd) << row.n;
+    EXPECT_EQ(card->todo, std::nullopt) << row.n;
+    EXPECT_FALSE(card->preview) << row.n;
+    ASSERT_TRUE(card->promise) << row.n;
+    const PromiseRef& ref = *std::as_const(*card).promise;
+    EXPECT_EQ(ref.heldOff, row.heldOff) << row.n;
+    EXPECT_EQ(ref.meeting, title) << row.n;
+    EXPECT_EQ(ref.meetingEnd, kEnd) << row.n;
+    EXPECT_EQ(ref.account, kMe) << row.n;
+    EXPECT_EQ(ref.forMe, std::nullopt) << row.n;
+}
+
 TEST(MeetingPromiseCards, EachPromiseGivesItsCard) {
     CardsWorld w;
     ASSERT_TRUE(w.add({
@@ -111,14 +146,7 @@ TEST(MeetingPromiseCards, EachPromiseGivesItsCard) {
         promise("Lee", "call back", QStringLiteral("tomorrow")),
         promise("ME@acme.example", "tidy the user's desk"),
     }));
-    const struct Row {
-        int n;
-        const char* title;
-        const char* counterpart;
-        std::optional<QString> email;
-        std::optional<QString> heldOff;
-        double rank;
-    } rows[] = {
+    const PromiseRow rows[] = {
         {0, "Send your deck", "Dana Reyes", "dana@acme.example", {}, 3.2},
         // A guest who has not answered is held back.
         {1, "Book the room", "Sam Ortiz", {}, "sam@x.example", 2.4},
@@ -129,28 +157,8 @@ TEST(MeetingPromiseCards, EachPromiseGivesItsCard) {
         {4, "Send the contract", "Eve <eve@evil.example>, boss@y.example", {}, {}, 2},
         {5, "Call back", "Lee", {}, {}, 3.2},
     };
-    for (const Row& row : rows) {
-        const Loop* card = w.card(row.n);
-        ASSERT_TRUE(card) << row.n;
-        EXPECT_EQ(card->title, QString::fromUtf8(row.title)) << row.n;
-        EXPECT_EQ(card->counterpart, QString::fromUtf8(row.counterpart)) << row.n;
-        EXPECT_EQ(card->counterpartEmail, row.email) << row.n;
-        EXPECT_EQ(card->rank, row.rank) << row.n;
-        EXPECT_EQ(card->source, Loop::Source::granola) << row.n;
-        EXPECT_EQ(card->kind, Loop::Kind::promise) << row.n;
-        EXPECT_EQ(card->status, Loop::Status::open) << row.n;
-        EXPECT_EQ(card->why, QStringLiteral("From “Budget review”")) << row.n;
-        EXPECT_EQ(card->receivedAt, kEnd) << row.n;
-        EXPECT_EQ(card->todo, std::nullopt) << row.n;
-        EXPECT_FALSE(card->preview) << row.n;
-        ASSERT_TRUE(card->promise) << row.n;
-        const PromiseRef& ref = *std::as_const(*card).promise;
-        EXPECT_EQ(ref.heldOff, row.heldOff) << row.n;
-        EXPECT_EQ(ref.meeting, QStringLiteral("Budget review")) << row.n;
-        EXPECT_EQ(ref.meetingEnd, kEnd) << row.n;
-        EXPECT_EQ(ref.account, kMe) << row.n;
-        EXPECT_EQ(ref.forMe, std::nullopt) << row.n;
-    }
+    for (const PromiseRow& row : rows)
+        expectPromiseCard(w.card(row.n), row, Loop::Source::granola, QStringLiteral("Budget review"));
     EXPECT_EQ(w.card(0)->message, QStringLiteral("I'll send it"));
     // Due words are read from the meeting's end: "tomorrow" is the Friday.
     const std::optional<Timestamp> due = std::as_const(*w.card(5)).promise->dueDate;
@@ -323,6 +331,63 @@ TEST(MeetingPromiseCards, TheSameMeetingTwiceAtOnceMakesEachCardOnce) {
     ASSERT_TRUE(w.add(found));
     EXPECT_EQ(coreState(*w.model).loops().size(), 2u);
     ASSERT_EQ(w.posted.size(), 1u) << "the first look found nothing left to add";
+}
+
+// The commitments of a meeting tool's recap e-mail: an address that is no
+// guest's is taken as written, the organiser is addressed whatever the
+// answer, and the same recap read again makes nothing new.
+TEST(MeetingPromiseCards, EachCommitmentOfARecapMailGivesItsCard) {
+    CardsWorld w(kEnd + 600);
+    const QString recap = QStringLiteral("<recap-7@zoom.us>");
+    const auto card = [&](int n) {
+        return findLoop(*w.model, QStringLiteral("promise:recap:") + recap + u':' + QString::number(n));
+    };
+    const Meeting::AttendeeList attendees = {
+        guest("", kMe),
+        guest("Dana Reyes", "Dana@Acme.example"),
+        guest("Sam Ortiz", "sam@x.example", Meeting::Answer::needsAction),
+        {QStringLiteral("Olga Kim"), QStringLiteral("olga@acme.example"), Meeting::Answer::declined, true},
+        guest("Tom Berg", "tom@acme.example", Meeting::Answer::tentative),
+        {QStringLiteral("Ivy Lund"), QStringLiteral("ivy@acme.example"), std::nullopt, false},
+    };
+    const std::vector<Found> found = {
+        promise("Dana", "send the user's deck", QStringLiteral("tomorrow")),
+        promise("sam@x.example", "book the room"),
+        promise("ME@acme.example", "tidy the desk"),
+        promise("Olga Kim", "write the brief", QStringLiteral("next Tuesday")),
+        promise("DAN@Out.Example", "intro Lee"),
+        promise("Eve", "call back"),
+        promise("Tom Berg", "share the notes"),
+        promise("ivy@acme.example", "send the plan"),
+    };
+    triage::addRecapPromiseCards(*w.model, found, QStringLiteral("Launch sync"), kEnd, recap, attendees, kMe);
+
+    const PromiseRow rows[] = {
+        {0, "Send your deck", "Dana Reyes", QStringLiteral("dana@acme.example"), {}, 3.2},
+        {1, "Book the room", "Sam Ortiz", {}, QStringLiteral("sam@x.example"), 2.0},
+        {3, "Write the brief", "Olga Kim", QStringLiteral("olga@acme.example"), {}, 2.4},
+        {4, "Intro Lee", "DAN@Out.Example", QStringLiteral("dan@out.example"), {}, 2.0},
+        {5, "Call back", "Eve", {}, {}, 2.0},
+        {6, "Share the notes", "Tom Berg", QStringLiteral("tom@acme.example"), {}, 2.0},
+        {7, "Send the plan", "Ivy Lund", QStringLiteral("ivy@acme.example"), {}, 2.0},
+    };
+    for (const PromiseRow& row : rows) {
+        expectPromiseCard(card(row.n), row, Loop::Source::gmail, QStringLiteral("Launch sync"));
+        EXPECT_FALSE(card(row.n)->gmail) << row.n;
+        EXPECT_EQ(std::as_const(*card(row.n)).promise->dueDate.has_value(), row.n == 0 || row.n == 3) << row.n;
+    }
+    // The user's own address makes no card; due words count from the end.
+    EXPECT_FALSE(card(2));
+    const Calendar calendar = Calendar::current();
+    EXPECT_EQ(calendar.dayNumber(*std::as_const(*card(0)).promise->dueDate), calendar.dayNumber(kEnd) + 1);
+    ASSERT_EQ(w.posted.size(), 1u);
+    EXPECT_EQ(w.posted[0].identifier, QStringLiteral("promise:recap:") + recap + QStringLiteral(":0"));
+    EXPECT_EQ(w.posted[0].body, QStringLiteral("7 things you said you'd do."));
+
+    const std::size_t before = coreState(*w.model).loops().size();
+    triage::addRecapPromiseCards(*w.model, found, QStringLiteral("Launch sync"), kEnd, recap, attendees, kMe);
+    EXPECT_EQ(coreState(*w.model).loops().size(), before);
+    EXPECT_EQ(w.posted.size(), 1u);
 }
 
 } // namespace
