@@ -119,6 +119,26 @@ TEST(HandOffSlack, AMissingPermissionToStartTheMessageIsAToastAndThePickerStays)
     EXPECT_TRUE(s.problem().isEmpty());
 }
 
+// A listing or a link that fails is a Slack problem and leaves the picker
+// open; a conversation opened before the link failed is still remembered.
+TEST(HandOffSlack, AFailedListingOrLinkIsASlackProblemAndMakesNoNote) {
+    for (const bool listingFails : {true, false}) {
+        SCOPED_TRACE(listingFails ? "the listing fails" : "the link fails");
+        World s;
+        s.w.server.on("GET", kList,
+                      listingFails ? Reply::json(200, R"({"ok":false,"error":"ratelimited"})")
+                                   : World::page(std::nullopt, false));
+        s.w.server.on("POST", kOpen, Reply::json(200, R"({"ok":true,"channel":{"id":"DNEW"}})"));
+        s.w.server.on("GET", kLink, Reply::json(200, R"({"ok":false,"error":"message_not_found"})"));
+        s.pickBob();
+        EXPECT_FALSE(s.note());
+        EXPECT_EQ(dayState(s.model).handingOff(), std::optional(s.item.id));
+        EXPECT_TRUE(s.problem().startsWith(q("Couldn't reach Slack: "))) << test::str(s.problem());
+        EXPECT_EQ(s.w.server.count(kOpen), listingFails ? 0 : 1);
+        EXPECT_EQ(sourcesState(s.model).slackDMPartners.contains(q("DNEW")), !listingFails);
+    }
+}
+
 TEST(HandOffSlack, APickerClosedWhileTheLinkIsFetchedMakesNoNote) {
     World s;
     sourcesState(s.model).slackDMPartners = {{q("DBOB"), q("UBOB")}};

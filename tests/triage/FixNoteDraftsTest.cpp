@@ -60,6 +60,8 @@ TEST(FixNoteDrafts, TheMailNoteInput) {
                               "say it's being looked into. Don't say it's fixed, and promise no date.");
     const QString sample600(600, u'a');
     const QString words2000(2000, u'w');
+    const QString emoji600 = QString(599, u'a') + q("\U0001F41B");
+    const QString emoji2000 = QString(1999, u'w') + q("\U0001F41B");
     const std::vector<Case> cases = {
         {"no first name, no samples, not done", false, false, "", {}, {}, q("It crashes."),
          q("The user is the sender.\nAnn Lee emailed the user a bug report about what the user's team makes.\n"
@@ -84,6 +86,13 @@ TEST(FixNoteDrafts, TheMailNoteInput) {
              sample600 + q("\n---\nAnn Lee emailed the user a bug report about what the user's team makes.\n"
                            "Their email:\n---\n") +
              words2000 + q("\n---\n") + notDone + q("\nWrite the user's email to Ann Lee.")},
+        {"limits count characters, not UTF-16 units: an emoji is one", false, false, "Dana", {emoji600}, {},
+         emoji2000,
+         q("The user is Dana.\nHow the user writes (a few of their recent sent emails, for tone and length only):\n"
+           "\n---\n") +
+             emoji600 + q("\n---\nAnn Lee emailed the user a bug report about what the user's team makes.\n"
+                          "Their email:\n---\n") +
+             emoji2000 + q("\n---\n") + notDone + q("\nWrite the user's email to Ann Lee.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
