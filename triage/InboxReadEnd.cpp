@@ -12,6 +12,7 @@
 #include "model/ModelParts.h"
 #include "model/ModelProblems.h"
 #include "model/Problems.h"
+#include "model/SortOrders.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 #include "model/records/EmailMessage.h"
@@ -40,9 +41,7 @@ constexpr qsizetype kCatchUpShownFrom = 20;
 QString failureKey(const QString& listedId) { return QLatin1String(LoopIdPrefix::gmail) + listedId; }
 
 std::vector<EmailMessage> oldestFirst(std::vector<EmailMessage> messages) {
-    std::stable_sort(messages.begin(), messages.end(),
-                     [](const EmailMessage& a, const EmailMessage& b) { return a.date < b.date; });
-    return messages;
+    return sortedStably(std::move(messages), dateOrder);
 }
 
 // A failure of the message itself, which every later pass would meet
