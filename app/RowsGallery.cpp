@@ -111,8 +111,8 @@ std::vector<ComponentCase> rowsGalleryCases() {
     };
     const std::vector<brx::ShortcutRow> one{{{QStringLiteral("9"), QStringLiteral("1")}, QStringLiteral("Keys in the other order: no dash")}};
     return {
-        {QStringLiteral("ItemContextMenu"), QStringLiteral("place-and-person"), {}, item(true), {}, openMenu(280, 190)},
-        {QStringLiteral("ItemContextMenu"), QStringLiteral("bare"), {}, item(false), {}, openMenu(280, 140)},
+        {QStringLiteral("ItemContextMenu"), QStringLiteral("place-and-person"), {}, item(true), {}, openMenu(280, 290)},
+        {QStringLiteral("ItemContextMenu"), QStringLiteral("bare"), {}, item(false), {}, openMenu(280, 230)},
         {QStringLiteral("PersonContextMenu"), QStringLiteral("person"), {},
          person({QStringLiteral("Ana Lima"), QStringLiteral("ana+work@x.com"), std::nullopt}), {}, openMenu(260, 150)},
         {QStringLiteral("PersonContextMenu"), QStringLiteral("company"), {},

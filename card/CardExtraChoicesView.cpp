@@ -40,11 +40,6 @@ QVariantList LoopCardChoices::extras() const {
     return loop ? list::extrasForView(list::cardExtras(model_, *loop)) : QVariantList();
 }
 
-bool LoopCardChoices::showsWaitsRow() const {
-    const Loop* loop = findLoop(model_, loopId_);
-    return loop && list::showsWaitsRow(*loop);
-}
-
 QVariantList LoopCardChoices::waitsButtons() const {
     const Loop* loop = findLoop(model_, loopId_);
     return loop ? list::rowButtonsForView(list::waitsButtons(model_, *loop)) : QVariantList();
@@ -110,7 +105,7 @@ void LoopCardChoices::modelChanged() {
     }
     // Told only when what the card's rows read differs: every card follows
     // every change of the list.
-    QVariantList values{extras(), showsWaitsRow(), waitsButtons(), waitsExtras(), promiseRowShown_};
+    QVariantList values{extras(), waitsButtons(), waitsExtras(), promiseRowShown_};
     if (!told_.isEmpty() && values == told_)
         return;
     told_ = std::move(values);

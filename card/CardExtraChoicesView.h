@@ -26,7 +26,6 @@ class LoopCardChoices : public QObject {
     Q_PROPERTY(QString laterLabel READ laterLabel CONSTANT)
     Q_PROPERTY(QString laterHelp READ laterHelp CONSTANT)
     Q_PROPERTY(QVariantList extras READ extras NOTIFY changed)
-    Q_PROPERTY(bool showsWaitsRow READ showsWaitsRow NOTIFY changed)
     Q_PROPERTY(QVariantList waitsButtons READ waitsButtons NOTIFY changed)
     Q_PROPERTY(QVariantList waitsExtras READ waitsExtras NOTIFY changed)
     // Set while the promise row is shown: its Linear teams task runs.
@@ -39,7 +38,6 @@ class LoopCardChoices : public QObject {
     QString laterLabel() const { return list::laterLabel(); }
     QString laterHelp() const { return list::laterHelp(); }
     QVariantList extras() const;
-    bool showsWaitsRow() const;
     QVariantList waitsButtons() const;
     QVariantList waitsExtras() const;
     bool promiseRowShown() const { return promiseRowShown_; }

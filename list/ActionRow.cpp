@@ -1,5 +1,7 @@
 #include "list/ActionRow.h"
 
+#include "list/WaitsRow.h"
+
 #include "foundation/APIError.h"
 #include "model/CoreState.h"
 #include "model/LookFirst.h"
@@ -52,16 +54,15 @@ ActionRowChoice kindActionRow(const Loop& loop, const AppModel& model) {
     if (loop.agentDraft)
         return acrossRow(ActionRow::agentDraft);
     using K = Loop::Kind;
-    using S = Loop::Source;
     switch (loop.kind) {
     case K::reply:
         break;
     case K::followUp:
-        if (loop.source == S::github || loop.source == S::linear || loop.source == S::calendar)
+        if (showsWaitsRow(loop))
             return acrossRow(ActionRow::waits);
         break;
     case K::review:
-        return acrossRow(loop.source == S::calendar ? ActionRow::invitation : ActionRow::review);
+        return acrossRow(reviewRowAnswersInvitation(loop) ? ActionRow::invitation : ActionRow::review);
     case K::approval:
         return downRow(ActionRow::approval, 6);
     case K::question:
@@ -77,7 +78,7 @@ ActionRowChoice kindActionRow(const Loop& loop, const AppModel& model) {
     case K::handoff:
         return acrossRow(ActionRow::handoff);
     case K::recap:
-        if (isEdited(loop, model))
+        if (recapRowShowsEditBar(model, loop))
             break;
         return acrossRow(ActionRow::recap);
     case K::reminder:

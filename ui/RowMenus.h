@@ -128,8 +128,6 @@ class ToastAnnouncer : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("Made by the panel window for its model.")
     Q_PROPERTY(bool windowIsKey READ windowIsKey WRITE setWindowIsKey NOTIFY windowIsKeyChanged)
-    // The last text read out.
-    Q_PROPERTY(QString text READ text NOTIFY announced)
 
   public:
     // `spokenText` gives the words of a notice; the model's toast is watched
@@ -138,6 +136,7 @@ class ToastAnnouncer : public QObject {
 
     bool windowIsKey() const { return windowIsKey_; }
     void setWindowIsKey(bool key);
+    // The last text read out.
     QString text() const { return text_; }
 
   signals:

@@ -13,6 +13,7 @@ SectionLabelLook sectionLabelLook(bool glassSea, double inset, TypeSize typeSize
         const double side = std::max(inset - 2, 0.0);
         return {.fontSize = size,
                 .weight = QFont::DemiBold,
+                .trailingWeight = QFont::DemiBold,
                 .trailingSize = size,
                 .trailingOpacity = 0.85,
                 .spacing = 5,
@@ -25,8 +26,10 @@ SectionLabelLook sectionLabelLook(bool glassSea, double inset, TypeSize typeSize
     const FontLook title = themeFont(ThemeFont::tinyStrong);
     return {.fontSize = title.size,
             .weight = title.weight,
+            .trailingWeight = themeFont(ThemeFont::caption).weight,
             .trailingSize = themeFont(ThemeFont::caption).size,
-            .spacing = -1,
+            // A row's usual spacing.
+            .spacing = 6,
             .upperCase = true,
             .tracking = 0.6,
             .trailingAtEnd = true,

@@ -17,9 +17,10 @@ namespace brx {
 struct SectionLabelLook {
     double fontSize = 0;       // points, for the title and (glass sea) the trailing text
     int weight = 400;          // QFont::Weight of the title
+    int trailingWeight = 400;  // QFont::Weight of the trailing text
     double trailingSize = 0;   // points
     double trailingOpacity = 1;
-    double spacing = 0;        // between title and trailing; negative: the default
+    double spacing = 0;        // between title and trailing
     bool upperCase = false;    // the title shown in capitals
     double tracking = 0;       // letter spacing of the title, points
     bool trailingAtEnd = false; // a spacer pushes the trailing text to the far edge
@@ -67,8 +68,8 @@ class SectionLabelLayout : public QObject {
     Q_PROPERTY(double fontSize READ fontSize NOTIFY lookChanged)
     Q_PROPERTY(int weight READ weight NOTIFY lookChanged)
     Q_PROPERTY(double trailingSize READ trailingSize NOTIFY lookChanged)
+    Q_PROPERTY(int trailingWeight READ trailingWeight NOTIFY lookChanged)
     Q_PROPERTY(double trailingOpacity READ trailingOpacity NOTIFY lookChanged)
-    // Negative: the row's usual spacing.
     Q_PROPERTY(double spacing READ spacing NOTIFY lookChanged)
     Q_PROPERTY(double tracking READ tracking NOTIFY lookChanged)
     Q_PROPERTY(bool trailingAtEnd READ trailingAtEnd NOTIFY lookChanged)
@@ -93,6 +94,7 @@ class SectionLabelLayout : public QObject {
     double fontSize() const { return look().fontSize; }
     int weight() const { return look().weight; }
     double trailingSize() const { return look().trailingSize; }
+    int trailingWeight() const { return look().trailingWeight; }
     double trailingOpacity() const { return look().trailingOpacity; }
     double spacing() const { return look().spacing; }
     double tracking() const { return look().tracking; }

@@ -21,6 +21,9 @@ TEST(SectionLabel, GlassSeaPaddingFollowsTheInsetNeverBelowZero) {
     EXPECT_EQ(glass.padBottom, 4);
     EXPECT_TRUE(glass.header);
     EXPECT_FALSE(glass.upperCase);
+    // The whole glass row is semibold, its parts 5 apart.
+    EXPECT_EQ(glass.trailingWeight, QFont::DemiBold);
+    EXPECT_EQ(glass.spacing, 5);
 
     const SectionLabelLook plain = sectionLabelLook(false, 16);
     EXPECT_TRUE(plain.upperCase);
@@ -28,6 +31,8 @@ TEST(SectionLabel, GlassSeaPaddingFollowsTheInsetNeverBelowZero) {
     EXPECT_FALSE(plain.header);
     EXPECT_EQ(plain.fontSize, 10.5);
     EXPECT_EQ(plain.trailingSize, 11.5);
+    EXPECT_EQ(plain.trailingWeight, QFont::Normal);
+    EXPECT_EQ(plain.spacing, 6);
     EXPECT_EQ(plain.padLeft, 16);
     EXPECT_EQ(plain.padTop, 4);
     EXPECT_EQ(plain.padBottom, 0);

@@ -21,6 +21,9 @@ C.Menu {
     palette.windowText: Theme.primary
     palette.text: Theme.primary
 
+    // A submenu's own entry ("Later") drawn like the others.
+    delegate: Entry {}
+
     component Entry: C.MenuItem {
         id: entryItem
         property int choice: -1

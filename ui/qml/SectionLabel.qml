@@ -28,7 +28,7 @@ Item {
         x: look.padLeft
         y: look.padTop
         width: root.width - look.padLeft - look.padRight
-        spacing: look.spacing >= 0 ? look.spacing : 6
+        spacing: look.spacing
 
         Text {
             id: titleText
@@ -61,7 +61,7 @@ Item {
             color: look.trailingColor
             opacity: look.trailingOpacity
             font.pointSize: look.trailingSize * Theme.pointScale
-            font.weight: root.glassSea ? look.weight : Font.Normal
+            font.weight: look.trailingWeight
         }
     }
 }
