@@ -41,6 +41,20 @@ Activity logged(const char* id, double ago, const char* title) {
     return a;
 }
 
+// A window `height` high holding the page view `view`, its model given as
+// the view's property `property`.
+struct PageWindow : test::QmlWindow {
+    PageWindow(const char* view, const char* property, QObject* model, int height)
+        : QmlWindow(qml(view, property, height).constData(), {{QStringLiteral("model"), QVariant::fromValue(model)}}) {}
+    static QByteArray qml(const char* view, const char* property, int height) {
+        return QStringLiteral("import QtQuick\nimport Brenvix\nWindow {\n    id: win\n    required property QtObject model\n"
+                              "    width: 900; height: %1; visible: true\n    %2 { anchors.fill: parent; %3: win.model }\n}\n")
+            .arg(height)
+            .arg(QLatin1String(view), QLatin1String(property))
+            .toUtf8();
+    }
+};
+
 TEST(SimplePagesView, HistoryIsWalkedAndSearchedFromTheKeyboard) {
     test::ActingModel acting;
     AppModel& model = *acting.model;
@@ -48,15 +62,7 @@ TEST(SimplePagesView, HistoryIsWalkedAndSearchedFromTheKeyboard) {
         {logged("a", 60, "Budget"), logged("b", 120, "Roadmap"), logged("c", 180, "Offsite")});
     listState(model).setHistoryOpen(true);
     HistoryListModel history(model);
-    test::QmlWindow w(R"(import QtQuick
-import Brenvix
-Window {
-    id: win
-    required property HistoryListModel history
-    width: 900; height: 600; visible: true
-    SimpleHistory { anchors.fill: parent; history: win.history }
-})",
-                      {{QStringLiteral("history"), QVariant::fromValue(&history)}});
+    PageWindow w("SimpleHistory", "history", &history, 600);
     ASSERT_TRUE(w.window) << w.error;
 
     QTest::keyClick(w.window, Qt::Key_J);
@@ -110,15 +116,7 @@ TEST(SimplePagesView, HistoryGlidesToTheChosenRow) {
     listState(model).setActivity(log);
     listState(model).setHistoryOpen(true);
     HistoryListModel history(model);
-    test::QmlWindow w(R"(import QtQuick
-import Brenvix
-Window {
-    id: win
-    required property HistoryListModel history
-    width: 900; height: 300; visible: true
-    SimpleHistory { anchors.fill: parent; history: win.history }
-})",
-                      {{QStringLiteral("history"), QVariant::fromValue(&history)}});
+    PageWindow w("SimpleHistory", "history", &history, 300);
     ASSERT_TRUE(w.window) << w.error;
     expectGlideDown(w, "historyRows", 20);
 }
@@ -140,15 +138,7 @@ TEST(SimplePagesView, EachHistoryEntryGetsAFreshPage) {
     listState(model).setActivity({a, b});
     listState(model).setHistoryOpen(true);
     HistoryListModel history(model);
-    test::QmlWindow w(R"(import QtQuick
-import Brenvix
-Window {
-    id: win
-    required property HistoryListModel history
-    width: 900; height: 400; visible: true
-    SimpleHistory { anchors.fill: parent; history: win.history }
-})",
-                      {{QStringLiteral("history"), QVariant::fromValue(&history)}});
+    PageWindow w("SimpleHistory", "history", &history, 400);
     ASSERT_TRUE(w.window) << w.error;
     QQuickItem* scroll = w.named("entryScroll");
     ASSERT_TRUE(scroll);
@@ -175,15 +165,7 @@ TEST(SimplePagesView, APersonsPageIsWalkedAndLeftFromTheKeyboard) {
     const Person ann{q("Ann Smith"), q("ann@acme.com"), std::nullopt};
     openPerson(model, ann);
     SimplePersonModel page(model, ann);
-    test::QmlWindow w(R"(import QtQuick
-import Brenvix
-Window {
-    id: win
-    required property SimplePersonModel page
-    width: 900; height: 600; visible: true
-    SimplePerson { anchors.fill: parent; page: win.page }
-})",
-                      {{QStringLiteral("page"), QVariant::fromValue(&page)}});
+    PageWindow w("SimplePerson", "page", &page, 600);
     ASSERT_TRUE(w.window) << w.error;
     ASSERT_EQ(page.order().size(), 3u);
 
@@ -208,15 +190,7 @@ TEST(SimplePagesView, APersonsPageGlidesToThePickedRow) {
     const Person ann{q("Ann Smith"), q("ann@acme.com"), std::nullopt};
     openPerson(model, ann);
     SimplePersonModel page(model, ann);
-    test::QmlWindow w(R"(import QtQuick
-import Brenvix
-Window {
-    id: win
-    required property SimplePersonModel page
-    width: 900; height: 300; visible: true
-    SimplePerson { anchors.fill: parent; page: win.page }
-})",
-                      {{QStringLiteral("page"), QVariant::fromValue(&page)}});
+    PageWindow w("SimplePerson", "page", &page, 300);
     ASSERT_TRUE(w.window) << w.error;
     ASSERT_EQ(page.order().size(), 30u);
     expectGlideDown(w, "personRows", 15);
