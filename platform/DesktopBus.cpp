@@ -5,6 +5,7 @@
 #pragma pop_macro("signals")
 
 #include "platform/DesktopBus.h"
+#include "platform/GioTypes.h"
 
 #include <QAccessible>
 #include <QDBusConnection>
@@ -233,6 +234,8 @@ void probeAhead() {
     State& s = state();
     if (s.probing)
         return;
+    // Before the probe's thread and the keyring's worker reach GIO's types.
+    readyGioTypes();
     // Set, at this point where no other thread runs, so that settle() only
     // ever replaces values: adding a variable while other threads read the
     // environment could have them read freed memory.

@@ -3,6 +3,7 @@
 #include "BuildConfig.h"
 #include "platform/DesktopBus.h"
 #include "platform/ErrorText.h"
+#include "platform/GioTypes.h"
 
 #include <QCoreApplication>
 #include <QFuture>
@@ -149,6 +150,9 @@ std::chrono::milliseconds millisecondsOf(double seconds) {
 // beside another call.
 QThreadPool& worker() {
     static QThreadPool* pool = [] {
+        // Before the worker first reaches GIO's bus types, beside the start's
+        // other threads.
+        readyGioTypes();
         auto* p = new QThreadPool;
         p->setMaxThreadCount(1);
         p->setExpiryTimeout(-1);
