@@ -8,6 +8,7 @@
 #include "model/AppModelEnv.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/records/SetupSheet.h"
 #include "model/ModelLife.h"
 #include "model/ModelParts.h"
 #include "model/OwnedModel.h"
@@ -18,6 +19,7 @@
 #include "tests/support/Async.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/x11/AppWindowsX11.h"
+#include "windows/AccountSettingsPage.h"
 #include "windows/SettingsView.h"
 
 #include <QApplication>
@@ -162,6 +164,28 @@ TEST_F(SettingsWindowX11, ATabAskedForWhileOpenShowsAtItsSizeOnTheDisplay) {
     EXPECT_EQ(view->currentPage(), QStringLiteral("AccountSettings"));
     EXPECT_TRUE(test::spinUntil([&] { return heightOnDisplay(settings) == view->tabBarHeight() + 640; }))
         << heightOnDisplay(settings);
+}
+
+// Closing the settings window ends what its accounts page had open; opened
+// again, the page starts afresh and opens the setup asked for meanwhile.
+TEST_F(SettingsWindowX11, TheAccountsPageStartsAfreshEachTimeItsWindowOpens) {
+    listState(*model).setSettingsTab(QStringLiteral("accounts"));
+    QQuickWindow* settings = windows->open(QString::fromLatin1(shell::kSettingsWindow));
+    ASSERT_TRUE(settings);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(settings));
+    auto* page = qvariant_cast<windows::AccountSettingsPage*>(settings->property("accountsPage"));
+    ASSERT_TRUE(page);
+    page->press(page->keyOf(QStringLiteral("Another app"), QStringLiteral("Other app\u2026")));
+    ASSERT_TRUE(page->alertShown());
+
+    settings->close();
+    ASSERT_TRUE(test::spinUntil([&] { return settingsShown() == nullptr; }));
+    listState(*model).setPendingSetup(SetupSheet::slack);
+    ASSERT_EQ(windows->open(QString::fromLatin1(shell::kSettingsWindow)), settings);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(settings));
+    EXPECT_FALSE(page->alertShown());
+    EXPECT_EQ(page->setup(), SetupSheet::slack);
+    EXPECT_EQ(listState(*model).pendingSetup(), std::nullopt);
 }
 
 // With the setting to stay in the task bar off, the settings window leaves
