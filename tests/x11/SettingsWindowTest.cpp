@@ -20,6 +20,7 @@
 #include "tests/support/ModelEnv.h"
 #include "tests/x11/AppWindowsX11.h"
 #include "windows/AccountSettingsPage.h"
+#include "windows/ServerReadingSection.h"
 #include "windows/SettingsView.h"
 
 #include <QApplication>
@@ -186,6 +187,31 @@ TEST_F(SettingsWindowX11, TheAccountsPageStartsAfreshEachTimeItsWindowOpens) {
     EXPECT_FALSE(page->alertShown());
     EXPECT_EQ(page->setup(), SetupSheet::slack);
     EXPECT_EQ(listState(*model).pendingSetup(), std::nullopt);
+}
+
+// The Advanced tab keeps the service's list of mailboxes current only while
+// its window is on the screen: closing the window ends the watch, opening it
+// again starts it anew.
+TEST_F(SettingsWindowX11, TheServerReadingWatchEndsWithItsWindow) {
+    defaults.set(QStringLiteral("BrenvixServerReading"), true);
+    listState(*model).setSettingsTab(QStringLiteral("advanced"));
+    QQuickWindow* settings = windows->open(QString::fromLatin1(shell::kSettingsWindow));
+    ASSERT_TRUE(settings);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(settings));
+    const auto watching = [settings] {
+        for (const windows::ServerReadingSection* section : settings->findChildren<windows::ServerReadingSection*>())
+            if (section->watching())
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(test::spinUntil(watching));
+
+    settings->close();
+    ASSERT_TRUE(test::spinUntil([&] { return settingsShown() == nullptr; }));
+    EXPECT_FALSE(watching());
+    ASSERT_EQ(windows->open(QString::fromLatin1(shell::kSettingsWindow)), settings);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(settings));
+    EXPECT_TRUE(test::spinUntil(watching));
 }
 
 // With the setting to stay in the task bar off, the settings window leaves
