@@ -11,6 +11,7 @@
 #include "model/records/SetupSheet.h"
 #include "model/ModelLife.h"
 #include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
 #include "model/OwnedModel.h"
 #include "platform/UserDefaults.h"
 #include "platform/X11FloatingPanel.h"
@@ -20,6 +21,7 @@
 #include "tests/support/ModelEnv.h"
 #include "tests/x11/AppWindowsX11.h"
 #include "windows/AccountSettingsPage.h"
+#include "windows/OwnKeys.h"
 #include "windows/ServerReadingSection.h"
 #include "windows/SettingsView.h"
 
@@ -212,6 +214,22 @@ TEST_F(SettingsWindowX11, TheServerReadingWatchEndsWithItsWindow) {
     ASSERT_EQ(windows->open(QString::fromLatin1(shell::kSettingsWindow)), settings);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(settings));
     EXPECT_TRUE(test::spinUntil(watching));
+}
+
+// A key typed in the Advanced tab and never committed is stored when the
+// settings window closes.
+TEST_F(SettingsWindowX11, ClosingTheWindowStoresAKeyTypedAndNotCommitted) {
+    listState(*model).setSettingsTab(QStringLiteral("advanced"));
+    QQuickWindow* settings = windows->open(QString::fromLatin1(shell::kSettingsWindow));
+    ASSERT_TRUE(settings);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(settings));
+    const QList<windows::OwnKeys*> keys = settings->findChildren<windows::OwnKeys*>();
+    ASSERT_EQ(keys.size(), 1);
+    keys.front()->type(int(windows::KeyField::openAI), QStringLiteral("sk-typed "));
+
+    settings->close();
+    ASSERT_TRUE(test::spinUntil([&] { return settingsShown() == nullptr; }));
+    EXPECT_EQ(secret(*model, QStringLiteral("openai_api_key")), QStringLiteral("sk-typed"));
 }
 
 // With the setting to stay in the task bar off, the settings window leaves
