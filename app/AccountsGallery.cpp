@@ -78,10 +78,11 @@ brx::list::SyncProblemLineModel* syncLine(QObject& owner) {
     return new brx::list::SyncProblemLineModel(*model, &owner);
 }
 
-// The accounts page: signed out with two Google accounts connected (the
-// "Sign in" menu); signed in with every source read well; or signed in while
-// every source fails, the phone sync too.
-enum class AccountsPageLook { signedOut, healthy, problems };
+// The accounts page: nothing connected yet (one Google sign-in connects the
+// first inbox and signs in to the service); signed out with two Google
+// accounts connected (the "Sign in" menu); signed in with every source read
+// well; or signed in while every source fails, the phone sync too.
+enum class AccountsPageLook { fresh, signedOut, healthy, problems };
 
 QVariantMap accountsPageFixture(QObject& owner, AccountsPageLook look) {
     brx::AppModel* model = accountsGalleryModel(owner);
@@ -91,12 +92,14 @@ QVariantMap accountsPageFixture(QObject& owner, AccountsPageLook look) {
     std::vector<brx::GoogleAccount> accounts(2);
     accounts[0].email = QStringLiteral("dana@firm.example");
     accounts[1].email = QStringLiteral("dana.w@home.example");
-    if (look != AccountsPageLook::signedOut) {
+    if (look == AccountsPageLook::fresh)
+        accounts.clear();
+    if (look != AccountsPageLook::signedOut && look != AccountsPageLook::fresh) {
         accounts[0].syncedAt = accountsGalleryAt(9, 41);
         accounts[1].syncedAt = accountsGalleryAt(9, 38);
     }
     sourcesState(*model).setGoogleAccounts(accounts);
-    if (look != AccountsPageLook::signedOut) {
+    if (look != AccountsPageLook::signedOut && look != AccountsPageLook::fresh) {
         brx::BrenvixAccount account;
         account.email = QStringLiteral("dana@firm.example");
         account.usage = {12, 3};
@@ -220,6 +223,9 @@ const GalleryCases accountsCases{[] {
     return std::vector<ComponentCase>{
         {QStringLiteral("Settings"), QStringLiteral("accounts"), QStringLiteral("AccountSettings"),
          [](QObject& owner) { return accountsPageFixture(owner, AccountsPageLook::healthy); }, QSize(640, 1500),
+         kAccountsPageSource},
+        {QStringLiteral("Settings"), QStringLiteral("accounts-fresh"), QStringLiteral("AccountSettings"),
+         [](QObject& owner) { return accountsPageFixture(owner, AccountsPageLook::fresh); }, QSize(640, 1500),
          kAccountsPageSource},
         {QStringLiteral("Settings"), QStringLiteral("accounts-signed-out"), QStringLiteral("AccountSettings"),
          [](QObject& owner) { return accountsPageFixture(owner, AccountsPageLook::signedOut); }, QSize(640, 1500),

@@ -121,6 +121,9 @@ QVariantMap advancedWithServerReading(QObject& owner, bool simple) {
             co_return state;
         },
         [](brx::AppModel&) -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; });
+    // As in the window on the screen: the previews fetch their lists.
+    reading->startWatching();
+    mirror->startWatching();
     return {{QStringLiteral("view"), QVariant::fromValue(view)},
             {QStringLiteral("serverReading"), QVariant::fromValue(reading)},
             {QStringLiteral("mirror"), QVariant::fromValue(mirror)}};

@@ -97,7 +97,10 @@ windows::AccountSettingsPage::AccountSettingsPage(AppModel& model, SettingsLook 
     connect(&dayState(model_), &DayState::granolaEmailChanged, this, again);
     connect(&agentsState(model_), &AgentsState::githubNeedsRepositoriesChanged, this, again);
     connect(&syncState(model_), &SyncState::sourceLeasesChanged, this, again);
-    connect(&listState(model_), &ListState::pendingSetupChanged, this, [this] { takePendingSetup(); });
+    connect(&listState(model_), &ListState::pendingSetupChanged, this, [this] {
+        if (shown_)
+            takePendingSetup();
+    });
     signInToServer = [this](QUrl server) { return connectors::signInToMCPServer(model_, std::move(server)); };
     eraseLocal = [this] {
         Notifier* notifier = listState(model_).notifier.get();
@@ -136,6 +139,7 @@ void windows::AccountSettingsPage::checkServiceAccount() {
 }
 
 void windows::AccountSettingsPage::appeared() {
+    shown_ = true;
     if (!appearedOnce_) {
         appearedOnce_ = true;
         return;
@@ -153,6 +157,8 @@ void windows::AccountSettingsPage::appeared() {
     checkServiceAccount();
     takePendingSetup();
 }
+
+void windows::AccountSettingsPage::disappeared() { shown_ = false; }
 
 void windows::AccountSettingsPage::refresh() {
     state_ = serviceAccountState(model_);

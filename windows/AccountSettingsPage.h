@@ -113,8 +113,6 @@ class AccountSettingsPage : public QObject {
     Q_PROPERTY(brx::windows::SetupGuideModel* setupGuide READ setupGuide NOTIFY changed)
     Q_PROPERTY(brx::windows::GitHubSheetModel* gitHubSheet READ gitHubSheet NOTIFY changed)
     Q_PROPERTY(brx::windows::DataSharingSheet* sharingSheet READ sharingSheet NOTIFY changed)
-    Q_PROPERTY(QString tokenInstead READ tokenInstead NOTIFY changed)
-    Q_PROPERTY(QString tokenInsteadHelp READ tokenInsteadHelp CONSTANT)
     Q_PROPERTY(QString setupTitle READ setupTitle NOTIFY changed)
     Q_PROPERTY(QString setupText READ setupText NOTIFY changed)
     Q_PROPERTY(QString setupAgree READ setupAgree NOTIFY changed)
@@ -212,7 +210,6 @@ class AccountSettingsPage : public QObject {
     // GitHub's "Use a token instead" while its code sheet shows (empty
     // otherwise).
     QString tokenInstead() const;
-    QString tokenInsteadHelp() const { return QStringLiteral("Connect with a GitHub token you paste instead"); }
     // Stops GitHub's sign-in with a code and shows the token guide.
     Q_INVOKABLE void useGitHubToken();
     QString setupTitle() const;
@@ -293,11 +290,15 @@ class AccountSettingsPage : public QObject {
     void connectHere(const QString& provider, const QString& externalId);
     // Checks the service account, as each showing of the page does.
     void checkServiceAccount();
-    // The page is shown again (its tab chosen anew): its own state starts
-    // afresh (a delete, an export or an add under way goes on), the service
-    // account is checked and a setup asked for meanwhile opens. The first
-    // showing after the page was made finds it fresh.
+    // The page is shown again (its tab chosen anew, or its window opened
+    // again): its own state starts afresh (a delete, an export or an add
+    // under way goes on), the service account is checked and a setup asked
+    // for meanwhile opens. The first showing after the page was made finds
+    // it fresh.
     Q_INVOKABLE void appeared();
+    // The page went from the screen (another tab, or its window closed): a
+    // setup asked for from now on waits for its next showing.
+    Q_INVOKABLE void disappeared();
 
     // The row's buttons.
     Q_INVOKABLE void signOut();
@@ -355,6 +356,8 @@ class AccountSettingsPage : public QObject {
     AppModel& model_;
     SettingsLook look_ = SettingsLook::full;
     bool appearedOnce_ = false;
+    // Made to be shown; false between `disappeared` and the next `appeared`.
+    bool shown_ = true;
     list::SyncProblemLineModel* syncProblem_;
     ConnectionState state_;
     int controls_ = 0;

@@ -205,10 +205,12 @@ void OwnKeys::type(int index, const QString& text) {
     const std::optional<KeyField> field = keyFieldAt(index);
     if (!field)
         return;
-    const bool wasEmpty = values_[std::size_t(*field)].isEmpty();
-    values_[std::size_t(*field)] = QString(text).remove(kMaskCharacter);
+    QString& value = values_[std::size_t(*field)];
+    const bool wasEmpty = value.isEmpty();
+    value = QString(text).remove(kMaskCharacter);
     edited_.insert(*field);
-    if (wasEmpty != text.isEmpty())
+    // "Not set" follows the value, not the stand-in's characters still shown.
+    if (wasEmpty != value.isEmpty())
         emit changed();
 }
 

@@ -102,10 +102,11 @@ void SettingsView::setShown(bool shown) {
         // saved again.
         saving_ =
             connect(&coreState(model_), &CoreState::prefsChanged, this, [this] { saveSettingsSoon(model_); });
-        return;
+    } else {
+        disconnect(saving_);
+        flushSettingsSave(model_);
     }
-    disconnect(saving_);
-    flushSettingsSave(model_);
+    emit shownChanged();
 }
 
 } // namespace brx::windows

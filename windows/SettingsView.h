@@ -67,6 +67,9 @@ class SettingsView : public QObject {
     // Whether this is the simple look's window (its pages draw a few groups
     // in that look's way).
     Q_PROPERTY(bool simpleLook READ simpleLook CONSTANT)
+    // Whether the window is on the screen (a page told of each showing
+    // follows it).
+    Q_PROPERTY(bool shown READ shown NOTIFY shownChanged)
 
   public:
     explicit SettingsView(AppModel& model, QObject* parent = nullptr);
@@ -104,6 +107,7 @@ class SettingsView : public QObject {
 
   signals:
     void currentChanged();
+    void shownChanged();
 
   private:
     const SettingsTab& tab() const;

@@ -59,6 +59,23 @@ TEST(AccountSettingsPage, ClosingTheConsentWithoutAgreeingOpensNothingAndLaterRe
     EXPECT_EQ(listState(model).pendingSetup(), std::nullopt);
 }
 
+// A setup asked for while the page is off the screen (its window closed,
+// or another tab chosen) waits for the page's next showing, which starts the
+// page afresh and then opens it.
+TEST(AccountSettingsPage, ASetupAskedForWhileThePageIsAwayOpensAtItsNextShowing) {
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
+    windows::AccountSettingsPage page(model);
+    page.appeared();
+    page.disappeared();
+    listState(model).setPendingSetup(SetupSheet::slack);
+    EXPECT_EQ(page.setup(), std::nullopt);
+    EXPECT_EQ(listState(model).pendingSetup(), SetupSheet::slack);
+    page.appeared();
+    EXPECT_EQ(page.setup(), SetupSheet::slack);
+    EXPECT_EQ(listState(model).pendingSetup(), std::nullopt);
+}
+
 // Each showing of the page runs the whole session check: a session the
 // service refuses when the account is read is ended and, with no Google
 // account to sign in again with, the user is told.

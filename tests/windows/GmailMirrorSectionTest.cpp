@@ -217,6 +217,8 @@ TEST_F(GmailMirrorSectionTest, TheAdvancedTabReadsTheMirrorOnlyWhileTheSectionSh
             return window;
         }
         made.release();
+        // The settings window's view follows it, as the app's does.
+        view.follow(*window);
         window->show();
         if (!QTest::qWaitForWindowExposed(window.get()))
             error = "the window was never exposed";

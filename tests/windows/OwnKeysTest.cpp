@@ -13,6 +13,7 @@
 #include "tests/support/HeldSecretStore.h"
 #include "tests/support/ModelEnv.h"
 
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -107,7 +108,12 @@ TEST_F(OwnKeysTest, TheMaskedFieldHoldsAStandInForTheStoredKey) {
     keys.commit(KeyField::openAI);
     EXPECT_EQ(secret(model, QStringLiteral("openai_api_key")), QStringLiteral("sk-new"));
 
+    // Erasing one stand-in character empties the field: its "Not set" shows
+    // before the commit.
+    QSignalSpy changed(&keys, &OwnKeys::changed);
     keys.type(field, standIn.left(7));
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_TRUE(keys.fields()[field].toMap().value(QStringLiteral("empty")).toBool());
     keys.commit(KeyField::openAI);
     EXPECT_FALSE(secret(model, QStringLiteral("openai_api_key")));
     EXPECT_EQ(keys.shown(field), QString());

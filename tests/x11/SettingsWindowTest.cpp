@@ -8,8 +8,10 @@
 #include "model/AppModelEnv.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/records/SetupSheet.h"
 #include "model/ModelLife.h"
 #include "model/ModelParts.h"
+#include "model/ModelSecrets.h"
 #include "model/OwnedModel.h"
 #include "platform/UserDefaults.h"
 #include "platform/X11FloatingPanel.h"
@@ -18,6 +20,9 @@
 #include "tests/support/Async.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/x11/AppWindowsX11.h"
+#include "windows/AccountSettingsPage.h"
+#include "windows/OwnKeys.h"
+#include "windows/ServerReadingSection.h"
 #include "windows/SettingsView.h"
 
 #include <QApplication>
@@ -162,6 +167,69 @@ TEST_F(SettingsWindowX11, ATabAskedForWhileOpenShowsAtItsSizeOnTheDisplay) {
     EXPECT_EQ(view->currentPage(), QStringLiteral("AccountSettings"));
     EXPECT_TRUE(test::spinUntil([&] { return heightOnDisplay(settings) == view->tabBarHeight() + 640; }))
         << heightOnDisplay(settings);
+}
+
+// Closing the settings window ends what its accounts page had open; opened
+// again, the page starts afresh and opens the setup asked for meanwhile.
+TEST_F(SettingsWindowX11, TheAccountsPageStartsAfreshEachTimeItsWindowOpens) {
+    listState(*model).setSettingsTab(QStringLiteral("accounts"));
+    QQuickWindow* settings = windows->open(QString::fromLatin1(shell::kSettingsWindow));
+    ASSERT_TRUE(settings);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(settings));
+    auto* page = qvariant_cast<windows::AccountSettingsPage*>(settings->property("accountsPage"));
+    ASSERT_TRUE(page);
+    page->press(page->keyOf(QStringLiteral("Another app"), QStringLiteral("Other app\u2026")));
+    ASSERT_TRUE(page->alertShown());
+
+    settings->close();
+    ASSERT_TRUE(test::spinUntil([&] { return settingsShown() == nullptr; }));
+    listState(*model).setPendingSetup(SetupSheet::slack);
+    ASSERT_EQ(windows->open(QString::fromLatin1(shell::kSettingsWindow)), settings);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(settings));
+    EXPECT_FALSE(page->alertShown());
+    EXPECT_EQ(page->setup(), SetupSheet::slack);
+    EXPECT_EQ(listState(*model).pendingSetup(), std::nullopt);
+}
+
+// The Advanced tab keeps the service's list of mailboxes current only while
+// its window is on the screen: closing the window ends the watch, opening it
+// again starts it anew.
+TEST_F(SettingsWindowX11, TheServerReadingWatchEndsWithItsWindow) {
+    defaults.set(QStringLiteral("BrenvixServerReading"), true);
+    listState(*model).setSettingsTab(QStringLiteral("advanced"));
+    QQuickWindow* settings = windows->open(QString::fromLatin1(shell::kSettingsWindow));
+    ASSERT_TRUE(settings);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(settings));
+    const auto watching = [settings] {
+        for (const windows::ServerReadingSection* section : settings->findChildren<windows::ServerReadingSection*>())
+            if (section->watching())
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(test::spinUntil(watching));
+
+    settings->close();
+    ASSERT_TRUE(test::spinUntil([&] { return settingsShown() == nullptr; }));
+    EXPECT_FALSE(watching());
+    ASSERT_EQ(windows->open(QString::fromLatin1(shell::kSettingsWindow)), settings);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(settings));
+    EXPECT_TRUE(test::spinUntil(watching));
+}
+
+// A key typed in the Advanced tab and never committed is stored when the
+// settings window closes.
+TEST_F(SettingsWindowX11, ClosingTheWindowStoresAKeyTypedAndNotCommitted) {
+    listState(*model).setSettingsTab(QStringLiteral("advanced"));
+    QQuickWindow* settings = windows->open(QString::fromLatin1(shell::kSettingsWindow));
+    ASSERT_TRUE(settings);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(settings));
+    const QList<windows::OwnKeys*> keys = settings->findChildren<windows::OwnKeys*>();
+    ASSERT_EQ(keys.size(), 1);
+    keys.front()->type(int(windows::KeyField::openAI), QStringLiteral("sk-typed "));
+
+    settings->close();
+    ASSERT_TRUE(test::spinUntil([&] { return settingsShown() == nullptr; }));
+    EXPECT_EQ(secret(*model, QStringLiteral("openai_api_key")), QStringLiteral("sk-typed"));
 }
 
 // With the setting to stay in the task bar off, the settings window leaves

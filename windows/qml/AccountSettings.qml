@@ -13,16 +13,27 @@ Item {
     property AccountSettingsPage page: null
     property BrenvixAccountDetails accountDetails: null
 
-    // Each showing of the page tells it once, so that it starts afresh.
+    // Each showing of the page tells it once, so that it starts afresh: the
+    // tab chosen, or its window opened again. Going from the screen tells it
+    // too, so that a setup asked for meanwhile waits for the next showing.
+    readonly property bool onScreen: view.shown
     property bool told: false
     function tell() {
-        if (page !== null && !told) {
+        if (page !== null && onScreen && !told) {
             told = true
             page.appeared()
         }
     }
+    function untell() {
+        if (page !== null && told) {
+            told = false
+            page.disappeared()
+        }
+    }
     Component.onCompleted: tell()
+    Component.onDestruction: untell()
     onPageChanged: tell()
+    onOnScreenChanged: onScreen ? tell() : untell()
 
     Flickable {
         id: flick

@@ -17,8 +17,15 @@ Item {
     implicitWidth: view.pageWidth
     implicitHeight: form.implicitHeight + 2 * view.margin
 
-    // Leaving the tab commits what was typed.
+    // Leaving the tab, or closing its window, commits what was typed.
     Component.onDestruction: keys.commitAll()
+    Connections {
+        target: root.view
+        function onShownChanged() {
+            if (!root.view.shown)
+                root.keys.commitAll()
+        }
+    }
 
     component Caption: Text {
         textFormat: Text.PlainText

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Window
 import Brenvix
 
 // Brenvix in Gmail: the explanation, the "Connect Gmail…" row, one row per
@@ -14,7 +13,9 @@ Column {
     visible: section.shown
     spacing: section.gap
 
-    readonly property bool onScreen: Window.window === null || Window.window.visible
+    // The settings window says whether it is on the screen (alone, in the
+    // gallery, the group is).
+    readonly property bool onScreen: root.view === null || root.view.shown
     Component.onCompleted: if (onScreen) section.startWatching()
     Component.onDestruction: section.stopWatching()
     onOnScreenChanged: onScreen ? section.startWatching() : section.stopWatching()

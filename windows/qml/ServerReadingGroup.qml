@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic as C
-import QtQuick.Window
 import Brenvix
 
 // The Advanced tab's server reading preview: its header, the "Connect…" row,
@@ -17,7 +16,9 @@ Column {
 
     // The list is kept current only while the tab is on screen: made, in a
     // window that is shown.
-    readonly property bool onScreen: Window.window === null || Window.window.visible
+    // The settings window says whether it is on the screen (alone, in the
+    // gallery, the group is).
+    readonly property bool onScreen: root.view === null || root.view.shown
     Component.onCompleted: if (onScreen) section.startWatching()
     Component.onDestruction: section.stopWatching()
     onOnScreenChanged: onScreen ? section.startWatching() : section.stopWatching()
