@@ -171,7 +171,7 @@ Loop newCard(const ConnectorItem& item, const QString& cardID, const ConnectorId
     if (person) {
         loop.counterpart = person->first;
         loop.counterpartEmail = person->second;
-        promise.forMe = false;
+        promise.forMe.reset();
     }
     loop.promise = std::move(promise);
     return loop;
@@ -192,7 +192,7 @@ void updateCard(Loop& l, const ConnectorItem& item, bool titleChanged, const Fou
         l.counterpart = person->first;
         l.counterpartEmail = person->second;
         if (l.promise)
-            l.promise->forMe = false;
+            l.promise->forMe.reset();
     } else if (titleChanged && !l.counterpart.isEmpty()) {
         l.counterpart.clear();
         l.counterpartEmail.reset();

@@ -134,7 +134,7 @@ TEST(RecipeCards, ANewCard) {
     ASSERT_TRUE(card->promise);
     EXPECT_EQ(card->promise->dueDate, berlin(2025, 3, 6, 0, 0));
     EXPECT_EQ(card->promise->meetingEnd, berlin(2025, 3, 5, 10, 0));
-    EXPECT_EQ(card->promise->forMe, false);
+    EXPECT_FALSE(card->promise->forMe.has_value()) << "left absent, never written false";
     EXPECT_EQ(w.card(QStringLiteral("8"))->promise->forMe, true);
     EXPECT_FALSE(w.card(QStringLiteral("8"))->promise->dueDate);
 }
@@ -206,7 +206,8 @@ TEST(RecipeCards, AnOpenCardFollowsItsItem) {
         EXPECT_EQ(card->title, QString::fromUtf8(c.after)) << c.name;
         EXPECT_EQ(card->counterpart, c.person ? QString::fromUtf8(*c.person) : QString()) << c.name;
         EXPECT_EQ(card->draft.has_value(), c.draftKept) << c.name;
-        EXPECT_EQ(card->promise->forMe, c.forMe) << c.name;
+        // True, or left absent: never written false.
+        EXPECT_EQ(card->promise->forMe, c.forMe ? std::optional(true) : std::nullopt) << c.name;
         EXPECT_EQ(card->promise->dueDate, berlin(2025, 3, 7, 0, 0)) << c.name;
     }
 }
