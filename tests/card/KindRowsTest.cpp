@@ -390,6 +390,14 @@ TEST_F(KindRowsTest, StepOperationsLeaveOtherCardsAlone) {
     agents::finishAllSteps(model, q("p:1"));
     EXPECT_EQ(stored(q("p:1")).status, Loop::Status::open);
     EXPECT_FALSE(stored(q("p:1")).nextStepIndex());
+
+    // Ticking a promise's last open step ticks it and the promise stays.
+    Loop kept = test::loop(q("p:2"), Loop::Kind::promise, Loop::Source::granola);
+    kept.steps = {handoffStep("a", true), handoffStep("b", false)};
+    put(kept);
+    agents::setHandoffStep(model, q("p:2"), 1, true);
+    EXPECT_EQ(stored(q("p:2")).status, Loop::Status::open);
+    EXPECT_EQ((*stored(q("p:2")).steps)[1].doneAt, std::optional<Timestamp>(coreState(model).exactNow));
 }
 
 TEST_F(KindRowsTest, TheRowObjectFollowsTheCard) {
