@@ -28,7 +28,6 @@
 
 #include "foundation/Text.h"
 #include "model/records/FirstName.h"
-#include "model/EmailAddress.h"
 #include "triage/Learn.h"
 
 #include <QStringList>
@@ -282,7 +281,7 @@ void list::dismissLoop(AppModel& model, const QString& id, qint64 reason) {
     if (!person)
         return;
     const Preferences& p = coreState(model).prefs();
-    if (!list::matchingKeys(*person, p.priorityPeople).empty() || isPriorityAddress(p.priorityPeople, person->email))
+    if (!list::matchingKeys(*person, p.priorityPeople).empty() || list::isPriorityPerson(model, person->email))
         return;
 
     // The counts with this dismissal: closing an open card records its

@@ -246,7 +246,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Answers, PriorityAndFewerFromPeopleAreLeftAlone) {
-    const std::vector<TextList> priorityLists = {{"ANA@example.com"}, {"name:ana lima"}};
+    // Her address, her name, or her company ("org:" key of her mail domain).
+    const std::vector<TextList> priorityLists = {{"ANA@example.com"}, {"name:ana lima"}, {"org:example.com"}};
     for (const TextList& priority : priorityLists) {
         Preferences p = coreState(model).prefs();
         p.priorityPeople = priority;
