@@ -16,6 +16,7 @@
 #include "model/AppWiring.h"
 #include "model/CoreState.h"
 #include "model/EmailAddress.h"
+#include "model/PersonStanding.h"
 #include "model/FieldIds.h"
 #include "model/Interactions.h"
 #include "model/ListState.h"
@@ -196,7 +197,9 @@ struct InboxReader {
                 co_return Road::next;
             }
         }
-        const bool priority = isPriorityAddress(coreState(model).prefs().priorityPeople, sender);
+        // A priority person by their address, or by their company.
+        const bool priority =
+            isPriorityAddress(coreState(model).prefs().priorityPeople, sender) || list::isPriorityPerson(model, sender);
         const AutomatedVerdict verdict = automatedVerdict(
             message, ownWithAccount(model, account), coreState(model).prefs().firstName, knows, priority);
         if (!verdict.keep && !starred) {

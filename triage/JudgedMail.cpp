@@ -15,6 +15,7 @@
 #include "model/AgentRefs.h"
 #include "model/CoreState.h"
 #include "model/EmailAddress.h"
+#include "model/PersonStanding.h"
 #include "model/ListState.h"
 #include "model/ModelParts.h"
 #include "model/RelationshipWeights.h"
@@ -61,7 +62,8 @@ QString senderKey(const EmailAddress& sender) { return google::senderPerson(send
 bool isPrioritySender(const AppModel& model, const EmailAddress& sender) {
     const TextList& priority = coreState(model).prefs().priorityPeople;
     return isPriorityAddress(priority, sender.email) ||
-           std::find(priority.begin(), priority.end(), senderKey(sender)) != priority.end();
+           std::find(priority.begin(), priority.end(), senderKey(sender)) != priority.end() ||
+           list::isPriorityPerson(model, sender.email);
 }
 
 const Relationship* relationshipOf(const AppModel& model, const EmailAddress& sender) {

@@ -361,6 +361,26 @@ TEST(InboxRead, AnotherMacReadingTheMailMeansNoReadAndNoNotice) {
     EXPECT_FALSE(w.readThrough());
 }
 
+// A priority person's mail is not set aside for its unsubscribe footer,
+// whether they are a priority by their address or by their company.
+TEST(InboxRead, APriorityPersonsFooterDoesNotSetTheirMailAside) {
+    MailWorld w;
+    coreState(*w.model).mutatePrefs([](Preferences& p) {
+        p.priorityPeople = {QStringLiteral("org:acme.example"), QStringLiteral("bo@beta.example")};
+    });
+    const char* footer = "Can you send the deck by Friday?\n\nUnsubscribe from this list.";
+    w.mailbox.add(inboxMail("company", "Ana Lima <ana@acme.example>", "Deck", footer, 30));
+    w.mailbox.add(inboxMail("address", "Bo Berg <bo@beta.example>", "Deck", footer, 30));
+    w.mailbox.add(inboxMail("stranger", "Cy Cole <cy@gamma.example>", "Deck", footer, 30));
+    w.sync();
+    const auto& judged = sourcesState(*w.model).mailJudged;
+    for (const char* id : {"company", "address", "stranger"})
+        ASSERT_TRUE(judged.contains(QString::fromLatin1(id))) << id;
+    EXPECT_NE(judged.at(QStringLiteral("company")).rule, QStringLiteral("unsubscribe footer"));
+    EXPECT_NE(judged.at(QStringLiteral("address")).rule, QStringLiteral("unsubscribe footer"));
+    EXPECT_EQ(judged.at(QStringLiteral("stranger")).rule, QStringLiteral("unsubscribe footer"));
+}
+
 TEST(InboxRead, NeverFromMutesByAddressAlwaysAndByCompanyOnlyStrangers) {
     MailWorld w;
     coreState(*w.model).mutatePrefs([](Preferences& p) {

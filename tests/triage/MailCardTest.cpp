@@ -359,6 +359,27 @@ TEST(JudgedMail, SenderBar) {
     }
 }
 
+// A priority person is known by their address, their key, or their
+// company; a colleague of theirs whose company is not listed is not.
+TEST(JudgedMail, APrioritySenderIsKnownByAddressOrCompany) {
+    struct Case {
+        const char* name;
+        TextList priority;
+        bool known;
+    } const cases[] = {
+        {"by address", {QStringLiteral("ana@x.example")}, true},
+        {"by company", {QStringLiteral("org:x.example")}, true},
+        {"another company", {QStringLiteral("org:y.example")}, false},
+        {"a colleague only", {QStringLiteral("bo@x.example")}, false},
+    };
+    const EmailAddress ana{QStringLiteral("Ana"), QStringLiteral("Ana@X.example")};
+    for (const Case& c : cases) {
+        CardModel w;
+        coreState(w.model).mutatePrefs([&](Preferences& p) { p.priorityPeople = c.priority; });
+        EXPECT_EQ(google::isKnownSender(w.model, ana), c.known) << c.name;
+    }
+}
+
 TEST(JudgedMail, KeptMailBecomesACardAndTheRestMaySettleAsks) {
     struct Case {
         const char* name;
