@@ -144,7 +144,8 @@ TEST_F(SleepOnSessionBusTest, TheSleepComingSavesOnceThenLetsTheLockGoAndWakingT
     ASSERT_TRUE(index_->running);
     finish(context::refreshContextIndex(*model_));
     ASSERT_TRUE(holds(QStringLiteral("card:a")));
-    ASSERT_EQ(logind_.taken(), 1u);
+    // The lock is asked for without waiting; the fake logind answers on its own thread.
+    ASSERT_TRUE(test::spinUntil([&] { return logind_.taken() == 1u; }));
     EXPECT_EQ(logind_.what(0), QStringLiteral("sleep/delay"));
     EXPECT_FALSE(logind_.released(0));
     ASSERT_FALSE(QFileInfo::exists(saved)) << "nothing saves the index before the sleep";
