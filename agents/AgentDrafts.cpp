@@ -65,26 +65,21 @@ agents::SlackChannelList channelChoices(ModelPointer model) {
 // sign such as U+093F is a mark).
 bool isLetterMarkOrDigit(char32_t c) { return QChar::isLetterOrNumber(c) || QChar::isMark(c); }
 
+// The id lower-cased, each run of other characters than letters, marks and
+// digits one "-" between the kept ones, and its first 64 characters.
 QString slug(const QString& id) {
     QString out;
     bool dash = false;
-    qsizetype kept = 0;
     for (char32_t c : lowercased(id).toUcs4()) {
         if (!isLetterMarkOrDigit(c)) {
             dash = !out.isEmpty();
             continue;
         }
-        if (kept == 64) break;
-        if (dash) {
-            if (kept + 1 == 64) break;
-            out += u'-';
-            ++kept;
-        }
+        if (dash) out += u'-';
         dash = false;
         out += QString::fromUcs4(&c, 1);
-        ++kept;
     }
-    return out;
+    return firstCharacters(out, 64);
 }
 
 // The project an agent names: its folder's last component.
@@ -161,7 +156,7 @@ const Loop* firstWithID(const AppModel& model, const QString& id) {
 }
 
 ToolReply placeOnOwnCard(AppModel& model, const AgentDraft& draft, LoopSource agent, const QString& words,
-                         const std::optional<PrepRef>& prep) {
+                         const std::optional<QString>& cardTag) {
     const QString id = agents::draftCardID(agent, draft.requestID);
     std::optional<PrepRef> storedPrep;
     if (const Loop* stored = firstWithID(model, id)) {
@@ -187,7 +182,9 @@ ToolReply placeOnOwnCard(AppModel& model, const AgentDraft& draft, LoopSource ag
     ref.cwd = draft.project;
     card.agent = ref;
     card.agentDraft = draft;
-    // The meeting prep the card value names, else the one the card had.
+    // The meeting prep the card value names (this also records the agent as
+    // preparing it), else the one the card had.
+    const std::optional<PrepRef> prep = agents::prepRefForCard(model, cardTag, agent);
     card.prepFor = prep ? prep : storedPrep;
     takeIncomingLoop(model, card);
     notify(model, card, draft, true);
@@ -288,14 +285,13 @@ QCoro::Task<ToolReply> agents::proposeDraft(ModelPointer model, AgentDraftReques
     if (draft.via == AgentDraft::Via::email)
         if (const auto& prefer = appWiring().preferKnownAddresses)
             draft = prefer(*model, std::move(draft), card ? card->person() : std::nullopt);
-    const std::optional<PrepRef> prep = agents::prepRefForCard(*model, request.card, agent);
-    if (!card) co_return placeOnOwnCard(*model, draft, agent, words, prep);
+    if (!card) co_return placeOnOwnCard(*model, draft, agent, words, request.card);
     // A draft for a card an agent was started from answers in that card's
     // own conversation.
     if (card->agentRun) agents::adoptThread(draft, *card);
     const QString cardWord = card->kind == LoopKind::promise ? QStringLiteral("promise") : QStringLiteral("item");
     switch (cardFit(*model, draft, *card)) {
-    case CardFit::ownCard: co_return placeOnOwnCard(*model, draft, agent, words, prep);
+    case CardFit::ownCard: co_return placeOnOwnCard(*model, draft, agent, words, request.card);
     case CardFit::userHasIt:
         co_return ToolReply{QStringLiteral("The user is changing or sending the draft on that ") + cardWord +
                                 QStringLiteral(", so Brenvix kept theirs. Send this one with a new id if it's "

@@ -47,9 +47,10 @@ bool everyStepDone(const Loop& card) {
     return std::all_of(card.steps->begin(), card.steps->end(), [](const HandoffStep& s) { return s.doneAt.has_value(); });
 }
 
-bool isResumeIdCharacter(QChar c) {
-    const char16_t u = c.unicode();
-    return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '-' || u == '_';
+// Unicode letters, marks and digits, "-" and "_": none of them means
+// anything to the shell the resume command runs in.
+bool isResumeIdCharacter(char32_t c) {
+    return QChar::isLetterOrNumber(c) || QChar::isMark(c) || c == U'-' || c == U'_';
 }
 
 void goAheadNotice(AppModel& model, const QString& text, bool needsAttention = false) {
@@ -100,7 +101,8 @@ QString agents::goAheadText(const Loop& card) {
 }
 
 std::optional<QString> agents::claudeResumeCommand(const QString& session, const QString& folder) {
-    if (session.isEmpty() || !std::all_of(session.begin(), session.end(), isResumeIdCharacter))
+    const QList<uint> id = session.toUcs4();
+    if (id.isEmpty() || !std::all_of(id.begin(), id.end(), isResumeIdCharacter))
         return std::nullopt;
     if (!folder.startsWith(QLatin1Char('/')) || folder.contains(QLatin1Char('\n')) || folder.contains(QChar(0)))
         return std::nullopt;

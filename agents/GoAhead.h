@@ -38,8 +38,8 @@ QString goAheadText(const Loop& card);
 // The command a login shell runs to resume the Claude Code session
 // `session` in `folder`: "cd '<folder>' && exec claude --resume <session>",
 // each "'" of the folder written "'\''". None unless the session id is only
-// ASCII letters, digits, "-" and "_", and the folder is absolute, without a
-// line break or NUL and without a ".." component.
+// letters, marks and digits (any script), "-" and "_", and the folder is
+// absolute, without a line break or NUL and without a ".." component.
 std::optional<QString> claudeResumeCommand(const QString& session, const QString& folder);
 
 // Gives the card's go-ahead now, by its route, with a toast that says how;

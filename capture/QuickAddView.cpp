@@ -260,7 +260,6 @@ void QuickAddViewModel::submit() {
         return;
     }
     adding_ = true;
-    emit addingChanged();
     if (simple_) {
         // Read as the add begins; the active flag only with the window open.
         const bool closeAtOnce = listState(model_).mainWindowIsOpen() && appActive && appActive();

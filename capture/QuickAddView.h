@@ -61,7 +61,6 @@ class QuickAddViewModel : public QObject {
     Q_PROPERTY(bool hasResult READ hasResult NOTIFY resultChanged)
     Q_PROPERTY(bool failed READ failed NOTIFY resultChanged)
     Q_PROPERTY(QString resultGlyph READ resultGlyph NOTIFY resultChanged)
-    Q_PROPERTY(bool adding READ adding NOTIFY addingChanged)
     Q_PROPERTY(bool glass READ glass CONSTANT)
     Q_PROPERTY(QString placeholder READ placeholderText CONSTANT)
     // The simple look's view: its choices when the line reads more than one
@@ -165,7 +164,6 @@ class QuickAddViewModel : public QObject {
     void queryChanged();
     void selectionChanged();
     void resultChanged();
-    void addingChanged();
     void colorsChanged();
 
   private:

@@ -36,6 +36,7 @@
 #include "model/records/Relationship.h"
 #include "model/records/ShortLabels.h"
 #include "people/LedgerRows.h"
+#include "day/DayLabels.h"
 #include "people/DayTimeWords.h"
 #include "people/OpenPerson.h"
 #include "people/PersonFiles.h"
@@ -46,7 +47,6 @@
 #include "triage/QuietDay.h"
 #include "ui/MessageQuote.h"
 #include "ui/RowMenus.h"
-#include "ui/ShortDateStamp.h"
 #include "ui/SourceLogos.h"
 
 #include <QGuiApplication>
@@ -344,7 +344,7 @@ void PersonPageModel::refresh(bool force) {
             for (const MeetingRecord& record : together_)
                 rows << QVariantMap{{QStringLiteral("id"), record.id},
                                     {QStringLiteral("title"), record.title},
-                                    {QStringLiteral("when"), list::shortStamp(record.start, now, calendar, locale)},
+                                    {QStringLiteral("when"), windows::dayTimeLabel(record.start, now, calendar)},
                                     {QStringLiteral("help"), QStringLiteral("Open the notes from ") + record.title}};
             sections << section("together", "together", QStringLiteral("Meetings together"), std::move(rows));
         }

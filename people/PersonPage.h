@@ -82,7 +82,6 @@ class PersonPageModel : public QObject {
 
     Q_PROPERTY(bool shown READ shown NOTIFY changed)
     // The header.
-    Q_PROPERTY(bool isCompany READ isCompany NOTIFY changed)
     Q_PROPERTY(QString name READ name NOTIFY changed)
     Q_PROPERTY(QString nameHelp READ nameHelp NOTIFY changed)
     Q_PROPERTY(bool nameCutInMiddle READ nameCutInMiddle NOTIFY changed)
@@ -102,12 +101,8 @@ class PersonPageModel : public QObject {
     Q_PROPERTY(QString moreAccessible READ moreAccessible NOTIFY changed)
     Q_PROPERTY(QString moreItemText READ moreItemText NOTIFY changed)
     Q_PROPERTY(QString moreItemSymbol READ moreItemSymbol NOTIFY changed)
-    // The blocks, top to bottom: {kind, title, rows}; kind is "meetings" or
-    // "prep" (the prep controls when no meeting is ahead), "chat", "items",
-    // "exchanges", "together", "notes", "drive", "prepSteps", "lately" or
-    // "empty".
-    Q_PROPERTY(QVariantList sections READ sections NOTIFY changed)
-    // The same blocks as the view draws them, kept in place as they change.
+    // The blocks (see sections()) as the view draws them, kept in place as
+    // they change.
     Q_PROPERTY(brx::people::PageBlocks* blocks READ blocks CONSTANT)
     // The chat about the person (chat/ChatHubPlaces.h).
     Q_PROPERTY(QObject* chat READ chat CONSTANT)
@@ -164,6 +159,10 @@ class PersonPageModel : public QObject {
     QString moreAccessible() const;
     QString moreItemText() const;
     QString moreItemSymbol() const { return priority() ? QStringLiteral("star.slash") : QStringLiteral("star"); }
+    // The blocks, top to bottom: {kind, title, rows}; kind is "meetings" or
+    // "prep" (the prep controls when no meeting is ahead), "chat", "items",
+    // "exchanges", "together", "notes", "drive", "prepSteps", "lately" or
+    // "empty".
     QVariantList sections() const { return sections_; }
     QObject* chat() const { return chat_; }
     MeetingNotesQuote* notes() const { return notes_; }

@@ -144,33 +144,38 @@ Item {
         }
     }
 
-    Flickable {
-        id: scroll
+    ScrollEdgeFades {
         visible: root.shown
         y: header.y + header.height + 8
         width: root.width
         height: Math.max(0, root.height - y - (hint.visible ? hint.implicitHeight : 0))
-        contentWidth: width
-        contentHeight: blocks.implicitHeight
-        clip: true
-        boundsBehavior: contentHeight > height ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+        flickable: scroll
 
-        Column {
-            id: blocks
-            width: scroll.width
-            leftPadding: root.page ? root.page.padX : 0
-            rightPadding: leftPadding
-            topPadding: root.page ? root.page.padTop : 0
-            bottomPadding: root.page ? root.page.padBottom : 0
-            spacing: root.page ? root.page.blockSpacing : 0
-            readonly property real inner: Math.max(0, width - leftPadding - rightPadding)
+        Flickable {
+            id: scroll
+            anchors.fill: parent
+            contentWidth: width
+            contentHeight: blocks.implicitHeight
+            clip: true
+            boundsBehavior: contentHeight > height ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
-            Repeater {
-                model: root.page ? root.page.blocks : null
-                delegate: PersonPageSection {
-                    width: blocks.inner
-                    page: root.page
+            Column {
+                id: blocks
+                width: scroll.width
+                leftPadding: root.page ? root.page.padX : 0
+                rightPadding: leftPadding
+                topPadding: root.page ? root.page.padTop : 0
+                bottomPadding: root.page ? root.page.padBottom : 0
+                spacing: root.page ? root.page.blockSpacing : 0
+                readonly property real inner: Math.max(0, width - leftPadding - rightPadding)
+
+                Repeater {
+                    model: root.page ? root.page.blocks : null
+                    delegate: PersonPageSection {
+                        width: blocks.inner
+                        page: root.page
+                    }
                 }
             }
         }

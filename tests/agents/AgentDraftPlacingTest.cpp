@@ -78,7 +78,7 @@ TEST(AgentDraftPlacing, DraftCardIDs) {
         {QStringLiteral("--fix--is__live--"), QStringLiteral("fix-is-live")},
         {QStringLiteral("\u0915\u093f\u0924\u093e\u092c v2"), QStringLiteral("\u0915\u093f\u0924\u093e\u092c-v2")},
         {QString(70, u'a'), QString(64, u'a')},
-        {QString(63, u'a') + QStringLiteral(" b"), QString(63, u'a')},
+        {QString(63, u'a') + QStringLiteral(" b"), QString(63, u'a') + u'-'},
         {QStringLiteral("!!!"), QString()},
         {std::nullopt, QString()},
     };

@@ -361,6 +361,14 @@ TEST(AgentTools, ProposeMessageWithAPrepTagIsTiedToTheMeeting) {
     m.start = coreState(w.model).exactNow + 900;
     const PrepTarget target = PrepTarget::forMeeting(m);
     dayState(w.model).prepTargets[prepTag(target)] = AskedPrepTarget{target, coreState(w.model).exactNow};
+    Loop sent = test::loop(u8("agent-draft:codex:sent-note"));
+    sent.status = LoopStatus::done;
+    addLoop(w.model, sent);
+    QJsonObject refused = email("dana@acme.io", "sent-note");
+    refused["card"] = prepTag(target);
+    EXPECT_TRUE(ToolsWorld::isError(w.call("propose_message", refused, "/mcp/codex")));
+    EXPECT_FALSE(dayState(w.model).preppingIn().contains(prepKey(target))) << "a refused draft prepares nothing";
+
     QJsonObject arguments = email("dana@acme.io", "pilot-note");
     arguments["card"] = prepTag(target).toUpper();
     EXPECT_FALSE(ToolsWorld::isError(w.call("propose_message", arguments, "/mcp/codex")));

@@ -392,6 +392,11 @@ TEST_F(PersonPageTest, AMeetingTogetherOpensItsNotes) {
     page.setPerson(kAnn);
     ASSERT_TRUE(test::spinUntil([&] { return !page.isAskingMeetingsTogether(); }));
     EXPECT_EQ(rowValues(sectionOf(page, "together"), "help"), QStringList{q("Open the notes from Review 1")});
+    // Its day with the time it began: two days back, the weekday in full
+    // and the time of day.
+    const QStringList when = rowValues(sectionOf(page, "together"), "when");
+    ASSERT_EQ(when.size(), 1);
+    EXPECT_TRUE(when.front().startsWith(q("Sunday ")) && when.front().contains(u':')) << when.front().toStdString();
     page.openMeeting(q("rec9"));
     EXPECT_FALSE(listState(model).meetingToOpen());
     page.openMeeting(q("rec1"));
