@@ -432,6 +432,11 @@ QCoro::Task<std::map<QString, SecretRead>> LibsecretStore::readTogetherLater(std
     });
 }
 
+QCoro::Task<> LibsecretStore::changesLanded() {
+    QCoro::Task<bool> reached = onSecretWorker<bool>([] { return true; });
+    co_await std::move(reached);
+}
+
 SecretRead LibsecretStore::readNow(const QString& account) {
     GError* error = nullptr;
     ServiceRef service{secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &error)};
@@ -537,6 +542,10 @@ QCoro::Task<std::map<QString, SecretRead>> SecretStore::readTogetherLater(std::v
     for (const QString& account : accounts)
         out[account] = read(account);
     co_return out;
+}
+
+QCoro::Task<> SecretStore::changesLanded() {
+    co_return;
 }
 
 bool secretCallsMayWait() {

@@ -34,6 +34,13 @@ class HeldSecretStore final : public SecretStore {
     }
     QCoro::Task<SecretChange> removeLater(QString account) override { return held(std::move(account), std::nullopt); }
 
+    // Goes on once every change out now is answered.
+    QCoro::Task<> changesLanded() override {
+        const std::deque<std::shared_ptr<Change>> out = pending_;
+        for (const std::shared_ptr<Change>& change : out)
+            co_await change->answered.finished();
+    }
+
     // The changes handed over and not answered yet.
     std::size_t out() const { return pending_.size(); }
     // Answers the oldest change still out: with `take` it lands in `items`,
