@@ -339,6 +339,14 @@ struct LibsecretStore::Ahead {
         names.clear();
         std::erase_if(reads, [&](const auto& read) { return !givenUp.contains(read.first); });
     }
+    // Every item is gone: nothing read ahead answers a read any more, also
+    // what the main thread gave up on.
+    void forgetAll() {
+        const std::lock_guard lock(mutex);
+        names.clear();
+        givenUp.clear();
+        reads.clear();
+    }
 };
 
 LibsecretStore::LibsecretStore() : ahead_(std::make_unique<Ahead>()) {}
@@ -412,6 +420,10 @@ QCoro::Task<SecretChange> LibsecretStore::writeLater(QString account, QByteArray
 
 QCoro::Task<SecretChange> LibsecretStore::removeLater(QString account) {
     return onSecretWorker<SecretChange>([this, account] { return removeNow(account); });
+}
+
+QCoro::Task<SecretChange> LibsecretStore::removeAllLater() {
+    return onSecretWorker<SecretChange>([this] { return removeAllNow(); });
 }
 
 QCoro::Task<std::map<QString, SecretRead>> LibsecretStore::readTogetherLater(std::vector<QString> accounts) {
@@ -493,7 +505,7 @@ SecretChange LibsecretStore::removeNow(const QString& account) {
 }
 
 SecretChange LibsecretStore::removeAllNow() {
-    ahead_->dropAll();
+    ahead_->forgetAll();
     // Each call removes what matches; it answers false once nothing did. The
     // bound keeps a service that keeps answering true from holding us here.
     for (int i = 0; i < 1000; ++i) {
@@ -533,6 +545,13 @@ QCoro::Task<SecretChange> SecretStore::writeLater(QString account, QByteArray va
 QCoro::Task<SecretChange> SecretStore::removeLater(QString account) {
     QString error;
     if (!remove(account, &error))
+        co_return std::unexpected(error);
+    co_return SecretChange{};
+}
+
+QCoro::Task<SecretChange> SecretStore::removeAllLater() {
+    QString error;
+    if (!removeAll(&error))
         co_return std::unexpected(error);
     co_return SecretChange{};
 }

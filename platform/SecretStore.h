@@ -64,6 +64,7 @@ public:
     virtual QCoro::Task<SecretRead> readLater(QString account);
     virtual QCoro::Task<SecretChange> writeLater(QString account, QByteArray value);
     virtual QCoro::Task<SecretChange> removeLater(QString account);
+    virtual QCoro::Task<SecretChange> removeAllLater();
     // The items named `accounts`, each as a read of it alone would answer,
     // asked in one go (a locked keyring asks for its password once).
     virtual QCoro::Task<std::map<QString, SecretRead>> readTogetherLater(std::vector<QString> accounts);
@@ -102,6 +103,7 @@ public:
     QCoro::Task<SecretRead> readLater(QString account) override;
     QCoro::Task<SecretChange> writeLater(QString account, QByteArray value) override;
     QCoro::Task<SecretChange> removeLater(QString account) override;
+    QCoro::Task<SecretChange> removeAllLater() override;
     // Answers a name the main thread stopped waiting for in the read ahead
     // with what that search found, so that a keyring asks for its password
     // once.
