@@ -119,7 +119,7 @@ QCoro::Task<void> google::removeGoogleAccount(AppModel& model, QString address, 
 }
 
 QCoro::Task<void> google::stopServerReading(AppModel& model, QString address) {
-    if (!BrenvixSession::Renewal::loadStored(envOf(model).secrets)) co_return; // not signed in to the service
+    if (!BrenvixSession::Renewal::loadStored(model)) co_return; // not signed in to the service
     ModelPointer self(&model);
     co_await service::renewBrenvixSession(model);
     if (!self)

@@ -66,9 +66,12 @@ struct RemovalWorld : test::ServedModelWithSecrets {
         BrenvixSession::Renewal r;
         r.refreshToken = QStringLiteral("refresh");
         r.accountID = QStringLiteral("acct");
-        store.put(QStringLiteral("brenvix_renewal"), *encodeJson(r));
-        sourcesState(*model).mutateSecrets(
-            [](TextMap<QString>& s) { s["brenvix_session"] = "session-token"; });
+        const QString record = QString::fromUtf8(*encodeJson(r));
+        store.put(QStringLiteral("brenvix_renewal"), record.toUtf8());
+        sourcesState(*model).mutateSecrets([&](TextMap<QString>& s) {
+            s["brenvix_session"] = "session-token";
+            s["brenvix_renewal"] = record;
+        });
     }
 };
 
