@@ -117,7 +117,10 @@ QCoro::Task<> agents::stopFix(ModelPointer model, QString id) {
             outcome.left << leftRun;
         break;
     case CloudLane::cursorAPI: {
-        const std::optional<QString> key = trackers::cursorAPIKey(*model);
+        QCoro::Task<std::optional<QString>> readingKey = trackers::cursorAPIKeyLater(*model);
+        const std::optional<QString> key = co_await std::move(readingKey);
+        if (!model)
+            co_return;
         if (!run.cursorAgent || !run.cursorRun || !key || key->isEmpty()) {
             outcome.left << QStringLiteral("Cursor's run, in Cursor");
             break;

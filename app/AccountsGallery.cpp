@@ -191,7 +191,9 @@ QVariantMap accountSheetFixture(QObject& owner, AccountsSheet sheet) {
 QVariantMap deleteFailedFixture(QObject& owner) {
     QVariantMap fixture = accountsPageFixture(owner, AccountsPageLook::signedOut);
     auto* page = fixture.value(QStringLiteral("page")).value<brx::windows::AccountSettingsPage*>();
-    page->eraseLocal = [] { return brx::TextList{QStringLiteral("the secret store (the keyring is locked)")}; };
+    page->eraseLocal = []() -> QCoro::Task<brx::TextList> {
+            co_return brx::TextList{QStringLiteral("the secret store (the keyring is locked)")};
+        };
     page->confirmDeleteAll();
     return fixture;
 }

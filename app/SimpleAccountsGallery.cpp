@@ -171,7 +171,9 @@ QVariantMap overFixture(QObject& owner, Over over) {
         page->askDeleteAll();
         break;
     case Over::deleteFailed:
-        page->eraseLocal = [] { return brx::TextList{QStringLiteral("the secret store (the keyring is locked)")}; };
+        page->eraseLocal = []() -> QCoro::Task<brx::TextList> {
+            co_return brx::TextList{QStringLiteral("the secret store (the keyring is locked)")};
+        };
         page->confirmDeleteAll();
         break;
     }

@@ -53,6 +53,16 @@ namespace {
 // Where the user removes an app's access by hand (host and path).
 const QString kPermissionsPage = QStringLiteral("myaccount.google.com/permissions");
 
+// Removes `item` on the keyring's worker; false (logged) when the keyring
+// did not.
+QCoro::Task<bool> removeItem(SecretStore& store, QString item) {
+    QCoro::Task<SecretChange> asked = store.removeLater(item);
+    const SecretChange removed = co_await std::move(asked);
+    if (!removed)
+        qWarning().noquote() << "Couldn't delete the keychain item" << item << "-" << removed.error();
+    co_return removed.has_value();
+}
+
 } // namespace
 
 QCoro::Task<void> google::removeGoogleAccount(AppModel& model, QString address, bool revoke) {
@@ -64,6 +74,7 @@ QCoro::Task<void> google::removeGoogleAccount(AppModel& model, QString address, 
         return a.email && a.email->compare(address, Qt::CaseInsensitive) == 0;
     });
     std::shared_ptr<GoogleAuth> auth;
+    std::optional<QCoro::Task<bool>> removing;
     if (it != sourcesState(model).googleAccounts().end()) {
         auth = it->auth;
         address = *it->email;
@@ -87,16 +98,15 @@ QCoro::Task<void> google::removeGoogleAccount(AppModel& model, QString address, 
                                   kPermissionsPage + u'.',
                               ErrorSource{ErrorSource::Kind::googleSignIn, {}});
         }
-        // The tokens go, and with them their keychain item. The item name
-        // stays on the authorisation; one that was never given a name has
-        // its tokens under the address's usual item.
-        auth->setTokens(std::nullopt);
-        if (SecretStore* store = envOf(model).secrets) {
-            const QString item = auth->secretKey().value_or(Keychain::googleTokensItem(address.toLower()));
-            QString error;
-            if (!store->remove(item, &error))
-                qWarning().noquote() << "Couldn't delete the keychain item" << item << "-" << error;
-        }
+        // The tokens go, and with them their keychain item, removed on the
+        // keyring's worker (a later sign-in's write lands after it). The
+        // item name stays on the authorisation; one that was never given a
+        // name has its tokens under the address's usual item.
+        const std::optional<QString> named = auth->secretKey();
+        removing = auth->setTokens(std::nullopt);
+        if (!named)
+            if (SecretStore* store = envOf(model).secrets)
+                removing = removeItem(*store, Keychain::googleTokensItem(address.toLower()));
     }
     google::forgetGoogleAccount(model, address);
     if (revoke) {
@@ -104,10 +114,12 @@ QCoro::Task<void> google::removeGoogleAccount(AppModel& model, QString address, 
         QCoro::Task<void> stopping = google::stopServerReading(model, address);
         co_await std::move(stopping);
     }
+    if (removing)
+        co_await std::move(*removing);
 }
 
 QCoro::Task<void> google::stopServerReading(AppModel& model, QString address) {
-    if (!BrenvixSession::Renewal::loadStored(envOf(model).secrets)) co_return; // not signed in to the service
+    if (!BrenvixSession::Renewal::loadStored(model)) co_return; // not signed in to the service
     ModelPointer self(&model);
     co_await service::renewBrenvixSession(model);
     if (!self)

@@ -158,7 +158,11 @@ QCoro::Task<std::expected<QString, RequestError>> google::googleAccountEmail(App
     // the address is not adopted: the next start would find the old item
     // and an empty one under the address, and resolving that twice-connected
     // pair would delete the only tokens.
-    if (!auth->rekey(Keychain::googleTokensItem(address)))
+    QCoro::Task<bool> moving = auth->rekey(Keychain::googleTokensItem(address));
+    const bool moved = co_await std::move(moving);
+    if (!self || !googleaccounts::accountHolding(model, auth.get()))
+        co_return Result(std::unexpected(googleaccounts::notConnected()));
+    if (!moved)
         co_return Result(std::unexpected(HttpError{
             HttpError::Kind::cannotConnect,
             QStringLiteral("Brenvix couldn't move the Google sign-in for %1 in the keyring; it may be locked. "

@@ -343,6 +343,14 @@ struct LibsecretStore::Ahead {
         names.clear();
         std::erase_if(reads, [&](const auto& read) { return !givenUp.contains(read.first); });
     }
+    // Every item is gone: nothing read ahead answers a read any more, also
+    // what the main thread gave up on.
+    void forgetAll() {
+        const std::lock_guard lock(mutex);
+        names.clear();
+        givenUp.clear();
+        reads.clear();
+    }
 };
 
 LibsecretStore::LibsecretStore() : ahead_(std::make_unique<Ahead>()) {}
@@ -418,6 +426,10 @@ QCoro::Task<SecretChange> LibsecretStore::removeLater(QString account) {
     return onSecretWorker<SecretChange>([this, account] { return removeNow(account); });
 }
 
+QCoro::Task<SecretChange> LibsecretStore::removeAllLater() {
+    return onSecretWorker<SecretChange>([this] { return removeAllNow(); });
+}
+
 QCoro::Task<std::map<QString, SecretRead>> LibsecretStore::readTogetherLater(std::vector<QString> accounts) {
     return onSecretWorker<std::map<QString, SecretRead>>([this, accounts] {
         // What the start's search answered after the main thread stopped
@@ -434,6 +446,11 @@ QCoro::Task<std::map<QString, SecretRead>> LibsecretStore::readTogetherLater(std
             out.merge(readTogether(rest));
         return out;
     });
+}
+
+QCoro::Task<> LibsecretStore::changesLanded() {
+    QCoro::Task<bool> reached = onSecretWorker<bool>([] { return true; });
+    co_await std::move(reached);
 }
 
 SecretRead LibsecretStore::readNow(const QString& account) {
@@ -492,7 +509,7 @@ SecretChange LibsecretStore::removeNow(const QString& account) {
 }
 
 SecretChange LibsecretStore::removeAllNow() {
-    ahead_->dropAll();
+    ahead_->forgetAll();
     // Each call removes what matches; it answers false once nothing did. The
     // bound keeps a service that keeps answering true from holding us here.
     for (int i = 0; i < 1000; ++i) {
@@ -536,11 +553,22 @@ QCoro::Task<SecretChange> SecretStore::removeLater(QString account) {
     co_return SecretChange{};
 }
 
+QCoro::Task<SecretChange> SecretStore::removeAllLater() {
+    QString error;
+    if (!removeAll(&error))
+        co_return std::unexpected(error);
+    co_return SecretChange{};
+}
+
 QCoro::Task<std::map<QString, SecretRead>> SecretStore::readTogetherLater(std::vector<QString> accounts) {
     std::map<QString, SecretRead> out;
     for (const QString& account : accounts)
         out[account] = read(account);
     co_return out;
+}
+
+QCoro::Task<> SecretStore::changesLanded() {
+    co_return;
 }
 
 bool secretCallsMayWait() {

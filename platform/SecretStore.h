@@ -64,9 +64,14 @@ public:
     virtual QCoro::Task<SecretRead> readLater(QString account);
     virtual QCoro::Task<SecretChange> writeLater(QString account, QByteArray value);
     virtual QCoro::Task<SecretChange> removeLater(QString account);
+    virtual QCoro::Task<SecretChange> removeAllLater();
     // The items named `accounts`, each as a read of it alone would answer,
     // asked in one go (a locked keyring asks for its password once).
     virtual QCoro::Task<std::map<QString, SecretRead>> readTogetherLater(std::vector<QString> accounts);
+    // Goes on once every writeLater and removeLater asked before it has
+    // landed or failed (at once when none is out). A call held by a prompt
+    // holds this too: whoever cannot wait for it bounds the wait.
+    virtual QCoro::Task<> changesLanded();
 };
 
 // The desktop session's Secret Service, through libsecret's synchronous
@@ -98,10 +103,14 @@ public:
     QCoro::Task<SecretRead> readLater(QString account) override;
     QCoro::Task<SecretChange> writeLater(QString account, QByteArray value) override;
     QCoro::Task<SecretChange> removeLater(QString account) override;
+    QCoro::Task<SecretChange> removeAllLater() override;
     // Answers a name the main thread stopped waiting for in the read ahead
     // with what that search found, so that a keyring asks for its password
     // once.
     QCoro::Task<std::map<QString, SecretRead>> readTogetherLater(std::vector<QString> accounts) override;
+    // The worker's calls land in the order they were handed to it: this one
+    // goes on once it reaches a call handed to it now.
+    QCoro::Task<> changesLanded() override;
 
     // Reads the items named `accounts` together, in one search of the
     // service, on the store's worker. The next read of each is answered from

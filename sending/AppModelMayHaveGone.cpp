@@ -59,7 +59,7 @@ std::optional<MayHaveGone> sending::mayHaveGone(AppModel& model, const QString& 
     // send that may have gone while signed out would never be checked, and
     // pressing Send again would send a second copy.
     const std::optional<BrenvixSession::Renewal> renewal =
-        BrenvixSession::Renewal::loadStored(envOf(model).secrets);
+        BrenvixSession::Renewal::loadStored(model);
     const std::optional<QString> account =
         renewal ? std::optional<QString>(renewal->accountID) : std::optional<QString>();
     for (const MayHaveGone& entry : sending::loadedSendReports(model).mayHaveGone) {

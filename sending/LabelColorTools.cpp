@@ -61,7 +61,7 @@ QCoro::Task<ToolReply> changeColors(ModelPointer model, GmailLabelColorsChange c
     record.op = QStringLiteral("labelColors");
     // Under the service account it was sent for, as every record is.
     if (const std::optional<BrenvixSession::Renewal> renewal =
-            BrenvixSession::Renewal::loadStored(envOf(*model).secrets))
+            BrenvixSession::Renewal::loadStored(*model))
         record.account = renewal->accountID;
     record.since = coreState(*model).exactNow;
     record.what = changeText(change);

@@ -91,7 +91,7 @@ std::optional<QString> conversationMessageId(const Loop& card) {
 
 std::optional<QString> renewalAccountID(const AppModel& model) {
     const std::optional<BrenvixSession::Renewal> renewal =
-        BrenvixSession::Renewal::loadStored(envOf(model).secrets);
+        BrenvixSession::Renewal::loadStored(model);
     return renewal ? std::optional<QString>(renewal->accountID) : std::nullopt;
 }
 

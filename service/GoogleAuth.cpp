@@ -184,55 +184,68 @@ bool GoogleAuth::hasScope(const QString& scope) const {
     return tokens_->scopes->split(u' ').contains(scope);
 }
 
-bool GoogleAuth::store(Tokens tokens) {
+QCoro::Task<bool> GoogleAuth::store(Tokens tokens) {
     tokens_ = std::move(tokens);
     tokensUnknown_ = false;
     if (!secretKey_ || !services_.keychain)
-        return true;
-    QString error;
-    bool written = false;
-    if (const std::expected<QByteArray, EncodeError> json = encodeJson(*tokens_))
-        written = services_.keychain->write(*secretKey_, *json, &error);
-    else
-        error = json.error().message;
+        co_return true;
+    // Taken now: the authorisation may be gone once the keyring answers.
+    const QString name = *secretKey_;
+    const std::expected<QByteArray, EncodeError> json = encodeJson(*tokens_);
+    if (!json) {
+        qCWarning(lcGoogleAuth).noquote() << "Couldn't write the keychain item" << name << "-" << json.error().message;
+        co_return false;
+    }
+    QCoro::Task<SecretChange> writing = services_.keychain->writeLater(name, *json);
+    const SecretChange written = co_await std::move(writing);
     if (!written)
-        qCWarning(lcGoogleAuth).noquote() << "Couldn't write the keychain item" << *secretKey_ << "-" << error;
-    return written;
+        qCWarning(lcGoogleAuth).noquote() << "Couldn't write the keychain item" << name << "-" << written.error();
+    co_return written.has_value();
 }
 
-void GoogleAuth::setTokens(std::optional<Tokens> tokens) {
+QCoro::Task<bool> GoogleAuth::setTokens(std::optional<Tokens> tokens) {
     if (tokens) {
-        store(std::move(*tokens));
-        return;
+        QCoro::Task<bool> storing = store(std::move(*tokens));
+        co_return co_await std::move(storing);
     }
     tokens_.reset();
     tokensUnknown_ = false;
     if (!secretKey_ || !services_.keychain)
-        return;
-    QString error;
-    if (!services_.keychain->remove(*secretKey_, &error))
-        qCWarning(lcGoogleAuth).noquote() << "Couldn't delete the keychain item" << *secretKey_ << "-" << error;
+        co_return true;
+    const QString name = *secretKey_;
+    QCoro::Task<SecretChange> removing = services_.keychain->removeLater(name);
+    const SecretChange removed = co_await std::move(removing);
+    if (!removed)
+        qCWarning(lcGoogleAuth).noquote() << "Couldn't delete the keychain item" << name << "-" << removed.error();
+    co_return removed.has_value();
 }
 
-bool GoogleAuth::rekey(const QString& name) {
+QCoro::Task<bool> GoogleAuth::rekey(QString name) {
     rereadIfUnknown();
     if (tokensUnknown_)
-        return false;
+        co_return false;
     const std::optional<QString> old = secretKey_;
-    if (tokens_ && services_.keychain) {
-        secretKey_ = name;
-        if (!store(*tokens_)) {
-            secretKey_ = old;
-            return false;
+    SecretStore* const keychain = services_.keychain;
+    const std::weak_ptr<int> alive = life_;
+    secretKey_ = name;
+    if (tokens_ && keychain) {
+        QCoro::Task<bool> storing = store(*tokens_);
+        const bool stored = co_await std::move(storing);
+        if (alive.expired())
+            co_return false;
+        if (!stored) {
+            if (secretKey_ == name)
+                secretKey_ = old;
+            co_return false;
         }
     }
-    if (old && *old != name && services_.keychain) {
-        QString error;
-        if (!services_.keychain->remove(*old, &error))
-            qCWarning(lcGoogleAuth).noquote() << "Couldn't delete the keychain item" << *old << "-" << error;
+    if (old && *old != name && keychain) {
+        QCoro::Task<SecretChange> removing = keychain->removeLater(*old);
+        const SecretChange removed = co_await std::move(removing);
+        if (!removed)
+            qCWarning(lcGoogleAuth).noquote() << "Couldn't delete the keychain item" << *old << "-" << removed.error();
     }
-    secretKey_ = name;
-    return true;
+    co_return true;
 }
 
 QCoro::Task<GoogleAuth::TokenResult> GoogleAuth::tokenRequest(QList<QPair<QString, QString>> form) const {

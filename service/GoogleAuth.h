@@ -158,12 +158,16 @@ class GoogleAuth {
     // fails as an API error of "Google sign-in".
     QCoro::Task<TokenResult> tokenRequest(QList<QPair<QString, QString>> form) const;
 
-    // Replaces the tokens and, when an item name is set, keeps them there.
-    // False when the keychain did not take them (the tokens are held all the
-    // same; the old item is still there).
-    bool store(Tokens tokens);
-    // Replaces the tokens (none clears them and removes the item).
-    void setTokens(std::optional<Tokens> tokens);
+    // Replaces the tokens at once and, when an item name is set, hands them
+    // to the keyring's worker, after the changes handed to it before: the
+    // main thread does not wait for the keyring. The task answers whether the
+    // keyring took them: false (and logged) when it did not, the tokens held
+    // all the same and the old item still there. A caller that reports
+    // nothing may let the task go; the write lands all the same.
+    QCoro::Task<bool> store(Tokens tokens);
+    // Replaces the tokens the same way (none clears them and removes the
+    // item).
+    QCoro::Task<bool> setTokens(std::optional<Tokens> tokens);
 
     // The name of the keychain item the tokens are kept under, if any.
     const std::optional<QString>& secretKey() const {
@@ -171,9 +175,11 @@ class GoogleAuth {
     }
     // Moves the tokens to the item `name`: the new item is written first and
     // the old one removed only once it is, so a failed write leaves the old
-    // name and item as they were (and answers false). Tokens that are
-    // unknown (keychain unreadable) are not moved.
-    bool rekey(const QString& name);
+    // name and item as they were (and answers false). From the call on, the
+    // tokens are kept under the new name (a write meanwhile goes there).
+    // Tokens that are unknown (keychain unreadable) are not moved. An
+    // authorisation gone meanwhile answers false.
+    QCoro::Task<bool> rekey(QString name);
 
     // The browser sign-in: PKCE, a random state, a one-shot listener on
     // 127.0.0.1, Google's authorisation page opened in the browser (with
@@ -223,6 +229,9 @@ class GoogleAuth {
     std::optional<QString> secretKey_;
     bool tokensUnknown_ = false;
     std::shared_ptr<Renewal> renewal_;
+    // Lives as long as the authorisation: a task that waited for the keyring
+    // looks at it before it touches the authorisation again.
+    std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 BRX_RECORD(GoogleAuth::Tokens)
 BRX_RECORD(GoogleAuth::TokenResponse)

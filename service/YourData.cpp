@@ -189,7 +189,13 @@ QCoro::Task<std::optional<QString>> data::deleteAllData(AppModel& model, DeleteA
     if (steps.stopWork)
         steps.stopWork();
     if (listState(*self).usage) listState(*self).usage->discardQueue();
-    const TextList left = steps.eraseLocal ? steps.eraseLocal() : TextList{};
+    TextList left;
+    if (steps.eraseLocal) {
+        QCoro::Task<TextList> erasing = steps.eraseLocal();
+        left = co_await std::move(erasing);
+        if (!self)
+            co_return std::nullopt;
+    }
     if (!left.empty()) {
         const bool secretsLeft = std::any_of(left.begin(), left.end(), [](const QString& item) {
             return item.startsWith(QLatin1String(kSecretsLeftPrefix));

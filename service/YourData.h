@@ -39,7 +39,7 @@ std::optional<QString> writeExport(const QString& path, const QByteArray& bytes)
 QCoro::Task<std::optional<QString>> saveExport(const AppModel& model, QString path);
 
 // Takes this computer's data and secrets away; what could not be removed.
-using LocalEraser = std::function<TextList()>;
+using LocalEraser = std::function<QCoro::Task<TextList>()>;
 
 // What the areas above this one do for deleting everything, handed in by the
 // settings page that starts it.

@@ -433,7 +433,7 @@ AppWiring shell::composedAppWiring() {
         entry.what = trackers::kLinearAddMayHaveGone;
         entry.since = coreState(model).exactNow;
         // Found again only under the account it was made under.
-        if (const auto renewal = BrenvixSession::Renewal::loadStored(envOf(model).secrets))
+        if (const auto renewal = BrenvixSession::Renewal::loadStored(model))
             entry.account = renewal->accountID;
         sending::recordMayHaveGone(model, std::move(entry));
     };

@@ -4,11 +4,14 @@
 #include "chat/ChatProcesses.h"
 #include "context/ContextIndexing.h"
 #include "foundation/Clock.h"
+#include "foundation/TaskHandle.h"
+#include "model/AppModelEnv.h"
 #include "model/ModelLife.h"
 #include "model/ModelParts.h"
 #include "model/TickGate.h"
 #include "model/records/SendReport.h"
 #include "platform/QuitSignals.h"
+#include "platform/SecretStore.h"
 #include "platform/UserDefaults.h"
 #include "speech/Parakeet.h"
 
@@ -52,13 +55,43 @@ static QCoro::Task<> stopChildren(Clock& clock, double seconds) {
     co_await std::move(readers);
 }
 
-Quit::Quit(AppModel& model, QObject* parent) : QObject(parent), clock(&Clock::system()), model_(model) {
+// Marks `landed` finished once `keyring` has answered every change handed to
+// it before.
+static QCoro::Task<> markLanded(SecretStore& keyring, TaskHandle landed) {
+    QCoro::Task<> landing = keyring.changesLanded();
+    co_await std::move(landing);
+    if (landed.isRunning()) landed.markFinished();
+}
+
+// The keyring's changes handed over before, landed or given up on `seconds`
+// from now, whichever comes first. A call the keyring never answers is left
+// to the worker, which the process's end does not wait for.
+static QCoro::Task<> letKeyringChangesLand(SecretStore& keyring, Clock& clock, QObject* context, double seconds) {
+    TaskHandle landed;
+    handOff(markLanded(keyring, landed), "the keyring's changes");
+    if (!landed.isRunning()) co_return;
+    clock.callAfter(std::max(seconds, 0.0), context, [landed]() mutable {
+        if (!landed.isRunning()) return;
+        qCWarning(lcQuitting) << "Brenvix: quitting: the keyring has not answered every change; ending without it";
+        landed.markFinished();
+    });
+    co_await landed.finished();
+}
+
+Quit::Quit(AppModel& model, QObject* parent)
+    : QObject(parent), clock(&Clock::system()),
+      keyring(envOf(model).secrets ? envOf(model).secrets : &secretStore()), model_(model) {
     steps = {
         {"stopping the child processes",
          [this] { return stopChildren(*clock, childrenSeconds); }},
         {"shutting down speech", [] { return speech::Parakeet::shared().shutDown(); }},
         {"saving the context index", [this] { return context::flushContextIndex(model_); }},
         {"saving the chats", [] { return saveChats(); }},
+        {"letting the keyring's changes land",
+         [this] {
+             return letKeyringChangesLand(*keyring, *clock, this,
+                                          keyringSeconds - (clock->continuousNow() - startedAt_));
+         }},
     };
     // Exits without the Quit event, which would come back here.
     exit = [] { QCoreApplication::exit(0); };
@@ -85,6 +118,7 @@ bool Quit::eventFilter(QObject* watched, QEvent* event) {
 void Quit::request() {
     if (running_ || finished_) return;
     running_ = true;
+    startedAt_ = clock->continuousNow();
     // Marked quitting (windows closing from now on are part of the quit, not
     // the user's) and the state written now: a step that holds the main
     // thread would keep even the watchdog from running.

@@ -6,6 +6,10 @@
 // 1. the chat and agent child processes stop, killed after 2 seconds;
 // 2. the speech engine shuts down;
 // 3. the context index is saved at once (its delayed save cancelled);
+// 4. the chats' list is written;
+// 5. the keyring's writes and removals handed to it before land (a key
+//    pasted just before the quit), until keyringSeconds after the quit
+//    began: a keyring held by its prompt keeps nothing from ending;
 // then the state is written again (whatever the steps changed) and the
 // application exits. The state is also written as the quit starts, and a
 // watchdog ends the quit after 10 seconds, so that a step that never ends
@@ -21,6 +25,7 @@
 namespace brx {
 class AppModel;
 class Clock;
+class SecretStore;
 } // namespace brx
 
 namespace brx::shell {
@@ -34,7 +39,7 @@ class Quit : public QObject {
         std::function<QCoro::Task<>()> run;
     };
 
-    // The quit of `model` with the three steps above, on the system clock.
+    // The quit of `model` with the steps above, on the system clock.
     explicit Quit(AppModel& model, QObject* parent = nullptr);
 
     // The steps, in order (tests put their own).
@@ -44,6 +49,10 @@ class Quit : public QObject {
     double childrenSeconds = 2;
     double signalChildrenSeconds = 0.8;
     double watchdogSeconds = 10;
+    // How long after the quit began the keyring's changes may still land.
+    double keyringSeconds = 1;
+    // The keyring whose changes land (the model's).
+    SecretStore* keyring;
     // Ends the process's event loop once the state is written (tests put a
     // recorder here).
     std::function<void()> exit;
@@ -66,6 +75,7 @@ class Quit : public QObject {
     void finish(bool timedOut);
 
     AppModel& model_;
+    double startedAt_ = 0; // on the clock's continuous time
     bool running_ = false;
     bool finished_ = false;
 };

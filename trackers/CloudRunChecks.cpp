@@ -69,7 +69,10 @@ QCoro::Task<> trackers::checkCloudRuns(AppModel& model, QString token) {
             setRunProblem(model, card.id, kUnusableCursorIds);
             continue;
         }
-        const std::optional<QString> key = cursorAPIKey(model);
+        QCoro::Task<std::optional<QString>> readingKey = cursorAPIKeyLater(model);
+        const std::optional<QString> key = co_await std::move(readingKey);
+        if (!self)
+            co_return;
         if (!key) {
             setRunProblem(model, card.id, kNoCursorKey);
             continue;

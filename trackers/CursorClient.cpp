@@ -55,13 +55,10 @@ const QString CursorClient::kUnusableIDText = QStringLiteral("Cursor's ids for t
 QUrl trackers::cursorAPIBase() { return configuredBase(); }
 void trackers::setCursorAPIBase(QUrl base) { configuredBase() = std::move(base); }
 
-std::optional<QString> trackers::cursorAPIKey(AppModel& model) {
-    const QString name(Keychain::cursorApiKey);
-    if (std::optional<QString> held = secret(model, name)) return held;
-    SecretStore* store = envOf(model).secrets;
-    if (!store)
-        return std::nullopt;
-    const SecretRead read = store->read(name);
+namespace {
+// The key a read of the keyring found, kept in the model's secrets; none
+// when it found none, or text that is not a key.
+std::optional<QString> keepCursorKey(AppModel& model, const SecretRead& read) {
     if (read.outcome != SecretRead::Outcome::found)
         return std::nullopt;
     QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -69,8 +66,30 @@ std::optional<QString> trackers::cursorAPIKey(AppModel& model) {
     const QString key = trimmedText(text);
     if (decode.hasError() || key.isEmpty())
         return std::nullopt;
-    sourcesState(model).mutateSecrets([&](TextMap<QString>& all) { all[name] = key; });
+    sourcesState(model).mutateSecrets([&](TextMap<QString>& all) { all[QString(Keychain::cursorApiKey)] = key; });
     return key;
+}
+} // namespace
+
+std::optional<QString> trackers::cursorAPIKey(AppModel& model) {
+    if (std::optional<QString> held = secret(model, QString(Keychain::cursorApiKey))) return held;
+    SecretStore* store = envOf(model).secrets;
+    if (!store)
+        return std::nullopt;
+    return keepCursorKey(model, store->read(QString(Keychain::cursorApiKey)));
+}
+
+QCoro::Task<std::optional<QString>> trackers::cursorAPIKeyLater(AppModel& model) {
+    if (std::optional<QString> held = secret(model, QString(Keychain::cursorApiKey))) co_return held;
+    SecretStore* store = envOf(model).secrets;
+    if (!store)
+        co_return std::nullopt;
+    const ModelPointer self(&model);
+    QCoro::Task<SecretRead> reading = store->readLater(QString(Keychain::cursorApiKey));
+    const SecretRead read = co_await std::move(reading);
+    if (!self)
+        co_return std::nullopt;
+    co_return keepCursorKey(model, read);
 }
 
 bool CursorClient::Run::endedWithoutPullRequest() const {

@@ -134,7 +134,10 @@ QCoro::Task<> trackers::handFixToAgent(AppModel& model, QString fixID, FiledIssu
                      QStringLiteral("Filed as ") + issue.identifier + QStringLiteral(", but Cursor didn't start: ") + reason,
                      true, issue);
         };
-        const std::optional<QString> key = cursorAPIKey(model);
+        QCoro::Task<std::optional<QString>> readingKey = cursorAPIKeyLater(model);
+        const std::optional<QString> key = co_await std::move(readingKey);
+        if (!self)
+            co_return;
         if (!key || key->isEmpty()) {
             fail(APIError::of(APIError::Kind::missingKey, QStringLiteral("Cursor")).description());
             co_return;

@@ -70,6 +70,15 @@ bool accountActionBuilt(RowAction action) {
 
 const QString kNotBuiltHelp = QStringLiteral(" · not in this build yet");
 
+// Deleting all data on this computer, with the model's notifier.
+QCoro::Task<TextList> eraseHere(const AppModel& model) {
+    Notifier* notifier = listState(model).notifier.get();
+    if (!notifier)
+        co_return TextList{QStringLiteral("the notifications (no notifier to take them back)")};
+    QCoro::Task<TextList> erasing = eraseAllLocalDataForGood(model, *notifier);
+    co_return co_await std::move(erasing);
+}
+
 } // namespace
 
 windows::AccountSettingsPage::AccountSettingsPage(AppModel& model, QObject* parent)
@@ -102,11 +111,7 @@ windows::AccountSettingsPage::AccountSettingsPage(AppModel& model, SettingsLook 
             takePendingSetup();
     });
     signInToServer = [this](QUrl server) { return connectors::signInToMCPServer(model_, std::move(server)); };
-    eraseLocal = [this] {
-        Notifier* notifier = listState(model_).notifier.get();
-        return notifier ? eraseAllLocalDataForGood(model_, *notifier)
-                        : TextList{QStringLiteral("the notifications (no notifier to take them back)")};
-    };
+    eraseLocal = [this] { return eraseHere(model_); };
     askSavePath = &windows::askExportSavePath;
     presenter_.onReplaced([this] { emit changed(); });
     refresh();

@@ -20,6 +20,8 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <map>
+#include <qcoro/qcorotask.h>
 #include <filesystem>
 #include <system_error>
 
@@ -122,6 +124,33 @@ EraseLocations standardEraseLocations(const AppModel& model) {
     return where;
 }
 
+namespace {
+
+// Removes every item of the app's service from `store`, then asks again for
+// each name the app knows, together; none when they are all gone, else why
+// one is still there.
+QCoro::Task<std::optional<QString>> eraseSecrets(SecretStore& store) {
+    QCoro::Task<SecretChange> removing = store.removeAllLater();
+    const SecretChange removed = co_await std::move(removing);
+    if (!removed)
+        co_return removed.error();
+    std::vector<QString> names(std::begin(Keychain::startupSecretNames), std::end(Keychain::startupSecretNames));
+    for (const QLatin1StringView name : {Keychain::hookToken, Keychain::localDataKey, Keychain::cursorApiKey,
+                                         Keychain::googleTokens, Keychain::granolaTokens})
+        names.emplace_back(name);
+    QCoro::Task<std::map<QString, SecretRead>> reading = store.readTogetherLater(names);
+    const std::map<QString, SecretRead> reads = co_await std::move(reading);
+    for (const QString& name : names) {
+        const auto read = reads.find(name);
+        if (read == reads.end() || read->second.outcome == SecretRead::Outcome::missing) continue;
+        co_return read->second.outcome == SecretRead::Outcome::found ? QStringLiteral("\"%1\" is still there").arg(name)
+                                                                     : read->second.error;
+    }
+    co_return std::nullopt;
+}
+
+} // namespace
+
 bool isAppOwnedFolder(const QString& path) {
     if (path.isEmpty() || !QDir::isAbsolutePath(path)) return false;
     const QString clean = QDir::cleanPath(path);
@@ -131,11 +160,11 @@ bool isAppOwnedFolder(const QString& path) {
     return QDir::cleanPath(QDir::homePath()) != clean;
 }
 
-TextList eraseAllLocalData(Notifier& notifier) {
+QCoro::Task<TextList> eraseAllLocalData(Notifier& notifier) {
     return eraseAllLocalData(standardEraseLocations(), notifier);
 }
 
-TextList eraseAllLocalData(const AppModel& model, Notifier& notifier) {
+QCoro::Task<TextList> eraseAllLocalData(const AppModel& model, Notifier& notifier) {
     return eraseAllLocalData(standardEraseLocations(model), notifier);
 }
 
@@ -150,7 +179,7 @@ std::vector<QString> appOwnFolders(const EraseLocations& where) {
     return own;
 }
 
-TextList eraseAllLocalDataForGood(const AppModel& model, Notifier& notifier) {
+QCoro::Task<TextList> eraseAllLocalDataForGood(const AppModel& model, Notifier& notifier) {
     const EraseLocations where = standardEraseLocations(model);
     // Whatever still runs in this process (a save on its way, the widget's
     // file, the usage queue, a store of the model) writes nothing in the
@@ -159,7 +188,7 @@ TextList eraseAllLocalDataForGood(const AppModel& model, Notifier& notifier) {
     return eraseAllLocalData(where, notifier);
 }
 
-TextList eraseAllLocalData(const EraseLocations& where, Notifier& notifier) {
+QCoro::Task<TextList> eraseAllLocalData(EraseLocations where, Notifier& notifier) {
     TextList left;
     // 0. Our entries in the coding agents' hooks files: left there, they
     //    would post every event to a port nobody answers (or someone else
@@ -194,22 +223,11 @@ TextList eraseAllLocalData(const EraseLocations& where, Notifier& notifier) {
     // 3. Every secret of the app's service; other services' items stay.
     //    A store that says it removed them all is asked again for each name
     //    the app knows: a locked or absent store cannot say "missing".
-    if (QString error; !secretStore().removeAll(&error)) {
-        left.push_back(QStringLiteral("Secret Service items: %1").arg(error));
-    } else {
-        std::vector<QString> names(std::begin(Keychain::startupSecretNames), std::end(Keychain::startupSecretNames));
-        for (const QLatin1StringView name : {Keychain::hookToken, Keychain::localDataKey, Keychain::cursorApiKey,
-                                             Keychain::googleTokens, Keychain::granolaTokens})
-            names.emplace_back(name);
-        for (const QString& name : names) {
-            const SecretRead read = secretStore().read(name);
-            if (read.outcome == SecretRead::Outcome::missing) continue;
-            left.push_back(QStringLiteral("Secret Service items: %1").arg(
-                read.outcome == SecretRead::Outcome::found ? QStringLiteral("\"%1\" is still there").arg(name)
-                                                           : read.error));
-            break;
-        }
-    }
+    //    Both on the keyring's worker, awaited: a keyring that asks for its
+    //    password keeps the main thread from nothing.
+    QCoro::Task<std::optional<QString>> erasingSecrets = eraseSecrets(secretStore());
+    if (const std::optional<QString> stayed = co_await std::move(erasingSecrets))
+        left.push_back(QStringLiteral("Secret Service items: %1").arg(*stayed));
 
     // 4. The widget's file (a file, or a link to one; never a folder). 5. The
     //    widget program watches that file and shows nothing once it is gone:
@@ -257,7 +275,7 @@ TextList eraseAllLocalData(const EraseLocations& where, Notifier& notifier) {
         for (const QString& item : left)
             qCWarning(lcErase).noquote() << QStringLiteral("Brenvix: couldn't erase %1").arg(item);
     }
-    return left;
+    co_return left;
 }
 
 } // namespace brx

@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx {
 
@@ -55,10 +56,11 @@ bool isAppOwnedFolder(const QString& path);
 //
 // Gives what could not be removed (paths, the data folder that was not
 // removed, or the secret store with its error); empty when everything is
-// gone. Runs on the caller's thread.
-TextList eraseAllLocalData(Notifier& notifier);
-TextList eraseAllLocalData(const AppModel& model, Notifier& notifier);
-TextList eraseAllLocalData(const EraseLocations& where, Notifier& notifier);
+// gone. The files go on the caller's thread, the keyring's items on its
+// worker, awaited.
+QCoro::Task<TextList> eraseAllLocalData(Notifier& notifier);
+QCoro::Task<TextList> eraseAllLocalData(const AppModel& model, Notifier& notifier);
+QCoro::Task<TextList> eraseAllLocalData(EraseLocations where, Notifier& notifier);
 
 // The app's own folders among `where`: the data, cache and settings folders
 // that isAppOwnedFolder accepts.
@@ -66,6 +68,6 @@ std::vector<QString> appOwnFolders(const EraseLocations& where);
 // Deleting all data: from now on nothing is written in the app's own
 // folders by this process (refuseWritesUnder), then eraseAllLocalData at the
 // model's locations.
-TextList eraseAllLocalDataForGood(const AppModel& model, Notifier& notifier);
+QCoro::Task<TextList> eraseAllLocalDataForGood(const AppModel& model, Notifier& notifier);
 
 } // namespace brx

@@ -6,22 +6,12 @@
 #include "model/ModelParts.h"
 #include "model/ModelSecrets.h"
 #include "model/records/Interaction.h"
-#include "platform/SecretStore.h"
 #include <optional>
 
 namespace brx {
 
 BRX_RECORD_IMPL(BrenvixSession, BRX_BRENVIXSESSION_FIELDS)
 BRX_RECORD_IMPL(BrenvixSession::Renewal, BRX_BRENVIXSESSION_RENEWAL_FIELDS)
-
-std::optional<BrenvixSession::Renewal> BrenvixSession::Renewal::loadStored(SecretStore* store) {
-    if (!store)
-        return std::nullopt;
-    const SecretRead read = store->read(QString(Keychain::brenvixRenewal));
-    if (read.outcome != SecretRead::Outcome::found)
-        return std::nullopt;
-    return fromStoredText(read.value);
-}
 
 std::optional<BrenvixSession::Renewal> BrenvixSession::Renewal::loadStored(const AppModel& model) {
     const std::optional<QString> text = secret(model, Keychain::brenvixRenewal);

@@ -10,7 +10,6 @@
 namespace brx {
 
 class AppModel;
-class SecretStore;
 
 // `accessToken`: the bearer token of every call that needs a session;
 // `refreshToken`: renews it; `expiresAt`: when the access token stops being
@@ -37,9 +36,6 @@ struct BrenvixSession {
         // item is missing or empty, or when its text is not a whole record
         // (all four keys, "expiresAt" a number of seconds since 2001).
         static std::optional<Renewal> loadStored(const AppModel& model);
-        // The same, read from the store itself (none without a store, or when
-        // it could not answer).
-        static std::optional<Renewal> loadStored(SecretStore* store);
         // The record stored as `text`.
         static std::optional<Renewal> fromStoredText(QByteArrayView text);
     };

@@ -8,6 +8,8 @@
 #include "ui/Notifier.h"
 #include "windows/EraseAllData.h"
 
+#include "tests/support/Async.h"
+
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -31,7 +33,7 @@ TEST(EraseKeyring, NothingOfTheAppStaysInTheKeyring) {
     ASSERT_TRUE(QDir().mkpath(*where.dataFolder));
     Notifier notifier;
     notifier.deliver = [](const Notifier::Notification&) {};
-    EXPECT_EQ(eraseAllLocalData(where, notifier), TextList{});
+    EXPECT_EQ(test::finish(eraseAllLocalData(where, notifier)), TextList{});
 
     for (const QString& name : {QString(Keychain::githubToken), QString(Keychain::slackUserToken),
                                 QString(Keychain::hookToken), QString(Keychain::brenvixSession),

@@ -90,7 +90,7 @@ TEST_F(GoogleKeyring, SignedInTokensAreKeptReadBackAndMoved) {
     EXPECT_EQ(kept(kAnnItem)->refreshToken, QStringLiteral("1//r"));
 
     const QString other = QStringLiteral("google_tokens:ann.b@x.com");
-    ASSERT_TRUE(auth->rekey(other));
+    ASSERT_TRUE(test::finish(auth->rekey(other)));
     EXPECT_EQ(kept(other), auth->tokens());
     EXPECT_EQ(store.read(kAnnItem).outcome, SecretRead::Outcome::missing);
 }
@@ -120,9 +120,9 @@ TEST(GoogleKeyringChild, Locked) {
     LibsecretStore store;
     services.keychain = &store;
     GoogleAuth writer(services);
-    ASSERT_TRUE(writer.rekey(kAnnItem));
-    ASSERT_TRUE(writer.store(GoogleAuth::Tokens{QStringLiteral("ya29.a"), QStringLiteral("1//r"), clock.now() + 3600,
-                                                std::nullopt}));
+    ASSERT_TRUE(test::finish(writer.rekey(kAnnItem)));
+    ASSERT_TRUE(test::finish(writer.store(
+        GoogleAuth::Tokens{QStringLiteral("ya29.a"), QStringLiteral("1//r"), clock.now() + 3600, std::nullopt})));
 
     ASSERT_TRUE(test::lockDefaultKeyring());
 
@@ -132,7 +132,7 @@ TEST(GoogleKeyringChild, Locked) {
     ASSERT_FALSE(token.has_value());
     EXPECT_TRUE(std::holds_alternative<HttpError>(token.error())) << describe(token.error()).toStdString();
     EXPECT_NE(describe(token.error()), QStringLiteral("Connect Google in Settings."));
-    EXPECT_FALSE(locked.rekey(QStringLiteral("google_tokens:other")));
+    EXPECT_FALSE(test::finish(locked.rekey(QStringLiteral("google_tokens:other"))));
     EXPECT_EQ(locked.tokenState(), GoogleAuth::TokenState::unknown);
     EXPECT_EQ(locked.secretKey(), kAnnItem);
 }

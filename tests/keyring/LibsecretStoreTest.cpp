@@ -17,6 +17,7 @@
 
 #include <openssl/evp.h>
 
+#include "tests/support/Async.h"
 #include "tests/support/TestKeyring.h"
 
 namespace brx {
@@ -161,6 +162,19 @@ TEST_F(Keyring, RemoveAllTakesOnlyOurService) {
     EXPECT_EQ(countItems(), 0);
     EXPECT_EQ(rawLookup("org.example.Other", "github_token"), QByteArray("theirs"));
     EXPECT_TRUE(Keychain::deleteAll());
+}
+
+// The changes handed to the worker have all landed, in the order they were
+// asked, once changesLanded goes on (as the quit awaits them).
+TEST_F(Keyring, ChangesLandedAfterTheWritesAndRemovalsHandedOver) {
+    QCoro::Task<SecretChange> first = store.writeLater(QStringLiteral("github_token"), "a");
+    QCoro::Task<SecretChange> second = store.writeLater(QStringLiteral("linear_api_key"), "b");
+    QCoro::Task<SecretChange> removing = store.removeLater(QStringLiteral("github_token"));
+    test::finish(store.changesLanded());
+    EXPECT_EQ(rawLookup(BRENVIX_SERVICE_NAME, "linear_api_key"), QByteArray("b"));
+    EXPECT_EQ(rawLookup(BRENVIX_SERVICE_NAME, "github_token"), std::nullopt);
+    for (QCoro::Task<SecretChange>* change : {&first, &second, &removing})
+        EXPECT_TRUE(test::finish(std::move(*change)).has_value());
 }
 
 // Read ahead, each item answers as a read of it alone: found, missing, of

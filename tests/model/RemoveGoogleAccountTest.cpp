@@ -23,6 +23,7 @@
 #include "tests/support/Async.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/FakeSecretStore.h"
+#include "tests/support/HeldSecretStore.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ServedModel.h"
@@ -65,9 +66,12 @@ struct RemovalWorld : test::ServedModelWithSecrets {
         BrenvixSession::Renewal r;
         r.refreshToken = QStringLiteral("refresh");
         r.accountID = QStringLiteral("acct");
-        store.put(QStringLiteral("brenvix_renewal"), *encodeJson(r));
-        sourcesState(*model).mutateSecrets(
-            [](TextMap<QString>& s) { s["brenvix_session"] = "session-token"; });
+        const QString record = QString::fromUtf8(*encodeJson(r));
+        store.put(QStringLiteral("brenvix_renewal"), record.toUtf8());
+        sourcesState(*model).mutateSecrets([&](TextMap<QString>& s) {
+            s["brenvix_session"] = "session-token";
+            s["brenvix_renewal"] = record;
+        });
     }
 };
 
@@ -153,6 +157,31 @@ TEST(RemoveGoogleAccount, ForgetsEverythingOfTheAddressAndKeepsTheOtherAccount) 
     EXPECT_FALSE(listState(m).lastError());
     EXPECT_TRUE(syncState(m).connectionSync.removals.empty());
     EXPECT_TRUE(w.server.requests().empty());
+}
+
+// The keyring held by its unlock prompt: the account is forgotten at once,
+// its item removed once the keyring answers, and the main thread never waits
+// for it.
+TEST(RemoveGoogleAccount, TheItemIsRemovedThroughTheKeyringsWorker) {
+    test::HeldSecretStore held;
+    const QString item = QStringLiteral("google_tokens:a@x.com");
+    held.items[item] = "{}";
+    test::ServedModel served(&held);
+    AppModel& m = *served.model;
+    held.takeAllOut();
+    sourcesState(m).setGoogleAccounts({test::googleAccount(kA, true)});
+    coreState(m).mutatePrefs([](Preferences& p) { p.googleAccounts = {kA}; });
+
+    QCoro::Task<void> removing = google::removeGoogleAccount(m, kA, false);
+    EXPECT_TRUE(sourcesState(m).googleAccounts().empty());
+    EXPECT_TRUE(coreState(m).prefs().googleAccounts.empty());
+    EXPECT_FALSE(removing.isReady());
+    EXPECT_TRUE(held.items.contains(item));
+    ASSERT_EQ(held.out(), 1u);
+    held.answerAndSettle(true);
+    test::finish(std::move(removing));
+    EXPECT_FALSE(held.items.contains(item));
+    EXPECT_EQ(held.waited, 0);
 }
 
 TEST(RemoveGoogleAccount, RemovedHereTellsTheOtherComputersAndTheService) {

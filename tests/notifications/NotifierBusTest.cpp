@@ -158,7 +158,7 @@ TEST_F(NotifierOnBus, ErasingAllDataTakesEveryNotificationOff) {
     notifier.post("agent:c", {}, "t", "c", Weight::needsYou, std::nullopt, std::nullopt); // still on its way
 
     // No files to remove: the data folder is unknown.
-    eraseAllLocalData(EraseLocations{}, notifier);
+    test::finish(eraseAllLocalData(EraseLocations{}, notifier));
     ASSERT_TRUE(test::spinUntil([&] { return server->closeCalls.size() == 3; }));
     std::vector<uint> closed = server->closeCalls;
     std::ranges::sort(closed);

@@ -14,6 +14,8 @@
 #include "model/OwnedModel.h"
 #include "model/Problems.h"
 #include "model/records/MayHaveGone.h"
+#include "model/ModelSecrets.h"
+#include "model/SourcesState.h"
 
 #include "foundation/HttpClient.h"
 #include "foundation/LocalCipher.h"
@@ -119,6 +121,15 @@ protected:
         return test::finish(std::move(pending));
     }
     Result send() { return test::finish(startSend()); }
+    // Signed in to the service or out, as the model holds it.
+    void signedIn(bool in) {
+        sourcesState(*model).mutateSecrets([&](TextMap<QString>& all) {
+            if (in)
+                all[QStringLiteral("brenvix_renewal")] = QString::fromUtf8(kRenewal);
+            else
+                all.erase(QStringLiteral("brenvix_renewal"));
+        });
+    }
     const std::vector<MayHaveGone>& entries() { return sending::loadedSendReports(*model).mayHaveGone; }
 
     test::FakeSecretStore secrets;
@@ -316,7 +327,7 @@ TEST_F(SentCheck, ARetryLooksInSentFirst) {
 // Signed out of the service, an unconfirmed send is kept with no account and
 // the next attempt, still signed out, checks it rather than sending again.
 TEST_F(SentCheck, SignedOutARecordWithoutAccountStillGuardsTheRetry) {
-    secrets.remove(QStringLiteral("brenvix_renewal"));
+    signedIn(false);
     server.on("POST", kGmailSendPath, Reply::json(502, "{}"));
     server.on("GET", kGmailListPath, nothingListed());
     ASSERT_FALSE(send().has_value());
@@ -354,10 +365,7 @@ TEST_F(SentCheck, OnlyAFreshEntryOfTheSameAccountAndKeyMatches) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.signedIn)
-            secrets.put(QStringLiteral("brenvix_renewal"), kRenewal);
-        else
-            secrets.remove(QStringLiteral("brenvix_renewal"));
+        signedIn(c.signedIn);
         sending::loadedSendReports(*model).mayHaveGone = {c.stored};
         EXPECT_EQ(sending::mayHaveGone(*model, card.id, c.asked).has_value(), c.matches);
     }
@@ -424,10 +432,21 @@ TEST_F(SentCheck, FailureSentences) {
     EXPECT_EQ(listState(*model).lastError(), "Gmail didn't confirm this went · Check Sent");
 }
 
+// The record as the model's secrets hold it, read once from the keyring at
+// the start: none while the item is missing or could not be read.
 TEST(BrenvixRenewal, OnlyAWholeStoredRecordCounts) {
-    test::FakeSecretStore store;
-    EXPECT_FALSE(BrenvixSession::Renewal::loadStored(nullptr));
-    EXPECT_FALSE(BrenvixSession::Renewal::loadStored(&store)); // missing
+    OwnedModel owned(test::modelEnv());
+    AppModel& m = *owned;
+    const auto hold = [&](std::optional<QByteArray> text) {
+        sourcesState(m).mutateSecrets([&](TextMap<QString>& all) {
+            if (text)
+                all[QStringLiteral("brenvix_renewal")] = QString::fromUtf8(*text);
+            else
+                all.erase(QStringLiteral("brenvix_renewal"));
+        });
+    };
+    hold(std::nullopt);
+    EXPECT_FALSE(BrenvixSession::Renewal::loadStored(m)); // missing
     const std::pair<QByteArray, bool> cases[] = {
         {kRenewal, true},
         {"", false},
@@ -436,8 +455,8 @@ TEST(BrenvixRenewal, OnlyAWholeStoredRecordCounts) {
         {R"({"refreshToken":"r","expiresAt":"2026-01-01","accountID":"a","signInEmails":[]})", false},
     };
     for (const auto& [text, found] : cases) {
-        store.put(QStringLiteral("brenvix_renewal"), text);
-        const std::optional<BrenvixSession::Renewal> renewal = BrenvixSession::Renewal::loadStored(&store);
+        hold(text);
+        const std::optional<BrenvixSession::Renewal> renewal = BrenvixSession::Renewal::loadStored(m);
         EXPECT_EQ(renewal.has_value(), found) << text.toStdString();
         if (renewal) {
             EXPECT_EQ(renewal->accountID, "acct-1");
@@ -445,8 +464,10 @@ TEST(BrenvixRenewal, OnlyAWholeStoredRecordCounts) {
             EXPECT_EQ(renewal->signInEmails, TextList{QStringLiteral("me@example.com")});
         }
     }
-    store.setUnavailable(true);
-    EXPECT_FALSE(BrenvixSession::Renewal::loadStored(&store));
+    // Unreadable at the start: not held, so none.
+    hold(std::nullopt);
+    unavailableSecrets(m).insert(QStringLiteral("brenvix_renewal"));
+    EXPECT_FALSE(BrenvixSession::Renewal::loadStored(m));
 }
 
 } // namespace

@@ -82,9 +82,9 @@ TEST(DeleteAllData, TakesGoogleAccessBackBeforeAnythingLocal) {
         int quits = 0;
         int erased = 0;
         listState(m).quitApp = [&] { ++quits; };
-        const std::optional<QString> problem = test::finish(data::deleteAllData(m, [&] {
+        const std::optional<QString> problem = test::finish(data::deleteAllData(m, [&]() -> QCoro::Task<TextList> {
             ++erased;
-            return TextList{};
+            co_return TextList{};
         }));
         EXPECT_EQ(problem.value_or(QString()), c.problem);
         EXPECT_EQ(w.server.count(test::kGoogleRevokePath), c.asked);
@@ -146,10 +146,10 @@ TEST(DeleteAllData, TheLocalStepsInOrderAndWhatStays) {
             co_return;
         };
         d.stopWork = [&] { steps.push_back(QStringLiteral("stop work")); };
-        d.eraseLocal = [&] {
+        d.eraseLocal = [&]() -> QCoro::Task<TextList> {
             steps.push_back(QStringLiteral("erase"));
             savingStoppedAtErase = coreState(m).savingStopped;
-            return c.left;
+            co_return c.left;
         };
         const std::optional<QString> problem = test::finish(data::deleteAllData(m, std::move(d)));
         EXPECT_EQ(problem.value_or(QString()), c.problem);
@@ -185,9 +185,9 @@ TEST(DeleteAllData, AfterTheAccountWentAnotherPressGoesOnFromGoogle) {
     int erased = 0;
     listState(m).quitApp = [&] { ++quits; };
     const auto deleteAll = [&] {
-        return test::finish(data::deleteAllData(m, [&] {
+        return test::finish(data::deleteAllData(m, [&]() -> QCoro::Task<TextList> {
             ++erased;
-            return TextList{};
+            co_return TextList{};
         }));
     };
 

@@ -9,6 +9,7 @@
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/FakeSecretStore.h"
 #include "tests/support/GooglePaths.h"
+#include "tests/support/HeldSecretStore.h"
 #include "tests/support/LogCapture.h"
 
 #include <QHostAddress>
@@ -265,8 +266,8 @@ TEST_F(GoogleAuthTest, RekeyWritesTheNewItemBeforeRemovingTheOld) {
     auth->setTokens(tokens); // no name: nothing kept
     EXPECT_TRUE(keychain.items().empty());
 
-    EXPECT_TRUE(auth->rekey(QStringLiteral("google_tokens:old")));
-    EXPECT_TRUE(auth->rekey(QStringLiteral("google_tokens:new")));
+    EXPECT_TRUE(test::finish(auth->rekey(QStringLiteral("google_tokens:old"))));
+    EXPECT_TRUE(test::finish(auth->rekey(QStringLiteral("google_tokens:new"))));
     ASSERT_EQ(keychain.items().size(), 1u);
     EXPECT_EQ(decodeJson<GoogleAuth::Tokens>(keychain.items().at(QStringLiteral("google_tokens:new"))), tokens);
     // The stored form: seconds since 2001 and the scopes as one text.
@@ -275,13 +276,13 @@ TEST_F(GoogleAuthTest, RekeyWritesTheNewItemBeforeRemovingTheOld) {
 
     // To the name it has: nothing removed, the tokens written again.
     const int writes = keychain.writeCount();
-    EXPECT_TRUE(auth->rekey(QStringLiteral("google_tokens:new")));
+    EXPECT_TRUE(test::finish(auth->rekey(QStringLiteral("google_tokens:new"))));
     EXPECT_EQ(keychain.writeCount(), writes + 1);
     EXPECT_EQ(keychain.items().size(), 1u);
 
     // A keychain that takes no write: the old item and its name stay.
     keychain.setWritesFail(true);
-    EXPECT_FALSE(auth->rekey(QStringLiteral("google_tokens:other")));
+    EXPECT_FALSE(test::finish(auth->rekey(QStringLiteral("google_tokens:other"))));
     EXPECT_EQ(auth->secretKey(), QStringLiteral("google_tokens:new"));
     ASSERT_EQ(keychain.items().size(), 1u);
     EXPECT_TRUE(keychain.items().contains(QStringLiteral("google_tokens:new")));
@@ -482,7 +483,7 @@ TEST_F(GoogleAuthTest, TokensFromTheKeychainAndAKeychainThatCantBeRead) {
     EXPECT_TRUE(std::holds_alternative<HttpError>(r.error())) << describe(r.error()).toStdString();
     EXPECT_NE(errorText(r), QStringLiteral("Connect Google in Settings."));
     // Unknown tokens are not moved, and nothing is removed.
-    EXPECT_FALSE(locked.rekey(QStringLiteral("google_tokens:other")));
+    EXPECT_FALSE(test::finish(locked.rekey(QStringLiteral("google_tokens:other"))));
     EXPECT_EQ(locked.secretKey(), item);
 
     keychain.setUnavailable(false);
@@ -492,9 +493,54 @@ TEST_F(GoogleAuthTest, TokensFromTheKeychainAndAKeychainThatCantBeRead) {
 
     // A keychain that takes no write: the tokens are held, the failure told.
     keychain.setWritesFail(true);
-    EXPECT_FALSE(locked.store(tokensFor(clock, 10)));
+    EXPECT_FALSE(test::finish(locked.store(tokensFor(clock, 10))));
     EXPECT_EQ(locked.currentAccessToken(), QStringLiteral("ya29.old"));
     EXPECT_EQ(keychain.items().at(item), *encodeJson(held));
+}
+
+// A keyring held by its unlock prompt: the new tokens are used at once, the
+// write lands once the keyring answers, and the main thread never waits for
+// it. A move writes the new item before it asks for the old one's removal.
+TEST_F(GoogleAuthTest, TokensAreWrittenThroughTheKeyringsWorker) {
+    test::HeldSecretStore held;
+    services.keychain = &held;
+    const QString item = QStringLiteral("google_tokens:ann@x.com");
+    held.items[item] = *encodeJson(tokensFor(clock, 3600, QStringLiteral("1//old")));
+    GoogleAuth ann(services, item);
+    ASSERT_EQ(ann.tokenState(), GoogleAuth::TokenState::present);
+
+    QCoro::Task<bool> storing = ann.store(tokensFor(clock, 3600, QStringLiteral("1//new")));
+    EXPECT_EQ(ann.tokens()->refreshToken, QStringLiteral("1//new"));
+    EXPECT_EQ(test::finish(ann.accessToken()), QStringLiteral("ya29.old"));
+    EXPECT_EQ(held.out(), 1u);
+    held.answerAndSettle(true);
+    EXPECT_TRUE(test::finish(std::move(storing)));
+    EXPECT_EQ(decodeJson<GoogleAuth::Tokens>(held.items.at(item))->refreshToken, QStringLiteral("1//new"));
+
+    // Refused: told, and the tokens held all the same.
+    QCoro::Task<bool> refused = ann.store(tokensFor(clock, 3600, QStringLiteral("1//refused")));
+    held.answerAndSettle(false);
+    EXPECT_FALSE(test::finish(std::move(refused)));
+    EXPECT_EQ(ann.tokens()->refreshToken, QStringLiteral("1//refused"));
+    EXPECT_EQ(decodeJson<GoogleAuth::Tokens>(held.items.at(item))->refreshToken, QStringLiteral("1//new"));
+
+    const QString moved = QStringLiteral("google_tokens:ann.b@x.com");
+    QCoro::Task<bool> moving = ann.rekey(moved);
+    EXPECT_EQ(ann.secretKey(), moved);
+    ASSERT_EQ(held.out(), 1u) << "the old item stays until the new one is written";
+    held.answerAndSettle(true);
+    ASSERT_EQ(held.out(), 1u);
+    held.answerAndSettle(true);
+    EXPECT_TRUE(test::finish(std::move(moving)));
+    EXPECT_FALSE(held.items.contains(item));
+    EXPECT_EQ(decodeJson<GoogleAuth::Tokens>(held.items.at(moved))->refreshToken, QStringLiteral("1//refused"));
+
+    QCoro::Task<bool> clearing = ann.setTokens(std::nullopt);
+    EXPECT_EQ(ann.tokenState(), GoogleAuth::TokenState::none);
+    held.answerAndSettle(true);
+    EXPECT_TRUE(test::finish(std::move(clearing)));
+    EXPECT_TRUE(held.items.empty());
+    EXPECT_EQ(held.waited, 0) << "no change waited on the main thread";
 }
 
 TEST_F(GoogleAuthTest, NoTokenOrSecretReachesTheLog) {

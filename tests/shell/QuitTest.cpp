@@ -28,6 +28,7 @@
 #include "tests/support/Async.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeSecretStore.h"
+#include "tests/support/HeldSecretStore.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ServedModel.h"
 #include "tests/support/TempHome.h"
@@ -169,6 +170,39 @@ TEST_F(Quitting, AStepThatNeverEndsCannotKeepTheStateFromBeingWritten) {
     test::spinUntil([] { return false; }, 50);
     EXPECT_EQ(order, std::vector<std::string>{"first"});
     EXPECT_EQ(exits, 1);
+}
+
+// A key pasted just before the quit is in the keyring when the quit ends,
+// although the keyring took its time; a keyring that never answers (its
+// prompt left open) keeps the quit no longer than a second from its start.
+TEST_F(Quitting, LetsTheKeyringsChangesLandForASecondAtMost) {
+    for (const bool answers : {true, false}) {
+        SCOPED_TRACE(answers ? "the keyring answers" : "the keyring never answers");
+        test::HeldSecretStore keyring;
+        exits = 0;
+        quit = std::make_unique<shell::Quit>(*model);
+        quit->clock = &clock;
+        quit->keyring = &keyring;
+        quit->exit = [this] { ++exits; };
+        QCoro::Task<SecretChange> pasted = keyring.writeLater(QStringLiteral("openai_api_key"), "sk-pasted");
+        quit->request();
+        test::spinUntil([] { return false; }, 50);
+        clock.advance(0.5);
+        test::spinUntil([] { return false; }, 20);
+        EXPECT_EQ(exits, 0) << "the quit waits for the keyring";
+        if (answers) {
+            keyring.answerAndSettle(true);
+            ASSERT_TRUE(test::spinUntil([&] { return exits == 1; }));
+            EXPECT_EQ(keyring.items[QStringLiteral("openai_api_key")], "sk-pasted");
+        } else {
+            clock.advance(0.49);
+            test::spinUntil([] { return false; }, 20);
+            EXPECT_EQ(exits, 0);
+            clock.advance(0.02);
+            ASSERT_TRUE(test::spinUntil([&] { return exits == 1; }));
+            EXPECT_EQ(keyring.out(), 1u);
+        }
+    }
 }
 
 // The chats saved just before the quit are on disk when it ends, although

@@ -33,6 +33,14 @@ class HeldSecretStore final : public SecretStore {
         return held(std::move(account), std::move(value));
     }
     QCoro::Task<SecretChange> removeLater(QString account) override { return held(std::move(account), std::nullopt); }
+    QCoro::Task<SecretChange> removeAllLater() override { return held(QString(), std::nullopt, true); }
+
+    // Goes on once every change out now is answered.
+    QCoro::Task<> changesLanded() override {
+        const std::deque<std::shared_ptr<Change>> out = pending_;
+        for (const std::shared_ptr<Change>& change : out)
+            co_await change->answered.finished();
+    }
 
     // The changes handed over and not answered yet.
     std::size_t out() const { return pending_.size(); }
@@ -44,7 +52,9 @@ class HeldSecretStore final : public SecretStore {
         pending_.pop_front();
         change->taken = take;
         if (take) {
-            if (change->value)
+            if (change->everything)
+                items.clear();
+            else if (change->value)
                 items[change->account] = *change->value;
             else
                 items.erase(change->account);
@@ -70,12 +80,13 @@ class HeldSecretStore final : public SecretStore {
     struct Change {
         QString account;
         std::optional<QByteArray> value; // none: a removal
+        bool everything = false;         // a removal of every item
         TaskHandle answered;
         bool taken = false;
     };
 
-    QCoro::Task<SecretChange> held(QString account, std::optional<QByteArray> value) {
-        auto change = std::make_shared<Change>(Change{std::move(account), std::move(value), {}, false});
+    QCoro::Task<SecretChange> held(QString account, std::optional<QByteArray> value, bool everything = false) {
+        auto change = std::make_shared<Change>(Change{std::move(account), std::move(value), everything, {}, false});
         pending_.push_back(change);
         co_await change->answered.finished();
         if (!change->taken)

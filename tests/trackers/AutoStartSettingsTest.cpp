@@ -14,6 +14,7 @@
 #include "model/records/CodingAgent.h"
 #include "model/records/PeopleBook.h"
 #include "model/records/Person.h"
+#include "platform/SecretStore.h"
 #include "state/Preferences.h"
 #include "trackers/AutoStartChecks.h"
 #include "trackers/CursorClient.h"
@@ -247,6 +248,33 @@ TEST(AutoStartSettings, ACursorKeyStoredBeforeThisRunCounts) {
     EXPECT_EQ(trackers::cursorAPIKey(*none.model), std::nullopt);
     trackers::storeFixAutoStart(*none.model, s, kGitHub);
     EXPECT_FALSE(trackers::fixAutoStart(*none.model, kGitHub.tracker, kGitHub.id).isOn);
+}
+
+// A keyring whose plain reads are the main thread's waits: counted.
+struct CountingReads final : SecretStore {
+    SecretRead read(const QString&) override { return ++waited, SecretRead::missing(); }
+    bool write(const QString&, QByteArrayView, QString* = nullptr) override { return false; }
+    bool remove(const QString&, QString* = nullptr) override { return false; }
+    bool removeAll(QString* = nullptr) override { return false; }
+    QCoro::Task<SecretRead> readLater(QString account) override {
+        ++later;
+        co_return account == QLatin1String(Keychain::cursorApiKey) ? SecretRead::found(" ck \n") : SecretRead::missing();
+    }
+    int waited = 0;
+    int later = 0;
+};
+
+// The checks and hand-offs of Cursor runs read the key on the keyring's
+// worker, once: then the model holds it.
+TEST(AutoStartSettings, TheCursorRunsReadTheKeyOnTheKeyringsWorker) {
+    CountingReads keyring;
+    test::ServedModel w(&keyring);
+    const int atStart = keyring.waited;
+    EXPECT_EQ(test::finish(trackers::cursorAPIKeyLater(*w.model)), QStringLiteral("ck"));
+    EXPECT_EQ(test::finish(trackers::cursorAPIKeyLater(*w.model)), QStringLiteral("ck"));
+    EXPECT_EQ(keyring.later, 1);
+    EXPECT_EQ(keyring.waited, atStart);
+    EXPECT_EQ(secret(*w.model, QString(Keychain::cursorApiKey)), QStringLiteral("ck"));
 }
 
 } // namespace auto_start

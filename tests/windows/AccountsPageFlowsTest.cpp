@@ -322,9 +322,9 @@ TEST(AccountsPageFlows, DeletingEverything) {
         int erased = 0;
         listState(m).quitApp = [&] { ++quits; };
         AccountSettingsPage page(m);
-        page.eraseLocal = [&] {
+        page.eraseLocal = [&]() -> QCoro::Task<TextList> {
             ++erased;
-            return TextList{};
+            co_return TextList{};
         };
 
         page.askDeleteAll();

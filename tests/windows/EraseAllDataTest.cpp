@@ -13,7 +13,11 @@
 #include "platform/AtomicFile.h"
 #include "platform/UserDefaults.h"
 #include "platform/WriteRefusal.h"
+#include "foundation/Keychain.h"
+#include "platform/SecretStore.h"
+#include "tests/support/Async.h"
 #include "tests/support/FakeSecretStore.h"
+#include "tests/support/HeldSecretStore.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/TempHome.h"
 #include "ui/Notifier.h"
@@ -97,7 +101,7 @@ TEST_F(EraseAllData, RemovesEverythingOfTheAppAndNothingElse) {
     write(dataHome() + QStringLiteral("/Other/file"));
     write(config() + QStringLiteral("/notes-of-the-user.txt"));
 
-    EXPECT_EQ(eraseAllLocalData(notifier), TextList{});
+    EXPECT_EQ(test::finish(eraseAllLocalData(notifier)), TextList{});
 
     for (const QString& path : {data(), cache(), config() + QStringLiteral("/defaults.json"),
                                 config() + QStringLiteral("/preferences-unreadable-1.json"), autostart()})
@@ -110,7 +114,7 @@ TEST_F(EraseAllData, RemovesEverythingOfTheAppAndNothingElse) {
     EXPECT_TRUE(there(config() + QStringLiteral("/notes-of-the-user.txt")));
 
     // Nothing left to remove is no failure.
-    EXPECT_EQ(eraseAllLocalData(notifier), TextList{});
+    EXPECT_EQ(test::finish(eraseAllLocalData(notifier)), TextList{});
 }
 
 TEST_F(EraseAllData, KeepsAFolderThatIsNotTheAppsOwnAndRunsEveryOtherStep) {
@@ -137,7 +141,7 @@ TEST_F(EraseAllData, KeepsAFolderThatIsNotTheAppsOwnAndRunsEveryOtherStep) {
         secrets.put(QStringLiteral("google-token"), "a");
         EraseLocations where = standardEraseLocations();
         where.dataFolder = folder;
-        EXPECT_EQ(eraseAllLocalData(where, notifier).size(), 1u);
+        EXPECT_EQ(test::finish(eraseAllLocalData(where, notifier)).size(), 1u);
         // Only the folder's recursive removal is held back.
         EXPECT_TRUE(there(data() + QStringLiteral("/state.json")));
         EXPECT_TRUE(there(data() + QStringLiteral("/Chat/one.json")));
@@ -159,7 +163,7 @@ TEST_F(EraseAllData, KeepsAFolderThatIsNotTheAppsOwnAndRunsEveryOtherStep) {
 TEST_F(EraseAllData, ReportsWhatStaysAndStillRunsTheOtherSteps) {
     fill();
     secrets.setUnavailable(true);
-    const TextList left = eraseAllLocalData(notifier);
+    const TextList left = test::finish(eraseAllLocalData(notifier));
     ASSERT_EQ(left.size(), 1u);
     EXPECT_TRUE(left[0].startsWith(QStringLiteral("Secret Service items: "))) << left[0].toStdString();
     EXPECT_FALSE(there(data()));
@@ -171,7 +175,7 @@ TEST_F(EraseAllData, ReportsWhatStaysAndStillRunsTheOtherSteps) {
     fill();
     EraseLocations where = standardEraseLocations();
     where.cacheFolder = home() + QStringLiteral("/.cache");
-    EXPECT_EQ(eraseAllLocalData(where, notifier), TextList{where.cacheFolder});
+    EXPECT_EQ(test::finish(eraseAllLocalData(where, notifier)), TextList{where.cacheFolder});
     EXPECT_TRUE(there(cache() + QStringLiteral("/http/entry")));
     EXPECT_FALSE(there(autostart()));
 }
@@ -192,7 +196,7 @@ TEST_F(EraseAllData, TheAppsOtherFilesAndNoWritesAfterward) {
     const EraseLocations where = standardEraseLocations();
     EXPECT_EQ(appOwnFolders(where), (std::vector<QString>{data(), cache(), config()}));
     refuseWritesUnder(appOwnFolders(where));
-    EXPECT_EQ(eraseAllLocalData(where, notifier), TextList{});
+    EXPECT_EQ(test::finish(eraseAllLocalData(where, notifier)), TextList{});
     for (const QString& path : {queue, window, widgetLogin, widgetMenu, config()})
         EXPECT_FALSE(there(path)) << path.toStdString();
 
@@ -212,12 +216,36 @@ TEST_F(EraseAllData, ReportsAFileThatCouldNotBeRemoved) {
     const QString locked = data() + QStringLiteral("/Locked");
     write(locked + QStringLiteral("/stuck.json"));
     ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0500), 0);
-    const TextList stuck = eraseAllLocalData(notifier);
+    const TextList stuck = test::finish(eraseAllLocalData(notifier));
     ::chmod(QFile::encodeName(locked).constData(), 0700);
     EXPECT_EQ(stuck, TextList{locked + QStringLiteral("/stuck.json")});
     EXPECT_FALSE(there(data() + QStringLiteral("/state.json")));
     EXPECT_TRUE(secrets.items().empty());
     EXPECT_FALSE(there(cache()));
+}
+
+// The keyring asks for its password: the files go at once, the items once it
+// answers, and the main thread never waits for it; a refusal is told.
+TEST_F(EraseAllData, TheKeyringsItemsGoOnItsWorker) {
+    for (const bool take : {true, false}) {
+        SCOPED_TRACE(take ? "taken" : "refused");
+        fill();
+        test::HeldSecretStore held;
+        held.items[QString(Keychain::slackUserToken)] = "b";
+        setSecretStoreForTesting(&held);
+        QCoro::Task<TextList> erasing = eraseAllLocalData(notifier);
+        EXPECT_FALSE(there(data()));
+        EXPECT_FALSE(erasing.isReady());
+        ASSERT_EQ(held.out(), 1u);
+        held.answerAndSettle(take);
+        const TextList left = test::finish(std::move(erasing));
+        setSecretStoreForTesting(&secrets);
+        EXPECT_EQ(left, take ? TextList{}
+                             : TextList{QStringLiteral("Secret Service items: the unlock prompt was dismissed")});
+        EXPECT_EQ(held.items.empty(), take);
+        EXPECT_FALSE(there(cache()));
+        EXPECT_EQ(held.waited, 0);
+    }
 }
 
 TEST_F(EraseAllData, TakesBrenvixsHooksOutOfTheAgentsFilesAndLeavesTheUsersOwn) {
@@ -242,7 +270,7 @@ TEST_F(EraseAllData, TakesBrenvixsHooksOutOfTheAgentsFilesAndLeavesTheUsersOwn) 
     ASSERT_TRUE(there(header));
     write(codex, "{oops"); // not ours to repair
 
-    const TextList left = eraseAllLocalData(model, notifier);
+    const TextList left = test::finish(eraseAllLocalData(model, notifier));
     ASSERT_EQ(left.size(), 1u);
     EXPECT_TRUE(left[0].startsWith(QStringLiteral("Brenvix's hooks: "))) << left[0].toStdString();
     EXPECT_TRUE(left[0].contains(codex)) << left[0].toStdString();
