@@ -1,5 +1,7 @@
 #include "chat/ChatFailure.h"
 
+#include "chat/ChatProcess.h"
+
 #include "foundation/Enum.h"
 #include "foundation/Text.h"
 #include "speech/SpeechWording.h"
@@ -63,6 +65,11 @@ std::optional<ChatFailure> ChatFailure::classify(QStringView text, ChatAgent age
                              "authentication expired", "log back in", "grok login"}))
         return notSignedIn(agent);
     return std::nullopt;
+}
+
+ChatFailure ChatFailure::fromLaunchError(const ChatStartError& error, ChatAgent agent) {
+    if (error.kind == ChatStartError::Kind::notInstalled) return notInstalled(agent);
+    return agentError(agent, error.message);
 }
 
 ChatFailure ChatFailure::fromAgentText(QStringView text, ChatAgent agent) {

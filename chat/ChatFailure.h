@@ -13,6 +13,8 @@
 
 namespace brx::chat {
 
+struct ChatStartError;
+
 struct ChatFailure {
     enum class Case { notInstalled, notSignedIn, brenvixUnreachable, usageLimit, timedOut, cancelled, agentError };
     Case kind = Case::agentError;
@@ -36,6 +38,9 @@ struct ChatFailure {
     // The recognised failure, else agentError with the trimmed text ("no
     // answer" when it is blank).
     static ChatFailure fromAgentText(QStringView text, ChatAgent agent);
+    // The failure for a run that did not start: notInstalled when the
+    // agent's command is missing, else agentError with the error's text.
+    static ChatFailure fromLaunchError(const ChatStartError& error, ChatAgent agent);
 
     // Saved as an object with one member naming the case, holding "_0" (the
     // agent) and "_1" (the detail) as the case has them.

@@ -91,11 +91,6 @@ ChatFailure exitFailure(const ChatProcessExit& exit, ChatAgent agent) {
     return ChatFailure::agentError(agent, endedWithoutAnswer());
 }
 
-ChatFailure startFailure(const ChatStartError& error, ChatAgent agent) {
-    if (error.kind == ChatStartError::Kind::notInstalled) return ChatFailure::notInstalled(agent);
-    return ChatFailure::agentError(agent, error.message);
-}
-
 ChatSession::ChatSession(ChatThread thread, QString systemPrompt, ChatEnvironment environment, Save onSave,
                          QObject* parent)
     : QObject(parent), thread_(std::move(thread)), systemPrompt_(std::move(systemPrompt)),
@@ -235,7 +230,7 @@ QCoro::Task<> ChatSession::runTurn(QString question, std::vector<ChatMessage> hi
     std::shared_ptr<ChatProcess> process = environment_.makeProcess();
     std::expected<ChatOutput, ChatStartError> started = process->start(launch);
     if (!started) {
-        finish(g, startFailure(started.error(), agent));
+        finish(g, ChatFailure::fromLaunchError(started.error(), agent));
         co_return;
     }
     process_ = process;

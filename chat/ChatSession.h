@@ -66,8 +66,6 @@ QString chatTitle(QStringView question);
 
 // The failure for a run that ended before its turn did.
 ChatFailure exitFailure(const ChatProcessExit& exit, ChatAgent agent);
-// The failure for a run that did not start.
-ChatFailure startFailure(const ChatStartError& error, ChatAgent agent);
 
 class ChatSession : public QObject, public ChatSessionHandle {
     Q_OBJECT
