@@ -20,6 +20,6 @@ void settleAgentRelay(AppModel& model, const QString& id, const QString& text);
 // The card `id`, relayed to the phone, closed with `text`: its ask is
 // forgotten and the service is told, with whether the phone's answer closed
 // it. Nothing for an ask the service has not accepted yet.
-void settlePhoneAsk(AppModel& model, const QString& id, const QString& text);
+void phoneAskSettled(AppModel& model, const QString& id, const QString& text);
 
 } // namespace brx::agents

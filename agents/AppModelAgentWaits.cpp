@@ -26,14 +26,14 @@ void agents::settleAgentRelay(AppModel& model, const QString& id, const QString&
 
 // An ask still on its way to the service is settled by its relay once the
 // service has it.
-void agents::settlePhoneAsk(AppModel& model, const QString& id, const QString& text) {
+void agents::phoneAskSettled(AppModel& model, const QString& id, const QString& text) {
     AgentsState& a = agentsState(model);
     const auto entry = a.phoneAsks.find(id);
     if (entry == a.phoneAsks.end() || !entry->second.relayed)
         return;
     a.phoneAsks.erase(entry);
     const bool byPhone = a.answeredFromPhone.erase(id) > 0;
-    agents::sendPhoneSettle(model, id, text, byPhone);
+    agents::settlePhoneAsk(model, id, text, byPhone);
 }
 
 } // namespace brx

@@ -147,7 +147,7 @@ QCoro::Task<> relayAsk(ModelPointer self, Loop card, std::optional<TurnWork> wor
     entry->second.relayed = true;
     // Closed while the call was out: settled now that the service has it.
     if (const Loop* closed = anyCard(*self, id); closed && closed->status == Loop::Status::done)
-        agents::settlePhoneAsk(*self, id, closed->resolution.value_or(agents::kSettled.toString()));
+        agents::phoneAskSettled(*self, id, closed->resolution.value_or(agents::kSettled.toString()));
 }
 
 QCoro::Task<> settleTask(BrenvixServer server, HttpClient& http, QString id, QString resolution, bool byPhone,
@@ -258,7 +258,7 @@ void agents::offerAskToPhone(AppModel& model, const QString& cardId, const std::
                                      });
 }
 
-void agents::sendPhoneSettle(AppModel& model, const QString& id, const QString& resolution, bool byPhone) {
+void agents::settlePhoneAsk(AppModel& model, const QString& id, const QString& resolution, bool byPhone) {
     QString token = sessionToken(model);
     if (token.isEmpty())
         return;
@@ -307,7 +307,7 @@ QCoro::Task<> agents::takePhoneAnswers(AppModel& model) {
         if (outcome.kind == PhoneAnswerOutcome::Case::applied)
             continue;
         agentsState(*self).phoneAsks.erase(one.id);
-        sendPhoneSettle(*self, one.id, outcome.text, false);
+        settlePhoneAsk(*self, one.id, outcome.text, false);
     }
 }
 

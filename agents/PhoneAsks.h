@@ -56,7 +56,7 @@ void offerAskToPhone(AppModel& model, const QString& cardId, const std::optional
 // Tells the service, in a task nobody waits on, that the ask `id` ended
 // with `resolution`, and whether the phone's answer ended it. Nothing without
 // a service session; a failure changes nothing and is not tried again.
-void sendPhoneSettle(AppModel& model, const QString& id, const QString& resolution, bool byPhone);
+void settlePhoneAsk(AppModel& model, const QString& id, const QString& resolution, bool byPhone);
 
 // The one-second tick's turn: expired asks are forgotten, closed cards leave
 // `phoneUnreachable`, and while an ask is relayed the phone's answers are

@@ -57,7 +57,7 @@ void list::closeLoop(AppModel& model, const QString& id, const QString& text, bo
     if (auto relay = coreState(model).agentRelays.find(id);
         relay != coreState(model).agentRelays.end() && !relay->second.settled)
         agents::settleAgentRelay(model, id, text);
-    if (agentsState(model).phoneAsks.contains(id)) agents::settlePhoneAsk(model, id, text);
+    if (agentsState(model).phoneAsks.contains(id)) agents::phoneAskSettled(model, id, text);
     // 10. Focus moves on while the card is still in the list.
     focusNextAfter(model, id);
     // 11-12. Closed, and no longer edited.
