@@ -41,8 +41,7 @@ std::optional<QString> dueToYouTodayLine(const AppModel& model);
 // waiting cards; none without any.
 std::optional<QString> waitingOnYourNextStepLine(const AppModel& model);
 
-// ---- Services of other areas the day summary reads. Each says what is still
-// missing where its area has not been built yet.
+// ---- The pieces of the day that the summary reads and other texts share.
 
 // The needs-you list split for a busy morning: none below 11 cards; else the
 // cards that lead the morning (or are open recaps of meetings that ended

@@ -1,6 +1,7 @@
 #include "ui/InlineMarkdown.h"
 #include "ui/MessageQuote.h"
 
+#include <QFont>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -123,6 +124,29 @@ TEST(QuoteFold, TheToggleShowsWhenTheTextIsCutOffOrUnfolded) {
     fold.setFullHeight(61.5);
     EXPECT_TRUE(fold.showsToggle()); // unfolded: always
     EXPECT_EQ(fold.toggleTitle(), QStringLiteral("Show less"));
+}
+
+// The toggle is written in the caption's type, like the label above the
+// quote.
+TEST(MessageQuoteView, TheToggleTakesTheCaptionSize) {
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(&engine);
+    component.setData(R"(import QtQuick
+import Brenvix
+MessageQuote { width: 200; label: "Ana wrote"; text: "one two three four five six seven eight nine ten"; lines: 1 })",
+                      QUrl(QStringLiteral("file:///quote.qml")));
+    std::unique_ptr<QObject> made(component.create());
+    ASSERT_TRUE(made) << component.errorString().toStdString();
+    const auto sizeOf = [&](const QString& text) {
+        for (QObject* child : made->findChildren<QObject*>())
+            if (child->inherits("QQuickText") && child->property("text").toString() == text)
+                return child->property("font").value<QFont>().pointSizeF();
+        return 0.0;
+    };
+    const double label = sizeOf(QStringLiteral("Ana wrote"));
+    ASSERT_GT(label, 0);
+    EXPECT_DOUBLE_EQ(sizeOf(QStringLiteral("Show more")), label);
 }
 
 } // namespace

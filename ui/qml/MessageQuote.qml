@@ -81,6 +81,7 @@ Item {
             visible: fold.showsToggle
             text: fold.toggleTitle
             help: fold.toggleHelp
+            titleSize: Theme.captionSize
             onClicked: fold.toggle()
         }
     }
