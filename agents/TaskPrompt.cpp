@@ -130,7 +130,7 @@ QString fixPrompt(const Loop& card, const QString& tag, const QString& C) {
     // Customers' words leave this computer only redacted.
     const trackers::RedactionTerms terms = trackers::redactionTerms(trackers::fixReporters(card));
     const auto redacted = [&](const QString& words, qsizetype limit) {
-        return cutText(cleanPromptText(trackers::redactCustomerText(words, terms, limit)), limit);
+        return cutText(cleanPromptText(trackers::redactCustomerText(words, terms)), limit);
     };
     QStringList lines;
     lines << C + u' ' + (slack ? QStringLiteral("sent me") : QStringLiteral("emailed me")) + u' ' +

@@ -1,7 +1,7 @@
 // What a customer fix makes the user wait on:
 // - redacting a 32 KB report: an ordinary long mail with a signature, and a
-//   crafted one on which the address pattern backtracks (cut to the issue's
-//   2000 characters, as every caller cuts it);
+//   crafted one on which the address pattern backtracks (the whole text is
+//   redacted, then cut to what the caller quotes);
 // - matching a new report against 10 open fixes when the AI model cannot be
 //   asked (the question is still built, then the subjects compared);
 // - building the issue body of a fix with 20 reporters.
@@ -37,7 +37,7 @@ QString ordinaryReport() {
 }
 
 // Runs of the shape the address pattern backtracks on, each short enough to
-// fall inside the 2000 characters (and 256 more) that are redacted.
+// be redacted within the matcher's time limit.
 QString craftedReport() {
     const QString run = QString(900, u'a') + u'@' + QString(900, u'.') + QStringLiteral(" jane@acme.io ");
     QString body;
@@ -60,7 +60,7 @@ void redact(benchmark::State& state, const QString& text) {
     const trackers::RedactionTerms terms = trackers::redactionTerms({reporter(1)});
     qsizetype size = 0;
     for (auto _ : state) {
-        const QString out = trackers::redactCustomerText(text, terms, trackers::kQuotedWordsCharacters);
+        const QString out = trackers::redactCustomerText(text, terms);
         size = out.size();
         benchmark::DoNotOptimize(out);
     }

@@ -46,14 +46,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     reporter.name = newline < 0 ? QString() : input.left(std::min<qsizetype>(newline, 200));
     reporter.words = newline < 0 ? input : input.mid(newline + 1);
     const trackers::RedactionTerms terms = trackers::redactionTerms({reporter});
-    for (const qsizetype limit : {qsizetype(2000), qsizetype(-1)}) {
-        QElapsedTimer timer;
-        timer.start();
-        const QString out = trackers::redactCustomerText(reporter.words, terms, limit);
-        // The matcher's time limit is about a second a pattern; nine patterns
-        // and the names and companies stay well within a minute.
-        fuzz::check(timer.elapsed() < 60000);
-        fuzz::check(!holdsAddress(out));
-    }
+    QElapsedTimer timer;
+    timer.start();
+    const QString out = trackers::redactCustomerText(reporter.words, terms);
+    // The matcher's time limit is about a second a pattern; nine patterns
+    // and the names and companies stay well within a minute.
+    fuzz::check(timer.elapsed() < 60000);
+    fuzz::check(!holdsAddress(out));
     return 0;
 }

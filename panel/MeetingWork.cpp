@@ -148,6 +148,9 @@ MeetingWorkView::MeetingWorkView(AppModel& model, Meeting meeting, QObject* pare
       notes_(new MeetingNotesQuote(this)), prep_(new MeetingPrepControls(model, meeting_, this)) {
     connect(&coreState(model_), &CoreState::shownNowChanged, this, &MeetingWorkView::changed);
     connect(&coreState(model_), &CoreState::loopsChanged, this, &MeetingWorkView::refresh);
+    // The rows show which item is focused and how long each has waited.
+    connect(&coreState(model_), &CoreState::focusedLoopIDChanged, this, &MeetingWorkView::refresh);
+    connect(&coreState(model_), &CoreState::nowMinuteChanged, this, &MeetingWorkView::refresh);
     connect(&dayState(model_), &DayState::meetingNotesChanged, this, &MeetingWorkView::refresh);
     refresh();
     // The meeting's notes, then the last mail with its people and the files

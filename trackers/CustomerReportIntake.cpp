@@ -179,7 +179,7 @@ QString trackers::sameProblemContext(const Loop& report) {
     lines << QStringLiteral("Their words, quoted:");
     const QString words = report.message ? *report.message : report.preview ? *report.preview : report.title;
     const QString redacted =
-        redactCustomerText(words, redactionTerms({reporterFromReport(report)}), kContextWordsCharacters);
+        redactCustomerText(words, redactionTerms({reporterFromReport(report)}));
     lines << QStringLiteral("\u201C") + cutText(onOneLine(redacted), kContextWordsCharacters) + QStringLiteral("\u201D");
     return lines.join(u'\n');
 }

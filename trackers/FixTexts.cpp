@@ -60,7 +60,7 @@ const QSet<QString>& vagueSubjectWords() {
 
 // One reporter's words as the issue quotes them.
 QString quotedWords(const FixReporter& reporter, const RedactionTerms& terms) {
-    const QString redacted = trimmedText(redactCustomerText(reporter.words, terms, kQuotedWordsCharacters));
+    const QString redacted = trimmedText(redactCustomerText(reporter.words, terms));
     return escapedForGitHub(cutText(redacted, kQuotedWordsCharacters));
 }
 
@@ -155,7 +155,7 @@ QString escapedForGitHub(QStringView text) {
 
 QString fixIssueTitle(const Loop& card) {
     const RedactionTerms terms = redactionTerms(fixReporters(card));
-    const QString title = escapedForGitHub(redactCustomerText(fixPlainTitle(card), terms, -1));
+    const QString title = escapedForGitHub(redactCustomerText(fixPlainTitle(card), terms));
     const bool feature = card.promise && card.promise->fixes == CustomerReport::feature;
     return feature ? QStringLiteral("Feature request: ") + title : title;
 }
@@ -268,7 +268,7 @@ DecisionsClient::Question sameProblemQuestion(const std::vector<Loop>& fixes) {
 
 QString fixExcerpt(const Loop& card) {
     const QString words = card.gist ? *card.gist : card.message ? *card.message : card.preview.value_or(QString());
-    const QString redacted = redactCustomerText(words, redactionTerms(fixReporters(card)), kExcerptCharacters);
+    const QString redacted = redactCustomerText(words, redactionTerms(fixReporters(card)));
     return cutText(onOneLine(redacted), kExcerptCharacters);
 }
 

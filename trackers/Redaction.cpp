@@ -372,7 +372,7 @@ RedactionTerms redactionTerms(const std::vector<FixReporter>& reporters) {
     return terms;
 }
 
-QString redactCustomerText(QStringView input, const RedactionTerms& terms, qsizetype limit) {
+QString redactCustomerText(QStringView input, const RedactionTerms& terms) {
     static const IcuRegex comments(QStringLiteral("<!--[\\s\\S]*?(?:-->|$)"));
     static const IcuRegex tags(QStringLiteral("<\\/?[A-Za-z][A-Za-z0-9-]*(?:\\s[^<>]*)?\\/?>"));
     static const IcuRegex addresses(QStringLiteral("[A-Za-z0-9._%+-]+@[A-Za-z0-9.-]+\\.[A-Za-z]{2,}"));
@@ -381,8 +381,7 @@ QString redactCustomerText(QStringView input, const RedactionTerms& terms, qsize
         QStringLiteral("@(?!(?:here|channel|everyone)\\b)[\\p{L}\\p{N}][\\p{L}\\p{N}._'-]*(?: \\p{Lu}[\\p{L}'-]+)?"));
     static const IcuRegex phones(QStringLiteral("\\+?\\(?\\d[\\d ().-]{6,}\\d"));
 
-    std::optional<QString> text =
-        strippingInvisibles(limit < 0 ? input.toString() : firstCharacters(input, limit + 256));
+    std::optional<QString> text = strippingInvisibles(input);
     const auto step = [&](const IcuRegex& pattern, const QString& by) {
         if (text)
             text = replaced(*text, pattern, [&](QStringView) { return by; });

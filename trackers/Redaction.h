@@ -31,11 +31,11 @@ struct RedactionTerms {
 // The names and companies to take out of the words of these reporters.
 RedactionTerms redactionTerms(const std::vector<FixReporter>& reporters);
 
-// The text with the personal details replaced. The text is first cut to
-// `limit` + 256 user-perceived characters (the caller cuts to `limit`
-// afterwards; a negative limit cuts nothing); a text
-// whose redaction cannot finish (a pattern out of time) comes back as
+// The text with the personal details replaced, every step over the whole
+// text (a caller that quotes only its start cuts what comes back, so markup
+// taken out never brings part of a detail into the quote); a text whose
+// redaction cannot finish (a pattern out of time) comes back as
 // "[redacted]" whole, never partly redacted.
-QString redactCustomerText(QStringView text, const RedactionTerms& terms, qsizetype limit);
+QString redactCustomerText(QStringView text, const RedactionTerms& terms);
 
 } // namespace brx::trackers

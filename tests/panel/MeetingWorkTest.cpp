@@ -198,6 +198,30 @@ TEST(MeetingWork, PickedStageStaysAndJoinGoesAtTheEnd) {
     EXPECT_EQ(dayState(model).openMeetingID(), std::nullopt);
 }
 
+TEST(MeetingWork, ItsRowsFollowTheFocusedItemAndTheClock) {
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
+    const Meeting m = meeting({guest("dana@acme.com", "Dana Whitfield")});
+    coreState(model).setMeetings({m});
+    Loop r1 = item("r1", Loop::Kind::reminder, "Hiring plan");
+    r1.receivedAt = kStart - 1200;
+    coreState(model).setLoops({r1});
+    test::setNow(model, kStart - 600);
+    MeetingWorkView work(model, m);
+    const auto row = [&] {
+        const QVariantList rows = work.clearRows();
+        return rows.isEmpty() ? QVariantMap() : rows[0].toMap();
+    };
+    ASSERT_EQ(row()[q("loopID")].toString(), q("r1"));
+    EXPECT_FALSE(row()[q("focused")].toBool());
+    EXPECT_EQ(row()[q("whenText")].toString(), q("now"));
+
+    work.openItem(q("r1"));
+    EXPECT_TRUE(row()[q("focused")].toBool());
+    test::setNow(model, kStart + 3000);
+    EXPECT_EQ(row()[q("whenText")].toString(), q("1h"));
+}
+
 TEST(MeetingWork, ASegmentPicksItsStageAndTheThumbGlidesToIt) {
     OwnedModel modelOwned(test::modelEnv());
     AppModel& model = *modelOwned;

@@ -4,6 +4,7 @@
 #include "trackers/FixCards.h"
 #include "trackers/Redaction.h"
 
+#include "foundation/Text.h"
 #include "model/Loop.h"
 
 #include "tests/support/Text.h"
@@ -81,9 +82,9 @@ TEST(Redaction, TheChainReplacesEachKindOfDetail) {
         {"was it acme inc", "was it [company]"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(trackers::redactCustomerText(q(c.text), terms, 2000), q(c.expected)) << c.text;
+        EXPECT_EQ(trackers::redactCustomerText(q(c.text), terms), q(c.expected)) << c.text;
     // Without terms only the patterns change the text.
-    EXPECT_EQ(trackers::redactCustomerText(q("Jane at Acme, jane@acme.io"), {}, 2000), q("Jane at Acme, [email]"));
+    EXPECT_EQ(trackers::redactCustomerText(q("Jane at Acme, jane@acme.io"), {}), q("Jane at Acme, [email]"));
 }
 
 // Names and companies are found whatever their letter case, also where a
@@ -101,7 +102,26 @@ TEST(Redaction, TermsAreFoundInAnyLetterCase) {
         {"nothing here", "nothing here"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(trackers::redactCustomerText(q(c.text), terms, 2000), q(c.expected)) << c.text;
+        EXPECT_EQ(trackers::redactCustomerText(q(c.text), terms), q(c.expected)) << c.text;
+}
+
+// Each step runs over the whole text and the caller cuts what comes out:
+// markup taken out ahead of a detail never leaves a piece of it behind.
+TEST(Redaction, TheWholeTextIsRedactedBeforeItIsCut) {
+    const QString tags = QString(q("<span class=\"x\">")).repeated(20);
+    const struct {
+        const char* what;
+        QString text;
+        const char* expected;
+    } cases[] = {
+        {"markup ahead of an address", tags + q("Please write to john.smith@example.com today"),
+         "Please write to [email] today"},
+        {"markup ahead of a phone number", tags + q("Call me on +44 20 7946 0958 soon"), "Call me on [phone] soon"},
+        {"a long comment ahead of the words", q("<!--") + QString(400, u'x') + q("-->It crashes on login"),
+         "It crashes on login"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cutText(trackers::redactCustomerText(c.text, {}), 100), q(c.expected)) << c.what;
 }
 
 TEST(Redaction, ATextWhoseRedactionCannotFinishIsWithheldWhole) {
@@ -110,12 +130,8 @@ TEST(Redaction, ATextWhoseRedactionCannotFinishIsWithheldWhole) {
     const QString crafted = QString(16000, u'a') + u'@' + QString(16000, u'.') + q(" jane@acme.io");
     QElapsedTimer timer;
     timer.start();
-    EXPECT_EQ(trackers::redactCustomerText(crafted, {}, 40000), q("[redacted]"));
+    EXPECT_EQ(trackers::redactCustomerText(crafted, {}), q("[redacted]"));
     EXPECT_LT(timer.elapsed(), 2000);
-    // Cut to the caller's limit and 256 first, the same text is redacted.
-    const QString cut = trackers::redactCustomerText(crafted, {}, 1500);
-    EXPECT_EQ(cut.size(), 1756);
-    EXPECT_FALSE(cut.contains(u'@') && cut.contains(q("acme")));
 }
 
 TEST(Redaction, ACardsReportersAreItsOwnThenTheJoinedOnes) {
