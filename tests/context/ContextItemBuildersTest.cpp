@@ -1,6 +1,8 @@
 #include "context/ContextItemBuilders.h"
 #include "model/Loop.h"
 #include "model/records/EmailMessage.h"
+#include "model/records/Meeting.h"
+#include "model/records/MeetingFindings.h"
 #include "model/records/MeetingRecord.h"
 #include "tests/support/LoopFixtures.h"
 
@@ -65,6 +67,59 @@ TEST(ContextMeetingRecordItemTest, TheSummaryBecomesOneLinePerSection) {
     EXPECT_EQ(item.brenvixWrote.rawValue, ContextItem::Texts::gist);
     ASSERT_EQ(item.relations.size(), 1u);
     EXPECT_EQ(item.relations[0].kind, ContextItem::Relation::Kind::recapOf);
+}
+
+TEST(ContextCalendarItemTest, AttendeesWithANameOrAnAddressAndTheLinkWhenThereIsOne) {
+    Meeting e;
+    e.id = QStringLiteral("ev1");
+    e.title = QStringLiteral("Planning");
+    e.start = Timestamp::fromUnixSeconds(1.7e9);
+    e.end = e.start + 1800;
+    e.recurringEventId = QStringLiteral("weekly");
+    e.attendees = {{QStringLiteral("Ann"), QString(), std::nullopt, false},
+                   {QString(), QString(), std::nullopt, false},
+                   {QString(), QStringLiteral("Bo@X.com"), std::nullopt, false}};
+    ContextItem item = context::calendarItem(e, QStringLiteral("Me@X.com"));
+    EXPECT_EQ(item.key, QStringLiteral("cal:me@x.com:ev1"));
+    EXPECT_EQ(item.ref, QStringLiteral(R"({"account":"me@x.com","event":"ev1"})"));
+    EXPECT_EQ(item.end, e.end);
+    EXPECT_EQ(item.series, e.recurringEventId);
+    EXPECT_TRUE(item.replacesParticipants);
+    EXPECT_FALSE(item.keepsLatest);
+    ASSERT_EQ(item.participants.size(), 2u);
+    EXPECT_EQ(item.participants[0].name, std::optional(QStringLiteral("Ann")));
+    EXPECT_FALSE(item.participants[0].email);
+    EXPECT_FALSE(item.participants[1].name);
+    EXPECT_EQ(item.participants[1].email, std::optional(QStringLiteral("Bo@X.com")));
+    e.htmlLink = Url(QStringLiteral("https://calendar.google.com/event?eid=1"));
+    item = context::calendarItem(e, QStringLiteral("me@x.com"));
+    EXPECT_EQ(item.ref, QStringLiteral(R"({"account":"me@x.com","event":"ev1","link":"https:\/\/calendar.google.com\/event?eid=1"})"));
+}
+
+TEST(ContextMeetingNotesItemTest, WhenAndWhoAndTheMeetingsItRecaps) {
+    MeetingFindings f;
+    f.title = QStringLiteral("Pricing call");
+    f.start = Timestamp::fromUnixSeconds(1.7e9);
+    f.end = f.start + 3600;
+    f.attendees = {QStringLiteral("ann@x.com"), QStringLiteral("bo@x.com")};
+    const ContextItem alone = context::meetingNotesItem(QStringLiteral("n1"), f, {});
+    EXPECT_EQ(alone.key, QStringLiteral("granola:n1"));
+    EXPECT_EQ(alone.source, ContextItem::Source::granola);
+    EXPECT_EQ(alone.ref, QStringLiteral(R"({"meeting":"n1"})"));
+    EXPECT_EQ(alone.title, QString());
+    EXPECT_EQ(alone.gist, QString());
+    EXPECT_FALSE(alone.replacesParticipants);
+    EXPECT_TRUE(alone.relations.empty());
+    ASSERT_EQ(alone.participants.size(), 2u);
+    EXPECT_FALSE(alone.participants[1].name);
+    EXPECT_EQ(alone.participants[1].email, std::optional(QStringLiteral("bo@x.com")));
+    const TextList related{QStringLiteral("cal:a:e"), QStringLiteral("meeting:r"), QStringLiteral("cal:a:f")};
+    const ContextItem linked = context::meetingNotesItem(QStringLiteral("n1"), f, related);
+    ASSERT_EQ(linked.relations.size(), 3u);
+    for (std::size_t i = 0; i < related.size(); ++i) {
+        EXPECT_EQ(linked.relations[i].kind, ContextItem::Relation::Kind::recapOf);
+        EXPECT_EQ(linked.relations[i].key, related[i]);
+    }
 }
 
 TEST(ContextCardItemsTest, KeywordsTextsAndTheItemsACardBrings) {

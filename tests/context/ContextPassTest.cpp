@@ -167,6 +167,40 @@ TEST_F(ContextPassTest, AnUnmatchedMeetingIsRememberedEmptyOnlyTwoDaysAfterItEnd
     }
 }
 
+// Without a title match a meeting takes the one calendar event of its time;
+// an item without an end counts by when it starts.
+TEST_F(ContextPassTest, AMeetingWithoutATitleMatchTakesTheOneEventOfItsTime) {
+    const auto calendar = [](const char* key, const char* title, Timestamp at, std::optional<Timestamp> end) {
+        ContextItem item = test::item(QString::fromLatin1(key), QString::fromLatin1(title));
+        item.source = ContextItem::Source::calendar;
+        item.at = at;
+        item.end = end;
+        return item;
+    };
+    finish(store_->write({calendar("cal:a:standup", "Standup", kTen, kTen + 1800),
+                          calendar("cal:a:review", "Design review", kTen + 900, kTen + 3600),
+                          calendar("cal:a:lunch", "Lunch", kTen + 7200, std::nullopt)}));
+    struct Case {
+        const char* what;
+        std::optional<Timestamp> start;
+        Timestamp end;
+        TextList links;
+    };
+    const Case cases[] = {
+        {"overlaps one event", kTen + 1900, kTen + 3000, {QStringLiteral("cal:a:review")}},
+        {"overlaps two events", kTen + 600, kTen + 1200, {}},
+        {"no start, ends near an event without an end", std::nullopt, kTen + 7800, {QStringLiteral("cal:a:lunch")}},
+        {"no start, ends far from every event", std::nullopt, kTen + 9000, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        index_->meetingLinks.clear();
+        EXPECT_EQ(finish(context::meetingLinks(*model_, QStringLiteral("meeting:x"), QStringLiteral("Unrelated"),
+                                               c.start, c.end, {ContextItem::Source::calendar}, store_)),
+                  c.links);
+    }
+}
+
 TEST(ContextTitlesTest, TitlesMatchByTheirTerms) {
     struct Case {
         const char* a;
