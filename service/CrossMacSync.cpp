@@ -47,7 +47,7 @@ constexpr std::size_t kMostScopes = 16;
 constexpr double kServerReadSeconds = 150;
 
 // One refresh: the work of the task `handle` stands for.
-QCoro::Task<void> leaseRefresh(ModelPointer self, TaskHandle handle, std::vector<QString> scopes,
+QCoro::Task<void> requestLeases(ModelPointer self, TaskHandle handle, std::vector<QString> scopes,
                                TextList mailboxes) {
     const auto done = qScopeGuard([self, handle]() mutable {
         if (self && syncState(*self).leasesRequest == handle) syncState(*self).leasesRequest.reset();
@@ -111,7 +111,7 @@ std::optional<QString> service::leaseHolderName(const AppModel& model, const QSt
     return holder && !holder->isEmpty() ? *holder : QStringLiteral("another computer");
 }
 
-std::vector<QString> service::leaseScopes(const AppModel& model) {
+std::vector<QString> service::wantedLeaseKeys(const AppModel& model) {
     std::vector<QString> scopes;
     bool anyGoogle = false;
     for (const GoogleAccount& account : sourcesState(model).googleAccounts()) {
@@ -160,7 +160,7 @@ QCoro::Task<void> service::refreshSourceLeases(AppModel& model, bool force) {
     }
     const Timestamp now = coreState(model).exactNow;
     if (!force && !intervalHasPassed(syncState(model).leasesCheckedAt, now, service::kLeasesEvery)) co_return;
-    std::vector<QString> scopes = service::leaseScopes(model);
+    std::vector<QString> scopes = service::wantedLeaseKeys(model);
     if (scopes.size() > kMostScopes)
         scopes.resize(kMostScopes);
     const TextList mailboxes = coreState(model).prefs().serverGmail;
@@ -169,7 +169,7 @@ QCoro::Task<void> service::refreshSourceLeases(AppModel& model, bool force) {
     syncState(model).leasesCheckedAt = now;
     const TaskHandle handle;
     syncState(model).leasesRequest = handle;
-    handOff(leaseRefresh(ModelPointer(&model), handle, std::move(scopes), mailboxes), "source leases");
+    handOff(requestLeases(ModelPointer(&model), handle, std::move(scopes), mailboxes), "source leases");
     co_await handle.finished();
 }
 

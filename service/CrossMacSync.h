@@ -33,7 +33,7 @@ bool serviceReadsGmail(const AppModel& model);
 // The scopes this computer asks leases for, in order: "google:" plus each
 // connected Google address (lower-case), "slack:" plus the workspace,
 // "github", "linear", "granola", and "holds" with a Google account.
-std::vector<QString> leaseScopes(const AppModel& model);
+std::vector<QString> wantedLeaseKeys(const AppModel& model);
 // Leases are asked for at most this often (seconds), unless forced.
 inline constexpr double kLeasesEvery = 60;
 // Asks the service who reads which source: at most once a minute unless

@@ -12,6 +12,7 @@
 #include "model/MailRefs.h"
 #include "model/ModelLife.h"
 #include "model/ModelParts.h"
+#include "model/ModelRuns.h"
 #include "model/OwnedModel.h"
 #include "model/SourcesState.h"
 #include "model/records/DriveFile.h"
@@ -21,6 +22,7 @@
 #include "model/records/Person.h"
 #include "model/records/PrepKey.h"
 #include "model/records/PrepSteps.h"
+#include "model/records/TrackedUsage.h"
 #include "tests/support/GoldenText.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -148,13 +150,37 @@ TEST_F(PrepTest, OfferForPeople) {
     EXPECT_TRUE(prep::canPrepPerson(model, q("friend@gmail.com"), std::nullopt));
 }
 
-// The offer is counted once per meeting and run, never for a person.
+// The offer is counted once per meeting and run, never for a person nor in
+// demo mode; its event says whether anything real is open with the meeting.
 TEST_F(PrepTest, OfferNotedOncePerMeeting) {
+    Loop sample = with("gmail:sample", Loop::Kind::reply, "Dana Ross", "dana@acme.com", 60);
+    sample.isDemo = true;
+    coreState(model).setLoops({sample});
     const PrepTarget target = PrepTarget::forMeeting(renewal());
+    EXPECT_FALSE(prep::hasOpenThings(model, target)) << "a sample is nothing open";
     prep::notePrepOffered(model, target);
     prep::notePrepOffered(model, target);
     prep::notePrepOffered(model, PrepTarget::forPerson(Person{q("Ann"), q("ann@acme.com"), std::nullopt}));
     EXPECT_EQ(dayState(model).prepOffered, (TextSet{q("ev-renewal")}));
+    const auto offers = [&] {
+        std::vector<UsageProperties> out;
+        for (const TrackedUsage& e : usageTracked(model))
+            if (e.name == q("prep_offered")) out.push_back(e.properties);
+        return out;
+    };
+    EXPECT_EQ(offers(), (std::vector<UsageProperties>{{{q("open_things"), false}}}));
+
+    coreState(model).setLoops({sample, with("gmail:real", Loop::Kind::reply, "Dana Ross", "dana@acme.com", 60)});
+    EXPECT_TRUE(prep::hasOpenThings(model, target));
+    EXPECT_TRUE(prep::hasOpenThings(model, PrepTarget::forPerson(Person{q("Dana Ross"), q("dana@acme.com"), std::nullopt})));
+    EXPECT_FALSE(prep::hasOpenThings(model, PrepTarget::forPerson(Person{q("Ann"), q("ann@acme.com"), std::nullopt})));
+    const PrepTarget later = PrepTarget::forMeeting(meeting("ev-later", 900, {guest("dana@acme.com", "Dana Ross")}));
+    coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = true; });
+    prep::notePrepOffered(model, later);
+    EXPECT_EQ(dayState(model).prepOffered, (TextSet{q("ev-renewal")}));
+    coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    prep::notePrepOffered(model, later);
+    EXPECT_EQ(offers(), (std::vector<UsageProperties>{{{q("open_things"), false}}, {{q("open_things"), true}}}));
 }
 
 // Whose steps apply: companies first, each once, then the people.

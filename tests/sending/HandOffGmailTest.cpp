@@ -11,7 +11,10 @@
 
 #include "google/MessageDecoding.h"
 #include "google/RawMessage.h"
+#include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/SourcesState.h"
+#include "model/records/GoogleAccount.h"
 #include "sending/PerformSend.h"
 #include "sending/SendLoop.h"
 #include "tests/sending/SendingWorld.h"
@@ -62,6 +65,11 @@ struct World : test::SendingWorld {
         w.server.on("GET", test::kGmailListPath, search);
     }
     bool noteKept() const { return dayState(model).handOffNotes().contains(kId); }
+    // The first message sent, as it went.
+    QByteArray sentRaw() const {
+        const QJsonObject sent = requestsTo(test::kGmailSendPath).front().json();
+        return QByteArray::fromBase64(sent.value("raw").toString().toLatin1(), QByteArray::Base64UrlEncoding);
+    }
 };
 
 const QByteArray kFound = R"({"messages":[{"id":"g-sent","threadId":"t-gmail:1"}]})";
@@ -75,7 +83,7 @@ TEST(HandOffGmail, ForwardGoesOnceInTheThreadWithTheNoteSignedAboveTheMail) {
     ASSERT_EQ(s.sends(), 1);
     const QJsonObject sent = s.requestsTo(test::kGmailSendPath).front().json();
     EXPECT_EQ(sent.value("threadId").toString(), q("t-gmail:1"));
-    const QByteArray raw = QByteArray::fromBase64(sent.value("raw").toString().toLatin1(), QByteArray::Base64UrlEncoding);
+    const QByteArray raw = s.sentRaw();
     const EmailMessage mail = emailMessage(rawMessageResource(raw));
     EXPECT_EQ(mail.subject, q("Fwd: Lunch next week"));
     EXPECT_TRUE(raw.contains("In-Reply-To: <m1@acme.com>"));
@@ -89,6 +97,46 @@ TEST(HandOffGmail, ForwardGoesOnceInTheThreadWithTheNoteSignedAboveTheMail) {
     EXPECT_TRUE(syncState(s.model).sentByBrenvix.contains(q("g-1")));
     EXPECT_FALSE(s.noteKept());
     EXPECT_TRUE(s.mayHaveGone().empty());
+}
+
+// Who the forward is from and how it is signed: a send-as address the
+// account lists, with that address's signature; anything else the account's
+// own address; no signature when signatures are off or the note has one.
+TEST(HandOffGmail, TheForwardGoesFromAListedAliasWithThatAliasSignature) {
+    struct Case {
+        const char* what;
+        std::optional<QString> writeAs;
+        bool signs;
+        QString note;
+        QString from;
+        QString noteAsSent;
+    };
+    const std::vector<Case> cases = {
+        {"a listed alias", q("Team@acme.com"), true, q("Hi Bob"), q("Team@acme.com"), q("Hi Bob\n\n-- \nThe team")},
+        {"an alias the account does not list", q("other@acme.com"), true, q("Hi Bob"), q("me@acme.com"),
+         q("Hi Bob\n\n-- \nMo")},
+        {"signatures off", std::nullopt, false, q("Hi Bob"), q("me@acme.com"), q("Hi Bob")},
+        {"a note already signed", std::nullopt, true, q("Hi Bob\n\n-- \nMo"), q("me@acme.com"), q("Hi Bob\n\n-- \nMo")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World s;
+        sourcesState(s.model).mutateGoogleAccounts([](std::vector<GoogleAccount>& accounts) {
+            accounts.front().aliases = {q("Team@acme.com")};
+            accounts.front().signatures = {{q("me@acme.com"), q("Mo")}, {q("team@acme.com"), q("The team")}};
+        });
+        coreState(s.model).mutatePrefs([&](Preferences& p) { p.addsSignature = c.signs; });
+        s.gmailAnswers(Reply::json(200, R"({"id":"g-1","threadId":"t-gmail:1"})"));
+        Loop card = mailCard();
+        card.gmail->writeAs = c.writeAs;
+        s.queued(card, c.note);
+        s.deliver();
+        ASSERT_EQ(s.sends(), 1);
+        const EmailMessage mail = emailMessage(rawMessageResource(s.sentRaw()));
+        EXPECT_EQ(mail.from.email, c.from);
+        EXPECT_TRUE(mail.body.startsWith(c.noteAsSent + q("\n\n---------- Forwarded message ----------\n")))
+            << mail.body.toStdString();
+    }
 }
 
 // How a send that failed ends: the requests it took and what the card shows.

@@ -160,7 +160,7 @@ struct LeaseRefresh : ::testing::Test {
 
 TEST_F(LeaseRefresh, AtMostTwoRequestsAMinute) {
     ASSERT_TRUE(service::sharesListWithService(model));
-    EXPECT_EQ(service::leaseScopes(model), (std::vector<QString>{"google:me@x.com", "holds"}));
+    EXPECT_EQ(service::wantedLeaseKeys(model), (std::vector<QString>{"google:me@x.com", "holds"}));
     refresh();
     EXPECT_EQ(requests(), 2);
     const auto& leases = syncState(model).sourceLeases();
@@ -336,14 +336,14 @@ TEST_F(LeaseRefresh, TheKeysAskedForInOrder) {
         SlackIdentity{QStringLiteral("U1"), QStringLiteral("TeamMixed"), QString()};
     saveSecret(model, QStringLiteral("gh"), Keychain::githubToken);
     dayState(model).setGranolaConnected(true);
-    EXPECT_EQ(service::leaseScopes(model), (std::vector<QString>{"google:one@x.com", "google:two@x.com",
+    EXPECT_EQ(service::wantedLeaseKeys(model), (std::vector<QString>{"google:one@x.com", "google:two@x.com",
                                                                  "slack:TeamMixed", "github", "granola", "holds"}));
     // An account without an address still makes the holds wanted.
     sourcesState(model).setGoogleAccounts({noAddress});
     saveSecret(model, QString(), Keychain::githubToken);
     sourcesState(model).slackIdentity = std::nullopt;
     dayState(model).setGranolaConnected(false);
-    EXPECT_EQ(service::leaseScopes(model), (std::vector<QString>{"holds"}));
+    EXPECT_EQ(service::wantedLeaseKeys(model), (std::vector<QString>{"holds"}));
 }
 
 TEST_F(LeaseRefresh, TheClaimSaysWhetherTheUserIsHere) {
