@@ -17,6 +17,7 @@
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/QmlWindow.h"
+#include "ui/Appearance.h"
 
 #include <QAccessible>
 #include <QQuickItem>
@@ -210,6 +211,40 @@ TEST(TodoWindowView, ALongListFadesWhereItsRowsAreCut) {
     shown.settle();
     EXPECT_GT(fades->property("top").toDouble(), 0);
     EXPECT_EQ(fades->property("bottom").toDouble(), 0);
+}
+
+// The rows wash out as they leave (only fading under reduced motion), and a
+// ticked row turns in the lively spring, or in the quick ease under reduced
+// motion: its check box has no motion of its own.
+TEST(TodoWindowView, RowsWashOutAndTurnTickedInTheListsMotion) {
+    auto source = std::make_unique<FixedAppearance>();
+    FixedAppearance* fixed = source.get();
+    Appearance::shared().setSource(std::move(source));
+    test::ModelWorld world;
+    OwnedModel modelOwned(world.env());
+    AppModel& model = *modelOwned;
+    test::setNow(model, Timestamp{800000000});
+    coreState(model).setLoops({viewCard("lead"), viewCard("other")});
+    list::TodoWindowModel todo(model);
+    ShownTodoWindow shown(todo, QSize(900, 700));
+    ASSERT_TRUE(shown.window) << shown.shown.error;
+
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "reduced motion" : "full motion");
+        fixed->set({.reduceMotion = reduce});
+        shown.settle();
+        const std::vector<QQuickItem*> washing = shown.items("WashRow");
+        ASSERT_EQ(washing.size(), 2u);
+        for (QQuickItem* row : washing)
+            EXPECT_EQ(row->property("still").toBool(), reduce);
+        const std::vector<QQuickItem*> boxes = shown.items("TodoCheck");
+        ASSERT_EQ(boxes.size(), 2u);
+        for (QQuickItem* box : boxes) {
+            EXPECT_EQ(box->property("motionDuration").toInt(), reduce ? 150 : 320);
+            EXPECT_EQ(box->property("motionEasing").toInt(), int(reduce ? QEasingCurve::InOutQuad : QEasingCurve::OutBack));
+        }
+    }
+    fixed->set({});
 }
 
 // The open item's pane is round at its foot: its page reaches the pane's
