@@ -247,6 +247,29 @@ TEST(TodoWindowView, RowsWashOutAndTurnTickedInTheListsMotion) {
     fixed->set({});
 }
 
+// The add field's line follows the desktop's text scaling from its 15-point
+// step (21/17 of it at 1.25).
+TEST(TodoWindowView, TheAddFieldsLineFollowsTheDesktopsTextSize) {
+    auto source = std::make_unique<FixedAppearance>();
+    FixedAppearance* fixed = source.get();
+    Appearance::shared().setSource(std::move(source));
+    test::ModelWorld world;
+    OwnedModel modelOwned(world.env());
+    AppModel& model = *modelOwned;
+    test::setNow(model, Timestamp{800000000});
+    list::TodoWindowModel todo(model);
+    ShownTodoWindow shown(todo, QSize(900, 700));
+    ASSERT_TRUE(shown.window) << shown.shown.error;
+    const std::vector<QQuickItem*> inputs = shown.items("QQuickTextInput");
+    ASSERT_EQ(inputs.size(), 1u);
+    for (const auto& [scaling, points] : {std::pair{1.0, 15.0}, std::pair{1.25, 18.5}}) {
+        fixed->set({.textScaling = scaling});
+        shown.settle();
+        EXPECT_DOUBLE_EQ(inputs.front()->property("font").value<QFont>().pointSizeF(), points * 0.75) << scaling;
+    }
+    fixed->set({});
+}
+
 // The open item's pane is round at its foot: its page reaches the pane's
 // bottom edge (no strip of glass under it) and leaves the corner outside the
 // rounded shape to what lies behind the pane. Drawn by the software scene
