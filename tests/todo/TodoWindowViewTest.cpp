@@ -213,17 +213,30 @@ TEST(TodoWindowView, ALongListFadesWhereItsRowsAreCut) {
     EXPECT_EQ(fades->property("bottom").toDouble(), 0);
 }
 
+// A model under a fixed appearance in place of the desktop's, for the test
+// to set; the usual look comes back at the end.
+struct FixedLookWorld {
+    static FixedAppearance* fixAppearance() {
+        auto source = std::make_unique<FixedAppearance>();
+        FixedAppearance* fixed = source.get();
+        Appearance::shared().setSource(std::move(source));
+        return fixed;
+    }
+    FixedLookWorld() { test::setNow(model, Timestamp{800000000}); }
+    ~FixedLookWorld() { fixed->set({}); }
+
+    FixedAppearance* fixed = fixAppearance();
+    test::ModelWorld world;
+    OwnedModel modelOwned{world.env()};
+    AppModel& model = *modelOwned;
+};
+
 // The rows wash out as they leave (only fading under reduced motion), and a
 // ticked row turns in the lively spring, or in the quick ease under reduced
 // motion: its check box has no motion of its own.
 TEST(TodoWindowView, RowsWashOutAndTurnTickedInTheListsMotion) {
-    auto source = std::make_unique<FixedAppearance>();
-    FixedAppearance* fixed = source.get();
-    Appearance::shared().setSource(std::move(source));
-    test::ModelWorld world;
-    OwnedModel modelOwned(world.env());
-    AppModel& model = *modelOwned;
-    test::setNow(model, Timestamp{800000000});
+    FixedLookWorld w;
+    AppModel& model = w.model;
     coreState(model).setLoops({viewCard("lead"), viewCard("other")});
     list::TodoWindowModel todo(model);
     ShownTodoWindow shown(todo, QSize(900, 700));
@@ -231,7 +244,7 @@ TEST(TodoWindowView, RowsWashOutAndTurnTickedInTheListsMotion) {
 
     for (const bool reduce : {false, true}) {
         SCOPED_TRACE(reduce ? "reduced motion" : "full motion");
-        fixed->set({.reduceMotion = reduce});
+        w.fixed->set({.reduceMotion = reduce});
         shown.settle();
         const std::vector<QQuickItem*> washing = shown.items("WashRow");
         ASSERT_EQ(washing.size(), 2u);
@@ -244,30 +257,23 @@ TEST(TodoWindowView, RowsWashOutAndTurnTickedInTheListsMotion) {
             EXPECT_EQ(box->property("motionEasing").toInt(), int(reduce ? QEasingCurve::InOutQuad : QEasingCurve::OutBack));
         }
     }
-    fixed->set({});
 }
 
 // The add field's line follows the desktop's text scaling from its 15-point
 // step (21/17 of it at 1.25).
 TEST(TodoWindowView, TheAddFieldsLineFollowsTheDesktopsTextSize) {
-    auto source = std::make_unique<FixedAppearance>();
-    FixedAppearance* fixed = source.get();
-    Appearance::shared().setSource(std::move(source));
-    test::ModelWorld world;
-    OwnedModel modelOwned(world.env());
-    AppModel& model = *modelOwned;
-    test::setNow(model, Timestamp{800000000});
+    FixedLookWorld w;
+    AppModel& model = w.model;
     list::TodoWindowModel todo(model);
     ShownTodoWindow shown(todo, QSize(900, 700));
     ASSERT_TRUE(shown.window) << shown.shown.error;
     const std::vector<QQuickItem*> inputs = shown.items("QQuickTextInput");
     ASSERT_EQ(inputs.size(), 1u);
     for (const auto& [scaling, points] : {std::pair{1.0, 15.0}, std::pair{1.25, 18.5}}) {
-        fixed->set({.textScaling = scaling});
+        w.fixed->set({.textScaling = scaling});
         shown.settle();
         EXPECT_DOUBLE_EQ(inputs.front()->property("font").value<QFont>().pointSizeF(), points * 0.75) << scaling;
     }
-    fixed->set({});
 }
 
 // The open item's pane is round at its foot: its page reaches the pane's
