@@ -76,6 +76,7 @@ NamedActionsItem {
                     elide: Text.ElideRight
                     maximumLineCount: 1
                     color: root.ticked ? Paper.inkSoft : Paper.ink
+                    Behavior on color { ColorAnimation { duration: root.tickDuration; easing.type: root.tickEasing } }
                     font.pointSize: 15 * Theme.pointScale
                     font.weight: Font.Medium
                     font.strikeout: root.ticked

@@ -199,7 +199,7 @@ Item {
                                 }
                                 remove: WashOut {}
                                 displaced: Transition {
-                                    NumberAnimation { property: "y"; duration: Appearance.reduceMotion ? 150 : 300; easing.type: Easing.InOutQuad }
+                                    NumberAnimation { property: "y"; duration: Theme.changeDuration; easing.type: Theme.changeEasing }
                                 }
                             }
                         }
