@@ -4,6 +4,7 @@
 #include "foundation/HtmlMailText.h"
 #include "foundation/HttpClient.h"
 #include "foundation/Text.h"
+#include "foundation/TextCharacters.h"
 #include "google/GmailMessageResource.h"
 #include "google/GoogleAPI.h"
 #include "service/GoogleAuth.h"
@@ -431,8 +432,9 @@ GmailClient::Call<TextList> GmailClient::sentSamples(std::optional<QString> addr
             recipients.insert(lowercased(cc.email));
         if (recipients.empty() || (recipients.size() == 1 && *recipients.begin() == lowercased(message->from.email)))
             continue;
+        // Counted in characters as a reader sees them, not in UTF-16 units.
         QString text = trimmedText(message->body);
-        if (text.size() >= 20)
+        if (characterCount(text) >= 20)
             samples.push_back(std::move(text));
     }
     co_return samples;

@@ -67,6 +67,7 @@ TodoWindowModel::TodoWindowModel(AppModel& model, QObject* parent)
     connect(&core.keptNeedsYou, &KeptBase::generationChanged, this, again);
     connect(&core, &CoreState::toastChanged, this, &TodoWindowModel::refreshToast);
     connect(&core, &CoreState::shownNowChanged, this, &TodoWindowModel::refreshToast);
+    connect(&Appearance::shared(), &Appearance::changed, this, &TodoWindowModel::motionChanged);
     refresh();
     refreshToast();
     // The list has the keyboard when the window opens.
@@ -280,6 +281,16 @@ void TodoWindowModel::tick(const QString& id) {
                                        self->marks();
                                    });
 }
+
+Motion TodoWindowModel::tickAnimation(bool reduceMotion) {
+    return reduceMotion ? quickEaseAnimation() : Motion{320, QEasingCurve::OutBack};
+}
+
+int TodoWindowModel::tickDuration() const {
+    return tickAnimation(Appearance::shared().reduceMotion()).milliseconds;
+}
+
+int TodoWindowModel::tickEasing() const { return int(tickAnimation(Appearance::shared().reduceMotion()).easing); }
 
 void TodoWindowModel::dismissSelected(const QString& id) {
     finish(id, nextSelection(id, todos_->ids()), /*done=*/false);

@@ -11,6 +11,7 @@
 #include "foundation/SoonOnce.h"
 #include "todo/TodoAddField.h"
 #include "todo/TodoRows.h"
+#include "ui/Theme.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -95,6 +96,10 @@ class TodoWindowModel : public QObject {
     Q_PROPERTY(QString toastOfferTitle READ toastOfferTitle NOTIFY toastChanged)
     Q_PROPERTY(QString toastOfferHelp READ toastOfferHelp NOTIFY toastChanged)
 
+    // The motion a row turns ticked in (its check box, its faded line).
+    Q_PROPERTY(int tickDuration READ tickDuration NOTIFY motionChanged)
+    Q_PROPERTY(int tickEasing READ tickEasing NOTIFY motionChanged)
+
     // The window's constant words.
     Q_PROPERTY(QString backText READ backText CONSTANT)
     Q_PROPERTY(QString backHelp READ backHelp CONSTANT)
@@ -167,12 +172,18 @@ class TodoWindowModel : public QObject {
 
     // Seconds a ticked row waits before it closes.
     static double tickDelay(bool reduceMotion) { return reduceMotion ? 0.15 : 0.52; }
+    // A row turns ticked with a lively spring (response 0.32 s, a little
+    // overshoot), or the quick ease under reduced motion.
+    static Motion tickAnimation(bool reduceMotion);
+    int tickDuration() const;
+    int tickEasing() const;
 
   signals:
     void changed();
     void focusChanged();
     void selectionChanged();
     void toastChanged();
+    void motionChanged();
 
   private:
     void refresh();

@@ -447,8 +447,10 @@ TEST_F(GmailClientTest, WritingSamplesSkipMailToOneselfAndShortTexts) {
                                                              }}})));
     server.on("GET", kGmailBase + "/messages/self",
               Reply::json(200, json(messageResource("self", twenty + " to me", "ANN@x.com"))));
+    // Nineteen characters, one of them outside the first plane: twenty
+    // UTF-16 units, still too short.
     server.on("GET", kGmailBase + "/messages/short",
-              Reply::json(200, json(messageResource("short", "  Nineteen chars okay \n"))));
+              Reply::json(200, json(messageResource("short", QStringLiteral("  Nineteen chars, ok\U0001F600 \n")))));
     server.on("GET", kGmailBase + "/messages/good", Reply::json(200, json(messageResource("good", "\n" + twenty + "\n"))));
     server.on("GET", kGmailBase + "/messages/more", Reply::json(200, json(messageResource("more", twenty))));
 

@@ -17,6 +17,7 @@
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/QmlWindow.h"
+#include "ui/Appearance.h"
 
 #include <QAccessible>
 #include <QQuickItem>
@@ -210,6 +211,69 @@ TEST(TodoWindowView, ALongListFadesWhereItsRowsAreCut) {
     shown.settle();
     EXPECT_GT(fades->property("top").toDouble(), 0);
     EXPECT_EQ(fades->property("bottom").toDouble(), 0);
+}
+
+// A model under a fixed appearance in place of the desktop's, for the test
+// to set; the usual look comes back at the end.
+struct FixedLookWorld {
+    static FixedAppearance* fixAppearance() {
+        auto source = std::make_unique<FixedAppearance>();
+        FixedAppearance* fixed = source.get();
+        Appearance::shared().setSource(std::move(source));
+        return fixed;
+    }
+    FixedLookWorld() { test::setNow(model, Timestamp{800000000}); }
+    ~FixedLookWorld() { fixed->set({}); }
+
+    FixedAppearance* fixed = fixAppearance();
+    test::ModelWorld world;
+    OwnedModel modelOwned{world.env()};
+    AppModel& model = *modelOwned;
+};
+
+// The rows wash out as they leave (only fading under reduced motion), and a
+// ticked row turns in the lively spring, or in the quick ease under reduced
+// motion: its check box has no motion of its own.
+TEST(TodoWindowView, RowsWashOutAndTurnTickedInTheListsMotion) {
+    FixedLookWorld w;
+    AppModel& model = w.model;
+    coreState(model).setLoops({viewCard("lead"), viewCard("other")});
+    list::TodoWindowModel todo(model);
+    ShownTodoWindow shown(todo, QSize(900, 700));
+    ASSERT_TRUE(shown.window) << shown.shown.error;
+
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "reduced motion" : "full motion");
+        w.fixed->set({.reduceMotion = reduce});
+        shown.settle();
+        const std::vector<QQuickItem*> washing = shown.items("WashRow");
+        ASSERT_EQ(washing.size(), 2u);
+        for (QQuickItem* row : washing)
+            EXPECT_EQ(row->property("still").toBool(), reduce);
+        const std::vector<QQuickItem*> boxes = shown.items("TodoCheck");
+        ASSERT_EQ(boxes.size(), 2u);
+        for (QQuickItem* box : boxes) {
+            EXPECT_EQ(box->property("motionDuration").toInt(), reduce ? 150 : 320);
+            EXPECT_EQ(box->property("motionEasing").toInt(), int(reduce ? QEasingCurve::InOutQuad : QEasingCurve::OutBack));
+        }
+    }
+}
+
+// The add field's line follows the desktop's text scaling from its 15-point
+// step (21/17 of it at 1.25).
+TEST(TodoWindowView, TheAddFieldsLineFollowsTheDesktopsTextSize) {
+    FixedLookWorld w;
+    AppModel& model = w.model;
+    list::TodoWindowModel todo(model);
+    ShownTodoWindow shown(todo, QSize(900, 700));
+    ASSERT_TRUE(shown.window) << shown.shown.error;
+    const std::vector<QQuickItem*> inputs = shown.items("QQuickTextInput");
+    ASSERT_EQ(inputs.size(), 1u);
+    for (const auto& [scaling, points] : {std::pair{1.0, 15.0}, std::pair{1.25, 18.5}}) {
+        w.fixed->set({.textScaling = scaling});
+        shown.settle();
+        EXPECT_DOUBLE_EQ(inputs.front()->property("font").value<QFont>().pointSizeF(), points * 0.75) << scaling;
+    }
 }
 
 // The open item's pane is round at its foot: its page reaches the pane's

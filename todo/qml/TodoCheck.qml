@@ -3,11 +3,14 @@ import Brenvix
 
 // The round check box of a to-do: a ring, and when checked a green disc with
 // a white mark that grow from small. The hit area reaches 6 beyond the face.
-// `inert` lets clicks and hover through (the done row's check).
+// `inert` lets clicks and hover through (the done row's check). The box has
+// no motion of its own: it turns in the motion it is given.
 Item {
     id: root
     property bool checked: false
     property bool inert: false
+    property int motionDuration: 150
+    property int motionEasing: Easing.InOutQuad
     signal clicked()
 
     width: 22
@@ -21,7 +24,7 @@ Item {
         border.width: 1.5
         border.color: root.hovering ? Paper.sea : Qt.rgba(Paper.inkSoft.r, Paper.inkSoft.g, Paper.inkSoft.b, Paper.inkSoft.a * 0.55)
         opacity: root.checked ? 0 : 1
-        Behavior on opacity { NumberAnimation { duration: 150 } }
+        Behavior on opacity { NumberAnimation { duration: root.motionDuration; easing.type: root.motionEasing } }
     }
     Rectangle {
         anchors.fill: parent
@@ -29,8 +32,8 @@ Item {
         color: Paper.kelp
         scale: root.checked ? 1 : 0.2
         opacity: root.checked ? 1 : 0
-        Behavior on scale { SpringAnimation { spring: 5; damping: 0.35 } }
-        Behavior on opacity { NumberAnimation { duration: 150 } }
+        Behavior on scale { NumberAnimation { duration: root.motionDuration; easing.type: root.motionEasing } }
+        Behavior on opacity { NumberAnimation { duration: root.motionDuration; easing.type: root.motionEasing } }
     }
     Text {
         anchors.centerIn: parent
@@ -41,8 +44,8 @@ Item {
         font.weight: Font.Bold
         scale: root.checked ? 1 : 0.4
         opacity: root.checked ? 1 : 0
-        Behavior on scale { SpringAnimation { spring: 5; damping: 0.35 } }
-        Behavior on opacity { NumberAnimation { duration: 150 } }
+        Behavior on scale { NumberAnimation { duration: root.motionDuration; easing.type: root.motionEasing } }
+        Behavior on opacity { NumberAnimation { duration: root.motionDuration; easing.type: root.motionEasing } }
     }
     MouseArea {
         id: hit

@@ -15,6 +15,9 @@ NamedActionsItem {
     required property string arrow
     required property bool selected
     required property bool ticked
+    // The motion the row turns ticked in.
+    property int tickDuration: 150
+    property int tickEasing: Easing.InOutQuad
     signal tick()
     signal open()
     signal select()
@@ -22,6 +25,7 @@ NamedActionsItem {
     readonly property bool hovering: hover.hovered
     implicitHeight: body.implicitHeight + 22
     opacity: ticked ? 0.75 : 1
+    Behavior on opacity { NumberAnimation { duration: root.tickDuration; easing.type: root.tickEasing } }
 
     Rectangle {
         anchors.fill: parent
@@ -49,6 +53,8 @@ NamedActionsItem {
         TodoCheck {
             anchors.verticalCenter: parent.verticalCenter
             checked: root.ticked
+            motionDuration: root.tickDuration
+            motionEasing: root.tickEasing
             onClicked: {
                 root.select()
                 root.tick()
@@ -70,6 +76,7 @@ NamedActionsItem {
                     elide: Text.ElideRight
                     maximumLineCount: 1
                     color: root.ticked ? Paper.inkSoft : Paper.ink
+                    Behavior on color { ColorAnimation { duration: root.tickDuration; easing.type: root.tickEasing } }
                     font.pointSize: 15 * Theme.pointScale
                     font.weight: Font.Medium
                     font.strikeout: root.ticked

@@ -160,20 +160,46 @@ Item {
                                 spacing: 2
                                 keyNavigationEnabled: false
                                 model: root.todo ? root.todo.todos : null
-                                delegate: TodoRow {
+                                // Rows come and go washing out: fading,
+                                // drifting and blurring (only fading under
+                                // reduced motion).
+                                delegate: WashRow {
+                                    id: rowWash
+                                    required property string rowId
+                                    required property string line
+                                    required property var origin
+                                    required property string tooltip
+                                    required property string spoken
+                                    required property string arrow
+                                    required property bool selected
+                                    required property bool ticked
                                     width: list.width
-                                    onTick: root.todo.tick(rowId)
-                                    onOpen: root.todo.open(rowId)
-                                    onSelect: root.todo.select(rowId)
+                                    height: todoRow.implicitHeight
+                                    still: Appearance.reduceMotion
+                                    TodoRow {
+                                        id: todoRow
+                                        width: rowWash.width
+                                        rowId: rowWash.rowId
+                                        line: rowWash.line
+                                        origin: rowWash.origin
+                                        tooltip: rowWash.tooltip
+                                        spoken: rowWash.spoken
+                                        arrow: rowWash.arrow
+                                        selected: rowWash.selected
+                                        ticked: rowWash.ticked
+                                        tickDuration: root.todo.tickDuration
+                                        tickEasing: root.todo.tickEasing
+                                        onTick: root.todo.tick(rowId)
+                                        onOpen: root.todo.open(rowId)
+                                        onSelect: root.todo.select(rowId)
+                                    }
                                 }
                                 add: Transition {
-                                    NumberAnimation { property: "opacity"; from: 0; to: 1; duration: Appearance.reduceMotion ? 150 : 300 }
+                                    NumberAnimation { property: "wash"; from: 1; to: 0; duration: Theme.changeDuration; easing.type: Theme.changeEasing }
                                 }
-                                remove: Transition {
-                                    NumberAnimation { property: "opacity"; to: 0; duration: Appearance.reduceMotion ? 150 : 300 }
-                                }
+                                remove: WashOut {}
                                 displaced: Transition {
-                                    NumberAnimation { property: "y"; duration: Appearance.reduceMotion ? 150 : 300; easing.type: Easing.InOutQuad }
+                                    NumberAnimation { property: "y"; duration: Theme.changeDuration; easing.type: Theme.changeEasing }
                                 }
                             }
                         }
