@@ -470,20 +470,22 @@ TEST(WorkstreamsPage, TheAreaGuess) {
     }
 }
 
-// The page drawn offscreen in its states, with no QML warning.
-TEST(WorkstreamsPage, DrawsWithoutWarnings) {
-    PageWorld w;
-    w.grouped();
-    ws::WorkstreamsPageState page(*w.model);
-    test::QmlWindow window(R"(import QtQuick
+// The page alone in a window.
+const char* const kPageWindow = R"(import QtQuick
 import Brenvix
 Window {
     required property WorkstreamsPageState page
     width: 420; height: 600; visible: true
     id: win
     WorkstreamsPage { width: 420; page: win.page }
-})",
-                           {{t("page"), QVariant::fromValue(&page)}});
+})";
+
+// The page drawn offscreen in its states, with no QML warning.
+TEST(WorkstreamsPage, DrawsWithoutWarnings) {
+    PageWorld w;
+    w.grouped();
+    ws::WorkstreamsPageState page(*w.model);
+    test::QmlWindow window(kPageWindow, {{t("page"), QVariant::fromValue(&page)}});
     ASSERT_TRUE(window.window) << window.error;
     page.toggleFold(t("ws:pilot"));
     QCoreApplication::processEvents();
@@ -520,15 +522,7 @@ TEST(WorkstreamsPage, FoldingFadesTheItemsInAndOut) {
     PageWorld w;
     w.grouped();
     ws::WorkstreamsPageState page(*w.model);
-    test::QmlWindow window(R"(import QtQuick
-import Brenvix
-Window {
-    required property WorkstreamsPageState page
-    width: 420; height: 600; visible: true
-    id: win
-    WorkstreamsPage { width: 420; page: win.page }
-})",
-                           {{t("page"), QVariant::fromValue(&page)}});
+    test::QmlWindow window(kPageWindow, {{t("page"), QVariant::fromValue(&page)}});
     ASSERT_TRUE(window.window) << window.error;
     const std::function<QQuickItem*(QQuickItem*, const QString&)> find = [&](QQuickItem* in,
                                                                               const QString& id) -> QQuickItem* {
