@@ -551,5 +551,26 @@ TEST_F(PrepStartTest, ClaudeCodeOpensThroughTheDesktopsHandler) {
     EXPECT_EQ(prepped().size(), 1u);
 }
 
+// The plan's rows follow the model: a row's button gives way to where its
+// prep runs, and a meeting's row goes once the meeting has begun.
+TEST_F(PrepStartTest, PlanRowsFollowThePrepAndTheClock) {
+    Meeting later = renewal();
+    later.id = q("ev-later");
+    later.title = q("Pricing");
+    later.start = kNow + 2 * 3600;
+    later.end = later.start + 1800;
+    coreState(*model).setMeetings({renewal(), later});
+    PrepTodayRowsModel view(*model);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(view.rows().size(), 1);
+    EXPECT_EQ(view.rows()[0].toMap()[q("prepping")].toString(), QString());
+    dayState(*model).setPreppingIn({{prepKey(PrepTarget::forMeeting(later)), LoopSource::codex}});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.rows()[0].toMap()[q("prepping")].toString(), q("Prepping in Codex"));
+    test::setNow(*model, later.start + 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.rows().size(), 0);
+}
+
 } // namespace
 } // namespace brx::prepStartTest

@@ -10,14 +10,18 @@
 #include "windows/pages/VoiceDictation.h"
 #include "windows/pages/AppIconItem.h"
 #include "tests/support/Files.h"
+#include "tests/support/QmlWindow.h"
 #include "tests/support/TempHome.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QPixmap>
 #include <QTimeZone>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -172,6 +176,47 @@ TEST_F(RecentApps, ARowCarriesItsAppWhoseIconShowsWhenFound) {
     EXPECT_FALSE(icon.found());
     icon.setAppId(QString());
     EXPECT_FALSE(icon.found());
+}
+
+} // namespace
+} // namespace brx::windows::voice_recent_test
+
+namespace brx::windows::voice_recent_test {
+namespace {
+
+// The rows in a window: a screen reader finds each as a button named by its
+// words, the app and "Copy", and pressing it copies as a click does.
+TEST_F(Recent, AScreenReaderPressesARowToCopyIt) {
+    dictation.setHistory({entry(at(6, 9, 0), "older"), entry(at(6, 9, 5), "newer")});
+    settle();
+    test::QmlWindow w(R"(import QtQuick
+import Brenvix
+Window {
+    id: shown
+    required property VoiceRecentView recent
+    width: 480; height: 320; visible: true
+    VoiceRecent { width: 460; recent: shown.recent }
+})",
+                      {{QStringLiteral("recent"), QVariant::fromValue(view.get())}});
+    ASSERT_NE(w.window, nullptr) << w.error;
+    w.layOut();
+    const std::function<QAccessibleInterface*(QQuickItem*, const QString&)> button =
+        [&](QQuickItem* item, const QString& name) -> QAccessibleInterface* {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(item);
+        if (iface && iface->role() == QAccessible::Button && iface->text(QAccessible::Name) == name)
+            return iface;
+        for (QQuickItem* child : item->childItems())
+            if (QAccessibleInterface* found = button(child, name))
+                return found;
+        return nullptr;
+    };
+    QAccessibleInterface* older = button(w.window->contentItem(), QStringLiteral("older. . Copy"));
+    ASSERT_NE(older, nullptr);
+    ASSERT_NE(older->actionInterface(), nullptr);
+    older->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(copies, QStringList{"older"});
+    EXPECT_EQ(view->copied(), 1);
+    EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join(u'\n').toStdString();
 }
 
 } // namespace

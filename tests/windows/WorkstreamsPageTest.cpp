@@ -470,20 +470,22 @@ TEST(WorkstreamsPage, TheAreaGuess) {
     }
 }
 
-// The page drawn offscreen in its states, with no QML warning.
-TEST(WorkstreamsPage, DrawsWithoutWarnings) {
-    PageWorld w;
-    w.grouped();
-    ws::WorkstreamsPageState page(*w.model);
-    test::QmlWindow window(R"(import QtQuick
+// The page alone in a window.
+const char* const kPageWindow = R"(import QtQuick
 import Brenvix
 Window {
     required property WorkstreamsPageState page
     width: 420; height: 600; visible: true
     id: win
     WorkstreamsPage { width: 420; page: win.page }
-})",
-                           {{t("page"), QVariant::fromValue(&page)}});
+})";
+
+// The page drawn offscreen in its states, with no QML warning.
+TEST(WorkstreamsPage, DrawsWithoutWarnings) {
+    PageWorld w;
+    w.grouped();
+    ws::WorkstreamsPageState page(*w.model);
+    test::QmlWindow window(kPageWindow, {{t("page"), QVariant::fromValue(&page)}});
     ASSERT_TRUE(window.window) << window.error;
     page.toggleFold(t("ws:pilot"));
     QCoreApplication::processEvents();
@@ -511,6 +513,45 @@ Window {
     QCoreApplication::processEvents();
     page.groupAgain();
     QCoreApplication::processEvents();
+    EXPECT_TRUE(window.warnings.isEmpty()) << window.warnings.join(u'\n').toStdString();
+}
+
+// Unfolding a card fades its items in; folding it fades them out, drawn
+// until the fade ends; the rows below move rather than jump.
+TEST(WorkstreamsPage, FoldingFadesTheItemsInAndOut) {
+    PageWorld w;
+    w.grouped();
+    ws::WorkstreamsPageState page(*w.model);
+    test::QmlWindow window(kPageWindow, {{t("page"), QVariant::fromValue(&page)}});
+    ASSERT_TRUE(window.window) << window.error;
+    const std::function<QQuickItem*(QQuickItem*, const QString&)> find = [&](QQuickItem* in,
+                                                                              const QString& id) -> QQuickItem* {
+        if (in->property("row").toMap().value(t("id")).toString() == id && in->property("page").isValid())
+            return in;
+        for (QQuickItem* child : in->childItems())
+            if (QQuickItem* found = find(child, id))
+                return found;
+        return nullptr;
+    };
+    const auto drawn = [&](const char* id) { return find(window.window->contentItem(), t(id)); };
+    window.layOut();
+    ASSERT_EQ(drawn("item:p1"), nullptr);
+    page.toggleFold(t("ws:pilot"));
+    QCoreApplication::processEvents();
+    window.layOut();
+    QQuickItem* item = drawn("item:p1");
+    ASSERT_NE(item, nullptr);
+    EXPECT_LT(item->opacity(), 1.0) << "comes in with a fade";
+    ASSERT_TRUE(test::spinUntil([&] { return drawn("item:p1") && drawn("item:p1")->opacity() == 1.0; }));
+
+    page.toggleFold(t("ws:pilot"));
+    QCoreApplication::processEvents();
+    window.layOut();
+    item = drawn("item:p1");
+    ASSERT_NE(item, nullptr) << "still drawn as it begins to fade";
+    EXPECT_TRUE(test::spinUntil([&] { return drawn("item:p1") && drawn("item:p1")->opacity() < 1.0; }))
+        << "fades out";
+    EXPECT_TRUE(test::spinUntil([&] { return drawn("item:p1") == nullptr; }));
     EXPECT_TRUE(window.warnings.isEmpty()) << window.warnings.join(u'\n').toStdString();
 }
 

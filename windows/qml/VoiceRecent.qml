@@ -67,6 +67,7 @@ Column {
                                              : "transparent"
                     Accessible.role: Accessible.Button
                     Accessible.name: modelData.accessibleName
+                    Accessible.onPressAction: root.recent.copy(row.modelData.position)
                     C.ToolTip.visible: rowHover.hovered
                     C.ToolTip.text: root.recent.copyHelp
                     C.ToolTip.delay: Theme.toolTipDelay

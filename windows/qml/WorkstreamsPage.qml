@@ -199,17 +199,52 @@ Item {
             }
         }
 
-        // The body.
-        Column {
+        // The body, as tall as its rows (the page scrolls as a whole).
+        // Rows that come (a card unfolds, a workstream opens, an item
+        // moves in) fade in, rows that go fade out, and the rows between
+        // move to their new places. The body gives up its height as the
+        // rows that go fade, so they stay drawn till then.
+        ListView {
+            id: body
+            property real held: 0
             width: parent.width
-            Repeater {
-                model: root.page.rows
-                delegate: WorkstreamRow {
-                    width: column.width
-                    page: root.page
-                    onStreamMenu: (streamID, at) => root.openMenu(() => root.page.openStreamMenu(streamID), at)
-                    onItemMenu: (loopID, at) => root.openMenu(() => root.page.openItemMenu(loopID), at)
+            height: Math.max(contentHeight, held)
+            interactive: false
+            Connections {
+                target: root.page.rows
+                function onRowsAboutToBeRemoved() {
+                    body.held = body.height
+                    shrinking.restart()
                 }
+            }
+            NumberAnimation on held {
+                id: shrinking
+                running: false
+                to: 0
+                duration: Theme.changeDuration
+                easing.type: Theme.changeEasing
+            }
+            model: root.page.rows
+            delegate: WorkstreamRow {
+                width: column.width
+                page: root.page
+                onStreamMenu: (streamID, at) => root.openMenu(() => root.page.openStreamMenu(streamID), at)
+                onItemMenu: (loopID, at) => root.openMenu(() => root.page.openItemMenu(loopID), at)
+            }
+            add: Transition {
+                NumberAnimation {
+                    property: "opacity"; from: 0; to: 1
+                    duration: Theme.changeDuration; easing.type: Theme.changeEasing
+                }
+            }
+            remove: Transition {
+                NumberAnimation {
+                    property: "opacity"; to: 0
+                    duration: Theme.changeDuration; easing.type: Theme.changeEasing
+                }
+            }
+            displaced: Transition {
+                NumberAnimation { properties: "y"; duration: Theme.changeDuration; easing.type: Theme.changeEasing }
             }
         }
     }
