@@ -452,6 +452,37 @@ TEST_F(PanelListSectionsView, TheRestOfTodayOpensAndClosesInItsStrip) {
     EXPECT_FALSE(sections->restOfToday()->expanded());
 }
 
+// The strip starts closed each time its part comes into the list, also
+// when it left while the rest of today stayed (here while the day stood
+// beside the list).
+TEST_F(PanelListSectionsView, TheRestOfTodayComesBackClosed) {
+    const Timestamp now = test::local(test::kWednesday, 11, 0);
+    coreState(model).exactNow = now;
+    coreState(model).setShownNow(now);
+    markPlanStarted(model);
+    coreState(model).setMeetings(
+        {test::halfHourMeeting(q("Launch plan"), test::local(test::kWednesday, 14, 0))});
+    follow();
+    const auto shown = [&] {
+        for (int i = 0; i < sections->rowCount(); ++i)
+            if (sections->data(sections->index(i), PanelListSectionsModel::DelegateRole).toString() ==
+                q("restOfToday"))
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(shown));
+    sections->restOfToday()->toggle();
+    ASSERT_TRUE(sections->restOfToday()->expanded());
+
+    state.dayBeside = true;
+    follow();
+    ASSERT_FALSE(shown());
+    state.dayBeside = false;
+    follow();
+    ASSERT_TRUE(shown());
+    EXPECT_FALSE(sections->restOfToday()->expanded());
+}
+
 // While the day's plan is due, its part is the day plan card, whose "Start
 // my day" starts the day and puts the card away.
 TEST_F(PanelListSectionsView, TheDayPlanCardStartsTheDay) {
