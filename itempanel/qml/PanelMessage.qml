@@ -61,6 +61,7 @@ Item {
             whole: cardText.words
             markdown: cardText.markdown
             expanded: true
+            lineSpacing: root.view.lineSpacing
             font: cardText.font
             textWidth: cardText.width
             document: cardText.textDocument
