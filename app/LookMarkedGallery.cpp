@@ -5,7 +5,7 @@
 
 #include "app/KitGallery.h"
 
-#include "windows/AgentWorkLine.h"
+#include "card/AgentWorkLine.h"
 
 namespace lookmarkedgallery {
 

@@ -18,6 +18,7 @@
 #include "model/AgentRefs.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/FixRecords.h"
 #include "model/Loop.h"
 #include "model/ModelLife.h"
 #include "model/ModelParts.h"
@@ -102,6 +103,29 @@ Loop agentApproval() {
     agent.tool = QStringLiteral("Bash");
     agent.detail = QStringLiteral("ctest --test-dir build -R dates --output-on-failure");
     l.agent = agent;
+    return l;
+}
+
+// A finished turn that changed five files and left two tests failing.
+Loop agentFinishedTurn() {
+    Loop l = agentApproval();
+    l.id = QStringLiteral("agent:turn");
+    l.kind = Loop::Kind::waiting;
+    l.title = QStringLiteral("Finished the week parser");
+    l.message = QStringLiteral("Moved **week numbers** to ISO rules; two tests still expect the old ones.");
+    l.agent->tool = QStringLiteral("Stop");
+    l.agent->detail.reset();
+    brx::TurnWork work;
+    work.files = {QStringLiteral("day/WeekParser.cpp"), QStringLiteral("day/WeekParser.h"),
+                  QStringLiteral("tests/day/WeekParserTest.cpp"), QStringLiteral("day/DayBook.cpp"),
+                  QStringLiteral("day/qml/DayBook.qml")};
+    work.commands = 4;
+    work.ranTests = true;
+    work.tests = true;
+    work.testsPassed = 38;
+    work.testsFailed = 2;
+    work.failingTests = brx::TextList{QStringLiteral("WeekParser.IsoWeekOne"), QStringLiteral("DayBook.WeekTitle")};
+    l.agent->work = work;
     return l;
 }
 
@@ -207,6 +231,11 @@ const GalleryCases panelHeadlineCases{[] {
 })"));
     cases.push_back(viewCase<brx::PanelMessageView>("PanelMessage", "agent", agentApproval, false, {},
                                                     QSize(560, 220), R"(Item {
+    property alias view: message.view
+    PanelMessage { id: message; x: 24; y: 20; width: 512 }
+})"));
+    cases.push_back(viewCase<brx::PanelMessageView>("PanelMessage", "agentTurn", agentFinishedTurn, false, {},
+                                                    QSize(560, 200), R"(Item {
     property alias view: message.view
     PanelMessage { id: message; x: 24; y: 20; width: 512 }
 })"));

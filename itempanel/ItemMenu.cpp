@@ -33,7 +33,7 @@ ItemMenu itemMenuFor(const Loop& loop, const AppModel& model) {
     ItemMenu menu;
     menu.source = list::openInPlace(loop);
     if (const std::optional<Person> p = loop.person())
-        menu.person = p->domain ? p->name : firstName(p->name, p->email.value_or(QString()));
+        menu.person = firstName(p->name, p->email.value_or(QString()));
     if (loop.status != Loop::Status::open)
         return menu;
     const PanelButtons buttons = list::shownPanelButtons(model, loop);

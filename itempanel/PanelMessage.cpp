@@ -2,6 +2,7 @@
 
 #include "agents/AgentAsks.h"
 #include "agents/AgentGlance.h"
+#include "card/AgentWorkLine.h"
 #include "card/CardDetail.h"
 #include "foundation/APIError.h"
 #include "foundation/Text.h"
@@ -53,8 +54,9 @@ MessageSlot agentCard(const windows::ItemBody& body, const Loop& loop) {
     if (loop.agent && (loop.kind != Loop::Kind::question || agents::isReviewRequest(loop)))
         slot.detail = present(loop.agent->detail);
     slot.agentText = present(agentMessageText(loop));
-    const bool work = glance && (!glance->notes.empty() || !glance->files.empty());
-    if (slot.task || slot.agentText || slot.detail || work)
+    if (glance && windows::showsWorkLine(*glance))
+        slot.work = glance;
+    if (slot.task || slot.agentText || slot.detail || slot.work)
         slot.kind = MessageSlot::Kind::agent;
     return slot;
 }
@@ -161,6 +163,11 @@ void PanelMessageView::refresh() {
     list::MessageSlot next = list::messageSlot(body_);
     if (next == slot_ && body_.glassSea() == glassSea_)
         return;
+    if (next.work != slot_.work) {
+        if (workLine_)
+            workLine_->deleteLater();
+        workLine_ = next.work ? new windows::AgentWorkLineModel(*next.work, this) : nullptr;
+    }
     slot_ = std::move(next);
     glassSea_ = body_.glassSea();
     emit changed();

@@ -7,6 +7,7 @@
 // may show the message instead (messageAbove).
 // QML: PanelMessage (list/qml), the message through PanelMessageText.
 
+#include "agents/AgentGlance.h"
 #include "ui/Theme.h"
 
 #include <QObject>
@@ -17,8 +18,10 @@
 namespace brx {
 
 namespace windows {
+class AgentWorkLineModel;
 class ItemBody;
-}
+} // namespace windows
+Q_MOC_INCLUDE("card/AgentWorkLine.h")
 
 namespace list {
 
@@ -27,11 +30,13 @@ struct MessageSlot {
     enum class Kind { none, agent, text, gist };
     Kind kind = Kind::none;
 
-    // The coding agent's card: its task, its words and the detail of what
-    // it asks.
+    // The coding agent's card: its task, its words, the detail of what it
+    // asks, and what it did (the glance whose notes and files its work line
+    // shows).
     std::optional<QString> task;
     std::optional<QString> agentText;
     std::optional<QString> detail;
+    std::optional<AgentGlance> work;
 
     // The message text as PanelMessageText takes it.
     QString whole;
@@ -88,6 +93,8 @@ class PanelMessageView : public QObject {
     // escaping inline-Markdown renderer, never Qt's readers.
     Q_PROPERTY(bool agentMarkdown READ agentMarkdown CONSTANT)
     Q_PROPERTY(QString detail READ detail NOTIFY changed)
+    // The agent's notes and files, folded; null without them.
+    Q_PROPERTY(brx::windows::AgentWorkLineModel* workLine READ workLine NOTIFY changed)
 
     Q_PROPERTY(QString whole READ whole NOTIFY changed)
     Q_PROPERTY(QString cleaned READ cleaned NOTIFY changed)
@@ -127,6 +134,7 @@ class PanelMessageView : public QObject {
     QString agentText() const { return slot_.agentText.value_or(QString()); }
     static bool agentMarkdown() { return true; }
     QString detail() const { return slot_.detail.value_or(QString()); }
+    windows::AgentWorkLineModel* workLine() const { return workLine_; }
     QString whole() const { return slot_.whole; }
     QString cleaned() const { return slot_.cleaned.value_or(QString()); }
     bool hasCleaned() const { return slot_.cleaned.has_value(); }
@@ -160,6 +168,9 @@ class PanelMessageView : public QObject {
     windows::ItemBody& body_;
     list::MessageSlot slot_;
     bool glassSea_ = false;
+    // Made again only for another glance, so that files the user unfolded
+    // stay unfolded while the item stays.
+    windows::AgentWorkLineModel* workLine_ = nullptr;
 };
 
 } // namespace brx

@@ -8,7 +8,6 @@
 #include "model/SourcesState.h"
 #include "model/records/GoogleAccount.h"
 
-#include <QStringList>
 #include <optional>
 
 namespace brx {
@@ -19,19 +18,13 @@ ItemMenu ItemMenu::build(const Loop& loop, const AppModel& model) {
 }
 
 QString loopCopyText(const Loop& loop, const AppModel& model) {
-    QStringList lines;
-    const QString title = loop.displayTitle();
-    if (!title.isEmpty())
-        lines << title;
-    if (loop.link) {
-        lines << loop.link->text;
-    } else if (loop.gmail) {
+    std::optional<Url> link = loop.link;
+    if (!link && loop.gmail) {
         const GoogleAccount* account = googleAccountOf(sourcesState(model).googleAccounts(), loop);
-        if (const std::optional<Url> web =
-                gmailWebURL(loop.gmail->threadId, account ? account->email : std::optional<QString>()))
-            lines << web->text;
+        link = gmailWebURL(loop.gmail->threadId, account ? account->email : std::optional<QString>());
     }
-    return lines.join(u'\n');
+    const QString title = loop.displayTitle();
+    return link ? title + u'\n' + link->text : title;
 }
 
 } // namespace brx

@@ -25,7 +25,7 @@ struct ItemMenu {
     std::vector<Later> later;         // the put-off choices
     std::vector<SimpleAction> letGo;  // what lets the item go
     std::optional<QString> source;    // the place the item opens in
-    std::optional<QString> person;    // the item's person: a company's name, else a first name
+    std::optional<QString> person;    // the first name of the item's person
 
     // What the item panel's buttons offer, in their order: the main action
     // (when it finishes the item) and the closing actions, parted into those

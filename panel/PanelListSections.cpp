@@ -720,6 +720,13 @@ void PanelListSectionsModel::rebuild() {
     bookOffer_->refresh();
     std::vector<list::ListSection> fresh = list::listSections(facts, state_, inputs_);
 
+    // The strip of the rest of today starts closed each time its part comes.
+    const bool restShown = std::ranges::any_of(
+        fresh, [](const list::ListSection& s) { return s.part == list::ListPart::restOfToday; });
+    if (restShown && !restWasShown_ && restOfToday_->expanded())
+        restOfToday_->toggle();
+    restWasShown_ = restShown;
+
     // The meeting strip, or in the classic look the meeting card, follows
     // the meeting of the moment: only the one that shows is made, since each
     // reads the meeting's notes and last mail.

@@ -314,6 +314,7 @@ class PanelListSectionsModel : public FollowingRows<list::ListSection> {
     day::FinalListNotesModel* finalNotes_;
     triage::LeftOutLineModel* checkedLine_;
     day::RestOfTodayStripModel* restOfToday_;
+    bool restWasShown_ = false;
     day::BookOfferModel* bookOffer_;
     DayPlanCardView* dayPlanCard_;
     day::PlanAskBarModel* planAskBar_;

@@ -5,6 +5,7 @@
 #include "foundation/Codec.h"
 #include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
+#include "foundation/TextCharacters.h"
 #include "google/AutomatedMail.h"
 #include "model/CoreState.h"
 #include "model/EmailAddress.h"
@@ -68,7 +69,7 @@ const IcuRegex& introWordPattern() {
 bool namesMatch(const QString& text, const TextList& names, const QString& userFirstName) {
     TextList kept;
     for (const QString& name : names)
-        if (name.size() > 1)
+        if (characterCount(name) > 1)
             kept.push_back(IcuRegex::literal(name));
     if (kept.empty())
         return false;
@@ -80,7 +81,7 @@ bool namesMatch(const QString& text, const TextList& names, const QString& userF
                          IcuRegex::CaseInsensitive);
     if (named.search(text))
         return true;
-    if (userFirstName.size() < 2)
+    if (characterCount(userFirstName) < 2)
         return false;
     const IcuRegex meetYou(QStringLiteral("\\b(") + joined + QStringLiteral("), meet ") +
                                IcuRegex::literal(userFirstName) + QStringLiteral("\\b"),
@@ -95,7 +96,7 @@ bool senderOnASide(const QString& left, const QString& right, const QString& sen
     if (const std::optional<QString> label = triage::companyLabel(triage::addressDomain(senderAddress)))
         keys.push_back(*label);
     for (const QString& key : keys) {
-        if (key.size() <= 1)
+        if (characterCount(key) <= 1)
             continue;
         const IcuRegex word(QStringLiteral("\\b") + IcuRegex::literal(key) + QStringLiteral("\\b"));
         if (word.search(left) || word.search(right))
@@ -122,7 +123,7 @@ std::optional<QString> triage::companyLabel(const std::optional<QString>& domain
 bool triage::looksLikeIntroduction(const QString& subject, const QString& rawText, const TextList& names,
                                    const QString& userFirstName, const QString& senderName,
                                    const QString& senderAddress) {
-    QString text = rawText.left(kSearchedCharacters);
+    QString text = firstCharacters(rawText, kSearchedCharacters);
     text.replace(QChar(0x2019), u'\'');
     if (introPhrasePattern().search(text) || namesMatch(text, names, userFirstName))
         return true;

@@ -33,7 +33,7 @@
 #include "ui/TextLineSpacing.h"
 #include "ui/TextRangeInk.h"
 #include "ui/Theme.h"
-#include "windows/AgentWorkLine.h"
+#include "card/AgentWorkLine.h"
 #include "windows/SimpleReply.h"
 
 #include <QPointer>

@@ -44,6 +44,7 @@ Q_MOC_INCLUDE("triage/WroteAgainLine.h")
 namespace windows {
 
 class AgentWorkLineModel;
+Q_MOC_INCLUDE("card/AgentWorkLine.h")
 class ItemBody;
 
 // The card's numbers, in points.

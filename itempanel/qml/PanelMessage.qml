@@ -3,9 +3,9 @@ import QtQuick.Controls.Basic as C
 import Brenvix
 
 // The item panel's message under the title, as the view chooses: a coding
-// agent's card (its task, its words, the detail of what it asks), the
-// message folded on its card (PanelMessageText), or the gist on a card. The
-// message and the gist carry the pull-request line first. Words from
+// agent's card (its task, its words, the detail of what it asks, what it
+// did), the message folded on its card (PanelMessageText), or the gist on a
+// card. The message and the gist carry the pull-request line first. Words from
 // outside are plain text here; only the message's own Markdown is styled,
 // by PanelMessageText.
 //   PanelMessage { width: 600; view: panel.message }
@@ -61,6 +61,7 @@ Item {
             whole: cardText.words
             markdown: cardText.markdown
             expanded: true
+            lineSpacing: root.view.lineSpacing
             font: cardText.font
             textWidth: cardText.width
             document: cardText.textDocument
@@ -143,6 +144,10 @@ Item {
                     font.family: "monospace"
                     font.pointSize: Theme.textSize(root.view.smallType, Theme.typeSize) * Theme.pointScale
                 }
+            }
+            AgentWorkLine {
+                width: parent.width
+                line: root.view.workLine
             }
         }
     }

@@ -97,6 +97,10 @@ TEST(ItemMenu, CopiesTheTitleAndTheItemsLink) {
     EXPECT_EQ(loopCopyText(mail, *w.model),
               q("Lunch next week\nhttps://mail.google.com/mail/u/?authuser=me@acme.com#all/t-gmail:1"));
     EXPECT_EQ(loopCopyText(bare, *w.model), q("Send the deck"));
+    // The link keeps its second line under a card without a title.
+    Loop untitled = linked;
+    untitled.title.clear();
+    EXPECT_EQ(loopCopyText(untitled, *w.model), q("\nhttps://example.com/thread/9"));
 }
 
 TEST(ItemMenu, ANoticeNamesTheNextCardByItsPersonsName) {

@@ -6,6 +6,7 @@
 #include "itempanel/PanelHeadline.h"
 #include "itempanel/PanelMessage.h"
 
+#include "card/AgentWorkLine.h"
 #include "foundation/APIError.h"
 #include "foundation/Codec.h"
 #include "foundation/Timestamp.h"
@@ -14,6 +15,7 @@
 #include "model/AgentRefs.h"
 #include "model/AgentsState.h"
 #include "model/CoreState.h"
+#include "model/FixRecords.h"
 #include "model/Loop.h"
 #include "model/MailRefs.h"
 #include "model/ModelLife.h"
@@ -328,6 +330,34 @@ TEST_F(PanelTop, ReasonLineSaysWhenThePhoneWasNotReached) {
     EXPECT_EQ(str(view.reasonLine()), "Needs your OK \u00B7 Couldn't reach your phone \u00B7 waiting here");
     agentsState(model).mutatePhoneUnreachable([](TextSet& ids) { ids.erase(q("c")); });
     EXPECT_EQ(str(view.reasonLine()), "Needs your OK");
+}
+
+// A finished turn that changed files carries its work line on the agent's
+// card, folded; unfolded, it stays so while the item stays.
+TEST_F(PanelTop, AgentCardCarriesWhatTheAgentDid) {
+    const Change finished = both(withAgent("Stop", nullptr), [](Loop& l) {
+        TurnWork work;
+        work.files = {q("a.cpp"), q("b.cpp"), q("c.cpp"), q("d.cpp")};
+        l.agent->work = work;
+    });
+    show(Loop::Source::claudeCode, Loop::Kind::waiting, finished);
+    const list::MessageSlot slot = list::messageSlot(body);
+    EXPECT_EQ(slot.kind, list::MessageSlot::Kind::agent);
+    ASSERT_TRUE(slot.work);
+    EXPECT_EQ(slot.work->files.size(), 4u);
+
+    PanelMessageView view(body);
+    windows::AgentWorkLineModel* line = view.workLine();
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->folded());
+    line->showAllFiles();
+    body.setGlassSea(true);
+    EXPECT_EQ(view.workLine(), line);
+    EXPECT_FALSE(line->folded());
+
+    show(Loop::Source::claudeCode, Loop::Kind::waiting, withAgent("Stop", nullptr));
+    EXPECT_FALSE(list::messageSlot(body).work);
+    EXPECT_EQ(view.workLine(), nullptr);
 }
 
 } // namespace

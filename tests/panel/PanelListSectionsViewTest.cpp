@@ -130,6 +130,24 @@ class PanelListSectionsView : public ::testing::Test {
         QCoreApplication::processEvents();
     }
     QQuickItem* find(const char* name) const { return named(window.window->contentItem(), q(name)); }
+    bool hasPart(const char* part) const {
+        for (int i = 0; i < sections->rowCount(); ++i)
+            if (sections->data(sections->index(i), PanelListSectionsModel::DelegateRole).toString() == q(part))
+                return true;
+        return false;
+    }
+    // Late on a Wednesday morning, with a meeting left this afternoon: the
+    // strip of the rest of today comes (it reads the rest of today a turn
+    // later; the list follows it).
+    void meetingLeftToday() {
+        const Timestamp now = test::local(test::kWednesday, 11, 0);
+        coreState(model).exactNow = now;
+        coreState(model).setShownNow(now);
+        markPlanStarted(model);
+        coreState(model).setMeetings(
+            {test::halfHourMeeting(q("Launch plan"), test::local(test::kWednesday, 14, 0))});
+        follow();
+    }
 
     OwnedModel modelOwned;
     AppModel& model = *modelOwned;
@@ -415,22 +433,8 @@ Window {
 // With a meeting still to come, the rest of today is drawn by its strip,
 // which a click on its header opens into the day's rows and closes again.
 TEST_F(PanelListSectionsView, TheRestOfTodayOpensAndClosesInItsStrip) {
-    const Timestamp now = test::local(test::kWednesday, 11, 0);
-    coreState(model).exactNow = now;
-    coreState(model).setShownNow(now);
-    markPlanStarted(model);
-    coreState(model).setMeetings(
-        {test::halfHourMeeting(q("Launch plan"), test::local(test::kWednesday, 14, 0))});
-    follow();
-    // The strip reads the rest of today a turn later; the list follows it.
-    const auto shown = [&] {
-        for (int i = 0; i < sections->rowCount(); ++i)
-            if (sections->data(sections->index(i), PanelListSectionsModel::DelegateRole).toString() ==
-                q("restOfToday"))
-                return true;
-        return false;
-    };
-    ASSERT_TRUE(QTest::qWaitFor(shown)) << sections->rowCount() << " parts, first "
+    meetingLeftToday();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hasPart("restOfToday"); })) << sections->rowCount() << " parts, first "
                        << str(sections->data(sections->index(0), PanelListSectionsModel::KeyRole).toString());
     show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return find("restOfTodayHeader") != nullptr; }));
@@ -449,6 +453,24 @@ TEST_F(PanelListSectionsView, TheRestOfTodayOpensAndClosesInItsStrip) {
 
     clickItem(window.window, find("restOfTodayHeader"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return find("restOfTodayRows") == nullptr; }));
+    EXPECT_FALSE(sections->restOfToday()->expanded());
+}
+
+// The strip starts closed each time its part comes into the list, also
+// when it left while the rest of today stayed (here while the day stood
+// beside the list).
+TEST_F(PanelListSectionsView, TheRestOfTodayComesBackClosed) {
+    meetingLeftToday();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hasPart("restOfToday"); }));
+    sections->restOfToday()->toggle();
+    ASSERT_TRUE(sections->restOfToday()->expanded());
+
+    state.dayBeside = true;
+    follow();
+    ASSERT_FALSE(hasPart("restOfToday"));
+    state.dayBeside = false;
+    follow();
+    ASSERT_TRUE(hasPart("restOfToday"));
     EXPECT_FALSE(sections->restOfToday()->expanded());
 }
 
@@ -575,12 +597,6 @@ TEST_F(PanelListSectionsView, TheGamePlanFeedStandsForTheListWhileItsPartShows) 
     coreState(model).setPrefs(prefs);
     state.dayBeside = true;
     follow();
-    const auto hasPart = [&](const char* part) {
-        for (int i = 0; i < sections->rowCount(); ++i)
-            if (sections->data(sections->index(i), PanelListSectionsModel::DelegateRole).toString() == q(part))
-                return true;
-        return false;
-    };
     ASSERT_TRUE(hasPart("gamePlan"));
     day::GamePlanFeedModel* first = sections->gamePlanFeed();
     ASSERT_TRUE(first);

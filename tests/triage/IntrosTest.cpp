@@ -45,6 +45,7 @@ struct Reading {
 
 TEST(LooksLikeIntroduction, Table) {
     const QString padding(600, u'x');
+    const QString emoji = q("😀").repeated(580);
     const TextList tamsin{q("Tamsin")};
     const std::vector<Reading> rows{
         {"two-person phrase, any subject", "Hello", q("I'd love to introduce you two."), {}},
@@ -58,6 +59,10 @@ TEST(LooksLikeIntroduction, Table) {
         {"one-letter names are never searched", "Hello", q("Orrin, meet B."), {q("B")}, "Ann", "a@x.example", false},
         {"only the first 600 characters", "Hello", padding + q(" introduce you two"), {}, "Ann", "a@x.example",
          false},
+        // Characters as a person sees them: 580 emoji are 1160 UTF-16 units.
+        {"the 600 characters counted as a person sees them", "Hello", emoji + q(" introduce you two"), {}},
+        {"a one-letter name outside the basic plane is never searched", "Hello", q("Orrin, meet 𝒜."), {q("𝒜")},
+         "Ann", "a@x.example", false},
         {"typographic apostrophe in the text", "Hello", q("Orrin, meet O’Neil."), {q("O'Neil")}},
         {"intro subject without a word", "Intro: Orrin / Tamsin", q("Hope all is well."), {}, "Ann", "a@x.example",
          false},

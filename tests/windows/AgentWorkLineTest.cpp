@@ -3,7 +3,7 @@
 // tooltip, and the agent's text drawn as it stands.
 #include "tests/support/QmlWindow.h"
 #include "tests/support/ScopedLocale.h"
-#include "windows/AgentWorkLine.h"
+#include "card/AgentWorkLine.h"
 
 #include <QQuickItem>
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 #pragma once
 
-// The one line of small text in the simple look's item body that says what
-// a coding agent did on the item: its short notes, then the files it
-// changed. More than three files fold behind a link counting the hidden
-// ones, which unfolds the whole list in place for as long as the line
-// lives; the line's tooltip lists the failing tests.
-//   AgentWorkLine { line: <AgentWorkLineModel> }   // windows/qml/AgentWorkLine.qml
+// The one line of small text in the simple look's item body and on the item
+// panel's agent card that says what a coding agent did on the item: its
+// short notes, then the files it changed. More than three files fold behind
+// a link counting the hidden ones, which unfolds the whole list in place for
+// as long as the line lives; the line's tooltip lists the failing tests.
+//   AgentWorkLine { line: <AgentWorkLineModel> }   // card/qml/AgentWorkLine.qml
 
 #include "agents/AgentGlance.h"
 
@@ -51,7 +51,7 @@ QString failingTestsTip(const TextList& failingTests);
 class AgentWorkLineModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("made by the item body")
+    QML_UNCREATABLE("made by the item body or the item panel")
 
     // Styled text of the runs: every character of the agent's text escaped,
     // the pressing runs in `pressingColor`.

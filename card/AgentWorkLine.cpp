@@ -1,4 +1,4 @@
-#include "windows/AgentWorkLine.h"
+#include "card/AgentWorkLine.h"
 
 #include "model/DayTextFormat.h"
 
