@@ -10,13 +10,16 @@
 #include "widget/WidgetProgram.h"
 
 #include <QDir>
+#include <QFont>
 #include <QFileInfo>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace brx::widget_program_test {
 namespace {
@@ -110,6 +113,44 @@ TEST(WidgetProgram, ClicksOpenTheCardOrTheApp) {
     QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(window->width() - 6, window->height() - 6));
     ASSERT_TRUE(test::spinUntil([&] { return recorded.links.size() == 2; }));
     EXPECT_EQ(recorded.links[1].toString(), QStringLiteral("brenvix://open"));
+}
+
+// The meeting line: the caption's medium weight in the plain look, the
+// glass look's semibold block.
+TEST(WidgetProgram, TheMeetingLineIsMediumInThePlainLookAndSemiboldInTheGlass) {
+    QTemporaryDir folder;
+    for (const bool glass : {false, true}) {
+        SCOPED_TRACE(glass ? "glass" : "plain");
+        WidgetSnapshot s = snapshot(2);
+        s.nextMeeting = WidgetSnapshot::NextMeeting{QStringLiteral("Design review"), Timestamp::now() + 20 * 60,
+                                                    QStringLiteral("The brief for Greta")};
+        if (glass) {
+            s.glassSea = true;
+            s.verdict = QStringLiteral("Two things need you.");
+        }
+        ASSERT_TRUE(WidgetSnapshot::write(s, WidgetSnapshot::filePath(folder.path())));
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        widget::WidgetProgram program(engine, {.dataFolder = folder.path(), .family = Family::large});
+        ASSERT_TRUE(program.show());
+        std::vector<QQuickItem*> items;
+        const std::function<void(QQuickItem*)> gather = [&](QQuickItem* item) {
+            items.push_back(item);
+            for (QQuickItem* child : item->childItems())
+                gather(child);
+        };
+        gather(program.window()->contentItem());
+        int seen = 0;
+        for (QQuickItem* item : items) {
+            const QString text = item->property("text").toString();
+            if (text != u"Design review" && text != u"The brief for Greta")
+                continue;
+            ++seen;
+            EXPECT_EQ(item->property("font").value<QFont>().weight(), glass ? QFont::DemiBold : QFont::Medium)
+                << text.toStdString();
+        }
+        EXPECT_EQ(seen, 2);
+    }
 }
 
 // Every size of both looks settles into a frame (a layout that keeps asking
