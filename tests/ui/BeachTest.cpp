@@ -288,6 +288,21 @@ TEST(BeachScene, AShellsBubbleOpensOnAClickMovesToAnotherAndClosesByItself) {
     EXPECT_LT(since.elapsed(), kSayingMilliseconds * 3 / 2);
 }
 
+// The bubble's caption keeps to two lines; a longer one ends in "…".
+TEST(BeachScene, ABubblesCaptionKeepsToTwoLines) {
+    Shell shell;
+    shell.id = QStringLiteral("s0");
+    shell.line = QStringLiteral("Replied to Ana");
+    shell.detail = QStringLiteral("Sent");
+    EXPECT_EQ(shellSayingCaption(shell, 240), shell.saying());
+    shell.detail = QStringLiteral("Sent the signed pilot agreement, the onboarding checklist, the invoice for the "
+                                  "first quarter and the notes from Thursday's call to Ana and her team");
+    const QString caption = shellSayingCaption(shell, 240);
+    EXPECT_EQ(caption.count(QLatin1Char('\n')), 1) << caption.toStdString();
+    EXPECT_TRUE(caption.endsWith(QChar(0x2026))) << caption.toStdString();
+    EXPECT_TRUE(shell.saying().startsWith(caption.section(QLatin1Char('\n'), 0, 0)));
+}
+
 TEST(BeachScene, ABubbleComesAndGoesWithThePressSpringOrTheQuickEase) {
     EXPECT_EQ(sayingMotion(false), pressAnimation(false));
     EXPECT_EQ(sayingMotion(false).milliseconds, 200);
