@@ -6,6 +6,7 @@
 #include "model/records/WidgetSnapshot.h"
 #include "platform/LinkOpener.h"
 #include "tests/support/Async.h"
+#include "tests/support/WindowItems.h"
 #include "widget/UpNextEntry.h"
 #include "widget/WidgetProgram.h"
 
@@ -17,9 +18,7 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
-#include <functional>
 #include <gtest/gtest.h>
-#include <vector>
 
 namespace brx::widget_program_test {
 namespace {
@@ -40,6 +39,14 @@ WidgetSnapshot snapshot(qint64 needsYou, const QString& firstId = QStringLiteral
     i.symbol = QStringLiteral("envelope");
     s.items.push_back(i);
     return s;
+}
+
+// The snapshot asks for the glass look (its sea and a verdict) or not.
+void inLook(WidgetSnapshot& s, bool glass) {
+    if (!glass)
+        return;
+    s.glassSea = true;
+    s.verdict = QStringLiteral("Two things need you.");
 }
 
 struct Recorded {
@@ -124,24 +131,14 @@ TEST(WidgetProgram, TheMeetingLineIsMediumInThePlainLookAndSemiboldInTheGlass) {
         WidgetSnapshot s = snapshot(2);
         s.nextMeeting = WidgetSnapshot::NextMeeting{QStringLiteral("Design review"), Timestamp::now() + 20 * 60,
                                                     QStringLiteral("The brief for Greta")};
-        if (glass) {
-            s.glassSea = true;
-            s.verdict = QStringLiteral("Two things need you.");
-        }
+        inLook(s, glass);
         ASSERT_TRUE(WidgetSnapshot::write(s, WidgetSnapshot::filePath(folder.path())));
         QQmlEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         widget::WidgetProgram program(engine, {.dataFolder = folder.path(), .family = Family::large});
         ASSERT_TRUE(program.show());
-        std::vector<QQuickItem*> items;
-        const std::function<void(QQuickItem*)> gather = [&](QQuickItem* item) {
-            items.push_back(item);
-            for (QQuickItem* child : item->childItems())
-                gather(child);
-        };
-        gather(program.window()->contentItem());
         int seen = 0;
-        for (QQuickItem* item : items) {
+        for (QObject* item : test::objectsOf(program.window())) {
             const QString text = item->property("text").toString();
             if (text != u"Design review" && text != u"The brief for Greta")
                 continue;
@@ -164,10 +161,7 @@ TEST(WidgetProgram, EverySizeOfBothLooksDraws) {
             WidgetSnapshot s = snapshot(9);
             for (int i = 2; i <= 6; ++i)
                 s.items.push_back(snapshot(9, QStringLiteral("c%1").arg(i)).items.front());
-            if (glass) {
-                s.glassSea = true;
-                s.verdict = QStringLiteral("Two things need you.");
-            }
+            inLook(s, glass);
             ASSERT_TRUE(WidgetSnapshot::write(s, WidgetSnapshot::filePath(folder.path())));
             QQmlEngine engine;
             engine.addImportPath(QStringLiteral("qrc:/qt/qml"));

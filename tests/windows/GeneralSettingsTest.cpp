@@ -17,6 +17,7 @@
 #include "state/Preferences.h"
 #include "tests/support/Files.h"
 #include "tests/support/ScopedHome.h"
+#include "tests/support/WindowItems.h"
 #include "tests/windows/ModelWithDefaults.h"
 #include "ui/ShowMainWindow.h"
 #include "windows/OnboardingFlow.h"
@@ -462,17 +463,9 @@ TEST_F(GeneralPage, TheVoiceTypingRowsFollowTheAskSwitchInsideTheComputersBlock)
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     settleGeneralReads();
-    // Every item under the window, by the visual tree.
-    std::vector<QQuickItem*> items;
-    const std::function<void(QQuickItem*)> gather = [&](QQuickItem* item) {
-        items.push_back(item);
-        for (QQuickItem* child : item->childItems())
-            gather(child);
-    };
-    gather(window->contentItem());
     const auto topOf = [&](const std::function<bool(QQuickItem*)>& is) -> std::optional<double> {
-        for (QQuickItem* item : items)
-            if (item->isVisible() && is(item))
+        for (QObject* o : test::objectsOf(window))
+            if (auto* item = qobject_cast<QQuickItem*>(o); item && item->isVisible() && is(item))
                 return item->mapToScene(QPointF()).y();
         return std::nullopt;
     };
