@@ -20,12 +20,15 @@ SayingFade::SayingFade(std::function<void()> redraw, QObject* parent)
     });
 }
 
+Motion sayingMotion(bool reduceMotion) { return pressAnimation(reduceMotion); }
+
 void SayingFade::fadeTo(double end, bool reduceMotion) {
     fade_.stop();
     fade_.setStartValue(opacity_);
     fade_.setEndValue(end);
-    fade_.setDuration(reduceMotion ? 150 : 250);
-    fade_.setEasingCurve(reduceMotion ? QEasingCurve::InOutQuad : QEasingCurve::OutCubic);
+    const Motion motion = sayingMotion(reduceMotion);
+    fade_.setDuration(motion.milliseconds);
+    fade_.setEasingCurve(motion.easing);
     fade_.start();
 }
 

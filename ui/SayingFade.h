@@ -1,10 +1,12 @@
 #pragma once
 
 // How a shell's bubble comes and goes on the all-clear scenes: it fades in
-// when a shell is clicked and out when it is put away, with a short ease
-// (0.25 s, or the quick 0.15 s one under reduced motion). The scene keeps
+// when a shell is clicked and out when it is put away, with the press
+// spring of 0.2 s (or the quick 0.15 s ease under reduced motion). The scene keeps
 // which shell's bubble is open; this says which bubble to draw and how
 // opaque, and asks for a redraw on each step of a fade only.
+
+#include "ui/Theme.h"
 
 #include <QObject>
 #include <QString>
@@ -13,6 +15,9 @@
 #include <optional>
 
 namespace brx {
+
+// How a bubble comes and goes.
+Motion sayingMotion(bool reduceMotion);
 
 class SayingFade : public QObject {
   public:

@@ -9,6 +9,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRadialGradient>
+#include <QTextLayout>
 #include <QVariantMap>
 #include <algorithm>
 #include <cmath>
@@ -274,20 +275,46 @@ constexpr double kSayingPadY = 6;
 struct SayingText {
     QRectF line;
     QRectF caption;
+    QString captionText; // at most two lines, the second ending in "…" when cut
 };
+
+// `text` wrapped to `width`, kept to two lines: the rest of a longer text
+// is elided at the end of the second.
+QString twoLines(const QString& text, const QFont& font, double width) {
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine first = layout.createLine();
+    if (first.isValid())
+        first.setLineWidth(width);
+    const QTextLine second = first.isValid() ? layout.createLine() : QTextLine();
+    layout.endLayout();
+    if (!second.isValid())
+        return text;
+    const QString head = text.left(first.textLength()).trimmed();
+    const QString rest = text.mid(first.textLength()).trimmed();
+    return head + QLatin1Char('\n') + QFontMetricsF(font).elidedText(rest, Qt::ElideRight, width);
+}
 
 SayingText sayingText(const Shell& shell, double maxWidth) {
     const double inner = std::max(1.0, maxWidth - 2 * kSayingPadX);
     const QFontMetricsF lineMetrics(sceneFont(ThemeFont::labelStrong));
-    const QFontMetricsF captionMetrics(sceneFont(ThemeFont::caption));
+    const QFont captionFont = sceneFont(ThemeFont::caption);
+    const QFontMetricsF captionMetrics(captionFont);
     SayingText t;
     t.line = lineMetrics.boundingRect(QRectF(0, 0, inner, 1000), Qt::TextWordWrap, shell.line);
-    t.caption = captionMetrics.boundingRect(QRectF(0, 0, inner, 1000), Qt::TextWordWrap, shell.saying());
-    t.caption.setHeight(std::min(t.caption.height(), 2 * captionMetrics.lineSpacing()));
+    t.captionText = shellSayingCaption(shell, maxWidth);
+    t.caption = captionMetrics.boundingRect(QRectF(0, 0, inner, 1000), Qt::TextWordWrap, t.captionText);
     return t;
 }
 
 } // namespace
+
+QString shellSayingCaption(const Shell& shell, double maxWidth) {
+    return twoLines(shell.saying(), sceneFont(ThemeFont::caption), std::max(1.0, maxWidth - 2 * kSayingPadX));
+}
 
 QRectF shellSayingFrame(const Shell& shell, QPointF centre, double maxWidth) {
     const SayingText t = sayingText(shell, maxWidth);
@@ -316,8 +343,7 @@ void drawShellSaying(QPainter& p, const Shell& shell, const QRectF& frame, bool 
     p.setFont(sceneFont(ThemeFont::caption));
     p.setPen(sceneColor(themeColor(ThemeColor::secondary, {.dark = dark})));
     const QRectF captionRect(lineRect.left(), lineRect.bottom() + 1, inner, t.caption.height());
-    p.setClipRect(captionRect);
-    p.drawText(captionRect, Qt::TextWordWrap | Qt::AlignLeft, shell.saying());
+    p.drawText(captionRect, Qt::TextWordWrap | Qt::AlignLeft, t.captionText);
     p.restore();
 }
 

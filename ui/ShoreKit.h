@@ -83,6 +83,9 @@ QString shellLabel(const Shell& shell);
 // A shell's speech bubble: its line over its caption (at most two lines),
 // no wider than `maxWidth`, at its ideal size, centred at `centre`.
 QRectF shellSayingFrame(const Shell& shell, QPointF centre, double maxWidth);
+// Its caption as the bubble shows it: at most two lines, a longer one cut
+// at the end of the second with "…".
+QString shellSayingCaption(const Shell& shell, double maxWidth);
 void drawShellSaying(QPainter& painter, const Shell& shell, const QRectF& frame, bool dark);
 
 // The seasonal figures, each in its own canvas `h` high (22 wide).

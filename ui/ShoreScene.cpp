@@ -358,9 +358,12 @@ void VeskScene::showSaying(const QString& id) {
 }
 
 void VeskScene::openSaying(const QString& id) {
+    // The wait belongs to the bubble: a second click on the open one's shell
+    // leaves it running.
+    if (saying_ != id)
+        sayingTimer_.start();
     saying_ = id;
     fade_.show(id, reduceMotion());
-    sayingTimer_.start();
     update();
 }
 

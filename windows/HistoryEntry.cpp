@@ -152,9 +152,13 @@ QString HistoryEntryModel::textForm() const {
     return {};
 }
 
-QVariantList HistoryEntryModel::menu() const {
+QVariantList HistoryEntryModel::buildMenu() {
     QVariantList menu;
-    const HistoryEntryActions& a = content_.actions;
+    builtMenu_.reset();
+    if (!entry_)
+        return menu;
+    builtMenu_ = BuiltMenu{*entry_, content_.actions};
+    const HistoryEntryActions& a = builtMenu_->actions;
     if (a.copyText)
         menu << QVariantMap{{QStringLiteral("title"), QStringLiteral("Copy what was sent")}};
     if (a.person)
@@ -178,11 +182,11 @@ void HistoryEntryModel::openOriginal() {
 }
 
 void HistoryEntryModel::pick(const QString& entryId, int index) {
-    if (!entry_ || entry_->id != entryId || index < 0)
+    if (!entry_ || entry_->id != entryId || !builtMenu_ || builtMenu_->entry.id != entryId || index < 0)
         return;
     // The entries as the menu showed them, each acting on what it held then.
-    const HistoryEntryActions a = content_.actions;
-    const Activity entry = *entry_;
+    const HistoryEntryActions a = builtMenu_->actions;
+    const Activity entry = builtMenu_->entry;
     int at = 0;
     if (a.copyText && at++ == index) {
         if (copyText)

@@ -86,8 +86,6 @@ class HistoryEntryModel : public QObject {
     Q_PROPERTY(QString original READ original NOTIFY changed)
     Q_PROPERTY(bool hasMore READ hasMore NOTIFY changed)
     Q_PROPERTY(bool showsBar READ showsBar NOTIFY changed)
-    // Maps with "title", in the menu's order.
-    Q_PROPERTY(QVariantList menu READ menu NOTIFY changed)
     Q_PROPERTY(QString moreHelp READ moreHelp CONSTANT)
     Q_PROPERTY(double maxWidth READ maxWidth CONSTANT)
     Q_PROPERTY(double barHeight READ barHeight CONSTANT)
@@ -114,7 +112,6 @@ class HistoryEntryModel : public QObject {
     QString original() const { return content_.actions.original.value_or(QString()); }
     bool hasMore() const { return entry_ && content_.actions.hasMenuItems(); }
     bool showsBar() const { return entry_ && content_.showsBar(); }
-    QVariantList menu() const;
     static QString moreHelp() { return QStringLiteral("More"); }
     static double maxWidth() { return 732; }
     static double barHeight() { return 36; }
@@ -127,8 +124,11 @@ class HistoryEntryModel : public QObject {
     Q_INVOKABLE void openEntry();
     // "Open in Slack" or "Open in Gmail".
     Q_INVOKABLE void openOriginal();
-    // The entry at `index` of the menu built for the entry `entryId`; a menu
-    // left open while the page moved to another entry does nothing.
+    // The more menu, built afresh at each click: maps with "title", in the
+    // menu's order. Its items act on what they held as it was built.
+    Q_INVOKABLE QVariantList buildMenu();
+    // The entry at `index` of the menu last built for the entry `entryId`; a
+    // menu left open while the page moved to another entry does nothing.
     Q_INVOKABLE void pick(const QString& entryId, int index);
 
     // Where "Copy what was sent" puts its text; the default is the
@@ -147,6 +147,11 @@ class HistoryEntryModel : public QObject {
     AppModel& model_;
     std::optional<Activity> entry_;
     HistoryEntryContent content_;
+    struct BuiltMenu {
+        Activity entry;
+        HistoryEntryActions actions;
+    };
+    std::optional<BuiltMenu> builtMenu_;
 };
 
 } // namespace brx::windows

@@ -51,6 +51,9 @@ class OwnKeys : public QObject {
     Q_PROPERTY(bool developerShown READ developerShown NOTIFY changed)
     // The simple look shows the looks and the keys as two open sections.
     Q_PROPERTY(bool simpleLook READ simpleLook NOTIFY changed)
+    // Where the fields' help shows: under the pointer in the simple look,
+    // which keeps help off the page; as a line under each field otherwise.
+    Q_PROPERTY(bool helpAsTip READ helpAsTip NOTIFY changed)
     Q_PROPERTY(QString keysTitle READ keysTitle CONSTANT)
     Q_PROPERTY(QString keysFooter READ keysFooter CONSTANT)
     Q_PROPERTY(int gap READ gap CONSTANT)
@@ -80,6 +83,7 @@ class OwnKeys : public QObject {
     // "BrenvixShowDeveloper" when the model is set, then the user's.
     bool developerShown() const { return simpleLook() || developerShown_; }
     bool simpleLook() const { return view_ && view_->simpleLook(); }
+    bool helpAsTip() const { return simpleLook(); }
     QString keysTitle() const { return QStringLiteral("Your own keys"); }
     QString keysFooter() const { return QStringLiteral("Kept on this computer."); }
     Q_INVOKABLE void toggleDeveloper();

@@ -16,6 +16,7 @@
 #include "tests/support/ScopedTimeZone.h"
 #include "ui/BeachMoments.h"
 #include "ui/BeachScene.h"
+#include "ui/SayingFade.h"
 #include "ui/ShoreKit.h"
 #include "ui/ShoreScene.h"
 #include "ui/ShoreSceneBeach.h"
@@ -24,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QSignalSpy>
@@ -274,6 +276,37 @@ TEST(BeachScene, AShellsBubbleOpensOnAClickMovesToAnotherAndClosesByItself) {
     EXPECT_EQ(scene.saying(), QStringLiteral("s2"));
     // A coarse timer may fire a little late on a busy machine.
     EXPECT_TRUE(QTest::qWaitFor([&] { return !scene.saying(); }, kSayingMilliseconds));
+
+    // Clicking the open bubble's shell again keeps its wait.
+    QElapsedTimer since;
+    since.start();
+    scene.tapAt(places[1].at);
+    QTest::qWait(kSayingMilliseconds / 2);
+    scene.tapAt(places[1].at);
+    EXPECT_EQ(scene.saying(), QStringLiteral("s1"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !scene.saying(); }, kSayingMilliseconds * 2));
+    EXPECT_LT(since.elapsed(), kSayingMilliseconds * 3 / 2);
+}
+
+// The bubble's caption keeps to two lines; a longer one ends in "…".
+TEST(BeachScene, ABubblesCaptionKeepsToTwoLines) {
+    Shell shell;
+    shell.id = QStringLiteral("s0");
+    shell.line = QStringLiteral("Replied to Ana");
+    shell.detail = QStringLiteral("Sent");
+    EXPECT_EQ(shellSayingCaption(shell, 240), shell.saying());
+    shell.detail = QStringLiteral("Sent the signed pilot agreement, the onboarding checklist, the invoice for the "
+                                  "first quarter and the notes from Thursday's call to Ana and her team");
+    const QString caption = shellSayingCaption(shell, 240);
+    EXPECT_EQ(caption.count(QLatin1Char('\n')), 1) << caption.toStdString();
+    EXPECT_TRUE(caption.endsWith(QChar(0x2026))) << caption.toStdString();
+    EXPECT_TRUE(shell.saying().startsWith(caption.section(QLatin1Char('\n'), 0, 0)));
+}
+
+TEST(BeachScene, ABubbleComesAndGoesWithThePressSpringOrTheQuickEase) {
+    EXPECT_EQ(sayingMotion(false), pressAnimation(false));
+    EXPECT_EQ(sayingMotion(false).milliseconds, 200);
+    EXPECT_EQ(sayingMotion(true), quickEaseAnimation());
 }
 
 // Each shell a click takes is a button for assistive technology, labelled

@@ -6,10 +6,12 @@
 #include "model/records/WidgetSnapshot.h"
 #include "platform/LinkOpener.h"
 #include "tests/support/Async.h"
+#include "tests/support/WindowItems.h"
 #include "widget/UpNextEntry.h"
 #include "widget/WidgetProgram.h"
 
 #include <QDir>
+#include <QFont>
 #include <QFileInfo>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -37,6 +39,14 @@ WidgetSnapshot snapshot(qint64 needsYou, const QString& firstId = QStringLiteral
     i.symbol = QStringLiteral("envelope");
     s.items.push_back(i);
     return s;
+}
+
+// The snapshot asks for the glass look (its sea and a verdict) or not.
+void inLook(WidgetSnapshot& s, bool glass) {
+    if (!glass)
+        return;
+    s.glassSea = true;
+    s.verdict = QStringLiteral("Two things need you.");
 }
 
 struct Recorded {
@@ -112,6 +122,34 @@ TEST(WidgetProgram, ClicksOpenTheCardOrTheApp) {
     EXPECT_EQ(recorded.links[1].toString(), QStringLiteral("brenvix://open"));
 }
 
+// The meeting line: the caption's medium weight in the plain look, the
+// glass look's semibold block.
+TEST(WidgetProgram, TheMeetingLineIsMediumInThePlainLookAndSemiboldInTheGlass) {
+    QTemporaryDir folder;
+    for (const bool glass : {false, true}) {
+        SCOPED_TRACE(glass ? "glass" : "plain");
+        WidgetSnapshot s = snapshot(2);
+        s.nextMeeting = WidgetSnapshot::NextMeeting{QStringLiteral("Design review"), Timestamp::now() + 20 * 60,
+                                                    QStringLiteral("The brief for Greta")};
+        inLook(s, glass);
+        ASSERT_TRUE(WidgetSnapshot::write(s, WidgetSnapshot::filePath(folder.path())));
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        widget::WidgetProgram program(engine, {.dataFolder = folder.path(), .family = Family::large});
+        ASSERT_TRUE(program.show());
+        int seen = 0;
+        for (QObject* item : test::objectsOf(program.window())) {
+            const QString text = item->property("text").toString();
+            if (text != u"Design review" && text != u"The brief for Greta")
+                continue;
+            ++seen;
+            EXPECT_EQ(item->property("font").value<QFont>().weight(), glass ? QFont::DemiBold : QFont::Medium)
+                << text.toStdString();
+        }
+        EXPECT_EQ(seen, 2);
+    }
+}
+
 // Every size of both looks settles into a frame (a layout that keeps asking
 // for another pass never shows one), with a row for each item it has room
 // for and no free stretch or meeting to fill the rest.
@@ -123,10 +161,7 @@ TEST(WidgetProgram, EverySizeOfBothLooksDraws) {
             WidgetSnapshot s = snapshot(9);
             for (int i = 2; i <= 6; ++i)
                 s.items.push_back(snapshot(9, QStringLiteral("c%1").arg(i)).items.front());
-            if (glass) {
-                s.glassSea = true;
-                s.verdict = QStringLiteral("Two things need you.");
-            }
+            inLook(s, glass);
             ASSERT_TRUE(WidgetSnapshot::write(s, WidgetSnapshot::filePath(folder.path())));
             QQmlEngine engine;
             engine.addImportPath(QStringLiteral("qrc:/qt/qml"));

@@ -17,18 +17,26 @@
 #include "state/Preferences.h"
 #include "tests/support/Files.h"
 #include "tests/support/ScopedHome.h"
+#include "tests/support/WindowItems.h"
 #include "tests/windows/ModelWithDefaults.h"
 #include "ui/ShowMainWindow.h"
 #include "windows/OnboardingFlow.h"
 #include "windows/PhoneCaptureSection.h"
+#include "windows/SettingsView.h"
 #include "windows/YourProducts.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -429,6 +437,58 @@ TEST_F(GeneralPage, TheWhereYouAreSwitchShowsOutsideTheGlassSeaWithItsExampleWhi
     EXPECT_EQ(row().value(QStringLiteral("button")).toString(), QStringLiteral("Show an example"));
     coreState(model).mutatePrefs([](Preferences& p) { p.glassSea = true; });
     EXPECT_FALSE(keys().contains(QStringLiteral("showWhereYouAre")));
+}
+
+// The voice typing rows stand in the computer's block after the ask switch,
+// before the sounds row and the block's note.
+TEST_F(GeneralPage, TheVoiceTypingRowsFollowTheAskSwitchInsideTheComputersBlock) {
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    coreState(model).mutatePrefs([](Preferences& p) {
+        p.glassSea = false;
+        p.simpleWindow = false;
+        p.globalShortcut = true;
+    });
+    listState(model).setShortcutRegistered(false);
+    SettingsView view(model);
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport Brenvix\nWindow {\n    id: root\n    width: 572; height: 1640\n"
+                      "    property SettingsView view\n    GeneralSettings { view: root.view; width: root.width }\n}\n",
+                      QUrl(QStringLiteral("file:///general.qml")));
+    std::unique_ptr<QObject> made(
+        component.createWithInitialProperties({{QStringLiteral("view"), QVariant::fromValue(&view)}}));
+    auto* window = qobject_cast<QQuickWindow*>(made.get());
+    ASSERT_TRUE(window) << component.errorString().toStdString();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    settleGeneralReads();
+    const auto topOf = [&](const std::function<bool(QQuickItem*)>& is) -> std::optional<double> {
+        for (QObject* o : test::objectsOf(window))
+            if (auto* item = qobject_cast<QQuickItem*>(o); item && item->isVisible() && is(item))
+                return item->mapToScene(QPointF()).y();
+        return std::nullopt;
+    };
+    const auto text = [](const char* wanted) {
+        return [wanted](QQuickItem* item) { return item->property("text").toString() == QLatin1String(wanted); };
+    };
+    const std::optional<double> ask = topOf([](QQuickItem* item) {
+        return item->property("title").toString().startsWith(QStringLiteral("Hold Ctrl+Alt+A"));
+    });
+    const std::optional<double> voice = topOf([](QQuickItem* item) {
+        return QByteArray(item->metaObject()->className()).startsWith("DictationSettings");
+    });
+    const std::optional<double> sounds = topOf(text("Soft sounds"));
+    // The note on the key that is taken (or on a desktop that gives none).
+    const std::optional<double> note = topOf([](QQuickItem* item) {
+        const QString shown = item->property("text").toString();
+        return shown == QStringLiteral("Another app is already using Ctrl+Alt+Space.") ||
+               shown == QStringLiteral("Shortcuts from any app aren't available on this desktop.");
+    });
+    ASSERT_TRUE(ask && voice && sounds && note);
+    EXPECT_LT(*ask, *voice);
+    EXPECT_LT(*voice, *sounds);
+    EXPECT_LT(*sounds, *note);
 }
 
 TEST(GnomeNotificationSwitch, ThePlaceIsTheDesktopEntryAsGnomeNamesIt) {

@@ -113,8 +113,9 @@ TEST(HistoryEntry, ThePageFollowsTheItemAndItsMenuActs) {
     EXPECT_EQ(page.primary(), q("Open"));
 
     // "Everything with Ann" leaves History for her page.
-    ASSERT_EQ(page.menu().size(), 1);
-    EXPECT_EQ(page.menu()[0].toMap()[q("title")], q("Everything with Ann"));
+    const QVariantList menu = page.buildMenu();
+    ASSERT_EQ(menu.size(), 1);
+    EXPECT_EQ(menu[0].toMap()[q("title")], q("Everything with Ann"));
     listState(model).setHistoryOpen(true);
     page.pick(sent.id, 0);
     EXPECT_FALSE(listState(model).historyOpen());
@@ -129,7 +130,9 @@ TEST(HistoryEntry, ThePageFollowsTheItemAndItsMenuActs) {
         a.text = QString();
     });
     page.setEntry(empty);
-    ASSERT_EQ(page.menu().size(), 1);
+    page.pick(empty.id, 0);
+    EXPECT_TRUE(copied.isEmpty()) << "no menu was built for this entry";
+    ASSERT_EQ(page.buildMenu().size(), 1);
     page.pick(empty.id, 0);
     EXPECT_EQ(copied, QStringList{QString()});
     page.pick(empty.id, 5);
@@ -137,6 +140,21 @@ TEST(HistoryEntry, ThePageFollowsTheItemAndItsMenuActs) {
     // A menu built for the earlier entry, picked after the page moved on, does nothing.
     page.pick(sent.id, 0);
     EXPECT_EQ(copied.size(), 1);
+
+    // The entry changing while its menu is open: the item copies the text the
+    // menu was built with.
+    Activity said = entryOf(Kind::sent, [](Activity& a) {
+        a.id = q("4B1D9C3E-0000-4000-8000-000000000004");
+        a.text = q("See you Friday.");
+    });
+    listState(model).setActivity({said});
+    page.setEntry(said);
+    ASSERT_EQ(page.buildMenu().size(), 1);
+    said.text = q("See you Monday.");
+    listState(model).setActivity({said});
+    ASSERT_EQ(page.entry()->text, q("See you Monday.")) << "the page follows the entry";
+    page.pick(said.id, 0);
+    EXPECT_EQ(copied.last(), q("See you Friday."));
 }
 
 } // namespace

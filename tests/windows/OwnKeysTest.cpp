@@ -12,6 +12,7 @@
 #include "tests/support/FakeSecretStore.h"
 #include "tests/support/HeldSecretStore.h"
 #include "tests/support/ModelEnv.h"
+#include "windows/SimpleSettingsWindow.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -36,6 +37,20 @@ class OwnKeysTest : public ::testing::Test {
     OwnedModel modelOwned{env()};
     AppModel& model = *modelOwned;
 };
+
+// The simple look keeps help off the page: a field's help shows under the
+// pointer there, and as a line under the field in the full look.
+TEST_F(OwnKeysTest, TheSimpleLookShowsTheFieldsHelpUnderThePointer) {
+    SettingsView full(model);
+    SimpleSettingsView simple(model);
+    OwnKeys keys;
+    keys.setView(&full);
+    EXPECT_FALSE(keys.helpAsTip());
+    keys.setView(&simple);
+    EXPECT_TRUE(keys.helpAsTip());
+    EXPECT_EQ(keys.fields()[at(KeyField::anthropic)].toMap().value(QStringLiteral("help")).toString(),
+              QStringLiteral("Billed by Anthropic. With it, Claude writes the drafts."));
+}
 
 TEST_F(OwnKeysTest, ACommitWritesTheTrimmedTextOnlyWhenItChanged) {
     struct Case {

@@ -47,6 +47,7 @@ Item {
             ink: view.entry.primary
             owedInk: view.entry.secondary
             fontSize: view.entry.m.meetingFont
+            weight: Font.DemiBold
             maxWidth: meetingBlock.maxWidth
         }
     }

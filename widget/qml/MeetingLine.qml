@@ -6,6 +6,9 @@ Row {
     required property var entry
     required property var meeting
     property real fontSize: entry.m.captionFont
+    // The plain look's caption in its medium weight; the glass look's block
+    // is semibold.
+    property int weight: Font.Medium
     property color ink: entry.ink
     property color owedInk: entry.dusk
     property bool showIcon: true
@@ -26,14 +29,14 @@ Row {
                 text: line.meeting.name
                 color: line.ink
                 font.pixelSize: line.fontSize
-                font.weight: Font.DemiBold
+                font.weight: line.weight
             }
             WidgetText {
                 id: timeText
                 text: line.meeting.time
                 color: line.ink
                 font.pixelSize: line.fontSize
-                font.weight: Font.DemiBold
+                font.weight: line.weight
                 elide: Text.ElideNone
             }
         }
@@ -42,7 +45,7 @@ Row {
             text: line.meeting.owed
             color: line.owedInk
             font.pixelSize: line.fontSize
-            font.weight: Font.DemiBold
+            font.weight: line.weight
         }
     }
 }

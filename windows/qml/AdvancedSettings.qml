@@ -36,6 +36,9 @@ Item {
     component KeyInput: C.TextField {
         id: input
         property string hint
+        // Its help, shown under the pointer where the look keeps help off
+        // the page.
+        property string tip
         property bool empty: text === ""
         width: parent.width
         font.pointSize: Theme.bodySize * Theme.pointScale
@@ -48,6 +51,11 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             shown: input.empty
             text: input.hint
+        }
+        HoverHandler { id: inputHover }
+        PlainToolTip {
+            visible: inputHover.hovered && input.tip !== ""
+            text: input.tip
         }
     }
 
@@ -154,9 +162,11 @@ Item {
                     text: root.keys.clientID
                     hint: root.keys.notSetHint
                     Accessible.name: root.keys.clientIDLabel
+                    tip: root.keys.helpAsTip ? root.keys.clientIDHelp : ""
                     onTextEdited: root.keys.setClientID(text)
                 }
                 Caption {
+                    visible: !root.keys.helpAsTip
                     width: parent.width
                     text: root.keys.clientIDHelp
                 }
@@ -184,6 +194,7 @@ Item {
                         hint: root.keys.notSetHint
                         empty: keyRow.modelData.empty
                         Accessible.name: keyRow.modelData.label
+                        tip: root.keys.helpAsTip ? keyRow.modelData.help : ""
                         Component.onCompleted: text = root.keys.shown(keyRow.modelData.index)
                         onTextEdited: root.keys.type(keyRow.modelData.index, text)
                         onAccepted: root.keys.submit()
@@ -205,7 +216,7 @@ Item {
                         color: Paper.coral
                     }
                     Caption {
-                        visible: keyRow.modelData.help !== ""
+                        visible: keyRow.modelData.help !== "" && !root.keys.helpAsTip
                         width: parent.width
                         text: keyRow.modelData.help
                     }

@@ -484,6 +484,8 @@ Item {
                         }
                     }
                 }
+                // Voice typing, after the ask switch.
+                DictationSettings { width: form.width; view: root.view; visible: root.page.dictationShown }
                 Item {
                     visible: root.page.soundsShown
                     width: form.width
@@ -526,9 +528,6 @@ Item {
                     text: root.page.footerNote
                 }
             }
-
-            // Voice typing.
-            DictationSettings { width: form.width; view: root.view; visible: root.page.dictationShown }
 
             // 10. The products of the glass look.
             Loader {

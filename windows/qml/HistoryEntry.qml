@@ -186,7 +186,7 @@ Item {
                 // Built afresh at every click.
                 onClicked: {
                     const choices = []
-                    const titles = root.entry.menu
+                    const titles = root.entry.buildMenu()
                     const builtFor = root.entry.entryId
                     for (let i = 0; i < titles.length; ++i) {
                         const at = i
