@@ -277,9 +277,12 @@ std::vector<SceneItem::ShellButton> SandpiperBeach::shellButtonsAt(QSizeF size) 
 }
 
 void SandpiperBeach::openShell(const QString& id) {
+    // The wait belongs to the bubble: a second click on the open one's shell
+    // leaves it running.
+    if (saying_ != id)
+        sayingTimer_.start();
     saying_ = id;
     fade_.show(id, reduceMotion());
-    sayingTimer_.start();
     update();
 }
 

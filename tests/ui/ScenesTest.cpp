@@ -11,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
+#include <QTest>
 
 namespace brx {
 namespace {
@@ -271,6 +273,32 @@ TEST_F(BeachRuns, ReducedMotionNeverRunsAndShowsTheEnd) {
     EXPECT_FALSE(b->running());
     EXPECT_EQ(b->runTime(), kBedtimeRunEnd);
     EXPECT_TRUE(SandpiperBeach::lastRun()); // a run counts as started
+}
+
+// A bubble's 4-second wait starts when the bubble changes: a second click on
+// the open one's shell leaves it running, another shell's starts it again.
+TEST_F(BeachRuns, AShellsBubbleKeepsItsWaitWhenItsShellIsClickedAgain) {
+    auto b = beach(true);
+    b->setSize(QSizeF(400, 300));
+    std::vector<Shell> shells;
+    for (int i = 0; i < 2; ++i)
+        shells.push_back({QStringLiteral("s%1").arg(i), Shell::Kind::glass, QStringLiteral("Replied to Ana"), "", {}});
+    b->setShells(shells);
+    QElapsedTimer since;
+    since.start();
+    b->pressShell(QStringLiteral("s0"));
+    ASSERT_EQ(b->saying(), QStringLiteral("s0"));
+    QTest::qWait(2000);
+    b->pressShell(QStringLiteral("s0"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !b->saying(); }, 4000));
+    EXPECT_LT(since.elapsed(), 5000);
+
+    since.restart();
+    b->pressShell(QStringLiteral("s0"));
+    QTest::qWait(2000);
+    b->pressShell(QStringLiteral("s1"));
+    QTest::qWait(2500);
+    EXPECT_EQ(b->saying(), QStringLiteral("s1")) << "the new bubble waits its own 4 seconds";
 }
 
 TEST_F(BeachRuns, TheSleepingBirdIsDrawnWhereItsPoseSays) {
