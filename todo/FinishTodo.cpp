@@ -26,7 +26,10 @@ std::vector<Loop> todoAlso(const QString& id, const std::vector<Loop>& loops) {
 }
 
 void finishTodo(AppModel& model, const QString& id, bool done) {
-    if (!findLoop(model, id)) return;
+    // A row ticked off after its card was closed elsewhere (a stale row, a
+    // second click) leaves that close and its task as they are.
+    const Loop* lead = findLoop(model, id);
+    if (!lead || lead->status == Loop::Status::done) return;
     const std::vector<Loop> also = todoAlso(id, coreState(model).loops());
     if (done)
         markDone(model, id);

@@ -20,7 +20,8 @@ namespace brx::list {
 std::vector<Loop> todoAlso(const QString& id, const std::vector<Loop>& loops);
 
 // Ticks the to-do `id` off (`done`) or dismisses it as not for the user,
-// closing its same-task cards with it. Nothing for an unknown id.
+// closing its same-task cards with it. Nothing for an unknown id or a card
+// already closed.
 void finishTodo(AppModel& model, const QString& id, bool done);
 
 } // namespace brx::list

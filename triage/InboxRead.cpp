@@ -340,13 +340,12 @@ QCoro::Task<bool> google::readInbox(AppModel& model, std::shared_ptr<GoogleAuth>
         if (entry.account.compare(account, Qt::CaseInsensitive) == 0)
             wanted.push_back(Ref{entry.id.isEmpty() ? id : entry.id, entry.threadId});
     TextSet forced;
-    for (const Ref& ref : wanted) {
+    for (const Ref& ref : wanted)
         forced.insert(ref.id);
-        if (!inList.contains(ref.id)) {
-            inList.insert(ref.id);
+    // A message both starred and brought back is read once.
+    for (const Ref& ref : list::messageRefsOutside(wanted, inList))
+        if (inList.insert(ref.id).second)
             read.refs.push_back(ref);
-        }
-    }
 
     // Recent mail to aliases not looked at yet (regular reads only).
     TextList newAliases;

@@ -28,6 +28,7 @@
 #include "model/Problems.h"
 #include "model/PromiseRef.h"
 #include "platform/RemindersStore.h"
+#include "todo/FinishTodo.h"
 #include "triage/Answers.h"
 
 #include "tests/connectors/TodoWorld.h"
@@ -443,6 +444,26 @@ TEST(RecipeConnectors, DoneAndUndoWriteOncePerPressAlsoWhenTheAnswerIsLost) {
         test::spinUntil([&] { return sourcesState(*w.model).connectorWrites.empty(); });
         EXPECT_EQ(w.server.count(kReopen), 1) << dropped;
         EXPECT_EQ(w.card(QStringLiteral("9"))->status, LoopStatus::open);
+    }
+}
+
+TEST(RecipeConnectors, TickingOffAToDoChecksOffEveryItemOfItsTaskOnceAndDismissingNone) {
+    for (const bool done : {true, false}) {
+        TodoWorld w;
+        w.server.tasks = {FakeTodoServer::task("9", "Send the invoice"), FakeTodoServer::task("8", "Invoice Dana"),
+                          FakeTodoServer::task("7", "Water the plants")};
+        read(w);
+        ASSERT_TRUE(w.card(QStringLiteral("8")) && w.card(QStringLiteral("9")));
+        coreState(*w.model).mutateLoops([](std::vector<Loop>& loops) {
+            for (Loop& l : loops)
+                if (l.id == u"todoist:8") l.sameAs = QStringLiteral("todoist:9");
+        });
+        list::finishTodo(*w.model, QStringLiteral("todoist:9"), done);
+        test::spinUntil([&] { return sourcesState(*w.model).connectorWrites.empty(); });
+        EXPECT_EQ(w.server.count(kComplete), done ? 2 : 0) << done;
+        EXPECT_EQ(w.server.tasks.size(), done ? 1 : 3) << done;
+        EXPECT_EQ(w.card(QStringLiteral("8"))->status, LoopStatus::done) << done;
+        EXPECT_EQ(w.card(QStringLiteral("7"))->status, LoopStatus::open) << done;
     }
 }
 

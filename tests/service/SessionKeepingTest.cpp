@@ -59,6 +59,20 @@ struct Keeping : ::testing::Test {
     }
     std::optional<BrenvixSession::Renewal> renewal() const { return BrenvixSession::Renewal::loadStored(model); }
     void renew() { test::finish(service::renewBrenvixSession(model)); }
+    // A Google account of this computer, connected with `client`; the
+    // service's own client is "service-client".
+    void connectGoogle(const QString& email, const QString& client) {
+        std::shared_ptr<GoogleAuth> auth = google::makeGoogleAuth(model);
+        auth->clientID = client;
+        auth->clientSecret = QStringLiteral("secret");
+        auth->setTokens(GoogleAuth::Tokens{QStringLiteral("g-access"), QStringLiteral("g-refresh")});
+        GoogleAccount account;
+        account.auth = auth;
+        account.email = email;
+        sourcesState(model).setGoogleAccounts({account});
+        sourcesState(model).brenvixClient =
+            GoogleOAuthClient{QStringLiteral("service-client"), QStringLiteral("s")};
+    }
 };
 
 TEST_F(Keeping, RenewsOnlyWhenFewerThanTenMinutesAreLeft) {
@@ -170,6 +184,33 @@ TEST_F(Keeping, AnAccessOnlySessionIsUpgradedOncePerRun) {
     EXPECT_EQ(secret(model, Keychain::brenvixSession), QStringLiteral("ACCESS-ONLY"));
 }
 
+TEST_F(Keeping, AnAccessOnlySessionBecomesAFullOneThroughTheAccountsGoogleSignIn) {
+    saveSecret(model, QStringLiteral("ACCESS-ONLY"), Keychain::brenvixSession);
+    connectGoogle(QStringLiteral("A@x.com"), QStringLiteral("service-client"));
+    w.server.on("GET", QStringLiteral("/brenvix/api/me"),
+                FakeHttpServer::Reply::json(
+                    200, R"({"email":"a@x.com","usage":{"sort":1,"draft":0},"limits":{"sort":2,"draft":3}})"));
+    w.server.on("POST", QStringLiteral("/google/oauth2/token"),
+                FakeHttpServer::Reply::json(200, R"({"access_token":"g2","expires_in":3600,"id_token":"GOOGLE-ID"})"));
+    w.server.on("POST", QStringLiteral("/brenvix/api/session"), FakeHttpServer::Reply::json(200, kRenewed));
+    w.server.on("DELETE", QStringLiteral("/brenvix/api/session"), FakeHttpServer::Reply::json(200, "{}"));
+    renew();
+    ASSERT_TRUE(test::spinUntil([&] { return w.server.count(QStringLiteral("/brenvix/api/session")) == 2; }));
+    EXPECT_EQ(secret(model, Keychain::brenvixSession), QStringLiteral("ACCESS-NEW"));
+    ASSERT_TRUE(renewal());
+    EXPECT_EQ(renewal()->refreshToken, "REFRESH-NEW");
+    EXPECT_EQ(renewal()->signInEmails, (std::vector<QString>{"new@x.com"}));
+    // The account read with the old token only gave its address; the old
+    // token is revoked.
+    EXPECT_FALSE(sourcesState(model).brenvixAccount());
+    bool revoked = false;
+    for (const auto& r : w.server.requests())
+        if (r.method == "DELETE" && r.path == u"/brenvix/api/session")
+            revoked = r.header("Authorization") == "Bearer ACCESS-ONLY";
+    EXPECT_TRUE(revoked);
+    EXPECT_EQ(w.server.requests().front().header("Authorization"), "Bearer ACCESS-ONLY");
+}
+
 TEST_F(Keeping, AdoptionKeepsTheAddressesOfTheSameAccount) {
     struct Row {
         const char* name;
@@ -234,20 +275,7 @@ TEST_F(Keeping, TheHostedAIRelayNeedsASessionAndNoOwnKey) {
 
 // The account is deleted even when the session has lapsed: one quiet sign-in
 // again and one more try; else nothing counts as deleted.
-struct Deleting : Keeping {
-    void connectGoogle(const QString& email, const QString& client) {
-        std::shared_ptr<GoogleAuth> auth = google::makeGoogleAuth(model);
-        auth->clientID = client;
-        auth->clientSecret = QStringLiteral("secret");
-        auth->setTokens(GoogleAuth::Tokens{QStringLiteral("g-access"), QStringLiteral("g-refresh")});
-        GoogleAccount account;
-        account.auth = auth;
-        account.email = email;
-        sourcesState(model).setGoogleAccounts({account});
-        sourcesState(model).brenvixClient =
-            GoogleOAuthClient{QStringLiteral("service-client"), QStringLiteral("s")};
-    }
-};
+struct Deleting : Keeping {};
 
 TEST_F(Deleting, ARefusedTokenSignsInAgainOnceAndTriesAgain) {
     storeSession(1000, QStringLiteral("acc"), {QStringLiteral("a@x.com")});

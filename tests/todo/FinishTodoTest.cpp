@@ -70,14 +70,28 @@ TEST(FinishTodo, TickingOrDismissingClosesTheTaskAndOneUndoBringsItBack) {
     }
 }
 
-TEST(FinishTodo, AnUnknownIdDoesNothing) {
+TEST(FinishTodo, AnUnknownOrAlreadyClosedIdDoesNothing) {
     test::ModelWorld world;
     OwnedModel modelOwned(world.env());
     AppModel& model = *modelOwned;
-    coreState(model).setLoops({taskCard("a", nullptr, 5), taskCard("b", "missing", 6)});
-    list::finishTodo(model, QStringLiteral("missing"), true);
-    EXPECT_FALSE(resolutionOf(model, "b").has_value());
-    EXPECT_FALSE(coreState(model).toast().has_value());
+    test::setNow(model, kFinishNow);
+    // A row ticked off after its card was closed elsewhere: the card keeps
+    // how it was closed, and its task's other card stays open.
+    Loop closed = taskCard("closed", nullptr, 4);
+    closed.status = Loop::Status::done;
+    closed.resolution = QStringLiteral("Answered");
+    closed.closedAt = Timestamp{kFinishNow.seconds - 60};
+    coreState(model).setLoops({taskCard("a", nullptr, 5), taskCard("b", "missing", 6), closed,
+                               taskCard("c", "closed", 7)});
+    for (const bool done : {true, false}) {
+        list::finishTodo(model, QStringLiteral("missing"), done);
+        list::finishTodo(model, QStringLiteral("closed"), done);
+        EXPECT_FALSE(resolutionOf(model, "b").has_value());
+        EXPECT_FALSE(resolutionOf(model, "c").has_value());
+        EXPECT_EQ(resolutionOf(model, "closed"), QStringLiteral("Answered"));
+        EXPECT_EQ(findLoop(model, QStringLiteral("closed"))->closedAt, closed.closedAt);
+        EXPECT_FALSE(coreState(model).toast().has_value());
+    }
 }
 
 } // namespace
