@@ -14,8 +14,8 @@
 #include "model/records/ThreadBrief.h"
 #include "sending/OpenInSource.h"
 #include "triage/LongThreads.h"
+#include "ui/CardSources.h"
 
-#include <QFileInfo>
 #include <QHash>
 
 #include <optional>
@@ -176,9 +176,10 @@ std::optional<QString> panelReasonLine(const AppModel& model, const Loop& loop, 
 
 PageLines pageLines(const AppModel& model, const Loop& loop) {
     PageLines lines;
-    // A coding agent's turn names the folder its agent works in.
+    // A coding agent's turn names the folder its agent works in, as its card's
+    // head does.
     if (loop.isCodingAgentTurn() && loop.agent)
-        if (const QString folder = QFileInfo(loop.agent->cwd).fileName(); !folder.isEmpty())
+        if (const QString folder = ui::lastComponent(loop.agent->cwd); !folder.isEmpty())
             lines.agentWork = QStringLiteral("in ") + folder;
     if (loop.status == Loop::Status::sending)
         return lines;

@@ -1,8 +1,10 @@
 #include "trackers/GitHubWorkflows.h"
 
 #include "foundation/IcuRegex.h"
+#include "foundation/Text.h"
 
 #include <array>
+#include <cctype>
 
 namespace brx {
 
@@ -37,6 +39,16 @@ QString boundedComment(const QString& body) {
 
 QString captured(QStringView text, const std::optional<TextRange>& range) {
     return range ? text.mid(range->start, range->end - range->start).toString() : QString();
+}
+
+// The text with its percent escapes decoded; none when an escape is cut
+// short or not hexadecimal, or the bytes are not UTF-8.
+std::optional<QString> percentDecoded(const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    for (qsizetype i = bytes.indexOf('%'); i >= 0; i = bytes.indexOf('%', i + 1))
+        if (i + 2 >= bytes.size() || !isxdigit(uchar(bytes[i + 1])) || !isxdigit(uchar(bytes[i + 2])))
+            return std::nullopt;
+    return strictUtf8(QByteArray::fromPercentEncoding(bytes));
 }
 
 std::optional<Url> urlOfText(const QString& text) {
@@ -141,15 +153,18 @@ std::optional<trackers::CloudBranch> trackers::branchFromComments(const QByteArr
         const QString text = boundedComment(*raw);
         const std::optional<Timestamp> pushedAt = github::dateMember(*it, QStringLiteral("created_at"));
         if (const std::optional<IcuRegex::Match> m = compare.firstMatch(text); m && !m->groups.empty()) {
-            const QString branch = QUrl::fromPercentEncoding(captured(text, m->groups[0]).toUtf8());
+            const std::optional<QString> branch = percentDecoded(captured(text, m->groups[0]));
             const std::optional<Url> page = urlOfText(captured(text, m->range));
-            if (std::optional<PushedBranch> pushed = pushedBranch(branch, repo, pushedAt); pushed && page)
+            if (std::optional<PushedBranch> pushed = branch ? pushedBranch(*branch, repo, pushedAt) : std::nullopt;
+                pushed && page)
                 return CloudBranch{std::move(*pushed), *page};
         }
         if (const std::optional<IcuRegex::Match> m = tree.firstMatch(text); m && !m->groups.empty()) {
-            const QString branch = QUrl::fromPercentEncoding(captured(text, m->groups[0]).toUtf8());
-            const std::optional<Url> page = urlOfText(webPrefix() + repo + QStringLiteral("/pull/new/") + branch);
-            if (std::optional<PushedBranch> pushed = pushedBranch(branch, repo, pushedAt); pushed && page)
+            const std::optional<QString> branch = percentDecoded(captured(text, m->groups[0]));
+            const std::optional<Url> page =
+                branch ? urlOfText(webPrefix() + repo + QStringLiteral("/pull/new/") + *branch) : std::nullopt;
+            if (std::optional<PushedBranch> pushed = branch ? pushedBranch(*branch, repo, pushedAt) : std::nullopt;
+                pushed && page)
                 return CloudBranch{std::move(*pushed), *page};
         }
     }

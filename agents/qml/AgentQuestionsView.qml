@@ -127,13 +127,45 @@ Column {
             }
 
             // "Other…" until it opens, then the field (and Send in single mode).
+            // Its words and symbol in the quieter inks: it is not an option.
             ChoiceButton {
+                id: otherButton
                 visible: !block.modelData.writing
                 width: block.width
                 text: root.view.otherTitle
                 help: root.view.otherHelp
-                symbol: block.modelData.otherSymbol
                 onClicked: root.view.openOther(block.index)
+                contentItem: Item {
+                    implicitWidth: otherRow.implicitWidth + 2 * otherLook.paddingX
+                    implicitHeight: otherRow.implicitHeight
+                    KitLook {
+                        id: otherLook
+                        style: KitLook.Choice
+                        hovering: otherButton.hovered
+                    }
+                    Row {
+                        id: otherRow
+                        x: otherLook.paddingX
+                        y: Math.round((parent.height - height) / 2)
+                        spacing: root.view.labelSpacing
+                        Text {
+                            visible: block.modelData.otherSymbol !== ""
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: Kit.glyph(block.modelData.otherSymbol)
+                            textFormat: Text.PlainText
+                            color: Theme.inkSecondary
+                            font.pointSize: 12.5 * Theme.pointScale
+                        }
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: otherButton.text
+                            textFormat: Text.PlainText
+                            color: Theme.secondary
+                            font.pointSize: 12.5 * Theme.pointScale
+                            font.weight: otherLook.weight
+                        }
+                    }
+                }
             }
             Row {
                 visible: block.modelData.writing

@@ -224,7 +224,9 @@ TEST_F(ItemReasonsTest, APageNamesTheFolderOfAnAgentsTurnOnly) {
         std::optional<QString> place;
     } rows[] = {
         {"a turn in its folder", Loop::Source::codex, Loop::Kind::waiting, q("/home/ana/api"), q("in api")},
-        {"the root names no folder", Loop::Source::claudeCode, Loop::Kind::question, q("/"), std::nullopt},
+        {"a folder written with a closing slash", Loop::Source::codex, Loop::Kind::waiting, q("/home/ana/api/"),
+         q("in api")},
+        {"the root is its own last part", Loop::Source::claudeCode, Loop::Kind::question, q("/"), q("in /")},
         {"no folder at all", Loop::Source::cursor, Loop::Kind::waiting, q(""), std::nullopt},
         {"a hand-off is no turn", Loop::Source::claudeCode, Loop::Kind::handoff, q("/w/api"), std::nullopt},
         {"a mail is no turn", Loop::Source::gmail, Loop::Kind::reply, q("/w/api"), std::nullopt},

@@ -144,6 +144,12 @@ TEST(GitHubWorkflows, TheBranchComesFromTheNewestAgentCommentWithALink) {
         {"another user's link", {comment("dana", tree)}, "", ""},
         {"the later comment wins", {comment("claude[bot]", tree), comment("claude[bot]", tree2)}, "agent/fix-2.",
          "https://github.com/acme/app/pull/new/agent/fix-2."},
+        // An escape that decodes to no text leaves the compare link unread.
+        {"a compare branch that does not decode",
+         {comment("claude[bot]", QStringLiteral("https://github.com/acme/app/compare/main...fix%FF or ") + tree)},
+         "agent/fix-1", "https://github.com/acme/app/pull/new/agent/fix-1"},
+        {"a tree branch with a broken escape", {comment("claude[bot]", QStringLiteral("https://github.com/acme/app/tree/fix%2"))},
+         "", ""},
         {"a branch with a colon", {comment("claude[bot]", QStringLiteral("https://github.com/acme/app/tree/evil:main"))}, "", ""},
         {"another repository", {comment("claude[bot]", QStringLiteral("https://github.com/acme/apps/tree/x"))}, "", ""},
         // Only the start of a long comment is read.

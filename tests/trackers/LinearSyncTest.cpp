@@ -744,6 +744,56 @@ TEST(MoveToLinear, ClosedMeanwhileSaysAddedAndUndoDeletes) {
                                         "Delete it there."));
 }
 
+TEST(MoveToLinear, ADueDateGoesAsItsDayAndAConnectorsOwnNoteNamesNoOne) {
+    test::ScopedLocale english;
+    test::ScopedTimeZone zone("UTC");
+    MoveWorld w;
+    changeLoop(*w.model, "p1", [](Loop& l) { l.promise->dueDate = kNow + 3 * Timestamp::kDaySeconds; });
+    w.press();
+    EXPECT_EQ(w.lastInput().value("dueDate").toString(), QStringLiteral("2026-03-13"));
+    EXPECT_FALSE(w.lastInput().value("description").toString().contains(QStringLiteral("By ")));
+
+    Loop noted = promiseCard();
+    noted.connector = ConnectorRef{};
+    noted.connector->name = QStringLiteral("Tasks");
+    noted.promise->forMe = true;
+    EXPECT_TRUE(trackers::linearIssueDescription(noted).startsWith(QStringLiteral("From your Tasks list.\n\n")));
+}
+
+// Only moved cards closed within 30 days, promised to someone, are watched,
+// and at most 50 of them in list order are asked about in a run.
+TEST(MoveToLinear, TheFirstFiftyRecentMovesToOthersAreAsked) {
+    LinearWorld w;
+    std::vector<Loop> cards;
+    const auto moved = [](int n, double closedAgo) {
+        Loop card = promiseCard(QStringLiteral("m%1").arg(n));
+        card.status = Loop::Status::done;
+        card.closedAt = kNow - closedAgo;
+        card.promise->linearIssue =
+            LinearIssueRef{QStringLiteral("i%1").arg(n), QStringLiteral("ENG-%1").arg(n),
+                           Url(QStringLiteral("https://linear.app/acme/issue/ENG-%1").arg(n))};
+        return card;
+    };
+    cards.push_back(moved(0, 40 * Timestamp::kDaySeconds));
+    Loop mine = moved(1, 60);
+    mine.promise->forMe = true;
+    cards.push_back(mine);
+    Loop nobody = moved(2, 60);
+    nobody.counterpart.clear();
+    cards.push_back(nobody);
+    for (int n = 3; n < 63; ++n)
+        cards.push_back(moved(n, 60));
+    coreState(*w.model).setLoops(cards);
+    w.run();
+    QJsonArray asked;
+    for (const FakeHttpServer::Request& r : w.server.requests())
+        if (r.json().value("query").toString().startsWith("query States"))
+            asked = r.json().value("variables").toObject().value("ids").toArray();
+    ASSERT_EQ(asked.size(), 50);
+    EXPECT_EQ(asked.first().toString(), QStringLiteral("i3"));
+    EXPECT_EQ(asked.last().toString(), QStringLiteral("i52"));
+}
+
 TEST(MoveToLinear, CompletedIssueBringsTheCardBackCanceledDoesNot) {
     for (const char* state : {"completed", "canceled"}) {
         SCOPED_TRACE(state);
