@@ -98,7 +98,7 @@ void LoopCardChoices::modelChanged() {
     // card comes to be one that can go to Linear.
     if (promiseRowShown_) {
         const Loop* loop = findLoop(model_, loopId_);
-        const bool can = loop && trackers::canAddToLinear(model_, *loop);
+        const bool can = loop && trackers::canMoveToLinear(model_, *loop);
         if (can && !couldAddToLinear_)
             list::promiseRowTask(model_, *loop);
         couldAddToLinear_ = can;

@@ -127,7 +127,7 @@ void undoCards(AppModel& model, const Toast& toast) {
         afterUndo(
             model,
             [self = ModelPointer(&model), issue = *toast.undoLinear] {
-                return trackers::removeLinearIssue(self, issue);
+                return trackers::undoLinear(self, issue);
             },
             "Linear issue removal");
     // 4-6. The people and senders the action changed.

@@ -100,7 +100,7 @@ std::optional<CardAction> cardAction(const AppModel& model, const ListKey& key, 
         return std::nullopt;
     case K::putAway: return putAwayTakes(loop) ? std::optional(CardAction::of(A::putAway)) : std::nullopt;
     case K::linear: {
-        if (!trackers::canAddToLinear(model, loop))
+        if (!trackers::canMoveToLinear(model, loop))
             return std::nullopt;
         const auto teams = trackers::linearTeams(model);
         if (teams && teams->size() >= 2)
@@ -173,7 +173,7 @@ void performCardAction(AppModel& model, const CardAction& action, const QString&
     }
     case A::putAway: sending::putAway(model, id); return;
     case A::moveToLinear:
-        handOff(trackers::addToLinear(ModelPointer(&model), id, std::nullopt), "add to Linear");
+        handOff(trackers::moveToLinear(ModelPointer(&model), id, std::nullopt), "add to Linear");
         return;
     }
 }

@@ -238,7 +238,7 @@ std::optional<CardExtra> list::stopRunExtra(AppModel& model, const Loop& loop) {
 }
 
 std::optional<CardExtra> list::linearExtra(AppModel& model, const Loop& loop) {
-    if (!trackers::canAddToLinear(model, loop))
+    if (!trackers::canMoveToLinear(model, loop))
         return std::nullopt;
     const bool adding = agentsState(model).addingToLinear().contains(loop.id);
     const ModelPointer self(&model);
@@ -249,13 +249,13 @@ std::optional<CardExtra> list::linearExtra(AppModel& model, const Loop& loop) {
         QStringLiteral("Make it a Linear issue assigned to you, due when it's due, and close the card, with Undo (L)"),
         [adding, self, id] {
             if (!adding)
-                handOff(trackers::addToLinear(self, id, std::nullopt), "add to Linear");
+                handOff(trackers::moveToLinear(self, id, std::nullopt), "add to Linear");
         });
     const std::optional<std::vector<LinearTeam>> teams = trackers::linearTeams(model);
     if (!adding && teams && teams->size() >= 2)
         for (const LinearTeam& team : *teams)
             extra.choices.push_back(
-                {team.name, [self, id, team] { handOff(trackers::addToLinear(self, id, team), "add to Linear"); }});
+                {team.name, [self, id, team] { handOff(trackers::moveToLinear(self, id, team), "add to Linear"); }});
     return extra;
 }
 

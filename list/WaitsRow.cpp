@@ -111,7 +111,7 @@ bool list::recapRowShowsEditBar(const AppModel& model, const Loop& loop) {
 }
 
 void list::promiseRowTask(AppModel& model, const Loop& loop) {
-    if (trackers::canAddToLinear(model, loop))
+    if (trackers::canMoveToLinear(model, loop))
         handOff(trackers::loadLinearTeams(ModelPointer(&model)), "Linear teams read");
 }
 

@@ -107,7 +107,7 @@ QCoro::Task<std::expected<std::optional<LinearIssueRef>, RequestError>> issueByC
 
 } // namespace
 
-bool trackers::canAddToLinear(const AppModel& model, const Loop& loop) {
+bool trackers::canMoveToLinear(const AppModel& model, const Loop& loop) {
     if (loop.kind != Loop::Kind::promise || loop.status != Loop::Status::open || loop.isDemo)
         return false;
     if (standsForNoRequest(loop.id) || (loop.promise && loop.promise->linearIssue))
@@ -168,14 +168,14 @@ std::optional<QString> trackers::linearPermissionProblem(const RequestError& err
     return std::nullopt;
 }
 
-QCoro::Task<> trackers::addToLinear(ModelPointer model, QString id, std::optional<LinearTeam> team) {
+QCoro::Task<> trackers::moveToLinear(ModelPointer model, QString id, std::optional<LinearTeam> team) {
     if (!model)
         co_return;
     const std::optional<QString> key = storedLinearKeyOf(*model);
     if (!key)
         co_return;
     const Loop* found = findLoop(*model, id);
-    if (!found || !canAddToLinear(*model, *found) || agentsState(*model).addingToLinear().contains(id))
+    if (!found || !canMoveToLinear(*model, *found) || agentsState(*model).addingToLinear().contains(id))
         co_return;
     const Loop card = *found;
     const AppWiring& wiring = appWiring();
@@ -283,7 +283,7 @@ QCoro::Task<> trackers::addToLinear(ModelPointer model, QString id, std::optiona
     closeAsMoved(*model, id, card, *created);
 }
 
-QCoro::Task<> trackers::removeLinearIssue(ModelPointer model, LinearIssueRef issue) {
+QCoro::Task<> trackers::undoLinear(ModelPointer model, LinearIssueRef issue) {
     if (!model)
         co_return;
     const std::optional<QString> key = storedLinearKeyOf(*model);

@@ -26,7 +26,7 @@ inline const QString kLinearAddMayHaveGone = QStringLiteral("linear:add");
 // the prefixes "nonotes:", "update:", "circleback:", "quiet:", "candidate:"
 // and "health:", not yet linked to a Linear issue, while a Linear API key is
 // stored.
-bool canAddToLinear(const AppModel& model, const Loop& loop);
+bool canMoveToLinear(const AppModel& model, const Loop& loop);
 
 // The Linear teams cached for the stored key; none when none were read with
 // that key.
@@ -49,7 +49,7 @@ std::optional<QString> linearPermissionProblem(const RequestError& error);
 // stays as it was, the toast says the issue may be in Linear, and a record
 // is kept by which the next ask looks for it again before it creates one.
 // An issue found is taken as the one made: the card closes linked to it.
-QCoro::Task<> addToLinear(ModelPointer model, QString id, std::optional<LinearTeam> team);
+QCoro::Task<> moveToLinear(ModelPointer model, QString id, std::optional<LinearTeam> team);
 
 // Reads the teams of the stored key when none are cached for it; a failed
 // read changes nothing and reports nothing.

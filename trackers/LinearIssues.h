@@ -17,6 +17,6 @@ namespace brx::trackers {
 // Deletes the issue in Linear with the user's Linear key (nothing without
 // one); when that fails, a toast says the issue is still in Linear and why
 // (trackers/LinearCards.cpp).
-QCoro::Task<> removeLinearIssue(ModelPointer model, LinearIssueRef issue);
+QCoro::Task<> undoLinear(ModelPointer model, LinearIssueRef issue);
 
 } // namespace brx::trackers

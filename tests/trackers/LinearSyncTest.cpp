@@ -434,7 +434,7 @@ struct MoveWorld : LinearWorld {
         coreState(*model).setLoops({promiseCard()});
     }
     void press(std::optional<LinearTeam> team = std::nullopt) {
-        test::finish(trackers::addToLinear(ModelPointer(model.get()), "p1", team));
+        test::finish(trackers::moveToLinear(ModelPointer(model.get()), "p1", team));
     }
     QString toast() const { return coreState(*model).toast() ? coreState(*model).toast()->text : QString(); }
     QJsonObject lastInput() const {
@@ -704,7 +704,7 @@ TEST(MoveToLinear, TheRecordOfAnUnansweredCreateOutlivesARestart) {
                 w.model.reset();
                 return Reply::close();
             });
-            QCoro::Task<> adding = trackers::addToLinear(ModelPointer(w.model.get()), "p1", std::nullopt);
+            QCoro::Task<> adding = trackers::moveToLinear(ModelPointer(w.model.get()), "p1", std::nullopt);
             ASSERT_TRUE(test::spinUntil([&] { return creates == 1; }));
             test::finish(std::move(adding));
             ASSERT_FALSE(w.model);
@@ -736,7 +736,7 @@ TEST(MoveToLinear, ClosedMeanwhileSaysAddedAndUndoDeletes) {
 
     MoveWorld u;
     u.trash = Reply::json(200, R"({"errors":[{"message":"You don't have permission to delete"}]})");
-    test::finish(trackers::removeLinearIssue(
+    test::finish(trackers::undoLinear(
         ModelPointer(u.model.get()),
         LinearIssueRef{"i9", "ENG-9", Url("https://linear.app/acme/issue/ENG-9")}));
     EXPECT_EQ(u.sent("mutation Trash"), 1);
