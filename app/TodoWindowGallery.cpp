@@ -13,6 +13,7 @@
 #include "model/Loop.h"
 #include "model/MailRefs.h"
 #include "model/ModelParts.h"
+#include "model/Toast.h"
 #include "model/records/Meeting.h"
 #include "todo/TodoWindow.h"
 #include <vector>
@@ -71,7 +72,7 @@ std::vector<Loop> todoGalleryLoops(int todos, int maybes, int done) {
 }
 
 ComponentCase todoWindowCase(const char* state, int todos, int maybes, int done, bool open, int detail = -1,
-                             const char* said = nullptr) {
+                             const char* said = nullptr, const char* failure = nullptr) {
     return {QStringLiteral("TodoWindow"),
             QString::fromLatin1(state),
             {},
@@ -91,6 +92,11 @@ ComponentCase todoWindowCase(const char* state, int todos, int maybes, int done,
                     todo->open(QStringLiteral("todo-gallery:%1").arg(detail));
                 if (said)
                     todo->addField()->confirm(QStringLiteral("Send Ines the deck friday"), QString::fromUtf8(said));
+                if (failure) {
+                    brx::Toast toast = brx::Toast::plain(QString::fromUtf8(failure), kTodoGalleryNow);
+                    toast.needsAttention = true;
+                    coreState(*model).setToast(toast);
+                }
                 return QVariantMap{{QStringLiteral("todo"), QVariant::fromValue(todo)}};
             },
             QSize(),
@@ -104,6 +110,7 @@ const GalleryCases todoWindowCases{[] {
         todoWindowCase("three", 3, 0, 0, false),
         todoWindowCase("three-item-open", 3, 0, 0, false, 1),
         todoWindowCase("three-added", 3, 0, 0, false, -1, "Added for friday"),
+        todoWindowCase("three-send-failed", 3, 0, 0, false, -1, nullptr, "Didn't send to Dana: Gmail refused it"),
         todoWindowCase("forty-sections-open", 40, 5, 6, true),
     };
 }};

@@ -1,7 +1,6 @@
 #include "sending/OpenInSource.h"
 
 #include "foundation/APIError.h"
-#include "foundation/JSONValue.h"
 #include "foundation/Url.h"
 #include "model/FieldIds.h"
 #include "model/MailRefs.h"
@@ -34,14 +33,11 @@ QString slackOpenProblem(const RequestError& error) {
     return QStringLiteral("Couldn't open Slack: ") + describe(error);
 }
 
-// The permalink in Slack's answer, when it is a link the opener allows.
-std::optional<QUrl> permalinkOf(const JSONValue& answer) {
-    const JSONValue* link = answer.find(QStringLiteral("permalink"));
-    const std::optional<QString> text = link ? link->asString() : std::nullopt;
-    if (!text) return std::nullopt;
+// The permalink Slack gave, when it is a link the opener allows.
+std::optional<QUrl> openablePermalink(const QString& link) {
     // The link comes from Slack's answer: a web page, and only one the
     // link opener takes.
-    const QUrl url(*text, QUrl::StrictMode);
+    const QUrl url(link, QUrl::StrictMode);
     const bool web = url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http");
     if (!web || url.host().isEmpty() || !isOpenableOutsideLink(url)) {
         qCWarning(lcOriginal) << "refused to open a link with scheme" << url.scheme().left(32);
@@ -51,19 +47,18 @@ std::optional<QUrl> permalinkOf(const JSONValue& answer) {
 }
 
 // Asks Slack for the message's permalink and opens it; a failed request is
-// recorded as a problem of Slack. String literals stay out of the coroutine
-// body (GCC 12 miscompiles them there).
-QCoro::Task<> openSlackPermalink(ModelPointer self, QString token, QString method,
-                                 SlackClient::Parameters parameters) {
+// recorded as a problem of Slack.
+QCoro::Task<> openSlackPermalink(ModelPointer self, QString token, QString channel, QString ts) {
     const SlackClient slack = SlackClient::of(*self, std::move(token));
-    auto asking = slack.call(std::move(method), std::move(parameters));
+    auto asking = slack.permalink(std::move(channel), std::move(ts));
     const auto answer = co_await std::move(asking);
     if (!self) co_return;
     if (!answer) {
         recordProblem(*self, slackOpenProblem(answer.error()), ErrorSource{ErrorSource::Kind::slack, {}});
         co_return;
     }
-    if (const std::optional<QUrl> url = permalinkOf(*answer)) (void)openWebLink (*self)(*url);
+    if (!*answer) co_return;
+    if (const std::optional<QUrl> url = openablePermalink(**answer)) (void)openWebLink(*self)(*url);
 }
 
 } // namespace
@@ -72,10 +67,7 @@ void sending::openOriginal(AppModel& model, const std::optional<SlackRef>& slack
                            const std::optional<QString>& threadId, const std::optional<QString>& account) {
     if (slack) {
         if (const std::optional<QString> token = list::slackUserToken(model)) {
-            handOff(openSlackPermalink(ModelPointer(&model), *token, QStringLiteral("chat.getPermalink"),
-                                       {{QStringLiteral("channel"), slack->channel},
-                                        {QStringLiteral("message_ts"), slack->ts}}),
-                    "Slack permalink");
+            handOff(openSlackPermalink(ModelPointer(&model), *token, slack->channel, slack->ts), "Slack permalink");
             return;
         }
     }

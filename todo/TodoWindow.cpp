@@ -149,6 +149,10 @@ bool TodoWindowModel::toastUndoable() const {
     return coreState(model_).toast() && coreState(model_).toast()->canUndo();
 }
 
+bool TodoWindowModel::toastNeedsAttention() const {
+    return coreState(model_).toast() && coreState(model_).toast()->needsAttention;
+}
+
 QString TodoWindowModel::toastOfferTitle() const {
     const std::optional<Toast>& toast = coreState(model_).toast();
     return toast && toast->offer ? toast->offer->buttonText() : QString();

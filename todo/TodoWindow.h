@@ -92,6 +92,8 @@ class TodoWindowModel : public QObject {
     Q_PROPERTY(bool toastShown READ toastShown NOTIFY toastChanged)
     Q_PROPERTY(QString toastText READ toastText NOTIFY toastChanged)
     Q_PROPERTY(bool toastUndoable READ toastUndoable NOTIFY toastChanged)
+    // The toast asks for the user's eye (a failure): its exclamation mark.
+    Q_PROPERTY(bool toastNeedsAttention READ toastNeedsAttention NOTIFY toastChanged)
     // The toast's offer, when it carries one: its button's title and help.
     Q_PROPERTY(QString toastOfferTitle READ toastOfferTitle NOTIFY toastChanged)
     Q_PROPERTY(QString toastOfferHelp READ toastOfferHelp NOTIFY toastChanged)
@@ -142,6 +144,7 @@ class TodoWindowModel : public QObject {
     bool toastShown() const { return toastShown_; }
     QString toastText() const;
     bool toastUndoable() const;
+    bool toastNeedsAttention() const;
     QString toastOfferTitle() const;
     QString toastOfferHelp() const;
 

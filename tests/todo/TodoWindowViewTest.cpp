@@ -11,6 +11,7 @@
 #include "model/ModelLoops.h"
 #include "model/ModelParts.h"
 #include "model/OwnedModel.h"
+#include "model/Toast.h"
 #include "model/records/Meeting.h"
 #include "model/records/MenuState.h"
 #include "shell/MenuBar.h"
@@ -310,6 +311,34 @@ TEST(TodoWindowView, TheOpenItemsPaneIsRoundAtItsFoot) {
     EXPECT_LE(apart(pixel(left, at.bottom() - 2), paper), 6) << "a strip under the page";
     EXPECT_GT(apart(pixel(at.left() + 1, at.bottom() - 8), paper), 40) << "a square corner";
     EXPECT_GT(apart(pixel(at.right() - 1, at.bottom() - 8), paper), 40) << "a square corner";
+}
+
+// The toast at the window's foot takes the toast's needs-attention mark:
+// a failure shows its exclamation mark, a plain notice its tick.
+TEST(TodoWindowView, TheToastShowsWhetherItNeedsTheUsersEye) {
+    test::ModelWorld world;
+    OwnedModel modelOwned(world.env());
+    AppModel& model = *modelOwned;
+    const Timestamp now{800000000};
+    test::setNow(model, now);
+    coreState(model).setLoops({viewCard("lead")});
+    list::TodoWindowModel todo(model);
+    ShownTodoWindow shown(todo, QSize(900, 700));
+    ASSERT_TRUE(shown.window) << shown.shown.error;
+
+    for (const bool attention : {true, false}) {
+        SCOPED_TRACE(attention);
+        Toast toast = Toast::plain(QStringLiteral("Couldn't send to Dana"), now);
+        toast.needsAttention = attention;
+        coreState(model).setToast(toast);
+        ShownTodoWindow::settle();
+        ASSERT_TRUE(todo.toastShown());
+        QQuickItem* view = nullptr;
+        for (QQuickItem* item : shown.items("ToastView"))
+            view = item;
+        ASSERT_TRUE(view);
+        EXPECT_EQ(view->property("needsAttention").toBool(), attention);
+    }
 }
 
 // A screen reader finds each row as one element and reaches what its

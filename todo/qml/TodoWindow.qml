@@ -342,6 +342,7 @@ Item {
         maxWidth: parent.width - 48
         text: root.todo ? root.todo.toastText : ""
         undoable: root.todo !== null && root.todo.toastUndoable
+        needsAttention: root.todo !== null && root.todo.toastNeedsAttention
         undoTitle: TodoWords.undo
         offerTitle: root.todo ? root.todo.toastOfferTitle : ""
         offerHelp: root.todo ? root.todo.toastOfferHelp : ""

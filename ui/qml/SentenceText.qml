@@ -15,5 +15,6 @@ Text {
     textFormat: Text.StyledText
     font.pointSize: size * Theme.pointScale
     font.weight: weight
-    font.family: rounded ? Theme.font(5).family : Qt.application.font.family
+    // The rounded title font (ThemeFont::roundedTitle) gives the rounded face.
+    font.family: rounded ? Theme.font(6).family : Qt.application.font.family
 }
