@@ -115,7 +115,7 @@ void undoCards(AppModel& model, const Toast& toast) {
     // 1. A newer version the user is working on is left alone.
     if (toast.undo && toast.newerTookOver) {
         const Loop* newer = findLoop(model, toast.undo->id);
-        if (newer && newer->status != Loop::Status::done && hasLocalWork(model, *newer)) {
+        if (newer && newer->status != Loop::Status::done && isWorkingOn(model, *newer)) {
             coreState(model).setToast(leftAsIsToast(now));
             return;
         }

@@ -160,7 +160,7 @@ class AppModel : public QObject, private StateHooks {
     // True while the user has work in progress on the loop: it is being sent
     // or edited, or (unless done) its draft or agent draft was edited or its
     // send was interrupted.
-    bool hasLocalWork(const Loop& loop) const;
+    bool isWorkingOn(const Loop& loop) const;
 
     // ---- Derived lists (model/AppModelKept.cpp)
     // The loops that need the user now, kept until what they were computed

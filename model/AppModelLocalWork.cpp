@@ -3,7 +3,7 @@
 
 namespace brx {
 
-bool AppModel::hasLocalWork(const Loop& loop) const {
+bool AppModel::isWorkingOn(const Loop& loop) const {
     if (loop.status == Loop::Status::sending)
         return true;
     const std::optional<QString>& editing = core().editingLoopID();

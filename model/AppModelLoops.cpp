@@ -69,7 +69,7 @@ void AppModel::takeIncomingLoop(Loop copy) {
         return;
     }
     const Loop stored = core().loops()[std::size_t(at)];
-    if (hasLocalWork(stored)) {
+    if (isWorkingOn(stored)) {
         // The user is working on it: hold the copy (a later one replaces it).
         const QString id = copy.id;
         core().mutateDeferredIncoming([&](TextMap<Loop>& map) { map.insert_or_assign(id, std::move(copy)); });

@@ -122,8 +122,8 @@ const Loop* findLoop(const AppModel& model, const QString& id) {
 bool hasLoop(const AppModel& model, const QString& id) {
     return model.hasLoop(id);
 }
-bool hasLocalWork(const AppModel& model, const Loop& loop) {
-    return model.hasLocalWork(loop);
+bool isWorkingOn(const AppModel& model, const Loop& loop) {
+    return model.isWorkingOn(loop);
 }
 const std::vector<Loop>& needsYou(AppModel& model) {
     return model.needsYou();

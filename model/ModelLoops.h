@@ -54,6 +54,6 @@ const Loop* findLoop(const AppModel& model, const QString& id);
 // True when some loop has the id.
 bool hasLoop(const AppModel& model, const QString& id);
 // True while the user has work in progress on the loop.
-bool hasLocalWork(const AppModel& model, const Loop& loop);
+bool isWorkingOn(const AppModel& model, const Loop& loop);
 
 } // namespace brx

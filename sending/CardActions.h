@@ -12,7 +12,7 @@ class AppModel;
 namespace brx::sending {
 
 // Card actions (sending/CardActions.cpp). Whether the user has a card in hand
-// is AppModel::hasLocalWork (model/AppModelLocalWork.cpp); opening a card's
+// is AppModel::isWorkingOn (model/AppModelLocalWork.cpp); opening a card's
 // message is openOriginal (sending/OpenInSource.h). Putting cards off,
 // away and for tomorrow, fewer-from and stopping waits have headers of their
 // own (sending/PutOff.h, PutAway.h, RestForTomorrow.h, FewerFrom.h,

@@ -166,7 +166,7 @@ class CardStep {
 
     void ownRules() {
         const Loop& l = local();
-        if (!pass_.local.contains(key_) || hasLocalWork(model_, l) ||
+        if (!pass_.local.contains(key_) || isWorkingOn(model_, l) ||
             service::hasUnpushedChange(model_, key_, pass_.local) ||
             coreState(model_).deferredIncoming().contains(l.id))
             return;

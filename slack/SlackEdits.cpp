@@ -68,7 +68,7 @@ QCoro::Task<void> slack::slackMessageEdited(AppModel& model, QString channel, QS
     const QString id = card->id;
     const QString previous = *card->preview;
     // A draft the user has taken in hand stays; the AI's own is written again.
-    const bool redraft = card->draft && !hasLocalWork(model, *card);
+    const bool redraft = card->draft && !isWorkingOn(model, *card);
     changeLoop(model, id, [&](Loop& l) { applySlackEdit(l, plain, previous, redraft); });
     if (redraft && appWiring().requestDraft)
         co_await appWiring().requestDraft(model, id);

@@ -64,7 +64,7 @@ TEST(CardActions, TheCardInHand) {
         }
         card.sendInterrupted = c.interrupted;
         coreState(model).setEditingLoopID(c.editing ? std::optional<QString>(q("a")) : std::nullopt);
-        EXPECT_EQ(hasLocalWork(model, card), c.inHand);
+        EXPECT_EQ(isWorkingOn(model, card), c.inHand);
     }
 }
 
