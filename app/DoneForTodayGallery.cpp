@@ -87,7 +87,7 @@ const Move kMoves[] = {
     {LoopSource::gmail, "Can you send the Q3 numbers?", "Ben Ortiz"},
     {LoopSource::slack, "Thoughts on the new logo?", "Lea Vogel"},
     {LoopSource::github, "Review: streaming CSV export", "octo-dev"},
-    {LoopSource::gmail, "Lunch next week", "Ann Smith"},
+    {LoopSource::added, "Lunch next week", "Ann Smith"}, // no logo: the mark
     {LoopSource::slack, "Standup notes for Thursday", "Kai Tan"},
     {LoopSource::gmail, "Contract renewal", "Rita Gomez"},
 };

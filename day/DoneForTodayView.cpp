@@ -16,6 +16,8 @@
 #include "model/records/FirstThing.h"
 #include "sending/FirstThing.h"
 #include "sending/RestForTomorrow.h"
+#include "ui/Paper.h"
+#include "ui/PaperColors.h"
 #include "ui/SourceLogos.h"
 
 #include <QLocale>
@@ -269,6 +271,10 @@ QVariantMap day::DoneForTodayView::layout() const {
         // 64), read from this far around the sheet so its edge blurs too.
         {QStringLiteral("blurRadius"), 48},      {QStringLiteral("blurReach"), 48},
     };
+}
+
+QColor day::DoneForTodayView::markColor(bool highContrast) {
+    return toQColor(Paper::resolve(Paper::Role::sea, Paper::Look{.dark = false, .highContrast = highContrast}));
 }
 
 QString day::DoneForTodayView::doneHelp() const {

@@ -137,6 +137,9 @@ class DoneForTodayView : public QObject {
     QColor sheetFill() const { return QColor(30, 26, 44, 245); }
     QColor sheetBorder() const { return QColor(255, 255, 255, 31); }
     QColor logoInk() const { return QColor(28, 28, 30); }
+    // The sea of the light look, with or without more contrast: the fill of
+    // the product's mark on a row's tile when the row has no logo.
+    Q_INVOKABLE static QColor markColor(bool highContrast);
     QVariantMap layout() const;
     bool sheetSprings() const { return !reduceMotion_; }
     static QVariantMap sheetSpring();

@@ -1,5 +1,7 @@
 #include "speech/DictationFixRules.h"
 
+#include "foundation/TextCharacters.h"
+
 #include <QFile>
 #include <algorithm>
 #include <hunspell.h>
@@ -14,8 +16,6 @@ namespace {
 bool isWordUnit(QChar c) {
     return c.isLetterOrNumber() || c.isMark() || c == u'\'' || c == QChar(0x2019) || c == u'-' || c.isSurrogate();
 }
-
-qsizetype characterCount(const QString& text) { return qsizetype(text.toUcs4().size()); }
 
 bool isVowel(char32_t c) { return c == U'a' || c == U'e' || c == U'i' || c == U'o' || c == U'u'; }
 

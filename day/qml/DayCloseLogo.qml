@@ -12,6 +12,8 @@ Rectangle {
     // view (DoneForTodayView).
     required property var size
     required property color inkColor
+    // The fill of the product's mark, in the light look.
+    required property color markColor
 
     implicitWidth: size.logoTile
     implicitHeight: size.logoTile
@@ -27,12 +29,11 @@ Rectangle {
         size: root.size.logoSize
         color: root.inkColor
     }
-    Rectangle {
+    BrenvixMark {
         anchors.centerIn: parent
         visible: root.asset === ""
         width: root.size.logoSize
         height: root.size.logoSize
-        radius: root.size.logoRadius
-        color: Paper.sea
+        color: root.markColor
     }
 }

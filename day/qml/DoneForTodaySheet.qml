@@ -163,6 +163,7 @@ FocusScope {
                             ink: row.modelData.ink
                             size: root.size
                             inkColor: root.view.logoInk
+                            markColor: root.view.markColor(Paper.highContrast)
                         }
                         Text {
                             id: label

@@ -17,6 +17,8 @@
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/ScopedTimeZone.h"
 #include "tests/support/Text.h"
+#include "ui/Paper.h"
+#include "ui/PaperColors.h"
 
 #include <QColor>
 #include <algorithm>
@@ -97,6 +99,24 @@ TEST(DayCloseSheet, ListsFiveRowsAndCountsTheRestLeavingOutEmptySections) {
     EXPECT_EQ(overnight[q("detail")].toString(), q("asks you 8:45"));
 
     EXPECT_TRUE(day::dayCloseSections(*acting.model, day::DayClosePlan{}).isEmpty());
+}
+
+TEST(DayCloseLogo, ACardWithoutALogoShowsTheMarkInTheSeaOfTheLightLook) {
+    const test::ScopedTimeZone zone("America/Los_Angeles");
+    test::ActingModel acting(sheetAt(4, 17));
+    day::DayClosePlan plan;
+    plan.moves.push_back(sheetCard("m", "Lunch next week", "Ann Smith", nullptr, LoopKind::reply, LoopSource::added));
+    const QVariantList sections = day::dayCloseSections(*acting.model, plan);
+    ASSERT_EQ(sections.size(), 1);
+    EXPECT_EQ(sections[0].toMap()[q("rows")].toList()[0].toMap()[q("asset")].toString(), QString());
+
+    // The tile is drawn in the light look, whatever the app's look.
+    const auto sea = [](bool dark, bool contrast) {
+        return toQColor(Paper::resolve(Paper::Role::sea, Paper::Look{.dark = dark, .highContrast = contrast}));
+    };
+    EXPECT_EQ(day::DoneForTodayView::markColor(false), sea(false, false));
+    EXPECT_EQ(day::DoneForTodayView::markColor(true), sea(false, true));
+    EXPECT_NE(day::DoneForTodayView::markColor(false), sea(true, false));
 }
 
 TEST(DayClosedLine, WaitsForTheToastThenShowsUntilTheMorning) {

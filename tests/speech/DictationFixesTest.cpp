@@ -146,6 +146,13 @@ TEST(DictationFixRules, OnlyFixesOfMisheardWordsAreLearned) {
     const QString forty = QStringLiteral("Wroldwide") + QString(31, u'x');
     EXPECT_TRUE(isFix(QStringLiteral("wroldwide") + QString(31, u'x'), forty, false, real));
     EXPECT_FALSE(isFix(QStringLiteral("wroldwide") + QString(32, u'x'), forty + "x", false, real));
+    // Characters as a reader counts them: an accent typed as a combining
+    // mark is part of its letter.
+    QString accented = QStringLiteral("Z");
+    for (int i = 0; i < 39; ++i)
+        accented += QStringLiteral("e\u0301");
+    EXPECT_TRUE(isFix(QStringLiteral("z") + QString(39, u'e'), accented, false, real));
+    EXPECT_FALSE(isFix(QStringLiteral("z") + QString(40, u'e'), accented + QStringLiteral("e\u0301"), false, real));
 }
 
 TEST(DictationFixRules, TheEnglishDictionaryTellsRealWords) {
