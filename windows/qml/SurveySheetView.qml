@@ -34,9 +34,10 @@ Item {
         width: column.width
         radius: root.look.fieldRadius
         color: Theme.hoverWash
-        readonly property real lineHeight: fieldMetrics.height
+        // Three whole lines at most; more scrolls.
+        readonly property real lineHeight: field.lineCount > 0 ? field.contentHeight / field.lineCount
+                                                               : fieldMetrics.lineSpacing
         height: Math.min(field.implicitHeight, lineHeight * root.look.fieldLines + 2 * root.look.fieldInsetY)
-                + 0
         C.ScrollView {
             anchors.fill: parent
             clip: true
@@ -55,10 +56,9 @@ Item {
                 onTextChanged: answer.edited(text)
             }
         }
-        TextMetrics {
+        FontMetrics {
             id: fieldMetrics
             font: field.font
-            text: "Ag"
         }
     }
 
