@@ -54,12 +54,18 @@ bool isSendOrNudge(const SimpleAction& action) {
     return action.which() == SimpleAction::Case::send || action.which() == SimpleAction::Case::nudge;
 }
 
+// The item's stored draft: the agent draft's text when the item has one,
+// else its draft, which may be unset.
+std::optional<QString> storedDraftValue(const Loop& loop) {
+    if (loop.agentDraft)
+        return loop.agentDraft->text;
+    return loop.draft;
+}
+
 } // namespace
 
 QString storedDraft(const Loop& loop) {
-    if (loop.agentDraft)
-        return loop.agentDraft->text;
-    return loop.draft.value_or(QString());
+    return storedDraftValue(loop).value_or(QString());
 }
 
 bool showsComposer(const Loop& loop) {
@@ -196,7 +202,7 @@ void ItemBody::resetForItem() {
         draft_ = typed->second;
     else
         draft_ = item ? storedDraft(*item) : QString();
-    seenStored_ = item ? std::optional<QString>(storedDraft(*item)) : std::nullopt;
+    seenStored_ = item ? storedDraftValue(*item) : std::nullopt;
     lookedAt_ = false;
     lookPulse_ = 0;
     laterOpen_ = false;
@@ -338,7 +344,8 @@ void ItemBody::refreshFlaggedWords() {
 
 void ItemBody::storedDraftMayHaveChanged() {
     const Loop* item = loop();
-    const std::optional<QString> stored = item ? std::optional<QString>(storedDraft(*item)) : std::nullopt;
+    // Unset when the item has no draft: words flagged in the draft it had go.
+    const std::optional<QString> stored = item ? storedDraftValue(*item) : std::nullopt;
     if (stored == seenStored_)
         return;
     seenStored_ = stored;
@@ -494,10 +501,9 @@ void ItemBody::perform(const SimpleAction& action) {
         forgetWorkedOut();
     }
     saveTypedDraft();
-    if (editing_) {
-        editing_ = false;
-        emit editingChanged();
-    }
+    // Letting the editor go gives the focus back to the list, as leaving it
+    // does.
+    setEditing(false);
     emit motionAsked();
     send(PanelTouch::button(PanelButton::act(action)));
     emit changed();
@@ -519,10 +525,7 @@ void ItemBody::lookFirstPress(const SimpleAction& action, bool isFront) {
         lookedAt_ = true;
         forgetWorkedOut();
     }
-    if (editing_) {
-        editing_ = false;
-        emit editingChanged();
-    }
+    setEditing(false);
     emit changed();
 }
 

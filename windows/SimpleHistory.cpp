@@ -16,7 +16,6 @@
 #include "model/records/FirstName.h"
 #include "model/records/Person.h"
 #include "model/records/SendReport.h"
-#include "model/records/ShortLabels.h"
 #include "ui/RowKeys.h"
 
 #include <QRegularExpression>
@@ -122,7 +121,7 @@ HistoryListModel::HistoryListModel(AppModel& model, QObject* parent)
     // The ages follow the model's clock.
     connect(&coreState(model_), &CoreState::shownNowChanged, this, [this] {
         if (!rows_.empty())
-            emit dataChanged(index(0), index(int(rows_.size()) - 1), {WhenRole, LabelRole, RowRole});
+            emit dataChanged(index(0), index(int(rows_.size()) - 1), {RowRole});
     });
     refilter();
 }
@@ -133,14 +132,8 @@ QVariant HistoryListModel::data(const QModelIndex& index, int role) const {
     const Activity& entry = rows_[std::size_t(index.row())];
     const int current = currentRow();
     switch (role) {
-    case LineRole: return simpleWho(entry) + QStringLiteral(" \u00B7 ") + simpleLine(entry);
-    case WhenRole:
-        return shortAgo(entry.at, coreState(model_).exactNow);
     case SelectedRole: return index.row() == current;
     case ChosenRole: return index.row() == current && selected_ == entry.id;
-    case LabelRole:
-        return entry.sentence() + QStringLiteral(", ") + simpleLine(entry) + QStringLiteral(", ") +
-               shortAgo(entry.at, coreState(model_).exactNow);
     case IdRole: return entry.id;
     case RowRole:
         return historyRowMap(entry, true, coreState(model_).exactNow);
@@ -149,9 +142,7 @@ QVariant HistoryListModel::data(const QModelIndex& index, int role) const {
 }
 
 QHash<int, QByteArray> HistoryListModel::roleNames() const {
-    return {{LineRole, "line"},   {WhenRole, "when"},   {SelectedRole, "selected"},
-            {ChosenRole, "chosen"}, {LabelRole, "label"}, {IdRole, "entryId"},
-            {RowRole, "row"}};
+    return {{SelectedRole, "selected"}, {ChosenRole, "chosen"}, {IdRole, "entryId"}, {RowRole, "row"}};
 }
 
 void HistoryListModel::setQuery(const QString& query) {

@@ -110,8 +110,8 @@ class HistoryListModel : public FollowingRows<Activity> {
     Q_PROPERTY(brx::windows::HistoryEntryModel* entry READ entry CONSTANT)
 
   public:
-    // RowRole: the row as SimpleRow draws it.
-    enum Role { LineRole = Qt::UserRole + 1, WhenRole, SelectedRole, ChosenRole, LabelRole, IdRole, RowRole };
+    // RowRole: the row as SimpleRow draws it (its line, age and label).
+    enum Role { SelectedRole = Qt::UserRole + 1, ChosenRole, IdRole, RowRole };
 
     explicit HistoryListModel(AppModel& model, QObject* parent = nullptr);
 

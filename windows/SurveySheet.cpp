@@ -66,7 +66,9 @@ QVariantMap SurveySheet::look() {
             {QStringLiteral("answerSize"), 13},   {QStringLiteral("chipInsetX"), 12},
             {QStringLiteral("chipInsetY"), 6},    {QStringLiteral("fieldInsetX"), 10},
             {QStringLiteral("fieldInsetY"), 7},   {QStringLiteral("fieldRadius"), 14},
-            {QStringLiteral("fieldLines"), 3},    {QStringLiteral("shadowOpacity"), 0.18}};
+            {QStringLiteral("fieldLines"), 3},    {QStringLiteral("shadowOpacity"), 0.18},
+            {QStringLiteral("shadowRadius"), 24}, {QStringLiteral("shadowY"), 12},
+            {QStringLiteral("choiceMs"), 200},    {QStringLiteral("choiceReducedMs"), 150}};
 }
 
 void SurveySheet::chooseFeeling(const QString& choice) {

@@ -72,8 +72,9 @@ class SurveySheet : public QObject {
     QString notNowHelp() const { return QStringLiteral("Close this; it won't ask again for a few months (esc)"); }
     QString chosenSymbol() const;
     QString otherSymbol() const;
-    // The sheet's numbers: width, insets, spacing, corner radii, the host's
-    // top distance and side margin, and the fonts' sizes.
+    // The sheet's numbers: width, insets, spacing, corner radii, its shadow,
+    // the host's top distance and side margin, the fonts' sizes and how long
+    // a choice takes to change.
     static QVariantMap look();
 
     // A first-question choice replaces the earlier one; it cannot be

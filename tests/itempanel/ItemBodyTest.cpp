@@ -135,6 +135,43 @@ TEST(ItemBody, LeavingTheEditorGivesTheFocusBackUnlessThePickerIsOpen) {
     EXPECT_EQ(refocus.count(), 1);
 }
 
+TEST(ItemBody, ADraftGoneUnsetTakesItsFlaggedWordsWithIt) {
+    World w;
+    w.change([](Loop& l) { l.draft = q("The total is $4,200 as agreed."); });
+    ItemBody body(*w.model);
+    body.setLoopId(q("gmail:1"));
+    ASSERT_FALSE(body.flaggedWords().empty());
+    w.change([](Loop& l) { l.draft.reset(); });
+    EXPECT_EQ(body.draft(), QString());
+    EXPECT_TRUE(body.flaggedWords().empty());
+}
+
+TEST(ItemBody, ActingFromTheEditorGivesTheFocusBackToTheList) {
+    World w;
+    w.change([](Loop& l) { l.draft = q("The total is $4,200 as agreed."); });
+    ItemBody body(*w.model);
+    body.setLoopId(q("gmail:1"));
+    body.setChosen(true);
+    QSignalSpy refocus(&body, &ItemBody::refocusListAsked);
+    body.setEditing(true);
+    // The first press only shows what to look at: the editor keeps the focus.
+    body.lookFirstPress(SimpleAction(SimpleAction::Case::send), body.isFront());
+    EXPECT_TRUE(body.editing());
+    EXPECT_EQ(refocus.count(), 0);
+    body.lookFirstPress(SimpleAction(SimpleAction::Case::send), body.isFront());
+    EXPECT_FALSE(body.editing());
+    EXPECT_EQ(refocus.count(), 1);
+
+    World other;
+    ItemBody clicked(*other.model);
+    clicked.setLoopId(q("gmail:1"));
+    QSignalSpy back(&clicked, &ItemBody::refocusListAsked);
+    clicked.setEditing(true);
+    clicked.perform(SimpleAction(SimpleAction::Case::send));
+    EXPECT_FALSE(clicked.editing());
+    EXPECT_EQ(back.count(), 1);
+}
+
 TEST(ItemBody, TakesOnlyItsOwnLookFirstRequestsAndPulsesOrShowsTheToast) {
     World w;
     // An amount in the draft is something to look at.

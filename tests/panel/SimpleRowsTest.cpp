@@ -18,7 +18,10 @@
 #include "model/Toast.h"
 #include "model/records/CardWork.h"
 #include "model/records/CodingAgent.h"
+#include "model/records/CalendarDayNumber.h"
+#include "model/records/DeadlinePhrases.h"
 #include "model/records/Meeting.h"
+#include "state/Preferences.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
@@ -141,6 +144,30 @@ TEST(SimpleRowLists, WatchedRowsLeaveOutSendingAndNamesPreferStoredNames) {
     const QStringList ids = list::simpleRowIDs(model);
     ASSERT_FALSE(ids.isEmpty());
     EXPECT_EQ(ids.last(), q("open"));
+}
+
+// The watched waits follow the open follow-ups unless the user chose the
+// previous item view; the rows follow the setting as it changes.
+TEST(SimpleRowLists, WatchedWaitsFollowTheOpenFollowUpsUnlessThePreviousViewIsChosen) {
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
+    test::setNow(model, test::local(test::kWednesday, 10, 0));
+    Loop wait = followUp("wait");
+    wait.askedBy = test::local(test::kWednesday, 9, 0);
+    wait.snoozedUntil = nextMorningAtNine(*wait.askedBy, Calendar::current());
+    coreState(model).setLoops({wait, followUp("open")});
+    const auto watched = [&](std::optional<bool> previousView) {
+        Preferences prefs = coreState(model).prefs();
+        prefs.previousItemViewChoice = previousView;
+        coreState(model).setPrefs(prefs);
+        std::vector<QString> ids;
+        for (const Loop& l : list::simpleWatchedRows(model))
+            ids.push_back(l.id);
+        return ids;
+    };
+    EXPECT_EQ(watched(std::nullopt), (std::vector<QString>{q("open"), q("wait")}));
+    EXPECT_EQ(watched(true), (std::vector<QString>{q("open")}));
+    EXPECT_EQ(watched(false), (std::vector<QString>{q("open"), q("wait")}));
 }
 
 TEST(SimpleRowLists, ShortListsNeverFold) {

@@ -10,6 +10,9 @@ Item {
     id: root
     required property SurveySheet sheet
     readonly property var look: sheet.look
+    // A choice changes with a short glide, a quicker ease under reduced
+    // motion.
+    readonly property int choiceMs: Appearance.reduceMotion ? look.choiceReducedMs : look.choiceMs
 
     implicitWidth: look.width
     implicitHeight: column.implicitHeight + 2 * look.inset
@@ -31,9 +34,10 @@ Item {
         width: column.width
         radius: root.look.fieldRadius
         color: Theme.hoverWash
-        readonly property real lineHeight: fieldMetrics.height
+        // Three whole lines at most; more scrolls.
+        readonly property real lineHeight: field.lineCount > 0 ? field.contentHeight / field.lineCount
+                                                               : fieldMetrics.lineSpacing
         height: Math.min(field.implicitHeight, lineHeight * root.look.fieldLines + 2 * root.look.fieldInsetY)
-                + 0
         C.ScrollView {
             anchors.fill: parent
             clip: true
@@ -52,18 +56,24 @@ Item {
                 onTextChanged: answer.edited(text)
             }
         }
-        TextMetrics {
+        FontMetrics {
             id: fieldMetrics
             font: field.font
-            text: "Ag"
         }
     }
 
-    Rectangle {
+    GlassShadow {
         anchors.fill: parent
+        anchors.margins: -reach
+        cornerRadius: root.look.radius
+        shadowOpacity: root.look.shadowOpacity
+        shadowRadius: root.look.shadowRadius
+        shadowY: root.look.shadowY
+    }
+    GlassSurface {
+        anchors.fill: parent
+        kind: GlassSurface.Pane
         radius: root.look.radius
-        color: Paper.panelOpaqueSurface
-        border.color: Theme.hairline
     }
 
     Column {
@@ -99,6 +109,7 @@ Item {
                         text: choice.chosen ? root.sheet.chosenSymbol : root.sheet.otherSymbol
                         textFormat: Text.PlainText
                         color: choice.chosen ? Paper.sea : Paper.inkSoft
+                        Behavior on color { ColorAnimation { duration: root.choiceMs } }
                         font.pointSize: root.look.answerSize * Theme.pointScale
                     }
                     Text {
@@ -162,6 +173,7 @@ Item {
                         height: chipText.implicitHeight + 2 * root.look.chipInsetY
                         radius: height / 2
                         color: chosen ? Paper.sea : Theme.hoverWash
+                        Behavior on color { ColorAnimation { duration: root.choiceMs } }
                         Accessible.role: Accessible.Button
                         Accessible.name: modelData
                         Accessible.checked: chosen
