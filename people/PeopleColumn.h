@@ -68,7 +68,6 @@ class PeopleColumnModel : public QObject {
     QML_UNCREATABLE("made by the list panel")
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
     Q_PROPERTY(QString prompt READ prompt CONSTANT)
-    Q_PROPERTY(QString clearHelp READ clearHelp CONSTANT)
     Q_PROPERTY(brx::PeopleListModel* rows READ rows CONSTANT)
     Q_PROPERTY(bool empty READ empty NOTIFY changed)
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)
@@ -82,7 +81,6 @@ class PeopleColumnModel : public QObject {
     QString query() const { return query_; }
     void setQuery(const QString& query);
     static QString prompt() { return QStringLiteral("Find someone or a company"); }
-    static QString clearHelp() { return QStringLiteral("Clear"); }
     PeopleListModel* rows() const { return rows_; }
     bool empty() const { return rows_->count() == 0; }
     QString emptyText() const { return emptyText_; }

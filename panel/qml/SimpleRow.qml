@@ -59,8 +59,9 @@ Item {
             width: 14
             height: 14
             radius: 7
-            x: parent.width - width / 2 - 4 + 3
-            y: parent.height - height / 2 - 4 + 3
+            // At the face's bottom-trailing corner, moved 3 right and 3 down.
+            x: parent.width - width + 3
+            y: parent.height - height + 3
             color: Theme.windowPaper
             Text {
                 anchors.centerIn: parent

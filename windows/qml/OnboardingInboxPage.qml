@@ -45,8 +45,9 @@ Column {
         width: root.width
         text: page.sentence
         // A new volume's sentence fades in over the old one.
+        readonly property string shownFor: page.volume
         property bool made: false
-        onTextChanged: if (made) fade.restart()
+        onShownForChanged: if (made) fade.restart()
         Component.onCompleted: made = true
     }
     NumberAnimation {

@@ -48,8 +48,9 @@ Column {
         visible: page.sentence !== ""
         text: page.sentence
         // A new role's sentence fades in over the old one.
+        readonly property string shownFor: page.role
         property bool made: false
-        onTextChanged: if (made) fade.restart()
+        onShownForChanged: if (made) fade.restart()
         Component.onCompleted: made = true
     }
     NumberAnimation {
