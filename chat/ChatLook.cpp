@@ -1,6 +1,11 @@
 #include "chat/ChatLook.h"
 
+#include "ui/Theme.h"
+
 namespace brx::chat {
+
+int ChatLook::titleType() { return int(GlassType::callout); }
+int ChatLook::smallType() { return int(GlassType::footnote); }
 
 QString ChatLook::answerMarkup(const QString& styled, const QColor& link) const {
     return QStringLiteral("<style>a { color: %1; }</style>"

@@ -20,6 +20,10 @@ class ChatLook : public QObject {
     Q_PROPERTY(double headingSize READ headingSize CONSTANT)
     Q_PROPERTY(double chipSize READ chipSize CONSTANT)
     Q_PROPERTY(double glyphSize READ glyphSize CONSTANT)
+    // The text steps of titleSize and smallSize, for Theme.textSize: they
+    // follow the desktop's text size and never fall below 11.
+    Q_PROPERTY(int titleType READ titleType CONSTANT)
+    Q_PROPERTY(int smallType READ smallType CONSTANT)
     // The pane.
     Q_PROPERTY(int headerLeading READ headerLeading CONSTANT)
     Q_PROPERTY(int headerTrailing READ headerTrailing CONSTANT)
@@ -85,6 +89,8 @@ class ChatLook : public QObject {
     static double headingSize() { return 15; }
     static double chipSize() { return 11.5; }
     static double glyphSize() { return 10; }
+    static int titleType();
+    static int smallType();
     // The pane.
     static int headerLeading() { return 16; }
     static int headerTrailing() { return 10; }
