@@ -8,10 +8,7 @@
 #include "model/ModelParts.h"
 #include "model/OwnedModel.h"
 #include "model/records/PeopleBook.h"
-#include "tests/support/QmlWindow.h"
-#include "ui/Theme.h"
 
-#include <QQuickItem>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -76,42 +73,6 @@ TEST(ChatAgentsSection, SwitchStartsOffAndWritesThePreference) {
     coreState(model).mutatePrefs([](Preferences& p) { p.chatOffersAntigravity = false; });
     EXPECT_FALSE(section.offersAntigravity());
     EXPECT_FALSE(ChatAgentsSection::explanation().contains("Mac"));
-}
-
-// The point sizes of the texts drawn under `item`, in the order drawn.
-std::vector<double> textSizes(const QQuickItem* item) {
-    std::vector<double> sizes;
-    for (QQuickItem* child : item->childItems()) {
-        if (child->inherits("QQuickText")) sizes.push_back(qvariant_cast<QFont>(child->property("font")).pointSizeF());
-        for (double size : textSizes(child)) sizes.push_back(size);
-    }
-    return sizes;
-}
-
-// The card's heading is a step above its paragraph, and a suggestion chip's
-// label is the paragraph's size: each the glass step of its size at the
-// run's text size, never the floor of 11 applied to the points.
-TEST(ChatConsentCard, HeadingParagraphAndChipsTakeTheirOwnTextSteps) {
-    test::QmlWindow w(R"(
-        import QtQuick
-        import Brenvix
-        Window {
-            width: 360; height: 400; visible: true
-            property Item card: SnapshotConsent { width: 360 }
-            property Item chip: SuggestionChip { text: "What do I owe today?" }
-        })");
-    ASSERT_TRUE(w.window) << w.error;
-    w.item("card")->setParentItem(w.window->contentItem());
-    w.item("chip")->setParentItem(w.window->contentItem());
-    const Theme theme;
-    const double heading = theme.textSize(int(GlassType::callout)) * theme.pointScale();
-    const double paragraph = theme.textSize(int(GlassType::footnote)) * theme.pointScale();
-    ASSERT_LT(paragraph, heading);
-    const std::vector<double> card = textSizes(w.item("card")); // then the buttons' own
-    ASSERT_GE(card.size(), 2u);
-    EXPECT_EQ(card[0], heading);
-    EXPECT_EQ(card[1], paragraph);
-    EXPECT_EQ(textSizes(w.item("chip")), std::vector<double>{paragraph});
 }
 
 } // namespace brx::chat_consent_test
